@@ -211,9 +211,12 @@ TEST(XMLTemplatesKAV, SystemEventsMatchThePrintedTableInOrder)
         EXPECT_EQ(PrintedRows(n), e.Rows);
         // Attributes in write order, with their defaults.
         size_t k = 0;
-        for (pugi::xml_attribute a : n.attributes())
-            if (k < std::size(attrOrder))
-                EXPECT_STREQ(a.name(), attrOrder[k++]);
+        for (pugi::xml_attribute a : n.attributes()) {
+            if (k < std::size(attrOrder)) {
+                EXPECT_STREQ(a.name(), attrOrder[k]);
+            }
+            ++k;
+        }
         EXPECT_EQ(k, std::size(attrOrder));
         for (const char *zero : {"CorrelationIN1", "CorrelationIN2", "CorrelationOUT", "TroubleCorrelation",
                                  "PreAlarmCorrelation", "Zone", "UserKey"})
@@ -276,8 +279,9 @@ TEST(XMLTemplatesKAV, RootAttributesChildrenAndCountsOfANewDocument)
     for (pugi::xml_attribute a : p.Root.attributes()) {
         ASSERT_LT(i, std::size(KRootAttrs));
         EXPECT_STREQ(a.name(), KRootAttrs[i].first) << "position " << i;
-        if (std::string(KRootAttrs[i].second) != "*")
+        if (std::string(KRootAttrs[i].second) != "*") {
             EXPECT_STREQ(a.value(), KRootAttrs[i].second) << a.name();
+        }
         ++i;
     }
     EXPECT_EQ(QString::fromLatin1(p.Root.attribute("PanelName").value()), "Lobby & <East>");
