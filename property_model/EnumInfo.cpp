@@ -22,10 +22,15 @@ TEnumInfo::TEnumInfo(QString typeName, QStringList names)
         fByLowerName.insert(fNames[i].toLower(), i);
 }
 
-QString TEnumInfo::Name(int ordinal) const
+void TEnumInfo::CheckOrdinal(int ordinal) const
 {
     if (!IsValidOrdinal(ordinal))
         throw EQeltError(QString::fromLatin1(SEnumOrdinalOutOfRange).arg(ordinal).arg(fTypeName).arg(Count() - 1));
+}
+
+QString TEnumInfo::Name(int ordinal) const
+{
+    CheckOrdinal(ordinal);
     return fNames[ordinal];
 }
 

@@ -13,7 +13,8 @@
 //   static constexpr std::string_view NameList;   // "ZMB, NRV, QYX": the identifiers, comma separated
 // or, for a numbered family (COM1 .. COM256 and the like),
 //   static constexpr TEnumFamily Family;          // the rule that generates the names
-// QELT_ENUMERATION below writes the enumeration and its NameList from one list, so the two cannot differ.
+// QELT_ENUMERATION below writes the enumeration and its NameList from one list, so the two cannot differ;
+// use it at global scope (TEnumTraits is specialised there).
 //
 // Use:
 //   EnumName(KAV_DRL)                 -> "KAV_DRL"
@@ -27,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -79,6 +81,8 @@ public:
     int FindOrdinal(const QString &name) const;
     // The ordinal of a name, letter case ignored; raises EQeltError when no value has that name.
     int Ordinal(const QString &name) const;
+    // Raises EQeltError when the ordinal is out of range.
+    void CheckOrdinal(int ordinal) const;
 
     // Splits a QELT_ENUMERATION NameList ("A, B, C") into the names.
     static QStringList SplitNameList(std::string_view list);
@@ -137,7 +141,7 @@ bool TryEnumValue(const QString &name, E &value)
 template <NamedEnumeration E>
 E EnumFromOrdinal(int ordinal)
 {
-    EnumInfo<E>().Name(ordinal); // checks the range
+    EnumInfo<E>().CheckOrdinal(ordinal);
     return static_cast<E>(ordinal);
 }
 

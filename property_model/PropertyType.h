@@ -42,6 +42,7 @@ struct TEnumTraits<TComPort>
     static constexpr TEnumFamily Family{"No_Active_ComPort", "COM", 1, 0, "", 257};
     static constexpr int Count = Family.Count;
 };
+static_assert(COM256 == EnumCount<TComPort>() - 1);
 
 QELT_ENUMERATION(TBaudRate, br9600, br19200, br115200);
 QELT_ENUMERATION(TParity, prNone, prOdd, prEven);
@@ -75,6 +76,7 @@ struct TEnumTraits<TAddrACFailDelay>
     static constexpr TEnumFamily Family{"fdOff, fd1_hour", "fd", 1, 0, "_hours", 16};
     static constexpr int Count = Family.Count;
 };
+static_assert(fd15_hours == EnumCount<TAddrACFailDelay>() - 1);
 
 QELT_ENUMERATION(TDialType, Pulse, Tone);
 QELT_ENUMERATION(TRingType, Any, Normal);
@@ -101,6 +103,7 @@ struct TEnumTraits<TppWaterFlowDelay>
     static constexpr TEnumFamily Family{"", "wd", 5, 0, "", 31};
     static constexpr int Count = Family.Count;
 };
+static_assert(wd150 == EnumCount<TppWaterFlowDelay>() - 1);
 
 // ---- Addressable panels of the KAV family ----
 
@@ -125,6 +128,7 @@ struct TEnumTraits<TDTMLLevel>
     static constexpr TEnumFamily Family{"", "ml", 1, 0, "", 11};
     static constexpr int Count = Family.Count;
 };
+static_assert(ml10 == EnumCount<TDTMLLevel>() - 1);
 
 // Ordinal n is level n.
 enum TDTMTLevel : std::uint8_t { mt0 = 0, mt10 = 10 };
@@ -135,6 +139,7 @@ struct TEnumTraits<TDTMTLevel>
     static constexpr TEnumFamily Family{"", "mt", 1, 0, "", 11};
     static constexpr int Count = Family.Count;
 };
+static_assert(mt10 == EnumCount<TDTMTLevel>() - 1);
 
 // Ordinal n is n hours, 0 is off.
 enum TKAVACFailDelay : std::uint8_t { saOff = 0, sa1_hour = 1, sa2_hours = 2, sa15_hours = 15 };
@@ -145,6 +150,7 @@ struct TEnumTraits<TKAVACFailDelay>
     static constexpr TEnumFamily Family{"saOff, sa1_hour", "sa", 1, 0, "_hours", 16};
     static constexpr int Count = Family.Count;
 };
+static_assert(sa15_hours == EnumCount<TKAVACFailDelay>() - 1);
 
 // Ordinal n >= 1 is n + 4 minutes: siOff, si5, ..., si30.
 enum TKAVAutoSignalSilence : std::uint8_t { siOff = 0, si5 = 1, si30 = 26 };
@@ -155,6 +161,7 @@ struct TEnumTraits<TKAVAutoSignalSilence>
     static constexpr TEnumFamily Family{"siOff", "si", 1, 4, "", 27};
     static constexpr int Count = Family.Count;
 };
+static_assert(si30 == EnumCount<TKAVAutoSignalSilence>() - 1);
 
 // Ordinal n >= 1 is n minutes: isssOff, isss1, ..., isss10.
 enum TKAVInSuiteAutoSignalSilenceTimer : std::uint8_t { isssOff = 0, isss1 = 1, isss10 = 10 };
@@ -165,6 +172,7 @@ struct TEnumTraits<TKAVInSuiteAutoSignalSilenceTimer>
     static constexpr TEnumFamily Family{"isssOff", "isss", 1, 0, "", 11};
     static constexpr int Count = Family.Count;
 };
+static_assert(isss10 == EnumCount<TKAVInSuiteAutoSignalSilenceTimer>() - 1);
 
 // Not in numeric order: ordinal 0 is 120 V, ordinal 1 is 110 V.
 QELT_ENUMERATION(TKAVVoltage, vo120, vo110, vo115, vo220, vo230, vo240);
@@ -202,3 +210,4 @@ struct TEnumTraits<TKovaPreAlarm>
     static constexpr TEnumFamily Family{"paNone", "pa", 5, 45, "", 10};
     static constexpr int Count = Family.Count;
 };
+static_assert(pa90 == EnumCount<TKovaPreAlarm>() - 1);
