@@ -1,5 +1,7 @@
 #include "file_formats/IKAVPanelExtension.h"
 
+namespace IKAVPanelExtension {
+
 constinit const TXMLElementDef TXMLCorrelationType::Def = XMLElement<TXMLCorrelationType>("Correlation");
 constinit const TXMLElementDef TXMLCorrelationsType::Def =
     XMLList<TXMLCorrelationsType, TXMLCorrelationType>("Correlations", "Correlation");
@@ -29,3 +31,5 @@ void FillKAVPanelExtension(TXMLKAVPanelExtensionType &root, int numZones, const 
         correlation->Set_Description(correlationWord + QLatin1Char(' ') + QString::number(n));
     }
 }
+
+} // namespace IKAVPanelExtension

@@ -4,6 +4,10 @@
 // "Zones", in this order. An item's position is its key: zone n is item n - 1.
 #include "file_formats/XMLBinding.h"
 
+// Element class names repeat across document kinds (the panel file has its own TXMLZoneType): each
+// unit's classes live in a namespace named after the unit.
+namespace IKAVPanelExtension {
+
 class TXMLCorrelationType : public TXMLNode
 {
 public:
@@ -64,3 +68,9 @@ IXMLKAVPanelExtensionType LoadKAVPanelExtension(const QString &fileName);
 // display words for "Zone" and "Correlation"). Items that exist are left as they are.
 void FillKAVPanelExtension(TXMLKAVPanelExtensionType &root, int numZones, const QString &zoneWord,
                            int numCorrelations, const QString &correlationWord);
+
+} // namespace IKAVPanelExtension
+
+using IKAVPanelExtension::IXMLKAVPanelExtensionType;
+using IKAVPanelExtension::LoadKAVPanelExtension;
+using IKAVPanelExtension::FillKAVPanelExtension;

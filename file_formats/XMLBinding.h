@@ -4,7 +4,9 @@
 // A document kind is bound by declaring, per element type, one class with a member table; the layer
 // does the rest (reading forms, creation of missing nodes, lists, errors, loading, saving).
 //
-//   // IZoneNames.h -- a root "ZoneNames" holding a list "Zones" of "Zone" items
+//   // IZoneNames.h -- a root "ZoneNames" holding a list "Zones" of "Zone" items. Class names repeat
+//   // across document kinds, so each unit's classes go in a namespace named after the unit.
+//   namespace IZoneNames {
 //   class TXMLZoneType : public TXMLNode {
 //   public:
 //       using TXMLNode::TXMLNode;
@@ -35,15 +37,18 @@
 //       TXMLRef<TXMLZonesType> Zones() { return Child<TXMLZonesType>(); }
 //   };
 //
-//   // IZoneNames.cpp
+//   } // namespace IZoneNames
+//
+//   // IZoneNames.cpp, inside namespace IZoneNames
 //   constinit const TXMLElementDef TXMLZoneType::Def = XMLElement<TXMLZoneType>("Zone");
 //   constinit const TXMLElementDef TXMLZonesType::Def = XMLList<TXMLZonesType, TXMLZoneType>("Zones", "Zone");
 //   constinit const TXMLElementDef TXMLZoneNamesType::Def = XMLElement<TXMLZoneNamesType>("ZoneNames");
 //   TXMLRef<TXMLZoneNamesType> LoadZoneNames(const QString &f) { return XMLLoadDocument<TXMLZoneNamesType>(f); }
 //
 //   // use
-//   auto root = LoadZoneNames(path);                     // throws EQeltError
+//   auto root = IZoneNames::LoadZoneNames(path);         // throws EQeltError
 //   root->Zones()->Zone(2)->Set_ZoneName("Lobby");       // or ->Set(1, "Lobby"), ->SetByName("ZoneName", ...)
+//   int n = root->Zones()->Count();                      // also Add, Insert(i), Delete(i), Remove, Clear
 //   QString error;
 //   if (!root->OwnerDocument().Save(error)) ...          // safe write; false + error text on failure
 //
