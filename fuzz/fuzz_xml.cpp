@@ -4,7 +4,23 @@
 #include "file_formats/IKAVPanelExtension.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
+
+namespace {
+
+// What the layer wrote must load again: a save that cannot be read back would lose a panel's data.
+void MustReload(const QByteArray &saved)
+{
+    try {
+        TXMLDocument::LoadFromXML(saved);
+    } catch (const EQeltError &e) {
+        fprintf(stderr, "saved document does not load: %s\n%s\n", qPrintable(e.Message()), saved.constData());
+        __builtin_trap();
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -12,9 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
         std::shared_ptr<TXMLDocument> doc = TXMLDocument::LoadFromXML(bytes, QStringLiteral("fuzz.EXT"));
-        const QByteArray saved = doc->SaveToXML();
-        // What the layer wrote must load again.
-        TXMLDocument::LoadFromXML(saved);
+        MustReload(doc->SaveToXML());
         IXMLKAVPanelExtensionType root = doc->GetDocBinding<TXMLKAVPanelExtensionType>();
         IXMLZonesType zones = root->Get_Zones();
         for (int i = 0; i < zones->Count(); ++i) {
@@ -25,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (correlations->Count() > 0)
             correlations->Delete(0);
         FillKAVPanelExtension(*root, 4, QStringLiteral("Zone"), 4, QStringLiteral("Correlation"));
-        TXMLDocument::LoadFromXML(doc->SaveToXML());
+        MustReload(doc->SaveToXML());
     } catch (const EQeltError &) {
     }
     return 0;
