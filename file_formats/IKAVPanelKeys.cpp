@@ -2,16 +2,9 @@
 #include "file_formats/IKAVPanelKeys.h"
 
 #include "file_formats/IKAVPanelTexts.h"
-#include "foundation/Crypto.h"
 #include "foundation/QeltError.h"
 
 #include <QStringList>
-
-TKAVKeyCipher KAVInstallKeyCipher()
-{
-    return {[](const QString &t) { return EncryptWithInstallKey(t); },
-            [](const QString &t) { return DecryptWithInstallKey(t); }};
-}
 
 QString StripEnumPrefix(const QString &valueName, int prefixLength)
 {
