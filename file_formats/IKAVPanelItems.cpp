@@ -45,6 +45,22 @@ int KAVNumZones(const QString &model)
     return oneLoop.contains(model) ? 16 : 32;
 }
 
+QString KAVNewPanelNACType(const QString &model)
+{
+    static const QStringList continuous = {"QYXD", "QYXE", "QYXF", "ZFRA", "ZFRB"};
+    return continuous.contains(model) ? QStringLiteral("Continuous_Silenceable") : QString();
+}
+
+bool ApplyKAVNewPanelNACType(TXMLNACZonesType &nacs, const QString &model)
+{
+    const QString type = KAVNewPanelNACType(model);
+    if (type.isEmpty())
+        return false;
+    for (int i = 0; i < nacs.Count(); ++i)
+        nacs.NACZone(i)->Set(Member<TXMLNACZoneType>("NACType"), type);
+    return true;
+}
+
 int AddMissingKAVZones(TXMLZonesType &zones, int numZones, const QString &zoneWord)
 {
     int added = 0;

@@ -93,4 +93,12 @@ int KAVNumZones(const QString &model);
 // Returns the number of zones appended.
 int AddMissingKAVZones(TXMLZonesType &zones, int numZones, const QString &zoneWord);
 
+// The NAC type a new panel file of this model gets right after it is written: "Continuous_Silenceable"
+// for QYXD, QYXE, QYXF, ZFRA and ZFRB; empty for the others, which keep the built-in type. The ".ACT",
+// ".AMP" and ".DIA" companions always keep the built-in type.
+QString KAVNewPanelNACType(const QString &model);
+// Sets NACType of every NAC of the panel file to KAVNewPanelNACType(model) when that is not empty.
+// Returns whether anything was written.
+bool ApplyKAVNewPanelNACType(TXMLNACZonesType &nacs, const QString &model);
+
 } // namespace IKAVPanel

@@ -269,3 +269,17 @@ TEST_F(IKAVPanelTest, ZonesAndCorrelationsAreAppendedByPosition)
     r->Get_Zones()->Zone(0)->SetByName("CorrelationIN2", "1F3");
     EXPECT_EQ(r->Get_Zones()->Zone(0)->GetByName("CorrelationIN2"), "01F3");
 }
+
+TEST_F(IKAVPanelTest, NewPanelFileOfSomeModelsGetsContinuousNACs)
+{
+    struct Case { const char *Model; const char *Type; };
+    const Case cases[] = {{"QYXD", "Continuous_Silenceable"}, {"ZFRB", "Continuous_Silenceable"},
+                          {"WXLA", "Lumora_Audible_Visible_Silence"}, {"PVNC", "Lumora_Audible_Visible_Silence"}};
+    for (const Case &c : cases) {
+        WriteAll(fFile, NewPanelText(c.Model).toLatin1());
+        const IXMLKAVPanel r = LoadKAVPanel(fFile);
+        ApplyKAVNewPanelNACType(*r->Get_NACZones(), c.Model);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(r->Get_NACZones()->NACZone(i)->GetByName("NACType"), c.Type) << c.Model << " NAC " << i + 1;
+    }
+}
