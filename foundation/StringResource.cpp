@@ -183,20 +183,24 @@ void TResStrings::LoadLanguageModule(const QString &BaseName, TLanguage Language
     }
 
     const QString path = QDir(fEnvironment.CurrentDir).absoluteFilePath(BaseName + LanguageModuleSuffix(Language));
-    QFile file(path);
-    const QFileInfo info(path);
-    // A directory or a device under the module's name is no module; neither is a file too large
-    // to be one, which is refused before it is read.
-    if (!info.isFile() || info.size() > kLanguageModuleMaxBytes || !file.open(QIODevice::ReadOnly))
-        throw EQeltError(QString::fromLatin1(kCannotLoadLibrary).arg(path));
-    const QByteArray data = file.read(kLanguageModuleMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError || data.size() > kLanguageModuleMaxBytes)
-        throw EQeltError(QString::fromLatin1(kCannotLoadLibrary).arg(path));
-
     const auto misfit = [&](const QString &reason) {
         qWarning().noquote() << "Language module" << path << "does not fit the program:" << reason;
         return EQeltError(QString::fromLatin1(kEnumResourceNamesFailed).arg(path));
     };
+    // Only a regular file can be a module: a directory cannot be read, and reading a named pipe
+    // or a device would hold start-up for as long as it pleases.
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        throw EQeltError(QString::fromLatin1(kCannotLoadLibrary).arg(path));
+    if (file.size() > kLanguageModuleMaxBytes)
+        throw misfit(QStringLiteral("%1 bytes, more than a module can hold").arg(file.size()));
+    const QByteArray data = file.read(kLanguageModuleMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw EQeltError(QString::fromLatin1(kCannotLoadLibrary).arg(path));
+    if (data.size() > kLanguageModuleMaxBytes)
+        throw misfit(QStringLiteral("more bytes than a module can hold"));
+
     QStringList translated;
     QString reason;
     if (!ParseLanguageModule(data, english.size(), translated, reason))

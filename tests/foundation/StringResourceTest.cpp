@@ -201,6 +201,13 @@ TEST_F(TranslationTest, ModuleThatCannotBeReadOrDoesNotFitStopsWithTheSystemText
         {"directory", [&] { QDir(dir.path()).mkdir(QStringLiteral("QYX-TOLC.FRC")); }, cannotLoad},
         {"dangling link",
          [&] { QFile::link(dir.filePath(QStringLiteral("gone")), path); }, cannotLoad},
+        {"named pipe", [&] { ::mkfifo(QFile::encodeName(path).constData(), 0600); }, cannotLoad},
+        {"too large to be a module",
+         [&] {
+             WriteModule("QYX-TOLC.FRC", FrenchModule());
+             QFile(path).resize(kLanguageModuleMaxBytes + 1);
+         },
+         misfit},
         {"wrong header", [&] { WriteModule("QYX-TOLC.FRC", "QELT-LANGUAGE-MODULE 2\nENTRIES 7\n"); }, misfit},
         {"empty file", [&] { WriteModule("QYX-TOLC.FRC", ""); }, misfit},
         {"wrong count",
