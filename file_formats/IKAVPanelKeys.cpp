@@ -37,7 +37,7 @@ QString IPAccountByteToStr(const QString &maskText)
     bool ok = false;
     const qlonglong mask = maskText.trimmed().toLongLong(&ok);
     if (!ok)
-        throw EQeltError(KAVConversionError(QStringLiteral("String"), QStringLiteral("Integer")));
+        throw EQeltError(XMLMsg::CouldNotConvert(XMLMsg::TypeString, XMLMsg::TypeInteger));
     QStringList accounts;
     for (int account = 1; account <= 8; ++account)
         if (mask & (0x80 >> (account - 1)))

@@ -1,13 +1,9 @@
 #pragma once
 // Fixed texts of the addressable-panel document bindings and key stores.
-#include <QString>
+// The conversion error of a value read is the layer's (XMLMsg::CouldNotConvert).
+#include "file_formats/XMLMessages.h"
 
-// Raised by a value read of an absent or empty attribute, and by a number that does not convert.
-inline constexpr const char *KAVConversionErrorText = "Could not convert variant of type (%1) into type (%2)";
-inline QString KAVConversionError(const QString &from, const QString &to)
-{
-    return QString::fromLatin1(KAVConversionErrorText).arg(from, to);
-}
+#include <QString>
 
 // The IP-account list of an empty mask.
 inline constexpr const char *KAVNoIPAccount = "None";

@@ -55,9 +55,10 @@ inline constexpr const char *KAVDefaultAnnunciatorPassword = "5986";
 // The IP-account key text that means "no key set": 32 zero digits.
 inline constexpr const char *KAVNoIPAccountKey = "00000000000000000000000000000000";
 
-// Reads the three default codes from the settings, each falling back to its built-in default when
-// the value is missing or empty.
-TKAVDefaultCodes ReadKAVDefaultCodes();
+// Reads the three default codes from the settings store (section "Settings"; settingsFile as for
+// OpenSettingsStore, empty: the user's store), each falling back to its built-in default when the
+// value is missing, empty or not text. Read afresh at each call.
+TKAVDefaultCodes ReadKAVDefaultCodes(const QString &settingsFile = {});
 
 // Turns a plain code or key into its stored (enciphered) form. Must never return the plain text.
 using TKAVEncipher = std::function<QString(const QString &plain)>;
@@ -80,4 +81,4 @@ QString BuildNewKAVPanelXML(const QString &panelName, const QString &model, cons
 // The whole document as a new panel receives it: now, the codes from the settings, enciphered with
 // the installation key. Cannot fail short of the cipher failing; a cipher that fails gives empty
 // attributes, never clear text.
-QString GetNewKAVPanelXML(const QString &panelName, const QString &model);
+QString GetNewKAVPanelXML(const QString &panelName, const QString &model, const QString &settingsFile = {});

@@ -359,3 +359,77 @@ TEST(XMLTemplatesKAV, DayNumberUsesADotInEveryLocale)
     EXPECT_LE(odd.size(), 16);
     QLocale::setDefault(before);
 }
+
+#include "foundation/Crypto.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+TEST(XMLTemplatesKAV, CodesAndKeysNeverInClearAndDefaultsComeFromTheSettings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    InitCrypto(dir.path());
+    const QString settings = dir.filePath("settings.ini");
+
+    // Without settings values: the built-in defaults.
+    TKAVDefaultCodes codes = ReadKAVDefaultCodes(settings);
+    EXPECT_EQ(codes.Password, "8695");
+    EXPECT_EQ(codes.Level1Password, "7581");
+    EXPECT_EQ(codes.AnnunciatorPassword, "5986");
+
+    const QString text = GetNewKAVPanelXML("Lobby", "QYXF", settings);
+    ParsedDoc p;
+    ASSERT_NO_FATAL_FAILURE(Parse(p, text));
+    // No attribute anywhere holds a code or the no-key text in clear (a byte pool of 16 zero bytes
+    // looks like the no-key text and is no key).
+    struct Walker : pugi::xml_tree_walker
+    {
+        int Clear = 0;
+        bool for_each(pugi::xml_node &n) override
+        {
+            for (pugi::xml_attribute a : n.attributes())
+                for (const char *clear : {"8695", "7581", "5986", KAVNoIPAccountKey})
+                    if (std::string(a.value()) == clear && std::string(a.name()) != "BytePool")
+                        ++Clear;
+            return true;
+        }
+    } walker;
+    p.Doc.traverse(walker);
+    EXPECT_EQ(walker.Clear, 0);
+    const auto plain = [&](const char *a) {
+        return DecryptWithInstallKey(QString::fromLatin1(p.Root.attribute(a).value()));
+    };
+    EXPECT_EQ(plain("Password"), "8695");
+    EXPECT_EQ(plain("OldPassword"), "8695");
+    EXPECT_EQ(plain("Level2Password"), "8695");
+    EXPECT_EQ(plain("Level1Password"), "7581");
+    EXPECT_EQ(plain("AnnunciatorPassword"), "5986");
+    // Every code and key is enciphered on its own: no two cipher texts alike.
+    QStringList ciphers;
+    for (const char *a : {"Password", "OldPassword", "Level1Password", "Level2Password", "AnnunciatorPassword"})
+        ciphers << p.Root.attribute(a).value();
+    for (pugi::xml_node s : p.Root.child("IPSettings").children("IPSetting"))
+        for (const char *a : {"EncryptionKey", "SecEncryptionKey"}) {
+            const QString c = QString::fromLatin1(s.child("IPAccount").attribute(a).value());
+            EXPECT_EQ(DecryptWithInstallKey(c), KAVNoIPAccountKey);
+            ciphers << c;
+        }
+    ASSERT_EQ(ciphers.size(), 21);
+    ciphers.removeDuplicates();
+    EXPECT_EQ(ciphers.size(), 21);
+
+    // Values in the settings replace the defaults when a new panel is made.
+    {
+        QSettings s(settings, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Settings/%1").arg(KAVDefaultPasswordValue), "1357");
+        s.setValue(QStringLiteral("Settings/%1").arg(KAVDefaultAnnunciatorPasswordValue), "");
+    }
+    codes = ReadKAVDefaultCodes(settings);
+    EXPECT_EQ(codes.Password, "1357");
+    EXPECT_EQ(codes.AnnunciatorPassword, "5986");
+    ParsedDoc q;
+    ASSERT_NO_FATAL_FAILURE(Parse(q, GetNewKAVPanelXML("Lobby", "QYXF", settings)));
+    EXPECT_EQ(DecryptWithInstallKey(QString::fromLatin1(q.Root.attribute("Password").value())), "1357");
+    FreeCrypto();
+}
