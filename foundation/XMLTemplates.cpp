@@ -40,7 +40,9 @@ QString FloatToStr(double value, const TFormatSettings &settings)
     return text;
 }
 
-double DateTimeToDayNumber(const QDateTime &dateTime)
+namespace {
+
+double DayNumber(const QDateTime &dateTime)
 {
     const QDateTime local = dateTime.toLocalTime();
     static const QDate dayZero(1899, 12, 30);
@@ -51,12 +53,16 @@ double DateTimeToDayNumber(const QDateTime &dateTime)
     return days >= 0 ? days + fraction : days - fraction;
 }
 
+} // namespace
+
 QString DayNumberText(const QDateTime &dateTime)
 {
-    return FloatToStr(DateTimeToDayNumber(dateTime), USFormatSettings);
+    return FloatToStr(DayNumber(dateTime), USFormatSettings);
 }
 
 // ---- Text building -------------------------------------------------------------------------------
+
+namespace xmltemplates {
 
 QString XmlAttrEscape(const QString &value)
 {
@@ -87,6 +93,10 @@ QString JoinLines(const QStringList &lines)
 {
     return lines.join(QStringLiteral("\r\n"));
 }
+
+} // namespace xmltemplates
+
+using namespace xmltemplates;
 
 namespace {
 

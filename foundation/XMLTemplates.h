@@ -37,11 +37,8 @@ extern const TFormatSettings USFormatSettings;
 // ("1E20", "1E-6"). Never fails: NaN and infinities give "NAN", "INF" and "-INF".
 QString FloatToStr(double value, const TFormatSettings &settings);
 
-// A point in time as a day number: days since 30 December 1899 (local calendar), the time of day as
-// the fraction, to the millisecond.
-double DateTimeToDayNumber(const QDateTime &dateTime);
-
-// The day-number text that documents store for a point in time: the day number with USFormatSettings.
+// The day-number text that documents store for a point in time: days since 30 December 1899 (local
+// calendar), the time of day as the fraction to the millisecond, written with USFormatSettings.
 QString DayNumberText(const QDateTime &dateTime);
 
 // ---- Write policy ------------------------------------------------------------------------------------

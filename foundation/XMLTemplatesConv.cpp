@@ -8,6 +8,8 @@
 #include <array>
 #include <span>
 
+using namespace xmltemplates;
+
 namespace {
 
 QString Indent(int level) { return QString(3 * level, u' '); }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+// Kept in their own namespace: only the built-in documents use them.
+namespace xmltemplates {
+
 using TAttrList = QList<QPair<QString, QString>>;
 
 inline const QString XmlDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
@@ -17,3 +20,5 @@ QString XmlElement(const QString &tag, const TAttrList &attributes, bool empty);
 
 // The lines joined by CR LF, with no line break after the last.
 QString JoinLines(const QStringList &lines);
+
+} // namespace xmltemplates

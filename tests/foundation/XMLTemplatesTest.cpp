@@ -33,10 +33,12 @@ TEST(USFormatSettingsTest, FloatToStrIsGeneralFormWithFifteenDigits)
 
 TEST(USFormatSettingsTest, DayNumbersCountFromThirtiethDecember1899)
 {
-    EXPECT_EQ(DateTimeToDayNumber(QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime)), 0.0);
-    EXPECT_EQ(DateTimeToDayNumber(kNewYearSix), 46023.25);
+    EXPECT_EQ(DayNumberText(QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime)).toStdString(), "0");
+    EXPECT_EQ(DayNumberText(kNewYearSix).toStdString(), "46023.25");
+    EXPECT_EQ(DayNumberText(QDateTime(QDate(2026, 1, 1), QTime(15, 9, 26, 535), Qt::LocalTime)).toStdString(),
+              "46023.6315571181");
     // Before day zero the days count down and the time of day still counts up.
-    EXPECT_EQ(DateTimeToDayNumber(QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::LocalTime)), -1.25);
+    EXPECT_EQ(DayNumberText(QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::LocalTime)).toStdString(), "-1.25");
 }
 
 TEST(USFormatSettingsTest, DecimalSeparatorIsPointWhateverTheLocale)
@@ -128,17 +130,16 @@ TEST(XMLTemplatesTest, ProjectNameWithMarkupStaysOneAttribute)
 // The routines without a time argument take the current time.
 TEST(XMLTemplatesTest, NewProjectTakesTheCurrentTime)
 {
-    const double before = DateTimeToDayNumber(QDateTime::currentDateTime());
+    const QDateTime before = QDateTime::currentDateTime();
     const QByteArray text = GetNewProjectXML("P", "01_00_00").toLatin1();
-    const double after = DateTimeToDayNumber(QDateTime::currentDateTime());
+    const QDateTime after = QDateTime::currentDateTime();
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_buffer(text.constData(), text.size()));
-    const QString startDate = QString::fromLatin1(doc.child("Project").attribute("StartDate").value());
     bool ok = false;
-    const double day = startDate.toDouble(&ok);
-    ASSERT_TRUE(ok) << startDate.toStdString();
-    EXPECT_GE(day, before - 1e-9);
-    EXPECT_LE(day, after + 1e-9);
+    const double day = QString::fromLatin1(doc.child("Project").attribute("StartDate").value()).toDouble(&ok);
+    ASSERT_TRUE(ok);
+    EXPECT_GE(day, DayNumberText(before).toDouble() - 1e-9);
+    EXPECT_LE(day, DayNumberText(after).toDouble() + 1e-9);
 }
 
 } // namespace
