@@ -9,10 +9,7 @@
 #include <charconv>
 #include <cmath>
 
-const TFormatSettings USFormatSettings{
-    QChar(u'.'), QChar(u','), QChar(u'/'), QChar(u':'), QStringLiteral("M/d/yyyy"),
-    QStringLiteral("h:mm:ss AP"),
-};
+const TFormatSettings USFormatSettings{QChar(u'.'), QChar(u','), QChar(u'/'), QChar(u':')};
 
 QString FloatToStr(double value, const TFormatSettings &settings)
 {

@@ -26,8 +26,6 @@ struct TFormatSettings
     QChar ThousandSeparator;
     QChar DateSeparator;
     QChar TimeSeparator;
-    QString ShortDateFormat;
-    QString LongTimeFormat;
 };
 
 extern const TFormatSettings USFormatSettings;
