@@ -141,6 +141,17 @@ QString BuildNewPLMPanelXML(int zoneCount, const QString &modelName, const QDate
 inline constexpr const char *KRODefaultAccessCode = "4960327";
 inline constexpr const char *PLMDefaultAccessCode = "7581";
 
+// The whole text of a new panel file, built at the call: StartDate and LastModified are the current
+// local time as a day number, AccessCode and OldAccessCode the default access code enciphered with
+// EncryptWithBuiltInPhrase (one cipher text for both). They cannot fail; the PLM-series routines
+// take the model name (the panel type's name) for Model.
+QString GetNewKROAPanelXML();
+QString GetNewKROBPanelXML();
+QString GetNewKROCPanelXML();
+QString GetNew3ZonePanelXML(const QString &modelName);
+QString GetNew5ZonePanelXML(const QString &modelName);
+QString GetNew10ZonePanelXML(const QString &modelName);
+
 // ---- Empty documents ---------------------------------------------------------------------------------
 
 QString GetEmptyUsersXML();

@@ -2,6 +2,8 @@
 // and the PLM dialer that can be fitted) and the PLM series (also written for the QYX and QNT
 // conventional types). One element per line, three spaces of indentation per level, CR LF.
 #include "foundation/XMLTemplates.h"
+
+#include "foundation/Crypto.h"
 #include "foundation/XMLTemplatesText.h"
 
 #include <algorithm>
@@ -427,3 +429,28 @@ QString BuildNewPLMPanelXML(int zoneCount, const QString &modelName, const QDate
     Close(lines, 0, "Panel");
     return JoinLines(lines);
 }
+
+// ---- The routines callers use ------------------------------------------------------------------
+
+namespace {
+
+QString NewKRO(TKROModel model)
+{
+    return BuildNewKROPanelXML(model, QDateTime::currentDateTime(),
+                               EncryptWithBuiltInPhrase(QString::fromLatin1(KRODefaultAccessCode)));
+}
+
+QString NewPLM(int zoneCount, const QString &modelName)
+{
+    return BuildNewPLMPanelXML(zoneCount, modelName, QDateTime::currentDateTime(),
+                               EncryptWithBuiltInPhrase(QString::fromLatin1(PLMDefaultAccessCode)));
+}
+
+} // namespace
+
+QString GetNewKROAPanelXML() { return NewKRO(TKROModel::KROA); }
+QString GetNewKROBPanelXML() { return NewKRO(TKROModel::KROB); }
+QString GetNewKROCPanelXML() { return NewKRO(TKROModel::KROC); }
+QString GetNew3ZonePanelXML(const QString &modelName) { return NewPLM(3, modelName); }
+QString GetNew5ZonePanelXML(const QString &modelName) { return NewPLM(5, modelName); }
+QString GetNew10ZonePanelXML(const QString &modelName) { return NewPLM(10, modelName); }

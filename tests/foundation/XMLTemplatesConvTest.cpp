@@ -3,6 +3,8 @@
 // number 46023.25, and the enciphered access code stands as "@CODE@").
 #include "foundation/XMLTemplates.h"
 
+#include "foundation/Crypto.h"
+
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -120,6 +122,38 @@ TEST(ConvPanelTemplatesTest, OnlyThreeFiveAndTenZonesHaveAPLMDocument)
 {
     for (int zones : {0, 2, 4, 11, -3})
         EXPECT_TRUE(BuildNewPLMPanelXML(zones, "PLMA", kNewYearSix, kCode).isEmpty()) << zones;
+}
+
+// The routines callers use: the expected file with this call's time and cipher text filled in, the
+// time being now and the cipher text reading back as the model's default access code.
+TEST(ConvPanelTemplatesTest, PublicRoutinesFillInNowAndTheEncipheredDefaultCode)
+{
+    const struct { const char *fixture; std::function<QString()> build; const char *code; } cases[] = {
+        {"KROA.XML", GetNewKROAPanelXML, "4960327"},
+        {"KROB.XML", GetNewKROBPanelXML, "4960327"},
+        {"KROC.XML", GetNewKROCPanelXML, "4960327"},
+        {"PLM_3Zone.XML", [] { return GetNew3ZonePanelXML("PLMA"); }, "7581"},
+        {"PLM_5Zone.XML", [] { return GetNew5ZonePanelXML("PLMB"); }, "7581"},
+        {"PLM_10Zone.XML", [] { return GetNew10ZonePanelXML("PLMC"); }, "7581"},
+    };
+    for (const auto &c : cases) {
+        const double before = DayNumberText(QDateTime::currentDateTime()).toDouble();
+        const QString text = c.build();
+        const double after = DayNumberText(QDateTime::currentDateTime()).toDouble();
+
+        const pugi::xml_document doc = Parse(text);
+        const pugi::xml_node panel = doc.child("Panel");
+        const QString startDate = QString::fromLatin1(panel.attribute("StartDate").value());
+        const QString code = QString::fromLatin1(panel.attribute("AccessCode").value());
+        EXPECT_GE(startDate.toDouble(), before - 1e-9) << c.fixture;
+        EXPECT_LE(startDate.toDouble(), after + 1e-9) << c.fixture;
+        EXPECT_EQ(DecryptWithBuiltInPhrase(code).toStdString(), c.code) << c.fixture;
+
+        QByteArray expected = Fixture(c.fixture);
+        expected.replace("46023.25", startDate.toLatin1()).replace("@CODE@", code.toLatin1());
+        const QByteArray actual = text.toLatin1();
+        EXPECT_TRUE(actual == expected) << c.fixture << " " << FirstDifference(actual, expected);
+    }
 }
 
 } // namespace
