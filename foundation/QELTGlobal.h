@@ -1,0 +1,29 @@
+#pragma once
+// The global unit: process-wide globals that many subsystems share (the running edition, the
+// program's data folder, the open project's name, the file-naming object), and small free routines.
+// The routines are split by theme: QELTGlobalConvert.h (dates, numbers, panel data),
+// QELTGlobalFiles.h (folders and name checks); the file-naming object is KAVFiles.h.
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobalConvert.h"
+#include "foundation/QELTGlobalFiles.h"
+
+#include <QString>
+
+// The program's data folder with a trailing "/": empty until start-up sets it (InitAppFolder);
+// tests assign it directly. Base of the help file, the block copies ("Uploaded/", "Downloaded/")
+// and the lookup documents of the diagnostics.
+extern QString AppFolder;
+// Name of the open project (the training folder while a macro plays); report titles use it.
+extern QString CurrentProjectName;
+// Help sub-folder of the panel family last shown ("KRO_CONV/", "KRO_PLUS/" or "KAV/").
+extern QString HelpSubFolder;
+// The selected addressable panel is a four-loop model (SetFourLoopPanelFlag).
+extern bool IsFourLoopPanel;
+// Failed logon attempts of the user being logged on; at 5 the account is locked.
+extern int LogonRetryCount;
+// True while the CSV export of all system events runs, false for the dialer-event export.
+extern bool ExportAllSystemEvents;
+
+// Sets AppFolder to the data folder (QStandardPaths AppDataLocation + "/") and creates it with all
+// missing levels. Throws EQeltError "Cannot create the data folder %s" when it cannot be made.
+void InitAppFolder();
