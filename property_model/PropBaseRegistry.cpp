@@ -15,6 +15,14 @@ namespace {
 
 constexpr int kNoMinLength = -2147483647;
 
+qsizetype IndexOfName(const QStringList &aList, const QString &aName)
+{
+    for (qsizetype i = 0; i < aList.size(); ++i)
+        if (aList[i].compare(aName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 bool ContainsName(const QStringList &aList, const QString &aName)
 {
     return aList.contains(aName, Qt::CaseInsensitive);
@@ -314,13 +322,9 @@ void TPropBase::Hidden(const QString &aPropName)
 {
     AddName(fHiddenList, aPropName);
     EnsurePropNames();
-    const qsizetype found = fPropNames.indexOf(aPropName);   // the visible list holds declared spellings
-    qsizetype k = found;
-    for (qsizetype j = 0; k < 0 && j < fPropNames.size(); ++j)
-        if (fPropNames[j].compare(aPropName, Qt::CaseInsensitive) == 0)
-            k = j;
+    const qsizetype k = IndexOfName(fPropNames, aPropName);
     if (k >= 0)
-        fPropNames.removeAt(found);
+        fPropNames.removeAt(k);
     else
         InitializePropNames();
     FireVisibleUpdate();
