@@ -6,16 +6,7 @@
 #include <QHash>
 #include <benchmark/benchmark.h>
 
-enum TBenchMode { bmOff, bmSlow, bmFast, bmVery_Fast };
-
-template<>
-const TPropEnumInfo &PropEnumInfo<TBenchMode>()
-{
-    static const TPropEnumInfo info(QStringLiteral("TBenchMode"),
-                                    {QStringLiteral("bmOff"), QStringLiteral("bmSlow"),
-                                     QStringLiteral("bmFast"), QStringLiteral("bmVery_Fast")});
-    return info;
-}
+QELT_ENUMERATION(TBenchMode, bmOff, bmSlow, bmFast, bmVery_Fast);
 
 namespace {
 

@@ -192,6 +192,18 @@ void TPropBase::CloneRegistry(TPropBase &aProp)
 
 // --- Unit helpers ---
 
+void AuthorityToStr(TAuthority aAuthority, bool aShort, QString &Text)
+{
+    Text = EnumName(aAuthority);
+    if (aShort && aAuthority == auOperator)
+        Text.remove(0, 2);
+}
+
+TPanelType StrToPanelType(const QString &aName)
+{
+    return EnumValue<TPanelType>(aName);
+}
+
 bool WriteTextFile(const QString &aFileName, const QString &aText)
 {
     QString error;

@@ -14,8 +14,8 @@
 // Each object also keeps a metadata registry that the object inspector, the editors and the
 // reports read: captions, value texts, editor kinds, limits, error texts, hints, hidden and
 // disabled state, hidden enumeration values, sorted lists, display order and help topic.
-#include "property_model/PropBaseEnumsStandIn.h"
 #include "property_model/PropertyInfo.h"
+#include "property_model/PropertyType.h"
 
 #include <QList>
 #include <QObject>
@@ -25,6 +25,14 @@
 #include <functional>
 
 class TPropBase;
+
+// Editor kind of a property; the object inspector chooses its in-place editor by it.
+QELT_ENUMERATION(TBaseType, btNormal, btMemo, btPhone, btModemPhone, btHex, btDate, btTime, btCoder, btIP,
+                 btSubnetMask, btCorrelationZone, btZone, btCID, btCenter, btDaylightSaving, btCheckBox,
+                 btName, btSerialNumber, btIPAddress, btpassword, btIPConfig, btDecimal);
+// Kind of an error text: length outside its limits, below the minimum, above the maximum,
+// duplicate value, not valid.
+QELT_ENUMERATION(TErrorType, Len, MinVal, MaxVal, Dup, NoValid);
 
 // Events. Sender is the property object; the Boolean results of TSetProperty are not used.
 using TSetProperty = std::function<bool(TPropBase *Sender, const QString &PropName, const QString &PropValue)>;
@@ -273,6 +281,12 @@ private:
 };
 
 // --- Unit helpers ---
+// Text := the identifier of aAuthority; with aShort, auOperator loses its prefix ("Operator").
+// The users manager stores the long form; the project dialogs show the short one.
+void AuthorityToStr(TAuthority aAuthority, bool aShort, QString &Text);
+// The panel type whose identifier is aName (letter case ignored); raises EQeltError for any other
+// name.
+TPanelType StrToPanelType(const QString &aName);
 // The file's whole content becomes aText as 8-bit (Latin-1) text, written safely (temporary file,
 // then rename). False when anything fails.
 bool WriteTextFile(const QString &aFileName, const QString &aText);

@@ -6,19 +6,6 @@
 
 #include <cmath>
 
-TPropEnumInfo::TPropEnumInfo(QString aTypeName, QStringList aNames)
-    : fTypeName(std::move(aTypeName)), fNames(std::move(aNames))
-{
-}
-
-int TPropEnumInfo::ValueOf(QStringView aName) const
-{
-    for (qsizetype i = 0; i < fNames.size(); ++i)
-        if (fNames[i].compare(aName, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
-}
-
 size_t TPropNameHash::operator()(QStringView aName) const noexcept
 {
     // FNV-1a over the case-folded UTF-16 units; property names are ASCII, so the fast path folds
@@ -37,7 +24,7 @@ size_t TPropNameHash::operator()(QStringView aName) const noexcept
     return h;
 }
 
-TPropInfo::TPropInfo(QStringView aName, QStringView aKey, TPropKind aKind, const TPropEnumInfo *aEnum,
+TPropInfo::TPropInfo(QStringView aName, QStringView aKey, TPropKind aKind, const TEnumInfo *aEnum,
                      TReadFn aRead, TWriteFn aWrite)
     : fName(aName.toString()),
       fKey(aKey.isEmpty() ? fName : aKey.toString()),
@@ -123,9 +110,9 @@ double TextToFloat(const QString &aText)
     return v;
 }
 
-int TextToEnum(const QString &aText, const TPropEnumInfo &aEnum)
+int TextToEnum(const QString &aText, const TEnumInfo &aEnum)
 {
-    const int v = aEnum.ValueOf(aText);
+    const int v = aEnum.FindOrdinal(aText);
     if (v < 0)
         throw EQeltError(QString(PropBaseMsg::NotEnumValue).arg(aText, aEnum.TypeName()));
     return v;
@@ -136,7 +123,7 @@ QString FloatToText(double aValue)
     return QString::number(aValue, 'g', 15);
 }
 
-QString EnumToText(int aOrdinal, const TPropEnumInfo &aEnum)
+QString EnumToText(int aOrdinal, const TEnumInfo &aEnum)
 {
     if (aOrdinal < 0 || aOrdinal >= aEnum.Count())
         return QString::number(aOrdinal);
@@ -145,9 +132,9 @@ QString EnumToText(int aOrdinal, const TPropEnumInfo &aEnum)
 
 } // namespace PropValue
 
-const TPropEnumInfo *TPropTraits<bool>::Enum()
+const TEnumInfo *TPropTraits<bool>::Enum()
 {
-    static const TPropEnumInfo info(QStringLiteral("Boolean"),
+    static const TEnumInfo info(QStringLiteral("Boolean"),
                                     {QStringLiteral("False"), QStringLiteral("True")});
     return &info;
 }

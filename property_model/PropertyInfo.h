@@ -10,6 +10,8 @@
 //
 // Value texts: an enumerated value is its identifier (Booleans "False"/"True"), integers are
 // decimal, floating-point numbers use "." as decimal separator, text is itself.
+#include "property_model/EnumInfo.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,28 +26,6 @@ class TPropBase;
 
 // The value type of a published property.
 enum class TPropKind : unsigned char { Text, Integer, Int64, Cardinal, Word, Byte, Boolean, Enum, Float };
-
-// Identifiers of one enumeration, in ordinal order. Looking a name up ignores letter case.
-class TPropEnumInfo
-{
-public:
-    TPropEnumInfo(QString aTypeName, QStringList aNames);
-
-    const QString &TypeName() const { return fTypeName; }
-    const QStringList &Names() const { return fNames; }
-    int Count() const { return int(fNames.size()); }
-    // The ordinal of aName (letter case ignored), or -1.
-    int ValueOf(QStringView aName) const;
-
-private:
-    QString fTypeName;
-    QStringList fNames;
-};
-
-// The identifiers of enumeration E. Defined for every enumeration of the system through the
-// enumeration name tables (see PropertyBaseDeps.h); a test enumeration may specialise it.
-template<class E>
-const TPropEnumInfo &PropEnumInfo();
 
 // Case-insensitive hashing and equality of property names, for the per-class name index.
 struct TPropNameHash
@@ -71,7 +51,7 @@ public:
     // The name the property's accessors hand to the hooks; the property name unless declared.
     const QString &Key() const { return fKey; }
     TPropKind Kind() const { return fKind; }
-    const TPropEnumInfo *Enum() const { return fEnum; }
+    const TEnumInfo *Enum() const { return fEnum; }
     bool IsReadOnly() const { return fWrite == nullptr; }
 
     // Through the property's getter (so the getter hook runs); the value as text.
@@ -93,7 +73,7 @@ public:
     static constexpr size_t kSlotSize = 16;
 
     // Used by the Published() factories below.
-    TPropInfo(QStringView aName, QStringView aKey, TPropKind aKind, const TPropEnumInfo *aEnum,
+    TPropInfo(QStringView aName, QStringView aKey, TPropKind aKind, const TEnumInfo *aEnum,
               TReadFn aRead, TWriteFn aWrite);
     template<class P>
     void SetAccess(int aSlot, P aPtr)
@@ -106,7 +86,7 @@ private:
     QString fName;
     QString fKey;
     TPropKind fKind;
-    const TPropEnumInfo *fEnum;
+    const TEnumInfo *fEnum;
     TReadFn fRead;
     TWriteFn fWrite;
     alignas(8) unsigned char fAccess[2 * kSlotSize] = {};

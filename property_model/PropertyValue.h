@@ -24,22 +24,22 @@ namespace PropValue {
 qint64 TextToInt(const QString &aText, qint64 aMin, qint64 aMax);
 bool TextToBool(const QString &aText);
 double TextToFloat(const QString &aText);
-int TextToEnum(const QString &aText, const TPropEnumInfo &aEnum);
+int TextToEnum(const QString &aText, const TEnumInfo &aEnum);
 
 QString FloatToText(double aValue);
-QString EnumToText(int aOrdinal, const TPropEnumInfo &aEnum);
+QString EnumToText(int aOrdinal, const TEnumInfo &aEnum);
 
 } // namespace PropValue
 
 // Conversion of one value type to and from text; Kind and Enum describe it in the descriptor.
-template<class T, class Enable = void>
+template<class T>
 struct TPropTraits;
 
 template<>
 struct TPropTraits<QString>
 {
     static constexpr TPropKind Kind = TPropKind::Text;
-    static const TPropEnumInfo *Enum() { return nullptr; }
+    static const TEnumInfo *Enum() { return nullptr; }
     static QString ToText(const QString &v) { return v; }
     static QString FromText(const QString &t) { return t; }
 };
@@ -48,7 +48,7 @@ template<class T, TPropKind K>
 struct TPropIntTraits
 {
     static constexpr TPropKind Kind = K;
-    static const TPropEnumInfo *Enum() { return nullptr; }
+    static const TEnumInfo *Enum() { return nullptr; }
     static QString ToText(T v) { return QString::number(v); }
     static T FromText(const QString &t)
     {
@@ -67,7 +67,7 @@ template<>
 struct TPropTraits<bool>
 {
     static constexpr TPropKind Kind = TPropKind::Boolean;
-    static const TPropEnumInfo *Enum();
+    static const TEnumInfo *Enum();
     static QString ToText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
     static bool FromText(const QString &t) { return PropValue::TextToBool(t); }
 };
@@ -76,18 +76,18 @@ template<>
 struct TPropTraits<double>
 {
     static constexpr TPropKind Kind = TPropKind::Float;
-    static const TPropEnumInfo *Enum() { return nullptr; }
+    static const TEnumInfo *Enum() { return nullptr; }
     static QString ToText(double v) { return PropValue::FloatToText(v); }
     static double FromText(const QString &t) { return PropValue::TextToFloat(t); }
 };
 
-template<class E>
-struct TPropTraits<E, std::enable_if_t<std::is_enum_v<E>>>
+template<NamedEnumeration E>
+struct TPropTraits<E>
 {
     static constexpr TPropKind Kind = TPropKind::Enum;
-    static const TPropEnumInfo *Enum() { return &PropEnumInfo<E>(); }
-    static QString ToText(E v) { return PropValue::EnumToText(int(v), PropEnumInfo<E>()); }
-    static E FromText(const QString &t) { return E(PropValue::TextToEnum(t, PropEnumInfo<E>())); }
+    static const TEnumInfo *Enum() { return &EnumInfo<E>(); }
+    static QString ToText(E v) { return PropValue::EnumToText(int(v), EnumInfo<E>()); }
+    static E FromText(const QString &t) { return E(PropValue::TextToEnum(t, EnumInfo<E>())); }
 };
 
 namespace PropDetail {

@@ -256,4 +256,25 @@ TEST(PropBaseHelpers, WriteTextFileWritesLatin1AndReportsFailure)
     EXPECT_FALSE(WriteTextFile(dir.filePath("missing/Panel.XML"), "x"));
 }
 
+TEST(PropBaseHelpers, AuthorityToStrShortensOnlyTheOperator)
+{
+    struct Case { TAuthority value; bool shortForm; const char *text; };
+    const Case cases[] = {{auOperator, true, "Operator"}, {auOperator, false, "auOperator"},
+                          {Administrator, true, "Administrator"}, {Visitor, false, "Visitor"}};
+    for (const Case &c : cases) {
+        QString text;
+        AuthorityToStr(c.value, c.shortForm, text);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(PropBaseHelpers, StrToPanelTypeRoundTripsAndRaisesOnUnknownNames)
+{
+    for (int i = 0; i < EnumCount<TPanelType>(); ++i)
+        EXPECT_EQ(StrToPanelType(EnumName(TPanelType(i))), TPanelType(i));
+    EXPECT_EQ(StrToPanelType("qyxd"), QYXD);
+    EXPECT_THROW(StrToPanelType("QYXG"), EQeltError);
+    EXPECT_THROW(StrToPanelType(""), EQeltError);
+}
+
 } // namespace

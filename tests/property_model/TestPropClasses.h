@@ -4,16 +4,7 @@
 // own setter (which counts its calls) and a read-only one.
 #include "property_model/PropertyComponent.h"
 
-enum TTestColour { tcRed, tcGreen, tcBlue_Sky };
-
-template<>
-inline const TPropEnumInfo &PropEnumInfo<TTestColour>()
-{
-    static const TPropEnumInfo info(QStringLiteral("TTestColour"),
-                                    {QStringLiteral("tcRed"), QStringLiteral("tcGreen"),
-                                     QStringLiteral("tcBlue_Sky")});
-    return info;
-}
+QELT_ENUMERATION(TTestColour, tcRed, tcGreen, tcBlue_Sky);
 
 class TPropTestBase : public TPropBase
 {
