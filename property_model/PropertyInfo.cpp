@@ -112,7 +112,17 @@ double TextToFloat(const QString &aText)
 
 int TextToEnum(const QString &aText, const TEnumInfo &aEnum)
 {
-    const int v = aEnum.FindOrdinal(aText);
+    // Most enumerations are short: a scan that folds letter case in place beats building a
+    // lower-case copy for the hash.
+    int v = -1;
+    if (aEnum.Count() <= 32) {
+        const QStringList &names = aEnum.Names();
+        for (int i = 0; i < aEnum.Count() && v < 0; ++i)
+            if (names[i].compare(aText, Qt::CaseInsensitive) == 0)
+                v = i;
+    } else {
+        v = aEnum.FindOrdinal(aText);
+    }
     if (v < 0)
         throw EQeltError(QString(PropBaseMsg::NotEnumValue).arg(aText, aEnum.TypeName()));
     return v;
