@@ -1,7 +1,8 @@
 // Assembly of the built-in addressable-panel document from its pieces.
 #include "foundation/XMLTemplatesKAV.h"
 
-#include <QDate>
+#include "foundation/XMLTemplates.h"
+
 
 #include <initializer_list>
 #include <utility>
@@ -83,15 +84,6 @@ TKAVEventRowDef Row(const char *name, int ip, const char *account, const char *c
 QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 } // namespace
-
-QString KAVDayNumberText(const QDateTime &localTime)
-{
-    static const qint64 epochDay = QDate(1899, 12, 30).toJulianDay();
-    const double days = double(localTime.date().toJulianDay() - epochDay)
-        + double(localTime.time().msecsSinceStartOfDay()) / 86400000.0;
-    // QString::number is locale-independent: "." whatever the user's settings.
-    return QString::number(days, 'g', 15);
-}
 
 QString GetKAVNACZonesXML()
 {
@@ -241,7 +233,7 @@ QString GetKAVAnnunciatorsXML()
 QString BuildNewKAVPanelXML(const QString &panelName, const QString &model, const QDateTime &created,
                             const TKAVDefaultCodes &codes, const TKAVEncipher &encipher)
 {
-    const QString when = KAVDayNumberText(created);   // one time in all three dates
+    const QString when = DayNumberText(created);   // one time in all three dates
     QString out;
     out.reserve(160 * 1024);
     out += KDeclaration;

@@ -63,10 +63,6 @@ TKAVDefaultCodes ReadKAVDefaultCodes(const QString &settingsFile = {});
 // Turns a plain code or key into its stored (enciphered) form. Must never return the plain text.
 using TKAVEncipher = std::function<QString(const QString &plain)>;
 
-// Date and time as a day number (days since 30 December 1899, time of day as the fraction), written
-// with "." as decimal separator and at most 15 significant digits, whatever the user's locale.
-QString KAVDayNumberText(const QDateTime &localTime);
-
 // The pieces of the document (no declaration, CR LF between lines, a trailing CR LF).
 QString GetKAVNACZonesXML();                                 // NACZones (4) and Dialer with 2 accounts
 QString GetKAVIPSettingsXML(const TKAVEncipher &encipher);   // IPSettings (8) .. Printer, CMSSetting
@@ -74,7 +70,8 @@ QString GetKAVSystemEventsXML();                             // SystemEvents (14
 QString GetKAVAnnunciatorsXML();                             // Annunciators (8) .. Devices (4 loops)
 
 // The whole document for a given creation time, codes and cipher. One creation time goes into
-// StartDate, LastModified and Date. Panel name and model are escaped for XML.
+// StartDate, LastModified and Date, as a day number written with USFormatSettings (XMLTemplates.h).
+// Panel name and model are escaped for XML.
 QString BuildNewKAVPanelXML(const QString &panelName, const QString &model, const QDateTime &created,
                             const TKAVDefaultCodes &codes, const TKAVEncipher &encipher);
 

@@ -345,19 +345,19 @@ TEST(XMLTemplatesKAV, RootAttributesChildrenAndCountsOfANewDocument)
     EXPECT_EQ(A(p.Root.child("UserKeys").last_child(), "Id"), "2");
 }
 
-TEST(XMLTemplatesKAV, DayNumberUsesADotInEveryLocale)
+TEST(XMLTemplatesKAV, OneCreationTimeWithADotInEveryLocale)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QDateTime t(QDate(2026, 12, 12), QTime(6, 0));
-    EXPECT_EQ(KAVDayNumberText(t), "46368.25");
-    EXPECT_EQ(KAVDayNumberText(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), "0");
-    // A time of day that needs all fifteen significant digits: no exponent, no comma.
-    const QString odd = KAVDayNumberText(QDateTime(QDate(2026, 12, 12), QTime(13, 17, 23, 456)));
-    EXPECT_TRUE(odd.startsWith("46368.5537"));
-    EXPECT_FALSE(odd.contains(','));
-    EXPECT_LE(odd.size(), 16);
+    const QDateTime created(QDate(2026, 12, 12), QTime(13, 17, 23, 456));
+    ParsedDoc p;
+    ASSERT_NO_FATAL_FAILURE(Parse(p, BuildNewKAVPanelXML("P", "QYXD", created, KCodes, FakeCipher)));
     QLocale::setDefault(before);
+    const std::string start = A(p.Root, "StartDate");
+    EXPECT_EQ(start.rfind("46368.5537", 0), 0u) << start;
+    EXPECT_EQ(start.find(','), std::string::npos);
+    EXPECT_EQ(A(p.Root, "LastModified"), start);
+    EXPECT_EQ(A(p.Root, "Date"), start);
 }
 
 #include "foundation/Crypto.h"
