@@ -154,6 +154,21 @@ consteval int Member(std::string_view name)
     return index;
 }
 
+// Items bound by position: object n (from 1) is item n - 1 of its list, whatever its Number, Num or
+// Id says. A position beyond the list raises "List index out of bounds (%d)" with the 0-based index.
+IXMLZone KAVZone(TXMLKAVPanelType &root, int n);
+IXMLNACZone KAVNACZone(TXMLKAVPanelType &root, int n);
+IXMLAccount KAVAccount(TXMLKAVPanelType &root, int n);
+IXMLIPDialer KAVIPDialer(TXMLKAVPanelType &root, int n);
+IXMLIPAccount KAVIPAccount(TXMLKAVPanelType &root, int n);
+IXMLSystemEvent KAVSystemEvent(TXMLKAVPanelType &root, int n);
+IXMLAnnunciator KAVAnnunciator(TXMLKAVPanelType &root, int n);
+IXMLCorrelation KAVCorrelation(TXMLKAVPanelType &root, int n);
+IXMLUserKey KAVUserKey(TXMLKAVPanelType &root, int n);
+IXMLLoop KAVLoop(TXMLKAVPanelType &root, int n);
+// Notification row m (from 1) of a parent's Events.
+IXMLEvent KAVEventRow(TXMLEventsType &events, int m);
+
 } // namespace IKAVPanel
 
 // The attribute access the key stores use, over any element binding: reads in the member's own read

@@ -283,3 +283,28 @@ TEST_F(IKAVPanelTest, NewPanelFileOfSomeModelsGetsContinuousNACs)
             EXPECT_EQ(r->Get_NACZones()->NACZone(i)->GetByName("NACType"), c.Type) << c.Model << " NAC " << i + 1;
     }
 }
+
+TEST_F(IKAVPanelTest, ItemsAreFoundByPositionNotByTheirLabels)
+{
+    // Loops in the order 2, 1, 3, 4 and user keys 2, 1: loop 1 and user key 1 are the first items.
+    QString text = NewPanelText();
+    text.replace("<Loop Num=\"1\"", "<Loop Num=\"X\"").replace("<Loop Num=\"2\"", "<Loop Num=\"1\"");
+    text.replace("<Loop Num=\"X\"", "<Loop Num=\"2\"");
+    text.replace("<UserKey Id=\"1\"", "<UserKey Id=\"X\"").replace("<UserKey Id=\"2\"", "<UserKey Id=\"1\"");
+    text.replace("<UserKey Id=\"X\"", "<UserKey Id=\"2\"");
+    WriteAll(fFile, text.toLatin1());
+    const IXMLKAVPanel r = LoadKAVPanel(fFile);
+    EXPECT_EQ(KAVLoop(*r, 1)->GetByName("Num"), "2");
+    EXPECT_EQ(KAVUserKey(*r, 1)->GetByName("Id"), "2");
+    EXPECT_EQ(KAVIPAccount(*r, 8)->GetByName("IP"), "192.168.1.254");
+    EXPECT_EQ(KAVSystemEvent(*r, 141)->GetByName("ID"), "15003");
+    EXPECT_EQ(KAVEventRow(*KAVNACZone(*r, 2)->Get_Events(), 3)->GetByName("CID"), "322");
+    EXPECT_EQ(Message([&] { KAVLoop(*r, 5); }), "List index out of bounds (4)");
+    EXPECT_EQ(Message([&] { KAVZone(*r, 1); }), "List index out of bounds (0)");
+    EXPECT_EQ(Message([&] { KAVAnnunciator(*r, 0); }), "List index out of bounds (-1)");
+
+    // Deleting zone 1 moves every later zone one place down.
+    AddMissingKAVZones(*r->Get_Zones(), 3, "Zone");
+    r->Get_Zones()->Delete(0);
+    EXPECT_EQ(KAVZone(*r, 1)->GetByName("Number"), "2");
+}
