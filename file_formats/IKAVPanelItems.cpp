@@ -1,6 +1,8 @@
 // Items the panel model appends to an addressable-panel document: zones and correlations.
 #include "file_formats/IKAVPanel.h"
 
+#include "foundation/XMLTemplatesKAV.h"
+
 #include <QStringList>
 
 namespace IKAVPanel {
@@ -78,6 +80,30 @@ int AddMissingKAVZones(TXMLZonesType &zones, int numZones, const QString &zoneWo
             AppendRow(*events, r);
     }
     return added;
+}
+
+bool KAVSystemEventsMatchBuiltIn(TXMLSystemEventsType &events)
+{
+    const std::vector<TKAVSystemEventDef> &builtIn = KAVBuiltInSystemEvents();
+    if (events.Count() != int(builtIn.size()))
+        return false;
+    for (int k = 0; k < events.Count(); ++k) {
+        const pugi::xml_attribute id = events.SystemEvent(k)->DOMNode().attribute("ID");
+        if (id.empty() || QString::fromUtf8(id.value()) != QString::number(builtIn[size_t(k)].ID))
+            return false;
+    }
+    return true;
+}
+
+void ReplaceKAVSystemEventsWithBuiltIn(TXMLKAVPanelType &root)
+{
+    const QByteArray piece = GetKAVSystemEventsXML().toUtf8();
+    root.RemoveChildElement("SystemEvents");
+    const pugi::xml_parse_result parsed =
+        root.DOMNode().append_buffer(piece.constData(), size_t(piece.size()), pugi::parse_default, pugi::encoding_utf8);
+    root.Resync();
+    if (!parsed)
+        throw EQeltError(QString::fromUtf8(parsed.description()));
 }
 
 int AddMissingKAVCorrelations(TXMLCorrelationsType &correlations, int count, const QString &correlationWord)

@@ -90,4 +90,14 @@ inline constexpr int KAVCorrelationItems = 200;
 // Disable (Yes, Yes, 255, Account_1, 570). Existing items stay. Returns the number appended.
 int AddMissingKAVCorrelations(TXMLCorrelationsType &correlations, int count, const QString &correlationWord);
 
+class TXMLKAVPanelType;
+
+// True when the file's system events are the built-in list: the same number of items and, at every
+// position, the same ID. An item without a readable ID differs. Reads nothing that it would create.
+bool KAVSystemEventsMatchBuiltIn(TXMLSystemEventsType &events);
+
+// Removes the file's "SystemEvents" and appends the built-in one as the root's last child: every
+// system event and its rows return to the content of a new file.
+void ReplaceKAVSystemEventsWithBuiltIn(TXMLKAVPanelType &root);
+
 } // namespace IKAVPanel

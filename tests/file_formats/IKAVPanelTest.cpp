@@ -308,3 +308,23 @@ TEST_F(IKAVPanelTest, ItemsAreFoundByPositionNotByTheirLabels)
     r->Get_Zones()->Delete(0);
     EXPECT_EQ(KAVZone(*r, 1)->GetByName("Number"), "2");
 }
+
+TEST_F(IKAVPanelTest, SystemEventsCheckedAgainstTheBuiltInListAndReplaced)
+{
+    const IXMLKAVPanel r = LoadKAVPanel(fFile);
+    EXPECT_TRUE(KAVSystemEventsMatchBuiltIn(*r->Get_SystemEvents()));
+    KAVSystemEvent(*r, 5)->SetByName("ID", "9999");
+    KAVSystemEvent(*r, 6)->Get_Events()->Clear();
+    EXPECT_FALSE(KAVSystemEventsMatchBuiltIn(*r->Get_SystemEvents()));
+    ReplaceKAVSystemEventsWithBuiltIn(*r);
+    EXPECT_TRUE(KAVSystemEventsMatchBuiltIn(*r->Get_SystemEvents()));
+    EXPECT_STREQ(r->DOMNode().last_child().name(), "SystemEvents");
+    EXPECT_EQ(KAVSystemEvent(*r, 7)->Get_Events()->Count(), 1);
+    EXPECT_EQ(KAVSystemEvent(*r, 5)->GetByName("ID"), "1005");
+
+    r->Get_SystemEvents()->Delete(140);
+    EXPECT_FALSE(KAVSystemEventsMatchBuiltIn(*r->Get_SystemEvents()));
+    QString error;
+    ASSERT_TRUE(r->OwnerDocument().Save(error));
+    EXPECT_EQ(LoadKAVPanel(fFile)->Get_SystemEvents()->Count(), 140);
+}
