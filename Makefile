@@ -44,7 +44,7 @@ fuzz:
 
 # A screenshot of the main window under Xvfb, for a person to look at.
 screenshot: build
-	@bash scripts/install-deps xvfb xauth x11-apps imagemagick
+	@bash scripts/install-deps xvfb xauth x11-utils imagemagick
 	bash scripts/screenshot $(BUILD)/qelt $(BUILD)/qelt.png
 
 clean:
