@@ -2,6 +2,7 @@
 
 #include "foundation/QeltError.h"
 #include "foundation/crc.h"
+#include "property_model/PropertyType.h"
 
 #include <QDir>
 #include <QFile>
@@ -441,11 +442,14 @@ QString BytesToHex(QByteArrayView Data)
 
 uint16_t DailyDateCodeSeed(uint8_t Channel)
 {
-    switch (Channel) {
-    case kDateCodeChannelKAV_QYX: return kDateCodeSeedKAV_QYX;
-    case kDateCodeChannelKAV_DRL: return kDateCodeSeedKAV_DRL;
-    default: return kDateCodeSeedOther;
-    }
+    static constexpr struct { TChannel Channel; uint16_t Seed; } kSeeds[] = {
+        {KAV_QYX, kDateCodeSeedKAV_QYX},
+        {KAV_DRL, kDateCodeSeedKAV_DRL},
+    };
+    for (const auto &entry : kSeeds)
+        if (entry.Channel == Channel)
+            return entry.Seed;
+    return kDateCodeSeedOther;
 }
 
 QByteArray GetDailyDateCode(uint8_t Channel, const QDate &Date)

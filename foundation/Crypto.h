@@ -38,9 +38,8 @@ inline constexpr int kPhraseKeyIterations = 10000;
 inline constexpr char kInstallIdFileName[] = "Install.ID";
 
 // Daily date code: CRC-16 (see crc.h) of today's "mm/dd/yyyy" started from a value chosen by the
-// edition. Both ends of the addressable link must use these same start values.
-inline constexpr uint8_t kDateCodeChannelKAV_QYX = 3; // TChannel ordinal of KAV_QYX
-inline constexpr uint8_t kDateCodeChannelKAV_DRL = 5; // TChannel ordinal of KAV_DRL
+// edition (TChannel): KAV_QYX, KAV_DRL, every other. Both ends of the addressable link must use
+// these same start values.
 inline constexpr uint16_t kDateCodeSeedKAV_QYX = 0x5A3C;
 inline constexpr uint16_t kDateCodeSeedKAV_DRL = 0xC3A6;
 inline constexpr uint16_t kDateCodeSeedOther = 0x1D2F;
@@ -114,6 +113,7 @@ QString BytesToHex(QByteArrayView Data);
 
 // ---- Daily date code ----------------------------------------------------------------------------
 
+// The start value for the edition with that TChannel ordinal.
 uint16_t DailyDateCodeSeed(uint8_t Channel);
 // Four lower-case hexadecimal digits: CalcCRC16 of Date as "mm/dd/yyyy" from the edition's start
 // value. Without a date, today's local date.

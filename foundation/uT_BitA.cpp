@@ -287,10 +287,15 @@ QByteArray TBitArrayHelper::BitsToBinary() const
     return binary;
 }
 
+QByteArray TBitArrayHelper::BitsToHex() const
+{
+    return BinaryToHex(BitsToBinary());
+}
+
 void TBitArrayHelper::SetBit(int BitOffset, bool ABitState)
 {
     fBitArray->SetBit(BitOffset, ABitState ? 1 : 0);
-    AssignHexValue(BinaryToHex(BitsToBinary()));
+    AssignHexValue(BitsToHex());
 }
 
 QByteArray TBitArrayHelper::ToBinary() const
@@ -321,7 +326,7 @@ QByteArray TBitArrayHelper::LogicizeBits(const TBitArrayHelper &aBitArrayHelper,
         fBitArray->ORBits(*aBitArrayHelper.fBitArray);
     else if (LogicOperation == logAND)
         fBitArray->ANDBits(*aBitArrayHelper.fBitArray);
-    return BinaryToHex(BitsToBinary());
+    return BitsToHex();
 }
 
 QByteArray TBitArrayHelper::HexValue() const

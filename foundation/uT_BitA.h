@@ -148,6 +148,8 @@ private:
     void AssignHexValue(const QByteArray &AHexStr);
     void LoadBitsFromHex();
     QByteArray BitsToBinary() const;
+    // The hex text of all bits, highest offset first, leading zeros kept (199 bits give 50 digits).
+    QByteArray BitsToHex() const;
     static int HexBitSize(const QByteArray &AHexStr);
 
     std::unique_ptr<T_BitArray> fBitArray;

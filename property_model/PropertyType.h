@@ -6,7 +6,8 @@
 // may change. Names by value and values by name: see EnumInfo.h (EnumName, EnumValue, TryEnumValue).
 //
 // The enumerations are plain (unscoped) enums with a one-byte underlying type (two bytes for TComPort),
-// so their identifiers are used unqualified, as everywhere in the system (`KAV_DRL`, `ctModem`).
+// so their identifiers are used unqualified, as everywhere in the system (`KAV_DRL`, `ctModem`). Some are
+// plain words (`None`, `Off`, `A`, `B`): no header that defines such a macro (Xlib's `None`) may come first.
 // Numbered families (COM1 .. COM256, wd0 .. wd150, ...) name only their first and last members here;
 // the names of all members come from one rule each (TEnumFamily).
 #include "property_model/EnumInfo.h"

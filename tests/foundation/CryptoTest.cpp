@@ -1,6 +1,7 @@
 #include "foundation/Crypto.h"
 #include "foundation/QeltError.h"
 #include "foundation/crc.h"
+#include "property_model/PropertyType.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -141,15 +142,16 @@ TEST(CryptoKnownAnswers, DailyDateCode)
     // Pinned: the link's peer derives the same code from the same start values.
     const QDate day(2026, 3, 7);
     const struct { uint8_t channel; QByteArray code; } cases[] = {
-        {0, "1fdc"}, {1, "1fdc"}, {2, "1fdc"}, {3, "763a"}, {4, "1fdc"}, {5, "7dda"}, {6, "1fdc"},
+        {ZMB, "1fdc"}, {NRV, "1fdc"}, {QYX, "1fdc"}, {KAV_QYX, "763a"},
+        {KAV_NRV, "1fdc"}, {KAV_DRL, "7dda"}, {KAV_WRT, "1fdc"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(GetDailyDateCode(c.channel, day), c.code) << int(c.channel);
 
-    const QByteArray today = GetDailyDateCode(3);
+    const QByteArray today = GetDailyDateCode(KAV_QYX);
     EXPECT_EQ(today.size(), 4);
     EXPECT_EQ(today, today.toLower());
-    EXPECT_EQ(today, GetDailyDateCode(3, QDate::currentDate()));
+    EXPECT_EQ(today, GetDailyDateCode(KAV_QYX, QDate::currentDate()));
 }
 
 // ---- Pass-phrase cipher pair --------------------------------------------------------------------

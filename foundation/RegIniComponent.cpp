@@ -1,0 +1,170 @@
+#include "foundation/RegIniComponent.h"
+
+#include "foundation/Crypto.h"
+#include "foundation/QeltError.h"
+#include "foundation/SettingsStore.h"
+
+#include <QSettings>
+
+namespace {
+
+const char kErrInvalidDataType[] = "Invalid data type for '%1'";
+
+using TSetting = TRegIniObj::TSetting;
+
+// The stored values: section, value name, default as stored text. A null section is the
+// edition's UserSettingsSection.
+constexpr TSetting kDebug{kSettingsSection, "Debug", "0"};
+constexpr TSetting kFirmware{kSettingsSection, "Firmware", "0"};
+constexpr TSetting kFirmwarePath{kSettingsSection, "FirmwarePath", kDefaultFirmwarePath};
+constexpr TSetting kDiagnostics{kSettingsSection, "Diagnostics", "0"};
+constexpr TSetting kDisplayPacket{kSettingsSection, "DisplayPacket", "0"};
+constexpr TSetting kLastSelCorr{kSettingsSection, "LastSelCorr", "0"};
+constexpr TSetting kLastSelZone{kSettingsSection, "LastSelZone", "0"};
+constexpr TSetting kLastSelUserKey{kSettingsSection, "LastSelUserKey", "0"};
+constexpr TSetting kHelpLinks{kSettingsSection, "HelpLinks", "0"};
+constexpr TSetting kBuiltInPhrase{kSettingsSection, "BuiltInPhrase", kDefaultBuiltInPhrase};
+constexpr TSetting kRememberUserName{nullptr, "RememberUserName", "0"};
+constexpr TSetting kLastUser{nullptr, "LastUser", ""};
+
+// The edition sections; every edition not listed uses kOtherEditionSection.
+constexpr struct { TChannel Channel; const char *Section; } kEditionSections[] = {
+    {KAV_DRL, "Settings/PVNTOLC"},
+    {KAV_NRV, "Settings/WXLTOLC"},
+};
+constexpr char kOtherEditionSection[] = "Settings/QYXTOLC";
+
+QString BoolText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// The object whose BuiltInPhrase is the source of Crypto's built-in phrase.
+const TRegIniObj *gPhraseOwner = nullptr;
+
+} // namespace
+
+QString UserSettingsSectionFor(TChannel Channel)
+{
+    for (const auto &entry : kEditionSections)
+        if (entry.Channel == Channel)
+            return QString::fromLatin1(entry.Section);
+    return QString::fromLatin1(kOtherEditionSection);
+}
+
+TRegIniObj::TRegIniObj(TChannel Channel, const QString &settingsFile,
+                       TComPortMap::TPortLister lister)
+    : fSettingsFile(settingsFile),
+      fUserSettingsSection(UserSettingsSectionFor(Channel)),
+      fComPorts(settingsFile, std::move(lister))
+{
+    gPhraseOwner = this;
+    SetBuiltInPhraseSource([this] {
+        try {
+            return BuiltInPhrase();
+        } catch (const EQeltError &) {
+            return QString(); // an unreadable phrase makes the built-in cipher pair fail
+        }
+    });
+}
+
+TRegIniObj::~TRegIniObj()
+{
+    if (gPhraseOwner == this) {
+        SetBuiltInPhraseSource(nullptr);
+        gPhraseOwner = nullptr;
+    }
+}
+
+QString TRegIniObj::Key(const TSetting &setting) const
+{
+    const QString section =
+        setting.Section ? QString::fromLatin1(setting.Section) : fUserSettingsSection;
+    return section + QLatin1Char('/') + QString::fromLatin1(setting.Name);
+}
+
+QString TRegIniObj::ReadText(const TSetting &setting) const
+{
+    const auto store = OpenSettingsStore(fSettingsFile);
+    const QVariant value = store->value(Key(setting));
+    if (!value.isValid())
+        return QString::fromLatin1(setting.Default);
+    if (value.typeId() != QMetaType::QString)
+        throw EQeltError(QString::fromLatin1(kErrInvalidDataType).arg(QLatin1String(setting.Name)));
+    return value.toString();
+}
+
+void TRegIniObj::WriteText(const TSetting &setting, const QString &value) const
+{
+    // A store that cannot be written leaves the old value; no message (as for the registry).
+    const auto store = OpenSettingsStore(fSettingsFile);
+    store->setValue(Key(setting), value);
+    store->sync();
+}
+
+int TRegIniObj::ReadInteger(const TSetting &setting) const
+{
+    bool ok = false;
+    const int value = ReadText(setting).toInt(&ok, 10);
+    return ok ? value : QString::fromLatin1(setting.Default).toInt();
+}
+
+bool TRegIniObj::ReadBoolean(const TSetting &setting) const
+{
+    return ReadInteger(setting) != 0;
+}
+
+bool TRegIniObj::Debug() const { return ReadBoolean(kDebug); }
+void TRegIniObj::SetDebug(bool Value) { WriteText(kDebug, BoolText(Value)); }
+bool TRegIniObj::Firmware() const { return ReadBoolean(kFirmware); }
+void TRegIniObj::SetFirmware(bool Value) { WriteText(kFirmware, BoolText(Value)); }
+QString TRegIniObj::FirmwarePath() const { return ReadText(kFirmwarePath); }
+void TRegIniObj::SetFirmwarePath(const QString &Value) { WriteText(kFirmwarePath, Value); }
+bool TRegIniObj::Diagnostics() const { return ReadBoolean(kDiagnostics); }
+void TRegIniObj::SetDiagnostics(bool Value) { WriteText(kDiagnostics, BoolText(Value)); }
+bool TRegIniObj::DisplayPacket() const { return ReadBoolean(kDisplayPacket); }
+void TRegIniObj::SetDisplayPacket(bool Value) { WriteText(kDisplayPacket, BoolText(Value)); }
+int TRegIniObj::LastSelCorr() const { return ReadInteger(kLastSelCorr); }
+void TRegIniObj::SetLastSelCorr(int Value) { WriteText(kLastSelCorr, QString::number(Value)); }
+int TRegIniObj::LastSelZone() const { return ReadInteger(kLastSelZone); }
+void TRegIniObj::SetLastSelZone(int Value) { WriteText(kLastSelZone, QString::number(Value)); }
+int TRegIniObj::LastSelUserKey() const { return ReadInteger(kLastSelUserKey); }
+void TRegIniObj::SetLastSelUserKey(int Value) { WriteText(kLastSelUserKey, QString::number(Value)); }
+bool TRegIniObj::HelpLinks() const { return ReadBoolean(kHelpLinks); }
+void TRegIniObj::SetHelpLinks(bool Value) { WriteText(kHelpLinks, BoolText(Value)); }
+bool TRegIniObj::RememberUserName() const { return ReadBoolean(kRememberUserName); }
+void TRegIniObj::SetRememberUserName(bool Value) { WriteText(kRememberUserName, BoolText(Value)); }
+
+QString TRegIniObj::BuiltInPhrase() const
+{
+    const QString phrase = ReadText(kBuiltInPhrase);
+    return phrase.isEmpty() ? QString::fromLatin1(kDefaultBuiltInPhrase) : phrase;
+}
+
+void TRegIniObj::SetBuiltInPhrase(const QString &Value) { WriteText(kBuiltInPhrase, Value); }
+
+QString TRegIniObj::LastUser() const
+{
+    return DecryptWithInstallKey(ReadText(kLastUser));
+}
+
+void TRegIniObj::SetLastUser(const QString &Value)
+{
+    WriteText(kLastUser, Value.isEmpty() ? QString() : EncryptWithInstallKey(Value));
+}
+
+QString TRegIniObj::ActiveCOMPortList(QStringList *COMPortList)
+{
+    const QStringList ports = fComPorts.ActivePorts();
+    if (COMPortList)
+        COMPortList->append(ports);
+    return ports.isEmpty() ? QString() : ports.first();
+}
+
+QString TRegIniObj::FirstActiveCOMPortList(QStringList *COMPortList)
+{
+    QStringList ports = fComPorts.ActivePorts();
+    ports.removeIf([](const QString &name) {
+        return !name.startsWith(QLatin1String(kComPortPrefix), Qt::CaseSensitive);
+    });
+    if (COMPortList)
+        COMPortList->append(ports);
+    return ports.isEmpty() ? QString() : ports.first();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The per-user settings of the utility (global RegIniObj while the main window lives).
+//
+// Stored in the settings store of SettingsStore.h: section "Settings" for the program-wide values,
+// and a section per edition (UserSettingsSection) for the remembered user. Every value is text:
+// Booleans "0"/"1", integers in decimal. Nothing is cached: every read and every write goes to the
+// store at that moment, so a value changed by hand takes effect at the next use.
+//
+// Reading converts back: an integer is the decimal value of the text, or the default when the
+// value is missing, empty or not a decimal integer; a Boolean is true when that integer is not 0
+// ("2" reads true); a text is the stored text, or the default when missing. A value of another type
+// than text (a hand-edited list, say) raises EQeltError "Invalid data type for '<name>'".
+#include "foundation/ComPortMap.h"
+#include "property_model/PropertyType.h"
+
+#include <QString>
+#include <QStringList>
+
+inline constexpr char kSettingsSection[] = "Settings";
+inline constexpr char kDefaultFirmwarePath[] = "C:\\";
+
+// The edition's section of the remembered user: "Settings\PVNTOLC" for KAV_DRL, "Settings\WXLTOLC"
+// for KAV_NRV, "Settings\QYXTOLC" for every other edition (as a store key: "Settings/PVNTOLC").
+QString UserSettingsSectionFor(TChannel Channel);
+
+class TRegIniObj
+{
+public:
+    // Channel: the running edition. settingsFile: see OpenSettingsStore (empty: the user's store).
+    // lister: the system's serial ports (see TComPortMap). While it lives, the object is the source of
+    // the built-in pass phrase of Crypto.h.
+    explicit TRegIniObj(TChannel Channel, const QString &settingsFile = {},
+                        TComPortMap::TPortLister lister = {});
+    ~TRegIniObj();
+    TRegIniObj(const TRegIniObj &) = delete;
+    TRegIniObj &operator=(const TRegIniObj &) = delete;
+
+    // "Settings\QYXTOLC" and the like.
+    const QString &UserSettingsSection() const { return fUserSettingsSection; }
+
+    // Section "Settings".
+    bool Debug() const;
+    void SetDebug(bool Value);
+    bool Firmware() const;
+    void SetFirmware(bool Value);
+    QString FirmwarePath() const; // default "C:\"
+    void SetFirmwarePath(const QString &Value);
+    bool Diagnostics() const;
+    void SetDiagnostics(bool Value);
+    bool DisplayPacket() const;
+    void SetDisplayPacket(bool Value);
+    int LastSelCorr() const;
+    void SetLastSelCorr(int Value);
+    int LastSelZone() const;
+    void SetLastSelZone(int Value);
+    int LastSelUserKey() const;
+    void SetLastSelUserKey(int Value);
+    bool HelpLinks() const;
+    void SetHelpLinks(bool Value);
+    // The pass phrase of EncryptWithBuiltInPhrase; kDefaultBuiltInPhrase when missing or empty.
+    QString BuiltInPhrase() const;
+    void SetBuiltInPhrase(const QString &Value);
+
+    // Section UserSettingsSection.
+    bool RememberUserName() const;
+    void SetRememberUserName(bool Value);
+    // Stored through EncryptWithInstallKey; an empty name is stored as an empty text. A text that
+    // cannot be deciphered, or that another installation enciphered, reads as empty.
+    QString LastUser() const;
+    void SetLastUser(const QString &Value);
+
+    // The serial ports present now, as COM names by number (TComPortMap::ActivePorts). The result is
+    // the first of them, empty when there are none; when COMPortList is given, every name is
+    // appended to it (it is not cleared first).
+    QString ActiveCOMPortList(QStringList *COMPortList = nullptr);
+    // The same, restricted to names that begin with "COM".
+    QString FirstActiveCOMPortList(QStringList *COMPortList = nullptr);
+
+    TComPortMap &ComPorts() { return fComPorts; }
+
+    // One stored value: section (empty: UserSettingsSection), value name, default text.
+    struct TSetting
+    {
+        const char *Section;
+        const char *Name;
+        const char *Default;
+    };
+
+private:
+    QString ReadText(const TSetting &setting) const;
+    void WriteText(const TSetting &setting, const QString &value) const;
+    int ReadInteger(const TSetting &setting) const;
+    bool ReadBoolean(const TSetting &setting) const;
+    QString Key(const TSetting &setting) const;
+
+    QString fSettingsFile;
+    QString fUserSettingsSection;
+    TComPortMap fComPorts;
+};

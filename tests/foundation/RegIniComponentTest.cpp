@@ -1,0 +1,223 @@
+#include "foundation/RegIniComponent.h"
+
+#include "foundation/Crypto.h"
+#include "foundation/QeltError.h"
+#include "foundation/SettingsStore.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class RegIniTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        InitCrypto(fDir.path());
+    }
+    void TearDown() override { FreeCrypto(); }
+    QString Settings() const { return fDir.filePath("Halvorn.conf"); }
+    QVariant Stored(const QString &key) const
+    {
+        return QSettings(Settings(), QSettings::IniFormat).value(key);
+    }
+    void Store(const QString &key, const QString &value) const
+    {
+        QSettings(Settings(), QSettings::IniFormat).setValue(key, value);
+    }
+    QTemporaryDir fDir;
+};
+
+TEST(RegIniStore, DefaultStoreIsTheTestModeOne)
+{
+    // The test program runs with QStandardPaths test mode: the user's real settings stay untouched.
+    const QString file = OpenSettingsStore({})->fileName();
+    EXPECT_TRUE(file.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)))
+        << file.toStdString();
+    EXPECT_TRUE(file.contains("qttest")) << file.toStdString();
+    EXPECT_TRUE(file.endsWith("NRV/Halvorn.conf")) << file.toStdString();
+}
+
+TEST_F(RegIniTest, FreshStoreGivesDefaults)
+{
+    const TRegIniObj reg(KAV_QYX, Settings());
+    EXPECT_FALSE(reg.Debug());
+    EXPECT_FALSE(reg.Firmware());
+    EXPECT_EQ(reg.FirmwarePath(), "C:\\");
+    EXPECT_FALSE(reg.Diagnostics());
+    EXPECT_FALSE(reg.DisplayPacket());
+    EXPECT_EQ(reg.LastSelCorr(), 0);
+    EXPECT_EQ(reg.LastSelZone(), 0);
+    EXPECT_EQ(reg.LastSelUserKey(), 0);
+    EXPECT_FALSE(reg.HelpLinks());
+    EXPECT_FALSE(reg.RememberUserName());
+    EXPECT_EQ(reg.LastUser(), "");
+    EXPECT_EQ(reg.BuiltInPhrase(), kDefaultBuiltInPhrase);
+    EXPECT_FALSE(QFile::exists(Settings())) << "reading writes nothing";
+}
+
+TEST_F(RegIniTest, EveryValueIsStoredAsText)
+{
+    TRegIniObj reg(KAV_QYX, Settings());
+    const struct { const char *key; std::function<void()> write; const char *text; } cases[] = {
+        {"Settings/LastSelZone", [&] { reg.SetLastSelZone(7); }, "7"},
+        {"Settings/LastSelCorr", [&] { reg.SetLastSelCorr(-2); }, "-2"},
+        {"Settings/LastSelUserKey", [&] { reg.SetLastSelUserKey(12); }, "12"},
+        {"Settings/Debug", [&] { reg.SetDebug(true); }, "1"},
+        {"Settings/Firmware", [&] { reg.SetFirmware(false); }, "0"},
+        {"Settings/Diagnostics", [&] { reg.SetDiagnostics(true); }, "1"},
+        {"Settings/DisplayPacket", [&] { reg.SetDisplayPacket(true); }, "1"},
+        {"Settings/HelpLinks", [&] { reg.SetHelpLinks(true); }, "1"},
+        {"Settings/FirmwarePath", [&] { reg.SetFirmwarePath("/srv/firmware, new"); }, "/srv/firmware, new"},
+        {"Settings/QYXTOLC/RememberUserName", [&] { reg.SetRememberUserName(true); }, "1"},
+    };
+    for (const auto &c : cases) {
+        c.write();
+        const QVariant stored = Stored(c.key);
+        EXPECT_EQ(stored.typeId(), QMetaType::QString) << c.key;
+        EXPECT_EQ(stored.toString(), c.text) << c.key;
+    }
+    // And read back through a second object: nothing is cached in between.
+    const TRegIniObj other(KAV_QYX, Settings());
+    EXPECT_EQ(other.LastSelZone(), 7);
+    EXPECT_EQ(other.LastSelCorr(), -2);
+    EXPECT_TRUE(other.Debug());
+    EXPECT_EQ(other.FirmwarePath(), "/srv/firmware, new");
+    EXPECT_TRUE(other.RememberUserName());
+}
+
+TEST_F(RegIniTest, StoredTextConvertsBack)
+{
+    const TRegIniObj reg(KAV_QYX, Settings());
+    const struct { const char *text; bool debug; int zone; } cases[] = {
+        {"2", true, 2}, {"1", true, 1}, {"0", false, 0}, {"-1", true, -1},
+        {"abc", false, 0}, {"", false, 0}, {"7x", false, 0}, {"0x10", false, 0},
+    };
+    for (const auto &c : cases) {
+        // Changed by hand between two reads: the next read sees it.
+        Store("Settings/Debug", c.text);
+        Store("Settings/LastSelZone", c.text);
+        EXPECT_EQ(reg.Debug(), c.debug) << c.text;
+        EXPECT_EQ(reg.LastSelZone(), c.zone) << c.text;
+    }
+    Store("Settings/FirmwarePath", "");
+    EXPECT_EQ(reg.FirmwarePath(), "") << "a stored text is kept, even empty";
+}
+
+TEST_F(RegIniTest, ValueOfAnotherTypeIsAnError)
+{
+    {
+        QFile file(Settings());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nDebug=1, 2\nLastSelZone=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\a)\n");
+    }
+    const TRegIniObj reg(KAV_QYX, Settings());
+    const struct { const char *name; std::function<void()> read; } cases[] = {
+        {"Debug", [&] { reg.Debug(); }},
+        {"LastSelZone", [&] { reg.LastSelZone(); }},
+    };
+    for (const auto &c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EQeltError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Invalid data type for '%1'").arg(c.name));
+        }
+    }
+}
+
+TEST_F(RegIniTest, EditionSectionsKeepTheirOwnUser)
+{
+    const struct { TChannel channel; const char *section; } cases[] = {
+        {ZMB, "Settings/QYXTOLC"}, {NRV, "Settings/QYXTOLC"}, {QYX, "Settings/QYXTOLC"},
+        {KAV_QYX, "Settings/QYXTOLC"}, {KAV_NRV, "Settings/WXLTOLC"},
+        {KAV_DRL, "Settings/PVNTOLC"}, {KAV_WRT, "Settings/QYXTOLC"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(UserSettingsSectionFor(c.channel), c.section) << int(c.channel);
+
+    TRegIniObj nrv(KAV_NRV, Settings());
+    nrv.SetRememberUserName(true);
+    nrv.SetLastUser("tech01");
+    EXPECT_EQ(Stored("Settings/WXLTOLC/RememberUserName").toString(), "1");
+    EXPECT_TRUE(Stored("Settings/WXLTOLC/LastUser").isValid());
+
+    const TRegIniObj drl(KAV_DRL, Settings());
+    EXPECT_FALSE(drl.RememberUserName());
+    EXPECT_EQ(drl.LastUser(), "");
+    EXPECT_EQ(nrv.LastUser(), "tech01");
+}
+
+TEST_F(RegIniTest, LastUserIsEnciphered)
+{
+    TRegIniObj reg(KAV_QYX, Settings());
+    reg.SetLastUser("Jos\u00e9");
+    const QString stored = Stored("Settings/QYXTOLC/LastUser").toString();
+    EXPECT_FALSE(stored.contains("Jos"));
+    EXPECT_EQ(DecryptWithInstallKey(stored), "Jos\u00e9");
+    EXPECT_EQ(reg.LastUser(), "Jos\u00e9");
+
+    // Another installation, or a damaged text, reads as empty.
+    QTemporaryDir otherInstall;
+    InitCrypto(otherInstall.path());
+    EXPECT_EQ(reg.LastUser(), "");
+    InitCrypto(fDir.path());
+    Store("Settings/QYXTOLC/LastUser", "garbage");
+    EXPECT_EQ(reg.LastUser(), "");
+
+    reg.SetLastUser("");
+    EXPECT_EQ(Stored("Settings/QYXTOLC/LastUser").toString(), "");
+    EXPECT_EQ(reg.LastUser(), "");
+}
+
+TEST_F(RegIniTest, BuiltInPhraseIsASetting)
+{
+    const QString secret = "Access code 1234";
+    QString underDefault;
+    {
+        TRegIniObj reg(KAV_QYX, Settings());
+        underDefault = EncryptWithBuiltInPhrase(secret);
+        reg.SetBuiltInPhrase("A site's own phrase");
+        EXPECT_EQ(BuiltInPhrase(), "A site's own phrase") << "read through the settings object";
+        const QString underSite = EncryptWithBuiltInPhrase(secret);
+        EXPECT_EQ(DecryptWithBuiltInPhrase(underSite), secret);
+        EXPECT_NE(DecryptWithBuiltInPhrase(underDefault), secret);
+        reg.SetBuiltInPhrase("");
+        EXPECT_EQ(DecryptWithBuiltInPhrase(underDefault), secret) << "empty means the default";
+        reg.SetBuiltInPhrase("A site's own phrase");
+    }
+    EXPECT_EQ(BuiltInPhrase(), kDefaultBuiltInPhrase) << "the source goes with the object";
+    EXPECT_EQ(DecryptWithBuiltInPhrase(underDefault), secret);
+}
+
+TEST_F(RegIniTest, ActiveComPortLists)
+{
+    QStringList listed = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    TRegIniObj reg(KAV_QYX, Settings(), [&] { return listed; });
+    QStringList list = {"kept"};
+    EXPECT_EQ(reg.ActiveCOMPortList(&list), "COM1");
+    EXPECT_EQ(list, QStringList({"kept", "COM1", "COM2"})) << "appended, not cleared";
+    EXPECT_EQ(reg.ActiveCOMPortList(), "COM1");
+    EXPECT_EQ(reg.FirstActiveCOMPortList(), "COM1");
+    EXPECT_EQ(Stored("ComPorts/COM2").toString(), "/dev/ttyUSB1");
+
+    listed = {"/dev/ttyUSB1"};
+    list.clear();
+    EXPECT_EQ(reg.FirstActiveCOMPortList(&list), "COM2");
+    EXPECT_EQ(list, QStringList({"COM2"}));
+
+    listed.clear();
+    list = {"kept"};
+    EXPECT_EQ(reg.ActiveCOMPortList(&list), "");
+    EXPECT_EQ(reg.FirstActiveCOMPortList(&list), "");
+    EXPECT_EQ(list, QStringList({"kept"}));
+}
+
+} // namespace
