@@ -1,6 +1,7 @@
 #include "foundation/QELTGlobal.h"
 
 #include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/uT_BitA.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include <QDir>
 
@@ -30,6 +32,27 @@ const char *const kSmokeVerifiedNoticeText =
 namespace {
 const char *const kCannotCreateDataFolderText = "Cannot create the data folder %1";
 } // namespace
+
+void CreateQELTGlobals()
+{
+    if (!KAVFiles)
+        KAVFiles = new TKAVFiles(TKAVFiles::DefaultAppPath(), TResStringsEnvironment::System());
+    if (!BasePropertyList)
+        BasePropertyList = new TBasePropertyList;
+    if (!DisplayMsg)
+        DisplayMsg = new TDisplayMsg;
+}
+
+void FreeQELTGlobals()
+{
+    // Each global is cleared before its object goes, so nothing reaches a released object.
+    delete std::exchange(KAVFiles, nullptr);
+    delete std::exchange(BasePropertyList, nullptr);
+    delete std::exchange(DisplayMsg, nullptr);
+    AppFolder.clear();
+    CurrentProjectName.clear();
+    HelpSubFolder.clear();
+}
 
 void InitAppFolder()
 {
@@ -66,7 +89,7 @@ void TDisplayMsg::DisplayInformation(const QString &aInformation)
     Q_UNUSED(aInformation); // the notice is always the same text
     if (!FShowVerifiedDeviceInfo)
         return;
-    UserPrompt().Inform(QString::fromUtf8(kSmokeVerifiedNoticeText));
+    UserPrompt().Inform(TranslateText(QString::fromUtf8(kSmokeVerifiedNoticeText)));
     FShowVerifiedDeviceInfo = false;
 }
 
@@ -112,9 +135,10 @@ QString ChannelDeviceTypeName(const QString &Name)
 {
     if (CurrentChannel != KAV_DRL)
         return Name;
+    // Compared with the texts in the user-interface language, as they are shown.
     for (const TDeviceTypeAlias &a : kDrlDeviceTypeNames)
-        if (Name == QLatin1String(a.Name))
-            return QString::fromLatin1(a.Shown);
+        if (Name == TranslateText(QString::fromLatin1(a.Name)))
+            return TranslateText(QString::fromLatin1(a.Shown));
     return Name;
 }
 

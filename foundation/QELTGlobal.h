@@ -33,6 +33,14 @@ extern int LogonRetryCount;
 // True while the CSV export of all system events runs, false for the dialer-event export.
 extern bool ExportAllSystemEvents;
 
+// Start-up, before any window: creates KAVFiles (and with it the translation object, which fixes
+// the user-interface language; throws EQeltError "Cannot load library %s" when the language module
+// cannot be loaded), then BasePropertyList and DisplayMsg. Objects already present are kept.
+void CreateQELTGlobals();
+// Shut-down: releases KAVFiles (and the translation object), BasePropertyList and DisplayMsg, each
+// after clearing its global, and empties AppFolder, CurrentProjectName and HelpSubFolder.
+void FreeQELTGlobals();
+
 // Sets AppFolder to the data folder (QStandardPaths AppDataLocation + "/") and creates it with all
 // missing levels. Throws EQeltError "Cannot create the data folder %s" when it cannot be made.
 void InitAppFolder();

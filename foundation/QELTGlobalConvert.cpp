@@ -1,6 +1,7 @@
 #include "foundation/QELTGlobalConvert.h"
 
 #include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
 
 #include <QLocale>
 
@@ -73,7 +74,7 @@ QString ConvertDayNumberText(const QString &text, const QString &format, bool wi
     double day = 0;
     QDateTime dt;
     if (!ParseFloatUS(text, day) || !DayNumberToDateTime(day, dt))
-        return QString::fromLatin1(kConversionErrorText);
+        return ConversionErrorText();
     if (!format.isEmpty())
         return FormatDateTimeText(format, dt);
     QString result = LocalShortDateText(dt.date());
@@ -83,6 +84,11 @@ QString ConvertDayNumberText(const QString &text, const QString &format, bool wi
 }
 
 } // namespace
+
+QString ConversionErrorText()
+{
+    return TranslateText(QString::fromLatin1(kConversionErrorText));
+}
 
 bool DayNumberToDateTime(double value, QDateTime &result)
 {
@@ -109,7 +115,7 @@ double DateTimeToDayNumber(const QDateTime &value)
 QString FloatToStrUS(double value)
 {
     if (!std::isfinite(value))
-        return QString::fromLatin1(kConversionErrorText);
+        return ConversionErrorText();
     if (value == 0)
         return QStringLiteral("0");
     QString s = QString::number(value, 'g', 15);

@@ -9,6 +9,8 @@
 // The texts these routines give back.
 inline constexpr char kNotAvailableText[] = "N/A";
 inline constexpr char kConversionErrorText[] = "Conversion Error";
+// "Conversion Error" in the user-interface language.
+QString ConversionErrorText();
 
 // ---- Day numbers: days since 1899-12-30, the fraction being the time of day ----
 
