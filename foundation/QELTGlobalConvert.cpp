@@ -101,7 +101,8 @@ bool DayNumberToDateTime(double value, QDateTime &result)
     const QDate date = kDayZero.addDays(days);
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
         return false;
-    result = QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    // Wall-clock value: no time zone, so no daylight-saving gap can move it.
+    result = QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC);
     return true;
 }
 
