@@ -1,0 +1,130 @@
+// Cost of the property objects' by-name access through the hook protocol: an owner bound to the
+// object as the panel objects bind themselves (a document of texts behind OnSetProperty and
+// OnGetProperty, and an OnUpdate handler).
+#include "property_model/PropertyComponent.h"
+
+#include <QHash>
+#include <benchmark/benchmark.h>
+
+QELT_ENUMERATION(TBenchMode, bmOff, bmSlow, bmFast, bmVery_Fast);
+
+namespace {
+
+// A group of the usual size and mix: texts, integers and enumerations.
+class TPropBench : public TPropBase
+{
+    QELT_PROP_CLASS(TPropBench)
+public:
+    explicit TPropBench(QObject *aOwner = nullptr) : TPropBase(aOwner)
+    {
+        AddDescDisplayStr(QStringLiteral("Panel_Name"), QStringLiteral("Panel Name"));
+        AddMaxLength(QStringLiteral("Panel_Name"), 32);
+        AddErrors(QStringLiteral("Panel_Name"), Len, QStringLiteral("Panel name must be less than 33 characters"));
+        AddMinValue(QStringLiteral("Rings_To_Answer"), 0);
+        AddMaxValue(QStringLiteral("Rings_To_Answer"), 15);
+        AddValueDisplayStr(QStringLiteral("Mode"), QStringLiteral("bmVery_Fast"), QStringLiteral("Very fast"));
+        Hidden(QStringLiteral("Byte_Pool"));
+    }
+
+    QELT_PUBLISHED(QString, Panel_Name);
+    QELT_PUBLISHED(QString, Phone_Number);
+    QELT_PUBLISHED(qint32, Rings_To_Answer, 5);
+    QELT_PUBLISHED(TBenchMode, Mode, bmOff);
+    QELT_PUBLISHED(TBenchMode, Line_1_Mode, bmOff);
+    QELT_PUBLISHED(TBenchMode, Line_2_Mode, bmOff);
+    QELT_PUBLISHED(qint32, Swinger_Shutdown);
+    QELT_PUBLISHED(QString, Transmission_Test_Time);
+    QELT_PUBLISHED(QString, Byte_Pool);
+    QELT_PUBLISHED(qint64, Zone);
+};
+
+QELT_PROP_TABLE(TPropBench, TPropBase,
+                Published(u"Panel_Name", &TPropBench::fPanel_Name),
+                Published(u"Phone_Number", &TPropBench::fPhone_Number),
+                Published(u"Rings_To_Answer", &TPropBench::fRings_To_Answer),
+                Published(u"Mode", &TPropBench::fMode),
+                Published(u"Line_1_Mode", &TPropBench::fLine_1_Mode),
+                Published(u"Line_2_Mode", &TPropBench::fLine_2_Mode),
+                Published(u"Swinger_Shutdown", &TPropBench::fSwinger_Shutdown),
+                Published(u"Transmission_Test_Time", &TPropBench::fTransmission_Test_Time),
+                Published(u"Byte_Pool", &TPropBench::fByte_Pool),
+                Published(u"Zone", &TPropBench::fZone))
+
+struct BenchOwner
+{
+    QHash<QString, QString> doc;
+    int updates = 0;
+
+    void Bind(TPropBase &p)
+    {
+        p.OnSetProperty = [this](TPropBase *, const QString &name, const QString &value) {
+            doc.insert(name, value);
+            return true;
+        };
+        p.OnGetProperty = [this](TPropBase *, const QString &name) { return doc.value(name); };
+        p.OnUpdate = [this](TPropBase *, const QString &) { return ++updates > 0; };
+    }
+};
+
+// Set one property by name: conversion, store, OnSetProperty (value read back by name), OnUpdate.
+void BM_SetPropValueByName(benchmark::State &state)
+{
+    TPropBench p;
+    BenchOwner owner;
+    owner.Bind(p);
+    const QString values[2] = {QStringLiteral("bmFast"), QStringLiteral("bmSlow")};
+    int i = 0;
+    for (auto _ : state) {
+        p.SetPropValue(u"Line_2_Mode", values[i ^= 1]);
+        benchmark::DoNotOptimize(owner.updates);
+    }
+}
+BENCHMARK(BM_SetPropValueByName);
+
+// Get one property by name: OnGetProperty, the owner's text converted and stored without
+// reporting it back, then the value as text.
+void BM_GetPropValueByName(benchmark::State &state)
+{
+    TPropBench p;
+    BenchOwner owner;
+    owner.Bind(p);
+    owner.doc.insert(QStringLiteral("Line_2_Mode"), QStringLiteral("bmVery_Fast"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.GetPropValue(u"Line_2_Mode"));
+}
+BENCHMARK(BM_GetPropValueByName);
+
+// The same for an integer property, and a text property.
+void BM_GetPropValueByNameInteger(benchmark::State &state)
+{
+    TPropBench p;
+    BenchOwner owner;
+    owner.Bind(p);
+    owner.doc.insert(QStringLiteral("Rings_To_Answer"), QStringLiteral("12"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.GetPropValue(u"rings_to_answer"));
+}
+BENCHMARK(BM_GetPropValueByNameInteger);
+
+void BM_SetPropValueByNameText(benchmark::State &state)
+{
+    TPropBench p;
+    BenchOwner owner;
+    owner.Bind(p);
+    const QString value = QStringLiteral("Main building, north wing");
+    for (auto _ : state)
+        p.SetPropValue(u"Panel_Name", value);
+}
+BENCHMARK(BM_SetPropValueByNameText);
+
+// Creating one object with its metadata, as a panel creates hundreds of groups.
+void BM_CreateObject(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TPropBench p;
+        benchmark::DoNotOptimize(p.PropCount());
+    }
+}
+BENCHMARK(BM_CreateObject);
+
+} // namespace

@@ -1,0 +1,83 @@
+// The files start-up brings up to the program's own version, in writing order; their names come from
+// the file-naming object.
+//
+// A step whose Text is nullptr names a document whose routine belongs to a later part of the
+// program (report transforms, device catalogue, diagnostics lookups); the owner of that document puts
+// its routine in place of nullptr here, keeping the order.
+#include "foundation/XMLTemplates.h"
+
+#include "foundation/KAVFiles.h"
+
+namespace {
+
+using S = TBuiltInFileStep;
+
+// Written at every start, in every edition. "PLMPanel.xtr" is requested twice in a row; the second
+// request finds the file current.
+const TBuiltInFileStep kTransformSteps[] = {
+    {S::bfWrite, &TKAVFiles::ConvPanelTransformFile, "GetConvPanelTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::PLMPanelTransformFile, "GetPLMPanelTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::PLMPanelTransformFile, "GetPLMPanelTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::HistoryTransformFile, "GetHistoryTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::StatusTransformFile, "GetStatusTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ProjectTransformFile, "GetProjectTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::UserTransformFile, "GetUserTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::WalkTestTransformFile, "GetWalkTestTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ActivityTransformFile, "GetActivityTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceTransformFile, "GetDeviceTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVHistoryTransformFile, "GetKAVHistoryTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVWalkTestTransformFile, "GetKAVWalkTestTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVDeviceStatusTransformFile, "GetKAVDeviceStatusTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVSensitivityTransformFile, "GetKAVSensitivityTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVPanelTransformFile, "GetKAVPanelTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVProjectValidationFile, "GetKAVProjectValidationTransformXML", nullptr},
+};
+
+// Written at every start of an addressable edition.
+const TBuiltInFileStep kReferenceSteps[] = {
+    // The device catalogue.
+    {S::bfWrite, &TKAVFiles::ModelsFile, "GetModelsXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ModelsFileHLB, "GetModelsHLBXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceTypesFile, "GetDeviceTypesXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DevTypeListsFile, "GetDevTypeListsXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ModelAddressFile, "GetModelAddressXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ModelPropertiesFile, "GetModelPropertiesXML", nullptr},
+    {S::bfWrite, &TKAVFiles::PropertyListsFile, "GetPropertyListsXML", nullptr},
+    {S::bfWrite, &TKAVFiles::PropertyTypesFile, "GetPropertyTypesXML", nullptr},
+    {S::bfWrite, &TKAVFiles::PropertyValuesFile, "GetPropertyValuesXML", nullptr},
+    // The diagnostics lookups.
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_LookupFile, "GetDeviceStateBitsLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_LookupFile, "GetDeviceStateBits4LoopLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalSensorTroubleBits_LookupFile, "GetInternalSensorTroubleBitsLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalModuleTroubleBits_LookupFile, "GetInternalModuleTroubleBitsLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_LookupFile, "GetLoopStatusLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_4Loop_LookupFile, "GetLoopStatus4LoopLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::MappingErrors_LookupFile, "GetMappingErrorsLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::MessageCounters_LookupFile, "GetMessageCountersLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::SystemStatus_LookupFile, "GetSystemStatusLookupXML", nullptr},
+    // The internal-points table (the file name is spelled so) and its lookup copy, the same text;
+    // an obsolete lookup of unassigned points is removed in between.
+    {S::bfWrite, &TKAVFiles::InternalPointsFile, "GetInternalPointsXML", nullptr},
+    {S::bfDelete, &TKAVFiles::UnusedInternalPoints_LookupFile, "", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalPoints_LookupFile, "GetInternalPointsXML", nullptr},
+    // The lookup transforms; the device-state-bit and loop-status ones serve two names each.
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_Lookup_FromXMLFile, "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_Lookup_FromXMLFile, "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalSensorTroubleBits_Lookup_FromXMLFile, "GetInternalSensorTroubleBitsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalModuleTroubleBits_Lookup_FromXMLFile, "GetInternalModuleTroubleBitsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStatus_FromXMLFile, "GetDeviceStatusFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStatus_ToXMLFile, "GetDeviceStatusToXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_History_FromXMLFile, "GetLoopStatusHistoryFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_History_ToXMLFile, "GetLoopStatusHistoryToXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_Lookup_FromXMLFile, "GetLoopStatusLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_4Loop_Lookup_FromXMLFile, "GetLoopStatusLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::MappingErrors_Lookup_FromXMLFile, "GetMappingErrorsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::MessageCounters_Lookup_FromXMLFile, "GetMessageCountersLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::SystemStatus_Lookup_FromXMLFile, "GetSystemStatusLookupFromXMLTransformXML", nullptr},
+};
+
+} // namespace
+
+std::span<const TBuiltInFileStep> TransformFileSteps() { return kTransformSteps; }
+
+std::span<const TBuiltInFileStep> ReferenceFileSteps() { return kReferenceSteps; }

@@ -1,0 +1,16 @@
+#pragma once
+// Fixed texts of the property base's failures. Most reach no user: the hooks and Clone swallow
+// them, and a getter or setter then keeps the property's value.
+#include <QLatin1StringView>
+
+namespace PropBaseMsg {
+
+inline constexpr QLatin1StringView PropNotFound{"Property %1 does not exist"};
+inline constexpr QLatin1StringView PropReadOnly{"Property %1 is read-only"};
+inline constexpr QLatin1StringView NotInteger{"'%1' is not a valid integer value"};
+inline constexpr QLatin1StringView NotFloat{"'%1' is not a valid floating point value"};
+inline constexpr QLatin1StringView OutOfRange{"'%1' is out of range (%2 to %3)"};
+inline constexpr QLatin1StringView NotEnumValue{"'%1' is not a value of %2"};
+inline constexpr QLatin1StringView ListIndex{"List index out of bounds (%1)"};
+
+} // namespace PropBaseMsg

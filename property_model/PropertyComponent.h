@@ -1,0 +1,294 @@
+#pragma once
+// TPropBase: the base of every property object, a typed window on one configuration record whose
+// owner (a panel object, the project object, the users manager …) keeps the real data.
+//
+// A property class declares its published properties once, in a descriptor table (PropertyInfo.h,
+// PropertyValue.h). Around every published getter and setter runs the hook protocol:
+//   setter: store the field; AfterSetProperty: OnSetProperty(value as text), then OnUpdate;
+//   getter: BeforeGetProperty: OnGetProperty, and a non-empty answer is written into the property;
+//           then return the field.
+// Two guards keep the hooks from re-entering: fSetting (a setter hook is running, so reading the
+// value back fires nothing) and fGetting (the getter hook is writing the owner's text, so the
+// setter fires nothing). Exceptions raised in either hook never reach the caller.
+//
+// Each object also keeps a metadata registry that the object inspector, the editors and the
+// reports read: captions, value texts, editor kinds, limits, error texts, hints, hidden and
+// disabled state, hidden enumeration values, sorted lists, display order and help topic.
+#include "property_model/PropertyInfo.h"
+#include "property_model/PropertyType.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TPropBase;
+
+// Editor kind of a property; the object inspector chooses its in-place editor by it.
+QELT_ENUMERATION(TBaseType, btNormal, btMemo, btPhone, btModemPhone, btHex, btDate, btTime, btCoder, btIP,
+                 btSubnetMask, btCorrelationZone, btZone, btCID, btCenter, btDaylightSaving, btCheckBox,
+                 btName, btSerialNumber, btIPAddress, btpassword, btIPConfig, btDecimal);
+// Kind of an error text: length outside its limits, below the minimum, above the maximum,
+// duplicate value, not valid.
+QELT_ENUMERATION(TErrorType, Len, MinVal, MaxVal, Dup, NoValid);
+
+// Events. Sender is the property object; the Boolean results of TSetProperty are not used.
+using TSetProperty = std::function<bool(TPropBase *Sender, const QString &PropName, const QString &PropValue)>;
+using TGetProperty = std::function<QString(TPropBase *Sender, const QString &PropName)>;
+using TOnUpdateProperty = std::function<bool(TPropBase *Sender, const QString &aPropName)>;
+using TOnUpdateLCD = std::function<void(int aLCDNum, const QString &aMessage)>;
+using TPropNotifyEvent = std::function<void(TPropBase *Sender)>;
+
+// Value wrappers of the registry, for code that carries one value in an item (list items of the
+// drop-down editors hold a TIntObj).
+struct TStrObj { QString Str; explicit TStrObj(const QString &aStr) : Str(aStr) {} };
+struct TBaseTypeObj { TBaseType BaseType; explicit TBaseTypeObj(TBaseType aBaseType) : BaseType(aBaseType) {} };
+struct TIntObj { int Int; explicit TIntObj(int aInt) : Int(aInt) {} };
+struct TErrorObj
+{
+    TErrorType ErrorType;
+    QString ErrorStr;
+    TErrorObj(TErrorType aErrorType, const QString &aErrorStr) : ErrorType(aErrorType), ErrorStr(aErrorStr) {}
+};
+
+// An ordered list of (key, value) with at most one entry per key; keys compare without regard to
+// letter case. Registration order is kept because Value() and Clone() walk it in that order.
+template<class T>
+class TPropKeyList
+{
+public:
+    struct Entry
+    {
+        QString Key;
+        T Value;
+    };
+
+    int IndexOf(QStringView aKey) const
+    {
+        for (qsizetype i = 0; i < fEntries.size(); ++i)
+            if (fEntries[i].Key.compare(aKey, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
+    const T *Find(QStringView aKey) const
+    {
+        const int i = IndexOf(aKey);
+        return i < 0 ? nullptr : &fEntries[i].Value;
+    }
+    // Registers aValue under aKey, replacing the value of an existing entry in place.
+    void Put(const QString &aKey, const T &aValue)
+    {
+        const int i = IndexOf(aKey);
+        if (i < 0)
+            fEntries.append({aKey, aValue});
+        else
+            fEntries[i].Value = aValue;
+    }
+    int Count() const { return int(fEntries.size()); }
+    const Entry &At(int aIdx) const { return fEntries[aIdx]; }
+    const QList<Entry> &Entries() const { return fEntries; }
+    QList<Entry> &Entries() { return fEntries; }
+
+private:
+    QList<Entry> fEntries;
+};
+
+class TPropBase : public QObject
+{
+public:
+    explicit TPropBase(QObject *aOwner = nullptr);
+    ~TPropBase() override;
+    TPropBase(const TPropBase &) = delete;
+    TPropBase &operator=(const TPropBase &) = delete;
+
+    // --- The class and its published properties ---
+    static const TPropClassInfo &StaticPropClass();
+    virtual const TPropClassInfo &PropClass() const;
+    QString ClassName() const { return PropClass().ClassName(); }
+    QString Name() const { return objectName(); }
+    void SetName(const QString &aName) { setObjectName(aName); }
+
+    // The published property of that name (letter case ignored), or nullptr.
+    const TPropInfo *FindProp(QStringView aPropName) const { return PropClass().Find(aPropName); }
+    // Reads a published property by name as text, through its getter (so the getter hook runs).
+    // Raises EQeltError when the object has no such property.
+    QString GetPropValue(QStringView aPropName);
+    // Writes a published property by name from text, through its setter (so the setter hook runs).
+    // Raises EQeltError for an unknown or read-only property or a text that is no value of its
+    // type; the property then keeps its value.
+    void SetPropValue(QStringView aPropName, const QString &aValue);
+
+    // --- Listing ---
+    // Every published property name of the class, in declaration order, ancestors first.
+    void GetAllPropNames(QStringList &aPropNames) const;
+    const QStringList &AllPropNames() const { return PropClass().Names(); }
+    // Rebuilds the visible names: the display order when one is registered, else all names; less
+    // the hidden ones.
+    void InitializePropNames();
+    void PropOrder(const QString &aPropName);
+    const QStringList &PropNames();
+    int PropCount();
+    // Raises EQeltError for an index outside 0 … PropCount − 1.
+    QString PropName(int aIdx);
+    void GetPropNamesList(QStringList &aPropNamesList);
+    int HiddenPropCount() const { return int(fHiddenList.size()); }
+    QString HiddenPropName(int aIdx) const;
+
+    // --- Registering metadata (a second registration of a key replaces the first) ---
+    void AddDescDisplayStr(const QString &aPropName, const QString &aDisplayStr);
+    void AddValueDisplayStr(const QString &aPropName, const QString &aPropValue, const QString &aDisplayStr);
+    void AddBaseType(const QString &aPropName, TBaseType aBaseType);
+    void AddMaxLength(const QString &aPropName, int aLen);
+    void AddMinLength(const QString &aPropName, int aLen);
+    void AddMinValue(const QString &aPropName, int aValue);
+    void AddMaxValue(const QString &aPropName, int aValue);
+    void AddErrors(const QString &aPropName, TErrorType aErrorType, const QString &aErrorStr);
+    void AddHint(const QString &aPropName, const QString &aHint);
+
+    // --- Reading metadata ---
+    // The caption; without one, the name with "_" as blanks (then registered as the caption).
+    QString DisplayDesc(const QString &aPropName);
+    // The text shown for a value (see the .cpp for the edition rule).
+    QString DisplayValue(const QString &aPropName, const QString &aPropValue);
+    // Inverse of DisplayValue: the value whose registered text is aPropValue, else aPropValue.
+    QString Value(const QString &aPropName, const QString &aPropValue) const;
+    TBaseType BaseType(const QString &aPropName) const;
+    int MaxLength(const QString &aPropName, int aDefaultLength) const;
+    int MinLength(const QString &aPropName) const;   // −2147483647 when none
+    int MinValue(const QString &aPropName) const;    // 0 when none
+    int MaxValue(const QString &aPropName) const;    // 0 when none
+    bool CheckLength(const QString &aPropName) const;
+    bool CheckMinMax(const QString &aPropName) const;
+    virtual QString ErrorStr(const QString &aPropName, TErrorType aErrorType) const;
+    QString Hint(const QString &aPropName) const;
+    virtual QString HelpFileName(const QString &aPropName) const;
+    bool ShowHint() const { return fShowHint; }
+    void SetShowHint(bool aShowIt) { fShowHint = aShowIt; }
+
+    // --- Visibility and editing state ---
+    void Disable(const QString &aPropName);
+    void Enable(const QString &aPropName);
+    void DisableAll();
+    void EnableAll();
+    void PermanentDisable(const QString &aPropName);
+    bool IsDisable(const QString &aPropName) const;
+    bool IsPermanentDisable(const QString &aPropName) const;
+    void Hidden(const QString &aPropName);
+    void Show(const QString &aPropName, bool ShowIt);
+    void HideAll();
+    void ShowAll();
+    bool IsHidden(const QString &aPropName) const;
+    // Returns the key aPropName + "|" + aEnum when it was added, empty text when already hidden.
+    QString HideEnum(const QString &aPropName, const QString &aEnum);
+    void ShowEnum(const QString &aPropName, const QString &aEnum);
+    void HideAllEnum(const QString &aPropName);
+    void ShowAllEnum(const QString &aPropName);
+    bool IsEnumHidden(const QString &aPropName, const QString &aEnum) const;
+    void Sort(const QString &aPropName, bool Sorted);
+    bool IsSorted(const QString &aPropName) const;
+
+    // --- Hook protocol (descendants override DoSetProperty, DoGetProperty, IsDuplicate,
+    //     HelpFileName and Clone) ---
+    virtual void DoSetProperty(const QString &PropName);
+    virtual bool DoGetProperty(const QString &PropName, QString &Text);
+    virtual void AfterSetProperty(const QString &PropName);
+    virtual void BeforeGetProperty(const QString &PropName);
+    virtual bool DoUpdate(const QString &PropName);
+    // Copies every published value, then captions, value texts and the name lists of aProp.
+    virtual void Clone(TPropBase *aProp);
+    virtual bool CheckDuplicate(const QString &aPropName);
+    virtual bool IsDuplicate(const QString &aPropName, const QString &Value);
+
+    // --- State ---
+    bool EnableUpdate() const { return fEnableUpdate; }
+    void SetEnableUpdate(bool aEnable) { fEnableUpdate = aEnable; }
+    const QString &HelpFolder() const { return fHelpFolder; }
+    void SetHelpFolder(const QString &aFolder) { fHelpFolder = aFolder; }
+    const QString &HelpPrefix() const { return fHelpPrefix; }
+    void SetHelpPrefix(const QString &aPrefix) { fHelpPrefix = aPrefix; }
+    const TPropKeyList<QString> &DescDisplayList() const { return fDescDisplayList; }
+    const TPropKeyList<QString> &ValueDisplayList() const { return fValueDisplayList; }
+    const QStringList &DisableList() const { return fDisableList; }
+    const QStringList &HiddenList() const { return fHiddenList; }
+    const QStringList &EnumHiddenList() const { return fEnumHiddenList; }
+    const QStringList &PermanentDisables() const { return fPermanentDisables; }
+    const QStringList &SortList() const { return fSortList; }
+
+    // Name of the property most recently set (the inspector's drop-down editor reads it).
+    QString CurPropName;
+
+    // --- Events ---
+    TSetProperty OnSetProperty;
+    TGetProperty OnGetProperty;
+    TOnUpdateProperty OnUpdate;
+    TPropNotifyEvent OnVisibleUpdate;
+
+protected:
+    // The accessors of a field-backed published property (see QELT_PUBLISHED).
+    template<class T>
+    T GetField(const T &aField, const QString &aKey)
+    {
+        BeforeGetProperty(aKey);
+        return aField;
+    }
+    template<class T>
+    void SetField(T &aField, const T &aValue, const QString &aKey)
+    {
+        aField = aValue;
+        AfterSetProperty(aKey);
+    }
+
+private:
+    void EnsurePropNames();
+    void RebuildVisible();
+    void FireVisibleUpdate();
+    void CloneValues(TPropBase &aProp);
+    void CloneRegistry(TPropBase &aProp);
+
+    QStringList fPropNames;
+    // The class whose table fPropNames was built from: a descendant's constructor runs after the
+    // base's, so the visible names are (re)built on first use by the final class.
+    const TPropClassInfo *fPropNamesClass = nullptr;
+    TPropKeyList<QString> fDescDisplayList;
+    TPropKeyList<QString> fValueDisplayList;
+    TPropKeyList<TBaseType> fBaseTypes;
+    QStringList fDisableList;
+    QStringList fHiddenList;
+    QStringList fEnumHiddenList;   // kept sorted (letter case ignored), no duplicates
+    QStringList fPermanentDisables;
+    TPropKeyList<int> fMaxLenList;
+    TPropKeyList<int> fMinLenList;
+    TPropKeyList<int> fMinValues;
+    TPropKeyList<int> fMaxValues;
+    QStringList fPropOrder;
+    struct TErrorEntry
+    {
+        QString Name;
+        TErrorType ErrorType;
+        QString ErrorStr;
+    };
+    QList<TErrorEntry> fErrors;    // one entry per property name and kind
+    QStringList fSortList;
+    TPropKeyList<QString> fHints;
+    bool fShowHint = true;
+    bool fEnableUpdate = true;
+    bool fSetting = false;
+    bool fGetting = false;
+    QString fHelpFolder;
+    QString fHelpPrefix;
+};
+
+// --- Unit helpers ---
+// Text := the identifier of aAuthority; with aShort, auOperator loses its prefix ("Operator").
+// The users manager stores the long form; the project dialogs show the short one.
+void AuthorityToStr(TAuthority aAuthority, bool aShort, QString &Text);
+// The panel type whose identifier is aName (letter case ignored); raises EQeltError for any other
+// name.
+TPanelType StrToPanelType(const QString &aName);
+// The file's whole content becomes aText as 8-bit (Latin-1) text, written safely (temporary file,
+// then rename). False when anything fails.
+bool WriteTextFile(const QString &aFileName, const QString &aText);
+
+#include "property_model/PropertyValue.h"
