@@ -10,16 +10,9 @@
 
 TKAVDefaultCodes ReadKAVDefaultCodes(const QString &settingsFile)
 {
-    const std::unique_ptr<QSettings> store = OpenSettingsStore(settingsFile);
-    const auto read = [&store](const char *name, const char *fallback) {
-        const QVariant v = store->value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsSection),
-                                                                    QLatin1String(name)));
-        const QString text = v.typeId() == QMetaType::QString ? v.toString() : QString();
-        return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-    };
-    return {read(KAVDefaultPasswordValue, KAVDefaultPassword),
-            read(KAVDefaultLevel1PasswordValue, KAVDefaultLevel1Password),
-            read(KAVDefaultAnnunciatorPasswordValue, KAVDefaultAnnunciatorPassword)};
+    return {ReadSettingsTextOr(settingsFile, KAVDefaultPasswordValue, KAVDefaultPassword),
+            ReadSettingsTextOr(settingsFile, KAVDefaultLevel1PasswordValue, KAVDefaultLevel1Password),
+            ReadSettingsTextOr(settingsFile, KAVDefaultAnnunciatorPasswordValue, KAVDefaultAnnunciatorPassword)};
 }
 
 QString GetNewKAVPanelXML(const QString &panelName, const QString &model, const QString &settingsFile)
