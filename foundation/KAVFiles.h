@@ -1,0 +1,178 @@
+#pragma once
+// TKAVFiles: the one object that knows where every file of the system lives. The project store
+// (one folder per project and version, holding the project file and every per-panel file), the
+// reference tables and transforms, the template, training and sound folders and the help files are
+// all named here, under the program's data folder (AppPath, ending in "/").
+//
+// Every name that becomes part of a path (project, version, panel, template, macro) is checked
+// where the path is built (CheckPathName), and every built path is checked to stay below its base
+// folder (CheckPathUnder); both throw EQeltError. The getters never touch the disk.
+#include <QString>
+#include <functional>
+
+class TKAVFiles
+{
+public:
+    // appPath: the program's data folder; a trailing "/" is added when missing.
+    explicit TKAVFiles(const QString &appPath);
+
+    // The data folder the running program uses: QStandardPaths AppDataLocation with a trailing "/".
+    static QString DefaultAppPath();
+    // The object in KAVFiles; made with DefaultAppPath when unset.
+    static TKAVFiles &Instance();
+
+    const QString &AppPath() const { return fAppPath; }
+
+    // ---- Help language ----
+    const QString &HelpLangPrefix() const { return fHelpLangPrefix; }
+    void SetHelpLangPrefix(const QString &prefix) { fHelpLangPrefix = prefix; }
+    // Chooses the prefix once at start-up: languagePrefix ("FR_CA_", ...) when its help file
+    // (languagePrefix + "KAV_TOLC.CHM") exists in probeDir, else "EN_US_". The probe looks where
+    // HelpFile points before AppFolder is set: the current directory.
+    void ChooseHelpLangPrefix(const QString &languagePrefix, const QString &probeDir);
+    // AppFolder + HelpLangPrefix + "KAV_TOLC.CHM".
+    QString HelpFile() const;
+    // AppPath + HelpLangPrefix + "KAV_TOLC_EMBED.chm::/Embedded_Topics/": the base of the context
+    // topics; users put "its:" in front and append a help sub-folder, topic prefix, topic and ".HTM".
+    QString EmbbedTopic() const;
+
+    // ---- The open project ----
+    // The project object installs a function answering its current version folder ("/"-terminated),
+    // read afresh at every per-panel call. Per-panel names throw EQeltError while none is set or it
+    // answers an empty folder.
+    void SetProjectFolderSource(std::function<QString()> source) { fProjectFolder = std::move(source); }
+    QString ProjectFolder() const;
+
+    // ---- Folders (each ends in "/") ----
+    QString ProjectsDir() const;
+    QString TemplateDir() const;
+    QString TrainingDir() const;
+    QString SoundFolder() const;
+
+    // ---- Project paths ----
+    QString GetProjPath(const QString &aProjName) const;
+    QString GetProjectVersionPath(const QString &aProjectName, const QString &aVersion) const;
+    QString GetProjectFileName(const QString &aProjectName, const QString &aVersion) const;
+    QString GetTemplateFileName(const QString &aTemplateName, bool PanelExtTemplate) const;
+    QString GetMacroFileName(const QString &aMacroName) const;
+    // Default names without a folder: a project archive and the dialer-event export.
+    QString GetExportFileName(const QString &aName) const;
+    QString GetCSVExportFileName(const QString &aPanelName) const;
+
+    // ---- Per-panel files: ProjectFolder + panel name + extension ----
+    QString GetPanelFileName(const QString &aPanelName) const;
+    QString GetPanelExtensionFileName(const QString &aPanelName) const;
+    QString GetActualPanelFileName(const QString &aPanelName) const;
+    QString GetActualMapPanelFileName(const QString &aPanelName) const;
+    QString GetDiagnosticPanelFileName(const QString &aPanelName) const;
+    QString GetOrigPanelFileName(const QString &aPanelName) const;
+    QString GetPanelHistoryFileName(const QString &aPanelName) const;
+    QString GetStatusFileName(const QString &aPanelName) const;
+    QString GetWalkTestFileName(const QString &aName) const;
+    QString GetDeviceStatusFileName(const QString &aPanelName) const;
+    QString GetDeviceSensitivityFileName(const QString &aName) const;
+    QString GetDiagLoopStatusFileName(const QString &aPanelName) const;
+    QString GetDiagLoopProgressFileName(const QString &aPanelName) const;
+    QString GetDiagMappingErrorsFileName(const QString &aPanelName) const;
+    QString GetDiagMessageCountersFileName(const QString &aPanelName) const;
+    QString GetDiagAnalogStatusFileName(const QString &aPanelName) const;
+    QString GetDiagDeviceStatusHistory(const QString &aPanelName) const;
+    QString GetActualDeviceFileName(const QString &aPanelName) const;
+    QString GetExpectedDeviceFileName(const QString &aPanelName) const;
+    QString GetActualPanelUserKeyFile(const QString &aPanelName) const;
+    QString GetExpectedPanelUserKeyFile(const QString &aPanelName) const;
+    QString GetPanelCorrelationsFile(const QString &aPanelName) const;
+    QString GetQuickReportPanelFileName(const QString &aPanelName) const;
+    QString GetKAVProjectValidationFileName(const QString &aPanelName) const;
+
+    // ---- Files in the program's data folder ----
+    QString UserFileName() const;
+    QString ActivityFileName() const;
+    QString KAVTemplateFileName() const;
+    QString ModelsFile() const;
+    QString ModelsFileHLB() const;
+    QString DeviceTypesFile() const;
+    QString DevTypeListsFile() const;
+    QString ModelAddressFile() const;
+    QString ModelPropertiesFile() const;
+    QString PropertyListsFile() const;
+    QString PropertyTypesFile() const;
+    QString PropertyValuesFile() const;
+    QString InternalPointsFile() const;
+    QString DeviceStateBits_LookupFile() const;
+    QString DeviceStateBits_4Loop_LookupFile() const;
+    QString InternalModuleTroubleBits_LookupFile() const;
+    QString InternalSensorTroubleBits_LookupFile() const;
+    QString InternalPoints_LookupFile() const;
+    QString LoopStatus_LookupFile() const;
+    QString LoopStatus_4Loop_LookupFile() const;
+    QString MappingErrors_LookupFile() const;
+    QString MessageCounters_LookupFile() const;
+    QString SystemStatus_LookupFile() const;
+    QString UnusedInternalPoints_LookupFile() const;
+    QString DeviceStateBits_Lookup_FromXMLFile() const;
+    QString DeviceStateBits_4Loop_Lookup_FromXMLFile() const;
+    QString DeviceStatus_FromXMLFile() const;
+    QString DeviceStatus_ToXMLFile() const;
+    QString InternalModuleTroubleBits_Lookup_FromXMLFile() const;
+    QString InternalSensorTroubleBits_Lookup_FromXMLFile() const;
+    QString LoopStatus_History_FromXMLFile() const;
+    QString LoopStatus_History_ToXMLFile() const;
+    QString LoopStatus_Lookup_FromXMLFile() const;
+    QString LoopStatus_4Loop_Lookup_FromXMLFile() const;
+    QString MappingErrors_Lookup_FromXMLFile() const;
+    QString MessageCounters_Lookup_FromXMLFile() const;
+    QString SystemStatus_Lookup_FromXMLFile() const;
+    QString ActivityTransformFile() const;
+    QString ProjectTransformFile() const;
+    QString UserTransformFile() const;
+    QString ConvPanelTransformFile() const;
+    QString PLMPanelTransformFile() const;
+    QString KAVPanelTransformFile() const;
+    QString DeviceTransformFile() const;
+    QString KAVDiffDeviceTransformFile() const;
+    QString HistoryTransformFile() const;
+    QString KAVHistoryTransformFile() const;
+    QString WalkTestTransformFile() const;
+    QString KAVWalkTestTransformFile() const;
+    QString StatusTransformFile() const;
+    QString KAVSensitivityTransformFile() const;
+    QString KAVDeviceStatusTransformFile() const;
+    QString KAVProjectValidationFile() const;
+    QString UserKeyTransformFile() const;
+    QString CorrelationsTransformFile() const;
+
+    // ---- Store operations ----
+    // Creates ProjectsDir + project, then its version folder, one level each; failures are ignored
+    // (ProjectsDir itself is made at start-up). Names are checked.
+    void CreateNewProjFolder(const QString &aProjectName, const QString &aVersion) const;
+    // Deletes a project, or one version of it, with everything below (DeleteFolderTree). Names are
+    // checked. True when the folder is gone.
+    bool DeleteProjectDir(const QString &aProjectName) const;
+    bool DeleteProjectDir(const QString &aProjectName, const QString &aVersion) const;
+    // Copies a panel's ".XML" file to another panel name in the open project folder, replacing the
+    // target whole or not at all. True when the copy succeeded.
+    bool DuplicatePanelFile(const QString &aPanelFileName, const QString &aNewPanelFileName) const;
+    bool PanelFileExist(const QString &aPanelFileName) const;
+    // Moves a panel's ".XML" file to the new name; false (nothing moved) when the target exists.
+    // Only the ".XML" file moves; the companions are renamed with RenameFilesByPattern.
+    bool RenamePanelFile(const QString &aOldPanelName, const QString &aNewPanelName) const;
+
+private:
+    QString InApp(const char *fileName) const;
+    QString PanelFile(const QString &panelName, const char *extension) const;
+
+    QString fAppPath;
+    QString fHelpLangPrefix;
+    std::function<QString()> fProjectFolder;
+};
+
+// The file-naming object of the running program (created at start-up, replaceable in tests).
+extern TKAVFiles *KAVFiles;
+
+// The longest path a file the user names may have, and the check made before such a file is saved
+// (communication log, project export, CSV export). False, after the notice "You have exceeded the
+// Maximum Path Length Limitation of 260." through the user prompt, when Path has 260 or more
+// characters or Path without its extension has fewer than 2.
+constexpr int MaxPathLength = 260;
+bool CheckMaxPathLength(const QString &path);

@@ -1,0 +1,214 @@
+#include "foundation/QELTGlobalFiles.h"
+
+#include "QeltVersion.h"
+#include "foundation/QeltError.h"
+#include "foundation/SafeWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+namespace {
+
+// Error texts of the name and path checks.
+const char *const kBadNameText = "The %1 name \"%2\" cannot be used: %3.";
+const char *const kPathOutsideText = "The path \"%1\" lies outside the folder \"%2\".";
+const char *const kNoBaseText = "No folder is set for \"%1\".";
+
+const char *const kReasonEmpty = "it is empty";
+const char *const kReasonSeparator = "it contains a path separator";
+const char *const kReasonDots = "it contains \"..\" or is \".\"";
+const char *const kReasonWildcard = "it contains a wildcard character";
+const char *const kReasonControl = "it contains a control character";
+const char *const kReasonBlank = "it begins or ends with a blank";
+
+struct TKindInfo
+{
+    TPathNameKind Kind;
+    const char *Word;
+    bool MayBeEmpty; // a file stem may be empty; a folder name may not (it would alias its parent)
+};
+
+constexpr std::array<TKindInfo, 7> kKinds{{
+    {TPathNameKind::pnProject, "project", false},
+    {TPathNameKind::pnVersion, "version", false},
+    {TPathNameKind::pnRegion, "region", true},
+    {TPathNameKind::pnSite, "site", true},
+    {TPathNameKind::pnPanel, "panel", true},
+    {TPathNameKind::pnTemplate, "template", true},
+    {TPathNameKind::pnMacro, "macro", true},
+}};
+
+const TKindInfo &KindInfo(TPathNameKind kind)
+{
+    for (const TKindInfo &k : kKinds)
+        if (k.Kind == kind)
+            return k;
+    return kKinds.front();
+}
+
+// The reason a name is refused, or nullptr when it is fine.
+const char *NameFault(const QString &name, bool mayBeEmpty)
+{
+    if (name.isEmpty())
+        return mayBeEmpty ? nullptr : kReasonEmpty;
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return kReasonSeparator;
+    if (name == QLatin1String(".") || name.contains(QLatin1String("..")))
+        return kReasonDots;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[') || c == QLatin1Char(']'))
+            return kReasonWildcard;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control)
+            return kReasonControl;
+    }
+    if (name.front().isSpace() || name.back().isSpace())
+        return kReasonBlank;
+    return nullptr;
+}
+
+// True for a file whose name is stem + "." + anything, letter case ignored.
+bool HasStem(const QString &fileName, const QString &stem)
+{
+    return fileName.size() > stem.size() && fileName.at(stem.size()) == QLatin1Char('.')
+           && fileName.startsWith(stem, Qt::CaseInsensitive);
+}
+
+// The files (and links, which are handled as entries, never followed) of one panel in Folder.
+QStringList FilesWithStem(const QString &folder, const QString &stem)
+{
+    QStringList result;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names)
+        if (HasStem(name, stem))
+            result << name;
+    return result;
+}
+
+bool CopyOneFile(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    QString error;
+    return SafeWriteFile(target, data, error);
+}
+
+bool RemoveTree(const QString &folder)
+{
+    QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : entries) {
+        if (e.isSymLink() || !e.isDir())
+            QFile::remove(e.absoluteFilePath()); // a link goes, never what it points at
+        else
+            RemoveTree(e.absoluteFilePath());
+    }
+    return QDir().rmdir(folder);
+}
+
+} // namespace
+
+void CheckPathName(const QString &name, TPathNameKind kind)
+{
+    const TKindInfo &info = KindInfo(kind);
+    if (const char *fault = NameFault(name, info.MayBeEmpty))
+        throw EQeltError(QString::fromLatin1(kBadNameText)
+                             .arg(QLatin1String(info.Word), name, QLatin1String(fault)));
+}
+
+void CheckPathUnder(const QString &path, const QString &base)
+{
+    if (base.isEmpty())
+        throw EQeltError(QString::fromLatin1(kNoBaseText).arg(path));
+    QString cleanBase = QDir::cleanPath(base);
+    if (!cleanBase.endsWith(QLatin1Char('/')))
+        cleanBase += QLatin1Char('/');
+    const QString cleanPath = QDir::cleanPath(path);
+    if (!cleanPath.startsWith(cleanBase) || cleanPath.size() == cleanBase.size())
+        throw EQeltError(QString::fromLatin1(kPathOutsideText).arg(path, base));
+}
+
+bool CopyFolderFiles(const QString &source, const QString &dest)
+{
+    const QFileInfo destInfo(dest);
+    if (!destInfo.isDir() && !QDir().mkdir(dest))
+        return false;
+    const QDir src(source);
+    if (!src.exists())
+        return false;
+    bool allCopied = true;
+    const QFileInfoList entries =
+        src.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : entries) {
+        if (e.isSymLink())
+            continue; // a link may point anywhere: its target is not ours to copy
+        if (!CopyOneFile(e.absoluteFilePath(), QDir(dest).filePath(e.fileName())))
+            allCopied = false;
+    }
+    return allCopied;
+}
+
+bool DeleteFolderTree(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QFileInfo info(folder);
+    if (info.isSymLink())
+        return QFile::remove(info.absoluteFilePath());
+    if (!info.exists())
+        return true;
+    if (!info.isDir())
+        return false;
+    RemoveTree(info.absoluteFilePath());
+    return !QFileInfo::exists(info.absoluteFilePath());
+}
+
+bool RenameFilesByPattern(const QString &folder, const QString &oldPart, const QString &newPart)
+{
+    CheckPathName(oldPart, TPathNameKind::pnPanel);
+    CheckPathName(newPart, TPathNameKind::pnPanel);
+    const QDir dir(folder);
+    bool all = true;
+    for (const QString &name : FilesWithStem(folder, oldPart)) {
+        const QString target = newPart + name.mid(oldPart.size());
+        // QFile::rename never replaces an existing file: a clash leaves both files as they were.
+        if (!QFile::rename(dir.filePath(name), dir.filePath(target)))
+            all = false;
+    }
+    return all;
+}
+
+bool DeleteFilesByPattern(const QString &folder, const QString &part)
+{
+    CheckPathName(part, TPathNameKind::pnPanel);
+    const QDir dir(folder);
+    bool all = true;
+    for (const QString &name : FilesWithStem(folder, part))
+        if (!QFile::remove(dir.filePath(name)))
+            all = false;
+    return all;
+}
+
+bool IsDirectoryAttr(int attr)
+{
+    return (attr & faDirectory) != 0;
+}
+
+bool IsSubFolderEntry(const QString &name, int attr)
+{
+    return IsDirectoryAttr(attr) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString GetExeFileVersion()
+{
+    return QStringLiteral(QELT_FILE_VERSION).left(5);
+}

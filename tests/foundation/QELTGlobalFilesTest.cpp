@@ -1,0 +1,177 @@
+// Folder routines of the global unit, on real files.
+#include "foundation/QELTGlobalFiles.h"
+#include "foundation/QeltError.h"
+#include "QeltVersion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Put(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+
+QByteArray Get(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList Names(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+class FolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(fTmp.isValid()); }
+    QString P(const QString &rel) const { return fTmp.filePath(rel); }
+    QTemporaryDir fTmp;
+};
+
+TEST_F(FolderTest, CopyFolderFilesCopiesOneLevelOverwritesAndSkipsLinks)
+{
+    Put(P("src/a.XML"), "new a");
+    Put(P("src/b.EXT"), "b");
+    Put(P("src/sub/c.XML"), "c");
+    Put(P("outside/secret"), "secret");
+    ASSERT_TRUE(QFile::link(P("outside/secret"), P("src/link")));
+    ASSERT_TRUE(QDir().mkpath(P("dst")));
+    Put(P("dst/a.XML"), "old a");
+
+    EXPECT_TRUE(CopyFolderFiles(P("src"), P("dst")));
+    EXPECT_EQ(Names(P("dst")), (QStringList{"a.XML", "b.EXT"}));
+    EXPECT_EQ(Get(P("dst/a.XML")), "new a");
+
+    // A missing destination is made, one level only.
+    EXPECT_TRUE(CopyFolderFiles(P("src"), P("fresh")));
+    EXPECT_EQ(Names(P("fresh")), (QStringList{"a.XML", "b.EXT"}));
+    EXPECT_FALSE(CopyFolderFiles(P("src"), P("no/such/dst")));
+    EXPECT_FALSE(CopyFolderFiles(P("nosuchsrc"), P("dst2")));
+}
+
+TEST_F(FolderTest, CopyFolderFilesReportsAFailedCopyAndStillCopiesTheRest)
+{
+    Put(P("src/a.XML"), "a");
+    Put(P("src/b.XML"), "b");
+    ASSERT_TRUE(QDir().mkpath(P("dst/a.XML"))); // a folder where the file should go: that copy fails
+    EXPECT_FALSE(CopyFolderFiles(P("src"), P("dst")));
+    EXPECT_EQ(Get(P("dst/b.XML")), "b");
+    EXPECT_TRUE(QFileInfo(P("dst/a.XML")).isDir());
+}
+
+TEST_F(FolderTest, DeleteFolderTreeNeverFollowsALinkOutOfTheTree)
+{
+    Put(P("tree/a.XML"), "a");
+    Put(P("tree/sub/deeper/b.XML"), "b");
+    Put(P("tree/.hidden"), "h");
+    Put(P("keep/precious.XML"), "keep");
+    ASSERT_TRUE(QFile::link(P("keep"), P("tree/sub/linkdir")));
+    ASSERT_TRUE(QFile::link(P("keep/precious.XML"), P("tree/linkfile")));
+
+    EXPECT_TRUE(DeleteFolderTree(P("tree")));
+    EXPECT_FALSE(QFileInfo::exists(P("tree")));
+    EXPECT_EQ(Get(P("keep/precious.XML")), "keep");
+
+    // A folder that is itself a link: the link goes, the folder it names stays whole.
+    ASSERT_TRUE(QFile::link(P("keep"), P("alias")));
+    EXPECT_TRUE(DeleteFolderTree(P("alias")));
+    EXPECT_FALSE(QFileInfo(P("alias")).isSymLink());
+    EXPECT_EQ(Get(P("keep/precious.XML")), "keep");
+
+    EXPECT_FALSE(DeleteFolderTree(QString()));
+    EXPECT_TRUE(DeleteFolderTree(P("never-there")));
+}
+
+TEST_F(FolderTest, RenameFilesByPatternMatchesTheExactStemOnly)
+{
+    for (const char *name : {"P1.XML", "p1.act", "P1.ORG.bak", "P10.XML", "P1", "P1X.XML", "xP1.XML", "Q.P1.XML"})
+        Put(P(QString::fromLatin1(name)), name);
+    EXPECT_TRUE(RenameFilesByPattern(fTmp.path() + QLatin1Char('/'), QStringLiteral("P1"), QStringLiteral("Lobby")));
+    EXPECT_EQ(Names(fTmp.path()),
+              (QStringList{"Lobby.ORG.bak", "Lobby.XML", "Lobby.act", "P1", "P10.XML", "P1X.XML",
+                           "Q.P1.XML", "xP1.XML"}));
+    EXPECT_EQ(Get(P("Lobby.act")), "p1.act");
+}
+
+TEST_F(FolderTest, RenameFilesByPatternNeverOverwrites)
+{
+    Put(P("A.XML"), "A");
+    Put(P("A.ACT"), "A act");
+    Put(P("B.XML"), "B");
+    EXPECT_FALSE(RenameFilesByPattern(fTmp.path() + QLatin1Char('/'), QStringLiteral("A"), QStringLiteral("B")));
+    EXPECT_EQ(Get(P("A.XML")), "A");
+    EXPECT_EQ(Get(P("B.XML")), "B");
+    EXPECT_EQ(Get(P("B.ACT")), "A act"); // the file without a clash still moves
+}
+
+TEST_F(FolderTest, DeleteFilesByPatternDeletesOnePanelsFiles)
+{
+    for (const char *name : {"P1.XML", "p1.ACT", "P10.XML", "P1X.XML", "P1"})
+        Put(P(QString::fromLatin1(name)), name);
+    ASSERT_TRUE(QDir().mkpath(P("P1.dir")));
+    EXPECT_TRUE(DeleteFilesByPattern(fTmp.path() + QLatin1Char('/'), QStringLiteral("P1")));
+    EXPECT_EQ(Names(fTmp.path()), (QStringList{"P1", "P1.dir", "P10.XML", "P1X.XML"}));
+}
+
+TEST(FolderEntries, AttributesAndVersion)
+{
+    EXPECT_TRUE(IsDirectoryAttr(16));
+    EXPECT_TRUE(IsDirectoryAttr(16 | 1));
+    EXPECT_FALSE(IsDirectoryAttr(32));
+    EXPECT_TRUE(IsSubFolderEntry(QStringLiteral("Site"), 16));
+    EXPECT_FALSE(IsSubFolderEntry(QStringLiteral("."), 16));
+    EXPECT_FALSE(IsSubFolderEntry(QStringLiteral(".."), 16));
+    EXPECT_FALSE(IsSubFolderEntry(QStringLiteral("Site"), 32));
+    EXPECT_EQ(GetExeFileVersion(), QStringLiteral(QELT_FILE_VERSION).left(5));
+    EXPECT_EQ(GetExeFileVersion().size(), 5);
+}
+
+TEST(PathNames, CheckRefusesEveryUnsafeName)
+{
+    struct Case { const char *name; bool ok; };
+    const Case cases[] = {
+        {"Lobby", true}, {"P.1", true}, {"Site 2", true}, {"Caf\xc3\xa9", true},
+        {"../x", false}, {"..", false}, {".", false}, {"a..b", false}, {"a/b", false}, {"a\\b", false},
+        {"*", false}, {"a?", false}, {"[a]", false}, {" a", false}, {"a ", false}, {"a\tb", false},
+        {"a\nb", false}, {"\x7f", false},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        if (c.ok)
+            EXPECT_NO_THROW(CheckPathName(name, TPathNameKind::pnPanel)) << c.name;
+        else
+            EXPECT_THROW(CheckPathName(name, TPathNameKind::pnPanel), EQeltError) << c.name;
+    }
+    // An empty name would alias its parent folder: refused for folders, allowed for file stems.
+    EXPECT_THROW(CheckPathName(QString(), TPathNameKind::pnProject), EQeltError);
+    EXPECT_THROW(CheckPathName(QString(), TPathNameKind::pnVersion), EQeltError);
+    EXPECT_NO_THROW(CheckPathName(QString(), TPathNameKind::pnPanel));
+    try {
+        CheckPathName(QStringLiteral("a/b"), TPathNameKind::pnTemplate);
+        FAIL();
+    } catch (const EQeltError &e) {
+        EXPECT_EQ(e.Message().toStdString(), "The template name \"a/b\" cannot be used: it contains a path separator.");
+    }
+}
+
+TEST(PathNames, CheckPathUnder)
+{
+    EXPECT_NO_THROW(CheckPathUnder(QStringLiteral("/d/Projects/P1/"), QStringLiteral("/d/Projects/")));
+    EXPECT_NO_THROW(CheckPathUnder(QStringLiteral("/d/Projects/P1"), QStringLiteral("/d/Projects")));
+    EXPECT_THROW(CheckPathUnder(QStringLiteral("/d/Projects/../x"), QStringLiteral("/d/Projects/")), EQeltError);
+    EXPECT_THROW(CheckPathUnder(QStringLiteral("/d/Projects/"), QStringLiteral("/d/Projects/")), EQeltError);
+    EXPECT_THROW(CheckPathUnder(QStringLiteral("/d/ProjectsX/a"), QStringLiteral("/d/Projects")), EQeltError);
+    EXPECT_THROW(CheckPathUnder(QStringLiteral("a"), QString()), EQeltError);
+}
+
+} // namespace
