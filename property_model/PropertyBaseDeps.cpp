@@ -1,6 +1,9 @@
-// STAND-IN (to be swapped): until foundation/QELTGlobal.h (CurrentChannel, ChannelDeviceTypeName,
-// KAVFiles) lands, the edition is never KAV_DRL, names pass unchanged and the help path is empty.
+// The foundation's services as the property base uses them.
+// STAND-IN (to be swapped): until CurrentChannel and ChannelDeviceTypeName reach
+// foundation/QELTGlobal.h, the edition is never KAV_DRL and names pass unchanged.
 #include "property_model/PropertyBaseDeps.h"
+
+#include "foundation/KAVFiles.h"
 
 namespace PropBaseDeps {
 
@@ -16,7 +19,7 @@ QString ChannelDeviceTypeName(const QString &aName)
 
 QString EmbbedTopic()
 {
-    return QString();
+    return TKAVFiles::Instance().EmbbedTopic();
 }
 
 } // namespace PropBaseDeps

@@ -2,6 +2,7 @@
 // hidden enumeration values, Clone and the unit helpers.
 #include "TestPropClasses.h"
 
+#include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
 
 #include <QFile>
@@ -156,7 +157,9 @@ TEST(PropBaseRegistry, CaptionsAndValueTexts)
 TEST(PropBaseRegistry, HelpTopic)
 {
     TPropTestChild p;
-    EXPECT_EQ(p.HelpFileName("Start Date"), "its:COMMON\\Test_Start_Date.HTM");
+    EXPECT_EQ(p.HelpFileName("Start Date"),
+              "its:" + TKAVFiles::Instance().EmbbedTopic() + "COMMON/Test_Start_Date.HTM");
+    EXPECT_TRUE(TKAVFiles::Instance().EmbbedTopic().endsWith("KAV_TOLC_EMBED.chm::/Embedded_Topics/"));
 }
 
 TEST(PropBaseEnums, HideShowAndHideAll)
