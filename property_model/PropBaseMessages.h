@@ -25,6 +25,7 @@ inline constexpr QLatin1StringView NoProject{"No project is open"};
 inline constexpr QLatin1StringView NoActivityLog{"The activity log is not open"};
 inline constexpr QLatin1StringView ProjectFileGone{"The project file %1 does not exist any more; the project was not saved"};
 inline constexpr QLatin1StringView CannotWriteLog{"Cannot write the activity log %1"};
+inline constexpr QLatin1StringView CannotWritePanel{"Cannot write the panel file %1"};
 inline constexpr QLatin1StringView PanelFilesNotDeleted{"Not every file of panel %1 could be deleted"};
 
 } // namespace PropProjectMsg

@@ -11,6 +11,7 @@
 #include "foundation/UserPrompt.h"
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropBaseMessages.h"
+#include "property_model/PropertyProjectDeps.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -134,6 +135,18 @@ TPropProject::TPropProject(QObject *aOwner) : TPropStorageItem(aOwner)
     Disable(QStringLiteral("Version"));
     for (const char *name : {"Project_Name", "Folder", "Changes"})
         Hidden(QString::fromLatin1(name));
+}
+
+TPropProject::~TPropProject()
+{
+    if (fFolderSourceOf)
+        fFolderSourceOf->SetProjectFolderSource(nullptr);
+}
+
+void TPropProject::UseForPanelFileNames(TKAVFiles &aFiles)
+{
+    aFiles.SetProjectFolderSource([this] { return fFolder; });
+    fFolderSourceOf = &aFiles;
 }
 
 IProject::TXMLProjectType &TPropProject::Root()
@@ -489,6 +502,75 @@ bool TPropProject::DeleteRegion(int RegionNum)
         filesGone = DeleteSiteFiles(region->Site(s)) && filesGone;
     Root().Delete(RegionNum);
     return Changed() && filesGone;
+}
+
+// --- New panel files ---
+
+namespace {
+
+bool IsAddressable(TPanelType aType)
+{
+    return aType >= QYXD;
+}
+
+// The conventional models' built-in documents; the 3-, 5- and 10-zone documents take the model name.
+struct TConventionalDoc
+{
+    TPanelType Type;
+    QString (*Fixed)();
+    QString (*ByModel)(const QString &);
+};
+
+constexpr TConventionalDoc kConventionalDocs[] = {
+    {KROA, &GetNewKROAPanelXML, nullptr},    {KROB, &GetNewKROBPanelXML, nullptr},
+    {KROC, &GetNewKROCPanelXML, nullptr},    {QYXA, nullptr, &GetNew3ZonePanelXML},
+    {PLMA, nullptr, &GetNew3ZonePanelXML},   {QNTA, nullptr, &GetNew3ZonePanelXML},
+    {QYXB, nullptr, &GetNew5ZonePanelXML},   {PLMB, nullptr, &GetNew5ZonePanelXML},
+    {QNTB, nullptr, &GetNew5ZonePanelXML},   {QYXC, nullptr, &GetNew10ZonePanelXML},
+    {PLMC, nullptr, &GetNew10ZonePanelXML},  {QNTC, nullptr, &GetNew10ZonePanelXML},
+};
+
+QString ConventionalPanelXML(TPanelType aType, const QString &aModel)
+{
+    for (const TConventionalDoc &d : kConventionalDocs)
+        if (d.Type == aType)
+            return d.Fixed ? d.Fixed() : d.ByModel(aModel);
+    throw EQeltError(QString(PropBaseMsg::NotEnumValue).arg(aModel, QStringLiteral("TPanelType")));
+}
+
+// Models whose new panel file gets "Continuous_Silenceable" in its first four NAC zones.
+bool HasSilenceableNACs(TPanelType aType)
+{
+    return aType == QYXD || aType == QYXE || aType == QYXF || aType == ZFRA || aType == ZFRB;
+}
+
+} // namespace
+
+bool TPropProject::NewPanel(TPanelType aPanelType, const QString &aPanelName)
+{
+    TKAVFiles &files = TKAVFiles::Instance();
+    const QString panelFile = files.GetPanelFileName(aPanelName);   // checks the name
+    const QString model = EnumName(aPanelType);
+    bool written = true;
+    auto write = [&](const QString &fileName, const QString &text) {
+        if (!WriteTextFile(fileName, text)) {
+            fLastError = QString(PropProjectMsg::CannotWritePanel).arg(fileName);
+            written = false;
+        }
+    };
+    if (!IsAddressable(aPanelType)) {
+        write(panelFile, ConventionalPanelXML(aPanelType, model));
+        return written;
+    }
+    const QString text = PropProjectDeps::NewKAVPanelXML(aPanelName, model);
+    write(files.GetActualPanelFileName(aPanelName), text);
+    write(files.GetActualMapPanelFileName(aPanelName), text);
+    write(files.GetDiagnosticPanelFileName(aPanelName), text);
+    write(files.GetPanelExtensionFileName(aPanelName), GetNewKAVPanelExtensionXML());
+    write(panelFile, text);
+    if (written && HasSilenceableNACs(aPanelType))
+        PropProjectDeps::SetFirstNACTypes(panelFile);
+    return written;
 }
 
 // --- Activity log ---

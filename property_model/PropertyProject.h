@@ -7,6 +7,8 @@
 #include "file_formats/IProject.h"
 #include "property_model/PropertyComponent.h"
 
+class TKAVFiles;
+
 class TPropStorageItem : public TPropBase
 {
     QELT_PROP_CLASS(TPropStorageItem)
@@ -37,6 +39,10 @@ class TPropProject : public TPropStorageItem
     QELT_PROP_CLASS(TPropProject)
 public:
     explicit TPropProject(QObject *aOwner = nullptr);
+    ~TPropProject() override;
+
+    // Makes aFiles build every per-panel file name in this project's Folder (until destruction).
+    void UseForPanelFileNames(TKAVFiles &aFiles);
 
     // Project_Name is ItemName under another name.
     QString GetProject_Name() { return GetItemName(); }
@@ -94,6 +100,11 @@ public:
     bool DeletePanel(int RegionNum, int SiteNum, int PanelNum);
     bool DeleteSite(int RegionNum, int SiteNum);
     bool DeleteRegion(int RegionNum);
+    // Writes the files of a new panel from the built-in document of its model: for an addressable
+    // model first the actual, actual-map and diagnostic copies and the extension file, then the
+    // panel file. False (with LastError) when a file could not be written; a name that would change
+    // a path and a document that cannot be built raise EQeltError.
+    bool NewPanel(TPanelType aPanelType, const QString &aPanelName);
 
     // --- Activity log ---
     // Writes the built-in empty log when the file is missing, then loads it. False on any error.
@@ -116,6 +127,7 @@ private:
     IXMLProject fProject;
     IXMLActivities fActivities;
     QString fLastError;
+    TKAVFiles *fFolderSourceOf = nullptr;
 };
 
 // A window on one region of the open project.

@@ -36,6 +36,8 @@ protected:
         fProjectFile = fFiles->GetProjectFileName(kProj, kVer);
         ASSERT_TRUE(WriteTextFile(fProjectFile, GetNewProjectXML(kProj, kVer)));
         ASSERT_TRUE(fProject.OpenProject(fProjectFile)) << fProject.LastError().toStdString();
+        fProject.SetFolder(fFolder);
+        fProject.UseForPanelFileNames(*fFiles);
     }
     void TearDown() override { KAVFiles = fSavedFiles; }
 
@@ -197,6 +199,22 @@ TEST_F(PropProjectTest, NamesThatWouldChangeAPathAreRefused)
     for (const char *bad : {"../P1", "a/b", "P*"})
         EXPECT_THROW(fProject.AddPanel(0, 0, 0, bad, KROA), EQeltError) << bad;
     EXPECT_EQ(fProject.NumPanel(0, 0), 0);
+}
+
+TEST_F(PropProjectTest, NewConventionalPanelIsTheBuiltInDocumentOfItsModel)
+{
+    ASSERT_TRUE(fProject.NewPanel(KROB, "P1"));
+    ASSERT_TRUE(fProject.NewPanel(PLMC, "P2"));
+    QFile kro(fFolder + "P1.XML"), plm(fFolder + "P2.XML");
+    ASSERT_TRUE(kro.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(plm.open(QIODevice::ReadOnly));
+    // The documents carry the creation time; compare what does not depend on it.
+    const QByteArray kroText = kro.readAll(), plmText = plm.readAll();
+    EXPECT_EQ(kroText.size(), GetNewKROBPanelXML().toLatin1().size());
+    EXPECT_TRUE(plmText.contains("PLMC"));
+    EXPECT_EQ(plmText.size(), GetNew10ZonePanelXML("PLMC").toLatin1().size());
+    EXPECT_FALSE(QFileInfo::exists(fFolder + "P1.EXT"));   // conventional panels have no companions
+    EXPECT_THROW(fProject.NewPanel(KROA, "../P3"), EQeltError);
 }
 
 class PropActivityTest : public ::testing::Test
