@@ -1,60 +1,18 @@
 // En-US number settings, day numbers, and the small built-in documents: the new project, the new
 // panel extension, the default conventional status and the empty documents.
 #include "foundation/XMLTemplates.h"
+#include "foundation/QELTGlobalConvert.h"
 #include "foundation/XMLTemplatesText.h"
 
 #include <QDate>
 #include <QStringList>
 
-#include <charconv>
-#include <cmath>
-
 const TFormatSettings USFormatSettings{QChar(u'.'), QChar(u','), QChar(u'/'), QChar(u':')};
-
-QString FloatToStr(double value, const TFormatSettings &settings)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    // to_chars is independent of the C locale, which Qt sets from the environment.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, 15);
-    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
-    // General form writes exponents as "e+20" / "e-06"; the stored form is "E20" / "E-6".
-    const qsizetype e = text.indexOf(u'e');
-    if (e >= 0) {
-        QString mantissa = text.left(e);
-        QString exponent = text.mid(e + 1);
-        const bool negative = exponent.startsWith(u'-');
-        exponent.remove(0, 1);
-        while (exponent.size() > 1 && exponent.startsWith(u'0'))
-            exponent.remove(0, 1);
-        text = mantissa + u'E' + (negative ? QStringLiteral("-") : QString()) + exponent;
-    }
-    text.replace(u'.', settings.DecimalSeparator);
-    return text;
-}
-
-namespace {
-
-double DayNumber(const QDateTime &dateTime)
-{
-    const QDateTime local = dateTime.toLocalTime();
-    static const QDate dayZero(1899, 12, 30);
-    const qint64 days = dayZero.daysTo(local.date());
-    const double fraction = local.time().msecsSinceStartOfDay() / 86400000.0;
-    // Before day zero the whole days count down while the time of day still counts up:
-    // -1.25 is 29 December 1899, 06:00.
-    return days >= 0 ? days + fraction : days - fraction;
-}
-
-} // namespace
 
 QString DayNumberText(const QDateTime &dateTime)
 {
-    return FloatToStr(DayNumber(dateTime), USFormatSettings);
+    // The wall-clock time of the local calendar.
+    return FloatToStrUS(DateTimeToDayNumber(dateTime.toLocalTime()));
 }
 
 // ---- Text building -------------------------------------------------------------------------------

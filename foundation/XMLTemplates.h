@@ -16,6 +16,8 @@
 
 #include <span>
 
+class TKAVFiles;
+
 // ---- en-US number and date settings --------------------------------------------------------------
 
 // The en-US (locale 1033) format record with which every day number stored in a document is written,
@@ -30,13 +32,9 @@ struct TFormatSettings
 
 extern const TFormatSettings USFormatSettings;
 
-// A floating value in general form: up to 15 significant digits, trailing zeros dropped, no thousands
-// separator, the settings' decimal separator; very large or very small values in exponent form
-// ("1E20", "1E-6"). Never fails: NaN and infinities give "NAN", "INF" and "-INF".
-QString FloatToStr(double value, const TFormatSettings &settings);
-
-// The day-number text that documents store for a point in time: days since 30 December 1899 (local
-// calendar), the time of day as the fraction to the millisecond, written with USFormatSettings.
+// The day-number text that documents store for a point in time: days since 30 December 1899, the
+// time of day as the fraction to the millisecond, written in en-US form (FloatToStrUS: "." as the
+// decimal separator, up to 15 significant digits).
 QString DayNumberText(const QDateTime &dateTime);
 
 // ---- Write policy ------------------------------------------------------------------------------------
@@ -90,8 +88,8 @@ struct TBuiltInFileStep
 {
     enum TAction { bfWrite, bfDelete };
     TAction Action;
-    const char *FileName;     // in the program's folder
-    const char *RoutineName;  // the routine that returns the text, for the reader
+    QString (TKAVFiles::*FileName)() const;  // the file's path in the program's folder
+    const char *RoutineName;                  // the routine that returns the text, for the reader
     QString (*Text)();
 };
 
@@ -104,15 +102,15 @@ std::span<const TBuiltInFileStep> TransformFileSteps();
 // the internal-points lookup and the thirteen lookup transforms.
 std::span<const TBuiltInFileStep> ReferenceFileSteps();
 
-// Runs the steps in order in folder against programDate (computed once by the caller). Stops at the
-// first file that cannot be written and returns false with its errorText; files already brought up
-// to date stay so. A failed deletion of an obsolete file is not an error.
-bool RefreshBuiltInFiles(const QString &folder, std::span<const TBuiltInFileStep> steps,
+// Runs the steps in order, with the paths of files, against programDate (computed once by the
+// caller). Stops at the first file that cannot be written and returns false with its errorText;
+// files already brought up to date stay so. A failed deletion of an obsolete file is not an error.
+bool RefreshBuiltInFiles(const TKAVFiles &files, std::span<const TBuiltInFileStep> steps,
                          TDosDateTime programDate, QString &errorText);
 
 // The two start-up batches over the tables above.
-bool WriteTransformFiles(const QString &folder, TDosDateTime programDate, QString &errorText);
-bool WriteReferenceTables(const QString &folder, TDosDateTime programDate, QString &errorText);
+bool WriteTransformFiles(const TKAVFiles &files, TDosDateTime programDate, QString &errorText);
+bool WriteReferenceTables(const TKAVFiles &files, TDosDateTime programDate, QString &errorText);
 
 // ---- New-document templates ------------------------------------------------------------------------
 

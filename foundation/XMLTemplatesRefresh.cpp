@@ -1,9 +1,12 @@
-// The files start-up brings up to the program's own version, in writing order.
+// The files start-up brings up to the program's own version, in writing order; their names come from
+// the file-naming object.
 //
 // A step whose Text is nullptr names a document whose routine belongs to a later part of the
 // program (report transforms, device catalogue, diagnostics lookups); the owner of that document puts
 // its routine in place of nullptr here, keeping the order.
 #include "foundation/XMLTemplates.h"
+
+#include "foundation/KAVFiles.h"
 
 namespace {
 
@@ -12,65 +15,65 @@ using S = TBuiltInFileStep;
 // Written at every start, in every edition. "PLMPanel.xtr" is requested twice in a row; the second
 // request finds the file current.
 const TBuiltInFileStep kTransformSteps[] = {
-    {S::bfWrite, "ConvPanel.xtr", "GetConvPanelTransformXML", nullptr},
-    {S::bfWrite, "PLMPanel.xtr", "GetPLMPanelTransformXML", nullptr},
-    {S::bfWrite, "PLMPanel.xtr", "GetPLMPanelTransformXML", nullptr},
-    {S::bfWrite, "History.xtr", "GetHistoryTransformXML", nullptr},
-    {S::bfWrite, "PanelStatus.xtr", "GetStatusTransformXML", nullptr},
-    {S::bfWrite, "Project.xtr", "GetProjectTransformXML", nullptr},
-    {S::bfWrite, "User.xtr", "GetUserTransformXML", nullptr},
-    {S::bfWrite, "WalkTest.xtr", "GetWalkTestTransformXML", nullptr},
-    {S::bfWrite, "Activity.xtr", "GetActivityTransformXML", nullptr},
-    {S::bfWrite, "Device.xtr", "GetDeviceTransformXML", nullptr},
-    {S::bfWrite, "HistoryKAV.xtr", "GetKAVHistoryTransformXML", nullptr},
-    {S::bfWrite, "WalkTestKAV.xtr", "GetKAVWalkTestTransformXML", nullptr},
-    {S::bfWrite, "DeviceStatusKAV.xtr", "GetKAVDeviceStatusTransformXML", nullptr},
-    {S::bfWrite, "SensitivityKAV.xtr", "GetKAVSensitivityTransformXML", nullptr},
-    {S::bfWrite, "KAVPanel.xtr", "GetKAVPanelTransformXML", nullptr},
-    {S::bfWrite, "ProjectValidationKAV.xtr", "GetKAVProjectValidationTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ConvPanelTransformFile, "GetConvPanelTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::PLMPanelTransformFile, "GetPLMPanelTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::PLMPanelTransformFile, "GetPLMPanelTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::HistoryTransformFile, "GetHistoryTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::StatusTransformFile, "GetStatusTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ProjectTransformFile, "GetProjectTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::UserTransformFile, "GetUserTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::WalkTestTransformFile, "GetWalkTestTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ActivityTransformFile, "GetActivityTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceTransformFile, "GetDeviceTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVHistoryTransformFile, "GetKAVHistoryTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVWalkTestTransformFile, "GetKAVWalkTestTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVDeviceStatusTransformFile, "GetKAVDeviceStatusTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVSensitivityTransformFile, "GetKAVSensitivityTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVPanelTransformFile, "GetKAVPanelTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVProjectValidationFile, "GetKAVProjectValidationTransformXML", nullptr},
 };
 
 // Written at every start of an addressable edition.
 const TBuiltInFileStep kReferenceSteps[] = {
     // The device catalogue.
-    {S::bfWrite, "tblModels.XML", "GetModelsXML", nullptr},
-    {S::bfWrite, "tblModelsHLB.XML", "GetModelsHLBXML", nullptr},
-    {S::bfWrite, "tblDeviceTypes.XML", "GetDeviceTypesXML", nullptr},
-    {S::bfWrite, "tblDeviceTypeLists.XML", "GetDevTypeListsXML", nullptr},
-    {S::bfWrite, "tblModelAddress.XML", "GetModelAddressXML", nullptr},
-    {S::bfWrite, "tblModelProperties.XML", "GetModelPropertiesXML", nullptr},
-    {S::bfWrite, "tblPropertyLists.XML", "GetPropertyListsXML", nullptr},
-    {S::bfWrite, "tblPropertyTypes.XML", "GetPropertyTypesXML", nullptr},
-    {S::bfWrite, "tblPropertyValues.XML", "GetPropertyValuesXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ModelsFile, "GetModelsXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ModelsFileHLB, "GetModelsHLBXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceTypesFile, "GetDeviceTypesXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DevTypeListsFile, "GetDevTypeListsXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ModelAddressFile, "GetModelAddressXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ModelPropertiesFile, "GetModelPropertiesXML", nullptr},
+    {S::bfWrite, &TKAVFiles::PropertyListsFile, "GetPropertyListsXML", nullptr},
+    {S::bfWrite, &TKAVFiles::PropertyTypesFile, "GetPropertyTypesXML", nullptr},
+    {S::bfWrite, &TKAVFiles::PropertyValuesFile, "GetPropertyValuesXML", nullptr},
     // The diagnostics lookups.
-    {S::bfWrite, "DeviceStateBits_Lookup.XML", "GetDeviceStateBitsLookupXML", nullptr},
-    {S::bfWrite, "DeviceStateBits_4Loop_Lookup.XML", "GetDeviceStateBits4LoopLookupXML", nullptr},
-    {S::bfWrite, "InternalSensorTroubleBits_Lookup.XML", "GetInternalSensorTroubleBitsLookupXML", nullptr},
-    {S::bfWrite, "InternalModuleTroubleBits_Lookup.XML", "GetInternalModuleTroubleBitsLookupXML", nullptr},
-    {S::bfWrite, "LoopStatus_Lookup.XML", "GetLoopStatusLookupXML", nullptr},
-    {S::bfWrite, "LoopStatus_4Loop_Lookup.XML", "GetLoopStatus4LoopLookupXML", nullptr},
-    {S::bfWrite, "MappingErrors_Lookup.XML", "GetMappingErrorsLookupXML", nullptr},
-    {S::bfWrite, "MessageCounters_Lookup.XML", "GetMessageCountersLookupXML", nullptr},
-    {S::bfWrite, "SystemStatus_Lookup.XML", "GetSystemStatusLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_LookupFile, "GetDeviceStateBitsLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_LookupFile, "GetDeviceStateBits4LoopLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalSensorTroubleBits_LookupFile, "GetInternalSensorTroubleBitsLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalModuleTroubleBits_LookupFile, "GetInternalModuleTroubleBitsLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_LookupFile, "GetLoopStatusLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_4Loop_LookupFile, "GetLoopStatus4LoopLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::MappingErrors_LookupFile, "GetMappingErrorsLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::MessageCounters_LookupFile, "GetMessageCountersLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::SystemStatus_LookupFile, "GetSystemStatusLookupXML", nullptr},
     // The internal-points table (the file name is spelled so) and its lookup copy, the same text;
     // an obsolete lookup of unassigned points is removed in between.
-    {S::bfWrite, "InternatlPoints.XML", "GetInternalPointsXML", nullptr},
-    {S::bfDelete, "InternalPoints_LookupFile.XML", "", nullptr},
-    {S::bfWrite, "InternalPoints_Lookup.XML", "GetInternalPointsXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalPointsFile, "GetInternalPointsXML", nullptr},
+    {S::bfDelete, &TKAVFiles::UnusedInternalPoints_LookupFile, "", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalPoints_LookupFile, "GetInternalPointsXML", nullptr},
     // The lookup transforms; the device-state-bit and loop-status ones serve two names each.
-    {S::bfWrite, "DeviceStateBits_Lookup_FromXML.XTR", "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, "DeviceStateBits_4Loop_Lookup_FromXML.XTR", "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, "InternalSensorTroubleBits_Lookup_FromXML.XTR", "GetInternalSensorTroubleBitsLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, "InternalModuleTroubleBits_Lookup_FromXML.XTR", "GetInternalModuleTroubleBitsLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, "DeviceStatus_FromXML.XTR", "GetDeviceStatusFromXMLTransformXML", nullptr},
-    {S::bfWrite, "DeviceStatus_ToXML.XTR", "GetDeviceStatusToXMLTransformXML", nullptr},
-    {S::bfWrite, "LoopStatus_History_FromXML.XTR", "GetLoopStatusHistoryFromXMLTransformXML", nullptr},
-    {S::bfWrite, "LoopStatus_History_ToXML.XTR", "GetLoopStatusHistoryToXMLTransformXML", nullptr},
-    {S::bfWrite, "LoopStatus_Lookup_FromXML.XTR", "GetLoopStatusLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, "LoopStatus_4Loop_Lookup_FromXML.XTR", "GetLoopStatusLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, "MappingErrors_Lookup_FromXML.XTR", "GetMappingErrorsLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, "MessageCounters_Lookup_FromXML.XTR", "GetMessageCountersLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, "SystemStatus_Lookup_FromXML.XTR", "GetSystemStatusLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_Lookup_FromXMLFile, "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_Lookup_FromXMLFile, "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalSensorTroubleBits_Lookup_FromXMLFile, "GetInternalSensorTroubleBitsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalModuleTroubleBits_Lookup_FromXMLFile, "GetInternalModuleTroubleBitsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStatus_FromXMLFile, "GetDeviceStatusFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStatus_ToXMLFile, "GetDeviceStatusToXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_History_FromXMLFile, "GetLoopStatusHistoryFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_History_ToXMLFile, "GetLoopStatusHistoryToXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_Lookup_FromXMLFile, "GetLoopStatusLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_4Loop_Lookup_FromXMLFile, "GetLoopStatusLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::MappingErrors_Lookup_FromXMLFile, "GetMappingErrorsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::MessageCounters_Lookup_FromXMLFile, "GetMessageCountersLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::SystemStatus_Lookup_FromXMLFile, "GetSystemStatusLookupFromXMLTransformXML", nullptr},
 };
 
 } // namespace

@@ -2,10 +2,10 @@
 // start-up refresh of the program's folder.
 #include "foundation/XMLTemplates.h"
 
+#include "foundation/KAVFiles.h"
 #include "foundation/SafeWrite.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -84,13 +84,12 @@ bool WriteFileIfOlder(const QString &fileName, const QString &text, TDosDateTime
     return true;
 }
 
-bool RefreshBuiltInFiles(const QString &folder, std::span<const TBuiltInFileStep> steps,
+bool RefreshBuiltInFiles(const TKAVFiles &files, std::span<const TBuiltInFileStep> steps,
                          TDosDateTime programDate, QString &errorText)
 {
     errorText.clear();
-    const QDir dir(folder);
     for (const TBuiltInFileStep &step : steps) {
-        const QString fileName = dir.filePath(QString::fromLatin1(step.FileName));
+        const QString fileName = (files.*step.FileName)();
         switch (step.Action) {
         case TBuiltInFileStep::bfDelete:
             // An obsolete file that stays behind harms nothing: nothing reads it.
@@ -105,12 +104,12 @@ bool RefreshBuiltInFiles(const QString &folder, std::span<const TBuiltInFileStep
     return true;
 }
 
-bool WriteTransformFiles(const QString &folder, TDosDateTime programDate, QString &errorText)
+bool WriteTransformFiles(const TKAVFiles &files, TDosDateTime programDate, QString &errorText)
 {
-    return RefreshBuiltInFiles(folder, TransformFileSteps(), programDate, errorText);
+    return RefreshBuiltInFiles(files, TransformFileSteps(), programDate, errorText);
 }
 
-bool WriteReferenceTables(const QString &folder, TDosDateTime programDate, QString &errorText)
+bool WriteReferenceTables(const TKAVFiles &files, TDosDateTime programDate, QString &errorText)
 {
-    return RefreshBuiltInFiles(folder, ReferenceFileSteps(), programDate, errorText);
+    return RefreshBuiltInFiles(files, ReferenceFileSteps(), programDate, errorText);
 }

@@ -4,32 +4,11 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <cmath>
 
 namespace {
 
 // 1 January 2026 is day 46023 since 30 December 1899; 06:00 adds a quarter.
 const QDateTime kNewYearSix(QDate(2026, 1, 1), QTime(6, 0), Qt::LocalTime);
-
-TEST(USFormatSettingsTest, FloatToStrIsGeneralFormWithFifteenDigits)
-{
-    const struct { double value; const char *text; } cases[] = {
-        {46023.25, "46023.25"},
-        {46023.0 + 54566535.0 / 86400000.0, "46023.6315571181"},  // 15:09:26.535
-        {0.0, "0"},
-        {-2.5, "-2.5"},
-        {1.0 / 3.0, "0.333333333333333"},
-        {0.0001, "0.0001"},
-        {0.00001, "1E-5"},
-        {1.5e-7, "1.5E-7"},
-        {123456789012345.0, "123456789012345"},
-        {1e15, "1E15"},
-        {1.234567890123456789e17, "1.23456789012346E17"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(FloatToStr(c.value, USFormatSettings).toStdString(), c.text);
-    EXPECT_EQ(FloatToStr(std::nan(""), USFormatSettings).toStdString(), "NAN");
-}
 
 TEST(USFormatSettingsTest, DayNumbersCountFromThirtiethDecember1899)
 {

@@ -1,6 +1,8 @@
 // The write policy of built-in documents against real files with real file times.
 #include "foundation/XMLTemplates.h"
 
+#include "foundation/KAVFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -209,43 +211,45 @@ class RefreshTest : public WritePolicyTest
 TEST_F(RefreshTest, WritesDeletesAndSkipsInOrder)
 {
     using S = TBuiltInFileStep;
-    Make(Path("Obsolete.XML"), "obsolete", Local(2015, 1, 1));
-    Make(Path("Current.XML"), "current", Local(2026, 5, 5));
+    const TKAVFiles files(fDir.path());
+    Make(Path("InternalPoints_LookupFile.XML"), "obsolete", Local(2015, 1, 1));
+    Make(Path("tblDeviceTypes.XML"), "current", Local(2026, 5, 5));
     const TBuiltInFileStep steps[] = {
-        {S::bfWrite, "First.XML", "TextA", TextA},
-        {S::bfWrite, "Later.XML", "NotYetBuilt", nullptr},
-        {S::bfDelete, "Obsolete.XML", "", nullptr},
-        {S::bfDelete, "NeverThere.XML", "", nullptr},
-        {S::bfWrite, "Current.XML", "TextB", TextB},
-        {S::bfWrite, "Last.XML", "TextC", TextC},
+        {S::bfWrite, &TKAVFiles::ModelsFile, "TextA", TextA},
+        {S::bfWrite, &TKAVFiles::ModelsFileHLB, "NotYetBuilt", nullptr},
+        {S::bfDelete, &TKAVFiles::UnusedInternalPoints_LookupFile, "", nullptr},
+        {S::bfDelete, &TKAVFiles::ActivityTransformFile, "", nullptr},  // not there: nothing to do
+        {S::bfWrite, &TKAVFiles::DeviceTypesFile, "TextB", TextB},
+        {S::bfWrite, &TKAVFiles::InternalPointsFile, "TextC", TextC},
     };
     QString error;
-    ASSERT_TRUE(RefreshBuiltInFiles(fDir.path(), steps, fProgramDate, error)) << error.toStdString();
-    EXPECT_EQ(Content(Path("First.XML")), "A");
-    EXPECT_FALSE(QFileInfo::exists(Path("Later.XML")));
-    EXPECT_FALSE(QFileInfo::exists(Path("Obsolete.XML")));
-    EXPECT_EQ(Content(Path("Current.XML")), "current");
-    EXPECT_EQ(Content(Path("Last.XML")), "C");
-    EXPECT_EQ(Modified(Path("Last.XML")), fProgramTime);
+    ASSERT_TRUE(RefreshBuiltInFiles(files, steps, fProgramDate, error)) << error.toStdString();
+    EXPECT_EQ(Content(Path("tblModels.XML")), "A");
+    EXPECT_FALSE(QFileInfo::exists(Path("tblModelsHLB.XML")));
+    EXPECT_FALSE(QFileInfo::exists(Path("InternalPoints_LookupFile.XML")));
+    EXPECT_EQ(Content(Path("tblDeviceTypes.XML")), "current");
+    EXPECT_EQ(Content(Path("InternatlPoints.XML")), "C");
+    EXPECT_EQ(Modified(Path("InternatlPoints.XML")), fProgramTime);
 }
 
 // A file that cannot be written stops the batch with its error; the files before it are in place.
 TEST_F(RefreshTest, StopsAtFirstFailure)
 {
     using S = TBuiltInFileStep;
-    ASSERT_TRUE(QDir(fDir.path()).mkdir("Blocked.XML"));
+    const TKAVFiles files(fDir.path());
+    ASSERT_TRUE(QDir(fDir.path()).mkdir("tblModelsHLB.XML"));
     const TBuiltInFileStep steps[] = {
-        {S::bfWrite, "First.XML", "TextA", TextA},
-        {S::bfWrite, "Blocked.XML", "TextB", TextB},
-        {S::bfWrite, "Last.XML", "TextC", TextC},
+        {S::bfWrite, &TKAVFiles::ModelsFile, "TextA", TextA},
+        {S::bfWrite, &TKAVFiles::ModelsFileHLB, "TextB", TextB},
+        {S::bfWrite, &TKAVFiles::DeviceTypesFile, "TextC", TextC},
     };
     // A program date later than the folder's own time, so the folder counts as an older file.
     const TDosDateTime future = DateTimeToDosDateTime(Local(2100, 1, 1));
     QString error;
-    EXPECT_FALSE(RefreshBuiltInFiles(fDir.path(), steps, future, error));
-    EXPECT_TRUE(error.contains(Path("Blocked.XML"))) << error.toStdString();
-    EXPECT_EQ(Content(Path("First.XML")), "A");
-    EXPECT_FALSE(QFileInfo::exists(Path("Last.XML")));
+    EXPECT_FALSE(RefreshBuiltInFiles(files, steps, future, error));
+    EXPECT_TRUE(error.contains(Path("tblModelsHLB.XML"))) << error.toStdString();
+    EXPECT_EQ(Content(Path("tblModels.XML")), "A");
+    EXPECT_FALSE(QFileInfo::exists(Path("tblDeviceTypes.XML")));
 }
 
 TEST_F(RefreshTest, StartUpTablesKeepTheirShape)
@@ -259,10 +263,11 @@ TEST_F(RefreshTest, StartUpTablesKeepTheirShape)
     EXPECT_EQ(ReferenceFileSteps().size(), 34u);   // and one obsolete file deleted
 
     // The reference batch removes the obsolete internal-points lookup even before any table exists.
+    const TKAVFiles files(fDir.path());
     Make(Path("InternalPoints_LookupFile.XML"), "obsolete", Local(2015, 1, 1));
     QString error;
-    ASSERT_TRUE(WriteReferenceTables(fDir.path(), fProgramDate, error)) << error.toStdString();
-    ASSERT_TRUE(WriteTransformFiles(fDir.path(), fProgramDate, error)) << error.toStdString();
+    ASSERT_TRUE(WriteReferenceTables(files, fProgramDate, error)) << error.toStdString();
+    ASSERT_TRUE(WriteTransformFiles(files, fProgramDate, error)) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("InternalPoints_LookupFile.XML")));
 }
 
