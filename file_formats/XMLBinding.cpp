@@ -107,7 +107,7 @@ pugi::xml_node TXMLNode::TextNodeOf(const TXMLMemberDef &m)
     pugi::xml_node element = Node().child(m.Name);
     if (!element) {
         element = fNode.append_child(m.Name);
-        fDoc->fGeneration++; // a new child may be an item of a list bound to this element
+        ChildrenChanged(m.Name);
     }
     pugi::xml_node first = element.first_child();
     if (!first)
@@ -212,7 +212,7 @@ TXMLRef<TXMLNode> TXMLNode::ChildNode(std::string_view tag)
         pugi::xml_node element = node.child(child->Tag);
         if (!element) {
             element = node.append_child(child->Tag);
-            fDoc->fGeneration++; // a new child may be an item of a list bound to this element
+            ChildrenChanged(child->Tag);
         }
         return fDoc->Bind(element, *child);
     }
@@ -226,8 +226,17 @@ bool TXMLNode::RemoveChildElement(const char *tag)
         return false;
     fDoc->Detach(element);
     fNode.remove_child(element);
-    fDoc->fGeneration++;
+    ChildrenChanged(tag);
     return true;
+}
+
+// Only a child carrying this element's own item tag changes an item list (nested lists are bound to
+// other elements). Item lists elsewhere stay valid, so walking a list while reading its items' missing
+// children stays linear.
+void TXMLNode::ChildrenChanged(const char *tag)
+{
+    if (fDef->ItemTag && std::strcmp(tag, fDef->ItemTag) == 0)
+        fDoc->fGeneration++;
 }
 
 void TXMLNode::Resync()

@@ -268,10 +268,12 @@ public:
     // Drops the cached item lists of the whole document; they are rebuilt at next use.
     void Resync();
 
-protected:
-    pugi::xml_node Node() const; // fails once removed
+    // The binding as class T; "Interface not supported" when it is of another class.
     template <class T>
     static TXMLRef<T> Cast(TXMLRef<TXMLNode> node);
+
+protected:
+    pugi::xml_node Node() const; // fails once removed
 
 private:
     friend class TXMLDocument;
@@ -281,6 +283,7 @@ private:
     const char *RawRead(const TXMLMemberDef &m);
     void RawWrite(const TXMLMemberDef &m, const char *utf8);
     QString ReadValue(const TXMLMemberDef &m, TXMLKind as);
+    void ChildrenChanged(const char *tag);
 
     TXMLDocument *fDoc;
     pugi::xml_node fNode;

@@ -199,7 +199,8 @@ TXMLRef<TXMLNode> TXMLDocument::Bind(pugi::xml_node node, const TXMLElementDef &
     if (found != fBindings.end()) {
         binding = found->second.get();
     } else {
-        std::unique_ptr<TXMLNode> created(def.Create(*this, node, def));
+        const TXMLCreateFn create = def.Create ? def.Create : &XMLCreate<TXMLNode>;
+        std::unique_ptr<TXMLNode> created(create(*this, node, def));
         binding = created.get();
         fBindings.emplace(node.internal_object(), std::move(created));
     }

@@ -256,6 +256,14 @@ TEST_F(XMLList, RemovedItemsFailLoudlyForTheirHolders)
     EXPECT_EQ(Names(), "0,2,");
 }
 
+TEST_F(XMLList, ChildrenCreatedInItemsDoNotDisturbTheList)
+{
+    for (int i = 0; i < list->Count(); ++i)
+        list->Item(i)->SetInt(TXMLEntryType::TOLC_ID, i);
+    EXPECT_EQ(Names(), "0,1,2");
+    EXPECT_EQ(list->Item(2)->GetInt(TXMLEntryType::TOLC_ID), 2);
+}
+
 TEST_F(XMLList, ResyncSeesChangesMadeThroughTheDOM)
 {
     EXPECT_EQ(list->Count(), 3);
