@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -208,11 +209,14 @@ TEST_F(PropProjectTest, NewConventionalPanelIsTheBuiltInDocumentOfItsModel)
     QFile kro(fFolder + "P1.XML"), plm(fFolder + "P2.XML");
     ASSERT_TRUE(kro.open(QIODevice::ReadOnly));
     ASSERT_TRUE(plm.open(QIODevice::ReadOnly));
-    // The documents carry the creation time; compare what does not depend on it.
-    const QByteArray kroText = kro.readAll(), plmText = plm.readAll();
-    EXPECT_EQ(kroText.size(), GetNewKROBPanelXML().toLatin1().size());
+    // The documents carry the creation time and a fresh cipher text of the access code: compare
+    // everything else.
+    const QRegularExpression varying(QStringLiteral("(StartDate|LastModified|AccessCode)=\"[^\"]*\""));
+    auto masked = [&](const QString &text) { return QString(text).replace(varying, "\\1=\"\"").toStdString(); };
+    EXPECT_EQ(masked(QString::fromLatin1(kro.readAll())), masked(GetNewKROBPanelXML()));
+    const QString plmText = QString::fromLatin1(plm.readAll());
     EXPECT_TRUE(plmText.contains("PLMC"));
-    EXPECT_EQ(plmText.size(), GetNew10ZonePanelXML("PLMC").toLatin1().size());
+    EXPECT_EQ(masked(plmText), masked(GetNew10ZonePanelXML("PLMC")));
     EXPECT_FALSE(QFileInfo::exists(fFolder + "P1.EXT"));   // conventional panels have no companions
     EXPECT_THROW(fProject.NewPanel(KROA, "../P3"), EQeltError);
 }
