@@ -1,20 +1,19 @@
 // The foundation's services as the property base uses them.
-// STAND-IN (to be swapped): until CurrentChannel and ChannelDeviceTypeName reach
-// foundation/QELTGlobal.h, the edition is never KAV_DRL and names pass unchanged.
 #include "property_model/PropertyBaseDeps.h"
 
 #include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
 
 namespace PropBaseDeps {
 
 bool IsDrlEdition()
 {
-    return false;
+    return CurrentChannel == KAV_DRL;
 }
 
 QString ChannelDeviceTypeName(const QString &aName)
 {
-    return aName;
+    return ::ChannelDeviceTypeName(aName);
 }
 
 QString EmbbedTopic()

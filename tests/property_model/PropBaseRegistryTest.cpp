@@ -3,6 +3,7 @@
 #include "TestPropClasses.h"
 
 #include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 
 #include <QFile>
@@ -152,6 +153,21 @@ TEST(PropBaseRegistry, CaptionsAndValueTexts)
     EXPECT_EQ(p.Value("Colour", "Green"), "tcGreen");
     EXPECT_EQ(p.Value("Colour", "Red"), "Red");
     EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM35");   // other editions show it as it is
+}
+
+TEST(PropBaseRegistry, DrlEditionShowsItsOwnDeviceNames)
+{
+    const TChannel saved = CurrentChannel;
+    TPropTestChild p;
+    CurrentChannel = KAV_DRL;
+    EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM36");
+    EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ43");
+    p.AddValueDisplayStr("Colour", "tcRed", "VQ31");   // a registered text is renamed too
+    EXPECT_EQ(p.DisplayValue("Colour", "tcRed"), "VQ44");
+    CurrentChannel = KAV_QYX;
+    EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM35");
+    EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ32");
+    CurrentChannel = saved;
 }
 
 TEST(PropBaseRegistry, HelpTopic)
