@@ -1,4 +1,5 @@
 // Program entry: the start-up sequence of the desktop program.
+#include "foundation/Crypto.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/forms/MessageBoxPrompt.h"
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
         CreateQELTGlobals();
         CurrentChannel = GetChannelFromExeName(QCoreApplication::arguments().value(0));
         InitAppFolder();
+        // The installation key: without it no enciphered file of this installation can be read.
+        InitCrypto(AppFolder);
     } catch (const EQeltError &e) {
         QMessageBox::critical(nullptr, QCoreApplication::applicationName(), e.Message());
         FreeQELTGlobals();
@@ -35,6 +38,7 @@ int main(int argc, char **argv)
     mainWindow.show();
     const int rc = app.exec();
     SetUserPrompt(nullptr);
+    FreeCrypto();
     FreeQELTGlobals();
     return rc;
 }
