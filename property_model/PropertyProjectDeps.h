@@ -1,9 +1,6 @@
 #pragma once
 // What NewPanel takes from the addressable-panel document unit: the built-in document of a new
 // panel and the reload that sets the NAC type of the first four NAC zones.
-//
-// STAND-IN (to be swapped): until file_formats/IKAVPanel.h and GetNewKAVPanelXML reach main, both
-// raise EQeltError, so NewPanel of an addressable model fails with a clear error and writes nothing.
 #include <QString>
 
 namespace PropProjectDeps {

@@ -2,6 +2,8 @@
 // project file written from the built-in document, panel files beside it.
 #include "property_model/PropertyProject.h"
 
+#include "file_formats/IKAVPanel.h"
+#include "file_formats/IKAVPanelExtension.h"
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
@@ -29,6 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fDir.isValid());
+        InitCrypto(fDir.path());
         fSavedFiles = KAVFiles;
         fFiles = std::make_unique<TKAVFiles>(fDir.path());
         KAVFiles = fFiles.get();
@@ -69,8 +72,12 @@ TEST_F(PropProjectTest, TreeSurvivesReopeningAndDeletingARegionTakesOnlyItsPanel
     ASSERT_TRUE(fProject.AddPanel(1, 0, 0, "P10", QYXF));
     ASSERT_TRUE(fProject.AddPanelAsRegion(2, "P3", ZFRA));
     ASSERT_TRUE(fProject.AddPanelAsSite(1, 1, "P4", QNTB));
-    for (const char *f : {"P1.XML", "P1.EXT", "P1.ORG", "P2.XML", "P10.XML", "P10.ACT", "P3.XML", "P4.XML"})
-        Touch(f);
+    // Panels of every family, as the main window lays them down; P1 also has a kept copy.
+    const std::pair<const char *, TPanelType> panels[] = {
+        {"P1", KROB}, {"P2", PLMA}, {"P10", QYXF}, {"P3", ZFRA}, {"P4", QNTB}};
+    for (const auto &[name, type] : panels)
+        ASSERT_TRUE(fProject.NewPanel(type, name)) << name;
+    Touch("P1.ORG");
 
     // Every entry is on disk at once.
     TPropProject reopened;
@@ -87,17 +94,22 @@ TEST_F(PropProjectTest, TreeSurvivesReopeningAndDeletingARegionTakesOnlyItsPanel
     EXPECT_EQ(reopened.GetSiteInfo(1, 1, "ItemName"), "");
     EXPECT_EQ(reopened.GetPanelInfo(1, 1, 0, "ItemName"), "P4");
 
+    for (const char *f : {"P1.XML", "P1.ORG", "P2.XML", "P10.XML", "P10.ACT", "P10.AMP", "P10.DIA", "P10.EXT",
+                          "P3.XML", "P3.EXT", "P4.XML"})
+        EXPECT_TRUE(Exists(f)) << f;
+
     ASSERT_TRUE(fProject.DeleteRegion(0));
-    for (const char *f : {"P1.XML", "P1.EXT", "P1.ORG", "P2.XML"})
+    for (const char *f : {"P1.XML", "P1.ORG", "P2.XML"})
         EXPECT_FALSE(Exists(f)) << f;
-    for (const char *f : {"P10.XML", "P10.ACT", "P3.XML", "P4.XML", "Project.XML"})
+    for (const char *f : {"P10.XML", "P10.ACT", "P10.EXT", "P3.XML", "P4.XML", "Project.XML"})
         EXPECT_TRUE(Exists(f)) << f;
     ASSERT_TRUE(reopened.OpenProject(fProjectFile));
     EXPECT_EQ(reopened.NumRegion(), 2);
     EXPECT_EQ(reopened.GetRegionInfo(0, "ItemName"), "South");
 
     ASSERT_TRUE(fProject.DeletePanel(0, 0, 0));
-    EXPECT_FALSE(Exists("P10.XML"));
+    for (const char *f : {"P10.XML", "P10.ACT", "P10.AMP", "P10.DIA", "P10.EXT"})
+        EXPECT_FALSE(Exists(f)) << f;
     EXPECT_EQ(fProject.NumPanel(0, 0), 0);
 }
 
@@ -219,6 +231,27 @@ TEST_F(PropProjectTest, NewConventionalPanelIsTheBuiltInDocumentOfItsModel)
     EXPECT_EQ(masked(plmText), masked(GetNew10ZonePanelXML("PLMC")));
     EXPECT_FALSE(QFileInfo::exists(fFolder + "P1.EXT"));   // conventional panels have no companions
     EXPECT_THROW(fProject.NewPanel(KROA, "../P3"), EQeltError);
+}
+
+TEST_F(PropProjectTest, NewAddressablePanelSetsTheNACTypeOnlyInThePanelFileOfSomeModels)
+{
+    struct Case { TPanelType type; const char *panelNAC; };
+    const Case cases[] = {{QYXD, "Continuous_Silenceable"}, {ZFRB, "Continuous_Silenceable"},
+                          {WXLA, "Lumora_Audible_Visible_Silence"}, {PVNC, "Lumora_Audible_Visible_Silence"}};
+    for (const Case &c : cases) {
+        const QString name = EnumName(c.type);
+        ASSERT_TRUE(fProject.NewPanel(c.type, name));
+        auto nacType = [&](const char *ext, int i) {
+            auto root = LoadKAVPanel(fFolder + name + ext);
+            return root->Get_NACZones()->NACZone(i)->GetByName("NACType");
+        };
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(nacType(".XML", i), c.panelNAC) << name.toStdString() << " NAC " << i;
+            for (const char *ext : {".ACT", ".AMP", ".DIA"})
+                EXPECT_EQ(nacType(ext, i), "Lumora_Audible_Visible_Silence") << name.toStdString() << ext;
+        }
+        EXPECT_NO_THROW(LoadKAVPanelExtension(fFolder + name + ".EXT"));
+    }
 }
 
 class PropActivityTest : public ::testing::Test
