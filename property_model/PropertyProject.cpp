@@ -303,6 +303,8 @@ bool TPropProject::SetPanelInfo(int RegionNum, int SiteNum, int PanelNum, const 
 {
     const char *attr = FindPanelField(PropName);
     IXMLPanel panel = Root().Region(RegionNum)->Site(SiteNum)->Panel(PanelNum);
+    if (attr && qstrcmp(attr, "Name") == 0)
+        CheckPathName(Value, TPathNameKind::pnPanel);   // the stem of the panel's files
     if (attr)
         panel->SetByName(attr, Value);
     Root().Resync();

@@ -69,7 +69,7 @@ public:
     const IXMLProject &Document() const { return fProject; }
 
     // --- Fields by name (raise EQeltError while no project is open; positions outside the tree
-    //     raise the list-index error) ---
+    //     raise the list-index error; a panel name that would change a path raises) ---
     QString GetProjectInfo(const QString &PropName);
     bool SetProjectInfo(const QString &PropName, const QString &Value);
     QString GetRegionInfo(int RegionNum, const QString &PropName);
@@ -87,7 +87,8 @@ public:
     int GetPanelCounter();
     bool ChangeProjectPanelStatus(const QString &PanelName, const QString &PanelStatus);
 
-    // --- Tree changes: each saves the project at once and returns SaveProject's result ---
+    // --- Tree changes: each saves the project at once and returns SaveProject's result. A panel
+    //     name that would change a path raises EQeltError and changes nothing. ---
     bool AddRegion(int RegionNum, const QString &RegionName);
     bool AddSite(int RegionNum, int SiteNum, const QString &SiteName);
     bool AddSiteAsRegion(int RegionNum, const QString &Sitename);

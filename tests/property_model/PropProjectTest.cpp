@@ -111,6 +111,9 @@ TEST_F(PropProjectTest, TreeSurvivesReopeningAndDeletingARegionTakesOnlyItsPanel
     for (const char *f : {"P10.XML", "P10.ACT", "P10.AMP", "P10.DIA", "P10.EXT"})
         EXPECT_FALSE(Exists(f)) << f;
     EXPECT_EQ(fProject.NumPanel(0, 0), 0);
+    ASSERT_TRUE(fProject.AddPanel(0, 0, 0, "P1", KROA));
+    EXPECT_THROW(fProject.SetPanelInfo(0, 0, 0, "ItemName", "../P1"), EQeltError);
+    EXPECT_EQ(fProject.GetPanelInfo(0, 0, 0, "ItemName"), "P1");
 }
 
 TEST_F(PropProjectTest, NewRegionsCarryDefaultsWithADotDayNumberInAnyLocale)
@@ -212,6 +215,9 @@ TEST_F(PropProjectTest, NamesThatWouldChangeAPathAreRefused)
     for (const char *bad : {"../P1", "a/b", "P*"})
         EXPECT_THROW(fProject.AddPanel(0, 0, 0, bad, KROA), EQeltError) << bad;
     EXPECT_EQ(fProject.NumPanel(0, 0), 0);
+    ASSERT_TRUE(fProject.AddPanel(0, 0, 0, "P1", KROA));
+    EXPECT_THROW(fProject.SetPanelInfo(0, 0, 0, "ItemName", "../P1"), EQeltError);
+    EXPECT_EQ(fProject.GetPanelInfo(0, 0, 0, "ItemName"), "P1");
 }
 
 TEST_F(PropProjectTest, NewConventionalPanelIsTheBuiltInDocumentOfItsModel)
