@@ -154,6 +154,10 @@ QString GetNewKROCPanelXML();
 QString GetNew3ZonePanelXML(const QString &modelName);
 QString GetNew5ZonePanelXML(const QString &modelName);
 QString GetNew10ZonePanelXML(const QString &modelName);
+// The same with the default access code read from another settings store (settingsFile as for
+// OpenSettingsStore).
+QString GetNewKROBPanelXML(const QString &settingsFile);
+QString GetNew5ZonePanelXML(const QString &modelName, const QString &settingsFile);
 
 // ---- Empty documents ---------------------------------------------------------------------------------
 

@@ -435,23 +435,28 @@ QString BuildNewPLMPanelXML(int zoneCount, const QString &modelName, const QDate
 
 namespace {
 
-QString NewKRO(TKROModel model)
+QString NewKRO(TKROModel model, const QString &settingsFile)
 {
     return BuildNewKROPanelXML(model, QDateTime::currentDateTime(),
-                               EncryptWithBuiltInPhrase(ReadSettingsTextOr({}, KRODefaultAccessCodeValue, KRODefaultAccessCode)));
+                               EncryptWithBuiltInPhrase(ReadSettingsTextOr(settingsFile, KRODefaultAccessCodeValue, KRODefaultAccessCode)));
 }
 
-QString NewPLM(int zoneCount, const QString &modelName)
+QString NewPLM(int zoneCount, const QString &modelName, const QString &settingsFile)
 {
     return BuildNewPLMPanelXML(zoneCount, modelName, QDateTime::currentDateTime(),
-                               EncryptWithBuiltInPhrase(ReadSettingsTextOr({}, PLMDefaultAccessCodeValue, PLMDefaultAccessCode)));
+                               EncryptWithBuiltInPhrase(ReadSettingsTextOr(settingsFile, PLMDefaultAccessCodeValue, PLMDefaultAccessCode)));
 }
 
 } // namespace
 
-QString GetNewKROAPanelXML() { return NewKRO(TKROModel::KROA); }
-QString GetNewKROBPanelXML() { return NewKRO(TKROModel::KROB); }
-QString GetNewKROCPanelXML() { return NewKRO(TKROModel::KROC); }
-QString GetNew3ZonePanelXML(const QString &modelName) { return NewPLM(3, modelName); }
-QString GetNew5ZonePanelXML(const QString &modelName) { return NewPLM(5, modelName); }
-QString GetNew10ZonePanelXML(const QString &modelName) { return NewPLM(10, modelName); }
+QString GetNewKROAPanelXML() { return NewKRO(TKROModel::KROA, {}); }
+QString GetNewKROBPanelXML() { return NewKRO(TKROModel::KROB, {}); }
+QString GetNewKROCPanelXML() { return NewKRO(TKROModel::KROC, {}); }
+QString GetNew3ZonePanelXML(const QString &modelName) { return NewPLM(3, modelName, {}); }
+QString GetNew5ZonePanelXML(const QString &modelName) { return NewPLM(5, modelName, {}); }
+QString GetNew10ZonePanelXML(const QString &modelName) { return NewPLM(10, modelName, {}); }
+QString GetNewKROBPanelXML(const QString &settingsFile) { return NewKRO(TKROModel::KROB, settingsFile); }
+QString GetNew5ZonePanelXML(const QString &modelName, const QString &settingsFile)
+{
+    return NewPLM(5, modelName, settingsFile);
+}

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <functional>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -132,7 +133,7 @@ TEST(ConvPanelTemplatesTest, PublicRoutinesFillInNowAndTheEncipheredDefaultCode)
 {
     const struct { const char *fixture; std::function<QString()> build; const char *code; } cases[] = {
         {"KROA.XML", GetNewKROAPanelXML, "4960327"},
-        {"KROB.XML", GetNewKROBPanelXML, "4960327"},
+        {"KROB.XML", [] { return GetNewKROBPanelXML(); }, "4960327"},
         {"KROC.XML", GetNewKROCPanelXML, "4960327"},
         {"PLM_3Zone.XML", [] { return GetNew3ZonePanelXML("PLMA"); }, "7581"},
         {"PLM_5Zone.XML", [] { return GetNew5ZonePanelXML("PLMB"); }, "7581"},
@@ -158,25 +159,23 @@ TEST(ConvPanelTemplatesTest, PublicRoutinesFillInNowAndTheEncipheredDefaultCode)
     }
 }
 
-// The default access codes are passwords: a value in the user's settings replaces the built-in one.
+// The default access codes are passwords: a value in the settings replaces the built-in one.
 TEST(ConvPanelTemplatesTest, DefaultAccessCodesComeFromTheSettings)
 {
-    {
-        const std::unique_ptr<QSettings> store = OpenSettingsStore({});
-        store->setValue(QStringLiteral("Settings/%1").arg(QLatin1String(KRODefaultAccessCodeValue)), "1234567");
-        store->setValue(QStringLiteral("Settings/%1").arg(QLatin1String(PLMDefaultAccessCodeValue)), "2468");
-    }
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("settings.ini");
     const auto code = [](const QString &xml) {
         return DecryptWithBuiltInPhrase(QString::fromLatin1(Parse(xml).child("Panel").attribute("AccessCode").value()));
     };
-    EXPECT_EQ(code(GetNewKROBPanelXML()), "1234567");
-    EXPECT_EQ(code(GetNew5ZonePanelXML("PLMB")), "2468");
+    EXPECT_EQ(code(GetNewKROBPanelXML(settings)), KRODefaultAccessCode);
+    EXPECT_EQ(code(GetNew5ZonePanelXML("PLMB", settings)), PLMDefaultAccessCode);
     {
-        const std::unique_ptr<QSettings> store = OpenSettingsStore({});
-        store->remove(QStringLiteral("Settings/%1").arg(QLatin1String(KRODefaultAccessCodeValue)));
-        store->remove(QStringLiteral("Settings/%1").arg(QLatin1String(PLMDefaultAccessCodeValue)));
+        const std::unique_ptr<QSettings> store = OpenSettingsStore(settings);
+        store->setValue(QStringLiteral("Settings/%1").arg(QLatin1String(KRODefaultAccessCodeValue)), "1234567");
+        store->setValue(QStringLiteral("Settings/%1").arg(QLatin1String(PLMDefaultAccessCodeValue)), "2468");
     }
-    EXPECT_EQ(code(GetNewKROBPanelXML()), KRODefaultAccessCode);
+    EXPECT_EQ(code(GetNewKROBPanelXML(settings)), "1234567");
+    EXPECT_EQ(code(GetNew5ZonePanelXML("PLMB", settings)), "2468");
 }
 
 } // namespace
