@@ -116,6 +116,31 @@ TEST_F(PropProjectTest, TreeSurvivesReopeningAndDeletingARegionTakesOnlyItsPanel
     EXPECT_EQ(fProject.GetPanelInfo(0, 0, 0, "ItemName"), "P1");
 }
 
+TEST_F(PropProjectTest, DeletingAPanelLeavesTheFilesOfAPanelWhoseNameExtendsItWithADot)
+{
+    ASSERT_TRUE(fProject.AddRegion(0, "North"));
+    ASSERT_TRUE(fProject.AddSite(0, 0, "Dock"));
+    ASSERT_TRUE(fProject.AddPanel(0, 0, 0, "P1", KROA));
+    ASSERT_TRUE(fProject.AddSite(0, 1, "Yard"));
+    ASSERT_TRUE(fProject.AddPanel(0, 1, 0, "P1.5", QYXD));
+    ASSERT_TRUE(fProject.NewPanel(KROA, "P1"));
+    ASSERT_TRUE(fProject.NewPanel(QYXD, "P1.5"));
+    const char *const neighbour[] = {"P1.5.XML", "P1.5.ACT", "P1.5.AMP", "P1.5.DIA", "P1.5.EXT"};
+
+    ASSERT_TRUE(fProject.DeletePanelFile(0, 0, 0));
+    EXPECT_FALSE(Exists("P1.XML"));
+    for (const char *f : neighbour)
+        EXPECT_TRUE(Exists(f)) << f;
+    ASSERT_TRUE(fProject.NewPanel(KROA, "P1"));
+    ASSERT_TRUE(fProject.DeleteSite(0, 0));
+    EXPECT_FALSE(Exists("P1.XML"));
+    for (const char *f : neighbour)
+        EXPECT_TRUE(Exists(f)) << f;
+    ASSERT_TRUE(fProject.DeleteRegion(0));
+    for (const char *f : neighbour)
+        EXPECT_FALSE(Exists(f)) << f;
+}
+
 TEST_F(PropProjectTest, NewRegionsCarryDefaultsWithADotDayNumberInAnyLocale)
 {
     const QLocale saved;
