@@ -572,10 +572,11 @@ bool TPropProject::NewPanel(TPanelType aPanelType, const QString &aPanelName)
     const QString model = EnumName(aPanelType);
     bool written = true;
     auto write = [&](const QString &fileName, const QString &text) {
-        if (!WriteTextFile(fileName, text)) {
-            fLastError = QString(PropProjectMsg::CannotWritePanel).arg(fileName);
-            written = false;
-        }
+        if (WriteTextFile(fileName, text))
+            return true;
+        fLastError = QString(PropProjectMsg::CannotWritePanel).arg(fileName);
+        written = false;
+        return false;
     };
     if (!IsAddressable(aPanelType)) {
         write(panelFile, ConventionalPanelXML(aPanelType, model));
@@ -586,8 +587,8 @@ bool TPropProject::NewPanel(TPanelType aPanelType, const QString &aPanelName)
     write(files.GetActualMapPanelFileName(aPanelName), text);
     write(files.GetDiagnosticPanelFileName(aPanelName), text);
     write(files.GetPanelExtensionFileName(aPanelName), GetNewKAVPanelExtensionXML());
-    write(panelFile, text);
-    if (written && HasSilenceableNACs(aPanelType))
+    // A panel file on disk always gets its model's NAC types, even when a companion failed.
+    if (write(panelFile, text) && HasSilenceableNACs(aPanelType))
         PropProjectDeps::SetFirstNACTypes(panelFile);
     return written;
 }

@@ -285,6 +285,16 @@ TEST_F(PropProjectTest, NewAddressablePanelSetsTheNACTypeOnlyInThePanelFileOfSom
     }
 }
 
+TEST_F(PropProjectTest, NewPanelWhoseCompanionCannotBeWrittenReportsItAndStillSetsThePanelFilesNACTypes)
+{
+    ASSERT_TRUE(QDir().mkpath(fFolder + "P7.ACT"));   // a folder where the actual-panel file goes
+    EXPECT_FALSE(fProject.NewPanel(QYXD, "P7"));
+    EXPECT_TRUE(fProject.LastError().contains("P7.ACT")) << fProject.LastError().toStdString();
+    auto root = LoadKAVPanel(fFolder + "P7.XML");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(root->Get_NACZones()->NACZone(i)->GetByName("NACType"), "Continuous_Silenceable") << i;
+}
+
 class PropActivityTest : public ::testing::Test
 {
 protected:
