@@ -188,13 +188,19 @@ bool RenameFilesByPattern(const QString &folder, const QString &oldPart, const Q
     return all;
 }
 
-bool DeleteFilesByPattern(const QString &folder, const QString &part)
+bool DeleteFilesByPattern(const QString &folder, const QString &part, const QStringList &otherParts)
 {
     CheckPathName(part, TPathNameKind::pnPanel);
+    const auto ownedByOther = [&](const QString &name) {
+        for (const QString &other : otherParts)
+            if (other.size() > part.size() && HasStem(name, other))
+                return true;
+        return false;
+    };
     const QDir dir(folder);
     bool all = true;
     for (const QString &name : FilesWithStem(folder, part))
-        if (!QFile::remove(dir.filePath(name)))
+        if (!ownedByOther(name) && !QFile::remove(dir.filePath(name)))
             all = false;
     return all;
 }

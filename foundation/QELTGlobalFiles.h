@@ -7,6 +7,7 @@
 // path component: CheckPathName refuses anything that could climb out of, or reach past, the folder
 // it is put in.
 #include <QString>
+#include <QStringList>
 
 // What kind of name is checked; it names the name in the error text.
 enum class TPathNameKind { pnProject, pnVersion, pnRegion, pnSite, pnPanel, pnTemplate, pnMacro };
@@ -42,7 +43,10 @@ bool RenameFilesByPattern(const QString &folder, const QString &oldPart, const Q
 
 // Deletes every file of Folder whose name is Part + "." + anything (letter case ignored): every file
 // of one panel. Same matching and check as RenameFilesByPattern. True when every match was deleted.
-bool DeleteFilesByPattern(const QString &folder, const QString &part);
+// A panel name may hold a dot, so "P1.5.XML" matches Part "P1" too; a file that is equally
+// OtherPart + "." + anything for a longer name in OtherParts (the project's other panels) belongs to
+// that panel and stays.
+bool DeleteFilesByPattern(const QString &folder, const QString &part, const QStringList &otherParts = {});
 
 // Directory-entry tests on DOS attribute words (bit 4, value 16, is the directory bit).
 constexpr int faDirectory = 16;

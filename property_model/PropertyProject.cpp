@@ -458,22 +458,39 @@ bool TPropProject::DeletePanelFile(int RegionNum, int SiteNum, int PanelNum)
     if (name.isEmpty())   // an entry without a name owns no files
         return true;
     const QString folder = TKAVFiles::Instance().GetProjectVersionPath(GetProject_Name(), GetVersion());
-    // Exact stem: name + "." + any extension; a panel "P1" never touches "P10.XML".
-    if (DeleteFilesByPattern(folder, name))
+    // Exact stem: name + "." + any extension; a panel "P1" never touches "P10.XML", nor the files
+    // of a panel "P1.5".
+    if (DeleteFilesByPattern(folder, name, PanelNames()))
         return true;
     fLastError = QString(PropProjectMsg::PanelFilesNotDeleted).arg(name);
     return false;
 }
 
+QStringList TPropProject::PanelNames()
+{
+    QStringList names;
+    IProject::TXMLProjectType &root = Root();
+    for (int r = 0; r < root.Count(); ++r) {
+        IXMLRegion region = root.Region(r);
+        for (int s = 0; s < region->Count(); ++s) {
+            IXMLSite site = region->Site(s);
+            for (int p = 0; p < site->Count(); ++p)
+                names << site->Panel(p)->Get_Name();
+        }
+    }
+    return names;
+}
+
 bool TPropProject::DeleteSiteFiles(IXMLSite aSite)
 {
     bool ok = true;
+    const QStringList others = PanelNames();
     for (int p = 0; p < aSite->Count(); ++p) {
         const QString name = aSite->Panel(p)->Get_Name();
         if (name.isEmpty())
             continue;
         const QString folder = TKAVFiles::Instance().GetProjectVersionPath(GetProject_Name(), GetVersion());
-        if (!DeleteFilesByPattern(folder, name)) {
+        if (!DeleteFilesByPattern(folder, name, others)) {
             fLastError = QString(PropProjectMsg::PanelFilesNotDeleted).arg(name);
             ok = false;
         }
@@ -555,10 +572,11 @@ bool TPropProject::NewPanel(TPanelType aPanelType, const QString &aPanelName)
     const QString model = EnumName(aPanelType);
     bool written = true;
     auto write = [&](const QString &fileName, const QString &text) {
-        if (!WriteTextFile(fileName, text)) {
-            fLastError = QString(PropProjectMsg::CannotWritePanel).arg(fileName);
-            written = false;
-        }
+        if (WriteTextFile(fileName, text))
+            return true;
+        fLastError = QString(PropProjectMsg::CannotWritePanel).arg(fileName);
+        written = false;
+        return false;
     };
     if (!IsAddressable(aPanelType)) {
         write(panelFile, ConventionalPanelXML(aPanelType, model));
@@ -569,8 +587,8 @@ bool TPropProject::NewPanel(TPanelType aPanelType, const QString &aPanelName)
     write(files.GetActualMapPanelFileName(aPanelName), text);
     write(files.GetDiagnosticPanelFileName(aPanelName), text);
     write(files.GetPanelExtensionFileName(aPanelName), GetNewKAVPanelExtensionXML());
-    write(panelFile, text);
-    if (written && HasSilenceableNACs(aPanelType))
+    // A panel file on disk always gets its model's NAC types, even when a companion failed.
+    if (write(panelFile, text) && HasSilenceableNACs(aPanelType))
         PropProjectDeps::SetFirstNACTypes(panelFile);
     return written;
 }

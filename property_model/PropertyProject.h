@@ -96,7 +96,8 @@ public:
     bool AddPanelAsSite(int RegionNum, int SiteNum, const QString &PanelName, TPanelType PanelType);
     bool AddPanelAsRegion(int RegionNum, const QString &PanelName, TPanelType PanelType);
     // Deletes every file of the entry (name + "." + any extension, exact stem) from the version
-    // folder; the entry stays. False when a file could not be deleted.
+    // folder, but none of another entry whose name extends this one with a dot ("P1.5" for "P1");
+    // the entry stays. False when a file could not be deleted.
     bool DeletePanelFile(int RegionNum, int SiteNum, int PanelNum);
     bool DeletePanel(int RegionNum, int SiteNum, int PanelNum);
     bool DeleteSite(int RegionNum, int SiteNum);
@@ -124,6 +125,7 @@ private:
     void SetDefaultNode(TXMLNode &aNode, const QString &aName);
     bool Changed();   // resynchronises the document and saves it
     bool DeleteSiteFiles(IXMLSite aSite);
+    QStringList PanelNames();   // every panel entry's name, in document order
 
     IXMLProject fProject;
     IXMLActivities fActivities;

@@ -116,6 +116,31 @@ TEST_F(PropProjectTest, TreeSurvivesReopeningAndDeletingARegionTakesOnlyItsPanel
     EXPECT_EQ(fProject.GetPanelInfo(0, 0, 0, "ItemName"), "P1");
 }
 
+TEST_F(PropProjectTest, DeletingAPanelLeavesTheFilesOfAPanelWhoseNameExtendsItWithADot)
+{
+    ASSERT_TRUE(fProject.AddRegion(0, "North"));
+    ASSERT_TRUE(fProject.AddSite(0, 0, "Dock"));
+    ASSERT_TRUE(fProject.AddPanel(0, 0, 0, "P1", KROA));
+    ASSERT_TRUE(fProject.AddSite(0, 1, "Yard"));
+    ASSERT_TRUE(fProject.AddPanel(0, 1, 0, "P1.5", QYXD));
+    ASSERT_TRUE(fProject.NewPanel(KROA, "P1"));
+    ASSERT_TRUE(fProject.NewPanel(QYXD, "P1.5"));
+    const char *const neighbour[] = {"P1.5.XML", "P1.5.ACT", "P1.5.AMP", "P1.5.DIA", "P1.5.EXT"};
+
+    ASSERT_TRUE(fProject.DeletePanelFile(0, 0, 0));
+    EXPECT_FALSE(Exists("P1.XML"));
+    for (const char *f : neighbour)
+        EXPECT_TRUE(Exists(f)) << f;
+    ASSERT_TRUE(fProject.NewPanel(KROA, "P1"));
+    ASSERT_TRUE(fProject.DeleteSite(0, 0));
+    EXPECT_FALSE(Exists("P1.XML"));
+    for (const char *f : neighbour)
+        EXPECT_TRUE(Exists(f)) << f;
+    ASSERT_TRUE(fProject.DeleteRegion(0));
+    for (const char *f : neighbour)
+        EXPECT_FALSE(Exists(f)) << f;
+}
+
 TEST_F(PropProjectTest, NewRegionsCarryDefaultsWithADotDayNumberInAnyLocale)
 {
     const QLocale saved;
@@ -258,6 +283,16 @@ TEST_F(PropProjectTest, NewAddressablePanelSetsTheNACTypeOnlyInThePanelFileOfSom
         }
         EXPECT_NO_THROW(LoadKAVPanelExtension(fFolder + name + ".EXT"));
     }
+}
+
+TEST_F(PropProjectTest, NewPanelWhoseCompanionCannotBeWrittenReportsItAndStillSetsThePanelFilesNACTypes)
+{
+    ASSERT_TRUE(QDir().mkpath(fFolder + "P7.ACT"));   // a folder where the actual-panel file goes
+    EXPECT_FALSE(fProject.NewPanel(QYXD, "P7"));
+    EXPECT_TRUE(fProject.LastError().contains("P7.ACT")) << fProject.LastError().toStdString();
+    auto root = LoadKAVPanel(fFolder + "P7.XML");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(root->Get_NACZones()->NACZone(i)->GetByName("NACType"), "Continuous_Silenceable") << i;
 }
 
 class PropActivityTest : public ::testing::Test
