@@ -237,3 +237,26 @@ bool TPropProject::NewPanel(TPanelType aPanelType, const QString &aPanelName)
         return Fail(ProjectMsg::CannotWritePanelFile(fileName, error));
     return true;
 }
+
+// ---- Panel status -----------------------------------------------------------------------------
+
+bool TPropProject::ChangeProjectPanelStatus(const QString &PanelName, const QString &PanelStatus)
+{
+    IProject::TXMLProjectType &doc = Doc();
+    bool saved = true;
+    for (int r = 0; r < doc.Count(); ++r) {
+        const IXMLRegion region = doc.Region(r);
+        for (int s = 0; s < region->Count(); ++s) {
+            const IXMLSite site = region->Site(s);
+            for (int p = 0; p < site->Count(); ++p) {
+                const IXMLPanel panel = site->Panel(p);
+                if (panel->Get_Name().compare(PanelName, Qt::CaseInsensitive) == 0) {
+                    panel->Set_Status(PanelStatus);
+                    saved = Saved() && saved;
+                    break;
+                }
+            }
+        }
+    }
+    return saved;
+}
