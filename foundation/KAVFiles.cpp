@@ -3,6 +3,7 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
+#include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 
 #include <QDir>
@@ -32,8 +33,18 @@ const char *const kExtMacro = ".MAC";
 const char *const kExtExport = ".KAV";
 const char *const kExtCSV = ".CSV";
 
+struct THelpPrefix
+{
+    TLanguage Language;
+    const char *Prefix;
+};
+constexpr THelpPrefix kHelpPrefixes[] = {
+    {EN_US, "EN_US_"}, {FR_CA, "FR_CA_"}, {ES_CO, "ES_CO_"}, {PT_BR, "PT_BR_"},
+};
+
 const char *const kNoProjectText = "No project is open: the panel files have no folder.";
-const char *const kMaxPathText = "You have exceeded the Maximum Path Length Limitation of %1.";
+// A resource text: translated, then its "%d" filled in.
+const char *const kMaxPathText = "You have exceeded the Maximum Path Length Limitation of %d.";
 
 QString Slashed(const QString &folder)
 {
@@ -47,6 +58,28 @@ TKAVFiles::TKAVFiles(const QString &appPath)
 {
 }
 
+TKAVFiles::TKAVFiles(const QString &appPath, const TResStringsEnvironment &environment)
+    : TKAVFiles(appPath)
+{
+    fResStrings = std::make_unique<TResStrings>(environment);
+    ResStrings = fResStrings.get();
+    ChooseHelpLangPrefix(HelpPrefixOfLanguage(fResStrings->Language()), environment.CurrentDir);
+}
+
+TKAVFiles::~TKAVFiles()
+{
+    if (ResStrings == fResStrings.get())
+        ResStrings = nullptr;
+}
+
+QString TKAVFiles::HelpPrefixOfLanguage(TLanguage language)
+{
+    for (const THelpPrefix &p : kHelpPrefixes)
+        if (p.Language == language)
+            return QString::fromLatin1(p.Prefix);
+    return QString::fromLatin1(kEnglishHelpPrefix);
+}
+
 QString TKAVFiles::DefaultAppPath()
 {
     return Slashed(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -55,7 +88,7 @@ QString TKAVFiles::DefaultAppPath()
 TKAVFiles &TKAVFiles::Instance()
 {
     if (!KAVFiles)
-        KAVFiles = new TKAVFiles(DefaultAppPath());
+        KAVFiles = new TKAVFiles(DefaultAppPath(), TResStringsEnvironment::System());
     return *KAVFiles;
 }
 
@@ -292,7 +325,8 @@ bool CheckMaxPathLength(const QString &path)
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     const qsizetype namePartLength = dot > slash ? dot : path.size();
     if (path.size() >= MaxPathLength || namePartLength < 2) {
-        UserPrompt().Inform(QString::fromLatin1(kMaxPathText).arg(MaxPathLength));
+        UserPrompt().Inform(TranslateText(QString::fromLatin1(kMaxPathText))
+                                .replace(QLatin1String("%d"), QString::number(MaxPathLength)));
         return false;
     }
     return true;

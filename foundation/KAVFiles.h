@@ -7,18 +7,35 @@
 // Every name that becomes part of a path (project, version, panel, template, macro) is checked
 // where the path is built (CheckPathName), and every built path is checked to stay below its base
 // folder (CheckPathUnder); both throw EQeltError. The getters never touch the disk.
+#include "property_model/PropertyType.h"
+
 #include <QString>
 #include <functional>
+#include <memory>
+
+class TResStrings;
+struct TResStringsEnvironment;
 
 class TKAVFiles
 {
 public:
-    // appPath: the program's data folder; a trailing "/" is added when missing.
+    // appPath: the program's data folder; a trailing "/" is added when missing. No translation
+    // object is made; the help prefix is "EN_US_".
     explicit TKAVFiles(const QString &appPath);
+    // As at start-up: creates the translation object from the environment (stored in ResStrings,
+    // owned here; this fixes the user-interface language), then chooses the help prefix of that
+    // language, probing the environment's current directory. Throws EQeltError when the language
+    // module cannot be loaded ("Cannot load library %s").
+    TKAVFiles(const QString &appPath, const TResStringsEnvironment &environment);
+    // Releases the translation object (clearing ResStrings when it is this one's). Whoever releases
+    // the object clears KAVFiles first.
+    ~TKAVFiles();
+    TKAVFiles(const TKAVFiles &) = delete;
+    TKAVFiles &operator=(const TKAVFiles &) = delete;
 
     // The data folder the running program uses: QStandardPaths AppDataLocation with a trailing "/".
     static QString DefaultAppPath();
-    // The object in KAVFiles; made with DefaultAppPath when unset.
+    // The object in KAVFiles; made with DefaultAppPath and the system's environment when unset.
     static TKAVFiles &Instance();
 
     const QString &AppPath() const { return fAppPath; }
@@ -30,6 +47,8 @@ public:
     // (languagePrefix + "KAV_TOLC.CHM") exists in probeDir, else "EN_US_". The probe looks where
     // HelpFile points before AppFolder is set: the current directory.
     void ChooseHelpLangPrefix(const QString &languagePrefix, const QString &probeDir);
+    // "EN_US_", "FR_CA_", "ES_CO_" or "PT_BR_"; "EN_US_" for any other value.
+    static QString HelpPrefixOfLanguage(TLanguage language);
     // AppFolder + HelpLangPrefix + "KAV_TOLC.CHM".
     QString HelpFile() const;
     // AppPath + HelpLangPrefix + "KAV_TOLC_EMBED.chm::/Embedded_Topics/": the base of the context
@@ -164,6 +183,7 @@ private:
 
     QString fAppPath;
     QString fHelpLangPrefix;
+    std::unique_ptr<TResStrings> fResStrings;
     std::function<QString()> fProjectFolder;
 };
 

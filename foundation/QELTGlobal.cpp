@@ -1,10 +1,19 @@
 #include "foundation/QELTGlobal.h"
 
 #include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
+#include "foundation/uT_BitA.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include <QDir>
 
+TChannel CurrentChannel = ZMB;
 QString AppFolder;
 QString CurrentProjectName;
 QString HelpSubFolder;
@@ -23,6 +32,27 @@ const char *const kSmokeVerifiedNoticeText =
 namespace {
 const char *const kCannotCreateDataFolderText = "Cannot create the data folder %1";
 } // namespace
+
+void CreateQELTGlobals()
+{
+    if (!KAVFiles)
+        KAVFiles = new TKAVFiles(TKAVFiles::DefaultAppPath(), TResStringsEnvironment::System());
+    if (!BasePropertyList)
+        BasePropertyList = new TBasePropertyList;
+    if (!DisplayMsg)
+        DisplayMsg = new TDisplayMsg;
+}
+
+void FreeQELTGlobals()
+{
+    // Each global is cleared before its object goes, so nothing reaches a released object.
+    delete std::exchange(KAVFiles, nullptr);
+    delete std::exchange(BasePropertyList, nullptr);
+    delete std::exchange(DisplayMsg, nullptr);
+    AppFolder.clear();
+    CurrentProjectName.clear();
+    HelpSubFolder.clear();
+}
 
 void InitAppFolder()
 {
@@ -59,6 +89,82 @@ void TDisplayMsg::DisplayInformation(const QString &aInformation)
     Q_UNUSED(aInformation); // the notice is always the same text
     if (!FShowVerifiedDeviceInfo)
         return;
-    UserPrompt().Inform(QString::fromUtf8(kSmokeVerifiedNoticeText));
+    UserPrompt().Inform(TranslateText(QString::fromUtf8(kSmokeVerifiedNoticeText)));
     FShowVerifiedDeviceInfo = false;
+}
+
+namespace {
+
+// The names the program answers to, in the order they are tried; the first match decides.
+struct TEditionName
+{
+    const char *Name;
+    TChannel Channel;
+};
+constexpr TEditionName kEditionNames[] = {
+    {"QELT", KAV_NRV},     {"QNT-TOLC", KAV_WRT}, {"QYX-TOLC", KAV_QYX},
+    {"WXL-TOLC", KAV_NRV}, {"PVN-TOLC", KAV_DRL}, {"ZFR-TOLC", KAV_WRT},
+};
+
+// Device-type names of edition KAV_DRL: the panel's name and the one shown.
+struct TDeviceTypeAlias
+{
+    const char *Name;
+    const char *Shown;
+};
+constexpr TDeviceTypeAlias kDrlDeviceTypeNames[] = {
+    {"VQ32", "VQ43"}, {"VQ34", "VQ41"}, {"VQ33", "VQ42"}, {"VQ31", "VQ44"},
+};
+
+constexpr TPanelType kFourLoopModels[] = {QYXF, WXLC, PVNC};
+
+} // namespace
+
+TChannel GetChannelFromExeName(const QString &ExePath)
+{
+    QString path = ExePath;
+    path.replace(QLatin1Char('_'), QLatin1Char('-'));
+    const QString name = QFileInfo(path).completeBaseName().toUpper();
+    for (const TEditionName &e : kEditionNames)
+        if (name == QLatin1String(e.Name))
+            return e.Channel;
+    return ZMB;
+}
+
+QString ChannelDeviceTypeName(const QString &Name)
+{
+    if (CurrentChannel != KAV_DRL)
+        return Name;
+    // Compared with the texts in the user-interface language, as they are shown.
+    for (const TDeviceTypeAlias &a : kDrlDeviceTypeNames)
+        if (Name == TranslateText(QString::fromLatin1(a.Name)))
+            return TranslateText(QString::fromLatin1(a.Shown));
+    return Name;
+}
+
+void SetFourLoopPanelFlag(TPanelType PanelType)
+{
+    IsFourLoopPanel = std::find(std::begin(kFourLoopModels), std::end(kFourLoopModels), PanelType)
+                      != std::end(kFourLoopModels);
+}
+
+QString NoYesToStr(TNoYes Value)
+{
+    return EnumName(Value);
+}
+
+TNoYes StrToNoYes(const QString &Text)
+{
+    return EnumValue<TNoYes>(Text);
+}
+
+QByteArray LogicizeHexBits(const QByteArray &HexA, const QByteArray &HexB, int LogicOperation, int BitSize)
+{
+    TBitArrayHelper a(HexA, BitSize);
+    const TBitArrayHelper b(HexB, BitSize);
+    if (LogicOperation == logOR || LogicOperation == logAND)
+        return a.LogicizeBits(b, TLogicOperation(LogicOperation));
+    // Any other operation leaves A's bits as they are: OR A with itself for its full-width text.
+    const TBitArrayHelper same(HexA, BitSize);
+    return a.LogicizeBits(same, logOR);
 }

@@ -6,6 +6,9 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/QELTGlobalFiles.h"
+#include "property_model/PropertyType.h"
+
+#include <QByteArray>
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +16,8 @@
 #include <memory>
 #include <unordered_map>
 
+// The running edition; start-up sets it first from the program's name (GetChannelFromExeName).
+extern TChannel CurrentChannel;
 // The program's data folder with a trailing "/": empty until start-up sets it (InitAppFolder);
 // tests assign it directly. Base of the help file, the block copies ("Uploaded/", "Downloaded/")
 // and the lookup documents of the diagnostics.
@@ -27,6 +32,14 @@ extern bool IsFourLoopPanel;
 extern int LogonRetryCount;
 // True while the CSV export of all system events runs, false for the dialer-event export.
 extern bool ExportAllSystemEvents;
+
+// Start-up, before any window: creates KAVFiles (and with it the translation object, which fixes
+// the user-interface language; throws EQeltError "Cannot load library %s" when the language module
+// cannot be loaded), then BasePropertyList and DisplayMsg. Objects already present are kept.
+void CreateQELTGlobals();
+// Shut-down: releases KAVFiles (and the translation object), BasePropertyList and DisplayMsg, each
+// after clearing its global, and empties AppFolder, CurrentProjectName and HelpSubFolder.
+void FreeQELTGlobals();
 
 // Sets AppFolder to the data folder (QStandardPaths AppDataLocation + "/") and creates it with all
 // missing levels. Throws EQeltError "Cannot create the data folder %s" when it cannot be made.
@@ -69,3 +82,29 @@ extern const char *const kSmokeVerifiedNoticeText;
 
 extern TBasePropertyList *BasePropertyList;
 extern TDisplayMsg *DisplayMsg;
+
+// ---- Editions and models ----
+
+// The edition from the program file's name: "_" becomes "-", the name without its folder and its
+// extension is upper-cased and compared with "QELT", "QNT-TOLC", "QYX-TOLC", "WXL-TOLC", "PVN-TOLC",
+// "ZFR-TOLC" (the names the program is installed under); any other name gives ZMB.
+TChannel GetChannelFromExeName(const QString &ExePath);
+// In edition KAV_DRL the device-type names VQ32, VQ34, VQ33, VQ31 are shown as VQ43, VQ41, VQ42,
+// VQ44 (exact comparison); any other name, and every name in another edition, comes back unchanged.
+QString ChannelDeviceTypeName(const QString &Name);
+// IsFourLoopPanel := the model is one of the four-loop models QYXF, WXLC, PVNC.
+void SetFourLoopPanelFlag(TPanelType PanelType);
+
+// ---- TNoYes as text ----
+
+// "No" or "Yes".
+QString NoYesToStr(TNoYes Value);
+// The value of that name (letter case ignored); throws EQeltError for any other text.
+TNoYes StrToNoYes(const QString &Text);
+
+// ---- Bit sets as hexadecimal text ----
+
+// HexA and HexB read as bit fields of BitSize bits and combined: 0 = or, 1 = and, any other value
+// leaves HexA's bits as they are. The result is hexadecimal text with one digit per four bits
+// (leading zeros kept). Invalid hex text or size throws EQeltError (the bit-field messages).
+QByteArray LogicizeHexBits(const QByteArray &HexA, const QByteArray &HexB, int LogicOperation, int BitSize);

@@ -1,6 +1,7 @@
 #include "foundation/QELTGlobalConvert.h"
 
 #include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
 
 #include <QLocale>
 
@@ -73,7 +74,7 @@ QString ConvertDayNumberText(const QString &text, const QString &format, bool wi
     double day = 0;
     QDateTime dt;
     if (!ParseFloatUS(text, day) || !DayNumberToDateTime(day, dt))
-        return QString::fromLatin1(kConversionErrorText);
+        return ConversionErrorText();
     if (!format.isEmpty())
         return FormatDateTimeText(format, dt);
     QString result = LocalShortDateText(dt.date());
@@ -83,6 +84,11 @@ QString ConvertDayNumberText(const QString &text, const QString &format, bool wi
 }
 
 } // namespace
+
+QString ConversionErrorText()
+{
+    return TranslateText(QString::fromLatin1(kConversionErrorText));
+}
 
 bool DayNumberToDateTime(double value, QDateTime &result)
 {
@@ -95,7 +101,8 @@ bool DayNumberToDateTime(double value, QDateTime &result)
     const QDate date = kDayZero.addDays(days);
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
         return false;
-    result = QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    // Wall-clock value: no time zone, so no daylight-saving gap can move it.
+    result = QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC);
     return true;
 }
 
@@ -109,7 +116,7 @@ double DateTimeToDayNumber(const QDateTime &value)
 QString FloatToStrUS(double value)
 {
     if (!std::isfinite(value))
-        return QString::fromLatin1(kConversionErrorText);
+        return ConversionErrorText();
     if (value == 0)
         return QStringLiteral("0");
     QString s = QString::number(value, 'g', 15);

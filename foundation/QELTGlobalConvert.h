@@ -9,11 +9,13 @@
 // The texts these routines give back.
 inline constexpr char kNotAvailableText[] = "N/A";
 inline constexpr char kConversionErrorText[] = "Conversion Error";
+// "Conversion Error" in the user-interface language.
+QString ConversionErrorText();
 
 // ---- Day numbers: days since 1899-12-30, the fraction being the time of day ----
 
-// Converts a day number to a date-time (local, no time zone). False when Value is not finite or lies
-// outside the years 1 to 9999.
+// Converts a day number to a wall-clock date-time (held as UTC so that no time-zone rule shifts
+// it). False when Value is not finite or lies outside the years 1 to 9999.
 bool DayNumberToDateTime(double value, QDateTime &result);
 // The day number of a date-time (its time zone is ignored; the wall-clock value is taken).
 double DateTimeToDayNumber(const QDateTime &value);

@@ -59,7 +59,8 @@ const char *NameFault(const QString &name, bool mayBeEmpty)
     if (name == QLatin1String(".") || name.contains(QLatin1String("..")))
         return kReasonDots;
     for (const QChar c : name) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[') || c == QLatin1Char(']'))
+        // The wildcards of the file system the names were made on; names are never globbed here.
+        if (c == QLatin1Char('*') || c == QLatin1Char('?'))
             return kReasonWildcard;
         if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control)
             return kReasonControl;

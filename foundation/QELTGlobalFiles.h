@@ -12,7 +12,7 @@
 enum class TPathNameKind { pnProject, pnVersion, pnRegion, pnSite, pnPanel, pnTemplate, pnMacro };
 
 // Throws EQeltError naming the kind and the reason when Name is not a safe single path component:
-// a path separator ("/" or "\"), "..", a lone ".", a wildcard ("*", "?", "[", "]"), a control
+// a path separator ("/" or "\"), "..", a lone ".", a wildcard ("*", "?"), a control
 // character, a leading or trailing blank, or (for project and version names, which become folders)
 // an empty name.
 void CheckPathName(const QString &name, TPathNameKind kind);

@@ -1,7 +1,9 @@
 // Store file names and store operations, on real files in a temporary data folder.
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
+#include "foundation/LanguageModule.h"
 #include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDir>
@@ -188,6 +190,60 @@ TEST_F(KAVFilesTest, HelpPrefixIsChosenByTheFileInTheProbeFolder)
     AppFolder.clear();
     EXPECT_EQ(S(fFiles->HelpFile()), "EN_US_KAV_TOLC.CHM");
     EXPECT_EQ(S(fFiles->EmbbedTopic()), S(fApp + "EN_US_KAV_TOLC_EMBED.chm::/Embedded_Topics/"));
+}
+
+// The environment of a start-up in the given locale, with a two-entry string table.
+TResStringsEnvironment StartUp(const QLocale &locale, const QString &cwd)
+{
+    TResStringsEnvironment env;
+    env.Locale = [locale] { return locale; };
+    env.ProgramFile = QStringLiteral("/opt/qelt/bin/qelt");
+    env.CurrentDir = cwd;
+    env.EnglishTable = QStringList{QStringLiteral("Zone"), QStringLiteral("Conversion Error")};
+    return env;
+}
+
+TEST_F(KAVFilesTest, CreationMakesTheTranslationObjectAndFixesTheHelpLanguage)
+{
+    ASSERT_EQ(ResStrings, nullptr);
+    QTemporaryDir cwd;
+    const QLocale french(QLocale::French, QLocale::Canada);
+    {
+        // English: no module needed, English help whether or not its file exists.
+        TKAVFiles english(fApp, StartUp(QLocale(QLocale::English, QLocale::UnitedStates), cwd.path()));
+        ASSERT_NE(ResStrings, nullptr);
+        EXPECT_EQ(ResStrings->Language(), EN_US);
+        EXPECT_EQ(S(english.HelpLangPrefix()), "EN_US_");
+    }
+    EXPECT_EQ(ResStrings, nullptr); // released with the file-naming object
+
+    // French without its module in the current directory: start-up stops.
+    try {
+        TKAVFiles failed(fApp, StartUp(french, cwd.path()));
+        FAIL() << "created without the language module";
+    } catch (const EQeltError &e) {
+        EXPECT_EQ(S(e.Message()), S(QStringLiteral("Cannot load library ") + cwd.filePath("qelt.FRC")));
+    }
+    EXPECT_EQ(ResStrings, nullptr);
+
+    Put(cwd.filePath("qelt.FRC"), EncodeLanguageModule({QStringLiteral("Zone"), QStringLiteral("Erreur de conversion")}));
+    Put(fApp + "FR_CA_KAV_TOLC.CHM", "help in the data folder only");
+    {
+        TKAVFiles frenchFiles(fApp, StartUp(french, cwd.path()));
+        EXPECT_EQ(ResStrings->Language(), FR_CA);
+        EXPECT_EQ(S(frenchFiles.HelpLangPrefix()), "EN_US_"); // the probe looks in the current directory
+        // Resource texts of the global routines follow the language.
+        EXPECT_EQ(S(DateTimeTextToLocal(QStringLiteral("abc"))), "Erreur de conversion");
+    }
+    Put(cwd.filePath("FR_CA_KAV_TOLC.CHM"), "help");
+    {
+        TKAVFiles frenchFiles(fApp, StartUp(french, cwd.path()));
+        EXPECT_EQ(S(frenchFiles.HelpLangPrefix()), "FR_CA_");
+    }
+    EXPECT_EQ(ResStrings, nullptr);
+    EXPECT_EQ(S(TKAVFiles::HelpPrefixOfLanguage(ES_CO)), "ES_CO_");
+    EXPECT_EQ(S(TKAVFiles::HelpPrefixOfLanguage(PT_BR)), "PT_BR_");
+    EXPECT_EQ(S(TKAVFiles::HelpPrefixOfLanguage(TLanguage(9))), "EN_US_");
 }
 
 TEST_F(KAVFilesTest, ProjectFoldersAreMadeAndDeletedWithoutTouchingNeighbours)

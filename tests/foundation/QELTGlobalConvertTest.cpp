@@ -57,9 +57,14 @@ TEST(DayNumber, RoundTripsAndRoundsToTheMillisecond)
     const QDateTime t(QDate(2024, 2, 29), QTime(23, 59, 59, 999));
     QDateTime back;
     ASSERT_TRUE(DayNumberToDateTime(DateTimeToDayNumber(t), back));
-    EXPECT_EQ(back, t);
+    EXPECT_EQ(back.date(), t.date());
+    EXPECT_EQ(back.time(), t.time());
     ASSERT_TRUE(DayNumberToDateTime(45000.99999999999, back));
-    EXPECT_EQ(back, QDateTime(QDate(2023, 3, 16), QTime(0, 0)));
+    EXPECT_EQ(back.date(), QDate(2023, 3, 16));
+    EXPECT_EQ(back.time(), QTime(0, 0));
+    // A wall-clock time inside a daylight-saving gap stays as stored.
+    ASSERT_TRUE(DayNumberToDateTime(DateTimeToDayNumber(QDateTime(QDate(2023, 3, 12), QTime(2, 30), Qt::UTC)), back));
+    EXPECT_EQ(back.time(), QTime(2, 30));
     EXPECT_FALSE(DayNumberToDateTime(std::numeric_limits<double>::infinity(), back));
     EXPECT_FALSE(DayNumberToDateTime(-700000, back));
 }

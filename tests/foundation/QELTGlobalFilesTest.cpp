@@ -140,9 +140,9 @@ TEST(PathNames, CheckRefusesEveryUnsafeName)
 {
     struct Case { const char *name; bool ok; };
     const Case cases[] = {
-        {"Lobby", true}, {"P.1", true}, {"Site 2", true}, {"Caf\xc3\xa9", true},
+        {"Lobby", true}, {"P.1", true}, {"Site 2", true}, {"Panel [East]", true}, {"Caf\xc3\xa9", true},
         {"../x", false}, {"..", false}, {".", false}, {"a..b", false}, {"a/b", false}, {"a\\b", false},
-        {"*", false}, {"a?", false}, {"[a]", false}, {" a", false}, {"a ", false}, {"a\tb", false},
+        {"*", false}, {"a?", false}, {" a", false}, {"a ", false}, {"a\tb", false},
         {"a\nb", false}, {"\x7f", false},
     };
     for (const Case &c : cases) {

@@ -1,9 +1,13 @@
 // Globals and small classes of the global unit.
 #include "foundation/QELTGlobal.h"
+#include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
 #include "foundation/forms/QELTGlobalForms.h"
 #include "support/ScriptedPrompt.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -55,6 +59,105 @@ TEST(AppFolder, InitMakesTheDataFolder)
     EXPECT_EQ(AppFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/'));
     EXPECT_TRUE(QDir(AppFolder).exists());
     AppFolder = saved;
+}
+
+TEST(Editions, ChannelFromProgramName)
+{
+    struct Case { const char *path; TChannel channel; };
+    const Case cases[] = {
+        {"/usr/bin/qelt", KAV_NRV},     {"QELT.EXE", KAV_NRV},        {"qnt_tolc", KAV_WRT},
+        {"/opt/b/QYX-TOLC", KAV_QYX},   {"wxl_tolc.exe", KAV_NRV},    {"PVN-TOLC", KAV_DRL},
+        {"./zfr-Tolc", KAV_WRT},        {"/a_b/c_d/qelt", KAV_NRV},   {"qelt (2)", ZMB},
+        {"qelt (2).exe", ZMB},          {"QELT-TOLC", ZMB},           {"", ZMB},
+        {"/usr/bin/qeltx", ZMB},        {"PVN-TOLC2", ZMB},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GetChannelFromExeName(QString::fromLatin1(c.path)), c.channel) << c.path;
+}
+
+TEST(Editions, TheBuildStartsEveryEditionUnderItsName)
+{
+    // The build links the program under each name of the table, beside "qelt".
+    const QDir buildDir(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    if (!QFileInfo::exists(buildDir.filePath(QStringLiteral("qelt"))))
+        GTEST_SKIP() << "not run from a build folder";
+    struct Case { const char *name; TChannel channel; };
+    const Case cases[] = {{"qelt", KAV_NRV}, {"QNT-TOLC", KAV_WRT}, {"QYX-TOLC", KAV_QYX},
+                          {"WXL-TOLC", KAV_NRV}, {"PVN-TOLC", KAV_DRL}, {"ZFR-TOLC", KAV_WRT}};
+    for (const Case &c : cases) {
+        const QFileInfo program(buildDir.filePath(QString::fromLatin1(c.name)));
+        EXPECT_TRUE(program.isExecutable()) << c.name;
+        EXPECT_EQ(GetChannelFromExeName(program.filePath()), c.channel) << c.name;
+    }
+}
+
+TEST(Editions, DeviceTypeNamesOfTheDrlEdition)
+{
+    const TChannel saved = CurrentChannel;
+    CurrentChannel = KAV_DRL;
+    struct Case { const char *name, *shown; };
+    const Case cases[] = {{"VQ32", "VQ43"}, {"VQ34", "VQ41"}, {"VQ33", "VQ42"}, {"VQ31", "VQ44"},
+                          {"vq32", "vq32"}, {"VQ35", "VQ35"}, {"VQ43", "VQ43"}, {"", ""}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ChannelDeviceTypeName(QString::fromLatin1(c.name)).toStdString(), c.shown);
+    for (TChannel other : {ZMB, NRV, QYX, KAV_QYX, KAV_NRV, KAV_WRT}) {
+        CurrentChannel = other;
+        EXPECT_EQ(ChannelDeviceTypeName(QStringLiteral("VQ32")).toStdString(), "VQ32");
+    }
+    CurrentChannel = saved;
+}
+
+TEST(Editions, FourLoopModels)
+{
+    for (int i = 0; i < EnumCount<TPanelType>(); ++i) {
+        SetFourLoopPanelFlag(TPanelType(i));
+        EXPECT_EQ(IsFourLoopPanel, i == 14 || i == 17 || i == 20) << i;
+    }
+    IsFourLoopPanel = false;
+}
+
+TEST(NoYes, NamesBothWays)
+{
+    EXPECT_EQ(NoYesToStr(No).toStdString(), "No");
+    EXPECT_EQ(NoYesToStr(Yes).toStdString(), "Yes");
+    EXPECT_EQ(StrToNoYes(QStringLiteral("Yes")), Yes);
+    EXPECT_EQ(StrToNoYes(QStringLiteral("no")), No);
+    EXPECT_THROW(StrToNoYes(QStringLiteral("Maybe")), EQeltError);
+    EXPECT_THROW(StrToNoYes(QString()), EQeltError);
+}
+
+TEST(LogicizeHexBits, CombinesTwoSets)
+{
+    struct Case { const char *a, *b; int op, bits; const char *expected; };
+    const Case cases[] = {
+        {"1", "2", 0, 8, "03"},  {"3", "2", 1, 8, "02"},  {"3", "4", 5, 8, "03"}, // other op: A as it is
+        {"100", "1", 0, 12, "101"}, {"0", "0", 0, 199, "00000000000000000000000000000000000000000000000000"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LogicizeHexBits(c.a, c.b, c.op, c.bits).toStdString(), c.expected) << c.a << " " << c.b;
+}
+
+TEST(GlobalObjects, CreatedAtStartUpAndClearedAtShutDown)
+{
+    ASSERT_EQ(KAVFiles, nullptr);
+    CreateQELTGlobals();
+    ASSERT_NE(KAVFiles, nullptr);
+    EXPECT_NE(BasePropertyList, nullptr);
+    EXPECT_NE(DisplayMsg, nullptr);
+    EXPECT_EQ(ResStrings != nullptr, true);
+    EXPECT_EQ(&TKAVFiles::Instance(), KAVFiles);
+    EXPECT_EQ(KAVFiles->AppPath(), TKAVFiles::DefaultAppPath());
+    AppFolder = QStringLiteral("/somewhere/");
+    CurrentProjectName = QStringLiteral("Mall");
+    HelpSubFolder = QStringLiteral("KAV/");
+    FreeQELTGlobals();
+    EXPECT_EQ(KAVFiles, nullptr);
+    EXPECT_EQ(BasePropertyList, nullptr);
+    EXPECT_EQ(DisplayMsg, nullptr);
+    EXPECT_EQ(ResStrings, nullptr);
+    EXPECT_TRUE(AppFolder.isEmpty());
+    EXPECT_TRUE(CurrentProjectName.isEmpty());
+    EXPECT_TRUE(HelpSubFolder.isEmpty());
 }
 
 TEST(PlaceRightOf, PutsTheControlAfterItsCaption)
