@@ -1,6 +1,7 @@
 #include "ProjectFixture.h"
 
 #include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -303,6 +304,36 @@ TEST_F(Project, PanelStatusChangesInEverySiteAndIsSaved)
     EXPECT_EQ(fProject->GetPanelInfo(0, 0, 0, "Status"), "Read");
     EXPECT_EQ(fProject->GetPanelInfo(1, 0, 0, "Status"), "Read");
     EXPECT_EQ(fProject->GetPanelInfo(1, 1, 0, "Status"), "Draft");
+}
+
+} // namespace
+
+namespace {
+
+// A French run whose language module translates "Draft".
+TEST_F(Project, OnlyAnEntryAddedToAnExistingSiteTakesTheTranslatedDraft)
+{
+    QTemporaryDir moduleDir;
+    {
+        QFile f(moduleDir.filePath("QYX-TOLC.FRC"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("QELT-LANGUAGE-MODULE 1\nENTRIES 1\nBrouillon\n");
+    }
+    TResStringsEnvironment env;
+    env.Locale = [] { return QLocale(QLocale::French, QLocale::Canada); };
+    env.ProgramFile = QStringLiteral("/opt/qelt/bin/QYX-TOLC");
+    env.CurrentDir = moduleDir.path();
+    env.EnglishTable = QStringList{"Draft"};
+    TResStrings strings(env);
+    TResStrings *const previous = ResStrings;
+    ResStrings = &strings;
+    const bool added = fProject->AddPanelAsRegion(0, "P1", KROA) && fProject->AddPanel(0, 0, 1, "P2", KROA) &&
+                       fProject->AddPanelAsSite(0, 1, "P3", KROA);
+    ResStrings = previous;
+    ASSERT_TRUE(added);
+    EXPECT_EQ(fProject->GetPanelInfo(0, 0, 0, "Status"), "Draft");
+    EXPECT_EQ(fProject->GetPanelInfo(0, 0, 1, "Status"), "Brouillon");
+    EXPECT_EQ(fProject->GetPanelInfo(0, 1, 0, "Status"), "Draft");
 }
 
 } // namespace
