@@ -189,6 +189,18 @@ TEST_F(Project, SaveProjectWhoseFileIsGoneFailsAndWritesNothing)
     EXPECT_FALSE(none.LastError().isEmpty());
 }
 
+TEST_F(Project, SaveProjectAsWritesACopyAndKeepsTheOpenFile)
+{
+    ASSERT_TRUE(fProject->AddRegion(0, "North"));
+    const QString copy = fVersionPath + "Copy.XML";
+    ASSERT_TRUE(fProject->SaveProjectAs(copy)) << fProject->LastError().toStdString();
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(fProjectFile));
+    EXPECT_EQ(fProject->CurProjName(), fProjectFile);
+    EXPECT_EQ(fProject->GetProjName(QString()), "Alpha");
+    EXPECT_FALSE(fProject->SaveProjectAs(fVersionPath + "NoSuchFolder/Copy.XML"));
+    EXPECT_FALSE(fProject->LastError().isEmpty());
+}
+
 TEST_F(Project, DamagedProjectFileIsRefusedAndNothingChanges)
 {
     ASSERT_TRUE(fProject->AddRegion(0, "North"));
