@@ -2,8 +2,10 @@
 // object as the panel objects bind themselves (a document of texts behind OnSetProperty and
 // OnGetProperty, and an OnUpdate handler).
 #include "property_model/PropertyComponent.h"
+#include "property_model/PropertyProject.h"
 
 #include <QHash>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 QELT_ENUMERATION(TBenchMode, bmOff, bmSlow, bmFast, bmVery_Fast);
@@ -126,5 +128,46 @@ void BM_CreateObject(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CreateObject);
+
+// Opening a project file of 200 panel entries (4 regions of 5 sites of 10 panels) and reading
+// every entry's name, as the main window does when it builds the project tree.
+void BM_OpenProject200(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Project.XML"));
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                                 "<Project Name=\"Bench\" Version=\"01_00_00\" StartDate=\"45000.5\" "
+                                 "Country=\"US\" RegionCounter=\"5\" SiteCounter=\"21\" PanelCounter=\"201\">");
+    int n = 0;
+    for (int r = 0; r < 4; ++r) {
+        xml += QStringLiteral("<Region Name=\"Region %1\" StartDate=\"45000.5\" Country=\"US\">").arg(r);
+        for (int s = 0; s < 5; ++s) {
+            xml += QStringLiteral("<Site Name=\"Site %1\" StartDate=\"45000.5\" Country=\"US\">").arg(s);
+            for (int p = 0; p < 10; ++p)
+                xml += QStringLiteral("<Panel Name=\"Panel_%1\" PanelType=\"QYXF\" Status=\"Draft\"/>").arg(++n);
+            xml += QStringLiteral("</Site>");
+        }
+        xml += QStringLiteral("</Region>");
+    }
+    xml += QStringLiteral("</Project>");
+    if (!WriteTextFile(file, xml)) {
+        state.SkipWithError("cannot write the project file");
+        return;
+    }
+    for (auto _ : state) {
+        TPropProject project;
+        if (!project.OpenProject(file)) {
+            state.SkipWithError("cannot open the project file");
+            return;
+        }
+        int names = 0;
+        for (int r = 0; r < project.NumRegion(); ++r)
+            for (int s = 0; s < project.NumSite(r); ++s)
+                for (int p = 0; p < project.NumPanel(r, s); ++p)
+                    names += int(project.GetPanelInfo(r, s, p, QStringLiteral("ItemName")).size());
+        benchmark::DoNotOptimize(names);
+    }
+}
+BENCHMARK(BM_OpenProject200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

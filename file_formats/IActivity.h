@@ -1,16 +1,12 @@
 #pragma once
-// Activity log ("Activity.XML" in the program's data folder): what users did, one entry per action,
-// newest first. Root "Activities" (no attributes) holding "Activity" items with the text attributes
-// "Date" ("mm/dd/yyyy"), "Time" (the user's long time format), "UserName" (enciphered with the
-// installation key, Base64) and "Action", in that order.
+// Activity log document ("Activity.XML" in the program's folder): root "Activities" (no attributes)
+// holding one "Activity" per action, newest first.
 #include "file_formats/XMLBinding.h"
 
 namespace IActivity {
 
-// The log never holds more than this many entries: before an entry is added to a log holding more
-// than MaxActivityEntries - 1, its last (oldest) entry goes.
-inline constexpr int MaxActivityEntries = 1001;
-
+// One entry: "Date" as mm/dd/yyyy, "Time" in the user's long time format, "UserName" enciphered
+// with the installation key, "Action" the sentence naming the action.
 class TXMLActivityType : public TXMLNode
 {
 public:
@@ -34,7 +30,7 @@ public:
 };
 using IXMLActivities = TXMLRef<TXMLActivitiesType>;
 
-// Loads an activity log. Fails (EQeltError) for a missing or malformed file, and with "Interface not
+// Loads an activity log. Fails (EQeltError) for a missing or malformed file and with "Interface not
 // supported" when the root is not "Activities".
 IXMLActivities LoadActivities(const QString &fileName);
 

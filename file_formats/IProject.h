@@ -1,23 +1,12 @@
 #pragma once
-// Project document ("Project.XML" in a project's version folder): one version of one project.
-// Root "Project" > "Region" > "Site" > "Panel", no wrapper elements; each level is a list of the
-// next, in document order, and every value is an attribute. A panel's configuration lives in files
-// of its own named after the panel entry; the project file holds only the entry.
-//
-// "StartDate" is a day number (days since 30 December 1899, the time of day as the fraction) with
-// "." as the decimal separator. Region and site bindings turn every "," into "." when they read it,
-// so a value written under a locale with a decimal comma still reads as a day number; the project's
-// value reads as stored.
+// Project document ("Project.XML" of one project version): root "Project" > "Region" > "Site" >
+// "Panel". Regions are the root's items, sites a region's, panel entries a site's; all values are
+// attributes. The project's attributes carry its descriptive data and three counters.
 #include "file_formats/XMLBinding.h"
 
 namespace IProject {
 
-// Attributes of a region and of a site, in member order (also the order of a new item's defaults).
-#define QELT_PROJECT_STORAGE_MEMBERS                                                                  \
-    XMLText("Name"), XMLText("StartDate"), XMLText("ContactName"), XMLText("Address1"),             \
-        XMLText("Address2"), XMLText("City"), XMLText("State"), XMLText("PostalCode"),              \
-        XMLText("Country"), XMLText("Phone"), XMLText("FAX"), XMLText("EMail"), XMLText("Comment")
-
+// A panel entry: its name (also the base name of its files), model name and status.
 class TXMLPanelType : public TXMLNode
 {
 public:
@@ -30,18 +19,37 @@ public:
 };
 using IXMLPanel = TXMLRef<TXMLPanelType>;
 
+// The attributes a region and a site share, in member order.
+#define QELT_PROJECT_NODE_MEMBERS                                                                   \
+    XMLText("Name"), XMLText("StartDate"), XMLText("ContactName"), XMLText("Address1"),            \
+        XMLText("Address2"), XMLText("City"), XMLText("State"), XMLText("PostalCode"),             \
+        XMLText("Country"), XMLText("Phone"), XMLText("FAX"), XMLText("EMail"), XMLText("Comment")
+
+#define QELT_PROJECT_NODE_ACCESSORS                                                                 \
+    QELT_XML_TEXT(Name)                                                                             \
+    QELT_XML_TEXT(ContactName)                                                                      \
+    QELT_XML_TEXT(Address1)                                                                         \
+    QELT_XML_TEXT(Address2)                                                                         \
+    QELT_XML_TEXT(City)                                                                             \
+    QELT_XML_TEXT(State)                                                                            \
+    QELT_XML_TEXT(PostalCode)                                                                       \
+    QELT_XML_TEXT(Country)                                                                          \
+    QELT_XML_TEXT(Phone)                                                                            \
+    QELT_XML_TEXT(FAX)                                                                              \
+    QELT_XML_TEXT(EMail)                                                                            \
+    QELT_XML_TEXT(Comment)                                                                          \
+    /* The day number as stored; a "," a hand edit left in it reads as ".". */                      \
+    QString Get_StartDate() { return Get(kStartDate).replace(QLatin1Char(','), QLatin1Char('.')); } \
+    void Set_StartDate(const QString &value) { Set(kStartDate, value); }
+
 class TXMLSiteType : public TXMLNodeCollectionOf<TXMLPanelType>
 {
 public:
     using TXMLNodeCollectionOf::TXMLNodeCollectionOf;
-    static constexpr TXMLMemberDef Members[] = {QELT_PROJECT_STORAGE_MEMBERS};
+    static constexpr TXMLMemberDef Members[] = {QELT_PROJECT_NODE_MEMBERS};
+    static constexpr int kStartDate = XMLMemberIndex(Members, "StartDate");
     static const TXMLElementDef Def;
-    QELT_XML_TEXT(Name)
-    QELT_XML_TEXT(Country)
-    void Set_StartDate(const QString &value) { SetByName("StartDate", value); }
-    QString Get_StartDate();
-    // An attribute by name; "StartDate" reads with "," turned into ".".
-    QString GetAttribute(std::string_view name);
+    QELT_PROJECT_NODE_ACCESSORS
     IXMLPanel Panel(int index) { return Item(index); }
 };
 using IXMLSite = TXMLRef<TXMLSiteType>;
@@ -50,33 +58,45 @@ class TXMLRegionType : public TXMLNodeCollectionOf<TXMLSiteType>
 {
 public:
     using TXMLNodeCollectionOf::TXMLNodeCollectionOf;
-    static constexpr TXMLMemberDef Members[] = {QELT_PROJECT_STORAGE_MEMBERS};
+    static constexpr TXMLMemberDef Members[] = {QELT_PROJECT_NODE_MEMBERS};
+    static constexpr int kStartDate = XMLMemberIndex(Members, "StartDate");
     static const TXMLElementDef Def;
-    QELT_XML_TEXT(Name)
-    QELT_XML_TEXT(Country)
-    void Set_StartDate(const QString &value) { SetByName("StartDate", value); }
-    QString Get_StartDate();
-    QString GetAttribute(std::string_view name);
+    QELT_PROJECT_NODE_ACCESSORS
     IXMLSite Site(int index) { return Item(index); }
 };
 using IXMLRegion = TXMLRef<TXMLRegionType>;
 
+#undef QELT_PROJECT_NODE_ACCESSORS
+#undef QELT_PROJECT_NODE_MEMBERS
+
+// The root. "StartDate" reads back as stored.
 class TXMLProjectType : public TXMLNodeCollectionOf<TXMLRegionType>
 {
 public:
     using TXMLNodeCollectionOf::TXMLNodeCollectionOf;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("Name"),        XMLText("Version"),       XMLText("StartDate"),      XMLText("ContactName"),
-        XMLText("Address1"),    XMLText("Address2"),      XMLText("City"),           XMLText("State"),
-        XMLText("PostalCode"),  XMLText("Country"),       XMLText("Phone"),          XMLText("FAX"),
-        XMLText("EMail"),       XMLText("Comment"),       XMLText("Changes"),        XMLInteger("RegionCounter"),
+        XMLText("Name"),        XMLText("Version"),  XMLText("StartDate"), XMLText("ContactName"),
+        XMLText("Address1"),    XMLText("Address2"), XMLText("City"),      XMLText("State"),
+        XMLText("PostalCode"),  XMLText("Country"),  XMLText("Phone"),     XMLText("FAX"),
+        XMLText("EMail"),       XMLText("Comment"),  XMLText("Changes"),   XMLInteger("RegionCounter"),
         XMLInteger("SiteCounter"), XMLInteger("PanelCounter"),
     };
     static const TXMLElementDef Def;
     QELT_XML_TEXT(Name)
     QELT_XML_TEXT(Version)
     QELT_XML_TEXT(StartDate)
+    QELT_XML_TEXT(ContactName)
+    QELT_XML_TEXT(Address1)
+    QELT_XML_TEXT(Address2)
+    QELT_XML_TEXT(City)
+    QELT_XML_TEXT(State)
+    QELT_XML_TEXT(PostalCode)
     QELT_XML_TEXT(Country)
+    QELT_XML_TEXT(Phone)
+    QELT_XML_TEXT(FAX)
+    QELT_XML_TEXT(EMail)
+    QELT_XML_TEXT(Comment)
+    QELT_XML_TEXT(Changes)
     QELT_XML_INTEGER(RegionCounter)
     QELT_XML_INTEGER(SiteCounter)
     QELT_XML_INTEGER(PanelCounter)
@@ -84,14 +104,9 @@ public:
 };
 using IXMLProject = TXMLRef<TXMLProjectType>;
 
-#undef QELT_PROJECT_STORAGE_MEMBERS
-
-// Loads a project file. Fails (EQeltError) for a missing or malformed file, and with "Interface not
+// Loads a project file. Fails (EQeltError) for a missing or malformed file and with "Interface not
 // supported" when the root is not "Project".
 IXMLProject LoadProject(const QString &fileName);
-
-// A day number as regions and sites read it: every "," becomes ".".
-QString NormaliseDayNumber(QString text);
 
 } // namespace IProject
 

@@ -376,6 +376,18 @@ constexpr const char *kDisplayTexts[] = {
     "ACFailure", "AnnunciatorSupervisionTrouble", "InternalCommFailure", "PanelSilenced", "GroundFault",
     "BatteryMissing", "AnnunciatorCommunicationTrouble", "AuxPowerTrouble", "ChargerTrouble", "BatteryBad",
     "AnnunciatorDisabled", "WalkTest", "SignalSilenced", "TroubleSilenced", "LampTest", "RemoteDisconnect",
+    // System events of the built-in addressable-panel document.
+    "NAC 1 Fault", "NAC 2 Fault", "NAC 3 Fault", "NAC 4 Fault", "Printer Fault", "Annunciator 1 Fault",
+    "Annunciator 2 Fault", "Annunciator 3 Fault", "Annunciator 4 Fault", "Annunciator 5 Fault",
+    "Annunciator 6 Fault", "Annunciator 7 Fault", "Firmware Download Progress", "Firmware Download Aborted",
+    "Firmware Download Failed", "Firmware Download Completed", "Cloud Provision Fault",
+    "Cloud Communication Fault", "Panel Certificate Fault",
+    // System-event names of the built-in conventional-panel documents, in their stored form.
+    "Annunciator_Trouble", "Aux_Power_Trouble", "Battery_Bad", "Battery_Missing", "Charger_Trouble",
+    "CMS_Test_Abnormal", "CMS_Test_Normal", "Phone_Delivery_Failure", "Phone_Disabled", "Ground_Fault",
+    "Internal_Comm_Trouble", "Phone_Line_2_Trouble", "Program_Mode", "Reset_Mode", "Signal_Silenced",
+    "Trouble_Silenced", "Walk_Test", "Dialer_Delivery_Failure", "Dialer_Disabled", "Low_Battery",
+    "Missing_Battery", "Dialer_Delivery_Trouble", "Alarm ON/Drill", "Panel_Reset", "Panel_Silenced",
 };
 
 } // namespace

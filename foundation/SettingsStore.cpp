@@ -9,3 +9,11 @@ std::unique_ptr<QSettings> OpenSettingsStore(const QString &fileName)
                                            QString::fromLatin1(kSettingsApplication));
     return std::make_unique<QSettings>(fileName, QSettings::IniFormat);
 }
+
+QString ReadSettingsTextOr(const QString &fileName, const char *name, const char *fallback)
+{
+    const std::unique_ptr<QSettings> store = OpenSettingsStore(fileName);
+    const QVariant v = store->value(QStringLiteral("Settings/%1").arg(QLatin1String(name)));
+    const QString text = v.typeId() == QMetaType::QString ? v.toString() : QString();
+    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+}

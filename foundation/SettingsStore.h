@@ -14,3 +14,8 @@ inline constexpr char kSettingsApplication[] = "Halvorn";
 
 // fileName empty: the user's store; otherwise that INI file.
 std::unique_ptr<QSettings> OpenSettingsStore(const QString &fileName);
+
+// The text of value `name` in section "Settings" of the store (fileName as for OpenSettingsStore),
+// or fallback when the value is missing, empty or not text. Read afresh at each call. Used for the
+// defaults that must not be built into the program (new panels' access codes and passwords).
+QString ReadSettingsTextOr(const QString &fileName, const char *name, const char *fallback);

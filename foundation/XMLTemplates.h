@@ -136,13 +136,18 @@ QString BuildNewPLMPanelXML(int zoneCount, const QString &modelName, const QDate
                             const QString &accessCodeCipher);
 
 // Default access codes of new conventional panels, enciphered with the built-in phrase when stored.
+// They are passwords, so they are not fixed in the program: each is read from its settings value
+// (section "Settings") when a new panel is made, with these texts as the defaults.
+inline constexpr const char *KRODefaultAccessCodeValue = "DefaultKROAccessCode";
+inline constexpr const char *PLMDefaultAccessCodeValue = "DefaultPLMAccessCode";
 inline constexpr const char *KRODefaultAccessCode = "4960327";
 inline constexpr const char *PLMDefaultAccessCode = "7581";
 
 // The whole text of a new panel file, built at the call: StartDate and LastModified are the current
 // local time as a day number, AccessCode and OldAccessCode the default access code enciphered with
 // EncryptWithBuiltInPhrase (one cipher text for both). They cannot fail; the PLM-series routines
-// take the model name (the panel type's name) for Model.
+// take the model name (the panel type's name) for Model. The access code comes from the user's
+// settings store (see KRODefaultAccessCodeValue).
 QString GetNewKROAPanelXML();
 QString GetNewKROBPanelXML();
 QString GetNewKROCPanelXML();

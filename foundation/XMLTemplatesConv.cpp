@@ -4,6 +4,7 @@
 #include "foundation/XMLTemplates.h"
 
 #include "foundation/Crypto.h"
+#include "foundation/SettingsStore.h"
 #include "foundation/XMLTemplatesText.h"
 
 #include <algorithm>
@@ -437,13 +438,13 @@ namespace {
 QString NewKRO(TKROModel model)
 {
     return BuildNewKROPanelXML(model, QDateTime::currentDateTime(),
-                               EncryptWithBuiltInPhrase(QString::fromLatin1(KRODefaultAccessCode)));
+                               EncryptWithBuiltInPhrase(ReadSettingsTextOr({}, KRODefaultAccessCodeValue, KRODefaultAccessCode)));
 }
 
 QString NewPLM(int zoneCount, const QString &modelName)
 {
     return BuildNewPLMPanelXML(zoneCount, modelName, QDateTime::currentDateTime(),
-                               EncryptWithBuiltInPhrase(QString::fromLatin1(PLMDefaultAccessCode)));
+                               EncryptWithBuiltInPhrase(ReadSettingsTextOr({}, PLMDefaultAccessCodeValue, PLMDefaultAccessCode)));
 }
 
 } // namespace

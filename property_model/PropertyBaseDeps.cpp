@@ -1,22 +1,24 @@
-// STAND-IN (to be swapped): until foundation/QELTGlobal.h (CurrentChannel, ChannelDeviceTypeName,
-// KAVFiles) lands, the edition is never KAV_DRL, names pass unchanged and the help path is empty.
+// The foundation's services as the property base uses them.
 #include "property_model/PropertyBaseDeps.h"
+
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
 
 namespace PropBaseDeps {
 
 bool IsDrlEdition()
 {
-    return false;
+    return CurrentChannel == KAV_DRL;
 }
 
 QString ChannelDeviceTypeName(const QString &aName)
 {
-    return aName;
+    return ::ChannelDeviceTypeName(aName);
 }
 
 QString EmbbedTopic()
 {
-    return QString();
+    return TKAVFiles::Instance().EmbbedTopic();
 }
 
 } // namespace PropBaseDeps

@@ -1,9 +1,6 @@
 #pragma once
 // What the property base takes from the foundation: the edition, the edition's device-type names
 // and the embedded-help topic path. One place, so the property base names no global directly.
-//
-// STAND-IN (to be swapped): until foundation/QELTGlobal.h and the enumeration unit land, the
-// definitions in PropertyBaseDeps.cpp are thin stand-ins; the declarations here stay.
 #include <QString>
 
 namespace PropBaseDeps {

@@ -14,6 +14,21 @@
 // Each object also keeps a metadata registry that the object inspector, the editors and the
 // reports read: captions, value texts, editor kinds, limits, error texts, hints, hidden and
 // disabled state, hidden enumeration values, sorted lists, display order and help topic.
+//
+// A property class:
+//   class TPropPanelContact : public TPropBase {
+//       QELT_PROP_CLASS(TPropPanelContact)
+//   public:
+//       explicit TPropPanelContact(QObject *aOwner = nullptr);   // registers its metadata
+//       QELT_PUBLISHED(QString, Contact_Name);                   // fContact_Name, Get/SetContact_Name
+//       QELT_PUBLISHED(TCountry, Country, US);                   // with an initial value
+//   };
+//   // .cpp: the descriptor table, in declaration order (ancestors' come first by themselves)
+//   QELT_PROP_TABLE(TPropPanelContact, TPropBase,
+//       Published(u"Contact_Name", &TPropPanelContact::fContact_Name),
+//       Published(u"Country", &TPropPanelContact::fCountry))
+// A setter that does more than store (indexed event, virtual setter) is written by hand and named
+// in the table as a getter/setter pair; it calls AfterSetProperty itself (see PropertyValue.h).
 #include "property_model/PropertyInfo.h"
 #include "property_model/PropertyType.h"
 
@@ -40,6 +55,40 @@ using TGetProperty = std::function<QString(TPropBase *Sender, const QString &Pro
 using TOnUpdateProperty = std::function<bool(TPropBase *Sender, const QString &aPropName)>;
 using TOnUpdateLCD = std::function<void(int aLCDNum, const QString &aMessage)>;
 using TPropNotifyEvent = std::function<void(TPropBase *Sender)>;
+
+// Indexed events of the objects that stand for one element of a numbered set (an account, a zone,
+// an event …): the index first, then the property name and value. Such a class overrides
+// DoSetProperty/DoGetProperty to fire its pair instead of OnSetProperty/OnGetProperty.
+#define QELT_INDEXED_EVENTS(X)                                                                   \
+    using TSet##X##Property = std::function<bool(int, const QString &PropName, const QString &PropValue)>; \
+    using TGet##X##Property = std::function<QString(int, const QString &PropName)>;
+QELT_INDEXED_EVENTS(Account)      // AccountNum
+QELT_INDEXED_EVENTS(IDCZone)      // ZoneNum
+QELT_INDEXED_EVENTS(NACZone)      // ZoneNum
+QELT_INDEXED_EVENTS(IDCEvent)     // EventID
+QELT_INDEXED_EVENTS(SystemEvent)  // EventID
+QELT_INDEXED_EVENTS(NACEvent)     // EventID
+QELT_INDEXED_EVENTS(RestoreEvent) // EventID
+QELT_INDEXED_EVENTS(LCD)          // LCDNum
+QELT_INDEXED_EVENTS(User)         // UserNum
+QELT_INDEXED_EVENTS(Annunciator)  // AnnunciatorNum
+#undef QELT_INDEXED_EVENTS
+// Two indices: (UserNum, ProjNum), (UserNum, SecurityQuestionNum), (UserNum, PasswordNum).
+#define QELT_INDEXED2_EVENTS(X)                                                                  \
+    using TSet##X##Property = std::function<bool(int, int, const QString &PropName, const QString &PropValue)>; \
+    using TGet##X##Property = std::function<QString(int, int, const QString &PropName)>;
+QELT_INDEXED2_EVENTS(UserProj)
+QELT_INDEXED2_EVENTS(UserSecurityDetail)
+QELT_INDEXED2_EVENTS(UserPassword)
+#undef QELT_INDEXED2_EVENTS
+// The sender after the index: (IPDialerIndex, Sender, …), (IPAccountIndex, Sender, …).
+#define QELT_INDEXED_SENDER_EVENTS(X)                                                            \
+    using TSet##X##Property =                                                                    \
+        std::function<bool(int, TPropBase *Sender, const QString &PropName, const QString &PropValue)>; \
+    using TGet##X##Property = std::function<QString(int, TPropBase *Sender, const QString &PropName)>;
+QELT_INDEXED_SENDER_EVENTS(IPDialer)
+QELT_INDEXED_SENDER_EVENTS(IPAccount)
+#undef QELT_INDEXED_SENDER_EVENTS
 
 // Value wrappers of the registry, for code that carries one value in an item (list items of the
 // drop-down editors hold a TIntObj).

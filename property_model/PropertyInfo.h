@@ -121,9 +121,10 @@ private:
     std::unordered_map<QStringView, int, TPropNameHash, TPropNameEqual> fIndex;
 };
 
-// Declares the descriptor table of a property class. Put it first in the class body; define
-// `const TPropClassInfo &Class::StaticPropClass()` in the .cpp with the QELT_PROP_TABLE macro
-// (or by hand: a function-local static TPropClassInfo).
+// Declares the descriptor table of a property class. Put it first in the class body (the access
+// after it is private); define `const TPropClassInfo &Class::StaticPropClass()` in the .cpp with
+// the QELT_PROP_TABLE macro (or by hand: a function-local static TPropClassInfo). Every class,
+// even one that adds no property, declares its table, so that its objects report its class name.
 #define QELT_PROP_CLASS(Class)                                                                   \
 public:                                                                                          \
     static const TPropClassInfo &StaticPropClass();                                              \

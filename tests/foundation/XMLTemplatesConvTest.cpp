@@ -4,9 +4,11 @@
 #include "foundation/XMLTemplates.h"
 
 #include "foundation/Crypto.h"
+#include "foundation/SettingsStore.h"
 
 #include <QFile>
 #include <functional>
+#include <QSettings>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -154,6 +156,27 @@ TEST(ConvPanelTemplatesTest, PublicRoutinesFillInNowAndTheEncipheredDefaultCode)
         const QByteArray actual = text.toLatin1();
         EXPECT_TRUE(actual == expected) << c.fixture << " " << FirstDifference(actual, expected);
     }
+}
+
+// The default access codes are passwords: a value in the user's settings replaces the built-in one.
+TEST(ConvPanelTemplatesTest, DefaultAccessCodesComeFromTheSettings)
+{
+    {
+        const std::unique_ptr<QSettings> store = OpenSettingsStore({});
+        store->setValue(QStringLiteral("Settings/%1").arg(QLatin1String(KRODefaultAccessCodeValue)), "1234567");
+        store->setValue(QStringLiteral("Settings/%1").arg(QLatin1String(PLMDefaultAccessCodeValue)), "2468");
+    }
+    const auto code = [](const QString &xml) {
+        return DecryptWithBuiltInPhrase(QString::fromLatin1(Parse(xml).child("Panel").attribute("AccessCode").value()));
+    };
+    EXPECT_EQ(code(GetNewKROBPanelXML()), "1234567");
+    EXPECT_EQ(code(GetNew5ZonePanelXML("PLMB")), "2468");
+    {
+        const std::unique_ptr<QSettings> store = OpenSettingsStore({});
+        store->remove(QStringLiteral("Settings/%1").arg(QLatin1String(KRODefaultAccessCodeValue)));
+        store->remove(QStringLiteral("Settings/%1").arg(QLatin1String(PLMDefaultAccessCodeValue)));
+    }
+    EXPECT_EQ(code(GetNewKROBPanelXML()), KRODefaultAccessCode);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // the built-in document and opened by a project object whose Folder is the version folder.
 #include "foundation/KAVFiles.h"
 #include "foundation/XMLTemplates.h"
-#include "property_model/ProjectComponent.h"
+#include "property_model/PropertyProject.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDir>
@@ -23,6 +23,9 @@ protected:
     {
         ASSERT_TRUE(fDir.isValid());
         fFiles = std::make_unique<TKAVFiles>(fDir.path());
+        // The project object builds the version folder through the program's file-naming object.
+        fSavedFiles = KAVFiles;
+        KAVFiles = fFiles.get();
         QDir().mkpath(fFiles->ProjectsDir());
         fFiles->CreateNewProjFolder(kName, kVersion);
         fVersionPath = fFiles->GetProjectVersionPath(kName, kVersion);
@@ -31,11 +34,18 @@ protected:
         Reopen();
     }
 
+    void TearDown() override
+    {
+        fProject.reset();
+        KAVFiles = fSavedFiles;
+    }
+
     // A fresh project object on the file as it is on disk.
     void Reopen()
     {
         fProject.reset();
-        fProject = std::make_unique<TPropProject>(nullptr, fFiles.get());
+        fProject = std::make_unique<TPropProject>();
+        fProject->UseForPanelFileNames(*fFiles);
         ASSERT_TRUE(fProject->OpenProject(fProjectFile)) << fProject->LastError().toStdString();
         fProject->SetFolder(fVersionPath);
     }
@@ -58,6 +68,7 @@ protected:
     TScriptedPrompt fPrompt;
     QTemporaryDir fDir;
     std::unique_ptr<TKAVFiles> fFiles;
+    TKAVFiles *fSavedFiles = nullptr;
     QString fVersionPath;
     QString fProjectFile;
     std::unique_ptr<TPropProject> fProject;

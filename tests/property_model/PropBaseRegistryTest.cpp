@@ -2,6 +2,8 @@
 // hidden enumeration values, Clone and the unit helpers.
 #include "TestPropClasses.h"
 
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 
 #include <QFile>
@@ -153,10 +155,27 @@ TEST(PropBaseRegistry, CaptionsAndValueTexts)
     EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM35");   // other editions show it as it is
 }
 
+TEST(PropBaseRegistry, DrlEditionShowsItsOwnDeviceNames)
+{
+    const TChannel saved = CurrentChannel;
+    TPropTestChild p;
+    CurrentChannel = KAV_DRL;
+    EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM36");
+    EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ43");
+    p.AddValueDisplayStr("Colour", "tcRed", "VQ31");   // a registered text is renamed too
+    EXPECT_EQ(p.DisplayValue("Colour", "tcRed"), "VQ44");
+    CurrentChannel = KAV_QYX;
+    EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM35");
+    EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ32");
+    CurrentChannel = saved;
+}
+
 TEST(PropBaseRegistry, HelpTopic)
 {
     TPropTestChild p;
-    EXPECT_EQ(p.HelpFileName("Start Date"), "its:COMMON\\Test_Start_Date.HTM");
+    EXPECT_EQ(p.HelpFileName("Start Date"),
+              "its:" + TKAVFiles::Instance().EmbbedTopic() + "COMMON/Test_Start_Date.HTM");
+    EXPECT_TRUE(TKAVFiles::Instance().EmbbedTopic().endsWith("KAV_TOLC_EMBED.chm::/Embedded_Topics/"));
 }
 
 TEST(PropBaseEnums, HideShowAndHideAll)

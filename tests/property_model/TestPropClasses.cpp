@@ -16,7 +16,7 @@ QELT_PROP_TABLE(TPropTestChild, TPropTestBase,
 
 TPropTestChild::TPropTestChild(QObject *aOwner) : TPropTestBase(aOwner)
 {
-    SetHelpFolder(QStringLiteral("COMMON\\"));
+    SetHelpFolder(QStringLiteral("COMMON/"));
     SetHelpPrefix(QStringLiteral("Test_"));
     AddDescDisplayStr(QStringLiteral("Zone"), QStringLiteral("Zone Mask"));
     Hidden(QStringLiteral("Serial"));

@@ -1,0 +1,330 @@
+// The key tables of the addressable-panel document: property key -> attribute and stored form.
+// Keys are the spellings the property objects report, letter case as given.
+#include "file_formats/IKAVPanelKeys.h"
+
+namespace {
+
+using F = TKAVKeyForm;
+
+// The panel property object's 74 names (three with spellings of their own: "MarketPlace",
+// "Reset_inhibit", "PANEL_LOCK_REMOTE_READ").
+const TKAVKeyDef KPanel[] = {
+    {"Model", "Model"},
+    {"Panel_Name", "PanelName"},
+    {"Firmware_Version", "PanelFirmwareVersion"},
+    {"Database_Version", "DatabaseVersion"},
+    {"Version", "Version"},
+    {"TOLCDBVersion", "TOLCDBVersion"},
+    {"Start_Date", "StartDate"},
+    {"Last_Modified", "LastModified"},
+    {"AC_Fail_Delay", "ACFailDelay", F::kfPrefix, "sa"},
+    {"Annunciator_Class", "AnnunciatorClass"},
+    {"Auto_Signal_Silence", "AutoSignalSilence", F::kfPrefix, "si"},
+    {"In_Suite_Auto_Signal_Silence_Timer", "InSuiteAutoSignalSilenceTimer", F::kfPrefix, "isss"},
+    {"Aux_Reset", "AuxReset"},
+    {"Daylight_Saving_Time", "DaylightSavings"},
+    {"DST", "", F::kfNotStored},   // the daylight-saving editor row
+    {"DST_ADjustment", "DSTAdjustment"},
+    {"DST_Start_Month", "DSTStartMonth"},
+    {"DST_End_Month", "DSTEndMonth"},
+    {"DST_Start_Week", "DSTStartWeek"},
+    {"DST_End_Week", "DSTEndWeek"},
+    {"DST_Start_Weekday", "DSTStartDay"},
+    {"DST_End_Weekday", "DSTEndDay"},
+    {"DST_Start_Hour", "DSTStartHour"},
+    {"DST_End_Hour", "DSTEndHour"},
+    {"Day_Start", "DayStart"},
+    {"Night_Start", "NightStart"},
+    {"Event_Notification", "EventNotification", F::kfPrefix, "en"},
+    {"Gateway1", "Gateway", F::kfOctet, "", 1},
+    {"Gateway2", "Gateway", F::kfOctet, "", 2},
+    {"Gateway3", "Gateway", F::kfOctet, "", 3},
+    {"Gateway4", "Gateway", F::kfOctet, "", 4},
+    {"IP1", "IP", F::kfOctet, "", 1},
+    {"IP2", "IP", F::kfOctet, "", 2},
+    {"IP3", "IP", F::kfOctet, "", 3},
+    {"IP4", "IP", F::kfOctet, "", 4},
+    {"SubNetMask1", "SubNetMask", F::kfOctet, "", 1},
+    {"SubNetMask2", "SubNetMask", F::kfOctet, "", 2},
+    {"SubNetMask3", "SubNetMask", F::kfOctet, "", 3},
+    {"SubNetMask4", "SubNetMask", F::kfOctet, "", 4},
+    {"IPSettings", "", F::kfNotStored},   // the IP-configuration editor row
+    {"Language", "Language"},
+    {"MarketPlace", "MarketPlace"},
+    {"Number_of_Loops", "NumberOfLoop", F::kfPrefix, "nl"},
+    {"Positive_Alarm", "PositiveAlarm"},
+    {"Password", "Password", F::kfEnciphered},
+    {"Old_Password", "OldPassword", F::kfEnciphered},
+    {"Level_1_Password", "Level1Password", F::kfEnciphered},
+    {"Level_2_Password", "Level2Password", F::kfEnciphered},
+    {"Annunciator_Password", "AnnunciatorPassword", F::kfEnciphered},
+    {"Reset_inhibit", "ResetInhibit", F::kfPrefix, "ri"},
+    {"Connection_Type", "Connection", F::kfPrefix, "ct"},
+    {"Zone_Resound", "ZoneResound"},
+    {"User_Key_1_Type", "UserKey1Type"},
+    {"User_Key_2_Type", "UserKey2Type"},
+    {"User_Key_1_Enabled", "UserKey1Enabled"},
+    {"User_Key_2_Enabled", "UserKey2Enabled"},
+    {"Byte_Pool", "BytePool"},
+    {"PANEL_LOCK_REMOTE_READ", "PanelLockRemoteRead"},
+    {"Voltage", "Voltage", F::kfPrefix, "vo"},
+    {"StandAlone", "StandAlone"},
+    {"IPMode", "IPMode", F::kfPrefix, "m"},
+    {"Supervised_DHCP", "Supervised_DHCP"},
+    {"DNSMode", "DNSMode", F::kfPrefix, "m"},
+    {"Preffered_DNS_Server_IP1", "Preferred_DNS_Server", F::kfOctet, "", 1},
+    {"Preffered_DNS_Server_IP2", "Preferred_DNS_Server", F::kfOctet, "", 2},
+    {"Preffered_DNS_Server_IP3", "Preferred_DNS_Server", F::kfOctet, "", 3},
+    {"Preffered_DNS_Server_IP4", "Preferred_DNS_Server", F::kfOctet, "", 4},
+    {"Alternate_DNS_Server_IP1", "Alternate_DNS_Server", F::kfOctet, "", 1},
+    {"Alternate_DNS_Server_IP2", "Alternate_DNS_Server", F::kfOctet, "", 2},
+    {"Alternate_DNS_Server_IP3", "Alternate_DNS_Server", F::kfOctet, "", 3},
+    {"Alternate_DNS_Server_IP4", "Alternate_DNS_Server", F::kfOctet, "", 4},
+    {"Supervised_DNS", "Supervised_DNS"},
+    {"Baud", "BaudRate", F::kfPrefix, "br"},
+    {"Cloud_Connectivity", "Cloud_Connectivity"},
+};
+
+const TKAVKeyDef KBanner[] = {{"Line_1", "BannerLine1"}, {"Line_2", "BannerLine2"}};
+
+const TKAVKeyDef KContact[] = {
+    {"Contact_Name", "Name"}, {"Address_Line_1", "Address1"}, {"Address_Line_2", "Address2"},
+    {"City", "City"}, {"State", "State"}, {"Postal_Code", "PostalCode"}, {"Country", "Country"},
+    {"Phone", "Phone"}, {"Fax", "FAX"}, {"E_Mail_Address", "Email"},
+};
+
+const TKAVKeyDef KComment[] = {{"Comment", "Comment", F::kfLineBreaks}};
+
+const TKAVKeyDef KZone[] = {
+    {"ZoneName", "ZoneName"},
+    {"Zone_Type", "ZoneType", F::kfPrefix, "sz"},
+    {"Correlation_IN1", "CorrelationIN1"},
+    {"Correlation_IN2", "CorrelationIN2"},
+    {"Correlation_OUT", "CorrelationOUT"},
+    {"Trouble_Correlation", "TroubleCorrelation"},
+    {"Pre_Alarm_Correlation", "PreAlarmCorrelation"},
+    {"User_Key", "UserKey"},
+    {"User_Key_Type", "UserKeyType"},
+    {"User_Key_Function", "UserKeyFunction"},
+    {"Message_Line_1", "MessageLine1"},
+    {"Message_Line_2", "MessageLine2"},
+    {"Coder1", "Coder1"},
+    {"Coder2", "Coder2"},
+    {"Coder3", "Coder3"},
+    {"Coder4", "Coder4"},
+};
+
+const TKAVKeyDef KNACZone[] = {
+    {"Description", "NACName"},
+    {"NAC_Type", "NACType", F::kfPrefix, "nt"},
+    {"NAC_Class", "NACClass"},
+    {"Message_Line_1", "MessageLine1"},
+    {"Message_Line_2", "MessageLine2"},
+    {"Correlation_IN1", "CorrelationIN1"},
+    {"Correlation_IN2", "CorrelationIN2"},
+    {"Correlation_OUT", "CorrelationOUT"},
+    {"Trouble_Correlation", "TroubleCorrelation"},
+    {"Pre_Alarm_Correlation", "PreAlarmCorrelation"},
+    {"Zone", "Zone"},
+    {"User_Key", "UserKey"},
+    {"User_Key_Type", "UserKeyType"},
+    {"User_Key_Function", "UserKeyFunction"},
+    {"Byte_Pool", "BytePool"},
+};
+
+const TKAVKeyDef KEvent[] = {
+    {"Event", "Name"}, {"LCD", "LCD"}, {"Printer", "Printer"}, {"CID", "CID"},
+    {"Telco_Account", "Account", F::kfPrefix, "at"},
+    {"IP_Account", "IPAccount", F::kfIPAccountList},
+};
+
+const TKAVKeyDef KDialer[] = {
+    {"Dialer_Mode", "Mode", F::kfPrefix, "sd"},
+    {"Rings_To_Answer", "AnswerOnRingNumber"},
+    {"Transmission_Test_Frequency", "TransmissionTestFrequency"},
+    {"Transmission_Test_Time", "TransmissionTestTime"},
+    {"Ring_Type", "RingTypeToAnswer"},
+    {"Line_1_Dialing", "PulseDialing1"},
+    {"Line_2_Dialing", "PulseDialing2"},
+    {"GROUND_FAULT", "GroundFault"},
+    {"BLIND_CALL_DIAL", "BlindCallDial"},
+    {"Calling_Party_Disconnect", "CallingPartyDisconnect"},
+    {"Dial_Tone_TimeOut", "DialToneTimeOut"},
+    {"Line_1_Cut_Duration", "LineCut1Duration"},
+    {"Line_2_Cut_Duration", "LineCut2Duration"},
+    {"Byte_Pool", "BytePool"},
+    {"Advance_Configuration", "AdvanceConfiguration"},
+    {"DTML_Level", "DTML_Level", F::kfPrefix, "ml"},
+    {"DTMT_Level", "DTMT_Level", F::kfPrefix, "mt"},
+};
+
+const TKAVKeyDef KAccount[] = {
+    {"Primary_Phone", "PrimaryPhone"},
+    {"Secondary_Phone", "SecondaryPhone"},
+    {"Event_Format", "Format", F::kfPrefix, "rf"},
+    {"Account_ID", "AccountCode"},
+    {"Retry_Time", "RetryTime"},
+    {"Retry_Count", "RetryCount"},
+    {"Send_Restoral", "AccountRestoration"},
+    {"Account_Reporting", "AccountReporting"},
+};
+
+const TKAVKeyDef KIPDialer[] = {
+    {"Receiver_Type", "ReceiverType"},
+    {"Receiver_Number", "ReceiverNumber"},
+    {"Line_Number", "LineNumber"},
+    {"Hello_Time", "HelloTime"},
+    {"Time_Out", "TimeOut"},
+    {"Byte_Pool", "BytePool"},
+    {"IP_Receiver", "IPReceiver", F::kfPrefix, "rt"},
+    {"Protocol", "Protocol", F::kfPrefix, "pt"},
+    {"Maximum_Attempts", "MaximumAttempts"},
+    {"Normal_Message", "NormalMessage"},
+    {"Abnormal_Message", "AbnormalMessage"},
+    {"Mask_Out_Monitor_Events", "MaskOutEvents"},
+    {"DNIS", "DNIS"},
+    {"DNIS_Num", "DNISNum"},
+    {"Test_Mode", "TestMode"},
+    {"Transmission_Test_Frequency", "TransmissionTestFrequency"},
+    {"Transmission_Test_Time", "TransmissionTestTime"},
+};
+
+const TKAVKeyDef KIPAccount[] = {
+    {"Account_ID", "Number"},
+    {"IP1", "IP", F::kfOctet, "", 1},
+    {"IP2", "IP", F::kfOctet, "", 2},
+    {"IP3", "IP", F::kfOctet, "", 3},
+    {"IP4", "IP", F::kfOctet, "", 4},
+    {"TCP_IP_Port", "TCPIPPort"},
+    {"Account_Restoration", "AccountRestoration"},
+    {"Account_Reporting", "AccountReporting"},
+    {"Receiver_Account_Code", "ReceiverAccountCode"},
+    {"Secure_Communication", "SecureCommunication"},
+    {"Encryption_Key", "EncryptionKey", F::kfEnciphered},
+    {"Response_Time", "ResponseTime"},
+    {"Sec_Receiver_Account_Code", "SecReceiverAccountCode"},
+    {"SecReceiver", "SecondaryReceiver"},
+    {"SecIP1", "SecIP", F::kfOctet, "", 1},
+    {"SecIP2", "SecIP", F::kfOctet, "", 2},
+    {"SecIP3", "SecIP", F::kfOctet, "", 3},
+    {"SecIP4", "SecIP", F::kfOctet, "", 4},
+    {"Sec_TCP_IP_Port", "SecTCPIPPort"},
+    {"Sec_Secure_Communication", "SecSecureCommunication"},
+    {"Sec_Encryption_Key", "SecEncryptionKey", F::kfEnciphered},
+    {"Sec_Response_Time", "SecResponseTime"},
+};
+
+// The off-premises defaults' relation properties are not stored; their refresh gets fixed answers.
+const TKAVKeyDef KOffPremises[] = {
+    {"Swinger_Shut_Down", "SwingerShutDown"},
+    {"Byte_Pool", "BytePool"},
+    {"Correlation_IN1", "0", F::kfFixed},
+    {"Correlation_IN2", "0", F::kfFixed},
+    {"Correlation_OUT", "0", F::kfFixed},
+    {"Trouble_Correlation", "0", F::kfFixed},
+    {"Pre_Alarm_Correlation", "0", F::kfFixed},
+    {"User_Key", "0", F::kfFixed},
+    {"User_Key_Type", "NACs", F::kfFixed},
+    {"User_Key_Function", "0", F::kfFixed},
+};
+
+const TKAVKeyDef KModem[] = {
+    {"Phone_Number", "PhoneNumber"},
+    {"CallBack_Enable", "CallBackEnable"},
+    {"CallBack_Number", "CallBackNumber"},
+    {"Refresh_Rate", "RefreshRate"},
+};
+
+const TKAVKeyDef KTCPIP[] = {
+    {"IP1", "IP", F::kfOctet, "", 1},
+    {"IP2", "IP", F::kfOctet, "", 2},
+    {"IP3", "IP", F::kfOctet, "", 3},
+    {"IP4", "IP", F::kfOctet, "", 4},
+    {"TCP_IP_Port", "TCPIPPort"},
+    {"Refresh_Rate", "RefreshRate"},
+};
+
+const TKAVKeyDef KComPort[] = {
+    {"Com_Port_Number", "ComPortNumber"},
+    {"Baud", "Baud", F::kfPrefix, "br"},
+    {"DataBits", "DataBits"},
+    {"Parity", "Parity", F::kfPrefix, "pr"},
+    {"StopBits", "StopBits"},
+    {"Refresh_Rate", "RefreshRate"},
+};
+
+const TKAVKeyDef KPrinter[] = {
+    {"DeviceType", "Device_Type", F::kfPrefix, "pt"},
+    {"Byte_Pool", "BytePool"},
+};
+
+const TKAVKeyDef KSystemEvent[] = {
+    {"Event", "Name"},
+    {"ID", "ID"},
+    {"Description", "Description"},
+    {"Byte_Pool", "BytePool"},
+    {"Correlation_IN1", "CorrelationIN1"},
+    {"Correlation_IN2", "CorrelationIN2"},
+    {"Correlation_OUT", "CorrelationOUT"},
+    {"Trouble_Correlation", "TroubleCorrelation"},
+    {"Pre_Alarm_Correlation", "PreAlarmCorrelation"},
+    {"Zone", "Zone"},
+    {"User_Key", "UserKey"},
+    {"User_Key_Function", "UserKeyFunction"},
+};
+
+const TKAVKeyDef KAnnunciator[] = {
+    {"Annunciator_Type", "AnnunciatorType"},
+    {"Expanders", "Expanders", F::kfPrefix, "ne"},
+    {"Message_Line_1", "LabelLine1"},
+    {"Message_Line_2", "LabelLine2"},
+    {"Byte_Pool", "BytePool"},
+};
+
+// The correlation name is written here and read back from the extension document only.
+const TKAVKeyDef KCorrelation[] = {
+    {"Activation_Count", "ActivationCount"},
+    {"Delay", "Delay"},
+    {"InSuite_Signal_Silence", "InSuiteSignalSilence"},
+    {"Correlation_Name", "Description", F::kfWriteOnly},
+};
+
+const TKAVKeyDef KLoop[] = {
+    {"Mapping", "Mapping"},
+    {"Loop_Class", "LoopClass"},
+    {"Fast_Group_Range", "FastGroupRange", F::kfPrefix, "gr"},
+};
+
+const TKAVKeyDef KUserKey[] = {
+    {"Id", "Id", F::kfReadOnly},
+    {"User_Key_Function", "UserKeyFunction", F::kfPrefix, "uf"},
+    {"Correlation_Groups", "CorrelationGroups"},
+    {"Correlation_Devices", "CorrelationDevices"},
+};
+
+const TKAVKeyDef KCMSSetting[] = {{"CMS_Path", "CMSPath", F::kfPrefix, "cp"}};
+
+} // namespace
+
+TKAVKeyTable KAVPanelKeys() { return KPanel; }
+TKAVKeyTable KAVBannerKeys() { return KBanner; }
+TKAVKeyTable KAVContactKeys() { return KContact; }
+TKAVKeyTable KAVCommentKeys() { return KComment; }
+TKAVKeyTable KAVZoneKeys() { return KZone; }
+TKAVKeyTable KAVNACZoneKeys() { return KNACZone; }
+TKAVKeyTable KAVEventKeys() { return KEvent; }
+TKAVKeyTable KAVDialerKeys() { return KDialer; }
+TKAVKeyTable KAVAccountKeys() { return KAccount; }
+TKAVKeyTable KAVIPDialerKeys() { return KIPDialer; }
+TKAVKeyTable KAVIPAccountKeys() { return KIPAccount; }
+TKAVKeyTable KAVOffPremisesKeys() { return KOffPremises; }
+TKAVKeyTable KAVModemKeys() { return KModem; }
+TKAVKeyTable KAVTCPIPKeys() { return KTCPIP; }
+TKAVKeyTable KAVComPortKeys() { return KComPort; }
+TKAVKeyTable KAVPrinterKeys() { return KPrinter; }
+TKAVKeyTable KAVSystemEventKeys() { return KSystemEvent; }
+TKAVKeyTable KAVAnnunciatorKeys() { return KAnnunciator; }
+TKAVKeyTable KAVCorrelationKeys() { return KCorrelation; }
+TKAVKeyTable KAVLoopKeys() { return KLoop; }
+TKAVKeyTable KAVUserKeyKeys() { return KUserKey; }
+TKAVKeyTable KAVCMSSettingKeys() { return KCMSSetting; }

@@ -1,0 +1,163 @@
+// Key stores of the addressable-panel document: conversions and the store/read over a key table.
+#include "file_formats/IKAVPanelKeys.h"
+
+#include "file_formats/IKAVPanelTexts.h"
+#include "foundation/QeltError.h"
+
+#include <QStringList>
+
+QString StripEnumPrefix(const QString &valueName, int prefixLength)
+{
+    return valueName.mid(qMax(0, prefixLength));
+}
+
+QString RestoreEnumPrefix(const QString &stored, const QString &prefix) { return prefix + stored; }
+
+QString IPOctet(const QString &address, int n)
+{
+    if (n < 1 || n > 4)
+        return QString();
+    const QStringList parts = address.split(QLatin1Char('.'));
+    return n <= parts.size() ? parts.at(n - 1) : QString();
+}
+
+QString ReplaceIPOctet(const QString &address, int n, const QString &octet)
+{
+    if (n < 1 || n > 4)
+        return address;
+    QStringList parts = address.isEmpty() ? QStringList() : address.split(QLatin1Char('.'));
+    while (parts.size() < 4)
+        parts << QStringLiteral("0");
+    parts[n - 1] = octet;
+    return parts.join(QLatin1Char('.'));
+}
+
+QString IPAccountByteToStr(const QString &maskText)
+{
+    bool ok = false;
+    const qlonglong mask = maskText.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw EQeltError(XMLMsg::CouldNotConvert(XMLMsg::TypeString, XMLMsg::TypeInteger));
+    QStringList accounts;
+    for (int account = 1; account <= 8; ++account)
+        if (mask & (0x80 >> (account - 1)))
+            accounts << QString::number(account);
+    return accounts.isEmpty() ? QString::fromLatin1(KAVNoIPAccount) : accounts.join(QLatin1Char(','));
+}
+
+QString StrToIPAccountByte(const QString &list)
+{
+    const QString text = list.trimmed();
+    if (text.isEmpty() || text.compare(QLatin1String(KAVNoIPAccount), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("0");
+    int mask = 0;
+    for (const QString &entry : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int account = entry.trimmed().toInt(&ok);
+        if (!ok || account < 1 || account > 8)
+            throw EQeltError(QString::fromLatin1(KAVInvalidIPAccountList).arg(list));
+        mask |= 0x80 >> (account - 1);
+    }
+    return QString::number(mask);
+}
+
+QString LineBreaksToCRLF(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n') && (i == 0 || text.at(i - 1) != QLatin1Char('\r')))
+            out += QLatin1Char('\r');
+        out += text.at(i);
+    }
+    return out;
+}
+
+namespace {
+
+const TKAVKeyDef *Find(TKAVKeyTable table, const QString &key)
+{
+    for (const TKAVKeyDef &d : table)
+        if (key == QLatin1String(d.Key))
+            return &d;
+    return nullptr;
+}
+
+} // namespace
+
+bool KAVStoreByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const QString &key,
+                   const QString &value, const TKAVKeyCipher &cipher)
+{
+    const TKAVKeyDef *d = Find(table, key);
+    if (!d)
+        return false;
+    switch (d->Form) {
+    case TKAVKeyForm::kfText:
+    case TKAVKeyForm::kfLineBreaks:
+    case TKAVKeyForm::kfWriteOnly:
+        element.Set(d->Attribute, value);
+        return true;
+    case TKAVKeyForm::kfPrefix:
+        element.Set(d->Attribute, StripEnumPrefix(value, int(qstrlen(d->Prefix))));
+        return true;
+    case TKAVKeyForm::kfOctet:
+        element.Set(d->Attribute, ReplaceIPOctet(element.Get(d->Attribute), d->Octet, value));
+        return true;
+    case TKAVKeyForm::kfEnciphered: {
+        // A code or key never reaches the document in clear: a cipher failure stores nothing.
+        const QString stored = value.isEmpty() ? QString() : cipher.Encipher(value);
+        if (!value.isEmpty() && (stored.isEmpty() || stored == value))
+            throw EQeltError(QString::fromLatin1(KAVCannotEncipher).arg(key));
+        element.Set(d->Attribute, stored);
+        return true;
+    }
+    case TKAVKeyForm::kfIPAccountList:
+        element.Set(d->Attribute, StrToIPAccountByte(value));
+        return true;
+    case TKAVKeyForm::kfReadOnly:
+    case TKAVKeyForm::kfFixed:
+    case TKAVKeyForm::kfNotStored:
+        return false;
+    }
+    return false;
+}
+
+bool KAVReadByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const QString &key, QString &value,
+                  const TKAVKeyCipher &cipher)
+{
+    value.clear();
+    const TKAVKeyDef *d = Find(table, key);
+    if (!d)
+        return false;
+    switch (d->Form) {
+    case TKAVKeyForm::kfText:
+    case TKAVKeyForm::kfReadOnly:
+        value = element.Get(d->Attribute);
+        return true;
+    case TKAVKeyForm::kfLineBreaks:
+        value = LineBreaksToCRLF(element.Get(d->Attribute));
+        return true;
+    case TKAVKeyForm::kfPrefix:
+        value = RestoreEnumPrefix(element.Get(d->Attribute), QString::fromLatin1(d->Prefix));
+        return true;
+    case TKAVKeyForm::kfOctet:
+        value = IPOctet(element.Get(d->Attribute), d->Octet);
+        return true;
+    case TKAVKeyForm::kfEnciphered: {
+        const QString stored = element.Get(d->Attribute);
+        value = stored.isEmpty() ? QString() : cipher.Decipher(stored);
+        return true;
+    }
+    case TKAVKeyForm::kfIPAccountList:
+        value = IPAccountByteToStr(element.Get(d->Attribute));
+        return true;
+    case TKAVKeyForm::kfWriteOnly:
+        return true;
+    case TKAVKeyForm::kfFixed:
+        value = QString::fromLatin1(d->Attribute);
+        return true;
+    case TKAVKeyForm::kfNotStored:
+        return false;
+    }
+    return false;
+}

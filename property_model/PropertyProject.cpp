@@ -1,0 +1,695 @@
+// The project, region and site objects: field access to the project document by name, tree
+// changes saved at once, panel files deleted by exact stem, and the activity log.
+#include "property_model/PropertyProject.h"
+
+#include "foundation/Crypto.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobalConvert.h"
+#include "foundation/QELTGlobalFiles.h"
+#include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/XMLTemplates.h"
+#include "property_model/PropBaseMessages.h"
+#include "property_model/PropertyProjectDeps.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QTime>
+
+TPropProject *PropProject = nullptr;
+
+namespace {
+
+// Property names and the project document's attributes, looked up with letter case.
+struct TFieldMap
+{
+    const char *PropName;
+    const char *Attr;
+    bool ProjectOnly;   // regions and sites have no such attribute
+    bool Integer;       // a counter: decimal text through integer conversion
+};
+
+constexpr TFieldMap kFields[] = {
+    {"ItemName", "Name", false, false},          {"Version", "Version", true, false},
+    {"Start_Date", "StartDate", false, false},   {"Contact_Name", "ContactName", false, false},
+    {"Address_Line_1", "Address1", false, false}, {"Address_Line_2", "Address2", false, false},
+    {"City", "City", false, false},              {"State", "State", false, false},
+    {"Postal_Code", "PostalCode", false, false}, {"Country", "Country", false, false},
+    {"Phone", "Phone", false, false},            {"Fax", "FAX", false, false},
+    {"E_Mail_Address", "EMail", false, false},   {"Comment", "Comment", false, false},
+    {"Changes", "Changes", true, false},         {"RegionCounter", "RegionCounter", true, true},
+    {"SiteCounter", "SiteCounter", true, true},  {"PanelCounter", "PanelCounter", true, true},
+};
+
+// Panel-entry fields, looked up after upper-casing the name.
+constexpr std::pair<const char *, const char *> kPanelFields[] = {
+    {"ITEMNAME", "Name"}, {"PANELTYPE", "PanelType"}, {"STATUS", "Status"}};
+
+const TFieldMap *FindField(const QString &aPropName, bool aProject)
+{
+    for (const TFieldMap &f : kFields)
+        if (aPropName == QLatin1String(f.PropName) && (aProject || !f.ProjectOnly))
+            return &f;
+    return nullptr;
+}
+
+const char *FindPanelField(const QString &aPropName)
+{
+    const QString upper = aPropName.toUpper();
+    for (const auto &[name, attr] : kPanelFields)
+        if (upper == QLatin1String(name))
+            return attr;
+    return nullptr;
+}
+
+// Region and site read their day number with "." whatever a hand edit left in it.
+template<class TNode>
+QString GetNodeField(TNode &aNode, const TFieldMap &aField)
+{
+    if (qstrcmp(aField.Attr, "StartDate") == 0)
+        return aNode.Get_StartDate();
+    return aNode.GetByName(aField.Attr);
+}
+
+QString NowAsDayNumber()
+{
+    // en-US form: "." as decimal separator whatever the user's locale.
+    return FloatToStrUS(DateTimeToDayNumber(QDateTime::currentDateTime()));
+}
+
+} // namespace
+
+// --- TPropStorageItem ---
+
+QELT_PROP_TABLE(TPropStorageItem, TPropBase,
+                Published(u"ItemName", &TPropStorageItem::fItemName),
+                Published(u"Start_Date", &TPropStorageItem::fStart_Date),
+                Published(u"Contact_Name", &TPropStorageItem::fContact_Name),
+                Published(u"Address_Line_1", &TPropStorageItem::fAddress_Line_1),
+                Published(u"Address_Line_2", &TPropStorageItem::fAddress_Line_2),
+                Published(u"City", &TPropStorageItem::fCity),
+                Published(u"State", &TPropStorageItem::fState),
+                Published(u"Postal_Code", &TPropStorageItem::fPostal_Code),
+                Published(u"Country", &TPropStorageItem::fCountry),
+                Published(u"Phone", &TPropStorageItem::fPhone),
+                Published(u"Fax", &TPropStorageItem::fFax),
+                Published(u"E_Mail_Address", &TPropStorageItem::fE_Mail_Address),
+                Published(u"Comment", &TPropStorageItem::fComment))
+
+TPropStorageItem::TPropStorageItem(QObject *aOwner) : TPropBase(aOwner)
+{
+    AddBaseType(QStringLiteral("Start_Date"), btDate);
+    AddDescDisplayStr(QStringLiteral("E_Mail_Address"), QStringLiteral("E-Mail Address"));
+}
+
+void TPropStorageItem::RegisterNodeFields(const QString &aNameCaption)
+{
+    AddDescDisplayStr(QStringLiteral("ItemName"), aNameCaption);
+    AddDescDisplayStr(QStringLiteral("State"), QStringLiteral("State/Province"));
+    AddMaxLength(QStringLiteral("ItemName"), 32);
+    for (const char *name : {"Contact_Name", "Address_Line_1", "Address_Line_2", "City", "State", "Phone", "Fax"})
+        AddMaxLength(QString::fromLatin1(name), 32);
+    AddMaxLength(QStringLiteral("Postal_Code"), 10);
+    AddMaxLength(QStringLiteral("E_Mail_Address"), 50);
+    AddBaseType(QStringLiteral("Comment"), btMemo);
+    Disable(QStringLiteral("Start_Date"));
+}
+
+// --- TPropProject: construction, document and file ---
+
+QELT_PROP_TABLE(TPropProject, TPropStorageItem,
+                Published(u"Project_Name", &TPropProject::GetProject_Name, &TPropProject::SetProject_Name),
+                Published(u"Version", &TPropProject::fVersion),
+                Published(u"Folder", &TPropProject::fFolder),
+                Published(u"Changes", &TPropProject::fChanges))
+
+TPropProject::TPropProject(QObject *aOwner) : TPropStorageItem(aOwner)
+{
+    SetHelpFolder(QStringLiteral("COMMON/"));
+    SetHelpPrefix(QStringLiteral("Project_"));
+    RegisterNodeFields(QStringLiteral("Project Name"));
+    AddBaseType(QStringLiteral("ItemName"), btName);
+    Disable(QStringLiteral("ItemName"));
+    AddDescDisplayStr(QStringLiteral("Version"), QStringLiteral("Version"));
+    Disable(QStringLiteral("Version"));
+    for (const char *name : {"Project_Name", "Folder", "Changes"})
+        Hidden(QString::fromLatin1(name));
+}
+
+TPropProject::~TPropProject()
+{
+    if (fFolderSourceOf)
+        fFolderSourceOf->SetProjectFolderSource(nullptr);
+}
+
+void TPropProject::UseForPanelFileNames(TKAVFiles &aFiles)
+{
+    aFiles.SetProjectFolderSource([this] { return fFolder; });
+    fFolderSourceOf = &aFiles;
+}
+
+IProject::TXMLProjectType &TPropProject::Root()
+{
+    if (!fProject)
+        throw EQeltError(QString(PropProjectMsg::NoProject));
+    return *fProject;
+}
+
+bool TPropProject::OpenProject(const QString &FileName)
+{
+    try {
+        fProject = LoadProject(FileName);
+        return true;
+    } catch (const EQeltError &e) {
+        fLastError = e.Message();
+    } catch (const std::exception &e) {
+        fLastError = QString::fromLocal8Bit(e.what());
+    }
+    return false;
+}
+
+bool TPropProject::SaveProject()
+{
+    if (!fProject) {
+        fLastError = QString(PropProjectMsg::NoProject);
+        return false;
+    }
+    const QString fileName = fProject->OwnerDocument().FileName();
+    if (!QFileInfo::exists(fileName)) {
+        fLastError = QString(PropProjectMsg::ProjectFileGone).arg(fileName);
+        return false;
+    }
+    try {
+        fProject->Resync();
+        return fProject->OwnerDocument().Save(fLastError);
+    } catch (const EQeltError &e) {
+        fLastError = e.Message();
+    }
+    return false;
+}
+
+bool TPropProject::SaveProjectAs(const QString &FileName)
+{
+    if (!fProject) {
+        fLastError = QString(PropProjectMsg::NoProject);
+        return false;
+    }
+    try {
+        fProject->Resync();
+        return fProject->OwnerDocument().SaveToFile(FileName, fLastError);
+    } catch (const EQeltError &e) {
+        fLastError = e.Message();
+    }
+    return false;
+}
+
+QString TPropProject::CurProjName() const
+{
+    return fProject ? fProject->OwnerDocument().FileName() : QString();
+}
+
+QString TPropProject::GetProjName(const QString &)
+{
+    return GetProject_Name();
+}
+
+// --- Fields by name ---
+
+QString TPropProject::GetProjectInfo(const QString &PropName)
+{
+    const TFieldMap *f = FindField(PropName, true);
+    if (!f)
+        return QString();
+    IProject::TXMLProjectType &root = Root();
+    if (f->Integer)
+        return QString::number(root.GetIntByName(f->Attr));
+    return root.GetByName(f->Attr);
+}
+
+bool TPropProject::SetProjectInfo(const QString &PropName, const QString &Value)
+{
+    const TFieldMap *f = FindField(PropName, true);
+    IProject::TXMLProjectType &root = Root();
+    if (f) {
+        if (f->Integer) {
+            bool ok = false;
+            const int v = Value.toInt(&ok);
+            if (!ok)
+                throw EQeltError(QString(PropBaseMsg::NotInteger).arg(Value));
+            root.SetIntByName(f->Attr, v);
+        } else {
+            root.SetByName(f->Attr, Value);
+        }
+    }
+    root.Resync();
+    return true;
+}
+
+QString TPropProject::GetRegionInfo(int RegionNum, const QString &PropName)
+{
+    const TFieldMap *f = FindField(PropName, false);
+    if (!f)
+        return QString();
+    return GetNodeField(*Root().Region(RegionNum), *f);
+}
+
+bool TPropProject::SetRegionInfo(int RegionNum, const QString &PropName, const QString &Value)
+{
+    const TFieldMap *f = FindField(PropName, false);
+    IXMLRegion region = Root().Region(RegionNum);
+    if (f && qstrcmp(f->Attr, "Name") == 0 && Value.isEmpty()) {
+        UserPrompt().Inform(TranslateText(QString(PropProjectMsg::RegionBlank)));
+        return false;
+    }
+    if (f)
+        region->SetByName(f->Attr, Value);
+    Root().Resync();
+    return true;
+}
+
+QString TPropProject::GetSiteInfo(int RegionNum, int SiteNum, const QString &PropName)
+{
+    const TFieldMap *f = FindField(PropName, false);
+    if (!f)
+        return QString();
+    return GetNodeField(*Root().Region(RegionNum)->Site(SiteNum), *f);
+}
+
+bool TPropProject::SetSiteInfo(int RegionNum, int SiteNum, const QString &PropName, const QString &Value)
+{
+    const TFieldMap *f = FindField(PropName, false);
+    IXMLSite site = Root().Region(RegionNum)->Site(SiteNum);
+    if (f && qstrcmp(f->Attr, "Name") == 0 && Value.isEmpty()) {
+        UserPrompt().Inform(TranslateText(QString(PropProjectMsg::SiteBlank)));
+        return false;
+    }
+    if (f)
+        site->SetByName(f->Attr, Value);
+    Root().Resync();
+    return true;
+}
+
+QString TPropProject::GetPanelInfo(int RegionNum, int SiteNum, int PanelNum, const QString &PropName)
+{
+    const char *attr = FindPanelField(PropName);
+    if (!attr)
+        return QString();
+    return Root().Region(RegionNum)->Site(SiteNum)->Panel(PanelNum)->GetByName(attr);
+}
+
+bool TPropProject::SetPanelInfo(int RegionNum, int SiteNum, int PanelNum, const QString &PropName,
+                                const QString &Value)
+{
+    const char *attr = FindPanelField(PropName);
+    IXMLPanel panel = Root().Region(RegionNum)->Site(SiteNum)->Panel(PanelNum);
+    if (attr && qstrcmp(attr, "Name") == 0)
+        CheckPathName(Value, TPathNameKind::pnPanel);   // the stem of the panel's files
+    if (attr)
+        panel->SetByName(attr, Value);
+    Root().Resync();
+    return true;
+}
+
+int TPropProject::NumRegion()
+{
+    return Root().Count();
+}
+
+int TPropProject::NumSite(int RegionNum)
+{
+    return Root().Region(RegionNum)->Count();
+}
+
+int TPropProject::NumPanel(int RegionNum, int SiteNum)
+{
+    return Root().Region(RegionNum)->Site(SiteNum)->Count();
+}
+
+int TPropProject::GetRegionCounter()
+{
+    const int v = Root().Get_RegionCounter();
+    Root().Set_RegionCounter(v + 1);
+    return v;
+}
+
+int TPropProject::GetSiteCounter()
+{
+    const int v = Root().Get_SiteCounter();
+    Root().Set_SiteCounter(v + 1);
+    return v;
+}
+
+int TPropProject::GetPanelCounter()
+{
+    const int v = Root().Get_PanelCounter();
+    Root().Set_PanelCounter(v + 1);
+    return v;
+}
+
+bool TPropProject::ChangeProjectPanelStatus(const QString &PanelName, const QString &PanelStatus)
+{
+    bool saved = true;
+    IProject::TXMLProjectType &root = Root();
+    for (int r = 0; r < root.Count(); ++r) {
+        IXMLRegion region = root.Region(r);
+        for (int s = 0; s < region->Count(); ++s) {
+            IXMLSite site = region->Site(s);
+            for (int p = 0; p < site->Count(); ++p) {
+                IXMLPanel panel = site->Panel(p);
+                if (panel->Get_Name().compare(PanelName, Qt::CaseInsensitive) == 0) {
+                    panel->Set_Status(PanelStatus);
+                    saved = Changed() && saved;
+                    break;
+                }
+            }
+        }
+    }
+    return saved;
+}
+
+// --- Tree changes ---
+
+bool TPropProject::Changed()
+{
+    Root().Resync();
+    return SaveProject();
+}
+
+void TPropProject::SetDefaultNode(TXMLNode &aNode, const QString &aName)
+{
+    const QString country = Root().Get_Country();
+    aNode.SetByName("Name", aName);
+    aNode.SetByName("StartDate", NowAsDayNumber());
+    for (const char *attr : {"ContactName", "Address1", "Address2", "City", "State", "PostalCode"})
+        aNode.SetByName(attr, QString());
+    aNode.SetByName("Country", country);
+    for (const char *attr : {"Phone", "FAX", "EMail", "Comment"})
+        aNode.SetByName(attr, QString());
+}
+
+bool TPropProject::AddRegion(int RegionNum, const QString &RegionName)
+{
+    SetDefaultNode(*Root().Insert(RegionNum), RegionName);
+    return Changed();
+}
+
+bool TPropProject::AddSite(int RegionNum, int SiteNum, const QString &SiteName)
+{
+    SetDefaultNode(*Root().Region(RegionNum)->Insert(SiteNum), SiteName);
+    return Changed();
+}
+
+bool TPropProject::AddSiteAsRegion(int RegionNum, const QString &Sitename)
+{
+    IXMLRegion region = Root().Insert(RegionNum);
+    region->Set_Name(QString());
+    region->Set_Country(Root().Get_Country());
+    IXMLSite site = region->Add();
+    SetDefaultNode(*site, Sitename);
+    site->Set_Country(region->Get_Country());
+    return Changed();
+}
+
+namespace {
+
+void FillPanel(IProject::TXMLPanelType &aPanel, const QString &aName, TPanelType aType, const QString &aStatus)
+{
+    aPanel.Set_Name(aName);
+    aPanel.Set_PanelType(EnumName(aType));
+    aPanel.Set_Status(aStatus);
+}
+
+} // namespace
+
+bool TPropProject::AddPanel(int RegionNum, int SiteNum, int PanelNum, const QString &PanelName,
+                            TPanelType PanelType)
+{
+    // The name becomes the stem of the panel's files: refuse one that would change a path.
+    CheckPathName(PanelName, TPathNameKind::pnPanel);
+    IXMLSite site = Root().Region(RegionNum)->Site(SiteNum);
+    FillPanel(*site->Insert(PanelNum), PanelName, PanelType, TranslateText(QString(PropProjectMsg::Draft)));
+    return Changed();
+}
+
+bool TPropProject::AddPanelAsSite(int RegionNum, int SiteNum, const QString &PanelName, TPanelType PanelType)
+{
+    CheckPathName(PanelName, TPathNameKind::pnPanel);
+    IXMLSite site = Root().Region(RegionNum)->Insert(SiteNum);
+    site->Set_Name(QString());
+    FillPanel(*site->Add(), PanelName, PanelType, QString(PropProjectMsg::Draft));
+    return Changed();
+}
+
+bool TPropProject::AddPanelAsRegion(int RegionNum, const QString &PanelName, TPanelType PanelType)
+{
+    CheckPathName(PanelName, TPathNameKind::pnPanel);
+    IXMLRegion region = Root().Insert(RegionNum);
+    region->Set_Name(QString());
+    IXMLSite site = region->Add();
+    site->Set_Name(QString());
+    FillPanel(*site->Add(), PanelName, PanelType, QString(PropProjectMsg::Draft));
+    return Changed();
+}
+
+bool TPropProject::DeletePanelFile(int RegionNum, int SiteNum, int PanelNum)
+{
+    const QString name = Root().Region(RegionNum)->Site(SiteNum)->Panel(PanelNum)->Get_Name();
+    if (name.isEmpty())   // an entry without a name owns no files
+        return true;
+    const QString folder = TKAVFiles::Instance().GetProjectVersionPath(GetProject_Name(), GetVersion());
+    // Exact stem: name + "." + any extension; a panel "P1" never touches "P10.XML".
+    if (DeleteFilesByPattern(folder, name))
+        return true;
+    fLastError = QString(PropProjectMsg::PanelFilesNotDeleted).arg(name);
+    return false;
+}
+
+bool TPropProject::DeleteSiteFiles(IXMLSite aSite)
+{
+    bool ok = true;
+    for (int p = 0; p < aSite->Count(); ++p) {
+        const QString name = aSite->Panel(p)->Get_Name();
+        if (name.isEmpty())
+            continue;
+        const QString folder = TKAVFiles::Instance().GetProjectVersionPath(GetProject_Name(), GetVersion());
+        if (!DeleteFilesByPattern(folder, name)) {
+            fLastError = QString(PropProjectMsg::PanelFilesNotDeleted).arg(name);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool TPropProject::DeletePanel(int RegionNum, int SiteNum, int PanelNum)
+{
+    const bool filesGone = DeletePanelFile(RegionNum, SiteNum, PanelNum);
+    Root().Region(RegionNum)->Site(SiteNum)->Delete(PanelNum);
+    return Changed() && filesGone;
+}
+
+bool TPropProject::DeleteSite(int RegionNum, int SiteNum)
+{
+    IXMLRegion region = Root().Region(RegionNum);
+    const bool filesGone = DeleteSiteFiles(region->Site(SiteNum));
+    region->Delete(SiteNum);
+    return Changed() && filesGone;
+}
+
+bool TPropProject::DeleteRegion(int RegionNum)
+{
+    IXMLRegion region = Root().Region(RegionNum);
+    bool filesGone = true;
+    for (int s = 0; s < region->Count(); ++s)
+        filesGone = DeleteSiteFiles(region->Site(s)) && filesGone;
+    Root().Delete(RegionNum);
+    return Changed() && filesGone;
+}
+
+// --- New panel files ---
+
+namespace {
+
+bool IsAddressable(TPanelType aType)
+{
+    return aType >= QYXD;
+}
+
+// The conventional models' built-in documents; the 3-, 5- and 10-zone documents take the model name.
+struct TConventionalDoc
+{
+    TPanelType Type;
+    QString (*Fixed)();
+    QString (*ByModel)(const QString &);
+};
+
+constexpr TConventionalDoc kConventionalDocs[] = {
+    {KROA, &GetNewKROAPanelXML, nullptr},    {KROB, &GetNewKROBPanelXML, nullptr},
+    {KROC, &GetNewKROCPanelXML, nullptr},    {QYXA, nullptr, &GetNew3ZonePanelXML},
+    {PLMA, nullptr, &GetNew3ZonePanelXML},   {QNTA, nullptr, &GetNew3ZonePanelXML},
+    {QYXB, nullptr, &GetNew5ZonePanelXML},   {PLMB, nullptr, &GetNew5ZonePanelXML},
+    {QNTB, nullptr, &GetNew5ZonePanelXML},   {QYXC, nullptr, &GetNew10ZonePanelXML},
+    {PLMC, nullptr, &GetNew10ZonePanelXML},  {QNTC, nullptr, &GetNew10ZonePanelXML},
+};
+
+QString ConventionalPanelXML(TPanelType aType, const QString &aModel)
+{
+    for (const TConventionalDoc &d : kConventionalDocs)
+        if (d.Type == aType)
+            return d.Fixed ? d.Fixed() : d.ByModel(aModel);
+    throw EQeltError(QString(PropBaseMsg::NotEnumValue).arg(aModel, QStringLiteral("TPanelType")));
+}
+
+// Models whose new panel file gets "Continuous_Silenceable" in its first four NAC zones.
+bool HasSilenceableNACs(TPanelType aType)
+{
+    return aType == QYXD || aType == QYXE || aType == QYXF || aType == ZFRA || aType == ZFRB;
+}
+
+} // namespace
+
+bool TPropProject::NewPanel(TPanelType aPanelType, const QString &aPanelName)
+{
+    TKAVFiles &files = TKAVFiles::Instance();
+    const QString panelFile = files.GetPanelFileName(aPanelName);   // checks the name
+    const QString model = EnumName(aPanelType);
+    bool written = true;
+    auto write = [&](const QString &fileName, const QString &text) {
+        if (!WriteTextFile(fileName, text)) {
+            fLastError = QString(PropProjectMsg::CannotWritePanel).arg(fileName);
+            written = false;
+        }
+    };
+    if (!IsAddressable(aPanelType)) {
+        write(panelFile, ConventionalPanelXML(aPanelType, model));
+        return written;
+    }
+    const QString text = PropProjectDeps::NewKAVPanelXML(aPanelName, model);
+    write(files.GetActualPanelFileName(aPanelName), text);
+    write(files.GetActualMapPanelFileName(aPanelName), text);
+    write(files.GetDiagnosticPanelFileName(aPanelName), text);
+    write(files.GetPanelExtensionFileName(aPanelName), GetNewKAVPanelExtensionXML());
+    write(panelFile, text);
+    if (written && HasSilenceableNACs(aPanelType))
+        PropProjectDeps::SetFirstNACTypes(panelFile);
+    return written;
+}
+
+// --- Activity log ---
+
+bool TPropProject::OpenActivity(const QString &aFileName)
+{
+    try {
+        if (!QFileInfo::exists(aFileName) && !WriteTextFile(aFileName, GetEmptyActivitiesXML())) {
+            fLastError = QString(PropProjectMsg::CannotWriteLog).arg(aFileName);
+            return false;
+        }
+        fActivities = LoadActivities(aFileName);
+        return true;
+    } catch (const EQeltError &e) {
+        fLastError = e.Message();
+    } catch (const std::exception &e) {
+        fLastError = QString::fromLocal8Bit(e.what());
+    }
+    return false;
+}
+
+bool TPropProject::AddActivity(const QString &aUserName, const QString &aActivity)
+{
+    if (!fActivities) {
+        fLastError = QString(PropProjectMsg::NoActivityLog);
+        return false;
+    }
+    try {
+        // At most 1001 entries: the oldest goes when more than 1000 are there.
+        if (fActivities->Count() > 1000)
+            fActivities->Delete(fActivities->Count() - 1);
+        IXMLActivity entry = fActivities->Insert(0);
+        entry->Set_Date(QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+        entry->Set_Time(LocalLongTimeText(QTime::currentTime()));
+        entry->Set_UserName(EncryptWithInstallKey(aUserName));
+        entry->Set_Action(aActivity);
+        return SaveActivity();
+    } catch (const EQeltError &e) {
+        fLastError = e.Message();
+    }
+    return false;
+}
+
+bool TPropProject::SaveActivity()
+{
+    if (!fActivities) {
+        fLastError = QString(PropProjectMsg::NoActivityLog);
+        return false;
+    }
+    try {
+        fActivities->Resync();
+        return fActivities->OwnerDocument().Save(fLastError);
+    } catch (const EQeltError &e) {
+        fLastError = e.Message();
+    }
+    return false;
+}
+
+// --- Hooks ---
+
+void TPropProject::DoSetProperty(const QString &PropName)
+{
+    SetProjectInfo(PropName, GetPropValue(PropName));
+}
+
+bool TPropProject::DoGetProperty(const QString &PropName, QString &Text)
+{
+    Text = GetProjectInfo(PropName);
+    return true;
+}
+
+// --- TPropRegion, TPropSite ---
+
+QELT_PROP_TABLE(TPropRegion, TPropStorageItem)
+
+TPropRegion::TPropRegion(QObject *aOwner) : TPropStorageItem(aOwner)
+{
+    SetHelpFolder(QStringLiteral("COMMON/"));
+    SetHelpPrefix(QStringLiteral("Region_"));
+    RegisterNodeFields(QStringLiteral("Region Name"));
+}
+
+void TPropRegion::DoSetProperty(const QString &PropName)
+{
+    if (!PropProject)
+        throw EQeltError(QString(PropProjectMsg::NoProject));
+    PropProject->SetRegionInfo(RegionNum, PropName, GetPropValue(PropName));
+}
+
+bool TPropRegion::DoGetProperty(const QString &PropName, QString &Text)
+{
+    if (!PropProject)
+        throw EQeltError(QString(PropProjectMsg::NoProject));
+    Text = PropProject->GetRegionInfo(RegionNum, PropName);
+    return true;
+}
+
+QELT_PROP_TABLE(TPropSite, TPropStorageItem)
+
+TPropSite::TPropSite(QObject *aOwner) : TPropStorageItem(aOwner)
+{
+    SetHelpFolder(QStringLiteral("COMMON/"));
+    SetHelpPrefix(QStringLiteral("Site_"));
+    RegisterNodeFields(QStringLiteral("Site Name"));
+}
+
+void TPropSite::DoSetProperty(const QString &PropName)
+{
+    if (!PropProject)
+        throw EQeltError(QString(PropProjectMsg::NoProject));
+    PropProject->SetSiteInfo(RegionNum, SiteNum, PropName, GetPropValue(PropName));
+}
+
+bool TPropSite::DoGetProperty(const QString &PropName, QString &Text)
+{
+    if (!PropProject)
+        throw EQeltError(QString(PropProjectMsg::NoProject));
+    Text = PropProject->GetSiteInfo(RegionNum, SiteNum, PropName);
+    return true;
+}

@@ -1,0 +1,164 @@
+#pragma once
+// The project tree's property objects: TPropStorageItem (the fields every node carries),
+// TPropProject (the open project with its document and the activity log), and TPropRegion and
+// TPropSite (windows on one region or site of the open project). Every value lives in the project
+// document; the objects' fields are only caches, refreshed by the getter hook.
+#include "file_formats/IActivity.h"
+#include "file_formats/IProject.h"
+#include "property_model/PropertyComponent.h"
+
+class TKAVFiles;
+
+class TPropStorageItem : public TPropBase
+{
+    QELT_PROP_CLASS(TPropStorageItem)
+public:
+    explicit TPropStorageItem(QObject *aOwner = nullptr);
+
+    QELT_PUBLISHED(QString, ItemName);
+    QELT_PUBLISHED(QString, Start_Date);
+    QELT_PUBLISHED(QString, Contact_Name);
+    QELT_PUBLISHED(QString, Address_Line_1);
+    QELT_PUBLISHED(QString, Address_Line_2);
+    QELT_PUBLISHED(QString, City);
+    QELT_PUBLISHED(QString, State);
+    QELT_PUBLISHED(QString, Postal_Code);
+    QELT_PUBLISHED(TCountry, Country, US);
+    QELT_PUBLISHED(QString, Phone);
+    QELT_PUBLISHED(QString, Fax);
+    QELT_PUBLISHED(QString, E_Mail_Address);
+    QELT_PUBLISHED(QString, Comment);
+
+protected:
+    // The registrations the three node classes share: captions, editor kinds and lengths.
+    void RegisterNodeFields(const QString &aNameCaption);
+};
+
+class TPropProject : public TPropStorageItem
+{
+    QELT_PROP_CLASS(TPropProject)
+public:
+    explicit TPropProject(QObject *aOwner = nullptr);
+    ~TPropProject() override;
+
+    // Makes aFiles build every per-panel file name in this project's Folder (until destruction).
+    void UseForPanelFileNames(TKAVFiles &aFiles);
+
+    // Project_Name is ItemName under another name.
+    QString GetProject_Name() { return GetItemName(); }
+    void SetProject_Name(const QString &aValue) { SetItemName(aValue); }
+    QELT_PUBLISHED(QString, Version);
+    // The version folder ("/"-terminated); never stored in the document.
+    QELT_PUBLISHED(QString, Folder);
+    QELT_PUBLISHED(QString, Changes);
+
+    // The text of the last failure of an operation that returned False.
+    const QString &LastError() const { return fLastError; }
+
+    // --- Document and file ---
+    // Loads the project file; False (previous document kept) on any error.
+    bool OpenProject(const QString &FileName);
+    // Saves to the file the document was loaded from. False when no project is open, when that
+    // file no longer exists (nothing is written then: the project was moved or deleted behind the
+    // program's back) or when the write fails.
+    bool SaveProject();
+    bool SaveProjectAs(const QString &FileName);
+    QString CurProjName() const;
+    QString GetProjName(const QString &FileName);
+    bool IsOpen() const { return bool(fProject); }
+    const IXMLProject &Document() const { return fProject; }
+
+    // --- Fields by name (raise EQeltError while no project is open; positions outside the tree
+    //     raise the list-index error; a panel name that would change a path raises) ---
+    QString GetProjectInfo(const QString &PropName);
+    bool SetProjectInfo(const QString &PropName, const QString &Value);
+    QString GetRegionInfo(int RegionNum, const QString &PropName);
+    bool SetRegionInfo(int RegionNum, const QString &PropName, const QString &Value);
+    QString GetSiteInfo(int RegionNum, int SiteNum, const QString &PropName);
+    bool SetSiteInfo(int RegionNum, int SiteNum, const QString &PropName, const QString &Value);
+    QString GetPanelInfo(int RegionNum, int SiteNum, int PanelNum, const QString &PropName);
+    bool SetPanelInfo(int RegionNum, int SiteNum, int PanelNum, const QString &PropName, const QString &Value);
+    int NumRegion();
+    int NumSite(int RegionNum);
+    int NumPanel(int RegionNum, int SiteNum);
+    // Each returns the stored counter and stores it plus one.
+    int GetRegionCounter();
+    int GetSiteCounter();
+    int GetPanelCounter();
+    bool ChangeProjectPanelStatus(const QString &PanelName, const QString &PanelStatus);
+
+    // --- Tree changes: each saves the project at once and returns SaveProject's result. A panel
+    //     name that would change a path raises EQeltError and changes nothing. ---
+    bool AddRegion(int RegionNum, const QString &RegionName);
+    bool AddSite(int RegionNum, int SiteNum, const QString &SiteName);
+    bool AddSiteAsRegion(int RegionNum, const QString &Sitename);
+    bool AddPanel(int RegionNum, int SiteNum, int PanelNum, const QString &PanelName, TPanelType PanelType);
+    bool AddPanelAsSite(int RegionNum, int SiteNum, const QString &PanelName, TPanelType PanelType);
+    bool AddPanelAsRegion(int RegionNum, const QString &PanelName, TPanelType PanelType);
+    // Deletes every file of the entry (name + "." + any extension, exact stem) from the version
+    // folder; the entry stays. False when a file could not be deleted.
+    bool DeletePanelFile(int RegionNum, int SiteNum, int PanelNum);
+    bool DeletePanel(int RegionNum, int SiteNum, int PanelNum);
+    bool DeleteSite(int RegionNum, int SiteNum);
+    bool DeleteRegion(int RegionNum);
+    // Writes the files of a new panel from the built-in document of its model: for an addressable
+    // model first the actual, actual-map and diagnostic copies and the extension file, then the
+    // panel file. False (with LastError) when a file could not be written; a name that would change
+    // a path and a document that cannot be built raise EQeltError.
+    bool NewPanel(TPanelType aPanelType, const QString &aPanelName);
+
+    // --- Activity log ---
+    // Writes the built-in empty log when the file is missing, then loads it. False on any error.
+    bool OpenActivity(const QString &aFileName);
+    // A new entry at the top (at most 1001 entries, the oldest dropped), saved at once.
+    bool AddActivity(const QString &aUserName, const QString &aActivity);
+    bool SaveActivity();
+    const IXMLActivities &Activities() const { return fActivities; }
+
+    // --- Hooks: every value lives in the project document ---
+    void DoSetProperty(const QString &PropName) override;
+    bool DoGetProperty(const QString &PropName, QString &Text) override;
+
+private:
+    IProject::TXMLProjectType &Root();
+    void SetDefaultNode(TXMLNode &aNode, const QString &aName);
+    bool Changed();   // resynchronises the document and saves it
+    bool DeleteSiteFiles(IXMLSite aSite);
+
+    IXMLProject fProject;
+    IXMLActivities fActivities;
+    QString fLastError;
+    TKAVFiles *fFolderSourceOf = nullptr;
+};
+
+// A window on one region of the open project.
+class TPropRegion : public TPropStorageItem
+{
+    QELT_PROP_CLASS(TPropRegion)
+public:
+    explicit TPropRegion(QObject *aOwner = nullptr);
+
+    TPropProject *PropProject = nullptr;
+    int RegionNum = 0;
+
+    void DoSetProperty(const QString &PropName) override;
+    bool DoGetProperty(const QString &PropName, QString &Text) override;
+};
+
+// A window on one site of the open project.
+class TPropSite : public TPropStorageItem
+{
+    QELT_PROP_CLASS(TPropSite)
+public:
+    explicit TPropSite(QObject *aOwner = nullptr);
+
+    TPropProject *PropProject = nullptr;
+    int RegionNum = 0;
+    int SiteNum = 0;
+
+    void DoSetProperty(const QString &PropName) override;
+    bool DoGetProperty(const QString &PropName, QString &Text) override;
+};
+
+// The program's project object, created at start-up.
+extern TPropProject *PropProject;
