@@ -96,7 +96,9 @@ public:
     bool AddPanelAsSite(int RegionNum, int SiteNum, const QString &PanelName, TPanelType PanelType);
     bool AddPanelAsRegion(int RegionNum, const QString &PanelName, TPanelType PanelType);
     // Deletes every file of the entry (name + "." + any extension, exact stem) from the version
-    // folder; the entry stays. False when a file could not be deleted.
+    // folder; the entry stays. False when a file could not be deleted. DeletePanelFile, DeletePanel,
+    // DeleteSite and DeleteRegion check every panel name first: one that is no file stem of its own
+    // (a path, a wildcard, the project file's stem "Project") raises EQeltError before any file goes.
     bool DeletePanelFile(int RegionNum, int SiteNum, int PanelNum);
     bool DeletePanel(int RegionNum, int SiteNum, int PanelNum);
     bool DeleteSite(int RegionNum, int SiteNum);
