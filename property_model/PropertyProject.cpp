@@ -42,6 +42,30 @@ constexpr TFieldMap kFields[] = {
     {"SiteCounter", "SiteCounter", true, true},  {"PanelCounter", "PanelCounter", true, true},
 };
 
+// The project file ("Project.XML") shares the version folder with the panels' files, so a panel of
+// its stem would overwrite it on creation and delete it with the panel's files.
+constexpr char kProjectFileStem[] = "Project";
+constexpr char kPanelNameIsProjectFile[] = "The panel name \"%1\" cannot be used: it is the name of the project file.";
+
+// A panel's name is the stem of its files: refused (EQeltError) when it is no single path
+// component or is the project file's stem (letter case ignored, as the store's file names are).
+void CheckPanelStem(const QString &aPanelName)
+{
+    CheckPathName(aPanelName, TPathNameKind::pnPanel);
+    if (aPanelName.compare(QLatin1String(kProjectFileStem), Qt::CaseInsensitive) == 0)
+        throw EQeltError(QString::fromLatin1(kPanelNameIsProjectFile).arg(aPanelName));
+}
+
+// Every named entry of the site, checked before the first file of a deletion goes.
+void CheckPanelStems(IProject::TXMLSiteType &aSite)
+{
+    for (int p = 0; p < aSite.Count(); ++p) {
+        const QString name = aSite.Panel(p)->Get_Name();
+        if (!name.isEmpty())
+            CheckPanelStem(name);
+    }
+}
+
 // Panel-entry fields, looked up after upper-casing the name.
 constexpr std::pair<const char *, const char *> kPanelFields[] = {
     {"ITEMNAME", "Name"}, {"PANELTYPE", "PanelType"}, {"STATUS", "Status"}};
@@ -304,7 +328,7 @@ bool TPropProject::SetPanelInfo(int RegionNum, int SiteNum, int PanelNum, const 
     const char *attr = FindPanelField(PropName);
     IXMLPanel panel = Root().Region(RegionNum)->Site(SiteNum)->Panel(PanelNum);
     if (attr && qstrcmp(attr, "Name") == 0)
-        CheckPathName(Value, TPathNameKind::pnPanel);   // the stem of the panel's files
+        CheckPanelStem(Value);   // the stem of the panel's files
     if (attr)
         panel->SetByName(attr, Value);
     Root().Resync();
@@ -426,7 +450,7 @@ bool TPropProject::AddPanel(int RegionNum, int SiteNum, int PanelNum, const QStr
                             TPanelType PanelType)
 {
     // The name becomes the stem of the panel's files: refuse one that would change a path.
-    CheckPathName(PanelName, TPathNameKind::pnPanel);
+    CheckPanelStem(PanelName);
     IXMLSite site = Root().Region(RegionNum)->Site(SiteNum);
     FillPanel(*site->Insert(PanelNum), PanelName, PanelType, TranslateText(QString(PropProjectMsg::Draft)));
     return Changed();
@@ -434,7 +458,7 @@ bool TPropProject::AddPanel(int RegionNum, int SiteNum, int PanelNum, const QStr
 
 bool TPropProject::AddPanelAsSite(int RegionNum, int SiteNum, const QString &PanelName, TPanelType PanelType)
 {
-    CheckPathName(PanelName, TPathNameKind::pnPanel);
+    CheckPanelStem(PanelName);
     IXMLSite site = Root().Region(RegionNum)->Insert(SiteNum);
     site->Set_Name(QString());
     FillPanel(*site->Add(), PanelName, PanelType, QString(PropProjectMsg::Draft));
@@ -443,7 +467,7 @@ bool TPropProject::AddPanelAsSite(int RegionNum, int SiteNum, const QString &Pan
 
 bool TPropProject::AddPanelAsRegion(int RegionNum, const QString &PanelName, TPanelType PanelType)
 {
-    CheckPathName(PanelName, TPathNameKind::pnPanel);
+    CheckPanelStem(PanelName);
     IXMLRegion region = Root().Insert(RegionNum);
     region->Set_Name(QString());
     IXMLSite site = region->Add();
@@ -457,6 +481,7 @@ bool TPropProject::DeletePanelFile(int RegionNum, int SiteNum, int PanelNum)
     const QString name = Root().Region(RegionNum)->Site(SiteNum)->Panel(PanelNum)->Get_Name();
     if (name.isEmpty())   // an entry without a name owns no files
         return true;
+    CheckPanelStem(name);
     const QString folder = TKAVFiles::Instance().GetProjectVersionPath(GetProject_Name(), GetVersion());
     // Exact stem: name + "." + any extension; a panel "P1" never touches "P10.XML", nor the files
     // of a panel "P1.5".
@@ -483,6 +508,7 @@ QStringList TPropProject::PanelNames()
 
 bool TPropProject::DeleteSiteFiles(IXMLSite aSite)
 {
+    CheckPanelStems(*aSite);   // a bad name deletes nothing at all
     bool ok = true;
     const QStringList others = PanelNames();
     for (int p = 0; p < aSite->Count(); ++p) {
@@ -516,6 +542,8 @@ bool TPropProject::DeleteSite(int RegionNum, int SiteNum)
 bool TPropProject::DeleteRegion(int RegionNum)
 {
     IXMLRegion region = Root().Region(RegionNum);
+    for (int s = 0; s < region->Count(); ++s)   // a bad name deletes nothing at all
+        CheckPanelStems(*region->Site(s));
     bool filesGone = true;
     for (int s = 0; s < region->Count(); ++s)
         filesGone = DeleteSiteFiles(region->Site(s)) && filesGone;
@@ -568,7 +596,8 @@ bool HasSilenceableNACs(TPanelType aType)
 bool TPropProject::NewPanel(TPanelType aPanelType, const QString &aPanelName)
 {
     TKAVFiles &files = TKAVFiles::Instance();
-    const QString panelFile = files.GetPanelFileName(aPanelName);   // checks the name
+    CheckPanelStem(aPanelName);
+    const QString panelFile = files.GetPanelFileName(aPanelName);
     const QString model = EnumName(aPanelType);
     bool written = true;
     auto write = [&](const QString &fileName, const QString &text) {

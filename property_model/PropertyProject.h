@@ -97,7 +97,9 @@ public:
     bool AddPanelAsRegion(int RegionNum, const QString &PanelName, TPanelType PanelType);
     // Deletes every file of the entry (name + "." + any extension, exact stem) from the version
     // folder, but none of another entry whose name extends this one with a dot ("P1.5" for "P1");
-    // the entry stays. False when a file could not be deleted.
+    // the entry stays. False when a file could not be deleted. DeletePanelFile, DeletePanel,
+    // DeleteSite and DeleteRegion check every panel name first: one that is no file stem of its own
+    // (a path, a wildcard, the project file's stem "Project") raises EQeltError before any file goes.
     bool DeletePanelFile(int RegionNum, int SiteNum, int PanelNum);
     bool DeletePanel(int RegionNum, int SiteNum, int PanelNum);
     bool DeleteSite(int RegionNum, int SiteNum);
