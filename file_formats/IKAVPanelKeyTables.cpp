@@ -23,7 +23,7 @@ const TKAVKeyDef KPanel[] = {
     {"In_Suite_Auto_Signal_Silence_Timer", "InSuiteAutoSignalSilenceTimer", F::kfPrefix, "isss"},
     {"Aux_Reset", "AuxReset"},
     {"Daylight_Saving_Time", "DaylightSavings"},
-    {"DST", "", F::kfNotStored},   // the daylight-saving editor row
+    {"Date", "Date"},   // no property sends it: the creation date stays as the new file wrote it
     {"DST_ADjustment", "DSTAdjustment"},
     {"DST_Start_Month", "DSTStartMonth"},
     {"DST_End_Month", "DSTEndMonth"},

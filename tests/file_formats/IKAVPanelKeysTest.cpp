@@ -156,7 +156,7 @@ TEST(IKAVPanelKeys, KeysNotStoredAndLetterCase)
     FakeElement e;
     QString v = "stale";
     // Exact letter case only; unknown keys and keys with no attribute are not handled.
-    for (const char *key : {"Marketplace", "cms_path", "DST", "IPSettings", "Date", "Nothing"}) {
+    for (const char *key : {"Marketplace", "cms_path", "DST", "IPSettings", "date", "Nothing"}) {
         EXPECT_FALSE(KAVStoreByKey(KAVPanelKeys(), e.Access(), key, "x", KFakeCipher)) << key;
         EXPECT_FALSE(KAVReadByKey(KAVPanelKeys(), e.Access(), key, v, KFakeCipher)) << key;
         EXPECT_TRUE(v.isEmpty());
@@ -191,4 +191,10 @@ TEST(IKAVPanelKeys, KeysNotStoredAndLetterCase)
     EXPECT_TRUE(KAVReadByKey(KAVCommentKeys(), e.Access(), "Comment", v, KFakeCipher));
     EXPECT_EQ(v, "line 1\r\nline 2");
     EXPECT_EQ(KAVPanelKeys().size(), 74u);
+    // "Date" is one of the 74 names (no property sends it, so the creation date stays as written).
+    FakeElement root;
+    EXPECT_TRUE(KAVStoreByKey(KAVPanelKeys(), root.Access(), "Date", "46368.75", KFakeCipher));
+    EXPECT_EQ(root.Attrs.value("Date"), "46368.75");
+    EXPECT_TRUE(KAVReadByKey(KAVPanelKeys(), root.Access(), "Date", v, KFakeCipher));
+    EXPECT_EQ(v, "46368.75");
 }
