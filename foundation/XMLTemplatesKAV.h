@@ -52,6 +52,9 @@ inline constexpr const char *KAVDefaultPassword = "8695";
 inline constexpr const char *KAVDefaultLevel1Password = "7581";
 inline constexpr const char *KAVDefaultAnnunciatorPassword = "5986";
 
+inline constexpr const char *KAVCannotEncipherCodes =
+    "The new panel's codes cannot be enciphered: the installation key is not available.";
+
 // The IP-account key text that means "no key set": 32 zero digits.
 inline constexpr const char *KAVNoIPAccountKey = "00000000000000000000000000000000";
 
@@ -76,6 +79,6 @@ QString BuildNewKAVPanelXML(const QString &panelName, const QString &model, cons
                             const TKAVDefaultCodes &codes, const TKAVEncipher &encipher);
 
 // The whole document as a new panel receives it: now, the codes from the settings, enciphered with
-// the installation key. Cannot fail short of the cipher failing; a cipher that fails gives empty
-// attributes, never clear text.
+// the installation key. Raises EQeltError (KAVCannotEncipherCodes) when a code cannot be enciphered
+// (no installation key): a panel is never made without its codes, nor with them in clear.
 QString GetNewKAVPanelXML(const QString &panelName, const QString &model, const QString &settingsFile = {});

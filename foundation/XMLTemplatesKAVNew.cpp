@@ -3,6 +3,7 @@
 #include "foundation/XMLTemplatesKAV.h"
 
 #include "foundation/Crypto.h"
+#include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/SettingsStore.h"
 
@@ -17,6 +18,13 @@ TKAVDefaultCodes ReadKAVDefaultCodes(const QString &settingsFile)
 
 QString GetNewKAVPanelXML(const QString &panelName, const QString &model, const QString &settingsFile)
 {
+    // A code the cipher could not take would leave the new panel without its passwords: refuse it.
+    const auto encipher = [](const QString &plain) {
+        const QString cipher = EncryptWithInstallKey(plain);
+        if (cipher.isEmpty() && !plain.isEmpty())
+            throw EQeltError(QString::fromLatin1(KAVCannotEncipherCodes));
+        return cipher;
+    };
     return BuildNewKAVPanelXML(panelName, model, QDateTime::currentDateTime(), ReadKAVDefaultCodes(settingsFile),
-                               [](const QString &plain) { return EncryptWithInstallKey(plain); });
+                               encipher);
 }

@@ -361,6 +361,7 @@ TEST(XMLTemplatesKAV, OneCreationTimeWithADotInEveryLocale)
 }
 
 #include "foundation/Crypto.h"
+#include "foundation/QeltError.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -431,5 +432,8 @@ TEST(XMLTemplatesKAV, CodesAndKeysNeverInClearAndDefaultsComeFromTheSettings)
     ParsedDoc q;
     ASSERT_NO_FATAL_FAILURE(Parse(q, GetNewKAVPanelXML("Lobby", "QYXF", settings)));
     EXPECT_EQ(DecryptWithInstallKey(QString::fromLatin1(q.Root.attribute("Password").value())), "1357");
+
+    // Without the installation key no new panel is made at all.
     FreeCrypto();
+    EXPECT_THROW(GetNewKAVPanelXML("Lobby", "QYXF", settings), EQeltError);
 }
