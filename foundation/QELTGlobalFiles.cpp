@@ -70,10 +70,13 @@ const char *NameFault(const QString &name, bool mayBeEmpty)
     return nullptr;
 }
 
-// True for a file whose name is stem + "." + anything, letter case ignored.
+// True for a file whose name is stem + "." + one extension, letter case ignored. The extension holds
+// no further ".": panel names may contain dots, so "P1.B.XML" is a file of panel "P1.B", never of
+// panel "P1".
 bool HasStem(const QString &fileName, const QString &stem)
 {
     return fileName.size() > stem.size() && fileName.at(stem.size()) == QLatin1Char('.')
+           && fileName.indexOf(QLatin1Char('.'), stem.size() + 1) < 0
            && fileName.startsWith(stem, Qt::CaseInsensitive);
 }
 
