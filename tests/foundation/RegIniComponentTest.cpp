@@ -197,6 +197,41 @@ TEST_F(RegIniTest, BuiltInPhraseIsASetting)
     EXPECT_EQ(DecryptWithBuiltInPhrase(underDefault), secret);
 }
 
+TEST_F(RegIniTest, BuiltInPhraseIsTheSettingAlsoWithoutTheSettingsObject)
+{
+    // The user's store holds a site's own phrase; documents written before the settings object
+    // exists (the built-in templates at start-up) must be readable while it lives, and after.
+    // The user's store of this process only is moved to the test's folder: other test programs
+    // running beside this one keep the default phrase.
+    struct TRestorePath
+    {
+        ~TRestorePath()
+        {
+            const QString standard = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, standard);
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, standard);
+        }
+    } restorePath;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, fDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, fDir.path());
+    ASSERT_TRUE(OpenSettingsStore({})->fileName().startsWith(fDir.path()));
+    const QString key = QStringLiteral("Settings/") + QLatin1String(kBuiltInPhraseSetting);
+    OpenSettingsStore({})->setValue(key, QStringLiteral("A site's own phrase"));
+
+    const QString secret = "Access code 1234";
+    EXPECT_EQ(BuiltInPhrase(), "A site's own phrase");
+    const QString before = EncryptWithBuiltInPhrase(secret);
+    {
+        TRegIniObj reg(KAV_QYX);
+        EXPECT_EQ(DecryptWithBuiltInPhrase(before), secret);
+        EXPECT_EQ(DecryptWithBuiltInPhrase(EncryptWithBuiltInPhrase(secret)), secret);
+    }
+    EXPECT_EQ(DecryptWithBuiltInPhrase(before), secret);
+
+    OpenSettingsStore({})->setValue(key, QString());
+    EXPECT_EQ(BuiltInPhrase(), kDefaultBuiltInPhrase) << "empty means the default";
+}
+
 TEST_F(RegIniTest, ActiveComPortLists)
 {
     QStringList listed = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
