@@ -3,6 +3,7 @@
 #include "foundation/Crypto.h"
 #include "foundation/QeltError.h"
 #include "foundation/SettingsStore.h"
+#include "support/PrivateUserSettings.h"
 
 #include <QFile>
 #include <QSettings>
@@ -201,19 +202,7 @@ TEST_F(RegIniTest, BuiltInPhraseIsTheSettingAlsoWithoutTheSettingsObject)
 {
     // The user's store holds a site's own phrase; documents written before the settings object
     // exists (the built-in templates at start-up) must be readable while it lives, and after.
-    // The user's store of this process only is moved to the test's folder: other test programs
-    // running beside this one keep the default phrase.
-    struct TRestorePath
-    {
-        ~TRestorePath()
-        {
-            const QString standard = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, standard);
-            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, standard);
-        }
-    } restorePath;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, fDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, fDir.path());
+    const TPrivateUserSettings privateStore(fDir.path());
     ASSERT_TRUE(OpenSettingsStore({})->fileName().startsWith(fDir.path()));
     const QString key = QStringLiteral("Settings/") + QLatin1String(kBuiltInPhraseSetting);
     OpenSettingsStore({})->setValue(key, QStringLiteral("A site's own phrase"));

@@ -5,8 +5,10 @@
 
 #include "foundation/Crypto.h"
 #include "foundation/SettingsStore.h"
+#include "support/PrivateUserSettings.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -161,6 +163,10 @@ TEST(ConvPanelTemplatesTest, PublicRoutinesFillInNowAndTheEncipheredDefaultCode)
 // The default access codes are passwords: a value in the user's settings replaces the built-in one.
 TEST(ConvPanelTemplatesTest, DefaultAccessCodesComeFromTheSettings)
 {
+    // In a store of this test's own: the shared one is read by tests running beside this one.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const TPrivateUserSettings privateStore(folder.path());
     {
         const std::unique_ptr<QSettings> store = OpenSettingsStore({});
         store->setValue(QStringLiteral("Settings/%1").arg(QLatin1String(KRODefaultAccessCodeValue)), "1234567");
