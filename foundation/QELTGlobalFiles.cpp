@@ -165,7 +165,12 @@ bool DeleteFolderTree(const QString &folder)
 {
     if (folder.isEmpty())
         return false;
-    const QFileInfo info(folder);
+    // Without its trailing "/": a link named with one ("Projects/P1/") is resolved by the system,
+    // and would be taken for the folder it points at.
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const QFileInfo info(path);
     if (info.isSymLink())
         return QFile::remove(info.absoluteFilePath());
     if (!info.exists())

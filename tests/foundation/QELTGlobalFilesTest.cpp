@@ -87,6 +87,11 @@ TEST_F(FolderTest, DeleteFolderTreeNeverFollowsALinkOutOfTheTree)
     EXPECT_TRUE(DeleteFolderTree(P("alias")));
     EXPECT_FALSE(QFileInfo(P("alias")).isSymLink());
     EXPECT_EQ(Get(P("keep/precious.XML")), "keep");
+    // Named with its trailing "/", as every folder of the store is: still only the link goes.
+    ASSERT_TRUE(QFile::link(P("keep"), P("alias")));
+    EXPECT_TRUE(DeleteFolderTree(P("alias/")));
+    EXPECT_FALSE(QFileInfo(P("alias")).isSymLink());
+    EXPECT_EQ(Get(P("keep/precious.XML")), "keep");
 
     EXPECT_FALSE(DeleteFolderTree(QString()));
     EXPECT_TRUE(DeleteFolderTree(P("never-there")));
