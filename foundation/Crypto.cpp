@@ -1,6 +1,7 @@
 #include "foundation/Crypto.h"
 
 #include "foundation/QeltError.h"
+#include "foundation/SettingsStore.h"
 #include "foundation/crc.h"
 #include "property_model/PropertyType.h"
 
@@ -311,7 +312,7 @@ QString BuiltInPhrase()
         QMutexLocker locker(&state.lock);
         source = state.phraseSource;
     }
-    return source ? source() : QString::fromLatin1(kDefaultBuiltInPhrase);
+    return source ? source() : ReadSettingsTextOr({}, kBuiltInPhraseSetting, kDefaultBuiltInPhrase);
 }
 
 // ---- Cipher pairs -------------------------------------------------------------------------------

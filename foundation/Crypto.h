@@ -27,6 +27,8 @@
 // Default of the built-in pass phrase. The phrase in force is a settings value (TRegIniObj) with this
 // default, so that a site can change it; texts enciphered under one phrase read only under the same.
 inline constexpr char kDefaultBuiltInPhrase[] = "QWV Lakemoor Outdoor Harvyx with Cobalt Dwarf Bay";
+// The name of that settings value, in section "Settings".
+inline constexpr char kBuiltInPhraseSetting[] = "BuiltInPhrase";
 
 // Pass-phrase key derivation: PBKDF2-HMAC-SHA256, 32-byte key. Changing either value makes every
 // stored cipher text unreadable.
@@ -61,7 +63,11 @@ QByteArray ReadOrCreateInstallationId(const QString &dataFolder);
 const QByteArray &InstallKey();
 
 // Where the built-in pass phrase is read from at each use. The settings object installs itself here
-// while it lives; with no source (nullptr) the phrase is kDefaultBuiltInPhrase.
+// while it lives; with no source (nullptr: before the main window makes it, after it is gone) the
+// phrase is read from the user's settings store all the same (ReadSettingsTextOr), and is
+// kDefaultBuiltInPhrase when the value is missing or empty. A phrase that depended on whether the
+// settings object lives would encipher the documents written at start-up under another key than
+// the one that later reads them.
 void SetBuiltInPhraseSource(std::function<QString()> source);
 QString BuiltInPhrase();
 

@@ -70,10 +70,13 @@ const char *NameFault(const QString &name, bool mayBeEmpty)
     return nullptr;
 }
 
-// True for a file whose name is stem + "." + anything, letter case ignored.
+// True for a file whose name is stem + "." + one extension, letter case ignored. The extension holds
+// no further ".": panel names may contain dots, so "P1.B.XML" is a file of panel "P1.B", never of
+// panel "P1".
 bool HasStem(const QString &fileName, const QString &stem)
 {
     return fileName.size() > stem.size() && fileName.at(stem.size()) == QLatin1Char('.')
+           && fileName.indexOf(QLatin1Char('.'), stem.size() + 1) < 0
            && fileName.startsWith(stem, Qt::CaseInsensitive);
 }
 
@@ -162,7 +165,12 @@ bool DeleteFolderTree(const QString &folder)
 {
     if (folder.isEmpty())
         return false;
-    const QFileInfo info(folder);
+    // Without its trailing "/": a link named with one ("Projects/P1/") is resolved by the system,
+    // and would be taken for the folder it points at.
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const QFileInfo info(path);
     if (info.isSymLink())
         return QFile::remove(info.absoluteFilePath());
     if (!info.exists())

@@ -34,18 +34,18 @@ bool CopyFolderFiles(const QString &source, const QString &dest);
 // False for an empty Folder, and when the folder still exists afterwards.
 bool DeleteFolderTree(const QString &folder);
 
-// Renames every file of Folder whose name is OldPart + "." + anything (letter case ignored) to
-// NewPart + the same "." + rest. Exact stem, never a wildcard: OldPart "P1" does not touch
-// "P10.XML". An existing target is never overwritten; that file is skipped.
+// Renames every file of Folder whose name is OldPart + "." + an extension without a further "."
+// (letter case ignored) to NewPart + the same "." + extension. Exact stem, never a wildcard: OldPart
+// "P1" touches neither "P10.XML" nor "P1.B.XML" (a file of panel "P1.B"). An existing target is never
+// overwritten; that file is skipped.
 // OldPart and NewPart are panel names and are checked (CheckPathName, throws EQeltError).
 // Returns true when every matching file was renamed.
 bool RenameFilesByPattern(const QString &folder, const QString &oldPart, const QString &newPart);
 
-// Deletes every file of Folder whose name is Part + "." + anything (letter case ignored): every file
-// of one panel. Same matching and check as RenameFilesByPattern. True when every match was deleted.
-// A panel name may hold a dot, so "P1.5.XML" matches Part "P1" too; a file that is equally
-// OtherPart + "." + anything for a longer name in OtherParts (the project's other panels) belongs to
-// that panel and stays.
+// Deletes every file of Folder whose name is Part + "." + an extension with no further dot (letter
+// case ignored): every file of one panel. Same matching and check as RenameFilesByPattern. True when
+// every match was deleted. A file that is equally OtherPart + "." + an extension for a longer name in
+// OtherParts (the project's other panels) belongs to that panel and stays.
 bool DeleteFilesByPattern(const QString &folder, const QString &part, const QStringList &otherParts = {});
 
 // Directory-entry tests on DOS attribute words (bit 4, value 16, is the directory bit).

@@ -23,7 +23,7 @@ constexpr TSetting kLastSelCorr{kSettingsSection, "LastSelCorr", "0"};
 constexpr TSetting kLastSelZone{kSettingsSection, "LastSelZone", "0"};
 constexpr TSetting kLastSelUserKey{kSettingsSection, "LastSelUserKey", "0"};
 constexpr TSetting kHelpLinks{kSettingsSection, "HelpLinks", "0"};
-constexpr TSetting kBuiltInPhrase{kSettingsSection, "BuiltInPhrase", kDefaultBuiltInPhrase};
+constexpr TSetting kBuiltInPhrase{kSettingsSection, kBuiltInPhraseSetting, kDefaultBuiltInPhrase};
 constexpr TSetting kRememberUserName{nullptr, "RememberUserName", "0"};
 constexpr TSetting kLastUser{nullptr, "LastUser", ""};
 

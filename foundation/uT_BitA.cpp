@@ -239,8 +239,12 @@ TBitArrayHelper::TBitArrayHelper(const QByteArray &AHexStr, int BitSize)
 
 void TBitArrayHelper::Reset(const QByteArray &AHexValue, int BitSize)
 {
-    fBitArray.reset();
-    InitFromHex(AHexValue, BitSize);
+    // Built aside first: a size the allocation refuses raises with this helper still whole, never
+    // without an array to work on.
+    TBitArrayHelper fresh(AHexValue, BitSize);
+    fBitArray = std::move(fresh.fBitArray);
+    fHexValue = std::move(fresh.fHexValue);
+    fAutoBitSize = fresh.fAutoBitSize;
 }
 
 int TBitArrayHelper::HexBitSize(const QByteArray &AHexStr)

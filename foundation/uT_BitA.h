@@ -100,6 +100,7 @@ class TBitArrayHelper
 {
 public:
     TBitArrayHelper(const QByteArray &AHexStr, int BitSize);
+    // Rebuilds the helper as the constructor does; when that raises, the helper is left as it was.
     void Reset(const QByteArray &AHexValue, int BitSize);
 
     bool GetBit(int BitOffset) const { return fBitArray->GetBit(BitOffset); }

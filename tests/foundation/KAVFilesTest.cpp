@@ -265,6 +265,18 @@ TEST_F(KAVFilesTest, ProjectFoldersAreMadeAndDeletedWithoutTouchingNeighbours)
     EXPECT_FALSE(QFileInfo::exists(fFiles->GetProjPath("P1")));
     EXPECT_EQ(Get(fFiles->GetProjectFileName("P10", "1.0")), "other");
 
+    // A project or version folder that is a link to a folder elsewhere: the link goes, never what
+    // it points at.
+    Put(fApp + "elsewhere/precious.XML", "keep");
+    ASSERT_TRUE(QFile::link(fApp + "elsewhere", fFiles->ProjectsDir() + "Linked"));
+    ASSERT_TRUE(QFile::link(fApp + "elsewhere", fFiles->GetProjPath("P10") + "2.0"));
+    EXPECT_TRUE(fFiles->DeleteProjectDir("P10", "2.0"));
+    EXPECT_TRUE(fFiles->DeleteProjectDir("Linked"));
+    EXPECT_FALSE(QFileInfo(fFiles->ProjectsDir() + "Linked").isSymLink());
+    EXPECT_FALSE(QFileInfo(fFiles->GetProjPath("P10") + "2.0").isSymLink());
+    EXPECT_EQ(Get(fApp + "elsewhere/precious.XML"), "keep");
+    EXPECT_EQ(Get(fFiles->GetProjectFileName("P10", "1.0")), "other");
+
     // One level at a time: without the project folder no version folder appears.
     TKAVFiles elsewhere(fApp + "nowhere");
     elsewhere.CreateNewProjFolder("P1", "1.0");

@@ -87,6 +87,11 @@ TEST_F(FolderTest, DeleteFolderTreeNeverFollowsALinkOutOfTheTree)
     EXPECT_TRUE(DeleteFolderTree(P("alias")));
     EXPECT_FALSE(QFileInfo(P("alias")).isSymLink());
     EXPECT_EQ(Get(P("keep/precious.XML")), "keep");
+    // Named with its trailing "/", as every folder of the store is: still only the link goes.
+    ASSERT_TRUE(QFile::link(P("keep"), P("alias")));
+    EXPECT_TRUE(DeleteFolderTree(P("alias/")));
+    EXPECT_FALSE(QFileInfo(P("alias")).isSymLink());
+    EXPECT_EQ(Get(P("keep/precious.XML")), "keep");
 
     EXPECT_FALSE(DeleteFolderTree(QString()));
     EXPECT_TRUE(DeleteFolderTree(P("never-there")));
@@ -94,11 +99,13 @@ TEST_F(FolderTest, DeleteFolderTreeNeverFollowsALinkOutOfTheTree)
 
 TEST_F(FolderTest, RenameFilesByPatternMatchesTheExactStemOnly)
 {
-    for (const char *name : {"P1.XML", "p1.act", "P1.ORG.bak", "P10.XML", "P1", "P1X.XML", "xP1.XML", "Q.P1.XML"})
+    // "P1.B.XML" and "P1.ORG.bak" belong to the panels "P1.B" and "P1.ORG": panel names may hold dots.
+    for (const char *name :
+         {"P1.XML", "p1.act", "P1.ORG.bak", "P1.B.XML", "P10.XML", "P1", "P1X.XML", "xP1.XML", "Q.P1.XML"})
         Put(P(QString::fromLatin1(name)), name);
     EXPECT_TRUE(RenameFilesByPattern(fTmp.path() + QLatin1Char('/'), QStringLiteral("P1"), QStringLiteral("Lobby")));
     EXPECT_EQ(Names(fTmp.path()),
-              (QStringList{"Lobby.ORG.bak", "Lobby.XML", "Lobby.act", "P1", "P10.XML", "P1X.XML",
+              (QStringList{"Lobby.XML", "Lobby.act", "P1", "P1.B.XML", "P1.ORG.bak", "P10.XML", "P1X.XML",
                            "Q.P1.XML", "xP1.XML"}));
     EXPECT_EQ(Get(P("Lobby.act")), "p1.act");
 }
@@ -116,10 +123,13 @@ TEST_F(FolderTest, RenameFilesByPatternNeverOverwrites)
 
 TEST_F(FolderTest, DeleteFilesByPatternDeletesOnePanelsFiles)
 {
-    for (const char *name : {"P1.XML", "p1.ACT", "P10.XML", "P1X.XML", "P1"})
+    for (const char *name : {"P1.XML", "p1.ACT", "P10.XML", "P1X.XML", "P1", "P1.B.XML", "p1.b.act"})
         Put(P(QString::fromLatin1(name)), name);
     ASSERT_TRUE(QDir().mkpath(P("P1.dir")));
     EXPECT_TRUE(DeleteFilesByPattern(fTmp.path() + QLatin1Char('/'), QStringLiteral("P1")));
+    EXPECT_EQ(Names(fTmp.path()), (QStringList{"P1", "P1.B.XML", "P1.dir", "P10.XML", "P1X.XML", "p1.b.act"}));
+    // The panel with a dot in its name has its own files, and only those go with it.
+    EXPECT_TRUE(DeleteFilesByPattern(fTmp.path() + QLatin1Char('/'), QStringLiteral("P1.B")));
     EXPECT_EQ(Names(fTmp.path()), (QStringList{"P1", "P1.dir", "P10.XML", "P1X.XML"}));
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Crypto.h"
 #include "foundation/QeltError.h"
 #include "foundation/SettingsStore.h"
+#include "support/PrivateUserSettings.h"
 
 #include <QFile>
 #include <QSettings>
@@ -195,6 +196,29 @@ TEST_F(RegIniTest, BuiltInPhraseIsASetting)
     }
     EXPECT_EQ(BuiltInPhrase(), kDefaultBuiltInPhrase) << "the source goes with the object";
     EXPECT_EQ(DecryptWithBuiltInPhrase(underDefault), secret);
+}
+
+TEST_F(RegIniTest, BuiltInPhraseIsTheSettingAlsoWithoutTheSettingsObject)
+{
+    // The user's store holds a site's own phrase; documents written before the settings object
+    // exists (the built-in templates at start-up) must be readable while it lives, and after.
+    const TPrivateUserSettings privateStore(fDir.path());
+    ASSERT_TRUE(OpenSettingsStore({})->fileName().startsWith(fDir.path()));
+    const QString key = QStringLiteral("Settings/") + QLatin1String(kBuiltInPhraseSetting);
+    OpenSettingsStore({})->setValue(key, QStringLiteral("A site's own phrase"));
+
+    const QString secret = "Access code 1234";
+    EXPECT_EQ(BuiltInPhrase(), "A site's own phrase");
+    const QString before = EncryptWithBuiltInPhrase(secret);
+    {
+        TRegIniObj reg(KAV_QYX);
+        EXPECT_EQ(DecryptWithBuiltInPhrase(before), secret);
+        EXPECT_EQ(DecryptWithBuiltInPhrase(EncryptWithBuiltInPhrase(secret)), secret);
+    }
+    EXPECT_EQ(DecryptWithBuiltInPhrase(before), secret);
+
+    OpenSettingsStore({})->setValue(key, QString());
+    EXPECT_EQ(BuiltInPhrase(), kDefaultBuiltInPhrase) << "empty means the default";
 }
 
 TEST_F(RegIniTest, ActiveComPortLists)
