@@ -47,10 +47,21 @@ bool LooksWide(const QByteArray &data)
     return (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE) || b0 == 0 || b1 == 0;
 }
 
-// The encoding named by an 8-bit document's declaration, or empty text when it names none.
+// Where an 8-bit document's own text begins: after a UTF-8 byte-order mark.
+qsizetype TextStart(const QByteArray &data)
+{
+    return data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+// The encoding named by an 8-bit document's declaration, or empty text when it names none. Blanks
+// before the declaration are passed over here so that the encoding is known; the parse then refuses
+// them, as a declaration must be the very first text.
 QString DeclaredEncoding(const QByteArray &data)
 {
-    qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    qsizetype start = TextStart(data);
+    while (start < data.size() && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r'
+                                   || data[start] == '\n'))
+        ++start;
     if (data.mid(start, 5) != "<?xml")
         return {};
     const qsizetype end = data.indexOf("?>", start);
@@ -132,7 +143,8 @@ void TXMLDocument::Parse(const QByteArray &data)
     };
 
     pugi::xml_encoding encoding = pugi::encoding_auto;
-    if (!LooksWide(data)) {
+    const bool wide = LooksWide(data);
+    if (!wide) {
         const QString declared = DeclaredEncoding(data);
         if (IsLatin1Name(declared))
             encoding = pugi::encoding_latin1;
@@ -168,7 +180,9 @@ void TXMLDocument::Parse(const QByteArray &data)
             fail(XMLMsg::ReasonTopLevelText(), node.offset_debug(), text);
             break;
         case pugi::node_declaration:
-            if (!first)
+            // Not even blanks may precede it: the parser drops them, and the encoding it names
+            // must be the one the whole file was read in.
+            if (!first || (!wide && data.mid(TextStart(data), 5) != "<?xml"))
                 fail(XMLMsg::ReasonLateDeclaration(), node.offset_debug(), text);
             break;
         default:

@@ -48,6 +48,7 @@ TEST(XMLMalformed, EveryDamagedFileFailsWithItsErrorAndChangesNothing)
         {"two roots", good + "<KAVPanelExtension/>", "Only one top level element is allowed"},
         {"text after the root", good + "garbage", "Text is not allowed outside the document element"},
         {"text before the root", QByteArray("garbage<KAVPanelExtension/>"), "Text is not allowed outside the document element"},
+        {"blank line before the declaration", "\r\n" + good, "The XML declaration must come first"},
         {"late declaration", "<KAVPanelExtension/>" + decl, "is not well-formed XML"},
         {"DTD with external entity",
          decl + "<!DOCTYPE KAVPanelExtension [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
