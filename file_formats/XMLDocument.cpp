@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 constinit const TXMLElementDef XMLPlainNode = XMLElement<TXMLNode>(nullptr);
 
 namespace {
@@ -103,6 +107,33 @@ void LineAndColumn(const QByteArray &data, qint64 offset, qint64 &line, qint64 &
     }
 }
 
+// XML allows an attribute name once per element; the DOM does not check it. A file that repeats one
+// is refused rather than read with one of its two values chosen silently.
+struct DuplicateAttributeFinder : pugi::xml_tree_walker {
+    pugi::xml_node element;
+    const char *name = nullptr;
+    std::vector<const char *> names;
+
+    bool for_each(pugi::xml_node &node) override
+    {
+        if (node.type() != pugi::node_element || !node.first_attribute())
+            return true;
+        names.clear();
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+            names.push_back(a.name());
+        const auto less = [](const char *a, const char *b) { return std::strcmp(a, b) < 0; };
+        std::sort(names.begin(), names.end(), less);
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            if (std::strcmp(names[i - 1], names[i]) == 0) {
+                element = node;
+                name = names[i];
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
 struct ByteArrayWriter : pugi::xml_writer {
     QByteArray out;
     void write(const void *data, size_t size) override
@@ -192,6 +223,11 @@ void TXMLDocument::Parse(const QByteArray &data)
     }
     if (elements == 0)
         fail(XMLMsg::ReasonNoRoot(), data.size(), text);
+
+    DuplicateAttributeFinder duplicates;
+    if (!fDom.traverse(duplicates))
+        fail(XMLMsg::ReasonDuplicateAttribute(QString::fromUtf8(duplicates.name)),
+             duplicates.element.offset_debug(), text);
 }
 
 QByteArray TXMLDocument::SaveToXML() const

@@ -41,6 +41,8 @@ TEST(XMLMalformed, EveryDamagedFileFailsWithItsErrorAndChangesNothing)
         {"truncated before the root's end", good.left(good.lastIndexOf("</")), "Start-end tags mismatch"},
         {"mismatched end tag", Replaced(good, "</Zones>", "</Zone>"), "Start-end tags mismatch"},
         {"unclosed attribute", Replaced(good, "Number=\"2\"", "Number=\"2"), "is not well-formed XML"},
+        {"repeated attribute", Replaced(good, "Number=\"2\"", "Number=\"2\" Number=\"7\""),
+         "Duplicate attribute \"Number\""},
         {"bad element name", Replaced(good, "<Zones>", "<1Zones>"), "is not well-formed XML"},
         {"NUL byte in text", Replaced(good, "Zone 2", QByteArray("Zo\0ne", 5)), "is not well-formed XML"},
         {"wrong root", decl + "<Activities><Activity/></Activities>", "Interface not supported"},
