@@ -76,6 +76,15 @@ QString DeclaredEncoding(const QByteArray &data)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// Whether an 8-bit document read in `used` declares that encoding (no encoding named means UTF-8).
+bool SameEncoding(pugi::xml_encoding used, const char *declared)
+{
+    const QString name = QString::fromUtf8(declared);
+    if (IsLatin1Name(name))
+        return used == pugi::encoding_latin1;
+    return (name.isEmpty() || IsUtf8Name(name)) && used == pugi::encoding_utf8;
+}
+
 bool HasHighBytes(const QByteArray &data)
 {
     for (char c : data)
@@ -215,6 +224,10 @@ void TXMLDocument::Parse(const QByteArray &data)
             // must be the one the whole file was read in.
             if (!first || (!wide && data.mid(TextStart(data), 5) != "<?xml"))
                 fail(XMLMsg::ReasonLateDeclaration(), node.offset_debug(), text);
+            // The encoding was taken from the text before parsing; the declaration as parsed is
+            // what a save writes back, so the two must agree or the saved file would not read.
+            if (!wide && !SameEncoding(encoding, node.attribute("encoding").value()))
+                fail(XMLMsg::ReasonBadDeclaration(), node.offset_debug(), text);
             break;
         default:
             break;

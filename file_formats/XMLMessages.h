@@ -63,6 +63,7 @@ inline QString ReasonDuplicateAttribute(const QString &name)
 {
     return QStringLiteral("Duplicate attribute \"%1\"").arg(name);
 }
+inline QString ReasonBadDeclaration() { return QStringLiteral("Malformed XML declaration"); }
 inline QString ReasonDTD() { return QStringLiteral("DTD is prohibited"); }
 inline QString ReasonInvalidUtf8() { return QStringLiteral("Invalid character for the UTF-8 encoding"); }
 inline QString ReasonUnsupportedEncoding(const QString &encoding)

@@ -51,6 +51,14 @@ TEST(XMLMalformed, EveryDamagedFileFailsWithItsErrorAndChangesNothing)
         {"text after the root", good + "garbage", "Text is not allowed outside the document element"},
         {"text before the root", QByteArray("garbage<KAVPanelExtension/>"), "Text is not allowed outside the document element"},
         {"blank line before the declaration", "\r\n" + good, "The XML declaration must come first"},
+        // The parser lets "/>" close a declaration and "?>" an element: the encoding read from the
+        // text then is not the one the declaration holds, and a save would not load again.
+        {"declaration closed early", QByteArray("<?xml version=\"1.0\"/><KAVPanelExtension Note=\"Caf\xE9\" "
+                                                "encoding=\"ISO-8859-1\"?>"),
+         "Malformed XML declaration"},
+        {"encoding named by another attribute",
+         "<?xml version=\"1.0\" xencoding=\"UTF-8\" encoding=\"ISO-8859-1\"?><KAVPanelExtension/>",
+         "Malformed XML declaration"},
         {"late declaration", "<KAVPanelExtension/>" + decl, "is not well-formed XML"},
         {"DTD with external entity",
          decl + "<!DOCTYPE KAVPanelExtension [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
