@@ -53,6 +53,16 @@ bool ParseInt32(const char *text, qint32 &value)
     return true;
 }
 
+// The first child element named tag. A plain child(tag) would also find a processing instruction of
+// that name, which can hold neither attributes nor children.
+pugi::xml_node ChildElement(pugi::xml_node parent, const char *tag)
+{
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && std::strcmp(child.name(), tag) == 0)
+            return child;
+    return {};
+}
+
 } // namespace
 
 // ---- TXMLNode ----
@@ -98,13 +108,13 @@ bool TXMLNode::HasAttribute(const char *name) const
 
 bool TXMLNode::HasChildElement(const char *tag) const
 {
-    return bool(Node().child(tag));
+    return bool(ChildElement(Node(), tag));
 }
 
 // The text node of a child-element value, creating the child (last) and an empty text node as needed.
 pugi::xml_node TXMLNode::TextNodeOf(const TXMLMemberDef &m)
 {
-    pugi::xml_node element = Node().child(m.Name);
+    pugi::xml_node element = ChildElement(Node(), m.Name);
     if (!element) {
         element = fNode.append_child(m.Name);
         ChildrenChanged(m.Name);
@@ -209,7 +219,7 @@ TXMLRef<TXMLNode> TXMLNode::ChildNode(std::string_view tag)
     for (const TXMLElementDef *child : fDef->Children) {
         if (std::string_view(child->Tag) != tag)
             continue;
-        pugi::xml_node element = node.child(child->Tag);
+        pugi::xml_node element = ChildElement(node, child->Tag);
         if (!element) {
             element = node.append_child(child->Tag);
             ChildrenChanged(child->Tag);
@@ -221,7 +231,7 @@ TXMLRef<TXMLNode> TXMLNode::ChildNode(std::string_view tag)
 
 bool TXMLNode::RemoveChildElement(const char *tag)
 {
-    pugi::xml_node element = Node().child(tag);
+    pugi::xml_node element = ChildElement(Node(), tag);
     if (!element)
         return false;
     fDoc->Detach(element);
@@ -259,8 +269,9 @@ const std::vector<pugi::xml_node> &TXMLNodeCollection::Items()
         return fItems;
     fItems.clear();
     if (const char *tag = ElementDef().ItemTag) {
-        for (pugi::xml_node child = node.child(tag); child; child = child.next_sibling(tag))
-            fItems.push_back(child);
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element && std::strcmp(child.name(), tag) == 0)
+                fItems.push_back(child);
     }
     fItemsGeneration = doc.fGeneration;
     fItemsValid = true;

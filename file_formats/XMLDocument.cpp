@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 constinit const TXMLElementDef XMLPlainNode = XMLElement<TXMLNode>(nullptr);
 
 namespace {
@@ -47,10 +51,21 @@ bool LooksWide(const QByteArray &data)
     return (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE) || b0 == 0 || b1 == 0;
 }
 
-// The encoding named by an 8-bit document's declaration, or empty text when it names none.
+// Where an 8-bit document's own text begins: after a UTF-8 byte-order mark.
+qsizetype TextStart(const QByteArray &data)
+{
+    return data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+// The encoding named by an 8-bit document's declaration, or empty text when it names none. Blanks
+// before the declaration are passed over here so that the encoding is known; the parse then refuses
+// them, as a declaration must be the very first text.
 QString DeclaredEncoding(const QByteArray &data)
 {
-    qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    qsizetype start = TextStart(data);
+    while (start < data.size() && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r'
+                                   || data[start] == '\n'))
+        ++start;
     if (data.mid(start, 5) != "<?xml")
         return {};
     const qsizetype end = data.indexOf("?>", start);
@@ -59,6 +74,15 @@ QString DeclaredEncoding(const QByteArray &data)
     static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
     const auto match = re.match(QString::fromLatin1(data.mid(start, end - start)));
     return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// Whether an 8-bit document read in `used` declares that encoding (no encoding named means UTF-8).
+bool SameEncoding(pugi::xml_encoding used, const char *declared)
+{
+    const QString name = QString::fromUtf8(declared);
+    if (IsLatin1Name(name))
+        return used == pugi::encoding_latin1;
+    return (name.isEmpty() || IsUtf8Name(name)) && used == pugi::encoding_utf8;
 }
 
 bool HasHighBytes(const QByteArray &data)
@@ -91,6 +115,33 @@ void LineAndColumn(const QByteArray &data, qint64 offset, qint64 &line, qint64 &
         }
     }
 }
+
+// XML allows an attribute name once per element; the DOM does not check it. A file that repeats one
+// is refused rather than read with one of its two values chosen silently.
+struct DuplicateAttributeFinder : pugi::xml_tree_walker {
+    pugi::xml_node element;
+    const char *name = nullptr;
+    std::vector<const char *> names;
+
+    bool for_each(pugi::xml_node &node) override
+    {
+        if (node.type() != pugi::node_element || !node.first_attribute())
+            return true;
+        names.clear();
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+            names.push_back(a.name());
+        const auto less = [](const char *a, const char *b) { return std::strcmp(a, b) < 0; };
+        std::sort(names.begin(), names.end(), less);
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            if (std::strcmp(names[i - 1], names[i]) == 0) {
+                element = node;
+                name = names[i];
+                return false;
+            }
+        }
+        return true;
+    }
+};
 
 struct ByteArrayWriter : pugi::xml_writer {
     QByteArray out;
@@ -132,7 +183,8 @@ void TXMLDocument::Parse(const QByteArray &data)
     };
 
     pugi::xml_encoding encoding = pugi::encoding_auto;
-    if (!LooksWide(data)) {
+    const bool wide = LooksWide(data);
+    if (!wide) {
         const QString declared = DeclaredEncoding(data);
         if (IsLatin1Name(declared))
             encoding = pugi::encoding_latin1;
@@ -168,8 +220,14 @@ void TXMLDocument::Parse(const QByteArray &data)
             fail(XMLMsg::ReasonTopLevelText(), node.offset_debug(), text);
             break;
         case pugi::node_declaration:
-            if (!first)
+            // Not even blanks may precede it: the parser drops them, and the encoding it names
+            // must be the one the whole file was read in.
+            if (!first || (!wide && data.mid(TextStart(data), 5) != "<?xml"))
                 fail(XMLMsg::ReasonLateDeclaration(), node.offset_debug(), text);
+            // The encoding was taken from the text before parsing; the declaration as parsed is
+            // what a save writes back, so the two must agree or the saved file would not read.
+            if (!wide && !SameEncoding(encoding, node.attribute("encoding").value()))
+                fail(XMLMsg::ReasonBadDeclaration(), node.offset_debug(), text);
             break;
         default:
             break;
@@ -178,6 +236,11 @@ void TXMLDocument::Parse(const QByteArray &data)
     }
     if (elements == 0)
         fail(XMLMsg::ReasonNoRoot(), data.size(), text);
+
+    DuplicateAttributeFinder duplicates;
+    if (!fDom.traverse(duplicates))
+        fail(XMLMsg::ReasonDuplicateAttribute(QString::fromUtf8(duplicates.name)),
+             duplicates.element.offset_debug(), text);
 }
 
 QByteArray TXMLDocument::SaveToXML() const

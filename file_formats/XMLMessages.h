@@ -59,6 +59,11 @@ inline QString ReasonNoRoot() { return QStringLiteral("No document element found
 inline QString ReasonManyRoots() { return QStringLiteral("Only one top level element is allowed"); }
 inline QString ReasonTopLevelText() { return QStringLiteral("Text is not allowed outside the document element"); }
 inline QString ReasonLateDeclaration() { return QStringLiteral("The XML declaration must come first"); }
+inline QString ReasonDuplicateAttribute(const QString &name)
+{
+    return QStringLiteral("Duplicate attribute \"%1\"").arg(name);
+}
+inline QString ReasonBadDeclaration() { return QStringLiteral("Malformed XML declaration"); }
 inline QString ReasonDTD() { return QStringLiteral("DTD is prohibited"); }
 inline QString ReasonInvalidUtf8() { return QStringLiteral("Invalid character for the UTF-8 encoding"); }
 inline QString ReasonUnsupportedEncoding(const QString &encoding)

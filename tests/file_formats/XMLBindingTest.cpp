@@ -275,6 +275,33 @@ TEST_F(XMLList, ResyncSeesChangesMadeThroughTheDOM)
     EXPECT_EQ(book->Child<TXMLEntriesType>()->Count(), 0);
 }
 
+// A processing instruction carries a name too ("<?Entry ...?>"); it is neither a child element nor an
+// item, and a write must never land on it and be lost.
+TEST(XMLBinding, ProcessingInstructionsAreNeitherChildrenNorItems)
+{
+    auto book = Load("<Book><?Entries p?><?Entry p?><Entries><?Entry p?><Entry Name=\"0\"/><?Entry p?>"
+                     "<Entry Name=\"1\"/></Entries></Book>");
+    auto list = book->Child<TXMLEntriesType>();
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Item(1)->Get_Name(), "1");
+    list->Insert(1)->Set_Name("x");
+    EXPECT_EQ(list->Count(), 3);
+
+    auto entry = book->Child<TXMLEntryType>(); // no "Entry" element under Book: appended
+    entry->Set_Name("new");
+    entry->SetInt(TXMLEntryType::TOLC_ID, 42);
+    EXPECT_EQ(entry->GetInt(TXMLEntryType::TOLC_ID), 42);
+    EXPECT_TRUE(book->HasChildElement("Entry"));
+    EXPECT_EQ(Saved(*book), "<Book><?Entries p?><?Entry p?><Entries><?Entry p?><Entry Name=\"0\"/><?Entry p?>"
+                            "<Entry Name=\"x\"/><Entry Name=\"1\"/></Entries>"
+                            "<Entry Name=\"new\"><TOLC_ID>42</TOLC_ID></Entry></Book>");
+
+    auto pis = Load("<Book><Entry><?TOLC_ID p?></Entry></Book>")->Child<TXMLEntryType>();
+    pis->SetInt(TXMLEntryType::TOLC_ID, 7);
+    EXPECT_EQ(pis->GetInt(TXMLEntryType::TOLC_ID), 7);
+    EXPECT_TRUE(Saved(*pis).contains("<TOLC_ID>7</TOLC_ID>"));
+}
+
 TEST(XMLBinding, ListWithoutItemTag)
 {
     auto loose = Load("<Book><Loose><Entry/></Loose></Book>")->Child<TXMLNoTagListType>();

@@ -41,6 +41,8 @@ TEST(XMLMalformed, EveryDamagedFileFailsWithItsErrorAndChangesNothing)
         {"truncated before the root's end", good.left(good.lastIndexOf("</")), "Start-end tags mismatch"},
         {"mismatched end tag", Replaced(good, "</Zones>", "</Zone>"), "Start-end tags mismatch"},
         {"unclosed attribute", Replaced(good, "Number=\"2\"", "Number=\"2"), "is not well-formed XML"},
+        {"repeated attribute", Replaced(good, "Number=\"2\"", "Number=\"2\" Number=\"7\""),
+         "Duplicate attribute \"Number\""},
         {"bad element name", Replaced(good, "<Zones>", "<1Zones>"), "is not well-formed XML"},
         {"NUL byte in text", Replaced(good, "Zone 2", QByteArray("Zo\0ne", 5)), "is not well-formed XML"},
         {"wrong root", decl + "<Activities><Activity/></Activities>", "Interface not supported"},
@@ -48,6 +50,15 @@ TEST(XMLMalformed, EveryDamagedFileFailsWithItsErrorAndChangesNothing)
         {"two roots", good + "<KAVPanelExtension/>", "Only one top level element is allowed"},
         {"text after the root", good + "garbage", "Text is not allowed outside the document element"},
         {"text before the root", QByteArray("garbage<KAVPanelExtension/>"), "Text is not allowed outside the document element"},
+        {"blank line before the declaration", "\r\n" + good, "The XML declaration must come first"},
+        // The parser lets "/>" close a declaration and "?>" an element: the encoding read from the
+        // text then is not the one the declaration holds, and a save would not load again.
+        {"declaration closed early", QByteArray("<?xml version=\"1.0\"/><KAVPanelExtension Note=\"Caf\xE9\" "
+                                                "encoding=\"ISO-8859-1\"?>"),
+         "Malformed XML declaration"},
+        {"encoding named by another attribute",
+         "<?xml version=\"1.0\" xencoding=\"UTF-8\" encoding=\"ISO-8859-1\"?><KAVPanelExtension/>",
+         "Malformed XML declaration"},
         {"late declaration", "<KAVPanelExtension/>" + decl, "is not well-formed XML"},
         {"DTD with external entity",
          decl + "<!DOCTYPE KAVPanelExtension [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
