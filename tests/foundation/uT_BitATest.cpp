@@ -275,10 +275,10 @@ TEST(BitArrayHelperTest, AutomaticSizeShrinksWithTheText)
 
     // A reset the allocation refuses (a size out of range, a document's hex text too long for any
     // field) raises and leaves the helper as it was, still usable.
-    for (const auto &[hex, size] : {std::pair<QByteArray, int>{"1", -1}, {"1", T_BitArray::MaxSizeInBits + 1},
-                                    {QByteArray(T_BitArray::MaxSizeInBits / 4 + 1, 'F'), 0}})
+    for (const auto &c : {std::pair<QByteArray, int>{"1", -1}, {"1", T_BitArray::MaxSizeInBits + 1},
+                          {QByteArray(T_BitArray::MaxSizeInBits / 4 + 1, 'F'), 0}})
     {
-        EXPECT_EQ(RaisedBy([&] { helper.Reset(hex, size); }), KAllocation);
+        EXPECT_EQ(RaisedBy([&] { helper.Reset(c.first, c.second); }), KAllocation);
         EXPECT_EQ(helper.HexValue(), "1FF");
         EXPECT_EQ(helper.SizeInBits(), 12);
         EXPECT_TRUE(helper.AutoBitSize());
