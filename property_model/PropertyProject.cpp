@@ -693,6 +693,16 @@ bool TPropProject::DoGetProperty(const QString &PropName, QString &Text)
 
 // --- TPropRegion, TPropSite ---
 
+namespace {
+// The project a region or site object looks through; those objects hold no data of their own.
+TPropProject &ProjectOfNode(TPropProject *project)
+{
+    if (!project)
+        throw EQeltError(QString(PropProjectMsg::NoProject));
+    return *project;
+}
+} // namespace
+
 QELT_PROP_TABLE(TPropRegion, TPropStorageItem)
 
 TPropRegion::TPropRegion(QObject *aOwner) : TPropStorageItem(aOwner)
@@ -704,16 +714,12 @@ TPropRegion::TPropRegion(QObject *aOwner) : TPropStorageItem(aOwner)
 
 void TPropRegion::DoSetProperty(const QString &PropName)
 {
-    if (!PropProject)
-        throw EQeltError(QString(PropProjectMsg::NoProject));
-    PropProject->SetRegionInfo(RegionNum, PropName, GetPropValue(PropName));
+    ProjectOfNode(PropProject).SetRegionInfo(RegionNum, PropName, GetPropValue(PropName));
 }
 
 bool TPropRegion::DoGetProperty(const QString &PropName, QString &Text)
 {
-    if (!PropProject)
-        throw EQeltError(QString(PropProjectMsg::NoProject));
-    Text = PropProject->GetRegionInfo(RegionNum, PropName);
+    Text = ProjectOfNode(PropProject).GetRegionInfo(RegionNum, PropName);
     return true;
 }
 
@@ -728,15 +734,11 @@ TPropSite::TPropSite(QObject *aOwner) : TPropStorageItem(aOwner)
 
 void TPropSite::DoSetProperty(const QString &PropName)
 {
-    if (!PropProject)
-        throw EQeltError(QString(PropProjectMsg::NoProject));
-    PropProject->SetSiteInfo(RegionNum, SiteNum, PropName, GetPropValue(PropName));
+    ProjectOfNode(PropProject).SetSiteInfo(RegionNum, SiteNum, PropName, GetPropValue(PropName));
 }
 
 bool TPropSite::DoGetProperty(const QString &PropName, QString &Text)
 {
-    if (!PropProject)
-        throw EQeltError(QString(PropProjectMsg::NoProject));
-    Text = PropProject->GetSiteInfo(RegionNum, SiteNum, PropName);
+    Text = ProjectOfNode(PropProject).GetSiteInfo(RegionNum, SiteNum, PropName);
     return true;
 }
