@@ -1,5 +1,7 @@
 #include "comm/TFTPPacket.h"
 
+#include "support/TFTPTestClient.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,17 +18,17 @@ TEST(TFTPPacketTest, WellFormedPacketsParse)
 {
     TFTP::TPacket p;
     QString reason;
-    ASSERT_TRUE(TFTP::ParsePacket(QByteArray("\0\1fw/Image.bin\0OcTeT\0", 21), p, reason)) << reason.toStdString();
+    ASSERT_TRUE(TFTP::ParsePacket(TFTPRaw("\0\1fw/Image.bin\0OcTeT\0"), p, reason)) << reason.toStdString();
     EXPECT_EQ(p.Opcode, TFTP::TOpcode::opRRQ);
     EXPECT_EQ(p.FileName, "fw/Image.bin");
     EXPECT_EQ(p.Mode, TFTP::TMode::mdOctet) << "mode names ignore letter case";
 
     // RFC 2347 options after the mode are ignored.
-    ASSERT_TRUE(TFTP::ParsePacket(QByteArray("\0\1a\0netascii\0blksize\0001428\0", 28), p, reason));
+    ASSERT_TRUE(TFTP::ParsePacket(TFTPRaw("\0\1a\0netascii\0blksize\0001428\0"), p, reason));
     EXPECT_EQ(p.Mode, TFTP::TMode::mdNetascii);
     EXPECT_EQ(p.FileName, "a");
 
-    ASSERT_TRUE(TFTP::ParsePacket(QByteArray("\0\2x\0mail\0", 10), p, reason));
+    ASSERT_TRUE(TFTP::ParsePacket(TFTPRaw("\0\2x\0mail\0"), p, reason));
     EXPECT_EQ(p.Opcode, TFTP::TOpcode::opWRQ);
     EXPECT_EQ(p.Mode, TFTP::TMode::mdOther);
 
@@ -34,7 +36,7 @@ TEST(TFTPPacketTest, WellFormedPacketsParse)
     EXPECT_EQ(p.Opcode, TFTP::TOpcode::opACK);
     EXPECT_EQ(p.Block, 0xFFFE) << "high byte first";
 
-    ASSERT_TRUE(TFTP::ParsePacket(QByteArray("\0\5\0\1File not found\0", 19), p, reason));
+    ASSERT_TRUE(TFTP::ParsePacket(TFTPRaw("\0\5\0\1File not found\0"), p, reason));
     EXPECT_EQ(p.ErrorCode, 1);
     EXPECT_EQ(p.ErrorMessage, "File not found");
 
@@ -54,13 +56,13 @@ TEST(TFTPPacketTest, MalformedDatagramsAreRefusedWithAReason)
         {"empty", QByteArray()},
         {"three bytes", Bytes({0, 1, 'a'})},
         {"517 bytes", TFTP::BuildData(1, QByteArray(513, 'x'))},
-        {"request without terminators", QByteArray("\0\1Image.bin", 11)},
-        {"request without the mode's terminator", QByteArray("\0\1Image.bin\0octet", 17)},
+        {"request without terminators", TFTPRaw("\0\1Image.bin")},
+        {"request without the mode's terminator", TFTPRaw("\0\1Image.bin\0octet")},
         {"opcode 0", Bytes({0, 0, 0, 1})},
         {"opcode 6 (option ACK is not spoken)", Bytes({0, 6, 0, 1})},
         {"opcode 0x0101", Bytes({1, 1, 0, 0})},
         {"ACK of 5 bytes", Bytes({0, 4, 0, 1, 0})},
-        {"ERROR without terminator", QByteArray("\0\5\0\1oops", 8)},
+        {"ERROR without terminator", TFTPRaw("\0\5\0\1oops")},
     };
     for (const auto &c : cases) {
         TFTP::TPacket p;
@@ -75,10 +77,10 @@ TEST(TFTPPacketTest, BuiltPacketsHaveTheirWireForm)
     EXPECT_EQ(TFTP::BuildAck(0x0102), Bytes({0, 4, 1, 2}));
     EXPECT_EQ(TFTP::BuildData(1, QByteArray()), Bytes({0, 3, 0, 1})) << "an empty last block";
     EXPECT_EQ(TFTP::BuildError(TFTP::TErrorCode::ecAccessViolation, "Access violation"),
-              QByteArray("\0\5\0\2Access violation\0", 21));
+              TFTPRaw("\0\5\0\2Access violation\0"));
     // A zero inside a message would end it early for the receiver.
     EXPECT_EQ(TFTP::BuildError(TFTP::TErrorCode::ecNotDefined, QString("a") + QChar(0) + "b"),
-              QByteArray("\0\5\0\0a?b\0", 8));
+              TFTPRaw("\0\5\0\0a?b\0"));
     EXPECT_LE(TFTP::BuildError(TFTP::TErrorCode::ecNotDefined, QString(2000, 'm')).size(), TFTP::MaxPacketSize);
 }
 
@@ -95,8 +97,8 @@ TEST(TFTPPacketTest, BlockCountsAndTheLimit)
 TEST(TFTPPacketTest, NetasciiConvertsLineEndsAsTheRfcSays)
 {
     EXPECT_EQ(TFTP::ToNetascii(QByteArray("a\nb")), QByteArray("a\r\nb"));
-    EXPECT_EQ(TFTP::ToNetascii(QByteArray("a\rb")), QByteArray("a\r\0b", 4));
-    EXPECT_EQ(TFTP::ToNetascii(QByteArray("\r\n")), QByteArray("\r\0\r\n", 4));
+    EXPECT_EQ(TFTP::ToNetascii(QByteArray("a\rb")), TFTPRaw("a\r\0b"));
+    EXPECT_EQ(TFTP::ToNetascii(QByteArray("\r\n")), TFTPRaw("\r\0\r\n"));
     EXPECT_EQ(TFTP::ToNetascii(Bytes({0, 0xFF})), Bytes({0, 0xFF}));
 }
 

@@ -73,7 +73,7 @@ TEST_F(TFTPServerLoopback, NetasciiConvertsLineEnds)
     TTFTPTestClient client(fPort);
     const TTFTPFetchResult r = client.Fetch("notes.txt", "NETASCII");
     ASSERT_TRUE(r.Completed);
-    EXPECT_EQ(r.Content, QByteArray("line 1\r\nline 2\r\0", 16));
+    EXPECT_EQ(r.Content, TFTPRaw("line 1\r\nline 2\r\0"));
 }
 
 TEST_F(TFTPServerLoopback, RefusalsAnswerWithTheirErrorAndShowTheirState)
@@ -141,13 +141,13 @@ TEST_F(TFTPServerLoopback, BadDatagramsGetErrorFourAndChangeNothing)
         const char *what;
         QByteArray bytes;
     } cases[] = {
-        {"three bytes", QByteArray("\0\1a", 3)},
-        {"517 bytes", QByteArray("\0\3\0\1", 4) + QByteArray(513, 'x')},
-        {"unknown opcode", QByteArray("\0\11\0\1", 4)},
-        {"request without terminators", QByteArray("\0\1Image.bin", 11)},
-        {"request without the mode's terminator", QByteArray("\0\1Image.bin\0octet", 17)},
-        {"DATA to the server port", QByteArray("\0\3\0\1abc", 7)},
-        {"ACK to the server port", QByteArray("\0\4\0\1", 4)},
+        {"three bytes", TFTPRaw("\0\1a")},
+        {"517 bytes", TFTPRaw("\0\3\0\1") + QByteArray(513, 'x')},
+        {"unknown opcode", TFTPRaw("\0\11\0\1")},
+        {"request without terminators", TFTPRaw("\0\1Image.bin")},
+        {"request without the mode's terminator", TFTPRaw("\0\1Image.bin\0octet")},
+        {"DATA to the server port", TFTPRaw("\0\3\0\1abc")},
+        {"ACK to the server port", TFTPRaw("\0\4\0\1")},
         {"mode mail", TTFTPTestClient::ReadRequest("Image.bin", "mail")},
     };
     for (const auto &c : cases) {
@@ -158,7 +158,7 @@ TEST_F(TFTPServerLoopback, BadDatagramsGetErrorFourAndChangeNothing)
     }
     // An ERROR is never answered: the next reply is that to the write request sent after it.
     TTFTPTestClient client(fPort);
-    client.Socket().writeDatagram(QByteArray("\0\5\0\0x\0", 6), QHostAddress::LocalHost, fPort);
+    client.Socket().writeDatagram(TFTPRaw("\0\5\0\0x\0"), QHostAddress::LocalHost, fPort);
     const TTFTPFetchResult r = client.Exchange(TTFTPTestClient::ReadRequest("x", "octet", 2));
     EXPECT_EQ(r.ErrorCode, 2);
     EXPECT_FALSE(client.Socket().hasPendingDatagrams());
@@ -228,7 +228,7 @@ TEST_F(TFTPServerLoopback, APacketFromAnUnknownTransferIdGetsErrorFiveAndChanges
     EXPECT_EQ(r.Blocks[1], 1) << "the stranger's ACK did not count";
     ASSERT_TRUE(TFTPWaitUntil([&] { return stranger.hasPendingDatagrams(); }));
     const QByteArray reply = stranger.receiveDatagram().data();
-    EXPECT_EQ(reply.left(4), QByteArray("\0\5\0\5", 4));
+    EXPECT_EQ(reply.left(4), TFTPRaw("\0\5\0\5"));
 }
 
 TEST_F(TFTPServerLoopback, SeveralTransfersRunAtOnce)

@@ -28,6 +28,13 @@ inline bool TFTPWaitUntil(const std::function<bool()> &Done, int TimeoutMs = 100
     return true;
 }
 
+// The bytes of a string literal without its closing zero (zeros inside it are kept).
+template <std::size_t N>
+QByteArray TFTPRaw(const char (&Literal)[N])
+{
+    return QByteArray(Literal, qsizetype(N - 1));
+}
+
 struct TTFTPFetchResult
 {
     bool Completed = false;           // the last (short) block arrived
