@@ -292,6 +292,29 @@ TEST_F(TFTPServerLoopback, APortInUseShowsStateThreeAndTellsWhy)
     EXPECT_EQ(model.FilePath(), fFolder);
 }
 
+TEST(TFTPServerAlone, ContentGrownPastTheBlockLimitByNetasciiIsRefusedAndEndsAsFailed)
+{
+    TTFTPServer server;
+    server.Settings().Address = QHostAddress::LocalHost;
+    server.Settings().Port = 0;
+    // Every LF becomes CR LF: half the limit and one byte more outgrows it.
+    server.OnReadFile = [](QString &, const TTFTPPeer &, bool &grant, QByteArray &content, TTFTPRefusal &) {
+        grant = true;
+        content = QByteArray(TFTP::MaxContentSize / 2 + 1, '\n');
+    };
+    QList<bool> outcomes;
+    server.OnTransferComplete = [&](bool success, const TTFTPPeer &) { outcomes << success; };
+    QString error;
+    ASSERT_TRUE(server.Activate(error)) << error.toStdString();
+    TTFTPTestClient client(server.BoundPort());
+    const TTFTPFetchResult r = client.Fetch("Image.bin", "netascii");
+    EXPECT_EQ(r.ErrorCode, 0);
+    EXPECT_EQ(r.ErrorMessage, "File too large");
+    EXPECT_TRUE(r.Blocks.empty()) << "block numbers never wrap";
+    EXPECT_EQ(outcomes, QList<bool>({false}));
+    EXPECT_EQ(server.TransferCount(), 0);
+}
+
 TEST_F(TFTPServerLoopback, DebianTftpClientFetchesTheImage)
 {
     const QString tftp = QStandardPaths::findExecutable("tftp");
