@@ -388,6 +388,10 @@ constexpr const char *kDisplayTexts[] = {
     "Internal_Comm_Trouble", "Phone_Line_2_Trouble", "Program_Mode", "Reset_Mode", "Signal_Silenced",
     "Trouble_Silenced", "Walk_Test", "Dialer_Delivery_Failure", "Dialer_Disabled", "Low_Battery",
     "Missing_Battery", "Dialer_Delivery_Trouble", "Alarm ON/Drill", "Panel_Reset", "Panel_Silenced",
+    // Firmware transfer window: status texts and the close query.
+    "Listening...", "Transferring: %s", "The file \"%s\" cannot be found at the specified location.",
+    "Unexpected error!", "Transfer completed successfully", "Transfer failed!!",
+    "A file transfer is in progress.  Are you sure that you want to exit?",
 };
 
 } // namespace
