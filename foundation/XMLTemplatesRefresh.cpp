@@ -2,7 +2,7 @@
 // the file-naming object.
 //
 // A step whose Text is nullptr names a document whose routine belongs to a later part of the
-// program (report transforms, device catalogue, diagnostics lookups); the owner of that document puts
+// program (report transforms, diagnostics lookups); the owner of that document puts
 // its routine in place of nullptr here, keeping the order.
 #include "foundation/XMLTemplates.h"
 
