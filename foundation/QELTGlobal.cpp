@@ -20,6 +20,7 @@ QString HelpSubFolder;
 bool IsFourLoopPanel = false;
 int LogonRetryCount = 0;
 bool ExportAllSystemEvents = false;
+bool UseHLBSensors = false;
 TBasePropertyList *BasePropertyList = nullptr;
 TDisplayMsg *DisplayMsg = nullptr;
 

@@ -32,6 +32,10 @@ extern bool IsFourLoopPanel;
 extern int LogonRetryCount;
 // True while the CSV export of all system events runs, false for the dialer-event export.
 extern bool ExportAllSystemEvents;
+// The alternative sensor series is in use: the device catalogue then takes its models from
+// "tblModelsHLB.XML". False at start; set from the main window's check box and from the panel
+// configuration read from a panel.
+extern bool UseHLBSensors;
 
 // Start-up, before any window: creates KAVFiles (and with it the translation object, which fixes
 // the user-interface language; throws EQeltError "Cannot load library %s" when the language module

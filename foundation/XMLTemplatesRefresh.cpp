@@ -2,11 +2,12 @@
 // the file-naming object.
 //
 // A step whose Text is nullptr names a document whose routine belongs to a later part of the
-// program (report transforms, device catalogue, diagnostics lookups); the owner of that document puts
+// program (report transforms, diagnostics lookups); the owner of that document puts
 // its routine in place of nullptr here, keeping the order.
 #include "foundation/XMLTemplates.h"
 
 #include "foundation/KAVFiles.h"
+#include "foundation/XMLTemplatesCatalog.h"
 
 namespace {
 
@@ -36,15 +37,15 @@ const TBuiltInFileStep kTransformSteps[] = {
 // Written at every start of an addressable edition.
 const TBuiltInFileStep kReferenceSteps[] = {
     // The device catalogue.
-    {S::bfWrite, &TKAVFiles::ModelsFile, "GetModelsXML", nullptr},
-    {S::bfWrite, &TKAVFiles::ModelsFileHLB, "GetModelsHLBXML", nullptr},
-    {S::bfWrite, &TKAVFiles::DeviceTypesFile, "GetDeviceTypesXML", nullptr},
-    {S::bfWrite, &TKAVFiles::DevTypeListsFile, "GetDevTypeListsXML", nullptr},
-    {S::bfWrite, &TKAVFiles::ModelAddressFile, "GetModelAddressXML", nullptr},
-    {S::bfWrite, &TKAVFiles::ModelPropertiesFile, "GetModelPropertiesXML", nullptr},
-    {S::bfWrite, &TKAVFiles::PropertyListsFile, "GetPropertyListsXML", nullptr},
-    {S::bfWrite, &TKAVFiles::PropertyTypesFile, "GetPropertyTypesXML", nullptr},
-    {S::bfWrite, &TKAVFiles::PropertyValuesFile, "GetPropertyValuesXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ModelsFile, "GetModelsXML", GetModelsXML},
+    {S::bfWrite, &TKAVFiles::ModelsFileHLB, "GetModelsHLBXML", GetModelsHLBXML},
+    {S::bfWrite, &TKAVFiles::DeviceTypesFile, "GetDeviceTypesXML", GetDeviceTypesXML},
+    {S::bfWrite, &TKAVFiles::DevTypeListsFile, "GetDevTypeListsXML", GetDevTypeListsXML},
+    {S::bfWrite, &TKAVFiles::ModelAddressFile, "GetModelAddressXML", GetModelAddressXML},
+    {S::bfWrite, &TKAVFiles::ModelPropertiesFile, "GetModelPropertiesXML", GetModelPropertiesXML},
+    {S::bfWrite, &TKAVFiles::PropertyListsFile, "GetPropertyListsXML", GetPropertyListsXML},
+    {S::bfWrite, &TKAVFiles::PropertyTypesFile, "GetPropertyTypesXML", GetPropertyTypesXML},
+    {S::bfWrite, &TKAVFiles::PropertyValuesFile, "GetPropertyValuesXML", GetPropertyValuesXML},
     // The diagnostics lookups.
     {S::bfWrite, &TKAVFiles::DeviceStateBits_LookupFile, "GetDeviceStateBitsLookupXML", nullptr},
     {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_LookupFile, "GetDeviceStateBits4LoopLookupXML", nullptr},
@@ -57,9 +58,9 @@ const TBuiltInFileStep kReferenceSteps[] = {
     {S::bfWrite, &TKAVFiles::SystemStatus_LookupFile, "GetSystemStatusLookupXML", nullptr},
     // The internal-points table (the file name is spelled so) and its lookup copy, the same text;
     // an obsolete lookup of unassigned points is removed in between.
-    {S::bfWrite, &TKAVFiles::InternalPointsFile, "GetInternalPointsXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalPointsFile, "GetInternalPointsXML", GetInternalPointsXML},
     {S::bfDelete, &TKAVFiles::UnusedInternalPoints_LookupFile, "", nullptr},
-    {S::bfWrite, &TKAVFiles::InternalPoints_LookupFile, "GetInternalPointsXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalPoints_LookupFile, "GetInternalPointsXML", GetInternalPointsXML},
     // The lookup transforms; the device-state-bit and loop-status ones serve two names each.
     {S::bfWrite, &TKAVFiles::DeviceStateBits_Lookup_FromXMLFile, "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_Lookup_FromXMLFile, "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
