@@ -1,7 +1,7 @@
 #pragma once
 // Two small property classes for the property-base tests: a base with field-backed properties of
 // every value kind, and a descendant that adds its own, redeclares one, and has a property with its
-// own setter (which counts its calls) and a read-only one.
+// own writer (which counts its calls) and a read-only one.
 #include "property_model/PropertyComponent.h"
 
 QELT_ENUMERATION(TTestColour, tcRed, tcGreen, tcBlue_Sky);
@@ -26,24 +26,25 @@ public:
     explicit TPropTestChild(QObject *aOwner = nullptr);
 
     QELT_PUBLISHED(qint64, Zone);
-    QELT_PUBLISHED(double, Start_Date);
-
     // A setter of its own: the by-name path must run it, not write the field behind its back.
-    int GetLevel()
-    {
-        BeforeGetProperty(QStringLiteral("Level"));
-        return fLevel;
-    }
-    void SetLevel(int aValue)
-    {
-        fLevel = aValue;
-        ++LevelSetterCalls;
-        AfterSetProperty(QStringLiteral("Level"));
-    }
-    QString GetSerial() { return QStringLiteral("SN-1"); }
+    QELT_PUBLISHED_RW(int, Level);
+    QELT_PUBLISHED_RW(qint32, Count);   // declared again: keeps its place, same field
+    QELT_PUBLISHED(double, Start_Date);
+    QELT_PUBLISHED_READONLY(QString, Serial);
 
     int LevelSetterCalls = 0;
 
 private:
+    int ReadLevel() const { return fLevel; }
+    void WriteLevel(int aValue)
+    {
+        fLevel = aValue;
+        ++LevelSetterCalls;
+    }
+    qint32 ReadCount() const { return fCount; }
+    void WriteCount(qint32 aValue) { fCount = aValue; }
+    QString ReadSerial() const { return QStringLiteral("SN-1"); }
+
     int fLevel = 1;
 };
+
