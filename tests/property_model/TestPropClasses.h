@@ -48,3 +48,62 @@ private:
     int fLevel = 1;
 };
 
+// One property of each hand-written form, for the declaration tests. WriteShade is virtual;
+// WriteSwitch acts after the owner was told (it hides or shows Port).
+class TPropTestForms : public TPropBase
+{
+    QELT_PROP_CLASS(TPropTestForms)
+public:
+    using TPropBase::TPropBase;
+
+    QELT_PUBLISHED_RW(TTestColour, Shade);
+
+    QELT_PUBLISHED_RW(bool, Switch);
+    QELT_PUBLISHED(QString, Label);
+    QELT_PUBLISHED_RW_KEY(QString, Alias, "Label");   // Label under another name
+    QELT_PUBLISHED_READONLY(qint32, Total);
+    QELT_PUBLISHED_UNHOOKED(QString, Port);
+
+    int Writes = 0;
+
+protected:
+    TTestColour ReadShade() const { return fShade; }
+    virtual void WriteShade(const TTestColour &aValue)
+    {
+        fShade = aValue;
+        ++Writes;
+    }
+    TTestColour fShade = tcRed;
+
+private:
+    bool ReadSwitch() const { return fSwitch; }
+    void WriteSwitch(bool aValue, TPropSetHook &aHook)
+    {
+        fSwitch = aValue;
+        aHook.Run();
+        Show(QStringLiteral("Port"), aValue);
+    }
+    QString ReadAlias() const { return fLabel; }
+    void WriteAlias(const QString &aValue) { fLabel = aValue; }
+    qint32 ReadTotal() const { return 42; }
+    QString ReadPort() const { return fPort; }
+    void WritePort(const QString &aValue) { fPort = aValue; }
+
+    bool fSwitch = true;
+    QString fPort = QStringLiteral("COM1");
+};
+
+// Publishes nothing of its own; overrides the virtual writer.
+class TPropTestFormsChild : public TPropTestForms
+{
+    QELT_PROP_CLASS(TPropTestFormsChild)
+public:
+    using TPropTestForms::TPropTestForms;
+
+protected:
+    void WriteShade(const TTestColour &aValue) override
+    {
+        TPropTestForms::WriteShade(aValue);
+        Writes += 10;
+    }
+};
