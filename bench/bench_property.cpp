@@ -40,18 +40,6 @@ public:
     QELT_PUBLISHED(qint64, Zone);
 };
 
-QELT_PROP_TABLE(TPropBench, TPropBase,
-                Published(u"Panel_Name", &TPropBench::fPanel_Name),
-                Published(u"Phone_Number", &TPropBench::fPhone_Number),
-                Published(u"Rings_To_Answer", &TPropBench::fRings_To_Answer),
-                Published(u"Mode", &TPropBench::fMode),
-                Published(u"Line_1_Mode", &TPropBench::fLine_1_Mode),
-                Published(u"Line_2_Mode", &TPropBench::fLine_2_Mode),
-                Published(u"Swinger_Shutdown", &TPropBench::fSwinger_Shutdown),
-                Published(u"Transmission_Test_Time", &TPropBench::fTransmission_Test_Time),
-                Published(u"Byte_Pool", &TPropBench::fByte_Pool),
-                Published(u"Zone", &TPropBench::fZone))
-
 struct BenchOwner
 {
     QHash<QString, QString> doc;

@@ -1,14 +1,14 @@
 // The key tables of the addressable-panel document: property key -> attribute and stored form.
 // Keys are the spellings the property objects report, letter case as given.
-#include "file_formats/IKAVPanelKeys.h"
+#include "file_formats/IKAVPanel.h"
 
 namespace {
-
 using F = TKAVKeyForm;
+} // namespace
 
 // The panel property object's 74 names (three with spellings of their own: "MarketPlace",
 // "Reset_inhibit", "PANEL_LOCK_REMOTE_READ").
-const TKAVKeyDef KPanel[] = {
+QELT_KAV_KEY_TABLE(Panel, IKAVPanel::TXMLKAVPanelType, {
     {"Model", "Model"},
     {"Panel_Name", "PanelName"},
     {"Firmware_Version", "PanelFirmwareVersion"},
@@ -83,19 +83,19 @@ const TKAVKeyDef KPanel[] = {
     {"Supervised_DNS", "Supervised_DNS"},
     {"Baud", "BaudRate", F::kfPrefix, "br"},
     {"Cloud_Connectivity", "Cloud_Connectivity"},
-};
+})
 
-const TKAVKeyDef KBanner[] = {{"Line_1", "BannerLine1"}, {"Line_2", "BannerLine2"}};
+QELT_KAV_KEY_TABLE(Banner, IKAVPanel::TXMLKAVPanelType, {{"Line_1", "BannerLine1"}, {"Line_2", "BannerLine2"}})
 
-const TKAVKeyDef KContact[] = {
+QELT_KAV_KEY_TABLE(Contact, IKAVPanel::TXMLContactType, {
     {"Contact_Name", "Name"}, {"Address_Line_1", "Address1"}, {"Address_Line_2", "Address2"},
     {"City", "City"}, {"State", "State"}, {"Postal_Code", "PostalCode"}, {"Country", "Country"},
     {"Phone", "Phone"}, {"Fax", "FAX"}, {"E_Mail_Address", "Email"},
-};
+})
 
-const TKAVKeyDef KComment[] = {{"Comment", "Comment", F::kfLineBreaks}};
+QELT_KAV_KEY_TABLE(Comment, IKAVPanel::TXMLCommentType, {{"Comment", "Comment", F::kfLineBreaks}})
 
-const TKAVKeyDef KZone[] = {
+QELT_KAV_KEY_TABLE(Zone, IKAVPanel::TXMLZoneType, {
     {"ZoneName", "ZoneName"},
     {"Zone_Type", "ZoneType", F::kfPrefix, "sz"},
     {"Correlation_IN1", "CorrelationIN1"},
@@ -112,9 +112,9 @@ const TKAVKeyDef KZone[] = {
     {"Coder2", "Coder2"},
     {"Coder3", "Coder3"},
     {"Coder4", "Coder4"},
-};
+})
 
-const TKAVKeyDef KNACZone[] = {
+QELT_KAV_KEY_TABLE(NACZone, IKAVPanel::TXMLNACZoneType, {
     {"Description", "NACName"},
     {"NAC_Type", "NACType", F::kfPrefix, "nt"},
     {"NAC_Class", "NACClass"},
@@ -130,15 +130,15 @@ const TKAVKeyDef KNACZone[] = {
     {"User_Key_Type", "UserKeyType"},
     {"User_Key_Function", "UserKeyFunction"},
     {"Byte_Pool", "BytePool"},
-};
+})
 
-const TKAVKeyDef KEvent[] = {
+QELT_KAV_KEY_TABLE(Event, IKAVPanel::TXMLEventType, {
     {"Event", "Name"}, {"LCD", "LCD"}, {"Printer", "Printer"}, {"CID", "CID"},
     {"Telco_Account", "Account", F::kfPrefix, "at"},
     {"IP_Account", "IPAccount", F::kfIPAccountList},
-};
+})
 
-const TKAVKeyDef KDialer[] = {
+QELT_KAV_KEY_TABLE(Dialer, IKAVPanel::TXMLDialerType, {
     {"Dialer_Mode", "Mode", F::kfPrefix, "sd"},
     {"Rings_To_Answer", "AnswerOnRingNumber"},
     {"Transmission_Test_Frequency", "TransmissionTestFrequency"},
@@ -156,9 +156,9 @@ const TKAVKeyDef KDialer[] = {
     {"Advance_Configuration", "AdvanceConfiguration"},
     {"DTML_Level", "DTML_Level", F::kfPrefix, "ml"},
     {"DTMT_Level", "DTMT_Level", F::kfPrefix, "mt"},
-};
+})
 
-const TKAVKeyDef KAccount[] = {
+QELT_KAV_KEY_TABLE(Account, IKAVPanel::TXMLAccountType, {
     {"Primary_Phone", "PrimaryPhone"},
     {"Secondary_Phone", "SecondaryPhone"},
     {"Event_Format", "Format", F::kfPrefix, "rf"},
@@ -167,9 +167,9 @@ const TKAVKeyDef KAccount[] = {
     {"Retry_Count", "RetryCount"},
     {"Send_Restoral", "AccountRestoration"},
     {"Account_Reporting", "AccountReporting"},
-};
+})
 
-const TKAVKeyDef KIPDialer[] = {
+QELT_KAV_KEY_TABLE(IPDialer, IKAVPanel::TXMLIPDialerType, {
     {"Receiver_Type", "ReceiverType"},
     {"Receiver_Number", "ReceiverNumber"},
     {"Line_Number", "LineNumber"},
@@ -187,9 +187,9 @@ const TKAVKeyDef KIPDialer[] = {
     {"Test_Mode", "TestMode"},
     {"Transmission_Test_Frequency", "TransmissionTestFrequency"},
     {"Transmission_Test_Time", "TransmissionTestTime"},
-};
+})
 
-const TKAVKeyDef KIPAccount[] = {
+QELT_KAV_KEY_TABLE(IPAccount, IKAVPanel::TXMLIPAccountType, {
     {"Account_ID", "Number"},
     {"IP1", "IP", F::kfOctet, "", 1},
     {"IP2", "IP", F::kfOctet, "", 2},
@@ -212,10 +212,10 @@ const TKAVKeyDef KIPAccount[] = {
     {"Sec_Secure_Communication", "SecSecureCommunication"},
     {"Sec_Encryption_Key", "SecEncryptionKey", F::kfEnciphered},
     {"Sec_Response_Time", "SecResponseTime"},
-};
+})
 
 // The off-premises defaults' relation properties are not stored; their refresh gets fixed answers.
-const TKAVKeyDef KOffPremises[] = {
+QELT_KAV_KEY_TABLE(OffPremises, IKAVPanel::TXMLOffPremisesDefaultType, {
     {"Swinger_Shut_Down", "SwingerShutDown"},
     {"Byte_Pool", "BytePool"},
     {"Correlation_IN1", "0", F::kfFixed},
@@ -226,39 +226,39 @@ const TKAVKeyDef KOffPremises[] = {
     {"User_Key", "0", F::kfFixed},
     {"User_Key_Type", "NACs", F::kfFixed},
     {"User_Key_Function", "0", F::kfFixed},
-};
+})
 
-const TKAVKeyDef KModem[] = {
+QELT_KAV_KEY_TABLE(Modem, IKAVPanel::TXMLModemType, {
     {"Phone_Number", "PhoneNumber"},
     {"CallBack_Enable", "CallBackEnable"},
     {"CallBack_Number", "CallBackNumber"},
     {"Refresh_Rate", "RefreshRate"},
-};
+})
 
-const TKAVKeyDef KTCPIP[] = {
+QELT_KAV_KEY_TABLE(TCPIP, IKAVPanel::TXMLTCPIPType, {
     {"IP1", "IP", F::kfOctet, "", 1},
     {"IP2", "IP", F::kfOctet, "", 2},
     {"IP3", "IP", F::kfOctet, "", 3},
     {"IP4", "IP", F::kfOctet, "", 4},
     {"TCP_IP_Port", "TCPIPPort"},
     {"Refresh_Rate", "RefreshRate"},
-};
+})
 
-const TKAVKeyDef KComPort[] = {
+QELT_KAV_KEY_TABLE(ComPort, IKAVPanel::TXMLComPortType, {
     {"Com_Port_Number", "ComPortNumber"},
     {"Baud", "Baud", F::kfPrefix, "br"},
     {"DataBits", "DataBits"},
     {"Parity", "Parity", F::kfPrefix, "pr"},
     {"StopBits", "StopBits"},
     {"Refresh_Rate", "RefreshRate"},
-};
+})
 
-const TKAVKeyDef KPrinter[] = {
+QELT_KAV_KEY_TABLE(Printer, IKAVPanel::TXMLPrinterType, {
     {"DeviceType", "Device_Type", F::kfPrefix, "pt"},
     {"Byte_Pool", "BytePool"},
-};
+})
 
-const TKAVKeyDef KSystemEvent[] = {
+QELT_KAV_KEY_TABLE(SystemEvent, IKAVPanel::TXMLSystemEventType, {
     {"Event", "Name"},
     {"ID", "ID"},
     {"Description", "Description"},
@@ -271,60 +271,36 @@ const TKAVKeyDef KSystemEvent[] = {
     {"Zone", "Zone"},
     {"User_Key", "UserKey"},
     {"User_Key_Function", "UserKeyFunction"},
-};
+})
 
-const TKAVKeyDef KAnnunciator[] = {
+QELT_KAV_KEY_TABLE(Annunciator, IKAVPanel::TXMLAnnunciatorType, {
     {"Annunciator_Type", "AnnunciatorType"},
     {"Expanders", "Expanders", F::kfPrefix, "ne"},
     {"Message_Line_1", "LabelLine1"},
     {"Message_Line_2", "LabelLine2"},
     {"Byte_Pool", "BytePool"},
-};
+})
 
 // The correlation name is written here and read back from the extension document only.
-const TKAVKeyDef KCorrelation[] = {
+QELT_KAV_KEY_TABLE(Correlation, IKAVPanel::TXMLCorrelationType, {
     {"Activation_Count", "ActivationCount"},
     {"Delay", "Delay"},
     {"InSuite_Signal_Silence", "InSuiteSignalSilence"},
     {"Correlation_Name", "Description", F::kfWriteOnly},
-};
+})
 
-const TKAVKeyDef KLoop[] = {
+QELT_KAV_KEY_TABLE(Loop, IKAVPanel::TXMLLoopType, {
     {"Mapping", "Mapping"},
     {"Loop_Class", "LoopClass"},
     {"Fast_Group_Range", "FastGroupRange", F::kfPrefix, "gr"},
-};
+})
 
-const TKAVKeyDef KUserKey[] = {
+QELT_KAV_KEY_TABLE(UserKey, IKAVPanel::TXMLUserKeyType, {
     {"Id", "Id", F::kfReadOnly},
     {"User_Key_Function", "UserKeyFunction", F::kfPrefix, "uf"},
     {"Correlation_Groups", "CorrelationGroups"},
     {"Correlation_Devices", "CorrelationDevices"},
-};
+})
 
-const TKAVKeyDef KCMSSetting[] = {{"CMS_Path", "CMSPath", F::kfPrefix, "cp"}};
+QELT_KAV_KEY_TABLE(CMSSetting, IKAVPanel::TXMLCMSSettingType, {{"CMS_Path", "CMSPath", F::kfPrefix, "cp"}})
 
-} // namespace
-
-TKAVKeyTable KAVPanelKeys() { return KPanel; }
-TKAVKeyTable KAVBannerKeys() { return KBanner; }
-TKAVKeyTable KAVContactKeys() { return KContact; }
-TKAVKeyTable KAVCommentKeys() { return KComment; }
-TKAVKeyTable KAVZoneKeys() { return KZone; }
-TKAVKeyTable KAVNACZoneKeys() { return KNACZone; }
-TKAVKeyTable KAVEventKeys() { return KEvent; }
-TKAVKeyTable KAVDialerKeys() { return KDialer; }
-TKAVKeyTable KAVAccountKeys() { return KAccount; }
-TKAVKeyTable KAVIPDialerKeys() { return KIPDialer; }
-TKAVKeyTable KAVIPAccountKeys() { return KIPAccount; }
-TKAVKeyTable KAVOffPremisesKeys() { return KOffPremises; }
-TKAVKeyTable KAVModemKeys() { return KModem; }
-TKAVKeyTable KAVTCPIPKeys() { return KTCPIP; }
-TKAVKeyTable KAVComPortKeys() { return KComPort; }
-TKAVKeyTable KAVPrinterKeys() { return KPrinter; }
-TKAVKeyTable KAVSystemEventKeys() { return KSystemEvent; }
-TKAVKeyTable KAVAnnunciatorKeys() { return KAnnunciator; }
-TKAVKeyTable KAVCorrelationKeys() { return KCorrelation; }
-TKAVKeyTable KAVLoopKeys() { return KLoop; }
-TKAVKeyTable KAVUserKeyKeys() { return KUserKey; }
-TKAVKeyTable KAVCMSSettingKeys() { return KCMSSetting; }

@@ -6,6 +6,20 @@
 
 #include <QStringList>
 
+namespace {
+
+std::vector<TKAVKeyTableInfo> &KeyTableList()
+{
+    static std::vector<TKAVKeyTableInfo> list;
+    return list;
+}
+
+} // namespace
+
+const std::vector<TKAVKeyTableInfo> &KAVKeyTables() { return KeyTableList(); }
+
+void RegisterKAVKeyTable(const TKAVKeyTableInfo &info) { KeyTableList().push_back(info); }
+
 QString StripEnumPrefix(const QString &valueName, int prefixLength)
 {
     return valueName.mid(qMax(0, prefixLength));

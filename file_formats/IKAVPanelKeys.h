@@ -17,6 +17,9 @@
 
 #include <functional>
 #include <span>
+#include <vector>
+
+struct TXMLElementDef;
 
 enum class TKAVKeyForm {
     kfText,          // stored and read unchanged
@@ -94,6 +97,37 @@ bool KAVStoreByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const
 // Raises what the attribute read raises (the conversion error of a value read).
 bool KAVReadByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const QString &key,
                   QString &value, const TKAVKeyCipher &cipher);
+
+// ---- The list of every key table -----------------------------------------------------------------
+
+// A key table with the element whose members its stored keys name.
+struct TKAVKeyTableInfo
+{
+    const char *Name;
+    TKAVKeyTable Keys;
+    const TXMLElementDef *Element;
+};
+
+// Every key table defined with QELT_KAV_KEY_TABLE, in no particular order, so checks over all
+// tables need no list of their own. Filled during start-up.
+const std::vector<TKAVKeyTableInfo> &KAVKeyTables();
+void RegisterKAVKeyTable(const TKAVKeyTableInfo &info);   // QELT_KAV_KEY_TABLE only
+
+struct TKAVKeyTableRegistrar
+{
+    explicit TKAVKeyTableRegistrar(const TKAVKeyTableInfo &info) { RegisterKAVKeyTable(info); }
+};
+
+// Defines the table K<Name> of the rows given, its accessor KAV<Name>Keys() (declared below) and
+// its entry in KAVKeyTables(), in one line; Element is the binding class whose members the rows'
+// attributes are:
+//   QELT_KAV_KEY_TABLE(Modem, IKAVPanel::TXMLModemType, {{"Phone_Number", "PhoneNumber"}, ...})
+#define QELT_KAV_KEY_TABLE(Name, Element, ...)                                                   \
+    namespace {                                                                                  \
+    const TKAVKeyDef K##Name[] = __VA_ARGS__;                                                    \
+    const TKAVKeyTableRegistrar kRegister##Name{{#Name, K##Name, &Element::Def}};                \
+    }                                                                                            \
+    TKAVKeyTable KAV##Name##Keys() { return K##Name; }
 
 // The tables, one per element (or property group) of the document.
 TKAVKeyTable KAVPanelKeys();          // root KAVPanel: the 74 names of the panel property object

@@ -72,8 +72,11 @@ void TPropBase::InitializePropNames()
 
 void TPropBase::EnsurePropNames()
 {
-    if (fPropNamesClass != &PropClass())
+    if (fPropNamesClass != &PropClass()) {
+        // A class without its QELT_PROP_CLASS line would report its parent's name and table.
+        Q_ASSERT_X(PropClass().Type() == typeid(*this), "TPropBase", "a property class lacks QELT_PROP_CLASS");
         InitializePropNames();
+    }
 }
 
 void TPropBase::PropOrder(const QString &aPropName)

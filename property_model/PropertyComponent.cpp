@@ -17,7 +17,7 @@ TPropBase::~TPropBase() = default;
 
 const TPropClassInfo &TPropBase::StaticPropClass()
 {
-    static const TPropClassInfo info(QStringLiteral("TPropBase"), nullptr, {});
+    static const TPropClassInfo info(QStringLiteral("TPropBase"), nullptr, {}, typeid(TPropBase));
     return info;
 }
 

@@ -2,33 +2,57 @@
 // TPropBase: the base of every property object, a typed window on one configuration record whose
 // owner (a panel object, the project object, the users manager …) keeps the real data.
 //
-// A property class declares its published properties once, in a descriptor table (PropertyInfo.h,
-// PropertyValue.h). Around every published getter and setter runs the hook protocol:
-//   setter: store the field; AfterSetProperty: OnSetProperty(value as text), then OnUpdate;
-//   getter: BeforeGetProperty: OnGetProperty, and a non-empty answer is written into the property;
-//           then return the field.
+// A property class declares each published property once, on a line of its own in the class
+// body. That line makes the field (where there is one), the typed accessors GetX/SetX and the
+// property's entry in the class's table (PropertyDecl.h); the .cpp lists nothing. Table order is
+// declaration order, ancestors' properties first; a name declared again in a descendant keeps
+// the ancestor's place. The key is the name the accessors hand to the hooks: the property name
+// unless declared (some owners match their own spelling, letter case counting).
+//
+//   class TPropPanelContact : public TPropBase
+//   {
+//       QELT_PROP_CLASS(TPropPanelContact)      // first in the body; registers the class
+//   public:
+//       explicit TPropPanelContact(QObject *aOwner = nullptr);   // registers its metadata
+//
+//       // Field-backed, uniform accessors (field fContact_Name, optional initial value):
+//       QELT_PUBLISHED(QString, Contact_Name);
+//       QELT_PUBLISHED(TCountry, Country, US);
+//       QELT_PUBLISHED_KEY(TCountry, Marketplace, "MarketPlace", US);   // hooks get "MarketPlace"
+//
+//       // Hand-written accessors: the class writes ReadX() and WriteX(v), which only load and
+//       // store (WriteX may be virtual); GetX runs BeforeGetProperty, then ReadX; SetX runs WriteX,
+//       // then AfterSetProperty. A writer that must act after the owner was told takes the hook:
+//       //   void WriteDNIS(TNoYes v, TPropSetHook &aHook) { fDNIS = v; aHook.Run(); Show(...); }
+//       QELT_PUBLISHED_RW(TClassType, IDC_Class);
+//       QELT_PUBLISHED_RW(TNoYes, DNIS);
+//       QELT_PUBLISHED_RW_KEY(QString, Project_Name, "ItemName");   // another property's key
+//
+//       // Read-only: ReadX() only, and no hook (nothing could store the owner's answer).
+//       QELT_PUBLISHED_READONLY(TNoYes, DST);
+//       // Accessors that by their class's rules fire nothing: ReadX() and WriteX(v), no hook.
+//       QELT_PUBLISHED_UNHOOKED(QString, ComPort);
+//   };
+//
+// An indexed-event class (a zone, an account …) holds its index in a member its owner sets and
+// overrides DoSetProperty/DoGetProperty to fire its own pair with that index; its properties are
+// declared like any other. The owner's key tables are declared the same way (QELT_KAV_KEY_TABLE).
+// One test walks every class and every key table (each name and key resolves, no key under two
+// spellings), so a new class needs no test code for that.
+//
+// The hook protocol runs around every hooked getter and setter:
+//   setter: store; AfterSetProperty: OnSetProperty(value as text), then OnUpdate;
+//   getter: BeforeGetProperty: OnGetProperty, and a non-empty answer is written through the
+//           setter; then return the value.
 // Two guards keep the hooks from re-entering: fSetting (a setter hook is running, so reading the
 // value back fires nothing) and fGetting (the getter hook is writing the owner's text, so the
-// setter fires nothing). Exceptions raised in either hook never reach the caller.
+// setter's hook fires nothing; WriteX itself runs). Exceptions raised in either hook never reach
+// the caller.
 //
 // Each object also keeps a metadata registry that the object inspector, the editors and the
 // reports read: captions, value texts, editor kinds, limits, error texts, hints, hidden and
 // disabled state, hidden enumeration values, sorted lists, display order and help topic.
-//
-// A property class:
-//   class TPropPanelContact : public TPropBase {
-//       QELT_PROP_CLASS(TPropPanelContact)
-//   public:
-//       explicit TPropPanelContact(QObject *aOwner = nullptr);   // registers its metadata
-//       QELT_PUBLISHED(QString, Contact_Name);                   // fContact_Name, Get/SetContact_Name
-//       QELT_PUBLISHED(TCountry, Country, US);                   // with an initial value
-//   };
-//   // .cpp: the descriptor table, in declaration order (ancestors' come first by themselves)
-//   QELT_PROP_TABLE(TPropPanelContact, TPropBase,
-//       Published(u"Contact_Name", &TPropPanelContact::fContact_Name),
-//       Published(u"Country", &TPropPanelContact::fCountry))
-// A setter that does more than store (indexed event, virtual setter) is written by hand and named
-// in the table as a getter/setter pair; it calls AfterSetProperty itself (see PropertyValue.h).
+#include "property_model/PropertyDecl.h"
 #include "property_model/PropertyInfo.h"
 #include "property_model/PropertyType.h"
 
@@ -153,6 +177,10 @@ public:
     TPropBase &operator=(const TPropBase &) = delete;
 
     // --- The class and its published properties ---
+    // The root of the declaration machinery (QELT_PROP_CLASS declares the same in each class).
+    using QeltSelf = TPropBase;
+    static constexpr int QeltPropLine = 0;
+    friend TPropBase *QeltPropAncestor(const TPropBase *, PropDecl::TNotSelf<TPropBase>);
     static const TPropClassInfo &StaticPropClass();
     virtual const TPropClassInfo &PropClass() const;
     QString ClassName() const { return PropClass().ClassName(); }
@@ -275,7 +303,7 @@ public:
     TPropNotifyEvent OnVisibleUpdate;
 
 protected:
-    // The accessors of a field-backed published property (see QELT_PUBLISHED).
+    // The accessors of a field-backed published property (QELT_PUBLISHED).
     template<class T>
     T GetField(const T &aField, const QString &aKey)
     {
@@ -329,6 +357,29 @@ private:
     QString fHelpPrefix;
 };
 
+// The setter hook of one hand-written setter (QELT_PUBLISHED_RW): Run() runs AfterSetProperty
+// with the property's key once; further calls do nothing. The machinery runs it after the writer
+// returns, so a writer runs it itself only to act after the owner was told.
+class TPropSetHook
+{
+public:
+    TPropSetHook(TPropBase &aObj, const QString &aKey) : fObj(aObj), fKey(aKey) {}
+    TPropSetHook(const TPropSetHook &) = delete;
+    TPropSetHook &operator=(const TPropSetHook &) = delete;
+    void Run()
+    {
+        if (fDone)
+            return;
+        fDone = true;
+        fObj.AfterSetProperty(fKey);
+    }
+
+private:
+    TPropBase &fObj;
+    QString fKey;
+    bool fDone = false;
+};
+
 // --- Unit helpers ---
 // Text := the identifier of aAuthority; with aShort, auOperator loses its prefix ("Operator").
 // The users manager stores the long form; the project dialogs show the short one.
@@ -339,5 +390,3 @@ TPanelType StrToPanelType(const QString &aName);
 // The file's whole content becomes aText as 8-bit (Latin-1) text, written safely (temporary file,
 // then rename). False when anything fails.
 bool WriteTextFile(const QString &aFileName, const QString &aText);
-
-#include "property_model/PropertyValue.h"

@@ -1,4 +1,5 @@
-// Descriptor tables of the published properties and the value-text conversions.
+// Descriptor tables of the published properties, the list of property classes and the value-text
+// conversions.
 #include "property_model/PropertyComponent.h"
 
 #include "foundation/QeltError.h"
@@ -24,10 +25,10 @@ size_t TPropNameHash::operator()(QStringView aName) const noexcept
     return h;
 }
 
-TPropInfo::TPropInfo(QStringView aName, QStringView aKey, TPropKind aKind, const TEnumInfo *aEnum,
+TPropInfo::TPropInfo(const QString &aName, const QString &aKey, TPropKind aKind, const TEnumInfo *aEnum,
                      TReadFn aRead, TWriteFn aWrite)
-    : fName(aName.toString()),
-      fKey(aKey.isEmpty() ? fName : aKey.toString()),
+    : fName(aName),
+      fKey(aKey.isEmpty() ? aName : aKey),
       fKind(aKind),
       fEnum(aEnum),
       fRead(aRead),
@@ -39,13 +40,17 @@ void TPropInfo::Write(TPropBase &aObj, const QString &aText) const
 {
     if (!fWrite)
         throw EQeltError(QString(PropBaseMsg::PropReadOnly).arg(fName));
-    fWrite(aObj, *this, aText);
+    fWrite(aObj, aText);
 }
 
 TPropClassInfo::TPropClassInfo(const QString &aClassName, const TPropClassInfo *aParent,
-                               std::initializer_list<TPropInfo> aOwn)
-    : fClassName(aClassName), fParent(aParent)
+                               const QList<TPropInfo> &aOwn, const std::type_info &aType)
+    : fClassName(aClassName), fParent(aParent), fType(&aType)
 {
+    for (qsizetype i = 0; i < aOwn.size(); ++i)
+        for (qsizetype j = 0; j < i; ++j)
+            if (aOwn[j].Name().compare(aOwn[i].Name(), Qt::CaseInsensitive) == 0)
+                throw EQeltError(QString(PropBaseMsg::PropDeclaredTwice).arg(aClassName, aOwn[j].Name(), aOwn[i].Name()));
     if (aParent)
         fProps = aParent->fProps;
     for (const TPropInfo &own : aOwn) {
@@ -77,6 +82,26 @@ bool TPropClassInfo::InheritsFrom(const TPropClassInfo &aOther) const
         if (c == &aOther)
             return true;
     return false;
+}
+
+namespace {
+
+QList<TPropClassEntry> &PropClassList()
+{
+    static QList<TPropClassEntry> list;
+    return list;
+}
+
+} // namespace
+
+const QList<TPropClassEntry> &RegisteredPropClasses()
+{
+    return PropClassList();
+}
+
+void RegisterPropClass(const TPropClassEntry &aEntry)
+{
+    PropClassList().append(aEntry);
 }
 
 namespace PropValue {

@@ -106,21 +106,6 @@ QString NowAsDayNumber()
 
 // --- TPropStorageItem ---
 
-QELT_PROP_TABLE(TPropStorageItem, TPropBase,
-                Published(u"ItemName", &TPropStorageItem::fItemName),
-                Published(u"Start_Date", &TPropStorageItem::fStart_Date),
-                Published(u"Contact_Name", &TPropStorageItem::fContact_Name),
-                Published(u"Address_Line_1", &TPropStorageItem::fAddress_Line_1),
-                Published(u"Address_Line_2", &TPropStorageItem::fAddress_Line_2),
-                Published(u"City", &TPropStorageItem::fCity),
-                Published(u"State", &TPropStorageItem::fState),
-                Published(u"Postal_Code", &TPropStorageItem::fPostal_Code),
-                Published(u"Country", &TPropStorageItem::fCountry),
-                Published(u"Phone", &TPropStorageItem::fPhone),
-                Published(u"Fax", &TPropStorageItem::fFax),
-                Published(u"E_Mail_Address", &TPropStorageItem::fE_Mail_Address),
-                Published(u"Comment", &TPropStorageItem::fComment))
-
 TPropStorageItem::TPropStorageItem(QObject *aOwner) : TPropBase(aOwner)
 {
     AddBaseType(QStringLiteral("Start_Date"), btDate);
@@ -141,12 +126,6 @@ void TPropStorageItem::RegisterNodeFields(const QString &aNameCaption)
 }
 
 // --- TPropProject: construction, document and file ---
-
-QELT_PROP_TABLE(TPropProject, TPropStorageItem,
-                Published(u"Project_Name", &TPropProject::GetProject_Name, &TPropProject::SetProject_Name),
-                Published(u"Version", &TPropProject::fVersion),
-                Published(u"Folder", &TPropProject::fFolder),
-                Published(u"Changes", &TPropProject::fChanges))
 
 TPropProject::TPropProject(QObject *aOwner) : TPropStorageItem(aOwner)
 {
@@ -703,8 +682,6 @@ TPropProject &ProjectOfNode(TPropProject *project)
 }
 } // namespace
 
-QELT_PROP_TABLE(TPropRegion, TPropStorageItem)
-
 TPropRegion::TPropRegion(QObject *aOwner) : TPropStorageItem(aOwner)
 {
     SetHelpFolder(QStringLiteral("COMMON/"));
@@ -722,8 +699,6 @@ bool TPropRegion::DoGetProperty(const QString &PropName, QString &Text)
     Text = ProjectOfNode(PropProject).GetRegionInfo(RegionNum, PropName);
     return true;
 }
-
-QELT_PROP_TABLE(TPropSite, TPropStorageItem)
 
 TPropSite::TPropSite(QObject *aOwner) : TPropStorageItem(aOwner)
 {

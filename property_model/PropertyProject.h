@@ -2,7 +2,8 @@
 // The project tree's property objects: TPropStorageItem (the fields every node carries),
 // TPropProject (the open project with its document and the activity log), and TPropRegion and
 // TPropSite (windows on one region or site of the open project). Every value lives in the project
-// document; the objects' fields are only caches, refreshed by the getter hook.
+// document; the objects' fields are only caches, refreshed by the getter hook. Each property is
+// declared once, below (the forms are described in PropertyComponent.h).
 #include "file_formats/IActivity.h"
 #include "file_formats/IProject.h"
 #include "property_model/PropertyComponent.h"
@@ -41,16 +42,15 @@ public:
     explicit TPropProject(QObject *aOwner = nullptr);
     ~TPropProject() override;
 
-    // Makes aFiles build every per-panel file name in this project's Folder (until destruction).
-    void UseForPanelFileNames(TKAVFiles &aFiles);
-
-    // Project_Name is ItemName under another name.
-    QString GetProject_Name() { return GetItemName(); }
-    void SetProject_Name(const QString &aValue) { SetItemName(aValue); }
+    // Project_Name is ItemName under another name: the hooks get "ItemName".
+    QELT_PUBLISHED_RW_KEY(QString, Project_Name, "ItemName");
     QELT_PUBLISHED(QString, Version);
     // The version folder ("/"-terminated); never stored in the document.
     QELT_PUBLISHED(QString, Folder);
     QELT_PUBLISHED(QString, Changes);
+
+    // Makes aFiles build every per-panel file name in this project's Folder (until destruction).
+    void UseForPanelFileNames(TKAVFiles &aFiles);
 
     // The text of the last failure of an operation that returned False.
     const QString &LastError() const { return fLastError; }
@@ -123,6 +123,10 @@ public:
     bool DoGetProperty(const QString &PropName, QString &Text) override;
 
 private:
+    // Project_Name's accessors; the machinery runs the hooks around them.
+    QString ReadProject_Name() const { return fItemName; }
+    void WriteProject_Name(const QString &aValue) { fItemName = aValue; }
+
     IProject::TXMLProjectType &Root();
     void SetDefaultNode(TXMLNode &aNode, const QString &aName);
     bool Changed();   // resynchronises the document and saves it

@@ -199,4 +199,73 @@ TEST(PropBaseHooks, ByNameFailuresRaiseAndKeepTheValue)
     EXPECT_EQ(p.GetPropValue(u"Serial"), "SN-1");
 }
 
+// --- The declaration forms with hand-written accessors ---
+
+TEST(PropBaseHooks, HandWrittenWriterRunsOnceWithTheHooksAfterIt)
+{
+    TPropTestFormsChild p;   // its override of the virtual writer is the one that runs
+    Owner owner;
+    owner.Bind(p);
+    p.SetShade(tcBlue_Sky);
+    EXPECT_EQ(p.Writes, 11);
+    EXPECT_EQ(owner.log, QStringList({"set Shade=tcBlue_Sky", "update Shade"}));
+
+    owner.log.clear();
+    p.SetPropValue(u"shade", QStringLiteral("tcGreen"));
+    EXPECT_EQ(p.Writes, 22);
+    EXPECT_EQ(owner.log, QStringList({"set Shade=tcGreen", "update Shade"}));
+
+    // A read asks the owner first and stores its answer through the writer, telling nobody.
+    owner.log.clear();
+    owner.doc["Shade"] = "tcRed";
+    EXPECT_EQ(p.GetShade(), tcRed);
+    EXPECT_EQ(p.Writes, 33);
+    EXPECT_EQ(owner.log, QStringList({"get Shade"}));
+}
+
+TEST(PropBaseHooks, WriterActsAfterTheOwnerWasTold)
+{
+    TPropTestForms p;
+    Owner owner;
+    owner.Bind(p);
+    p.OnVisibleUpdate = [&](TPropBase *) { owner.log << QStringLiteral("visible"); };
+    p.SetSwitch(false);
+    EXPECT_EQ(owner.log, QStringList({"set Switch=False", "update Switch", "visible"}));
+    EXPECT_TRUE(p.IsHidden("Port"));
+
+    // The refresh writes through the same writer: its own step runs, the hooks stay silent.
+    owner.log.clear();
+    owner.doc["Switch"] = "True";
+    EXPECT_TRUE(p.GetSwitch());
+    EXPECT_EQ(owner.log, QStringList({"get Switch", "visible"}));
+    EXPECT_FALSE(p.IsHidden("Port"));
+}
+
+TEST(PropBaseHooks, KeyOfAnotherPropertyReachesTheOwner)
+{
+    TPropTestForms p;
+    Owner owner;
+    owner.Bind(p);
+    p.SetAlias(QStringLiteral("Lobby"));
+    EXPECT_EQ(owner.log, QStringList({"set Label=Lobby", "update Label"}));
+    EXPECT_EQ(p.GetPropValue(u"Label"), "Lobby");
+    EXPECT_EQ(p.FindProp(u"Alias")->Key(), "Label");
+}
+
+TEST(PropBaseHooks, ReadOnlyAndUnhookedPropertiesFireNothing)
+{
+    TPropTestForms p;
+    Owner owner;
+    owner.Bind(p);
+    owner.doc["Total"] = "7";
+    owner.doc["Port"] = "COM9";
+    EXPECT_EQ(p.GetPropValue(u"Total"), "42");
+    EXPECT_TRUE(p.FindProp(u"Total")->IsReadOnly());
+    EXPECT_THROW(p.SetPropValue(u"Total", "5"), EQeltError);
+    EXPECT_EQ(p.GetPropValue(u"Port"), "COM1");
+    p.SetPropValue(u"Port", "COM3");
+    EXPECT_EQ(p.GetPort(), "COM3");
+    EXPECT_EQ(owner.log, QStringList());
+}
+
 } // namespace
