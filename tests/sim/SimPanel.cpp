@@ -118,6 +118,12 @@ TPanelConfig TPanel::Config() const
     return fConfig;
 }
 
+void TPanel::ResetInput()
+{
+    QMutexLocker lock(&fLock);
+    fInput.clear();
+}
+
 bool TPanel::LineDead() const
 {
     QMutexLocker lock(&fLock);

@@ -100,6 +100,8 @@ public:
     TOutput Receive(const QByteArray &Bytes);
     // Bytes that are not protocol (modem lines) for the transcript.
     void Note(bool ToPanel, const QByteArray &Bytes, const QString &What = {});
+    // A new connection or call: a request in progress is forgotten.
+    void ResetInput();
     // A line that was dropped by the panel's side answers nothing more (serial).
     bool LineDead() const;
 

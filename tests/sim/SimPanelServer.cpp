@@ -94,6 +94,7 @@ private:
         while (QTcpSocket *s = fServer->nextPendingConnection()) {
             ++fConnections;
             fSocket = s;
+            fPanel->ResetInput();
             connect(s, &QTcpSocket::readyRead, this, [this, s] {
                 if (s == fSocket)
                     Deliver(fPanel->Receive(s->readAll()));
