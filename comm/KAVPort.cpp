@@ -123,11 +123,13 @@ void TKAVPort::Close()
         if (fLine && fSerial->isOpen())
             fLine->SetDTR(false); // what closing a serial line does to DTR
         fSerial->disconnect();
+        fSerial->flush(); // what was written before the close still goes out
         fSerial->close();
         fSerial.reset();
     }
     if (fSocket) {
         fSocket->disconnect();
+        fSocket->flush();
         fSocket->abort();
         fSocket.reset();
     }
