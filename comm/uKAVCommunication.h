@@ -134,6 +134,8 @@ public:
     virtual void Pack();
     virtual bool UnPack();
     virtual void SendCommand();
+    // One received frame (a datagram on the TCP/IP link, deciphered): nothing unless connected; the
+    // dump, then UnPack, then the tag test.
     virtual void StringPacket(const QByteArray &Packet);
     virtual void DataTrigger(qsizetype Count);
     virtual void AutoAnswer();

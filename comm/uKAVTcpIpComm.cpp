@@ -104,20 +104,10 @@ void TKAVTcpIpCommunication::DataTrigger(qsizetype)
         StringPacket(datagram);
 }
 
-void TKAVTcpIpCommunication::StringPacket(const QByteArray &Packet)
-{
-    if (!fConnected)
-        return;
-    try {
-        DumpPacket(Packet, true); // deciphered already
-        fDataStream = Packet;
-        if (UnPack())
-            AcceptDatagram();
-    } catch (...) {
-    }
-}
-
+// The datagram came un-framed and, in an enciphered session, deciphered by the gatherer: only the
+// length and the negative acknowledgements are left to check.
 bool TKAVTcpIpCommunication::UnPack()
 {
+    fDataStream = fReceivePacket;
     return CheckDatagram();
 }

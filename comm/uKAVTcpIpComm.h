@@ -22,7 +22,6 @@ public:
     TConnectionType GetConnectionType() const override { return ctTcpIp; }
     void Pack() override;
     bool UnPack() override;
-    void StringPacket(const QByteArray &Packet) override;
     void DataTrigger(qsizetype Count) override;
 
 protected:

@@ -113,6 +113,8 @@ TEST_F(KAVModemLinkTest, PanelCallsBack)
     const QStringList commands = fServer->ModemCommands();
     for (const char *c : {"AT&C1", "ATS0=2", "ATE1", "ATA"})
         EXPECT_TRUE(commands.contains(QString::fromLatin1(c))) << c;
+    // "CONNECT 2400" after the answer is not a ring: no second answer command.
+    EXPECT_EQ(commands.count(QStringLiteral("ATA")), 1);
     EXPECT_TRUE(link.AutoAnswering());
     EXPECT_FALSE(link.CallbackWindowOpen()); // one call only
 

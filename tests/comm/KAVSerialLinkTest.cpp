@@ -139,7 +139,7 @@ TEST_F(KAVSerialLinkTest, NamedFaultsOnAReply)
     } cases[] = {
         {{TFaultKind::BadCrc}, {"error:3:Packet CRC Error", "info:Retransmitting . . .", "com:etTimeOut", "post:1040"}, 2},
         {{TFaultKind::Silence}, {"info:Communication Time Out\rCheck your connection.", "info:Retransmitting . . .", "com:etTimeOut", "post:1040"}, 2},
-        {{TFaultKind::Delay, 700}, {"info:Retransmitting . . .", "com:etTimeOut", "post:1040"}, 2},
+        {{TFaultKind::Delay, TestTimings().ReplyTimeOut + 400}, {"info:Retransmitting . . .", "com:etTimeOut", "post:1040"}, 2},
         {{TFaultKind::Nak, 4}, {"error:5004:The write operation requires a\r\nuser to log on with a level 2 password at the panel", "com:etTimeOut", "post:1040"}, 2},
         {{TFaultKind::Nak, 9}, {"error:5009:NACK A", "com:etTimeOut", "post:1040"}, 2},
         {{TFaultKind::Nak, 2}, {"error:5002:NACK A", "com:etTimeOut", "post:1040"}, 2},

@@ -97,7 +97,7 @@ TEST_F(KAVTcpLinkTest, FaultsInPlainAndEncipheredSessions)
         // A length below 3 discards what was gathered, the reply with it (plain; see below).
         {{TFaultKind::Garbage}, "com:etTimeOut", 2},
         // Last: the late reply to the first transmission comes after the case and is dropped by its tag.
-        {{TFaultKind::Delay, 600}, "info:Retransmitting . . .", 2},
+        {{TFaultKind::Delay, TestTimings().ReplyTimeOut + 400}, "info:Retransmitting . . .", 2},
     };
     for (const bool enciphered : {false, true}) {
         fRec = {};

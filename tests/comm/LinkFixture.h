@@ -45,8 +45,8 @@ public:
 inline TKAVLinkTimings TestTimings()
 {
     TKAVLinkTimings t;
-    t.ReplyTimeOut = 400;
-    t.SerialReplyTimeOut = {400, 400, 400};
+    t.ReplyTimeOut = 800;
+    t.SerialReplyTimeOut = {800, 800, 800};
     t.TcpConnectTimeOut = 400;
     t.ModemRetryWait = 50;
     t.ModemDialTimeOut = 2000;
