@@ -40,7 +40,8 @@ TKAVBaseCommunication::~TKAVBaseCommunication()
     if (CurrentKAVLink == this)
         CurrentKAVLink = nullptr;
     fTimeOutTimer->stop();
-    if (fApdComPort && fApdComPort->OnDataAvailable) {
+    // The port outlives the link: none of its handlers may still reach this object.
+    if (fApdComPort) {
         fApdComPort->OnDataAvailable = nullptr;
         fApdComPort->OnWinsockConnect = nullptr;
         fApdComPort->OnWinsockError = nullptr;
