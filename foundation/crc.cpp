@@ -34,3 +34,13 @@ uint16_t CalcCRC16(QStringView Text, uint16_t Seed)
     }
     return crc;
 }
+
+uint16_t CalcCRC16Bytes(QByteArrayView Data, uint16_t Seed)
+{
+    uint16_t crc = Seed;
+    for (const char ch : Data) {
+        const uint8_t index = static_cast<uint8_t>((crc ^ static_cast<uint8_t>(ch)) & 0xFF);
+        crc = static_cast<uint16_t>((crc >> 8) ^ kCrcTable[index]);
+    }
+    return crc;
+}

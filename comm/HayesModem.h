@@ -1,0 +1,78 @@
+#pragma once
+// A telephone modem driven with Hayes AT commands over a serial port: the stand-in for the
+// platform's modem device. It dials, reports the connection or the failure, and tells when the
+// port of a connected call has been closed (by a cancel or by the carrier going away).
+//
+// Dial: the port is opened with its settings, DTR raised, "ATDT<number>\r" sent, and the modem's
+// result lines read: "CONNECT <rate>" connects (a bare "CONNECT" is 300 bit/s); "BUSY",
+// "NO CARRIER", "NO ANSWER", "NO DIALTONE" and "ERROR" fail the attempt, as does no result within
+// DialTimeOut. A failed attempt is retried after RetryWait, at most MaxAttempts attempts in all.
+// While a call is connected the carrier (DCD) is looked at every CarrierPoll; a line that cannot
+// tell is taken as up.
+//
+// Events come from the event loop, never from inside the call that caused them. Everything runs on
+// the user-interface thread.
+#include "comm/KAVPort.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+class QObject;
+
+class THayesModem
+{
+public:
+    explicit THayesModem(TKAVPort &Port);
+    ~THayesModem();
+    THayesModem(const THayesModem &) = delete;
+    THayesModem &operator=(const THayesModem &) = delete;
+
+    int MaxAttempts = 3;
+    int RetryWait = 5000;
+    int DialTimeOut = 60000;
+    int CarrierPoll = 1000;
+
+    // Opens the port (its settings as they stand) and dials Number. Raises EQeltError with the
+    // reason when the port cannot be opened.
+    void Dial(const QString &Number);
+    // Ends a dial or a call: the dial is aborted, DTR dropped and the port closed. False when there
+    // was neither. A cancelled dial fires OnTapiFail (cancelled by the caller); a cancelled call
+    // fires OnTapiPortClose.
+    bool CancelCall();
+
+    bool Dialing() const { return fState == TState::Dialing || fState == TState::WaitingRetry; }
+    bool CallConnected() const { return fState == TState::Connected; }
+    int Attempt() const { return fAttempt; }
+
+    // The call is connected at Rate bit/s; the port's data handler is the one it had before Dial.
+    std::function<void(int Rate)> OnTapiConnect;
+    // Dialling failed; CancelledByCaller when CancelCall ended it.
+    std::function<void(bool CancelledByCaller)> OnTapiFail;
+    // The port of a connected call was closed.
+    std::function<void()> OnTapiPortClose;
+
+private:
+    enum class TState { Idle, Dialing, WaitingRetry, Connected };
+
+    void StartAttempt();
+    void CommandData();
+    void ResultLine(const QString &line);
+    void AttemptFailed();
+    void Hangs();
+    void PollCarrier();
+    void Later(std::function<void()> f);
+
+    TKAVPort &fPort;
+    TState fState = TState::Idle;
+    QString fNumber;
+    int fAttempt = 0;
+    QByteArray fLine;
+    std::function<void()> fDataHandler; // the port's handler before the dial
+    std::unique_ptr<QObject> fContext;
+    std::unique_ptr<QTimer> fDialTimer;
+    std::unique_ptr<QTimer> fRetryTimer;
+    std::unique_ptr<QTimer> fCarrierTimer;
+};

@@ -1,0 +1,202 @@
+#include "comm/KAVPort.h"
+
+#include "comm/KAVCommTexts.h"
+#include "foundation/ComPortMap.h"
+
+#include <QSerialPort>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+// The serial port's own control lines.
+class TSerialPortLine final : public TModemLine
+{
+public:
+    explicit TSerialPortLine(const std::unique_ptr<QSerialPort> &Port) : fPort(Port) {}
+    void SetDTR(bool On) override
+    {
+        if (fPort && fPort->isOpen())
+            fPort->setDataTerminalReady(On);
+    }
+    void SetRTS(bool On) override
+    {
+        if (fPort && fPort->isOpen())
+            fPort->setRequestToSend(On);
+    }
+    std::optional<bool> DCD() const override
+    {
+        if (!fPort || !fPort->isOpen())
+            return std::nullopt;
+        fPort->clearError();
+        const QSerialPort::PinoutSignals pins = fPort->pinoutSignals();
+        if (fPort->error() != QSerialPort::NoError)
+            return std::nullopt;
+        return pins.testFlag(QSerialPort::DataCarrierDetectSignal);
+    }
+
+private:
+    const std::unique_ptr<QSerialPort> &fPort;
+};
+
+} // namespace
+
+TKAVPort::TKAVPort(TComPortMap &ComPorts) : fComPorts(ComPorts), fRelease(std::make_unique<QTimer>())
+{
+    fRelease->setSingleShot(true);
+    fRelease->setInterval(0);
+    QObject::connect(fRelease.get(), &QTimer::timeout, fRelease.get(), [this] { Announce(); });
+}
+
+TKAVPort::~TKAVPort()
+{
+    OnDataAvailable = nullptr;
+    OnWinsockConnect = nullptr;
+    OnWinsockError = nullptr;
+    Close();
+}
+
+QString TKAVPort::ComName() const
+{
+    return ComPortName(Settings.ComNumber);
+}
+
+bool TKAVPort::Open(QString &Error)
+{
+    Close();
+    if (Settings.DeviceLayer == TDeviceLayer::dlWinsock) {
+        fSocket = std::make_unique<QTcpSocket>();
+        QTcpSocket *socket = fSocket.get();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this] { Announce(); });
+        QObject::connect(socket, &QTcpSocket::connected, socket, [this] {
+            if (OnWinsockConnect)
+                OnWinsockConnect();
+        });
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [this, socket] {
+            if (OnWinsockError && socket->state() != QAbstractSocket::ConnectedState)
+                OnWinsockError(socket->errorString());
+        });
+        bool ok = false;
+        const int port = Settings.WsPort.toInt(&ok);
+        if (!ok || port <= 0 || port > 65535) {
+            Error = Settings.WsPort;
+            fSocket.reset();
+            return false;
+        }
+        socket->connectToHost(Settings.WsAddress, quint16(port));
+        return true;
+    }
+    const QString name = ComName();
+    const QString path = fComPorts.DevicePath(name);
+    if (path.isEmpty()) {
+        Error = QString::fromLatin1(kPortOpenFailedInfo).arg(name, QString::fromLatin1(kNoDeviceForPortText));
+        return false;
+    }
+    auto serial = std::make_unique<QSerialPort>();
+    serial->setPortName(path);
+    if (!serial->open(QIODevice::ReadWrite)) {
+        Error = QString::fromLatin1(kPortOpenFailedInfo).arg(name, serial->errorString());
+        return false;
+    }
+    if (!serial->setBaudRate(Settings.Baud) || !serial->setDataBits(QSerialPort::Data8)
+        || !serial->setParity(QSerialPort::NoParity) || !serial->setStopBits(QSerialPort::OneStop)
+        || !serial->setFlowControl(QSerialPort::NoFlowControl)) {
+        Error = QString::fromLatin1(kPortOpenFailedInfo).arg(name, serial->errorString());
+        return false;
+    }
+    QObject::connect(serial.get(), &QSerialPort::readyRead, serial.get(), [this] { Announce(); });
+    if (fLine)
+        fLine->SetDTR(true); // what opening a serial line does to DTR
+    // A device that went away (a cable pulled, a far end closed) cannot be used again: close it, so
+    // that the next write fails instead of the port spinning on the error.
+    QObject::connect(serial.get(), &QSerialPort::errorOccurred, serial.get(), [this](QSerialPort::SerialPortError e) {
+        if (e == QSerialPort::ResourceError && fSerial)
+            fSerial->close();
+    });
+    fSerial = std::move(serial);
+    return true;
+}
+
+void TKAVPort::Close()
+{
+    if (fSerial) {
+        if (fLine && fSerial->isOpen())
+            fLine->SetDTR(false); // what closing a serial line does to DTR
+        fSerial->disconnect();
+        fSerial->flush(); // what was written before the close still goes out
+        fSerial->close();
+        fSerial.reset();
+    }
+    if (fSocket) {
+        fSocket->disconnect();
+        fSocket->flush();
+        fSocket->abort();
+        fSocket.reset();
+    }
+}
+
+bool TKAVPort::IsOpen() const
+{
+    if (fSerial)
+        return fSerial->isOpen();
+    return fSocket && fSocket->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TKAVPort::Write(QByteArrayView Bytes)
+{
+    if (!IsOpen())
+        return false;
+    QIODevice *device = fSerial ? static_cast<QIODevice *>(fSerial.get()) : fSocket.get();
+    return device->write(Bytes.constData(), Bytes.size()) == Bytes.size();
+}
+
+QByteArray TKAVPort::ReadAll()
+{
+    if (fSerial)
+        return fSerial->readAll();
+    if (fSocket)
+        return fSocket->readAll();
+    return {};
+}
+
+qsizetype TKAVPort::BytesAvailable() const
+{
+    if (fSerial)
+        return fSerial->bytesAvailable();
+    if (fSocket)
+        return fSocket->bytesAvailable();
+    return 0;
+}
+
+void TKAVPort::SetBaudRate(int Baud)
+{
+    Settings.Baud = Baud;
+    if (fSerial)
+        fSerial->setBaudRate(Baud);
+}
+
+void TKAVPort::HoldData(bool Hold)
+{
+    fHold = Hold;
+    if (!Hold && BytesAvailable() > 0)
+        fRelease->start();
+}
+
+void TKAVPort::Announce()
+{
+    if (fHold || BytesAvailable() == 0)
+        return;
+    if (OnDataAvailable) {
+        const std::function<void()> handler = OnDataAvailable; // the handler may replace itself
+        handler();
+    }
+}
+
+TModemLine &TKAVPort::Line()
+{
+    if (fLine)
+        return *fLine;
+    if (!fOwnLine)
+        fOwnLine = std::make_unique<TSerialPortLine>(fSerial);
+    return *fOwnLine;
+}

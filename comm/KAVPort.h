@@ -1,0 +1,99 @@
+#pragma once
+// The port of the addressable-panel links: a serial line (QSerialPort) or, with the socket device
+// layer, a TCP/IP connection (QTcpSocket), set up as the link's Initialize says and opened by its
+// Connect. The session manager owns the ports and hands them to the links; the serial and the
+// TCP/IP link share one.
+//
+// Everything runs on the user-interface thread. Received bytes are announced through
+// OnDataAvailable (the link's data-available handler) from the event loop; while delivery is held
+// (HoldData) they stay in the port and are announced when it is released.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSerialPort;
+class QTcpSocket;
+class QTimer;
+class TComPortMap;
+
+// The control lines of a serial port. A pseudo-terminal carries neither DTR nor DCD, so tests hand
+// in a line of their own; real ports use the serial port's own lines.
+class TModemLine
+{
+public:
+    virtual ~TModemLine() = default;
+    virtual void SetDTR(bool On) = 0;
+    virtual void SetRTS(bool On) = 0;
+    // Carrier detect; no value when the line cannot tell.
+    virtual std::optional<bool> DCD() const = 0;
+};
+
+enum class TDeviceLayer { dlSerial, dlWinsock };
+
+struct TKAVPortSettings
+{
+    TDeviceLayer DeviceLayer = TDeviceLayer::dlSerial;
+    // Serial: "COM" + ComNumber, found through the COM-port map; 8 data bits, no parity, 1 stop bit.
+    int ComNumber = 0;
+    int Baud = 9600;
+    // Socket: the host address text and the service port text.
+    QString WsAddress;
+    QString WsPort;
+};
+
+class TKAVPort
+{
+public:
+    explicit TKAVPort(TComPortMap &ComPorts);
+    ~TKAVPort();
+    TKAVPort(const TKAVPort &) = delete;
+    TKAVPort &operator=(const TKAVPort &) = delete;
+
+    TKAVPortSettings Settings;
+
+    // Serial: opens the port now; false with the reason in Error. Socket: starts connecting and
+    // returns true; OnWinsockConnect or OnWinsockError follows from the event loop. False with
+    // Error when the settings cannot name a port.
+    bool Open(QString &Error);
+    // Closes the port (a serial port drops DTR as it closes). Bytes not yet read are lost.
+    void Close();
+    // Serial: open. Socket: connected.
+    bool IsOpen() const;
+    // Writes all of Bytes; false when the port is not open or refuses them.
+    bool Write(QByteArrayView Bytes);
+    QByteArray ReadAll();
+    qsizetype BytesAvailable() const;
+    // Changes the rate of an open serial port.
+    void SetBaudRate(int Baud);
+
+    // Holds back (true) or releases (false) the announcement of received bytes; bytes that came in
+    // while held are announced after the release.
+    void HoldData(bool Hold);
+
+    // The line in use: the one set, else the serial port's own.
+    TModemLine &Line();
+    // Sets a line (not owned; nullptr: the port's own).
+    void SetLine(TModemLine *Line) { fLine = Line; }
+
+    // "COM" + Settings.ComNumber.
+    QString ComName() const;
+
+    std::function<void()> OnDataAvailable;
+    std::function<void()> OnWinsockConnect;
+    std::function<void(const QString &Reason)> OnWinsockError;
+
+private:
+    void Announce();
+
+    TComPortMap &fComPorts;
+    std::unique_ptr<QSerialPort> fSerial;
+    std::unique_ptr<QTcpSocket> fSocket;
+    std::unique_ptr<TModemLine> fOwnLine;
+    std::unique_ptr<QTimer> fRelease;
+    TModemLine *fLine = nullptr;
+    bool fHold = false;
+};

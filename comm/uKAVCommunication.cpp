@@ -1,0 +1,378 @@
+#include "comm/uKAVCommunication.h"
+
+#include "comm/KAVCipher.h"
+#include "comm/KAVCommTexts.h"
+#include "comm/KAVFire.h"
+#include "comm/KAVPacketDump.h"
+#include "comm/flog.h"
+#include "foundation/Crypto.h"
+#include "foundation/QELTGlobal.h"
+#include "foundation/QeltError.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/UserPrompt.h"
+
+#include <QTimer>
+
+bool SessionEncrypted = false;
+TKAVBaseCommunication *CurrentKAVLink = nullptr;
+
+namespace {
+
+qsizetype LengthField(const QByteArray &datagram)
+{
+    return qsizetype(uint8_t(datagram[0])) << 8 | uint8_t(datagram[1]);
+}
+
+} // namespace
+
+TKAVBaseCommunication::TKAVBaseCommunication(TKAVPort *AComPort, TKAVLinkEnvironment Env)
+    : fEnv(std::move(Env)), fApdComPort(AComPort), fTimeOutTimer(std::make_unique<QTimer>())
+{
+    if (!fEnv.Host)
+        throw EQeltError("The link needs a host");
+    fTimeOutTimer->setSingleShot(true);
+    fTimeOutTimer->setInterval(fEnv.Timings.ReplyTimeOut);
+    QObject::connect(fTimeOutTimer.get(), &QTimer::timeout, fTimeOutTimer.get(), [this] { TimeOutTimerTimer(); });
+}
+
+TKAVBaseCommunication::~TKAVBaseCommunication()
+{
+    if (CurrentKAVLink == this)
+        CurrentKAVLink = nullptr;
+    fTimeOutTimer->stop();
+    // The port outlives the link: none of its handlers may still reach this object.
+    if (fApdComPort) {
+        fApdComPort->OnDataAvailable = nullptr;
+        fApdComPort->OnWinsockConnect = nullptr;
+        fApdComPort->OnWinsockError = nullptr;
+    }
+}
+
+void TKAVBaseCommunication::SetCommand(uint8_t Value)
+{
+    fCommand = Value;
+    fNumTry = 1;
+}
+
+TChannel TKAVBaseCommunication::Channel() const
+{
+    return fEnv.Channel ? fEnv.Channel() : CurrentChannel;
+}
+
+QByteArray TKAVBaseCommunication::DailyDateCode() const
+{
+    return fEnv.DailyDateCode ? fEnv.DailyDateCode() : GetDailyDateCode(uint8_t(Channel()));
+}
+
+// ---- Events ----
+
+void TKAVBaseCommunication::DoError(int ErrNum, const QString &ErrMsg, bool PopUp)
+{
+    FireEvent(OnError, ErrNum, ErrMsg, PopUp);
+}
+
+void TKAVBaseCommunication::DoInfo(const QString &Info)
+{
+    FireEvent(OnInfo, Info);
+}
+
+void TKAVBaseCommunication::ShowDisplayInfo(const QString &Info, bool PopupMsg)
+{
+    FireEvent(OnDisplayInfo, Info, PopupMsg);
+}
+
+void TKAVBaseCommunication::ReportComError(TComErrorType Error)
+{
+    FireEvent(OnComError, Error);
+}
+
+// ---- Datagram and frame ----
+
+void TKAVBaseCommunication::WriteDatagramHeader(qsizetype Length)
+{
+    if (Length < 4 || Length > kMaxDatagramBytes)
+        throw EQeltError("Out of range");
+    fTag = NextTag(fTag);
+    fReplyPosted = false; // a reply still waiting belongs to the request before this one
+    fDataStream.clear();
+    fDataStream.append(char(Length >> 8));
+    fDataStream.append(char(Length & 0xFF));
+    fDataStream.append(char(fTag));
+}
+
+void TKAVBaseCommunication::SendRequest(uint8_t Cmd, QByteArrayView Arguments)
+{
+    fCommand = Cmd;
+    WriteDatagramHeader(4 + Arguments.size());
+    fDataStream.append(char(Cmd));
+    fDataStream.append(Arguments);
+    Pack();
+    Transmit();
+}
+
+void TKAVBaseCommunication::Transmit()
+{
+    fCommunicationError = false;
+    SendCommand();
+    // A port that refused the bytes gives no reply and, with the timer stopped, no time-out: the
+    // session would wait for ever. The owner hears of it at once.
+    if (fCommunicationError)
+        ReportComError(etCableError);
+}
+
+bool TKAVBaseCommunication::IsInitiateCommand() const
+{
+    return fCommand == KAVCmd::InitiateSession || fCommand == KAVCmd::InitiateSessionEncrypted;
+}
+
+bool TKAVBaseCommunication::IsEncryptedInitiateCommand() const
+{
+    return fCommand == KAVCmd::InitiateSessionEncrypted;
+}
+
+bool TKAVBaseCommunication::IsTerminateCommand() const
+{
+    return fCommand == KAVCmd::TerminateCommunications;
+}
+
+bool TKAVBaseCommunication::IsEncryptionEnabled() const
+{
+    return SessionEncrypted && !IsTerminateCommand() && !IsInitiateCommand() && fKAVPanel
+           && fKAVPanel->Connection_Type() != ctModem;
+}
+
+void TKAVBaseCommunication::Pack()
+{
+    fDataStreamSV = fDataStream;
+    if (IsEncryptionEnabled())
+        fDataStream = KAVEncipherDatagram(fDataStream, fAccessCodeHashStr);
+    fCommandPacket = FrameDatagram(fDataStream);
+}
+
+void TKAVBaseCommunication::RePack()
+{
+    if (fDataStreamSV.size() < 3)
+        return;
+    fDataStream = fDataStreamSV;
+    fTag = NextTag(fTag);
+    fDataStream[2] = char(fTag);
+    Pack();
+}
+
+void TKAVBaseCommunication::SendCommand()
+{
+    fTimeOutTimer->start();
+    if (!fApdComPort || !fApdComPort->Write(fCommandPacket)) {
+        fCommunicationError = true;
+        fTimeOutTimer->stop();
+        return;
+    }
+    DumpPacket(fCommandPacket, false);
+}
+
+// ---- Receiving ----
+
+void TKAVBaseCommunication::DataTrigger(qsizetype)
+{
+    if (!fApdComPort)
+        return;
+    const QList<QByteArray> frames = fGatherer.Feed(fApdComPort->ReadAll());
+    for (const QByteArray &frame : frames)
+        StringPacket(frame);
+}
+
+void TKAVBaseCommunication::StringPacket(const QByteArray &Packet)
+{
+    if (!fConnected)
+        return;
+    try {
+        DumpPacket(Packet, true);
+        fReceivePacket = Packet;
+        if (UnPack())
+            AcceptDatagram();
+    } catch (...) {
+        // A frame that cannot be handled is dropped; the time-out takes care of the request.
+    }
+}
+
+void TKAVBaseCommunication::AcceptDatagram()
+{
+    fNumTry = 1;
+    if (fDataStream.size() < 3 || uint8_t(fDataStream[2]) != fTag || fReplyPosted)
+        return; // another request's reply, or a second copy of this one
+    fReceiveData = fDataStream.mid(3);
+    fReplyPosted = true;
+    Host().PostKAVMessage(WM_KAV_PACKET_RECEIVED);
+}
+
+bool TKAVBaseCommunication::UnPack()
+{
+    const TUnframedPacket unframed = UnframeAndCheckCRC(fReceivePacket);
+    fDataStream = unframed.Payload;
+    if (!unframed.CRCValid) {
+        DoError(kErrPacketCRC, QString::fromLatin1(kPacketCRCErrorText));
+        return false;
+    }
+    if (IsEncryptionEnabled())
+        fDataStream = KAVDecipherPayload(fDataStream, fAccessCodeHashStr);
+    return CheckDatagram();
+}
+
+bool TKAVBaseCommunication::CheckDatagram()
+{
+    // A datagram holds at least its length and tag, and exactly as many bytes as its length says.
+    if (fDataStream.size() < 3 || LengthField(fDataStream) != fDataStream.size()) {
+        DoError(kErrPacketSize, QString::fromLatin1(kPacketSizeErrorText));
+        return false;
+    }
+    if (fDataStream.size() != kNakDatagramLength || uint8_t(fDataStream[3]) != kNakByte)
+        return true;
+    const int code = uint8_t(fDataStream[4]);
+    if (code == 2 && IsEncryptedInitiateCommand()) {
+        fTimeOutTimer->stop();
+        if (UserPrompt().Ask(QString::fromLatin1(kUnencryptedFirmwareQuestion), false) == TPromptAnswer::paYes) {
+            InitiateSession();
+            SessionEncrypted = false;
+            return false;
+        }
+        fTimeOutTimer->start();
+        return true;
+    }
+    if (code == 4) {
+        DoError(kErrNakBase + code, QString::fromLatin1(kNak4Text));
+        return false;
+    }
+    DoError(kErrNakBase + code, QString::fromLatin1(kNackAText));
+    return code == 3 && IsInitiateCommand();
+}
+
+// ---- Time-out and retransmission ----
+
+void TKAVBaseCommunication::TimeOutTimerTimer()
+{
+    fTimeOutTimer->stop();
+    ComErrorHandler(etTimeOut);
+}
+
+void TKAVBaseCommunication::ComErrorHandler(TComErrorType Error)
+{
+    if (Error == etTimeOut) {
+        DoInfo(QString::fromLatin1(kCommunicationTimeOutText));
+        if (!IsTerminateCommand())
+            ReTry();
+        else
+            ClosePort(); // the panel did not answer the end of the session: the line is given up
+    }
+    ReportComError(Error);
+}
+
+void TKAVBaseCommunication::ReTry()
+{
+    if (fNumTry <= 2 && fConnected) {
+        DoInfo(QString::fromLatin1(kRetransmittingText));
+        ++fNumTry;
+        RePack();
+        Transmit();
+        return;
+    }
+    if (fWriteToPanel) {
+        DoError(kErrWriteToPanelFailed, QString::fromLatin1(kWriteToPanelFailedText));
+        fWriteToPanel = false;
+    }
+    ReportComError(etRetryFailed);
+    fNumTry = 1;
+}
+
+// ---- Packet dump ----
+
+void TKAVBaseCommunication::DumpPacket(QByteArrayView Bytes, bool Incoming)
+{
+    try {
+        if (!fEnv.Settings)
+            return;
+        const bool display = fEnv.Settings->DisplayPacket();
+        const bool debug = fEnv.Settings->Debug();
+        if (!display && !debug)
+            return;
+        TKAVDumpView view;
+        view.Incoming = Incoming;
+        view.Framed = FramedLink();
+        // Framed links show the bytes as they pass the port; the TCP/IP link dumps a received
+        // datagram after deciphering it.
+        view.Cipher = IsEncryptionEnabled() && (view.Framed || !Incoming);
+        view.Command = fCommand;
+        view.Destination = fPendingDestination;
+        const QString header = Incoming ? QString::fromLatin1(kReceivedDumpHeader) : GetCommandFromByte(fCommand);
+        const QStringList lines = KAVDumpLines(header, Bytes, view);
+        for (const QString &line : lines) {
+            if (display)
+                ShowDisplayInfo(line, false);
+            if (debug)
+                TraceLog(line, 0);
+        }
+    } catch (...) {
+    }
+}
+
+// ---- Port operations ----
+
+void TKAVBaseCommunication::Connect()
+{
+    fGatherer.Reset();
+}
+
+void TKAVBaseCommunication::Disconnect()
+{
+    try {
+        ClosePort();
+    } catch (...) {
+    }
+    fConnectionStatus = ctDisconnected;
+    FireEvent(OnDisconnected);
+    fWriteToPanel = false;
+}
+
+void TKAVBaseCommunication::Initialize()
+{
+    if (!fApdComPort)
+        throw EQeltError("No port is set for the link");
+    fApdComPort->Close();
+    fApdComPort->OnDataAvailable = nullptr;
+    fApdComPort->Settings = TKAVPortSettings{};
+    fTimeOutTimer->setInterval(fEnv.Timings.ReplyTimeOut);
+}
+
+TConnectionType TKAVBaseCommunication::GetConnectionType() const
+{
+    return ctComPort;
+}
+
+void TKAVBaseCommunication::AutoAnswer()
+{
+    HangUp();
+}
+
+void TKAVBaseCommunication::HangUp()
+{
+}
+
+void TKAVBaseCommunication::Dial()
+{
+}
+
+void TKAVBaseCommunication::ClosePort()
+{
+    fConnected = false;
+    OnDataReady = nullptr;
+    fReplyPosted = false;
+    if (fApdComPort) {
+        try {
+            fApdComPort->OnDataAvailable = nullptr;
+            fApdComPort->Line().SetRTS(true);
+            fApdComPort->Line().SetDTR(true);
+            fApdComPort->Close();
+        } catch (...) {
+        }
+    }
+    fConnectionStatus = ctDisconnected;
+}

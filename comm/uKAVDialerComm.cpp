@@ -1,0 +1,215 @@
+#include "comm/uKAVDialerComm.h"
+
+#include "comm/KAVCommTexts.h"
+#include "comm/KAVFire.h"
+#include "foundation/QeltError.h"
+
+#include <QTimer>
+
+TKAVDialerCommunication::TKAVDialerCommunication(THayesModem *ATapiDevice, TKAVPort *AComPort, TKAVLinkEnvironment Env)
+    : TKAVBaseCommunication(AComPort, std::move(Env)), fApdTapiDevice(ATapiDevice),
+      fContext(std::make_unique<QObject>()), fCallbackWindow(std::make_unique<QTimer>()),
+      fClosePause(std::make_unique<QTimer>())
+{
+    if (!fApdTapiDevice)
+        throw EQeltError("The modem link needs a modem");
+    fCallbackWindow->setSingleShot(true);
+    QObject::connect(fCallbackWindow.get(), &QTimer::timeout, fContext.get(), [this] { CallbackWindowExpired(); });
+    // The hang-up message of ClosePort goes out when its pause is over.
+    fClosePause->setSingleShot(true);
+    QObject::connect(fClosePause.get(), &QTimer::timeout, fContext.get(), [this] {
+        fApdComPort->HoldData(--fHolds > 0);
+        Host().PostKAVMessage(WM_KAV_HANG_UP);
+    });
+}
+
+TKAVDialerCommunication::~TKAVDialerCommunication()
+{
+    if (fHolds > 0)
+        fApdComPort->HoldData(false); // pauses that will not end now must not keep the port held
+    fApdTapiDevice->OnTapiConnect = nullptr;
+    fApdTapiDevice->OnTapiFail = nullptr;
+    fApdTapiDevice->OnTapiPortClose = nullptr;
+}
+
+bool TKAVDialerCommunication::CallbackWindowOpen() const
+{
+    return fCallbackWindow->isActive();
+}
+
+void TKAVDialerCommunication::Pause(int Ms, std::function<void()> Then)
+{
+    ++fHolds;
+    fApdComPort->HoldData(true);
+    QTimer::singleShot(Ms, fContext.get(), [this, Then = std::move(Then)] {
+        if (Then)
+            Then();
+        fApdComPort->HoldData(--fHolds > 0);
+    });
+}
+
+void TKAVDialerCommunication::Initialize()
+{
+    TKAVBaseCommunication::Initialize();
+    if (!KAVPanel())
+        throw EQeltError("No panel is set for the link");
+    fAutoAnswer = false;
+    TKAVPortSettings &settings = fApdComPort->Settings;
+    settings.DeviceLayer = TDeviceLayer::dlSerial;
+    settings.Baud = kModemBaud;
+    settings.ComNumber = kModemComNumber;
+    fApdTapiDevice->MaxAttempts = Timings().ModemDialAttempts;
+    fApdTapiDevice->RetryWait = Timings().ModemRetryWait;
+    fApdTapiDevice->DialTimeOut = Timings().ModemDialTimeOut;
+    fApdTapiDevice->CarrierPoll = Timings().ModemCarrierPoll;
+    fApdTapiDevice->OnTapiConnect = [this](int rate) { TapiConnect(rate); };
+    fApdTapiDevice->OnTapiFail = [this](bool cancelled) { TapiFail(cancelled); };
+    fApdTapiDevice->OnTapiPortClose = [this] { TapiPortClose(); };
+    fApdComPort->OnDataAvailable = [this] { DataTrigger(fApdComPort->BytesAvailable()); };
+}
+
+void TKAVDialerCommunication::Connect()
+{
+    fGatherer.Reset();
+    if (fClosePause->isActive()) { // a hang-up still to come belongs to the call before
+        fClosePause->stop();
+        fApdComPort->HoldData(--fHolds > 0);
+    }
+    try {
+        Initialize();
+        fApdTapiDevice->Dial(KAVPanel()->Phone_Number());
+    } catch (const EQeltError &e) {
+        fApdTapiDevice->CancelCall();
+        DoInfo(e.Message());
+        Host().ConnectToPanelFailed();
+        fConnected = false;
+    }
+}
+
+void TKAVDialerCommunication::TapiConnect(int Rate)
+{
+    DoInfo(QString::fromLatin1(kConnectedAtInfo).arg(Rate));
+    fConnected = true;
+    fConnectionStatus = ctConnected;
+    fOldAccessCode = true;
+    Pause(Timings().ModemConnectPause, [this] { FireEvent(OnConnected); });
+}
+
+void TKAVDialerCommunication::TapiFail(bool CancelledByLink)
+{
+    ShowDisplayInfo(QString::fromLatin1(kCallCancelledText), false);
+    fConnected = false;
+    if (!CancelledByLink)
+        Host().PostKAVMessage(WM_KAV_HANG_UP);
+    Host().ConnectToPanelFailed();
+}
+
+void TKAVDialerCommunication::TapiPortClose()
+{
+    if (fAutoAnswer) {
+        DoInfo(QString::fromLatin1(kAutoAnsweringInfo));
+        fApdComPort->Settings.Baud = kModemBaud;
+        fApdComPort->Settings.ComNumber = kModemComNumber;
+        QString error;
+        if (fApdComPort->Open(error)) {
+            fApdComPort->Write(kModemDcdFollowsCarrier);
+            fApdComPort->Write(kModemAnswerAfter2Rings);
+            fApdComPort->Write(kModemEchoOn);
+            fApdComPort->OnDataAvailable = [this] { TriggerAvail(); };
+        } else {
+            DoInfo(error);
+        }
+    } else if (!fConnected) {
+        try {
+            Initialize();
+        } catch (const EQeltError &) {
+        }
+        Host().EnableConnectionMethod();
+    } else if (!fApdTapiDevice->CancelCall()) {
+        ClosePort();
+    }
+    // A terminate request still waiting for its reply ends with the line: its continuation runs.
+    // Any other request is left to its time-out: the reply buffer holds an earlier reply, which
+    // must not be taken for this one.
+    if (!fApdTapiDevice->CancelCall() && OnDataReady && IsTerminateCommand())
+        HandReplyOn();
+}
+
+void TKAVDialerCommunication::TriggerAvail()
+{
+    if (!fAutoAnswer)
+        return;
+    try {
+        const QString text = QString::fromLatin1(fApdComPort->ReadAll()).trimmed().toUpper();
+        if (text == QLatin1String(kModemRing) && CallbackWindowOpen()) {
+            fApdComPort->Write(kModemAnswer);
+            DoInfo(QString::fromLatin1(kBlankInfoLine));
+            DoInfo(QString::fromLatin1(kAnsweringCallInfo));
+        }
+        Host().UpdatingGUIsOnTryingToConnect();
+        if (CallbackWindowOpen() && fApdComPort->Line().DCD().value_or(false)) {
+            fCallbackWindow->stop(); // one call only
+            DoInfo(QString::fromLatin1(kConnectedAtInfo).arg(fApdComPort->Settings.Baud));
+            fConnected = true;
+            fApdComPort->OnDataAvailable = [this] { DataTrigger(fApdComPort->BytesAvailable()); };
+            Pause(Timings().CallbackBeforePause, [this] {
+                FireEvent(OnSessionInitialized);
+                Pause(Timings().CallbackAfterPause, {});
+            });
+        }
+    } catch (...) {
+    }
+}
+
+void TKAVDialerCommunication::AutoAnswer()
+{
+    HangUp();
+    fAutoAnswer = true;
+    fCallbackWindow->start(Timings().CallbackWindow);
+}
+
+void TKAVDialerCommunication::CallbackWindowExpired()
+{
+    // The panel did not call back in time: the modem must not answer a later call.
+    fApdComPort->Write(kModemNoAutoAnswer);
+    fAutoAnswer = false;
+    fApdComPort->OnDataAvailable = nullptr;
+    fApdComPort->Close();
+    fConnected = false;
+    ShowDisplayInfo(QString::fromLatin1(kCallCancelledText), false);
+    Host().ConnectToPanelFailed();
+}
+
+void TKAVDialerCommunication::HangUp()
+{
+    if (!fAutoAnswer) {
+        fApdTapiDevice->CancelCall();
+    } else {
+        if (fApdComPort->Line().DCD().value_or(false)) {
+            fApdComPort->Write(kModemHangUp);
+            fApdComPort->Write(kModemReset);
+            fApdComPort->SetBaudRate(kModemBaud);
+        } else {
+            // Still waiting for the call back: the wait ends here, and the modem answers no call.
+            fApdComPort->Write(kModemNoAutoAnswer);
+        }
+        fAutoAnswer = false;
+        fCallbackWindow->stop();
+    }
+    fApdComPort->OnDataAvailable = nullptr;
+    fApdComPort->Close();
+    fConnected = false;
+}
+
+void TKAVDialerCommunication::ClosePort()
+{
+    OnDataReady = nullptr;
+    fReplyPosted = false;
+    // The original paused here with the hang-up message already posted; the message ran after the
+    // pause. Here the message goes out when the pause is over.
+    if (!fClosePause->isActive()) {
+        ++fHolds;
+        fApdComPort->HoldData(true);
+    }
+    fClosePause->start(Timings().ModemClosePause);
+}

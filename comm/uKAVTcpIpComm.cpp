@@ -1,0 +1,113 @@
+#include "comm/uKAVTcpIpComm.h"
+
+#include "comm/KAVCommTexts.h"
+#include "comm/KAVFire.h"
+#include "foundation/QeltError.h"
+
+#include <QTimer>
+
+TKAVTcpIpCommunication::TKAVTcpIpCommunication(TKAVPort *AComPort, TKAVLinkEnvironment Env)
+    : TKAVBaseCommunication(AComPort, std::move(Env)), fConnectTimer(std::make_unique<QTimer>())
+{
+    fConnectTimer->setSingleShot(true);
+    QObject::connect(fConnectTimer.get(), &QTimer::timeout, fConnectTimer.get(),
+                     [this] { ConnectFailed(QString::fromLatin1(kConnectTimedOutText)); });
+}
+
+TKAVTcpIpCommunication::~TKAVTcpIpCommunication() = default;
+
+void TKAVTcpIpCommunication::Initialize()
+{
+    TKAVBaseCommunication::Initialize();
+    if (!KAVPanel())
+        throw EQeltError("No panel is set for the link");
+    fApdComPort->Line().SetRTS(false);
+    fApdComPort->Line().SetDTR(false);
+    TKAVPortSettings &settings = fApdComPort->Settings;
+    settings.DeviceLayer = TDeviceLayer::dlWinsock;
+    settings.ComNumber = 0;
+    settings.WsAddress = QStringLiteral("%1.%2.%3.%4")
+                             .arg(KAVPanel()->IP1())
+                             .arg(KAVPanel()->IP2())
+                             .arg(KAVPanel()->IP3())
+                             .arg(KAVPanel()->IP4());
+    settings.WsPort = QString::number(KAVPanel()->TCP_IP_Port());
+    fApdComPort->OnDataAvailable = [this] { DataTrigger(fApdComPort->BytesAvailable()); };
+}
+
+void TKAVTcpIpCommunication::Connect()
+{
+    fGatherer.Reset();
+    fTcpGatherer.Reset();
+    fConnectTimer->stop();
+    try {
+        Initialize();
+        fApdComPort->OnWinsockConnect = [this] {
+            fConnectTimer->stop();
+            fApdComPort->OnWinsockError = nullptr; // a connection made is no longer a connect failure
+            fConnected = true;
+            fConnectionStatus = ctConnected;
+            FireEvent(OnConnected);
+        };
+        fApdComPort->OnWinsockError = [this](const QString &reason) { ConnectFailed(reason); };
+        QString error;
+        if (!fApdComPort->Open(error))
+            throw EQeltError(error);
+        fConnectTimer->start(Timings().TcpConnectTimeOut);
+    } catch (const EQeltError &e) {
+        ConnectFailed(e.Message());
+    }
+}
+
+void TKAVTcpIpCommunication::ConnectFailed(const QString &Reason)
+{
+    // A connection that is never made would leave the session waiting for ever.
+    fConnectTimer->stop();
+    fApdComPort->OnWinsockConnect = nullptr;
+    fApdComPort->OnWinsockError = nullptr;
+    fApdComPort->Close();
+    fConnected = false;
+    const TKAVPortSettings &settings = fApdComPort->Settings;
+    DoInfo(QString::fromLatin1(kPortOpenFailedInfo).arg(settings.WsAddress + QLatin1Char(':') + settings.WsPort, Reason));
+    ComErrorHandler(etConnectError);
+}
+
+void TKAVTcpIpCommunication::Pack()
+{
+    if (IsEncryptionEnabled())
+        fDataStream = KAVEncipherDatagram(fDataStream, fAccessCodeHashStr);
+    fCommandPacket = fDataStream;
+}
+
+void TKAVTcpIpCommunication::RePack()
+{
+    if (fCommandPacket.size() < 3)
+        return;
+    fTag = NextTag(fTag);
+    if (!IsEncryptionEnabled()) {
+        fCommandPacket[2] = char(fTag);
+        return;
+    }
+    QByteArray plain = KAVDecipherPayload(fCommandPacket, fAccessCodeHashStr);
+    if (plain.size() < 3)
+        return;
+    plain[2] = char(fTag);
+    fDataStream = plain;
+    Pack();
+}
+
+void TKAVTcpIpCommunication::DataTrigger(qsizetype)
+{
+    const QByteArray key = IsEncryptionEnabled() ? fAccessCodeHashStr : QByteArray();
+    const QList<QByteArray> datagrams = fTcpGatherer.Feed(fApdComPort->ReadAll(), key);
+    for (const QByteArray &datagram : datagrams)
+        StringPacket(datagram);
+}
+
+// The datagram came un-framed and, in an enciphered session, deciphered by the gatherer: only the
+// length and the negative acknowledgements are left to check.
+bool TKAVTcpIpCommunication::UnPack()
+{
+    fDataStream = fReceivePacket;
+    return CheckDatagram();
+}

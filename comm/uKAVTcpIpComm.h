@@ -1,0 +1,35 @@
+#pragma once
+// The TCP/IP link (ctTcpIp): datagrams without the serial frame (no start and end bytes, no
+// escaping, no CRC) on a TCP connection to "%d.%d.%d.%d" of IP1-IP4 at TCP_IP_Port. The reply time-out
+// stays at 20000 ms.
+//
+// Received bytes are a stream: datagrams are cut out of it by their length field whatever the
+// split or merge (TKAVTcpGatherer); in an enciphered session by whole cipher blocks.
+// A connection that fails, or is not made within TcpConnectTimeOut, reports etConnectError.
+#include "comm/KAVCipher.h"
+#include "comm/uKAVCommunication.h"
+
+class TKAVTcpIpCommunication : public TKAVBaseCommunication
+{
+public:
+    TKAVTcpIpCommunication(TKAVPort *AComPort, TKAVLinkEnvironment Env);
+    ~TKAVTcpIpCommunication() override;
+
+    void RePack() override;
+    // Starts the connection; OnConnected fires once it is made.
+    void Connect() override;
+    void Initialize() override;
+    TConnectionType GetConnectionType() const override { return ctTcpIp; }
+    void Pack() override;
+    bool UnPack() override;
+    void DataTrigger(qsizetype Count) override;
+
+protected:
+    bool FramedLink() const override { return false; }
+
+private:
+    void ConnectFailed(const QString &Reason);
+
+    TKAVTcpGatherer fTcpGatherer;
+    std::unique_ptr<QTimer> fConnectTimer;
+};

@@ -1,0 +1,214 @@
+// The modem link against a simulated Hayes modem on a pseudo-terminal with the panel behind it:
+// dialling and its retries, the session, the panel's call back and its time limit, the carrier
+// going away, and the terminate that ends with the line.
+#include "LinkFixture.h"
+
+#include "comm/uKAVDialerComm.h"
+
+namespace {
+
+class KAVModemLinkTest : public LinkFixture
+{
+protected:
+    TKAVDialerCommunication &Make(sim::TPanelConfig config = {}, sim::TModemScript script = {})
+    {
+        StartServer(sim::TTransport::Modem, config, script, kModemComNumber);
+        fPort->SetLine(&fServer->Line());
+        fPanel.ConnectionType = ctModem;
+        fModem = std::make_unique<THayesModem>(*fPort);
+        fLink = std::make_unique<TKAVDialerCommunication>(fModem.get(), fPort.get(), fEnv);
+        Attach(*fLink);
+        return static_cast<TKAVDialerCommunication &>(*fLink);
+    }
+    void TearDown() override
+    {
+        LinkFixture::TearDown();
+        fModem.reset();
+    }
+
+    std::unique_ptr<THayesModem> fModem;
+};
+
+TEST_F(KAVModemLinkTest, DialSessionAndHangUp)
+{
+    auto &link = Make();
+    link.Connect();
+    EXPECT_EQ(fPort->Settings.Baud, 2400);
+    EXPECT_EQ(fPort->Settings.ComNumber, 2);
+    ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
+    EXPECT_EQ(fRec.Events.mid(0, 2), (QStringList{"info:Connected at 2400", "connected"}));
+    EXPECT_EQ(fServer->ModemCommands().first(), QStringLiteral("ATDT5551234"));
+    EXPECT_EQ(link.ConnectionStatus(), ctConnected);
+
+    link.Do_Initiate_Session(); // plain over a modem
+    ASSERT_TRUE(WaitEvent(QStringLiteral("session")));
+    EXPECT_EQ(uint8_t(fServer->Panel().Requests().first()[3]), 134);
+    Expect(link);
+    link.Get_Status_Request();
+    ASSERT_TRUE(WaitReplies(1));
+    EXPECT_EQ(fRec.Replies[0].size(), 65);
+
+    link.Terminate_Communications();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("post:1041"))); // the terminate reply; the handler hangs up
+    ASSERT_TRUE(WaitEvent(QStringLiteral("host:EnableConnectionMethod")));
+    EXPECT_FALSE(link.Connected());
+    EXPECT_FALSE(fServer->Carrier());
+    EXPECT_EQ(link.GetConnectionType(), ctModem);
+}
+
+TEST_F(KAVModemLinkTest, DialRetriesAndFailure)
+{
+    sim::TModemScript busyTwice;
+    busyTwice.DialResults = {QStringLiteral("BUSY"), QStringLiteral("NO CARRIER")};
+    {
+        auto &link = Make({}, busyTwice);
+        link.Connect();
+        ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
+        EXPECT_EQ(fServer->ModemCommands().count(QStringLiteral("ATDT5551234")), 3);
+        link.ClosePort();
+        fLink.reset();
+        fModem.reset();
+        fServer.reset();
+    }
+    fRec = {};
+    sim::TModemScript never;
+    never.DialResults = {QStringLiteral("BUSY"), QStringLiteral("NO ANSWER"), QStringLiteral("NO DIALTONE")};
+    auto &link = Make({}, never);
+    link.Connect();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("host:ConnectToPanelFailed")));
+    EXPECT_EQ(fServer->ModemCommands().count(QStringLiteral("ATDT5551234")), 3);
+    EXPECT_TRUE(fRec.Events.contains(QStringLiteral("display:Call Cancelled")));
+    ASSERT_TRUE(WaitEvent(QStringLiteral("post:1041")));
+    EXPECT_FALSE(link.Connected());
+    EXPECT_FALSE(fRec.Events.contains(QStringLiteral("connected")));
+}
+
+TEST_F(KAVModemLinkTest, PortThatCannotBeOpened)
+{
+    auto &link = Make();
+    QSettings(fSettingsFile, QSettings::IniFormat).remove(QStringLiteral("ComPorts/COM2"));
+    link.Connect();
+    EXPECT_EQ(fRec.Events, (QStringList{"info:COM2: no serial device is set for this port", "host:ConnectToPanelFailed"}));
+    EXPECT_FALSE(link.Connected());
+}
+
+TEST_F(KAVModemLinkTest, PanelCallsBack)
+{
+    sim::TPanelConfig config;
+    config.CallBack = true;
+    auto &link = Make(config);
+    link.Connect();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
+    link.Do_Initiate_Session();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("session")));
+    const QStringList order{"info:Waiting for callback", "post:1034", "info:Auto Answering . . .",
+                            "info:Answering call . . .", "info:Connected at 2400", "session"};
+    qsizetype at = 0;
+    for (const QString &e : order) {
+        const qsizetype found = fRec.Events.indexOf(e, at);
+        ASSERT_GE(found, 0) << e.toStdString() << "\n" << fRec.Events.join("|").toStdString();
+        at = found + 1;
+    }
+    EXPECT_TRUE(fRec.Events.contains(QStringLiteral("host:Trying")));
+    const QStringList commands = fServer->ModemCommands();
+    for (const char *c : {"AT&C1", "ATS0=2", "ATE1", "ATA"})
+        EXPECT_TRUE(commands.contains(QString::fromLatin1(c))) << c;
+    // "CONNECT 2400" after the answer is not a ring: no second answer command.
+    EXPECT_EQ(commands.count(QStringLiteral("ATA")), 1);
+    EXPECT_TRUE(link.AutoAnswering());
+    EXPECT_FALSE(link.CallbackWindowOpen()); // one call only
+
+    // The session goes on over the answered call.
+    Expect(link);
+    link.Get_Status_Request();
+    ASSERT_TRUE(WaitReplies(1));
+    link.HangUp();
+    EXPECT_FALSE(link.AutoAnswering());
+    EXPECT_FALSE(link.Connected());
+    ASSERT_TRUE(WaitFor([&] { return !fServer->Carrier(); }));
+}
+
+TEST_F(KAVModemLinkTest, CallBackThatNeverComesIsCancelled)
+{
+    sim::TPanelConfig config;
+    config.CallBack = true;
+    sim::TModemScript slowRing;
+    slowRing.RingIntervalMs = 60000;
+    fEnv.Timings.CallbackWindow = 300;
+    auto &link = Make(config, slowRing);
+    link.Connect();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
+    link.Do_Initiate_Session();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("host:ConnectToPanelFailed"))) << fRec.Events.join("|").toStdString();
+    EXPECT_TRUE(fRec.Events.contains(QStringLiteral("display:Call Cancelled")));
+    EXPECT_FALSE(fRec.Events.contains(QStringLiteral("session")));
+    ASSERT_TRUE(WaitFor([&] { return fServer->ModemCommands().contains(QStringLiteral("ATS0=0")); }));
+    EXPECT_FALSE(link.AutoAnswering());
+    EXPECT_FALSE(fPort->IsOpen());
+}
+
+TEST_F(KAVModemLinkTest, CarrierLostDuringARequest)
+{
+    auto &link = Make();
+    link.Connect();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
+    fServer->Panel().AddFault({sim::TFaultKind::DroppedLine});
+    Expect(link);
+    link.Get_Status_Request();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed")));
+    EXPECT_TRUE(fRec.Events.contains(QStringLiteral("post:1041")));
+    EXPECT_TRUE(fRec.Replies.isEmpty());
+    EXPECT_FALSE(link.OnDataReady);
+    EXPECT_FALSE(link.Connected());
+}
+
+TEST_F(KAVModemLinkTest, LineEndsWhileARequestWaits)
+{
+    // A terminate request whose reply never comes: the line's end runs its continuation.
+    auto &link = Make();
+    link.Connect();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
+    fServer->Panel().AddFault({sim::TFaultKind::Silence});
+    Expect(link);
+    link.Terminate_Communications();
+    ASSERT_TRUE(WaitFor([&] { return fServer->Panel().RequestCount() == 1; }));
+    link.HangUp();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("host:EnableConnectionMethod")));
+    EXPECT_EQ(fRec.Replies.size(), 1);
+
+    // Any other request: no continuation with an earlier reply; its time-out ends it.
+    fRec = {};
+    link.Connect();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
+    Expect(link);
+    link.Get_Status_Request();
+    ASSERT_TRUE(WaitReplies(1));
+    fRec = {};
+    fServer->Panel().AddFault({sim::TFaultKind::Silence});
+    link.KAVEventHistory(0);
+    ASSERT_TRUE(WaitFor([&] { return fServer->Panel().RequestCount() == 3; }));
+    link.HangUp();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("host:EnableConnectionMethod")));
+    ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed")));
+    EXPECT_TRUE(fRec.Replies.isEmpty());
+}
+
+TEST_F(KAVModemLinkTest, SystemIntervals)
+{
+    const TKAVLinkTimings t;
+    EXPECT_EQ(t.ModemDialAttempts, 3);
+    EXPECT_EQ(t.ModemRetryWait, 5000);
+    EXPECT_EQ(t.ModemConnectPause, 1000);
+    EXPECT_EQ(t.ModemClosePause, 3000);
+    EXPECT_EQ(t.CallbackBeforePause, 3000);
+    EXPECT_EQ(t.CallbackAfterPause, 2000);
+    EXPECT_EQ(t.CallbackWindow, 120000);
+    fEnv.Timings = t;
+    auto &link = Make();
+    link.Initialize();
+    EXPECT_EQ(fModem->MaxAttempts, 3);
+    EXPECT_EQ(fModem->RetryWait, 5000);
+    EXPECT_EQ(link.KAVTOLCTimeOutTimer().interval(), 20000);
+}
+
+} // namespace

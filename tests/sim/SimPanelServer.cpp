@@ -1,0 +1,421 @@
+#include "sim/SimPanelServer.h"
+
+#include <QMetaObject>
+#include <QMutex>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace sim {
+
+// Everything that lives on the far end's thread.
+class TWorker : public QObject
+{
+public:
+    TWorker(TTransport transport, std::shared_ptr<TPanel> panel, TModemScript script)
+        : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script))
+    {
+    }
+    ~TWorker() override
+    {
+        delete fReadNotifier;
+        delete fWriteNotifier;
+        if (fMaster >= 0)
+            ::close(fMaster);
+        if (fSlave >= 0)
+            ::close(fSlave);
+    }
+
+    bool Open(QString &error)
+    {
+        if (fTransport == TTransport::Tcp) {
+            fServer = new QTcpServer(this);
+            if (!fServer->listen(QHostAddress::LocalHost, 0)) {
+                error = fServer->errorString();
+                return false;
+            }
+            fTcpPort = fServer->serverPort();
+            connect(fServer, &QTcpServer::newConnection, this, [this] { Accept(); });
+            return true;
+        }
+        char name[256] = {};
+        if (::openpty(&fMaster, &fSlave, name, nullptr, nullptr) != 0) {
+            error = QString::fromLocal8Bit(strerror(errno));
+            return false;
+        }
+        fDevicePath = QString::fromLocal8Bit(name);
+        // Raw both ways; the far end keeps the slave open too, so the master never sees a hang-up
+        // while the link has its port closed.
+        termios tio{};
+        ::tcgetattr(fSlave, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(fSlave, TCSANOW, &tio);
+        ::fcntl(fMaster, F_SETFL, ::fcntl(fMaster, F_GETFL) | O_NONBLOCK);
+        fReadNotifier = new QSocketNotifier(fMaster, QSocketNotifier::Read);
+        connect(fReadNotifier, &QSocketNotifier::activated, this, [this] { ReadMaster(); });
+        fWriteNotifier = new QSocketNotifier(fMaster, QSocketNotifier::Write);
+        fWriteNotifier->setEnabled(false);
+        connect(fWriteNotifier, &QSocketNotifier::activated, this, [this] { FlushMaster(); });
+        fRingTimer = new QTimer(this);
+        fRingTimer->setInterval(fScript.RingIntervalMs);
+        connect(fRingTimer, &QTimer::timeout, this, [this] { Ring(); });
+        return true;
+    }
+
+    // ---- Modem lines, from any thread ----
+    void SetDTR(bool on)
+    {
+        const bool was = fDTR.exchange(on);
+        if (was != on)
+            QMetaObject::invokeMethod(this, [this, on] { DTRChanged(on); }, Qt::QueuedConnection);
+    }
+
+    QString fDevicePath;
+    quint16 fTcpPort = 0;
+    std::atomic<bool> fCarrier{false};
+    std::atomic<bool> fDTR{false};
+    std::atomic<int> fConnections{0};
+    mutable QMutex fCommandsLock;
+    QStringList fCommands;
+
+private:
+    // ---- TCP/IP ----
+    void Accept()
+    {
+        while (QTcpSocket *s = fServer->nextPendingConnection()) {
+            ++fConnections;
+            fSocket = s;
+            fPanel->ResetInput();
+            connect(s, &QTcpSocket::readyRead, this, [this, s] {
+                if (s == fSocket)
+                    Deliver(fPanel->Receive(s->readAll()));
+            });
+        }
+    }
+
+    // ---- Pseudo-terminal ----
+    void ReadMaster()
+    {
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(fMaster, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            const QByteArray bytes(buf, int(n));
+            if (fTransport == TTransport::Modem && !fDataMode)
+                ModemCommandBytes(bytes);
+            else
+                Deliver(fPanel->Receive(bytes));
+        }
+    }
+
+    void WriteOut(const QByteArray &bytes)
+    {
+        if (fTransport == TTransport::Tcp) {
+            if (fSocket)
+                fSocket->write(bytes);
+            return;
+        }
+        fPending.append(bytes);
+        FlushMaster();
+    }
+
+    void FlushMaster()
+    {
+        while (!fPending.isEmpty()) {
+            const ssize_t n = ::write(fMaster, fPending.constData(), size_t(fPending.size()));
+            if (n <= 0)
+                break;
+            fPending.remove(0, n);
+        }
+        fWriteNotifier->setEnabled(!fPending.isEmpty());
+    }
+
+    void Deliver(const TOutput &out)
+    {
+        int delay = 0;
+        for (const TOutput::TWrite &w : out.Writes) {
+            delay += w.DelayMs;
+            if (delay == 0)
+                WriteOut(w.Bytes);
+            else
+                QTimer::singleShot(delay, this, [this, bytes = w.Bytes] { WriteOut(bytes); });
+        }
+        if (out.DropLine) {
+            if (fTransport == TTransport::Tcp && fSocket) {
+                fSocket->abort();
+                fSocket = nullptr;
+            } else if (fTransport == TTransport::Modem) {
+                LoseCarrier();
+                WriteOut("\r\nNO CARRIER\r\n");
+            }
+        }
+    }
+
+    // ---- Hayes modem ----
+    void ModemCommandBytes(const QByteArray &bytes)
+    {
+        if (fEcho)
+            WriteOut(bytes);
+        for (const char c : bytes) {
+            if (c != '\r') {
+                fLine.append(c);
+                continue;
+            }
+            const QString command = QString::fromLatin1(fLine).trimmed().toUpper();
+            fLine.clear();
+            if (!command.isEmpty())
+                ModemCommand(command);
+        }
+    }
+
+    void Result(const char *text)
+    {
+        const QByteArray line = QByteArray("\r\n") + text + "\r\n";
+        fPanel->Note(false, line, QStringLiteral("modem"));
+        WriteOut(line);
+    }
+
+    void ModemCommand(const QString &command)
+    {
+        {
+            QMutexLocker lock(&fCommandsLock);
+            fCommands.append(command);
+        }
+        fPanel->Note(true, command.toLatin1(), QStringLiteral("modem"));
+        if (command.startsWith(QLatin1String("ATD"))) {
+            const QString result = fScript.DialResults.isEmpty() ? QStringLiteral("CONNECT 2400")
+                                                                 : fScript.DialResults.takeFirst();
+            Result(result.toLatin1().constData());
+            if (result.startsWith(QLatin1String("CONNECT")))
+                GoOnline();
+        } else if (command == QLatin1String("ATA")) {
+            if (fRingTimer->isActive() || fRings > 0)
+                Answer();
+            else
+                Result("NO CARRIER");
+        } else if (command.startsWith(QLatin1String("ATS0="))) {
+            fS0 = command.mid(5).toInt();
+            Result("OK");
+        } else if (command == QLatin1String("ATZ")) {
+            fS0 = 0;
+            fEcho = false;
+            Result("OK");
+        } else if (command.startsWith(QLatin1String("ATE"))) {
+            fEcho = command.endsWith(QLatin1Char('1'));
+            Result("OK");
+        } else if (command.startsWith(QLatin1String("ATH"))) {
+            LoseCarrier();
+            Result("OK");
+        } else {
+            Result("OK");
+        }
+    }
+
+    void GoOnline()
+    {
+        fCarrier = true;
+        fDataMode = true;
+    }
+
+    void LoseCarrier()
+    {
+        fCarrier = false;
+        fDataMode = false;
+        fLine.clear();
+    }
+
+    void Answer()
+    {
+        fRingTimer->stop();
+        fRings = 0;
+        fPanel->ClearCallBack();
+        Result("CONNECT 2400");
+        GoOnline();
+    }
+
+    void DTRChanged(bool on)
+    {
+        if (fTransport != TTransport::Modem)
+            return;
+        if (!on) {
+            // The terminal went away: the modem hangs up.
+            if (fCarrier)
+                LoseCarrier();
+            fRingTimer->stop();
+            return;
+        }
+        // The terminal is back: a panel that asked to be called back calls now.
+        if (fPanel->CallBackPending() && !fCarrier)
+            fRingTimer->start();
+    }
+
+    void Ring()
+    {
+        if (!fDTR || fCarrier) {
+            fRingTimer->stop();
+            return;
+        }
+        ++fRings;
+        Result("RING");
+        if (fS0 > 0 && fRings >= fS0)
+            Answer();
+    }
+
+    TTransport fTransport;
+    std::shared_ptr<TPanel> fPanel;
+    TModemScript fScript;
+    int fMaster = -1;
+    int fSlave = -1;
+    QSocketNotifier *fReadNotifier = nullptr;
+    QSocketNotifier *fWriteNotifier = nullptr;
+    QByteArray fPending;
+    QTcpServer *fServer = nullptr;
+    QTcpSocket *fSocket = nullptr;
+    QTimer *fRingTimer = nullptr;
+    QByteArray fLine;
+    bool fDataMode = false;
+    bool fEcho = false;
+    int fS0 = 0;
+    int fRings = 0;
+};
+
+class TServerThread : public QThread
+{
+public:
+    TServerThread(TTransport transport, std::shared_ptr<TPanel> panel, TModemScript script)
+        : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script))
+    {
+    }
+
+    bool Open(int readyFd)
+    {
+        fReadyFd = readyFd;
+        start();
+        return true;
+    }
+
+    TWorker *Worker() const { return fWorker.load(); }
+    QString fError;
+
+protected:
+    void run() override
+    {
+        TWorker worker(fTransport, fPanel, fScript);
+        const bool ok = worker.Open(fError);
+        fWorker = ok ? &worker : nullptr;
+        const char flag = ok ? '1' : '0';
+        [[maybe_unused]] const ssize_t w = ::write(fReadyFd, &flag, 1); // readiness, through the pipe
+        if (ok)
+            exec();
+        fWorker = nullptr;
+    }
+
+private:
+    TTransport fTransport;
+    std::shared_ptr<TPanel> fPanel;
+    TModemScript fScript;
+    int fReadyFd = -1;
+    std::atomic<TWorker *> fWorker{nullptr};
+};
+
+namespace {
+
+class TSimLine final : public TModemLine
+{
+public:
+    explicit TSimLine(TServerThread &thread) : fThread(thread) {}
+    void SetDTR(bool On) override
+    {
+        if (TWorker *w = fThread.Worker())
+            w->SetDTR(On);
+    }
+    void SetRTS(bool) override {}
+    std::optional<bool> DCD() const override
+    {
+        TWorker *w = fThread.Worker();
+        return w ? std::optional<bool>(w->fCarrier.load()) : std::nullopt;
+    }
+
+private:
+    TServerThread &fThread;
+};
+
+} // namespace
+
+TPanelServer::TPanelServer(TTransport Transport, TPanelConfig Config, TModemScript Script)
+    : fPanel(std::make_shared<TPanel>(std::move(Config), Transport == TTransport::Tcp ? TWire::Datagram : TWire::Framed)),
+      fThread(std::make_unique<TServerThread>(Transport, fPanel, std::move(Script)))
+{
+}
+
+TPanelServer::~TPanelServer()
+{
+    fThread->quit();
+    fThread->wait();
+}
+
+bool TPanelServer::Start(QString &Error)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        Error = QStringLiteral("pipe");
+        return false;
+    }
+    fThread->Open(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    char flag = '0';
+    const bool ready = ::poll(&p, 1, 10000) == 1 && ::read(fds[0], &flag, 1) == 1 && flag == '1';
+    ::close(fds[0]);
+    ::close(fds[1]);
+    if (!ready)
+        Error = fThread->fError.isEmpty() ? QStringLiteral("the far end did not get ready") : fThread->fError;
+    return ready;
+}
+
+QString TPanelServer::DevicePath() const
+{
+    return fThread->Worker() ? fThread->Worker()->fDevicePath : QString();
+}
+
+quint16 TPanelServer::TcpPort() const
+{
+    return fThread->Worker() ? fThread->Worker()->fTcpPort : 0;
+}
+
+TModemLine &TPanelServer::Line()
+{
+    if (!fLine)
+        fLine = std::make_unique<TSimLine>(*fThread);
+    return *fLine;
+}
+
+bool TPanelServer::Carrier() const
+{
+    return fThread->Worker() && fThread->Worker()->fCarrier.load();
+}
+
+QStringList TPanelServer::ModemCommands() const
+{
+    TWorker *w = fThread->Worker();
+    if (!w)
+        return {};
+    QMutexLocker lock(&w->fCommandsLock);
+    return w->fCommands;
+}
+
+int TPanelServer::Connections() const
+{
+    return fThread->Worker() ? fThread->Worker()->fConnections.load() : 0;
+}
+
+} // namespace sim

@@ -1,0 +1,61 @@
+#pragma once
+// The far end of a real port for the simulated panel, run on a thread of its own:
+//  - Pty: a pseudo-terminal (openpty); the link opens the device at DevicePath() as its serial line;
+//  - Tcp: a listener on 127.0.0.1 at a free port (TcpPort());
+//  - Modem: a Hayes modem on a pseudo-terminal in front of the panel: AT commands, dialling results
+//    from a script, CONNECT, a call back by RING, carrier detect and DTR through Line().
+// Start() returns once the far end is ready, which the thread reports through a pipe.
+#include "sim/SimPanel.h"
+
+#include "comm/KAVPort.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+namespace sim {
+
+enum class TTransport { Pty, Tcp, Modem };
+
+struct TModemScript
+{
+    // Result of each dial, in turn; when used up, "CONNECT 2400".
+    QStringList DialResults;
+    // The pause between two RINGs of the call back.
+    int RingIntervalMs = 100;
+};
+
+class TServerThread;
+
+class TPanelServer
+{
+public:
+    TPanelServer(TTransport Transport, TPanelConfig Config, TModemScript Script = {});
+    // Stops the thread it started.
+    ~TPanelServer();
+    TPanelServer(const TPanelServer &) = delete;
+    TPanelServer &operator=(const TPanelServer &) = delete;
+
+    // Starts the far end and waits (at most 10 s) for it to report ready. False with a reason.
+    bool Start(QString &Error);
+
+    TPanel &Panel() { return *fPanel; }
+    QString DevicePath() const;
+    quint16 TcpPort() const;
+    // The modem's control lines as the link's port sees them: DTR from the link, carrier detect.
+    TModemLine &Line();
+    bool Carrier() const;
+    // Modem commands received, in order (trimmed, upper case).
+    QStringList ModemCommands() const;
+    // The number of TCP/IP connections accepted.
+    int Connections() const;
+
+private:
+    std::shared_ptr<TPanel> fPanel;
+    std::unique_ptr<TServerThread> fThread;
+    std::unique_ptr<TModemLine> fLine;
+};
+
+} // namespace sim
