@@ -392,6 +392,8 @@ constexpr const char *kDisplayTexts[] = {
     "Listening...", "Transferring: %s", "The file \"%s\" cannot be found at the specified location.",
     "Unexpected error!", "Transfer completed successfully", "Transfer failed!!",
     "A file transfer is in progress.  Are you sure that you want to exit?",
+    // Conventional-panel property groups: the PLM access-code length and the PLM NAC classes.
+    "Access code must be 4 digits long", "B", "A",
 };
 
 } // namespace
