@@ -116,7 +116,8 @@ TEST(KeyTableWalk, EveryStoredKeyNamesAMemberOfItsElement)
             }
         }
     }
-    for (const char *name : {"Panel", "Banner", "Zone", "NACZone", "Event", "IPAccount", "CMSSetting"})
+    for (const char *name : {"Panel", "Banner", "Zone", "NACZone", "Event", "IPAccount", "CMSSetting", "KRO Panel",
+                             "KRO PLMDialer", "PLM Dialer", "PLM SystemEvent"})
         EXPECT_TRUE(tableNames.contains(QLatin1String(name))) << name;
 }
 
