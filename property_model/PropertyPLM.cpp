@@ -49,6 +49,16 @@ constexpr const char *kWeekDayTexts[] = {QELT_TR_NOOP("Sunday"),   QELT_TR_NOOP(
                                          QELT_TR_NOOP("Wednesday"), QELT_TR_NOOP("Thursday"),
                                          QELT_TR_NOOP("Friday"),   QELT_TR_NOOP("Saturday")};
 
+// The writers with the second update: store, the hooks, then DoUpdate once more whatever
+// EnableUpdate says (DoUpdate itself does nothing during a refresh).
+template <class T>
+void StoreWithSecondUpdate(TPropBase &aObj, T &aField, T aValue, TPropSetHook &aHook, const QString &aPropName)
+{
+    aField = aValue;
+    aHook.Run();
+    aObj.DoUpdate(aPropName);
+}
+
 } // namespace
 
 // ---- TPropPLMPanel ----
@@ -82,16 +92,12 @@ TPropPLMPanel::TPropPLMPanel(QObject *aOwner) : TPropPanel(aOwner)
 
 void TPropPLMPanel::WritePanel_Operating_Mode(TPanelOperatingMode aValue, TPropSetHook &aHook)
 {
-    fPanel_Operating_Mode = aValue;
-    aHook.Run();
-    DoUpdate(QStringLiteral("Panel_Operating_Mode"));
+    StoreWithSecondUpdate(*this, fPanel_Operating_Mode, aValue, aHook, QStringLiteral("Panel_Operating_Mode"));
 }
 
 void TPropPLMPanel::WriteDZW_Mode(TDZWCommonMode aValue, TPropSetHook &aHook)
 {
-    fDZW_Mode = aValue;
-    aHook.Run();
-    DoUpdate(QStringLiteral("DZW_Mode"));
+    StoreWithSecondUpdate(*this, fDZW_Mode, aValue, aHook, QStringLiteral("DZW_Mode"));
 }
 
 // ---- TPropPLMIDCZone ----
@@ -154,16 +160,12 @@ TPLMOutputType TPropPLMNACZone::ReadOutput_Type()
 
 void TPropPLMNACZone::WriteOutput_Type(TPLMOutputType aValue, TPropSetHook &aHook)
 {
-    fOutput_Type = aValue;
-    aHook.Run();
-    DoUpdate(QStringLiteral("Output_Type"));
+    StoreWithSecondUpdate(*this, fOutput_Type, aValue, aHook, QStringLiteral("Output_Type"));
 }
 
 void TPropPLMNACZone::WriteNAC_Class(TPLMClassType aValue, TPropSetHook &aHook)
 {
-    fNAC_Class = aValue;
-    aHook.Run();
-    DoUpdate(QStringLiteral("NAC_Class"));
+    StoreWithSecondUpdate(*this, fNAC_Class, aValue, aHook, QStringLiteral("NAC_Class"));
 }
 
 void TPropPLMNACZone::DoSetProperty(const QString &PropName)

@@ -319,3 +319,23 @@ TEST(ConvKeyTables, EveryKeyIsAPropertyOfItsGroup)
         }
     }
 }
+
+// What the hooks swallow: a stored text that is no value of the type, and a position beyond a list.
+TEST_F(ConvKeys, BadStoredTextsAndShortListsLeaveTheSettingAsItWas)
+{
+    const auto kro = NewKRO(TKROModel::KROA);
+    auto owner = KROOwner(*kro);
+    TPropIDCZone zone;
+    owner.Bind(zone, TKROGroup::IDCZone, 1);
+    zone.SetZone_Type(Monitor_nonLatching);
+    kro->Get_IDCZones()->IDCZone(0)->SetByName("ReportType", "Bogus");
+    EXPECT_EQ(zone.GetZone_Type(), Monitor_nonLatching);
+    EXPECT_EQ(kro->Get_IDCZones()->IDCZone(0)->GetByName("ReportType"), "Bogus");   // the file's text stays
+
+    TPropIDCZone fourth;
+    owner.Bind(fourth, TKROGroup::IDCZone, 4);
+    const QByteArray before = kro->OwnerDocument().SaveToXML();
+    EXPECT_NO_THROW(fourth.SetDescription("Loading dock"));
+    EXPECT_EQ(fourth.GetDescription(), "Loading dock");
+    EXPECT_EQ(kro->OwnerDocument().SaveToXML(), before);
+}
