@@ -2,6 +2,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/crc.h"
 #include "property_model/PropertyType.h"
+#include "support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,18 +20,8 @@ const QByteArray kAesKey = "000102030405060708090a0b0c0d0e0f10111213141516171819
 
 QByteArray Hex(const QByteArray &bytes) { return bytes.toHex(); }
 
-QByteArray ReadFile(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteFile(const QString &name, const QByteArray &data)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(data), data.size());
-}
+using qelttest::ReadWholeFile;
+using qelttest::WriteWholeFile;
 
 // Every crypto test starts with an installation key of its own data folder and ends with none.
 class CryptoTest : public ::testing::Test
@@ -214,7 +205,7 @@ TEST_F(CryptoTest, GarbageDeciphersToEmpty)
 
 TEST_F(CryptoTest, InstallKeyComesFromOwnerOnlyIdentifier)
 {
-    const QByteArray id = ReadFile(IdFile());
+    const QByteArray id = ReadWholeFile(IdFile());
     ASSERT_EQ(id.size(), 32);
     EXPECT_EQ(QByteArray::fromHex(id).toHex(), id) << "lower-case hexadecimal";
     struct stat st {};
@@ -227,13 +218,13 @@ TEST_F(CryptoTest, InstallKeyComesFromOwnerOnlyIdentifier)
     // Started again: the same identifier, the same key, old texts still readable.
     const QString stored = EncryptWithInstallKey("admin");
     InitCrypto(fDir.path());
-    EXPECT_EQ(ReadFile(IdFile()), id);
+    EXPECT_EQ(ReadWholeFile(IdFile()), id);
     EXPECT_EQ(DecryptWithInstallKey(stored), "admin");
 
     // Another installation cannot read it.
     QTemporaryDir other;
     InitCrypto(other.path());
-    EXPECT_NE(ReadFile(QDir(other.path()).filePath(kInstallIdFileName)), id);
+    EXPECT_NE(ReadWholeFile(QDir(other.path()).filePath(kInstallIdFileName)), id);
     EXPECT_EQ(DecryptWithInstallKey(stored), "");
 }
 
@@ -241,12 +232,12 @@ TEST_F(CryptoTest, MissingDataFolderIsCreated)
 {
     const QString folder = fDir.filePath("data/sub");
     InitCrypto(folder);
-    EXPECT_EQ(ReadFile(QDir(folder).filePath(kInstallIdFileName)).size(), 32);
+    EXPECT_EQ(ReadWholeFile(QDir(folder).filePath(kInstallIdFileName)).size(), 32);
 }
 
 TEST_F(CryptoTest, BadIdentifierIsAClearErrorAndLeavesNoKey)
 {
-    const QByteArray good = ReadFile(IdFile());
+    const QByteArray good = ReadWholeFile(IdFile());
     const struct { const char *what; QByteArray content; } damaged[] = {
         {"empty", ""},
         {"not hexadecimal", "zz" + good.mid(2)},
@@ -255,7 +246,7 @@ TEST_F(CryptoTest, BadIdentifierIsAClearErrorAndLeavesNoKey)
         {"oversized", QByteArray(100000, 'a')},
     };
     for (const auto &c : damaged) {
-        WriteFile(IdFile(), c.content);
+        WriteWholeFile(IdFile(), c.content);
         try {
             InitCrypto(fDir.path());
             ADD_FAILURE() << c.what << ": no error";
@@ -264,17 +255,17 @@ TEST_F(CryptoTest, BadIdentifierIsAClearErrorAndLeavesNoKey)
         }
         EXPECT_TRUE(InstallKey().isEmpty()) << c.what;
         EXPECT_EQ(EncryptWithInstallKey("admin"), "") << c.what;
-        EXPECT_EQ(ReadFile(IdFile()), c.content) << c.what << ": a damaged identifier is kept as found";
+        EXPECT_EQ(ReadWholeFile(IdFile()), c.content) << c.what << ": a damaged identifier is kept as found";
     }
     // Trailing white space from a hand edit is accepted.
-    WriteFile(IdFile(), good + "\n");
+    WriteWholeFile(IdFile(), good + "\n");
     InitCrypto(fDir.path());
     EXPECT_EQ(InstallKey(), MD5Hex(QString::fromLatin1(good)).toLatin1());
 }
 
 TEST_F(CryptoTest, UncreatableOrUnreadableIdentifierIsAClearError)
 {
-    WriteFile(fDir.filePath("file"), "x");
+    WriteWholeFile(fDir.filePath("file"), "x");
     const QString cases[] = {"", fDir.filePath("file"), fDir.filePath("file/sub")};
     for (const QString &folder : cases) {
         EXPECT_THROW(InitCrypto(folder), EQeltError) << folder.toStdString();
