@@ -88,7 +88,7 @@ QStringList FilesWithStem(const QString &folder, const QString &stem)
     const QStringList names =
         dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names)
-        if (HasStem(name, stem))
+        if (HasStem(name, stem) && !IsSafeWriteLeftover(name))
             result << name;
     return result;
 }
@@ -155,6 +155,8 @@ bool CopyFolderFiles(const QString &source, const QString &dest)
     for (const QFileInfo &e : entries) {
         if (e.isSymLink())
             continue; // a link may point anywhere: its target is not ours to copy
+        if (IsSafeWriteLeftover(e.fileName()))
+            continue; // what an interrupted save left: never a file of the version
         if (!CopyOneFile(e.absoluteFilePath(), QDir(dest).filePath(e.fileName())))
             allCopied = false;
     }
