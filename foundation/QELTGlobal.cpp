@@ -1,5 +1,6 @@
 #include "foundation/QELTGlobal.h"
 
+#include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
-
-#include <QDir>
 
 TChannel CurrentChannel = ZMB;
 QString AppFolder;
@@ -30,7 +29,8 @@ const char *const kSmokeVerifiedNoticeText =
     "Smoke Verified will be automatically changed to their default setting.";
 
 namespace {
-const char *const kCannotCreateDataFolderText = "Cannot create the data folder %1";
+const char *const kCannotCreateDataFolderText = "Cannot create the data folder %1: %2";
+const char *const kRootFolderReason = "the root folder cannot be the data folder";
 } // namespace
 
 void CreateQELTGlobals()
@@ -56,10 +56,17 @@ void FreeQELTGlobals()
 
 void InitAppFolder()
 {
-    const QString folder = TKAVFiles::DefaultAppPath();
-    if (folder == QLatin1String("/") || !QDir().mkpath(folder))
-        throw EQeltError(QString::fromLatin1(kCannotCreateDataFolderText).arg(folder));
-    AppFolder = folder;
+    InitAppFolder(TKAVFiles::DefaultAppPath());
+}
+
+void InitAppFolder(const QString &folder)
+{
+    QString reason;
+    if (folder == QLatin1String("/"))
+        reason = QString::fromLatin1(kRootFolderReason);
+    if (!reason.isEmpty() || !MakePrivateFolderPath(folder, reason))
+        throw EQeltError(QString::fromLatin1(kCannotCreateDataFolderText).arg(folder, reason));
+    AppFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 bool TBasePropertyList::AddPropertyList(const QString &ClsNameStr, const QStringList *PropertyList)

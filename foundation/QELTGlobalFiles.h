@@ -30,6 +30,13 @@ void CheckPathUnder(const QString &path, const QString &base);
 // single copy failed (the others are still made).
 bool CopyFolderFiles(const QString &source, const QString &dest);
 
+// Creates Folder with every missing level above it, each level readable, writable and searchable by
+// its owner only (0700): the data folder holds the installation identifier and files enciphered with a
+// phrase every installation shares. A level that exists keeps its permissions. True when Folder is a
+// folder afterwards; otherwise false with the reason in Reason, naming the level that failed (a
+// file in the way, no permission, a link that points nowhere).
+bool MakePrivateFolderPath(const QString &folder, QString &reason);
+
 // Deletes Folder with everything below it. A symbolic link found inside is removed itself, never
 // followed; when Folder itself is a symbolic link, only the link is removed.
 // False for an empty Folder, and when the folder still exists afterwards.

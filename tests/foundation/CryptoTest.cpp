@@ -7,8 +7,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -282,6 +285,68 @@ TEST_F(CryptoTest, UncreatableOrUnreadableIdentifierIsAClearError)
     EXPECT_THROW(InitCrypto(readOnly.path()), EQeltError);
     QFile::setPermissions(readOnly.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+namespace {
+
+std::string InitCryptoError(const QString &folder)
+{
+    try {
+        InitCrypto(folder);
+    } catch (const EQeltError &e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+// Something else where the identifier belongs is a clear error at once: a named pipe must not hold
+// start-up (it used to wait for a writer for ever), and a dangling link is named as such.
+TEST_F(CryptoTest, IdentifierThatIsNotARegularFileIsAClearError)
+{
+    QTemporaryDir outside;
+    const struct { const char *what; std::function<bool(const QString &)> make; const char *reason; } cases[] = {
+        {"named pipe", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         "not a regular file"},
+        {"folder", [](const QString &p) { return QDir().mkdir(p); }, "not a regular file"},
+        {"dangling link", [&](const QString &p) { return QFile::link(outside.filePath("gone"), p); },
+         "symbolic link that points nowhere"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir data;
+        const QString id = QDir(data.path()).filePath(kInstallIdFileName);
+        ASSERT_TRUE(c.make(id)) << c.what;
+        const std::string error = InitCryptoError(data.path());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(id.toStdString()), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(InstallKey().isEmpty()) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath("gone"))) << c.what << ": nothing written through the link";
+    }
+    // A link to a good identifier is read as before.
+    const QString target = outside.filePath("Install.ID");
+    WriteWholeFile(target, ReadWholeFile(IdFile()));
+    QTemporaryDir linked;
+    ASSERT_TRUE(QFile::link(target, QDir(linked.path()).filePath(kInstallIdFileName)));
+    InitCrypto(linked.path());
+    EXPECT_FALSE(InstallKey().isEmpty());
+}
+
+// The data folder and every level made for it are the owner's only; the reason a folder cannot be
+// made is part of the error.
+TEST_F(CryptoTest, DataFolderIsMadeForItsOwnerOnlyOrTheReasonIsGiven)
+{
+    const QString folder = fDir.filePath("made/data");
+    InitCrypto(folder);
+    for (const QString &level : {fDir.filePath("made"), folder}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(level).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << level.toStdString();
+    }
+    WriteWholeFile(fDir.filePath("file"), "x");
+    const std::string error = InitCryptoError(fDir.filePath("file/data"));
+    EXPECT_NE(error.find("\"" + fDir.filePath("file").toStdString() + "\" is not a folder"), std::string::npos)
+        << error;
 }
 
 } // namespace
