@@ -388,6 +388,15 @@ constexpr const char *kDisplayTexts[] = {
     "Internal_Comm_Trouble", "Phone_Line_2_Trouble", "Program_Mode", "Reset_Mode", "Signal_Silenced",
     "Trouble_Silenced", "Walk_Test", "Dialer_Delivery_Failure", "Dialer_Disabled", "Low_Battery",
     "Missing_Battery", "Dialer_Delivery_Trouble", "Alarm ON/Drill", "Panel_Reset", "Panel_Silenced",
+    // Device-type names of edition KAV_DRL (the panel's and the shown one; "VQ43" stands above).
+    "VQ31", "VQ32", "VQ33", "VQ34", "VQ41", "VQ42", "VQ44",
+    // The smoke-verified notice, line breaks and the no-break space included.
+    "To comply with UL 864 10th\u00A0edition, VQ12/VQ23 and VQ32/VQ43 devices \r\n"
+    "cannot be configured as a Smoke Verified device type.\r\n"
+    "VQ12/VQ23 and VQ32/VQ43 devices that were previously configured for \r\n"
+    "Smoke Verified will be automatically changed to their default setting.",
+    // Messages of the project object.
+    "Region cannot be blank", "Site cannot be blank",
 };
 
 } // namespace

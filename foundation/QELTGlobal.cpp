@@ -120,7 +120,8 @@ struct TDeviceTypeAlias
     const char *Shown;
 };
 constexpr TDeviceTypeAlias kDrlDeviceTypeNames[] = {
-    {"VQ32", "VQ43"}, {"VQ34", "VQ41"}, {"VQ33", "VQ42"}, {"VQ31", "VQ44"},
+    {QELT_TR_NOOP("VQ32"), QELT_TR_NOOP("VQ43")}, {QELT_TR_NOOP("VQ34"), QELT_TR_NOOP("VQ41")},
+    {QELT_TR_NOOP("VQ33"), QELT_TR_NOOP("VQ42")}, {QELT_TR_NOOP("VQ31"), QELT_TR_NOOP("VQ44")},
 };
 
 constexpr TPanelType kFourLoopModels[] = {QYXF, WXLC, PVNC};
@@ -144,8 +145,8 @@ QString ChannelDeviceTypeName(const QString &Name)
         return Name;
     // Compared with the texts in the user-interface language, as they are shown.
     for (const TDeviceTypeAlias &a : kDrlDeviceTypeNames)
-        if (Name == TranslateText(QString::fromLatin1(a.Name)))
-            return TranslateText(QString::fromLatin1(a.Shown));
+        if (Name == TranslateText(QString::fromLatin1(a.Name))) // texts marked QELT_TR_NOOP above
+            return TranslateText(QString::fromLatin1(a.Shown)); // texts marked QELT_TR_NOOP above
     return Name;
 }
 
