@@ -129,8 +129,7 @@ TEST(Editions, TheBuildStartsEveryEditionUnderItsName)
 
 TEST(Editions, DeviceTypeNamesOfTheDrlEdition)
 {
-    const TChannel saved = CurrentChannel;
-    CurrentChannel = KAV_DRL;
+    const qelttest::TScopedValue<TChannel> edition(CurrentChannel, KAV_DRL);
     struct Case { const char *name, *shown; };
     const Case cases[] = {{"VQ32", "VQ43"}, {"VQ34", "VQ41"}, {"VQ33", "VQ42"}, {"VQ31", "VQ44"},
                           {"vq32", "vq32"}, {"VQ35", "VQ35"}, {"VQ43", "VQ43"}, {"", ""}};
@@ -140,16 +139,15 @@ TEST(Editions, DeviceTypeNamesOfTheDrlEdition)
         CurrentChannel = other;
         EXPECT_EQ(ChannelDeviceTypeName(QStringLiteral("VQ32")).toStdString(), "VQ32");
     }
-    CurrentChannel = saved;
 }
 
 TEST(Editions, FourLoopModels)
 {
+    const qelttest::TScopedValue<bool> keep(IsFourLoopPanel, false);
     for (int i = 0; i < EnumCount<TPanelType>(); ++i) {
         SetFourLoopPanelFlag(TPanelType(i));
         EXPECT_EQ(IsFourLoopPanel, i == 14 || i == 17 || i == 20) << i;
     }
-    IsFourLoopPanel = false;
 }
 
 TEST(NoYes, NamesBothWays)

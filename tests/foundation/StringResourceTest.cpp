@@ -2,6 +2,7 @@
 #include "foundation/LanguageModule.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
+#include "support/ScopedValue.h"
 
 #include <QDir>
 #include <QFile>
@@ -261,10 +262,9 @@ TEST_F(TranslationTest, GlobalRoutinesFollowTheProgramsObject)
 
     WriteModule(QStringLiteral("QYX-TOLC.FRC"), FrenchModule());
     TResStrings strings(Env());
-    ResStrings = &strings;
+    const qelttest::TScopedValue<TResStrings *> installed(ResStrings, &strings);
     EXPECT_EQ(TranslateText(QStringLiteral("Drill")), QStringLiteral("Exercice"));
     EXPECT_EQ(GetCurrentLanguage(), FR_CA);
-    ResStrings = nullptr;
 }
 
 // The built-in vocabulary: every entry survives the module format, and a module made from it loads
