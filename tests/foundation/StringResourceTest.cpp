@@ -3,6 +3,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "support/ScopedValue.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,12 +57,7 @@ protected:
         return env;
     }
 
-    void WriteModule(const QString &name, const QByteArray &data)
-    {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(data), data.size());
-    }
+    void WriteModule(const QString &name, const QByteArray &data) { qelttest::WriteWholeFile(dir.filePath(name), data); }
 
     // The message the construction raised; empty when it succeeded.
     QString CreateError(const TResStringsEnvironment &env)
