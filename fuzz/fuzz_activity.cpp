@@ -3,25 +3,15 @@
 // which saves the log, and loads the saved file again. OpenActivity answering False is the expected
 // answer to a bad file; a crash, a sanitizer report, a saved log that does not load again or an entry
 // that went missing is a fault.
-#include "foundation/Crypto.h"
 #include "foundation/QeltError.h"
+#include "fuzz/FuzzSupport.h"
 #include "property_model/PropertyProject.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 namespace {
-
-QTemporaryDir *Folder()
-{
-    static QTemporaryDir dir;
-    return &dir;
-}
 
 // A log holds at most this many entries after an addition (the oldest go).
 constexpr int kMaxEntries = 1001;
@@ -44,22 +34,12 @@ void ReadEntries(const IXMLActivities &log)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    if (!Folder()->isValid())
-        return 1;
-    InitCrypto(Folder()->path()); // an installation key of the run's own
-    return 0;
+    return qeltfuzz::Start(argc, argv, true); // an installation key of the run's own
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString log = Folder()->filePath(QStringLiteral("Activity.XML"));
-    {
-        QFile f(log);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
-            __builtin_trap();
-    }
+    const QString log = qeltfuzz::WriteInput("Activity.XML", data, size);
     TPropProject project;
     if (!project.OpenActivity(log))
         return 0;

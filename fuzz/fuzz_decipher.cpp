@@ -4,22 +4,13 @@
 // the installation-key cipher. Deciphering must answer a text or the empty text, never crash; and a
 // text enciphered here must decipher to itself.
 #include "file_formats/IKAVPanelKeys.h"
-#include "foundation/Crypto.h"
 #include "foundation/QeltError.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
+#include "fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-QTemporaryDir *Folder()
-{
-    static QTemporaryDir dir;
-    return &dir;
-}
 
 // Enciphering derives nothing new per call (the keys are cached) but is not free: only short texts
 // take the round trip.
@@ -40,10 +31,8 @@ void ReadStoredCode(TKAVKeyTable table, const char *key, const char *attribute, 
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    if (!Folder()->isValid())
-        return 1;
-    InitCrypto(Folder()->path());
+    if (const int failed = qeltfuzz::Start(argc, argv, true))
+        return failed;
     // The phrase in force is a settings value; the fuzz run uses its default and leaves the user's
     // settings alone.
     SetBuiltInPhraseSource([] { return QString::fromLatin1(kDefaultBuiltInPhrase); });

@@ -4,23 +4,14 @@
 // expected answer to bad input; a crash, a sanitizer report, or a saved project that does not open
 // again (the user's project would be lost) is a fault.
 #include "foundation/QeltError.h"
+#include "fuzz/FuzzSupport.h"
 #include "property_model/PropertyProject.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 namespace {
-
-QTemporaryDir *Folder()
-{
-    static QTemporaryDir dir;
-    return &dir;
-}
 
 // The names the project tree asks for (project, region and site fields; panel fields).
 const char *const kNodeFields[] = {"ItemName",    "Version", "Start_Date", "Contact_Name", "Address_Line_1",
@@ -68,20 +59,13 @@ void ReadTree(TPropProject &project)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    return Folder()->isValid() ? 0 : 1;
+    return qeltfuzz::Start(argc, argv, false);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString input = Folder()->filePath(QStringLiteral("Project.XML"));
-    const QString saved = Folder()->filePath(QStringLiteral("Saved.XML"));
-    {
-        QFile f(input);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
-            __builtin_trap();
-    }
+    const QString input = qeltfuzz::WriteInput("Project.XML", data, size);
+    const QString saved = qeltfuzz::Folder().filePath(QStringLiteral("Saved.XML"));
     TPropProject project;
     if (!project.OpenProject(input))
         return 0;
