@@ -7,6 +7,7 @@ namespace {
 using F = TKAVKeyForm;
 
 // Row groups that several elements share, written once.
+// clang-format off
 // The four keys Key1 ... Key4 of one dotted address, each one octet of Attribute.
 #define QELT_OCTET_KEYS(key, attribute)                                                                  \
     {key "1", attribute, F::kfOctet, "", 1}, {key "2", attribute, F::kfOctet, "", 2},                    \
@@ -19,6 +20,7 @@ using F = TKAVKeyForm;
 // The user key of a zone.
 #define QELT_USER_KEY_KEYS                                                                               \
     {"User_Key", "UserKey"}, {"User_Key_Type", "UserKeyType"}, {"User_Key_Function", "UserKeyFunction"}
+// clang-format on
 
 // The panel property object's 74 names (three with spellings of their own: "MarketPlace",
 // "Reset_inhibit", "PANEL_LOCK_REMOTE_READ").

@@ -6,7 +6,9 @@
 
 namespace {
 
-// UTF-8 text, one entry per element.
+// UTF-8 text, one entry per element. Laid out by hand, several entries a line in groups (the
+// formatter would put each on a line of its own).
+// clang-format off
 constexpr const char *kDisplayTexts[] = {
     // Captions of tree nodes, property groups and panel parts
     "System", "Events", "IDC", "NAC", "Project", "Region ", "Site ", "NAC Zone 1", "Off Premises Defaults",
@@ -400,6 +402,7 @@ constexpr const char *kDisplayTexts[] = {
 };
 
 } // namespace
+// clang-format on
 
 const QStringList &DisplayTextTable()
 {
