@@ -5,14 +5,10 @@
 // Texts that a language module may replace reach these helpers as literals marked QELT_TR_NOOP, so
 // the one check over the sources finds every one of them; texts fixed by the design are registered
 // with the TPropBase calls directly.
+#include "foundation/StringResource.h"
 #include "property_model/PropertyComponent.h"
 
 #include <initializer_list>
-
-#ifndef QELT_TR_NOOP
-// Marks a text that reaches translation through a variable; it stands for the text itself.
-#define QELT_TR_NOOP(text) text
-#endif
 
 namespace PropReg {
 
