@@ -6,8 +6,8 @@
 #include "foundation/Crypto.h"
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,9 +18,7 @@ namespace {
 QString WriteFile(const QTemporaryDir &aDir, const QString &aName, const QString &aText)
 {
     const QString path = aDir.filePath(aName);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(aText.toLatin1());
+    qelttest::WriteWholeFile(path, aText.toLatin1());
     return path;
 }
 

@@ -5,8 +5,8 @@
 
 #include "foundation/Crypto.h"
 #include "foundation/XMLTemplates.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,9 +37,7 @@ struct TChange
 QString Save(const QTemporaryDir &aDir, const QString &aName, const QString &aText)
 {
     const QString path = aDir.filePath(aName);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(aText.toLatin1());
+    qelttest::WriteWholeFile(path, aText.toLatin1());
     return path;
 }
 
@@ -156,9 +154,7 @@ TEST(ConvPanelRoundTrip, AKROFileKeepsOneChangePerGroup)
     EXPECT_EQ(events->Get_PLMSystem()->PLMSystemEvent(10)->GetByName("CID"), "110");
     EXPECT_EQ(Names(*events->Get_PLMNAC()), Names(PLMNACEventNames));
     EXPECT_EQ(events->Get_Restore()->GetByName("IDC_Restore_Code"), "C");
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(saved.readAll().contains("1234567"));   // the access code only as cipher text
+    EXPECT_FALSE(qelttest::ReadWholeFile(file).contains("1234567"));   // the access code only as cipher text
 }
 
 TEST(ConvPanelRoundTrip, APLMFileKeepsOneChangePerGroup)

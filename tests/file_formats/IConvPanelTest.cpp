@@ -6,8 +6,8 @@
 
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,19 +16,6 @@
 namespace {
 
 const QDateTime KNow(QDate(2026, 12, 12), QTime(18, 0));
-
-QByteArray ReadAll(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 std::string Message(const std::function<void()> &f)
 {
@@ -83,7 +70,7 @@ protected:
     QString Write(const QString &aName, const QString &aText)
     {
         const QString path = fDir.filePath(aName);
-        WriteAll(path, aText.toLatin1());
+        qelttest::WriteWholeFile(path, aText.toLatin1());
         return path;
     }
     QTemporaryDir fDir;
@@ -139,7 +126,7 @@ TEST_F(ConvDocuments, MissingAttributesReadEmptyAndAreAdded)
     EXPECT_EQ(asPLM->GetByName("ACFailDelay"), "");
     EXPECT_EQ(asPLM->Get_Dialer()->GetByName("GroundFault"), "");
     EXPECT_EQ(asPLM->GetByName("Model"), "KROB");
-    EXPECT_EQ(ReadAll(kroFile), BuildNewKROPanelXML(TKROModel::KROB, KNow, "x").toLatin1());   // reads write nothing
+    EXPECT_EQ(qelttest::ReadWholeFile(kroFile), BuildNewKROPanelXML(TKROModel::KROB, KNow, "x").toLatin1());   // reads write nothing
 }
 
 TEST_F(ConvDocuments, LoadErrorsChangeNothingOnDisk)
@@ -147,15 +134,15 @@ TEST_F(ConvDocuments, LoadErrorsChangeNothingOnDisk)
     const QByteArray wrongRoot = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><KAVPanel Model=\"QYXD\"/>";
     const QByteArray malformed = "<?xml version=\"1.0\"?><Panel Model=\"KROA\"><Contact></Panel>";
     const QString a = fDir.filePath("A.XML"), b = fDir.filePath("B.XML");
-    WriteAll(a, wrongRoot);
-    WriteAll(b, malformed);
+    qelttest::WriteWholeFile(a, wrongRoot);
+    qelttest::WriteWholeFile(b, malformed);
     EXPECT_EQ(Message([&] { LoadConvPanel(a); }), "Interface not supported");
     EXPECT_EQ(Message([&] { LoadPLMPanel(a); }), "Interface not supported");
     EXPECT_NE(Message([&] { LoadConvPanel(b); }), "<no error>");
     EXPECT_NE(Message([&] { LoadPLMPanel(b); }), "<no error>");
     EXPECT_NE(Message([&] { LoadPLMPanel(fDir.filePath("none.XML")); }), "<no error>");
-    EXPECT_EQ(ReadAll(a), wrongRoot);
-    EXPECT_EQ(ReadAll(b), malformed);
+    EXPECT_EQ(qelttest::ReadWholeFile(a), wrongRoot);
+    EXPECT_EQ(qelttest::ReadWholeFile(b), malformed);
     // A list shorter than the position asked.
     const auto plm = LoadPLMPanel(Write("P.XML", BuildNewPLMPanelXML(3, "PLMA", KNow, "x")));
     EXPECT_EQ(Message([&] { plm->Get_IDCZones()->IDCZone(3); }), "List index out of bounds (3)");

@@ -3,6 +3,7 @@
 #include "foundation/IniFile.h"
 
 #include "foundation/QeltError.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,19 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 class IniFile : public ::testing::Test
 {
@@ -35,7 +23,7 @@ protected:
 
 TEST_F(IniFile, ReadsNamesIgnoringCaseAndTrimsValues)
 {
-    WriteAll(fPath, "; comment\r\nLoose=1\r\n[other]\r\nComPort=COM9\r\n[ COMMUNICATION ]\r\n"
+    qelttest::WriteWholeFile(fPath, "; comment\r\nLoose=1\r\n[other]\r\nComPort=COM9\r\n[ COMMUNICATION ]\r\n"
                     "  comport =  COM3  \r\n;UseNetwork=Yes\r\nComPort=COM4\r\n[Communication]\r\nUseNetwork=Yes\r\n");
     TIniFile ini(fPath);
     EXPECT_EQ(ini.ReadString("Communication", "ComPort", "x"), "COM3");    // first section, first key
@@ -48,34 +36,34 @@ TEST_F(IniFile, ReadsNamesIgnoringCaseAndTrimsValues)
 TEST_F(IniFile, WritesOneLineAndKeepsEveryOtherByte)
 {
     const QByteArray before = "; kept\r\n[Communication]\r\ncomport=COM1\r\nOther=x\r\n\r\n[Next]\r\nA=1";
-    WriteAll(fPath, before);
+    qelttest::WriteWholeFile(fPath, before);
     TIniFile ini(fPath);
     ini.WriteString("Communication", "ComPort", "COM7");
-    EXPECT_EQ(ReadAll(fPath), "; kept\r\n[Communication]\r\nComPort=COM7\r\nOther=x\r\n\r\n[Next]\r\nA=1");
+    EXPECT_EQ(qelttest::ReadWholeFile(fPath), "; kept\r\n[Communication]\r\nComPort=COM7\r\nOther=x\r\n\r\n[Next]\r\nA=1");
     ini.WriteString("Communication", "UseNetwork", "Yes");   // added after the section's last entry
-    EXPECT_EQ(ReadAll(fPath),
+    EXPECT_EQ(qelttest::ReadWholeFile(fPath),
               "; kept\r\n[Communication]\r\nComPort=COM7\r\nOther=x\r\nUseNetwork=Yes\r\n\r\n[Next]\r\nA=1");
     ini.WriteString("Next", "B", "2");   // after a last line without line end, which stays so
-    EXPECT_TRUE(ReadAll(fPath).endsWith("[Next]\r\nA=1\r\nB=2"));
+    EXPECT_TRUE(qelttest::ReadWholeFile(fPath).endsWith("[Next]\r\nA=1\r\nB=2"));
     ini.WriteString("New", "K", "v");
-    EXPECT_TRUE(ReadAll(fPath).endsWith("B=2\r\n[New]\r\nK=v\r\n"));
+    EXPECT_TRUE(qelttest::ReadWholeFile(fPath).endsWith("B=2\r\n[New]\r\nK=v\r\n"));
 
     TIniFile fresh(fDir.filePath("fresh.ini"));
     fresh.WriteString("Communication", "UseComport", "No");
-    EXPECT_EQ(ReadAll(fresh.FileName()), "[Communication]\nUseComport=No\n");
+    EXPECT_EQ(qelttest::ReadWholeFile(fresh.FileName()), "[Communication]\nUseComport=No\n");
 }
 
 TEST_F(IniFile, RefusedWritesAndHostileFiles)
 {
     const QByteArray good = "[Communication]\nComPort=COM2\n";
-    WriteAll(fPath, good);
+    qelttest::WriteWholeFile(fPath, good);
     TIniFile ini(fPath);
     EXPECT_THROW(ini.WriteString("Communication", "ComPort", "COM1\n[X]"), EQeltError);
-    EXPECT_EQ(ReadAll(fPath), good);
+    EXPECT_EQ(qelttest::ReadWholeFile(fPath), good);
 
     // A file past the size limit is neither read nor rewritten.
     const QString big = fDir.filePath("big.ini");
-    WriteAll(big, "[Communication]\nComPort=COM2\n" + QByteArray(TIniFile::kMaxFileSize, 'x'));
+    qelttest::WriteWholeFile(big, "[Communication]\nComPort=COM2\n" + QByteArray(TIniFile::kMaxFileSize, 'x'));
     EXPECT_THROW(TIniFile(big).ReadString("Communication", "ComPort", ""), EQeltError);
     EXPECT_THROW(TIniFile(big).WriteString("Communication", "ComPort", "COM1"), EQeltError);
     EXPECT_EQ(QFile(big).size(), TIniFile::kMaxFileSize + 29);
@@ -90,6 +78,6 @@ TEST_F(IniFile, RefusedWritesAndHostileFiles)
     QByteArray binary(4096, '\0');
     for (int i = 0; i < binary.size(); ++i)
         binary[i] = char((i * 37) & 0xFF);
-    WriteAll(fPath, binary + "\n[Communication]\nComPort=COM5");
+    qelttest::WriteWholeFile(fPath, binary + "\n[Communication]\nComPort=COM5");
     EXPECT_EQ(ini.ReadString("Communication", "ComPort", ""), "COM5");
 }

@@ -3,6 +3,8 @@
 
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
+#include "support/ScopedValue.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +16,8 @@ namespace {
 class PropComPortFile : public ::testing::Test
 {
 protected:
-    void Store(const QByteArray &aContent)
-    {
-        QFile f(fPath);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(aContent);
-    }
-    QByteArray Stored()
-    {
-        QFile f(fPath);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void Store(const QByteArray &aContent) { qelttest::WriteWholeFile(fPath, aContent); }
+    QByteArray Stored() { return qelttest::ReadWholeFile(fPath); }
 
     QTemporaryDir fDir;
     QString fPath = fDir.filePath("QELT.INI");
@@ -107,40 +100,39 @@ TEST_F(PropComPortFile, TextThatIsNoNumberRaisesAndKeepsTheField)
     Store("[Communication]\nComPort=COM5\n");
     EXPECT_EQ(fPort.GetComPort(), TComPort(5));
 
-    // A write the system refuses raises to the setter's caller.
+    // A write the system refuses raises to the setter's caller, and the old file stays whole.
     TPropComPort nowhere(fDir.filePath("missing/QELT.INI"));
     EXPECT_THROW(nowhere.SetUseComPort(Yes), EQeltError);
+    const QByteArray before = Stored();
+    {
+        const qelttest::TScopedFileSizeLimit full(8);
+        ASSERT_TRUE(full.Active());
+        EXPECT_THROW(fPort.SetComPort(TComPort(12)), EQeltError);
+    }
+    EXPECT_EQ(Stored(), before);
 }
 
 // A file written while a language module showed the no-port text in French still reads 0.
 TEST_F(PropComPortFile, NoPortTextIsWrittenUntranslatedAndReadInBothForms)
 {
     QTemporaryDir moduleDir;
-    {
-        QFile f(moduleDir.filePath("QYX-TOLC.FRC"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("QELT-LANGUAGE-MODULE 1\nENTRIES 1\nAucun_Port\n");
-    }
+    qelttest::WriteWholeFile(moduleDir.filePath("QYX-TOLC.FRC"), "QELT-LANGUAGE-MODULE 1\nENTRIES 1\nAucun_Port\n");
     TResStringsEnvironment env;
     env.Locale = [] { return QLocale(QLocale::French, QLocale::Canada); };
     env.ProgramFile = QStringLiteral("/opt/qelt/bin/QYX-TOLC");
     env.CurrentDir = moduleDir.path();
     env.EnglishTable = QStringList{"No_Active_ComPort"};
     TResStrings strings(env);
-    TResStrings *const previous = ResStrings;
-    ResStrings = &strings;
+    const qelttest::TScopedValue<TResStrings *> french(ResStrings, &strings);
+    ASSERT_EQ(TranslateText("No_Active_ComPort"), "Aucun_Port");
     fPort.SetComPort(No_Active_ComPort);
-    const QByteArray written = Stored();
+    EXPECT_EQ(Stored(), "[Communication]\nComPort=No_Active_ComPort\n");
     Store("[Communication]\nComPort=Aucun_Port\n");
-    const TComPort translated = fPort.GetComPort();
+    EXPECT_EQ(fPort.GetComPort(), No_Active_ComPort);
     Store("[Communication]\nComPort=COM9\n");
-    fPort.GetComPort();
+    EXPECT_EQ(fPort.GetComPort(), TComPort(9));
     Store("[Communication]\nComPort=No_Active_ComPort\n");
-    const TComPort plain = fPort.GetComPort();
-    ResStrings = previous;
-    EXPECT_EQ(written, "[Communication]\nComPort=No_Active_ComPort\n");
-    EXPECT_EQ(translated, No_Active_ComPort);
-    EXPECT_EQ(plain, No_Active_ComPort);
+    EXPECT_EQ(fPort.GetComPort(), No_Active_ComPort);
 }
 
 TEST(PropComPortGlobal, MadeOnceOnTheGivenFile)
