@@ -7,6 +7,9 @@ namespace {
 using F = TKAVKeyForm;
 } // namespace
 
+// The rows are data, laid out by hand.
+// clang-format off
+
 #define QELT_CONTACT_ROWS                                                                          \
     {"Contact_Name", "Name"}, {"Address_Line_1", "Address1"}, {"Address_Line_2", "Address2"},     \
         {"City", "City"}, {"State", "State"}, {"Postal_Code", "PostalCode"}, {"Country", "Country"}, \
@@ -154,3 +157,4 @@ QELT_KEY_TABLE(PLMSystemEventKeys, "PLM SystemEvent", IPLMPanel::TXMLSystemEvent
 QELT_KEY_TABLE(PLMIDCEventKeys, "PLM IDCEvent", IPLMPanel::TXMLIDCEventType, {QELT_PLM_EVENT_ROWS})
 QELT_KEY_TABLE(PLMNACEventKeys, "PLM NACEvent", IPLMPanel::TXMLNACEventType, {QELT_PLM_EVENT_ROWS})
 QELT_KEY_TABLE(PLMPeripheralsKeys, "PLM Peripherals", IPLMPanel::TXMLPeripheralsType, {QELT_PERIPHERAL_ROWS})
+// clang-format on

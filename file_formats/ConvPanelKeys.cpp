@@ -67,32 +67,31 @@ TTarget KROTarget(IConvPanel::TXMLPanelType &aRoot, TKROGroup aGroup, int aIndex
 {
     using namespace IConvPanel;
     TXMLPanelType *r = &aRoot;
-    const auto item = [aIndex](auto aList, auto aRead) { return TElementFn([=] { return aRead(*aList(), aIndex - 1); }); };
+    const auto item = [aIndex](auto aList, auto aRead) {
+        return TElementFn([=] { return aRead(*aList(), aIndex - 1); });
+    };
     const auto events = [r] { return r->Get_Events(); };
     // The basic dialer groups follow the document's Dialer_Model at each call.
-    const bool plm = (aGroup == TKROGroup::Dialer || aGroup == TKROGroup::DialerConfig || aGroup == TKROGroup::Account)
-                     && KROUsesPLMDialer(aRoot);
+    const bool plm =
+        (aGroup == TKROGroup::Dialer || aGroup == TKROGroup::DialerConfig || aGroup == TKROGroup::Account)
+        && KROUsesPLMDialer(aRoot);
     switch (aGroup) {
-    case TKROGroup::Panel:
-        return {KROPanelKeys(), Root(aRoot)};
-    case TKROGroup::Banner:
-        return {KROBannerKeys(), Root(aRoot)};
-    case TKROGroup::Contact:
-        return {KROContactKeys(), [r] { return r->Get_Contact(); }};
-    case TKROGroup::Comment:
-        return {KROCommentKeys(), [r] { return r->Get_Comment(); }};
+    case TKROGroup::Panel: return {KROPanelKeys(), Root(aRoot)};
+    case TKROGroup::Banner: return {KROBannerKeys(), Root(aRoot)};
+    case TKROGroup::Contact: return {KROContactKeys(), [r] { return r->Get_Contact(); }};
+    case TKROGroup::Comment: return {KROCommentKeys(), [r] { return r->Get_Comment(); }};
     case TKROGroup::Dialer:
         if (!plm)
             return {KRODialerKeys(), [r] { return r->Get_Dialer(); }};
         [[fallthrough]];
-    case TKROGroup::PLMDialer:
-        return {KROPLMDialerKeys(), [r] { return r->Get_PLMDialer(); }};
+    case TKROGroup::PLMDialer: return {KROPLMDialerKeys(), [r] { return r->Get_PLMDialer(); }};
     case TKROGroup::DialerConfig:
         if (!plm)
             return {KROAdvancedConfigurationKeys(), [r] { return r->Get_Dialer()->Get_AdvancedConfiguration(); }};
         [[fallthrough]];
     case TKROGroup::PLMDialerConfig:
-        return {KROPLMAdvancedConfigurationKeys(), [r] { return r->Get_PLMDialer()->Get_PLMAdvancedConfiguration(); }};
+        return {KROPLMAdvancedConfigurationKeys(),
+                [r] { return r->Get_PLMDialer()->Get_PLMAdvancedConfiguration(); }};
     case TKROGroup::Account:
         if (!plm)
             return {KROAccountKeys(), item([r] { return r->Get_Dialer()->Get_Accounts(); },
@@ -102,21 +101,20 @@ TTarget KROTarget(IConvPanel::TXMLPanelType &aRoot, TKROGroup aGroup, int aIndex
         return {KROPLMAccountKeys(), item([r] { return r->Get_PLMDialer()->Get_PLMAccounts(); },
                                           [](TXMLPLMAccountsType &l, int i) { return l.PLMAccount(i); })};
     case TKROGroup::IDCZone:
-        return {KROIDCZoneKeys(), item([r] { return r->Get_IDCZones(); },
-                                       [](TXMLIDCZonesType &l, int i) { return l.IDCZone(i); })};
+        return {KROIDCZoneKeys(),
+                item([r] { return r->Get_IDCZones(); }, [](TXMLIDCZonesType &l, int i) { return l.IDCZone(i); })};
     case TKROGroup::NACZone:
-        return {KRONACZoneKeys(), item([r] { return r->Get_NACZones(); },
-                                       [](TXMLNACZonesType &l, int i) { return l.NACZone(i); })};
+        return {KRONACZoneKeys(),
+                item([r] { return r->Get_NACZones(); }, [](TXMLNACZonesType &l, int i) { return l.NACZone(i); })};
     case TKROGroup::SystemEvent:
         return {KROSystemEventKeys(), item([=] { return events()->Get_System(); },
                                            [](TXMLSystemType &l, int i) { return l.SystemEvent(i); })};
     case TKROGroup::IDCEvent:
-        return {KROIDCEventKeys(), item([=] { return events()->Get_IDC(); },
-                                        [](TXMLIDCType &l, int i) { return l.IDCEvent(i); })};
-    case TKROGroup::NACEvent:   // one NACEvent, whatever the row number
+        return {KROIDCEventKeys(),
+                item([=] { return events()->Get_IDC(); }, [](TXMLIDCType &l, int i) { return l.IDCEvent(i); })};
+    case TKROGroup::NACEvent: // one NACEvent, whatever the row number
         return {KRONACEventKeys(), [=] { return events()->Get_NAC()->Get_NACEvent(); }};
-    case TKROGroup::RestoreEvent:
-        return {KRORestoreKeys(), [=] { return events()->Get_Restore(); }};
+    case TKROGroup::RestoreEvent: return {KRORestoreKeys(), [=] { return events()->Get_Restore(); }};
     case TKROGroup::PLMSystemEvent:
         return {KROPLMSystemEventKeys(), item([=] { return events()->Get_PLMSystem(); },
                                               [](TXMLPLMSystemType &l, int i) { return l.PLMSystemEvent(i); })};
@@ -126,8 +124,7 @@ TTarget KROTarget(IConvPanel::TXMLPanelType &aRoot, TKROGroup aGroup, int aIndex
     case TKROGroup::PLMNACEvent:
         return {KROPLMNACEventKeys(), item([=] { return events()->Get_PLMNAC(); },
                                            [](TXMLPLMNACType &l, int i) { return l.PLMNACEvent(i); })};
-    case TKROGroup::RemoteModule:
-        return {KROPeripheralsKeys(), [r] { return r->Get_Peripherals(); }};
+    case TKROGroup::RemoteModule: return {KROPeripheralsKeys(), [r] { return r->Get_Peripherals(); }};
     }
     return {};
 }
@@ -136,41 +133,37 @@ TTarget PLMTarget(IPLMPanel::TXMLPanelType &aRoot, TPLMGroup aGroup, int aIndex)
 {
     using namespace IPLMPanel;
     TXMLPanelType *r = &aRoot;
-    const auto item = [aIndex](auto aList, auto aRead) { return TElementFn([=] { return aRead(*aList(), aIndex - 1); }); };
+    const auto item = [aIndex](auto aList, auto aRead) {
+        return TElementFn([=] { return aRead(*aList(), aIndex - 1); });
+    };
     const auto events = [r] { return r->Get_Events(); };
     switch (aGroup) {
-    case TPLMGroup::Panel:
-        return {PLMPanelKeys(), Root(aRoot)};
-    case TPLMGroup::Banner:
-        return {PLMBannerKeys(), Root(aRoot)};
-    case TPLMGroup::Contact:
-        return {PLMContactKeys(), [r] { return r->Get_Contact(); }};
-    case TPLMGroup::Comment:
-        return {PLMCommentKeys(), [r] { return r->Get_Comment(); }};
-    case TPLMGroup::Dialer:
-        return {PLMDialerKeys(), [r] { return r->Get_Dialer(); }};
+    case TPLMGroup::Panel: return {PLMPanelKeys(), Root(aRoot)};
+    case TPLMGroup::Banner: return {PLMBannerKeys(), Root(aRoot)};
+    case TPLMGroup::Contact: return {PLMContactKeys(), [r] { return r->Get_Contact(); }};
+    case TPLMGroup::Comment: return {PLMCommentKeys(), [r] { return r->Get_Comment(); }};
+    case TPLMGroup::Dialer: return {PLMDialerKeys(), [r] { return r->Get_Dialer(); }};
     case TPLMGroup::DialerConfig:
         return {PLMAdvancedConfigurationKeys(), [r] { return r->Get_Dialer()->Get_AdvancedConfiguration(); }};
     case TPLMGroup::Account:
         return {PLMAccountKeys(), item([r] { return r->Get_Dialer()->Get_Accounts(); },
                                        [](TXMLAccountsType &l, int i) { return l.Account(i); })};
     case TPLMGroup::IDCZone:
-        return {PLMIDCZoneKeys(), item([r] { return r->Get_IDCZones(); },
-                                       [](TXMLIDCZonesType &l, int i) { return l.IDCZone(i); })};
+        return {PLMIDCZoneKeys(),
+                item([r] { return r->Get_IDCZones(); }, [](TXMLIDCZonesType &l, int i) { return l.IDCZone(i); })};
     case TPLMGroup::NACZone:
-        return {PLMNACZoneKeys(), item([r] { return r->Get_NACZones(); },
-                                       [](TXMLNACZonesType &l, int i) { return l.NACZone(i); })};
+        return {PLMNACZoneKeys(),
+                item([r] { return r->Get_NACZones(); }, [](TXMLNACZonesType &l, int i) { return l.NACZone(i); })};
     case TPLMGroup::SystemEvent:
         return {PLMSystemEventKeys(), item([=] { return events()->Get_System(); },
                                            [](TXMLSystemType &l, int i) { return l.SystemEvent(i); })};
     case TPLMGroup::IDCEvent:
-        return {PLMIDCEventKeys(), item([=] { return events()->Get_IDC(); },
-                                        [](TXMLIDCType &l, int i) { return l.IDCEvent(i); })};
+        return {PLMIDCEventKeys(),
+                item([=] { return events()->Get_IDC(); }, [](TXMLIDCType &l, int i) { return l.IDCEvent(i); })};
     case TPLMGroup::NACEvent:
-        return {PLMNACEventKeys(), item([=] { return events()->Get_NAC(); },
-                                        [](TXMLNACType &l, int i) { return l.NACEvent(i); })};
-    case TPLMGroup::RemoteModule:
-        return {PLMPeripheralsKeys(), [r] { return r->Get_Peripherals(); }};
+        return {PLMNACEventKeys(),
+                item([=] { return events()->Get_NAC(); }, [](TXMLNACType &l, int i) { return l.NACEvent(i); })};
+    case TPLMGroup::RemoteModule: return {PLMPeripheralsKeys(), [r] { return r->Get_Peripherals(); }};
     }
     return {};
 }

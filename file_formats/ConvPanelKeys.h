@@ -23,26 +23,26 @@ TKAVKeyCipher BuiltInPhraseKeyCipher();
 
 // The property groups of a KRO panel, by the element they are stored in.
 enum class TKROGroup {
-    Panel,             // TPropPanel: the root
-    Banner,            // TPropBanner: the root's LCDMessage1/2
-    Contact,           // TPropPanelContact: Contact
-    Comment,           // TPropPanelContact's Comment: Comment
-    Dialer,            // TPropDialer: Dialer, or PLMDialer while Dialer_Model is PLMDACT
-    DialerConfig,      // TPropDialerConfig: AdvancedConfiguration, or PLMAdvancedConfiguration likewise
-    Account,           // TPropAccount n: Accounts item n - 1, or PLMAccounts likewise
-    PLMDialer,         // TPropConvPLMDialer: PLMDialer
-    PLMDialerConfig,   // TPropConvPLMDialerConfig: PLMAdvancedConfiguration
-    PLMAccount,        // TPropConvPLMDialerAccount n: PLMAccounts item n - 1
-    IDCZone,           // TPropIDCZone n
-    NACZone,           // TPropNACZone n
-    SystemEvent,       // TPropSystemEvent n: System item n - 1
-    IDCEvent,          // TPropIDCEvent n: IDC item n - 1
-    NACEvent,          // TPropNACEvent: the single NACEvent of NAC, whatever its number
-    RestoreEvent,      // TPropRestoreEvent: Restore; its Event reads "Restore" and is never stored
-    PLMSystemEvent,    // TPropPLMSystemEvent n
-    PLMIDCEvent,       // TPropPLMIDCEvent n
-    PLMNACEvent,       // TPropPLMNACEvent n
-    RemoteModule,      // TPropRemoteModule: Peripherals
+    Panel,           // TPropPanel: the root
+    Banner,          // TPropBanner: the root's LCDMessage1/2
+    Contact,         // TPropPanelContact: Contact
+    Comment,         // TPropPanelContact's Comment: Comment
+    Dialer,          // TPropDialer: Dialer, or PLMDialer while Dialer_Model is PLMDACT
+    DialerConfig,    // TPropDialerConfig: AdvancedConfiguration, or PLMAdvancedConfiguration likewise
+    Account,         // TPropAccount n: Accounts item n - 1, or PLMAccounts likewise
+    PLMDialer,       // TPropConvPLMDialer: PLMDialer
+    PLMDialerConfig, // TPropConvPLMDialerConfig: PLMAdvancedConfiguration
+    PLMAccount,      // TPropConvPLMDialerAccount n: PLMAccounts item n - 1
+    IDCZone,         // TPropIDCZone n
+    NACZone,         // TPropNACZone n
+    SystemEvent,     // TPropSystemEvent n: System item n - 1
+    IDCEvent,        // TPropIDCEvent n: IDC item n - 1
+    NACEvent,        // TPropNACEvent: the single NACEvent of NAC, whatever its number
+    RestoreEvent,    // TPropRestoreEvent: Restore; its Event reads "Restore" and is never stored
+    PLMSystemEvent,  // TPropPLMSystemEvent n
+    PLMIDCEvent,     // TPropPLMIDCEvent n
+    PLMNACEvent,     // TPropPLMNACEvent n
+    RemoteModule,    // TPropRemoteModule: Peripherals
 };
 
 // Whether the document's Dialer_Model names the PLM-series dialer (letter case ignored); read at
@@ -58,19 +58,19 @@ bool KROReadByKey(IConvPanel::TXMLPanelType &root, TKROGroup group, int index, c
 // ---- PLM series ----------------------------------------------------------------------------------
 
 enum class TPLMGroup {
-    Panel,          // TPropPLMPanel: the root (Dialer_Model is not stored)
-    Banner,         // TPropPLMBanner
-    Contact,        // TPropPanelContact
+    Panel,   // TPropPLMPanel: the root (Dialer_Model is not stored)
+    Banner,  // TPropPLMBanner
+    Contact, // TPropPanelContact
     Comment,
-    Dialer,         // TPropPLMDialer (its AC_Fail_Delay is not stored; Addr_AC_Fail_Delay is)
-    DialerConfig,   // TPropPLMDialerConfig: AdvancedConfiguration
-    Account,        // TPropPLMAccount n
-    IDCZone,        // TPropPLMIDCZone n
-    NACZone,        // TPropPLMNACZone n
-    SystemEvent,    // TPropPLMSystemEvent n
-    IDCEvent,       // TPropPLMIDCEvent n
-    NACEvent,       // TPropPLMNACEvent n: NAC item n - 1
-    RemoteModule,   // TPropRemoteModule
+    Dialer,       // TPropPLMDialer (its AC_Fail_Delay is not stored; Addr_AC_Fail_Delay is)
+    DialerConfig, // TPropPLMDialerConfig: AdvancedConfiguration
+    Account,      // TPropPLMAccount n
+    IDCZone,      // TPropPLMIDCZone n
+    NACZone,      // TPropPLMNACZone n
+    SystemEvent,  // TPropPLMSystemEvent n
+    IDCEvent,     // TPropPLMIDCEvent n
+    NACEvent,     // TPropPLMNACEvent n: NAC item n - 1
+    RemoteModule, // TPropRemoteModule
 };
 
 bool PLMStoreByKey(IPLMPanel::TXMLPanelType &root, TPLMGroup group, int index, const QString &key,
@@ -85,24 +85,56 @@ bool PLMReadByKey(IPLMPanel::TXMLPanelType &root, TPLMGroup group, int index, co
 // the first opening. The PLM-series dialer's lists serve both documents: a KRO panel's PLMSystem,
 // PLMIDC and PLMNAC, and a PLM panel's System, IDC and NAC.
 inline constexpr const char *KROSystemEventNames[] = {
-    "AC_Failure",          "Annunciator_Trouble",     "Aux_Power_Trouble",   "Battery_Bad",
-    "Battery_Missing",     "Charger_Trouble",         "CMS_Test_Abnormal",   "CMS_Test_Normal",
-    "Dialer_Delivery_Failure", "Dialer_Disabled",     "Drill",               "Ground_Fault",
-    "Internal_Comm_Trouble", "Phone_Line_1_Trouble",  "Phone_Line_2_Trouble", "Program_Mode",
-    "Reset_Mode",          "Signal_Silenced",         "Trouble_Silenced",    "Walk_Test",
+    "AC_Failure",
+    "Annunciator_Trouble",
+    "Aux_Power_Trouble",
+    "Battery_Bad",
+    "Battery_Missing",
+    "Charger_Trouble",
+    "CMS_Test_Abnormal",
+    "CMS_Test_Normal",
+    "Dialer_Delivery_Failure",
+    "Dialer_Disabled",
+    "Drill",
+    "Ground_Fault",
+    "Internal_Comm_Trouble",
+    "Phone_Line_1_Trouble",
+    "Phone_Line_2_Trouble",
+    "Program_Mode",
+    "Reset_Mode",
+    "Signal_Silenced",
+    "Trouble_Silenced",
+    "Walk_Test",
     "XFMR_2_Trouble",
 };
 inline constexpr const char *KROIDCEventNames[] = {"Alarm", "Monitor", "Supervisory", "Trouble", "WaterFlow"};
 inline constexpr const char *KRONACEventNames[] = {"Trouble"};
 inline constexpr const char *PLMSystemEventNames[] = {
-    "AC_Failure",          "Peripherals_Trouble",     "Aux_Power_Trouble",   "Low_Battery",
-    "Missing_Battery",     "Charger_Trouble",         "CMS_Test_Abnormal",   "CMS_Test_Normal",
-    "Dialer_Delivery_Failure", "Dialer_Disabled",     "Alarm_ON_Or_Drill",   "Ground_Fault",
-    "Internal_Comm_Trouble", "Phone_Line_1_Trouble",  "Phone_Line_2_Trouble", "Program_Mode",
-    "Panel_Reset",         "DZW_Disable",             "Signal_Silenced",     "Panel_Silenced",
-    "Walk_Test",           "Transformer_2_Trouble",
+    "AC_Failure",
+    "Peripherals_Trouble",
+    "Aux_Power_Trouble",
+    "Low_Battery",
+    "Missing_Battery",
+    "Charger_Trouble",
+    "CMS_Test_Abnormal",
+    "CMS_Test_Normal",
+    "Dialer_Delivery_Failure",
+    "Dialer_Disabled",
+    "Alarm_ON_Or_Drill",
+    "Ground_Fault",
+    "Internal_Comm_Trouble",
+    "Phone_Line_1_Trouble",
+    "Phone_Line_2_Trouble",
+    "Program_Mode",
+    "Panel_Reset",
+    "DZW_Disable",
+    "Signal_Silenced",
+    "Panel_Silenced",
+    "Walk_Test",
+    "Transformer_2_Trouble",
 };
-inline constexpr const char *PLMIDCEventNames[] = {"Alarm", "Disable", "Monitor", "Supervisory", "Trouble", "WaterFlow"};
+inline constexpr const char *PLMIDCEventNames[] = {"Alarm",       "Disable", "Monitor",
+                                                   "Supervisory", "Trouble", "WaterFlow"};
 inline constexpr const char *PLMNACEventNames[] = {"Disable", "Trouble"};
 
 // ---- The tables (ConvPanelKeyTables.cpp), one per element -----------------------------------------

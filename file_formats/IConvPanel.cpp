@@ -11,7 +11,8 @@ constinit const TXMLElementDef TXMLAdvancedConfigurationType::Def =
 constinit const TXMLElementDef TXMLPLMAdvancedConfigurationType::Def =
     XMLElement<TXMLPLMAdvancedConfigurationType>("PLMAdvancedConfiguration");
 constinit const TXMLElementDef TXMLAccountType::Def = XMLElement<TXMLAccountType>("Account");
-constinit const TXMLElementDef TXMLAccountsType::Def = XMLList<TXMLAccountsType, TXMLAccountType>("Accounts", "Account");
+constinit const TXMLElementDef TXMLAccountsType::Def =
+    XMLList<TXMLAccountsType, TXMLAccountType>("Accounts", "Account");
 constinit const TXMLElementDef TXMLPLMAccountType::Def = XMLElement<TXMLPLMAccountType>("PLMAccount");
 constinit const TXMLElementDef TXMLPLMAccountsType::Def =
     XMLList<TXMLPLMAccountsType, TXMLPLMAccountType>("PLMAccounts", "PLMAccount");
@@ -19,12 +20,15 @@ constinit const TXMLElementDef TXMLDialerType::Def = XMLElement<TXMLDialerType>(
 constinit const TXMLElementDef TXMLPLMDialerType::Def = XMLElement<TXMLPLMDialerType>("PLMDialer");
 
 constinit const TXMLElementDef TXMLNACZoneType::Def = XMLElement<TXMLNACZoneType>("NACZone");
-constinit const TXMLElementDef TXMLNACZonesType::Def = XMLList<TXMLNACZonesType, TXMLNACZoneType>("NACZones", "NACZone");
+constinit const TXMLElementDef TXMLNACZonesType::Def =
+    XMLList<TXMLNACZonesType, TXMLNACZoneType>("NACZones", "NACZone");
 constinit const TXMLElementDef TXMLIDCZoneType::Def = XMLElement<TXMLIDCZoneType>("IDCZone");
-constinit const TXMLElementDef TXMLIDCZonesType::Def = XMLList<TXMLIDCZonesType, TXMLIDCZoneType>("IDCZones", "IDCZone");
+constinit const TXMLElementDef TXMLIDCZonesType::Def =
+    XMLList<TXMLIDCZonesType, TXMLIDCZoneType>("IDCZones", "IDCZone");
 
 constinit const TXMLElementDef TXMLSystemEventType::Def = XMLElement<TXMLSystemEventType>("SystemEvent");
-constinit const TXMLElementDef TXMLSystemType::Def = XMLList<TXMLSystemType, TXMLSystemEventType>("System", "SystemEvent");
+constinit const TXMLElementDef TXMLSystemType::Def =
+    XMLList<TXMLSystemType, TXMLSystemEventType>("System", "SystemEvent");
 constinit const TXMLElementDef TXMLIDCEventType::Def = XMLElement<TXMLIDCEventType>("IDCEvent");
 constinit const TXMLElementDef TXMLIDCType::Def = XMLList<TXMLIDCType, TXMLIDCEventType>("IDC", "IDCEvent");
 constinit const TXMLElementDef TXMLNACEventType::Def = XMLElement<TXMLNACEventType>("NACEvent");
@@ -34,9 +38,11 @@ constinit const TXMLElementDef TXMLPLMSystemEventType::Def = XMLElement<TXMLPLMS
 constinit const TXMLElementDef TXMLPLMSystemType::Def =
     XMLList<TXMLPLMSystemType, TXMLPLMSystemEventType>("PLMSystem", "PLMSystemEvent");
 constinit const TXMLElementDef TXMLPLMIDCEventType::Def = XMLElement<TXMLPLMIDCEventType>("PLMIDCEvent");
-constinit const TXMLElementDef TXMLPLMIDCType::Def = XMLList<TXMLPLMIDCType, TXMLPLMIDCEventType>("PLMIDC", "PLMIDCEvent");
+constinit const TXMLElementDef TXMLPLMIDCType::Def =
+    XMLList<TXMLPLMIDCType, TXMLPLMIDCEventType>("PLMIDC", "PLMIDCEvent");
 constinit const TXMLElementDef TXMLPLMNACEventType::Def = XMLElement<TXMLPLMNACEventType>("PLMNACEvent");
-constinit const TXMLElementDef TXMLPLMNACType::Def = XMLList<TXMLPLMNACType, TXMLPLMNACEventType>("PLMNAC", "PLMNACEvent");
+constinit const TXMLElementDef TXMLPLMNACType::Def =
+    XMLList<TXMLPLMNACType, TXMLPLMNACEventType>("PLMNAC", "PLMNACEvent");
 constinit const TXMLElementDef TXMLEventsType::Def = XMLElement<TXMLEventsType>("Events");
 
 constinit const TXMLElementDef TXMLPeripheralsType::Def = XMLElement<TXMLPeripheralsType>("Peripherals");
@@ -51,16 +57,20 @@ constinit const TXMLElementDef TXMLCommentType::Def = XMLElement<TXMLCommentType
 constinit const TXMLElementDef TXMLAdvancedConfigurationType::Def =
     XMLElement<TXMLAdvancedConfigurationType>("AdvancedConfiguration");
 constinit const TXMLElementDef TXMLAccountType::Def = XMLElement<TXMLAccountType>("Account");
-constinit const TXMLElementDef TXMLAccountsType::Def = XMLList<TXMLAccountsType, TXMLAccountType>("Accounts", "Account");
+constinit const TXMLElementDef TXMLAccountsType::Def =
+    XMLList<TXMLAccountsType, TXMLAccountType>("Accounts", "Account");
 constinit const TXMLElementDef TXMLDialerType::Def = XMLElement<TXMLDialerType>("Dialer");
 
 constinit const TXMLElementDef TXMLNACZoneType::Def = XMLElement<TXMLNACZoneType>("NACZone");
-constinit const TXMLElementDef TXMLNACZonesType::Def = XMLList<TXMLNACZonesType, TXMLNACZoneType>("NACZones", "NACZone");
+constinit const TXMLElementDef TXMLNACZonesType::Def =
+    XMLList<TXMLNACZonesType, TXMLNACZoneType>("NACZones", "NACZone");
 constinit const TXMLElementDef TXMLIDCZoneType::Def = XMLElement<TXMLIDCZoneType>("IDCZone");
-constinit const TXMLElementDef TXMLIDCZonesType::Def = XMLList<TXMLIDCZonesType, TXMLIDCZoneType>("IDCZones", "IDCZone");
+constinit const TXMLElementDef TXMLIDCZonesType::Def =
+    XMLList<TXMLIDCZonesType, TXMLIDCZoneType>("IDCZones", "IDCZone");
 
 constinit const TXMLElementDef TXMLSystemEventType::Def = XMLElement<TXMLSystemEventType>("SystemEvent");
-constinit const TXMLElementDef TXMLSystemType::Def = XMLList<TXMLSystemType, TXMLSystemEventType>("System", "SystemEvent");
+constinit const TXMLElementDef TXMLSystemType::Def =
+    XMLList<TXMLSystemType, TXMLSystemEventType>("System", "SystemEvent");
 constinit const TXMLElementDef TXMLIDCEventType::Def = XMLElement<TXMLIDCEventType>("IDCEvent");
 constinit const TXMLElementDef TXMLIDCType::Def = XMLList<TXMLIDCType, TXMLIDCEventType>("IDC", "IDCEvent");
 constinit const TXMLElementDef TXMLNACEventType::Def = XMLElement<TXMLNACEventType>("NACEvent");

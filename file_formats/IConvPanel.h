@@ -43,7 +43,8 @@ class TXMLDialerType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr const auto &Members = ConvPanelMembers::DialerBasic;
-    static constexpr const TXMLElementDef *Children[] = {&TXMLAdvancedConfigurationType::Def, &TXMLAccountsType::Def};
+    static constexpr const TXMLElementDef *Children[] = {&TXMLAdvancedConfigurationType::Def,
+                                                         &TXMLAccountsType::Def};
     static const TXMLElementDef Def;
     IXMLAdvancedConfiguration Get_AdvancedConfiguration() { return Child<TXMLAdvancedConfigurationType>(); }
     IXMLAccounts Get_Accounts() { return Child<TXMLAccountsType>(); }
@@ -59,7 +60,10 @@ public:
     static constexpr const TXMLElementDef *Children[] = {&TXMLPLMAdvancedConfigurationType::Def,
                                                          &TXMLPLMAccountsType::Def};
     static const TXMLElementDef Def;
-    IXMLPLMAdvancedConfiguration Get_PLMAdvancedConfiguration() { return Child<TXMLPLMAdvancedConfigurationType>(); }
+    IXMLPLMAdvancedConfiguration Get_PLMAdvancedConfiguration()
+    {
+        return Child<TXMLPLMAdvancedConfigurationType>();
+    }
     IXMLPLMAccounts Get_PLMAccounts() { return Child<TXMLPLMAccountsType>(); }
 };
 using IXMLPLMDialer = TXMLRef<TXMLPLMDialerType>;
@@ -100,12 +104,24 @@ class TXMLPanelType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("Model"),         XMLText("StartDate"),      XMLText("Phone"),
-        XMLText("ResetInhibit"),  XMLText("autoSignalSilenceTimer"), XMLText("auxPowerReset"),
-        XMLText("Version"),       XMLText("Dialer_Version"), XMLText("Revision_Level"),
-        XMLText("LCDMessage1"),   XMLText("LCDMessage2"),    XMLText("MarketCode"),
-        XMLText("Validated"),     XMLText("DST"),            XMLText("AccessCode"),
-        XMLText("OldAccessCode"), XMLText("Dialer_Model"),   XMLText("PanelName"),
+        XMLText("Model"),
+        XMLText("StartDate"),
+        XMLText("Phone"),
+        XMLText("ResetInhibit"),
+        XMLText("autoSignalSilenceTimer"),
+        XMLText("auxPowerReset"),
+        XMLText("Version"),
+        XMLText("Dialer_Version"),
+        XMLText("Revision_Level"),
+        XMLText("LCDMessage1"),
+        XMLText("LCDMessage2"),
+        XMLText("MarketCode"),
+        XMLText("Validated"),
+        XMLText("DST"),
+        XMLText("AccessCode"),
+        XMLText("OldAccessCode"),
+        XMLText("Dialer_Model"),
+        XMLText("PanelName"),
         XMLText("LastModified"),
     };
     static constexpr const TXMLElementDef *Children[] = {

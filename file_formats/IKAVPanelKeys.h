@@ -111,10 +111,10 @@ struct TKAVKeyTableInfo
     const TXMLElementDef *Element;
 };
 
-// Every key table defined with QELT_KAV_KEY_TABLE or QELT_KEY_TABLE (any document), in no particular order, so checks over all
-// tables need no list of their own. Filled during start-up.
+// Every key table defined with QELT_KAV_KEY_TABLE or QELT_KEY_TABLE (any document), in no particular
+// order, so checks over all tables need no list of their own. Filled during start-up.
 const std::vector<TKAVKeyTableInfo> &KAVKeyTables();
-void RegisterKAVKeyTable(const TKAVKeyTableInfo &info);   // the table macros only
+void RegisterKAVKeyTable(const TKAVKeyTableInfo &info); // the table macros only
 
 struct TKAVKeyTableRegistrar
 {

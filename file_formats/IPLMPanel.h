@@ -33,7 +33,8 @@ class TXMLDialerType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr const auto &Members = ConvPanelMembers::PLMDialer;
-    static constexpr const TXMLElementDef *Children[] = {&TXMLAdvancedConfigurationType::Def, &TXMLAccountsType::Def};
+    static constexpr const TXMLElementDef *Children[] = {&TXMLAdvancedConfigurationType::Def,
+                                                         &TXMLAccountsType::Def};
     static const TXMLElementDef Def;
     IXMLAdvancedConfiguration Get_AdvancedConfiguration() { return Child<TXMLAdvancedConfigurationType>(); }
     IXMLAccounts Get_Accounts() { return Child<TXMLAccountsType>(); }
@@ -44,7 +45,8 @@ class TXMLEventsType : public TXMLNode
 {
 public:
     using TXMLNode::TXMLNode;
-    static constexpr const TXMLElementDef *Children[] = {&TXMLSystemType::Def, &TXMLIDCType::Def, &TXMLNACType::Def};
+    static constexpr const TXMLElementDef *Children[] = {&TXMLSystemType::Def, &TXMLIDCType::Def,
+                                                         &TXMLNACType::Def};
     static const TXMLElementDef Def;
     IXMLSystem Get_System() { return Child<TXMLSystemType>(); }
     IXMLIDC Get_IDC() { return Child<TXMLIDCType>(); }
@@ -58,14 +60,30 @@ class TXMLPanelType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("PanelName"),      XMLText("Model"),          XMLText("StartDate"),
-        XMLText("LastModified"),   XMLText("Phone"),          XMLText("ResetInhibit"),
-        XMLText("autoSignalSilenceTimer"), XMLText("auxPowerReset"), XMLText("Version"),
-        XMLText("Dialer_Version"), XMLText("Revision_Level"), XMLText("LCDMessage1"),
-        XMLText("LCDMessage2"),    XMLText("MarketCode"),     XMLText("Validated"),
-        XMLText("DST"),            XMLText("AccessCode"),     XMLText("OldAccessCode"),
-        XMLText("ACFailDelay"),    XMLText("PanelOperatingMode"), XMLText("EnablePasscode"),
-        XMLText("AutoNACSilence"), XMLText("DZWCommonMode"),  XMLText("WaterFlowDelay"),
+        XMLText("PanelName"),
+        XMLText("Model"),
+        XMLText("StartDate"),
+        XMLText("LastModified"),
+        XMLText("Phone"),
+        XMLText("ResetInhibit"),
+        XMLText("autoSignalSilenceTimer"),
+        XMLText("auxPowerReset"),
+        XMLText("Version"),
+        XMLText("Dialer_Version"),
+        XMLText("Revision_Level"),
+        XMLText("LCDMessage1"),
+        XMLText("LCDMessage2"),
+        XMLText("MarketCode"),
+        XMLText("Validated"),
+        XMLText("DST"),
+        XMLText("AccessCode"),
+        XMLText("OldAccessCode"),
+        XMLText("ACFailDelay"),
+        XMLText("PanelOperatingMode"),
+        XMLText("EnablePasscode"),
+        XMLText("AutoNACSilence"),
+        XMLText("DZWCommonMode"),
+        XMLText("WaterFlowDelay"),
         XMLText("DisableLockOut"),
     };
     static constexpr const TXMLElementDef *Children[] = {

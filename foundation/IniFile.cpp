@@ -76,7 +76,8 @@ struct TFound
     QByteArray Value;
 };
 
-TFound Find(const QByteArray &aData, const std::vector<TLine> &aLines, const QString &aSection, const QString &aKey)
+TFound Find(const QByteArray &aData, const std::vector<TLine> &aLines, const QString &aSection,
+            const QString &aKey)
 {
     TFound found;
     bool inSection = false;
@@ -85,7 +86,7 @@ TFound Find(const QByteArray &aData, const std::vector<TLine> &aLines, const QSt
         QByteArray name;
         if (SectionName(text, name)) {
             if (inSection)
-                break;   // only the first section of the name counts
+                break; // only the first section of the name counts
             inSection = SameName(name, aSection);
             if (inSection)
                 found.Section = found.LastEntry = i;

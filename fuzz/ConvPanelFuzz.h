@@ -62,7 +62,8 @@ int Run(const std::uint8_t *aData, std::size_t aSize, std::span<const TGroupCase
     const QByteArray bytes(reinterpret_cast<const char *>(aData), qsizetype(aSize));
     QByteArray saved;
     try {
-        const TXMLRef<TRoot> root = TXMLDocument::LoadFromXML(bytes, QStringLiteral("fuzz.XML"))->GetDocBinding<TRoot>();
+        const TXMLRef<TRoot> root =
+            TXMLDocument::LoadFromXML(bytes, QStringLiteral("fuzz.XML"))->GetDocBinding<TRoot>();
         Exercise(*root, aGroups, aRead, aStore, true, aFixedKey);
         root->Resync();
         saved = root->OwnerDocument().SaveToXML();
@@ -70,7 +71,8 @@ int Run(const std::uint8_t *aData, std::size_t aSize, std::span<const TGroupCase
         return 0;
     }
     try {
-        const TXMLRef<TRoot> again = TXMLDocument::LoadFromXML(saved, QStringLiteral("saved.XML"))->GetDocBinding<TRoot>();
+        const TXMLRef<TRoot> again =
+            TXMLDocument::LoadFromXML(saved, QStringLiteral("saved.XML"))->GetDocBinding<TRoot>();
         Exercise(*again, aGroups, aRead, aStore, false, aFixedKey);
     } catch (const EQeltError &e) {
         std::fprintf(stderr, "a saved panel document does not load again: %s\n", qPrintable(e.Message()));

@@ -34,5 +34,5 @@ const convfuzz::TGroupCase<G> kGroups[] = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     return convfuzz::Run<IConvPanel::TXMLPanelType, G>(data, size, kGroups, KROReadByKey, KROStoreByKey,
-                                                      "Dialer_Model");
+                                                       "Dialer_Model");
 }

@@ -14,15 +14,18 @@ constexpr char kUseComPortKey[] = "UseComport";
 constexpr char kUseNetworkKey[] = "UseNetwork";
 constexpr char kComPrefix[] = "COM";
 
-QString Section() { return QString::fromLatin1(kComPortSection); }
+QString Section()
+{
+    return QString::fromLatin1(kComPortSection);
+}
 
 } // namespace
 
 TPropComPort *PropComPort = nullptr;
 
-TPropComPort::TPropComPort(const QString &aIniFileName, QObject *aOwner) : TPropBase(aOwner), fQELTIni(aIniFileName)
-{
-}
+TPropComPort::TPropComPort(const QString &aIniFileName, QObject *aOwner)
+    : TPropBase(aOwner), fQELTIni(aIniFileName)
+{}
 
 TNoYes TPropComPort::ReadNoYes(const char *aKey, TNoYes &aField)
 {
@@ -38,10 +41,22 @@ void TPropComPort::WriteNoYes(const char *aKey, TNoYes aValue, TNoYes &aField)
                          aValue == Yes ? QStringLiteral("Yes") : QStringLiteral("No"));
 }
 
-TNoYes TPropComPort::ReadUseComPort() { return ReadNoYes(kUseComPortKey, fUseComPort); }
-void TPropComPort::WriteUseComPort(TNoYes aValue) { WriteNoYes(kUseComPortKey, aValue, fUseComPort); }
-TNoYes TPropComPort::ReadUseNetwork() { return ReadNoYes(kUseNetworkKey, fUseNetwork); }
-void TPropComPort::WriteUseNetwork(TNoYes aValue) { WriteNoYes(kUseNetworkKey, aValue, fUseNetwork); }
+TNoYes TPropComPort::ReadUseComPort()
+{
+    return ReadNoYes(kUseComPortKey, fUseComPort);
+}
+void TPropComPort::WriteUseComPort(TNoYes aValue)
+{
+    WriteNoYes(kUseComPortKey, aValue, fUseComPort);
+}
+TNoYes TPropComPort::ReadUseNetwork()
+{
+    return ReadNoYes(kUseNetworkKey, fUseNetwork);
+}
+void TPropComPort::WriteUseNetwork(TNoYes aValue)
+{
+    WriteNoYes(kUseNetworkKey, aValue, fUseNetwork);
+}
 
 TComPort TPropComPort::ReadComPort()
 {
@@ -65,8 +80,9 @@ TComPort TPropComPort::ReadComPort()
 void TPropComPort::WriteComPort(TComPort aValue)
 {
     fComPort = aValue;
-    const QString text = aValue == No_Active_ComPort ? QString::fromLatin1(kNoActiveComPortText)
-                                                     : QLatin1String(kComPrefix) + QString::number(quint16(aValue));
+    const QString text = aValue == No_Active_ComPort
+                             ? QString::fromLatin1(kNoActiveComPortText)
+                             : QLatin1String(kComPrefix) + QString::number(quint16(aValue));
     fQELTIni.WriteString(Section(), QString::fromLatin1(kComPortKey), text);
 }
 

@@ -89,7 +89,8 @@ bool TPropIDCEvent::DoGetProperty(const QString &PropName, QString &Text)
 QString TPropIDCEvent::HelpFileName(const QString &aPropName) const
 {
     // The row's name is read as the getter gives it, so the owner may refresh it first.
-    const QString name = aPropName == QLatin1String("Event") ? const_cast<TPropIDCEvent *>(this)->GetEvent() : QString();
+    const QString name =
+        aPropName == QLatin1String("Event") ? const_cast<TPropIDCEvent *>(this)->GetEvent() : QString();
     return EventHelpFileName(*this, aPropName, name);
 }
 
@@ -134,7 +135,8 @@ TPropRestoreEvent::TPropRestoreEvent(QObject *aOwner) : TPropBase(aOwner)
     Caption(*this, QStringLiteral("NAC_42_Restore_First_Digit"), QELT_TR_NOOP("NAC 4/2 Restore Digit 1"));
     Caption(*this, QStringLiteral("IDC_42_Restore_First_Digit"), QELT_TR_NOOP("IDC 4/2 Restore Digit 1"));
     Caption(*this, QStringLiteral("System_42_Restore_First_Digit"), QELT_TR_NOOP("System 4/2 Restore Digit 1"));
-    for (const char *name : {"NAC_42_Restore_First_Digit", "IDC_42_Restore_First_Digit", "System_42_Restore_First_Digit"}) {
+    for (const char *name :
+         {"NAC_42_Restore_First_Digit", "IDC_42_Restore_First_Digit", "System_42_Restore_First_Digit"}) {
         AddBaseType(QString::fromLatin1(name), btHex);
         Length(*this, QString::fromLatin1(name), 1, 1);
     }
@@ -170,7 +172,7 @@ void TPropBanner::WriteLine(int aLine, QString &aField, const QString &aValue, T
 {
     LCDNum = aLine;
     aField = aValue;
-    aHook.Run();   // OnSetLCD and OnUpdate, unless the owner's text is being taken
+    aHook.Run(); // OnSetLCD and OnUpdate, unless the owner's text is being taken
     if (OnUpdateLCD)
         OnUpdateLCD(aLine, aValue);
 }

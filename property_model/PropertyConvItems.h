@@ -25,7 +25,7 @@ public:
     QELT_PUBLISHED(TNoYes, NAC_Zone_3, No);
     QELT_PUBLISHED(TNoYes, NAC_Zone_4, No);
 
-    int ZoneNum = 0;   // from 1
+    int ZoneNum = 0; // from 1
     TSetIDCZoneProperty OnSetIDCZone;
     TGetIDCZoneProperty OnGetIDCZone;
 
@@ -50,7 +50,7 @@ public:
     QELT_PUBLISHED(TAccountType, Trbl_Reporting, Account_1);
     QELT_PUBLISHED(TNoYes, Silenceable, Yes);
 
-    int ZoneNum = 0;   // from 1
+    int ZoneNum = 0; // from 1
     TSetNACZoneProperty OnSetNACZone;
     TGetNACZoneProperty OnGetNACZone;
 
@@ -73,7 +73,7 @@ class TPropIDCEvent : public TPropBase
 public:
     explicit TPropIDCEvent(QObject *aOwner = nullptr);
 
-    QELT_PUBLISHED(QString, Event);   // the row's name, set by the owner
+    QELT_PUBLISHED(QString, Event); // the row's name, set by the owner
     QELT_PUBLISHED(QString, CID, QStringLiteral("110"));
     QELT_PUBLISHED(QString, _42_Event_Digit_1, QStringLiteral("1"));
     QELT_PUBLISHED(QString, _42_Event_Digit_2, QStringLiteral("2"));

@@ -16,7 +16,8 @@ TPropPanel::TPropPanel(QObject *aOwner) : TPropBase(aOwner)
     AddMaxLength(QStringLiteral("Panel_Name"), 32);
     AddErrors(QStringLiteral("Panel_Name"), Len, Tr(PropConvMsg::PanelNameLength));
     ValueText(*this, QStringLiteral("Auto_Signal_Silence"), QStringLiteral("asOff"), QELT_TR_NOOP("Off"));
-    ValueText(*this, QStringLiteral("Auto_Signal_Silence"), QStringLiteral("as20Minutes"), QELT_TR_NOOP("20 Minutes"));
+    ValueText(*this, QStringLiteral("Auto_Signal_Silence"), QStringLiteral("as20Minutes"),
+              QELT_TR_NOOP("20 Minutes"));
     AddBaseType(QStringLiteral("Start_Date"), btDate);
     AddBaseType(QStringLiteral("Last_Modified"), btDate);
     ValueText(*this, QStringLiteral("Reset_Inhibit"), QStringLiteral("ssOff"), QELT_TR_NOOP("Off"));
@@ -25,7 +26,8 @@ TPropPanel::TPropPanel(QObject *aOwner) : TPropBase(aOwner)
     ValueText(*this, QStringLiteral("Dialer_Model"), QStringLiteral("KRODACT"), QELT_TR_NOOP("KRODACT"));
     ValueText(*this, QStringLiteral("Dialer_Model"), QStringLiteral("PLMDACT"), QELT_TR_NOOP("Y-DACT"));
 
-    for (const char *name : {"Model", "Version", "Dialer_Version", "Revision_Level", "Start_Date", "Last_Modified"})
+    for (const char *name :
+         {"Model", "Version", "Dialer_Version", "Revision_Level", "Start_Date", "Last_Modified"})
         Disable(QString::fromLatin1(name));
     Hidden(QStringLiteral("Daylight_Saving_Time"));
     Hidden(QStringLiteral("Old_Passcode"));
@@ -37,8 +39,8 @@ TPropPanelContact::TPropPanelContact(QObject *aOwner) : TPropBase(aOwner)
 {
     SetHelpFolder(QStringLiteral("COMMON/"));
     SetHelpPrefix(QStringLiteral("Panel_Contact_"));
-    for (const char *name : {"Contact_Name", "Address_Line_1", "Address_Line_2", "City", "State", "Phone", "Fax",
-                             "E_Mail_Address"})
+    for (const char *name :
+         {"Contact_Name", "Address_Line_1", "Address_Line_2", "City", "State", "Phone", "Fax", "E_Mail_Address"})
         MaxLen(*this, QString::fromLatin1(name), 32);
     MaxLen(*this, QStringLiteral("Postal_Code"), 10);
     Caption(*this, QStringLiteral("State"), QELT_TR_NOOP("State/Province"));
@@ -91,8 +93,10 @@ TPropDialer::TPropDialer(QObject *aOwner) : TPropBase(aOwner)
         MaxLen(*this, QString::fromLatin1(phone), 32);
     }
     // "None" is the same in every language.
-    AddValueDisplayStr(QStringLiteral("Transmission_Test_Frequency"), QStringLiteral("tfNone"), QStringLiteral("None"));
-    ValueText(*this, QStringLiteral("Transmission_Test_Frequency"), QStringLiteral("tfDaily"), QELT_TR_NOOP("Daily"));
+    AddValueDisplayStr(QStringLiteral("Transmission_Test_Frequency"), QStringLiteral("tfNone"),
+                       QStringLiteral("None"));
+    ValueText(*this, QStringLiteral("Transmission_Test_Frequency"), QStringLiteral("tfDaily"),
+              QELT_TR_NOOP("Daily"));
     ValueText(*this, QStringLiteral("Transmission_Test_Frequency"), QStringLiteral("tfMonthly"),
               QELT_TR_NOOP("Monthly"));
     AddBaseType(QStringLiteral("Transmission_Test_Time"), btTime);
@@ -100,7 +104,8 @@ TPropDialer::TPropDialer(QObject *aOwner) : TPropBase(aOwner)
     ValueText(*this, QStringLiteral("AC_Fail_Delay"), QStringLiteral("ac6_hours"), QELT_TR_NOOP("6 hours"));
     ValueText(*this, QStringLiteral("AC_Fail_Delay"), QStringLiteral("ac15_hours"), QELT_TR_NOOP("15 hours"));
     for (int k = 0; k < EnumCount<TAddrACFailDelay>(); ++k)
-        ValueText(*this, QStringLiteral("Addr_AC_Fail_Delay"), EnumName(TAddrACFailDelay(k)), kAddrACFailDelayTexts[k]);
+        ValueText(*this, QStringLiteral("Addr_AC_Fail_Delay"), EnumName(TAddrACFailDelay(k)),
+                  kAddrACFailDelayTexts[k]);
     Range(*this, QStringLiteral("Swinger_Shutdown"), 0, 255, PropConvMsg::SwingerRange);
     Range(*this, QStringLiteral("Addr_Transmission_Test_Frequency"), 0, 45, PropConvMsg::TestFrequencyRange);
 }

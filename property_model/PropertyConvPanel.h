@@ -81,7 +81,7 @@ public:
     QELT_PUBLISHED(TRingType, Ring_Type, Any);
     QELT_PUBLISHED(qint32, Rings_To_Answer, 5);
     QELT_PUBLISHED(TACFailDelay, AC_Fail_Delay, ac6_hours);
-    QELT_PUBLISHED(TAddrACFailDelay, Addr_AC_Fail_Delay, TAddrACFailDelay(3));   // 3 hours
+    QELT_PUBLISHED(TAddrACFailDelay, Addr_AC_Fail_Delay, TAddrACFailDelay(3)); // 3 hours
     QELT_PUBLISHED(TDialType, Line_1_Dialing, Tone);
     QELT_PUBLISHED(TDialType, Line_2_Dialing, Tone);
     QELT_PUBLISHED(qint32, Swinger_Shutdown, 0);

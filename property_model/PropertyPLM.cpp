@@ -26,28 +26,35 @@ void EnumTexts(TPropBase &aObj, const char *aPropName, const char *const (&aText
 constexpr const char *kDisableLockOutTexts[] = {QELT_TR_NOOP("None"), QELT_TR_NOOP("IDC/NAC"),
                                                 QELT_TR_NOOP("Remote Disconnect"), QELT_TR_NOOP("All")};
 constexpr const char *kPLMZoneTypeTexts[] = {
-    QELT_TR_NOOP("Alarm unverified"),    QELT_TR_NOOP("Alarm verified"),
-    QELT_TR_NOOP("WaterFlow Retard"),    QELT_TR_NOOP("WaterFlow No Retard"),
-    QELT_TR_NOOP("WaterFlow Retard w/ Supervisory"), QELT_TR_NOOP("WaterFlow w/ Supervisory"),
-    QELT_TR_NOOP("Supervisory"),         QELT_TR_NOOP("Monitor"),
-    QELT_TR_NOOP("Remote Silence Drill"), QELT_TR_NOOP("Remote AC Fail"),
+    QELT_TR_NOOP("Alarm unverified"),
+    QELT_TR_NOOP("Alarm verified"),
+    QELT_TR_NOOP("WaterFlow Retard"),
+    QELT_TR_NOOP("WaterFlow No Retard"),
+    QELT_TR_NOOP("WaterFlow Retard w/ Supervisory"),
+    QELT_TR_NOOP("WaterFlow w/ Supervisory"),
+    QELT_TR_NOOP("Supervisory"),
+    QELT_TR_NOOP("Monitor"),
+    QELT_TR_NOOP("Remote Silence Drill"),
+    QELT_TR_NOOP("Remote AC Fail"),
     QELT_TR_NOOP("Cross Zone Alarm"),
 };
 constexpr const char *kPLMOutputTypeTexts[] = {
-    QELT_TR_NOOP("Continuous"),        QELT_TR_NOOP("Temporal (3-3-3)"), QELT_TR_NOOP("Lumora"),
-    QELT_TR_NOOP("Lumora AV Silence"), QELT_TR_NOOP("Coder"),            QELT_TR_NOOP("City Tie"),
+    QELT_TR_NOOP("Continuous"), QELT_TR_NOOP("Temporal (3-3-3)"),
+    QELT_TR_NOOP("Lumora"),     QELT_TR_NOOP("Lumora AV Silence"),
+    QELT_TR_NOOP("Coder"),      QELT_TR_NOOP("City Tie"),
 };
 constexpr const char *kPLMClassTexts[] = {QELT_TR_NOOP("B"), QELT_TR_NOOP("A"), QELT_TR_NOOP("Parallel")};
 constexpr const char *kMonthTexts[] = {
-    QELT_TR_NOOP("January"), QELT_TR_NOOP("February"), QELT_TR_NOOP("March"),     QELT_TR_NOOP("April"),
-    QELT_TR_NOOP("May"),     QELT_TR_NOOP("June"),     QELT_TR_NOOP("July"),      QELT_TR_NOOP("August"),
-    QELT_TR_NOOP("September"), QELT_TR_NOOP("October"), QELT_TR_NOOP("November"), QELT_TR_NOOP("December"),
+    QELT_TR_NOOP("January"),   QELT_TR_NOOP("February"), QELT_TR_NOOP("March"),    QELT_TR_NOOP("April"),
+    QELT_TR_NOOP("May"),       QELT_TR_NOOP("June"),     QELT_TR_NOOP("July"),     QELT_TR_NOOP("August"),
+    QELT_TR_NOOP("September"), QELT_TR_NOOP("October"),  QELT_TR_NOOP("November"), QELT_TR_NOOP("December"),
 };
 constexpr const char *kWeekTexts[] = {QELT_TR_NOOP("First"), QELT_TR_NOOP("Second"), QELT_TR_NOOP("Third"),
                                       QELT_TR_NOOP("Fourth"), QELT_TR_NOOP("Last")};
-constexpr const char *kWeekDayTexts[] = {QELT_TR_NOOP("Sunday"),   QELT_TR_NOOP("Monday"), QELT_TR_NOOP("Tuesday"),
-                                         QELT_TR_NOOP("Wednesday"), QELT_TR_NOOP("Thursday"),
-                                         QELT_TR_NOOP("Friday"),   QELT_TR_NOOP("Saturday")};
+constexpr const char *kWeekDayTexts[] = {QELT_TR_NOOP("Sunday"),   QELT_TR_NOOP("Monday"),
+                                         QELT_TR_NOOP("Tuesday"),  QELT_TR_NOOP("Wednesday"),
+                                         QELT_TR_NOOP("Thursday"), QELT_TR_NOOP("Friday"),
+                                         QELT_TR_NOOP("Saturday")};
 
 // The writers with the second update: store, the hooks, then DoUpdate once more whatever
 // EnableUpdate says (DoUpdate itself does nothing during a refresh).
@@ -81,10 +88,25 @@ TPropPLMPanel::TPropPLMPanel(QObject *aOwner) : TPropPanel(aOwner)
     EnumTexts<TDisableLockOut>(*this, "Disable_Lockout", kDisableLockOutTexts);
 
     // Aux_Power_Reset and Old_Passcode are not in the order: the inspector never lists them.
-    for (const char *name : {"Panel_Name", "Model", "Version", "Dialer_Version", "Revision_Level",
-                             "Panel_Operating_Mode", "Marketplace", "Daylight_Saving_Time", "Auto_Signal_Silence",
-                             "Start_Date", "Last_Modified", "Enable_Passcode", "Passcode", "Reset_Inhibit",
-                             "Dialer_Model", "AC_Fail_Delay", "Auto_NAC_Silence", "DZW_Mode", "WaterFlow_Delay",
+    for (const char *name : {"Panel_Name",
+                             "Model",
+                             "Version",
+                             "Dialer_Version",
+                             "Revision_Level",
+                             "Panel_Operating_Mode",
+                             "Marketplace",
+                             "Daylight_Saving_Time",
+                             "Auto_Signal_Silence",
+                             "Start_Date",
+                             "Last_Modified",
+                             "Enable_Passcode",
+                             "Passcode",
+                             "Reset_Inhibit",
+                             "Dialer_Model",
+                             "AC_Fail_Delay",
+                             "Auto_NAC_Silence",
+                             "DZW_Mode",
+                             "WaterFlow_Delay",
                              "Disable_Lockout"})
         PropOrder(QString::fromLatin1(name));
     InitializePropNames();
@@ -201,8 +223,9 @@ TPropPLMDialer::TPropPLMDialer(QObject *aOwner) : TPropDialer(aOwner)
     Range(*this, QStringLiteral("DST_START_HOUR"), 0, 23, PropConvMsg::HourRange);
     Range(*this, QStringLiteral("DST_END_HOUR"), 0, 23, PropConvMsg::HourRange);
     // Edited through the daylight-saving editor, which the Daylight_Saving_Time row opens.
-    for (const char *name : {"DST_ADJUSTMENT", "DST_START_MONTH", "DST_END_MONTH", "DST_START_WEEK", "DST_END_WEEK",
-                             "DST_START_WEEKDAY", "DST_END_WEEKDAY", "DST_START_HOUR", "DST_END_HOUR"})
+    for (const char *name :
+         {"DST_ADJUSTMENT", "DST_START_MONTH", "DST_END_MONTH", "DST_START_WEEK", "DST_END_WEEK",
+          "DST_START_WEEKDAY", "DST_END_WEEKDAY", "DST_START_HOUR", "DST_END_HOUR"})
         Hidden(QString::fromLatin1(name));
     AddBaseType(QStringLiteral("DAYLIGHT_SAVING_TIME"), btDaylightSaving);
 }

@@ -58,7 +58,7 @@ public:
     QELT_PUBLISHED(TNoYes, Service_Detector_Enable, No);
     QELT_PUBLISHED(TNoYes, Non_Latching, No);
 
-    int ZoneNum = 0;   // from 1
+    int ZoneNum = 0; // from 1
     TSetIDCZoneProperty OnSetIDCZone;
     TGetIDCZoneProperty OnGetIDCZone;
 
@@ -85,7 +85,7 @@ public:
     QELT_PUBLISHED(TAccountType, Trbl_Reporting, None);
     QELT_PUBLISHED(TNoYes, Silenceable, No);
 
-    int ZoneNum = 0;   // from 1
+    int ZoneNum = 0; // from 1
     TSetNACZoneProperty OnSetNACZone;
     TGetNACZoneProperty OnGetNACZone;
 

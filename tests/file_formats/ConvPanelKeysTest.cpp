@@ -51,11 +51,13 @@ class ConvKeys : public ::testing::Test
 protected:
     IConvPanel::IXMLConvPanel NewKRO(TKROModel aModel = TKROModel::KROC)
     {
-        return LoadConvPanel(WriteFile(fDir, "K.XML", BuildNewKROPanelXML(aModel, fNow, EncryptWithBuiltInPhrase("4960327"))));
+        return LoadConvPanel(
+            WriteFile(fDir, "K.XML", BuildNewKROPanelXML(aModel, fNow, EncryptWithBuiltInPhrase("4960327"))));
     }
     IPLMPanel::IXMLPLMPanel NewPLM(int aZones = 10)
     {
-        return LoadPLMPanel(WriteFile(fDir, "P.XML", BuildNewPLMPanelXML(aZones, "PLMC", fNow, EncryptWithBuiltInPhrase("7581"))));
+        return LoadPLMPanel(
+            WriteFile(fDir, "P.XML", BuildNewPLMPanelXML(aZones, "PLMC", fNow, EncryptWithBuiltInPhrase("7581"))));
     }
 
     QTemporaryDir fDir;
@@ -68,7 +70,8 @@ protected:
 TEST_F(ConvKeys, TheLandedNewFilesReadThroughTheKeyStores)
 {
     using TKRONew = QString (*)();
-    for (TKRONew builder : {TKRONew(GetNewKROAPanelXML), TKRONew(GetNewKROBPanelXML), TKRONew(GetNewKROCPanelXML)}) {
+    for (TKRONew builder :
+         {TKRONew(GetNewKROAPanelXML), TKRONew(GetNewKROBPanelXML), TKRONew(GetNewKROCPanelXML)}) {
         const auto root = LoadConvPanel(WriteFile(fDir, "K.XML", builder()));
         EXPECT_EQ(KRORead(*root, TKROGroup::Panel, 0, "Dialer_Model"), "KRODact");
         EXPECT_EQ(KRORead(*root, TKROGroup::Dialer, 0, "AC_Fail_Delay"), "ac6_hours");
@@ -77,7 +80,8 @@ TEST_F(ConvKeys, TheLandedNewFilesReadThroughTheKeyStores)
         EXPECT_EQ(KRORead(*root, TKROGroup::Panel, 0, "Old_Passcode"), "4960327");
     }
     using TPLMNew = QString (*)(const QString &);
-    for (TPLMNew builder : {TPLMNew(GetNew3ZonePanelXML), TPLMNew(GetNew5ZonePanelXML), TPLMNew(GetNew10ZonePanelXML)}) {
+    for (TPLMNew builder :
+         {TPLMNew(GetNew3ZonePanelXML), TPLMNew(GetNew5ZonePanelXML), TPLMNew(GetNew10ZonePanelXML)}) {
         const auto root = LoadPLMPanel(WriteFile(fDir, "P.XML", builder("PLMA")));
         EXPECT_EQ(PLMRead(*root, TPLMGroup::Panel, 0, "Passcode"), "7581");
         EXPECT_EQ(PLMRead(*root, TPLMGroup::Panel, 0, "WaterFlow_Delay"), "wd15");
@@ -103,45 +107,68 @@ TEST_F(ConvKeys, WritesStoreTheStoredFormsAndReadBack)
         std::function<QString()> Stored;
         const char *Value, *Expected;
     };
-    const auto kroCase = [&](TKROGroup g, int i, const char *key, std::function<QString()> stored, const char *value,
-                             const char *expected) {
+    const auto kroCase = [&](TKROGroup g, int i, const char *key, std::function<QString()> stored,
+                             const char *value, const char *expected) {
         return Case{[=, this](const QString &v) { return KROStoreByKey(*kro, g, i, key, v, fCipher); },
                     [=] { return KRORead(*kro, g, i, key); }, stored, value, expected};
     };
-    const auto plmCase = [&](TPLMGroup g, int i, const char *key, std::function<QString()> stored, const char *value,
-                             const char *expected) {
+    const auto plmCase = [&](TPLMGroup g, int i, const char *key, std::function<QString()> stored,
+                             const char *value, const char *expected) {
         return Case{[=, this](const QString &v) { return PLMStoreByKey(*plm, g, i, key, v, fCipher); },
                     [=] { return PLMRead(*plm, g, i, key); }, stored, value, expected};
     };
     const Case cases[] = {
-        kroCase(TKROGroup::Panel, 0, "Reset_Inhibit", [&] { return kro->GetByName("ResetInhibit"); }, "ss1Minute", "1Minute"),
-        kroCase(TKROGroup::Panel, 0, "Auto_Signal_Silence", [&] { return kro->GetByName("autoSignalSilenceTimer"); },
-                "as20Minutes", "20Minutes"),
-        kroCase(TKROGroup::Account, 1, "Event_Format",
-                [&] { return kro->Get_Dialer()->Get_Accounts()->Account(0)->GetByName("Format"); }, "rf42", "42"),
-        kroCase(TKROGroup::Dialer, 0, "Transmission_Test_Frequency",
-                [&] { return kro->Get_Dialer()->GetByName("SelfCheckDelay"); }, "tfMonthly", "Monthly"),
-        kroCase(TKROGroup::IDCZone, 2, "Zone_Type", [&] { return kro->Get_IDCZones()->IDCZone(1)->GetByName("ReportType"); },
-                "WaterFlow_Retard", "WaterFlow_Retard"),
-        kroCase(TKROGroup::PLMDialer, 0, "GROUND_FAULT", [&] { return kro->Get_PLMDialer()->GetByName("GroundFault"); },
-                "No", "No"),
-        kroCase(TKROGroup::PLMDialer, 0, "Addr_AC_Fail_Delay",
-                [&] { return kro->Get_PLMDialer()->GetByName("AC_Fail_Delay"); }, "fd2_hours", "2_hours"),
-        kroCase(TKROGroup::Banner, 2, "Line_2", [&] { return kro->GetByName("LCDMessage2"); }, "Second line", "Second line"),
-        kroCase(TKROGroup::SystemEvent, 21, "Event", [&] { return kro->Get_Events()->Get_System()->SystemEvent(20)->GetByName("Name"); },
-                "XFMR_2_Trouble", "XFMR_2_Trouble"),
-        plmCase(TPLMGroup::Panel, 0, "WaterFlow_Delay", [&] { return plm->GetByName("WaterFlowDelay"); }, "wd150", "150"),
-        plmCase(TPLMGroup::Panel, 0, "Disable_Lockout", [&] { return plm->GetByName("DisableLockOut"); }, "loIDC_NAC", "IDC_NAC"),
-        plmCase(TPLMGroup::NACZone, 2, "Output_Type", [&] { return plm->Get_NACZones()->NACZone(1)->GetByName("NACType"); },
-                "ppLumora_AV_Silence", "Lumora_AV_Silence"),
-        plmCase(TPLMGroup::IDCZone, 1, "IDC_Class", [&] { return plm->Get_IDCZones()->IDCZone(0)->GetByName("IDCClass"); },
-                "A", "A"),
-        plmCase(TPLMGroup::SystemEvent, 19, "Account",
-                [&] { return plm->Get_Events()->Get_System()->SystemEvent(18)->GetByName("Dialer"); }, "Both", "Both"),
-        plmCase(TPLMGroup::NACEvent, 2, "Res_42_Digit_1",
-                [&] { return plm->Get_Events()->Get_NAC()->NACEvent(1)->GetByName("Res_42_Digit_1"); }, "C", "C"),
-        plmCase(TPLMGroup::Dialer, 0, "Addr_Transmission_Test_Frequency",
-                [&] { return plm->Get_Dialer()->GetByName("SelfCheckDelay"); }, "30", "30"),
+        kroCase(
+            TKROGroup::Panel, 0, "Reset_Inhibit", [&] { return kro->GetByName("ResetInhibit"); }, "ss1Minute",
+            "1Minute"),
+        kroCase(
+            TKROGroup::Panel, 0, "Auto_Signal_Silence", [&] { return kro->GetByName("autoSignalSilenceTimer"); },
+            "as20Minutes", "20Minutes"),
+        kroCase(
+            TKROGroup::Account, 1, "Event_Format",
+            [&] { return kro->Get_Dialer()->Get_Accounts()->Account(0)->GetByName("Format"); }, "rf42", "42"),
+        kroCase(
+            TKROGroup::Dialer, 0, "Transmission_Test_Frequency",
+            [&] { return kro->Get_Dialer()->GetByName("SelfCheckDelay"); }, "tfMonthly", "Monthly"),
+        kroCase(
+            TKROGroup::IDCZone, 2, "Zone_Type",
+            [&] { return kro->Get_IDCZones()->IDCZone(1)->GetByName("ReportType"); }, "WaterFlow_Retard",
+            "WaterFlow_Retard"),
+        kroCase(
+            TKROGroup::PLMDialer, 0, "GROUND_FAULT",
+            [&] { return kro->Get_PLMDialer()->GetByName("GroundFault"); }, "No", "No"),
+        kroCase(
+            TKROGroup::PLMDialer, 0, "Addr_AC_Fail_Delay",
+            [&] { return kro->Get_PLMDialer()->GetByName("AC_Fail_Delay"); }, "fd2_hours", "2_hours"),
+        kroCase(
+            TKROGroup::Banner, 2, "Line_2", [&] { return kro->GetByName("LCDMessage2"); }, "Second line",
+            "Second line"),
+        kroCase(
+            TKROGroup::SystemEvent, 21, "Event",
+            [&] { return kro->Get_Events()->Get_System()->SystemEvent(20)->GetByName("Name"); }, "XFMR_2_Trouble",
+            "XFMR_2_Trouble"),
+        plmCase(
+            TPLMGroup::Panel, 0, "WaterFlow_Delay", [&] { return plm->GetByName("WaterFlowDelay"); }, "wd150",
+            "150"),
+        plmCase(
+            TPLMGroup::Panel, 0, "Disable_Lockout", [&] { return plm->GetByName("DisableLockOut"); }, "loIDC_NAC",
+            "IDC_NAC"),
+        plmCase(
+            TPLMGroup::NACZone, 2, "Output_Type",
+            [&] { return plm->Get_NACZones()->NACZone(1)->GetByName("NACType"); }, "ppLumora_AV_Silence",
+            "Lumora_AV_Silence"),
+        plmCase(
+            TPLMGroup::IDCZone, 1, "IDC_Class",
+            [&] { return plm->Get_IDCZones()->IDCZone(0)->GetByName("IDCClass"); }, "A", "A"),
+        plmCase(
+            TPLMGroup::SystemEvent, 19, "Account",
+            [&] { return plm->Get_Events()->Get_System()->SystemEvent(18)->GetByName("Dialer"); }, "Both", "Both"),
+        plmCase(
+            TPLMGroup::NACEvent, 2, "Res_42_Digit_1",
+            [&] { return plm->Get_Events()->Get_NAC()->NACEvent(1)->GetByName("Res_42_Digit_1"); }, "C", "C"),
+        plmCase(
+            TPLMGroup::Dialer, 0, "Addr_Transmission_Test_Frequency",
+            [&] { return plm->Get_Dialer()->GetByName("SelfCheckDelay"); }, "30", "30"),
     };
     for (const Case &c : cases) {
         EXPECT_TRUE(c.Store(c.Value)) << c.Value;
@@ -195,18 +222,29 @@ TEST_F(ConvKeys, RefusedKeysWriteNothingAndAnswerFalse)
     const auto plm = NewPLM();
     const QByteArray kroBefore = kro->OwnerDocument().SaveToXML();
     const QByteArray plmBefore = plm->OwnerDocument().SaveToXML();
-    struct KROCase { TKROGroup Group; int Index; const char *Key; };
-    for (const KROCase &c : {KROCase{TKROGroup::RestoreEvent, 1, "Event"}, KROCase{TKROGroup::PLMDialer, 0, "ground_fault"},
-                             KROCase{TKROGroup::PLMSystemEvent, 1, "_42_Event_Digit_1"},
-                             KROCase{TKROGroup::PLMIDCEvent, 1, "_42_Event_Digit_2"},
-                             KROCase{TKROGroup::Dialer, 0, "Conv_PLM_AC_Fail_Delay"}, KROCase{TKROGroup::Panel, 0, "Foo"},
-                             KROCase{TKROGroup::IDCZone, 1, "zone_type"}})
+    struct KROCase
+    {
+        TKROGroup Group;
+        int Index;
+        const char *Key;
+    };
+    for (const KROCase &c :
+         {KROCase{TKROGroup::RestoreEvent, 1, "Event"}, KROCase{TKROGroup::PLMDialer, 0, "ground_fault"},
+          KROCase{TKROGroup::PLMSystemEvent, 1, "_42_Event_Digit_1"},
+          KROCase{TKROGroup::PLMIDCEvent, 1, "_42_Event_Digit_2"},
+          KROCase{TKROGroup::Dialer, 0, "Conv_PLM_AC_Fail_Delay"}, KROCase{TKROGroup::Panel, 0, "Foo"},
+          KROCase{TKROGroup::IDCZone, 1, "zone_type"}})
         EXPECT_FALSE(KROStoreByKey(*kro, c.Group, c.Index, c.Key, "x", fCipher)) << c.Key;
-    struct PLMCase { TPLMGroup Group; int Index; const char *Key; };
-    for (const PLMCase &c : {PLMCase{TPLMGroup::Dialer, 0, "AC_Fail_Delay"}, PLMCase{TPLMGroup::Panel, 0, "Dialer_Model"},
-                             PLMCase{TPLMGroup::SystemEvent, 1, "_42_Event_Digit_1"},
-                             PLMCase{TPLMGroup::Dialer, 0, "Daylight_Saving_Time"},
-                             PLMCase{TPLMGroup::Dialer, 0, "Ground_Fault"}})
+    struct PLMCase
+    {
+        TPLMGroup Group;
+        int Index;
+        const char *Key;
+    };
+    for (const PLMCase &c :
+         {PLMCase{TPLMGroup::Dialer, 0, "AC_Fail_Delay"}, PLMCase{TPLMGroup::Panel, 0, "Dialer_Model"},
+          PLMCase{TPLMGroup::SystemEvent, 1, "_42_Event_Digit_1"},
+          PLMCase{TPLMGroup::Dialer, 0, "Daylight_Saving_Time"}, PLMCase{TPLMGroup::Dialer, 0, "Ground_Fault"}})
         EXPECT_FALSE(PLMStoreByKey(*plm, c.Group, c.Index, c.Key, "x", fCipher)) << c.Key;
     EXPECT_EQ(kro->OwnerDocument().SaveToXML(), kroBefore);
     EXPECT_EQ(plm->OwnerDocument().SaveToXML(), plmBefore);
@@ -237,8 +275,10 @@ TEST_F(ConvKeys, AccessCodesOnlyAsCipherText)
     EXPECT_EQ(panel.GetOld_Passcode(), "1357");
 
     // A code that cannot be enciphered raises, names no code, and the attribute keeps its text.
-    const TKAVKeyCipher broken{[](const QString &) { return QString(); }, [](const QString &) { return QString(); }};
-    const std::string error = Message([&] { PLMStoreByKey(*plm, TPLMGroup::Panel, 0, "Passcode", "9999", broken); });
+    const TKAVKeyCipher broken{[](const QString &) { return QString(); },
+                               [](const QString &) { return QString(); }};
+    const std::string error =
+        Message([&] { PLMStoreByKey(*plm, TPLMGroup::Panel, 0, "Passcode", "9999", broken); });
     EXPECT_NE(error, "<no error>");
     EXPECT_EQ(error.find("9999"), std::string::npos);
     EXPECT_EQ(plm->GetByName("AccessCode"), stored);
@@ -312,7 +352,8 @@ TEST(ConvKeyTables, EveryKeyIsAPropertyOfItsGroup)
             EXPECT_TRUE(sent.contains(QString::fromLatin1(d.Key))) << d.Key << " is sent by no property";
         }
         for (const QString &key : sent) {
-            const bool stored = inTable.contains(key) && FindKeyDef(c.Table, key)->Form != TKAVKeyForm::kfNotStored;
+            const bool stored =
+                inTable.contains(key) && FindKeyDef(c.Table, key)->Form != TKAVKeyForm::kfNotStored;
             EXPECT_TRUE(stored || c.NotStored.contains(key)) << key.toStdString() << " is not stored";
         }
     }
@@ -328,7 +369,7 @@ TEST_F(ConvKeys, BadStoredTextsAndShortListsLeaveTheSettingAsItWas)
     zone.SetZone_Type(Monitor_nonLatching);
     kro->Get_IDCZones()->IDCZone(0)->SetByName("ReportType", "Bogus");
     EXPECT_EQ(zone.GetZone_Type(), Monitor_nonLatching);
-    EXPECT_EQ(kro->Get_IDCZones()->IDCZone(0)->GetByName("ReportType"), "Bogus");   // the file's text stays
+    EXPECT_EQ(kro->Get_IDCZones()->IDCZone(0)->GetByName("ReportType"), "Bogus"); // the file's text stays
 
     TPropIDCZone fourth;
     owner.Bind(fourth, TKROGroup::IDCZone, 4);

@@ -17,8 +17,7 @@ public:
 
     TConvOwner(TRoot &aRoot, TStore aStore, TRead aRead, TKAVKeyCipher aCipher = BuiltInPhraseKeyCipher())
         : fRoot(aRoot), fStore(aStore), fRead(aRead), fCipher(std::move(aCipher))
-    {
-    }
+    {}
 
     QStringList Refused;
 

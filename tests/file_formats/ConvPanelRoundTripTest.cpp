@@ -31,7 +31,7 @@ struct TChange
     int Index;
     const char *Prop;
     const char *Value;
-    const char *ReadBack = nullptr;   // when the stored form reads back otherwise
+    const char *ReadBack = nullptr; // when the stored form reads back otherwise
 };
 
 QString Save(const QTemporaryDir &aDir, const QString &aName, const QString &aText)
@@ -126,8 +126,9 @@ TEST(ConvPanelRoundTrip, AKROFileKeepsOneChangePerGroup)
         {Make<TPropRemoteModule>(), G::RemoteModule, 0, "DZQ1_B", "Present"},
     };
     QTemporaryDir dir;
-    const QString file = Save(dir, "K.XML", BuildNewKROPanelXML(TKROModel::KROA, QDateTime::currentDateTime(),
-                                                                EncryptWithBuiltInPhrase("4960327")));
+    const QString file = Save(dir, "K.XML",
+                              BuildNewKROPanelXML(TKROModel::KROA, QDateTime::currentDateTime(),
+                                                  EncryptWithBuiltInPhrase("4960327")));
     // KROA has 3 zones and 2 NACs: move the zone and NAC changes in range.
     std::vector<TChange<G>> kroa(std::begin(changes), std::end(changes));
     for (TChange<G> &c : kroa)
@@ -140,7 +141,8 @@ TEST(ConvPanelRoundTrip, AKROFileKeepsOneChangePerGroup)
                                                 NameRows<TPropSystemEvent>(o, G::SystemEvent, KROSystemEventNames);
                                                 NameRows<TPropIDCEvent>(o, G::IDCEvent, KROIDCEventNames);
                                                 NameRows<TPropNACEvent>(o, G::NACEvent, KRONACEventNames);
-                                                NameRows<TPropPLMSystemEvent>(o, G::PLMSystemEvent, PLMSystemEventNames);
+                                                NameRows<TPropPLMSystemEvent>(o, G::PLMSystemEvent,
+                                                                              PLMSystemEventNames);
                                                 NameRows<TPropPLMIDCEvent>(o, G::PLMIDCEvent, PLMIDCEventNames);
                                                 NameRows<TPropPLMNACEvent>(o, G::PLMNACEvent, PLMNACEventNames);
                                             }));
@@ -150,11 +152,11 @@ TEST(ConvPanelRoundTrip, AKROFileKeepsOneChangePerGroup)
     const auto events = root->Get_Events();
     EXPECT_EQ(Names(*events->Get_System()), Names(KROSystemEventNames));
     EXPECT_EQ(Names(*events->Get_PLMSystem()), Names(PLMSystemEventNames));
-    EXPECT_EQ(events->Get_System()->SystemEvent(8)->GetByName("CID"), "354");   // codes unchanged
+    EXPECT_EQ(events->Get_System()->SystemEvent(8)->GetByName("CID"), "354"); // codes unchanged
     EXPECT_EQ(events->Get_PLMSystem()->PLMSystemEvent(10)->GetByName("CID"), "110");
     EXPECT_EQ(Names(*events->Get_PLMNAC()), Names(PLMNACEventNames));
     EXPECT_EQ(events->Get_Restore()->GetByName("IDC_Restore_Code"), "C");
-    EXPECT_FALSE(qelttest::ReadWholeFile(file).contains("1234567"));   // the access code only as cipher text
+    EXPECT_FALSE(qelttest::ReadWholeFile(file).contains("1234567")); // the access code only as cipher text
 }
 
 TEST(ConvPanelRoundTrip, APLMFileKeepsOneChangePerGroup)
@@ -184,7 +186,8 @@ TEST(ConvPanelRoundTrip, APLMFileKeepsOneChangePerGroup)
         const auto root = LoadPLMPanel(file);
         Apply<IPLMPanel::TXMLPanelType, G>(*root, PLMOwner(*root), std::span<const TChange<G>>(changes),
                                            std::function<void(TPLMOwner &)>([](TPLMOwner &o) {
-                                               NameRows<TPropPLMSystemEvent>(o, G::SystemEvent, PLMSystemEventNames);
+                                               NameRows<TPropPLMSystemEvent>(o, G::SystemEvent,
+                                                                             PLMSystemEventNames);
                                                NameRows<TPropPLMIDCEvent>(o, G::IDCEvent, PLMIDCEventNames);
                                                NameRows<TPropPLMNACEvent>(o, G::NACEvent, PLMNACEventNames);
                                            }));

@@ -38,10 +38,11 @@ int CheckBound(TXMLNode &aNode, const std::string &aPath)
     for (pugi::xml_attribute a : aNode.DOMNode().attributes()) {
         while (member < int(def.Members.size()) && std::string(def.Members[size_t(member)].Name) != a.name())
             ++member;
-        EXPECT_LT(member, int(def.Members.size())) << aPath << ": attribute " << a.name() << " out of order or unknown";
+        EXPECT_LT(member, int(def.Members.size()))
+            << aPath << ": attribute " << a.name() << " out of order or unknown";
     }
     for (int i = 0; i < int(def.Members.size()); ++i)
-        EXPECT_NO_THROW(aNode.Get(i)) << aPath;   // text reads: never the conversion error
+        EXPECT_NO_THROW(aNode.Get(i)) << aPath; // text reads: never the conversion error
     std::vector<std::string> registered;
     for (const TXMLElementDef *child : def.Children)
         registered.push_back(child->Tag);
@@ -56,7 +57,7 @@ int CheckBound(TXMLNode &aNode, const std::string &aPath)
             continue;
         }
         present.push_back(tag);
-        checked += CheckBound(*aNode.ChildNode(tag), path);   // "Interface not supported" when unregistered
+        checked += CheckBound(*aNode.ChildNode(tag), path); // "Interface not supported" when unregistered
     }
     if (!def.ItemTag) {
         EXPECT_EQ(present, registered) << aPath << ": children in registration order";
@@ -98,7 +99,7 @@ TEST_F(ConvDocuments, ListShapesOfANewFile)
     const auto events = kro->Get_Events();
     EXPECT_EQ(events->Get_System()->Count(), 21);
     EXPECT_EQ(events->Get_IDC()->Count(), 5);
-    EXPECT_EQ(events->Get_NAC()->Get_NACEvent()->GetByName("CID"), "320");   // one element, not a list
+    EXPECT_EQ(events->Get_NAC()->Get_NACEvent()->GetByName("CID"), "320"); // one element, not a list
     EXPECT_EQ(events->Get_PLMSystem()->Count(), 22);
     EXPECT_EQ(events->Get_PLMIDC()->PLMIDCEvent(5)->GetByName("Name"), "WaterFlow");
     EXPECT_EQ(events->Get_PLMNAC()->Count(), 2);
@@ -106,7 +107,7 @@ TEST_F(ConvDocuments, ListShapesOfANewFile)
     EXPECT_EQ(kro->Get_Dialer_Model(), "KRODact");
 
     const auto plm = LoadPLMPanel(Write("P.XML", BuildNewPLMPanelXML(5, "PLMB", KNow, "x")));
-    EXPECT_EQ(plm->Get_Events()->Get_NAC()->Count(), 2);   // a list in this document
+    EXPECT_EQ(plm->Get_Events()->Get_NAC()->Count(), 2); // a list in this document
     EXPECT_EQ(plm->Get_IDCZones()->IDCZone(4)->GetByName("Coder4"), "0");
     EXPECT_EQ(plm->Get_Dialer()->Get_Accounts()->Account(0)->GetByName("AccountCode"), "FFFF");
     EXPECT_EQ(plm->GetByName("WaterFlowDelay"), "15");
@@ -126,7 +127,8 @@ TEST_F(ConvDocuments, MissingAttributesReadEmptyAndAreAdded)
     EXPECT_EQ(asPLM->GetByName("ACFailDelay"), "");
     EXPECT_EQ(asPLM->Get_Dialer()->GetByName("GroundFault"), "");
     EXPECT_EQ(asPLM->GetByName("Model"), "KROB");
-    EXPECT_EQ(qelttest::ReadWholeFile(kroFile), BuildNewKROPanelXML(TKROModel::KROB, KNow, "x").toLatin1());   // reads write nothing
+    EXPECT_EQ(qelttest::ReadWholeFile(kroFile),
+              BuildNewKROPanelXML(TKROModel::KROB, KNow, "x").toLatin1()); // reads write nothing
 }
 
 TEST_F(ConvDocuments, LoadErrorsChangeNothingOnDisk)

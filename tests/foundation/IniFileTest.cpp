@@ -23,11 +23,12 @@ protected:
 
 TEST_F(IniFile, ReadsNamesIgnoringCaseAndTrimsValues)
 {
-    qelttest::WriteWholeFile(fPath, "; comment\r\nLoose=1\r\n[other]\r\nComPort=COM9\r\n[ COMMUNICATION ]\r\n"
-                    "  comport =  COM3  \r\n;UseNetwork=Yes\r\nComPort=COM4\r\n[Communication]\r\nUseNetwork=Yes\r\n");
+    qelttest::WriteWholeFile(
+        fPath, "; comment\r\nLoose=1\r\n[other]\r\nComPort=COM9\r\n[ COMMUNICATION ]\r\n"
+               "  comport =  COM3  \r\n;UseNetwork=Yes\r\nComPort=COM4\r\n[Communication]\r\nUseNetwork=Yes\r\n");
     TIniFile ini(fPath);
-    EXPECT_EQ(ini.ReadString("Communication", "ComPort", "x"), "COM3");    // first section, first key
-    EXPECT_EQ(ini.ReadString("Communication", "UseNetwork", "No"), "No");  // commented; second section ignored
+    EXPECT_EQ(ini.ReadString("Communication", "ComPort", "x"), "COM3");   // first section, first key
+    EXPECT_EQ(ini.ReadString("Communication", "UseNetwork", "No"), "No"); // commented; second section ignored
     EXPECT_EQ(ini.ReadString("Communication", "Loose", "d"), "d");
     EXPECT_EQ(ini.ReadString("Missing", "ComPort", "d"), "d");
     EXPECT_EQ(TIniFile(fDir.filePath("none.ini")).ReadString("Communication", "ComPort", "d"), "d");
@@ -39,11 +40,12 @@ TEST_F(IniFile, WritesOneLineAndKeepsEveryOtherByte)
     qelttest::WriteWholeFile(fPath, before);
     TIniFile ini(fPath);
     ini.WriteString("Communication", "ComPort", "COM7");
-    EXPECT_EQ(qelttest::ReadWholeFile(fPath), "; kept\r\n[Communication]\r\nComPort=COM7\r\nOther=x\r\n\r\n[Next]\r\nA=1");
-    ini.WriteString("Communication", "UseNetwork", "Yes");   // added after the section's last entry
+    EXPECT_EQ(qelttest::ReadWholeFile(fPath),
+              "; kept\r\n[Communication]\r\nComPort=COM7\r\nOther=x\r\n\r\n[Next]\r\nA=1");
+    ini.WriteString("Communication", "UseNetwork", "Yes"); // added after the section's last entry
     EXPECT_EQ(qelttest::ReadWholeFile(fPath),
               "; kept\r\n[Communication]\r\nComPort=COM7\r\nOther=x\r\nUseNetwork=Yes\r\n\r\n[Next]\r\nA=1");
-    ini.WriteString("Next", "B", "2");   // after a last line without line end, which stays so
+    ini.WriteString("Next", "B", "2"); // after a last line without line end, which stays so
     EXPECT_TRUE(qelttest::ReadWholeFile(fPath).endsWith("[Next]\r\nA=1\r\nB=2"));
     ini.WriteString("New", "K", "v");
     EXPECT_TRUE(qelttest::ReadWholeFile(fPath).endsWith("B=2\r\n[New]\r\nK=v\r\n"));

@@ -61,7 +61,8 @@ TEST_F(SafeWriteTest, ReadOnlyFolderKeepsOldFile)
 TEST_F(SafeWriteTest, WriteCutShortKeepsOldFile)
 {
     // A large content, and a small one that the file's buffer holds until the commit.
-    for (const QByteArray &content : {QByteArray(64 * 1024, 'x'), QByteArray("[Communication]\nComPort=COM12\n")}) {
+    for (const QByteArray &content :
+         {QByteArray(64 * 1024, 'x'), QByteArray("[Communication]\nComPort=COM12\n")}) {
         QString error;
         bool ok = true;
         {

@@ -31,7 +31,7 @@ TEST_F(PropComPortFile, NoFileGivesTheDefaults)
     EXPECT_EQ(fPort.GetComPort(), No_Active_ComPort);
     EXPECT_EQ(fPort.GetUseComPort(), No);
     EXPECT_EQ(fPort.GetUseNetwork(), No);
-    EXPECT_FALSE(QFile::exists(fPath));   // reading creates nothing
+    EXPECT_FALSE(QFile::exists(fPath)); // reading creates nothing
 }
 
 TEST_F(PropComPortFile, ReadsTheStoredTexts)
@@ -42,9 +42,14 @@ TEST_F(PropComPortFile, ReadsTheStoredTexts)
         TComPort Expected;
     };
     const Case cases[] = {
-        {"COM12", TComPort(12)}, {"COM1234", TComPort(123)}, {"COM256", COM256}, {"No_Active_ComPort", No_Active_ComPort},
+        {"COM12", TComPort(12)},
+        {"COM1234", TComPort(123)},
+        {"COM256", COM256},
+        {"No_Active_ComPort", No_Active_ComPort},
         // Numbers that name no port of the type read as no port.
-        {"COM999", No_Active_ComPort}, {"COM-1", No_Active_ComPort}, {"COM0", No_Active_ComPort},
+        {"COM999", No_Active_ComPort},
+        {"COM-1", No_Active_ComPort},
+        {"COM0", No_Active_ComPort},
         {"COM257", No_Active_ComPort},
     };
     for (const Case &c : cases) {
@@ -78,7 +83,7 @@ TEST_F(PropComPortFile, WritesAtOnceAndFiresNothing)
     fPort.SetUseNetwork(No);
     EXPECT_TRUE(Stored().contains("UseComport=Yes\nUseNetwork=No\n"));
     EXPECT_EQ(fPort.GetComPort(), No_Active_ComPort);
-    fPort.SetPropValue(u"ComPort", "COM7");   // by name, as the inspector does
+    fPort.SetPropValue(u"ComPort", "COM7"); // by name, as the inspector does
     EXPECT_EQ(fPort.GetPropValue(u"ComPort"), "COM7");
     EXPECT_EQ(events, 0);
 
@@ -116,7 +121,8 @@ TEST_F(PropComPortFile, TextThatIsNoNumberRaisesAndKeepsTheField)
 TEST_F(PropComPortFile, NoPortTextIsWrittenUntranslatedAndReadInBothForms)
 {
     QTemporaryDir moduleDir;
-    qelttest::WriteWholeFile(moduleDir.filePath("QYX-TOLC.FRC"), "QELT-LANGUAGE-MODULE 1\nENTRIES 1\nAucun_Port\n");
+    qelttest::WriteWholeFile(moduleDir.filePath("QYX-TOLC.FRC"),
+                             "QELT-LANGUAGE-MODULE 1\nENTRIES 1\nAucun_Port\n");
     TResStringsEnvironment env;
     env.Locale = [] { return QLocale(QLocale::French, QLocale::Canada); };
     env.ProgramFile = QStringLiteral("/opt/qelt/bin/QYX-TOLC");

@@ -46,12 +46,16 @@ TEST(PropConvClasses, ErrorTextsAreFormattedOnceWithTheirLimits)
         const char *Text;
     };
     const Case cases[] = {
-        {Make<TPropDialerConfig>(), "Line_2_Cut_Duration", MaxVal, "Line 2 Cut Duration value must be between 0 and 200"},
-        {Make<TPropDialerConfig>(), "Line_1_Cut_Duration", MinVal, "Line 1 Cut Duration value must be between 0 and 200"},
-        {Make<TPropDialerConfig>(), "Dial_Tone_TimeOut", MinVal, "Dial tone timeout value must be between 20 and 30"},
+        {Make<TPropDialerConfig>(), "Line_2_Cut_Duration", MaxVal,
+         "Line 2 Cut Duration value must be between 0 and 200"},
+        {Make<TPropDialerConfig>(), "Line_1_Cut_Duration", MinVal,
+         "Line 1 Cut Duration value must be between 0 and 200"},
+        {Make<TPropDialerConfig>(), "Dial_Tone_TimeOut", MinVal,
+         "Dial tone timeout value must be between 20 and 30"},
         {Make<TPropPLMDialerConfig>(), "Calling_Party_Disconnect", MaxVal,
          "Calling Party Disconnect value must be between 0 and 45"},
-        {Make<TPropPLMDialerConfig>(), "Dial_Tone_TimeOut", MaxVal, "Dial tone timeout value must be between 10 and 30"},
+        {Make<TPropPLMDialerConfig>(), "Dial_Tone_TimeOut", MaxVal,
+         "Dial tone timeout value must be between 10 and 30"},
         {Make<TPropConvPLMDialerConfig>(), "Calling_Party_Disconnect", MaxVal,
          "Calling Party Disconnect value must be between 20 and 30"},
         {Make<TPropAccount>(), "Account_ID", Len, "Account Code Length must be equal to 4"},
@@ -61,7 +65,8 @@ TEST(PropConvClasses, ErrorTextsAreFormattedOnceWithTheirLimits)
         {Make<TPropPanel>(), "Passcode", Len, "Access code must be 7 digits long"},
         {Make<TPropPLMPanel>(), "Passcode", Len, "Access code must be 4 digits long"},
         {Make<TPropPLMPanel>(), "Auto_NAC_Silence", MaxVal, "Auto Signal Silence value must be between 0 and 30"},
-        {Make<TPropConvPLMDialer>(), "Conv_PLM_AC_Fail_Delay", MaxVal, "AC Fail Delay value must be between 0 and 15"},
+        {Make<TPropConvPLMDialer>(), "Conv_PLM_AC_Fail_Delay", MaxVal,
+         "AC Fail Delay value must be between 0 and 15"},
         {Make<TPropPLMDialer>(), "DST_ADjustment", MaxVal, "Adjustment value must be from 0 to 255"},
         {Make<TPropPLMDialer>(), "DST_ADjustment", MinVal, ""},
         {Make<TPropPLMDialer>(), "Test_Message_Frequency", MaxVal,
@@ -75,9 +80,9 @@ TEST(PropConvClasses, ErrorTextsAreFormattedOnceWithTheirLimits)
     }
     TPropPLMPanel plm;
     TPropPanel kro;
-    EXPECT_EQ(plm.MinLength("Passcode"), 4);   // a 4-digit code passes PLM's check and fails KRO's
+    EXPECT_EQ(plm.MinLength("Passcode"), 4); // a 4-digit code passes PLM's check and fails KRO's
     EXPECT_EQ(kro.MinLength("Passcode"), 7);
-    EXPECT_EQ(plm.MaxValue("DST_ADjustment"), 0);   // registered on the PLM dialer, not the panel
+    EXPECT_EQ(plm.MaxValue("DST_ADjustment"), 0); // registered on the PLM dialer, not the panel
 }
 
 TEST(PropConvClasses, InitialValuesCaptionsAndValueTexts)
@@ -89,15 +94,20 @@ TEST(PropConvClasses, InitialValuesCaptionsAndValueTexts)
         const char *Value;
     };
     const Case initial[] = {
-        {Make<TPropPanel>(), "Dialer_Model", "KRODACT"},  {Make<TPropPanel>(), "Version", "1"},
+        {Make<TPropPanel>(), "Dialer_Model", "KRODACT"},
+        {Make<TPropPanel>(), "Version", "1"},
         {Make<TPropNACZone>(), "Output_Type", "Lumora_with_Horn_Silence"},
-        {Make<TPropSystemEvent>(), "CID", "31"},          {Make<TPropSystemEvent>(), "_42_Event_Digit_2", "9"},
+        {Make<TPropSystemEvent>(), "CID", "31"},
+        {Make<TPropSystemEvent>(), "_42_Event_Digit_2", "9"},
         {Make<TPropRestoreEvent>(), "IDC_42_Restore_First_Digit", "E"},
-        {Make<TPropPLMDialer>(), "DST_Start_Month", "April"}, {Make<TPropPLMDialer>(), "DST_End_Week", "Last"},
+        {Make<TPropPLMDialer>(), "DST_Start_Month", "April"},
+        {Make<TPropPLMDialer>(), "DST_End_Week", "Last"},
         {Make<TPropPLMDialer>(), "Addr_AC_Fail_Delay", "fd3_hours"},
         {Make<TPropPLMDialerConfig>(), "Calling_Party_Disconnect", "1"},
-        {Make<TPropPLMNACZone>(), "Trbl_Reporting", "None"}, {Make<TPropPLMSystemEvent>(), "CID", "110"},
-        {Make<TPropRemoteModule>(), "DZW4_B", "Unknown"},  {Make<TPropDialer>(), "Transmission_Test_Time", "12:00"},
+        {Make<TPropPLMNACZone>(), "Trbl_Reporting", "None"},
+        {Make<TPropPLMSystemEvent>(), "CID", "110"},
+        {Make<TPropRemoteModule>(), "DZW4_B", "Unknown"},
+        {Make<TPropDialer>(), "Transmission_Test_Time", "12:00"},
     };
     for (const Case &c : initial)
         EXPECT_EQ(c.Create()->GetPropValue(QString::fromLatin1(c.Prop)), c.Value) << c.Prop;
@@ -130,7 +140,7 @@ TEST(PropConvClasses, ListedAndReadOnlyPropertiesAtCreation)
                            "Panel_Operating_Mode", "Marketplace", "Start_Date", "Last_Modified", "Enable_Passcode",
                            "Passcode", "Reset_Inhibit", "AC_Fail_Delay", "Auto_NAC_Silence", "DZW_Mode",
                            "WaterFlow_Delay", "Disable_Lockout"}));
-    plm.Show("Dialer_Model", true);   // a shown property takes its place in the order
+    plm.Show("Dialer_Model", true); // a shown property takes its place in the order
     EXPECT_EQ(plm.PropNames().indexOf("Dialer_Model"), plm.PropNames().indexOf("Reset_Inhibit") + 1);
     plm.Show("Aux_Power_Reset", true);
     EXPECT_FALSE(plm.PropNames().contains("Aux_Power_Reset"));
@@ -138,7 +148,8 @@ TEST(PropConvClasses, ListedAndReadOnlyPropertiesAtCreation)
     TPropPanel kro;
     EXPECT_FALSE(kro.PropNames().contains("Old_Passcode"));
     EXPECT_FALSE(kro.PropNames().contains("Daylight_Saving_Time"));
-    for (const char *name : {"Model", "Version", "Dialer_Version", "Revision_Level", "Start_Date", "Last_Modified"})
+    for (const char *name :
+         {"Model", "Version", "Dialer_Version", "Revision_Level", "Start_Date", "Last_Modified"})
         EXPECT_TRUE(kro.IsDisable(name)) << name;
     EXPECT_FALSE(kro.IsDisable("Panel_Name"));
 
@@ -206,7 +217,7 @@ TEST(PropConvClasses, IndexedGroupsFireOnlyTheirOwnPair)
 TEST(PropConvClasses, CallBackNumberFollowsCallBackEnable)
 {
     TPropDialer dialer;
-    EXPECT_FALSE(dialer.IsDisable("CallBack_Number"));   // enabled although No at creation
+    EXPECT_FALSE(dialer.IsDisable("CallBack_Number")); // enabled although No at creation
     dialer.SetCallBack_Enable(No);
     EXPECT_TRUE(dialer.IsDisable("CallBack_Number"));
     dialer.SetCallBack_Enable(Yes);
@@ -235,9 +246,12 @@ TEST(PropConvClasses, BannerTellsTheDisplayAfterEverySet)
         log << "OnUpdate " + n;
         return true;
     };
-    banner.OnUpdateLCD = [&](int line, const QString &text) { log << QStringLiteral("OnUpdateLCD(%1,%2)").arg(line).arg(text); };
+    banner.OnUpdateLCD = [&](int line, const QString &text) {
+        log << QStringLiteral("OnUpdateLCD(%1,%2)").arg(line).arg(text);
+    };
     banner.SetLine_2("Fire Control");
-    EXPECT_EQ(log, (QStringList{"OnSetLCD(2,Line_2,Fire Control)", "OnUpdate Line_2", "OnUpdateLCD(2,Fire Control)"}));
+    EXPECT_EQ(log,
+              (QStringList{"OnSetLCD(2,Line_2,Fire Control)", "OnUpdate Line_2", "OnUpdateLCD(2,Fire Control)"}));
     EXPECT_EQ(banner.LCDNum, 2);
 
     // A refresh with a line calls OnUpdateLCD only; an empty answer calls nothing.
@@ -322,7 +336,7 @@ TEST(PropConvClasses, PLMDialerHandsItsOwnPropertiesOverInCapitals)
     dialer.SetDST_Start_Hour(3);
     dialer.SetPhone_Number("5551234");
     dialer.SetConv_PLM_AC_Fail_Delay(4);
-    dialer.SetDaylight_Saving_Time("rule");   // no hook, no event
+    dialer.SetDaylight_Saving_Time("rule"); // no hook, no event
     dialer.GetDST_End_Weekday();
     dialer.GetDaylight_Saving_Time();
     EXPECT_EQ(rec.Log.filter("set "), (QStringList{"set GROUND_FAULT=No", "set DST_START_HOUR=3",
