@@ -13,6 +13,35 @@
 
 #include <iterator>
 
+// Runs of members that detectors and modules share, in the same order in both.
+#define QELT_DEVICE_LABEL_MEMBERS                                                                      \
+    XMLValue("TroubleCorrelation"), XMLValue("PreAlarmCorrelation"), XMLValue("Zone"), XMLValue("SecZone"), \
+    XMLText("Model"),         /* TDeviceModel, full name */                                            \
+    XMLText("DeviceType"),    /* TDeviceTypes less "dt" */                                             \
+    XMLValue("SerialNumber"), XMLText("MessageLine1"), XMLText("MessageLine2")
+#define QELT_DEVICE_CATALOGUE_MEMBERS                                                                  \
+    XMLValue("DevTypeListID"), XMLValue("DependentAddress"), XMLValue("NumberAddresses"),              \
+    XMLValue("PanelModelID"), XMLValue("ModelID"),                                                     \
+    XMLText("IsInput"),       /* "True"/"False", any letter case */                                   \
+    XMLText("IsOutput"), XMLValue("FamilyType"), XMLValue("HardwareType"), XMLValue("Personality"),     \
+    XMLValue("InputType"), XMLValue("TroubleType"), XMLValue("Input2Type"), XMLValue("AltInputType"),   \
+    XMLValue("AltPersonality"), XMLValue("AltInput3Type")
+#define QELT_DEVICE_STATE_MEMBERS                                                                      \
+    XMLValue("Input3Type"), XMLValue("ModTimers"), XMLText("Mapped"), XMLText("Verified"),              \
+    XMLValue("NodeType"), XMLText("Balanced"), XMLText("EOLAnchor"), XMLValue("NextAddr"),              \
+    XMLValue("level"), XMLValue("MLinkId"), XMLValue("CardAddr"),                                      \
+    XMLText("ProductionDate"), /* day number, "." as the decimal separator */                         \
+    XMLText("MaintenanceDate"), XMLValue("Dirty"), XMLText("CoLifeTime"), XMLText("Communicating"),     \
+    XMLText("Programmed"), XMLValue("InternalTroubleBits"), XMLValue("StateBits"),                     \
+    XMLValue("ShortAddress"), /* negative: marked for a new short address */                          \
+    XMLValue("ParentAddress"), XMLValue("ChildAddress"), XMLValue("StartAddress"),                     \
+    XMLValue("Group"),        /* reached by no storage name; kept as found */                         \
+    XMLValue("UserKey"), XMLText("UserKeyType"), XMLValue("UserKeyFunction"),                          \
+    XMLValue("MappingMessageCounter"), XMLValue("ResponseCurrent"), XMLValue("DailyRetries"),          \
+    XMLValue("HourlyRetries"), XMLValue("Coder1"), XMLValue("Coder2"), XMLValue("Coder3"),             \
+    XMLValue("Coder4"),                                                                                \
+    XMLGuarded("BytePool")    /* hex, two digits a byte */
+
 namespace IKAVPanel {
 
 class TXMLDetectorType : public TXMLNode
@@ -26,15 +55,7 @@ public:
         XMLValueOrZero("CorrelationIN1"),
         XMLValueOrZero("CorrelationIN2"),
         XMLValueOrZero("CorrelationOUT"),
-        XMLValue("TroubleCorrelation"),
-        XMLValue("PreAlarmCorrelation"),
-        XMLValue("Zone"),
-        XMLValue("SecZone"),
-        XMLText("Model"),            // TDeviceModel, full name
-        XMLText("DeviceType"),       // TDeviceTypes less "dt"
-        XMLValue("SerialNumber"),
-        XMLText("MessageLine1"),
-        XMLText("MessageLine2"),
+        QELT_DEVICE_LABEL_MEMBERS,
         XMLText("Sensitivity"),      // TKovaSensitivity less "sg"
         XMLText("AltSensitivity"),
         XMLText("PreAlarm"),         // TKovaPreAlarm less "pa"
@@ -44,58 +65,8 @@ public:
         XMLText("BaseType"),         // TKovaBaseType
         XMLDefault("FollowOption", "Follow_Head"),   // TKovaBaseFollowOption less "fo"
         XMLDefault("Latched", "No"),
-        XMLValue("DevTypeListID"),
-        XMLValue("DependentAddress"),
-        XMLValue("NumberAddresses"),
-        XMLValue("PanelModelID"),
-        XMLValue("ModelID"),
-        XMLText("IsInput"),          // "True"/"False", any letter case
-        XMLText("IsOutput"),
-        XMLValue("FamilyType"),
-        XMLValue("HardwareType"),
-        XMLValue("Personality"),
-        XMLValue("InputType"),
-        XMLValue("TroubleType"),
-        XMLValue("Input2Type"),
-        XMLValue("AltInputType"),
-        XMLValue("AltPersonality"),
-        XMLValue("AltInput3Type"),
-        XMLValue("Input3Type"),
-        XMLValue("ModTimers"),
-        XMLText("Mapped"),
-        XMLText("Verified"),
-        XMLValue("NodeType"),
-        XMLText("Balanced"),
-        XMLText("EOLAnchor"),
-        XMLValue("NextAddr"),
-        XMLValue("level"),
-        XMLValue("MLinkId"),
-        XMLValue("CardAddr"),
-        XMLText("ProductionDate"),   // day number, "." as the decimal separator
-        XMLText("MaintenanceDate"),
-        XMLValue("Dirty"),
-        XMLText("CoLifeTime"),
-        XMLText("Communicating"),
-        XMLText("Programmed"),
-        XMLValue("InternalTroubleBits"),
-        XMLValue("StateBits"),
-        XMLValue("ShortAddress"),    // negative: marked for a new short address
-        XMLValue("ParentAddress"),
-        XMLValue("ChildAddress"),
-        XMLValue("StartAddress"),
-        XMLValue("Group"),           // reached by no storage name; kept as found
-        XMLValue("UserKey"),
-        XMLText("UserKeyType"),
-        XMLValue("UserKeyFunction"),
-        XMLValue("MappingMessageCounter"),
-        XMLValue("ResponseCurrent"),
-        XMLValue("DailyRetries"),
-        XMLValue("HourlyRetries"),
-        XMLValue("Coder1"),
-        XMLValue("Coder2"),
-        XMLValue("Coder3"),
-        XMLValue("Coder4"),
-        XMLGuarded("BytePool"),      // hex, two digits a byte
+        QELT_DEVICE_CATALOGUE_MEMBERS,
+        QELT_DEVICE_STATE_MEMBERS,
         XMLValue("Operation"),       // TDeviceTypes less "dt"
         XMLValue("AltOperation"),
         XMLDefault("Follow_CO", "No"),   // carbon-monoxide models only
@@ -119,77 +90,19 @@ class TXMLModuleType : public TXMLNode
 {
 public:
     using TXMLNode::TXMLNode;
-    // 69 attributes: the detector's without its sensor and base settings, in an order of their own.
+    // 69 attributes: the detector's without its sensor and base settings; the operation comes earlier.
     static constexpr TXMLMemberDef Members[] = {
         XMLValue("Address"),
         XMLValue("CorrelationIN1"),
         XMLValue("CorrelationIN2"),
         XMLValue("CorrelationOUT"),
-        XMLValue("TroubleCorrelation"),
-        XMLValue("PreAlarmCorrelation"),
-        XMLValue("Zone"),
-        XMLValue("SecZone"),
-        XMLText("Model"),
-        XMLText("DeviceType"),
-        XMLValue("SerialNumber"),
-        XMLText("MessageLine1"),
-        XMLText("MessageLine2"),
+        QELT_DEVICE_LABEL_MEMBERS,
         XMLText("Verification"),
         XMLText("AltVerification"),
-        XMLValue("DevTypeListID"),
-        XMLValue("DependentAddress"),
-        XMLValue("NumberAddresses"),
-        XMLValue("PanelModelID"),
-        XMLValue("ModelID"),
-        XMLText("IsInput"),
-        XMLText("IsOutput"),
-        XMLValue("FamilyType"),
-        XMLValue("HardwareType"),
-        XMLValue("Personality"),
-        XMLValue("InputType"),
-        XMLValue("TroubleType"),
-        XMLValue("Input2Type"),
-        XMLValue("AltInputType"),
-        XMLValue("AltPersonality"),
-        XMLValue("AltInput3Type"),
+        QELT_DEVICE_CATALOGUE_MEMBERS,
         XMLValue("AltOperation"),
         XMLValue("Operation"),
-        XMLValue("Input3Type"),
-        XMLValue("ModTimers"),
-        XMLText("Mapped"),
-        XMLText("Verified"),
-        XMLValue("NodeType"),
-        XMLText("Balanced"),
-        XMLText("EOLAnchor"),
-        XMLValue("NextAddr"),
-        XMLValue("level"),
-        XMLValue("MLinkId"),
-        XMLValue("CardAddr"),
-        XMLText("ProductionDate"),
-        XMLText("MaintenanceDate"),
-        XMLValue("Dirty"),
-        XMLText("CoLifeTime"),
-        XMLText("Communicating"),
-        XMLText("Programmed"),
-        XMLValue("InternalTroubleBits"),
-        XMLValue("StateBits"),
-        XMLValue("ShortAddress"),
-        XMLValue("ParentAddress"),
-        XMLValue("ChildAddress"),
-        XMLValue("StartAddress"),
-        XMLValue("Group"),
-        XMLValue("UserKey"),
-        XMLText("UserKeyType"),
-        XMLValue("UserKeyFunction"),
-        XMLValue("MappingMessageCounter"),
-        XMLValue("ResponseCurrent"),
-        XMLValue("DailyRetries"),
-        XMLValue("HourlyRetries"),
-        XMLValue("Coder1"),
-        XMLValue("Coder2"),
-        XMLValue("Coder3"),
-        XMLValue("Coder4"),
-        XMLGuarded("BytePool"),
+        QELT_DEVICE_STATE_MEMBERS,
     };
     static constexpr const TXMLElementDef *Children[] = {&TXMLEventsType::Def};
     static const TXMLElementDef Def;
@@ -209,3 +122,7 @@ using IXMLModules = TXMLRef<TXMLModulesType>;
 static_assert(std::size(TXMLDetectorType::Members) == 77 && std::size(TXMLModuleType::Members) == 69);
 
 } // namespace IKAVPanel
+
+#undef QELT_DEVICE_LABEL_MEMBERS
+#undef QELT_DEVICE_CATALOGUE_MEMBERS
+#undef QELT_DEVICE_STATE_MEMBERS
