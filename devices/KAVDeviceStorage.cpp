@@ -20,15 +20,30 @@ constexpr const char *KDroppedDevice =
 
 // ---- The texts of the values, as the element stores them ----
 
-QString ValueText(qint32 v) { return QString::number(v); }
-QString ValueText(quint32 v) { return QString::number(v); }
-QString ValueText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
-QString ValueText(double dayNumber) { return FloatToStrUS(dayNumber); }
-QString ValueText(const QString &v) { return v; }
+QString ValueText(qint32 v)
+{
+    return QString::number(v);
+}
+QString ValueText(quint32 v)
+{
+    return QString::number(v);
+}
+QString ValueText(bool v)
+{
+    return v ? QStringLiteral("True") : QStringLiteral("False");
+}
+QString ValueText(double dayNumber)
+{
+    return FloatToStrUS(dayNumber);
+}
+QString ValueText(const QString &v)
+{
+    return v;
+}
 template <NamedEnumeration E>
 QString ValueText(E v)
 {
-    return EnumName(v);   // the full name: storing drops the prefix where the element has none
+    return EnumName(v); // the full name: storing drops the prefix where the element has none
 }
 
 template <auto Field>
@@ -43,6 +58,7 @@ struct TAddRow
     QString (*Text)(const TKAVDeviceValues &);
 };
 
+// clang-format off
 // One row per value: the storage name is the field's name.
 #define QELT_ADD(Field) TAddRow{#Field, &FieldText<&TKAVDeviceValues::Field>}
 
@@ -90,11 +106,14 @@ constexpr TAddRow KModuleAddOrder[] = {
 };
 
 static_assert(std::size(KDetectorAddOrder) == 75 && std::size(KModuleAddOrder) == 68);
+// clang-format on
 
 // ---- Event rows ----
 
+// clang-format off
 constexpr const char *KRowNames[8] = {"Active", "Alarm Verify", "Disable", "Maintenance Alert",
                                       "Pre Alarm",  "Test", "Trouble", "Active3"};
+// clang-format on
 // The event kind each row after "Active" takes its routing from.
 constexpr quint8 KRowKinds[8] = {0, 1, 2, 3, 5, 7, 8, 9};
 constexpr int KActiveRow = 0;
@@ -150,15 +169,16 @@ QString ErrorText(const std::exception &e)
 
 // The add of either kind. TList is the loop's list class, Store the storing function of its items.
 template <class TList, class TItem>
-bool AddElement(TXMLKAVPanelType &root, int loop, const TKAVDeviceValues &values, const TKAVDefaultRouting &routing,
-                std::span<const TAddRow> order, bool (*store)(TItem &, const QString &, const QString &),
-                TXMLRef<TItem> &element, QString &errorText)
+bool AddElement(TXMLKAVPanelType &root, int loop, const TKAVDeviceValues &values,
+                const TKAVDefaultRouting &routing, std::span<const TAddRow> order,
+                bool (*store)(TItem &, const QString &, const QString &), TXMLRef<TItem> &element,
+                QString &errorText)
 {
     constexpr bool isDetector = std::is_same_v<TItem, TXMLDetectorType>;
     element.reset();
     std::array<TKAVEventRow, 8> rows;
     IXMLLoop loopItem;
-    try {   // what can fail without writing, first
+    try { // what can fail without writing, first
         rows = KAVNewDeviceEventRows(isDetector, values.Device_Type, routing);
         loopItem = ExistingLoop(root, loop);
     } catch (const std::exception &e) {
@@ -225,7 +245,8 @@ TKAVLoopDevices ReadLoop(TXMLKAVPanelType &root, int loop, const QString &tolcDB
     // A loop without one of its lists has no devices of that kind (and gets no empty list).
     const IXMLDetectors detectors =
         loopItem->HasChildElement(TXMLDetectorsType::Def.Tag) ? loopItem->Get_Detectors() : nullptr;
-    const IXMLModules modules = loopItem->HasChildElement(TXMLModulesType::Def.Tag) ? loopItem->Get_Modules() : nullptr;
+    const IXMLModules modules =
+        loopItem->HasChildElement(TXMLModulesType::Def.Tag) ? loopItem->Get_Modules() : nullptr;
     const int detectorCount = detectors ? detectors->Count() : 0;
     const int moduleCount = modules ? modules->Count() : 0;
     for (int i = 0; i < std::max(detectorCount, moduleCount); ++i) {
@@ -248,8 +269,8 @@ TKAVLoopDevices ReadLoop(TXMLKAVPanelType &root, int loop, const QString &tolcDB
                 if (it->Address != device.Address)
                     continue;
                 TXMLNode &earlier = it->Detector ? static_cast<TXMLNode &>(*it->Detector) : *it->Module;
-                result.Dropped.push_back({loop, it->Address, ExistingText(earlier, "Model"),
-                                          ExistingText(earlier, "SerialNumber")});
+                result.Dropped.push_back(
+                    {loop, it->Address, ExistingText(earlier, "Model"), ExistingText(earlier, "SerialNumber")});
                 droppedDevices.emplace_back(loop, *it);
                 result.Devices.erase(it);
                 break;
@@ -265,8 +286,8 @@ TKAVLoopDevices ReadLoop(TXMLKAVPanelType &root, int loop, const QString &tolcDB
 QStringList KAVDeviceAddOrder(bool isDetector)
 {
     QStringList names;
-    for (const TAddRow &row : isDetector ? std::span<const TAddRow>(KDetectorAddOrder)
-                                         : std::span<const TAddRow>(KModuleAddOrder))
+    for (const TAddRow &row :
+         isDetector ? std::span<const TAddRow>(KDetectorAddOrder) : std::span<const TAddRow>(KModuleAddOrder))
         names << QString::fromLatin1(row.Name);
     return names;
 }

@@ -25,16 +25,15 @@ struct TKAVDeviceValues
     // Catalogue identity and codes: decimal.
     qint32 DevTypeListID = 0, DependentAddress = 0, NumberAddresses = 0, PanelModelID = 0, ModelID = 0;
     bool IsInput = false;
-    bool Is_output = false;   // the device's GetIsOutput; a detector's element does not get it
-    qint32 Family_Type = 0, Hardware_Type = 0, Personality = 0, Input_Type = 0, Trouble_Type = 0,
-           Input_2_Type = 0, Input_3_Type = 0, Mod_Timers = 0, Alt_Input_Type = 0, Alt_Input_3_Type = 0,
-           Alt_Personality = 0;
+    bool Is_output = false; // the device's GetIsOutput; a detector's element does not get it
+    qint32 Family_Type = 0, Hardware_Type = 0, Personality = 0, Input_Type = 0, Trouble_Type = 0, Input_2_Type = 0,
+           Input_3_Type = 0, Mod_Timers = 0, Alt_Input_Type = 0, Alt_Input_3_Type = 0, Alt_Personality = 0;
     // State read back from the panel.
     TNoYes Mapped = No, Verified = No;
     qint32 Node_Type = 0;
     TNoYes Balanced = No, EOL_Anchor = No;
     qint32 Next_Address = 0, Level = 0, M_Link_Id = 0, Card_Address = 0;
-    double Production_Date = 0, Maintenance_Date = 0;   // day numbers, written in en-US form
+    double Production_Date = 0, Maintenance_Date = 0; // day numbers, written in en-US form
     qint32 Dirty = 0, CoLifeTime = 0;
     TNoYes Communicating = No, Programmed = No;
     quint32 Internal_Trouble_Bits = 0, State_Bits = 0;
@@ -114,7 +113,7 @@ bool KAVAddModuleElement(IKAVPanel::TXMLKAVPanelType &root, int loop, const TKAV
 // number a module's placement gives (1 for detectors).
 struct TKAVLoopDevice
 {
-    IKAVPanel::IXMLDetector Detector;   // one of the two is set
+    IKAVPanel::IXMLDetector Detector; // one of the two is set
     IKAVPanel::IXMLModule Module;
     TDeviceModel Model = ILLEGAL;
     qint32 Address = 0;
@@ -132,7 +131,7 @@ struct TKAVDroppedDevice
 struct TKAVLoopDevices
 {
     int Loop = 0;
-    std::vector<TKAVLoopDevice> Devices;   // in build order
+    std::vector<TKAVLoopDevice> Devices; // in build order
     std::vector<TKAVDroppedDevice> Dropped;
 };
 

@@ -14,6 +14,7 @@ struct TKindRow
     const char *Account, *IPAccount, *CID, *Act42, *Res42;
 };
 
+// clang-format off
 // By kind 0-9. Printer and LCD are "Yes" for every kind.
 constexpr TKindRow KKinds[] = {
     {"Account_1", "255", "110", "10", "E0"},   // 0 Alarm
@@ -28,6 +29,7 @@ constexpr TKindRow KKinds[] = {
     {"None", "0", "200", "00", "00"},          // 9 Active3
 };
 static_assert(std::size(KKinds) == ekActive3 + 1);
+// clang-format on
 
 // ---- Device types: base kind and CID of the Active routing ----
 
@@ -35,12 +37,12 @@ struct TTypeRoute
 {
     quint8 Kind = ekTrouble;
     const char *CID = "373";
-    bool Quiet = false;   // neither printed nor shown on the LCD
+    bool Quiet = false; // neither printed nor shown on the LCD
 };
 
 struct TTypeRow
 {
-    int First, Last;   // ordinals, inclusive
+    int First, Last; // ordinals, inclusive
     TTypeRoute Route;
 };
 
@@ -111,15 +113,16 @@ constexpr std::array<TTypeRoute, 256> KTypeRoutes = [] {
 
 struct TActive3Route
 {
-    const char *CID;            // set on the notification
-    TKAVAccountType Account;    // set on the notification
-    const char *IPAccount;      // into the record; null: the record keeps the Active routing's
-    bool ShowOnLCD;             // the notification's LCD becomes "Yes"; else it stays
-    const char *IPAccountList;  // set on the notification
-    const char *RecordCID;      // into the record; "0": no second activation
-    bool PrinterOff;            // the notification's Printer becomes "No"
+    const char *CID;           // set on the notification
+    TKAVAccountType Account;   // set on the notification
+    const char *IPAccount;     // into the record; null: the record keeps the Active routing's
+    bool ShowOnLCD;            // the notification's LCD becomes "Yes"; else it stays
+    const char *IPAccountList; // set on the notification
+    const char *RecordCID;     // into the record; "0": no second activation
+    bool PrinterOff;           // the notification's Printer becomes "No"
 };
 
+// clang-format off
 constexpr TActive3Route KHeatSmokeAlarm = {"111", atAccount_1, "255", true, "1,2,3,4,5,6,7,8", "111", false};
 constexpr TActive3Route KCOAlarm = {"162", atAccount_1, "255", false, "1,2,3,4,5,6,7,8", "162", false};
 constexpr TActive3Route KCOMonitor = {"140", atNone, "0", false, "None", "140", false};
@@ -142,13 +145,14 @@ constexpr TActive3Row KActive3Rows[] = {
     {118, 123, &KCOSupervisory}, {133, 134, &KCOSupervisory}, {138, 139, &KCOSupervisory},
     {143, 144, &KCOSupervisory},
 };
+// clang-format on
 
 const TActive3Route &Active3Route(TDeviceTypes deviceType)
 {
     for (const TActive3Row &row : KActive3Rows)
         if (deviceType >= row.First && deviceType <= row.Last)
             return *row.Route;
-    return KNoActive3;   // every other type, 130 and 131 among them
+    return KNoActive3; // every other type, 130 and 131 among them
 }
 
 const QString KYes = QStringLiteral("Yes");
@@ -191,18 +195,15 @@ TEventNotificationRec GetDeviceTypeEventNotification(TDeviceTypes deviceType)
 TEventNotificationRec GetZoneTypeEventNotification(TKAVZoneType zoneType)
 {
     switch (zoneType) {
-    case szAlarm:
-        return GetDeviceTypeEventNotification(dtZone_Alarm);
-    case szMonitor:
-        return GetDeviceTypeEventNotification(dtZone_Monitor);
-    case szWaterFlow:
-        return GetDeviceTypeEventNotification(dtZone_Water_Flow);
-    default:
-        return GetDeviceTypeEventNotification(dtZone_Supervisory);
+    case szAlarm: return GetDeviceTypeEventNotification(dtZone_Alarm);
+    case szMonitor: return GetDeviceTypeEventNotification(dtZone_Monitor);
+    case szWaterFlow: return GetDeviceTypeEventNotification(dtZone_Water_Flow);
+    default: return GetDeviceTypeEventNotification(dtZone_Supervisory);
     }
 }
 
-void SetDeviceTypeNotificationDefaults(TDeviceTypes deviceType, TPropBase &notification, TEventNotificationRec &rec)
+void SetDeviceTypeNotificationDefaults(TDeviceTypes deviceType, TPropBase &notification,
+                                       TEventNotificationRec &rec)
 {
     TEventNotificationRec local = GetDeviceTypeEventNotification(deviceType);
     notification.SetPropValue(u"Printer", local.Printer);

@@ -18,21 +18,29 @@ class TPropBase;
 // The default routing of one event.
 struct TEventNotificationRec
 {
-    QString Account;     // TKAVAccountType less "at": "Account_1" or "None"
-    QString IPAccount;   // IP-account mask as decimal text, 128 = account 1 ... 1 = account 8
-    QString Printer;     // "Yes" or "No"
-    QString LCD;         // "Yes" or "No"
-    QString CID;         // three-digit Contact ID code
-    QString Act42;       // 4/2-format activation code, two upper-case hex digits
-    QString Res42;       // 4/2-format restore code
+    QString Account;   // TKAVAccountType less "at": "Account_1" or "None"
+    QString IPAccount; // IP-account mask as decimal text, 128 = account 1 ... 1 = account 8
+    QString Printer;   // "Yes" or "No"
+    QString LCD;       // "Yes" or "No"
+    QString CID;       // three-digit Contact ID code
+    QString Act42;     // 4/2-format activation code, two upper-case hex digits
+    QString Res42;     // 4/2-format restore code
     qint32 Coder1 = 0, Coder2 = 0, Coder3 = 0, Coder4 = 0;
 };
 
 // Event kinds: the nine kinds of the off-premises defaults in their order, and the second
 // activation of a dual-function device.
 enum TEventKind : quint8 {
-    ekAlarm, ekAlarmVerify, ekDisable, ekMaintenance, ekMonitor, ekPreAlarm, ekSupervisory, ekTest,
-    ekTrouble, ekActive3
+    ekAlarm,
+    ekAlarmVerify,
+    ekDisable,
+    ekMaintenance,
+    ekMonitor,
+    ekPreAlarm,
+    ekSupervisory,
+    ekTest,
+    ekTrouble,
+    ekActive3
 };
 
 // The defaults of an event kind; a kind above 9 gives the starting defaults (account 1, every IP
@@ -51,7 +59,8 @@ TEventNotificationRec GetZoneTypeEventNotification(TKAVZoneType zoneType);
 // owner's set event fires as for an edit), and returns in rec the routing used: the type's Active
 // defaults with the IP account and CID of its Active3. A CID of "0" in rec means the type has no
 // second activation. Raises what the object's setters raise.
-void SetDeviceTypeNotificationDefaults(TDeviceTypes deviceType, TPropBase &notification, TEventNotificationRec &rec);
+void SetDeviceTypeNotificationDefaults(TDeviceTypes deviceType, TPropBase &notification,
+                                       TEventNotificationRec &rec);
 
 // These routings as the element writer of a new device takes them.
 TKAVDefaultRouting KAVEventNotificationRouting();

@@ -13,6 +13,7 @@
 
 #include <iterator>
 
+// clang-format off
 // Runs of members that detectors and modules share, in the same order in both.
 #define QELT_DEVICE_LABEL_MEMBERS                                                                      \
     XMLValue("TroubleCorrelation"), XMLValue("PreAlarmCorrelation"), XMLValue("Zone"), XMLValue("SecZone"), \
@@ -41,6 +42,7 @@
     XMLValue("HourlyRetries"), XMLValue("Coder1"), XMLValue("Coder2"), XMLValue("Coder3"),             \
     XMLValue("Coder4"),                                                                                \
     XMLGuarded("BytePool")    /* hex, two digits a byte */
+// clang-format on
 
 namespace IKAVPanel {
 
@@ -56,20 +58,20 @@ public:
         XMLValueOrZero("CorrelationIN2"),
         XMLValueOrZero("CorrelationOUT"),
         QELT_DEVICE_LABEL_MEMBERS,
-        XMLText("Sensitivity"),      // TKovaSensitivity less "sg"
+        XMLText("Sensitivity"), // TKovaSensitivity less "sg"
         XMLText("AltSensitivity"),
-        XMLText("PreAlarm"),         // TKovaPreAlarm less "pa"
+        XMLText("PreAlarm"), // TKovaPreAlarm less "pa"
         XMLText("AltPreAlarm"),
         XMLText("Verification"),
         XMLText("AltVerification"),
-        XMLText("BaseType"),         // TKovaBaseType
-        XMLDefault("FollowOption", "Follow_Head"),   // TKovaBaseFollowOption less "fo"
+        XMLText("BaseType"),                       // TKovaBaseType
+        XMLDefault("FollowOption", "Follow_Head"), // TKovaBaseFollowOption less "fo"
         XMLDefault("Latched", "No"),
         QELT_DEVICE_CATALOGUE_MEMBERS,
         QELT_DEVICE_STATE_MEMBERS,
-        XMLValue("Operation"),       // TDeviceTypes less "dt"
+        XMLValue("Operation"), // TDeviceTypes less "dt"
         XMLValue("AltOperation"),
-        XMLDefault("Follow_CO", "No"),   // carbon-monoxide models only
+        XMLDefault("Follow_CO", "No"), // carbon-monoxide models only
     };
     static constexpr const TXMLElementDef *Children[] = {&TXMLEventsType::Def};
     static const TXMLElementDef Def;
@@ -92,17 +94,10 @@ public:
     using TXMLNode::TXMLNode;
     // 69 attributes: the detector's without its sensor and base settings; the operation comes earlier.
     static constexpr TXMLMemberDef Members[] = {
-        XMLValue("Address"),
-        XMLValue("CorrelationIN1"),
-        XMLValue("CorrelationIN2"),
-        XMLValue("CorrelationOUT"),
-        QELT_DEVICE_LABEL_MEMBERS,
-        XMLText("Verification"),
-        XMLText("AltVerification"),
-        QELT_DEVICE_CATALOGUE_MEMBERS,
-        XMLValue("AltOperation"),
-        XMLValue("Operation"),
-        QELT_DEVICE_STATE_MEMBERS,
+        XMLValue("Address"),        XMLValue("CorrelationIN1"),    XMLValue("CorrelationIN2"),
+        XMLValue("CorrelationOUT"), QELT_DEVICE_LABEL_MEMBERS,     XMLText("Verification"),
+        XMLText("AltVerification"), QELT_DEVICE_CATALOGUE_MEMBERS, XMLValue("AltOperation"),
+        XMLValue("Operation"),      QELT_DEVICE_STATE_MEMBERS,
     };
     static constexpr const TXMLElementDef *Children[] = {&TXMLEventsType::Def};
     static const TXMLElementDef Def;

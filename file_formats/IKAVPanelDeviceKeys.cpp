@@ -15,6 +15,7 @@ bool IsFollowCOElement(const TKAVAttributeAccess &element)
     return KAVIsFollowCOModel(KAVStrToInt(element.Get("ModelID")));
 }
 
+// clang-format off
 // The rows both kinds share, in the order of the panel model's lookup table. The four addresses of a
 // device's placement read "0" when empty; an empty "Address" reads empty (it is no value read here).
 #define QELT_DEVICE_HEAD_KEYS                                                                          \
@@ -84,3 +85,4 @@ QELT_KAV_KEY_TABLE(Module, IKAVPanel::TXMLModuleType, {
     {"Alt_Input_3_Type", "AltInput3Type"},
     {"SecZone", "SecZone"},
 })
+// clang-format on

@@ -79,11 +79,23 @@ QString GetXMLModule(TXMLModuleType &module, const QString &name)
     return Read(KAVModuleKeys(), module, name);
 }
 
-int KAVFindDetector(TXMLDetectorsType &detectors, qint32 address) { return FindByAddress(detectors, address); }
-int KAVFindModule(TXMLModulesType &modules, qint32 address) { return FindByAddress(modules, address); }
+int KAVFindDetector(TXMLDetectorsType &detectors, qint32 address)
+{
+    return FindByAddress(detectors, address);
+}
+int KAVFindModule(TXMLModulesType &modules, qint32 address)
+{
+    return FindByAddress(modules, address);
+}
 
-bool KAVDeleteDetector(TXMLLoopType &loop, qint32 address) { return DeleteByAddress(*loop.Get_Detectors(), address); }
-bool KAVDeleteModule(TXMLLoopType &loop, qint32 address) { return DeleteByAddress(*loop.Get_Modules(), address); }
+bool KAVDeleteDetector(TXMLLoopType &loop, qint32 address)
+{
+    return DeleteByAddress(*loop.Get_Detectors(), address);
+}
+bool KAVDeleteModule(TXMLLoopType &loop, qint32 address)
+{
+    return DeleteByAddress(*loop.Get_Modules(), address);
+}
 
 qint32 KAVModuleModelAddressNumber(TXMLModuleType &module, const QString &tolcDBVersion)
 {

@@ -7,7 +7,9 @@
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplatesKAV.h"
 
-#include <QFile>
+#include "support/ScopedValue.h"
+#include "support/TestFiles.h"
+
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,12 +17,6 @@
 using namespace IKAVPanel;
 
 namespace {
-
-QByteArray ReadAll(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A smoke detector at address 7 of loop 1, as a catalogue default and AddDevice leave it.
 TKAVDeviceValues SmokeDetector()
@@ -100,17 +96,18 @@ const QByteArray KSmokeDetectorElement =
     R"(AltVerification="No" BaseType="Standard" Operation="Smoke" AltOperation="No" AltInputType="0" )"
     R"(AltInput3Type="0" AltPersonality="0" Latched="No" FollowOption="Follow_Head" UserKey="0" )"
     R"(UserKeyType="Devices" UserKeyFunction="0" Coder1="0" Coder2="0" Coder3="0" Coder4="0" BytePool=")"
-    + KPool + R"(">)"
-    R"(<Events>)"
-    R"(<Event Name="Active" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="111"/>)"
-    R"(<Event Name="Alarm Verify" LCD="Yes" Printer="Yes" Account="None" IPAccount="0" CID="118"/>)"
-    R"(<Event Name="Disable" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="570"/>)"
-    R"(<Event Name="Maintenance Alert" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="393"/>)"
-    R"(<Event Name="Pre Alarm" LCD="Yes" Printer="Yes" Account="None" IPAccount="0" CID="118"/>)"
-    R"(<Event Name="Test" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="614"/>)"
-    R"(<Event Name="Trouble" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="373"/>)"
-    R"(<Event Name="Active3" LCD="Yes" Printer="No" Account="None" IPAccount="0" CID="000"/>)"
-    R"(</Events></Detector>)";
+    + KPool
+    + R"(">)"
+      R"(<Events>)"
+      R"(<Event Name="Active" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="111"/>)"
+      R"(<Event Name="Alarm Verify" LCD="Yes" Printer="Yes" Account="None" IPAccount="0" CID="118"/>)"
+      R"(<Event Name="Disable" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="570"/>)"
+      R"(<Event Name="Maintenance Alert" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="393"/>)"
+      R"(<Event Name="Pre Alarm" LCD="Yes" Printer="Yes" Account="None" IPAccount="0" CID="118"/>)"
+      R"(<Event Name="Test" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="614"/>)"
+      R"(<Event Name="Trouble" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="373"/>)"
+      R"(<Event Name="Active3" LCD="Yes" Printer="No" Account="None" IPAccount="0" CID="000"/>)"
+      R"(</Events></Detector>)";
 
 const QByteArray KMonitorModuleElement =
     R"(<Module DevTypeListID="9" DependentAddress="0" NumberAddresses="1" PanelModelID="29" ModelID="29" )"
@@ -125,17 +122,19 @@ const QByteArray KMonitorModuleElement =
     R"(CorrelationOUT="1" TroubleCorrelation="0" PreAlarmCorrelation="0" Zone="1" SecZone="0" )"
     R"(MessageLine1="Loop 2 Device 003" MessageLine2="Lobby" Verification="No" AltVerification="Yes" )"
     R"(UserKey="0" UserKeyType="Devices" UserKeyFunction="0" Coder1="0" Coder2="0" Coder3="0" Coder4="0" )"
-    R"(BytePool=")" + KPool + R"(">)"
-    R"(<Events>)"
-    R"(<Event Name="Active" LCD="Yes" Printer="Yes" Account="None" IPAccount="0" CID="140"/>)"
-    R"(<Event Name="Alarm Verify" LCD="Yes" Printer="Yes" Account="None" IPAccount="0" CID="118"/>)"
-    R"(<Event Name="Disable" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="570"/>)"
-    R"(<Event Name="Maintenance Alert" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="393"/>)"
-    R"(<Event Name="Pre Alarm" LCD="Yes" Printer="Yes" Account="None" IPAccount="0" CID="118"/>)"
-    R"(<Event Name="Test" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="614"/>)"
-    R"(<Event Name="Trouble" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="373"/>)"
-    R"(<Event Name="Active3" LCD="Yes" Printer="No" Account="None" IPAccount="0" CID="000"/>)"
-    R"(</Events></Module>)";
+    R"(BytePool=")"
+    + KPool
+    + R"(">)"
+      R"(<Events>)"
+      R"(<Event Name="Active" LCD="Yes" Printer="Yes" Account="None" IPAccount="0" CID="140"/>)"
+      R"(<Event Name="Alarm Verify" LCD="Yes" Printer="Yes" Account="None" IPAccount="0" CID="118"/>)"
+      R"(<Event Name="Disable" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="570"/>)"
+      R"(<Event Name="Maintenance Alert" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="393"/>)"
+      R"(<Event Name="Pre Alarm" LCD="Yes" Printer="Yes" Account="None" IPAccount="0" CID="118"/>)"
+      R"(<Event Name="Test" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="614"/>)"
+      R"(<Event Name="Trouble" LCD="Yes" Printer="Yes" Account="Account_1" IPAccount="255" CID="373"/>)"
+      R"(<Event Name="Active3" LCD="Yes" Printer="No" Account="None" IPAccount="0" CID="000"/>)"
+      R"(</Events></Module>)";
 
 // A new panel on disk, loaded; Saved() writes it and returns the file's bytes.
 class NewPanelFile : public ::testing::Test
@@ -146,12 +145,10 @@ protected:
         ASSERT_TRUE(fDir.isValid());
         fFile = fDir.filePath("Lobby.XML");
         const QString text = BuildNewKAVPanelXML("Lobby", "QYXE", QDateTime(QDate(2026, 1, 5), QTime(9, 0)),
-                                                 {"8695", "7581", "5986"},
-                                                 [](const QString &p) { return QStringLiteral("ENC(") + p + ")"; });
-        QFile f(fFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(text.toLatin1()), text.size());
-        f.close();
+                                                 {"8695", "7581", "5986"}, [](const QString &p) {
+                                                     return QStringLiteral("ENC(") + p + ")";
+                                                 });
+        ASSERT_NO_FATAL_FAILURE(qelttest::WriteWholeFile(fFile, text.toLatin1()));
         fRoot = LoadKAVPanel(fFile);
         fOriginal = Saved();
     }
@@ -159,7 +156,7 @@ protected:
     {
         QString error;
         EXPECT_TRUE(fRoot->OwnerDocument().Save(error)) << error.toStdString();
-        return ReadAll(fFile);
+        return qelttest::ReadWholeFile(fFile);
     }
     // The original file with the n-th (from 0) "<tag/>" holding element.
     QByteArray OriginalWith(const QByteArray &tag, int n, const QByteArray &element) const
@@ -187,7 +184,8 @@ std::string FirstDifference(const QByteArray &a, const QByteArray &b)
         ++i;
     if (i == a.size() && i == b.size())
         return "";
-    return "at " + std::to_string(i) + ": \"" + a.mid(i, 60).toStdString() + "\" / \"" + b.mid(i, 60).toStdString() + "\"";
+    return "at " + std::to_string(i) + ": \"" + a.mid(i, 60).toStdString() + "\" / \"" + b.mid(i, 60).toStdString()
+           + "\"";
 }
 
 } // namespace
@@ -201,7 +199,7 @@ TEST_F(NewPanelFile, NewDetectorAndModuleElementsMatchTheTextByteForByte)
     ASSERT_TRUE(detector);
     EXPECT_EQ(FirstDifference(Saved(), OriginalWith("Detectors", 0, KSmokeDetectorElement)), "");
 
-    SetUp();   // a fresh panel for the module
+    SetUp(); // a fresh panel for the module
     IXMLModule module;
     ASSERT_TRUE(KAVAddModuleElement(*fRoot, 2, MonitorModule(), KAVEventNotificationRouting(), module, error))
         << error.toStdString();
@@ -235,16 +233,31 @@ TEST_F(NewPanelFile, CarbonMonoxideDetectorsGetFollowCOAndTheirActivationRows)
         TKAVEventRow Active, Active3;
     };
     const Case cases[] = {
-        {81, dtCO_Supv_Latching, false,
-         {"Active", "Yes", "Yes", "Account_1", "255", "200"}, {"Active3", "Yes", "Yes", "Account_1", "255", "200"}},
-        {82, dtSmokeHeat_CO_Alarm, true,
-         {"Active", "Yes", "Yes", "Account_1", "255", "111"}, {"Active3", "Yes", "Yes", "Account_1", "255", "200"}},
-        {80, dtHeat_Supv_Smoke_Latching, true,
-         {"Active", "Yes", "Yes", "Account_1", "255", "114"}, {"Active3", "Yes", "Yes", "Account_1", "255", "200"}},
-        {88, dtCO_Monitor_Latching, true,   // a monitor: no account for Active; Active3 switched off
-         {"Active", "Yes", "Yes", "None", "0", "140"}, {"Active3", "Yes", "No", "None", "0", "000"}},
-        {81, dtRemote_Reset, false,
-         {"Active", "No", "No", "None", "0", "305"}, {"Active3", "Yes", "No", "None", "0", "000"}},
+        {81,
+         dtCO_Supv_Latching,
+         false,
+         {"Active", "Yes", "Yes", "Account_1", "255", "200"},
+         {"Active3", "Yes", "Yes", "Account_1", "255", "200"}},
+        {82,
+         dtSmokeHeat_CO_Alarm,
+         true,
+         {"Active", "Yes", "Yes", "Account_1", "255", "111"},
+         {"Active3", "Yes", "Yes", "Account_1", "255", "200"}},
+        {80,
+         dtHeat_Supv_Smoke_Latching,
+         true,
+         {"Active", "Yes", "Yes", "Account_1", "255", "114"},
+         {"Active3", "Yes", "Yes", "Account_1", "255", "200"}},
+        {88,
+         dtCO_Monitor_Latching,
+         true, // a monitor: no account for Active; Active3 switched off
+         {"Active", "Yes", "Yes", "None", "0", "140"},
+         {"Active3", "Yes", "No", "None", "0", "000"}},
+        {81,
+         dtRemote_Reset,
+         false,
+         {"Active", "No", "No", "None", "0", "305"},
+         {"Active3", "Yes", "No", "None", "0", "000"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ModelID);
@@ -293,9 +306,9 @@ TEST_F(NewPanelFile, AFailedAddLeavesTheDocumentAsItWas)
         const char *Error;
     };
     TKAVDeviceValues badModel = SmokeDetector();
-    badModel.Model = TDeviceModel(200);   // fails half-way, at the 41st value
+    badModel.Model = TDeviceModel(200); // fails half-way, at the 41st value
     TKAVDeviceValues badOperation = MonitorModule();
-    badOperation.Operation = TDeviceTypes(250);   // fails at the 19th
+    badOperation.Operation = TDeviceTypes(250); // fails at the 19th
     const Case cases[] = {
         {"loop beyond the list", 5, SmokeDetector(), false, "List index out of bounds (4)"},
         {"loop 0", 0, MonitorModule(), true, "List index out of bounds (-1)"},
@@ -372,8 +385,8 @@ TEST(KAVLoadDevices, LoopsAreBuiltAlternatingAndALaterAddressDisplacesTheEarlier
         EXPECT_EQ(one[i].Address, addresses[i]) << i;
     EXPECT_TRUE(one[0].Detector && !one[0].Module);
     EXPECT_TRUE(one[1].Module && !one[1].Detector);
-    EXPECT_EQ(one[2].Model, KOVA_VQ12);   // model names in any letter case
-    EXPECT_EQ(one[1].ModelAddressNumber, 2);   // 11 - 10 + 1
+    EXPECT_EQ(one[2].Model, KOVA_VQ12);      // model names in any letter case
+    EXPECT_EQ(one[1].ModelAddressNumber, 2); // 11 - 10 + 1
     EXPECT_TRUE(loops[0].Dropped.empty());
 
     // Loop 2: the module at 5 comes after the detector at 5 and displaces it.
@@ -381,7 +394,7 @@ TEST(KAVLoadDevices, LoopsAreBuiltAlternatingAndALaterAddressDisplacesTheEarlier
     ASSERT_EQ(two.Devices.size(), 2u);
     EXPECT_TRUE(two.Devices[0].Module);
     EXPECT_EQ(two.Devices[0].Address, 5);
-    EXPECT_EQ(two.Devices[0].ModelAddressNumber, 2);   // two addresses, starting at its parent
+    EXPECT_EQ(two.Devices[0].ModelAddressNumber, 2); // two addresses, starting at its parent
     EXPECT_EQ(two.Devices[1].Address, 6);
     ASSERT_EQ(two.Dropped.size(), 1u);
     EXPECT_EQ(KAVDroppedDeviceText(two.Dropped[0]),
@@ -405,7 +418,8 @@ TEST(KAVLoadDevices, BadElementsFailTheOpeningWithTheDocumentUnchanged)
         {R"(Model="kova_vq12")", R"(Model="KOVA_VQ99")", R"("KOVA_VQ99" is not a value of TDeviceModel)"},
         {R"(Address="3")", R"(Address="three")", "'three' is not a valid integer value"},
         {R"(Address="6")", R"(Address="")", "Could not convert variant of type (Null) into type (String)"},
-        {R"(StartAddress="10")", R"(StartAddress="")", "Could not convert variant of type (Null) into type (String)"},
+        {R"(StartAddress="10")", R"(StartAddress="")",
+         "Could not convert variant of type (Null) into type (String)"},
         // Counted loops are read: loop 3's model now fails.
         {R"(NumberOfLoop="2")", R"(NumberOfLoop="3")", R"("NoSuchModel" is not a value of TDeviceModel)"},
         {R"(NumberOfLoop="2")", R"(NumberOfLoop="4")", "List index out of bounds (3)", R"("NoSuchModel")",
@@ -431,25 +445,26 @@ TEST(KAVLoadDevices, BadElementsFailTheOpeningWithTheDocumentUnchanged)
     }
     // At another data version a module's placement is not read at all.
     QByteArray text(KOpenFixture);
-    text.replace(R"(TOLCDBVersion="10")", R"(TOLCDBVersion="9")").replace(R"(StartAddress="10")", R"(StartAddress="")");
+    text.replace(R"(TOLCDBVersion="10")", R"(TOLCDBVersion="9")")
+        .replace(R"(StartAddress="10")", R"(StartAddress="")");
     const auto loops = KAVLoadDevices(*OpenFixture(text));
     EXPECT_EQ(loops[0].Devices[1].ModelAddressNumber, 1);
 }
 
 TEST(KAVReadDayNumber, DotAndCommaInEveryLocale)
 {
-    const QLocale saved;
     for (const char *locale : {"en_US", "de_DE", "fr_FR"}) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        const qelttest::TScopedDefaultLocale scoped{QLocale(QString::fromLatin1(locale))};
         struct Case
         {
             const char *Text;
             bool Ok;
             double Value;
         };
-        const Case cases[] = {{"45000.5", true, 45000.5}, {"45000,5", true, 45000.5}, {"0", true, 0},
-                              {"-1.25", true, -1.25},     {"1,234.5", false, 0},      {"1.234,5", false, 0},
-                              {"", false, 0},             {"abc", false, 0},          {"inf", false, 0}};
+        const Case cases[] = {
+            {"45000.5", true, 45000.5}, {"45000,5", true, 45000.5}, {"0", true, 0}, {"-1.25", true, -1.25},
+            {"1,234.5", false, 0},      {"1.234,5", false, 0},      {"", false, 0}, {"abc", false, 0},
+            {"inf", false, 0}};
         for (const Case &c : cases) {
             double v = -99;
             EXPECT_EQ(KAVReadDayNumber(c.Text, v), c.Ok) << locale << " " << c.Text;
@@ -458,5 +473,4 @@ TEST(KAVReadDayNumber, DotAndCommaInEveryLocale)
             }
         }
     }
-    QLocale::setDefault(saved);
 }

@@ -32,8 +32,8 @@ std::string Rec(const TEventNotificationRec &r)
 TEST(EventNotification, KindTable)
 {
     const char *expected[] = {
-        "Account_1|255|Yes|Yes|110|10|E0", "None|0|Yes|Yes|118|40|E0",      "Account_1|255|Yes|Yes|570|80|90",
-        "Account_1|255|Yes|Yes|393|70|70", "None|0|Yes|Yes|140|50|E0",      "None|0|Yes|Yes|118|40|E0",
+        "Account_1|255|Yes|Yes|110|10|E0", "None|0|Yes|Yes|118|40|E0",        "Account_1|255|Yes|Yes|570|80|90",
+        "Account_1|255|Yes|Yes|393|70|70", "None|0|Yes|Yes|140|50|E0",        "None|0|Yes|Yes|118|40|E0",
         "Account_1|255|Yes|Yes|200|30|E0", "Account_1|255|Yes|Yes|614|00|00", "Account_1|255|Yes|Yes|373|70|F0",
         "None|0|Yes|Yes|200|00|00",
     };
@@ -56,7 +56,7 @@ TEST(EventNotification, DeviceTypeTableSpotChecked)
         {dtZone_Alarm, "Account_1|255|Yes|Yes|110|10|E0"},
         {dtPanel_Event_Alarm, "Account_1|255|Yes|Yes|110|10|E0"},
         {dtSmoke_Verified, "Account_1|255|Yes|Yes|111|10|E0"},
-        {dtSmoke_CO_Supv_Non_Latching, "Account_1|255|Yes|Yes|111|10|E0"},   // 119
+        {dtSmoke_CO_Supv_Non_Latching, "Account_1|255|Yes|Yes|111|10|E0"}, // 119
         {dtSmoke_Verified_COMonitorNonLatch, "Account_1|255|Yes|Yes|111|10|E0"},
         {dtWaterFlow_NoDelay_ClsA, "Account_1|255|Yes|Yes|113|10|E0"},
         {dtHeat_Supv_Smoke_Non_Latching, "Account_1|255|Yes|Yes|114|10|E0"},
@@ -65,7 +65,7 @@ TEST(EventNotification, DeviceTypeTableSpotChecked)
         {dtDuct_Alarm, "Account_1|255|Yes|Yes|116|10|E0"},
         {dtCO_Alarm, "Account_1|255|Yes|Yes|162|10|E0"},
         {dtCO_Supv_Latching, "Account_1|255|Yes|Yes|200|30|E0"},
-        {dtSmokeSupvNonLatch_COMonitorNonLatch, "Account_1|255|Yes|Yes|200|30|E0"},   // 141
+        {dtSmokeSupvNonLatch_COMonitorNonLatch, "Account_1|255|Yes|Yes|200|30|E0"}, // 141
         {dtRelay_Non_Silence_NC_Latched, "None|0|Yes|Yes|140|50|E0"},
         {dtCO_Monitor_Non_Latching, "None|0|Yes|Yes|140|50|E0"},
         {dtRemote_Reset, "None|0|No|No|305|50|E0"},
@@ -75,8 +75,8 @@ TEST(EventNotification, DeviceTypeTableSpotChecked)
         {dtNone, "Account_1|255|Yes|Yes|373|70|F0"},
         {dtPrinter_Supervised, "Account_1|255|Yes|Yes|373|70|F0"},
         {dtAnnunciator_DZN_2_LED_24X, "Account_1|255|Yes|Yes|373|70|F0"},
-        {dtRelay_Non_Silenceable_Latched, "Account_1|255|Yes|Yes|373|70|F0"},   // 85
-        {dtOutput_Future_Use14, "Account_1|255|Yes|Yes|373|70|F0"},             // 101
+        {dtRelay_Non_Silenceable_Latched, "Account_1|255|Yes|Yes|373|70|F0"}, // 85
+        {dtOutput_Future_Use14, "Account_1|255|Yes|Yes|373|70|F0"},           // 101
         {147, "Account_1|255|Yes|Yes|373|70|F0"},
         {255, "Account_1|255|Yes|Yes|373|70|F0"},
     };
@@ -98,29 +98,28 @@ TEST(EventNotification, Active3DefaultsAppliedToANotification)
     struct Case
     {
         int Type;
-        const char *Sets;     // name=value of every set, in order
-        const char *Record;   // the record handed back
+        const char *Sets;   // name=value of every set, in order
+        const char *Record; // the record handed back
     };
     const Case cases[] = {
         {dtHeat_Smoke_Alarm,
          "Printer=Yes Telco_Account=atAccount_1 CID=111 Telco_Account=atAccount_1 LCD=Yes IP_Account=1,2,3,4,5,6,7,8",
          "Account_1|255|Yes|Yes|111|10|E0"},
-        {dtSmokeSupvLatch_COAlarm,   // 132: a CO alarm, LCD as it was
+        {dtSmokeSupvLatch_COAlarm, // 132: a CO alarm, LCD as it was
          "Printer=Yes Telco_Account=atAccount_1 CID=162 Telco_Account=atAccount_1 IP_Account=1,2,3,4,5,6,7,8",
          "Account_1|255|Yes|Yes|162|30|E0"},
-        {dtSmokeHeat_CO_Monitor_Latching,   // 111
+        {dtSmokeHeat_CO_Monitor_Latching, // 111
          "Printer=Yes Telco_Account=atAccount_1 CID=140 Telco_Account=atNone IP_Account=None",
          "Account_1|0|Yes|Yes|140|10|E0"},
         {dtCO_Supv_Latching,
          "Printer=Yes Telco_Account=atAccount_1 CID=200 Telco_Account=atAccount_1 LCD=Yes IP_Account=1,2,3,4,5,6,7,8",
          "Account_1|255|Yes|Yes|200|30|E0"},
-        {dtWaterFlow_NoDelay,   // inside 102-146 but no second activation
+        {dtWaterFlow_NoDelay, // inside 102-146 but no second activation
          "Printer=Yes Telco_Account=atAccount_1 CID=000 Telco_Account=atNone IP_Account=None Printer=No",
          "Account_1|255|Yes|Yes|0|10|E0"},
-        {dtSmoke,
-         "Printer=Yes Telco_Account=atAccount_1 CID=000 Telco_Account=atNone IP_Account=None Printer=No",
+        {dtSmoke, "Printer=Yes Telco_Account=atAccount_1 CID=000 Telco_Account=atNone IP_Account=None Printer=No",
          "Account_1|255|Yes|Yes|0|10|E0"},
-        {200,   // beyond the types: a trouble, and no second activation
+        {200, // beyond the types: a trouble, and no second activation
          "Printer=Yes Telco_Account=atAccount_1 CID=000 Telco_Account=atNone IP_Account=None Printer=No",
          "Account_1|255|Yes|Yes|0|70|F0"},
     };

@@ -87,7 +87,7 @@ TEST_F(IKAVPanelDeviceTest, LoopReachesItsDetectorsAndModulesWithTheirReadForms)
     EXPECT_EQ(fModule->GetByName("BytePool"), "");
     EXPECT_EQ(Attr(*fModule, "BytePool"), "");
     EXPECT_EQ(Message([&] { fDetector->GetByName("TroubleCorrelation"); }), KConversion);
-    EXPECT_EQ(fDetector->GetByName("Group"), "9");   // kept as found
+    EXPECT_EQ(fDetector->GetByName("Group"), "9"); // kept as found
     EXPECT_EQ(fDetector->Get_Events()->Count(), 0);
 }
 
@@ -98,23 +98,25 @@ TEST_F(IKAVPanelDeviceTest, StorageNamesStoreIntoTheirAttributes)
         bool Detector;
         const char *Name, *Value;
         bool Done;
-        const char *Attribute, *Stored;   // the attribute after the store ("<none>": never written)
+        const char *Attribute, *Stored; // the attribute after the store ("<none>": never written)
     };
     const Case cases[] = {
         {true, "Sensitivity", "sgLess", true, "Sensitivity", "Less"},
         {true, "Alt_Pre_Alarm", "pa70", true, "AltPreAlarm", "70"},
         {true, "Follow_Option", "foFollow_Riser", true, "FollowOption", "Follow_Riser"},
-        {true, "Device_Type", "dtRelay_Non_Silenceable_Latched", true, "DeviceType", "Relay_Non_Silenceable_Latched"},
+        {true, "Device_Type", "dtRelay_Non_Silenceable_Latched", true, "DeviceType",
+         "Relay_Non_Silenceable_Latched"},
         {true, "Operation", "dtSmoke_Heat", true, "Operation", "Smoke_Heat"},
         {true, "Base", "Sounder", true, "BaseType", "Sounder"},
         {true, "Level", "4", true, "level", "4"},
         {true, "Is_output", "True", true, "IsOutput", "True"},
-        {true, "Eol_Anchor", "Yes", false, "EOLAnchor", "<none>"},   // the storage name is EOL_Anchor
+        {true, "Eol_Anchor", "Yes", false, "EOLAnchor", "<none>"}, // the storage name is EOL_Anchor
         {true, "is_output", "True", false, "is_output", "<none>"},
         {true, "Group", "3", false, "Group", "9"},
-        {true, "Follow_CO", "No", true, "Follow_CO", "Yes"},   // model 81: nothing written, still done
+        {true, "Follow_CO", "No", true, "Follow_CO", "Yes"}, // model 81: nothing written, still done
         {true, "Model", "KOVA_VQ13", true, "Model", "KOVA_VQ13"},
-        {false, "Device_Type", "dtRelay_Non_Silenceable_Latched", true, "DeviceType", "Relay_Non_Silenceable_Latched"},
+        {false, "Device_Type", "dtRelay_Non_Silenceable_Latched", true, "DeviceType",
+         "Relay_Non_Silenceable_Latched"},
         {false, "Sensitivity", "sgLess", false, "Sensitivity", "<none>"},
         {false, "Follow_CO", "Yes", false, "Follow_CO", "<none>"},
         {false, "Latched", "Yes", false, "Latched", "<none>"},
@@ -124,7 +126,8 @@ TEST_F(IKAVPanelDeviceTest, StorageNamesStoreIntoTheirAttributes)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.Detector ? "detector " : "module ") + c.Name);
         TXMLNode &element = c.Detector ? static_cast<TXMLNode &>(*fDetector) : *fModule;
-        const bool done = c.Detector ? SetXMLDetector(*fDetector, c.Name, c.Value) : SetXMLModule(*fModule, c.Name, c.Value);
+        const bool done =
+            c.Detector ? SetXMLDetector(*fDetector, c.Name, c.Value) : SetXMLModule(*fModule, c.Name, c.Value);
         EXPECT_EQ(done, c.Done);
         EXPECT_EQ(Attr(element, c.Attribute), c.Stored);
     }
@@ -143,26 +146,26 @@ TEST_F(IKAVPanelDeviceTest, StorageNamesReadBackWithTheirRules)
     };
     const Case cases[] = {
         {true, "Sensitivity", "sgNormal"},
-        {true, "Follow_Option", "foFollow_Head"},      // missing: the default, with its prefix
+        {true, "Follow_Option", "foFollow_Head"}, // missing: the default, with its prefix
         {true, "Latched", "No"},
-        {true, "Operation", "dtSmoke"},                // the device type, not the stored operation
+        {true, "Operation", "dtSmoke"}, // the device type, not the stored operation
         {true, "Device_Type", "dtSmoke"},
         {true, "Correlation_IN1", "1F"},
         {true, "Correlation_IN2", "0"},
-        {true, "Short_Address", "-131"},               // negative: marked for replacement
-        {true, "Parent_Address", "0"},                 // empty reads "0"
-        {true, "Child_Address", "0"},                  // missing too
+        {true, "Short_Address", "-131"}, // negative: marked for replacement
+        {true, "Parent_Address", "0"},   // empty reads "0"
+        {true, "Child_Address", "0"},    // missing too
         {true, "Start_Address", "12"},
         {true, "Level", "3"},
         {true, "Base", "Relay"},
-        {true, "IsInput", "true"},                     // as stored: the device reads any letter case
+        {true, "IsInput", "true"}, // as stored: the device reads any letter case
         {true, "CoLifeTime", "7"},
-        {true, "Follow_CO", ""},                       // model 81 has none
+        {true, "Follow_CO", ""}, // model 81 has none
         {true, "Group", ""},
         {true, "Is_Output", ""},
         {false, "Device_Type", "dtMonitor"},
         {false, "Operation", "dtMonitor"},
-        {false, "CoLifeTime", ""},                     // a module reads it empty
+        {false, "CoLifeTime", ""}, // a module reads it empty
         {false, "Sensitivity", ""},
         {false, "Follow_CO", ""},
         {false, "Byte_Pool", ""},
@@ -172,7 +175,7 @@ TEST_F(IKAVPanelDeviceTest, StorageNamesReadBackWithTheirRules)
         EXPECT_EQ(c.Detector ? GetXMLDetector(*fDetector, c.Name) : GetXMLModule(*fModule, c.Name), c.Read);
     }
     EXPECT_EQ(GetXMLDetector(*fCODetector, "Follow_CO"), "No");
-    EXPECT_EQ(Attr(*fCODetector, "Follow_CO"), "No");   // read with its default, which is now stored
+    EXPECT_EQ(Attr(*fCODetector, "Follow_CO"), "No"); // read with its default, which is now stored
     // An empty Address reads empty; an empty value read elsewhere fails.
     fDetector->SetByName("Address", "");
     EXPECT_EQ(GetXMLDetector(*fDetector, "Device_Address"), "");
@@ -203,7 +206,7 @@ TEST_F(IKAVPanelDeviceTest, FindAndDeleteTakeTheFirstElementOfTheAddress)
 
     ASSERT_TRUE(KAVDeleteDetector(*fLoop, 12));
     ASSERT_EQ(detectors->Count(), 2);
-    EXPECT_EQ(detectors->Detector(0)->GetByName("ModelID"), "80");   // the second one stays
+    EXPECT_EQ(detectors->Detector(0)->GetByName("ModelID"), "80"); // the second one stays
     // The search reaches the element whose Address is not a number: the integer error.
     EXPECT_EQ(Message([&] { KAVFindDetector(*detectors, 99); }), "'x1' is not a valid integer value");
     EXPECT_EQ(detectors->Count(), 2);
@@ -217,11 +220,9 @@ TEST_F(IKAVPanelDeviceTest, ModuleModelAddressNumberFromItsPlacement)
         int Expected;
     };
     const Case cases[] = {
-        {"10", "2", "20", "21", "20", 2},   // the first of its two addresses
-        {"10", "2", "20", "21", "0", 1},
-        {"9", "2", "20", "21", "20", 1},    // older data: always 1
-        {"10", "1", "10", "12", "0", 3},
-        {"10", "1", "12", "12", "0", 1},
+        {"10", "2", "20", "21", "20", 2},                                  // the first of its two addresses
+        {"10", "2", "20", "21", "0", 1},  {"9", "2", "20", "21", "20", 1}, // older data: always 1
+        {"10", "1", "10", "12", "0", 3},  {"10", "1", "12", "12", "0", 1},
     };
     for (const Case &c : cases) {
         fModule->SetByName("NumberAddresses", c.Number);
@@ -239,5 +240,6 @@ TEST_F(IKAVPanelDeviceTest, ModuleModelAddressNumberFromItsPlacement)
     // A hostile placement gives an error, not an overflow.
     fModule->SetByName("StartAddress", "-2147483648");
     fModule->SetByName("Address", "2147483647");
-    EXPECT_EQ(Message([&] { KAVModuleModelAddressNumber(*fModule, "10"); }), "'4294967296' is not a valid integer value");
+    EXPECT_EQ(Message([&] { KAVModuleModelAddressNumber(*fModule, "10"); }),
+              "'4294967296' is not a valid integer value");
 }
