@@ -48,7 +48,8 @@ constinit const TXMLElementDef TXMLDetectorType::Def = XMLElement<TXMLDetectorTy
 constinit const TXMLElementDef TXMLDetectorsType::Def =
     XMLList<TXMLDetectorsType, TXMLDetectorType>("Detectors", "Detector");
 constinit const TXMLElementDef TXMLModuleType::Def = XMLElement<TXMLModuleType>("Module");
-constinit const TXMLElementDef TXMLModulesType::Def = XMLList<TXMLModulesType, TXMLModuleType>("Modules", "Module");
+constinit const TXMLElementDef TXMLModulesType::Def =
+    XMLList<TXMLModulesType, TXMLModuleType>("Modules", "Module");
 constinit const TXMLElementDef TXMLLoopType::Def = XMLElement<TXMLLoopType>("Loop");
 constinit const TXMLElementDef TXMLLoopsType::Def = XMLList<TXMLLoopsType, TXMLLoopType>("Loops", "Loop");
 constinit const TXMLElementDef TXMLDevicesType::Def = XMLElement<TXMLDevicesType>("Devices");
