@@ -165,6 +165,8 @@ QString TXMLNode::ReadValue(const TXMLMemberDef &m, TXMLKind as)
         if (as != TXMLKind::Integer)
             return QString();
         break;
+    case TXMLRead::OrZero:
+        return QStringLiteral("0");
     case TXMLRead::Default:
         if (m.Default) {
             RawWrite(m, m.Default);
@@ -196,6 +198,12 @@ qint32 TXMLNode::GetInt(int member)
     if (!ParseInt32(text.toLatin1().constData(), value))
         throw EQeltError(XMLMsg::CouldNotConvert(XMLMsg::TypeString, XMLMsg::TypeInteger));
     return value;
+}
+
+QString TXMLNode::GetText(int member)
+{
+    const TXMLMemberDef &m = Member(member);
+    return FromDom(RawRead(m), m.Kind);
 }
 
 void TXMLNode::Set(int member, const QString &value)
