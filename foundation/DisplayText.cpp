@@ -392,6 +392,12 @@ constexpr const char *kDisplayTexts[] = {
     "Listening...", "Transferring: %s", "The file \"%s\" cannot be found at the specified location.",
     "Unexpected error!", "Transfer completed successfully", "Transfer failed!!",
     "A file transfer is in progress.  Are you sure that you want to exit?",
+    // Conventional event history: the event's state and the event names of both series' tables.
+    "Activation", "Restoration", "Internal Comm Trouble", "CMS Test Abnormal", "Annunciator Trouble",
+    "Battery Bad", "AC Failure", "Charger Trouble", "Aux Power Trouble", "Alarm ON / Drill", "Reset Mode",
+    "Signal Silenced", "Trouble Silenced", "Phone Line 1 Trouble", "Phone Line 2 Trouble", "Dialer Disabled",
+    "CMS Test Normal", "DZW Disable", "WaterFlow", "Trouble (NAC)", "Peripheral Disabled", "Zone Disabled",
+    "Zone Disable", "NAC Trouble", "NAC Disabled",
 };
 
 } // namespace
