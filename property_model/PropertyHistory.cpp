@@ -27,13 +27,6 @@ bool IsInteger(int aMember)
     return TXMLEventHistoryType::Members[aMember].Kind == TXMLKind::Integer;
 }
 
-// Whether the record is the mark a download left. Looks without creating a missing "Code", so the
-// search leaves the records that stay as they were.
-bool IsDownloadMark(TXMLEventHistoryType &aRecord)
-{
-    return aRecord.HasAttribute("Code") && aRecord.Get_Code() == TPropHistory::kDownloadedCode;
-}
-
 } // namespace
 
 TPropHistory::TPropHistory(const TKAVFiles &aFiles, QObject *aOwner) : TPropBase(aOwner), fFiles(aFiles) {}
@@ -77,13 +70,9 @@ void TPropHistory::Trim(IHistory::TXMLEventHistoriesType &aDoc)
         return;
     // With a download mark, everything from the end back to the last mark goes. Without one only the
     // oldest records go: emptying the whole history there would lose every past alarm at once.
-    int keep = kMaxHistoryRecords;
-    for (int i = n - 1; i >= 0; --i) {
-        if (IsDownloadMark(*aDoc.EventHistory(i))) {
-            keep = i;
-            break;
-        }
-    }
+    // The search creates no missing "Code", so the records that stay are left as they were.
+    const int mark = aDoc.LastIndexOf("Code", kDownloadedCode);
+    const int keep = mark >= 0 ? mark : kMaxHistoryRecords;
     for (int i = n - 1; i >= keep; --i)
         aDoc.Delete(i);
 }
