@@ -5,11 +5,10 @@
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyComponent.h"
+#include "support/TestProjectFolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -21,12 +20,8 @@ class StatusFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fDir.isValid());
-        fFolder = fDir.path() + "/Projects/Alpha/01_00_00/";
-        ASSERT_TRUE(QDir().mkpath(fFolder));
-        fFiles = std::make_unique<TKAVFiles>(fDir.path());
-        fFiles->SetProjectFolderSource([this] { return fFolder; });
-        fFile = fFiles->GetStatusFileName("P1");
+        ASSERT_TRUE(fProject.IsValid());
+        fFile = fFiles.GetStatusFileName("P1");
     }
 
     // Writes the file (the built-in document when aXML is empty) and binds it.
@@ -51,10 +46,9 @@ protected:
         return all;
     }
 
-    QTemporaryDir fDir;
-    QString fFolder;
+    TTestProjectFolder fProject;
+    TKAVFiles &fFiles = fProject.Files();
     QString fFile;
-    std::unique_ptr<TKAVFiles> fFiles;
     TStatus fStatus;
 };
 
@@ -210,7 +204,7 @@ TEST_F(StatusFixture, AnUnreadableFileLeavesTheBindingAndTheFile)
 {
     Bind();
     fStatus.System()->SetDrill("Yes");
-    const QString other = fFiles->GetStatusFileName("P2");
+    const QString other = fFiles.GetStatusFileName("P2");
     for (const QString &bad : {QStringLiteral("<Status><StatusPanel></Status>"), QStringLiteral("<History/>")}) {
         ASSERT_TRUE(WriteTextFile(other, bad));
         EXPECT_THROW(fStatus.SetXMLStatus(LoadStatus(other)), EQeltError);

@@ -5,10 +5,9 @@
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyHistory.h"
+#include "support/TestProjectFolder.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -21,11 +20,8 @@ class HistoryFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fDir.isValid());
-        fFolder = fDir.path() + "/Projects/Alpha/01_00_00/";
-        ASSERT_TRUE(QDir().mkpath(fFolder));
-        fFiles = std::make_unique<TKAVFiles>(fDir.path());
-        fFiles->SetProjectFolderSource([this] { return fFolder; });
+        ASSERT_TRUE(fProject.IsValid());
+        fFolder = fProject.Folder();
         fFile = fFolder + "P1.HST";
     }
 
@@ -61,10 +57,10 @@ protected:
         return ids;
     }
 
-    QTemporaryDir fDir;
+    TTestProjectFolder fProject;
+    TKAVFiles &fFiles = fProject.Files();
     QString fFolder;
     QString fFile;
-    std::unique_ptr<TKAVFiles> fFiles;
 };
 
 THistoryRecord Record(int aID, int aEvent = 12)
@@ -76,7 +72,7 @@ THistoryRecord Record(int aID, int aEvent = 12)
 
 TEST_F(HistoryFixture, MissingFileIsCreatedFromTheBuiltInDocument)
 {
-    TPropHistory history(*fFiles);
+    TPropHistory history(fFiles);
     history.SetPanelName("P1");
     EXPECT_EQ(history.GetPanelName(), "P1");
     EXPECT_EQ(Read(fFile), GetEmptyEventHistoriesXML().toLatin1());
@@ -86,7 +82,7 @@ TEST_F(HistoryFixture, MissingFileIsCreatedFromTheBuiltInDocument)
 TEST_F(HistoryFixture, EachReadStandsAboveTheEarlierOnesInTheOrderReceived)
 {
     auto read = [this](std::initializer_list<int> ids) {
-        TPropHistory history(*fFiles);
+        TPropHistory history(fFiles);
         history.SetPanelName("P1");
         int k = 0;
         for (int id : ids)
@@ -103,7 +99,7 @@ TEST_F(HistoryFixture, EachReadStandsAboveTheEarlierOnesInTheOrderReceived)
     EXPECT_TRUE(onDisk.contains("<EventHistory Date=\"12/31/2024\" Time=\"07:05\" State=\"Activation\" Code=\"Drill\" "
                                 "ID=\"21\" Success=\"Both\" Delivery=\"Account 1\"/>"))
         << onDisk.constData();
-    TPropHistory reread(*fFiles);
+    TPropHistory reread(fFiles);
     reread.SetPanelName("P1");
     const THistoryRecord e = Record(11);
     const std::pair<const char *, QString> fields[] = {{"Date", e.Date},       {"Time", e.Time},
@@ -119,7 +115,7 @@ TEST_F(HistoryFixture, EachReadStandsAboveTheEarlierOnesInTheOrderReceived)
 
 TEST_F(HistoryFixture, AnUnnamedEventGetsNoCode)
 {
-    TPropHistory history(*fFiles);
+    TPropHistory history(fFiles);
     history.SetPanelName("P1");
     history.StoreHistoryRecord(1, Record(7, 31));
     ASSERT_TRUE(history.SaveHistory());
@@ -145,7 +141,7 @@ TEST_F(HistoryFixture, TrimPastTwoThousandRecords)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         WriteRecords(c.records, c.mark);
-        TPropHistory history(*fFiles);
+        TPropHistory history(fFiles);
         history.SetPanelName("P1");
         ASSERT_TRUE(history.AddHistory(c.add));
         EXPECT_EQ(history.NumHistory(), c.count);
@@ -162,7 +158,7 @@ TEST_F(HistoryFixture, TrimPastTwoThousandRecords)
 TEST_F(HistoryFixture, FieldsByNameAndTheirFailures)
 {
     WriteRecords(2);
-    TPropHistory history(*fFiles);
+    TPropHistory history(fFiles);
     history.SetPanelName("P1");
     history.HistoryID = 2;
     EXPECT_EQ(history.GetID(), "1");
@@ -191,7 +187,7 @@ TEST_F(HistoryFixture, FieldsByNameAndTheirFailures)
 TEST_F(HistoryFixture, BadFilesAndNamesChangeNothing)
 {
     // Unbound: no records, no save.
-    TPropHistory history(*fFiles);
+    TPropHistory history(fFiles);
     EXPECT_THROW(history.NumHistory(), EQeltError);
     EXPECT_THROW(history.AddHistory(1), EQeltError);
     EXPECT_FALSE(history.SaveHistory());
@@ -207,7 +203,7 @@ TEST_F(HistoryFixture, BadFilesAndNamesChangeNothing)
     }
     // A name that would leave the project folder is refused before any file is touched.
     EXPECT_THROW(history.SetPanelName("../P2"), EQeltError);
-    EXPECT_FALSE(QFile::exists(fDir.path() + "/Projects/Alpha/P2.HST"));
+    EXPECT_FALSE(QFile::exists(fProject.DataPath() + "/Projects/Alpha/P2.HST"));
 
     // A good binding stays when a later one fails.
     WriteRecords(1);
@@ -223,7 +219,7 @@ TEST_F(HistoryFixture, FailedSaveKeepsTheOldFile)
 {
     WriteRecords(10);
     const QByteArray before = Read(fFile);
-    TPropHistory history(*fFiles);
+    TPropHistory history(fFiles);
     history.SetPanelName("P1");
     for (int k = 1; k <= 200; ++k)
         history.StoreHistoryRecord(k, Record(k));

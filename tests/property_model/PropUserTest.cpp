@@ -7,12 +7,30 @@
 
 namespace {
 
-// Every call of an event, as "name(args)", in order.
-struct TCalls
+QString Text(int aValue)
 {
-    QStringList List;
-    void Add(const QString &aCall) { List << aCall; }
-};
+    return QString::number(aValue);
+}
+QString Text(const QString &aValue)
+{
+    return aValue;
+}
+
+// An event handler that records its call as "tag(arg,arg,...)" in aCalls and answers true.
+auto Recorder(QStringList &aCalls, const QString &aTag)
+{
+    return [&aCalls, aTag](const auto &...aArgs) {
+        aCalls << aTag + "(" + QStringList{Text(aArgs)...}.join(',') + ")";
+        return true;
+    };
+}
+TOnUpdateProperty UpdateRecorder(QStringList &aCalls)
+{
+    return [&aCalls](TPropBase *, const QString &aName) {
+        aCalls << "update(" + aName + ")";
+        return true;
+    };
+}
 
 TEST(PropUser, ANewUserShowsEightFieldsTheLastTwoReadOnly)
 {
@@ -33,63 +51,48 @@ TEST(PropUser, ANewUserShowsEightFieldsTheLastTwoReadOnly)
 
 TEST(PropUser, UserEventsCarryTheUserNumber)
 {
-    TCalls calls;
+    QStringList calls;
     TPropUser user;
     user.UserNum = 4;
-    user.OnSetUser = [&](int n, const QString &name, const QString &value) {
-        calls.Add(QStringLiteral("set(%1,%2,%3)").arg(n).arg(name, value));
-        return true;
-    };
-    user.OnUpdate = [&](TPropBase *, const QString &name) {
-        calls.Add("update(" + name + ")");
-        return true;
-    };
+    user.OnSetUser = Recorder(calls, "set");
+    user.OnUpdate = UpdateRecorder(calls);
     user.OnSetProperty = [&](TPropBase *, const QString &, const QString &) {
-        calls.Add("OnSetProperty");
+        calls << "OnSetProperty";
         return true;
     };
     user.SetPhone("555-0100");
     user.SetUser_Type(auOperator);
-    EXPECT_EQ(calls.List, QStringList({"set(4,Phone,555-0100)", "update(Phone)", "set(4,User_Type,auOperator)",
-                                       "update(User_Type)"}));
+    EXPECT_EQ(calls, QStringList({"set(4,Phone,555-0100)", "update(Phone)", "set(4,User_Type,auOperator)",
+                                  "update(User_Type)"}));
 
-    user.OnGetUser = [&](int n, const QString &name) { return QStringLiteral("%1:%2").arg(n).arg(name); };
+    user.OnGetUser = [](int n, const QString &name) { return QStringLiteral("%1:%2").arg(n).arg(name); };
     EXPECT_EQ(user.GetLast_Name(), "4:Last_Name");
 }
 
 TEST(PropUser, ProjectAndSecurityDetailSettersTellTheOwnerThemselves)
 {
-    TCalls calls;
+    QStringList calls;
     TPropUserProj proj;
     proj.UserNum = 2;
     proj.ProjNum = 5;
-    proj.OnSetUserProj = [&](int u, int p, const QString &name, const QString &value) {
-        calls.Add(QStringLiteral("proj(%1,%2,%3,%4)").arg(u).arg(p).arg(name, value));
-        return true;
-    };
-    proj.OnUpdate = [&](TPropBase *, const QString &) {
-        calls.Add("update");
-        return true;
-    };
+    proj.OnSetUserProj = Recorder(calls, "proj");
+    proj.OnUpdate = UpdateRecorder(calls);
     proj.SetProject_Name("Alpha");
-    EXPECT_EQ(calls.List, QStringList({"proj(2,5,Project_Name,Alpha)"}));
-    EXPECT_EQ(proj.IsDisable("Project_Name"), true);
+    EXPECT_EQ(calls, QStringList({"proj(2,5,Project_Name,Alpha)"}));
+    EXPECT_TRUE(proj.IsDisable("Project_Name"));
 
     // A read refreshed from the owner hands the text straight back to the set event.
-    calls.List.clear();
+    calls.clear();
     TPropUserSecurityDetail detail;
     detail.UserNum = 1;
     detail.SecurityQuestionNum = 3;
     detail.OnGetUserSecurityDetail = [](int, int, const QString &name) {
         return name == "Security_Answer" ? QStringLiteral("Blue") : QString();
     };
-    detail.OnSetUserSecurityDetail = [&](int u, int q, const QString &name, const QString &value) {
-        calls.Add(QStringLiteral("detail(%1,%2,%3,%4)").arg(u).arg(q).arg(name, value));
-        return true;
-    };
+    detail.OnSetUserSecurityDetail = Recorder(calls, "detail");
     EXPECT_EQ(detail.GetSecurity_Answer(), "Blue");
     EXPECT_EQ(detail.GetSecurity_Question(), "");
-    EXPECT_EQ(calls.List, QStringList({"detail(1,3,Security_Answer,Blue)"}));
+    EXPECT_EQ(calls, QStringList({"detail(1,3,Security_Answer,Blue)"}));
 
     // The event's exception reaches the caller of the setter; the value is stored first.
     detail.OnSetUserSecurityDetail = [](int, int, const QString &, const QString &) -> bool {
@@ -102,21 +105,17 @@ TEST(PropUser, ProjectAndSecurityDetailSettersTellTheOwnerThemselves)
 
 TEST(PropUser, PasswordHistoryGoesThroughTheHooks)
 {
-    TCalls calls;
+    QStringList calls;
     TPropUserPasswords password;
     password.UserNum = 1;
     password.PasswordNum = 2;
-    password.OnSetUserPassword = [&](int u, int p, const QString &name, const QString &value) {
-        calls.Add(QStringLiteral("pwd(%1,%2,%3,%4)").arg(u).arg(p).arg(name, value));
+    password.OnSetUserPassword = [&](int u, int p, const QString &name, const QString &value) -> bool {
+        Recorder(calls, "pwd")(u, p, name, value);
         throw EQeltError("swallowed by the hook");
-        return true;
     };
-    password.OnUpdate = [&](TPropBase *, const QString &) {
-        calls.Add("update");
-        return true;
-    };
+    password.OnUpdate = UpdateRecorder(calls);
     EXPECT_NO_THROW(password.SetPassword("d1g3st"));
-    EXPECT_EQ(calls.List, QStringList({"pwd(1,2,Password,d1g3st)"}));   // raised: no OnUpdate
+    EXPECT_EQ(calls, QStringList({"pwd(1,2,Password,d1g3st)"}));   // it raised: no OnUpdate
     EXPECT_TRUE(password.IsDisable("Password"));
 }
 
