@@ -16,8 +16,8 @@ QByteArray FullHistory(int aRecords)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<EventHistories>";
     for (int i = 0; i < aRecords; ++i)
-        xml += "<EventHistory Date=\"01/02/2024\" Time=\"10:11\" State=\"Restoration\" Code=\"AC Failure\" ID=\"" +
-               QByteArray::number(i % 256) + "\" Success=\"Account 1\" Delivery=\"Both\"/>";
+        xml += "<EventHistory Date=\"01/02/2024\" Time=\"10:11\" State=\"Restoration\" Code=\"AC Failure\" ID=\""
+               + QByteArray::number(i % 256) + "\" Success=\"Account 1\" Delivery=\"Both\"/>";
     return xml + "</EventHistories>";
 }
 
@@ -35,8 +35,14 @@ static void BM_StoreHistoryReplyIntoFullHistory(benchmark::State &state)
     std::vector<THistoryRecord> reply;
     for (int k = 1; k <= 255; ++k) {
         const unsigned char bytes[kHistoryRecordSize] = {
-            3, 14, 23, 9, 26, static_cast<unsigned char>((k % 2 ? 0x80 : 0) | (k % 30 + 1)),
-            static_cast<unsigned char>(k), 0x13};
+            3,
+            14,
+            23,
+            9,
+            26,
+            static_cast<unsigned char>((k % 2 ? 0x80 : 0) | (k % 30 + 1)),
+            static_cast<unsigned char>(k),
+            0x13};
         reply.push_back(DecodeHistoryRecord(QByteArrayView(bytes, kHistoryRecordSize), THistoryCodeColumn::KRO));
     }
     QString error;
@@ -58,4 +64,7 @@ static void BM_StoreHistoryReplyIntoFullHistory(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_StoreHistoryReplyIntoFullHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreHistoryReplyIntoFullHistory)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

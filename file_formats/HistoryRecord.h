@@ -12,9 +12,9 @@ enum class THistoryRecordByte : int {
     YearSince2001 = 2, // year - 2001
     Hour = 3,
     Minute = 4,
-    StateEvent = 5,    // top bit: activation; low seven bits: event number (1-30 are named)
+    StateEvent = 5, // top bit: activation; low seven bits: event number (1-30 are named)
     RecordNumber = 6,
-    Accounts = 7,      // high nibble: reported successfully to; low nibble: to be delivered to
+    Accounts = 7, // high nibble: reported successfully to; low nibble: to be delivered to
 };
 inline constexpr int kHistoryRecordSize = 8;
 
@@ -26,9 +26,9 @@ enum class THistoryCodeColumn { KRO, PLM };
 // name (0 or above 30); such a record gets no "Code".
 struct THistoryRecord
 {
-    QString Date;     // "mm/dd/yyyy"
-    QString Time;     // "hh:mm"
-    QString State;    // "Activation" or "Restoration", translated
+    QString Date;  // "mm/dd/yyyy"
+    QString Time;  // "hh:mm"
+    QString State; // "Activation" or "Restoration", translated
     QString Code;
     int ID = 0;       // the panel's record number, 0-255
     QString Success;  // "Account 1", "Account 2", "Both" or "None"

@@ -16,8 +16,8 @@ class TXMLEventHistoryType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("Date"),    XMLText("Time"),    XMLText("State"),    XMLText("Code"),
-        XMLInteger("ID"),   XMLText("Success"), XMLText("Delivery"),
+        XMLText("Date"),  XMLText("Time"),    XMLText("State"),    XMLText("Code"),
+        XMLInteger("ID"), XMLText("Success"), XMLText("Delivery"),
     };
     static const TXMLElementDef Def;
     QELT_XML_TEXT(Date)

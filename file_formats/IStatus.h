@@ -18,8 +18,9 @@ class TXMLStatusPanelType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("Version"),            XMLText("DialerVersion"), XMLText("RevisionLevel"), XMLText("Jumper"),
-        XMLText("UnattendedDownload"), XMLText("DownLoadDate"),  XMLText("DownLoadTime"),
+        XMLText("Version"),      XMLText("DialerVersion"),      XMLText("RevisionLevel"),
+        XMLText("Jumper"),       XMLText("UnattendedDownload"), XMLText("DownLoadDate"),
+        XMLText("DownLoadTime"),
     };
     static const TXMLElementDef Def;
 };
@@ -31,17 +32,24 @@ class TXMLStatusSystemType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("XFRMR2Trouble"),   XMLText("ACFailure"),
+        XMLText("XFRMR2Trouble"),
+        XMLText("ACFailure"),
         XMLText("AnnunciatorSupervisionTrouble"),
         XMLText("InternalCommFailure"),
-        XMLText("Drill"),           XMLText("PanelSilenced"),
-        XMLText("GroundFault"),     XMLText("BatteryMissing"),
+        XMLText("Drill"),
+        XMLText("PanelSilenced"),
+        XMLText("GroundFault"),
+        XMLText("BatteryMissing"),
         XMLText("AnnunciatorCommunicationTrouble"),
-        XMLText("AuxPowerTrouble"), XMLText("Reset"),
-        XMLText("ChargerTrouble"),  XMLText("BatteryBad"),
+        XMLText("AuxPowerTrouble"),
+        XMLText("Reset"),
+        XMLText("ChargerTrouble"),
+        XMLText("BatteryBad"),
         XMLText("AnnunciatorDisabled"),
-        XMLText("WalkTest"),        XMLText("SignalSilenced"),
-        XMLText("TroubleSilenced"), XMLText("LampTest"),
+        XMLText("WalkTest"),
+        XMLText("SignalSilenced"),
+        XMLText("TroubleSilenced"),
+        XMLText("LampTest"),
         XMLText("RemoteDisconnect"),
     };
     static const TXMLElementDef Def;
@@ -78,9 +86,9 @@ class TXMLStatusIDCType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("Number"),    XMLText("IDCName"),     XMLText("Disabled"), XMLText("Trouble"),
-        XMLText("WaterFlow"), XMLText("Supervisory"), XMLText("Monitor"),  XMLText("Alarm"),
-        XMLText("ServiceDetector"),
+        XMLText("Number"),  XMLText("IDCName"),   XMLText("Disabled"),
+        XMLText("Trouble"), XMLText("WaterFlow"), XMLText("Supervisory"),
+        XMLText("Monitor"), XMLText("Alarm"),     XMLText("ServiceDetector"),
     };
     static const TXMLElementDef Def;
     QELT_XML_TEXT(Number)

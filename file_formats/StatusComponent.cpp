@@ -7,7 +7,7 @@ TStatus *Status = nullptr;
 
 namespace {
 
-template<class T>
+template <class T>
 T *ItemOf(const QList<T *> &aList, int aZoneNum)
 {
     if (aZoneNum < 1 || aZoneNum > aList.size())

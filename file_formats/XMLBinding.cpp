@@ -362,7 +362,8 @@ int TXMLNodeCollection::LastIndexOf(std::string_view member, const QString &valu
     const TXMLElementDef *itemDef = ElementDef().Item;
     const int index = itemDef ? itemDef->MemberIndex(member) : -1;
     if (index < 0)
-        throw EQeltError(XMLMsg::NoSuchMember(ItemTag(), QString::fromUtf8(member.data(), qsizetype(member.size()))));
+        throw EQeltError(
+            XMLMsg::NoSuchMember(ItemTag(), QString::fromUtf8(member.data(), qsizetype(member.size()))));
     const TXMLMemberDef &m = itemDef->Members[std::size_t(index)];
     const QByteArray wanted = ToDom(value, m.Kind);
     const auto &items = Items();

@@ -137,7 +137,7 @@ bool TPropHistory::SetHistoryInfo(int aHistoryID, const QString &PropName, const
     if (member < 0)
         return true;
     const IXMLEventHistory record = Document().EventHistory(aHistoryID - 1);
-    if (IsInteger(member))   // raises, storing nothing, for a text that is no number
+    if (IsInteger(member)) // raises, storing nothing, for a text that is no number
         record->SetInt(member, qint32(PropValue::TextToInt(Value, std::numeric_limits<qint32>::min(),
                                                            std::numeric_limits<qint32>::max())));
     else

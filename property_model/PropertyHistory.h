@@ -33,7 +33,7 @@ public:
     QELT_PUBLISHED(QString, Time);
     QELT_PUBLISHED(QString, Code);
     QELT_PUBLISHED(QString, State);
-    QELT_PUBLISHED(QString, ID);   // decimal text of the integer "ID"; a text that is no number is not stored
+    QELT_PUBLISHED(QString, ID); // decimal text of the integer "ID"; a text that is no number is not stored
     QELT_PUBLISHED(QString, Delivery);
     QELT_PUBLISHED(QString, Success);
 

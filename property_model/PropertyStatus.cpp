@@ -57,8 +57,12 @@ constexpr TStatusField kNACFields[] = {
 };
 
 constexpr TStatusField kIDCFields[] = {
-    {"Disabled", "Disabled"},       {"Trouble", "Trouble"}, {"WaterFlow", "WaterFlow"},
-    {"Supervisory", "Supervisory"}, {"Monitor", "Monitor"}, {"Alarm", "Alarm"},
+    {"Disabled", "Disabled"},
+    {"Trouble", "Trouble"},
+    {"WaterFlow", "WaterFlow"},
+    {"Supervisory", "Supervisory"},
+    {"Monitor", "Monitor"},
+    {"Alarm", "Alarm"},
     {"Service_Detector", "ServiceDetector"},
 };
 
@@ -91,7 +95,7 @@ IStatus::TXMLStatusType &Bound(const IXMLStatus &aRoot)
 }
 
 // The read and the write of one part; aLocate finds the part's element under the bound root.
-template<class FLocate>
+template <class FLocate>
 QString ReadStatus(const IXMLStatus &aRoot, std::span<const TStatusField> aFields, const QString &PropName,
                    FLocate aLocate)
 {
@@ -99,7 +103,7 @@ QString ReadStatus(const IXMLStatus &aRoot, std::span<const TStatusField> aField
     return attr ? aLocate(Bound(aRoot))->GetByName(attr) : QString();
 }
 
-template<class FLocate>
+template <class FLocate>
 bool WriteStatus(const IXMLStatus &aRoot, std::span<const TStatusField> aFields, const QString &PropName,
                  const QString &Value, FLocate aLocate)
 {

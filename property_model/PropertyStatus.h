@@ -19,7 +19,7 @@ public:
 
     QELT_PUBLISHED(QString, Version);
     QELT_PUBLISHED(QString, Dialer_Version);
-    QELT_PUBLISHED(qint32, Revision_Level);   // a text that is no number leaves the field as it was
+    QELT_PUBLISHED(qint32, Revision_Level); // a text that is no number leaves the field as it was
     QELT_PUBLISHED(QString, Jumper);
     QELT_PUBLISHED(QString, Unattended_DownLoad);
     QELT_PUBLISHED(QString, Download_Date);

@@ -5,14 +5,14 @@
 namespace {
 
 // The indexed events of the two-index classes: fired when assigned; a set event's result is unused.
-template<class TSet>
+template <class TSet>
 void FireSet(const TSet &aEvent, int aUserNum, int aNum, const QString &PropName, const QString &PropValue)
 {
     if (aEvent)
         aEvent(aUserNum, aNum, PropName, PropValue);
 }
 
-template<class TGet>
+template <class TGet>
 bool FireGet(const TGet &aEvent, int aUserNum, int aNum, const QString &PropName, QString &Text)
 {
     if (!aEvent)

@@ -40,8 +40,8 @@ public:
     // The user's security questions and answers, as the users manager keeps them.
     QStringList SecurityDetailsList;
 
-    TSetUserProperty OnSetUser;   // (UserNum, PropName, PropValue)
-    TGetUserProperty OnGetUser;   // (UserNum, PropName)
+    TSetUserProperty OnSetUser; // (UserNum, PropName, PropValue)
+    TGetUserProperty OnGetUser; // (UserNum, PropName)
 
     void DoSetProperty(const QString &PropName) override;
     bool DoGetProperty(const QString &PropName, QString &Text) override;
@@ -54,15 +54,15 @@ class TPropUserProj : public TPropBase
 {
     QELT_PROP_CLASS(TPropUserProj)
 public:
-    explicit TPropUserProj(QObject *aOwner = nullptr);   // Project_Name disabled
+    explicit TPropUserProj(QObject *aOwner = nullptr); // Project_Name disabled
 
     QELT_PUBLISHED_GET_HOOKED(QString, Project_Name);
 
-    int UserNum = 0;   // from 0
-    int ProjNum = 0;   // the project's position in the user's list, from 0
+    int UserNum = 0; // from 0
+    int ProjNum = 0; // the project's position in the user's list, from 0
 
-    TSetUserProjProperty OnSetUserProj;   // (UserNum, ProjNum, PropName, PropValue)
-    TGetUserProjProperty OnGetUserProj;   // (UserNum, ProjNum, PropName)
+    TSetUserProjProperty OnSetUserProj; // (UserNum, ProjNum, PropName, PropValue)
+    TGetUserProjProperty OnGetUserProj; // (UserNum, ProjNum, PropName)
 
     void DoSetProperty(const QString &PropName) override;
     bool DoGetProperty(const QString &PropName, QString &Text) override;
@@ -77,15 +77,15 @@ class TPropUserPasswords : public TPropBase
 {
     QELT_PROP_CLASS(TPropUserPasswords)
 public:
-    explicit TPropUserPasswords(QObject *aOwner = nullptr);   // Password disabled
+    explicit TPropUserPasswords(QObject *aOwner = nullptr); // Password disabled
 
     QELT_PUBLISHED(QString, Password);
 
-    int UserNum = 0;       // from 0
-    int PasswordNum = 0;   // the entry's position in the user's password history, from 0
+    int UserNum = 0;     // from 0
+    int PasswordNum = 0; // the entry's position in the user's password history, from 0
 
-    TSetUserPasswordProperty OnSetUserPassword;   // (UserNum, PasswordNum, PropName, PropValue)
-    TGetUserPasswordProperty OnGetUserPassword;   // (UserNum, PasswordNum, PropName)
+    TSetUserPasswordProperty OnSetUserPassword; // (UserNum, PasswordNum, PropName, PropValue)
+    TGetUserPasswordProperty OnGetUserPassword; // (UserNum, PasswordNum, PropName)
 
     void DoSetProperty(const QString &PropName) override;
     bool DoGetProperty(const QString &PropName, QString &Text) override;
@@ -97,16 +97,16 @@ class TPropUserSecurityDetail : public TPropBase
 {
     QELT_PROP_CLASS(TPropUserSecurityDetail)
 public:
-    explicit TPropUserSecurityDetail(QObject *aOwner = nullptr);   // both disabled
+    explicit TPropUserSecurityDetail(QObject *aOwner = nullptr); // both disabled
 
     QELT_PUBLISHED_GET_HOOKED(QString, Security_Question);
     QELT_PUBLISHED_GET_HOOKED(QString, Security_Answer);
 
-    int UserNum = 0;               // from 0
-    int SecurityQuestionNum = 0;   // the question's position in the user's list, from 0
+    int UserNum = 0;             // from 0
+    int SecurityQuestionNum = 0; // the question's position in the user's list, from 0
 
-    TSetUserSecurityDetailProperty OnSetUserSecurityDetail;   // (UserNum, SecurityQuestionNum, …)
-    TGetUserSecurityDetailProperty OnGetUserSecurityDetail;   // (UserNum, SecurityQuestionNum, …)
+    TSetUserSecurityDetailProperty OnSetUserSecurityDetail; // (UserNum, SecurityQuestionNum, …)
+    TGetUserSecurityDetailProperty OnGetUserSecurityDetail; // (UserNum, SecurityQuestionNum, …)
 
     void DoSetProperty(const QString &PropName) override;
     bool DoGetProperty(const QString &PropName, QString &Text) override;

@@ -5,9 +5,9 @@
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyComponent.h"
+#include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
 
-#include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -30,15 +30,12 @@ protected:
         ASSERT_TRUE(WriteTextFile(fFile, aXML.isEmpty() ? GetDefaultStatusXML() : aXML));
         fStatus.SetXMLStatus(LoadStatus(fFile));
     }
-    QByteArray FileBytes() const
-    {
-        QFile f(fFile);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
+    QByteArray FileBytes() const { return qelttest::ReadWholeFile(fFile); }
     // Every property object of the status object, with a name for messages.
     std::vector<std::pair<std::string, TPropBase *>> Objects()
     {
-        std::vector<std::pair<std::string, TPropBase *>> all{{"Panel", fStatus.Panel()}, {"System", fStatus.System()}};
+        std::vector<std::pair<std::string, TPropBase *>> all{{"Panel", fStatus.Panel()},
+                                                             {"System", fStatus.System()}};
         for (int n = 1; n <= TStatus::kNACCount; ++n)
             all.push_back({"NAC " + std::to_string(n), fStatus.GetStatusNAC(n)});
         for (int n = 1; n <= TStatus::kIDCCount; ++n)
@@ -77,7 +74,8 @@ TEST_F(StatusFixture, UnboundObjectsReadEmptyAndKeepWhatIsWritten)
 {
     for (auto &[what, obj] : Objects())
         for (const QString &name : obj->AllPropNames())
-            EXPECT_EQ(obj->GetPropValue(name), name == "Revision_Level" ? "0" : "") << what << " " << name.toStdString();
+            EXPECT_EQ(obj->GetPropValue(name), name == "Revision_Level" ? "0" : "")
+                << what << " " << name.toStdString();
     EXPECT_EQ(fStatus.Panel()->GetRevision_Level(), 0);
     fStatus.System()->SetWalk_Test("Yes");
     fStatus.GetStatusIDC(10)->SetAlarm("Yes");
@@ -159,14 +157,14 @@ TEST_F(StatusFixture, TheDocumentIsTheSourceOfEveryValue)
     IXMLStatus root = fStatus.XMLStatus();
     TPropStatusSystem &system = *fStatus.System();
     EXPECT_EQ(system.GetAC_Failure(), "No");
-    root->Get_StatusSystem()->SetByName("ACFailure", "Yes");   // another writer
+    root->Get_StatusSystem()->SetByName("ACFailure", "Yes"); // another writer
     EXPECT_EQ(system.GetAC_Failure(), "Yes");
     root->Get_StatusSystem()->SetByName("ACFailure", "");
-    EXPECT_EQ(system.GetAC_Failure(), "Yes");   // an empty attribute leaves the previous value
+    EXPECT_EQ(system.GetAC_Failure(), "Yes"); // an empty attribute leaves the previous value
 
     EXPECT_EQ(fStatus.Panel()->GetRevision_Level(), 1);
     root->Get_StatusPanel()->SetByName("RevisionLevel", "x1");
-    EXPECT_EQ(fStatus.Panel()->GetRevision_Level(), 1);   // no number: the field keeps its value
+    EXPECT_EQ(fStatus.Panel()->GetRevision_Level(), 1); // no number: the field keeps its value
 
     // Never written: a read creates the attribute, empty.
     EXPECT_FALSE(root->Get_StatusPanel()->HasAttribute("DownLoadDate"));

@@ -267,11 +267,11 @@ TEST_F(XMLList, LastIndexOfLooksWithoutCreating)
 {
     list->Item(0)->Set_Name("x");
     list->Item(2)->Set_Name("x");
-    list->Add()->SetInt(TXMLEntryType::TOLC_ID, 7);   // no Name; its child value is "7"
+    list->Add()->SetInt(TXMLEntryType::TOLC_ID, 7); // no Name; its child value is "7"
     const QByteArray before = Saved(*book);
     EXPECT_EQ(list->LastIndexOf("Name", "x"), 2);
-    EXPECT_EQ(list->LastIndexOf("Name", "X"), -1);   // exact
-    EXPECT_EQ(list->LastIndexOf("Name", ""), -1);    // a missing attribute matches nothing
+    EXPECT_EQ(list->LastIndexOf("Name", "X"), -1); // exact
+    EXPECT_EQ(list->LastIndexOf("Name", ""), -1);  // a missing attribute matches nothing
     EXPECT_EQ(list->LastIndexOf("TOLC_ID", "7"), 3);
     EXPECT_EQ(list->LastIndexOf("Password", "1"), -1);
     EXPECT_EQ(Saved(*book), before);

@@ -88,7 +88,8 @@ TEST(VocabularyCoverageTest, SystemEventNamesOfTheConventionalDocumentsAreInTheT
 
 TEST(VocabularyCoverageTest, EventHistoryTextsAreInTheTable)
 {
-    QStringList texts{QStringLiteral("Activation"), QStringLiteral("Restoration"), QStringLiteral("E-Mail Address")};
+    QStringList texts{QStringLiteral("Activation"), QStringLiteral("Restoration"),
+                      QStringLiteral("E-Mail Address")};
     for (int event = 1; event <= 30; ++event)
         for (THistoryCodeColumn column : {THistoryCodeColumn::KRO, THistoryCodeColumn::PLM})
             texts << HistoryEventName(event, column);

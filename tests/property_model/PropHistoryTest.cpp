@@ -5,15 +5,16 @@
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyHistory.h"
+#include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
+
+using qelttest::ReadWholeFile;
+using qelttest::WriteWholeFile;
 
 class HistoryFixture : public ::testing::Test
 {
@@ -25,27 +26,16 @@ protected:
         fFile = fFolder + "P1.HST";
     }
 
-    static void Write(const QString &path, const QByteArray &data)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-        f.write(data);
-    }
-    static QByteArray Read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
     // A history of n records whose "ID" is their position; the record at aMark (if any) carries the
     // code "Downloaded", no other record has a "Code".
     void WriteRecords(int n, int aMark = -1)
     {
         QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<EventHistories>";
         for (int i = 0; i < n; ++i)
-            xml += "<EventHistory ID=\"" + QByteArray::number(i) + "\"" +
-                   (i == aMark ? QByteArray(" Code=\"Downloaded\"") : QByteArray()) + "/>";
+            xml += "<EventHistory ID=\"" + QByteArray::number(i) + "\""
+                   + (i == aMark ? QByteArray(" Code=\"Downloaded\"") : QByteArray()) + "/>";
         xml += "</EventHistories>";
-        Write(fFile, xml);
+        WriteWholeFile(fFile, xml);
     }
     // Every record's "ID" as stored, in document order ("" for a record without one).
     QStringList IDsOnDisk() const
@@ -65,8 +55,8 @@ protected:
 
 THistoryRecord Record(int aID, int aEvent = 12)
 {
-    const unsigned char bytes[kHistoryRecordSize] = {12, 31, 23, 7, 5, static_cast<unsigned char>(0x80 | aEvent),
-                                                     static_cast<unsigned char>(aID), 0x31};
+    const unsigned char bytes[kHistoryRecordSize] = {
+        12, 31, 23, 7, 5, static_cast<unsigned char>(0x80 | aEvent), static_cast<unsigned char>(aID), 0x31};
     return DecodeHistoryRecord(QByteArrayView(bytes, kHistoryRecordSize), THistoryCodeColumn::KRO);
 }
 
@@ -75,7 +65,7 @@ TEST_F(HistoryFixture, MissingFileIsCreatedFromTheBuiltInDocument)
     TPropHistory history(fFiles);
     history.SetPanelName("P1");
     EXPECT_EQ(history.GetPanelName(), "P1");
-    EXPECT_EQ(Read(fFile), GetEmptyEventHistoriesXML().toLatin1());
+    EXPECT_EQ(ReadWholeFile(fFile), GetEmptyEventHistoriesXML().toLatin1());
     EXPECT_EQ(history.NumHistory(), 0);
 }
 
@@ -94,18 +84,19 @@ TEST_F(HistoryFixture, EachReadStandsAboveTheEarlierOnesInTheOrderReceived)
     EXPECT_EQ(IDsOnDisk(), QStringList({"20", "21", "10", "11", "12"}));
 
     // The file loads back equal to what was stored, attributes in member order.
-    const QByteArray onDisk = Read(fFile);
-    EXPECT_TRUE(onDisk.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << onDisk.left(60).constData();
-    EXPECT_TRUE(onDisk.contains("<EventHistory Date=\"12/31/2024\" Time=\"07:05\" State=\"Activation\" Code=\"Drill\" "
-                                "ID=\"21\" Success=\"Both\" Delivery=\"Account 1\"/>"))
+    const QByteArray onDisk = ReadWholeFile(fFile);
+    EXPECT_TRUE(onDisk.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"))
+        << onDisk.left(60).constData();
+    EXPECT_TRUE(
+        onDisk.contains("<EventHistory Date=\"12/31/2024\" Time=\"07:05\" State=\"Activation\" Code=\"Drill\" "
+                        "ID=\"21\" Success=\"Both\" Delivery=\"Account 1\"/>"))
         << onDisk.constData();
     TPropHistory reread(fFiles);
     reread.SetPanelName("P1");
     const THistoryRecord e = Record(11);
-    const std::pair<const char *, QString> fields[] = {{"Date", e.Date},       {"Time", e.Time},
-                                                       {"State", e.State},     {"Code", e.Code},
-                                                       {"ID", "11"},           {"Success", e.Success},
-                                                       {"Delivery", e.Delivery}};
+    const std::pair<const char *, QString> fields[] = {
+        {"Date", e.Date}, {"Time", e.Time},       {"State", e.State},      {"Code", e.Code},
+        {"ID", "11"},     {"Success", e.Success}, {"Delivery", e.Delivery}};
     reread.HistoryID = 4;
     for (const auto &[name, value] : fields) {
         EXPECT_EQ(reread.GetHistoryInfo(4, name), value) << name;
@@ -119,7 +110,7 @@ TEST_F(HistoryFixture, AnUnnamedEventGetsNoCode)
     history.SetPanelName("P1");
     history.StoreHistoryRecord(1, Record(7, 31));
     ASSERT_TRUE(history.SaveHistory());
-    EXPECT_FALSE(Read(fFile).contains("Code")) << Read(fFile).constData();
+    EXPECT_FALSE(ReadWholeFile(fFile).contains("Code")) << ReadWholeFile(fFile).constData();
 }
 
 // A history that grows past 2000 records loses its oldest ones; a download mark bounds the loss.
@@ -129,8 +120,8 @@ TEST_F(HistoryFixture, TrimPastTwoThousandRecords)
     {
         const char *what;
         int records, mark, add;
-        int count;             // records after AddHistory
-        QString last, first;   // "ID" of the last and first records after it
+        int count;           // records after AddHistory
+        QString last, first; // "ID" of the last and first records after it
     } cases[] = {
         {"2000: nothing goes", 2000, -1, 1, 2001, "1999", ""},
         {"2001, third from the end marked: the last three go", 2001, 1998, 1, 1999, "1997", ""},
@@ -151,7 +142,7 @@ TEST_F(HistoryFixture, TrimPastTwoThousandRecords)
         EXPECT_EQ(ids.last(), c.last);
         EXPECT_EQ(ids.first(), c.first);
         // Looking for the mark leaves the records that stay as they were.
-        EXPECT_FALSE(Read(fFile).contains("Code=\"\"")) << "a Code was created";
+        EXPECT_FALSE(ReadWholeFile(fFile).contains("Code=\"\"")) << "a Code was created";
     }
 }
 
@@ -162,7 +153,7 @@ TEST_F(HistoryFixture, FieldsByNameAndTheirFailures)
     history.SetPanelName("P1");
     history.HistoryID = 2;
     EXPECT_EQ(history.GetID(), "1");
-    history.SetID("abc");   // no number: the record keeps its ID
+    history.SetID("abc"); // no number: the record keeps its ID
     EXPECT_EQ(history.GetHistoryInfo(2, "ID"), "1");
     EXPECT_THROW(history.SetHistoryInfo(2, "ID", "abc"), EQeltError);
     history.SetDate("01/02/2030");
@@ -177,9 +168,9 @@ TEST_F(HistoryFixture, FieldsByNameAndTheirFailures)
     // HistoryID 0 names no record: the write is not stored anywhere.
     history.HistoryID = 0;
     history.SetTime("09:09");
-    EXPECT_EQ(history.GetTime(), "09:09");   // the object keeps its own value
+    EXPECT_EQ(history.GetTime(), "09:09"); // the object keeps its own value
     ASSERT_TRUE(history.SaveHistory());
-    EXPECT_FALSE(Read(fFile).contains("09:09"));
+    EXPECT_FALSE(ReadWholeFile(fFile).contains("09:09"));
     EXPECT_THROW(history.GetHistoryInfo(0, "Time"), EQeltError);
     EXPECT_THROW(history.GetHistoryInfo(3, "Time"), EQeltError);
 }
@@ -196,9 +187,9 @@ TEST_F(HistoryFixture, BadFilesAndNamesChangeNothing)
     const QByteArray broken = "<EventHistories><EventHistory ID=\"1\"></EventHistories>";
     const QByteArray otherRoot = "<Activities/>";
     for (const QByteArray &bytes : {broken, otherRoot}) {
-        Write(fFile, bytes);
+        WriteWholeFile(fFile, bytes);
         EXPECT_THROW(history.SetPanelName("P1"), EQeltError);
-        EXPECT_EQ(Read(fFile), bytes);
+        EXPECT_EQ(ReadWholeFile(fFile), bytes);
         EXPECT_FALSE(history.IsBound());
     }
     // A name that would leave the project folder is refused before any file is touched.
@@ -208,35 +199,30 @@ TEST_F(HistoryFixture, BadFilesAndNamesChangeNothing)
     // A good binding stays when a later one fails.
     WriteRecords(1);
     history.SetPanelName("P1");
-    Write(fFolder + "P3.HST", broken);
+    WriteWholeFile(fFolder + "P3.HST", broken);
     EXPECT_THROW(history.SetPanelName("P3"), EQeltError);
     EXPECT_EQ(history.NumHistory(), 1);
 }
 
-// A disk that fills up during the save: False, and the old file stays whole. The process file-size
-// limit makes the kernel refuse the bytes past it, as a full disk would, even for root.
+// A disk that fills up during the save: False, and the old file stays whole.
 TEST_F(HistoryFixture, FailedSaveKeepsTheOldFile)
 {
     WriteRecords(10);
-    const QByteArray before = Read(fFile);
+    const QByteArray before = ReadWholeFile(fFile);
     TPropHistory history(fFiles);
     history.SetPanelName("P1");
     for (int k = 1; k <= 200; ++k)
         history.StoreHistoryRecord(k, Record(k));
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = history.SaveHistory();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
+    bool ok = true;
+    {
+        qelttest::TScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        ok = history.SaveHistory();
+    }
     EXPECT_FALSE(ok);
     EXPECT_FALSE(history.LastError().isEmpty());
-    EXPECT_EQ(Read(fFile), before);
+    EXPECT_EQ(ReadWholeFile(fFile), before);
 }
 
 } // namespace

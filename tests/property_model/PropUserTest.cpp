@@ -38,13 +38,15 @@ TEST(PropUser, ANewUserShowsEightFieldsTheLastTwoReadOnly)
     EXPECT_EQ(user.PropNames(), QStringList({"User_Name", "First_Name", "Last_Name", "Phone", "E_Mail", "Password",
                                              "Change_Password", "Account_Locked"}));
     for (const QString &name : user.PropNames())
-        EXPECT_EQ(user.IsDisable(name), name == "Change_Password" || name == "Account_Locked") << name.toStdString();
+        EXPECT_EQ(user.IsDisable(name), name == "Change_Password" || name == "Account_Locked")
+            << name.toStdString();
     EXPECT_EQ(user.DisplayDesc("E_Mail"), "E-Mail Address");
     EXPECT_EQ(user.BaseType("Password"), btpassword);
     EXPECT_EQ(user.BaseType("User_Name"), btName);
     for (const char *name : {"User_Name", "First_Name", "Last_Name", "Phone", "E_Mail", "Password"})
         EXPECT_EQ(user.MaxLength(name, 0), 32) << name;
-    EXPECT_TRUE(user.HelpFileName("Phone").endsWith("User_Manager_Phone.HTM")) << user.HelpFileName("Phone").toStdString();
+    EXPECT_TRUE(user.HelpFileName("Phone").endsWith("User_Manager_Phone.HTM"))
+        << user.HelpFileName("Phone").toStdString();
     EXPECT_EQ(user.GetUser_Type(), Administrator);
     EXPECT_EQ(user.GetChange_Password(), No);
 }
@@ -115,7 +117,7 @@ TEST(PropUser, PasswordHistoryGoesThroughTheHooks)
     };
     password.OnUpdate = UpdateRecorder(calls);
     EXPECT_NO_THROW(password.SetPassword("d1g3st"));
-    EXPECT_EQ(calls, QStringList({"pwd(1,2,Password,d1g3st)"}));   // it raised: no OnUpdate
+    EXPECT_EQ(calls, QStringList({"pwd(1,2,Password,d1g3st)"})); // it raised: no OnUpdate
     EXPECT_TRUE(password.IsDisable("Password"));
 }
 
