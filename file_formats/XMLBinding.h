@@ -309,6 +309,10 @@ public:
     void Delete(int index);                      // removes item index and its subtree
     int Remove(const TXMLNode &item);            // the index it had, or -1 when not an item here
     void Clear();                                // removes every item
+    // The index of the last item whose member (of the item type's table) holds exactly value; -1 when
+    // none does. Looks without creating: an item lacking the member does not match and stays as it
+    // was. A member outside the table fails with "... has no member ...".
+    int LastIndexOf(std::string_view member, const QString &value);
     QString ItemTag() const;
 
 private:
