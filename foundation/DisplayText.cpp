@@ -409,6 +409,8 @@ constexpr const char *kDisplayTexts[] = {
     "Signal Silenced", "Trouble Silenced", "Phone Line 1 Trouble", "Phone Line 2 Trouble", "Dialer Disabled",
     "CMS Test Normal", "DZW Disable", "WaterFlow", "Trouble (NAC)", "Peripheral Disabled", "Zone Disabled",
     "Zone Disable", "NAC Trouble", "NAC Disabled",
+    // Conventional-panel property groups: the PLM access-code length and the PLM NAC classes.
+    "Access code must be 4 digits long", "B", "A",
 };
 
 } // namespace
