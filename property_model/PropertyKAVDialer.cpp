@@ -1,0 +1,83 @@
+#include "property_model/PropertyKAVDialer.h"
+
+#include "property_model/PropertyKAVRegister.h"
+
+namespace {
+
+constexpr char kTestFrequencyRange[] = "Transmission test frequency value must be between %d and %d";
+constexpr char kRingsRange[] = "Rings to answer must be between %d and %d";
+constexpr char kLineCutRange[] = "Line %d Cut Duration value must be between %d and %d";
+constexpr char kDisconnectRange[] = "Calling Party Disconnect value must be between %d and %d";
+constexpr char kDialToneRange[] = "Dial tone timeout value must be between %d and %d";
+constexpr char kRefreshRange[] = "Refresh rate must be between %d and %d";
+
+} // namespace
+
+// --- TPropKAVDialer ---
+
+TPropKAVDialer::TPropKAVDialer(QObject *aOwner) : TPropBase(aOwner)
+{
+    using namespace KAVReg;
+    SetHelpFolder(QStringLiteral("KAV/"));
+    SetHelpPrefix(QStringLiteral("Dialer_"));
+
+    Caption(*this, "Dialer_Mode", "Dialer Type");
+    Values(*this, "Dialer_Mode", {{"sdSingle_Line", "Single Line"}, {"sdDual_Line", "Dual Line"}, {"sdModem", "Modem"}});
+    FixedValues(*this, "Dialer_Mode", {{"sdNone", "None"}});
+    AddBaseType(QStringLiteral("Transmission_Test_Time"), btTime);
+    Range(*this, "Transmission_Test_Frequency", 0, 240, kTestFrequencyRange);
+    AddMaxLength(QStringLiteral("Transmission_Test_Frequency"), 3);
+    Range(*this, "Rings_To_Answer", 0, 15, kRingsRange);
+    Caption(*this, "Line_1_Cut_Duration", "Line 1 Cut Duration / Supv");
+    Range(*this, "Line_1_Cut_Duration", 60, 120, kLineCutRange, {1, 60, 120});
+    Caption(*this, "Line_2_Cut_Duration", "Line 2 Cut Duration / Supv");
+    Range(*this, "Line_2_Cut_Duration", 60, 120, kLineCutRange, {2, 60, 120});
+    Caption(*this, "Calling_Party_Disconnect", "Call Disconnect Seconds");
+    Range(*this, "Calling_Party_Disconnect", 0, 45, kDisconnectRange);
+    Caption(*this, "Dial_Tone_TimeOut", "Dial Tone Wait");
+    Range(*this, "Dial_Tone_TimeOut", 0, 30, kDialToneRange);
+    Caption(*this, "Advance_Configuration", "Advance Configuration");
+    Caption(*this, "DTML_Level", "DTMF High Tone Level");
+    Caption(*this, "DTMT_Level", "DTMF Twist Ratio");
+    for (int level = 0; level <= 10; ++level) {
+        const QString digits = QString::number(level);
+        AddValueDisplayStr(QStringLiteral("DTML_Level"), QLatin1String("ml") + digits, digits);
+        AddValueDisplayStr(QStringLiteral("DTMT_Level"), QLatin1String("mt") + digits, digits);
+    }
+
+    // Hidden under the names the hooks get (the registry ignores letter case).
+    Hide(*this, {"GROUND_FAULT", "BLIND_CALL_DIAL", "DTML_Level", "DTMT_Level", "Byte_Pool"});
+}
+
+void TPropKAVDialer::WriteAdvance_Configuration(TNoYes aValue, TPropSetHook &aHook)
+{
+    fAdvanceConfiguration = aValue;
+    aHook.Run();
+    Show(QStringLiteral("DTML_Level"), aValue == Yes);
+    Show(QStringLiteral("DTMT_Level"), aValue == Yes);
+}
+
+// --- TPropKAVTOLCDialer ---
+
+TPropKAVTOLCDialer::TPropKAVTOLCDialer(QObject *aOwner) : TPropBase(aOwner)
+{
+    using namespace KAVReg;
+    SetHelpFolder(QStringLiteral("KAV/"));
+    SetHelpPrefix(QStringLiteral("TOLC_Dialer_"));
+    AddBaseType(QStringLiteral("Phone_Number"), btModemPhone);
+    AddMaxLength(QStringLiteral("Phone_Number"), 20);
+    AddBaseType(QStringLiteral("CallBack_Number"), btModemPhone);
+    AddMaxLength(QStringLiteral("CallBack_Number"), 20);
+    Caption(*this, "Refresh_Rate", "Refresh Rate");
+    Range(*this, "Refresh_Rate", 3, 30, kRefreshRange);
+}
+
+void TPropKAVTOLCDialer::WriteCallBack_Enable(TNoYes aValue, TPropSetHook &aHook)
+{
+    fCallBackEnable = aValue;
+    aHook.Run();
+    if (fCallBackEnable == Yes)
+        Enable(QStringLiteral("CallBack_Number"));
+    else
+        Disable(QStringLiteral("CallBack_Number"));
+}

@@ -1,0 +1,54 @@
+#include "property_model/PropertyKAVLink.h"
+
+#include "property_model/PropertyKAVRegister.h"
+
+namespace {
+
+constexpr char kRefreshRange[] = "Refresh rate must be between %d and %d";
+
+} // namespace
+
+TPropTCPIP::TPropTCPIP(QObject *aOwner) : TPropBase(aOwner)
+{
+    using namespace KAVReg;
+    SetHelpFolder(QStringLiteral("KAV/"));
+    SetHelpPrefix(QStringLiteral("TCPIP_"));
+    // Only the first octet has a maximum value.
+    Octets(*this, QStringLiteral("IP"), btIP, "IP", 0);
+    AddMaxValue(QStringLiteral("IP1"), 255);
+    Range(*this, "TCP_IP_Port", 1025, 65535);
+    Caption(*this, "Refresh_Rate", "Refresh Rate");
+    Range(*this, "Refresh_Rate", 3, 30, kRefreshRange);
+    Hide(*this, {"IP2", "IP3", "IP4"});
+}
+
+TPropKAVComPort::TPropKAVComPort(QObject *aOwner) : TPropBase(aOwner)
+{
+    using namespace KAVReg;
+    SetName(QStringLiteral("Com_Port_Or_USB"));
+    SetHelpFolder(QStringLiteral("KAV/"));
+    SetHelpPrefix(QStringLiteral("COM_Port_"));
+    Caption(*this, "Com_Port_Number", "Com Port Number");
+    Values(*this, "Com_Port_Number", {{"No_Active_ComPort", "No Active COM Port"}});
+    Caption(*this, "Baud", "Baud");
+    FixedValues(*this, "Baud", {{"br9600", "9600"}, {"br19200", "19200"}, {"br115200", "115200"}});
+    Caption(*this, "DataBits", "Data Bits");
+    Caption(*this, "Parity", "Parity");
+    Values(*this, "Parity", {{"prNone", "None"}, {"prOdd", "Odd"}, {"prEven", "Even"}});
+    Caption(*this, "StopBits", "Stop Bits");
+    Caption(*this, "Refresh_Rate", "Refresh Rate");
+    Range(*this, "Refresh_Rate", 3, 30, kRefreshRange);
+    KAVReg::Disable(*this, {"DataBits", "Parity", "StopBits"});
+}
+
+TPropKAVCMSPath::TPropKAVCMSPath(QObject *aOwner) : TPropBase(aOwner)
+{
+    using namespace KAVReg;
+    SetName(QStringLiteral("CMS_Path"));
+    SetHelpFolder(QStringLiteral("KAV/"));
+    SetHelpPrefix(QStringLiteral("CMSPath_"));
+    Caption(*this, "CMS_Path", "CMS Path");
+    Values(*this, "CMS_Path",
+           {{"cpTelcoOnly", "Telco Only"}, {"cpIPPrimary_TelcoBackup", "IP/Telco"}, {"cpTelcoPrimary_IPBackup", "Telco/IP"},
+            {"cpIPOnly", "IP Only"}, {"cpTelcoandIP", "Telco and IP"}});
+}
