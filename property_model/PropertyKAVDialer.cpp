@@ -18,6 +18,7 @@ constexpr char kRefreshRange[] = "Refresh rate must be between %d and %d";
 TPropKAVDialer::TPropKAVDialer(QObject *aOwner) : TPropBase(aOwner)
 {
     using namespace KAVReg;
+    using namespace PropReg;
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("Dialer_"));
 
@@ -62,6 +63,7 @@ void TPropKAVDialer::WriteAdvance_Configuration(TNoYes aValue, TPropSetHook &aHo
 TPropKAVTOLCDialer::TPropKAVTOLCDialer(QObject *aOwner) : TPropBase(aOwner)
 {
     using namespace KAVReg;
+    using namespace PropReg;
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("TOLC_Dialer_"));
     AddBaseType(QStringLiteral("Phone_Number"), btModemPhone);

@@ -1,6 +1,5 @@
 #include "property_model/PropertyKAVIP.h"
 
-#include "property_model/PropIndexedEvents.h"
 #include "property_model/PropertyKAVRegister.h"
 
 namespace {
@@ -30,6 +29,7 @@ void ShowEach(TPropBase &aObj, std::initializer_list<const char *> aNames, bool 
 TPropKAVIPDialer::TPropKAVIPDialer(QObject *aOwner) : TPropBase(aOwner)
 {
     using namespace KAVReg;
+    using namespace PropReg;
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("IPDialer"));
 
@@ -58,10 +58,10 @@ TPropKAVIPDialer::TPropKAVIPDialer(QObject *aOwner) : TPropBase(aOwner)
     Caption(*this, "Test_Mode", "Test Message");
     Caption(*this, "Normal_Message", "Normal Message");
     AddBaseType(QStringLiteral("Normal_Message"), btDecimal);
-    ExactLength(*this, "Normal_Message", 9, kNormalLength);
+    Length(*this, "Normal_Message", 9, 9, kNormalLength);
     Caption(*this, "Abnormal_Message", "Abnormal Message");
     AddBaseType(QStringLiteral("Abnormal_Message"), btDecimal);
-    ExactLength(*this, "Abnormal_Message", 9, kAbnormalLength);
+    Length(*this, "Abnormal_Message", 9, 9, kAbnormalLength);
     Range(*this, "Transmission_Test_Frequency", 1, 45, kTestFrequencyRange);
     AddMaxLength(QStringLiteral("Transmission_Test_Frequency"), 2);
     AddBaseType(QStringLiteral("Transmission_Test_Time"), btTime);
@@ -108,12 +108,16 @@ void TPropKAVIPDialer::WriteTest_Mode(TNoYes aValue, TPropSetHook &aHook)
 
 void TPropKAVIPDialer::DoSetProperty(const QString &PropName)
 {
-    FireIndexedSet(*this, OnSetIPDialer, PropName, IPDialerIndex, static_cast<TPropBase *>(this));
+    if (OnSetIPDialer)
+        OnSetIPDialer(IPDialerIndex, this, PropName, GetPropValue(PropName));
 }
 
 bool TPropKAVIPDialer::DoGetProperty(const QString &PropName, QString &Text)
 {
-    return FireIndexedGet(OnGetIPDialer, PropName, Text, IPDialerIndex, static_cast<TPropBase *>(this));
+    if (!OnGetIPDialer)
+        return false;
+    Text = OnGetIPDialer(IPDialerIndex, this, PropName);
+    return true;
 }
 
 // --- TPropKAVIPAccount ---
@@ -121,12 +125,13 @@ bool TPropKAVIPDialer::DoGetProperty(const QString &PropName, QString &Text)
 TPropKAVIPAccount::TPropKAVIPAccount(QObject *aOwner) : TPropBase(aOwner)
 {
     using namespace KAVReg;
+    using namespace PropReg;
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("IPAccount"));
 
     AddMaxValue(QStringLiteral("Account_Index"), 8);
     AddBaseType(QStringLiteral("Account_ID"), btDecimal);
-    ExactLength(*this, "Account_ID", 4, kAccountIDLength);
+    Length(*this, "Account_ID", 4, 4, kAccountIDLength);
     Caption(*this, "Account_Restoration", "Account Restoration");
     Octets(*this, QStringLiteral("IP"), btIP, "Primary IP", 255);
     Octets(*this, QStringLiteral("SecIP"), btIP, "Secondary IP", 255);
@@ -152,11 +157,11 @@ TPropKAVIPAccount::TPropKAVIPAccount(QObject *aOwner) : TPropBase(aOwner)
         AddMaxLength(QString::fromLatin1(r.Response), 3);
         Caption(*this, r.Code, r.CodeCaption);
         AddBaseType(QString::fromLatin1(r.Code), btHex);
-        ExactLength(*this, r.Code, 10);   // no error text for the account codes
+        Length(*this, QString::fromLatin1(r.Code), 10, 10);   // no error text for the account codes
         Caption(*this, r.Secure, r.SecureCaption);
         Caption(*this, r.Key, r.KeyCaption);
         AddBaseType(QString::fromLatin1(r.Key), btHex);
-        ExactLength(*this, r.Key, 32, kKeyLength);
+        Length(*this, r.Key, 32, 32, kKeyLength);
     }
     Caption(*this, "SecReceiver", "Secondary Receiver");
 
@@ -216,10 +221,14 @@ void TPropKAVIPAccount::WriteSec_Encryption_Key(const QString &aValue, TPropSetH
 
 void TPropKAVIPAccount::DoSetProperty(const QString &PropName)
 {
-    FireIndexedSet(*this, OnSetIPAccount, PropName, IPAccountIndex, static_cast<TPropBase *>(this));
+    if (OnSetIPAccount)
+        OnSetIPAccount(IPAccountIndex, this, PropName, GetPropValue(PropName));
 }
 
 bool TPropKAVIPAccount::DoGetProperty(const QString &PropName, QString &Text)
 {
-    return FireIndexedGet(OnGetIPAccount, PropName, Text, IPAccountIndex, static_cast<TPropBase *>(this));
+    if (!OnGetIPAccount)
+        return false;
+    Text = OnGetIPAccount(IPAccountIndex, this, PropName);
+    return true;
 }

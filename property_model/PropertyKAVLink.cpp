@@ -11,12 +11,14 @@ constexpr char kRefreshRange[] = "Refresh rate must be between %d and %d";
 TPropTCPIP::TPropTCPIP(QObject *aOwner) : TPropBase(aOwner)
 {
     using namespace KAVReg;
+    using namespace PropReg;
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("TCPIP_"));
     // Only the first octet has a maximum value.
     Octets(*this, QStringLiteral("IP"), btIP, "IP", 0);
     AddMaxValue(QStringLiteral("IP1"), 255);
-    Range(*this, "TCP_IP_Port", 1025, 65535);
+    AddMinValue(QStringLiteral("TCP_IP_Port"), 1025);   // no error text
+    AddMaxValue(QStringLiteral("TCP_IP_Port"), 65535);
     Caption(*this, "Refresh_Rate", "Refresh Rate");
     Range(*this, "Refresh_Rate", 3, 30, kRefreshRange);
     Hide(*this, {"IP2", "IP3", "IP4"});
@@ -25,6 +27,7 @@ TPropTCPIP::TPropTCPIP(QObject *aOwner) : TPropBase(aOwner)
 TPropKAVComPort::TPropKAVComPort(QObject *aOwner) : TPropBase(aOwner)
 {
     using namespace KAVReg;
+    using namespace PropReg;
     SetName(QStringLiteral("Com_Port_Or_USB"));
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("COM_Port_"));
@@ -44,6 +47,7 @@ TPropKAVComPort::TPropKAVComPort(QObject *aOwner) : TPropBase(aOwner)
 TPropKAVCMSPath::TPropKAVCMSPath(QObject *aOwner) : TPropBase(aOwner)
 {
     using namespace KAVReg;
+    using namespace PropReg;
     SetName(QStringLiteral("CMS_Path"));
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("CMSPath_"));

@@ -10,15 +10,15 @@ TPropNotification::TPropNotification(QObject *aOwner) : TPropBase(aOwner)
 {
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("Event_"));
-    KAVReg::Caption(*this, "Printer", "Printer/VQB");
+    PropReg::Caption(*this, "Printer", "Printer/VQB");
     // "None" of atNone is a fixed text.
     KAVReg::FixedValues(*this, "Telco_Account", {{"atNone", "None"}});
     KAVReg::Values(*this, "Telco_Account",
                    {{"atAccount_1", "Account 1"}, {"atAccount_2", "Account 2"}, {"atAccount_1_2", "Account 1 & 2"}});
     AddBaseType(QStringLiteral("IP_Account"), btIPAddress);
     AddBaseType(QStringLiteral("CID"), btCID);
-    KAVReg::ExactLength(*this, "CID", 3);
-    KAVReg::Caption(*this, "Coder1", "Coder");
+    PropReg::Length(*this, "CID", 3, 3);
+    PropReg::Caption(*this, "Coder1", "Coder");
     AddBaseType(QStringLiteral("Coder1"), btCoder);
     Disable(QStringLiteral("Event"));
     KAVReg::Hide(*this, {"LCD", "Coder1", "Coder2", "Coder3", "Coder4"});
@@ -112,7 +112,7 @@ QString TPropKAVNotifications::AllIPAccounts()
 void TPropKAVNotifications::AddDefaultRow(const char *aEvent, const char *aCID, const QString &aIPAccount)
 {
     auto row = std::make_unique<TPropNotification>(this);
-    row->SetEvent(KAVReg::Tr(aEvent));
+    row->SetEvent(PropReg::Tr(aEvent));
     row->SetLCD(Yes);
     row->SetPrinter(Yes);
     row->SetCoder1(0);

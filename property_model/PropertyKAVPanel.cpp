@@ -1,6 +1,7 @@
 #include "property_model/PropertyKAVPanel.h"
 
 #include "foundation/QELTGlobal.h"
+#include "foundation/StringResource.h"
 #include "property_model/PropertyKAVParts.h"
 #include "property_model/PropertyKAVRegister.h"
 
@@ -30,6 +31,7 @@ TPropKAVPanel::TPropKAVPanel(QObject *aOwner, IKAVPanelCorrelations *aCorrelatio
 void TPropKAVPanel::Register(bool aFourLoopPanel)
 {
     using namespace KAVReg;
+    using namespace PropReg;
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("Panel_"));
 
@@ -46,16 +48,16 @@ void TPropKAVPanel::Register(bool aFourLoopPanel)
     Values(*this, "AC_Fail_Delay", {{"saOff", "Off"}, {"sa1_hour", "1 hour"}});
     for (int hours = 2; hours <= 15; ++hours)
         AddValueDisplayStr(QStringLiteral("AC_Fail_Delay"), QStringLiteral("sa%1_hours").arg(hours),
-                           Tr(QStringLiteral("%1 hours").arg(hours)));
+                           TranslateText(QStringLiteral("%1 hours").arg(hours)));
     Caption(*this, "Annunciator_Class", "Annunciator Class");
     Values(*this, "Auto_Signal_Silence", {{"siOff", "Off"}});
     for (int minutes = 5; minutes <= 30; ++minutes)
         AddValueDisplayStr(QStringLiteral("Auto_Signal_Silence"), QStringLiteral("si%1").arg(minutes),
-                           Tr(QStringLiteral("%1 Minutes").arg(minutes)));
+                           TranslateText(QStringLiteral("%1 Minutes").arg(minutes)));
     Values(*this, "In_Suite_Auto_Signal_Silence_Timer", {{"isssOff", "Off"}, {"isss1", "1 Minute"}});
     for (int minutes = 2; minutes <= 10; ++minutes)
         AddValueDisplayStr(QStringLiteral("In_Suite_Auto_Signal_Silence_Timer"), QStringLiteral("isss%1").arg(minutes),
-                           Tr(QStringLiteral("%1 Minutes").arg(minutes)));
+                           TranslateText(QStringLiteral("%1 Minutes").arg(minutes)));
     AddBaseType(QStringLiteral("DST"), btDaylightSaving);
     AddMaxValue(QStringLiteral("DST_ADjustment"), 255);
     for (const char *month : {"DST_Start_Month", "DST_End_Month"})
@@ -94,7 +96,7 @@ void TPropKAVPanel::Register(bool aFourLoopPanel)
     FixedValues(*this, "Number_of_Loops", {{"nl1", "1"}, {"nl2", "2"}, {"nl3", "3"}, {"nl4", "4"}});
     for (const char *password : {"Password", "Level_1_Password", "Level_2_Password", "Annunciator_Password"}) {
         AddBaseType(QString::fromLatin1(password), password[0] == 'A' ? btCID : btHex);
-        ExactLength(*this, password, 4, kPasswordLength);
+        Length(*this, password, 4, 4, kPasswordLength);
     }
     Caption(*this, "Level_1_Password", "Level 1 Password");
     Caption(*this, "Level_2_Password", "Level 2 Password");
@@ -132,10 +134,10 @@ void TPropKAVPanel::Register(bool aFourLoopPanel)
 
     // The error texts that name limits, formatted once from the limits just registered.
     AddErrors(QStringLiteral("DST_ADjustment"), MaxVal,
-              FormatNumbers(Tr(kAdjustmentMax), {MaxValue(QStringLiteral("DST_ADjustment"))}));
+              FormatInts(Tr(kAdjustmentMax), {MaxValue(QStringLiteral("DST_ADjustment"))}));
     for (const char *hour : {"DST_Start_Hour", "DST_End_Hour"}) {
         const QString name = QString::fromLatin1(hour);
-        const QString text = FormatNumbers(Tr(kHourRange), {MinValue(name), MaxValue(name)});
+        const QString text = FormatInts(Tr(kHourRange), {MinValue(name), MaxValue(name)});
         AddErrors(name, MinVal, text);
         AddErrors(name, MaxVal, text);
     }

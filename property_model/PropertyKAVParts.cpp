@@ -1,7 +1,6 @@
 #include "property_model/PropertyKAVParts.h"
 
 #include "foundation/StringResource.h"
-#include "property_model/PropIndexedEvents.h"
 #include "property_model/PropertyKAVRegister.h"
 
 namespace {
@@ -33,7 +32,7 @@ TPropKAVZone::TPropKAVZone(QObject *aOwner) : TPropKAVNotifications(aOwner)
     AddMaxLength(QStringLiteral("Message_Line_2"), 20);
     for (const char *coder : {"Coder1", "Coder2", "Coder3", "Coder4"}) {
         AddMaxLength(QString::fromLatin1(coder), 2);
-        KAVReg::Range(*this, coder, 0, 99, kCoderRange);
+        PropReg::Range(*this, coder, 0, 99, kCoderRange);
     }
     // Nothing further is hidden: the user-key properties and Byte_Pool are listed.
 }
@@ -65,7 +64,7 @@ TPropKAVNACZone::TPropKAVNACZone(QObject *aOwner) : TPropKAVNotifications(aOwner
                     {"ntCoder_120_SPM", "Coder - 120 SPM"},
                     {"ntCoder_Temporal", "Coder - Temporal"},
                     {"ntCity_Tie", "City Tie"}});
-    KAVReg::Caption(*this, "NAC_Type", "NAC Type");
+    PropReg::Caption(*this, "NAC_Type", "NAC Type");
     AddMaxLength(QStringLiteral("Message_Line_1"), 20);
     AddMaxLength(QStringLiteral("Message_Line_2"), 20);
     Sort(QStringLiteral("NAC_Type"), true);
@@ -80,12 +79,12 @@ void TPropKAVNACZone::CreateDefaultNotifications()
 
 void TPropKAVNACZone::DoSetProperty(const QString &PropName)
 {
-    FireIndexedSet(*this, OnSetNACZone, PropName, ZoneNum);
+    PropReg::FireSet(*this, OnSetNACZone, ZoneNum, PropName);
 }
 
 bool TPropKAVNACZone::DoGetProperty(const QString &PropName, QString &Text)
 {
-    return FireIndexedGet(OnGetNACZone, PropName, Text, ZoneNum);
+    return PropReg::FireGet(OnGetNACZone, ZoneNum, PropName, Text);
 }
 
 // --- System event ---
@@ -100,12 +99,12 @@ TPropKAVEvent::TPropKAVEvent(QObject *aOwner) : TPropKAVNotifications(aOwner)
 
 void TPropKAVEvent::DoSetProperty(const QString &PropName)
 {
-    FireIndexedSet(*this, OnSetEvent, PropName, EventID);
+    PropReg::FireSet(*this, OnSetEvent, EventID, PropName);
 }
 
 bool TPropKAVEvent::DoGetProperty(const QString &PropName, QString &Text)
 {
-    return FireIndexedGet(OnGetEvent, PropName, Text, EventID);
+    return PropReg::FireGet(OnGetEvent, EventID, PropName, Text);
 }
 
 QString TPropKAVEvent::HelpFileName(const QString &aPropName) const
@@ -121,8 +120,8 @@ QString TPropKAVEvent::HelpFileName(const QString &aPropName) const
 TPropKAVAnnunciator::TPropKAVAnnunciator(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Annunciator_"));
-    KAVReg::Caption(*this, "Annunciator_Type", "Annunciator Type");
-    KAVReg::Caption(*this, "Expanders", "Expanders");
+    PropReg::Caption(*this, "Annunciator_Type", "Annunciator Type");
+    PropReg::Caption(*this, "Expanders", "Expanders");
     KAVReg::FixedValues(*this, "Expanders", {{"ne0", "0"}, {"ne1", "1"}, {"ne2", "2"}});
     HideUserKeyAndBytePool(*this);
     AddMaxLength(QStringLiteral("Message_Line_1"), 20);
@@ -141,12 +140,12 @@ QString TPropKAVAnnunciator::ReadMessage_Line_2() const
 
 void TPropKAVAnnunciator::DoSetProperty(const QString &PropName)
 {
-    FireIndexedSet(*this, OnSetAnnunciator, PropName, AnnunciatorNum);
+    PropReg::FireSet(*this, OnSetAnnunciator, AnnunciatorNum, PropName);
 }
 
 bool TPropKAVAnnunciator::DoGetProperty(const QString &PropName, QString &Text)
 {
-    return FireIndexedGet(OnGetAnnunciator, PropName, Text, AnnunciatorNum);
+    return PropReg::FireGet(OnGetAnnunciator, AnnunciatorNum, PropName, Text);
 }
 
 // --- Correlation ---
@@ -163,7 +162,7 @@ TPropKAVPrinter::TPropKAVPrinter(QObject *aOwner) : TPropKAVNotifications(aOwner
     SetName(QStringLiteral("Printer"));
     SetHelpPrefix(QStringLiteral("Printer_"));
     HideUserKeyAndBytePool(*this);
-    KAVReg::Caption(*this, "DeviceType", "Device Type");
+    PropReg::Caption(*this, "DeviceType", "Device Type");
     KAVReg::Values(*this, "DeviceType",
                    {{"ptPrinterSupervised", "Printer Supervised"},
                     {"ptPrinterUnsupervised", "Printer Unsupervised"},
@@ -176,11 +175,11 @@ TPropKAVPrinter::TPropKAVPrinter(QObject *aOwner) : TPropKAVNotifications(aOwner
 TPropKAVOffPremiseDefaults::TPropKAVOffPremiseDefaults(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
     SetHelpPrefix(QStringLiteral("OffPremiseDefaults"));
-    KAVReg::Caption(*this, "Swinger_Shut_Down", "Swinger Shut Down");
+    PropReg::Caption(*this, "Swinger_Shut_Down", "Swinger Shut Down");
     KAVReg::Hide(*this, {"Correlation_IN1", "Correlation_IN2", "Correlation_OUT", "Trouble_Correlation",
                          "PRE_ALARM_Correlation", "User_Key", "User_Key_Type", "User_Key_Function", "Byte_Pool"});
     AddMaxLength(QStringLiteral("Swinger_Shut_Down"), 3);
-    KAVReg::Range(*this, "Swinger_Shut_Down", 0, 255, kSwingerRange);
+    PropReg::Range(*this, "Swinger_Shut_Down", 0, 255, kSwingerRange);
 }
 
 void TPropKAVOffPremiseDefaults::CreateDefaultNotifications()
