@@ -10,6 +10,7 @@ constexpr char kLineCutRange[] = "Line %d Cut Duration value must be between %d 
 constexpr char kDisconnectRange[] = "Calling Party Disconnect value must be between %d and %d";
 constexpr char kDialToneRange[] = "Dial tone timeout value must be between %d and %d";
 constexpr char kRefreshRange[] = "Refresh rate must be between %d and %d";
+constexpr char kRetryTimeRange[] = "Retry Time value must be between %d and %d";
 
 } // namespace
 
@@ -82,4 +83,20 @@ void TPropKAVTOLCDialer::WriteCallBack_Enable(TNoYes aValue, TPropSetHook &aHook
         Enable(QStringLiteral("CallBack_Number"));
     else
         Disable(QStringLiteral("CallBack_Number"));
+}
+
+// --- TPropKAVAccount ---
+
+TPropKAVAccount::TPropKAVAccount(QObject *aOwner) : TPropAccount(aOwner)
+{
+    using namespace PropReg;
+    SetHelpFolder(QStringLiteral("KAV/"));
+    SetHelpPrefix(QStringLiteral("Account_"));
+    // The base's other registrations stay; these replace its own under the same keys.
+    Disable(QStringLiteral("Event_Format"));
+    AddMaxLength(QStringLiteral("Primary_Phone"), 20);
+    AddMaxLength(QStringLiteral("Secondary_Phone"), 20);
+    Range(*this, QStringLiteral("Retry_Time"), 1, 45, kRetryTimeRange);
+    Caption(*this, QStringLiteral("Send_Restoral"), "Account Restorations");
+    Caption(*this, QStringLiteral("Account_Reporting"), "Account Reporting");
 }

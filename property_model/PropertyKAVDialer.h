@@ -2,8 +2,8 @@
 // The telephone-side groups of an addressable panel: its built-in dialer (TPropKAVDialer) and the
 // modem settings with which this tool dials the panel (TPropKAVTOLCDialer). The panel object owns
 // one of each and binds OnSetProperty/OnGetProperty to its document. The dialer's two reporting
-// accounts are TPropKAVAccount (PropertyKAVAccount.h).
-#include "property_model/PropertyComponent.h"
+// accounts (TPropKAVAccount) fire their indexed pair OnSetAccount(AccountNum, …) instead.
+#include "property_model/PropertyAccount.h"
 
 class TPropKAVDialer : public TPropBase
 {
@@ -57,4 +57,15 @@ private:
     void WriteCallBack_Enable(TNoYes aValue, TPropSetHook &aHook);
 
     TNoYes fCallBackEnable = No;
+};
+
+// One reporting account of the addressable panel's dialer: the conventional account with the way
+// it reports (device, zone or event), its own help topics and its own limits.
+class TPropKAVAccount : public TPropAccount
+{
+    QELT_PROP_CLASS(TPropKAVAccount)
+public:
+    explicit TPropKAVAccount(QObject *aOwner = nullptr);
+
+    QELT_PUBLISHED(TAccountNotification, Account_Reporting, Device);
 };

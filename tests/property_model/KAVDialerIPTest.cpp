@@ -89,6 +89,33 @@ TEST(KAVDialer, CallBackNumberFollowsCallBackEnable)
     EXPECT_EQ(modem.ErrorStr(QStringLiteral("Refresh_Rate"), MaxVal), "Refresh rate must be between 3 and 30");
 }
 
+TEST(KAVAccount, ReportsThroughItsIndexedPairWithItsOwnLimits)
+{
+    TPropKAVAccount account;
+    account.AccountNum = 2;
+    TKAVOwnerRecorder owner;
+    owner.Bind(account);
+    account.SetAccount_Reporting(Zone);
+    owner.doc[QStringLiteral("Retry_Time")] = QStringLiteral("45");
+    EXPECT_EQ(account.GetRetry_Time(), 45);
+    EXPECT_EQ(owner.log, QStringList({"set#2 Account_Reporting=Zone", "get#2 Retry_Time"}));
+
+    EXPECT_EQ(account.AllPropNames(), QStringList({"Event_Format", "Account_ID", "Primary_Phone", "Secondary_Phone",
+                                                   "Retry_Count", "Retry_Time", "Send_Restoral", "Account_Reporting"}));
+    EXPECT_TRUE(account.IsDisable(QStringLiteral("Event_Format")));
+    EXPECT_EQ(TPropKAVAccount().GetAccount_Reporting(), Device);
+    EXPECT_EQ(account.MaxLength(QStringLiteral("Primary_Phone"), 0), 20);
+    EXPECT_EQ(account.MaxLength(QStringLiteral("Secondary_Phone"), 0), 20);
+    EXPECT_EQ(account.MinValue(QStringLiteral("Retry_Time")), 1);
+    EXPECT_EQ(account.MaxValue(QStringLiteral("Retry_Time")), 45);
+    EXPECT_EQ(account.ErrorStr(QStringLiteral("Retry_Time"), MinVal), "Retry Time value must be between 1 and 45");
+    EXPECT_EQ(account.ErrorStr(QStringLiteral("Retry_Time"), MaxVal), "Retry Time value must be between 1 and 45");
+    EXPECT_EQ(account.ErrorStr(QStringLiteral("Retry_Count"), MaxVal), "Retry Count value must be between 5 and 10");
+    EXPECT_EQ(account.DisplayDesc(QStringLiteral("Send_Restoral")), "Account Restorations");
+    EXPECT_EQ(account.DisplayDesc(QStringLiteral("Account_Reporting")), "Account Reporting");
+    EXPECT_TRUE(account.HelpFileName(QStringLiteral("Retry_Time")).endsWith("KAV/Account_Retry_Time.HTM"));
+}
+
 const QStringList kNewAccountNames = {"Account_ID",           "Account_Restoration",  "Account_Reporting",
                                       "IP1",                  "TCP_IP_Port",          "Response_Time",
                                       "Receiver_Account_Code", "Secure_Communication", "Encryption_Key",

@@ -60,6 +60,7 @@ TEST(KAVKeySpelling, EveryKeyAClassHandsItsOwnerIsInItsElementsTable)
         {"TPropUserKey", Make<TPropUserKey>(), &KAVUserKeyKeys, {}},
         {"TPropKAVDialer", Make<TPropKAVDialer>(), &KAVDialerKeys, {}},
         {"TPropKAVTOLCDialer", Make<TPropKAVTOLCDialer>(), &KAVModemKeys, {}},
+        {"TPropKAVAccount", Make<TPropKAVAccount>(), &KAVAccountKeys, {}},
         {"TPropKAVIPDialer", Make<TPropKAVIPDialer>(), &KAVIPDialerKeys, {}},
         {"TPropKAVIPAccount", Make<TPropKAVIPAccount>(), &KAVIPAccountKeys, {"Account_Index"}},
         {"TPropTCPIP", Make<TPropTCPIP>(), &KAVTCPIPKeys, {}},

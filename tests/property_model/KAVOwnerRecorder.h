@@ -5,6 +5,7 @@
 //   plain events:   "set Key=Value", "get Key"
 //   indexed events: "set#3 Key=Value", "get#3 Key" (the index the object passed)
 // An indexed pair that also carries the sender logs "!sender" when it is not the object itself.
+#include "property_model/PropertyKAVDialer.h"
 #include "property_model/PropertyKAVIP.h"
 #include "property_model/PropertyKAVParts.h"
 
@@ -44,7 +45,10 @@ struct TKAVOwnerRecorder
                 return Get(Tag(i, s, &p), n);
             };
         }
-        BindMore(p);
+        if (auto *account = dynamic_cast<TPropAccount *>(&p)) {
+            account->OnSetAccount = [this](int i, const QString &n, const QString &v) { return Set(Tag(i), n, v); };
+            account->OnGetAccount = [this](int i, const QString &n) { return Get(Tag(i), n); };
+        }
     }
 
     // The keys the logged events handed over (sets and gets), in order, each once.
@@ -76,8 +80,4 @@ struct TKAVOwnerRecorder
         log << QStringLiteral("get%1 %2").arg(aTag, aName);
         return doc.value(aName);
     }
-
-private:
-    // The account of the dialer (bound once that class is built).
-    void BindMore(TPropBase &) {}
 };
