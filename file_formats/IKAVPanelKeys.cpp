@@ -87,9 +87,7 @@ QString LineBreaksToCRLF(const QString &text)
     return out;
 }
 
-namespace {
-
-const TKAVKeyDef *Find(TKAVKeyTable table, const QString &key)
+const TKAVKeyDef *FindKeyDef(TKAVKeyTable table, const QString &key)
 {
     for (const TKAVKeyDef &d : table)
         if (key == QLatin1String(d.Key))
@@ -97,12 +95,10 @@ const TKAVKeyDef *Find(TKAVKeyTable table, const QString &key)
     return nullptr;
 }
 
-} // namespace
-
 bool KAVStoreByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const QString &key,
                    const QString &value, const TKAVKeyCipher &cipher)
 {
-    const TKAVKeyDef *d = Find(table, key);
+    const TKAVKeyDef *d = FindKeyDef(table, key);
     if (!d)
         return false;
     switch (d->Form) {
@@ -140,7 +136,7 @@ bool KAVReadByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const 
                   const TKAVKeyCipher &cipher)
 {
     value.clear();
-    const TKAVKeyDef *d = Find(table, key);
+    const TKAVKeyDef *d = FindKeyDef(table, key);
     if (!d)
         return false;
     switch (d->Form) {

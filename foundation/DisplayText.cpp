@@ -392,6 +392,8 @@ constexpr const char *kDisplayTexts[] = {
     "Listening...", "Transferring: %s", "The file \"%s\" cannot be found at the specified location.",
     "Unexpected error!", "Transfer completed successfully", "Transfer failed!!",
     "A file transfer is in progress.  Are you sure that you want to exit?",
+    // Conventional-panel property groups: the PLM access-code length and the PLM NAC classes.
+    "Access code must be 4 digits long", "B", "A",
     // Property groups of the addressable panels: value texts, captions and error texts.
     "3 Minutes", "4 Minutes", "7 Minutes", "8 Minutes", "9 Minutes", "11 Minutes", "12 Minutes", "13 Minutes",
     "14 Minutes", "15 Minutes", "16 Minutes", "17 Minutes", "18 Minutes", "19 Minutes", "21 Minutes",

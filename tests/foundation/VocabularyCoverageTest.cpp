@@ -3,6 +3,7 @@
 #include "foundation/DisplayText.h"
 #include "foundation/XMLTemplates.h"
 #include "foundation/XMLTemplatesKAV.h"
+#include "property_model/PropertyComponent.h"
 #include "property_model/PropertyKAVNotification.h"
 #include "support/PrefixedLanguageRun.h"
 
@@ -104,7 +105,7 @@ TEST(VocabularyCoverageTest, AddressablePropertyTextsTranslateThroughTheTable)
         if (!entry.Create)
             continue;
         const std::unique_ptr<TPropBase> obj = entry.Create();
-        if (obj->HelpFolder() != QLatin1String("KAV/"))
+        if (!obj || obj->HelpFolder() != QLatin1String("KAV/"))
             continue;
         ++classes;
         const QString cls = obj->ClassName() + QLatin1Char(' ');
@@ -133,6 +134,63 @@ TEST(VocabularyCoverageTest, AddressablePropertyTextsTranslateThroughTheTable)
                                         << untranslated.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(translatedFixed.isEmpty()) << "fixed texts translated:\n"
                                            << translatedFixed.join(QLatin1Char('\n')).toStdString();
+}
+
+// A registered text whose numbers were filled in from "%d": in the table as it stands, or with some
+// of its numbers turned back into "%d" ("Line 2 ... 0 and 200", "Adjustment value must be from 0 to
+// 255" from "... from 0 to %d").
+bool InTableWithNumbers(const QSet<QString> &table, const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    QList<QRegularExpressionMatch> numbers;
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        numbers << it.next();
+    for (int mask = 0; mask < (1 << numbers.size()); ++mask) {
+        QString format = text;
+        for (qsizetype i = numbers.size() - 1; i >= 0; --i)
+            if (mask & (1 << i))
+                format.replace(numbers[i].capturedStart(), numbers[i].capturedLength(), QStringLiteral("%d"));
+        if (table.contains(format))
+            return true;
+    }
+    return false;
+}
+
+// The captions, value texts and error texts the conventional panels' property groups register.
+TEST(VocabularyCoverageTest, ConventionalPropertyGroupTextsAreInTheTable)
+{
+    const QStringList classes = {
+        "TPropPanel", "TPropPanelContact", "TPropDialerConfig", "TPropDialer", "TPropAccount", "TPropPLMAccount",
+        "TPropIDCZone", "TPropNACZone", "TPropNAC3Zone", "TPropIDCEvent", "TPropSystemEvent", "TPropNACEvent",
+        "TPropRestoreEvent", "TPropBanner", "TPropPLMBanner", "TPropRemoteModule", "TPropPLMPanel",
+        "TPropPLMIDCZone", "TPropPLMNACZone", "TPropPLMDialer", "TPropPLMDialerConfig", "TPropPLMIDCEvent",
+        "TPropPLMSystemEvent", "TPropPLMNACEvent", "TPropConvPLMDialer", "TPropConvPLMDialerAccount",
+        "TPropConvPLMDialerConfig"};
+    static const QSet<QString> table = Table();
+    QStringList seen, missing;
+    for (const TPropClassEntry &entry : RegisteredPropClasses()) {
+        if (!classes.contains(entry.Info().ClassName()))
+            continue;
+        seen << entry.Info().ClassName();
+        const std::unique_ptr<TPropBase> obj = entry.Create();
+        ASSERT_TRUE(obj);
+        QStringList texts;
+        for (const auto &e : obj->DescDisplayList().Entries())
+            texts << e.Value;
+        for (const auto &e : obj->ValueDisplayList().Entries())
+            texts << e.Value;
+        for (const QString &name : obj->AllPropNames())
+            for (TErrorType kind : {Len, MinVal, MaxVal})
+                if (const QString text = obj->ErrorStr(name, kind); !text.isEmpty())
+                    texts << text;
+        for (const QString &t : texts)
+            if (!InTableWithNumbers(table, t))
+                missing << obj->ClassName() + ": " + t;
+    }
+    EXPECT_EQ(seen.size(), classes.size());
+    // Texts registered as fixed by design need no entry.
+    missing.removeIf([](const QString &m) { return m.endsWith(": 4/2") || m.endsWith(": CID"); });
+    EXPECT_TRUE(missing.isEmpty()) << "missing from the string table: " << missing.join(" | ").toStdString();
 }
 
 } // namespace

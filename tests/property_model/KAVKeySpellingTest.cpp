@@ -36,14 +36,6 @@ std::function<std::unique_ptr<TPropBase>()> Make()
     return [] { return std::unique_ptr<TPropBase>(std::make_unique<T>()); };
 }
 
-bool TableHolds(TKAVKeyTable aTable, const QString &aKey)
-{
-    for (const TKAVKeyDef &row : aTable)
-        if (QLatin1String(row.Key) == aKey)   // letter case counts, as in the owner
-            return true;
-    return false;
-}
-
 TEST(KAVKeySpelling, EveryKeyAClassHandsItsOwnerIsInItsElementsTable)
 {
     const SpellingCase cases[] = {
@@ -90,9 +82,9 @@ TEST(KAVKeySpelling, EveryKeyAClassHandsItsOwnerIsInItsElementsTable)
         const QStringList keys = owner.Keys();
         for (const QString &key : keys) {
             if (c.notStored.contains(key))
-                EXPECT_FALSE(TableHolds(table, key)) << key.toStdString() << " is stored after all";
+                EXPECT_FALSE(FindKeyDef(table, key)) << key.toStdString() << " is stored after all";
             else
-                EXPECT_TRUE(TableHolds(table, key)) << key.toStdString() << " is in no row of the element's table";
+                EXPECT_TRUE(FindKeyDef(table, key)) << key.toStdString() << " is in no row of the element's table";
         }
         for (const QString &key : c.notStored)
             EXPECT_TRUE(keys.contains(key)) << key.toStdString() << " is listed but never handed over";
