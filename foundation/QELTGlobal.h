@@ -46,8 +46,11 @@ void CreateQELTGlobals();
 void FreeQELTGlobals();
 
 // Sets AppFolder to the data folder (QStandardPaths AppDataLocation + "/") and creates it with all
-// missing levels. Throws EQeltError "Cannot create the data folder %s" when it cannot be made.
+// missing levels, each readable by its owner only (MakePrivateFolderPath). Throws EQeltError
+// "Cannot create the data folder %1: %2", with the reason, when it cannot be made; AppFolder is then
+// unchanged. The second form does the same for another folder.
 void InitAppFolder();
+void InitAppFolder(const QString &folder);
 
 // The cache of property-name lists of the property model. Keys are class names, or a class name,
 // "-" and a property name; they are compared without regard to letter case. An entry, once added,

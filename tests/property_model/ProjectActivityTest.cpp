@@ -1,8 +1,8 @@
 #include "foundation/Crypto.h"
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyProject.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,9 +27,7 @@ protected:
             xml += "<Activity Date=\"01/02/2020\" Time=\"10:00:00\" UserName=\"\" Action=\"Old " +
                    QByteArray::number(i) + "\"/>";
         xml += "</Activities>";
-        QFile f(fLog);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(xml);
+        qelttest::WriteWholeFile(fLog, xml);
     }
     // The log as it is on disk.
     IXMLActivities OnDisk() const { return LoadActivities(fLog); }
@@ -42,9 +40,7 @@ protected:
 TEST_F(ActivityLog, MissingLogIsCreatedEmptyAtFirstOpening)
 {
     ASSERT_TRUE(fProject.OpenActivity(fLog)) << fProject.LastError().toStdString();
-    QFile f(fLog);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), GetEmptyActivitiesXML().toLatin1());
+    EXPECT_EQ(qelttest::ReadWholeFile(fLog), GetEmptyActivitiesXML().toLatin1());
     EXPECT_EQ(fProject.Activities()->Count(), 0);
 }
 

@@ -2,6 +2,8 @@
 
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
+#include "support/ScopedValue.h"
+#include "support/TestFiles.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -185,22 +187,19 @@ namespace {
 TEST_F(Project, OnlyAnEntryAddedToAnExistingSiteTakesTheTranslatedDraft)
 {
     QTemporaryDir moduleDir;
-    {
-        QFile f(moduleDir.filePath("QYX-TOLC.FRC"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("QELT-LANGUAGE-MODULE 1\nENTRIES 1\nBrouillon\n");
-    }
+    qelttest::WriteWholeFile(moduleDir.filePath("QYX-TOLC.FRC"), "QELT-LANGUAGE-MODULE 1\nENTRIES 1\nBrouillon\n");
     TResStringsEnvironment env;
     env.Locale = [] { return QLocale(QLocale::French, QLocale::Canada); };
     env.ProgramFile = QStringLiteral("/opt/qelt/bin/QYX-TOLC");
     env.CurrentDir = moduleDir.path();
     env.EnglishTable = QStringList{"Draft"};
     TResStrings strings(env);
-    TResStrings *const previous = ResStrings;
-    ResStrings = &strings;
-    const bool added = fProject->AddPanelAsRegion(0, "P1", KROA) && fProject->AddPanel(0, 0, 1, "P2", KROA) &&
-                       fProject->AddPanelAsSite(0, 1, "P3", KROA);
-    ResStrings = previous;
+    bool added = false;
+    {
+        const qelttest::TScopedValue<TResStrings *> french(ResStrings, &strings);
+        added = fProject->AddPanelAsRegion(0, "P1", KROA) && fProject->AddPanel(0, 0, 1, "P2", KROA) &&
+                fProject->AddPanelAsSite(0, 1, "P3", KROA);
+    }
     ASSERT_TRUE(added);
     EXPECT_EQ(fProject->GetPanelInfo(0, 0, 0, "Status"), "Draft");
     EXPECT_EQ(fProject->GetPanelInfo(0, 0, 1, "Status"), "Brouillon");
