@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr char kTestFrequencyRange[] = "Transmission test frequency value must be between %d and %d";
-constexpr char kRingsRange[] = "Rings to answer must be between %d and %d";
-constexpr char kLineCutRange[] = "Line %d Cut Duration value must be between %d and %d";
-constexpr char kDisconnectRange[] = "Calling Party Disconnect value must be between %d and %d";
-constexpr char kDialToneRange[] = "Dial tone timeout value must be between %d and %d";
-constexpr char kRefreshRange[] = "Refresh rate must be between %d and %d";
-constexpr char kRetryTimeRange[] = "Retry Time value must be between %d and %d";
+constexpr char kTestFrequencyRange[] = QELT_TR_NOOP("Transmission test frequency value must be between %d and %d");
+constexpr char kRingsRange[] = QELT_TR_NOOP("Rings to answer must be between %d and %d");
+constexpr char kLineCutRange[] = QELT_TR_NOOP("Line %d Cut Duration value must be between %d and %d");
+constexpr char kDisconnectRange[] = QELT_TR_NOOP("Calling Party Disconnect value must be between %d and %d");
+constexpr char kDialToneRange[] = QELT_TR_NOOP("Dial tone timeout value must be between %d and %d");
+constexpr char kRefreshRange[] = QELT_TR_NOOP("Refresh rate must be between %d and %d");
+constexpr char kRetryTimeRange[] = QELT_TR_NOOP("Retry Time value must be between %d and %d");
 
 } // namespace
 
@@ -23,24 +23,27 @@ TPropKAVDialer::TPropKAVDialer(QObject *aOwner) : TPropBase(aOwner)
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("Dialer_"));
 
-    Caption(*this, "Dialer_Mode", "Dialer Type");
-    Values(*this, "Dialer_Mode", {{"sdSingle_Line", "Single Line"}, {"sdDual_Line", "Dual Line"}, {"sdModem", "Modem"}});
+    Caption(*this, "Dialer_Mode", QELT_TR_NOOP("Dialer Type"));
+    Values(*this, "Dialer_Mode",
+           {{"sdSingle_Line", QELT_TR_NOOP("Single Line")},
+            {"sdDual_Line", QELT_TR_NOOP("Dual Line")},
+            {"sdModem", QELT_TR_NOOP("Modem")}});
     FixedValues(*this, "Dialer_Mode", {{"sdNone", "None"}});
     AddBaseType(QStringLiteral("Transmission_Test_Time"), btTime);
     Range(*this, "Transmission_Test_Frequency", 0, 240, kTestFrequencyRange);
     AddMaxLength(QStringLiteral("Transmission_Test_Frequency"), 3);
     Range(*this, "Rings_To_Answer", 0, 15, kRingsRange);
-    Caption(*this, "Line_1_Cut_Duration", "Line 1 Cut Duration / Supv");
+    Caption(*this, "Line_1_Cut_Duration", QELT_TR_NOOP("Line 1 Cut Duration / Supv"));
     Range(*this, "Line_1_Cut_Duration", 60, 120, kLineCutRange, {1, 60, 120});
-    Caption(*this, "Line_2_Cut_Duration", "Line 2 Cut Duration / Supv");
+    Caption(*this, "Line_2_Cut_Duration", QELT_TR_NOOP("Line 2 Cut Duration / Supv"));
     Range(*this, "Line_2_Cut_Duration", 60, 120, kLineCutRange, {2, 60, 120});
-    Caption(*this, "Calling_Party_Disconnect", "Call Disconnect Seconds");
+    Caption(*this, "Calling_Party_Disconnect", QELT_TR_NOOP("Call Disconnect Seconds"));
     Range(*this, "Calling_Party_Disconnect", 0, 45, kDisconnectRange);
-    Caption(*this, "Dial_Tone_TimeOut", "Dial Tone Wait");
+    Caption(*this, "Dial_Tone_TimeOut", QELT_TR_NOOP("Dial Tone Wait"));
     Range(*this, "Dial_Tone_TimeOut", 0, 30, kDialToneRange);
-    Caption(*this, "Advance_Configuration", "Advance Configuration");
-    Caption(*this, "DTML_Level", "DTMF High Tone Level");
-    Caption(*this, "DTMT_Level", "DTMF Twist Ratio");
+    Caption(*this, "Advance_Configuration", QELT_TR_NOOP("Advance Configuration"));
+    Caption(*this, "DTML_Level", QELT_TR_NOOP("DTMF High Tone Level"));
+    Caption(*this, "DTMT_Level", QELT_TR_NOOP("DTMF Twist Ratio"));
     for (int level = 0; level <= 10; ++level) {
         const QString digits = QString::number(level);
         AddValueDisplayStr(QStringLiteral("DTML_Level"), QLatin1String("ml") + digits, digits);
@@ -71,7 +74,7 @@ TPropKAVTOLCDialer::TPropKAVTOLCDialer(QObject *aOwner) : TPropBase(aOwner)
     AddMaxLength(QStringLiteral("Phone_Number"), 20);
     AddBaseType(QStringLiteral("CallBack_Number"), btModemPhone);
     AddMaxLength(QStringLiteral("CallBack_Number"), 20);
-    Caption(*this, "Refresh_Rate", "Refresh Rate");
+    Caption(*this, "Refresh_Rate", QELT_TR_NOOP("Refresh Rate"));
     Range(*this, "Refresh_Rate", 3, 30, kRefreshRange);
 }
 
@@ -97,6 +100,6 @@ TPropKAVAccount::TPropKAVAccount(QObject *aOwner) : TPropAccount(aOwner)
     AddMaxLength(QStringLiteral("Primary_Phone"), 20);
     AddMaxLength(QStringLiteral("Secondary_Phone"), 20);
     Range(*this, QStringLiteral("Retry_Time"), 1, 45, kRetryTimeRange);
-    Caption(*this, QStringLiteral("Send_Restoral"), "Account Restorations");
-    Caption(*this, QStringLiteral("Account_Reporting"), "Account Reporting");
+    Caption(*this, QStringLiteral("Send_Restoral"), QELT_TR_NOOP("Account Restorations"));
+    Caption(*this, QStringLiteral("Account_Reporting"), QELT_TR_NOOP("Account Reporting"));
 }

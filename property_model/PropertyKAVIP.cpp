@@ -4,17 +4,17 @@
 
 namespace {
 
-constexpr char kDNISLength[] = "DNIS Number must be 10 digits.";
-constexpr char kAttemptsRange[] = "Maximum Attempts must be between %d and %d.";
-constexpr char kHelloRange[] = "Hello time must be between %d and %d";
-constexpr char kTimeOutRange[] = "Time out value must be between %d and %d";
-constexpr char kNormalLength[] = "Normal Message must be 9 digits.";
-constexpr char kAbnormalLength[] = "Abnormal Message must be 9 digits.";
-constexpr char kTestFrequencyRange[] = "Transmission test frequency value must be between %d and %d";
-constexpr char kAccountIDLength[] = "Account ID must be 4 digits.";
-constexpr char kPortRange[] = "Port value must be between %d and %d";
-constexpr char kResponseRange[] = "Response Time must be between %d and %d.";
-constexpr char kKeyLength[] = "Encryption Key must be 32 digits.";
+constexpr char kDNISLength[] = QELT_TR_NOOP("DNIS Number must be 10 digits.");
+constexpr char kAttemptsRange[] = QELT_TR_NOOP("Maximum Attempts must be between %d and %d.");
+constexpr char kHelloRange[] = QELT_TR_NOOP("Hello time must be between %d and %d");
+constexpr char kTimeOutRange[] = QELT_TR_NOOP("Time out value must be between %d and %d");
+constexpr char kNormalLength[] = QELT_TR_NOOP("Normal Message must be 9 digits.");
+constexpr char kAbnormalLength[] = QELT_TR_NOOP("Abnormal Message must be 9 digits.");
+constexpr char kTestFrequencyRange[] = QELT_TR_NOOP("Transmission test frequency value must be between %d and %d");
+constexpr char kAccountIDLength[] = QELT_TR_NOOP("Account ID must be 4 digits.");
+constexpr char kPortRange[] = QELT_TR_NOOP("Port value must be between %d and %d");
+constexpr char kResponseRange[] = QELT_TR_NOOP("Response Time must be between %d and %d.");
+constexpr char kKeyLength[] = QELT_TR_NOOP("Encryption Key must be 32 digits.");
 
 void ShowEach(TPropBase &aObj, std::initializer_list<const char *> aNames, bool aShow)
 {
@@ -33,39 +33,40 @@ TPropKAVIPDialer::TPropKAVIPDialer(QObject *aOwner) : TPropBase(aOwner)
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("IPDialer"));
 
-    Caption(*this, "Receiver_Type", "Receiver Type");
-    Caption(*this, "IP_Receiver", "IP Receiver");
-    Values(*this, "IP_Receiver", {{"rtSurGard", "Sur-Gard"}, {"rtVorndal", "Vorndal"}});
-    Caption(*this, "Receiver_Number", "Receiver Number");
+    Caption(*this, "Receiver_Type", QELT_TR_NOOP("Receiver Type"));
+    Caption(*this, "IP_Receiver", QELT_TR_NOOP("IP Receiver"));
+    Values(*this, "IP_Receiver",
+           {{"rtSurGard", QELT_TR_NOOP("Sur-Gard")}, {"rtVorndal", QELT_TR_NOOP("Vorndal")}});
+    Caption(*this, "Receiver_Number", QELT_TR_NOOP("Receiver Number"));
     AddMaxLength(QStringLiteral("Receiver_Number"), 4);
-    Caption(*this, "Line_Number", "Line Number");
+    Caption(*this, "Line_Number", QELT_TR_NOOP("Line Number"));
     AddMaxLength(QStringLiteral("Line_Number"), 4);
-    Caption(*this, "Protocol", "Protocol");
-    Values(*this, "Protocol", {{"ptCID", "CID"}});
-    Caption(*this, "DNIS_Num", "DNIS Number");
+    Caption(*this, "Protocol", QELT_TR_NOOP("Protocol"));
+    Values(*this, "Protocol", {{"ptCID", QELT_TR_NOOP("CID")}});
+    Caption(*this, "DNIS_Num", QELT_TR_NOOP("DNIS Number"));
     AddBaseType(QStringLiteral("DNIS_Num"), btHex);
     AddMaxLength(QStringLiteral("DNIS_Num"), 10);
     AddErrors(QStringLiteral("DNIS_Num"), Len, Tr(kDNISLength));
-    Caption(*this, "Maximum_Attempts", "Maximum Attempts");
+    Caption(*this, "Maximum_Attempts", QELT_TR_NOOP("Maximum Attempts"));
     Range(*this, "Maximum_Attempts", 1, 10, kAttemptsRange);
     AddMaxLength(QStringLiteral("Maximum_Attempts"), 2);
-    Caption(*this, "Hello_Time", "Hello Time");
+    Caption(*this, "Hello_Time", QELT_TR_NOOP("Hello Time"));
     Range(*this, "Hello_Time", 1, 7200, kHelloRange);
     AddMaxLength(QStringLiteral("Hello_Time"), 4);
-    Caption(*this, "Time_Out", "Time Out");
+    Caption(*this, "Time_Out", QELT_TR_NOOP("Time Out"));
     Range(*this, "Time_Out", 1, 86400, kTimeOutRange);
     AddMaxLength(QStringLiteral("Time_Out"), 5);
-    Caption(*this, "Test_Mode", "Test Message");
-    Caption(*this, "Normal_Message", "Normal Message");
+    Caption(*this, "Test_Mode", QELT_TR_NOOP("Test Message"));
+    Caption(*this, "Normal_Message", QELT_TR_NOOP("Normal Message"));
     AddBaseType(QStringLiteral("Normal_Message"), btDecimal);
     Length(*this, "Normal_Message", 9, 9, kNormalLength);
-    Caption(*this, "Abnormal_Message", "Abnormal Message");
+    Caption(*this, "Abnormal_Message", QELT_TR_NOOP("Abnormal Message"));
     AddBaseType(QStringLiteral("Abnormal_Message"), btDecimal);
     Length(*this, "Abnormal_Message", 9, 9, kAbnormalLength);
     Range(*this, "Transmission_Test_Frequency", 1, 45, kTestFrequencyRange);
     AddMaxLength(QStringLiteral("Transmission_Test_Frequency"), 2);
     AddBaseType(QStringLiteral("Transmission_Test_Time"), btTime);
-    Caption(*this, "Mask_Out_Monitor_Events", "Mask Out Monitor Events");
+    Caption(*this, "Mask_Out_Monitor_Events", QELT_TR_NOOP("Mask Out Monitor Events"));
 
     Disable(QStringLiteral("Protocol"));
     Hide(*this, {"Normal_Message", "Abnormal_Message", "Transmission_Test_Frequency", "Transmission_Test_Time",
@@ -78,8 +79,9 @@ void TPropKAVIPDialer::WriteIP_Receiver(TIPReceiverType aValue, TPropSetHook &aH
     aHook.Run();
     if (aValue == rtVorndal) {
         ShowEach(*this,
-                 {"Protocol", "DNIS", "DNIS_Num", "Maximum_Attempts", "Test_Mode", "Normal_Message", "Abnormal_Message",
-                  "Mask_Out_Monitor_Events", "Transmission_Test_Time", "Transmission_Test_Frequency"},
+                 {"Protocol", "DNIS", "DNIS_Num", "Maximum_Attempts", "Test_Mode", "Normal_Message",
+                  "Abnormal_Message", "Mask_Out_Monitor_Events", "Transmission_Test_Time",
+                  "Transmission_Test_Frequency"},
                  false);
         ShowEach(*this, {"Receiver_Number", "Line_Number"}, true);
     } else {
@@ -132,21 +134,23 @@ TPropKAVIPAccount::TPropKAVIPAccount(QObject *aOwner) : TPropBase(aOwner)
     AddMaxValue(QStringLiteral("Account_Index"), 8);
     AddBaseType(QStringLiteral("Account_ID"), btDecimal);
     Length(*this, "Account_ID", 4, 4, kAccountIDLength);
-    Caption(*this, "Account_Restoration", "Account Restoration");
-    Octets(*this, QStringLiteral("IP"), btIP, "Primary IP", 255);
-    Octets(*this, QStringLiteral("SecIP"), btIP, "Secondary IP", 255);
+    Caption(*this, "Account_Restoration", QELT_TR_NOOP("Account Restoration"));
+    Octets(*this, QStringLiteral("IP"), btIP, QELT_TR_NOOP("Primary IP"), 255);
+    Octets(*this, QStringLiteral("SecIP"), btIP, QELT_TR_NOOP("Secondary IP"), 255);
     // The primary receiver's settings, then the secondary's under the same rules.
     const struct
     {
         const char *Port, *PortCaption, *Response, *ResponseCaption, *Code, *CodeCaption, *Secure, *SecureCaption,
             *Key, *KeyCaption;
     } receivers[] = {
-        {"TCP_IP_Port", "Primary Port", "Response_Time", "Primary Response Time", "Receiver_Account_Code",
-         "Primary Account Code", "Secure_Communication", "Primary Secure Communication", "Encryption_Key",
-         "Primary Encryption Key"},
-        {"Sec_TCP_IP_Port", "Secondary Port", "Sec_Response_Time", "Secondary Response Time",
-         "Sec_Receiver_Account_Code", "Secondary Account Code", "Sec_Secure_Communication",
-         "Secondary Secure Communication", "Sec_Encryption_Key", "Secondary Encryption Key"},
+        {"TCP_IP_Port", QELT_TR_NOOP("Primary Port"), "Response_Time", QELT_TR_NOOP("Primary Response Time"),
+         "Receiver_Account_Code", QELT_TR_NOOP("Primary Account Code"), "Secure_Communication",
+         QELT_TR_NOOP("Primary Secure Communication"), "Encryption_Key", QELT_TR_NOOP("Primary Encryption Key")},
+        {"Sec_TCP_IP_Port", QELT_TR_NOOP("Secondary Port"), "Sec_Response_Time",
+         QELT_TR_NOOP("Secondary Response Time"), "Sec_Receiver_Account_Code",
+         QELT_TR_NOOP("Secondary Account Code"), "Sec_Secure_Communication",
+         QELT_TR_NOOP("Secondary Secure Communication"), "Sec_Encryption_Key",
+         QELT_TR_NOOP("Secondary Encryption Key")},
     };
     for (const auto &r : receivers) {
         Caption(*this, r.Port, r.PortCaption);
@@ -157,16 +161,17 @@ TPropKAVIPAccount::TPropKAVIPAccount(QObject *aOwner) : TPropBase(aOwner)
         AddMaxLength(QString::fromLatin1(r.Response), 3);
         Caption(*this, r.Code, r.CodeCaption);
         AddBaseType(QString::fromLatin1(r.Code), btHex);
-        Length(*this, QString::fromLatin1(r.Code), 10, 10);   // no error text for the account codes
+        Length(*this, QString::fromLatin1(r.Code), 10, 10); // no error text for the account codes
         Caption(*this, r.Secure, r.SecureCaption);
         Caption(*this, r.Key, r.KeyCaption);
         AddBaseType(QString::fromLatin1(r.Key), btHex);
         Length(*this, r.Key, 32, 32, kKeyLength);
     }
-    Caption(*this, "SecReceiver", "Secondary Receiver");
+    Caption(*this, "SecReceiver", QELT_TR_NOOP("Secondary Receiver"));
 
-    Hide(*this, {"Account_Index", "IP2", "IP3", "IP4", "SecIP1", "SecIP2", "SecIP3", "SecIP4", "Sec_TCP_IP_Port",
-                 "Sec_Response_Time", "Sec_Receiver_Account_Code", "Sec_Secure_Communication", "Sec_Encryption_Key"});
+    Hide(*this,
+         {"Account_Index", "IP2", "IP3", "IP4", "SecIP1", "SecIP2", "SecIP3", "SecIP4", "Sec_TCP_IP_Port",
+          "Sec_Response_Time", "Sec_Receiver_Account_Code", "Sec_Secure_Communication", "Sec_Encryption_Key"});
 }
 
 void TPropKAVIPAccount::WriteSecure_Communication(TNoYes aValue, TPropSetHook &aHook)

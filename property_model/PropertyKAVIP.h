@@ -39,7 +39,7 @@ public:
     QELT_PUBLISHED(TNoYes, Mask_Out_Monitor_Events, No);
     QELT_PUBLISHED(QString, Byte_Pool);
 
-    int IPDialerIndex = 0;   // 1 … 8, set by the owner
+    int IPDialerIndex = 0; // 1 … 8, set by the owner
     TSetIPDialerProperty OnSetIPDialer;
     TGetIPDialerProperty OnGetIPDialer;
 
@@ -93,7 +93,7 @@ public:
     QELT_PUBLISHED_RW(TNoYes, Sec_Secure_Communication);
     QELT_PUBLISHED_RW(QString, Sec_Encryption_Key);
 
-    int IPAccountIndex = 0;   // 1 … 8, set by the owner (which writes it into Account_Index too)
+    int IPAccountIndex = 0; // 1 … 8, set by the owner (which writes it into Account_Index too)
     TSetIPAccountProperty OnSetIPAccount;
     TGetIPAccountProperty OnGetIPAccount;
 

@@ -10,15 +10,17 @@ TPropNotification::TPropNotification(QObject *aOwner) : TPropBase(aOwner)
 {
     SetHelpFolder(QStringLiteral("KAV/"));
     SetHelpPrefix(QStringLiteral("Event_"));
-    PropReg::Caption(*this, "Printer", "Printer/VQB");
+    PropReg::Caption(*this, "Printer", QELT_TR_NOOP("Printer/VQB"));
     // "None" of atNone is a fixed text.
     KAVReg::FixedValues(*this, "Telco_Account", {{"atNone", "None"}});
     KAVReg::Values(*this, "Telco_Account",
-                   {{"atAccount_1", "Account 1"}, {"atAccount_2", "Account 2"}, {"atAccount_1_2", "Account 1 & 2"}});
+                   {{"atAccount_1", QELT_TR_NOOP("Account 1")},
+                    {"atAccount_2", QELT_TR_NOOP("Account 2")},
+                    {"atAccount_1_2", QELT_TR_NOOP("Account 1 & 2")}});
     AddBaseType(QStringLiteral("IP_Account"), btIPAddress);
     AddBaseType(QStringLiteral("CID"), btCID);
     PropReg::Length(*this, "CID", 3, 3);
-    PropReg::Caption(*this, "Coder1", "Coder");
+    PropReg::Caption(*this, "Coder1", QELT_TR_NOOP("Coder"));
     AddBaseType(QStringLiteral("Coder1"), btCoder);
     Disable(QStringLiteral("Event"));
     KAVReg::Hide(*this, {"LCD", "Coder1", "Coder2", "Coder3", "Coder4"});
@@ -31,7 +33,7 @@ void TPropNotification::SetWarning(TNotificationProp aName, bool aValue)
     case noTelcoAccount: fTelcoAccountWarning = aValue; break;
     case noIPAccount: fIPAccountWarning = aValue; break;
     case noCID: fCIDWarning = aValue; break;
-    case noEventType: break;   // no flag
+    case noEventType: break; // no flag
     }
 }
 
@@ -58,9 +60,7 @@ TPropKAVNotifications::TPropKAVNotifications(QObject *aOwner) : TPropRelation(aO
 // The rows go first (members before the QObject base), each leaving its parent's child list.
 TPropKAVNotifications::~TPropKAVNotifications() = default;
 
-void TPropKAVNotifications::CreateDefaultNotifications()
-{
-}
+void TPropKAVNotifications::CreateDefaultNotifications() {}
 
 void TPropKAVNotifications::EnsureDefaultNotifications()
 {

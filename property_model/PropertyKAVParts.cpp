@@ -6,8 +6,8 @@
 namespace {
 
 // Error texts of the parts (display texts: translated, then filled with their limits).
-constexpr char kCoderRange[] = "Value must be between %d and %d";
-constexpr char kSwingerRange[] = "Swinger shut down value must be between %d and %d";
+constexpr char kCoderRange[] = QELT_TR_NOOP("Value must be between %d and %d");
+constexpr char kSwingerRange[] = QELT_TR_NOOP("Swinger shut down value must be between %d and %d");
 
 // Contact ID codes of the default rows.
 constexpr char kCID570[] = "570";
@@ -26,8 +26,10 @@ TPropKAVZone::TPropKAVZone(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Zone"));
     KAVReg::Values(*this, "Zone_Type",
-                   {{"szAlarm", "Alarm"}, {"szMonitor", "Monitor"}, {"szSupervisory", "Supervisory"},
-                    {"szWaterFlow", "WaterFlow"}});
+                   {{"szAlarm", QELT_TR_NOOP("Alarm")},
+                    {"szMonitor", QELT_TR_NOOP("Monitor")},
+                    {"szSupervisory", QELT_TR_NOOP("Supervisory")},
+                    {"szWaterFlow", QELT_TR_NOOP("WaterFlow")}});
     AddMaxLength(QStringLiteral("Message_Line_1"), 20);
     AddMaxLength(QStringLiteral("Message_Line_2"), 20);
     for (const char *coder : {"Coder1", "Coder2", "Coder3", "Coder4"}) {
@@ -39,9 +41,11 @@ TPropKAVZone::TPropKAVZone(QObject *aOwner) : TPropKAVNotifications(aOwner)
 
 void TPropKAVZone::CreateDefaultNotifications()
 {
-    for (const char *event : {"Active", "Trouble", "Disable", "Pre Alarm", "Alarm Verify", "Maintenance Alert"})
+    for (const char *event :
+         {QELT_TR_NOOP("Active"), QELT_TR_NOOP("Trouble"), QELT_TR_NOOP("Disable"), QELT_TR_NOOP("Pre Alarm"),
+          QELT_TR_NOOP("Alarm Verify"), QELT_TR_NOOP("Maintenance Alert")})
         AddDefaultRow(event, kCID570);
-    AddDefaultRow("Test", kCID604);
+    AddDefaultRow(QELT_TR_NOOP("Test"), kCID604);
 }
 
 // --- NAC ---
@@ -51,20 +55,20 @@ TPropKAVNACZone::TPropKAVNACZone(QObject *aOwner) : TPropKAVNotifications(aOwner
     SetHelpPrefix(QStringLiteral("NACs_"));
     HideUserKeyAndBytePool(*this);
     KAVReg::Values(*this, "NAC_Type",
-                   {{"ntContinuous_Non_Silenceable", "Continuous Non-Silenceable"},
-                    {"ntContinuous_Non_Silenceable_Latched", "Continuous Non-Silenceable (Latched)"},
-                    {"ntContinuous_Silenceable", "Continuous Silenceable"},
-                    {"ntLumora_Non_Silenceable", "Lumora - Non-Silenceable"},
-                    {"ntLumora_Audible_Visible_Silence", "Lumora - Audible Visible Silence"},
-                    {"ntLumora_Audible_Silence", "Lumora - Silenceable"},
-                    {"ntTemporal_Non_Silenceable", "Temporal - Nonsilenceable"},
-                    {"ntTemporal_Silenceable", "Temporal - Silenceable"},
-                    {"ntCoder_Basic", "Coder - Basic"},
-                    {"ntCoder_Continuous", "Coder - Continuous"},
-                    {"ntCoder_120_SPM", "Coder - 120 SPM"},
-                    {"ntCoder_Temporal", "Coder - Temporal"},
-                    {"ntCity_Tie", "City Tie"}});
-    PropReg::Caption(*this, "NAC_Type", "NAC Type");
+                   {{"ntContinuous_Non_Silenceable", QELT_TR_NOOP("Continuous Non-Silenceable")},
+                    {"ntContinuous_Non_Silenceable_Latched", QELT_TR_NOOP("Continuous Non-Silenceable (Latched)")},
+                    {"ntContinuous_Silenceable", QELT_TR_NOOP("Continuous Silenceable")},
+                    {"ntLumora_Non_Silenceable", QELT_TR_NOOP("Lumora - Non-Silenceable")},
+                    {"ntLumora_Audible_Visible_Silence", QELT_TR_NOOP("Lumora - Audible Visible Silence")},
+                    {"ntLumora_Audible_Silence", QELT_TR_NOOP("Lumora - Silenceable")},
+                    {"ntTemporal_Non_Silenceable", QELT_TR_NOOP("Temporal - Nonsilenceable")},
+                    {"ntTemporal_Silenceable", QELT_TR_NOOP("Temporal - Silenceable")},
+                    {"ntCoder_Basic", QELT_TR_NOOP("Coder - Basic")},
+                    {"ntCoder_Continuous", QELT_TR_NOOP("Coder - Continuous")},
+                    {"ntCoder_120_SPM", QELT_TR_NOOP("Coder - 120 SPM")},
+                    {"ntCoder_Temporal", QELT_TR_NOOP("Coder - Temporal")},
+                    {"ntCity_Tie", QELT_TR_NOOP("City Tie")}});
+    PropReg::Caption(*this, "NAC_Type", QELT_TR_NOOP("NAC Type"));
     AddMaxLength(QStringLiteral("Message_Line_1"), 20);
     AddMaxLength(QStringLiteral("Message_Line_2"), 20);
     Sort(QStringLiteral("NAC_Type"), true);
@@ -72,9 +76,9 @@ TPropKAVNACZone::TPropKAVNACZone(QObject *aOwner) : TPropKAVNotifications(aOwner
 
 void TPropKAVNACZone::CreateDefaultNotifications()
 {
-    AddDefaultRow("Disable", kCID570);
-    AddDefaultRow("Test", kCID604);
-    AddDefaultRow("Trouble", kCID570, QString());
+    AddDefaultRow(QELT_TR_NOOP("Disable"), kCID570);
+    AddDefaultRow(QELT_TR_NOOP("Test"), kCID604);
+    AddDefaultRow(QELT_TR_NOOP("Trouble"), kCID570, QString());
 }
 
 void TPropKAVNACZone::DoSetProperty(const QString &PropName)
@@ -120,8 +124,8 @@ QString TPropKAVEvent::HelpFileName(const QString &aPropName) const
 TPropKAVAnnunciator::TPropKAVAnnunciator(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Annunciator_"));
-    PropReg::Caption(*this, "Annunciator_Type", "Annunciator Type");
-    PropReg::Caption(*this, "Expanders", "Expanders");
+    PropReg::Caption(*this, "Annunciator_Type", QELT_TR_NOOP("Annunciator Type"));
+    PropReg::Caption(*this, "Expanders", QELT_TR_NOOP("Expanders"));
     KAVReg::FixedValues(*this, "Expanders", {{"ne0", "0"}, {"ne1", "1"}, {"ne2", "2"}});
     HideUserKeyAndBytePool(*this);
     AddMaxLength(QStringLiteral("Message_Line_1"), 20);
@@ -130,12 +134,12 @@ TPropKAVAnnunciator::TPropKAVAnnunciator(QObject *aOwner) : TPropKAVNotification
 
 QString TPropKAVAnnunciator::ReadMessage_Line_1() const
 {
-    return TranslateText(fMessageLine1);
+    return TranslateText(fMessageLine1); // a stored line, looked up as it stands (QELT_TR_NOOP: no text of ours)
 }
 
 QString TPropKAVAnnunciator::ReadMessage_Line_2() const
 {
-    return TranslateText(fMessageLine2);
+    return TranslateText(fMessageLine2); // a stored line, looked up as it stands (QELT_TR_NOOP: no text of ours)
 }
 
 void TPropKAVAnnunciator::DoSetProperty(const QString &PropName)
@@ -152,7 +156,7 @@ bool TPropKAVAnnunciator::DoGetProperty(const QString &PropName, QString &Text)
 
 void TPropKAVCorrelation::CreateDefaultNotifications()
 {
-    AddDefaultRow("Disable", kCID570);
+    AddDefaultRow(QELT_TR_NOOP("Disable"), kCID570);
 }
 
 // --- Printer ---
@@ -162,12 +166,12 @@ TPropKAVPrinter::TPropKAVPrinter(QObject *aOwner) : TPropKAVNotifications(aOwner
     SetName(QStringLiteral("Printer"));
     SetHelpPrefix(QStringLiteral("Printer_"));
     HideUserKeyAndBytePool(*this);
-    PropReg::Caption(*this, "DeviceType", "Device Type");
+    PropReg::Caption(*this, "DeviceType", QELT_TR_NOOP("Device Type"));
     KAVReg::Values(*this, "DeviceType",
-                   {{"ptPrinterSupervised", "Printer Supervised"},
-                    {"ptPrinterUnsupervised", "Printer Unsupervised"},
-                    {"ptVQBUnsupervised", "VQB Unsupervised"},
-                    {"ptNone", "None / QELT"}});
+                   {{"ptPrinterSupervised", QELT_TR_NOOP("Printer Supervised")},
+                    {"ptPrinterUnsupervised", QELT_TR_NOOP("Printer Unsupervised")},
+                    {"ptVQBUnsupervised", QELT_TR_NOOP("VQB Unsupervised")},
+                    {"ptNone", QELT_TR_NOOP("None / QELT")}});
 }
 
 // --- Off-premises defaults ---
@@ -175,7 +179,7 @@ TPropKAVPrinter::TPropKAVPrinter(QObject *aOwner) : TPropKAVNotifications(aOwner
 TPropKAVOffPremiseDefaults::TPropKAVOffPremiseDefaults(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
     SetHelpPrefix(QStringLiteral("OffPremiseDefaults"));
-    PropReg::Caption(*this, "Swinger_Shut_Down", "Swinger Shut Down");
+    PropReg::Caption(*this, "Swinger_Shut_Down", QELT_TR_NOOP("Swinger Shut Down"));
     KAVReg::Hide(*this, {"Correlation_IN1", "Correlation_IN2", "Correlation_OUT", "Trouble_Correlation",
                          "PRE_ALARM_Correlation", "User_Key", "User_Key_Type", "User_Key_Function", "Byte_Pool"});
     AddMaxLength(QStringLiteral("Swinger_Shut_Down"), 3);
@@ -189,9 +193,11 @@ void TPropKAVOffPremiseDefaults::CreateDefaultNotifications()
         const char *Event;
         const char *CID;
     } rows[] = {
-        {"Alarm", kCID570},       {"Alarm Verify", kCID604}, {"Disable", kCID570},
-        {"Maintenance", kCID570}, {"Monitor", kCID570},      {"Pre Alarm", kCID570},
-        {"Supervisory", kCID570}, {"Test", kCID570},         {"Trouble", kCID570},
+        {QELT_TR_NOOP("Alarm"), kCID570},       {QELT_TR_NOOP("Alarm Verify"), kCID604},
+        {QELT_TR_NOOP("Disable"), kCID570},     {QELT_TR_NOOP("Maintenance"), kCID570},
+        {QELT_TR_NOOP("Monitor"), kCID570},     {QELT_TR_NOOP("Pre Alarm"), kCID570},
+        {QELT_TR_NOOP("Supervisory"), kCID570}, {QELT_TR_NOOP("Test"), kCID570},
+        {QELT_TR_NOOP("Trouble"), kCID570},
     };
     for (const auto &row : rows)
         AddDefaultRow(row.Event, row.CID);

@@ -32,7 +32,7 @@ bool HexTextBit(QStringView aHex, int aBit)
 {
     if (aBit < 0)
         return false;
-    const int digit = aBit / 4;   // counted from the last hex digit
+    const int digit = aBit / 4; // counted from the last hex digit
     int seen = 0;
     for (qsizetype i = aHex.size() - 1; i >= 0; --i) {
         const int value = HexDigitValue(aHex[i]);
@@ -49,15 +49,15 @@ TPropRelation::TPropRelation(QObject *aOwner) : TPropBase(aOwner)
 {
     // Zone, SecZone, Trouble_Correlation and PRE_ALARM_Correlation start at 0, the three sets at
     // "0" (the fields' initial values).
-    for (const char *name : {"Zone", "Correlation_IN1", "Correlation_IN2", "Correlation_OUT", "Trouble_Correlation",
-                             "PRE_ALARM_Correlation", "SecZone"})
+    for (const char *name : {"Zone", "Correlation_IN1", "Correlation_IN2", "Correlation_OUT",
+                             "Trouble_Correlation", "PRE_ALARM_Correlation", "SecZone"})
         Hidden(QString::fromLatin1(name));
 }
 
 QString TPropRelation::Correlation(TLogicOperation aLogicOperation, int aBitLength, bool aIncludeIN2)
 {
-    QByteArray set = LogicizeHexBits(Latin1(GetCorrelation_IN1()), Latin1(GetCorrelation_OUT()), aLogicOperation,
-                                     aBitLength);
+    QByteArray set =
+        LogicizeHexBits(Latin1(GetCorrelation_IN1()), Latin1(GetCorrelation_OUT()), aLogicOperation, aBitLength);
     if (aIncludeIN2)
         set = LogicizeHexBits(set, Latin1(GetCorrelation_IN2()), aLogicOperation, aBitLength);
     return QString::fromLatin1(StripLeadingZeros(set));
@@ -73,14 +73,14 @@ QString TPropRelation::CorrelationDuplicate(TLogicOperation aLogicOperation, int
 
 QString TPropRelation::CorrelationIN(TLogicOperation aLogicOperation)
 {
-    return QString::fromLatin1(
-        StripLeadingZeros(LogicizeHexBits(Latin1(GetCorrelation_IN1()), kEmptySet, aLogicOperation, kCorrelationBits)));
+    return QString::fromLatin1(StripLeadingZeros(
+        LogicizeHexBits(Latin1(GetCorrelation_IN1()), kEmptySet, aLogicOperation, kCorrelationBits)));
 }
 
 QString TPropRelation::CorrelationIN2(TLogicOperation aLogicOperation)
 {
-    return QString::fromLatin1(
-        StripLeadingZeros(LogicizeHexBits(Latin1(GetCorrelation_IN2()), kEmptySet, aLogicOperation, kCorrelationBits)));
+    return QString::fromLatin1(StripLeadingZeros(
+        LogicizeHexBits(Latin1(GetCorrelation_IN2()), kEmptySet, aLogicOperation, kCorrelationBits)));
 }
 
 bool TPropRelation::IsCorrelationMember(int aCorrelationNum, quint8 aMemberType)
@@ -92,15 +92,12 @@ bool TPropRelation::IsCorrelationMember(int aCorrelationNum, quint8 aMemberType)
         return false;
     const int bit = aCorrelationNum - 1;
     switch (aMemberType) {
-    case 1:
-        return HexTextBit(GetCorrelation_IN1(), bit);
-    case 2:
-        return HexTextBit(GetCorrelation_OUT(), bit);
+    case 1: return HexTextBit(GetCorrelation_IN1(), bit);
+    case 2: return HexTextBit(GetCorrelation_OUT(), bit);
     case 3:
         // Both sets are read, as the combination of the two would read them.
         return HexTextBit(GetCorrelation_IN1(), bit) | HexTextBit(GetCorrelation_OUT(), bit);
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -43,7 +43,7 @@ TEST(KAVDialer, ToneLevelsFollowAdvanceConfiguration)
 TEST(KAVDialer, InitialValuesTextsAndErrors)
 {
     TPropKAVDialer dialer;
-    EXPECT_EQ(dialer.GetLine_1_Cut_Duration(), 3);   // below the limit until the document answers
+    EXPECT_EQ(dialer.GetLine_1_Cut_Duration(), 3); // below the limit until the document answers
     EXPECT_EQ(dialer.GetLine_2_Cut_Duration(), 3);
     EXPECT_EQ(dialer.MinValue(QStringLiteral("Line_1_Cut_Duration")), 60);
     EXPECT_EQ(dialer.GetCalling_Party_Disconnect(), 20);
@@ -71,7 +71,7 @@ TEST(KAVDialer, InitialValuesTextsAndErrors)
 TEST(KAVDialer, CallBackNumberFollowsCallBackEnable)
 {
     TPropKAVTOLCDialer modem;
-    EXPECT_FALSE(modem.IsDisable(QStringLiteral("CallBack_Number")));   // although CallBack_Enable starts No
+    EXPECT_FALSE(modem.IsDisable(QStringLiteral("CallBack_Number"))); // although CallBack_Enable starts No
     TKAVOwnerRecorder owner;
     owner.Bind(modem);
     modem.SetCallBack_Enable(Yes);
@@ -100,8 +100,9 @@ TEST(KAVAccount, ReportsThroughItsIndexedPairWithItsOwnLimits)
     EXPECT_EQ(account.GetRetry_Time(), 45);
     EXPECT_EQ(owner.log, QStringList({"set#2 Account_Reporting=Zone", "get#2 Retry_Time"}));
 
-    EXPECT_EQ(account.AllPropNames(), QStringList({"Event_Format", "Account_ID", "Primary_Phone", "Secondary_Phone",
-                                                   "Retry_Count", "Retry_Time", "Send_Restoral", "Account_Reporting"}));
+    EXPECT_EQ(account.AllPropNames(),
+              QStringList({"Event_Format", "Account_ID", "Primary_Phone", "Secondary_Phone", "Retry_Count",
+                           "Retry_Time", "Send_Restoral", "Account_Reporting"}));
     EXPECT_TRUE(account.IsDisable(QStringLiteral("Event_Format")));
     EXPECT_EQ(TPropKAVAccount().GetAccount_Reporting(), Device);
     EXPECT_EQ(account.MaxLength(QStringLiteral("Primary_Phone"), 0), 20);
@@ -110,16 +111,17 @@ TEST(KAVAccount, ReportsThroughItsIndexedPairWithItsOwnLimits)
     EXPECT_EQ(account.MaxValue(QStringLiteral("Retry_Time")), 45);
     EXPECT_EQ(account.ErrorStr(QStringLiteral("Retry_Time"), MinVal), "Retry Time value must be between 1 and 45");
     EXPECT_EQ(account.ErrorStr(QStringLiteral("Retry_Time"), MaxVal), "Retry Time value must be between 1 and 45");
-    EXPECT_EQ(account.ErrorStr(QStringLiteral("Retry_Count"), MaxVal), "Retry Count value must be between 5 and 10");
+    EXPECT_EQ(account.ErrorStr(QStringLiteral("Retry_Count"), MaxVal),
+              "Retry Count value must be between 5 and 10");
     EXPECT_EQ(account.DisplayDesc(QStringLiteral("Send_Restoral")), "Account Restorations");
     EXPECT_EQ(account.DisplayDesc(QStringLiteral("Account_Reporting")), "Account Reporting");
     EXPECT_TRUE(account.HelpFileName(QStringLiteral("Retry_Time")).endsWith("KAV/Account_Retry_Time.HTM"));
 }
 
-const QStringList kNewAccountNames = {"Account_ID",           "Account_Restoration",  "Account_Reporting",
-                                      "IP1",                  "TCP_IP_Port",          "Response_Time",
-                                      "Receiver_Account_Code", "Secure_Communication", "Encryption_Key",
-                                      "SecReceiver"};
+const QStringList kNewAccountNames = {
+    "Account_ID",     "Account_Restoration", "Account_Reporting",     "IP1",
+    "TCP_IP_Port",    "Response_Time",       "Receiver_Account_Code", "Secure_Communication",
+    "Encryption_Key", "SecReceiver"};
 
 TEST(KAVIPAccount, SecondaryReceiverAndKeysShowByTheirSwitches)
 {
@@ -128,7 +130,10 @@ TEST(KAVIPAccount, SecondaryReceiverAndKeysShowByTheirSwitches)
 
     account.SetSecReceiver(Yes);
     QStringList withSecondary = kNewAccountNames;
-    withSecondary << "SecIP1" << "Sec_TCP_IP_Port" << "Sec_Response_Time" << "Sec_Receiver_Account_Code"
+    withSecondary << "SecIP1"
+                  << "Sec_TCP_IP_Port"
+                  << "Sec_Response_Time"
+                  << "Sec_Receiver_Account_Code"
                   << "Sec_Secure_Communication";
     EXPECT_EQ(account.PropNames(), withSecondary);
     account.SetSec_Secure_Communication(Yes);
@@ -168,8 +173,10 @@ TEST(KAVIPAccount, EncryptionKeyFollowsTheSwitchThatRunsLast)
     EXPECT_TRUE(account.IsHidden(QStringLiteral("Encryption_Key")));
     EXPECT_EQ(account.ErrorStr(QStringLiteral("Encryption_Key"), Len), "Encryption Key must be 32 digits.");
     EXPECT_EQ(account.ErrorStr(QStringLiteral("Sec_Receiver_Account_Code"), Len), "");
-    EXPECT_EQ(account.ErrorStr(QStringLiteral("TCP_IP_Port"), MinVal), "Port value must be between 1025 and 65535");
-    EXPECT_EQ(account.ErrorStr(QStringLiteral("Sec_Response_Time"), MaxVal), "Response Time must be between 1 and 300.");
+    EXPECT_EQ(account.ErrorStr(QStringLiteral("TCP_IP_Port"), MinVal),
+              "Port value must be between 1025 and 65535");
+    EXPECT_EQ(account.ErrorStr(QStringLiteral("Sec_Response_Time"), MaxVal),
+              "Response Time must be between 1 and 300.");
 }
 
 TEST(KAVIPAccount, IndexedEventsCarryIndexAndSender)
@@ -202,11 +209,11 @@ TEST(KAVIPDialer, ReceiverMakeAndSwitchesShowTheirSettings)
     EXPECT_TRUE(dialer.IsDisable(QStringLiteral("Protocol")));
 
     dialer.SetIP_Receiver(rtVorndal);
-    EXPECT_EQ(dialer.PropNames(),
-              QStringList({"Receiver_Type", "IP_Receiver", "Receiver_Number", "Line_Number", "Hello_Time", "Time_Out"}));
+    EXPECT_EQ(dialer.PropNames(), QStringList({"Receiver_Type", "IP_Receiver", "Receiver_Number", "Line_Number",
+                                               "Hello_Time", "Time_Out"}));
     dialer.SetIP_Receiver(rtSurGard);
-    EXPECT_EQ(dialer.PropNames(), QStringList({"Receiver_Type", "IP_Receiver", "Protocol", "DNIS", "Maximum_Attempts",
-                                               "Hello_Time", "Time_Out", "Test_Mode"}));
+    EXPECT_EQ(dialer.PropNames(), QStringList({"Receiver_Type", "IP_Receiver", "Protocol", "DNIS",
+                                               "Maximum_Attempts", "Hello_Time", "Time_Out", "Test_Mode"}));
     EXPECT_TRUE(dialer.IsHidden(QStringLiteral("DNIS_Num")));
 
     dialer.SetDNIS(Yes);
@@ -218,7 +225,8 @@ TEST(KAVIPDialer, ReceiverMakeAndSwitchesShowTheirSettings)
     dialer.SetTest_Mode(No);
     EXPECT_TRUE(dialer.IsHidden(QStringLiteral("Normal_Message")));
     EXPECT_EQ(dialer.DisplayValue(QStringLiteral("IP_Receiver"), QStringLiteral("rtSurGard")), "Sur-Gard");
-    EXPECT_EQ(dialer.ErrorStr(QStringLiteral("Maximum_Attempts"), MaxVal), "Maximum Attempts must be between 1 and 10.");
+    EXPECT_EQ(dialer.ErrorStr(QStringLiteral("Maximum_Attempts"), MaxVal),
+              "Maximum Attempts must be between 1 and 10.");
     EXPECT_EQ(dialer.ErrorStr(QStringLiteral("Hello_Time"), MinVal), "Hello time must be between 1 and 7200");
 }
 
@@ -248,7 +256,8 @@ TEST(KAVLink, TCPIPComPortAndCMSPath)
 
     TPropKAVCMSPath path;
     EXPECT_EQ(path.Name(), "CMS_Path");
-    EXPECT_EQ(path.DisplayValue(QStringLiteral("CMS_Path"), QStringLiteral("cpIPPrimary_TelcoBackup")), "IP/Telco");
+    EXPECT_EQ(path.DisplayValue(QStringLiteral("CMS_Path"), QStringLiteral("cpIPPrimary_TelcoBackup")),
+              "IP/Telco");
 }
 
 } // namespace

@@ -18,16 +18,23 @@
 namespace {
 
 // The relation keys of a part whose element keeps no relations.
-const QStringList kRelationKeys = {"Zone",          "SecZone",  "Correlation_IN1", "Correlation_IN2",
-                                   "Correlation_OUT", "Trouble_Correlation", "Pre_Alarm_Correlation",
-                                   "User_Key",      "User_Key_Type", "User_Key_Function"};
+const QStringList kRelationKeys = {"Zone",
+                                   "SecZone",
+                                   "Correlation_IN1",
+                                   "Correlation_IN2",
+                                   "Correlation_OUT",
+                                   "Trouble_Correlation",
+                                   "Pre_Alarm_Correlation",
+                                   "User_Key",
+                                   "User_Key_Type",
+                                   "User_Key_Function"};
 
 struct SpellingCase
 {
     const char *name;
     std::function<std::unique_ptr<TPropBase>()> make;
     TKAVKeyTable (*table)();
-    QStringList notStored;   // keys handed over that the element does not hold
+    QStringList notStored; // keys handed over that the element does not hold
 };
 
 template <class T>
@@ -46,7 +53,10 @@ TEST(KAVKeySpelling, EveryKeyAClassHandsItsOwnerIsInItsElementsTable)
         {"TPropKAVAnnunciator", Make<TPropKAVAnnunciator>(), &KAVAnnunciatorKeys, kRelationKeys},
         {"TPropKAVCorrelation", Make<TPropKAVCorrelation>(), &KAVCorrelationKeys, kRelationKeys},
         {"TPropKAVPrinter", Make<TPropKAVPrinter>(), &KAVPrinterKeys, kRelationKeys},
-        {"TPropKAVOffPremiseDefaults", Make<TPropKAVOffPremiseDefaults>(), &KAVOffPremisesKeys, {"Zone", "SecZone"}},
+        {"TPropKAVOffPremiseDefaults",
+         Make<TPropKAVOffPremiseDefaults>(),
+         &KAVOffPremisesKeys,
+         {"Zone", "SecZone"}},
         {"TPropKAVLoop", Make<TPropKAVLoop>(), &KAVLoopKeys, {}},
         {"TPropNotification", Make<TPropNotification>(), &KAVEventKeys, {"Coder1", "Coder2", "Coder3", "Coder4"}},
         {"TPropUserKey", Make<TPropUserKey>(), &KAVUserKeyKeys, {}},
@@ -73,7 +83,8 @@ TEST(KAVKeySpelling, EveryKeyAClassHandsItsOwnerIsInItsElementsTable)
         // Sets and gets hand over the same keys.
         QStringList sets, gets;
         for (const QString &line : owner.log)
-            (line.startsWith(QLatin1String("set")) ? sets : gets) << line.section(QLatin1Char(' '), 1).section('=', 0, 0);
+            (line.startsWith(QLatin1String("set")) ? sets : gets)
+                << line.section(QLatin1Char(' '), 1).section('=', 0, 0);
         sets.removeDuplicates();
         gets.removeDuplicates();
         EXPECT_EQ(sets, gets);

@@ -35,8 +35,8 @@ QStringList Rows(TPropKAVNotifications &obj)
 
 QString Row(const char *event, const char *cid, const char *ip = "1,2,3,4,5,6,7,8")
 {
-    return QStringLiteral("%1|%2|atAccount_1|%3|Yes|Yes|0000").arg(QLatin1String(event), QLatin1String(cid),
-                                                                    QLatin1String(ip));
+    return QStringLiteral("%1|%2|atAccount_1|%3|Yes|Yes|0000")
+        .arg(QLatin1String(event), QLatin1String(cid), QLatin1String(ip));
 }
 
 TEST(KAVNotifications, DefaultRowsOfEachClass)
@@ -47,12 +47,15 @@ TEST(KAVNotifications, DefaultRowsOfEachClass)
         std::function<std::unique_ptr<TPropKAVNotifications>()> make;
         QStringList rows;
     } cases[] = {
-        {"zone", [] { return std::make_unique<TPropKAVZone>(); },
+        {"zone",
+         [] { return std::make_unique<TPropKAVZone>(); },
          {Row("Active", "570"), Row("Trouble", "570"), Row("Disable", "570"), Row("Pre Alarm", "570"),
           Row("Alarm Verify", "570"), Row("Maintenance Alert", "570"), Row("Test", "604")}},
-        {"NAC", [] { return std::make_unique<TPropKAVNACZone>(); },
+        {"NAC",
+         [] { return std::make_unique<TPropKAVNACZone>(); },
          {Row("Disable", "570"), Row("Test", "604"), Row("Trouble", "570", "")}},
-        {"off-premises", [] { return std::make_unique<TPropKAVOffPremiseDefaults>(); },
+        {"off-premises",
+         [] { return std::make_unique<TPropKAVOffPremiseDefaults>(); },
          {Row("Alarm", "570"), Row("Alarm Verify", "604"), Row("Disable", "570"), Row("Maintenance", "570"),
           Row("Monitor", "570"), Row("Pre Alarm", "570"), Row("Supervisory", "570"), Row("Test", "570"),
           Row("Trouble", "570")}},
@@ -178,7 +181,8 @@ TEST(KAVNotifications, IndexedPartsFireOnlyTheirOwnEvents)
     nac.SetNAC_Type(ntCity_Tie);
     event.SetCorrelation_IN1(QStringLiteral("A"));
     ann.SetExpanders(ne2);
-    EXPECT_EQ(owner.log, QStringList({"set#2 NAC_Type=ntCity_Tie", "set#141 Correlation_IN1=A", "set#8 Expanders=ne2"}));
+    EXPECT_EQ(owner.log,
+              QStringList({"set#2 NAC_Type=ntCity_Tie", "set#141 Correlation_IN1=A", "set#8 Expanders=ne2"}));
 
     owner.log.clear();
     owner.doc[QStringLiteral("NAC_Class")] = QStringLiteral("A");
@@ -203,14 +207,14 @@ TEST(KAVNotifications, CorrelationPartsAndLoops)
     TPropKAVCorrelation correlation;
     TKAVOwnerRecorder owner;
     owner.Bind(correlation);
-    correlation.InputCount = 12;   // written without any event
+    correlation.InputCount = 12; // written without any event
     correlation.SetDelay(65535);
     correlation.SetInSuite_Signal_Silence(true);
     EXPECT_EQ(owner.log, QStringList({"set Delay=65535", "set InSuite_Signal_Silence=True"}));
     EXPECT_EQ(correlation.HelpPrefix(), "Notification_");
-    EXPECT_EQ(correlation.PropNames(), QStringList({"User_Key", "User_Key_Type", "User_Key_Function",
-                                                    "Correlation_Name", "Activation_Count", "Delay",
-                                                    "InSuite_Signal_Silence"}));
+    EXPECT_EQ(correlation.PropNames(),
+              QStringList({"User_Key", "User_Key_Type", "User_Key_Function", "Correlation_Name",
+                           "Activation_Count", "Delay", "InSuite_Signal_Silence"}));
     EXPECT_EQ(correlation.DisplayDesc(QStringLiteral("Activation_Count")), "Activation Count");
 
     TPropKAVPrinter printer;

@@ -14,7 +14,7 @@
 
 struct TKAVOwnerRecorder
 {
-    QHash<QString, QString> doc;   // answers to gets, by key
+    QHash<QString, QString> doc; // answers to gets, by key
     QStringList log;
 
     void Bind(TPropBase &p)
@@ -30,13 +30,17 @@ struct TKAVOwnerRecorder
             event->OnSetEvent = [this](int i, const QString &n, const QString &v) { return Set(Tag(i), n, v); };
             event->OnGetEvent = [this](int i, const QString &n) { return Get(Tag(i), n); };
         } else if (auto *ann = dynamic_cast<TPropKAVAnnunciator *>(&p)) {
-            ann->OnSetAnnunciator = [this](int i, const QString &n, const QString &v) { return Set(Tag(i), n, v); };
+            ann->OnSetAnnunciator = [this](int i, const QString &n, const QString &v) {
+                return Set(Tag(i), n, v);
+            };
             ann->OnGetAnnunciator = [this](int i, const QString &n) { return Get(Tag(i), n); };
         } else if (auto *dialer = dynamic_cast<TPropKAVIPDialer *>(&p)) {
             dialer->OnSetIPDialer = [this, &p](int i, TPropBase *s, const QString &n, const QString &v) {
                 return Set(Tag(i, s, &p), n, v);
             };
-            dialer->OnGetIPDialer = [this, &p](int i, TPropBase *s, const QString &n) { return Get(Tag(i, s, &p), n); };
+            dialer->OnGetIPDialer = [this, &p](int i, TPropBase *s, const QString &n) {
+                return Get(Tag(i, s, &p), n);
+            };
         } else if (auto *account = dynamic_cast<TPropKAVIPAccount *>(&p)) {
             account->OnSetIPAccount = [this, &p](int i, TPropBase *s, const QString &n, const QString &v) {
                 return Set(Tag(i, s, &p), n, v);
@@ -46,7 +50,9 @@ struct TKAVOwnerRecorder
             };
         }
         if (auto *account = dynamic_cast<TPropAccount *>(&p)) {
-            account->OnSetAccount = [this](int i, const QString &n, const QString &v) { return Set(Tag(i), n, v); };
+            account->OnSetAccount = [this](int i, const QString &n, const QString &v) {
+                return Set(Tag(i), n, v);
+            };
             account->OnGetAccount = [this](int i, const QString &n) { return Get(Tag(i), n); };
         }
     }

@@ -34,7 +34,7 @@ public:
     int GetNumCorrelation() override { return fNum >= 0 ? fNum : int(fGroups.size()); }
     TPropKAVCorrelation *GetCorrelation(int aIdx) override { return fGroups.at(size_t(aIdx)).get(); }
 
-    int fNum = -1;   // what GetNumCorrelation answers, when set
+    int fNum = -1; // what GetNumCorrelation answers, when set
     std::vector<std::unique_ptr<TPropKAVCorrelation>> fGroups;
 };
 
@@ -85,16 +85,38 @@ TEST(KAVPanel, StartsWithItsInitialValuesAndVisibleSet)
     EXPECT_EQ(panel.GetVoltage(), vo120);
     EXPECT_EQ(panel.HelpFileName(QStringLiteral("Panel_Name")).right(24), "KAV/Panel_Panel_Name.HTM");
 
-    EXPECT_EQ(panel.PropNames(),
-              QStringList({"Model", "Panel_Name", "Firmware_Version", "Database_Version", "Start_Date",
-                           "Last_Modified", "AC_Fail_Delay", "Annunciator_Class", "Auto_Signal_Silence",
-                           "In_Suite_Auto_Signal_Silence_Timer", "Aux_Reset", "Daylight_Saving_Time", "DST",
-                           "Day_Start", "Night_Start", "Event_Notification", "IPSettings", "Language",
-                           "Marketplace", "Number_of_Loops", "Password", "Level_1_Password", "Level_2_Password",
-                           "Annunciator_Password", "Reset_Inhibit", "Zone_Resound", "Panel_Lock_Remote_Read",
-                           "Voltage", "StandAlone", "Baud"}));
-    for (const char *name : {"Version", "Model", "Firmware_Version", "Database_Version", "Start_Date", "Last_Modified",
-                             "TOLCDBVersion"})
+    EXPECT_EQ(panel.PropNames(), QStringList({"Model",
+                                              "Panel_Name",
+                                              "Firmware_Version",
+                                              "Database_Version",
+                                              "Start_Date",
+                                              "Last_Modified",
+                                              "AC_Fail_Delay",
+                                              "Annunciator_Class",
+                                              "Auto_Signal_Silence",
+                                              "In_Suite_Auto_Signal_Silence_Timer",
+                                              "Aux_Reset",
+                                              "Daylight_Saving_Time",
+                                              "DST",
+                                              "Day_Start",
+                                              "Night_Start",
+                                              "Event_Notification",
+                                              "IPSettings",
+                                              "Language",
+                                              "Marketplace",
+                                              "Number_of_Loops",
+                                              "Password",
+                                              "Level_1_Password",
+                                              "Level_2_Password",
+                                              "Annunciator_Password",
+                                              "Reset_Inhibit",
+                                              "Zone_Resound",
+                                              "Panel_Lock_Remote_Read",
+                                              "Voltage",
+                                              "StandAlone",
+                                              "Baud"}));
+    for (const char *name : {"Version", "Model", "Firmware_Version", "Database_Version", "Start_Date",
+                             "Last_Modified", "TOLCDBVersion"})
         EXPECT_TRUE(panel.IsDisable(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(panel.IsDisable(QStringLiteral("Panel_Name")));
     EXPECT_EQ(panel.DisplayValue(QStringLiteral("AC_Fail_Delay"), QStringLiteral("sa7_hours")), "7 hours");
@@ -122,7 +144,8 @@ TEST(KAVPanel, ErrorTextsAndLimits)
     EXPECT_EQ(panel.ErrorStr(QStringLiteral("DST_ADjustment"), MaxVal), "Adjustment value must be from 0 to 255");
     EXPECT_EQ(panel.ErrorStr(QStringLiteral("DST_ADjustment"), MinVal), "");
     // Every address octet is limited alike.
-    for (const char *octet : {"IP1", "Gateway3", "SubNetMask4", "Preffered_DNS_Server_IP2", "Alternate_DNS_Server_IP1"}) {
+    for (const char *octet :
+         {"IP1", "Gateway3", "SubNetMask4", "Preffered_DNS_Server_IP2", "Alternate_DNS_Server_IP1"}) {
         EXPECT_EQ(panel.MaxValue(QString::fromLatin1(octet)), 255) << octet;
         EXPECT_EQ(panel.MaxLength(QString::fromLatin1(octet), 0), 3) << octet;
     }
@@ -139,7 +162,7 @@ TEST(KAVPanel, InSuiteTimerOffClearsEveryCorrelationAfterThePanel)
 {
     TKAVOwnerRecorder owner;
     TFakeCorrelations groups(200, owner);
-    groups.fNum = 199;   // the 200th group is no correlation of the panel
+    groups.fNum = 199; // the 200th group is no correlation of the panel
     TPropKAVPanel panel(nullptr, &groups, false);
     owner.Bind(panel);
 

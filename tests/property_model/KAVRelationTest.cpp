@@ -19,7 +19,7 @@ struct MemberCase
 
 TEST(KAVRelation, CorrelationMembershipByNumberAndType)
 {
-    const QString bit198 = QStringLiteral("4") + QString(49, QLatin1Char('0'));   // 50 digits, bit 198 set
+    const QString bit198 = QStringLiteral("4") + QString(49, QLatin1Char('0')); // 50 digits, bit 198 set
     const QByteArray bit198Latin1 = bit198.toLatin1();
     const MemberCase cases[] = {
         // "5" holds correlations 1 and 3.
