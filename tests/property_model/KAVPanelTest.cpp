@@ -5,6 +5,7 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "property_model/PropertyKAVPanel.h"
+#include "support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,7 @@ TEST(KAVPanel, PublishesItsPropertiesInOrderWithTheOwnersSpellings)
 
 TEST(KAVPanel, StartsWithItsInitialValuesAndVisibleSet)
 {
-    IsFourLoopPanel = false;
-    TPropKAVPanel panel;
+    TPropKAVPanel panel(nullptr, nullptr, false);
     EXPECT_EQ(panel.GetVersion(), "1");
     EXPECT_EQ(panel.DialerVersion(), "1");
     EXPECT_EQ(panel.RevisionLevel(), "1");
@@ -215,13 +215,16 @@ TEST(KAVPanel, DSTIsShownExactlyWhileDaylightSavingIsYes)
 
 TEST(KAVPanel, LoopCountsFollowTheFourLoopFlagReadAtCreation)
 {
-    IsFourLoopPanel = true;
-    TPropKAVPanel four;
-    IsFourLoopPanel = false;
+    const auto four = [] {
+        qelttest::TScopedValue<bool> flag(IsFourLoopPanel, true);
+        return std::make_unique<TPropKAVPanel>();
+    }();
+    qelttest::TScopedValue<bool> flag(IsFourLoopPanel, false);
     TPropKAVPanel two;
+    IsFourLoopPanel = true; // read at creation only: changing it later changes nothing
     TPropKAVPanel handedIn(nullptr, nullptr, true);
     for (const char *loops : {"nl3", "nl4"}) {
-        EXPECT_FALSE(four.IsEnumHidden(QStringLiteral("Number_of_Loops"), QString::fromLatin1(loops)));
+        EXPECT_FALSE(four->IsEnumHidden(QStringLiteral("Number_of_Loops"), QString::fromLatin1(loops)));
         EXPECT_TRUE(two.IsEnumHidden(QStringLiteral("Number_of_Loops"), QString::fromLatin1(loops)));
         EXPECT_FALSE(handedIn.IsEnumHidden(QStringLiteral("Number_of_Loops"), QString::fromLatin1(loops)));
     }
