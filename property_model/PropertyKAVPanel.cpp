@@ -31,9 +31,9 @@ constexpr const char *kMinutes[] = {
 
 } // namespace
 
-TPropKAVPanel::TPropKAVPanel(QObject *aOwner) : TPropKAVPanel(aOwner, nullptr, IsFourLoopPanel) {}
+TPropKAVPanel::TPropKAVPanel(QObject *aOwner) : TPropKAVPanel(nullptr, IsFourLoopPanel, aOwner) {}
 
-TPropKAVPanel::TPropKAVPanel(QObject *aOwner, IKAVPanelCorrelations *aCorrelations, bool aFourLoopPanel)
+TPropKAVPanel::TPropKAVPanel(IKAVPanelCorrelations *aCorrelations, bool aFourLoopPanel, QObject *aOwner)
     : TPropBase(aOwner), fCorrelations(aCorrelations)
 {
     // Step 2, the initial values, are the fields' own (plain stores: no event fires); only the

@@ -27,10 +27,11 @@ class TPropKAVPanel : public TPropBase
 {
     QELT_PROP_CLASS(TPropKAVPanel)
 public:
-    // Reads IsFourLoopPanel once, here; no correlation groups are reached.
+    // The panel object hands in its correlation groups (null: none is ever touched; they must
+    // outlive this object) and whether the model is a four-loop one (read here, once).
+    TPropKAVPanel(IKAVPanelCorrelations *aCorrelations, bool aFourLoopPanel, QObject *aOwner = nullptr);
+    // No correlation groups; the four-loop flag as IsFourLoopPanel stands now.
     explicit TPropKAVPanel(QObject *aOwner = nullptr);
-    // aCorrelations (may be null: nothing is touched then) must outlive the object.
-    TPropKAVPanel(QObject *aOwner, IKAVPanelCorrelations *aCorrelations, bool aFourLoopPanel);
 
     void SetCorrelations(IKAVPanelCorrelations *aCorrelations) { fCorrelations = aCorrelations; }
 

@@ -67,7 +67,7 @@ TEST(KAVPanel, PublishesItsPropertiesInOrderWithTheOwnersSpellings)
 
 TEST(KAVPanel, StartsWithItsInitialValuesAndVisibleSet)
 {
-    TPropKAVPanel panel(nullptr, nullptr, false);
+    TPropKAVPanel panel(nullptr, false);
     EXPECT_EQ(panel.GetVersion(), "1");
     EXPECT_EQ(panel.DialerVersion(), "1");
     EXPECT_EQ(panel.RevisionLevel(), "1");
@@ -163,7 +163,7 @@ TEST(KAVPanel, InSuiteTimerOffClearsEveryCorrelationAfterThePanel)
     TKAVOwnerRecorder owner;
     TFakeCorrelations groups(200, owner);
     groups.fNum = 199; // the 200th group is no correlation of the panel
-    TPropKAVPanel panel(nullptr, &groups, false);
+    TPropKAVPanel panel(&groups, false);
     owner.Bind(panel);
 
     panel.SetIn_Suite_Auto_Signal_Silence_Timer(TKAVInSuiteAutoSignalSilenceTimer(5));
@@ -222,7 +222,7 @@ TEST(KAVPanel, LoopCountsFollowTheFourLoopFlagReadAtCreation)
     qelttest::TScopedValue<bool> flag(IsFourLoopPanel, false);
     TPropKAVPanel two;
     IsFourLoopPanel = true; // read at creation only: changing it later changes nothing
-    TPropKAVPanel handedIn(nullptr, nullptr, true);
+    TPropKAVPanel handedIn(nullptr, true);
     for (const char *loops : {"nl3", "nl4"}) {
         EXPECT_FALSE(four->IsEnumHidden(QStringLiteral("Number_of_Loops"), QString::fromLatin1(loops)));
         EXPECT_TRUE(two.IsEnumHidden(QStringLiteral("Number_of_Loops"), QString::fromLatin1(loops)));
