@@ -5,6 +5,8 @@
 #include "foundation/XMLTemplates.h"
 #include "foundation/XMLTemplatesKAV.h"
 #include "property_model/PropertyComponent.h"
+#include "property_model/PropertyKAVNotification.h"
+#include "support/PrefixedLanguageRun.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -86,6 +88,53 @@ TEST(VocabularyCoverageTest, SystemEventNamesOfTheConventionalDocumentsAreInTheT
         EXPECT_TRUE(missing.isEmpty()) << d.what << ": missing from the string table: "
                                        << missing.join(" | ").toStdString();
     }
+}
+
+// Every caption, value text, error text and default event name the addressable property classes
+// register goes through translation and is in the table: under a module that marks every entry,
+// each comes out marked. The few fixed texts (digits, "None" of two choices, the 4/2 and CID
+// formats) must come out as they are.
+TEST(VocabularyCoverageTest, AddressablePropertyTextsTranslateThroughTheTable)
+{
+    TPrefixedLanguageRun french;
+    static const QRegularExpression fixedValue(
+        QStringLiteral("^((Number_of_Loops-nl|Baud-br|Expanders-ne|DTML_Level-ml|DTMT_Level-mt)\\d+|"
+                       "Dialer_Mode-sdNone|Telco_Account-atNone|Event_Format-rf42|Event_Format-rfCID)$"));
+    QStringList untranslated, translatedFixed;
+    int classes = 0;
+    for (const TPropClassEntry &entry : RegisteredPropClasses()) {
+        if (!entry.Create)
+            continue;
+        const std::unique_ptr<TPropBase> obj = entry.Create();
+        if (!obj || obj->HelpFolder() != QLatin1String("KAV/"))
+            continue;
+        ++classes;
+        const QString cls = obj->ClassName() + QLatin1Char(' ');
+        for (const auto &caption : obj->DescDisplayList().Entries())
+            if (!TPrefixedLanguageRun::IsTranslated(caption.Value))
+                untranslated << cls + caption.Key + QLatin1String(": ") + caption.Value;
+        for (const auto &text : obj->ValueDisplayList().Entries()) {
+            const bool fixed = fixedValue.match(text.Key).hasMatch();
+            if (fixed && TPrefixedLanguageRun::IsTranslated(text.Value))
+                translatedFixed << cls + text.Key + QLatin1String(": ") + text.Value;
+            else if (!fixed && !TPrefixedLanguageRun::IsTranslated(text.Value))
+                untranslated << cls + text.Key + QLatin1String(": ") + text.Value;
+        }
+        for (const QString &name : obj->AllPropNames())
+            for (TErrorType kind : {Len, MinVal, MaxVal, Dup, NoValid})
+                if (const QString error = obj->ErrorStr(name, kind);
+                    !error.isEmpty() && !TPrefixedLanguageRun::IsTranslated(error))
+                    untranslated << cls + name + QLatin1String(" error: ") + error;
+        if (auto *rows = dynamic_cast<TPropKAVNotifications *>(obj.get()))
+            for (const auto &row : rows->Event_Notifications())
+                if (!TPrefixedLanguageRun::IsTranslated(row->GetEvent()))
+                    untranslated << cls + QLatin1String("row: ") + row->GetEvent();
+    }
+    EXPECT_GE(classes, 17);
+    EXPECT_TRUE(untranslated.isEmpty()) << "not translated (missing from the table?):\n"
+                                        << untranslated.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(translatedFixed.isEmpty()) << "fixed texts translated:\n"
+                                           << translatedFixed.join(QLatin1Char('\n')).toStdString();
 }
 
 // A registered text whose numbers were filled in from "%d": in the table as it stands, or with some
