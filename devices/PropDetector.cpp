@@ -63,12 +63,8 @@ void TPropDetector::BeforeGetProperty(const QString &PropName)
 
 void TPropDetector::WriteBase(TKovaBaseType aValue)
 {
-    if (OnBeforeBaseTypeChange) {
-        bool abort = false;
-        OnBeforeBaseTypeChange(this, aValue, abort);
-        if (abort)
-            return;
-    }
+    if (!ChangeApproved(OnBeforeBaseTypeChange, this, aValue))
+        return;
     fBase = aValue;
     AfterSetProperty(QStringLiteral("Base"));
     const bool relay = aValue == Relay;
@@ -90,12 +86,8 @@ void TPropDetector::WriteBase(TKovaBaseType aValue)
 
 void TPropDetector::WriteFollow_Option(TKovaBaseFollowOption aValue)
 {
-    if (OnBeforeFollowOptionChange) {
-        bool abort = false;
-        OnBeforeFollowOptionChange(this, aValue, abort);
-        if (abort)
-            return;
-    }
+    if (!ChangeApproved(OnBeforeFollowOptionChange, this, aValue))
+        return;
     fFollow_Option = aValue;
     AfterSetProperty(QStringLiteral("Follow_Option"));
     // Following the head or the riser leaves no correlation to drive.

@@ -118,12 +118,8 @@ void TPropDevice::BeforeGetProperty(const QString &PropName)
 
 void TPropDevice::ChangeType(TDeviceTypes &aField, TDeviceTypes aValue, const QString &aKey)
 {
-    if (OnBeforeDeviceTypeChange) {
-        bool abort = false;
-        OnBeforeDeviceTypeChange(this, aValue, abort);
-        if (abort)
-            return; // neither the field nor the storage changes
-    }
+    if (!ChangeApproved(OnBeforeDeviceTypeChange, this, aValue))
+        return; // neither the field nor the storage changes
     const TDeviceTypes previous = aField;
     aField = aValue;
     AfterSetProperty(aKey);
@@ -175,7 +171,7 @@ void TPropDevice::CreateDefaultNotifications()
     }
 }
 
-void TPropDevice::SetOnGetNotification(const TGetProperty &aHandler)
+void TPropDevice::BindRows(const std::function<void(TPropNotification &)> &aBind)
 {
     const qint32 address = GetDevice_Address();
     int n = 0;
@@ -183,20 +179,18 @@ void TPropDevice::SetOnGetNotification(const TGetProperty &aHandler)
         row->LoopNum = LoopNum;
         row->ParentNum = address;
         row->NotificationNum = ++n;
-        row->OnGetProperty = aHandler;
+        aBind(*row);
     }
+}
+
+void TPropDevice::SetOnGetNotification(const TGetProperty &aHandler)
+{
+    BindRows([&](TPropNotification &aRow) { aRow.OnGetProperty = aHandler; });
 }
 
 void TPropDevice::SetOnSetNotification(const TSetProperty &aHandler)
 {
-    const qint32 address = GetDevice_Address();
-    int n = 0;
-    for (const auto &row : Event_Notifications()) {
-        row->LoopNum = LoopNum;
-        row->ParentNum = address;
-        row->NotificationNum = ++n;
-        row->OnSetProperty = aHandler;
-    }
+    BindRows([&](TPropNotification &aRow) { aRow.OnSetProperty = aHandler; });
 }
 
 // ---- Kinds and checks ----

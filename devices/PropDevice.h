@@ -226,7 +226,19 @@ protected:
     void WriteStored(double &aField, double aValue, const QString &aKey);
     void WriteStored(quint32 &aField, quint32 aValue, const QString &aKey);
 
-    // Runs aGet while the named before-change event is detached (restored even when aGet raises).
+    // True when the before-change event aEvent is not assigned or lets the change to aValue happen.
+    template <class TEvent, class TSender, class TValue>
+    static bool ChangeApproved(const TEvent &aEvent, TSender *aSender, TValue aValue)
+    {
+        if (!aEvent)
+            return true;
+        bool abort = false;
+        aEvent(aSender, aValue, abort);
+        return !abort;
+    }
+
+    // Refreshes PropName while its before-change event aEvent is detached (restored even when the
+    // refresh raises).
     template <class TEvent>
     void RefreshDetached(TEvent &aEvent, const QString &PropName)
     {
@@ -249,6 +261,8 @@ private:
     void WriteByte_Pool(const QString &aValue);
     TDeviceTypes ReadOperation() const { return fOperation; }
     void WriteOperation(TDeviceTypes aValue);
+    // Numbers every row with the device's loop and address and its position, then hands it to aBind.
+    void BindRows(const std::function<void(TPropNotification &)> &aBind);
     // The steps both type setters share, on their own field.
     void ChangeType(TDeviceTypes &aField, TDeviceTypes aValue, const QString &aKey);
 
