@@ -12,6 +12,7 @@ class TPropModule : public TPropDevice
 public:
     // aCatalogue must outlive the module.
     explicit TPropModule(const TDeviceIOCatalog &aCatalogue, QObject *aOwner = nullptr);
+    TPropModule(const TDeviceIOCatalog &&, QObject * = nullptr) = delete; // a temporary would not outlive it
 
     QELT_PUBLISHED(TNoYes, Verification, No);
     QELT_PUBLISHED(TNoYes, Alt_Verification, No);

@@ -63,7 +63,8 @@ const TEdgeCase kEdgeCases[] = {
      }},
     {"only Serial_Number asks for duplicates",
      [] {
-         TPropModule m{TFakeIOCatalog()};
+         const TFakeIOCatalog catalogue;
+         TPropModule m{catalogue};
          QStringList asked;
          m.OnDuplicateSerialNumber = [&](TPropDevice *, const QString &s) {
              asked << s;
@@ -155,7 +156,8 @@ const TEdgeCase kEdgeCases[] = {
      }},
     {"help of a VM36 device type names the VM35 topic",
      [] {
-         TPropModule m{TFakeIOCatalog()};
+         const TFakeIOCatalog catalogue;
+         TPropModule m{catalogue};
          m.AddValueDisplayStr("Model", "QYX_VM36", "VM36");
          m.SetModel(QYX_VM36);
          EXPECT_TRUE(m.HelpFileName("Device_Type").endsWith("KAV/Device_Device_Type_VM35.HTM"));
