@@ -143,6 +143,25 @@ const TEdgeCase kEdgeCases[] = {
              EXPECT_EQ(TPropDevice::CalcStartAddressForDual(c.Device, c.Parent, c.Child), c.Start)
                  << c.Device << "," << c.Parent << "," << c.Child;
      }},
+    {"types without a second input leave it; IsDiff compares published values",
+     [] {
+         TPropDetector d, other;
+         d.SetCorrelation_IN2("5");
+         d.SetSecZone(2);
+         d.RemoveCorrelationIN2DeviceType(dtSmoke);
+         d.RemoveSecondaryZoneDeviceType(dtSmoke);
+         EXPECT_EQ(d.GetCorrelation_IN2(), "5");
+         EXPECT_EQ(d.GetSecZone(), 2);
+         d.RemoveCorrelationIN2DeviceType(dtSupervisory_Non_Latching);
+         d.RemoveSecondaryZoneDeviceType(dtSmoke_Verified);
+         EXPECT_EQ(d.GetCorrelation_IN2(), "0");
+         EXPECT_EQ(d.GetSecZone(), 0);
+         other.SetSensitivity(sgLeast);
+         EXPECT_TRUE(d.IsDiff(&other, "Sensitivity"));
+         EXPECT_FALSE(d.IsDiff(&other, "Base"));
+         EXPECT_FALSE(d.IsDiff(&other, "Family_Type")); // not published
+         EXPECT_EQ(other.PropValue("Sensitivity"), "sgLeast");
+     }},
     {"latched outputs are the types 81 to 87",
      [] {
          TPropDetector d;
