@@ -34,33 +34,16 @@ namespace {
 const char *const kCannotCreateDataFolderText = "Cannot create the data folder %1";
 } // namespace
 
-void CreateQELTGlobals()
-{
-    if (!KAVFiles)
-        KAVFiles = new TKAVFiles(TKAVFiles::DefaultAppPath(), TResStringsEnvironment::System());
-    if (!BasePropertyList)
-        BasePropertyList = new TBasePropertyList;
-    if (!DisplayMsg)
-        DisplayMsg = new TDisplayMsg;
-}
-
-void FreeQELTGlobals()
-{
-    // Each global is cleared before its object goes, so nothing reaches a released object.
-    delete std::exchange(KAVFiles, nullptr);
-    delete std::exchange(BasePropertyList, nullptr);
-    delete std::exchange(DisplayMsg, nullptr);
-    AppFolder.clear();
-    CurrentProjectName.clear();
-    HelpSubFolder.clear();
-}
-
 void InitAppFolder()
 {
-    const QString folder = TKAVFiles::DefaultAppPath();
+    InitAppFolder(TKAVFiles::DefaultAppPath());
+}
+
+void InitAppFolder(const QString &folder)
+{
     if (folder == QLatin1String("/") || !QDir().mkpath(folder))
         throw EQeltError(QString::fromLatin1(kCannotCreateDataFolderText).arg(folder));
-    AppFolder = folder;
+    AppFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 bool TBasePropertyList::AddPropertyList(const QString &ClsNameStr, const QStringList *PropertyList)

@@ -240,6 +240,8 @@ public:
     bool CheckMinMax(const QString &aPropName) const;
     virtual QString ErrorStr(const QString &aPropName, TErrorType aErrorType) const;
     QString Hint(const QString &aPropName) const;
+    // "its:" + KAVFiles.EmbbedTopic + help folder + help prefix + the name with "_" for blanks +
+    // ".HTM". Raises EQeltError while the program's file-naming object (KAVFiles) is not made.
     virtual QString HelpFileName(const QString &aPropName) const;
     bool ShowHint() const { return fShowHint; }
     void SetShowHint(bool aShowIt) { fShowHint = aShowIt; }

@@ -1,7 +1,12 @@
 #pragma once
-// A project store in a temporary folder: a new project "Alpha", version "01_00_00", written from
-// the built-in document and opened by a project object whose Folder is the version folder.
+// The project tests' one fixture: a data folder of the test's own with the objects a project object
+// takes in (file-naming object, settings on a file of their own, scripted prompt) and an
+// installation key; a new project "Alpha", version "01_00_00", written from the built-in document
+// and opened by a project object whose Folder is the version folder and which names the panel
+// files. No global object is touched.
+#include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/RegIniComponent.h"
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyProject.h"
 #include "support/ScriptedPrompt.h"
@@ -22,14 +27,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fDir.isValid());
+        InitCrypto(fDir.path());
         fFiles = std::make_unique<TKAVFiles>(fDir.path());
-        // The project object builds the version folder through the program's file-naming object.
-        fSavedFiles = KAVFiles;
-        KAVFiles = fFiles.get();
+        fSettings = std::make_unique<TRegIniObj>(KAV_QYX, fDir.filePath("Settings.ini"));
         QDir().mkpath(fFiles->ProjectsDir());
         fFiles->CreateNewProjFolder(kName, kVersion);
         fVersionPath = fFiles->GetProjectVersionPath(kName, kVersion);
         fProjectFile = fFiles->GetProjectFileName(kName, kVersion);
+        fLog = fFiles->ActivityFileName();
         WriteBytes(fProjectFile, GetNewProjectXML(kName, kVersion).toLatin1());
         Reopen();
     }
@@ -37,15 +42,21 @@ protected:
     void TearDown() override
     {
         fProject.reset();
-        KAVFiles = fSavedFiles;
+        FreeCrypto();
     }
 
-    // A fresh project object on the file as it is on disk.
+    // A project object on this fixture's objects that has opened nothing yet.
+    std::unique_ptr<TPropProject> NewProject()
+    {
+        return std::make_unique<TPropProject>(*fFiles, *fSettings, fPrompt);
+    }
+
+    // A fresh project object on the file as it is on disk, naming the panel files.
     void Reopen()
     {
         fProject.reset();
-        fProject = std::make_unique<TPropProject>();
-        fProject->UseForPanelFileNames(*fFiles);
+        fProject = NewProject();
+        fProject->UseForPanelFileNames();
         ASSERT_TRUE(fProject->OpenProject(fProjectFile)) << fProject->LastError().toStdString();
         fProject->SetFolder(fVersionPath);
     }
@@ -68,8 +79,9 @@ protected:
     TScriptedPrompt fPrompt;
     QTemporaryDir fDir;
     std::unique_ptr<TKAVFiles> fFiles;
-    TKAVFiles *fSavedFiles = nullptr;
+    std::unique_ptr<TRegIniObj> fSettings;
     QString fVersionPath;
     QString fProjectFile;
+    QString fLog; // the activity log's place in the data folder (not written by SetUp)
     std::unique_ptr<TPropProject> fProject;
 };

@@ -85,7 +85,7 @@ TEST_F(Project, PanelNamesThatWouldChangeAPathAreRefused)
     ASSERT_TRUE(fProject->AddPanel(0, 0, 0, "P1", KROA));
     const QByteArray before = ReadBytes(fProjectFile);
 
-    for (const char *bad : {"..\\P2", "a/b", "..", "P*", "Project", "PROJECT"}) {
+    for (const char *bad : {"..\\P2", "../P1", "a/b", "..", "P*", "Project", "PROJECT"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(fProject->SetPanelInfo(0, 0, 0, "ItemName", bad), EQeltError);
         EXPECT_THROW(fProject->AddPanel(0, 0, 1, bad, KROA), EQeltError);

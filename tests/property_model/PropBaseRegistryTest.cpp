@@ -170,12 +170,17 @@ TEST(PropBaseRegistry, DrlEditionShowsItsOwnDeviceNames)
     CurrentChannel = saved;
 }
 
+// The help files are the running program's: without its file-naming object there are none.
 TEST(PropBaseRegistry, HelpTopic)
 {
     TPropTestChild p;
-    EXPECT_EQ(p.HelpFileName("Start Date"),
-              "its:" + TKAVFiles::Instance().EmbbedTopic() + "COMMON/Test_Start_Date.HTM");
-    EXPECT_TRUE(TKAVFiles::Instance().EmbbedTopic().endsWith("KAV_TOLC_EMBED.chm::/Embedded_Topics/"));
+    TKAVFiles *const saved = std::exchange(KAVFiles, nullptr);
+    EXPECT_THROW(p.HelpFileName("Start Date"), EQeltError);
+    TKAVFiles files(QStringLiteral("/opt/halvorn"));
+    KAVFiles = &files;
+    const QString topic = p.HelpFileName("Start Date");
+    KAVFiles = saved;
+    EXPECT_EQ(topic, "its:/opt/halvorn/EN_US_KAV_TOLC_EMBED.chm::/Embedded_Topics/COMMON/Test_Start_Date.HTM");
 }
 
 TEST(PropBaseEnums, HideShowAndHideAll)
