@@ -8,28 +8,30 @@
 // TPropProject is also the example of a model class (project, panel, device, session objects):
 // the next ones copy its shape.
 //
-// - What it uses comes in through the constructor and is kept as references: the file-name
-//   builder (TKAVFiles &), the settings (const TRegIniObj &), the prompt (TUserPrompt &), and
-//   likewise a clock, a link or another model object where a class needs one. A model class never
-//   reads the object globals (KAVFiles, RegIniObj, PropProject, Users, ...), never makes such an
-//   object from the real environment, and never opens a window: it informs and asks through the
-//   prompt. Foundation routines without an object (TranslateText, the cipher pairs of Crypto.h,
-//   CurrentChannel) are called as they are. The program hands in what its start-up unit made
-//   (main/QELTStartup.h); a test hands in its own: a TKAVFiles on a temporary folder, a TRegIniObj
-//   on a settings file of its own, a TScriptedPrompt.
-// - An operation that can fail returns bool and keeps the reason for LastError(). Its body runs in
-//   FalseOnError(fLastError, ...) (foundation/QeltError.h), never in a catch block of its own. What
-//   the design lets raise (a position outside the document, a name that would change a path) raises
-//   EQeltError to the caller.
-// - Files are built whole in memory and written once each through SafeWriteFile or the document's
+// - What it uses comes in through the constructor, dependencies first and the owner last, and is
+//   kept as references: the file-name builder (TKAVFiles &), the settings (const TRegIniObj &), the
+//   prompt (TUserPrompt &), and likewise a clock, a link or another model object where a class
+//   needs one. A model class never reads the object globals (KAVFiles, RegIniObj, PropProject,
+//   Users, ...), never makes such an object from the real environment, and never opens a window:
+//   it informs and asks through the prompt. Routines without an object (TranslateText, the cipher
+//   pairs of Crypto.h) and process-wide values (CurrentChannel, AppFolder) are used as they are.
+//   The program hands in what its start-up unit made (main/QELTStartup.h); a test hands in its
+//   own: a TKAVFiles on a temporary folder, a TRegIniObj on a settings file of its own, a
+//   TScriptedPrompt (tests/property_model/ProjectFixture.h does all three).
+// - An operation that can fail returns bool and keeps the reason for LastError(); a body that can
+//   raise runs in FalseOnError(fLastError, ...) (foundation/QeltError.h), never in a catch block
+//   of its own. What the design lets raise (a position outside the document, a name that would
+//   change a path) raises EQeltError to the caller.
+// - Files are built whole in memory and written once each, through SafeWriteFile or the document's
 //   Save. Files that belong together are written with the one that makes them count last (a
 //   panel's ".XML"), and a failure removes what the operation wrote before it.
 // - Every file of the open project version lives in one folder, the project's Folder: TKAVFiles
 //   names the per-panel files in it (UseForPanelFileNames), NewPanel writes and DeletePanelFile
 //   deletes there.
-// - The program's one instance, where the design names one, is a global declared at the end of the
-//   class's header (PropProject below) and made, wired and released only by the start-up unit, in
-//   order. Tests never use it: they make their own objects.
+// - A class the design gives one program-wide instance declares its global at the end of its
+//   header (PropProject below); the instance is made, wired and released only by a step of the
+//   start-up unit (main/QELTStartup.cpp), after the steps that make what it takes in. Tests never
+//   use it: they make their own objects.
 #include "file_formats/IActivity.h"
 #include "file_formats/IProject.h"
 #include "property_model/PropertyComponent.h"

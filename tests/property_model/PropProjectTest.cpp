@@ -228,6 +228,26 @@ TEST_F(PropProjectTest, NewAddressablePanelSetsTheNACTypeOnlyInThePanelFileOfSom
     }
 }
 
+// Folder is the one folder of a panel's files, also where it is not Projects/name/version (training
+// mode, a project imported under another name): new files go there and deletions take them there.
+TEST_F(PropProjectTest, PanelFilesAreWrittenAndDeletedInTheProjectsFolder)
+{
+    const QString elsewhere = fFiles->TrainingDir();
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    fProject->SetFolder(elsewhere);
+    ASSERT_TRUE(fProject->AddRegion(0, "North"));
+    ASSERT_TRUE(fProject->AddSite(0, 0, "Dock"));
+    ASSERT_TRUE(fProject->AddPanel(0, 0, 0, "P1", QYXD));
+    WriteBytes(fVersionPath + "P1.XML", "kept");
+    ASSERT_TRUE(fProject->NewPanel(QYXD, "P1"));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + "P1.ACT"));
+    EXPECT_EQ(ReadBytes(fVersionPath + "P1.XML"), "kept");
+
+    ASSERT_TRUE(fProject->DeletePanel(0, 0, 0));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(ReadBytes(fVersionPath + "P1.XML"), "kept");
+}
+
 // A panel whose set cannot be written whole is no panel: the panel file is not written, and the
 // companions written before the failure go again.
 TEST_F(PropProjectTest, NewPanelWhoseCompanionCannotBeWrittenLeavesNoPanel)
