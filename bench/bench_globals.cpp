@@ -1,5 +1,6 @@
 // Cost of the conversions that reports run once per printed row (a stored day number shown as a local
-// date-time, a device's serial number) and of building one checked per-panel file name.
+// date-time, a device's serial number), of formatting with a long format, and of building one checked
+// per-panel file name.
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobalConvert.h"
 
@@ -15,6 +16,19 @@ void BM_DateTimeTextToLocal(benchmark::State &state)
         benchmark::DoNotOptimize(DateTimeTextToLocal(text, format));
 }
 BENCHMARK(BM_DateTimeTextToLocal);
+
+// A format from a report layout is outside input: the cost grows with its length, no faster.
+void BM_FormatDateTimeTextLongFormat(benchmark::State &state)
+{
+    const QDateTime value(QDate(2026, 3, 4), QTime(15, 6, 7));
+    QString format;
+    while (format.size() < state.range(0))
+        format += QStringLiteral("dd/mm/yyyy hh:nn:ss am/pm \"at\" ");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatDateTimeText(format, value));
+    state.SetComplexityN(format.size());
+}
+BENCHMARK(BM_FormatDateTimeTextLongFormat)->RangeMultiplier(4)->Range(64, 16384)->Complexity();
 
 void BM_SerialNumberToText(benchmark::State &state)
 {

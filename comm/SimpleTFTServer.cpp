@@ -47,7 +47,7 @@ const TStatusDef &StatusDef(TTransferStatus status)
 // The translated text with "%s" replaced by FileName (inserted as it stands, never read as a format).
 QString FormatStatusText(const char *format, const QString &fileName)
 {
-    QString text = TranslateText(QString::fromLatin1(format));
+    QString text = TranslateText(QString::fromLatin1(format)); // status texts marked QELT_TR_NOOP in TFTPMessages.h
     if (!text.contains(QLatin1String("%s")))
         return text;
     return text.replace(QLatin1String("%s"), QLatin1String("%1")).arg(fileName);

@@ -1,14 +1,15 @@
 #pragma once
+#include "foundation/StringResource.h"
 // The fixed texts of the firmware TFTP server and its window, in one place.
 namespace TFTPMsg {
 
 // ---- Shown to the user: resource strings, passed through TranslateText. "%s" is the file name.
-inline constexpr char Listening[] = "Listening...";
-inline constexpr char Transferring[] = "Transferring: %s";
-inline constexpr char FileNotFoundAt[] = "The file \"%s\" cannot be found at the specified location.";
-inline constexpr char UnexpectedError[] = "Unexpected error!";
-inline constexpr char TransferCompleted[] = "Transfer completed successfully";
-inline constexpr char TransferFailed[] = "Transfer failed!!";
+inline constexpr char Listening[] = QELT_TR_NOOP("Listening...");
+inline constexpr char Transferring[] = QELT_TR_NOOP("Transferring: %s");
+inline constexpr char FileNotFoundAt[] = QELT_TR_NOOP("The file \"%s\" cannot be found at the specified location.");
+inline constexpr char UnexpectedError[] = QELT_TR_NOOP("Unexpected error!");
+inline constexpr char TransferCompleted[] = QELT_TR_NOOP("Transfer completed successfully");
+inline constexpr char TransferFailed[] = QELT_TR_NOOP("Transfer failed!!");
 // The close query while a transfer runs (two blanks after the first full stop).
 inline constexpr char CloseWhileTransferring[] =
     "A file transfer is in progress.  Are you sure that you want to exit?";

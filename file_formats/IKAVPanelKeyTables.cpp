@@ -6,6 +6,22 @@ namespace {
 using F = TKAVKeyForm;
 } // namespace
 
+// Row groups that several elements share, written once.
+// clang-format off
+// The four keys Key1 ... Key4 of one dotted address, each one octet of Attribute.
+#define QELT_OCTET_KEYS(key, attribute)                                                                  \
+    {key "1", attribute, F::kfOctet, "", 1}, {key "2", attribute, F::kfOctet, "", 2},                    \
+    {key "3", attribute, F::kfOctet, "", 3}, {key "4", attribute, F::kfOctet, "", 4}
+// The relations of an element that takes part in correlations.
+#define QELT_CORRELATION_KEYS                                                                            \
+    {"Correlation_IN1", "CorrelationIN1"}, {"Correlation_IN2", "CorrelationIN2"},                        \
+    {"Correlation_OUT", "CorrelationOUT"}, {"Trouble_Correlation", "TroubleCorrelation"},                \
+    {"Pre_Alarm_Correlation", "PreAlarmCorrelation"}
+// The user key of a zone.
+#define QELT_USER_KEY_KEYS                                                                               \
+    {"User_Key", "UserKey"}, {"User_Key_Type", "UserKeyType"}, {"User_Key_Function", "UserKeyFunction"}
+// clang-format on
+
 // The panel property object's 74 names (three with spellings of their own: "MarketPlace",
 // "Reset_inhibit", "PANEL_LOCK_REMOTE_READ").
 QELT_KAV_KEY_TABLE(Panel, IKAVPanel::TXMLKAVPanelType, {
@@ -36,18 +52,9 @@ QELT_KAV_KEY_TABLE(Panel, IKAVPanel::TXMLKAVPanelType, {
     {"Day_Start", "DayStart"},
     {"Night_Start", "NightStart"},
     {"Event_Notification", "EventNotification", F::kfPrefix, "en"},
-    {"Gateway1", "Gateway", F::kfOctet, "", 1},
-    {"Gateway2", "Gateway", F::kfOctet, "", 2},
-    {"Gateway3", "Gateway", F::kfOctet, "", 3},
-    {"Gateway4", "Gateway", F::kfOctet, "", 4},
-    {"IP1", "IP", F::kfOctet, "", 1},
-    {"IP2", "IP", F::kfOctet, "", 2},
-    {"IP3", "IP", F::kfOctet, "", 3},
-    {"IP4", "IP", F::kfOctet, "", 4},
-    {"SubNetMask1", "SubNetMask", F::kfOctet, "", 1},
-    {"SubNetMask2", "SubNetMask", F::kfOctet, "", 2},
-    {"SubNetMask3", "SubNetMask", F::kfOctet, "", 3},
-    {"SubNetMask4", "SubNetMask", F::kfOctet, "", 4},
+    QELT_OCTET_KEYS("Gateway", "Gateway"),
+    QELT_OCTET_KEYS("IP", "IP"),
+    QELT_OCTET_KEYS("SubNetMask", "SubNetMask"),
     {"IPSettings", "", F::kfNotStored},   // the IP-configuration editor row
     {"Language", "Language"},
     {"MarketPlace", "MarketPlace"},
@@ -72,14 +79,8 @@ QELT_KAV_KEY_TABLE(Panel, IKAVPanel::TXMLKAVPanelType, {
     {"IPMode", "IPMode", F::kfPrefix, "m"},
     {"Supervised_DHCP", "Supervised_DHCP"},
     {"DNSMode", "DNSMode", F::kfPrefix, "m"},
-    {"Preffered_DNS_Server_IP1", "Preferred_DNS_Server", F::kfOctet, "", 1},
-    {"Preffered_DNS_Server_IP2", "Preferred_DNS_Server", F::kfOctet, "", 2},
-    {"Preffered_DNS_Server_IP3", "Preferred_DNS_Server", F::kfOctet, "", 3},
-    {"Preffered_DNS_Server_IP4", "Preferred_DNS_Server", F::kfOctet, "", 4},
-    {"Alternate_DNS_Server_IP1", "Alternate_DNS_Server", F::kfOctet, "", 1},
-    {"Alternate_DNS_Server_IP2", "Alternate_DNS_Server", F::kfOctet, "", 2},
-    {"Alternate_DNS_Server_IP3", "Alternate_DNS_Server", F::kfOctet, "", 3},
-    {"Alternate_DNS_Server_IP4", "Alternate_DNS_Server", F::kfOctet, "", 4},
+    QELT_OCTET_KEYS("Preffered_DNS_Server_IP", "Preferred_DNS_Server"),
+    QELT_OCTET_KEYS("Alternate_DNS_Server_IP", "Alternate_DNS_Server"),
     {"Supervised_DNS", "Supervised_DNS"},
     {"Baud", "BaudRate", F::kfPrefix, "br"},
     {"Cloud_Connectivity", "Cloud_Connectivity"},
@@ -98,14 +99,8 @@ QELT_KAV_KEY_TABLE(Comment, IKAVPanel::TXMLCommentType, {{"Comment", "Comment", 
 QELT_KAV_KEY_TABLE(Zone, IKAVPanel::TXMLZoneType, {
     {"ZoneName", "ZoneName"},
     {"Zone_Type", "ZoneType", F::kfPrefix, "sz"},
-    {"Correlation_IN1", "CorrelationIN1"},
-    {"Correlation_IN2", "CorrelationIN2"},
-    {"Correlation_OUT", "CorrelationOUT"},
-    {"Trouble_Correlation", "TroubleCorrelation"},
-    {"Pre_Alarm_Correlation", "PreAlarmCorrelation"},
-    {"User_Key", "UserKey"},
-    {"User_Key_Type", "UserKeyType"},
-    {"User_Key_Function", "UserKeyFunction"},
+    QELT_CORRELATION_KEYS,
+    QELT_USER_KEY_KEYS,
     {"Message_Line_1", "MessageLine1"},
     {"Message_Line_2", "MessageLine2"},
     {"Coder1", "Coder1"},
@@ -120,15 +115,9 @@ QELT_KAV_KEY_TABLE(NACZone, IKAVPanel::TXMLNACZoneType, {
     {"NAC_Class", "NACClass"},
     {"Message_Line_1", "MessageLine1"},
     {"Message_Line_2", "MessageLine2"},
-    {"Correlation_IN1", "CorrelationIN1"},
-    {"Correlation_IN2", "CorrelationIN2"},
-    {"Correlation_OUT", "CorrelationOUT"},
-    {"Trouble_Correlation", "TroubleCorrelation"},
-    {"Pre_Alarm_Correlation", "PreAlarmCorrelation"},
+    QELT_CORRELATION_KEYS,
     {"Zone", "Zone"},
-    {"User_Key", "UserKey"},
-    {"User_Key_Type", "UserKeyType"},
-    {"User_Key_Function", "UserKeyFunction"},
+    QELT_USER_KEY_KEYS,
     {"Byte_Pool", "BytePool"},
 })
 
@@ -191,10 +180,7 @@ QELT_KAV_KEY_TABLE(IPDialer, IKAVPanel::TXMLIPDialerType, {
 
 QELT_KAV_KEY_TABLE(IPAccount, IKAVPanel::TXMLIPAccountType, {
     {"Account_ID", "Number"},
-    {"IP1", "IP", F::kfOctet, "", 1},
-    {"IP2", "IP", F::kfOctet, "", 2},
-    {"IP3", "IP", F::kfOctet, "", 3},
-    {"IP4", "IP", F::kfOctet, "", 4},
+    QELT_OCTET_KEYS("IP", "IP"),
     {"TCP_IP_Port", "TCPIPPort"},
     {"Account_Restoration", "AccountRestoration"},
     {"Account_Reporting", "AccountReporting"},
@@ -204,10 +190,7 @@ QELT_KAV_KEY_TABLE(IPAccount, IKAVPanel::TXMLIPAccountType, {
     {"Response_Time", "ResponseTime"},
     {"Sec_Receiver_Account_Code", "SecReceiverAccountCode"},
     {"SecReceiver", "SecondaryReceiver"},
-    {"SecIP1", "SecIP", F::kfOctet, "", 1},
-    {"SecIP2", "SecIP", F::kfOctet, "", 2},
-    {"SecIP3", "SecIP", F::kfOctet, "", 3},
-    {"SecIP4", "SecIP", F::kfOctet, "", 4},
+    QELT_OCTET_KEYS("SecIP", "SecIP"),
     {"Sec_TCP_IP_Port", "SecTCPIPPort"},
     {"Sec_Secure_Communication", "SecSecureCommunication"},
     {"Sec_Encryption_Key", "SecEncryptionKey", F::kfEnciphered},
@@ -236,10 +219,7 @@ QELT_KAV_KEY_TABLE(Modem, IKAVPanel::TXMLModemType, {
 })
 
 QELT_KAV_KEY_TABLE(TCPIP, IKAVPanel::TXMLTCPIPType, {
-    {"IP1", "IP", F::kfOctet, "", 1},
-    {"IP2", "IP", F::kfOctet, "", 2},
-    {"IP3", "IP", F::kfOctet, "", 3},
-    {"IP4", "IP", F::kfOctet, "", 4},
+    QELT_OCTET_KEYS("IP", "IP"),
     {"TCP_IP_Port", "TCPIPPort"},
     {"Refresh_Rate", "RefreshRate"},
 })
@@ -263,11 +243,7 @@ QELT_KAV_KEY_TABLE(SystemEvent, IKAVPanel::TXMLSystemEventType, {
     {"ID", "ID"},
     {"Description", "Description"},
     {"Byte_Pool", "BytePool"},
-    {"Correlation_IN1", "CorrelationIN1"},
-    {"Correlation_IN2", "CorrelationIN2"},
-    {"Correlation_OUT", "CorrelationOUT"},
-    {"Trouble_Correlation", "TroubleCorrelation"},
-    {"Pre_Alarm_Correlation", "PreAlarmCorrelation"},
+    QELT_CORRELATION_KEYS,
     {"Zone", "Zone"},
     {"User_Key", "UserKey"},
     {"User_Key_Function", "UserKeyFunction"},
@@ -304,3 +280,6 @@ QELT_KAV_KEY_TABLE(UserKey, IKAVPanel::TXMLUserKeyType, {
 
 QELT_KAV_KEY_TABLE(CMSSetting, IKAVPanel::TXMLCMSSettingType, {{"CMS_Path", "CMSPath", F::kfPrefix, "cp"}})
 
+#undef QELT_OCTET_KEYS
+#undef QELT_CORRELATION_KEYS
+#undef QELT_USER_KEY_KEYS

@@ -1,5 +1,6 @@
 #include "foundation/Crypto.h"
 
+#include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/crc.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -18,6 +20,11 @@
 #include <array>
 #include <memory>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +37,9 @@ const char kErrInstallIdRead[] = "Cannot read the installation identifier \"%1\"
 const char kErrInstallIdDamaged[] =
     "The installation identifier \"%1\" is damaged: it must hold 32 hexadecimal digits.";
 const char kErrBlockSize[] = "Out of range";
+const char kReasonNotRegular[] = "it is not a regular file";
+const char kReasonDanglingLink[] = "it is a symbolic link that points nowhere";
+const char kReasonNoFolder[] = "the data folder cannot be created: %1";
 
 constexpr int kAesKeyBytes = 32;
 constexpr int kAesBlockBytes = 16;
@@ -246,6 +256,28 @@ QByteArray CreateInstallationId(const QString &fileName)
     return id;
 }
 
+// Opens the identifier for reading, refusing anything but a regular file (a link to one is followed).
+// The file is opened without waiting and checked on the open handle: a named pipe or a device put in
+// its place would otherwise hold start-up for as long as it pleases, without a window.
+void OpenRegularFile(QFile &file)
+{
+    const auto fail = [&](const QString &why) {
+        return EQeltError(QString::fromLatin1(kErrInstallIdRead).arg(file.fileName(), why));
+    };
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw fail(QString::fromLatin1(kReasonNotRegular));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw fail(file.errorString());
+    }
+}
+
 } // namespace
 
 // ---- Start-up -----------------------------------------------------------------------------------
@@ -255,17 +287,20 @@ QByteArray ReadOrCreateInstallationId(const QString &dataFolder)
     if (dataFolder.isEmpty())
         throw EQeltError(kErrInstallIdNoFolder);
     const QString fileName = QDir(dataFolder).filePath(QString::fromLatin1(kInstallIdFileName));
-    if (!QFile::exists(fileName)) {
-        if (!QDir().mkpath(dataFolder))
+    const QFileInfo info(fileName);
+    if (info.isSymLink() && !info.exists())
+        throw EQeltError(QString::fromLatin1(kErrInstallIdRead).arg(fileName, QString::fromLatin1(kReasonDanglingLink)));
+    if (!info.exists()) {
+        QString reason;
+        if (!MakePrivateFolderPath(dataFolder, reason))
             throw EQeltError(QString::fromLatin1(kErrInstallIdCreate)
-                                 .arg(fileName, QStringLiteral("the folder cannot be created")));
+                                 .arg(fileName, QString::fromLatin1(kReasonNoFolder).arg(reason)));
         const QByteArray created = CreateInstallationId(fileName);
         if (!created.isEmpty())
             return created;
     }
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EQeltError(QString::fromLatin1(kErrInstallIdRead).arg(fileName, file.errorString()));
+    OpenRegularFile(file);
     const QByteArray id = file.read(kInstallIdMaxFileBytes).trimmed();
     if (file.error() != QFileDevice::NoError)
         throw EQeltError(QString::fromLatin1(kErrInstallIdRead).arg(fileName, file.errorString()));

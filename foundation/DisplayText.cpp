@@ -6,7 +6,9 @@
 
 namespace {
 
-// UTF-8 text, one entry per element.
+// UTF-8 text, one entry per element. Laid out by hand, several entries a line in groups (the
+// formatter would put each on a line of its own).
+// clang-format off
 constexpr const char *kDisplayTexts[] = {
     // Captions of tree nodes, property groups and panel parts
     "System", "Events", "IDC", "NAC", "Project", "Region ", "Site ", "NAC Zone 1", "Off Premises Defaults",
@@ -392,9 +394,19 @@ constexpr const char *kDisplayTexts[] = {
     "Listening...", "Transferring: %s", "The file \"%s\" cannot be found at the specified location.",
     "Unexpected error!", "Transfer completed successfully", "Transfer failed!!",
     "A file transfer is in progress.  Are you sure that you want to exit?",
+    // Device-type names of edition KAV_DRL (the panel's and the shown one; "VQ43" stands above).
+    "VQ31", "VQ32", "VQ33", "VQ34", "VQ41", "VQ42", "VQ44",
+    // The smoke-verified notice, line breaks and the no-break space included.
+    "To comply with UL 864 10th\u00A0edition, VQ12/VQ23 and VQ32/VQ43 devices \r\n"
+    "cannot be configured as a Smoke Verified device type.\r\n"
+    "VQ12/VQ23 and VQ32/VQ43 devices that were previously configured for \r\n"
+    "Smoke Verified will be automatically changed to their default setting.",
+    // Messages of the project object.
+    "Region cannot be blank", "Site cannot be blank",
 };
 
 } // namespace
+// clang-format on
 
 const QStringList &DisplayTextTable()
 {

@@ -1,5 +1,6 @@
 #include "foundation/QELTGlobal.h"
 
+#include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
-
-#include <QDir>
 
 TChannel CurrentChannel = ZMB;
 QString AppFolder;
@@ -31,7 +30,8 @@ const char *const kSmokeVerifiedNoticeText =
     "Smoke Verified will be automatically changed to their default setting.";
 
 namespace {
-const char *const kCannotCreateDataFolderText = "Cannot create the data folder %1";
+const char *const kCannotCreateDataFolderText = "Cannot create the data folder %1: %2";
+const char *const kRootFolderReason = "the root folder cannot be the data folder";
 } // namespace
 
 void InitAppFolder()
@@ -41,8 +41,11 @@ void InitAppFolder()
 
 void InitAppFolder(const QString &folder)
 {
-    if (folder == QLatin1String("/") || !QDir().mkpath(folder))
-        throw EQeltError(QString::fromLatin1(kCannotCreateDataFolderText).arg(folder));
+    QString reason;
+    if (folder == QLatin1String("/"))
+        reason = QString::fromLatin1(kRootFolderReason);
+    if (!reason.isEmpty() || !MakePrivateFolderPath(folder, reason))
+        throw EQeltError(QString::fromLatin1(kCannotCreateDataFolderText).arg(folder, reason));
     AppFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
@@ -97,7 +100,8 @@ struct TDeviceTypeAlias
     const char *Shown;
 };
 constexpr TDeviceTypeAlias kDrlDeviceTypeNames[] = {
-    {"VQ32", "VQ43"}, {"VQ34", "VQ41"}, {"VQ33", "VQ42"}, {"VQ31", "VQ44"},
+    {QELT_TR_NOOP("VQ32"), QELT_TR_NOOP("VQ43")}, {QELT_TR_NOOP("VQ34"), QELT_TR_NOOP("VQ41")},
+    {QELT_TR_NOOP("VQ33"), QELT_TR_NOOP("VQ42")}, {QELT_TR_NOOP("VQ31"), QELT_TR_NOOP("VQ44")},
 };
 
 constexpr TPanelType kFourLoopModels[] = {QYXF, WXLC, PVNC};
@@ -121,8 +125,8 @@ QString ChannelDeviceTypeName(const QString &Name)
         return Name;
     // Compared with the texts in the user-interface language, as they are shown.
     for (const TDeviceTypeAlias &a : kDrlDeviceTypeNames)
-        if (Name == TranslateText(QString::fromLatin1(a.Name)))
-            return TranslateText(QString::fromLatin1(a.Shown));
+        if (Name == TranslateText(QString::fromLatin1(a.Name))) // texts marked QELT_TR_NOOP above
+            return TranslateText(QString::fromLatin1(a.Shown)); // texts marked QELT_TR_NOOP above
     return Name;
 }
 

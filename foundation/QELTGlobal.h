@@ -39,8 +39,10 @@ extern bool ExportAllSystemEvents;
 extern bool UseHLBSensors;
 
 // Sets AppFolder to the data folder (QStandardPaths AppDataLocation + "/") and creates it with all
-// missing levels. Throws EQeltError "Cannot create the data folder %s" when it cannot be made. The
-// second form does the same for another folder. The start-up unit (main/QELTStartup.h) calls it.
+// missing levels, each readable by its owner only (MakePrivateFolderPath). Throws EQeltError
+// "Cannot create the data folder %1: %2", with the reason, when it cannot be made; AppFolder is then
+// unchanged. The second form does the same for another folder. The start-up unit
+// (main/QELTStartup.h) calls it.
 void InitAppFolder();
 void InitAppFolder(const QString &folder);
 

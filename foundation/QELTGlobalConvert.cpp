@@ -161,9 +161,13 @@ QString FormatDateTimeText(const QString &format, const QDateTime &value)
             i = int(stop) + 1;
             continue;
         }
-        const QString rest = format.mid(i).toLower();
-        if (rest.startsWith(QLatin1String("am/pm")) || rest.startsWith(QLatin1String("a/p"))) {
-            const bool full = rest.startsWith(QLatin1String("am/pm"));
+        // A view, not a copy: copying the rest of the format at every step made the whole quadratic.
+        const QStringView rest = QStringView(format).mid(i);
+        const auto restStartsWith = [&](const char *word) {
+            return rest.startsWith(QLatin1String(word), Qt::CaseInsensitive);
+        };
+        if (restStartsWith("am/pm") || restStartsWith("a/p")) {
+            const bool full = restStartsWith("am/pm");
             QString mark = t.hour() < 12 ? (full ? QStringLiteral("am") : QStringLiteral("a"))
                                          : (full ? QStringLiteral("pm") : QStringLiteral("p"));
             if (c.isUpper())
@@ -172,7 +176,7 @@ QString FormatDateTimeText(const QString &format, const QDateTime &value)
             i += full ? 5 : 3;
             continue;
         }
-        if (rest.startsWith(QLatin1String("ampm"))) {
+        if (restStartsWith("ampm")) {
             out += t.hour() < 12 ? locale.amText() : locale.pmText();
             i += 4;
             continue;

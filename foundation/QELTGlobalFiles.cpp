@@ -9,6 +9,10 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,6 +20,11 @@ namespace {
 const char *const kBadNameText = "The %1 name \"%2\" cannot be used: %3.";
 const char *const kPathOutsideText = "The path \"%1\" lies outside the folder \"%2\".";
 const char *const kNoBaseText = "No folder is set for \"%1\".";
+
+const char *const kNotAFolderText = "\"%1\" is not a folder";
+const char *const kDanglingLinkText = "\"%1\" is a symbolic link that points nowhere";
+const char *const kCannotMakeFolderText = "\"%1\" cannot be created: %2";
+const char *const kNoFolderNameText = "no folder is named";
 
 const char *const kReasonEmpty = "it is empty";
 const char *const kReasonSeparator = "it contains a path separator";
@@ -88,7 +97,7 @@ QStringList FilesWithStem(const QString &folder, const QString &stem)
     const QStringList names =
         dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names)
-        if (HasStem(name, stem))
+        if (HasStem(name, stem) && !IsSafeWriteLeftover(name))
             result << name;
     return result;
 }
@@ -119,7 +128,49 @@ bool RemoveTree(const QString &folder)
     return QDir().rmdir(folder);
 }
 
+// Creates one level; an existing folder (or link to one) is fine.
+bool MakeOneLevel(const QString &level, QString &reason)
+{
+    const QFileInfo info(level);
+    if (info.isDir())
+        return true;
+    if (info.isSymLink() && !info.exists()) {
+        reason = QString::fromLatin1(kDanglingLinkText).arg(level);
+        return false;
+    }
+    if (info.exists()) {
+        reason = QString::fromLatin1(kNotAFolderText).arg(level);
+        return false;
+    }
+    if (::mkdir(QFile::encodeName(level).constData(), S_IRWXU) == 0)
+        return true;
+    const int error = errno;
+    if (error == EEXIST && QFileInfo(level).isDir())
+        return true; // made meanwhile by another start
+    reason = QString::fromLatin1(kCannotMakeFolderText).arg(level, QString::fromLocal8Bit(std::strerror(error)));
+    return false;
+}
+
 } // namespace
+
+bool MakePrivateFolderPath(const QString &folder, QString &reason)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    if (folder.isEmpty()) {
+        reason = QString::fromLatin1(kNoFolderNameText);
+        return false;
+    }
+    // Top down: each level above must exist before the next one can be made.
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString level;
+    for (const QString &part : parts) {
+        level += QLatin1Char('/') + part;
+        if (!MakeOneLevel(level, reason))
+            return false;
+    }
+    reason.clear();
+    return true;
+}
 
 void CheckPathName(const QString &name, TPathNameKind kind)
 {
@@ -155,6 +206,8 @@ bool CopyFolderFiles(const QString &source, const QString &dest)
     for (const QFileInfo &e : entries) {
         if (e.isSymLink())
             continue; // a link may point anywhere: its target is not ours to copy
+        if (IsSafeWriteLeftover(e.fileName()))
+            continue; // what an interrupted save left: never a file of the version
         if (!CopyOneFile(e.absoluteFilePath(), QDir(dest).filePath(e.fileName())))
             allCopied = false;
     }

@@ -23,11 +23,19 @@ void CheckPathName(const QString &name, TPathNameKind kind);
 void CheckPathUnder(const QString &path, const QString &base);
 
 // Creates Dest (one level) when missing, then copies every file directly inside Source into Dest
-// under the same name, overwriting; sub-folders are not descended into and symbolic links are not
-// followed (they are skipped). Each copy replaces its target whole or not at all.
+// under the same name, overwriting; sub-folders are not descended into, symbolic links are not
+// followed (they are skipped), and what an interrupted save left (IsSafeWriteLeftover) is not copied.
+// Each copy replaces its target whole or not at all.
 // True when every file was copied; false when Dest cannot be made, Source cannot be read, or any
 // single copy failed (the others are still made).
 bool CopyFolderFiles(const QString &source, const QString &dest);
+
+// Creates Folder with every missing level above it, each level readable, writable and searchable by
+// its owner only (0700): the data folder holds the installation identifier and files enciphered with a
+// phrase every installation shares. A level that exists keeps its permissions. True when Folder is a
+// folder afterwards; otherwise false with the reason in Reason, naming the level that failed (a
+// file in the way, no permission, a link that points nowhere).
+bool MakePrivateFolderPath(const QString &folder, QString &reason);
 
 // Deletes Folder with everything below it. A symbolic link found inside is removed itself, never
 // followed; when Folder itself is a symbolic link, only the link is removed.
@@ -35,7 +43,8 @@ bool CopyFolderFiles(const QString &source, const QString &dest);
 bool DeleteFolderTree(const QString &folder);
 
 // Renames every file of Folder whose name is OldPart + "." + an extension without a further "."
-// (letter case ignored) to NewPart + the same "." + extension. Exact stem, never a wildcard: OldPart
+// (letter case ignored; a leftover of an interrupted save is never one) to NewPart + the same "." +
+// extension. Exact stem, never a wildcard: OldPart
 // "P1" touches neither "P10.XML" nor "P1.B.XML" (a file of panel "P1.B"). An existing target is never
 // overwritten; that file is skipped.
 // OldPart and NewPart are panel names and are checked (CheckPathName, throws EQeltError).

@@ -246,7 +246,7 @@ QString TResStrings::LocalToEnglish(const QString &Str) const
 
 QString TranslateText(const QString &Text)
 {
-    return ResStrings ? ResStrings->Translate(Text) : Text;
+    return ResStrings ? ResStrings->Translate(Text) : Text; // callers' texts checked there (QELT_TR_NOOP)
 }
 
 TLanguage GetCurrentLanguage()

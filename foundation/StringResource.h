@@ -110,7 +110,14 @@ private:
 // this pointer; null before that, when texts pass through unchanged and the language is EN_US.
 extern TResStrings *ResStrings;
 
-// ResStrings.Translate(Text).
+// ResStrings.Translate(Text). Every text passed here must be an entry of the display-text table
+// (foundation/DisplayText.h); a test reads the sources and checks each literal and named constant
+// passed, and each text marked QELT_TR_NOOP.
 QString TranslateText(const QString &Text);
+
+// Marks a text that reaches translation other than as the literal or named constant passed (a table
+// cell, a variable): it stands for the text itself. The call that translates such texts says so in a
+// comment naming QELT_TR_NOOP on its line.
+#define QELT_TR_NOOP(text) text
 // ResStrings.Language.
 TLanguage GetCurrentLanguage();

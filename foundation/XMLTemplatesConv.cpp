@@ -181,7 +181,7 @@ const TEventRow kKROIDCEvents[] = {
 const TEventRow kKRONACEvent = {"Trouble", "320", "6", "Z"};
 
 // System events of the PLM dialer in a KRO file, as a new KROA file holds them; KROB and KROC differ
-// in the cells of kKROEventDifferences.
+// in the cells of kKROEventDifferences, and a PLM-series file in one name (PLMSystemEvents).
 const TEventRow kKROPLMSystemEvents[] = {
     {"AC_Failure", "301", "6", "9", "D", "9", "Account_1"},
     {"Peripherals_Trouble", "330", "6", "D", "D", "D", "Account_1"},
@@ -335,30 +335,16 @@ QString BuildNewKROPanelXML(TKROModel model, const QDateTime &now, const QString
 
 namespace {
 
-const TEventRow kPLMSystemEvents[] = {
-    {"AC_Failure", "301", "6", "9", "D", "9", "Account_1"},
-    {"Peripherals_Trouble", "330", "6", "D", "D", "D", "Account_1"},
-    {"Aux_Power_Trouble", "312", "6", "5", "D", "5", "Account_1"},
-    {"Low_Battery", "302", "6", "C", "D", "C", "Account_1"},
-    {"Missing_Battery", "311", "6", "C", "D", "C", "Account_1"},
-    {"Charger_Trouble", "309", "6", "B", "D", "B", "Account_1"},
-    {"CMS_Test_Abnormal", "608", "6", "F", "0", "0", "Account_1"},
-    {"CMS_Test_Normal", "602", "D", "F", "0", "0", "Account_1"},
-    {"Dialer_Delivery_Trouble", "354", "6", "7", "D", "7", "Account_1"},
-    {"Dialer_Disabled", "551", "A", "E", "B", "E", "Account_1"},
-    {"Alarm ON/Drill", "110", "1", "Z", "E", "Z", "Account_1"},
-    {"Ground_Fault", "310", "6", "6", "D", "6", "Account_1"},
-    {"Internal_Comm_Trouble", "308", "A", "A", "B", "A", "Account_1"},
-    {"Phone_Line_1_Trouble", "351", "6", "8", "D", "8", "Account_1"},
-    {"Phone_Line_2_Trouble", "352", "6", "E", "D", "E", "Account_1"},
-    {"Program_Mode", "627", "C", "1", "C", "2", "Account_1"},
-    {"Panel_Reset", "305", "A", "B", "B", "B", "Account_1"},
-    {"DZW_Disable", "530", "A", "5", "B", "5", "Account_1"},
-    {"Signal_Silenced", "328", "A", "C", "B", "C", "None"},
-    {"Panel_Silenced", "315", "C", "A", "0", "0", "None"},
-    {"Walk_Test", "607", "A", "F", "B", "F", "Account_1"},
-    {"Transformer_2_Trouble", "301", "6", "A", "D", "A", "Account_1"},
-};
+// The series' own system events are those of the PLM dialer in a new KROA file but for one name.
+constexpr int kPLMDeliveryTroubleRow = 9; // from 1, as in kKROEventDifferences
+
+std::array<TEventRow, std::size(kKROPLMSystemEvents)> PLMSystemEvents()
+{
+    std::array<TEventRow, std::size(kKROPLMSystemEvents)> rows;
+    std::copy(std::begin(kKROPLMSystemEvents), std::end(kKROPLMSystemEvents), rows.begin());
+    rows[kPLMDeliveryTroubleRow - 1][0] = "Dialer_Delivery_Trouble";
+    return rows;
+}
 
 } // namespace
 
@@ -421,7 +407,7 @@ QString BuildNewPLMPanelXML(int zoneCount, const QString &modelName, const QDate
     Close(lines, 1, "IDCZones");
 
     Open(lines, 1, "Events");
-    EventList(lines, 2, "System", "SystemEvent", kPLMDialerEventAttrs, kPLMSystemEvents);
+    EventList(lines, 2, "System", "SystemEvent", kPLMDialerEventAttrs, PLMSystemEvents());
     EventList(lines, 2, "IDC", "IDCEvent", kPLMDialerEventAttrs, kPLMIDCEvents);
     EventList(lines, 2, "NAC", "NACEvent", kPLMDialerEventAttrs, kPLMNACEvents);
     Close(lines, 1, "Events");

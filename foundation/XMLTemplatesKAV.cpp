@@ -2,7 +2,7 @@
 #include "foundation/XMLTemplatesKAV.h"
 
 #include "foundation/XMLTemplates.h"
-
+#include "foundation/XMLTemplatesText.h"
 
 #include <initializer_list>
 #include <utility>
@@ -16,26 +16,6 @@ using Attr = std::pair<const char *, QString>;
 
 QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
 
-// Attribute text escaped for a double-quoted XML attribute.
-QString Escaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\n': out += QLatin1String("&#10;"); break;
-        case '\r': out += QLatin1String("&#13;"); break;
-        case '\t': out += QLatin1String("&#9;"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Appends <tag a="v" ...> (or .../> when selfClose) and a line end.
 void Open(QString &out, const char *tag, std::initializer_list<Attr> attrs, bool selfClose = false)
 {
@@ -45,7 +25,7 @@ void Open(QString &out, const char *tag, std::initializer_list<Attr> attrs, bool
         out += QLatin1Char(' ');
         out += QLatin1String(a.first);
         out += QLatin1String("=\"");
-        out += Escaped(a.second);
+        out += xmltemplates::XmlAttrEscape(a.second);
         out += QLatin1Char('"');
     }
     out += selfClose ? QLatin1String("/>") : QLatin1String(">");

@@ -12,7 +12,9 @@ using TAttrList = QList<QPair<QString, QString>>;
 
 inline const QString XmlDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
 
-// The value with &, <, > and " written as entities, so that any name stays one attribute value.
+// The value for a double-quoted attribute: &, <, > and " written as entities, so that any name stays
+// one attribute value, and CR, LF and TAB as character references, which a reader would otherwise
+// turn into blanks (a comment's line breaks would be lost). The one escaper of the built-in documents.
 QString XmlAttrEscape(const QString &value);
 
 // A start tag, or an empty element ending in " />", with the attributes in the order given.

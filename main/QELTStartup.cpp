@@ -107,9 +107,9 @@ struct TStep
 
 // Each step only uses what the steps above it made.
 constexpr TStep kSteps[] = {
-    {MakePrompt, FreePrompt},         {MakeChannel, FreeChannel}, {MakeSettings, FreeSettings},
-    {MakeAppFolder, FreeAppFolder},   {MakeFiles, FreeFiles},     {MakeInstallKey, FreeInstallKey},
-    {MakeCaches, FreeCaches},         {MakeProject, FreeProject},
+    {MakePrompt, FreePrompt},       {MakeChannel, FreeChannel}, {MakeSettings, FreeSettings},
+    {MakeAppFolder, FreeAppFolder}, {MakeFiles, FreeFiles},     {MakeInstallKey, FreeInstallKey},
+    {MakeCaches, FreeCaches},       {MakeProject, FreeProject},
 };
 
 } // namespace

@@ -1,24 +1,18 @@
 #include "file_formats/IKAVPanelExtension.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace IKAVPanelExtension;
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using qelttest::ReadWholeFile;
 
 QString CopyFixture(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath("P1.EXT");
-    QFile::copy(QStringLiteral(QELT_FIXTURES_DIR "/xml/P1.EXT"), path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qelttest::WriteWholeFile(path, qelttest::Fixture("xml/P1.EXT"));
     return path;
 }
 
@@ -28,11 +22,7 @@ TEST(KAVPanelExtension, NewFileIsFilledOnFirstOpeningInNumberOrder)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("P1.EXT");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Decl + "\r\n<KAVPanelExtension>\r\n  <Correlations/>\r\n  <Zones/>\r\n</KAVPanelExtension>\r\n");
-    }
+    qelttest::WriteWholeFile(path, Decl + "\r\n<KAVPanelExtension>\r\n  <Correlations/>\r\n  <Zones/>\r\n</KAVPanelExtension>\r\n");
     IXMLKAVPanelExtensionType root = LoadKAVPanelExtension(path);
     FillKAVPanelExtension(*root, 32, "Zone", 200, "Correlation");
 
@@ -44,7 +34,7 @@ TEST(KAVPanelExtension, NewFileIsFilledOnFirstOpeningInNumberOrder)
 
     QString error;
     ASSERT_TRUE(root->OwnerDocument().Save(error)) << error.toStdString();
-    const QByteArray saved = ReadFile(path);
+    const QByteArray saved = ReadWholeFile(path);
     EXPECT_TRUE(saved.startsWith(Decl + "<KAVPanelExtension><Correlations>"
                                         "<Correlation Number=\"1\" Description=\"Correlation 1\"/>"));
     EXPECT_TRUE(saved.endsWith("<Zone Number=\"32\" ZoneName=\"Zone 32\"/></Zones></KAVPanelExtension>"));
@@ -78,26 +68,23 @@ TEST(KAVPanelExtension, PositionIsTheKeyAndSavingWritesLatin1Bytes)
     root->Get_Zones()->Zone(2)->Set_ZoneName(QString::fromUtf8("Entrée"));
     QString error;
     ASSERT_TRUE(root->OwnerDocument().Save(error)) << error.toStdString();
-    EXPECT_EQ(ReadFile(path),
+    EXPECT_EQ(ReadWholeFile(path),
               Decl + "<KAVPanelExtension><Correlations>"
                      "<Correlation Number=\"1\" Description=\"Sortie d\xE9sactiv\xE9" "e\"/>"
                      "<Correlation Number=\"2\" Description=\"Correlation 2\"/></Correlations><Zones>"
                      "<Zone Number=\"1\" ZoneName=\"Caf\xE9t\xE9ria\"/><Zone Number=\"2\" ZoneName=\"Zone 2\"/>"
                      "<Zone Number=\"9\" ZoneName=\"Entr\xE9" "e\"/></Zones></KAVPanelExtension>");
     // Saved once, the file round-trips byte for byte.
-    const QByteArray once = ReadFile(path);
+    const QByteArray once = ReadWholeFile(path);
     ASSERT_TRUE(LoadKAVPanelExtension(path)->OwnerDocument().Save(error));
-    EXPECT_EQ(ReadFile(path), once);
+    EXPECT_EQ(ReadWholeFile(path), once);
 }
 
 TEST(KAVPanelExtension, MissingListsAreCreatedAtTheEnd)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("P2.EXT");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(Decl + "<KAVPanelExtension><Zones/></KAVPanelExtension>");
-    f.close();
+    qelttest::WriteWholeFile(path, Decl + "<KAVPanelExtension><Zones/></KAVPanelExtension>");
     IXMLKAVPanelExtensionType root = LoadKAVPanelExtension(path);
     EXPECT_EQ(root->Get_Correlations()->Count(), 0);
     EXPECT_EQ(root->OwnerDocument().SaveToXML(), Decl + "<KAVPanelExtension><Zones/><Correlations/></KAVPanelExtension>");

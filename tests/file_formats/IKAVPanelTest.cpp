@@ -4,8 +4,8 @@
 
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplatesKAV.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,18 +24,8 @@ QString NewPanelText(const QString &model = "QYXD")
                                {"8695", "7581", "5986"}, KFakeCipher.Encipher);
 }
 
-QByteArray ReadAll(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using qelttest::ReadWholeFile;
+using qelttest::WriteWholeFile;
 
 std::string Message(const std::function<void()> &f)
 {
@@ -56,7 +46,7 @@ protected:
     {
         ASSERT_TRUE(fDir.isValid());
         fFile = fDir.filePath("Lobby.XML");
-        ASSERT_NO_FATAL_FAILURE(WriteAll(fFile, NewPanelText().toLatin1()));
+        ASSERT_NO_FATAL_FAILURE(WriteWholeFile(fFile, NewPanelText().toLatin1()));
     }
     // The new document with one textual replacement.
     void WritePatched(const QString &from, const QString &to)
@@ -64,7 +54,7 @@ protected:
         QString text = NewPanelText();
         ASSERT_TRUE(text.contains(from)) << from.toStdString();
         text.replace(text.indexOf(from), from.size(), to);
-        WriteAll(fFile, text.toLatin1());
+        WriteWholeFile(fFile, text.toLatin1());
     }
     QTemporaryDir fDir;
     QString fFile;
@@ -153,7 +143,7 @@ TEST_F(IKAVPanelTest, ReadFormsOnMissingEmptyAndOddValues)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_NO_FATAL_FAILURE(WritePatched(c.From, c.To));
-        const QByteArray before = ReadAll(fFile);
+        const QByteArray before = ReadWholeFile(fFile);
         const IXMLKAVPanel r = LoadKAVPanel(fFile);
         std::string got;
         try {
@@ -162,7 +152,7 @@ TEST_F(IKAVPanelTest, ReadFormsOnMissingEmptyAndOddValues)
             got = e.Message().toStdString();
         }
         EXPECT_EQ(got, c.Expected);
-        EXPECT_EQ(ReadAll(fFile), before) << "reading changed the file";
+        EXPECT_EQ(ReadWholeFile(fFile), before) << "reading changed the file";
     }
 }
 
@@ -187,14 +177,14 @@ TEST_F(IKAVPanelTest, ReadsAddMissingAttributesThatASaveWrites)
 TEST_F(IKAVPanelTest, WrongRootOrBrokenFileFailsAndLeavesTheFileAlone)
 {
     const QByteArray conventional = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Panel Model=\"KROA\"/>";
-    WriteAll(fFile, conventional);
+    WriteWholeFile(fFile, conventional);
     EXPECT_EQ(Message([&] { LoadKAVPanel(fFile); }), "Interface not supported");
-    EXPECT_EQ(ReadAll(fFile), conventional);
+    EXPECT_EQ(ReadWholeFile(fFile), conventional);
 
     const QByteArray cut = NewPanelText().toLatin1().left(5000);
-    WriteAll(fFile, cut);
+    WriteWholeFile(fFile, cut);
     EXPECT_NE(Message([&] { LoadKAVPanel(fFile); }), "<no error>");
-    EXPECT_EQ(ReadAll(fFile), cut);
+    EXPECT_EQ(ReadWholeFile(fFile), cut);
     EXPECT_NE(Message([&] { LoadKAVPanel(fDir.filePath("missing.XML")); }), "<no error>");
 }
 
@@ -281,7 +271,7 @@ TEST_F(IKAVPanelTest, NewPanelFileOfSomeModelsGetsContinuousNACs)
         if (KAVNewPanelNACType(c.Model).isEmpty()) {
             EXPECT_EQ(file, builtIn.toLatin1()) << c.Model << ": the built-in document as it is";
         }
-        WriteAll(fFile, file);
+        WriteWholeFile(fFile, file);
         const IXMLKAVPanel r = LoadKAVPanel(fFile);
         ASSERT_EQ(r->Get_NACZones()->Count(), 4);
         for (int i = 0; i < 4; ++i)
@@ -297,7 +287,7 @@ TEST_F(IKAVPanelTest, ItemsAreFoundByPositionNotByTheirLabels)
     text.replace("<Loop Num=\"X\"", "<Loop Num=\"2\"");
     text.replace("<UserKey Id=\"1\"", "<UserKey Id=\"X\"").replace("<UserKey Id=\"2\"", "<UserKey Id=\"1\"");
     text.replace("<UserKey Id=\"X\"", "<UserKey Id=\"2\"");
-    WriteAll(fFile, text.toLatin1());
+    WriteWholeFile(fFile, text.toLatin1());
     const IXMLKAVPanel r = LoadKAVPanel(fFile);
     EXPECT_EQ(KAVLoop(*r, 1)->GetByName("Num"), "2");
     EXPECT_EQ(KAVUserKey(*r, 1)->GetByName("Id"), "2");

@@ -2,8 +2,8 @@
 // reading rule of regions and sites, and the failures of loading.
 #include "file_formats/IActivity.h"
 #include "file_formats/IProject.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -74,10 +74,7 @@ TEST(IProject, LoadFailures)
     QTemporaryDir dir;
     EXPECT_THROW(LoadProject(dir.filePath("missing.XML")), EQeltError);
     const QString other = dir.filePath("Activity.XML");
-    QFile f(other);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<Activities/>");
-    f.close();
+    qelttest::WriteWholeFile(other, "<Activities/>");
     EXPECT_THROW(LoadProject(other), EQeltError);
     EXPECT_NO_THROW(LoadActivities(other));
 }

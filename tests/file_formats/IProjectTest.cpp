@@ -1,9 +1,9 @@
 // A new project's file, as the built-in document writes it, read through the project binding.
 #include "file_formats/IProject.h"
 #include "foundation/XMLTemplates.h"
+#include "support/TestFiles.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,11 +13,7 @@ TEST(ProjectFile, NewProjectHasNoChildrenAndCountersOfOne)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Project.XML");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(GetNewProjectXML("Alpha", "01_00_00", QDateTime(QDate(2023, 3, 5), QTime(12, 0))).toLatin1());
-    }
+    qelttest::WriteWholeFile(path, GetNewProjectXML("Alpha", "01_00_00", QDateTime(QDate(2023, 3, 5), QTime(12, 0))).toLatin1());
     IXMLProject project = LoadProject(path);
     EXPECT_EQ(project->Count(), 0);
     EXPECT_EQ(project->Get_Name(), "Alpha");

@@ -1,14 +1,13 @@
 // The binding layer through a small document kind declared here: every read form, child elements,
 // lists, text conversion, saving.
 #include "file_formats/XMLBinding.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -326,11 +325,7 @@ TEST(XMLBinding, Latin1OnDiskAndInMemory)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Book.XML");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(Decl) + "<Book Title=\"Caf\xE9\"><Entry/></Book>");
-    }
+    qelttest::WriteWholeFile(path, QByteArray(Decl) + "<Book Title=\"Caf\xE9\"><Entry/></Book>");
     auto book = XMLLoadDocument<TXMLBookType>(path);
     EXPECT_EQ(book->Get(0), QString::fromUtf8("Café"));
     auto entry = book->Child<TXMLEntryType>();
@@ -341,9 +336,7 @@ TEST(XMLBinding, Latin1OnDiskAndInMemory)
 
     QString error;
     ASSERT_TRUE(book->OwnerDocument().Save(error)) << error.toStdString();
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray(Decl) + "<Book Title=\"Caf\xE9\"><Entry Name=\"\xE9t\xE9 ?\" Wide=\"?\"/></Book>");
+    EXPECT_EQ(qelttest::ReadWholeFile(path), QByteArray(Decl) + "<Book Title=\"Caf\xE9\"><Entry Name=\"\xE9t\xE9 ?\" Wide=\"?\"/></Book>");
 }
 
 TEST(XMLBinding, DocumentsWithoutDeclarationAreUtf8)
@@ -397,21 +390,16 @@ TEST(XMLBinding, FailedSaveLeavesTheOldFileAndSaysWhy)
     ASSERT_TRUE(book->OwnerDocument().SaveToFile(path, error));
     book->Set(0, QString(64 * 1024, QLatin1Char('n')));
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = book->OwnerDocument().SaveToFile(path, error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool ok = true;
+    {
+        qelttest::TScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        ok = book->OwnerDocument().SaveToFile(path, error);
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "<Book Title=\"old\"/>");
+    EXPECT_EQ(qelttest::ReadWholeFile(path), "<Book Title=\"old\"/>");
     EXPECT_FALSE(book->OwnerDocument().SaveToFile(dir.filePath("no/such/folder/Book.XML"), error));
     EXPECT_FALSE(error.isEmpty());
 }

@@ -1,18 +1,13 @@
 // Damaged, truncated and foreign files: every one gives a clear error, never a crash, and leaves both
 // the file on disk and the document already in memory as they were.
 #include "file_formats/IKAVPanelExtension.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Fixture()
-{
-    QFile f(QStringLiteral(QELT_FIXTURES_DIR "/xml/P1.EXT"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray Replaced(QByteArray data, const char *what, const QByteArray &with)
 {
@@ -29,7 +24,7 @@ struct Case {
 
 TEST(XMLMalformed, EveryDamagedFileFailsWithItsErrorAndChangesNothing)
 {
-    const QByteArray good = Fixture();
+    const QByteArray good = qelttest::Fixture("xml/P1.EXT");
     ASSERT_FALSE(good.isEmpty());
     const QByteArray decl = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
     const Case cases[] = {
@@ -72,10 +67,7 @@ TEST(XMLMalformed, EveryDamagedFileFailsWithItsErrorAndChangesNothing)
 
     QTemporaryDir dir;
     const QString held = dir.filePath("Held.EXT");
-    {
-        QFile f(held);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(good) == good.size());
-    }
+    qelttest::WriteWholeFile(held, good);
     IXMLKAVPanelExtensionType root = LoadKAVPanelExtension(held);
     const QByteArray inMemory = root->OwnerDocument().SaveToXML();
 
@@ -83,10 +75,8 @@ TEST(XMLMalformed, EveryDamagedFileFailsWithItsErrorAndChangesNothing)
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QStringLiteral("Bad.EXT"));
         QFile::remove(path);
-        if (!c.missing) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(c.data) == c.data.size());
-        }
+        if (!c.missing)
+            qelttest::WriteWholeFile(path, c.data);
         QString error = QStringLiteral("<no error>");
         try {
             root = LoadKAVPanelExtension(path);
@@ -97,9 +87,7 @@ TEST(XMLMalformed, EveryDamagedFileFailsWithItsErrorAndChangesNothing)
         EXPECT_EQ(root->OwnerDocument().SaveToXML(), inMemory);
         EXPECT_EQ(root->OwnerDocument().FileName(), held);
         if (!c.missing) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), c.data);
+            EXPECT_EQ(qelttest::ReadWholeFile(path), c.data);
         }
     }
 }
@@ -107,7 +95,7 @@ TEST(XMLMalformed, EveryDamagedFileFailsWithItsErrorAndChangesNothing)
 // Every cut of a compact document short of its end fails cleanly.
 TEST(XMLMalformed, EveryTruncationFails)
 {
-    QByteArray compact = TXMLDocument::LoadFromXML(Fixture())->SaveToXML();
+    QByteArray compact = TXMLDocument::LoadFromXML(qelttest::Fixture("xml/P1.EXT"))->SaveToXML();
     ASSERT_TRUE(compact.endsWith("</KAVPanelExtension>"));
     for (qsizetype n = 0; n < compact.size(); ++n) {
         bool failed = false;

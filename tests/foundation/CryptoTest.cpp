@@ -2,12 +2,16 @@
 #include "foundation/QeltError.h"
 #include "foundation/crc.h"
 #include "property_model/PropertyType.h"
+#include "support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,18 +23,8 @@ const QByteArray kAesKey = "000102030405060708090a0b0c0d0e0f10111213141516171819
 
 QByteArray Hex(const QByteArray &bytes) { return bytes.toHex(); }
 
-QByteArray ReadFile(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteFile(const QString &name, const QByteArray &data)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(data), data.size());
-}
+using qelttest::ReadWholeFile;
+using qelttest::WriteWholeFile;
 
 // Every crypto test starts with an installation key of its own data folder and ends with none.
 class CryptoTest : public ::testing::Test
@@ -214,7 +208,7 @@ TEST_F(CryptoTest, GarbageDeciphersToEmpty)
 
 TEST_F(CryptoTest, InstallKeyComesFromOwnerOnlyIdentifier)
 {
-    const QByteArray id = ReadFile(IdFile());
+    const QByteArray id = ReadWholeFile(IdFile());
     ASSERT_EQ(id.size(), 32);
     EXPECT_EQ(QByteArray::fromHex(id).toHex(), id) << "lower-case hexadecimal";
     struct stat st {};
@@ -227,13 +221,13 @@ TEST_F(CryptoTest, InstallKeyComesFromOwnerOnlyIdentifier)
     // Started again: the same identifier, the same key, old texts still readable.
     const QString stored = EncryptWithInstallKey("admin");
     InitCrypto(fDir.path());
-    EXPECT_EQ(ReadFile(IdFile()), id);
+    EXPECT_EQ(ReadWholeFile(IdFile()), id);
     EXPECT_EQ(DecryptWithInstallKey(stored), "admin");
 
     // Another installation cannot read it.
     QTemporaryDir other;
     InitCrypto(other.path());
-    EXPECT_NE(ReadFile(QDir(other.path()).filePath(kInstallIdFileName)), id);
+    EXPECT_NE(ReadWholeFile(QDir(other.path()).filePath(kInstallIdFileName)), id);
     EXPECT_EQ(DecryptWithInstallKey(stored), "");
 }
 
@@ -241,12 +235,12 @@ TEST_F(CryptoTest, MissingDataFolderIsCreated)
 {
     const QString folder = fDir.filePath("data/sub");
     InitCrypto(folder);
-    EXPECT_EQ(ReadFile(QDir(folder).filePath(kInstallIdFileName)).size(), 32);
+    EXPECT_EQ(ReadWholeFile(QDir(folder).filePath(kInstallIdFileName)).size(), 32);
 }
 
 TEST_F(CryptoTest, BadIdentifierIsAClearErrorAndLeavesNoKey)
 {
-    const QByteArray good = ReadFile(IdFile());
+    const QByteArray good = ReadWholeFile(IdFile());
     const struct { const char *what; QByteArray content; } damaged[] = {
         {"empty", ""},
         {"not hexadecimal", "zz" + good.mid(2)},
@@ -255,7 +249,7 @@ TEST_F(CryptoTest, BadIdentifierIsAClearErrorAndLeavesNoKey)
         {"oversized", QByteArray(100000, 'a')},
     };
     for (const auto &c : damaged) {
-        WriteFile(IdFile(), c.content);
+        WriteWholeFile(IdFile(), c.content);
         try {
             InitCrypto(fDir.path());
             ADD_FAILURE() << c.what << ": no error";
@@ -264,17 +258,17 @@ TEST_F(CryptoTest, BadIdentifierIsAClearErrorAndLeavesNoKey)
         }
         EXPECT_TRUE(InstallKey().isEmpty()) << c.what;
         EXPECT_EQ(EncryptWithInstallKey("admin"), "") << c.what;
-        EXPECT_EQ(ReadFile(IdFile()), c.content) << c.what << ": a damaged identifier is kept as found";
+        EXPECT_EQ(ReadWholeFile(IdFile()), c.content) << c.what << ": a damaged identifier is kept as found";
     }
     // Trailing white space from a hand edit is accepted.
-    WriteFile(IdFile(), good + "\n");
+    WriteWholeFile(IdFile(), good + "\n");
     InitCrypto(fDir.path());
     EXPECT_EQ(InstallKey(), MD5Hex(QString::fromLatin1(good)).toLatin1());
 }
 
 TEST_F(CryptoTest, UncreatableOrUnreadableIdentifierIsAClearError)
 {
-    WriteFile(fDir.filePath("file"), "x");
+    WriteWholeFile(fDir.filePath("file"), "x");
     const QString cases[] = {"", fDir.filePath("file"), fDir.filePath("file/sub")};
     for (const QString &folder : cases) {
         EXPECT_THROW(InitCrypto(folder), EQeltError) << folder.toStdString();
@@ -291,6 +285,68 @@ TEST_F(CryptoTest, UncreatableOrUnreadableIdentifierIsAClearError)
     EXPECT_THROW(InitCrypto(readOnly.path()), EQeltError);
     QFile::setPermissions(readOnly.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+namespace {
+
+std::string InitCryptoError(const QString &folder)
+{
+    try {
+        InitCrypto(folder);
+    } catch (const EQeltError &e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+// Something else where the identifier belongs is a clear error at once: a named pipe must not hold
+// start-up (it used to wait for a writer for ever), and a dangling link is named as such.
+TEST_F(CryptoTest, IdentifierThatIsNotARegularFileIsAClearError)
+{
+    QTemporaryDir outside;
+    const struct { const char *what; std::function<bool(const QString &)> make; const char *reason; } cases[] = {
+        {"named pipe", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         "not a regular file"},
+        {"folder", [](const QString &p) { return QDir().mkdir(p); }, "not a regular file"},
+        {"dangling link", [&](const QString &p) { return QFile::link(outside.filePath("gone"), p); },
+         "symbolic link that points nowhere"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir data;
+        const QString id = QDir(data.path()).filePath(kInstallIdFileName);
+        ASSERT_TRUE(c.make(id)) << c.what;
+        const std::string error = InitCryptoError(data.path());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(id.toStdString()), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(InstallKey().isEmpty()) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath("gone"))) << c.what << ": nothing written through the link";
+    }
+    // A link to a good identifier is read as before.
+    const QString target = outside.filePath("Install.ID");
+    WriteWholeFile(target, ReadWholeFile(IdFile()));
+    QTemporaryDir linked;
+    ASSERT_TRUE(QFile::link(target, QDir(linked.path()).filePath(kInstallIdFileName)));
+    InitCrypto(linked.path());
+    EXPECT_FALSE(InstallKey().isEmpty());
+}
+
+// The data folder and every level made for it are the owner's only; the reason a folder cannot be
+// made is part of the error.
+TEST_F(CryptoTest, DataFolderIsMadeForItsOwnerOnlyOrTheReasonIsGiven)
+{
+    const QString folder = fDir.filePath("made/data");
+    InitCrypto(folder);
+    for (const QString &level : {fDir.filePath("made"), folder}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(level).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << level.toStdString();
+    }
+    WriteWholeFile(fDir.filePath("file"), "x");
+    const std::string error = InitCryptoError(fDir.filePath("file/data"));
+    EXPECT_NE(error.find("\"" + fDir.filePath("file").toStdString() + "\" is not a folder"), std::string::npos)
+        << error;
 }
 
 } // namespace

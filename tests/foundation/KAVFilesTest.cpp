@@ -5,6 +5,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,19 +19,8 @@ namespace {
 
 std::string S(const QString &s) { return s.toStdString(); }
 
-void Put(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
-
-QByteArray Get(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using qelttest::ReadWholeFile;
+using qelttest::WriteWholeFile;
 
 class KAVFilesTest : public ::testing::Test
 {
@@ -174,11 +164,11 @@ TEST_F(KAVFilesTest, HelpPrefixIsChosenByTheFileInTheProbeFolder)
 {
     QTemporaryDir cwd;
     // French run, help file only in the data folder, not where the probe looks: English for the run.
-    Put(fApp + "FR_CA_KAV_TOLC.CHM", "help");
+    WriteWholeFile(fApp + "FR_CA_KAV_TOLC.CHM", "help");
     fFiles->ChooseHelpLangPrefix(QStringLiteral("FR_CA_"), cwd.path());
     EXPECT_EQ(S(fFiles->HelpLangPrefix()), "EN_US_");
     // With the file where the probe looks, French.
-    Put(cwd.filePath("FR_CA_KAV_TOLC.CHM"), "help");
+    WriteWholeFile(cwd.filePath("FR_CA_KAV_TOLC.CHM"), "help");
     fFiles->ChooseHelpLangPrefix(QStringLiteral("FR_CA_"), cwd.path());
     EXPECT_EQ(S(fFiles->HelpLangPrefix()), "FR_CA_");
     EXPECT_EQ(S(fFiles->HelpFile()), S(fApp + "FR_CA_KAV_TOLC.CHM"));
@@ -226,8 +216,8 @@ TEST_F(KAVFilesTest, CreationMakesTheTranslationObjectAndFixesTheHelpLanguage)
     }
     EXPECT_EQ(ResStrings, nullptr);
 
-    Put(cwd.filePath("qelt.FRC"), EncodeLanguageModule({QStringLiteral("Zone"), QStringLiteral("Erreur de conversion")}));
-    Put(fApp + "FR_CA_KAV_TOLC.CHM", "help in the data folder only");
+    WriteWholeFile(cwd.filePath("qelt.FRC"), EncodeLanguageModule({QStringLiteral("Zone"), QStringLiteral("Erreur de conversion")}));
+    WriteWholeFile(fApp + "FR_CA_KAV_TOLC.CHM", "help in the data folder only");
     {
         TKAVFiles frenchFiles(fApp, StartUp(french, cwd.path()));
         EXPECT_EQ(ResStrings->Language(), FR_CA);
@@ -235,7 +225,7 @@ TEST_F(KAVFilesTest, CreationMakesTheTranslationObjectAndFixesTheHelpLanguage)
         // Resource texts of the global routines follow the language.
         EXPECT_EQ(S(DateTimeTextToLocal(QStringLiteral("abc"))), "Erreur de conversion");
     }
-    Put(cwd.filePath("FR_CA_KAV_TOLC.CHM"), "help");
+    WriteWholeFile(cwd.filePath("FR_CA_KAV_TOLC.CHM"), "help");
     {
         TKAVFiles frenchFiles(fApp, StartUp(french, cwd.path()));
         EXPECT_EQ(S(frenchFiles.HelpLangPrefix()), "FR_CA_");
@@ -253,8 +243,8 @@ TEST_F(KAVFilesTest, ProjectFoldersAreMadeAndDeletedWithoutTouchingNeighbours)
     fFiles->CreateNewProjFolder("P1", "2.0");
     fFiles->CreateNewProjFolder("P10", "1.0");
     fFiles->CreateNewProjFolder("P1", "1.0"); // already there: fine
-    Put(fFiles->GetProjectFileName("P1", "1.0"), "v1");
-    Put(fFiles->GetProjectFileName("P10", "1.0"), "other");
+    WriteWholeFile(fFiles->GetProjectFileName("P1", "1.0"), "v1");
+    WriteWholeFile(fFiles->GetProjectFileName("P10", "1.0"), "other");
     EXPECT_TRUE(QFileInfo(fFiles->GetProjectVersionPath("P1", "2.0")).isDir());
 
     EXPECT_TRUE(fFiles->DeleteProjectDir("P1", "1.0"));
@@ -263,19 +253,19 @@ TEST_F(KAVFilesTest, ProjectFoldersAreMadeAndDeletedWithoutTouchingNeighbours)
 
     EXPECT_TRUE(fFiles->DeleteProjectDir("P1"));
     EXPECT_FALSE(QFileInfo::exists(fFiles->GetProjPath("P1")));
-    EXPECT_EQ(Get(fFiles->GetProjectFileName("P10", "1.0")), "other");
+    EXPECT_EQ(ReadWholeFile(fFiles->GetProjectFileName("P10", "1.0")), "other");
 
     // A project or version folder that is a link to a folder elsewhere: the link goes, never what
     // it points at.
-    Put(fApp + "elsewhere/precious.XML", "keep");
+    WriteWholeFile(fApp + "elsewhere/precious.XML", "keep");
     ASSERT_TRUE(QFile::link(fApp + "elsewhere", fFiles->ProjectsDir() + "Linked"));
     ASSERT_TRUE(QFile::link(fApp + "elsewhere", fFiles->GetProjPath("P10") + "2.0"));
     EXPECT_TRUE(fFiles->DeleteProjectDir("P10", "2.0"));
     EXPECT_TRUE(fFiles->DeleteProjectDir("Linked"));
     EXPECT_FALSE(QFileInfo(fFiles->ProjectsDir() + "Linked").isSymLink());
     EXPECT_FALSE(QFileInfo(fFiles->GetProjPath("P10") + "2.0").isSymLink());
-    EXPECT_EQ(Get(fApp + "elsewhere/precious.XML"), "keep");
-    EXPECT_EQ(Get(fFiles->GetProjectFileName("P10", "1.0")), "other");
+    EXPECT_EQ(ReadWholeFile(fApp + "elsewhere/precious.XML"), "keep");
+    EXPECT_EQ(ReadWholeFile(fFiles->GetProjectFileName("P10", "1.0")), "other");
 
     // One level at a time: without the project folder no version folder appears.
     TKAVFiles elsewhere(fApp + "nowhere");
@@ -286,27 +276,27 @@ TEST_F(KAVFilesTest, ProjectFoldersAreMadeAndDeletedWithoutTouchingNeighbours)
 TEST_F(KAVFilesTest, PanelFileOperations)
 {
     ASSERT_TRUE(QDir().mkpath(fProject));
-    Put(fFiles->GetPanelFileName("P1"), "panel one");
-    Put(fFiles->GetPanelFileName("P2"), "panel two");
+    WriteWholeFile(fFiles->GetPanelFileName("P1"), "panel one");
+    WriteWholeFile(fFiles->GetPanelFileName("P2"), "panel two");
     EXPECT_TRUE(fFiles->PanelFileExist("P1"));
     EXPECT_FALSE(fFiles->PanelFileExist("P3"));
 
     EXPECT_TRUE(fFiles->DuplicatePanelFile("P1", "P3"));
-    EXPECT_EQ(Get(fFiles->GetPanelFileName("P3")), "panel one");
+    EXPECT_EQ(ReadWholeFile(fFiles->GetPanelFileName("P3")), "panel one");
     EXPECT_TRUE(fFiles->DuplicatePanelFile("P2", "P3")); // overwrites
-    EXPECT_EQ(Get(fFiles->GetPanelFileName("P3")), "panel two");
+    EXPECT_EQ(ReadWholeFile(fFiles->GetPanelFileName("P3")), "panel two");
     EXPECT_FALSE(fFiles->DuplicatePanelFile("Missing", "P4"));
     EXPECT_FALSE(fFiles->PanelFileExist("P4"));
 
     // Renaming onto an existing panel file fails and leaves both.
     EXPECT_FALSE(fFiles->RenamePanelFile("P1", "P2"));
-    EXPECT_EQ(Get(fFiles->GetPanelFileName("P1")), "panel one");
-    EXPECT_EQ(Get(fFiles->GetPanelFileName("P2")), "panel two");
-    Put(fFiles->GetActualPanelFileName("P1"), "actual");
+    EXPECT_EQ(ReadWholeFile(fFiles->GetPanelFileName("P1")), "panel one");
+    EXPECT_EQ(ReadWholeFile(fFiles->GetPanelFileName("P2")), "panel two");
+    WriteWholeFile(fFiles->GetActualPanelFileName("P1"), "actual");
     EXPECT_TRUE(fFiles->RenamePanelFile("P1", "Lobby"));
-    EXPECT_EQ(Get(fFiles->GetPanelFileName("Lobby")), "panel one");
+    EXPECT_EQ(ReadWholeFile(fFiles->GetPanelFileName("Lobby")), "panel one");
     EXPECT_FALSE(fFiles->PanelFileExist("P1"));
-    EXPECT_EQ(Get(fFiles->GetActualPanelFileName("P1")), "actual"); // only the ".XML" moves
+    EXPECT_EQ(ReadWholeFile(fFiles->GetActualPanelFileName("P1")), "actual"); // only the ".XML" moves
 }
 
 TEST(CheckMaxPathLength, LimitAndMessage)
@@ -328,9 +318,9 @@ TEST(CheckMaxPathLength, LimitAndMessage)
 TEST_F(KAVFilesTest, HostileNamesAreRefusedByEveryPathBuildingOperation)
 {
     ASSERT_TRUE(QDir().mkpath(fProject));
-    Put(fFiles->GetPanelFileName("P1"), "panel");
-    Put(fApp + "x/keep.XML", "outside the store"); // what "../x" and similar would reach
-    Put(fApp + "Projects/x.XML", "beside the project folder");
+    WriteWholeFile(fFiles->GetPanelFileName("P1"), "panel");
+    WriteWholeFile(fApp + "x/keep.XML", "outside the store"); // what "../x" and similar would reach
+    WriteWholeFile(fApp + "Projects/x.XML", "beside the project folder");
 
     const TKAVFiles &f = *fFiles;
     const QString folder = fProject;
@@ -382,9 +372,9 @@ TEST_F(KAVFilesTest, HostileNamesAreRefusedByEveryPathBuildingOperation)
             EXPECT_THROW(op(QString::fromLatin1(name)), EQeltError) << what << " with \"" << name << "\"";
 
     // Nothing outside, and nothing inside, was touched.
-    EXPECT_EQ(Get(fApp + "x/keep.XML"), "outside the store");
-    EXPECT_EQ(Get(fApp + "Projects/x.XML"), "beside the project folder");
-    EXPECT_EQ(Get(fFiles->GetPanelFileName("P1")), "panel");
+    EXPECT_EQ(ReadWholeFile(fApp + "x/keep.XML"), "outside the store");
+    EXPECT_EQ(ReadWholeFile(fApp + "Projects/x.XML"), "beside the project folder");
+    EXPECT_EQ(ReadWholeFile(fFiles->GetPanelFileName("P1")), "panel");
     EXPECT_EQ(QDir(fProject).entryList(QDir::Files), QStringList{"P1.XML"});
 }
 

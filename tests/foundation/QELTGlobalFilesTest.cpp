@@ -2,6 +2,7 @@
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "QeltVersion.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,19 +11,8 @@
 
 namespace {
 
-void Put(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
-
-QByteArray Get(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using qelttest::ReadWholeFile;
+using qelttest::WriteWholeFile;
 
 QStringList Names(const QString &dir)
 {
@@ -38,19 +28,20 @@ protected:
     QTemporaryDir fTmp;
 };
 
-TEST_F(FolderTest, CopyFolderFilesCopiesOneLevelOverwritesAndSkipsLinks)
+TEST_F(FolderTest, CopyFolderFilesCopiesOneLevelOverwritesAndSkipsLinksAndLeftovers)
 {
-    Put(P("src/a.XML"), "new a");
-    Put(P("src/b.EXT"), "b");
-    Put(P("src/sub/c.XML"), "c");
-    Put(P("outside/secret"), "secret");
+    WriteWholeFile(P("src/a.XML"), "new a");
+    WriteWholeFile(P("src/b.EXT"), "b");
+    WriteWholeFile(P("src/sub/c.XML"), "c");
+    WriteWholeFile(P("src/a.XML.eHMSAA"), "what a killed save left"); // never copied
+    WriteWholeFile(P("outside/secret"), "secret");
     ASSERT_TRUE(QFile::link(P("outside/secret"), P("src/link")));
     ASSERT_TRUE(QDir().mkpath(P("dst")));
-    Put(P("dst/a.XML"), "old a");
+    WriteWholeFile(P("dst/a.XML"), "old a");
 
     EXPECT_TRUE(CopyFolderFiles(P("src"), P("dst")));
     EXPECT_EQ(Names(P("dst")), (QStringList{"a.XML", "b.EXT"}));
-    EXPECT_EQ(Get(P("dst/a.XML")), "new a");
+    EXPECT_EQ(ReadWholeFile(P("dst/a.XML")), "new a");
 
     // A missing destination is made, one level only.
     EXPECT_TRUE(CopyFolderFiles(P("src"), P("fresh")));
@@ -61,37 +52,37 @@ TEST_F(FolderTest, CopyFolderFilesCopiesOneLevelOverwritesAndSkipsLinks)
 
 TEST_F(FolderTest, CopyFolderFilesReportsAFailedCopyAndStillCopiesTheRest)
 {
-    Put(P("src/a.XML"), "a");
-    Put(P("src/b.XML"), "b");
+    WriteWholeFile(P("src/a.XML"), "a");
+    WriteWholeFile(P("src/b.XML"), "b");
     ASSERT_TRUE(QDir().mkpath(P("dst/a.XML"))); // a folder where the file should go: that copy fails
     EXPECT_FALSE(CopyFolderFiles(P("src"), P("dst")));
-    EXPECT_EQ(Get(P("dst/b.XML")), "b");
+    EXPECT_EQ(ReadWholeFile(P("dst/b.XML")), "b");
     EXPECT_TRUE(QFileInfo(P("dst/a.XML")).isDir());
 }
 
 TEST_F(FolderTest, DeleteFolderTreeNeverFollowsALinkOutOfTheTree)
 {
-    Put(P("tree/a.XML"), "a");
-    Put(P("tree/sub/deeper/b.XML"), "b");
-    Put(P("tree/.hidden"), "h");
-    Put(P("keep/precious.XML"), "keep");
+    WriteWholeFile(P("tree/a.XML"), "a");
+    WriteWholeFile(P("tree/sub/deeper/b.XML"), "b");
+    WriteWholeFile(P("tree/.hidden"), "h");
+    WriteWholeFile(P("keep/precious.XML"), "keep");
     ASSERT_TRUE(QFile::link(P("keep"), P("tree/sub/linkdir")));
     ASSERT_TRUE(QFile::link(P("keep/precious.XML"), P("tree/linkfile")));
 
     EXPECT_TRUE(DeleteFolderTree(P("tree")));
     EXPECT_FALSE(QFileInfo::exists(P("tree")));
-    EXPECT_EQ(Get(P("keep/precious.XML")), "keep");
+    EXPECT_EQ(ReadWholeFile(P("keep/precious.XML")), "keep");
 
     // A folder that is itself a link: the link goes, the folder it names stays whole.
     ASSERT_TRUE(QFile::link(P("keep"), P("alias")));
     EXPECT_TRUE(DeleteFolderTree(P("alias")));
     EXPECT_FALSE(QFileInfo(P("alias")).isSymLink());
-    EXPECT_EQ(Get(P("keep/precious.XML")), "keep");
+    EXPECT_EQ(ReadWholeFile(P("keep/precious.XML")), "keep");
     // Named with its trailing "/", as every folder of the store is: still only the link goes.
     ASSERT_TRUE(QFile::link(P("keep"), P("alias")));
     EXPECT_TRUE(DeleteFolderTree(P("alias/")));
     EXPECT_FALSE(QFileInfo(P("alias")).isSymLink());
-    EXPECT_EQ(Get(P("keep/precious.XML")), "keep");
+    EXPECT_EQ(ReadWholeFile(P("keep/precious.XML")), "keep");
 
     EXPECT_FALSE(DeleteFolderTree(QString()));
     EXPECT_TRUE(DeleteFolderTree(P("never-there")));
@@ -102,29 +93,29 @@ TEST_F(FolderTest, RenameFilesByPatternMatchesTheExactStemOnly)
     // "P1.B.XML" and "P1.ORG.bak" belong to the panels "P1.B" and "P1.ORG": panel names may hold dots.
     for (const char *name :
          {"P1.XML", "p1.act", "P1.ORG.bak", "P1.B.XML", "P10.XML", "P1", "P1X.XML", "xP1.XML", "Q.P1.XML"})
-        Put(P(QString::fromLatin1(name)), name);
+        WriteWholeFile(P(QString::fromLatin1(name)), name);
     EXPECT_TRUE(RenameFilesByPattern(fTmp.path() + QLatin1Char('/'), QStringLiteral("P1"), QStringLiteral("Lobby")));
     EXPECT_EQ(Names(fTmp.path()),
               (QStringList{"Lobby.XML", "Lobby.act", "P1", "P1.B.XML", "P1.ORG.bak", "P10.XML", "P1X.XML",
                            "Q.P1.XML", "xP1.XML"}));
-    EXPECT_EQ(Get(P("Lobby.act")), "p1.act");
+    EXPECT_EQ(ReadWholeFile(P("Lobby.act")), "p1.act");
 }
 
 TEST_F(FolderTest, RenameFilesByPatternNeverOverwrites)
 {
-    Put(P("A.XML"), "A");
-    Put(P("A.ACT"), "A act");
-    Put(P("B.XML"), "B");
+    WriteWholeFile(P("A.XML"), "A");
+    WriteWholeFile(P("A.ACT"), "A act");
+    WriteWholeFile(P("B.XML"), "B");
     EXPECT_FALSE(RenameFilesByPattern(fTmp.path() + QLatin1Char('/'), QStringLiteral("A"), QStringLiteral("B")));
-    EXPECT_EQ(Get(P("A.XML")), "A");
-    EXPECT_EQ(Get(P("B.XML")), "B");
-    EXPECT_EQ(Get(P("B.ACT")), "A act"); // the file without a clash still moves
+    EXPECT_EQ(ReadWholeFile(P("A.XML")), "A");
+    EXPECT_EQ(ReadWholeFile(P("B.XML")), "B");
+    EXPECT_EQ(ReadWholeFile(P("B.ACT")), "A act"); // the file without a clash still moves
 }
 
 TEST_F(FolderTest, DeleteFilesByPatternDeletesOnePanelsFiles)
 {
     for (const char *name : {"P1.XML", "p1.ACT", "P10.XML", "P1X.XML", "P1", "P1.B.XML", "p1.b.act"})
-        Put(P(QString::fromLatin1(name)), name);
+        WriteWholeFile(P(QString::fromLatin1(name)), name);
     ASSERT_TRUE(QDir().mkpath(P("P1.dir")));
     EXPECT_TRUE(DeleteFilesByPattern(fTmp.path() + QLatin1Char('/'), QStringLiteral("P1")));
     EXPECT_EQ(Names(fTmp.path()), (QStringList{"P1", "P1.B.XML", "P1.dir", "P10.XML", "P1X.XML", "p1.b.act"}));

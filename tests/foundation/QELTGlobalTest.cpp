@@ -3,14 +3,19 @@
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/forms/QELTGlobalForms.h"
+#include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,12 +58,43 @@ TEST(DisplayMsg, NoticeIsShownOncePerRaise)
 
 TEST(AppFolder, InitMakesTheDataFolder)
 {
-    const QString saved = AppFolder;
+    const qelttest::TScopedValue<QString> keep(AppFolder, AppFolder);
     InitAppFolder();
     EXPECT_TRUE(AppFolder.endsWith(QLatin1Char('/')));
     EXPECT_EQ(AppFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/'));
     EXPECT_TRUE(QDir(AppFolder).exists());
-    AppFolder = saved;
+}
+
+// Every level made is its owner's only; a folder that cannot be made says why, and AppFolder stays.
+TEST(AppFolder, MadeForItsOwnerOnlyOrTheReasonIsGiven)
+{
+    const qelttest::TScopedValue<QString> keep(AppFolder, QStringLiteral("/before/"));
+    QTemporaryDir dir;
+    InitAppFolder(dir.filePath("a/b"));
+    EXPECT_EQ(AppFolder, dir.filePath("a/b/"));
+    for (const char *level : {"a", "a/b"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(level)).constData(), &st), 0) << level;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << level;
+    }
+
+    AppFolder = QStringLiteral("/before/");
+    qelttest::WriteWholeFile(dir.filePath("file"), "x");
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
+    const struct { QString folder; QString reason; } cases[] = {
+        {dir.filePath("file/data"), QStringLiteral("\"%1\" is not a folder").arg(dir.filePath("file"))},
+        {dir.filePath("dangling/data"), QStringLiteral("\"%1\" is a symbolic link that points nowhere").arg(dir.filePath("dangling"))},
+        {QStringLiteral("/"), QStringLiteral("the root folder cannot be the data folder")},
+    };
+    for (const auto &c : cases) {
+        try {
+            InitAppFolder(c.folder);
+            ADD_FAILURE() << c.folder.toStdString() << ": no error";
+        } catch (const EQeltError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Cannot create the data folder %1: %2").arg(c.folder, c.reason));
+        }
+        EXPECT_EQ(AppFolder, QStringLiteral("/before/"));
+    }
 }
 
 TEST(Editions, ChannelFromProgramName)
@@ -93,8 +129,7 @@ TEST(Editions, TheBuildStartsEveryEditionUnderItsName)
 
 TEST(Editions, DeviceTypeNamesOfTheDrlEdition)
 {
-    const TChannel saved = CurrentChannel;
-    CurrentChannel = KAV_DRL;
+    const qelttest::TScopedValue<TChannel> edition(CurrentChannel, KAV_DRL);
     struct Case { const char *name, *shown; };
     const Case cases[] = {{"VQ32", "VQ43"}, {"VQ34", "VQ41"}, {"VQ33", "VQ42"}, {"VQ31", "VQ44"},
                           {"vq32", "vq32"}, {"VQ35", "VQ35"}, {"VQ43", "VQ43"}, {"", ""}};
@@ -104,16 +139,15 @@ TEST(Editions, DeviceTypeNamesOfTheDrlEdition)
         CurrentChannel = other;
         EXPECT_EQ(ChannelDeviceTypeName(QStringLiteral("VQ32")).toStdString(), "VQ32");
     }
-    CurrentChannel = saved;
 }
 
 TEST(Editions, FourLoopModels)
 {
+    const qelttest::TScopedValue<bool> keep(IsFourLoopPanel, false);
     for (int i = 0; i < EnumCount<TPanelType>(); ++i) {
         SetFourLoopPanelFlag(TPanelType(i));
         EXPECT_EQ(IsFourLoopPanel, i == 14 || i == 17 || i == 20) << i;
     }
-    IsFourLoopPanel = false;
 }
 
 TEST(NoYes, NamesBothWays)

@@ -1,21 +1,16 @@
 #include "foundation/SafeWrite.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
-QByteArray ReadAll(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
+using qelttest::ReadWholeFile;
 
 // Everything in the folder but the named file: a failed write must leave no temporary behind.
 QStringList Leftovers(const QString &dir, const QString &keep)
@@ -44,7 +39,7 @@ TEST_F(SafeWriteTest, ReplacesWholeContentAndReportsNoError)
     QString error = "stale";
     ASSERT_TRUE(SafeWriteFile(fTarget, "new", error));
     EXPECT_TRUE(error.isEmpty());
-    EXPECT_EQ(ReadAll(fTarget), "new");
+    EXPECT_EQ(ReadWholeFile(fTarget), "new");
     EXPECT_TRUE(Leftovers(fDir.path(), "Project.XML").isEmpty());
 }
 
@@ -57,7 +52,7 @@ TEST_F(SafeWriteTest, ReadOnlyFolderKeepsOldFile)
     EXPECT_FALSE(SafeWriteFile(fTarget, "new content", error));
     QFile::setPermissions(fDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(ReadAll(fTarget), "old content");
+    EXPECT_EQ(ReadWholeFile(fTarget), "old content");
     EXPECT_TRUE(Leftovers(fDir.path(), "Project.XML").isEmpty());
 }
 
@@ -65,21 +60,16 @@ TEST_F(SafeWriteTest, ReadOnlyFolderKeepsOldFile)
 // refuse the bytes past the limit, as a full disk would, even for root.
 TEST_F(SafeWriteTest, WriteCutShortKeepsOldFile)
 {
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
     QString error;
-    const bool ok = SafeWriteFile(fTarget, QByteArray(64 * 1024, 'x'), error);
-
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool ok = true;
+    {
+        qelttest::TScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        ok = SafeWriteFile(fTarget, QByteArray(64 * 1024, 'x'), error);
+    }
     EXPECT_FALSE(ok);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(ReadAll(fTarget), "old content");
+    EXPECT_EQ(ReadWholeFile(fTarget), "old content");
     EXPECT_TRUE(Leftovers(fDir.path(), "Project.XML").isEmpty());
 }
 
@@ -97,8 +87,61 @@ TEST_F(SafeWriteTest, ImpossibleTargetsFailWithText)
         EXPECT_FALSE(SafeWriteFile(c.path, "data", error)) << c.what;
         EXPECT_TRUE(error.contains(c.path)) << c.what << ": " << error.toStdString();
     }
-    EXPECT_EQ(ReadAll(fTarget), "old content");
+    EXPECT_EQ(ReadWholeFile(fTarget), "old content");
     EXPECT_TRUE(QFileInfo(fDir.filePath("Sub")).isDir());
 }
 
 } // namespace
+
+// A link in the store would send the document wherever it points: the write is refused and neither
+// the link nor its target changes.
+TEST_F(SafeWriteTest, ALinkAsTargetIsRefused)
+{
+    QTemporaryDir outside;
+    const QString secret = outside.filePath("secret");
+    qelttest::WriteWholeFile(secret, "outside");
+    const struct { const char *what; QString target; } cases[] = {
+        {"link to a file outside", secret},
+        {"dangling link", outside.filePath("nothing-here")},
+    };
+    for (const auto &c : cases) {
+        const QString link = fDir.filePath("P1.XML");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.target, link)) << c.what;
+        QString error;
+        EXPECT_FALSE(SafeWriteFile(link, "document", error)) << c.what;
+        EXPECT_TRUE(error.contains(link) && error.contains("symbolic link")) << error.toStdString();
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.target) << c.what;
+    }
+    EXPECT_EQ(ReadWholeFile(secret), "outside");
+    EXPECT_FALSE(QFileInfo::exists(outside.filePath("nothing-here")));
+}
+
+// A save killed between writing its temporary file and renaming it leaves that file behind. The next
+// save of the same file removes it; leftovers of other files, and files that only look alike, stay.
+TEST_F(SafeWriteTest, NextSaveRemovesItsOwnLeftovers)
+{
+    const QStringList own = {"Project.XML.eHMSAA", "Project.XML.a1B2c3"};
+    const QStringList others = {"P1.XML.eHMSAA", "project.xml.eHMSAA", "Project.XML.eHMSA", "Project.XML.eHMS-A",
+                                "Project.XML.eHMSAAA"};
+    for (const QString &name : own + others)
+        qelttest::WriteWholeFile(fDir.filePath(name), "complete old document");
+    QString error;
+    ASSERT_TRUE(SafeWriteFile(fTarget, "new", error)) << error.toStdString();
+    for (const QString &name : own)
+        EXPECT_FALSE(QFileInfo::exists(fDir.filePath(name))) << name.toStdString();
+    for (const QString &name : others)
+        EXPECT_TRUE(QFileInfo::exists(fDir.filePath(name))) << name.toStdString();
+}
+
+TEST(SafeWriteLeftoverTest, RecognisesOnlyTheTemporaryNames)
+{
+    const struct { const char *name; bool leftover; } cases[] = {
+        {"Project.XML.eHMSAA", true}, {"P1.B.XML.a1B2c3", true}, {"Users.XML.ZZZZZZ", true},
+        {"Project.XML", false},       {"P1.XML", false},         {"P1.ABCDEF", false},
+        {"P1.XML.eHMSA", false},      {"P1.XML.eHMSAAA", false}, {"P1.XML.eHM-AA", false},
+        {".XML.eHMSAA", false},       {"P1..eHMSAA", false},     {"P1.XML.\u00e9HMSAA", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsSafeWriteLeftover(QString::fromUtf8(c.name)), c.leftover) << c.name;
+}

@@ -2,6 +2,8 @@
 #include "foundation/LanguageModule.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
+#include "support/ScopedValue.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,12 +57,7 @@ protected:
         return env;
     }
 
-    void WriteModule(const QString &name, const QByteArray &data)
-    {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(data), data.size());
-    }
+    void WriteModule(const QString &name, const QByteArray &data) { qelttest::WriteWholeFile(dir.filePath(name), data); }
 
     // The message the construction raised; empty when it succeeded.
     QString CreateError(const TResStringsEnvironment &env)
@@ -261,10 +258,9 @@ TEST_F(TranslationTest, GlobalRoutinesFollowTheProgramsObject)
 
     WriteModule(QStringLiteral("QYX-TOLC.FRC"), FrenchModule());
     TResStrings strings(Env());
-    ResStrings = &strings;
+    const qelttest::TScopedValue<TResStrings *> installed(ResStrings, &strings);
     EXPECT_EQ(TranslateText(QStringLiteral("Drill")), QStringLiteral("Exercice"));
     EXPECT_EQ(GetCurrentLanguage(), FR_CA);
-    ResStrings = nullptr;
 }
 
 // The built-in vocabulary: every entry survives the module format, and a module made from it loads

@@ -5,6 +5,7 @@
 
 #include "foundation/Crypto.h"
 #include "foundation/SettingsStore.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <functional>
@@ -20,8 +21,7 @@ const QString kCode = QStringLiteral("@CODE@");
 
 QByteArray Fixture(const char *name)
 {
-    QFile f(QStringLiteral(QELT_FIXTURES_DIR "/builtin/") + QString::fromLatin1(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return qelttest::Fixture(QStringLiteral("builtin/") + QString::fromLatin1(name));
 }
 
 // Where two texts part, with a little context, so a failure names the line that differs.

@@ -1,5 +1,6 @@
 // The built-in addressable-panel document: content, order, dates, enciphered codes.
 #include "foundation/XMLTemplatesKAV.h"
+#include "support/ScopedValue.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -347,12 +348,12 @@ TEST(XMLTemplatesKAV, RootAttributesChildrenAndCountsOfANewDocument)
 
 TEST(XMLTemplatesKAV, OneCreationTimeWithADotInEveryLocale)
 {
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QDateTime created(QDate(2026, 12, 12), QTime(13, 17, 23, 456));
     ParsedDoc p;
-    ASSERT_NO_FATAL_FAILURE(Parse(p, BuildNewKAVPanelXML("P", "QYXD", created, KCodes, FakeCipher)));
-    QLocale::setDefault(before);
+    {
+        const qelttest::TScopedDefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+        ASSERT_NO_FATAL_FAILURE(Parse(p, BuildNewKAVPanelXML("P", "QYXD", created, KCodes, FakeCipher)));
+    }
     const std::string start = A(p.Root, "StartDate");
     EXPECT_EQ(start.rfind("46368.5537", 0), 0u) << start;
     EXPECT_EQ(start.find(','), std::string::npos);

@@ -1,9 +1,10 @@
 #include "foundation/XMLTemplates.h"
+#include "foundation/XMLTemplatesText.h"
+#include "support/ScopedValue.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
-
 
 namespace {
 
@@ -22,12 +23,23 @@ TEST(USFormatSettingsTest, DayNumbersCountFromThirtiethDecember1899)
 
 TEST(USFormatSettingsTest, DecimalSeparatorIsPointWhateverTheLocale)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const qelttest::TScopedDefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
     const QString text = DayNumberText(QDateTime(QDate(2026, 1, 1), QTime(18, 0), Qt::LocalTime));
-    QLocale::setDefault(saved);
     EXPECT_EQ(text.toStdString(), "46023.75");
     EXPECT_EQ(USFormatSettings.DecimalSeparator, u'.');
+}
+
+// Every built-in document writes its attributes through one escaper. Line breaks and tabs become
+// character references: written raw, a reader turns them into blanks.
+TEST(XMLTemplatesTest, AttributeValuesReadBackExactly)
+{
+    const QString value = QStringLiteral("a&b<c>\"d'\r\n\te \u00e9");
+    const QString element = xmltemplates::XmlElement(QStringLiteral("E"), {{QStringLiteral("V"), value}}, true);
+    EXPECT_EQ(element, QStringLiteral("<E V=\"a&amp;b&lt;c&gt;&quot;d'&#13;&#10;&#9;e \u00e9\" />"));
+    pugi::xml_document doc;
+    const QByteArray utf8 = element.toUtf8();
+    ASSERT_TRUE(doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8));
+    EXPECT_EQ(QString::fromUtf8(doc.child("E").attribute("V").value()), value);
 }
 
 // The empty documents: declaration, start tag, end tag, joined by CR LF, nothing after the last.

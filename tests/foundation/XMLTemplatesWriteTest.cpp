@@ -2,6 +2,7 @@
 #include "foundation/XMLTemplates.h"
 
 #include "foundation/KAVFiles.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,9 +10,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -74,12 +72,6 @@ protected:
         ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
     }
 
-    static QByteArray Content(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
     static QDateTime Modified(const QString &path) { return QFileInfo(path).lastModified(); }
 
     QTemporaryDir fDir;
@@ -95,7 +87,7 @@ TEST_F(WritePolicyTest, IfOlderWritesMissingFileWithProgramDate)
     QString error = "stale";
     ASSERT_TRUE(WriteFileIfOlder(Path("Device.xtr"), fText, fProgramDate, error)) << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
-    EXPECT_EQ(Content(Path("Device.xtr")), fBytes);
+    EXPECT_EQ(qelttest::ReadWholeFile(Path("Device.xtr")), fBytes);
     EXPECT_EQ(Modified(Path("Device.xtr")), fProgramTime);
     EXPECT_EQ(FileDosDateTime(Path("Device.xtr")), fProgramDate);
 }
@@ -118,10 +110,10 @@ TEST_F(WritePolicyTest, IfOlderRewritesOlderFileOnly)
         QString error;
         ASSERT_TRUE(WriteFileIfOlder(path, fText, fProgramDate, error)) << c.what;
         if (c.rewritten) {
-            EXPECT_EQ(Content(path), fBytes) << c.what;
+            EXPECT_EQ(qelttest::ReadWholeFile(path), fBytes) << c.what;
             EXPECT_EQ(Modified(path), fProgramTime) << c.what;
         } else {
-            EXPECT_EQ(Content(path), "user's own edit") << c.what;
+            EXPECT_EQ(qelttest::ReadWholeFile(path), "user's own edit") << c.what;
             EXPECT_EQ(Modified(path), before) << c.what;
         }
     }
@@ -135,7 +127,7 @@ TEST_F(WritePolicyTest, IfOlderWritesNothingWithoutProgramDate)
     EXPECT_TRUE(WriteFileIfOlder(Path("Missing.xtr"), fText, 0, error));
     EXPECT_TRUE(WriteFileIfOlder(Path("Old.xtr"), fText, 0, error));
     EXPECT_FALSE(QFileInfo::exists(Path("Missing.xtr")));
-    EXPECT_EQ(Content(Path("Old.xtr")), "old");
+    EXPECT_EQ(qelttest::ReadWholeFile(Path("Old.xtr")), "old");
     EXPECT_EQ(ProgramFileDate(Path("no-such-program")), 0u);
     EXPECT_EQ(ProgramFileDate(QString()), 0u);
 }
@@ -147,20 +139,17 @@ TEST_F(WritePolicyTest, FailedWriteKeepsOldFileAndReportsFalse)
     const QDateTime oldTime = Local(2020, 2, 2);
     Make(path, "old table", oldTime);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool ok = WriteFileIfOlder(path, QString(64 * 1024, u'x'), fProgramDate, error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool ok = true;
+    {
+        qelttest::TScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        ok = WriteFileIfOlder(path, QString(64 * 1024, u'x'), fProgramDate, error);
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
-    EXPECT_EQ(Content(path), "old table");
+    EXPECT_EQ(qelttest::ReadWholeFile(path), "old table");
     EXPECT_EQ(Modified(path), oldTime);
     EXPECT_EQ(QDir(fDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
@@ -169,12 +158,12 @@ TEST_F(WritePolicyTest, IfMissingWritesOnlyAMissingFile)
 {
     QString error;
     ASSERT_TRUE(WriteFileIfMissing(Path("Users.XML"), fText, error)) << error.toStdString();
-    EXPECT_EQ(Content(Path("Users.XML")), fBytes);
+    EXPECT_EQ(qelttest::ReadWholeFile(Path("Users.XML")), fBytes);
 
     const QDateTime oldTime = Local(2001, 9, 9, 1, 46, 40);
     Make(Path("Activity.XML"), "kept", oldTime);
     ASSERT_TRUE(WriteFileIfMissing(Path("Activity.XML"), fText, error));
-    EXPECT_EQ(Content(Path("Activity.XML")), "kept");
+    EXPECT_EQ(qelttest::ReadWholeFile(Path("Activity.XML")), "kept");
     EXPECT_EQ(Modified(Path("Activity.XML")), oldTime);
 
     EXPECT_FALSE(WriteFileIfMissing(Path("NoFolder/Users.XML"), fText, error));
@@ -187,7 +176,7 @@ TEST_F(WritePolicyTest, IfMissingFollowsLinks)
     ASSERT_TRUE(QFile::link(Path("Target.XML"), Path("Link.XML")));
     QString error;
     ASSERT_TRUE(WriteFileIfMissing(Path("Link.XML"), fText, error));
-    EXPECT_EQ(Content(Path("Target.XML")), "target");
+    EXPECT_EQ(qelttest::ReadWholeFile(Path("Target.XML")), "target");
 }
 
 TEST(ProgramFileDateTest, IsTheExecutablesModificationTime)
@@ -224,11 +213,11 @@ TEST_F(RefreshTest, WritesDeletesAndSkipsInOrder)
     };
     QString error;
     ASSERT_TRUE(RefreshBuiltInFiles(files, steps, fProgramDate, error)) << error.toStdString();
-    EXPECT_EQ(Content(Path("tblModels.XML")), "A");
+    EXPECT_EQ(qelttest::ReadWholeFile(Path("tblModels.XML")), "A");
     EXPECT_FALSE(QFileInfo::exists(Path("tblModelsHLB.XML")));
     EXPECT_FALSE(QFileInfo::exists(Path("InternalPoints_LookupFile.XML")));
-    EXPECT_EQ(Content(Path("tblDeviceTypes.XML")), "current");
-    EXPECT_EQ(Content(Path("InternatlPoints.XML")), "C");
+    EXPECT_EQ(qelttest::ReadWholeFile(Path("tblDeviceTypes.XML")), "current");
+    EXPECT_EQ(qelttest::ReadWholeFile(Path("InternatlPoints.XML")), "C");
     EXPECT_EQ(Modified(Path("InternatlPoints.XML")), fProgramTime);
 }
 
@@ -248,7 +237,7 @@ TEST_F(RefreshTest, StopsAtFirstFailure)
     QString error;
     EXPECT_FALSE(RefreshBuiltInFiles(files, steps, future, error));
     EXPECT_TRUE(error.contains(Path("tblModelsHLB.XML"))) << error.toStdString();
-    EXPECT_EQ(Content(Path("tblModels.XML")), "A");
+    EXPECT_EQ(qelttest::ReadWholeFile(Path("tblModels.XML")), "A");
     EXPECT_FALSE(QFileInfo::exists(Path("tblDeviceTypes.XML")));
 }
 

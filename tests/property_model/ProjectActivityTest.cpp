@@ -17,7 +17,7 @@ protected:
             xml += "<Activity Date=\"01/02/2020\" Time=\"10:00:00\" UserName=\"\" Action=\"Old " +
                    QByteArray::number(i) + "\"/>";
         xml += "</Activities>";
-        WriteBytes(fLog, xml);
+        qelttest::WriteWholeFile(fLog, xml);
     }
     // The log as it is on disk.
     IXMLActivities OnDisk() const { return LoadActivities(fLog); }
@@ -26,7 +26,7 @@ protected:
 TEST_F(ActivityLog, MissingLogIsCreatedEmptyAtFirstOpening)
 {
     ASSERT_TRUE(fProject->OpenActivity(fLog)) << fProject->LastError().toStdString();
-    EXPECT_EQ(ReadBytes(fLog), GetEmptyActivitiesXML().toLatin1());
+    EXPECT_EQ(qelttest::ReadWholeFile(fLog), GetEmptyActivitiesXML().toLatin1());
     EXPECT_EQ(fProject->Activities()->Count(), 0);
 }
 
@@ -64,7 +64,7 @@ TEST_F(ActivityLog, UnreadableLogReportsFalse)
 {
     EXPECT_FALSE(fProject->AddActivity("Kari", "Before opening"));
     EXPECT_FALSE(fProject->LastError().isEmpty());
-    WriteBytes(fLog, "<Activities>");
+    qelttest::WriteWholeFile(fLog, "<Activities>");
     EXPECT_FALSE(fProject->OpenActivity(fLog));
     EXPECT_FALSE(fProject->LastError().isEmpty());
     EXPECT_FALSE(fProject->AddActivity("u", "x"));

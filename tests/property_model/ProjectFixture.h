@@ -10,6 +10,7 @@
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyProject.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ protected:
         fVersionPath = fFiles->GetProjectVersionPath(kName, kVersion);
         fProjectFile = fFiles->GetProjectFileName(kName, kVersion);
         fLog = fFiles->ActivityFileName();
-        WriteBytes(fProjectFile, GetNewProjectXML(kName, kVersion).toLatin1());
+        qelttest::WriteWholeFile(fProjectFile, GetNewProjectXML(kName, kVersion).toLatin1());
         Reopen();
     }
 
@@ -61,17 +62,6 @@ protected:
         fProject->SetFolder(fVersionPath);
     }
 
-    static void WriteBytes(const QString &path, const QByteArray &data)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-        f.write(data);
-    }
-    static QByteArray ReadBytes(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     bool Exists(const QString &fileName) const { return QFile::exists(fVersionPath + fileName); }
     // Every file of the version folder, sorted.
     QStringList Listing() const { return QDir(fVersionPath).entryList(QDir::Files, QDir::Name); }

@@ -5,6 +5,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
+#include "support/ScopedValue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -157,9 +158,8 @@ TEST(PropBaseRegistry, CaptionsAndValueTexts)
 
 TEST(PropBaseRegistry, DrlEditionShowsItsOwnDeviceNames)
 {
-    const TChannel saved = CurrentChannel;
+    const qelttest::TScopedValue<TChannel> edition(CurrentChannel, KAV_DRL);
     TPropTestChild p;
-    CurrentChannel = KAV_DRL;
     EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM36");
     EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ43");
     p.AddValueDisplayStr("Colour", "tcRed", "VQ31");   // a registered text is renamed too
@@ -167,20 +167,20 @@ TEST(PropBaseRegistry, DrlEditionShowsItsOwnDeviceNames)
     CurrentChannel = KAV_QYX;
     EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM35");
     EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ32");
-    CurrentChannel = saved;
 }
 
 // The help files are the running program's: without its file-naming object there are none.
 TEST(PropBaseRegistry, HelpTopic)
 {
     TPropTestChild p;
-    TKAVFiles *const saved = std::exchange(KAVFiles, nullptr);
-    EXPECT_THROW(p.HelpFileName("Start Date"), EQeltError);
+    {
+        const qelttest::TScopedValue<TKAVFiles *> none(KAVFiles, nullptr);
+        EXPECT_THROW(p.HelpFileName("Start Date"), EQeltError);
+    }
     TKAVFiles files(QStringLiteral("/opt/halvorn"));
-    KAVFiles = &files;
-    const QString topic = p.HelpFileName("Start Date");
-    KAVFiles = saved;
-    EXPECT_EQ(topic, "its:/opt/halvorn/EN_US_KAV_TOLC_EMBED.chm::/Embedded_Topics/COMMON/Test_Start_Date.HTM");
+    const qelttest::TScopedValue<TKAVFiles *> running(KAVFiles, &files);
+    EXPECT_EQ(p.HelpFileName("Start Date"),
+              "its:/opt/halvorn/EN_US_KAV_TOLC_EMBED.chm::/Embedded_Topics/COMMON/Test_Start_Date.HTM");
 }
 
 TEST(PropBaseEnums, HideShowAndHideAll)

@@ -30,7 +30,7 @@ TEST_F(PropProjectTest, TreeSurvivesReopeningAndDeletingARegionTakesOnlyItsPanel
         {"P1", KROB}, {"P2", PLMA}, {"P10", QYXF}, {"P3", ZFRA}, {"P4", QNTB}};
     for (const auto &[name, type] : panels)
         ASSERT_TRUE(fProject->NewPanel(type, name)) << name;
-    WriteBytes(fVersionPath + "P1.ORG", "x");
+    qelttest::WriteWholeFile(fVersionPath + "P1.ORG", "x");
 
     // Every entry is on disk at once.
     const auto reopened = NewProject();
@@ -238,14 +238,14 @@ TEST_F(PropProjectTest, PanelFilesAreWrittenAndDeletedInTheProjectsFolder)
     ASSERT_TRUE(fProject->AddRegion(0, "North"));
     ASSERT_TRUE(fProject->AddSite(0, 0, "Dock"));
     ASSERT_TRUE(fProject->AddPanel(0, 0, 0, "P1", QYXD));
-    WriteBytes(fVersionPath + "P1.XML", "kept");
+    qelttest::WriteWholeFile(fVersionPath + "P1.XML", "kept");
     ASSERT_TRUE(fProject->NewPanel(QYXD, "P1"));
     EXPECT_TRUE(QFileInfo::exists(elsewhere + "P1.ACT"));
-    EXPECT_EQ(ReadBytes(fVersionPath + "P1.XML"), "kept");
+    EXPECT_EQ(qelttest::ReadWholeFile(fVersionPath + "P1.XML"), "kept");
 
     ASSERT_TRUE(fProject->DeletePanel(0, 0, 0));
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList());
-    EXPECT_EQ(ReadBytes(fVersionPath + "P1.XML"), "kept");
+    EXPECT_EQ(qelttest::ReadWholeFile(fVersionPath + "P1.XML"), "kept");
 }
 
 // A panel whose set cannot be written whole is no panel: the panel file is not written, and the

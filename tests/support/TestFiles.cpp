@@ -1,0 +1,87 @@
+#include "support/TestFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace qelttest {
+
+QByteArray ReadWholeFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<unreadable " + path.toUtf8() + ">";
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return "<unreadable " + path.toUtf8() + ">";
+    return data;
+}
+
+void WriteWholeFile(const QString &path, const QByteArray &data)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        FAIL() << "cannot create the folder " << folder.toStdString();
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size() || !f.flush())
+        FAIL() << "cannot write " << path.toStdString() << ": " << f.errorString().toStdString();
+}
+
+QString SourceDir()
+{
+    const QString fromEnvironment = qEnvironmentVariable("QELT_SOURCE_DIR");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    const QFileInfo link(QCoreApplication::applicationDirPath() + QStringLiteral("/qelt-source"));
+    if (!link.isDir()) {
+        ADD_FAILURE() << "the source folder is unknown: set QELT_SOURCE_DIR or build the tests with CMake "
+                         "(which links "
+                      << link.filePath().toStdString() << ")";
+        return {};
+    }
+    return link.canonicalFilePath();
+}
+
+QString FixturesDir()
+{
+    return SourceDir() + QStringLiteral("/tests/fixtures");
+}
+
+QByteArray Fixture(const QString &relativePath)
+{
+    const QString path = FixturesDir() + QLatin1Char('/') + relativePath;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << path.toStdString();
+        return {};
+    }
+    return f.readAll();
+}
+
+TScopedFileSizeLimit::TScopedFileSizeLimit(rlim_t bytes)
+{
+    if (getrlimit(RLIMIT_FSIZE, &fSaved) != 0) {
+        ADD_FAILURE() << "getrlimit(RLIMIT_FSIZE) failed";
+        return;
+    }
+    fSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = fSaved;
+    small.rlim_cur = bytes;
+    fActive = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    if (!fActive) {
+        std::signal(SIGXFSZ, fSavedHandler);
+        ADD_FAILURE() << "setrlimit(RLIMIT_FSIZE) failed";
+    }
+}
+
+TScopedFileSizeLimit::~TScopedFileSizeLimit()
+{
+    if (!fActive)
+        return;
+    setrlimit(RLIMIT_FSIZE, &fSaved);
+    std::signal(SIGXFSZ, fSavedHandler);
+}
+
+} // namespace qelttest
