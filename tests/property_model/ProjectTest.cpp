@@ -62,10 +62,12 @@ TEST_F(Project, DeletePanelAndDeleteSiteRemoveFilesThenEntries)
 TEST_F(Project, PanelNameThatIsNoFileOfItsOwnDeletesNothing)
 {
     for (const char *bad : {"../Alpha", "Project", "P*"}) {
-        qelttest::WriteWholeFile(fProjectFile,
-                   QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Project Name=\"Alpha\" "
-                              "Version=\"01_00_00\"><Region Name=\"R\"><Site Name=\"S\"><Panel Name=\"P1\"/>"
-                              "<Panel Name=\"") + bad + "\"/></Site></Region></Project>");
+        qelttest::WriteWholeFile(
+            fProjectFile,
+            QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Project Name=\"Alpha\" "
+                       "Version=\"01_00_00\"><Region Name=\"R\"><Site Name=\"S\"><Panel Name=\"P1\"/>"
+                       "<Panel Name=\"")
+                + bad + "\"/></Site></Region></Project>");
         qelttest::WriteWholeFile(fVersionPath + "P1.XML", "x");
         Reopen();
         const QByteArray projectBefore = qelttest::ReadWholeFile(fProjectFile);
