@@ -19,7 +19,13 @@
 
 namespace {
 
+// Kill points spread over the whole run. The sanitizer build, where each run costs several times
+// as much, takes the same spread at a coarser step.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 40;
+#else
 constexpr int kKills = 100;
+#endif
 constexpr int kTraceRefused = 77; // the child's exit code when it cannot be traced
 
 struct TTracedRun
