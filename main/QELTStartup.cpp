@@ -7,6 +7,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/UserPrompt.h"
+#include "property_model/PropertyComPort.h"
 #include "property_model/PropertyProject.h"
 
 #include <utility>
@@ -46,6 +47,15 @@ void MakeSettings(const TStartupEnvironment &env)
 void FreeSettings()
 {
     delete std::exchange(RegIniObj, nullptr);
+}
+
+void MakeComPort(const TStartupEnvironment &env)
+{
+    PropComPort = new TPropComPort(env.QELTIniFile);
+}
+void FreeComPort()
+{
+    delete std::exchange(PropComPort, nullptr);
 }
 
 void MakeAppFolder(const TStartupEnvironment &env)
@@ -107,9 +117,9 @@ struct TStep
 
 // Each step only uses what the steps above it made.
 constexpr TStep kSteps[] = {
-    {MakePrompt, FreePrompt},       {MakeChannel, FreeChannel}, {MakeSettings, FreeSettings},
-    {MakeAppFolder, FreeAppFolder}, {MakeFiles, FreeFiles},     {MakeInstallKey, FreeInstallKey},
-    {MakeCaches, FreeCaches},       {MakeProject, FreeProject},
+    {MakePrompt, FreePrompt},         {MakeChannel, FreeChannel},     {MakeSettings, FreeSettings},
+    {MakeComPort, FreeComPort},       {MakeAppFolder, FreeAppFolder}, {MakeFiles, FreeFiles},
+    {MakeInstallKey, FreeInstallKey}, {MakeCaches, FreeCaches},       {MakeProject, FreeProject},
 };
 
 } // namespace
@@ -119,6 +129,7 @@ TStartupEnvironment TStartupEnvironment::System(const QString &programFile, TUse
     TStartupEnvironment env;
     env.ProgramFile = programFile;
     env.DataFolder = TKAVFiles::DefaultAppPath();
+    env.QELTIniFile = DefaultQELTIniFileName();
     env.Language = TResStringsEnvironment::System();
     env.Prompt = &prompt;
     return env;
@@ -126,7 +137,7 @@ TStartupEnvironment TStartupEnvironment::System(const QString &programFile, TUse
 
 TQELTStartup::TQELTStartup(const TStartupEnvironment &environment)
 {
-    if (KAVFiles || PropProject || RegIniObj)
+    if (KAVFiles || PropProject || RegIniObj || PropComPort)
         throw EQeltError(QString::fromLatin1(kStartedTwice));
     try {
         for (const TStep &step : kSteps) {

@@ -7,7 +7,8 @@
 // In order (shut-down runs the same list backwards, clearing each global before its object goes):
 //   1. the prompt in force (SetUserPrompt): the window's message boxes;
 //   2. CurrentChannel: the edition, from the name the program was started under;
-//   3. RegIniObj: the settings (and with them the source of the built-in pass phrase);
+//   3. RegIniObj: the settings (and with them the source of the built-in pass phrase), and
+//      PropComPort: the conventional link's choice of port, in its own settings file "QELT.INI";
 //   4. AppFolder: the data folder, made when missing;
 //   5. KAVFiles: the file-naming object in AppFolder, with the translation object (ResStrings),
 //      which fixes the user-interface language;
@@ -32,12 +33,15 @@ struct TStartupEnvironment
     QString DataFolder;
     // The settings store (see OpenSettingsStore): empty for the user's store.
     QString SettingsFile;
+    // The conventional link's settings file ("QELT.INI" in the current directory).
+    QString QELTIniFile;
     // The locale, program file, current directory and string table of the translation object.
     TResStringsEnvironment Language;
     // The prompt model code informs and asks through; not owned, it must outlive the object.
     TUserPrompt *Prompt = nullptr;
 
-    // argv[0], the AppDataLocation folder, the user's settings store and the system's language.
+    // argv[0], the AppDataLocation folder, the user's settings store, DefaultQELTIniFileName and the
+    // system's language.
     static TStartupEnvironment System(const QString &programFile, TUserPrompt &prompt);
 };
 

@@ -269,13 +269,17 @@ QString TPropBase::Hint(const QString &aPropName) const
 
 QString TPropBase::HelpFileName(const QString &aPropName) const
 {
+    QString topic = aPropName;
+    topic.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return EmbeddedHelpTopicBase() + fHelpFolder + fHelpPrefix + topic + QLatin1String(".HTM");
+}
+
+QString EmbeddedHelpTopicBase()
+{
     // The help files are the running program's: its file-naming object, made at start-up.
     if (!KAVFiles)
         throw EQeltError(QString(PropBaseMsg::NoHelpFiles));
-    QString topic = aPropName;
-    topic.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return QLatin1String("its:") + KAVFiles->EmbbedTopic() + fHelpFolder + fHelpPrefix + topic
-           + QLatin1String(".HTM");
+    return QLatin1String("its:") + KAVFiles->EmbbedTopic();
 }
 
 // --- Editing state ---

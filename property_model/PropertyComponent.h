@@ -32,6 +32,8 @@
 //       QELT_PUBLISHED_READONLY(TNoYes, DST);
 //       // Accessors that by their class's rules fire nothing: ReadX() and WriteX(v), no hook.
 //       QELT_PUBLISHED_UNHOOKED(QString, ComPort);
+//       // A hooked getter and a setter that tells its owner itself: WriteX(v) alone, no setter hook.
+//       QELT_PUBLISHED_GET_HOOKED(QString, Security_Answer);
 //   };
 //
 // An indexed-event class (a zone, an account …) holds its index in a member its owner sets and
@@ -389,6 +391,9 @@ void AuthorityToStr(TAuthority aAuthority, bool aShort, QString &Text);
 // The panel type whose identifier is aName (letter case ignored); raises EQeltError for any other
 // name.
 TPanelType StrToPanelType(const QString &aName);
+// "its:" + KAVFiles.EmbbedTopic: the base every help topic of a property is joined to. Raises
+// EQeltError while the program's file-naming object (KAVFiles) is not made.
+QString EmbeddedHelpTopicBase();
 // The file's whole content becomes aText as 8-bit (Latin-1) text, written safely (temporary file,
 // then rename). False when anything fails.
 bool WriteTextFile(const QString &aFileName, const QString &aText);

@@ -111,8 +111,8 @@ private:
 
 // --- The list of every property class ---
 
-// One property class: its table, and a factory of a fresh object without owner (which returns null
-// for a class that cannot be made so: abstract, or taking its dependencies in its constructor).
+// One property class: its table, and a factory of a fresh object without owner (null for a class
+// that cannot be made so: abstract, or without a default constructor).
 struct TPropClassEntry
 {
     const TPropClassInfo &(*Info)();

@@ -10,6 +10,7 @@
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/XMLTemplates.h"
+#include "property_model/PropertyComPort.h"
 #include "property_model/PropertyProject.h"
 #include "support/ScriptedPrompt.h"
 
@@ -37,6 +38,7 @@ protected:
         env.ProgramFile = QStringLiteral("/opt/qelt/bin/") + programName;
         env.DataFolder = fDir.filePath(QStringLiteral("data"));
         env.SettingsFile = fDir.filePath(QStringLiteral("settings.ini"));
+        env.QELTIniFile = fDir.filePath(QStringLiteral("QELT.INI"));
         env.Language.Locale = [locale] { return locale; };
         env.Language.ProgramFile = env.ProgramFile;
         env.Language.CurrentDir = fDir.path();
@@ -54,6 +56,7 @@ protected:
         EXPECT_EQ(KAVFiles, nullptr);
         EXPECT_EQ(ResStrings, nullptr);
         EXPECT_TRUE(AppFolder.isEmpty());
+        EXPECT_EQ(PropComPort, nullptr);
         EXPECT_EQ(RegIniObj, nullptr);
         EXPECT_EQ(CurrentChannel, channelBefore);
         EXPECT_EQ(SetUserPrompt(nullptr), nullptr) << "the prompt of before start-up is not back";
@@ -73,6 +76,8 @@ TEST_F(Startup, EveryGlobalIsMadeInOrderAndReleasedAtShutDown)
         ASSERT_NE(RegIniObj, nullptr);
         EXPECT_EQ(RegIniObj->UserSettingsSection(), "Settings/PVNTOLC");
         EXPECT_EQ(RegIniObj->SettingsFile(), fDir.filePath("settings.ini"));
+        ASSERT_NE(PropComPort, nullptr);
+        EXPECT_EQ(PropComPort->QELTIni().FileName(), fDir.filePath("QELT.INI"));
         EXPECT_EQ(AppFolder, fDir.filePath("data") + "/");
         EXPECT_TRUE(QFileInfo(AppFolder).isDir());
         ASSERT_NE(KAVFiles, nullptr);

@@ -5,6 +5,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
+#include "support/ScopedKAVFiles.h"
 #include "support/ScopedValue.h"
 
 #include <QFile>
@@ -177,8 +178,7 @@ TEST(PropBaseRegistry, HelpTopic)
         const qelttest::TScopedValue<TKAVFiles *> none(KAVFiles, nullptr);
         EXPECT_THROW(p.HelpFileName("Start Date"), EQeltError);
     }
-    TKAVFiles files(QStringLiteral("/opt/halvorn"));
-    const qelttest::TScopedValue<TKAVFiles *> running(KAVFiles, &files);
+    const qelttest::TScopedKAVFiles running(QStringLiteral("/opt/halvorn"));
     EXPECT_EQ(p.HelpFileName("Start Date"),
               "its:/opt/halvorn/EN_US_KAV_TOLC_EMBED.chm::/Embedded_Topics/COMMON/Test_Start_Date.HTM");
 }
