@@ -1,9 +1,9 @@
 #pragma once
-// The project tests' one fixture: a data folder of the test's own with the objects a project object
-// takes in (file-naming object, settings on a file of their own, scripted prompt) and an
-// installation key; a new project "Alpha", version "01_00_00", written from the built-in document
-// and opened by a project object whose Folder is the version folder and which names the panel
-// files. No global object is touched.
+// The project tests' one fixture: the project store of TTestProjectFolder (a data folder of the
+// test's own with "Projects/Alpha/01_00_00/" and its file-naming object), settings on a file of
+// their own, a scripted prompt and an installation key; the project file written there from the
+// built-in document and opened by a project object whose Folder is the version folder and which
+// names the panel files. No global object is touched.
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/RegIniComponent.h"
@@ -11,10 +11,10 @@
 #include "property_model/PropertyProject.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
+#include "support/TestProjectFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,13 +27,11 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(fDir.isValid());
-        InitCrypto(fDir.path());
-        fFiles = std::make_unique<TKAVFiles>(fDir.path());
-        fSettings = std::make_unique<TRegIniObj>(KAV_QYX, fDir.filePath("Settings.ini"));
-        QDir().mkpath(fFiles->ProjectsDir());
-        fFiles->CreateNewProjFolder(kName, kVersion);
+        ASSERT_TRUE(fStore.IsValid());
+        InitCrypto(fStore.DataPath());
+        fSettings = std::make_unique<TRegIniObj>(KAV_QYX, fStore.DataPath() + "/Settings.ini");
         fVersionPath = fFiles->GetProjectVersionPath(kName, kVersion);
+        ASSERT_EQ(fVersionPath, fStore.Folder());
         fProjectFile = fFiles->GetProjectFileName(kName, kVersion);
         fLog = fFiles->ActivityFileName();
         qelttest::WriteWholeFile(fProjectFile, GetNewProjectXML(kName, kVersion).toLatin1());
@@ -67,8 +65,8 @@ protected:
     QStringList Listing() const { return QDir(fVersionPath).entryList(QDir::Files, QDir::Name); }
 
     TScriptedPrompt fPrompt;
-    QTemporaryDir fDir;
-    std::unique_ptr<TKAVFiles> fFiles;
+    TTestProjectFolder fStore;
+    TKAVFiles *const fFiles = &fStore.Files();
     std::unique_ptr<TRegIniObj> fSettings;
     QString fVersionPath;
     QString fProjectFile;
