@@ -5,10 +5,14 @@
 #include "devices/PropModule.h"
 #include "file_formats/IKAVPanelDeviceStore.h"
 #include "file_formats/IKAVPanelKeys.h"
+#include "foundation/QeltError.h"
 
 using namespace IKAVPanel;
 
 namespace {
+
+// A bare TPropDevice is neither a detector nor a module.
+constexpr const char *KNotALoopDevice = "Only a detector or a module can be added to a loop";
 
 // No device value or row value is stored enciphered.
 const TKAVKeyCipher KNoCipher{};
@@ -121,29 +125,23 @@ bool TKAVDocumentDeviceStorage::SetDeviceNotification(TPropNotification &Sender,
 
 bool TKAVDocumentDeviceStorage::AddDeviceToStorage(int aLoop, int, TPropDevice &aDevice, QString &aError)
 {
-    TKAVDeviceValues values;
-    try {
-        values = KAVDeviceValuesOf(aDevice);
-    } catch (const EQeltError &e) {
-        aError = e.Message();
-        return false;
-    }
-    if (auto *detector = dynamic_cast<TPropDetector *>(&aDevice)) {
-        IXMLDetector element;
-        if (!KAVAddDetectorElement(*fRoot, aLoop, values, fRouting, element, aError))
+    return FalseOnError(aError, [&] {
+        // Read first: a device that cannot give its values adds nothing.
+        const TKAVDeviceValues values = KAVDeviceValuesOf(aDevice);
+        if (auto *detector = dynamic_cast<TPropDetector *>(&aDevice)) {
+            IXMLDetector element;
+            if (!KAVAddDetectorElement(*fRoot, aLoop, values, fRouting, element, aError))
+                return false;
+            BindDetector(*detector, std::move(element));
+            return true;
+        }
+        auto *module = dynamic_cast<TPropModule *>(&aDevice);
+        if (!module)
+            throw EQeltError(QString::fromLatin1(KNotALoopDevice)); // nowhere to keep its element
+        IXMLModule element;
+        if (!KAVAddModuleElement(*fRoot, aLoop, values, fRouting, element, aError))
             return false;
-        BindDetector(*detector, std::move(element));
+        BindModule(*module, std::move(element));
         return true;
-    }
-    auto *module = dynamic_cast<TPropModule *>(&aDevice);
-    if (!module) {
-        // A bare TPropDevice has nowhere to keep its element.
-        aError = QStringLiteral("Only a detector or a module can be added to a loop");
-        return false;
-    }
-    IXMLModule element;
-    if (!KAVAddModuleElement(*fRoot, aLoop, values, fRouting, element, aError))
-        return false;
-    BindModule(*module, std::move(element));
-    return true;
+    });
 }

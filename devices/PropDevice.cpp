@@ -5,6 +5,7 @@
 #include "devices/PropDetector.h"
 #include "devices/PropModule.h"
 #include "file_formats/IKAVPanelDeviceStore.h"
+#include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "property_model/PropertyKAVRegister.h"
 
@@ -221,13 +222,12 @@ bool TPropDevice::IsLatchedOutput() const
 
 bool TPropDevice::ValidateSerialNumber()
 {
-    try {
+    QString error; // any failure is only "not valid"
+    return FalseOnError(error, [&] {
         const QString serial = GetSerial_Number();
         // The family rule as the panels check it: a one-digit family never matches two digits.
         return serial.left(2) == QString::number(GetFamily_Type()) || serial == kNoSerialNumber;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TPropDevice::IsDuplicate(const QString &aPropName, const QString &Value)

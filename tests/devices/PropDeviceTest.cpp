@@ -5,6 +5,8 @@
 #include "devices/DeviceDoubles.h"
 #include "foundation/QeltError.h"
 
+#include "support/ScopedKAVFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -179,9 +181,11 @@ const TEdgeCase kEdgeCases[] = {
          TPropModule m{catalogue};
          m.AddValueDisplayStr("Model", "QYX_VM36", "VM36");
          m.SetModel(QYX_VM36);
-         EXPECT_TRUE(m.HelpFileName("Device_Type").endsWith("KAV/Device_Device_Type_VM35.HTM"));
-         EXPECT_TRUE(m.HelpFileName("Model").endsWith("KAV/Device_Model_VM36.HTM"));
-         EXPECT_TRUE(m.HelpFileName("Serial_Number").endsWith("KAV/Device_Serial_Number.HTM"));
+         const qelttest::TScopedKAVFiles running(QStringLiteral("/opt/halvorn/"));
+         const QString base = "its:/opt/halvorn/EN_US_KAV_TOLC_EMBED.chm::/Embedded_Topics/KAV/";
+         EXPECT_EQ(m.HelpFileName("Device_Type"), base + "Device_Device_Type_VM35.HTM");
+         EXPECT_EQ(m.HelpFileName("Model"), base + "Device_Model_VM36.HTM");
+         EXPECT_EQ(m.HelpFileName("Serial_Number"), base + "Device_Serial_Number.HTM");
      }},
     {"an isolator base drops the output settings",
      [] {
