@@ -102,7 +102,3 @@ inline constexpr char kEventHistoryReadSuccessful[] = "Event History Read Succes
 inline constexpr char kAccessCodeChanged[] = "Access Code Changed";
 inline constexpr char kDialingInfo[] = "Dialing %1 . . .";
 inline constexpr char kHangUpInfo[] = "Hang Up";
-// A value the link cannot encode: the property, its text (the write stops with the step's error).
-inline constexpr char kCannotEncodeInfo[] = "%1";
-// The port refused the request (its reason).
-inline constexpr char kCannotSendInfo[] = "%1";

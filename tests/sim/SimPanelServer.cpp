@@ -21,7 +21,7 @@ namespace sim {
 class TWorker : public QObject
 {
 public:
-    TWorker(TTransport transport, std::shared_ptr<TPanel> panel, TModemScript script)
+    TWorker(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script)
         : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script))
     {
     }
@@ -223,6 +223,7 @@ private:
 
     void GoOnline()
     {
+        fPanel->ResetInput(); // a new call
         fCarrier = true;
         fDataMode = true;
     }
@@ -272,7 +273,7 @@ private:
     }
 
     TTransport fTransport;
-    std::shared_ptr<TPanel> fPanel;
+    std::shared_ptr<TFarEnd> fPanel;
     TModemScript fScript;
     int fMaster = -1;
     int fSlave = -1;
@@ -292,7 +293,7 @@ private:
 class TServerThread : public QThread
 {
 public:
-    TServerThread(TTransport transport, std::shared_ptr<TPanel> panel, TModemScript script)
+    TServerThread(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script)
         : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script))
     {
     }
@@ -322,7 +323,7 @@ protected:
 
 private:
     TTransport fTransport;
-    std::shared_ptr<TPanel> fPanel;
+    std::shared_ptr<TFarEnd> fPanel;
     TModemScript fScript;
     int fReadyFd = -1;
     std::atomic<TWorker *> fWorker{nullptr};
@@ -355,6 +356,11 @@ private:
 TPanelServer::TPanelServer(TTransport Transport, TPanelConfig Config, TModemScript Script)
     : fPanel(std::make_shared<TPanel>(std::move(Config), Transport == TTransport::Tcp ? TWire::Datagram : TWire::Framed)),
       fThread(std::make_unique<TServerThread>(Transport, fPanel, std::move(Script)))
+{
+}
+
+TPanelServer::TPanelServer(std::shared_ptr<TFarEnd> FarEnd, TTransport Transport, TModemScript Script)
+    : fThread(std::make_unique<TServerThread>(Transport, std::move(FarEnd), std::move(Script)))
 {
 }
 

@@ -33,6 +33,8 @@ class TPanelServer
 {
 public:
     TPanelServer(TTransport Transport, TPanelConfig Config, TModemScript Script = {});
+    // Any other simulated panel behind the transport (Panel() is then not to be called).
+    TPanelServer(std::shared_ptr<TFarEnd> FarEnd, TTransport Transport, TModemScript Script = {});
     // Stops the thread it started.
     ~TPanelServer();
     TPanelServer(const TPanelServer &) = delete;
@@ -53,7 +55,7 @@ public:
     int Connections() const;
 
 private:
-    std::shared_ptr<TPanel> fPanel;
+    std::shared_ptr<TPanel> fPanel; // the addressable panel, when it is the far end
     std::unique_ptr<TServerThread> fThread;
     std::unique_ptr<TModemLine> fLine;
 };
