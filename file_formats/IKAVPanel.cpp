@@ -44,6 +44,12 @@ constinit const TXMLElementDef TXMLCorrelationType::Def = XMLElement<TXMLCorrela
 constinit const TXMLElementDef TXMLCorrelationsType::Def =
     XMLList<TXMLCorrelationsType, TXMLCorrelationType>("Correlations", "Correlation");
 
+constinit const TXMLElementDef TXMLDetectorType::Def = XMLElement<TXMLDetectorType>("Detector");
+constinit const TXMLElementDef TXMLDetectorsType::Def =
+    XMLList<TXMLDetectorsType, TXMLDetectorType>("Detectors", "Detector");
+constinit const TXMLElementDef TXMLModuleType::Def = XMLElement<TXMLModuleType>("Module");
+constinit const TXMLElementDef TXMLModulesType::Def =
+    XMLList<TXMLModulesType, TXMLModuleType>("Modules", "Module");
 constinit const TXMLElementDef TXMLLoopType::Def = XMLElement<TXMLLoopType>("Loop");
 constinit const TXMLElementDef TXMLLoopsType::Def = XMLList<TXMLLoopsType, TXMLLoopType>("Loops", "Loop");
 constinit const TXMLElementDef TXMLDevicesType::Def = XMLElement<TXMLDevicesType>("Devices");
@@ -86,7 +92,8 @@ IXMLEvent KAVEventRow(TXMLEventsType &events, int m) { return events.Item(m - 1)
 TKAVAttributeAccess KAVAccess(TXMLNode &element)
 {
     return {[&element](const char *attribute) { return element.GetByName(attribute); },
-            [&element](const char *attribute, const QString &text) { element.SetByName(attribute, text); }};
+            [&element](const char *attribute, const QString &text) { element.SetByName(attribute, text); },
+            [&element](const char *attribute) { return element.GetTextByName(attribute); }};
 }
 
 IKAVPanel::IXMLKAVPanel LoadKAVPanel(const QString &fileName)

@@ -6,7 +6,8 @@
 // All attributes cross as text. Read forms: text (missing reads ""), value (missing or empty raises
 // "Could not convert variant of type (Null) into type (String)"), guarded (missing or empty reads
 // ""), default (missing or empty stores the default and returns it), padded (value read, a leading
-// "0" for odd length). Items of every list are bound by position.
+// "0" for odd length), or zero (missing or empty reads "0"). Items of every list are bound by
+// position, but for the loop devices, which are found by their address.
 //
 // The classes live in namespace IKAVPanel: other documents have elements of the same names.
 #include "file_formats/IKAVPanelDevices.h"

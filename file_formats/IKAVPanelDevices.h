@@ -1,6 +1,7 @@
 #pragma once
 // Addressable-panel document: "Devices" > "Loops" > "Loop". Loop n is item n - 1 whatever its "Num".
-// The detectors and modules inside a loop belong to the device model's bindings.
+// The detectors and modules inside a loop are in IKAVPanelDeviceElements.h.
+#include "file_formats/IKAVPanelDeviceElements.h"
 #include "file_formats/XMLBinding.h"
 
 namespace IKAVPanel {
@@ -11,7 +12,10 @@ public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {XMLValue("Num"), XMLText("Mapping"), XMLText("LoopClass"),
                                                 XMLText("FastGroupRange")};
+    static constexpr const TXMLElementDef *Children[] = {&TXMLDetectorsType::Def, &TXMLModulesType::Def};
     static const TXMLElementDef Def;
+    IXMLDetectors Get_Detectors() { return Child<TXMLDetectorsType>(); }
+    IXMLModules Get_Modules() { return Child<TXMLModulesType>(); }
 };
 using IXMLLoop = TXMLRef<TXMLLoopType>;
 

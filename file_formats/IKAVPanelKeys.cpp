@@ -97,6 +97,11 @@ const TKAVKeyDef *Find(TKAVKeyTable table, const QString &key)
     return nullptr;
 }
 
+QString TextOf(const TKAVAttributeAccess &element, const char *attribute)
+{
+    return element.GetText ? element.GetText(attribute) : element.Get(attribute);
+}
+
 } // namespace
 
 bool KAVStoreByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const QString &key,
@@ -105,10 +110,14 @@ bool KAVStoreByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const
     const TKAVKeyDef *d = Find(table, key);
     if (!d)
         return false;
+    if (d->Gate && !d->Gate(element))
+        return true;
     switch (d->Form) {
     case TKAVKeyForm::kfText:
     case TKAVKeyForm::kfLineBreaks:
     case TKAVKeyForm::kfWriteOnly:
+    case TKAVKeyForm::kfTextRead:
+    case TKAVKeyForm::kfZeroIfEmpty:
         element.Set(d->Attribute, value);
         return true;
     case TKAVKeyForm::kfPrefix:
@@ -143,16 +152,27 @@ bool KAVReadByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const 
     const TKAVKeyDef *d = Find(table, key);
     if (!d)
         return false;
+    if (d->Gate && !d->Gate(element))
+        return true;
+    const char *source = d->ReadFrom ? d->ReadFrom : d->Attribute;
     switch (d->Form) {
     case TKAVKeyForm::kfText:
     case TKAVKeyForm::kfReadOnly:
-        value = element.Get(d->Attribute);
+        value = element.Get(source);
+        return true;
+    case TKAVKeyForm::kfTextRead:
+        value = TextOf(element, source);
+        return true;
+    case TKAVKeyForm::kfZeroIfEmpty:
+        value = TextOf(element, source);
+        if (value.isEmpty())
+            value = QStringLiteral("0");
         return true;
     case TKAVKeyForm::kfLineBreaks:
-        value = LineBreaksToCRLF(element.Get(d->Attribute));
+        value = LineBreaksToCRLF(element.Get(source));
         return true;
     case TKAVKeyForm::kfPrefix:
-        value = RestoreEnumPrefix(element.Get(d->Attribute), QString::fromLatin1(d->Prefix));
+        value = RestoreEnumPrefix(element.Get(source), QString::fromLatin1(d->Prefix));
         return true;
     case TKAVKeyForm::kfOctet:
         value = IPOctet(element.Get(d->Attribute), d->Octet);

@@ -32,7 +32,13 @@ enum class TKAVKeyForm {
     kfReadOnly,      // read unchanged; a store writes nothing and is not done
     kfFixed,         // nothing stored; a read answers the text in Attribute
     kfNotStored,     // a known key that the document does not hold
+    kfTextRead,      // stored unchanged; read as text whatever the attribute's read form ("" when empty)
+    kfZeroIfEmpty,   // stored unchanged; read as text, "0" when missing or empty
 };
+
+struct TKAVAttributeAccess;
+// A condition on the element: false makes a store write nothing (still done) and a read answer "".
+using TKAVKeyGate = bool (*)(const TKAVAttributeAccess &element);
 
 struct TKAVKeyDef
 {
@@ -41,6 +47,8 @@ struct TKAVKeyDef
     TKAVKeyForm Form = TKAVKeyForm::kfText;
     const char *Prefix = "";
     int Octet = 0;
+    const char *ReadFrom = nullptr;   // the attribute a read answers from, when not Attribute
+    TKAVKeyGate Gate = nullptr;       // none: always stored and read
 };
 
 using TKAVKeyTable = std::span<const TKAVKeyDef>;
@@ -51,6 +59,8 @@ struct TKAVAttributeAccess
 {
     std::function<QString(const char *attribute)> Get;
     std::function<void(const char *attribute, const QString &text)> Set;
+    // The attribute's text whatever its read form (missing or empty gives ""); when not given, Get.
+    std::function<QString(const char *attribute)> GetText = {};
 };
 
 // The cipher used for codes and keys. Encipher must never return its input; an empty result for a
@@ -152,3 +162,5 @@ TKAVKeyTable KAVCorrelationKeys();    // Correlation
 TKAVKeyTable KAVLoopKeys();           // Loop
 TKAVKeyTable KAVUserKeyKeys();        // UserKey
 TKAVKeyTable KAVCMSSettingKeys();     // CMSSetting
+TKAVKeyTable KAVDetectorKeys();       // Detector (storage names of a detector object)
+TKAVKeyTable KAVModuleKeys();         // Module (storage names of a module object)

@@ -11,3 +11,5 @@ inline constexpr const char *KAVNoIPAccount = "None";
 inline constexpr const char *KAVInvalidIPAccountList = "'%1' is not a valid IP account list";
 // A code or key that could not be enciphered is not stored.
 inline constexpr const char *KAVCannotEncipher = "Cannot encipher the value of %1; nothing was stored";
+// A text that should hold a decimal integer (a device's "Address", the placement of a module).
+inline constexpr const char *KAVNotAnInteger = "'%1' is not a valid integer value";

@@ -165,6 +165,8 @@ QString TXMLNode::ReadValue(const TXMLMemberDef &m, TXMLKind as)
         if (as != TXMLKind::Integer)
             return QString();
         break;
+    case TXMLRead::OrZero:
+        return QStringLiteral("0");
     case TXMLRead::Default:
         if (m.Default) {
             RawWrite(m, m.Default);
@@ -196,6 +198,12 @@ qint32 TXMLNode::GetInt(int member)
     if (!ParseInt32(text.toLatin1().constData(), value))
         throw EQeltError(XMLMsg::CouldNotConvert(XMLMsg::TypeString, XMLMsg::TypeInteger));
     return value;
+}
+
+QString TXMLNode::GetText(int member)
+{
+    const TXMLMemberDef &m = Member(member);
+    return FromDom(RawRead(m), m.Kind);
 }
 
 void TXMLNode::Set(int member, const QString &value)
@@ -355,4 +363,32 @@ void TXMLNodeCollection::Clear()
         node.remove_child(item);
     }
     fItems.clear();
+}
+
+int TXMLNodeCollection::LastIndexOf(std::string_view member, const QString &value)
+{
+    const TXMLElementDef *itemDef = ElementDef().Item;
+    const int index = itemDef ? itemDef->MemberIndex(member) : -1;
+    if (index < 0)
+        throw EQeltError(
+            XMLMsg::NoSuchMember(ItemTag(), QString::fromUtf8(member.data(), qsizetype(member.size()))));
+    const TXMLMemberDef &m = itemDef->Members[std::size_t(index)];
+    const QByteArray wanted = ToDom(value, m.Kind);
+    const auto &items = Items();
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const char *stored = nullptr;
+        if (m.Store == TXMLStore::ChildText) {
+            // Only a child holding a single text node (or none) has a value, as for a read.
+            if (const pugi::xml_node element = ChildElement(items[i], m.Name)) {
+                const pugi::xml_node text = element.first_child();
+                const bool isText = text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata;
+                stored = !text ? "" : (isText && !text.next_sibling() ? text.value() : nullptr);
+            }
+        } else if (const pugi::xml_attribute attribute = items[i].attribute(m.Name)) {
+            stored = attribute.value();
+        }
+        if (stored && wanted == stored)
+            return int(i);
+    }
+    return -1;
 }

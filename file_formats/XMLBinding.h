@@ -92,6 +92,7 @@ enum class TXMLRead : std::uint8_t {
     Guarded,  // guarded value read: missing or empty gives ""
     Default,  // value read with a default: missing or empty stores the default and returns it
     Padded,   // value read; an odd number of characters gets a leading "0"
+    OrZero,   // value read; missing or empty gives "0" (the attribute stays as the read left it)
 };
 
 // What a member carries across the binding.
@@ -122,6 +123,7 @@ constexpr TXMLMemberDef XMLWideText(const char *name) { return {name, TXMLRead::
 constexpr TXMLMemberDef XMLValue(const char *name) { return {name, TXMLRead::Value}; }
 constexpr TXMLMemberDef XMLGuarded(const char *name) { return {name, TXMLRead::Guarded}; }
 constexpr TXMLMemberDef XMLPadded(const char *name) { return {name, TXMLRead::Padded}; }
+constexpr TXMLMemberDef XMLValueOrZero(const char *name) { return {name, TXMLRead::OrZero}; }
 // Value read with a default; with writeDefault the write of an empty text also stores the default.
 constexpr TXMLMemberDef XMLDefault(const char *name, const char *defaultText, bool writeDefault = false)
 {
@@ -243,11 +245,14 @@ public:
     // with the conversion error. Indexes outside the table are a programming error (EQeltError).
     QString Get(int member);
     qint32 GetInt(int member);
+    // The member's stored text whatever its read form (a text read: missing or empty gives "").
+    QString GetText(int member);
     void Set(int member, const QString &value);
     void SetInt(int member, qint32 value);
     // The same by member name; a name outside the table fails with "... has no member ...".
     QString GetByName(std::string_view name) { return Get(MemberIndexOrFail(name)); }
     qint32 GetIntByName(std::string_view name) { return GetInt(MemberIndexOrFail(name)); }
+    QString GetTextByName(std::string_view name) { return GetText(MemberIndexOrFail(name)); }
     void SetByName(std::string_view name, const QString &value) { Set(MemberIndexOrFail(name), value); }
     void SetIntByName(std::string_view name, qint32 value) { SetInt(MemberIndexOrFail(name), value); }
     int MemberIndex(std::string_view name) const { return fDef->MemberIndex(name); }
@@ -304,6 +309,10 @@ public:
     void Delete(int index);                      // removes item index and its subtree
     int Remove(const TXMLNode &item);            // the index it had, or -1 when not an item here
     void Clear();                                // removes every item
+    // The index of the last item whose member (of the item type's table) holds exactly value; -1 when
+    // none does. Looks without creating: an item lacking the member does not match and stays as it
+    // was. A member outside the table fails with "... has no member ...".
+    int LastIndexOf(std::string_view member, const QString &value);
     QString ItemTag() const;
 
 private:

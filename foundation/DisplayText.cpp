@@ -403,6 +403,12 @@ constexpr const char *kDisplayTexts[] = {
     "Smoke Verified will be automatically changed to their default setting.",
     // Messages of the project object.
     "Region cannot be blank", "Site cannot be blank",
+    // Conventional event history: the event's state and the event names of both series' tables.
+    "Activation", "Restoration", "Internal Comm Trouble", "CMS Test Abnormal", "Annunciator Trouble",
+    "Battery Bad", "AC Failure", "Charger Trouble", "Aux Power Trouble", "Alarm ON / Drill", "Reset Mode",
+    "Signal Silenced", "Trouble Silenced", "Phone Line 1 Trouble", "Phone Line 2 Trouble", "Dialer Disabled",
+    "CMS Test Normal", "DZW Disable", "WaterFlow", "Trouble (NAC)", "Peripheral Disabled", "Zone Disabled",
+    "Zone Disable", "NAC Trouble", "NAC Disabled",
 };
 
 } // namespace

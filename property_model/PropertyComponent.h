@@ -32,6 +32,8 @@
 //       QELT_PUBLISHED_READONLY(TNoYes, DST);
 //       // Accessors that by their class's rules fire nothing: ReadX() and WriteX(v), no hook.
 //       QELT_PUBLISHED_UNHOOKED(QString, ComPort);
+//       // A hooked getter and a setter that tells its owner itself: WriteX(v) alone, no setter hook.
+//       QELT_PUBLISHED_GET_HOOKED(QString, Security_Answer);
 //   };
 //
 // An indexed-event class (a zone, an account …) holds its index in a member its owner sets and

@@ -96,19 +96,32 @@ TPropInfo MakeInfo(const QString &aName, const QString &aKey, TPropInfo::TReadFn
     return TPropInfo(aName, aKey, TPropTraits<T>::Kind, TPropTraits<T>::Enum(), aRead, aWrite);
 }
 
-// A fresh object of C without owner, for checks over every class; null when C cannot be made so.
+// A fresh object of C without owner, for checks over every class.
 template <class C>
 std::unique_ptr<TPropBase> Create()
 {
+    return std::make_unique<C>();
+}
+
+using TCreateFn = std::unique_ptr<TPropBase> (*)();
+
+// The factory of C, or null when C cannot be made without arguments (abstract, or given its
+// dependencies through its constructor). Asked at start-up, when C is complete.
+template <class C>
+TCreateFn Creator()
+{
     if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
-        return std::make_unique<C>();
+        return &Create<C>;
     else
         return nullptr;
 }
 
 struct TRegistrar
 {
-    explicit TRegistrar(const TPropClassEntry &aEntry) { RegisterPropClass(aEntry); }
+    TRegistrar(const TPropClassInfo &(*aInfo)(), TCreateFn (*aCreator)())
+    {
+        RegisterPropClass(TPropClassEntry{aInfo, aCreator()});
+    }
 };
 
 } // namespace PropDecl
@@ -138,8 +151,8 @@ public:                                                                         
     {                                                                                              \
         return nullptr;                                                                            \
     }                                                                                              \
-    inline static const PropDecl::TRegistrar QeltPropRegistration{                                 \
-        TPropClassEntry{&Class::StaticPropClass, &PropDecl::Create<Class>}};                       \
+    inline static const PropDecl::TRegistrar QeltPropRegistration{&Class::StaticPropClass,         \
+                                                                  &PropDecl::Creator<Class>};      \
                                                                                                    \
 private:
 
@@ -222,5 +235,18 @@ public:                                                                         
 
 #define QELT_PUBLISHED_UNHOOKED(Type, Name)                                                        \
     QELT_PROP_READ_GETTER_(Type, Name)                                                             \
+    void Set##Name(const Type &aValue) { Write##Name(aValue); }                                    \
+    QELT_PROP_SLOT_(__LINE__, Type, Name, #Name, QELT_PROP_WRITE_FN_(Type, Name))
+
+// Hooked getter; the hand-written WriteX(v) is the whole setter and runs no setter hook: for a setter
+// that tells its owner itself.
+#define QELT_PUBLISHED_GET_HOOKED(Type, Name)                                                      \
+public:                                                                                            \
+    Type Get##Name()                                                                               \
+    {                                                                                              \
+        QELT_PROP_CHECK_CLASS_();                                                                  \
+        BeforeGetProperty(QStringLiteral(#Name));                                                  \
+        return Read##Name();                                                                       \
+    }                                                                                              \
     void Set##Name(const Type &aValue) { Write##Name(aValue); }                                    \
     QELT_PROP_SLOT_(__LINE__, Type, Name, #Name, QELT_PROP_WRITE_FN_(Type, Name))

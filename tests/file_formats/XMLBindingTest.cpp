@@ -263,6 +263,21 @@ TEST_F(XMLList, ChildrenCreatedInItemsDoNotDisturbTheList)
     EXPECT_EQ(list->Item(2)->GetInt(TXMLEntryType::TOLC_ID), 2);
 }
 
+TEST_F(XMLList, LastIndexOfLooksWithoutCreating)
+{
+    list->Item(0)->Set_Name("x");
+    list->Item(2)->Set_Name("x");
+    list->Add()->SetInt(TXMLEntryType::TOLC_ID, 7); // no Name; its child value is "7"
+    const QByteArray before = Saved(*book);
+    EXPECT_EQ(list->LastIndexOf("Name", "x"), 2);
+    EXPECT_EQ(list->LastIndexOf("Name", "X"), -1); // exact
+    EXPECT_EQ(list->LastIndexOf("Name", ""), -1);  // a missing attribute matches nothing
+    EXPECT_EQ(list->LastIndexOf("TOLC_ID", "7"), 3);
+    EXPECT_EQ(list->LastIndexOf("Password", "1"), -1);
+    EXPECT_EQ(Saved(*book), before);
+    EXPECT_EQ(ErrorOf([&] { list->LastIndexOf("Title", "x"); }), "Element \"Entry\" has no member \"Title\"");
+}
+
 TEST_F(XMLList, ResyncSeesChangesMadeThroughTheDOM)
 {
     EXPECT_EQ(list->Count(), 3);

@@ -1,5 +1,6 @@
 // Every text that a built-in document shows to the user must be an entry of the English string
 // table, or no language module can translate it.
+#include "file_formats/HistoryRecord.h"
 #include "foundation/DisplayText.h"
 #include "foundation/XMLTemplates.h"
 #include "foundation/XMLTemplatesKAV.h"
@@ -83,6 +84,19 @@ TEST(VocabularyCoverageTest, SystemEventNamesOfTheConventionalDocumentsAreInTheT
         EXPECT_TRUE(missing.isEmpty()) << d.what << ": missing from the string table: "
                                        << missing.join(" | ").toStdString();
     }
+}
+
+TEST(VocabularyCoverageTest, EventHistoryTextsAreInTheTable)
+{
+    QStringList texts{QStringLiteral("Activation"), QStringLiteral("Restoration"),
+                      QStringLiteral("E-Mail Address")};
+    for (int event = 1; event <= 30; ++event)
+        for (THistoryCodeColumn column : {THistoryCodeColumn::KRO, THistoryCodeColumn::PLM})
+            texts << HistoryEventName(event, column);
+    for (int nibble = 0; nibble <= 3; ++nibble)
+        texts << HistoryAccountsText(nibble);
+    const QStringList missing = Missing(texts);
+    EXPECT_TRUE(missing.isEmpty()) << "missing from the string table: " << missing.join(" | ").toStdString();
 }
 
 } // namespace

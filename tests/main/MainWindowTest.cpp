@@ -1,3 +1,4 @@
+#include "file_formats/StatusComponent.h"
 #include "main/forms/QELTForm.h"
 
 #include <QApplication>
@@ -14,4 +15,16 @@ TEST(MainWindowTest, ShowsAndClosesCleanly)
     EXPECT_TRUE(window->close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+TEST(MainWindowTest, MakesTheProgramsStatusObjectForItsLifetime)
+{
+    ASSERT_EQ(Status, nullptr);
+    {
+        TFormQELT window;
+        ASSERT_NE(Status, nullptr);
+        EXPECT_FALSE(Status->XMLStatus());
+        EXPECT_EQ(Status->System()->GetWalk_Test(), "");
+    }
+    EXPECT_EQ(Status, nullptr);
 }
