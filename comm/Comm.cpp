@@ -6,6 +6,7 @@
 #include "comm/HayesModem.h"
 #include "comm/KAVFire.h"
 #include "comm/KAVPort.h"
+#include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
 
 #include <QTimer>
@@ -90,6 +91,16 @@ TCommunication::TCommunication(TConvLinkEnvironment Env)
 {
     if (!fEnv.PostMessage || !fEnv.Settings || !fEnv.ComPorts)
         throw EQeltError("The conventional link needs a message poster, its settings and the COM-port map");
+    if (!fEnv.Status) {
+        fOwnStatus = std::make_unique<TConvStatusObject>();
+        fEnv.Status = fOwnStatus.get();
+    }
+    if (!fEnv.StatusFileName)
+        fEnv.StatusFileName = [](const QString &name) { return KAVFiles ? KAVFiles->GetStatusFileName(name) : QString(); };
+    if (!fEnv.NewHistory)
+        fEnv.NewHistory = []() -> std::unique_ptr<TConvHistoryStore> {
+            return KAVFiles ? std::make_unique<TConvHistoryFile>(*KAVFiles) : nullptr;
+        };
     fApdComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
     fAnsComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
     fApdComPort->SetLine(fEnv.Line);

@@ -81,11 +81,12 @@ struct TConvLinkEnvironment
     std::function<TConvLinkSettings()> Settings;
     // Required: serial ports by their COM names.
     TComPortMap *ComPorts = nullptr;
-    // The panel's status file (TKAVFiles.GetStatusFileName); none: the status is not bound to a file.
+    // The panel's status file; default TKAVFiles.GetStatusFileName of the global KAVFiles.
     std::function<QString(const QString &PanelName)> StatusFileName;
-    // The status object the status replies go to (ConvPanelStatus); none: not stored.
+    // The status object the status replies go to; default the global Status (TConvStatusObject).
     TConvLinkStatus *Status = nullptr;
-    // A new history store for one history reply; none: history replies are not stored.
+    // A new history store for one history reply; default the panel's history through the global
+    // KAVFiles (TConvHistoryFile). A store that cannot be made: the reply is not stored.
     std::function<std::unique_ptr<TConvHistoryStore>()> NewHistory;
     // The control lines of both ports (tests: the simulated modem's); none: the ports' own.
     TModemLine *Line = nullptr;
@@ -223,7 +224,8 @@ private:
     TConvFamily Family() const;
 
     TConvLinkEnvironment fEnv;
-    std::unique_ptr<QObject> fContext; // timers and deferred work die with it
+    std::unique_ptr<TConvLinkStatus> fOwnStatus; // the default status object
+    std::unique_ptr<QObject> fContext;           // timers and deferred work die with it
     std::unique_ptr<TKAVPort> fApdComPort;
     std::unique_ptr<TKAVPort> fAnsComPort;
     std::unique_ptr<THayesModem> fApdTapiDevice;

@@ -276,12 +276,12 @@ void TCommunication::StoreStatus(QByteArrayView Payload)
 {
     if (!Panel)
         return;
-    if (fEnv.StatusFileName)
-        Panel->NewStatus(fEnv.StatusFileName(Panel->PanelName()));
+    const QString statusFile = fEnv.StatusFileName(Panel->PanelName());
+    if (!statusFile.isEmpty())
+        Panel->NewStatus(statusFile);
     const QList<TConvStatusValue> values = DecodeConvStatus(Payload, Panel->IDCZoneCount());
     for (const TConvStatusValue &v : values) {
-        if (fEnv.Status)
-            fEnv.Status->SetStatusValue(v);
+        fEnv.Status->SetStatusValue(v);
         const bool copied = v.Name == QLatin1String("Version") || v.Name == QLatin1String("Revision_Level")
                             || v.Name == QLatin1String("Dialer_Version");
         if (copied && v.Part == TConvStatusPart::Panel && Family() != TConvFamily::Other)
@@ -312,9 +312,11 @@ void TCommunication::HistoryReply(const TConvReply &Reply)
     }
     const QByteArrayView p = Reply.Payload();
     const int records = (Reply.Length() - 4) / kConvHistoryRecordBytes;
-    if (records > 0 && fEnv.NewHistory && Family() != TConvFamily::Other) {
+    if (records > 0 && Family() != TConvFamily::Other) {
         try {
             const std::unique_ptr<TConvHistoryStore> history = fEnv.NewHistory();
+            if (!history)
+                throw EQeltError("No history file can be named");
             history->Open(Panel->PanelName());
             for (int r = 0; r < records; ++r)
                 history->Store(fHistoryID++, p.sliced(1 + r * kConvHistoryRecordBytes, kConvHistoryRecordBytes),

@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <memory>
 
+class TKAVFiles;
+class TPropHistory;
+class TStatus;
+
 inline constexpr int kConvStatusReplyBytes = 31;
 inline constexpr int kConvStatusTypeCode = 0;
 inline constexpr int kConvStatusDialerVersion = 5;
@@ -65,4 +69,33 @@ public:
     // HistoryID of this read (1, 2, ... across the replies of one read).
     virtual void Store(int HistoryID, QByteArrayView Record, TConvFamily Family) = 0;
     virtual void Save() = 0;
+};
+
+// The program's status object (TStatus) as the link fills it: each value through the published
+// property of its part (TPropStatusPanel, TPropStatusSystem, TPropStatusIDC of zones 1-10,
+// TPropStatusNAC of NACs 1-4).
+class TConvStatusObject final : public TConvLinkStatus
+{
+public:
+    // aStatus: the object to fill; null: the global Status at each use (nothing when there is none).
+    explicit TConvStatusObject(TStatus *aStatus = nullptr) : fStatus(aStatus) {}
+    bool SetStatusValue(const TConvStatusValue &Value) override;
+
+private:
+    TStatus *fStatus;
+};
+
+// A panel's event history (TPropHistory) with the 8-byte record decoder behind it.
+class TConvHistoryFile final : public TConvHistoryStore
+{
+public:
+    // aFiles names the history file; it must outlive this object.
+    explicit TConvHistoryFile(const TKAVFiles &aFiles);
+    ~TConvHistoryFile() override;
+    void Open(const QString &PanelName) override;
+    void Store(int HistoryID, QByteArrayView Record, TConvFamily Family) override;
+    void Save() override;
+
+private:
+    std::unique_ptr<TPropHistory> fHistory;
 };
