@@ -175,8 +175,10 @@ void TCommunication::Dial()
 {
     const TConvLinkSettings settings = Settings();
     const bool callUp = fApdTapiDevice && (fApdTapiDevice->CallConnected() || fApdTapiDevice->Dialing());
-    if (!(settings == fPortSettings) && !fAutoAnswer && !callUp) {
-        // The ports were set up for another line: set them up for this one first.
+    const bool serialClosed = settings.UseComPort && !fConnected; // ClosePort closed it
+    if ((!(settings == fPortSettings) || serialClosed) && !fAutoAnswer && !callUp) {
+        // The ports were set up for another line, or the serial line was closed: set them up
+        // first, or replies would be ignored.
         InitializeCom([this] { Dial(); });
         return;
     }
