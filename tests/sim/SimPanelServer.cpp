@@ -240,8 +240,8 @@ private:
         fRingTimer->stop();
         fRings = 0;
         fPanel->ClearCallBack();
+        GoOnline(); // carrier detect is up before the terminal reads CONNECT
         Result("CONNECT 2400");
-        GoOnline();
     }
 
     void DTRChanged(bool on)
