@@ -14,18 +14,10 @@ bool TConvStatusObject::SetStatusValue(const TConvStatusValue &Value)
     try {
         TPropBase *part = nullptr;
         switch (Value.Part) {
-        case TConvStatusPart::Panel:
-            part = status->Panel();
-            break;
-        case TConvStatusPart::System:
-            part = status->System();
-            break;
-        case TConvStatusPart::IDC:
-            part = status->GetStatusIDC(Value.Index);
-            break;
-        case TConvStatusPart::NAC:
-            part = status->GetStatusNAC(Value.Index);
-            break;
+        case TConvStatusPart::Panel: part = status->Panel(); break;
+        case TConvStatusPart::System: part = status->System(); break;
+        case TConvStatusPart::IDC: part = status->GetStatusIDC(Value.Index); break;
+        case TConvStatusPart::NAC: part = status->GetStatusNAC(Value.Index); break;
         }
         part->SetPropValue(Value.Name, Value.Value);
         return true;
@@ -47,7 +39,8 @@ void TConvHistoryFile::Open(const QString &PanelName)
 
 void TConvHistoryFile::Store(int HistoryID, QByteArrayView Record, TConvFamily Family)
 {
-    const THistoryCodeColumn column = Family == TConvFamily::PLM ? THistoryCodeColumn::PLM : THistoryCodeColumn::KRO;
+    const THistoryCodeColumn column =
+        Family == TConvFamily::PLM ? THistoryCodeColumn::PLM : THistoryCodeColumn::KRO;
     fHistory->StoreHistoryRecord(HistoryID, DecodeHistoryRecord(Record, column));
 }
 

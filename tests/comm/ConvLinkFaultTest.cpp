@@ -20,7 +20,10 @@ protected:
         fPanel.Put(G::Panel, 0, "Old_Passcode", "1234");
         return link;
     }
-    bool Succeeded() const { return fRec.contains("download") || fRec.contains("update") || fRec.contains("upload"); }
+    bool Succeeded() const
+    {
+        return fRec.contains("download") || fRec.contains("update") || fRec.contains("upload");
+    }
 };
 
 TEST_F(ConvLinkFaultTest, BadFramesAreSentAgainUpToThreeTimes)
@@ -43,9 +46,14 @@ TEST_F(ConvLinkFaultTest, BadFramesAreSentAgainUpToThreeTimes)
         {"no reply: sent again after the time-out", {{F::Silence, 0, 3}}, {}, 1, true},
         {"three bad frames",
          {{F::BadCrc, 0, 3}, {F::BadCrc, 0, 4}, {F::WrongLength, 0, 5}},
-         {"error:3:Packet CRC Error", "error:3:Packet CRC Error", "error:4:Packet Size Error", "error:2:Transmission Failed"},
-         2, false},
-        {"three time-outs", {{F::Silence, 0, 3}, {F::Silence, 0, 4}, {F::Silence, 0, 5}}, {"error:2:Transmission Failed"}, 2,
+         {"error:3:Packet CRC Error", "error:3:Packet CRC Error", "error:4:Packet Size Error",
+          "error:2:Transmission Failed"},
+         2,
+         false},
+        {"three time-outs",
+         {{F::Silence, 0, 3}, {F::Silence, 0, 4}, {F::Silence, 0, 5}},
+         {"error:2:Transmission Failed"},
+         2,
          false},
     };
     for (const Case &c : cases) {
@@ -98,7 +106,11 @@ TEST_F(ConvLinkFaultTest, RefusalsAndBadEchoesAreErrors)
     EXPECT_FALSE(fRec.contains("info:Panel Write Successful"));
     // An echo that differs: a write error, no remote-module update, no dialer.
     fRec.clear();
-    fSim->SetConfig([] { sim::TConvPanelConfig c; c.RemoteModules = {0xFF, 0xFF}; return c; }());
+    fSim->SetConfig([] {
+        sim::TConvPanelConfig c;
+        c.RemoteModules = {0xFF, 0xFF};
+        return c;
+    }());
     fSim->AddFault({F::EchoMismatch, 0, 6});
     fLink->SetCommand(2);
     fLink->Dial();

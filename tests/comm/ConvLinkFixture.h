@@ -116,8 +116,10 @@ protected:
         env.Settings = [this] { return fLinkSettings; };
         env.ComPorts = fComPorts.get();
         env.StatusFileName = [](const QString &name) { return name + QStringLiteral(".STA"); };
-        env.Status = &fStatus;
-        env.NewHistory = [this] { return std::make_unique<TRecordedHistory>(fHistory); };
+        env.Status = fUseStatus ? fUseStatus : &fStatus;
+        env.NewHistory = fUseHistory ? fUseHistory : [this]() -> std::unique_ptr<TConvHistoryStore> {
+            return std::make_unique<TRecordedHistory>(fHistory);
+        };
         env.Line = serial ? nullptr : &fServer->Line();
         env.Timings = timings;
         fLink = std::make_unique<TCommunication>(env);
@@ -162,7 +164,8 @@ protected:
     }
     int Count(const QString &prefix) const
     {
-        return int(std::count_if(fRec.begin(), fRec.end(), [&](const QString &e) { return e.startsWith(prefix); }));
+        return int(
+            std::count_if(fRec.begin(), fRec.end(), [&](const QString &e) { return e.startsWith(prefix); }));
     }
     QStringList Errors() const
     {
@@ -189,6 +192,8 @@ protected:
     sim::TFakeConvPanel fPanel{KROC};
     TRecordedStatus fStatus;
     QStringList fHistory;
+    TConvLinkStatus *fUseStatus = nullptr;                           // else fStatus
+    std::function<std::unique_ptr<TConvHistoryStore>()> fUseHistory; // else fHistory
     QStringList fRec;
     QList<QByteArray> fIn;
     QList<QByteArray> fOut;

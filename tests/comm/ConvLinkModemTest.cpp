@@ -44,7 +44,8 @@ TEST_F(ConvLinkModemTest, DialWriteAndHangUpAfterTheTerminate)
     EXPECT_EQ(link.MainPort().Settings.Baud, 2400);
     EXPECT_EQ(link.MainPort().ComName(), QStringLiteral("COM3"));
     ExpectInOrder({"info:Dialing 5551234 . . .", "info:Connected at 2400", "info:Initiating Session",
-                   "info:Session initiated", "info:Panel Write Successful", "info:DIALER Download Successful", "download"});
+                   "info:Session initiated", "info:Panel Write Successful", "info:DIALER Download Successful",
+                   "download"});
     EXPECT_EQ(fServer->ModemCommands().first(), QStringLiteral("ATDT5551234"));
     EXPECT_EQ(fSim->Writes().size(), 23);
     EXPECT_TRUE(link.Connected()); // the line stays up until the user hangs up
@@ -98,9 +99,9 @@ TEST_F(ConvLinkModemTest, PanelCallsBackOnce)
     TCommunication &link = Modem(config);
     ASSERT_TRUE(Run(129));
     EXPECT_EQ(Errors(), QStringList());
-    ExpectInOrder({"info:Waiting for callback", "post:1025", "info:Hang Up", "info:Auto Answering . . .", "info:RING",
-                   "info:Answering call . . .", "info:Connected at 2400", "info:Check Panel Type", "info:Status Request",
-                   "upload"});
+    ExpectInOrder({"info:Waiting for callback", "post:1025", "info:Hang Up", "info:Auto Answering . . .",
+                   "info:RING", "info:Answering call . . .", "info:Connected at 2400", "info:Check Panel Type",
+                   "info:Status Request", "upload"});
     // The answered call is the session: no initiate on it.
     EXPECT_EQ(Count("info:Initiating Session"), 1);
     const QStringList commands = fServer->ModemCommands();

@@ -28,7 +28,12 @@ protected:
     static sim::TConvPanelConfig ConfigFor(TPanelType model, bool secondDialer = false)
     {
         sim::TConvPanelConfig c;
-        c.TypeCode = model == KROA ? 3 : model == KROB ? 5 : model == KROC ? 10 : model == PLMA ? 4 : model == PLMB ? 6 : 11;
+        c.TypeCode = model == KROA   ? 3
+                     : model == KROB ? 5
+                     : model == KROC ? 10
+                     : model == PLMA ? 4
+                     : model == PLMB ? 6
+                                     : 11;
         if (secondDialer || model == PLMA || model == PLMB || model == PLMC)
             c.DialerVersion = {2, 1, 0};
         return c;
@@ -70,7 +75,8 @@ TEST_F(ConvLinkSerialTest, FullWriteOfAKROCWithItsOwnDialer)
     EXPECT_EQ(fSim->Memory(0).left(kKROBlockSize), ExpectedBlock(fPanel));
     const auto steps = ConvDialerWriteSteps(TConvDialerLayout::KRODACT, 10, 4);
     for (size_t i = 0; i < steps.size(); ++i) {
-        const QByteArray expected = EncodeConvDialerStep(steps[i], {TConvDialerLayout::KRODACT, 10}, ReaderOf(fPanel));
+        const QByteArray expected =
+            EncodeConvDialerStep(steps[i], {TConvDialerLayout::KRODACT, 10}, ReaderOf(fPanel));
         EXPECT_EQ(writes[int(i) + 1].Address, steps[i].Address) << steps[i].Text.toStdString();
         EXPECT_EQ(fSim->Memory(1).mid(steps[i].Address, expected.size()), expected) << steps[i].Text.toStdString();
     }
@@ -78,7 +84,8 @@ TEST_F(ConvLinkSerialTest, FullWriteOfAKROCWithItsOwnDialer)
     const int first = int(fRec.indexOf("info:Write To DIALER account 1"));
     ASSERT_GT(first, 0);
     EXPECT_EQ(fRec[first - 1], "info: ");
-    EXPECT_TRUE(fRec.indexOf("info:Write To DIALER NAC/IDC Restore Code") > fRec.indexOf("info:Write To DIALER NAC Event Zone 4"));
+    EXPECT_TRUE(fRec.indexOf("info:Write To DIALER NAC/IDC Restore Code")
+                > fRec.indexOf("info:Write To DIALER NAC Event Zone 4"));
     // The session stays open on a serial line until terminated.
     link.TerminateCommunications();
     ASSERT_TRUE(WaitEvent("post:1026"));
@@ -102,7 +109,11 @@ TEST_F(ConvLinkSerialTest, FullReadBringsBackWhatAWriteSent)
     for (const auto &s : ConvDialerWriteSteps(TConvDialerLayout::KRODACT, 10, 4))
         fSim->SetMemory(1, s.Address, EncodeConvDialerStep(s, {TConvDialerLayout::KRODACT, 10}, ReaderOf(source)));
     fSim->SetMemory(1, 259, QByteArray(1, '\x0D')); // the system restore digit
-    fSim->SetConfig([] { sim::TConvPanelConfig c; c.RemoteModules = {0x01, 0x80}; return c; }());
+    fSim->SetConfig([] {
+        sim::TConvPanelConfig c;
+        c.RemoteModules = {0x01, 0x80};
+        return c;
+    }());
     ASSERT_TRUE(Run(3));
     EXPECT_EQ(Errors(), QStringList());
     EXPECT_TRUE(fRec.contains("info:Panel Read Successful"));
@@ -154,7 +165,8 @@ TEST_F(ConvLinkSerialTest, PLMWriteAndReadWithZoneTexts)
     EXPECT_EQ(ExpectedBlock(fPanel), ExpectedBlock(written));
     // The PLM block is asked for whole: 47 bytes.
     const QList<QByteArray> requests = fSim->Requests();
-    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const QByteArray &r) { return r.startsWith(QByteArray::fromHex("08 84 00 2F")); }));
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                            [](const QByteArray &r) { return r.startsWith(QByteArray::fromHex("08 84 00 2F")); }));
 }
 
 TEST_F(ConvLinkSerialTest, KROWithSecondDialerWritesWhatItRead)
@@ -167,7 +179,8 @@ TEST_F(ConvLinkSerialTest, KROWithSecondDialerWritesWhatItRead)
     source.Put(G::RestoreEvent, 1, "System_42_Restore_First_Digit", "B");
     source.Put(G::ConvPLMDialer, 0, "DST_Start_Month", "May");
     for (const auto &s : ConvDialerWriteSteps(TConvDialerLayout::PLMDACTOnKRO, 10, 4))
-        fSim->SetMemory(1, s.Address, EncodeConvDialerStep(s, {TConvDialerLayout::PLMDACTOnKRO, 10}, ReaderOf(source)));
+        fSim->SetMemory(1, s.Address,
+                        EncodeConvDialerStep(s, {TConvDialerLayout::PLMDACTOnKRO, 10}, ReaderOf(source)));
     ASSERT_TRUE(Run(65)); // dialer only
     EXPECT_EQ(Errors(), QStringList());
     EXPECT_TRUE(fRec.contains("info:DIALER UpLoad"));
@@ -233,9 +246,11 @@ TEST_F(ConvLinkSerialTest, PanelCheckErrors)
         {"KRO project, PLM panel", KROC, KRODACT, plm,
          "error:5:Panel Mismatched\r\nProject Panel is a KROC Panel\r\nConnected Panel is a :popup", true},
         {"PLM project, KRO panel", PLMB, KRODACT, kroOwn,
-         "error:5:Panel Mismatched\r\nProject Panel is a PLMB Panel\r\nConnected Panel is a KROC Panel:popup", true},
+         "error:5:Panel Mismatched\r\nProject Panel is a PLMB Panel\r\nConnected Panel is a KROC Panel:popup",
+         true},
         {"unknown code", KROC, KRODACT, weird,
-         "error:5:Panel Mismatched\r\nProject Panel is a KROC Panel\r\nConnected Panel is a Invalid Panel:popup", true},
+         "error:5:Panel Mismatched\r\nProject Panel is a KROC Panel\r\nConnected Panel is a Invalid Panel:popup",
+         true},
         {"project PLMDACT, panel KRODACT", KROC, PLMDACT, kroOwn,
          "error:10000:Dialer Mismatchted\r\nProject dialer is a Y-DACT\r\nPanel dialer is a KRODACT:popup", true},
         {"project KRODACT, panel PLMDACT", KROC, KRODACT, kroSecond,
