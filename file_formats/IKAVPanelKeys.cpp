@@ -87,15 +87,15 @@ QString LineBreaksToCRLF(const QString &text)
     return out;
 }
 
-namespace {
-
-const TKAVKeyDef *Find(TKAVKeyTable table, const QString &key)
+const TKAVKeyDef *FindKeyDef(TKAVKeyTable table, const QString &key)
 {
     for (const TKAVKeyDef &d : table)
         if (key == QLatin1String(d.Key))
             return &d;
     return nullptr;
 }
+
+namespace {
 
 QString TextOf(const TKAVAttributeAccess &element, const char *attribute)
 {
@@ -107,7 +107,7 @@ QString TextOf(const TKAVAttributeAccess &element, const char *attribute)
 bool KAVStoreByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const QString &key,
                    const QString &value, const TKAVKeyCipher &cipher)
 {
-    const TKAVKeyDef *d = Find(table, key);
+    const TKAVKeyDef *d = FindKeyDef(table, key);
     if (!d)
         return false;
     if (d->Gate && !d->Gate(element))
@@ -149,7 +149,7 @@ bool KAVReadByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const 
                   const TKAVKeyCipher &cipher)
 {
     value.clear();
-    const TKAVKeyDef *d = Find(table, key);
+    const TKAVKeyDef *d = FindKeyDef(table, key);
     if (!d)
         return false;
     if (d->Gate && !d->Gate(element))

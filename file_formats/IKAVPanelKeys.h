@@ -108,6 +108,9 @@ bool KAVStoreByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const
 bool KAVReadByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const QString &key,
                   QString &value, const TKAVKeyCipher &cipher);
 
+// The row of key in table, compared exactly; nullptr when the table does not hold it.
+const TKAVKeyDef *FindKeyDef(TKAVKeyTable table, const QString &key);
+
 // ---- The list of every key table -----------------------------------------------------------------
 
 // A key table with the element whose members its stored keys name.
@@ -118,10 +121,10 @@ struct TKAVKeyTableInfo
     const TXMLElementDef *Element;
 };
 
-// Every key table defined with QELT_KAV_KEY_TABLE, in no particular order, so checks over all
-// tables need no list of their own. Filled during start-up.
+// Every key table defined with QELT_KAV_KEY_TABLE or QELT_KEY_TABLE (any document), in no particular
+// order, so checks over all tables need no list of their own. Filled during start-up.
 const std::vector<TKAVKeyTableInfo> &KAVKeyTables();
-void RegisterKAVKeyTable(const TKAVKeyTableInfo &info);   // QELT_KAV_KEY_TABLE only
+void RegisterKAVKeyTable(const TKAVKeyTableInfo &info); // the table macros only
 
 struct TKAVKeyTableRegistrar
 {
@@ -132,12 +135,16 @@ struct TKAVKeyTableRegistrar
 // its entry in KAVKeyTables(), in one line; Element is the binding class whose members the rows'
 // attributes are:
 //   QELT_KAV_KEY_TABLE(Modem, IKAVPanel::TXMLModemType, {{"Phone_Number", "PhoneNumber"}, ...})
-#define QELT_KAV_KEY_TABLE(Name, Element, ...)                                                   \
+// The key tables of other documents are defined the same way with QELT_KEY_TABLE, which names the
+// accessor and the table's name in the list (unique over every document):
+//   QELT_KEY_TABLE(KROAccountKeys, "KRO Account", IConvPanel::TXMLAccountType, {...})
+#define QELT_KEY_TABLE(Accessor, Name, Element, ...)                                             \
     namespace {                                                                                  \
-    const TKAVKeyDef K##Name[] = __VA_ARGS__;                                                    \
-    const TKAVKeyTableRegistrar kRegister##Name{{#Name, K##Name, &Element::Def}};                \
+    const TKAVKeyDef K##Accessor[] = __VA_ARGS__;                                                \
+    const TKAVKeyTableRegistrar kRegister##Accessor{{Name, K##Accessor, &Element::Def}};         \
     }                                                                                            \
-    TKAVKeyTable KAV##Name##Keys() { return K##Name; }
+    TKAVKeyTable Accessor() { return K##Accessor; }
+#define QELT_KAV_KEY_TABLE(Name, Element, ...) QELT_KEY_TABLE(KAV##Name##Keys, #Name, Element, __VA_ARGS__)
 
 // The tables, one per element (or property group) of the document.
 TKAVKeyTable KAVPanelKeys();          // root KAVPanel: the 74 names of the panel property object

@@ -409,6 +409,19 @@ constexpr const char *kDisplayTexts[] = {
     "Signal Silenced", "Trouble Silenced", "Phone Line 1 Trouble", "Phone Line 2 Trouble", "Dialer Disabled",
     "CMS Test Normal", "DZW Disable", "WaterFlow", "Trouble (NAC)", "Peripheral Disabled", "Zone Disabled",
     "Zone Disable", "NAC Trouble", "NAC Disabled",
+    // Conventional-panel property groups: the PLM access-code length and the PLM NAC classes.
+    "Access code must be 4 digits long", "B", "A",
+    // Property groups of the addressable panels: value texts, captions and error texts.
+    "3 Minutes", "4 Minutes", "7 Minutes", "8 Minutes", "9 Minutes", "11 Minutes", "12 Minutes", "13 Minutes",
+    "14 Minutes", "15 Minutes", "16 Minutes", "17 Minutes", "18 Minutes", "19 Minutes", "21 Minutes",
+    "22 Minutes", "23 Minutes", "24 Minutes", "25 Minutes", "26 Minutes", "27 Minutes", "28 Minutes",
+    "29 Minutes",
+    "120", "110", "115", "220", "230", "240",
+    "NAC Type", "Continuous Non-Silenceable", "Continuous Silenceable", "Lumora - Non-Silenceable",
+    "Lumora - Audible Visible Silence", "Lumora - Silenceable", "Temporal - Nonsilenceable",
+    "Temporal - Silenceable", "Coder - Basic", "Coder - Continuous", "Coder - Temporal", "Annunciator Type",
+    "Expanders", "Device Type", "Printer Supervised", "Printer Unsupervised", "VQB Unsupervised", "None / QELT",
+    "Swinger Shut Down", "Swinger shut down value must be between %d and %d",
 };
 
 } // namespace

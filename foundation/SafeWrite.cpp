@@ -55,7 +55,10 @@ bool SafeWriteFile(const QString &fileName, const QByteArray &data, QString &err
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    if (file.write(data) != data.size()) {
+    // A small content stays in the file's buffer until it is flushed, and the commit does not report
+    // a flush cut short (a full disk): the flush is checked here, before the commit can rename a
+    // truncated file over the target.
+    if (file.write(data) != data.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return fail(reason);

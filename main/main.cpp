@@ -4,6 +4,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/forms/MessageBoxPrompt.h"
 #include "main/forms/QELTForm.h"
+#include "property_model/PropertyComPort.h"
 #include "QeltVersion.h"
 
 #include <QApplication>
@@ -23,12 +24,15 @@ int main(int argc, char **argv)
     // the resolved file, so each edition's link selects its edition) and the data folder.
     try {
         CreateQELTGlobals();
+        // The conventional link's settings file: "QELT.INI" in the directory the program starts in.
+        CreatePropComPort(DefaultQELTIniFileName());
         CurrentChannel = GetChannelFromExeName(QCoreApplication::arguments().value(0));
         InitAppFolder();
         // The installation key: without it no enciphered file of this installation can be read.
         InitCrypto(AppFolder);
     } catch (const EQeltError &e) {
         QMessageBox::critical(nullptr, QCoreApplication::applicationName(), e.Message());
+        FreePropComPort();
         FreeQELTGlobals();
         return 1;
     }
@@ -39,6 +43,7 @@ int main(int argc, char **argv)
     const int rc = app.exec();
     SetUserPrompt(nullptr);
     FreeCrypto();
+    FreePropComPort();
     FreeQELTGlobals();
     return rc;
 }

@@ -52,7 +52,8 @@ TEST_F(KAVModemLinkTest, DialSessionAndHangUp)
     ASSERT_TRUE(WaitEvent(QStringLiteral("post:1041"))); // the terminate reply; the handler hangs up
     ASSERT_TRUE(WaitEvent(QStringLiteral("host:EnableConnectionMethod")));
     EXPECT_FALSE(link.Connected());
-    EXPECT_FALSE(fServer->Carrier());
+    // The modem sees the hang-up when it reads the link's last bytes: wait for it rather than race it.
+    EXPECT_TRUE(WaitFor([&] { return !fServer->Carrier(); }));
     EXPECT_EQ(link.GetConnectionType(), ctModem);
 }
 

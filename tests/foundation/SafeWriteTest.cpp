@@ -60,17 +60,21 @@ TEST_F(SafeWriteTest, ReadOnlyFolderKeepsOldFile)
 // refuse the bytes past the limit, as a full disk would, even for root.
 TEST_F(SafeWriteTest, WriteCutShortKeepsOldFile)
 {
-    QString error;
-    bool ok = true;
-    {
-        qelttest::TScopedFileSizeLimit limit(4096);
-        ASSERT_TRUE(limit.Active());
-        ok = SafeWriteFile(fTarget, QByteArray(64 * 1024, 'x'), error);
+    // A large content, and a small one that the file's buffer holds until the commit.
+    for (const QByteArray &content :
+         {QByteArray(64 * 1024, 'x'), QByteArray("[Communication]\nComPort=COM12\n")}) {
+        QString error;
+        bool ok = true;
+        {
+            qelttest::TScopedFileSizeLimit limit(content.size() > 4096 ? 4096 : 8);
+            ASSERT_TRUE(limit.Active());
+            ok = SafeWriteFile(fTarget, content, error);
+        }
+        EXPECT_FALSE(ok) << content.size();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(ReadWholeFile(fTarget), "old content");
+        EXPECT_TRUE(Leftovers(fDir.path(), "Project.XML").isEmpty());
     }
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(ReadWholeFile(fTarget), "old content");
-    EXPECT_TRUE(Leftovers(fDir.path(), "Project.XML").isEmpty());
 }
 
 TEST_F(SafeWriteTest, ImpossibleTargetsFailWithText)
