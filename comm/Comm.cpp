@@ -8,6 +8,7 @@
 #include "comm/KAVPort.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
+#include "property_model/PropertyComPort.h"
 
 #include <QTimer>
 
@@ -89,14 +90,30 @@ TCommunication::TCommunication(TConvLinkEnvironment Env)
       fTimeOut(std::make_unique<QTimer>()),
       fCallbackWindow(std::make_unique<QTimer>())
 {
-    if (!fEnv.PostMessage || !fEnv.Settings || !fEnv.ComPorts)
-        throw EQeltError("The conventional link needs a message poster, its settings and the COM-port map");
+    if (!fEnv.PostMessage || !fEnv.ComPorts)
+        throw EQeltError("The conventional link needs a message poster and the COM-port map");
+    if (!fEnv.Settings)
+        fEnv.Settings = [] {
+            TConvLinkSettings s;
+            if (!PropComPort)
+                return s;
+            try {
+                s.UseComPort = PropComPort->GetUseComPort() == Yes;
+                s.UseNetwork = PropComPort->GetUseNetwork() == Yes;
+                s.ComPort = int(PropComPort->GetComPort());
+            } catch (const EQeltError &) {
+                // an unreadable "QELT.INI": the values read so far, the rest as on a new installation
+            }
+            return s;
+        };
     if (!fEnv.Status) {
         fOwnStatus = std::make_unique<TConvStatusObject>();
         fEnv.Status = fOwnStatus.get();
     }
     if (!fEnv.StatusFileName)
-        fEnv.StatusFileName = [](const QString &name) { return KAVFiles ? KAVFiles->GetStatusFileName(name) : QString(); };
+        fEnv.StatusFileName = [](const QString &name) {
+            return KAVFiles ? KAVFiles->GetStatusFileName(name) : QString();
+        };
     if (!fEnv.NewHistory)
         fEnv.NewHistory = []() -> std::unique_ptr<TConvHistoryStore> {
             return KAVFiles ? std::make_unique<TConvHistoryFile>(*KAVFiles) : nullptr;

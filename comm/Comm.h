@@ -77,7 +77,7 @@ struct TConvLinkEnvironment
     // Required: posts a window message (WM_CONV_AUTO_ANSWER, WM_CONV_HANG_UP) to the main window;
     // it is handled after the caller has returned to the event loop.
     std::function<void(int Msg)> PostMessage;
-    // Required: the link settings ("QELT.INI"), read at every use.
+    // The link settings ("QELT.INI"), read at every use; default the global PropComPort.
     std::function<TConvLinkSettings()> Settings;
     // Required: serial ports by their COM names.
     TComPortMap *ComPorts = nullptr;
