@@ -126,6 +126,8 @@ TCommunication::TCommunication(TConvLinkEnvironment Env)
     QObject::connect(fTimeOut.get(), &QTimer::timeout, fContext.get(), [this] { ReplyTimedOut(); });
     fCallbackWindow->setSingleShot(true);
     QObject::connect(fCallbackWindow.get(), &QTimer::timeout, fContext.get(), [this] { CallbackWindowExpired(); });
+    fAnswerCarrier = std::make_unique<QTimer>();
+    QObject::connect(fAnswerCarrier.get(), &QTimer::timeout, fContext.get(), [this] { AnswerCarrierPoll(); });
     InitializeCom();
 }
 
@@ -133,6 +135,7 @@ TCommunication::~TCommunication()
 {
     fTimeOut->stop();
     fCallbackWindow->stop();
+    fAnswerCarrier->stop();
     RetireModem();
     fRetired.clear();
     fApdComPort->OnDataAvailable = nullptr;
@@ -265,6 +268,8 @@ void TCommunication::StringPacket(const QByteArray &Frame)
         return;
     try {
         FireEvent(OnPacket, Frame, true);
+        if (Frame == fCommandPacket)
+            return; // our own request, echoed by a modem whose carrier has gone
         fReceivePacket = Frame;
         const TConvReply reply = CheckConvFrame(Frame);
         if (reply.Check == TConvFrameCheck::SizeError)

@@ -17,7 +17,9 @@
 //
 // A reply that does not come within ReplyTimeOut (30000 ms) counts as a bad frame: the kept frame
 // is sent again within the three transmissions, then error 2. A reply that arrives while no request
-// waits for one (after error 2, after the line went down, or a second copy) is dropped.
+// waits for one (after error 2, after the line went down, or a second copy) is dropped, and so is a
+// frame identical to the request just sent: the modem's echo once the carrier has gone. A call
+// whose carrier goes fails the request waiting on it with error 2.
 //
 // Pauses (500 ms after the ports are set up, 3000 ms and 2000 ms around the first request of an
 // answered call back) are timers; while one runs, received bytes wait in the port.
@@ -211,6 +213,10 @@ private:
     void TapiFail(bool CancelledByCaller);
     void TapiPortClose();
     void CallbackWindowExpired();
+    void AnswerCarrierPoll();
+    // The call has gone (carrier lost or cancelled): a request still waiting fails, the line is
+    // set up anew.
+    void LineLost();
     void RetireModem();
     // Holds received bytes of Port back for Ms, then runs Then unless the line was set up anew or
     // hung up meanwhile.
@@ -232,8 +238,9 @@ private:
     std::vector<std::unique_ptr<THayesModem>> fRetired; // replaced modems, freed from the event loop
     std::unique_ptr<QTimer> fTimeOut;
     std::unique_ptr<QTimer> fCallbackWindow;
-    TConvFrameSplitter fSplitter;    // the main port's packet detector
-    TConvLinkSettings fPortSettings; // the settings the ports were set up with
+    std::unique_ptr<QTimer> fAnswerCarrier; // watches the carrier of an answered call
+    TConvFrameSplitter fSplitter;           // the main port's packet detector
+    TConvLinkSettings fPortSettings;        // the settings the ports were set up with
 
     bool fConnected = false;
     uint8_t fCommand = 0;

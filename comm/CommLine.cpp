@@ -25,6 +25,9 @@ void TCommunication::InitializeCom(std::function<void()> Then)
     ++fLineGeneration; // pauses of the line before lapse
     fAutoAnswer = false;
     fCallbackWindow->stop();
+    fAnswerCarrier->stop();
+    fAnsComPort->OnDataAvailable = nullptr;
+    fAnsComPort->Close();
     RetireModem();
     fApdComPort->OnDataAvailable = nullptr;
     fApdComPort->Close();
@@ -123,6 +126,7 @@ void TCommunication::AnswerDataAvailable()
             fCallbackWindow->stop(); // one call only
             DoInfo(QString::fromLatin1(kConnectedAtInfo).arg(fAnsComPort->Settings.Baud));
             fConnected = true;
+            fAnswerCarrier->start(fEnv.Timings.ModemCarrierPoll);
             fFirstFrame = false;
             fAnsPacket.clear();
             fAnsComPort->OnDataAvailable = [this] { GatherAnswerFrames(); };
@@ -249,6 +253,11 @@ void TCommunication::TapiPortClose()
         fAnsComPort->OnDataAvailable = [this] { AnswerDataAvailable(); };
         return;
     }
+    LineLost();
+}
+
+void TCommunication::LineLost()
+{
     // The call has ended (the carrier went, or the call was cancelled): a request still waiting for
     // its reply will not get one.
     const bool waiting = fAwaitingReply;
@@ -256,6 +265,19 @@ void TCommunication::TapiPortClose()
     if (waiting)
         TransmissionFailed();
     InitializeCom();
+}
+
+void TCommunication::AnswerCarrierPoll()
+{
+    if (!fAutoAnswer) {
+        fAnswerCarrier->stop();
+        return;
+    }
+    const std::optional<bool> dcd = fAnsComPort->Line().DCD();
+    if (dcd.has_value() && !*dcd) {
+        fAnswerCarrier->stop();
+        LineLost();
+    }
 }
 
 // ---- Call back, hang-up, close ----
@@ -293,6 +315,7 @@ void TCommunication::HangUp()
     DoInfo(QString::fromLatin1(kBlankInfoLine));
     DoInfo(QString::fromLatin1(kHangUpInfo));
     StopConversation();
+    fAnswerCarrier->stop();
     ++fLineGeneration; // a call-back pause still running sends nothing
     const TConvLinkSettings settings = Settings();
     if (!settings.UseComPort) {
