@@ -56,14 +56,23 @@ void AppendRecord(QByteArray &out, uint8_t account, const QString &cid, uint8_t 
         out.append(char(*resD2 << 4 | *resD1));
 }
 
+// One hexadecimal character as text, made once for each value.
 QString HexText(uint8_t nibble)
 {
-    return QString(ConvHexChar(nibble));
+    static const std::array<QString, 16> texts = [] {
+        std::array<QString, 16> t;
+        for (uint8_t n = 0; n < 16; ++n)
+            t[n] = QString(ConvHexChar(n));
+        return t;
+    }();
+    return texts[nibble & 0x0F];
 }
 
 QString CIDText(QByteArrayView rec)
 {
-    return HexText(uint8_t(rec[0]) >> 4) + HexText(uint8_t(rec[1]) & 0x0F) + HexText(uint8_t(rec[1]) >> 4);
+    const QChar cid[3] = {ConvHexChar(uint8_t(rec[0]) >> 4), ConvHexChar(uint8_t(rec[1]) & 0x0F),
+                          ConvHexChar(uint8_t(rec[1]) >> 4)};
+    return QString(cid, 3);
 }
 
 QString AccountText(uint8_t nibble)
@@ -127,6 +136,7 @@ void DecodeWithPlaceholder(TConvAssignments &out, bool nac, bool second, int num
                            QByteArrayView first, const QList<int> &events)
 {
     const int size = second ? 4 : 3;
+    out.reserve(out.size() + events.size() * 8);
     const TConvGroup owner = nac ? TConvGroup::NACZone : TConvGroup::IDCZone;
     const TConvGroup eventGroup = nac ? (second ? TConvGroup::PLMNACEvent : TConvGroup::NACEvent)
                                       : (second ? TConvGroup::PLMIDCEvent : TConvGroup::IDCEvent);
@@ -172,6 +182,7 @@ void DecodeWithoutPlaceholder(TConvAssignments &out, bool nac, int number, QByte
 {
     const TConvGroup owner = nac ? TConvGroup::NACZone : TConvGroup::IDCZone;
     const TConvGroup eventGroup = nac ? TConvGroup::PLMNACEvent : TConvGroup::PLMIDCEvent;
+    out.reserve(out.size() + events.size() * 7);
     for (int i = 0; i < events.size(); ++i) {
         const QByteArrayView rec = Record(bytes, i, 4);
         if (rec.isEmpty())
@@ -302,10 +313,9 @@ QByteArray EncodeConvIDCZone(TConvDialerLayout L, int Zone, const TConvValueRead
 {
     QByteArray out;
     const bool placeholder = HasPlaceholder(L);
-    const auto account = [&](int id) {
-        const QString name = id == kTroubleAccountEventID ? kTrblReporting : kActReporting;
-        return AccountNibble(Read(TConvGroup::IDCZone, Zone, name), name);
-    };
+    const uint8_t activation = AccountNibble(Read(TConvGroup::IDCZone, Zone, kActReporting), kActReporting);
+    const uint8_t trouble = AccountNibble(Read(TConvGroup::IDCZone, Zone, kTrblReporting), kTrblReporting);
+    const auto account = [&](int id) { return id == kTroubleAccountEventID ? trouble : activation; };
     if (L == TConvDialerLayout::KRODACT) {
         for (const int id : kKROIDCEventOrder) {
             const auto v = [&](const QString &n) { return Read(TConvGroup::IDCEvent, id, n); };
@@ -349,6 +359,7 @@ TConvAssignments DecodeConvSystemEvents(TConvDialerLayout L, int Part, QByteArra
 {
     TConvAssignments out;
     const TConvSlotRange range = ConvSystemReadSlots(L, Part);
+    out.reserve(12 * 12);
     const int size = ConvEventRecordSize(L);
     for (int slot = range.First; slot <= range.Last; ++slot) {
         const QByteArrayView rec = Record(Bytes, slot - range.First, size);

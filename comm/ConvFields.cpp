@@ -4,6 +4,7 @@
 #include "foundation/QeltError.h"
 #include "property_model/EnumInfo.h"
 
+#include <QHash>
 #include <QTime>
 
 namespace {
@@ -99,11 +100,23 @@ uint8_t EncodeBits(const TConvField &f, const QString &value)
     }
 }
 
+// The text of a table's value name, made once for each name (the tables are static).
+QString Interned(const char *t)
+{
+    if (!t)
+        return {};
+    thread_local QHash<const void *, QString> texts;
+    auto it = texts.constFind(t);
+    if (it == texts.constEnd())
+        it = texts.insert(t, QString::fromLatin1(t));
+    return *it;
+}
+
 // The text a field's bits decode to; empty: no assignment.
 QString DecodeBits(const TConvField &f, uint8_t raw, const TConvRecordContext &c)
 {
     const char *fallback = (f.Only & coFallbackOnKRO) && c.Family != TConvFamily::KRO ? nullptr : f.Fallback;
-    const auto text = [](const char *t) { return t ? QString::fromLatin1(t) : QString(); };
+    const auto text = [](const char *t) { return Interned(t); };
     switch (f.Kind) {
     case TConvFieldKind::HexDigit: return QString(ConvHexChar(raw));
     case TConvFieldKind::Flag: return text(raw ? f.On : f.Off);
@@ -174,6 +187,7 @@ TConvField MakeField(TConvFieldKind Kind, uint8_t Byte, uint8_t Shift, uint8_t W
     f.Group = Group;
     f.Index = Index;
     f.Name = Name;
+    f.Key = QString::fromLatin1(Name);
     f.Enum = Enum;
     f.Add = Add;
     return f;
@@ -254,7 +268,7 @@ QByteArray EncodeConvRecord(const TConvRecordLayout &Layout, const TConvRecordCo
             continue;
         if ((f.Only & coTenZonesEncode) && !Context.TenZones)
             continue;
-        const QString value = Read(Resolve(f.Group, Context), IndexOf(f, Context), QLatin1String(f.Name));
+        const QString value = Read(Resolve(f.Group, Context), IndexOf(f, Context), f.Key);
         if (IsWide(f.Kind)) {
             const QByteArray bytes = EncodeWide(f, value);
             record.replace(f.Byte, bytes.size(), bytes);
@@ -276,6 +290,7 @@ TConvAssignments DecodeConvRecord(const TConvRecordLayout &Layout, const TConvRe
                                   QByteArrayView Bytes)
 {
     TConvAssignments out;
+    out.reserve(qsizetype(Layout.Fields.size()));
     for (const TConvField &f : Layout.Fields) {
         if (!Applies(f.Only, Context, false))
             continue;
@@ -296,8 +311,7 @@ TConvAssignments DecodeConvRecord(const TConvRecordLayout &Layout, const TConvRe
             if (value.isEmpty())
                 continue;
         }
-        out.append({Resolve(f.Group, Context), IndexOf(f, Context), QLatin1String(f.Name), value,
-                    (f.Only & coQuiet) != 0});
+        out.append({Resolve(f.Group, Context), IndexOf(f, Context), f.Key, value, (f.Only & coQuiet) != 0});
     }
     return out;
 }

@@ -82,6 +82,7 @@ struct TConvField
     TConvGroup Group = TConvGroup::Panel;
     int Index = 0;
     const char *Name = nullptr;
+    QString Key;                     // Name as text, made once
     const TEnumInfo *Enum = nullptr; // Number: the enumeration whose ordinal travels; null: integer
     int Add = 0;                     // Number: ordinal + Add travels
     const char *On = nullptr;        // Flag

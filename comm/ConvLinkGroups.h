@@ -6,7 +6,11 @@
 // document), SetPropValue the setter (whose hook writes the value into the document).
 #include "comm/ConvLinkPanel.h"
 
+#include <QHash>
+#include <QPair>
+
 class TPropBase;
+class TPropInfo;
 
 class TConvLinkGroupsPanel : public TConvLinkPanel
 {
@@ -19,5 +23,19 @@ public:
 
 protected:
     // The group of that role and number (TConvLinkPanel's table); null when the panel has none.
+    // A group object stays the same object while the panel lives.
     virtual TPropBase *Group(TConvGroup Group, int Index) = 0;
+
+private:
+    // The published property Name of Group, found once for each group and name.
+    const TPropInfo *Property(TPropBase *Group, const QString &Name);
+
+    // Keyed by the group and the name's character data (the codec's names are the same strings each
+    // time); the name is kept to check a hit.
+    struct TFound
+    {
+        QString Name;
+        const TPropInfo *Info;
+    };
+    QHash<QPair<const TPropBase *, const QChar *>, TFound> fProperties;
 };

@@ -2,6 +2,7 @@
 // write and read steps; and the event-code records with their slots and the zone placeholder.
 #include "comm/ConvDialer.h"
 #include "comm/ConvEventCodes.h"
+#include "comm/ConvStatus.h"
 #include "ConvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,46 @@ TEST(ConvEventCodes, SystemEvents)
     const TConvAssignments r3 = DecodeConvSystemEvents(L::KRODACT, 3, QByteArray::fromHex("01 00 00 A9"));
     EXPECT_EQ(Find(r3, G::RestoreEvent, 1, "System_42_Restore_First_Digit"), "9");
     EXPECT_EQ(Find(r3, G::SystemEvent, 8, "Account"), "Account_1");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConvStatus, StatusReplyFields)
+{
+    QByteArray reply(kConvStatusReplyBytes, '\0');
+    reply[0] = 3;
+    reply[1] = 0x0A;
+    reply[3] = char(0xFF);
+    reply[4] = 12;
+    reply[5] = 0x02;
+    reply[6] = 0x10;
+    reply[7] = 0x05;
+    reply[8] = 0x01;
+    for (int z = 0; z < 15; ++z)
+        reply[9 + z] = char(0x7F);
+    const QList<TConvStatusValue> v = DecodeConvStatus(reply, 3);
+    const auto has = [&](TConvStatusPart part, int index, const char *name, const char *value) {
+        return v.contains(TConvStatusValue{part, index, QString::fromLatin1(name), QString::fromLatin1(value)});
+    };
+    EXPECT_TRUE(has(TConvStatusPart::Panel, 0, "Version", "0A.00.FF"));
+    EXPECT_TRUE(has(TConvStatusPart::Panel, 0, "Dialer_Version", "02.10.05"));
+    EXPECT_TRUE(has(TConvStatusPart::Panel, 0, "Revision_Level", "12"));
+    EXPECT_TRUE(has(TConvStatusPart::Panel, 0, "Jumper", "In"));
+    EXPECT_TRUE(has(TConvStatusPart::Panel, 0, "Unattended_DownLoad", "Disabled"));
+    EXPECT_TRUE(has(TConvStatusPart::IDC, 3, "Service_Detector", "Yes"));
+    // A KROA keeps zones 1 to 3 and skips the other twelve zone bytes.
+    for (const TConvStatusValue &x : v)
+        EXPECT_FALSE(x.Part == TConvStatusPart::IDC && x.Index > 3);
+    EXPECT_EQ(v.size(), 5 + 3 * 7 + 4 * 4 + 8 + 3 + 7);
+    reply[8] = 0x10;
+    const QList<TConvStatusValue> w = DecodeConvStatus(reply, 3);
+    EXPECT_TRUE(w.contains(TConvStatusValue{TConvStatusPart::Panel, 0, "Jumper", "Out"}));
+    EXPECT_TRUE(w.contains(TConvStatusValue{TConvStatusPart::Panel, 0, "Unattended_DownLoad", "Enabled"}));
+    // A short reply gives only what it holds.
+    EXPECT_EQ(DecodeConvStatus(reply.left(5), 10).size(), 2);
+    EXPECT_TRUE(DecodeConvStatus(reply.left(1), 10).isEmpty());
 }
 
 } // namespace

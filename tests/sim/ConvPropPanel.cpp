@@ -21,7 +21,7 @@ template <class T>
 T *TConvPropPanel::Add(TConvGroup Group, int Index)
 {
     T *g = new T(&fOwner);
-    fGroups[{Group, Index}] = g;
+    fGroups[size_t(Group)][size_t(Index)] = g;
     return g;
 }
 
@@ -82,8 +82,9 @@ TConvPropPanel::~TConvPropPanel() = default;
 
 TPropBase *TConvPropPanel::Group(TConvGroup Group, int Index)
 {
-    const auto it = fGroups.find({Group, Index});
-    return it == fGroups.end() ? nullptr : it->second;
+    if (Index < 0 || Index >= kIndexes)
+        return nullptr;
+    return fGroups[size_t(Group)][size_t(Index)];
 }
 
 } // namespace sim

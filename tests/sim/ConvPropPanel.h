@@ -6,7 +6,7 @@
 
 #include <QObject>
 
-#include <map>
+#include <array>
 #include <memory>
 
 namespace sim {
@@ -41,7 +41,9 @@ private:
     T *Add(TConvGroup Group, int Index);
 
     QObject fOwner; // owns every group
-    std::map<std::pair<TConvGroup, int>, TPropBase *> fGroups;
+    static constexpr int kGroups = int(TConvGroup::PLMNACEvent) + 1;
+    static constexpr int kIndexes = 23; // event IDs up to 22
+    std::array<std::array<TPropBase *, kIndexes>, kGroups> fGroups{};
     TConvFamily fFamily;
     int fZones;
     int fNACs;

@@ -1,5 +1,6 @@
 #include "sim/SimPanelServer.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMutex>
 #include <QSocketNotifier>
@@ -113,6 +114,8 @@ private:
             const QByteArray bytes(buf, int(n));
             if (fTransport == TTransport::Modem && !fDataMode)
                 ModemCommandBytes(bytes);
+            else if (fScript.LineBaud > 0)
+                AfterLine(fRxFree, bytes.size(), [this, bytes] { Deliver(fPanel->Receive(bytes)); });
             else
                 Deliver(fPanel->Receive(bytes));
         }
@@ -125,8 +128,26 @@ private:
                 fSocket->write(bytes);
             return;
         }
+        if (fScript.LineBaud > 0 && fTransport == TTransport::Pty) {
+            AfterLine(fTxFree, bytes.size(), [this, bytes] {
+                fPending.append(bytes);
+                FlushMaster();
+            });
+            return;
+        }
         fPending.append(bytes);
         FlushMaster();
+    }
+
+    // Runs Then once Count bytes have crossed a line of LineBaud that is free from Free on.
+    void AfterLine(qint64 &free, qsizetype count, std::function<void()> then)
+    {
+        if (!fLineClock.isValid())
+            fLineClock.start();
+        const qint64 now = fLineClock.nsecsElapsed() / 1000;
+        const qint64 done = std::max(now, free) + qint64(count) * 10 * 1000000 / fScript.LineBaud;
+        free = done;
+        QTimer::singleShot(int((done - now + 999) / 1000), Qt::PreciseTimer, this, std::move(then));
     }
 
     void FlushMaster()
@@ -284,6 +305,9 @@ private:
     QTcpSocket *fSocket = nullptr;
     QTimer *fRingTimer = nullptr;
     QByteArray fLine;
+    QElapsedTimer fLineClock;
+    qint64 fRxFree = 0; // µs on fLineClock from which the line is free, each way
+    qint64 fTxFree = 0;
     bool fDataMode = false;
     bool fEcho = false;
     int fS0 = 0;

@@ -25,6 +25,9 @@ struct TModemScript
     QStringList DialResults;
     // The pause between two RINGs of the call back.
     int RingIntervalMs = 100;
+    // Pseudo-terminal: the rate of the simulated line in bit/s. Bytes then take the time a serial
+    // line needs (10 bits a byte) in both directions; 0: no delay.
+    int LineBaud = 0;
 };
 
 class TServerThread;
