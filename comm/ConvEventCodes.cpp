@@ -130,6 +130,20 @@ QList<QString> Digit1Names(bool second)
     return second ? QList<QString>{kActDigit1, kResDigit1} : QList<QString>{kDigit1};
 }
 
+// The account of one record of an IDC zone (NAC). An IDC zone takes it from the records of EventID 1
+// (Act_Reporting) and 4 (Trbl_Reporting), a nibble above 3 as None; a NAC from every record
+// (Trbl_Reporting), a nibble above 3 leaving it.
+void PutAccount(TConvAssignments &out, bool nac, int number, int id, uint8_t account)
+{
+    if (nac) {
+        if (account <= kMaxAccountNibble)
+            Put(out, TConvGroup::NACZone, number, kTrblReporting, AccountText(account));
+    } else if (id == 1 || id == kTroubleAccountEventID) {
+        Put(out, TConvGroup::IDCZone, number, id == 1 ? kActReporting : kTrblReporting,
+            AccountText(account <= kMaxAccountNibble ? account : 0));
+    }
+}
+
 // The records of one IDC zone or NAC, in a layout with the placeholder. IDC: accounts by EventID;
 // NAC: every record's account to Trbl_Reporting, and an account nibble above 3 leaves it.
 void DecodeWithPlaceholder(TConvAssignments &out, bool nac, bool second, int number, QByteArrayView bytes,
@@ -137,7 +151,6 @@ void DecodeWithPlaceholder(TConvAssignments &out, bool nac, bool second, int num
 {
     const int size = second ? 4 : 3;
     out.reserve(out.size() + events.size() * 8);
-    const TConvGroup owner = nac ? TConvGroup::NACZone : TConvGroup::IDCZone;
     const TConvGroup eventGroup = nac ? (second ? TConvGroup::PLMNACEvent : TConvGroup::NACEvent)
                                       : (second ? TConvGroup::PLMIDCEvent : TConvGroup::IDCEvent);
     for (int i = 0; i < events.size(); ++i) {
@@ -145,14 +158,7 @@ void DecodeWithPlaceholder(TConvAssignments &out, bool nac, bool second, int num
         if (rec.isEmpty())
             break;
         const int id = events[i];
-        const uint8_t account = uint8_t(rec[0]) & 0x0F;
-        if (nac) {
-            if (account <= kMaxAccountNibble)
-                Put(out, owner, number, kTrblReporting, AccountText(account));
-        } else if (id == 1 || id == kTroubleAccountEventID) {
-            Put(out, owner, number, id == 1 ? kActReporting : kTrblReporting,
-                AccountText(account <= kMaxAccountNibble ? account : 0));
-        }
+        PutAccount(out, nac, number, id, uint8_t(rec[0]) & 0x0F);
         const QList<QString> d1 = Digit1Names(second);
         const QList<QString> d2 = Digit2Names(second);
         if (number == 1) {
@@ -180,7 +186,6 @@ void DecodeWithPlaceholder(TConvAssignments &out, bool nac, bool second, int num
 void DecodeWithoutPlaceholder(TConvAssignments &out, bool nac, int number, QByteArrayView bytes,
                               const QList<int> &events)
 {
-    const TConvGroup owner = nac ? TConvGroup::NACZone : TConvGroup::IDCZone;
     const TConvGroup eventGroup = nac ? TConvGroup::PLMNACEvent : TConvGroup::PLMIDCEvent;
     out.reserve(out.size() + events.size() * 7);
     for (int i = 0; i < events.size(); ++i) {
@@ -188,14 +193,7 @@ void DecodeWithoutPlaceholder(TConvAssignments &out, bool nac, int number, QByte
         if (rec.isEmpty())
             break;
         const int id = events[i];
-        const uint8_t account = uint8_t(rec[0]) & 0x0F;
-        if (nac) {
-            if (account <= kMaxAccountNibble)
-                Put(out, owner, number, kTrblReporting, AccountText(account));
-        } else if (id == 1 || id == kTroubleAccountEventID) {
-            Put(out, owner, number, id == 1 ? kActReporting : kTrblReporting,
-                AccountText(account <= kMaxAccountNibble ? account : 0));
-        }
+        PutAccount(out, nac, number, id, uint8_t(rec[0]) & 0x0F);
         Put(out, eventGroup, id, kCID, CIDText(rec));
         Put(out, eventGroup, id, kActDigit1, HexText(uint8_t(rec[2]) & 0x0F));
         Put(out, eventGroup, id, kActDigit2, HexText(uint8_t(rec[2]) >> 4));

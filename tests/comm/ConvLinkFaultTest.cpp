@@ -12,14 +12,6 @@ using F = sim::TConvFaultKind;
 class ConvLinkFaultTest : public ConvLinkFixture
 {
 protected:
-    TCommunication &Serial(sim::TConvPanelConfig config = {})
-    {
-        StartServer(sim::TTransport::Pty, config);
-        TCommunication &link = MakeLink(true);
-        fPanel.Put(G::Panel, 0, "Passcode", "1234");
-        fPanel.Put(G::Panel, 0, "Old_Passcode", "1234");
-        return link;
-    }
     bool Succeeded() const
     {
         return fRec.contains("download") || fRec.contains("update") || fRec.contains("upload");
@@ -61,7 +53,7 @@ TEST_F(ConvLinkFaultTest, BadFramesAreSentAgainUpToThreeTimes)
         TearDown();
         fRec.clear();
         fPanel = sim::TFakeConvPanel(KROC);
-        TCommunication &link = Serial();
+        TCommunication &link = SerialLink();
         for (const sim::TConvFault &f : c.Faults)
             fSim->AddFault(f);
         fPanel.EnableUpdate(false);
@@ -82,7 +74,7 @@ TEST_F(ConvLinkFaultTest, BadFramesAreSentAgainUpToThreeTimes)
 
 TEST_F(ConvLinkFaultTest, ALateReplyAfterTheLastTryIsDropped)
 {
-    TCommunication &link = Serial();
+    TCommunication &link = SerialLink();
     fSim->AddFault({F::Silence, 0, 3});
     fSim->AddFault({F::Silence, 0, 4});
     fSim->AddFault({F::Delay, 500, 5}); // past the third time-out
@@ -99,7 +91,7 @@ TEST_F(ConvLinkFaultTest, ALateReplyAfterTheLastTryIsDropped)
 TEST_F(ConvLinkFaultTest, RefusalsAndBadEchoesAreErrors)
 {
     // A NAK to the block write is a write error, never a success.
-    Serial();
+    SerialLink();
     fSim->AddFault({F::Nak, 2, 3});
     ASSERT_TRUE(Run(2));
     EXPECT_EQ(Errors(), QStringList{"error:9:Panel Write Error"});
@@ -128,7 +120,7 @@ TEST_F(ConvLinkFaultTest, EscapedBytesInTheBlockAreComparedUnescaped)
     sim::TConvPanelConfig config;
     config.TypeCode = 11;
     config.DialerVersion = {2, 0, 0};
-    Serial(config);
+    SerialLink(config);
     fPanel.Put(G::Panel, 0, "AC_Fail_Delay", "14");
     fPanel.Put(G::Panel, 0, "Panel_Operating_Mode", "Sprinkler_Supervisory");
     fPanel.Put(G::Panel, 0, "Enable_Passcode", "Yes");
@@ -194,7 +186,7 @@ TEST_F(ConvLinkFaultTest, EveryNumberedErrorOfAStep)
             config.TypeCode = 4;
             config.DialerVersion = {2, 0, 0};
         }
-        Serial(config);
+        SerialLink(config);
         fSim->AddFault({F::Nak, 2, c.Request});
         ASSERT_TRUE(Run(c.Command));
         EXPECT_EQ(Errors(), QStringList{c.Error});
@@ -209,7 +201,7 @@ TEST_F(ConvLinkFaultTest, AValueThatDoesNotFitStopsTheWrite)
     sim::TConvPanelConfig config;
     config.TypeCode = 11;
     config.DialerVersion = {2, 0, 0};
-    Serial(config);
+    SerialLink(config);
     fPanel.Put(G::Panel, 0, "Auto_NAC_Silence", "40");
     ASSERT_TRUE(Run(2));
     EXPECT_EQ(Errors(), QStringList{"error:9:Panel Write Error"});
@@ -226,7 +218,7 @@ TEST_F(ConvLinkFaultTest, AValueThatDoesNotFitStopsTheWrite)
 
 TEST_F(ConvLinkFaultTest, NothingIsTakenWhileTheLineIsDown)
 {
-    TCommunication &link = Serial();
+    TCommunication &link = SerialLink();
     link.ClosePort();
     EXPECT_FALSE(link.Connected());
     link.StringPacket(ConvFrame(ConvPacket(QByteArray(1, '\0'))));

@@ -137,6 +137,29 @@ protected:
         return link;
     }
 
+    // The simulated panel on a pty (or behind the modem) and the link to it; the project panel's
+    // passcodes are the simulated panel's.
+    TCommunication &SerialLink(sim::TConvPanelConfig config = {})
+    {
+        StartServer(sim::TTransport::Pty, config);
+        TCommunication &link = MakeLink(true);
+        SamePasscodes();
+        return link;
+    }
+    TCommunication &ModemLink(sim::TConvPanelConfig config = {}, sim::TModemScript script = {},
+                              TConvLinkTimings timings = ConvTestTimings())
+    {
+        StartServer(sim::TTransport::Modem, config, script);
+        TCommunication &link = MakeLink(false, timings);
+        SamePasscodes();
+        return link;
+    }
+    void SamePasscodes()
+    {
+        fPanel.Put(TConvGroup::Panel, 0, QStringLiteral("Passcode"), QStringLiteral("1234"));
+        fPanel.Put(TConvGroup::Panel, 0, QStringLiteral("Old_Passcode"), QStringLiteral("1234"));
+    }
+
     // Runs operation Command and waits until it has ended (a completion event or an error, then no
     // reply pending).
     bool Run(uint8_t command, int timeoutMs = 10000)

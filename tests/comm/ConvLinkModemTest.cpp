@@ -13,15 +13,6 @@ using F = sim::TConvFaultKind;
 class ConvLinkModemTest : public ConvLinkFixture
 {
 protected:
-    TCommunication &Modem(sim::TConvPanelConfig config = {}, sim::TModemScript script = {},
-                          TConvLinkTimings timings = ConvTestTimings())
-    {
-        StartServer(sim::TTransport::Modem, config, script);
-        TCommunication &link = MakeLink(false, timings);
-        fPanel.Put(G::Panel, 0, "Passcode", "1234");
-        fPanel.Put(G::Panel, 0, "Old_Passcode", "1234");
-        return link;
-    }
     // Each event in order (others may come between).
     void ExpectInOrder(const QStringList &events)
     {
@@ -36,7 +27,7 @@ protected:
 
 TEST_F(ConvLinkModemTest, DialWriteAndHangUpAfterTheTerminate)
 {
-    TCommunication &link = Modem();
+    TCommunication &link = ModemLink();
     EXPECT_FALSE(link.Connected());
     EXPECT_TRUE(link.PhoneNumExists());
     ASSERT_TRUE(Run(2));
@@ -64,7 +55,7 @@ TEST_F(ConvLinkModemTest, DialFailureReportsTheModemsResult)
 {
     sim::TModemScript never;
     never.DialResults = {QStringLiteral("BUSY"), QStringLiteral("NO ANSWER"), QStringLiteral("NO DIALTONE")};
-    TCommunication &link = Modem({}, never);
+    TCommunication &link = ModemLink({}, never);
     link.SetCommand(129);
     link.Dial();
     ASSERT_TRUE(WaitEvent("info:NO DIALTONE"));
@@ -78,7 +69,7 @@ TEST_F(ConvLinkModemTest, DialFailureReportsTheModemsResult)
 
 TEST_F(ConvLinkModemTest, PhoneNumberOfTheDialerInUse)
 {
-    TCommunication &link = Modem();
+    TCommunication &link = ModemLink();
     fPanel = sim::TFakeConvPanel(KROC, PLMDACT);
     fPanel.Put(G::Dialer, 0, "Phone_Number", "111");
     fPanel.Put(G::ConvPLMDialer, 0, "Phone_Number", "");
@@ -96,7 +87,7 @@ TEST_F(ConvLinkModemTest, PanelCallsBackOnce)
 {
     sim::TConvPanelConfig config;
     config.CallBack = true;
-    TCommunication &link = Modem(config);
+    TCommunication &link = ModemLink(config);
     ASSERT_TRUE(Run(129));
     EXPECT_EQ(Errors(), QStringList());
     ExpectInOrder({"info:Waiting for callback", "post:1025", "info:Hang Up", "info:Auto Answering . . .",
@@ -130,7 +121,7 @@ TEST_F(ConvLinkModemTest, CallBackWindowCloses)
     slow.RingIntervalMs = 60000; // the panel calls too late
     TConvLinkTimings t = ConvTestTimings();
     t.CallbackWindow = 400;
-    TCommunication &link = Modem(config, slow, t);
+    TCommunication &link = ModemLink(config, slow, t);
     link.SetCommand(129);
     link.Dial();
     ASSERT_TRUE(WaitEvent("info:Call Cancelled"));
@@ -147,7 +138,7 @@ TEST_F(ConvLinkModemTest, HangUpWhileWaitingForTheCallBackDisarmsTheModem)
     config.CallBack = true;
     sim::TModemScript slow;
     slow.RingIntervalMs = 60000;
-    TCommunication &link = Modem(config, slow);
+    TCommunication &link = ModemLink(config, slow);
     link.SetCommand(129);
     link.Dial();
     ASSERT_TRUE(WaitEvent("info:Auto Answering . . ."));
@@ -160,7 +151,7 @@ TEST_F(ConvLinkModemTest, HangUpWhileWaitingForTheCallBackDisarmsTheModem)
 
 TEST_F(ConvLinkModemTest, LineDroppedInTheMiddleOfAWrite)
 {
-    TCommunication &link = Modem();
+    TCommunication &link = ModemLink();
     fSim->AddFault({F::DroppedLine, 0, 6});
     fPanel.EnableUpdate(false);
     ASSERT_TRUE(Run(2));
@@ -173,7 +164,7 @@ TEST_F(ConvLinkModemTest, LineDroppedInTheMiddleOfAWrite)
 
 TEST_F(ConvLinkModemTest, HangUpEndsTheConversation)
 {
-    TCommunication &link = Modem();
+    TCommunication &link = ModemLink();
     fSim->AddFault({F::Silence, 0, 8});
     link.SetCommand(2);
     link.Dial();

@@ -17,14 +17,6 @@ using G = TConvGroup;
 class ConvLinkObjectsTest : public ConvLinkFixture
 {
 protected:
-    TCommunication &Serial(sim::TConvPanelConfig config = {})
-    {
-        StartServer(sim::TTransport::Pty, config);
-        TCommunication &link = MakeLink(true);
-        fPanel.Put(G::Panel, 0, "Passcode", "1234");
-        fPanel.Put(G::Panel, 0, "Old_Passcode", "1234");
-        return link;
-    }
     TTestProjectFolder fProject;
 };
 
@@ -46,7 +38,7 @@ TEST_F(ConvLinkObjectsTest, StatusGoesIntoTheStatusDocument)
     c.StatusBytes[18] = 0x08; // NAC 4 disabled
     c.StatusBytes[19] = 0x10; // AC failure
     fPanel = sim::TFakeConvPanel(PLMC);
-    Serial(c);
+    SerialLink(c);
     ASSERT_TRUE(Run(129));
     EXPECT_EQ(Errors(), QStringList());
     EXPECT_EQ(status.Panel()->GetDialer_Version(), "02.10.05");
@@ -68,7 +60,7 @@ TEST_F(ConvLinkObjectsTest, HistoryGoesIntoThePanelsHistoryFile)
     };
     sim::TConvPanelConfig c;
     c.History << QByteArray::fromHex("0C 1F 17 09 05 96 04 31") << QByteArray::fromHex("01 02 18 17 3B 0C 05 20");
-    Serial(c);
+    SerialLink(c);
     ASSERT_TRUE(Run(130));
     EXPECT_EQ(Errors(), QStringList());
     IXMLEventHistories doc = LoadEventHistories(fProject.Files().GetPanelHistoryFileName("Panel1"));
@@ -91,7 +83,7 @@ TEST_F(ConvLinkObjectsTest, HistoryGoesIntoThePanelsHistoryFile)
     fPanel.Name = QStringLiteral("Panel2");
     c.TypeCode = 11;
     c.DialerVersion = {2, 0, 0};
-    Serial(c);
+    SerialLink(c);
     fRec.clear();
     ASSERT_TRUE(Run(130));
     EXPECT_EQ(Errors(), QStringList());

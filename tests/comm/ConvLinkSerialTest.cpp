@@ -15,15 +15,6 @@ using G = TConvGroup;
 class ConvLinkSerialTest : public ConvLinkFixture
 {
 protected:
-    TCommunication &Serial(sim::TConvPanelConfig config = {})
-    {
-        StartServer(sim::TTransport::Pty, config);
-        TCommunication &link = MakeLink(true);
-        fPanel.Put(G::Panel, 0, "Passcode", "1234");
-        fPanel.Put(G::Panel, 0, "Old_Passcode", "1234");
-        return link;
-    }
-
     // The codes the sim answers with, by the model of the project panel.
     static sim::TConvPanelConfig ConfigFor(TPanelType model, bool secondDialer = false)
     {
@@ -54,7 +45,7 @@ TEST_F(ConvLinkSerialTest, SystemIntervals)
 
 TEST_F(ConvLinkSerialTest, FullWriteOfAKROCWithItsOwnDialer)
 {
-    TCommunication &link = Serial();
+    TCommunication &link = SerialLink();
     EXPECT_TRUE(link.Connected()); // a serial line is up at once
     EXPECT_EQ(link.MainPort().Settings.Baud, 9600);
     EXPECT_EQ(link.MainPort().ComName(), QStringLiteral("COM3"));
@@ -95,7 +86,7 @@ TEST_F(ConvLinkSerialTest, FullWriteOfAKROCWithItsOwnDialer)
 
 TEST_F(ConvLinkSerialTest, FullReadBringsBackWhatAWriteSent)
 {
-    Serial();
+    SerialLink();
     sim::TFakeConvPanel source(KROC);
     source.Put(G::IDCZone, 2, "Zone_Type", "Monitor_nonLatching");
     source.Put(G::NACZone, 3, "Output_Type", "Temporal");
@@ -139,7 +130,7 @@ TEST_F(ConvLinkSerialTest, FullReadBringsBackWhatAWriteSent)
 TEST_F(ConvLinkSerialTest, PLMWriteAndReadWithZoneTexts)
 {
     fPanel = sim::TFakeConvPanel(PLMA);
-    Serial(ConfigFor(PLMA));
+    SerialLink(ConfigFor(PLMA));
     fPanel.Put(G::Panel, 0, "Panel_Operating_Mode", "FACom");
     fPanel.Put(G::IDCZone, 2, "Description", "Lobby");
     fPanel.Put(G::PLMSystemEvent, 18, "CID", "456");
@@ -172,7 +163,7 @@ TEST_F(ConvLinkSerialTest, PLMWriteAndReadWithZoneTexts)
 TEST_F(ConvLinkSerialTest, KROWithSecondDialerWritesWhatItRead)
 {
     fPanel = sim::TFakeConvPanel(KROC, PLMDACT);
-    Serial(ConfigFor(KROC, true));
+    SerialLink(ConfigFor(KROC, true));
     sim::TFakeConvPanel source(KROC, PLMDACT);
     source.Put(G::SystemEvent, 4, "CID", "321");
     source.Put(G::SystemEvent, 4, "Account", "Account_2");
@@ -196,7 +187,7 @@ TEST_F(ConvLinkSerialTest, KROWithSecondDialerWritesWhatItRead)
 
 TEST_F(ConvLinkSerialTest, PasscodesOldThenCurrent)
 {
-    TCommunication &link = Serial();
+    TCommunication &link = SerialLink();
     fPanel.Put(G::Panel, 0, "Old_Passcode", "9999");
     ASSERT_TRUE(Run(129));
     EXPECT_EQ(Errors(), QStringList());
@@ -264,7 +255,7 @@ TEST_F(ConvLinkSerialTest, PanelCheckErrors)
         fPanel = sim::TFakeConvPanel(c.Project, c.Dialer);
         fRec.clear();
         TearDown();
-        Serial(c.Sim);
+        SerialLink(c.Sim);
         ASSERT_TRUE(Run(132));
         EXPECT_EQ(Errors(), c.Error.isEmpty() ? QStringList() : QStringList{c.Error});
         EXPECT_EQ(fRec.contains("info:Terminating Communication"), c.Terminates);
@@ -286,7 +277,7 @@ TEST_F(ConvLinkSerialTest, StatusRead)
     c.StatusBytes[21] = char(0x80);
     fPanel = sim::TFakeConvPanel(KROB);
     c.TypeCode = 5;
-    Serial(c);
+    SerialLink(c);
     ASSERT_TRUE(Run(129));
     EXPECT_EQ(Errors(), QStringList());
     EXPECT_TRUE(fRec.contains("info:Status Requested"));
@@ -311,7 +302,7 @@ TEST_F(ConvLinkSerialTest, HistoryReadInBlocks)
     for (int i = 0; i < 10; ++i)
         c.History << QByteArray::fromHex("0C 1F 17 09 05 96 04 31").replace(6, 1, QByteArray(1, char(i)));
     c.HistoryBlock = 4;
-    TCommunication &link = Serial(c);
+    TCommunication &link = SerialLink(c);
     ASSERT_TRUE(Run(130));
     EXPECT_EQ(Errors(), QStringList());
     EXPECT_TRUE(fRec.contains("info:Event History Read Successful"));
@@ -336,7 +327,7 @@ TEST_F(ConvLinkSerialTest, HistoryReadInBlocks)
 
 TEST_F(ConvLinkSerialTest, AccessCodeChange)
 {
-    TCommunication &link = Serial();
+    TCommunication &link = SerialLink();
     fPanel.Put(G::Panel, 0, "Passcode", "4321");
     fPanel.Put(G::Panel, 0, "Old_Passcode", "1234");
     link.SetCommand(4);
@@ -353,7 +344,7 @@ TEST_F(ConvLinkSerialTest, AccessCodeChange)
 
 TEST_F(ConvLinkSerialTest, WalkTestAndCommandsWithoutRequests)
 {
-    TCommunication &link = Serial();
+    TCommunication &link = SerialLink();
     link.SetCommand(144);
     link.Dial();
     ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 3 && !link.AwaitingReply(); }));
