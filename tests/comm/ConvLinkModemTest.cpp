@@ -51,6 +51,36 @@ TEST_F(ConvLinkModemTest, DialWriteAndHangUpAfterTheTerminate)
     EXPECT_EQ(fServer->ModemCommands().count(QStringLiteral("ATDT5551234")), 2);
 }
 
+TEST_F(ConvLinkModemTest, EveryOperationOverTheModem)
+{
+    struct Case
+    {
+        uint8_t Command;
+        const char *End;
+    };
+    const Case cases[] = {{131, "download"}, {132, "update"}, {2, "download"},
+                          {3, "update"},     {5, "download"}, {65, "update"},
+                          {129, "upload"},   {130, "upload"}, {4, "info:Access Code Changed"}};
+    TCommunication &link = ModemLink();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.Command));
+        fRec.clear();
+        link.SetCommand(c.Command);
+        link.Dial();
+        ASSERT_TRUE(WaitEvent(QString::fromLatin1(c.End)));
+        EXPECT_EQ(Errors(), QStringList());
+        // Each operation ends with the user's hang-up: the terminate, then the line goes down.
+        link.TerminateCommunications();
+        ASSERT_TRUE(WaitEvent("post:1026"));
+        ASSERT_TRUE(WaitFor([&] { return !link.Connected() && !fServer->Carrier(); }));
+    }
+    // The walk test: its request goes out, its reply is dropped.
+    link.SetCommand(144);
+    link.Dial();
+    ASSERT_TRUE(WaitFor([&] { return link.State() == 144 && !link.AwaitingReply(); }));
+    EXPECT_EQ(fServer->ModemCommands().count(QStringLiteral("ATDT5551234")), 10);
+}
+
 TEST_F(ConvLinkModemTest, DialFailureReportsTheModemsResult)
 {
     sim::TModemScript never;
