@@ -8,6 +8,7 @@
 #include "comm/ConvEventCodes.h"
 #include "property_model/PropertyComPort.h"
 #include "sim/ConvPropPanel.h"
+#include "support/ScopedValue.h"
 
 #include <QDir>
 
@@ -169,8 +170,8 @@ TEST_F(ConvLinkPropertiesTest, SettingsFromQELTIni)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Communication]\r\nUseComport=Yes\r\nComPort=COM2\r\n");
     file.close();
-    FreePropComPort();
-    CreatePropComPort(ini);
+    TPropComPort settings(ini);
+    const qelttest::TScopedValue<TPropComPort *> global(PropComPort, &settings);
     TConvLinkEnvironment env;
     env.PostMessage = [](int) {};
     env.ComPorts = fComPorts.get();
@@ -182,13 +183,12 @@ TEST_F(ConvLinkPropertiesTest, SettingsFromQELTIni)
         EXPECT_EQ(link.MainPort().ComName(), QStringLiteral("COM3"));
         EXPECT_TRUE(link.MainPort().IsOpen());
     }
-    PropComPort->SetUseComPort(No);
+    settings.SetUseComPort(No);
     {
         TCommunication link(env);
         EXPECT_FALSE(link.Connected());
         EXPECT_EQ(link.MainPort().Settings.Baud, 2400);
     }
-    FreePropComPort();
 }
 
 } // namespace
