@@ -173,6 +173,8 @@ public:
     const TConvLinkTimings &Timings() const { return fEnv.Timings; }
     TKAVPort &MainPort() { return *fApdComPort; }
     TKAVPort &AnswerPort() { return *fAnsComPort; }
+    // The link settings as they stand now (read afresh).
+    TConvLinkSettings Settings() const;
 
 private:
     // Sending
@@ -221,7 +223,6 @@ private:
     // Holds received bytes of Port back for Ms, then runs Then unless the line was set up anew or
     // hung up meanwhile.
     void Pause(TKAVPort &Port, int Ms, std::function<void()> Then);
-    TConvLinkSettings Settings() const;
 
     void DoInfo(const QString &Info);
     void DoError(int ErrNum, const QString &ErrMsg, bool PopUp);

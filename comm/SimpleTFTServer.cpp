@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <iterator>
 
@@ -54,24 +53,6 @@ QString FormatStatusText(const char *format, const QString &fileName)
 }
 
 } // namespace
-
-// ---- TQtRefreshTimer
-
-TQtRefreshTimer::TQtRefreshTimer()
-    : fTimer(std::make_unique<QTimer>())
-{
-    fTimer->setSingleShot(true);
-    QObject::connect(fTimer.get(), &QTimer::timeout, [this] {
-        if (OnTimer)
-            OnTimer();
-    });
-}
-
-TQtRefreshTimer::~TQtRefreshTimer() = default;
-
-void TQtRefreshTimer::Start(int Interval) { fTimer->start(Interval); }
-void TQtRefreshTimer::Stop() { fTimer->stop(); }
-bool TQtRefreshTimer::IsActive() const { return fTimer->isActive(); }
 
 // ---- TTFTPServerModel
 

@@ -19,6 +19,7 @@
 // States 2 to 5 start the refresh timer (60000 ms, once); its tick shows state 0 again. A new read
 // request (state 1) stops a refresh still pending, so it cannot report "Listening..." in the middle
 // of the next transfer.
+#include "comm/OneShotTimer.h"
 #include "comm/TFTPServer.h"
 
 #include <QString>
@@ -26,36 +27,12 @@
 #include <functional>
 #include <memory>
 
-class QTimer;
 class TRegIniObj;
 class TSystemSound;
 
-// A one-shot timer the model starts and stops; tests put in one driven by their own clock.
-class TRefreshTimer
-{
-public:
-    virtual ~TRefreshTimer() = default;
-    // (Re)starts the timer: OnTimer fires once, Interval milliseconds from now.
-    virtual void Start(int Interval) = 0;
-    virtual void Stop() = 0;
-    virtual bool IsActive() const = 0;
-
-    std::function<void()> OnTimer;
-};
-
-// The real one: a QTimer on the owning thread.
-class TQtRefreshTimer final : public TRefreshTimer
-{
-public:
-    TQtRefreshTimer();
-    ~TQtRefreshTimer() override;
-    void Start(int Interval) override;
-    void Stop() override;
-    bool IsActive() const override;
-
-private:
-    std::unique_ptr<QTimer> fTimer;
-};
+// The refresh timer is a one-shot timer.
+using TRefreshTimer = TOneShotTimer;
+using TQtRefreshTimer = TQtOneShotTimer;
 
 enum class TTransferStatus {
     tsIdle = 0,

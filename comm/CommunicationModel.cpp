@@ -1,0 +1,136 @@
+#include "comm/CommunicationModel.h"
+
+#include "comm/Comm.h"
+#include "comm/ConvPacketText.h"
+#include "comm/KAVFire.h"
+#include "foundation/UserPrompt.h"
+
+#include <QRegularExpression>
+
+#include <exception>
+
+namespace {
+
+constexpr char kReceivedLine[] = "Received:";
+constexpr char kCommandLine[] = "Command:";
+
+} // namespace
+
+TCommunicationModel::TCommunicationModel(TCommunication &Link, std::unique_ptr<TOneShotTimer> HangUpTimer)
+    : fLink(Link), fHangUpTimer(HangUpTimer ? std::move(HangUpTimer) : std::make_unique<TQtOneShotTimer>())
+{
+    fHangUpTimer->OnTimer = [this] { FinishHangUp(); };
+}
+
+TCommunicationModel::~TCommunicationModel()
+{
+    fHangUpTimer->Stop();
+    fHangUpTimer->OnTimer = nullptr;
+    if (fBound) {
+        // The link outlives the window: it must not call into a log that is gone.
+        fLink.OnError = nullptr;
+        fLink.OnInfo = nullptr;
+        fLink.OnPacket = nullptr;
+    }
+}
+
+void TCommunicationModel::SetPanel(TConvLinkPanel *Panel)
+{
+    fPanel = Panel;
+    fLink.Panel = Panel;
+}
+
+void TCommunicationModel::SetCommand(uint8_t Value)
+{
+    fLink.SetCommand(Value);
+}
+
+void TCommunicationModel::Dial()
+{
+    if (fHangUpTimer->IsActive())
+        FinishHangUp();
+    Clear();
+    if (fPanel)
+        fLink.Dial();
+}
+
+void TCommunicationModel::FormShow()
+{
+    fLink.OnError = [this](int ErrNum, const QString &ErrMsg, bool PopUp) { CommError(ErrNum, ErrMsg, PopUp); };
+    fLink.OnInfo = [this](const QString &Info) { CommInfo(Info); };
+    fLink.OnPacket = [this](const QByteArray &Packet, bool InComing) { CommPacket(Packet, InComing); };
+    fBound = true;
+}
+
+void TCommunicationModel::btnHangUpClick()
+{
+    if (fHangUpTimer->IsActive())
+        FinishHangUp();
+    // Without a panel there are no update notifications to switch back on.
+    if (fPanel)
+        fPanel->EnableUpdate(true);
+    try {
+        fLink.TerminateCommunications();
+        if (!fLink.Settings().UseComPort)
+            fHangUpTimer->Start(HangUpPause);
+    } catch (const std::exception &) {
+        // The session is ending anyway; the window stays usable.
+    }
+}
+
+void TCommunicationModel::FinishHangUp()
+{
+    fHangUpTimer->Stop();
+    try {
+        fLink.HangUp();
+        FireEvent(OnStopModemLight);
+    } catch (const std::exception &) {
+    }
+}
+
+void TCommunicationModel::btnExitClick()
+{
+    FireEvent(OnClose);
+}
+
+void TCommunicationModel::CommPacket(const QByteArray &Packet, bool InComing)
+{
+    try {
+        AddLine(QString::fromLatin1(InComing ? kReceivedLine : kCommandLine));
+        // Every frame goes through the log text routine: a passcode never reaches the log.
+        AddLine(ConvFrameLogText(Packet, InComing));
+    } catch (const std::exception &) {
+        // A frame that cannot be shown must not stop the link that reported it.
+    }
+}
+
+void TCommunicationModel::CommInfo(const QString &Info)
+{
+    AddLine(Info);
+}
+
+void TCommunicationModel::CommError(int, const QString &ErrMsg, bool PopUp)
+{
+    if (PopUp)
+        UserPrompt().Inform(ErrMsg);
+    else
+        AddLine(ErrMsg);
+}
+
+void TCommunicationModel::AddLine(const QString &Text)
+{
+    static const QRegularExpression kLineBreak(QStringLiteral("\r\n|\r|\n"));
+    for (const QString &line : Text.split(kLineBreak)) {
+        fLines.append(line);
+        const bool dropped = fLines.size() > MaxLines;
+        if (dropped)
+            fLines.removeFirst();
+        FireEvent(OnLineAdded, line, dropped);
+    }
+}
+
+void TCommunicationModel::Clear()
+{
+    fLines.clear();
+    FireEvent(OnCleared);
+}
