@@ -422,6 +422,9 @@ constexpr const char *kDisplayTexts[] = {
     "Temporal - Silenceable", "Coder - Basic", "Coder - Continuous", "Coder - Temporal", "Annunciator Type",
     "Expanders", "Device Type", "Printer Supervised", "Printer Unsupervised", "VQB Unsupervised", "None / QELT",
     "Swinger Shut Down", "Swinger shut down value must be between %d and %d",
+    // Panel objects: opening, saving and renaming a panel's files.
+    " File does not exist!", "Cannot parse data", "Panel name must be unique", "The panel file cannot be renamed",
+    "No panel document is open", "No status document is bound",
 };
 
 } // namespace

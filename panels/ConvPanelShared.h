@@ -1,0 +1,81 @@
+#pragma once
+// What the two conventional families (TConvPanel, TPLMPanel) do alike: the event rows, the zone
+// settings a model hides or locks, and opening, saving and the status names of their documents.
+#include "file_formats/XMLBinding.h"
+#include "panels/ConvPanelModels.h"
+#include "property_model/PropertyComponent.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <span>
+
+namespace ConvPanelShared {
+
+// One group per name, owned by aOwner: EventID its position from 1, bound by aBind, named aPrefix +
+// name; then its Event is set to the name, which the binding writes into the row's Name, so every
+// opening brings the rows to the fixed names.
+template <class T, class TBind>
+QList<T *> CreateEventGroups(QObject &aOwner, const QString &aPrefix, std::span<const char *const> aNames,
+                             TBind aBind)
+{
+    QList<T *> groups;
+    for (std::size_t i = 0; i < aNames.size(); ++i) {
+        const QString name = QString::fromLatin1(aNames[i]);
+        auto *group = new T(&aOwner);
+        group->EventID = int(i) + 1;
+        aBind(*group);
+        group->SetName(aPrefix + name);
+        groups.append(group);
+        group->SetEvent(name);
+    }
+    return groups;
+}
+
+// Hides and locks what model aModel does not use on IDC zone group aZone (number aNum).
+void DecorateIDCZone(TPropBase &aZone, const TConvPanelModel &aModel, int aNum);
+
+// Switches the update notification of every group of aGroups.
+template <class T>
+void EnableUpdates(const QList<T *> &aGroups, bool aEnable)
+{
+    for (T *group : aGroups)
+        group->SetEnableUpdate(aEnable);
+}
+
+// The two halves of OpenDocument's failure texts.
+bool PanelFileExists(const QString &aPath, QString &aError);
+void LoadFailed(const std::exception &e, QString &aError, QString &aLoaderMessage);
+
+// Loads a panel file through aLoad into aDocument and names the document after aPath. False with
+// the text for fError in aError when the file is missing (" File does not exist!") or cannot be
+// loaded as the family's document ("Cannot parse data"; the loader's own message in aLoaderMessage).
+// aDocument is then unchanged.
+template <class TRoot>
+bool OpenDocument(const QString &aPath, TXMLRef<TRoot> (*aLoad)(const QString &), TXMLRef<TRoot> &aDocument,
+                  QString &aError, QString &aLoaderMessage)
+{
+    if (!PanelFileExists(aPath, aError))
+        return false;
+    try {
+        TXMLRef<TRoot> document = aLoad(aPath);
+        document->OwnerDocument().SetFileName(aPath);
+        aDocument = std::move(document);
+        return true;
+    } catch (const std::exception &e) {
+        LoadFailed(e, aError, aLoaderMessage);
+    }
+    return false;
+}
+// Stamps the root's LastModified with aNow as a day number ("." whatever the locale) and writes the
+// whole document to aFileName through the safe write. False with the reason in aError; the old
+// file is then intact.
+bool SaveDocument(TXMLNode &aRoot, const QString &aFileName, const QDateTime &aNow, QString &aError);
+
+// Copies attribute aName of every item of aFrom into the item at the same position of aTo, for the
+// items both lists hold. An item without the attribute gives an empty name; aFrom is not changed.
+void CopyItemNames(TXMLNodeCollection &aFrom, TXMLNodeCollection &aTo, const char *aName);
+
+} // namespace ConvPanelShared
