@@ -1,6 +1,9 @@
 // Cost of the property objects' by-name access through the hook protocol: an owner bound to the
 // object as the panel objects bind themselves (a document of texts behind OnSetProperty and
 // OnGetProperty, and an OnUpdate handler).
+#include "foundation/KAVFiles.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/UserPrompt.h"
 #include "property_model/PropertyComponent.h"
 #include "property_model/PropertyProject.h"
 
@@ -142,8 +145,10 @@ void BM_OpenProject200(benchmark::State &state)
         state.SkipWithError("cannot write the project file");
         return;
     }
+    TKAVFiles files(dir.path());
+    const TRegIniObj settings(KAV_QYX, dir.filePath(QStringLiteral("Settings.ini")));
     for (auto _ : state) {
-        TPropProject project;
+        TPropProject project(files, settings, UserPrompt());
         if (!project.OpenProject(file)) {
             state.SkipWithError("cannot open the project file");
             return;

@@ -55,12 +55,25 @@ QString KAVNewPanelNACType(const QString &model)
 
 bool ApplyKAVNewPanelNACType(TXMLNACZonesType &nacs, const QString &model)
 {
+    constexpr int kNewPanelNACs = 4; // the built-in document's NAC zones
     const QString type = KAVNewPanelNACType(model);
     if (type.isEmpty())
         return false;
-    for (int i = 0; i < nacs.Count(); ++i)
+    for (int i = 0; i < qMin(kNewPanelNACs, nacs.Count()); ++i)
         nacs.NACZone(i)->Set(Member<TXMLNACZoneType>("NACType"), type);
     return true;
+}
+
+QByteArray KAVNewPanelFileXML(const QString &builtInText, const QString &model)
+{
+    const QByteArray text = builtInText.toLatin1();
+    if (KAVNewPanelNACType(model).isEmpty())
+        return text;
+    const std::shared_ptr<TXMLDocument> doc = TXMLDocument::LoadFromXML(text);
+    const IXMLKAVPanel root = doc->GetDocBinding<TXMLKAVPanelType>();
+    ApplyKAVNewPanelNACType(*root->Get_NACZones(), model);
+    root->Resync();
+    return doc->SaveToXML();
 }
 
 int AddMissingKAVZones(TXMLZonesType &zones, int numZones, const QString &zoneWord)

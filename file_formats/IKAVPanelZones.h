@@ -93,12 +93,19 @@ int KAVNumZones(const QString &model);
 // Returns the number of zones appended.
 int AddMissingKAVZones(TXMLZonesType &zones, int numZones, const QString &zoneWord);
 
-// The NAC type a new panel file of this model gets right after it is written: "Continuous_Silenceable"
-// for QYXD, QYXE, QYXF, ZFRA and ZFRB; empty for the others, which keep the built-in type. The ".ACT",
-// ".AMP" and ".DIA" companions always keep the built-in type.
+// The one rule for a new panel's NAC types. The panel file of a new panel of QYXD, QYXE, QYXF, ZFRA
+// or ZFRB has "Continuous_Silenceable" in NAC zones 0 to 3; every other model's panel file, and the
+// ".ACT", ".AMP" and ".DIA" companions of every model, keep the built-in type.
+//
+// The NAC type of the model's new panel file: "Continuous_Silenceable" or empty (the built-in type).
 QString KAVNewPanelNACType(const QString &model);
-// Sets NACType of every NAC of the panel file to KAVNewPanelNACType(model) when that is not empty.
-// Returns whether anything was written.
+// Sets NACType of NAC zones 0 to 3 (those the list has) to KAVNewPanelNACType(model) when that is not
+// empty. Returns whether anything was set.
 bool ApplyKAVNewPanelNACType(TXMLNACZonesType &nacs, const QString &model);
+// The content of a new panel file: builtInText (the new-panel document of GetNewKAVPanelXML) as 8-bit
+// text, with ApplyKAVNewPanelNACType applied when the model has a NAC type of its own (the document
+// then as TXMLDocument::SaveToXML writes it). Made in memory, so the file is written once, whole.
+// Raises EQeltError when the text does not parse.
+QByteArray KAVNewPanelFileXML(const QString &builtInText, const QString &model);
 
 } // namespace IKAVPanel

@@ -85,13 +85,6 @@ QString TKAVFiles::DefaultAppPath()
     return Slashed(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-TKAVFiles &TKAVFiles::Instance()
-{
-    if (!KAVFiles)
-        KAVFiles = new TKAVFiles(DefaultAppPath(), TResStringsEnvironment::System());
-    return *KAVFiles;
-}
-
 void TKAVFiles::ChooseHelpLangPrefix(const QString &languagePrefix, const QString &probeDir)
 {
     const QString probe = QDir(probeDir).filePath(languagePrefix + QLatin1String(kHelpFile));

@@ -35,8 +35,6 @@ public:
 
     // The data folder the running program uses: QStandardPaths AppDataLocation with a trailing "/".
     static QString DefaultAppPath();
-    // The object in KAVFiles; made with DefaultAppPath and the system's environment when unset.
-    static TKAVFiles &Instance();
 
     const QString &AppPath() const { return fAppPath; }
 
@@ -172,6 +170,8 @@ public:
     // Copies a panel's ".XML" file to another panel name in the open project folder, replacing the
     // target whole or not at all. True when the copy succeeded.
     bool DuplicatePanelFile(const QString &aPanelFileName, const QString &aNewPanelFileName) const;
+    // Whether the panel exists: its ".XML" file is there. That file is written last when a panel
+    // is made, so companions without it (left by an interrupted creation) are no panel.
     bool PanelFileExist(const QString &aPanelFileName) const;
     // Moves a panel's ".XML" file to the new name; false (nothing moved) when the target exists.
     // Only the ".XML" file moves; the companions are renamed with RenameFilesByPattern.
@@ -187,7 +187,9 @@ private:
     std::function<QString()> fProjectFolder;
 };
 
-// The file-naming object of the running program (created at start-up, replaceable in tests).
+// The file-naming object of the running program: made and released by the start-up unit
+// (main/QELTStartup.h), null outside that; nothing makes one on demand. Model objects take a
+// TKAVFiles & in their constructor instead of reading this; tests make their own.
 extern TKAVFiles *KAVFiles;
 
 // The longest path a file the user names may have, and the check made before such a file is saved

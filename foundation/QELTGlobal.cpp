@@ -34,27 +34,6 @@ const char *const kCannotCreateDataFolderText = "Cannot create the data folder %
 const char *const kRootFolderReason = "the root folder cannot be the data folder";
 } // namespace
 
-void CreateQELTGlobals()
-{
-    if (!KAVFiles)
-        KAVFiles = new TKAVFiles(TKAVFiles::DefaultAppPath(), TResStringsEnvironment::System());
-    if (!BasePropertyList)
-        BasePropertyList = new TBasePropertyList;
-    if (!DisplayMsg)
-        DisplayMsg = new TDisplayMsg;
-}
-
-void FreeQELTGlobals()
-{
-    // Each global is cleared before its object goes, so nothing reaches a released object.
-    delete std::exchange(KAVFiles, nullptr);
-    delete std::exchange(BasePropertyList, nullptr);
-    delete std::exchange(DisplayMsg, nullptr);
-    AppFolder.clear();
-    CurrentProjectName.clear();
-    HelpSubFolder.clear();
-}
-
 void InitAppFolder()
 {
     InitAppFolder(TKAVFiles::DefaultAppPath());

@@ -1,6 +1,7 @@
 #pragma once
 // The global unit: process-wide globals that many subsystems share (the running edition, the
 // program's data folder, the open project's name, the file-naming object), and small free routines.
+// The global objects are made and released by the start-up unit (main/QELTStartup.h) only.
 // The routines are split by theme: QELTGlobalConvert.h (dates, numbers, panel data),
 // QELTGlobalFiles.h (folders and name checks); the file-naming object is KAVFiles.h.
 #include "foundation/KAVFiles.h"
@@ -37,18 +38,11 @@ extern bool ExportAllSystemEvents;
 // configuration read from a panel.
 extern bool UseHLBSensors;
 
-// Start-up, before any window: creates KAVFiles (and with it the translation object, which fixes
-// the user-interface language; throws EQeltError "Cannot load library %s" when the language module
-// cannot be loaded), then BasePropertyList and DisplayMsg. Objects already present are kept.
-void CreateQELTGlobals();
-// Shut-down: releases KAVFiles (and the translation object), BasePropertyList and DisplayMsg, each
-// after clearing its global, and empties AppFolder, CurrentProjectName and HelpSubFolder.
-void FreeQELTGlobals();
-
 // Sets AppFolder to the data folder (QStandardPaths AppDataLocation + "/") and creates it with all
 // missing levels, each readable by its owner only (MakePrivateFolderPath). Throws EQeltError
 // "Cannot create the data folder %1: %2", with the reason, when it cannot be made; AppFolder is then
-// unchanged. The second form does the same for another folder.
+// unchanged. The second form does the same for another folder. The start-up unit
+// (main/QELTStartup.h) calls it.
 void InitAppFolder();
 void InitAppFolder(const QString &folder);
 

@@ -41,6 +41,8 @@ const TRegIniObj *gPhraseOwner = nullptr;
 
 } // namespace
 
+TRegIniObj *RegIniObj = nullptr;
+
 QString UserSettingsSectionFor(TChannel Channel)
 {
     for (const auto &entry : kEditionSections)

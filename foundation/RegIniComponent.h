@@ -1,5 +1,5 @@
 #pragma once
-// The per-user settings of the utility (global RegIniObj while the main window lives).
+// The per-user settings of the utility (global RegIniObj, made by the start-up unit).
 //
 // Stored in the settings store of SettingsStore.h: section "Settings" for the program-wide values,
 // and a section per edition (UserSettingsSection) for the remembered user. Every value is text:
@@ -37,6 +37,9 @@ public:
 
     // "Settings\QYXTOLC" and the like.
     const QString &UserSettingsSection() const { return fUserSettingsSection; }
+    // The store this object reads and writes (empty: the user's store), for readers of the same
+    // store outside this class (OpenSettingsStore, ReadSettingsTextOr, GetNewKAVPanelXML).
+    const QString &SettingsFile() const { return fSettingsFile; }
 
     // Section "Settings".
     bool Debug() const;
@@ -97,3 +100,7 @@ private:
     QString fUserSettingsSection;
     TComPortMap fComPorts;
 };
+
+// The settings of the running program: made and released by the start-up unit (main/QELTStartup.h),
+// null outside that. Model objects take a TRegIniObj & in their constructor instead.
+extern TRegIniObj *RegIniObj;

@@ -1,6 +1,10 @@
 #pragma once
 // What the fuzz targets that need Qt, a folder or the installation key share.
 #include "foundation/Crypto.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/UserPrompt.h"
+#include "property_model/PropertyProject.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace qeltfuzz {
 
@@ -40,6 +45,15 @@ inline QString WriteInput(const char *name, const std::uint8_t *data, std::size_
         || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
         __builtin_trap();
     return path;
+}
+
+// A project object on objects of the run's own: a file-naming object and settings in the folder,
+// the headless prompt.
+inline std::unique_ptr<TPropProject> NewProject()
+{
+    static TKAVFiles files(Folder().path());
+    static const TRegIniObj settings(KAV_QYX, Folder().filePath(QStringLiteral("Settings.ini")));
+    return std::make_unique<TPropProject>(files, settings, UserPrompt());
 }
 
 } // namespace qeltfuzz

@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString log = qeltfuzz::WriteInput("Activity.XML", data, size);
-    TPropProject project;
-    if (!project.OpenActivity(log))
+    const auto project = qeltfuzz::NewProject();
+    if (!project->OpenActivity(log))
         return 0;
-    ReadEntries(project.Activities());
-    const int before = project.Activities()->Count();
-    if (!project.AddActivity(QStringLiteral("fuzz"), QStringLiteral("Logged in")))
+    ReadEntries(project->Activities());
+    const int before = project->Activities()->Count();
+    if (!project->AddActivity(QStringLiteral("fuzz"), QStringLiteral("Logged in")))
         return 0; // a refused save is reported
     try {
         const IXMLActivities saved = LoadActivities(log);

@@ -66,17 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QString input = qeltfuzz::WriteInput("Project.XML", data, size);
     const QString saved = qeltfuzz::Folder().filePath(QStringLiteral("Saved.XML"));
-    TPropProject project;
-    if (!project.OpenProject(input))
+    const auto project = qeltfuzz::NewProject();
+    if (!project->OpenProject(input))
         return 0;
-    ReadTree(project);
-    if (!project.SaveProjectAs(saved))
+    ReadTree(*project);
+    if (!project->SaveProjectAs(saved))
         return 0; // a refused save is reported, and the file on disk stays as it was
-    TPropProject again;
-    if (!again.OpenProject(saved)) {
-        std::fprintf(stderr, "a saved project does not open again: %s\n", qPrintable(again.LastError()));
+    const auto again = qeltfuzz::NewProject();
+    if (!again->OpenProject(saved)) {
+        std::fprintf(stderr, "a saved project does not open again: %s\n", qPrintable(again->LastError()));
         __builtin_trap();
     }
-    ReadTree(again);
+    ReadTree(*again);
     return 0;
 }

@@ -1,14 +1,15 @@
-// Program entry: the start-up sequence of the desktop program.
-#include "foundation/Crypto.h"
-#include "foundation/QELTGlobal.h"
+// Program entry: the application object, the window's prompt, the global objects (the start-up
+// unit) and the main window.
 #include "foundation/QeltError.h"
 #include "foundation/forms/MessageBoxPrompt.h"
+#include "main/QELTStartup.h"
 #include "main/forms/QELTForm.h"
-#include "property_model/PropertyComPort.h"
 #include "QeltVersion.h"
 
 #include <QApplication>
 #include <QMessageBox>
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -18,32 +19,25 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(QELT_FILE_VERSION));
 
     TMessageBoxPrompt prompt;
-    SetUserPrompt(&prompt);
-
-    // The global objects, the edition (from the name the program was started under: argv[0], not
-    // the resolved file, so each edition's link selects its edition) and the data folder.
+    // The edition comes from the name the program was started under: argv[0], not the resolved
+    // file, so each edition's link selects its edition.
+    std::unique_ptr<TQELTStartup> globals;
     try {
-        CreateQELTGlobals();
-        // The conventional link's settings file: "QELT.INI" in the directory the program starts in.
-        CreatePropComPort(DefaultQELTIniFileName());
-        CurrentChannel = GetChannelFromExeName(QCoreApplication::arguments().value(0));
-        InitAppFolder();
-        // The installation key: without it no enciphered file of this installation can be read.
-        InitCrypto(AppFolder);
+        globals = std::make_unique<TQELTStartup>(
+            TStartupEnvironment::System(QCoreApplication::arguments().value(0), prompt));
     } catch (const EQeltError &e) {
         QMessageBox::critical(nullptr, QCoreApplication::applicationName(), e.Message());
-        FreePropComPort();
-        FreeQELTGlobals();
         return 1;
     }
 
-    TFormQELT mainWindow;
-    prompt.SetParent(&mainWindow);
-    mainWindow.show();
-    const int rc = app.exec();
-    SetUserPrompt(nullptr);
-    FreeCrypto();
-    FreePropComPort();
-    FreeQELTGlobals();
+    int rc = 0;
+    {
+        TFormQELT mainWindow;
+        prompt.SetParent(&mainWindow);
+        mainWindow.show();
+        rc = app.exec();
+        prompt.SetParent(nullptr);
+    }
+    globals.reset(); // shut-down: every global object goes, in reverse order
     return rc;
 }

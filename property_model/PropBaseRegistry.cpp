@@ -2,9 +2,10 @@
 // hints, help topics) and the visibility and editing state of the properties.
 #include "property_model/PropertyComponent.h"
 
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "property_model/PropBaseMessages.h"
-#include "property_model/PropertyBaseDeps.h"
 
 #include <QHash>
 
@@ -190,9 +191,9 @@ QString TPropBase::DisplayValue(const QString &aPropName, const QString &aPropVa
     const QString *registered = fValueDisplayList.Find(aPropName + QLatin1Char('-') + aPropValue);
     QString text = registered ? *registered : aPropValue;
     // The KAV_DRL edition shows the module model VM35 under its own name.
-    if (PropBaseDeps::IsDrlEdition() && text == QLatin1String("VM35"))
+    if (CurrentChannel == KAV_DRL && text == QLatin1String("VM35"))
         text = QStringLiteral("VM36");
-    text = PropBaseDeps::ChannelDeviceTypeName(text);
+    text = ChannelDeviceTypeName(text);
     QString shown = text;
     shown.replace(QLatin1Char('_'), QLatin1Char(' '));
     if (shown != text)   // registered so that Value() maps the shown text back
@@ -270,8 +271,15 @@ QString TPropBase::HelpFileName(const QString &aPropName) const
 {
     QString topic = aPropName;
     topic.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return QLatin1String("its:") + PropBaseDeps::EmbbedTopic() + fHelpFolder + fHelpPrefix + topic
-           + QLatin1String(".HTM");
+    return EmbeddedHelpTopicBase() + fHelpFolder + fHelpPrefix + topic + QLatin1String(".HTM");
+}
+
+QString EmbeddedHelpTopicBase()
+{
+    // The help files are the running program's: its file-naming object, made at start-up.
+    if (!KAVFiles)
+        throw EQeltError(QString(PropBaseMsg::NoHelpFiles));
+    return QLatin1String("its:") + KAVFiles->EmbbedTopic();
 }
 
 // --- Editing state ---

@@ -2,7 +2,6 @@
 #include "property_model/PropRegister.h"
 
 #include "foundation/StringResource.h"
-#include "property_model/PropertyBaseDeps.h"
 
 namespace PropReg {
 
@@ -67,8 +66,7 @@ QString EventHelpFileName(const TPropBase &aObj, const QString &aPropName, const
     QString topic = aPropName.startsWith(QLatin1Char('_')) ? aPropName.mid(1) : aPropName;
     if (topic == QLatin1String("Event"))
         topic = aEventName + QLatin1String("_Event");
-    return QLatin1String("its:") + PropBaseDeps::EmbbedTopic() + aObj.HelpFolder() + aObj.HelpPrefix() + topic
-           + QLatin1String(".HTM");
+    return EmbeddedHelpTopicBase() + aObj.HelpFolder() + aObj.HelpPrefix() + topic + QLatin1String(".HTM");
 }
 
 } // namespace PropReg

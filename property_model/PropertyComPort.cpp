@@ -90,14 +90,3 @@ QString DefaultQELTIniFileName()
 {
     return QDir::current().filePath(QString::fromLatin1(kQELTIniFileName));
 }
-
-void CreatePropComPort(const QString &aIniFileName)
-{
-    if (!PropComPort)
-        PropComPort = new TPropComPort(aIniFileName);
-}
-
-void FreePropComPort()
-{
-    delete std::exchange(PropComPort, nullptr);
-}

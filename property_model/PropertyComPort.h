@@ -53,8 +53,6 @@ private:
 // "QELT.INI" in the process's current directory, as it is at the call.
 QString DefaultQELTIniFileName();
 
-// The program-wide object, made once at start-up (CreatePropComPort) and freed at shut-down.
+// The program-wide object: made and released by the start-up unit (main/QELTStartup.h) on
+// DefaultQELTIniFileName, null outside that.
 extern TPropComPort *PropComPort;
-// Makes PropComPort on aIniFileName; a second call keeps the first object.
-void CreatePropComPort(const QString &aIniFileName);
-void FreePropComPort();

@@ -5,7 +5,6 @@
 #include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
 #include "property_model/PropBaseMessages.h"
-#include "property_model/PropertyBaseDeps.h"
 
 TPropBase::TPropBase(QObject *aOwner) : QObject(aOwner)
 {

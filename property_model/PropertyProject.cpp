@@ -1,19 +1,24 @@
 // The project, region and site objects: field access to the project document by name, tree
-// changes saved at once, panel files deleted by exact stem, and the activity log.
+// changes saved at once, a new panel's files written whole, panel files deleted by exact stem, and
+// the activity log.
 #include "property_model/PropertyProject.h"
 
+#include "file_formats/IKAVPanel.h"
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/SafeWrite.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/XMLTemplates.h"
+#include "foundation/XMLTemplatesKAV.h"
 #include "property_model/PropBaseMessages.h"
-#include "property_model/PropertyProjectDeps.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 
@@ -127,7 +132,8 @@ void TPropStorageItem::RegisterNodeFields(const QString &aNameCaption)
 
 // --- TPropProject: construction, document and file ---
 
-TPropProject::TPropProject(QObject *aOwner) : TPropStorageItem(aOwner)
+TPropProject::TPropProject(TKAVFiles &aFiles, const TRegIniObj &aSettings, TUserPrompt &aPrompt, QObject *aOwner)
+    : TPropStorageItem(aOwner), fFiles(aFiles), fSettings(aSettings), fPrompt(aPrompt)
 {
     SetHelpFolder(QStringLiteral("COMMON/"));
     SetHelpPrefix(QStringLiteral("Project_"));
@@ -142,14 +148,14 @@ TPropProject::TPropProject(QObject *aOwner) : TPropStorageItem(aOwner)
 
 TPropProject::~TPropProject()
 {
-    if (fFolderSourceOf)
-        fFolderSourceOf->SetProjectFolderSource(nullptr);
+    if (fNamesPanelFiles)
+        fFiles.SetProjectFolderSource(nullptr);
 }
 
-void TPropProject::UseForPanelFileNames(TKAVFiles &aFiles)
+void TPropProject::UseForPanelFileNames()
 {
-    aFiles.SetProjectFolderSource([this] { return fFolder; });
-    fFolderSourceOf = &aFiles;
+    fFiles.SetProjectFolderSource([this] { return fFolder; });
+    fNamesPanelFiles = true;
 }
 
 IProject::TXMLProjectType &TPropProject::Root()
@@ -161,15 +167,10 @@ IProject::TXMLProjectType &TPropProject::Root()
 
 bool TPropProject::OpenProject(const QString &FileName)
 {
-    try {
+    return FalseOnError(fLastError, [&] {
         fProject = LoadProject(FileName);
         return true;
-    } catch (const EQeltError &e) {
-        fLastError = e.Message();
-    } catch (const std::exception &e) {
-        fLastError = QString::fromLocal8Bit(e.what());
-    }
-    return false;
+    });
 }
 
 bool TPropProject::SaveProject()
@@ -183,13 +184,10 @@ bool TPropProject::SaveProject()
         fLastError = QString(PropProjectMsg::ProjectFileGone).arg(fileName);
         return false;
     }
-    try {
+    return FalseOnError(fLastError, [&] {
         fProject->Resync();
         return fProject->OwnerDocument().Save(fLastError);
-    } catch (const EQeltError &e) {
-        fLastError = e.Message();
-    }
-    return false;
+    });
 }
 
 bool TPropProject::SaveProjectAs(const QString &FileName)
@@ -198,13 +196,10 @@ bool TPropProject::SaveProjectAs(const QString &FileName)
         fLastError = QString(PropProjectMsg::NoProject);
         return false;
     }
-    try {
+    return FalseOnError(fLastError, [&] {
         fProject->Resync();
         return fProject->OwnerDocument().SaveToFile(FileName, fLastError);
-    } catch (const EQeltError &e) {
-        fLastError = e.Message();
-    }
-    return false;
+    });
 }
 
 QString TPropProject::CurProjName() const
@@ -262,7 +257,7 @@ bool TPropProject::SetRegionInfo(int RegionNum, const QString &PropName, const Q
     const TFieldMap *f = FindField(PropName, false);
     IXMLRegion region = Root().Region(RegionNum);
     if (f && qstrcmp(f->Attr, "Name") == 0 && Value.isEmpty()) {
-        UserPrompt().Inform(TranslateText(QString(PropProjectMsg::RegionBlank)));
+        fPrompt.Inform(TranslateText(QString(PropProjectMsg::RegionBlank)));
         return false;
     }
     if (f)
@@ -284,7 +279,7 @@ bool TPropProject::SetSiteInfo(int RegionNum, int SiteNum, const QString &PropNa
     const TFieldMap *f = FindField(PropName, false);
     IXMLSite site = Root().Region(RegionNum)->Site(SiteNum);
     if (f && qstrcmp(f->Attr, "Name") == 0 && Value.isEmpty()) {
-        UserPrompt().Inform(TranslateText(QString(PropProjectMsg::SiteBlank)));
+        fPrompt.Inform(TranslateText(QString(PropProjectMsg::SiteBlank)));
         return false;
     }
     if (f)
@@ -461,7 +456,7 @@ bool TPropProject::DeletePanelFile(int RegionNum, int SiteNum, int PanelNum)
     if (name.isEmpty())   // an entry without a name owns no files
         return true;
     CheckPanelStem(name);
-    const QString folder = TKAVFiles::Instance().GetProjectVersionPath(GetProject_Name(), GetVersion());
+    const QString folder = fFiles.ProjectFolder();
     // Exact stem: name + "." + any extension; a panel "P1" never touches "P10.XML", nor the files
     // of a panel "P1.5".
     if (DeleteFilesByPattern(folder, name, PanelNames()))
@@ -490,11 +485,11 @@ bool TPropProject::DeleteSiteFiles(IXMLSite aSite)
     CheckPanelStems(*aSite);   // a bad name deletes nothing at all
     bool ok = true;
     const QStringList others = PanelNames();
+    const QString folder = fFiles.ProjectFolder();
     for (int p = 0; p < aSite->Count(); ++p) {
         const QString name = aSite->Panel(p)->Get_Name();
         if (name.isEmpty())
             continue;
-        const QString folder = TKAVFiles::Instance().GetProjectVersionPath(GetProject_Name(), GetVersion());
         if (!DeleteFilesByPattern(folder, name, others)) {
             fLastError = QString(PropProjectMsg::PanelFilesNotDeleted).arg(name);
             ok = false;
@@ -564,60 +559,55 @@ QString ConventionalPanelXML(TPanelType aType, const QString &aModel)
     throw EQeltError(QString(PropBaseMsg::NotEnumValue).arg(aModel, QStringLiteral("TPanelType")));
 }
 
-// Models whose new panel file gets "Continuous_Silenceable" in its first four NAC zones.
-bool HasSilenceableNACs(TPanelType aType)
-{
-    return aType == QYXD || aType == QYXE || aType == QYXF || aType == ZFRA || aType == ZFRB;
-}
-
 } // namespace
 
 bool TPropProject::NewPanel(TPanelType aPanelType, const QString &aPanelName)
 {
-    TKAVFiles &files = TKAVFiles::Instance();
     CheckPanelStem(aPanelName);
-    const QString panelFile = files.GetPanelFileName(aPanelName);
     const QString model = EnumName(aPanelType);
-    bool written = true;
-    auto write = [&](const QString &fileName, const QString &text) {
-        if (WriteTextFile(fileName, text))
-            return true;
-        fLastError = QString(PropProjectMsg::CannotWritePanel).arg(fileName);
-        written = false;
-        return false;
-    };
-    if (!IsAddressable(aPanelType)) {
-        write(panelFile, ConventionalPanelXML(aPanelType, model));
-        return written;
+    // Every content is made before the first write; the panel file comes last.
+    QList<std::pair<QString, QByteArray>> files;
+    if (IsAddressable(aPanelType)) {
+        const QString text = GetNewKAVPanelXML(aPanelName, model, fSettings.SettingsFile());
+        const QByteArray builtIn = text.toLatin1();
+        files = {{fFiles.GetActualPanelFileName(aPanelName), builtIn},
+                 {fFiles.GetActualMapPanelFileName(aPanelName), builtIn},
+                 {fFiles.GetDiagnosticPanelFileName(aPanelName), builtIn},
+                 {fFiles.GetPanelExtensionFileName(aPanelName), GetNewKAVPanelExtensionXML().toLatin1()},
+                 {fFiles.GetPanelFileName(aPanelName), IKAVPanel::KAVNewPanelFileXML(text, model)}};
+    } else {
+        files = {{fFiles.GetPanelFileName(aPanelName), ConventionalPanelXML(aPanelType, model).toLatin1()}};
     }
-    const QString text = PropProjectDeps::NewKAVPanelXML(aPanelName, model);
-    write(files.GetActualPanelFileName(aPanelName), text);
-    write(files.GetActualMapPanelFileName(aPanelName), text);
-    write(files.GetDiagnosticPanelFileName(aPanelName), text);
-    write(files.GetPanelExtensionFileName(aPanelName), GetNewKAVPanelExtensionXML());
-    // A panel file on disk always gets its model's NAC types, even when a companion failed.
-    if (write(panelFile, text) && HasSilenceableNACs(aPanelType))
-        PropProjectDeps::SetFirstNACTypes(panelFile);
-    return written;
+    return WritePanelFiles(files);
+}
+
+bool TPropProject::WritePanelFiles(const QList<std::pair<QString, QByteArray>> &aFiles)
+{
+    for (qsizetype i = 0; i < aFiles.size(); ++i) {
+        QString reason;
+        if (SafeWriteFile(aFiles[i].first, aFiles[i].second, reason))
+            continue;
+        fLastError = QString(PropProjectMsg::CannotWritePanel).arg(aFiles[i].first, reason);
+        // Without its panel file the set is no panel; what this call wrote goes too.
+        for (qsizetype k = 0; k < i; ++k)
+            QFile::remove(aFiles[k].first);
+        return false;
+    }
+    return true;
 }
 
 // --- Activity log ---
 
 bool TPropProject::OpenActivity(const QString &aFileName)
 {
-    try {
+    return FalseOnError(fLastError, [&] {
         if (!QFileInfo::exists(aFileName) && !WriteTextFile(aFileName, GetEmptyActivitiesXML())) {
             fLastError = QString(PropProjectMsg::CannotWriteLog).arg(aFileName);
             return false;
         }
         fActivities = LoadActivities(aFileName);
         return true;
-    } catch (const EQeltError &e) {
-        fLastError = e.Message();
-    } catch (const std::exception &e) {
-        fLastError = QString::fromLocal8Bit(e.what());
-    }
-    return false;
+    });
 }
 
 bool TPropProject::AddActivity(const QString &aUserName, const QString &aActivity)
@@ -626,7 +616,7 @@ bool TPropProject::AddActivity(const QString &aUserName, const QString &aActivit
         fLastError = QString(PropProjectMsg::NoActivityLog);
         return false;
     }
-    try {
+    return FalseOnError(fLastError, [&] {
         // At most 1001 entries: the oldest goes when more than 1000 are there.
         if (fActivities->Count() > 1000)
             fActivities->Delete(fActivities->Count() - 1);
@@ -636,10 +626,7 @@ bool TPropProject::AddActivity(const QString &aUserName, const QString &aActivit
         entry->Set_UserName(EncryptWithInstallKey(aUserName));
         entry->Set_Action(aActivity);
         return SaveActivity();
-    } catch (const EQeltError &e) {
-        fLastError = e.Message();
-    }
-    return false;
+    });
 }
 
 bool TPropProject::SaveActivity()
@@ -648,13 +635,10 @@ bool TPropProject::SaveActivity()
         fLastError = QString(PropProjectMsg::NoActivityLog);
         return false;
     }
-    try {
+    return FalseOnError(fLastError, [&] {
         fActivities->Resync();
         return fActivities->OwnerDocument().Save(fLastError);
-    } catch (const EQeltError &e) {
-        fLastError = e.Message();
-    }
-    return false;
+    });
 }
 
 // --- Hooks ---

@@ -4,11 +4,41 @@
 // TPropSite (windows on one region or site of the open project). Every value lives in the project
 // document; the objects' fields are only caches, refreshed by the getter hook. Each property is
 // declared once, below (the forms are described in PropertyComponent.h).
+//
+// TPropProject is also the example of a model class (project, panel, device, session objects):
+// the next ones copy its shape.
+//
+// - What it uses comes in through the constructor, dependencies first and the owner last, and is
+//   kept as references: the file-name builder (TKAVFiles &), the settings (const TRegIniObj &), the
+//   prompt (TUserPrompt &), and likewise a clock, a link or another model object where a class
+//   needs one. A model class never reads the object globals (KAVFiles, RegIniObj, PropProject,
+//   Users, ...), never makes such an object from the real environment, and never opens a window:
+//   it informs and asks through the prompt. Routines without an object (TranslateText, the cipher
+//   pairs of Crypto.h) and process-wide values (CurrentChannel, AppFolder) are used as they are.
+//   The program hands in what its start-up unit made (main/QELTStartup.h); a test hands in its
+//   own: a TKAVFiles on a temporary folder, a TRegIniObj on a settings file of its own, a
+//   TScriptedPrompt (tests/property_model/ProjectFixture.h does all three).
+// - An operation that can fail returns bool and keeps the reason for LastError(); a body that can
+//   raise runs in FalseOnError(fLastError, ...) (foundation/QeltError.h), never in a catch block
+//   of its own. What the design lets raise (a position outside the document, a name that would
+//   change a path) raises EQeltError to the caller.
+// - Files are built whole in memory and written once each, through SafeWriteFile or the document's
+//   Save. Files that belong together are written with the one that makes them count last (a
+//   panel's ".XML"), and a failure removes what the operation wrote before it.
+// - Every file of the open project version lives in one folder, the project's Folder: TKAVFiles
+//   names the per-panel files in it (UseForPanelFileNames), NewPanel writes and DeletePanelFile
+//   deletes there.
+// - A class the design gives one program-wide instance declares its global at the end of its
+//   header (PropProject below); the instance is made, wired and released only by a step of the
+//   start-up unit (main/QELTStartup.cpp), after the steps that make what it takes in. Tests never
+//   use it: they make their own objects.
 #include "file_formats/IActivity.h"
 #include "file_formats/IProject.h"
 #include "property_model/PropertyComponent.h"
 
 class TKAVFiles;
+class TRegIniObj;
+class TUserPrompt;
 
 class TPropStorageItem : public TPropBase
 {
@@ -39,18 +69,23 @@ class TPropProject : public TPropStorageItem
 {
     QELT_PROP_CLASS(TPropProject)
 public:
-    explicit TPropProject(QObject *aOwner = nullptr);
+    // aFiles names the panel files, aSettings gives a new addressable panel its default codes,
+    // aPrompt shows the refusal of a blank region or site name. All three must outlive the object.
+    TPropProject(TKAVFiles &aFiles, const TRegIniObj &aSettings, TUserPrompt &aPrompt, QObject *aOwner = nullptr);
     ~TPropProject() override;
 
     // Project_Name is ItemName under another name: the hooks get "ItemName".
     QELT_PUBLISHED_RW_KEY(QString, Project_Name, "ItemName");
     QELT_PUBLISHED(QString, Version);
-    // The version folder ("/"-terminated); never stored in the document.
+    // The version folder ("/"-terminated), never stored in the document: the one folder of every
+    // per-panel file. The project dialogs set it to TKAVFiles::GetProjectVersionPath of the name and
+    // version they open, save-as to the new version's folder, training mode to the training folder.
     QELT_PUBLISHED(QString, Folder);
     QELT_PUBLISHED(QString, Changes);
 
-    // Makes aFiles build every per-panel file name in this project's Folder (until destruction).
-    void UseForPanelFileNames(TKAVFiles &aFiles);
+    // Makes the file-naming object of the constructor build every per-panel file name in this
+    // project's Folder, until this object goes (start-up does it for PropProject).
+    void UseForPanelFileNames();
 
     // The text of the last failure of an operation that returned False.
     const QString &LastError() const { return fLastError; }
@@ -95,8 +130,9 @@ public:
     bool AddPanel(int RegionNum, int SiteNum, int PanelNum, const QString &PanelName, TPanelType PanelType);
     bool AddPanelAsSite(int RegionNum, int SiteNum, const QString &PanelName, TPanelType PanelType);
     bool AddPanelAsRegion(int RegionNum, const QString &PanelName, TPanelType PanelType);
-    // Deletes every file of the entry (name + "." + any extension, exact stem) from the version
-    // folder, but none of another entry whose name extends this one with a dot ("P1.5" for "P1");
+    // Deletes every file of the entry (name + "." + any extension, exact stem) from the folder the
+    // panel files are named in (Folder), but none of another entry whose name extends this one with
+    // a dot ("P1.5" for "P1");
     // the entry stays. False when a file could not be deleted. DeletePanelFile, DeletePanel,
     // DeleteSite and DeleteRegion check every panel name first: one that is no file stem of its own
     // (a path, a wildcard, the project file's stem "Project") raises EQeltError before any file goes.
@@ -104,10 +140,14 @@ public:
     bool DeletePanel(int RegionNum, int SiteNum, int PanelNum);
     bool DeleteSite(int RegionNum, int SiteNum);
     bool DeleteRegion(int RegionNum);
-    // Writes the files of a new panel from the built-in document of its model: for an addressable
-    // model first the actual, actual-map and diagnostic copies and the extension file, then the
-    // panel file. False (with LastError) when a file could not be written; a name that would change
-    // a path and a document that cannot be built raise EQeltError.
+    // Writes the files of a new panel from the built-in document of its model, every content made
+    // before the first write: for an addressable model first the actual, actual-map and diagnostic
+    // copies and the extension file, then the panel file, which already carries the model's NAC
+    // types (KAVNewPanelFileXML). Each file is written whole, and the panel file last: the panel
+    // exists once its ".XML" file does (TKAVFiles::PanelFileExist), so an interrupted run leaves
+    // either the whole set or no panel. False (with LastError) when a file could not be written;
+    // the files this call wrote are then removed and the panel file is not written. A name that
+    // would change a path and a document that cannot be built raise EQeltError before any write.
     bool NewPanel(TPanelType aPanelType, const QString &aPanelName);
 
     // --- Activity log ---
@@ -133,10 +173,16 @@ private:
     bool DeleteSiteFiles(IXMLSite aSite);
     QStringList PanelNames();   // every panel entry's name, in document order
 
+    // The panel's files in writing order, each with its content.
+    bool WritePanelFiles(const QList<std::pair<QString, QByteArray>> &aFiles);
+
+    TKAVFiles &fFiles;
+    const TRegIniObj &fSettings;
+    TUserPrompt &fPrompt;
     IXMLProject fProject;
     IXMLActivities fActivities;
     QString fLastError;
-    TKAVFiles *fFolderSourceOf = nullptr;
+    bool fNamesPanelFiles = false;   // this object is fFiles' folder source
 };
 
 // A window on one region of the open project.
@@ -168,5 +214,6 @@ public:
     bool DoGetProperty(const QString &PropName, QString &Text) override;
 };
 
-// The program's project object, created at start-up.
+// The program's project object: made, given to KAVFiles and released by the start-up unit
+// (main/QELTStartup.h); null outside that.
 extern TPropProject *PropProject;

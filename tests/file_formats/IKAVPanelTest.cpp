@@ -266,9 +266,14 @@ TEST_F(IKAVPanelTest, NewPanelFileOfSomeModelsGetsContinuousNACs)
     const Case cases[] = {{"QYXD", "Continuous_Silenceable"}, {"ZFRB", "Continuous_Silenceable"},
                           {"WXLA", "Lumora_Audible_Visible_Silence"}, {"PVNC", "Lumora_Audible_Visible_Silence"}};
     for (const Case &c : cases) {
-        WriteWholeFile(fFile, NewPanelText(c.Model).toLatin1());
+        const QString builtIn = NewPanelText(c.Model);
+        const QByteArray file = KAVNewPanelFileXML(builtIn, c.Model);
+        if (KAVNewPanelNACType(c.Model).isEmpty()) {
+            EXPECT_EQ(file, builtIn.toLatin1()) << c.Model << ": the built-in document as it is";
+        }
+        WriteWholeFile(fFile, file);
         const IXMLKAVPanel r = LoadKAVPanel(fFile);
-        ApplyKAVNewPanelNACType(*r->Get_NACZones(), c.Model);
+        ASSERT_EQ(r->Get_NACZones()->Count(), 4);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(r->Get_NACZones()->NACZone(i)->GetByName("NACType"), c.Type) << c.Model << " NAC " << i + 1;
     }

@@ -171,29 +171,6 @@ TEST(LogicizeHexBits, CombinesTwoSets)
         EXPECT_EQ(LogicizeHexBits(c.a, c.b, c.op, c.bits).toStdString(), c.expected) << c.a << " " << c.b;
 }
 
-TEST(GlobalObjects, CreatedAtStartUpAndClearedAtShutDown)
-{
-    ASSERT_EQ(KAVFiles, nullptr);
-    CreateQELTGlobals();
-    ASSERT_NE(KAVFiles, nullptr);
-    EXPECT_NE(BasePropertyList, nullptr);
-    EXPECT_NE(DisplayMsg, nullptr);
-    EXPECT_EQ(ResStrings != nullptr, true);
-    EXPECT_EQ(&TKAVFiles::Instance(), KAVFiles);
-    EXPECT_EQ(KAVFiles->AppPath(), TKAVFiles::DefaultAppPath());
-    AppFolder = QStringLiteral("/somewhere/");
-    CurrentProjectName = QStringLiteral("Mall");
-    HelpSubFolder = QStringLiteral("KAV/");
-    FreeQELTGlobals();
-    EXPECT_EQ(KAVFiles, nullptr);
-    EXPECT_EQ(BasePropertyList, nullptr);
-    EXPECT_EQ(DisplayMsg, nullptr);
-    EXPECT_EQ(ResStrings, nullptr);
-    EXPECT_TRUE(AppFolder.isEmpty());
-    EXPECT_TRUE(CurrentProjectName.isEmpty());
-    EXPECT_TRUE(HelpSubFolder.isEmpty());
-}
-
 TEST(PlaceRightOf, PutsTheControlAfterItsCaption)
 {
     QWidget label, control;

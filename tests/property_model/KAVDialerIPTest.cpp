@@ -5,6 +5,7 @@
 
 #include "property_model/PropertyKAVDialer.h"
 #include "property_model/PropertyKAVLink.h"
+#include "support/ScopedKAVFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,7 @@ TEST(KAVDialer, CallBackNumberFollowsCallBackEnable)
 
 TEST(KAVAccount, ReportsThroughItsIndexedPairWithItsOwnLimits)
 {
+    const qelttest::TScopedKAVFiles helpFiles;
     TPropKAVAccount account;
     account.AccountNum = 2;
     TKAVOwnerRecorder owner;

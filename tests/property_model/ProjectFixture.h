@@ -1,14 +1,20 @@
 #pragma once
-// A project store in a temporary folder: a new project "Alpha", version "01_00_00", written from
-// the built-in document and opened by a project object whose Folder is the version folder.
+// The project tests' one fixture: the project store of TTestProjectFolder (a data folder of the
+// test's own with "Projects/Alpha/01_00_00/" and its file-naming object), settings on a file of
+// their own, a scripted prompt and an installation key; the project file written there from the
+// built-in document and opened by a project object whose Folder is the version folder and which
+// names the panel files. No global object is touched.
+#include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/RegIniComponent.h"
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyProject.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestFiles.h"
+#include "support/TestProjectFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,55 +27,49 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(fDir.isValid());
-        fFiles = std::make_unique<TKAVFiles>(fDir.path());
-        // The project object builds the version folder through the program's file-naming object.
-        fSavedFiles = KAVFiles;
-        KAVFiles = fFiles.get();
-        QDir().mkpath(fFiles->ProjectsDir());
-        fFiles->CreateNewProjFolder(kName, kVersion);
+        ASSERT_TRUE(fStore.IsValid());
+        InitCrypto(fStore.DataPath());
+        fSettings = std::make_unique<TRegIniObj>(KAV_QYX, fStore.DataPath() + "/Settings.ini");
         fVersionPath = fFiles->GetProjectVersionPath(kName, kVersion);
+        ASSERT_EQ(fVersionPath, fStore.Folder());
         fProjectFile = fFiles->GetProjectFileName(kName, kVersion);
-        WriteBytes(fProjectFile, GetNewProjectXML(kName, kVersion).toLatin1());
+        fLog = fFiles->ActivityFileName();
+        qelttest::WriteWholeFile(fProjectFile, GetNewProjectXML(kName, kVersion).toLatin1());
         Reopen();
     }
 
     void TearDown() override
     {
         fProject.reset();
-        KAVFiles = fSavedFiles;
+        FreeCrypto();
     }
 
-    // A fresh project object on the file as it is on disk.
+    // A project object on this fixture's objects that has opened nothing yet.
+    std::unique_ptr<TPropProject> NewProject()
+    {
+        return std::make_unique<TPropProject>(*fFiles, *fSettings, fPrompt);
+    }
+
+    // A fresh project object on the file as it is on disk, naming the panel files.
     void Reopen()
     {
         fProject.reset();
-        fProject = std::make_unique<TPropProject>();
-        fProject->UseForPanelFileNames(*fFiles);
+        fProject = NewProject();
+        fProject->UseForPanelFileNames();
         ASSERT_TRUE(fProject->OpenProject(fProjectFile)) << fProject->LastError().toStdString();
         fProject->SetFolder(fVersionPath);
     }
 
-    static void WriteBytes(const QString &path, const QByteArray &data)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-        f.write(data);
-    }
-    static QByteArray ReadBytes(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     bool Exists(const QString &fileName) const { return QFile::exists(fVersionPath + fileName); }
     // Every file of the version folder, sorted.
     QStringList Listing() const { return QDir(fVersionPath).entryList(QDir::Files, QDir::Name); }
 
     TScriptedPrompt fPrompt;
-    QTemporaryDir fDir;
-    std::unique_ptr<TKAVFiles> fFiles;
-    TKAVFiles *fSavedFiles = nullptr;
+    TTestProjectFolder fStore;
+    TKAVFiles *const fFiles = &fStore.Files();
+    std::unique_ptr<TRegIniObj> fSettings;
     QString fVersionPath;
     QString fProjectFile;
+    QString fLog; // the activity log's place in the data folder (not written by SetUp)
     std::unique_ptr<TPropProject> fProject;
 };

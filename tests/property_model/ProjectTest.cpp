@@ -19,7 +19,7 @@ TEST_F(Project, NewItemsAreWrittenWithTheirAttributesInOrder)
     ASSERT_TRUE(fProject->AddSite(0, 0, "Depot"));
     ASSERT_TRUE(fProject->AddPanel(0, 0, 0, "P1", KROB));
     ASSERT_TRUE(fProject->AddSiteAsRegion(0, "Yard"));
-    const QString text = QString::fromLatin1(ReadBytes(fProjectFile));
+    const QString text = QString::fromLatin1(qelttest::ReadWholeFile(fProjectFile));
     const QString defaults = R"( StartDate="\d+(\.\d+)?" ContactName="" Address1="" Address2="" City="" )"
                              R"(State="" PostalCode="" Country="Canada" Phone="" FAX="" EMail="" Comment="")";
     EXPECT_TRUE(text.contains(QRegularExpression("<Region Name=\"North\"" + defaults + "><Site Name=\"Depot\"" +
@@ -62,18 +62,20 @@ TEST_F(Project, DeletePanelAndDeleteSiteRemoveFilesThenEntries)
 TEST_F(Project, PanelNameThatIsNoFileOfItsOwnDeletesNothing)
 {
     for (const char *bad : {"../Alpha", "Project", "P*"}) {
-        WriteBytes(fProjectFile,
-                   QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Project Name=\"Alpha\" "
-                              "Version=\"01_00_00\"><Region Name=\"R\"><Site Name=\"S\"><Panel Name=\"P1\"/>"
-                              "<Panel Name=\"") + bad + "\"/></Site></Region></Project>");
-        WriteBytes(fVersionPath + "P1.XML", "x");
+        qelttest::WriteWholeFile(
+            fProjectFile,
+            QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Project Name=\"Alpha\" "
+                       "Version=\"01_00_00\"><Region Name=\"R\"><Site Name=\"S\"><Panel Name=\"P1\"/>"
+                       "<Panel Name=\"")
+                + bad + "\"/></Site></Region></Project>");
+        qelttest::WriteWholeFile(fVersionPath + "P1.XML", "x");
         Reopen();
-        const QByteArray projectBefore = ReadBytes(fProjectFile);
+        const QByteArray projectBefore = qelttest::ReadWholeFile(fProjectFile);
         EXPECT_THROW(fProject->DeleteRegion(0), EQeltError) << bad;
         EXPECT_THROW(fProject->DeleteSite(0, 0), EQeltError) << bad;
         EXPECT_THROW(fProject->DeletePanelFile(0, 0, 1), EQeltError) << bad;
         EXPECT_TRUE(Exists("P1.XML")) << bad;
-        EXPECT_EQ(ReadBytes(fProjectFile), projectBefore) << bad;
+        EXPECT_EQ(qelttest::ReadWholeFile(fProjectFile), projectBefore) << bad;
         EXPECT_EQ(fProject->NumRegion(), 1);
     }
 }
@@ -85,9 +87,9 @@ TEST_F(Project, PanelNamesThatWouldChangeAPathAreRefused)
     ASSERT_TRUE(fProject->AddRegion(0, "R"));
     ASSERT_TRUE(fProject->AddSite(0, 0, "S"));
     ASSERT_TRUE(fProject->AddPanel(0, 0, 0, "P1", KROA));
-    const QByteArray before = ReadBytes(fProjectFile);
+    const QByteArray before = qelttest::ReadWholeFile(fProjectFile);
 
-    for (const char *bad : {"..\\P2", "a/b", "..", "P*", "Project", "PROJECT"}) {
+    for (const char *bad : {"..\\P2", "../P1", "a/b", "..", "P*", "Project", "PROJECT"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(fProject->SetPanelInfo(0, 0, 0, "ItemName", bad), EQeltError);
         EXPECT_THROW(fProject->AddPanel(0, 0, 1, bad, KROA), EQeltError);
@@ -98,7 +100,7 @@ TEST_F(Project, PanelNamesThatWouldChangeAPathAreRefused)
     EXPECT_EQ(fProject->GetPanelInfo(0, 0, 0, "ItemName"), "P1");
     EXPECT_EQ(fProject->NumPanel(0, 0), 1);
     EXPECT_EQ(fProject->NumRegion(), 1);
-    EXPECT_EQ(ReadBytes(fProjectFile), before);
+    EXPECT_EQ(qelttest::ReadWholeFile(fProjectFile), before);
     EXPECT_EQ(Listing(), QStringList{"Project.XML"});
 }
 
@@ -107,7 +109,7 @@ TEST_F(Project, SaveProjectAsWritesACopyAndKeepsTheOpenFile)
     ASSERT_TRUE(fProject->AddRegion(0, "North"));
     const QString copy = fVersionPath + "Copy.XML";
     ASSERT_TRUE(fProject->SaveProjectAs(copy)) << fProject->LastError().toStdString();
-    EXPECT_EQ(ReadBytes(copy), ReadBytes(fProjectFile));
+    EXPECT_EQ(qelttest::ReadWholeFile(copy), qelttest::ReadWholeFile(fProjectFile));
     EXPECT_EQ(fProject->CurProjName(), fProjectFile);
     EXPECT_EQ(fProject->GetProjName(QString()), "Alpha");
     EXPECT_FALSE(fProject->SaveProjectAs(fVersionPath + "NoSuchFolder/Copy.XML"));
@@ -118,10 +120,10 @@ TEST_F(Project, DamagedProjectFileIsRefusedAndNothingChanges)
 {
     ASSERT_TRUE(fProject->AddRegion(0, "North"));
     const QString damaged = fVersionPath + "Damaged.XML";
-    const QByteArray bytes = ReadBytes(fProjectFile).left(120);
-    WriteBytes(damaged, bytes);
+    const QByteArray bytes = qelttest::ReadWholeFile(fProjectFile).left(120);
+    qelttest::WriteWholeFile(damaged, bytes);
     const QStringList listing = Listing();
-    const QByteArray good = ReadBytes(fProjectFile);
+    const QByteArray good = qelttest::ReadWholeFile(fProjectFile);
 
     EXPECT_FALSE(fProject->OpenProject(damaged));
     EXPECT_FALSE(fProject->LastError().isEmpty());
@@ -129,8 +131,8 @@ TEST_F(Project, DamagedProjectFileIsRefusedAndNothingChanges)
     // The open document stays, and saving it still goes to its own file.
     EXPECT_EQ(fProject->CurProjName(), fProjectFile);
     EXPECT_EQ(fProject->GetRegionInfo(0, "ItemName"), "North");
-    EXPECT_EQ(ReadBytes(damaged), bytes);
-    EXPECT_EQ(ReadBytes(fProjectFile), good);
+    EXPECT_EQ(qelttest::ReadWholeFile(damaged), bytes);
+    EXPECT_EQ(qelttest::ReadWholeFile(fProjectFile), good);
     EXPECT_EQ(Listing(), listing);
 }
 
@@ -145,7 +147,7 @@ TEST_F(Project, PropertiesReadAndWriteTheDocument)
     EXPECT_EQ(fProject->GetProject_Name(), "Alpha");
     EXPECT_EQ(fProject->GetPropValue(u"Version"), "01_00_00");
     EXPECT_EQ(fProject->GetFolder(), fVersionPath);   // never stored in the document
-    EXPECT_FALSE(ReadBytes(fProjectFile).contains("Folder"));
+    EXPECT_FALSE(qelttest::ReadWholeFile(fProjectFile).contains("Folder"));
 
     TPropSite site;
     site.PropProject = fProject.get();

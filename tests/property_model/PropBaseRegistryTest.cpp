@@ -5,6 +5,8 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
+#include "support/ScopedKAVFiles.h"
+#include "support/ScopedValue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -157,9 +159,8 @@ TEST(PropBaseRegistry, CaptionsAndValueTexts)
 
 TEST(PropBaseRegistry, DrlEditionShowsItsOwnDeviceNames)
 {
-    const TChannel saved = CurrentChannel;
+    const qelttest::TScopedValue<TChannel> edition(CurrentChannel, KAV_DRL);
     TPropTestChild p;
-    CurrentChannel = KAV_DRL;
     EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM36");
     EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ43");
     p.AddValueDisplayStr("Colour", "tcRed", "VQ31");   // a registered text is renamed too
@@ -167,15 +168,19 @@ TEST(PropBaseRegistry, DrlEditionShowsItsOwnDeviceNames)
     CurrentChannel = KAV_QYX;
     EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM35");
     EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ32");
-    CurrentChannel = saved;
 }
 
+// The help files are the running program's: without its file-naming object there are none.
 TEST(PropBaseRegistry, HelpTopic)
 {
     TPropTestChild p;
+    {
+        const qelttest::TScopedValue<TKAVFiles *> none(KAVFiles, nullptr);
+        EXPECT_THROW(p.HelpFileName("Start Date"), EQeltError);
+    }
+    const qelttest::TScopedKAVFiles running(QStringLiteral("/opt/halvorn"));
     EXPECT_EQ(p.HelpFileName("Start Date"),
-              "its:" + TKAVFiles::Instance().EmbbedTopic() + "COMMON/Test_Start_Date.HTM");
-    EXPECT_TRUE(TKAVFiles::Instance().EmbbedTopic().endsWith("KAV_TOLC_EMBED.chm::/Embedded_Topics/"));
+              "its:/opt/halvorn/EN_US_KAV_TOLC_EMBED.chm::/Embedded_Topics/COMMON/Test_Start_Date.HTM");
 }
 
 TEST(PropBaseEnums, HideShowAndHideAll)

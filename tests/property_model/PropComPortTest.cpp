@@ -141,16 +141,8 @@ TEST_F(PropComPortFile, NoPortTextIsWrittenUntranslatedAndReadInBothForms)
     EXPECT_EQ(fPort.GetComPort(), No_Active_ComPort);
 }
 
-TEST(PropComPortGlobal, MadeOnceOnTheGivenFile)
+// The program's object is made by the start-up unit (tests/main) on this file.
+TEST(PropComPortGlobal, TheProgramsFileIsQELTIniInTheCurrentFolder)
 {
-    QTemporaryDir dir;
-    ASSERT_EQ(::PropComPort, nullptr);
-    CreatePropComPort(dir.filePath("QELT.INI"));
-    TPropComPort *const first = PropComPort;
-    CreatePropComPort(dir.filePath("other.ini"));
-    EXPECT_EQ(PropComPort, first);
-    EXPECT_EQ(PropComPort->QELTIni().FileName(), dir.filePath("QELT.INI"));
-    FreePropComPort();
-    EXPECT_EQ(PropComPort, nullptr);
     EXPECT_EQ(DefaultQELTIniFileName(), QDir::current().filePath("QELT.INI"));
 }

@@ -2,6 +2,7 @@
 // the indexed events each group fires, and the accessors that do more than store.
 #include "property_model/PropertyConvItems.h"
 #include "property_model/PropertyPLM.h"
+#include "support/ScopedKAVFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,7 @@ TEST(PropConvClasses, PLMDialerHandsItsOwnPropertiesOverInCapitals)
 
 TEST(PropConvClasses, EventHelpTopics)
 {
+    const qelttest::TScopedKAVFiles helpFiles;
     TPropIDCEvent idc;
     idc.SetEvent("Alarm");
     EXPECT_TRUE(idc.HelpFileName("Event").endsWith("KRO_CONV/Event_IDC_Alarm_Event.HTM"));

@@ -1,142 +1,95 @@
 // The project object on real files: a project version folder in a temporary data folder, the
 // project file written from the built-in document, panel files beside it.
-#include "property_model/PropertyProject.h"
+#include "ProjectFixture.h"
 
 #include "file_formats/IKAVPanel.h"
 #include "file_formats/IKAVPanelExtension.h"
-#include "foundation/Crypto.h"
-#include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
-#include "foundation/XMLTemplates.h"
-#include "support/ScriptedPrompt.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
-const QString kProj = QStringLiteral("Harbour");
-const QString kVer = QStringLiteral("01_00_00");
-
-class PropProjectTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fDir.isValid());
-        InitCrypto(fDir.path());
-        fSavedFiles = KAVFiles;
-        fFiles = std::make_unique<TKAVFiles>(fDir.path());
-        KAVFiles = fFiles.get();
-        fFolder = fFiles->GetProjectVersionPath(kProj, kVer);
-        ASSERT_TRUE(QDir().mkpath(fFolder));
-        fProjectFile = fFiles->GetProjectFileName(kProj, kVer);
-        ASSERT_TRUE(WriteTextFile(fProjectFile, GetNewProjectXML(kProj, kVer)));
-        ASSERT_TRUE(fProject.OpenProject(fProjectFile)) << fProject.LastError().toStdString();
-        fProject.SetFolder(fFolder);
-        fProject.UseForPanelFileNames(*fFiles);
-    }
-    void TearDown() override { KAVFiles = fSavedFiles; }
-
-    void Touch(const QString &name)
-    {
-        QFile f(fFolder + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
-    }
-    bool Exists(const QString &name) const { return QFileInfo::exists(fFolder + name); }
-
-    QTemporaryDir fDir;
-    TKAVFiles *fSavedFiles = nullptr;
-    std::unique_ptr<TKAVFiles> fFiles;
-    QString fFolder;
-    QString fProjectFile;
-    TPropProject fProject;
-};
+using PropProjectTest = ProjectFixture;
 
 TEST_F(PropProjectTest, TreeSurvivesReopeningAndDeletingARegionTakesOnlyItsPanelsFiles)
 {
-    ASSERT_TRUE(fProject.AddRegion(0, "North"));
-    ASSERT_TRUE(fProject.AddRegion(1, "South"));
-    ASSERT_TRUE(fProject.AddSite(0, 0, "Dock"));
-    ASSERT_TRUE(fProject.AddSite(1, 0, "Yard"));
-    ASSERT_TRUE(fProject.AddPanel(0, 0, 0, "P1", KROB));
-    ASSERT_TRUE(fProject.AddPanel(0, 0, 1, "P2", PLMA));
-    ASSERT_TRUE(fProject.AddPanel(1, 0, 0, "P10", QYXF));
-    ASSERT_TRUE(fProject.AddPanelAsRegion(2, "P3", ZFRA));
-    ASSERT_TRUE(fProject.AddPanelAsSite(1, 1, "P4", QNTB));
+    ASSERT_TRUE(fProject->AddRegion(0, "North"));
+    ASSERT_TRUE(fProject->AddRegion(1, "South"));
+    ASSERT_TRUE(fProject->AddSite(0, 0, "Dock"));
+    ASSERT_TRUE(fProject->AddSite(1, 0, "Yard"));
+    ASSERT_TRUE(fProject->AddPanel(0, 0, 0, "P1", KROB));
+    ASSERT_TRUE(fProject->AddPanel(0, 0, 1, "P2", PLMA));
+    ASSERT_TRUE(fProject->AddPanel(1, 0, 0, "P10", QYXF));
+    ASSERT_TRUE(fProject->AddPanelAsRegion(2, "P3", ZFRA));
+    ASSERT_TRUE(fProject->AddPanelAsSite(1, 1, "P4", QNTB));
     // Panels of every family, as the main window lays them down; P1 also has a kept copy.
     const std::pair<const char *, TPanelType> panels[] = {
         {"P1", KROB}, {"P2", PLMA}, {"P10", QYXF}, {"P3", ZFRA}, {"P4", QNTB}};
     for (const auto &[name, type] : panels)
-        ASSERT_TRUE(fProject.NewPanel(type, name)) << name;
-    Touch("P1.ORG");
+        ASSERT_TRUE(fProject->NewPanel(type, name)) << name;
+    qelttest::WriteWholeFile(fVersionPath + "P1.ORG", "x");
 
     // Every entry is on disk at once.
-    TPropProject reopened;
-    ASSERT_TRUE(reopened.OpenProject(fProjectFile));
-    ASSERT_EQ(reopened.NumRegion(), 3);
-    EXPECT_EQ(reopened.GetRegionInfo(0, "ItemName"), "North");
-    EXPECT_EQ(reopened.NumPanel(0, 0), 2);
-    EXPECT_EQ(reopened.GetPanelInfo(0, 0, 1, "ItemName"), "P2");
-    EXPECT_EQ(reopened.GetPanelInfo(0, 0, 1, "PanelType"), "PLMA");
-    EXPECT_EQ(reopened.GetPanelInfo(1, 0, 0, "PanelType"), "QYXF");
-    EXPECT_EQ(reopened.GetRegionInfo(2, "ItemName"), "");   // the panel's own wrapper region
-    EXPECT_EQ(reopened.GetSiteInfo(2, 0, "ItemName"), "");
-    EXPECT_EQ(reopened.GetPanelInfo(2, 0, 0, "Status"), "Draft");
-    EXPECT_EQ(reopened.GetSiteInfo(1, 1, "ItemName"), "");
-    EXPECT_EQ(reopened.GetPanelInfo(1, 1, 0, "ItemName"), "P4");
+    const auto reopened = NewProject();
+    ASSERT_TRUE(reopened->OpenProject(fProjectFile));
+    ASSERT_EQ(reopened->NumRegion(), 3);
+    EXPECT_EQ(reopened->GetRegionInfo(0, "ItemName"), "North");
+    EXPECT_EQ(reopened->NumPanel(0, 0), 2);
+    EXPECT_EQ(reopened->GetPanelInfo(0, 0, 1, "ItemName"), "P2");
+    EXPECT_EQ(reopened->GetPanelInfo(0, 0, 1, "PanelType"), "PLMA");
+    EXPECT_EQ(reopened->GetPanelInfo(1, 0, 0, "PanelType"), "QYXF");
+    EXPECT_EQ(reopened->GetRegionInfo(2, "ItemName"), "");   // the panel's own wrapper region
+    EXPECT_EQ(reopened->GetSiteInfo(2, 0, "ItemName"), "");
+    EXPECT_EQ(reopened->GetPanelInfo(2, 0, 0, "Status"), "Draft");
+    EXPECT_EQ(reopened->GetSiteInfo(1, 1, "ItemName"), "");
+    EXPECT_EQ(reopened->GetPanelInfo(1, 1, 0, "ItemName"), "P4");
 
     for (const char *f : {"P1.XML", "P1.ORG", "P2.XML", "P10.XML", "P10.ACT", "P10.AMP", "P10.DIA", "P10.EXT",
                           "P3.XML", "P3.EXT", "P4.XML"})
         EXPECT_TRUE(Exists(f)) << f;
 
-    ASSERT_TRUE(fProject.DeleteRegion(0));
+    ASSERT_TRUE(fProject->DeleteRegion(0));
     for (const char *f : {"P1.XML", "P1.ORG", "P2.XML"})
         EXPECT_FALSE(Exists(f)) << f;
     for (const char *f : {"P10.XML", "P10.ACT", "P10.EXT", "P3.XML", "P4.XML", "Project.XML"})
         EXPECT_TRUE(Exists(f)) << f;
-    ASSERT_TRUE(reopened.OpenProject(fProjectFile));
-    EXPECT_EQ(reopened.NumRegion(), 2);
-    EXPECT_EQ(reopened.GetRegionInfo(0, "ItemName"), "South");
+    ASSERT_TRUE(reopened->OpenProject(fProjectFile));
+    EXPECT_EQ(reopened->NumRegion(), 2);
+    EXPECT_EQ(reopened->GetRegionInfo(0, "ItemName"), "South");
 
-    ASSERT_TRUE(fProject.DeletePanel(0, 0, 0));
+    ASSERT_TRUE(fProject->DeletePanel(0, 0, 0));
     for (const char *f : {"P10.XML", "P10.ACT", "P10.AMP", "P10.DIA", "P10.EXT"})
         EXPECT_FALSE(Exists(f)) << f;
-    EXPECT_EQ(fProject.NumPanel(0, 0), 0);
-    ASSERT_TRUE(fProject.AddPanel(0, 0, 0, "P1", KROA));
-    EXPECT_THROW(fProject.SetPanelInfo(0, 0, 0, "ItemName", "../P1"), EQeltError);
-    EXPECT_EQ(fProject.GetPanelInfo(0, 0, 0, "ItemName"), "P1");
+    EXPECT_EQ(fProject->NumPanel(0, 0), 0);
+    ASSERT_TRUE(fProject->AddPanel(0, 0, 0, "P1", KROA));
+    EXPECT_THROW(fProject->SetPanelInfo(0, 0, 0, "ItemName", "../P1"), EQeltError);
+    EXPECT_EQ(fProject->GetPanelInfo(0, 0, 0, "ItemName"), "P1");
 }
 
 TEST_F(PropProjectTest, DeletingAPanelLeavesTheFilesOfAPanelWhoseNameExtendsItWithADot)
 {
-    ASSERT_TRUE(fProject.AddRegion(0, "North"));
-    ASSERT_TRUE(fProject.AddSite(0, 0, "Dock"));
-    ASSERT_TRUE(fProject.AddPanel(0, 0, 0, "P1", KROA));
-    ASSERT_TRUE(fProject.AddSite(0, 1, "Yard"));
-    ASSERT_TRUE(fProject.AddPanel(0, 1, 0, "P1.5", QYXD));
-    ASSERT_TRUE(fProject.NewPanel(KROA, "P1"));
-    ASSERT_TRUE(fProject.NewPanel(QYXD, "P1.5"));
+    ASSERT_TRUE(fProject->AddRegion(0, "North"));
+    ASSERT_TRUE(fProject->AddSite(0, 0, "Dock"));
+    ASSERT_TRUE(fProject->AddPanel(0, 0, 0, "P1", KROA));
+    ASSERT_TRUE(fProject->AddSite(0, 1, "Yard"));
+    ASSERT_TRUE(fProject->AddPanel(0, 1, 0, "P1.5", QYXD));
+    ASSERT_TRUE(fProject->NewPanel(KROA, "P1"));
+    ASSERT_TRUE(fProject->NewPanel(QYXD, "P1.5"));
     const char *const neighbour[] = {"P1.5.XML", "P1.5.ACT", "P1.5.AMP", "P1.5.DIA", "P1.5.EXT"};
 
-    ASSERT_TRUE(fProject.DeletePanelFile(0, 0, 0));
+    ASSERT_TRUE(fProject->DeletePanelFile(0, 0, 0));
     EXPECT_FALSE(Exists("P1.XML"));
     for (const char *f : neighbour)
         EXPECT_TRUE(Exists(f)) << f;
-    ASSERT_TRUE(fProject.NewPanel(KROA, "P1"));
-    ASSERT_TRUE(fProject.DeleteSite(0, 0));
+    ASSERT_TRUE(fProject->NewPanel(KROA, "P1"));
+    ASSERT_TRUE(fProject->DeleteSite(0, 0));
     EXPECT_FALSE(Exists("P1.XML"));
     for (const char *f : neighbour)
         EXPECT_TRUE(Exists(f)) << f;
-    ASSERT_TRUE(fProject.DeleteRegion(0));
+    ASSERT_TRUE(fProject->DeleteRegion(0));
     for (const char *f : neighbour)
         EXPECT_FALSE(Exists(f)) << f;
 }
@@ -145,8 +98,8 @@ TEST_F(PropProjectTest, NewRegionsCarryDefaultsWithADotDayNumberInAnyLocale)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    fProject.SetProjectInfo("Country", "Canada");
-    ASSERT_TRUE(fProject.AddRegion(0, "East"));
+    fProject->SetProjectInfo("Country", "Canada");
+    ASSERT_TRUE(fProject->AddRegion(0, "East"));
     QLocale::setDefault(saved);
 
     QFile f(fProjectFile);
@@ -160,96 +113,86 @@ TEST_F(PropProjectTest, NewRegionsCarryDefaultsWithADotDayNumberInAnyLocale)
                                 "Country=\"Canada\" Phone=\"\" FAX=\"\" EMail=\"\" Comment=\"\"/"))
         << region.toStdString();
     bool ok = false;
-    EXPECT_GT(fProject.GetRegionInfo(0, "Start_Date").toDouble(&ok), 40000.0);
+    EXPECT_GT(fProject->GetRegionInfo(0, "Start_Date").toDouble(&ok), 40000.0);
     EXPECT_TRUE(ok);
-    EXPECT_FALSE(fProject.GetRegionInfo(0, "Start_Date").contains(','));
+    EXPECT_FALSE(fProject->GetRegionInfo(0, "Start_Date").contains(','));
 }
 
 TEST_F(PropProjectTest, SaveFailsWhenTheProjectFileIsGone)
 {
     ASSERT_TRUE(QFile::remove(fProjectFile));
-    EXPECT_FALSE(fProject.SaveProject());
-    EXPECT_FALSE(fProject.LastError().isEmpty());
-    EXPECT_FALSE(fProject.AddRegion(0, "North"));
+    EXPECT_FALSE(fProject->SaveProject());
+    EXPECT_FALSE(fProject->LastError().isEmpty());
+    EXPECT_FALSE(fProject->AddRegion(0, "North"));
     EXPECT_FALSE(QFileInfo::exists(fProjectFile));
 
-    TPropProject none;
-    EXPECT_FALSE(none.SaveProject());
-    EXPECT_FALSE(none.OpenProject(fProjectFile));
+    const auto none = NewProject();
+    EXPECT_FALSE(none->SaveProject());
+    EXPECT_FALSE(none->OpenProject(fProjectFile));
 }
 
 TEST_F(PropProjectTest, FieldsByNameAndCounters)
 {
-    EXPECT_EQ(fProject.GetPanelCounter(), 1);
-    EXPECT_EQ(fProject.GetProjectInfo("PanelCounter"), "2");
-    EXPECT_THROW(fProject.SetProjectInfo("SiteCounter", "many"), EQeltError);
-    fProject.SetProjectInfo("City", "Oslo");
-    EXPECT_EQ(fProject.GetProjectInfo("City"), "Oslo");
-    EXPECT_EQ(fProject.GetProjectInfo("city"), "");   // the mapping compares with letter case
+    EXPECT_EQ(fProject->GetPanelCounter(), 1);
+    EXPECT_EQ(fProject->GetProjectInfo("PanelCounter"), "2");
+    EXPECT_THROW(fProject->SetProjectInfo("SiteCounter", "many"), EQeltError);
+    fProject->SetProjectInfo("City", "Oslo");
+    EXPECT_EQ(fProject->GetProjectInfo("City"), "Oslo");
+    EXPECT_EQ(fProject->GetProjectInfo("city"), "");   // the mapping compares with letter case
 
-    ASSERT_TRUE(fProject.AddRegion(0, "North"));
-    ASSERT_TRUE(fProject.AddSite(0, 0, "Dock"));
-    ASSERT_TRUE(fProject.AddPanel(0, 0, 0, "P1", KROA));
+    ASSERT_TRUE(fProject->AddRegion(0, "North"));
+    ASSERT_TRUE(fProject->AddSite(0, 0, "Dock"));
+    ASSERT_TRUE(fProject->AddPanel(0, 0, 0, "P1", KROA));
     for (const char *name : {"status", "Status", "STATUS"})
-        EXPECT_EQ(fProject.GetPanelInfo(0, 0, 0, name), "Draft") << name;
-    fProject.SetPanelInfo(0, 0, 0, "STATUS", "Read");
-    EXPECT_TRUE(fProject.ChangeProjectPanelStatus("p1", "Draft"));
-    EXPECT_EQ(fProject.GetPanelInfo(0, 0, 0, "Status"), "Draft");
-    EXPECT_THROW(fProject.GetPanelInfo(0, 0, 1, "Status"), EQeltError);   // no such entry
+        EXPECT_EQ(fProject->GetPanelInfo(0, 0, 0, name), "Draft") << name;
+    fProject->SetPanelInfo(0, 0, 0, "STATUS", "Read");
+    EXPECT_TRUE(fProject->ChangeProjectPanelStatus("p1", "Draft"));
+    EXPECT_EQ(fProject->GetPanelInfo(0, 0, 0, "Status"), "Draft");
+    EXPECT_THROW(fProject->GetPanelInfo(0, 0, 1, "Status"), EQeltError);   // no such entry
 }
 
 TEST_F(PropProjectTest, PropertyObjectsAreWindowsOnTheDocument)
 {
-    ASSERT_TRUE(fProject.AddRegion(0, "North"));
-    ASSERT_TRUE(fProject.AddSite(0, 0, "Dock"));
-    EXPECT_EQ(fProject.GetProject_Name(), kProj);
-    EXPECT_EQ(fProject.GetVersion(), kVer);
-    EXPECT_EQ(fProject.GetCountry(), US);
+    ASSERT_TRUE(fProject->AddRegion(0, "North"));
+    ASSERT_TRUE(fProject->AddSite(0, 0, "Dock"));
+    EXPECT_EQ(fProject->GetProject_Name(), kName);
+    EXPECT_EQ(fProject->GetVersion(), kVersion);
+    EXPECT_EQ(fProject->GetCountry(), US);
 
     TPropRegion region;
-    region.PropProject = &fProject;
+    region.PropProject = fProject.get();
     region.SetCity("Bergen");
-    EXPECT_EQ(fProject.GetRegionInfo(0, "City"), "Bergen");
-    fProject.SetRegionInfo(0, "Country", "International");
+    EXPECT_EQ(fProject->GetRegionInfo(0, "City"), "Bergen");
+    fProject->SetRegionInfo(0, "Country", "International");
     EXPECT_EQ(region.GetCountry(), International);
 
     // A blank name is refused with the system's text; the region keeps its name.
-    TScriptedPrompt prompt;
     region.SetItemName("");
-    EXPECT_EQ(prompt.Informed, QStringList({"Region cannot be blank"}));
+    EXPECT_EQ(fPrompt.Informed, QStringList({"Region cannot be blank"}));
     EXPECT_EQ(region.GetItemName(), "North");
 
     TPropSite site;
-    site.PropProject = &fProject;
+    site.PropProject = fProject.get();
     site.SetPropValue(u"Postal_Code", "5003");
-    EXPECT_EQ(fProject.GetSiteInfo(0, 0, "Postal_Code"), "5003");
+    EXPECT_EQ(fProject->GetSiteInfo(0, 0, "Postal_Code"), "5003");
     site.SetItemName("");
-    EXPECT_EQ(prompt.Informed.last(), "Site cannot be blank");
+    EXPECT_EQ(fPrompt.Informed.last(), "Site cannot be blank");
     EXPECT_EQ(site.GetItemName(), "Dock");
 
-    EXPECT_TRUE(fProject.IsHidden("Folder"));
-    EXPECT_TRUE(fProject.IsDisable("ItemName"));
-    EXPECT_EQ(fProject.DisplayDesc("ItemName"), "Project Name");
+    EXPECT_TRUE(fProject->IsHidden("Folder"));
+    EXPECT_TRUE(fProject->IsDisable("ItemName"));
+    EXPECT_EQ(fProject->DisplayDesc("ItemName"), "Project Name");
     EXPECT_EQ(region.MaxLength("E_Mail_Address", 0), 50);
-}
-
-TEST_F(PropProjectTest, NamesThatWouldChangeAPathAreRefused)
-{
-    ASSERT_TRUE(fProject.AddRegion(0, "North"));
-    ASSERT_TRUE(fProject.AddSite(0, 0, "Dock"));
-    for (const char *bad : {"../P1", "a/b", "P*"})
-        EXPECT_THROW(fProject.AddPanel(0, 0, 0, bad, KROA), EQeltError) << bad;
-    EXPECT_EQ(fProject.NumPanel(0, 0), 0);
-    ASSERT_TRUE(fProject.AddPanel(0, 0, 0, "P1", KROA));
-    EXPECT_THROW(fProject.SetPanelInfo(0, 0, 0, "ItemName", "../P1"), EQeltError);
-    EXPECT_EQ(fProject.GetPanelInfo(0, 0, 0, "ItemName"), "P1");
+    // The class walk cannot make a project object (it takes its dependencies in): read every name here.
+    for (const QString &name : fProject->AllPropNames())
+        EXPECT_NO_THROW(fProject->GetPropValue(name)) << name.toStdString();
 }
 
 TEST_F(PropProjectTest, NewConventionalPanelIsTheBuiltInDocumentOfItsModel)
 {
-    ASSERT_TRUE(fProject.NewPanel(KROB, "P1"));
-    ASSERT_TRUE(fProject.NewPanel(PLMC, "P2"));
-    QFile kro(fFolder + "P1.XML"), plm(fFolder + "P2.XML");
+    ASSERT_TRUE(fProject->NewPanel(KROB, "P1"));
+    ASSERT_TRUE(fProject->NewPanel(PLMC, "P2"));
+    QFile kro(fVersionPath + "P1.XML"), plm(fVersionPath + "P2.XML");
     ASSERT_TRUE(kro.open(QIODevice::ReadOnly));
     ASSERT_TRUE(plm.open(QIODevice::ReadOnly));
     // The documents carry the creation time and a fresh cipher text of the access code: compare
@@ -260,8 +203,8 @@ TEST_F(PropProjectTest, NewConventionalPanelIsTheBuiltInDocumentOfItsModel)
     const QString plmText = QString::fromLatin1(plm.readAll());
     EXPECT_TRUE(plmText.contains("PLMC"));
     EXPECT_EQ(masked(plmText), masked(GetNew10ZonePanelXML("PLMC")));
-    EXPECT_FALSE(QFileInfo::exists(fFolder + "P1.EXT"));   // conventional panels have no companions
-    EXPECT_THROW(fProject.NewPanel(KROA, "../P3"), EQeltError);
+    EXPECT_FALSE(QFileInfo::exists(fVersionPath + "P1.EXT"));   // conventional panels have no companions
+    EXPECT_THROW(fProject->NewPanel(KROA, "../P3"), EQeltError);
 }
 
 TEST_F(PropProjectTest, NewAddressablePanelSetsTheNACTypeOnlyInThePanelFileOfSomeModels)
@@ -271,9 +214,9 @@ TEST_F(PropProjectTest, NewAddressablePanelSetsTheNACTypeOnlyInThePanelFileOfSom
                           {WXLA, "Lumora_Audible_Visible_Silence"}, {PVNC, "Lumora_Audible_Visible_Silence"}};
     for (const Case &c : cases) {
         const QString name = EnumName(c.type);
-        ASSERT_TRUE(fProject.NewPanel(c.type, name));
+        ASSERT_TRUE(fProject->NewPanel(c.type, name));
         auto nacType = [&](const char *ext, int i) {
-            auto root = LoadKAVPanel(fFolder + name + ext);
+            auto root = LoadKAVPanel(fVersionPath + name + ext);
             return root->Get_NACZones()->NACZone(i)->GetByName("NACType");
         };
         for (int i = 0; i < 4; ++i) {
@@ -281,83 +224,44 @@ TEST_F(PropProjectTest, NewAddressablePanelSetsTheNACTypeOnlyInThePanelFileOfSom
             for (const char *ext : {".ACT", ".AMP", ".DIA"})
                 EXPECT_EQ(nacType(ext, i), "Lumora_Audible_Visible_Silence") << name.toStdString() << ext;
         }
-        EXPECT_NO_THROW(LoadKAVPanelExtension(fFolder + name + ".EXT"));
+        EXPECT_NO_THROW(LoadKAVPanelExtension(fVersionPath + name + ".EXT"));
     }
 }
 
-TEST_F(PropProjectTest, NewPanelWhoseCompanionCannotBeWrittenReportsItAndStillSetsThePanelFilesNACTypes)
+// Folder is the one folder of a panel's files, also where it is not Projects/name/version (training
+// mode, a project imported under another name): new files go there and deletions take them there.
+TEST_F(PropProjectTest, PanelFilesAreWrittenAndDeletedInTheProjectsFolder)
 {
-    ASSERT_TRUE(QDir().mkpath(fFolder + "P7.ACT"));   // a folder where the actual-panel file goes
-    EXPECT_FALSE(fProject.NewPanel(QYXD, "P7"));
-    EXPECT_TRUE(fProject.LastError().contains("P7.ACT")) << fProject.LastError().toStdString();
-    auto root = LoadKAVPanel(fFolder + "P7.XML");
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(root->Get_NACZones()->NACZone(i)->GetByName("NACType"), "Continuous_Silenceable") << i;
+    const QString elsewhere = fFiles->TrainingDir();
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    fProject->SetFolder(elsewhere);
+    ASSERT_TRUE(fProject->AddRegion(0, "North"));
+    ASSERT_TRUE(fProject->AddSite(0, 0, "Dock"));
+    ASSERT_TRUE(fProject->AddPanel(0, 0, 0, "P1", QYXD));
+    qelttest::WriteWholeFile(fVersionPath + "P1.XML", "kept");
+    ASSERT_TRUE(fProject->NewPanel(QYXD, "P1"));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + "P1.ACT"));
+    EXPECT_EQ(qelttest::ReadWholeFile(fVersionPath + "P1.XML"), "kept");
+
+    ASSERT_TRUE(fProject->DeletePanel(0, 0, 0));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(qelttest::ReadWholeFile(fVersionPath + "P1.XML"), "kept");
 }
 
-class PropActivityTest : public ::testing::Test
+// A panel whose set cannot be written whole is no panel: the panel file is not written, and the
+// companions written before the failure go again.
+TEST_F(PropProjectTest, NewPanelWhoseCompanionCannotBeWrittenLeavesNoPanel)
 {
-protected:
-    void SetUp() override
-    {
-        InitCrypto(fDir.path());
-        fLog = fDir.filePath("Activity.XML");
-    }
-    // A log of n entries, the newest ("n") first.
-    void WriteLog(int n)
-    {
-        QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Activities>");
-        for (int i = n; i >= 1; --i)
-            xml += QStringLiteral("<Activity Date=\"01/01/2020\" Time=\"1\" UserName=\"\" Action=\"%1\"/>").arg(i);
-        xml += QStringLiteral("</Activities>");
-        ASSERT_TRUE(WriteTextFile(fLog, xml));
-    }
-    int CountOnDisk()
-    {
-        auto log = LoadActivities(fLog);
-        return log->Count();
-    }
-    QTemporaryDir fDir;
-    QString fLog;
-    TPropProject fProject;
-};
+    ASSERT_TRUE(QDir().mkpath(fVersionPath + "P7.DIA"));   // a folder where the diagnostic file goes
+    EXPECT_FALSE(fProject->NewPanel(QYXD, "P7"));
+    EXPECT_TRUE(fProject->LastError().contains("P7.DIA")) << fProject->LastError().toStdString();
+    EXPECT_FALSE(fFiles->PanelFileExist("P7"));
+    EXPECT_EQ(Listing(), QStringList{"Project.XML"});
 
-TEST_F(PropActivityTest, MissingLogIsCreatedEmptyAndEveryEntryIsSavedNewestFirst)
-{
-    ASSERT_TRUE(fProject.OpenActivity(fLog));
-    EXPECT_EQ(CountOnDisk(), 0);
-    ASSERT_TRUE(fProject.AddActivity("admin", "Application Started"));
-    ASSERT_TRUE(fProject.AddActivity("", "Exiting Application"));
-    auto log = LoadActivities(fLog);
-    ASSERT_EQ(log->Count(), 2);
-    EXPECT_EQ(log->Activity(0)->Get_Action(), "Exiting Application");
-    IXMLActivity first = log->Activity(1);
-    EXPECT_EQ(first->Get_Date(), QDate::currentDate().toString("MM/dd/yyyy"));
-    EXPECT_NE(first->Get_UserName(), "admin");
-    EXPECT_EQ(DecryptWithInstallKey(first->Get_UserName()), "admin");
-}
-
-TEST_F(PropActivityTest, LogKeepsAtMost1001Entries)
-{
-    struct Case { int before; int after; };
-    for (const Case c : {Case{1000, 1001}, Case{1001, 1001}, Case{1003, 1003}}) {
-        WriteLog(c.before);
-        ASSERT_TRUE(fProject.OpenActivity(fLog));
-        ASSERT_TRUE(fProject.AddActivity("u", "new"));
-        auto log = LoadActivities(fLog);
-        EXPECT_EQ(log->Count(), c.after) << c.before;
-        EXPECT_EQ(log->Activity(0)->Get_Action(), "new");
-        // The oldest entry ("1") went when more than 1000 were there.
-        EXPECT_EQ(log->Activity(log->Count() - 1)->Get_Action(), c.before > 1000 ? "2" : "1") << c.before;
-    }
-}
-
-TEST_F(PropActivityTest, UnreadableLogReportsFalse)
-{
-    ASSERT_TRUE(WriteTextFile(fLog, "<Activities>"));
-    EXPECT_FALSE(fProject.OpenActivity(fLog));
-    EXPECT_FALSE(fProject.LastError().isEmpty());
-    EXPECT_FALSE(fProject.AddActivity("u", "x"));
+    // Once the way is free the set is written whole.
+    ASSERT_TRUE(QDir(fVersionPath).rmdir("P7.DIA"));
+    ASSERT_TRUE(fProject->NewPanel(QYXD, "P7")) << fProject->LastError().toStdString();
+    EXPECT_EQ(Listing(), QStringList({"P7.ACT", "P7.AMP", "P7.DIA", "P7.EXT", "P7.XML", "Project.XML"}));
 }
 
 } // namespace

@@ -1,0 +1,162 @@
+// The program's global objects, made in one list and released in its reverse.
+#include "main/QELTStartup.h"
+
+#include "foundation/Crypto.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
+#include "foundation/QeltError.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/UserPrompt.h"
+#include "property_model/PropertyComPort.h"
+#include "property_model/PropertyProject.h"
+
+#include <utility>
+
+namespace {
+
+constexpr char kStartedTwice[] = "The program's global objects have already been made";
+constexpr char kProjectObjectName[] = "Project";
+
+// What the steps put back at shut-down: the prompt and the edition in force before start-up.
+TUserPrompt *gPromptBefore = nullptr;
+TChannel gChannelBefore = ZMB;
+
+void MakePrompt(const TStartupEnvironment &env)
+{
+    gPromptBefore = SetUserPrompt(env.Prompt);
+}
+void FreePrompt()
+{
+    SetUserPrompt(std::exchange(gPromptBefore, nullptr));
+}
+
+void MakeChannel(const TStartupEnvironment &env)
+{
+    gChannelBefore = CurrentChannel;
+    CurrentChannel = GetChannelFromExeName(env.ProgramFile);
+}
+void FreeChannel()
+{
+    CurrentChannel = gChannelBefore;
+}
+
+void MakeSettings(const TStartupEnvironment &env)
+{
+    RegIniObj = new TRegIniObj(CurrentChannel, env.SettingsFile);
+}
+void FreeSettings()
+{
+    delete std::exchange(RegIniObj, nullptr);
+}
+
+void MakeComPort(const TStartupEnvironment &env)
+{
+    PropComPort = new TPropComPort(env.QELTIniFile);
+}
+void FreeComPort()
+{
+    delete std::exchange(PropComPort, nullptr);
+}
+
+void MakeAppFolder(const TStartupEnvironment &env)
+{
+    InitAppFolder(env.DataFolder);
+}
+void FreeAppFolder()
+{
+    AppFolder.clear();
+    CurrentProjectName.clear();
+    HelpSubFolder.clear();
+}
+
+void MakeFiles(const TStartupEnvironment &env)
+{
+    KAVFiles = new TKAVFiles(AppFolder, env.Language);
+}
+void FreeFiles()
+{
+    delete std::exchange(KAVFiles, nullptr); // releases ResStrings with it
+}
+
+void MakeInstallKey(const TStartupEnvironment &)
+{
+    InitCrypto(AppFolder);
+}
+void FreeInstallKey()
+{
+    FreeCrypto();
+}
+
+void MakeCaches(const TStartupEnvironment &)
+{
+    BasePropertyList = new TBasePropertyList;
+    DisplayMsg = new TDisplayMsg;
+}
+void FreeCaches()
+{
+    delete std::exchange(DisplayMsg, nullptr);
+    delete std::exchange(BasePropertyList, nullptr);
+}
+
+void MakeProject(const TStartupEnvironment &)
+{
+    PropProject = new TPropProject(*KAVFiles, *RegIniObj, UserPrompt());
+    PropProject->SetName(QString::fromLatin1(kProjectObjectName));
+    PropProject->UseForPanelFileNames();
+}
+void FreeProject()
+{
+    delete std::exchange(PropProject, nullptr);
+}
+
+struct TStep
+{
+    void (*Make)(const TStartupEnvironment &);
+    void (*Free)();
+};
+
+// Each step only uses what the steps above it made.
+constexpr TStep kSteps[] = {
+    {MakePrompt, FreePrompt},         {MakeChannel, FreeChannel},     {MakeSettings, FreeSettings},
+    {MakeComPort, FreeComPort},       {MakeAppFolder, FreeAppFolder}, {MakeFiles, FreeFiles},
+    {MakeInstallKey, FreeInstallKey}, {MakeCaches, FreeCaches},       {MakeProject, FreeProject},
+};
+
+} // namespace
+
+TStartupEnvironment TStartupEnvironment::System(const QString &programFile, TUserPrompt &prompt)
+{
+    TStartupEnvironment env;
+    env.ProgramFile = programFile;
+    env.DataFolder = TKAVFiles::DefaultAppPath();
+    env.QELTIniFile = DefaultQELTIniFileName();
+    env.Language = TResStringsEnvironment::System();
+    env.Prompt = &prompt;
+    return env;
+}
+
+TQELTStartup::TQELTStartup(const TStartupEnvironment &environment)
+{
+    if (KAVFiles || PropProject || RegIniObj || PropComPort)
+        throw EQeltError(QString::fromLatin1(kStartedTwice));
+    try {
+        for (const TStep &step : kSteps) {
+            step.Make(environment);
+            ++fMade;
+        }
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+TQELTStartup::~TQELTStartup()
+{
+    Release();
+}
+
+void TQELTStartup::Release()
+{
+    while (fMade > 0)
+        kSteps[--fMade].Free();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The start-up unit: the one place where the program's global objects are made, wired together and
+// released. main() makes one TQELTStartup before the main window and lets it go after; its
+// destruction is the shut-down. Nothing else assigns these globals (tests make their own objects and
+// hand them in; a test of this unit makes a TQELTStartup of its own).
+//
+// In order (shut-down runs the same list backwards, clearing each global before its object goes):
+//   1. the prompt in force (SetUserPrompt): the window's message boxes;
+//   2. CurrentChannel: the edition, from the name the program was started under;
+//   3. RegIniObj: the settings (and with them the source of the built-in pass phrase), and
+//      PropComPort: the conventional link's choice of port, in its own settings file "QELT.INI";
+//   4. AppFolder: the data folder, made when missing;
+//   5. KAVFiles: the file-naming object in AppFolder, with the translation object (ResStrings),
+//      which fixes the user-interface language;
+//   6. the installation key (InitCrypto) from AppFolder;
+//   7. BasePropertyList and DisplayMsg;
+//   8. PropProject: the project object (named "Project"), given KAVFiles, RegIniObj and the prompt,
+//      and made the folder of KAVFiles' per-panel file names.
+// Users, the session manager and the other objects the main window's start-up names join this list
+// where they are built, each after what it takes in.
+#include "foundation/StringResource.h"
+
+#include <QString>
+
+class TUserPrompt;
+
+// What start-up reads from its surroundings. System() gives the real ones; tests put in their own.
+struct TStartupEnvironment
+{
+    // The program file as it was started (argv[0], not the resolved link): it names the edition.
+    QString ProgramFile;
+    // The data folder ("/"-terminated or not): the project store, the reference files, Install.ID.
+    QString DataFolder;
+    // The settings store (see OpenSettingsStore): empty for the user's store.
+    QString SettingsFile;
+    // The conventional link's settings file ("QELT.INI" in the current directory).
+    QString QELTIniFile;
+    // The locale, program file, current directory and string table of the translation object.
+    TResStringsEnvironment Language;
+    // The prompt model code informs and asks through; not owned, it must outlive the object.
+    TUserPrompt *Prompt = nullptr;
+
+    // argv[0], the AppDataLocation folder, the user's settings store, DefaultQELTIniFileName and the
+    // system's language.
+    static TStartupEnvironment System(const QString &programFile, TUserPrompt &prompt);
+};
+
+class TQELTStartup
+{
+public:
+    // Makes every global object, in the order above. Raises EQeltError when a step fails ("Cannot
+    // load library %1", a data folder that cannot be made, an unreadable Install.ID, ...); what the
+    // steps before it made is then released again and every global is as it was before.
+    explicit TQELTStartup(const TStartupEnvironment &environment);
+    // Shut-down: releases every global object in the reverse order and empties AppFolder,
+    // CurrentProjectName and HelpSubFolder.
+    ~TQELTStartup();
+    TQELTStartup(const TQELTStartup &) = delete;
+    TQELTStartup &operator=(const TQELTStartup &) = delete;
+
+private:
+    void Release();
+
+    int fMade = 0; // how many steps of the list are made
+};

@@ -1,0 +1,147 @@
+// The start-up unit: every global object made in order and released at shut-down, and a failed
+// step that leaves the globals as they were.
+#include "main/QELTStartup.h"
+
+#include "foundation/Crypto.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
+#include "foundation/QeltError.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/StringResource.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/XMLTemplates.h"
+#include "property_model/PropertyComPort.h"
+#include "property_model/PropertyProject.h"
+#include "support/ScriptedPrompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Startup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        SetUserPrompt(nullptr); // before start-up: the headless prompt (fPrompt puts its own back)
+    }
+
+    // The edition named by programName, a data folder not yet made, a settings file of the test's
+    // own and the language of locale (a French one needs a language module in the current folder).
+    TStartupEnvironment Environment(const QString &programName, const QLocale &locale)
+    {
+        TStartupEnvironment env;
+        env.ProgramFile = QStringLiteral("/opt/qelt/bin/") + programName;
+        env.DataFolder = fDir.filePath(QStringLiteral("data"));
+        env.SettingsFile = fDir.filePath(QStringLiteral("settings.ini"));
+        env.QELTIniFile = fDir.filePath(QStringLiteral("QELT.INI"));
+        env.Language.Locale = [locale] { return locale; };
+        env.Language.ProgramFile = env.ProgramFile;
+        env.Language.CurrentDir = fDir.path();
+        env.Prompt = &fPrompt;
+        return env;
+    }
+
+    // Every global object is absent and every global value is as before start-up.
+    void ExpectNoGlobals(TChannel channelBefore)
+    {
+        EXPECT_EQ(PropProject, nullptr);
+        EXPECT_EQ(DisplayMsg, nullptr);
+        EXPECT_EQ(BasePropertyList, nullptr);
+        EXPECT_TRUE(InstallKey().isEmpty());
+        EXPECT_EQ(KAVFiles, nullptr);
+        EXPECT_EQ(ResStrings, nullptr);
+        EXPECT_TRUE(AppFolder.isEmpty());
+        EXPECT_EQ(PropComPort, nullptr);
+        EXPECT_EQ(RegIniObj, nullptr);
+        EXPECT_EQ(CurrentChannel, channelBefore);
+        EXPECT_EQ(SetUserPrompt(nullptr), nullptr) << "the prompt of before start-up is not back";
+    }
+
+    QTemporaryDir fDir;
+    TScriptedPrompt fPrompt;
+};
+
+TEST_F(Startup, EveryGlobalIsMadeInOrderAndReleasedAtShutDown)
+{
+    const TChannel before = CurrentChannel;
+    {
+        const TQELTStartup globals(Environment("PVN-TOLC", QLocale(QLocale::English, QLocale::UnitedStates)));
+        EXPECT_EQ(&UserPrompt(), static_cast<TUserPrompt *>(&fPrompt));
+        EXPECT_EQ(CurrentChannel, KAV_DRL);
+        ASSERT_NE(RegIniObj, nullptr);
+        EXPECT_EQ(RegIniObj->UserSettingsSection(), "Settings/PVNTOLC");
+        EXPECT_EQ(RegIniObj->SettingsFile(), fDir.filePath("settings.ini"));
+        ASSERT_NE(PropComPort, nullptr);
+        EXPECT_EQ(PropComPort->QELTIni().FileName(), fDir.filePath("QELT.INI"));
+        EXPECT_EQ(AppFolder, fDir.filePath("data") + "/");
+        EXPECT_TRUE(QFileInfo(AppFolder).isDir());
+        ASSERT_NE(KAVFiles, nullptr);
+        EXPECT_EQ(KAVFiles->AppPath(), AppFolder);
+        EXPECT_NE(ResStrings, nullptr);
+        EXPECT_EQ(GetCurrentLanguage(), EN_US);
+        EXPECT_EQ(InstallKey().size(), 32);
+        EXPECT_TRUE(QFileInfo::exists(AppFolder + kInstallIdFileName));
+        EXPECT_NE(BasePropertyList, nullptr);
+        EXPECT_NE(DisplayMsg, nullptr);
+        ASSERT_NE(PropProject, nullptr);
+        EXPECT_EQ(PropProject->Name(), "Project");
+
+        // The project's Folder is where the file-naming object puts every panel file.
+        EXPECT_THROW(KAVFiles->GetPanelFileName("P1"), EQeltError);
+        const QString version = KAVFiles->GetProjectVersionPath("Mall", "01_00_00");
+        PropProject->SetFolder(version);
+        EXPECT_EQ(KAVFiles->GetActualPanelFileName("P1"), version + "P1.ACT");
+
+        // The project object informs through the prompt start-up was given.
+        TPropRegion region;
+        region.PropProject = PropProject;
+        ASSERT_TRUE(QDir().mkpath(version));
+        ASSERT_TRUE(WriteTextFile(version + "Project.XML", GetNewProjectXML("Mall", "01_00_00")));
+        ASSERT_TRUE(PropProject->OpenProject(version + "Project.XML"));
+        ASSERT_TRUE(PropProject->AddRegion(0, "North"));
+        region.SetItemName("");
+        EXPECT_EQ(fPrompt.Informed, QStringList{"Region cannot be blank"});
+
+        CurrentProjectName = "Mall";
+        HelpSubFolder = "KAV/";
+    }
+    ExpectNoGlobals(before);
+    EXPECT_TRUE(CurrentProjectName.isEmpty());
+    EXPECT_TRUE(HelpSubFolder.isEmpty());
+}
+
+TEST_F(Startup, AFailedStepReleasesWhatTheStepsBeforeItMade)
+{
+    const TChannel before = CurrentChannel;
+    // A French run without its language module stops start-up after the data folder was made.
+    try {
+        const TQELTStartup globals(Environment("QYX-TOLC", QLocale(QLocale::French, QLocale::Canada)));
+        ADD_FAILURE() << "start-up went through without the language module";
+    } catch (const EQeltError &e) {
+        EXPECT_TRUE(e.Message().startsWith("Cannot load library ")) << e.Message().toStdString();
+    }
+    ExpectNoGlobals(before);
+
+    // A data folder that cannot be made: a file stands where it would go.
+    TStartupEnvironment env = Environment("QYX-TOLC", QLocale(QLocale::English, QLocale::UnitedStates));
+    env.DataFolder = fDir.filePath("taken");
+    ASSERT_TRUE(WriteTextFile(env.DataFolder, "x"));
+    EXPECT_THROW(TQELTStartup{env}, EQeltError);
+    ExpectNoGlobals(before);
+}
+
+TEST_F(Startup, OneStartUpAtATime)
+{
+    const TQELTStartup globals(Environment("QYX-TOLC", QLocale(QLocale::English, QLocale::UnitedStates)));
+    TPropProject *const project = PropProject;
+    EXPECT_THROW(TQELTStartup{Environment("PVN-TOLC", QLocale::c())}, EQeltError);
+    EXPECT_EQ(PropProject, project);
+    EXPECT_EQ(CurrentChannel, KAV_QYX);
+}
+
+} // namespace
