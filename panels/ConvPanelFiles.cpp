@@ -1,5 +1,6 @@
 // TConvPanel: opening, saving and renaming the panel's files, its status document and its reports.
 #include "foundation/KAVFiles.h"
+#include "foundation/QeltError.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/StringResource.h"
 #include "panels/ConvPanel.h"
@@ -22,8 +23,9 @@ bool TConvPanel::SavePanel()
         fError = TranslateText(QString(PanelMsg::NoPanelDocument));
         return false;
     }
-    return FalseOnRaise(
-        [&] { return SaveDocument(*fXMLConvPanel, fXMLConvPanel->OwnerDocument().FileName(), Now(), fError); });
+    return FalseOnError(fError, [&] {
+        return SaveDocument(*fXMLConvPanel, fXMLConvPanel->OwnerDocument().FileName(), Now(), fError);
+    });
 }
 
 bool TConvPanel::SavePanelAs(const QString &FileName)
@@ -32,7 +34,7 @@ bool TConvPanel::SavePanelAs(const QString &FileName)
         fError = TranslateText(QString(PanelMsg::NoPanelDocument));
         return false;
     }
-    return FalseOnRaise([&] { return SaveDocument(*fXMLConvPanel, FileName, Now(), fError); });
+    return FalseOnError(fError, [&] { return SaveDocument(*fXMLConvPanel, FileName, Now(), fError); });
 }
 
 bool TConvPanel::RenamePanel(const QString &OldPanelName, const QString &NewPanelName)

@@ -34,11 +34,9 @@ bool PanelFileExists(const QString &aPath, QString &aError)
     return false;
 }
 
-void LoadFailed(const std::exception &e, QString &aError, QString &aLoaderMessage)
+QString CannotParseDataText()
 {
-    const auto *q = dynamic_cast<const EQeltError *>(&e);
-    aLoaderMessage = q ? q->Message() : QString::fromLocal8Bit(e.what());
-    aError = TranslateText(QString(PanelMsg::CannotParseData));
+    return TranslateText(QString(PanelMsg::CannotParseData));
 }
 
 bool SaveDocument(TXMLNode &aRoot, const QString &aFileName, const QDateTime &aNow, QString &aError)

@@ -2,6 +2,7 @@
 // What the two conventional families (TConvPanel, TPLMPanel) do alike: the event rows, the zone
 // settings a model hides or locks, and opening, saving and the status names of their documents.
 #include "file_formats/XMLBinding.h"
+#include "foundation/QeltError.h"
 #include "panels/ConvPanelModels.h"
 #include "property_model/PropertyComponent.h"
 
@@ -45,9 +46,10 @@ void EnableUpdates(const QList<T *> &aGroups, bool aEnable)
         group->SetEnableUpdate(aEnable);
 }
 
-// The two halves of OpenDocument's failure texts.
+// " File does not exist!" in aError when no file aPath exists.
 bool PanelFileExists(const QString &aPath, QString &aError);
-void LoadFailed(const std::exception &e, QString &aError, QString &aLoaderMessage);
+// "Cannot parse data", the text of a panel file that cannot be loaded.
+QString CannotParseDataText();
 
 // Loads a panel file through aLoad into aDocument and names the document after aPath. False with
 // the text for fError in aError when the file is missing (" File does not exist!") or cannot be
@@ -59,16 +61,17 @@ bool OpenDocument(const QString &aPath, TXMLRef<TRoot> (*aLoad)(const QString &)
 {
     if (!PanelFileExists(aPath, aError))
         return false;
-    try {
+    const bool loaded = FalseOnError(aLoaderMessage, [&] {
         TXMLRef<TRoot> document = aLoad(aPath);
         document->OwnerDocument().SetFileName(aPath);
         aDocument = std::move(document);
         return true;
-    } catch (const std::exception &e) {
-        LoadFailed(e, aError, aLoaderMessage);
-    }
-    return false;
+    });
+    if (!loaded)
+        aError = CannotParseDataText();
+    return loaded;
 }
+
 // Stamps the root's LastModified with aNow as a day number ("." whatever the locale) and writes the
 // whole document to aFileName through the safe write. False with the reason in aError; the old
 // file is then intact.

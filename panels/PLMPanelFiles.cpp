@@ -1,5 +1,6 @@
 // TPLMPanel: opening, saving and renaming the panel's files, its status document and its reports.
 #include "foundation/KAVFiles.h"
+#include "foundation/QeltError.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
@@ -26,8 +27,9 @@ bool TPLMPanel::SavePanel()
         fError = TranslateText(QString(PanelMsg::NoPanelDocument));
         return false;
     }
-    return FalseOnRaise(
-        [&] { return SaveDocument(*fXMLPLMPanel, fXMLPLMPanel->OwnerDocument().FileName(), Now(), fError); });
+    return FalseOnError(fError, [&] {
+        return SaveDocument(*fXMLPLMPanel, fXMLPLMPanel->OwnerDocument().FileName(), Now(), fError);
+    });
 }
 
 bool TPLMPanel::SavePanelAs(const QString &FileName)
@@ -36,7 +38,7 @@ bool TPLMPanel::SavePanelAs(const QString &FileName)
         fError = TranslateText(QString(PanelMsg::NoPanelDocument));
         return false;
     }
-    return FalseOnRaise([&] { return SaveDocument(*fXMLPLMPanel, FileName, Now(), fError); });
+    return FalseOnError(fError, [&] { return SaveDocument(*fXMLPLMPanel, FileName, Now(), fError); });
 }
 
 bool TPLMPanel::RenamePanel(const QString &OldPanelName, const QString &NewPanelName)

@@ -124,7 +124,7 @@ bool TPanelBase::SaveStatus()
         fError = TranslateText(QString(PanelMsg::NoStatusDocument));
         return false;
     }
-    return FalseOnRaise([&] {
+    return FalseOnError(fError, [&] {
         const TXMLDocument &document = fXMLStatus->OwnerDocument();
         if (!QFileInfo::exists(document.FileName()))
             return true;
@@ -278,13 +278,6 @@ TPropBase *TPanelBase::GetPropNACZone(int ZoneNum) const
     return GroupAt(fPropNACZones, ZoneNum);
 }
 
-QString TPanelBase::ErrorText(const std::exception &e)
-{
-    if (const auto *q = dynamic_cast<const EQeltError *>(&e))
-        return q->Message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 QDateTime TPanelBase::Now() const
 {
     return fDeps.Now ? fDeps.Now() : QDateTime::currentDateTime();
@@ -323,17 +316,17 @@ bool TPanelBase::RenamePanelFiles(const QString &aOldPanelName, const QString &a
 {
     const TKAVFiles &files = fDeps.Files;
     QString oldFile, newFile;
-    try {
-        // Both names are checked before anything is written or moved.
+    bool taken = false;
+    // Both names are checked before anything is written or moved.
+    const bool named = FalseOnError(fError, [&] {
         oldFile = files.GetPanelFileName(aOldPanelName);
         newFile = files.GetPanelFileName(aNewPanelName);
-        if (files.PanelFileExist(aNewPanelName)) {
-            fError = TranslateText(QString(PanelMsg::NameMustBeUnique));
-            ShowError(fError);
-            return false;
-        }
-    } catch (const std::exception &e) {
-        fError = ErrorText(e);
+        taken = files.PanelFileExist(aNewPanelName);
+        return true;
+    });
+    if (named && taken)
+        fError = TranslateText(QString(PanelMsg::NameMustBeUnique));
+    if (!named || taken) {
         ShowError(fError);
         return false;
     }
@@ -345,12 +338,13 @@ bool TPanelBase::RenamePanelFiles(const QString &aOldPanelName, const QString &a
         return false;
     }
     const TUpdateDetached detached(PanelGroup());
-    try {
+    const bool reloaded = FalseOnError(fError, [&] {
         aReload(newFile);
-    } catch (const std::exception &e) {
+        return true;
+    });
+    if (!reloaded) {
         // The document in memory is still the one saved under the old name.
         QFile::rename(newFile, oldFile);
-        fError = ErrorText(e);
         return false;
     }
     // QFile::rename refuses an existing target; a history file that cannot be moved stays.

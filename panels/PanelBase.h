@@ -205,19 +205,6 @@ protected:
     // Binds "Banner" to SetLCD/GetLCD and keeps it.
     void BindBanner(TPropBanner &aBanner);
 
-    // Runs aBody; an exception it raises gives False with its message in fError.
-    template <class F>
-    bool FalseOnRaise(F &&aBody)
-    {
-        try {
-            return aBody();
-        } catch (const std::exception &e) {
-            fError = ErrorText(e);
-        }
-        return false;
-    }
-    static QString ErrorText(const std::exception &e);
-
     // The current time of the save stamp.
     QDateTime Now() const;
     // The shared steps of renaming a conventional panel's files: refuses a taken or unusable name
