@@ -16,15 +16,11 @@ int TConvPanel::GetNumIDCZones()
 
 QString TConvPanel::GetPanelName()
 {
-    return fPropPanel ? fPropPanel->GetPanel_Name() : GetPanel(nullptr, QStringLiteral("Panel_Name"));
+    return PanelGroupName();
 }
-
 void TConvPanel::SetPanelName(const QString &aName)
 {
-    if (fPropPanel)
-        fPropPanel->SetPanel_Name(aName);
-    else
-        SetPanel(nullptr, QStringLiteral("Panel_Name"), aName);
+    SetPanelGroupName(aName);
 }
 
 TPanelType TConvPanel::Panel_Type()

@@ -1,12 +1,6 @@
 // TConvPanel: opening, saving and renaming the panel's files, its status document and its reports.
-#include "foundation/KAVFiles.h"
-#include "foundation/QeltError.h"
-#include "foundation/QELTGlobal.h"
-#include "foundation/StringResource.h"
 #include "panels/ConvPanel.h"
 #include "panels/ConvPanelShared.h"
-#include "panels/PanelReports.h"
-#include "panels/PanelTexts.h"
 
 using namespace ConvPanelShared;
 
@@ -19,22 +13,12 @@ bool TConvPanel::OpenPanel(const QString &aPanelFilePath)
 
 bool TConvPanel::SavePanel()
 {
-    if (!fXMLConvPanel) {
-        fError = TranslateText(QString(PanelMsg::NoPanelDocument));
-        return false;
-    }
-    return FalseOnError(fError, [&] {
-        return SaveDocument(*fXMLConvPanel, fXMLConvPanel->OwnerDocument().FileName(), Now(), fError);
-    });
+    return SaveDocument(fXMLConvPanel.get(), QString(), Now(), fError);
 }
 
 bool TConvPanel::SavePanelAs(const QString &FileName)
 {
-    if (!fXMLConvPanel) {
-        fError = TranslateText(QString(PanelMsg::NoPanelDocument));
-        return false;
-    }
-    return FalseOnError(fError, [&] { return SaveDocument(*fXMLConvPanel, FileName, Now(), fError); });
+    return SaveDocument(fXMLConvPanel.get(), FileName, Now(), fError);
 }
 
 bool TConvPanel::RenamePanel(const QString &OldPanelName, const QString &NewPanelName)
@@ -63,32 +47,15 @@ bool TConvPanel::NewStatus(const QString &aFileName)
 
 void TConvPanel::ShowPanelReport(const QString &FileName)
 {
-    TReportRequest request;
-    request.Form = TReportForm::rfConvPanel;
-    request.ProjectName = fDeps.ProjectName ? fDeps.ProjectName() : QString();
-    request.FileName = FileName;
-    request.WaitBox = true;
-    fDeps.Reports.ShowReport(request);
+    ConvPanelShared::ShowPanelReport(fDeps, KROReports, FileName);
 }
 
 void TConvPanel::ShowStatusReport(const QString &FileName)
 {
-    TReportRequest request;
-    request.Form = TReportForm::rfPanelStatus;
-    request.ProjectName = CurrentProjectName;
-    request.FileName = FileName;
-    request.NumNAC = GetNumNACZones();
-    request.NumIDC = GetNumIDCZones();
-    fDeps.Reports.ShowReport(request);
+    ConvPanelShared::ShowStatusReport(fDeps, KROReports, FileName, GetNumNACZones(), GetNumIDCZones());
 }
 
 void TConvPanel::ShowPanelDiffReport(const QString &PanelName)
 {
-    TReportRequest request;
-    request.Form = TReportForm::rfDiffConvPanel;
-    request.ProjectName = CurrentProjectName;
-    request.FileName = PanelName;
-    request.PagesFileName = fDeps.Files.GetQuickReportPanelFileName(PanelName);
-    request.WaitBox = true;
-    fDeps.Reports.ShowReport(request);
+    ShowDiffReport(fDeps, KROReports, PanelName);
 }

@@ -1,9 +1,12 @@
 // Shared steps of the two conventional families.
 #include "panels/ConvPanelShared.h"
 
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/XMLTemplates.h"
+#include "panels/PanelBase.h"
 #include "panels/PanelTexts.h"
 
 #include <QFileInfo>
@@ -39,10 +42,17 @@ QString CannotParseDataText()
     return TranslateText(QString(PanelMsg::CannotParseData));
 }
 
-bool SaveDocument(TXMLNode &aRoot, const QString &aFileName, const QDateTime &aNow, QString &aError)
+bool SaveDocument(TXMLNode *aRoot, const QString &aFileName, const QDateTime &aNow, QString &aError)
 {
-    aRoot.SetByName("LastModified", DayNumberText(aNow));
-    return aRoot.OwnerDocument().SaveToFile(aFileName, aError);
+    if (!aRoot) {
+        aError = TranslateText(QString(PanelMsg::NoPanelDocument));
+        return false;
+    }
+    return FalseOnError(aError, [&] {
+        aRoot->SetByName("LastModified", DayNumberText(aNow));
+        const TXMLDocument &document = aRoot->OwnerDocument();
+        return document.SaveToFile(aFileName.isEmpty() ? document.FileName() : aFileName, aError);
+    });
 }
 
 void CopyItemNames(TXMLNodeCollection &aFrom, TXMLNodeCollection &aTo, const char *aName)
@@ -52,6 +62,52 @@ void CopyItemNames(TXMLNodeCollection &aFrom, TXMLNodeCollection &aTo, const cha
         const TXMLRef<TXMLNode> from = aFrom.ItemNode(i);
         aTo.ItemNode(i)->SetByName(aName, from->HasAttribute(aName) ? from->GetTextByName(aName) : QString());
     }
+}
+
+QString BannerKey(int aLCDNum)
+{
+    switch (aLCDNum) {
+    case 1: return QStringLiteral("Line_1");
+    case 2: return QStringLiteral("Line_2");
+    default: return {};
+    }
+}
+
+void ShowPanelReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aFileName)
+{
+    TReportRequest request;
+    request.Form = aForms.PanelForm;
+    request.ProjectName = aDeps.ProjectName ? aDeps.ProjectName() : QString();
+    request.FileName = aFileName;
+    request.WaitBox = true;
+    request.Modal = aForms.PanelModal;
+    aDeps.Reports.ShowReport(request);
+}
+
+void ShowStatusReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aFileName, int aNumNAC,
+                      int aNumIDC)
+{
+    TReportRequest request;
+    request.Form = TReportForm::rfPanelStatus;
+    request.ProjectName = CurrentProjectName;
+    request.FileName = aFileName;
+    request.NumNAC = aNumNAC;
+    request.NumIDC = aNumIDC;
+    request.WaitBox = aForms.StatusWaitBox;
+    request.Modal = aForms.StatusModal;
+    aDeps.Reports.ShowReport(request);
+}
+
+void ShowDiffReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aPanelName)
+{
+    TReportRequest request;
+    request.Form = aForms.DiffForm;
+    request.ProjectName = CurrentProjectName;
+    request.FileName = aPanelName;
+    request.PagesFileName = aDeps.Files.GetQuickReportPanelFileName(aPanelName);
+    request.WaitBox = aForms.DiffWaitBox;
+    request.Modal = aForms.DiffModal;
+    aDeps.Reports.ShowReport(request);
 }
 
 } // namespace ConvPanelShared

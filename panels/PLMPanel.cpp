@@ -16,15 +16,11 @@ int TPLMPanel::GetNumIDCZones()
 
 QString TPLMPanel::GetPanelName()
 {
-    return fPropPanel ? fPropPanel->GetPanel_Name() : GetPanel(nullptr, QStringLiteral("Panel_Name"));
+    return PanelGroupName();
 }
-
 void TPLMPanel::SetPanelName(const QString &aName)
 {
-    if (fPropPanel)
-        fPropPanel->SetPanel_Name(aName);
-    else
-        SetPanel(nullptr, QStringLiteral("Panel_Name"), aName);
+    SetPanelGroupName(aName);
 }
 
 TPanelType TPLMPanel::Panel_Type()

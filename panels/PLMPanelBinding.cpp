@@ -2,21 +2,15 @@
 // stores throw for a list item the document lacks; the group's hook swallows it, so the property
 // keeps its value and nothing is written.
 #include "file_formats/ConvPanelKeys.h"
+#include "panels/ConvPanelShared.h"
 #include "panels/PLMPanel.h"
+
+
+using ConvPanelShared::BannerKey;
 
 namespace {
 
 const QString kComment = QStringLiteral("Comment");
-
-// The banner's line of an LCD number; empty for any other number. The key itself is not looked at.
-QString BannerKey(int aLCDNum)
-{
-    switch (aLCDNum) {
-    case 1: return QStringLiteral("Line_1");
-    case 2: return QStringLiteral("Line_2");
-    default: return {};
-    }
-}
 
 } // namespace
 

@@ -1,13 +1,7 @@
 // TPLMPanel: opening, saving and renaming the panel's files, its status document and its reports.
-#include "foundation/KAVFiles.h"
-#include "foundation/QeltError.h"
-#include "foundation/QELTGlobal.h"
-#include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "panels/ConvPanelShared.h"
 #include "panels/PLMPanel.h"
-#include "panels/PanelReports.h"
-#include "panels/PanelTexts.h"
 
 using namespace ConvPanelShared;
 
@@ -23,22 +17,12 @@ bool TPLMPanel::OpenPanel(const QString &aPanelFilePath)
 
 bool TPLMPanel::SavePanel()
 {
-    if (!fXMLPLMPanel) {
-        fError = TranslateText(QString(PanelMsg::NoPanelDocument));
-        return false;
-    }
-    return FalseOnError(fError, [&] {
-        return SaveDocument(*fXMLPLMPanel, fXMLPLMPanel->OwnerDocument().FileName(), Now(), fError);
-    });
+    return SaveDocument(fXMLPLMPanel.get(), QString(), Now(), fError);
 }
 
 bool TPLMPanel::SavePanelAs(const QString &FileName)
 {
-    if (!fXMLPLMPanel) {
-        fError = TranslateText(QString(PanelMsg::NoPanelDocument));
-        return false;
-    }
-    return FalseOnError(fError, [&] { return SaveDocument(*fXMLPLMPanel, FileName, Now(), fError); });
+    return SaveDocument(fXMLPLMPanel.get(), FileName, Now(), fError);
 }
 
 bool TPLMPanel::RenamePanel(const QString &OldPanelName, const QString &NewPanelName)
@@ -60,39 +44,19 @@ bool TPLMPanel::NewStatus(const QString &aFileName)
     return true;
 }
 
-// ---- Reports: modal previews ----
+// ---- Reports ----
 
 void TPLMPanel::ShowPanelReport(const QString &FileName)
 {
-    TReportRequest request;
-    request.Form = TReportForm::rfPLMPanel;
-    request.ProjectName = fDeps.ProjectName ? fDeps.ProjectName() : QString();
-    request.FileName = FileName;
-    request.WaitBox = true;
-    request.Modal = true;
-    fDeps.Reports.ShowReport(request);
+    ConvPanelShared::ShowPanelReport(fDeps, PLMReports, FileName);
 }
 
 void TPLMPanel::ShowStatusReport(const QString &FileName)
 {
-    TReportRequest request;
-    request.Form = TReportForm::rfPanelStatus;
-    request.ProjectName = CurrentProjectName;
-    request.FileName = FileName;
-    request.NumNAC = GetNumNACZones();
-    request.NumIDC = GetNumIDCZones();
-    request.WaitBox = true;
-    request.Modal = true;
-    fDeps.Reports.ShowReport(request);
+    ConvPanelShared::ShowStatusReport(fDeps, PLMReports, FileName, GetNumNACZones(), GetNumIDCZones());
 }
 
 void TPLMPanel::ShowPanelDiffReport(const QString &PanelName)
 {
-    TReportRequest request;
-    request.Form = TReportForm::rfDiffPLMPanel;
-    request.ProjectName = CurrentProjectName;
-    request.FileName = PanelName;
-    request.PagesFileName = fDeps.Files.GetQuickReportPanelFileName(PanelName);
-    request.Modal = true;
-    fDeps.Reports.ShowReport(request);
+    ShowDiffReport(fDeps, PLMReports, PanelName);
 }

@@ -48,6 +48,22 @@ QString TPanelBase::GetPanelName()
 }
 void TPanelBase::SetPanelName(const QString &) {}
 
+QString TPanelBase::PanelGroupName()
+{
+    const QString key = QStringLiteral("Panel_Name");
+    TPropBase *panel = PanelGroup();
+    return panel ? panel->GetPropValue(key) : GetPanel(nullptr, key);
+}
+
+void TPanelBase::SetPanelGroupName(const QString &aName)
+{
+    const QString key = QStringLiteral("Panel_Name");
+    if (TPropBase *panel = PanelGroup())
+        panel->SetPropValue(key, aName);
+    else
+        SetPanel(nullptr, key, aName);
+}
+
 // ---- The base groups ----
 
 void TPanelBase::CreatePropPanelContact()

@@ -160,6 +160,10 @@ public:
 protected:
     // The family's "PANEL" group, or null (the history report reads its Version).
     virtual TPropBase *PanelGroup() const { return nullptr; }
+    // The "PANEL" group's Panel_Name (read from the document); before the group exists, what the
+    // family's GetPanel answers for it. The setter writes it the same way.
+    QString PanelGroupName();
+    void SetPanelGroupName(const QString &aName);
 
     // A group owned by the panel, with its Name.
     template <class T>
