@@ -98,10 +98,8 @@ QString TConvPanel::GetConvPLMDialer(TPropBase *, const QString &PropName)
 
 bool TConvPanel::SetLCD(int LCDNum, const QString &, const QString &PropValue)
 {
-    const QString key = BannerKey(LCDNum);
-    if (key.isEmpty())
-        return false;
-    return Store(TKROGroup::Banner, 0, key, PropValue, TEnd::Marked);
+    // Another line number has no key: refused like an unknown key.
+    return Store(TKROGroup::Banner, 0, BannerKey(LCDNum), PropValue, TEnd::Marked);
 }
 
 QString TConvPanel::GetLCD(int LCDNum, const QString &)

@@ -75,8 +75,8 @@ QString TPLMPanel::GetDialer(TPropBase *, const QString &PropName)
 
 bool TPLMPanel::SetLCD(int LCDNum, const QString &, const QString &PropValue)
 {
-    const QString key = BannerKey(LCDNum);
-    return !key.isEmpty() && Store(TPLMGroup::Banner, 0, key, PropValue);
+    // Another line number has no key: refused like an unknown key.
+    return Store(TPLMGroup::Banner, 0, BannerKey(LCDNum), PropValue);
 }
 
 QString TPLMPanel::GetLCD(int LCDNum, const QString &)
