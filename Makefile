@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps configure build run test bench test-asan fuzz screenshot clean
+.PHONY: all deps configure build run test bench test-asan fuzz soak screenshot clean
 
 all: build
 
@@ -41,6 +41,12 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQELT_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The long fault campaign of the conventional link (1000 sessions; `make test` runs 200). The seed is
+# printed; QELT_CONV_CAMPAIGN_SEED=<seed> repeats a run.
+soak: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_CONV_CAMPAIGN_SESSIONS=1000 \
+	  ./tests/test_comm --gtest_filter='ConvLinkCampaign*'
 
 # Fuzz targets need clang's libFuzzer; run them by hand from their seeds, e.g. scripts/run-fuzz fuzz_xml 60
 fuzz:

@@ -27,6 +27,7 @@ THayesModem::THayesModem(TKAVPort &Port)
     fRetryTimer->setSingleShot(true);
     QObject::connect(fDialTimer.get(), &QTimer::timeout, fContext.get(), [this] {
         fPort.Write("\r"); // any character aborts a dial
+        fLastResult = QString::fromLatin1(kConnectTimedOutText);
         AttemptFailed();
     });
     QObject::connect(fRetryTimer.get(), &QTimer::timeout, fContext.get(), [this] {
@@ -109,6 +110,7 @@ void THayesModem::ResultLine(const QString &line)
     }
     for (const char *failure : kFailureResults)
         if (line == QLatin1String(failure)) {
+            fLastResult = line;
             AttemptFailed();
             return;
         }

@@ -46,6 +46,9 @@ public:
     bool Dialing() const { return fState == TState::Dialing || fState == TState::WaitingRetry; }
     bool CallConnected() const { return fState == TState::Connected; }
     int Attempt() const { return fAttempt; }
+    // Why the last attempt failed: the modem's result line ("BUSY", "NO CARRIER", ...), or
+    // "connection timed out" when it gave none in time.
+    const QString &LastResult() const { return fLastResult; }
 
     // The call is connected at Rate bit/s; the port's data handler is the one it had before Dial.
     std::function<void(int Rate)> OnTapiConnect;
@@ -68,6 +71,7 @@ private:
     TKAVPort &fPort;
     TState fState = TState::Idle;
     QString fNumber;
+    QString fLastResult;
     int fAttempt = 0;
     QByteArray fLine;
     std::function<void()> fDataHandler; // the port's handler before the dial

@@ -17,6 +17,7 @@
 // Walks through a list go ordinal by ordinal and stop at the first key the index lacks, or at the
 // first row that belongs to another list, type or set (a list of ten rows does not run into the list
 // whose number extends its own by one digit).
+#include "devices/DeviceIOCatalog.h"
 #include "devices/ICatalogModels.h"
 #include "devices/ICatalogTypes.h"
 #include "property_model/PropertyType.h"
@@ -38,13 +39,13 @@ inline constexpr qint32 BrandEveryEdition = 4;
 // marketplace's ordinal + 1 equals N.
 inline constexpr qint32 MarketEvery = 3;
 
-class TDeviceCatalog
+class TDeviceCatalog : public TDeviceIOCatalog
 {
 public:
     // The file names come from files (ModelsFile, ModelsFileHLB, ModelAddressFile, ...), read at each
     // Initialize. Channel starts as ZMB (brand 2), MarketPlace as US; no table is loaded.
     explicit TDeviceCatalog(const TKAVFiles &files);
-    ~TDeviceCatalog();
+    ~TDeviceCatalog() override;
     TDeviceCatalog(const TDeviceCatalog &) = delete;
     TDeviceCatalog &operator=(const TDeviceCatalog &) = delete;
 
@@ -119,9 +120,9 @@ public:
 
     // ---- Input, output and validity ----
     // The first model-properties row in file order with both numbers decides: OutputInput 1 or 3.
-    bool IsDeviceAnInput(qint32 panelModelID, qint32 deviceTypeID) const;
+    bool IsDeviceAnInput(qint32 panelModelID, qint32 deviceTypeID) const override;
     // The row under the joined key, when it carries both numbers: OutputInput 0 or 3.
-    bool IsDeviceAnOutput(qint32 panelModelID, qint32 deviceTypeID) const;
+    bool IsDeviceAnOutput(qint32 panelModelID, qint32 deviceTypeID) const override;
     // A row under the joined key that carries both numbers exists.
     bool IsValidDeviceType(qint32 panelModelID, qint32 deviceTypeID) const;
     // NumberAddresses of the models row of that panel model (any brand), or 1 when there is none.

@@ -422,6 +422,11 @@ constexpr const char *kDisplayTexts[] = {
     "Temporal - Silenceable", "Coder - Basic", "Coder - Continuous", "Coder - Temporal", "Annunciator Type",
     "Expanders", "Device Type", "Printer Supervised", "Printer Unsupervised", "VQB Unsupervised", "None / QELT",
     "Swinger Shut Down", "Swinger shut down value must be between %d and %d",
+    // Loop devices: captions, value texts and error texts of detectors and modules.
+    "Device Address", "Serial number must be 10 digits", "Duplicate Serial Number", "Invalid Serial Number",
+    "Sensitivity", "Alt Sensitivity", "Alt PreAlarm", "Verification", "Alt Verification", "Base", "   Follow",
+    "   Follow CO", "   Latched", "Operation", "Alt Operation", "Most", "More", "Normal", "Less", "Least", "Head",
+    "Alarm and Verify", "Alarm and Pre Alarm", "Riser",
     // Panel objects: opening, saving and renaming a panel's files.
     " File does not exist!", "Cannot parse data", "Panel name must be unique", "The panel file cannot be renamed",
     "No panel document is open", "No status document is bound",

@@ -177,6 +177,39 @@ void TConvPanel::CreatePropRemoteModule()
     };
 }
 
+// ---- What the conventional link uses ----
+
+QString TConvPanel::PanelName() const
+{
+    // Reading the name refreshes the PANEL group from the document, as any read of a group does.
+    return const_cast<TConvPanel *>(this)->GetPanelName();
+}
+
+TPropBase *TConvPanel::Group(TConvGroup aGroup, int aIndex)
+{
+    switch (aGroup) {
+    case TConvGroup::Panel: return fPropPanel;
+    case TConvGroup::IDCZone: return GroupOrNull(fPropIDCZones, aIndex);
+    case TConvGroup::NACZone: return GroupOrNull(fPropNACZones, aIndex);
+    case TConvGroup::RemoteModule: return fPropRemoteModule;
+    case TConvGroup::Dialer: return fPropDialer;
+    case TConvGroup::DialerConfig: return fPropDialerConfig;
+    case TConvGroup::Account: return GroupOrNull(fPropAccounts, aIndex);
+    case TConvGroup::ConvPLMDialer: return fPropConvPLMDialer;
+    case TConvGroup::ConvPLMDialerConfig: return fPropConvPLMDialerConfig;
+    case TConvGroup::ConvPLMDialerAccount: return GroupOrNull(fPropConvPLMDialerAccounts, aIndex);
+    case TConvGroup::Banner: return fPropBanner;
+    case TConvGroup::RestoreEvent: return GroupOrNull(fPropRestoreEvents, aIndex);
+    case TConvGroup::SystemEvent: return GroupOrNull(fPropSystemEvents, aIndex);
+    case TConvGroup::IDCEvent: return GroupOrNull(fPropIDCEvents, aIndex);
+    case TConvGroup::NACEvent: return GroupOrNull(fPropNACEvents, aIndex);
+    case TConvGroup::PLMSystemEvent: return GroupOrNull(fPropPLMSystemEvents, aIndex);
+    case TConvGroup::PLMIDCEvent: return GroupOrNull(fPropPLMIDCEvents, aIndex);
+    case TConvGroup::PLMNACEvent: return GroupOrNull(fPropPLMNACEvents, aIndex);
+    }
+    return nullptr;
+}
+
 // ---- Update switches and handlers ----
 
 void TConvPanel::EnableUpdate(bool aEnable)

@@ -12,6 +12,10 @@
 // Set… handlers store their result in the dirty mark and resynchronise the document, except: the
 // zone handlers keep the mark (TPanelKROC's IDC zones store it), and the PLM advanced configuration
 // does not resynchronise.
+//
+// The conventional link reaches the panel through TConvLinkPanel: its groups by role and number, the
+// update switch, the status document and the save.
+#include "comm/ConvLinkGroups.h"
 #include "file_formats/IConvPanel.h"
 #include "panels/ConvPanelModels.h"
 #include "panels/PanelBase.h"
@@ -19,10 +23,18 @@
 
 enum class TKROGroup;
 
-class TConvPanel : public TPanelBase
+class TConvPanel : public TPanelBase, public TConvLinkGroupsPanel
 {
 public:
     explicit TConvPanel(const TPanelDeps &aDeps, QObject *aOwner = nullptr);
+
+    // ---- What the conventional link uses (TConvLinkPanel) ----
+    TConvFamily Family() const override { return TConvFamily::KRO; }
+    using TPanelBase::PanelName;
+    QString PanelName() const override;
+    int IDCZoneCount() const override { return ModelInfo().IDCZones; }
+    int NACCount() const override { return ModelInfo().NACZones; }
+    bool SaveStatus() override { return TPanelBase::SaveStatus(); }
 
     // ---- Base operations replaced ----
     int GetNumIDCZones() override;
@@ -164,6 +176,8 @@ protected:
     // The row of the model class.
     virtual const TConvPanelModel &ModelInfo() const = 0;
     TPropBase *PanelGroup() const override { return fPropPanel; }
+    // The group the link names by role and number; null when the panel has none.
+    TPropBase *Group(TConvGroup aGroup, int aIndex) override;
 
     IConvPanel::IXMLConvPanel fXMLConvPanel;
     TPropPanel *fPropPanel = nullptr;

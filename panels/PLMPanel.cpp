@@ -155,6 +155,40 @@ void TPLMPanel::CheckCrossZones()
     }
 }
 
+// ---- What the conventional link uses ----
+
+QString TPLMPanel::PanelName() const
+{
+    // Reading the name refreshes the PANEL group from the document, as any read of a group does.
+    return const_cast<TPLMPanel *>(this)->GetPanelName();
+}
+
+TPropBase *TPLMPanel::Group(TConvGroup aGroup, int aIndex)
+{
+    switch (aGroup) {
+    case TConvGroup::Panel: return fPropPanel;
+    case TConvGroup::IDCZone: return GroupOrNull(fPropIDCZones, aIndex);
+    case TConvGroup::NACZone: return GroupOrNull(fPropNACZones, aIndex);
+    case TConvGroup::RemoteModule: return fPropRemoteModule;
+    case TConvGroup::Dialer: return fPropDialer;
+    case TConvGroup::DialerConfig: return fPropDialerConfig;
+    case TConvGroup::Account: return GroupOrNull(fPropAccounts, aIndex);
+    case TConvGroup::Banner: return fPropBanner;
+    // The PLM series' own events are of the second format.
+    case TConvGroup::PLMSystemEvent: return GroupOrNull(fPropSystemEvents, aIndex);
+    case TConvGroup::PLMIDCEvent: return GroupOrNull(fPropIDCEvents, aIndex);
+    case TConvGroup::PLMNACEvent: return GroupOrNull(fPropNACEvents, aIndex);
+    case TConvGroup::ConvPLMDialer:
+    case TConvGroup::ConvPLMDialerConfig:
+    case TConvGroup::ConvPLMDialerAccount:
+    case TConvGroup::RestoreEvent:
+    case TConvGroup::SystemEvent:
+    case TConvGroup::IDCEvent:
+    case TConvGroup::NACEvent: return nullptr;
+    }
+    return nullptr;
+}
+
 // ---- Update switches and handlers ----
 
 void TPLMPanel::EnableUpdate(bool aEnable)

@@ -6,7 +6,9 @@
 // coder, relay and cross-zone settings; no restore row; its opening also shows its failure in a
 // message box.
 //
-// Every Set… handler keeps its result in the dirty mark and resynchronises the document.
+// Every Set… handler keeps its result in the dirty mark and resynchronises the document. The
+// conventional link reaches the panel through TConvLinkPanel, as a KRO panel's.
+#include "comm/ConvLinkGroups.h"
 #include "file_formats/IPLMPanel.h"
 #include "panels/ConvPanelModels.h"
 #include "panels/PanelBase.h"
@@ -14,10 +16,18 @@
 
 enum class TPLMGroup;
 
-class TPLMPanel : public TPanelBase
+class TPLMPanel : public TPanelBase, public TConvLinkGroupsPanel
 {
 public:
     explicit TPLMPanel(const TPanelDeps &aDeps, QObject *aOwner = nullptr);
+
+    // ---- What the conventional link uses (TConvLinkPanel) ----
+    TConvFamily Family() const override { return TConvFamily::PLM; }
+    using TPanelBase::PanelName;
+    QString PanelName() const override;
+    int IDCZoneCount() const override { return ModelInfo().IDCZones; }
+    int NACCount() const override { return ModelInfo().NACZones; }
+    bool SaveStatus() override { return TPanelBase::SaveStatus(); }
 
     // ---- Base operations replaced (SetConvPLMDialer, SetConvPLMDialerAccount and their Get…
     //      keep the base's False and empty text) ----
@@ -114,6 +124,8 @@ public:
 protected:
     virtual const TConvPanelModel &ModelInfo() const = 0;
     TPropBase *PanelGroup() const override { return fPropPanel; }
+    // The group the link names by role and number; null when the panel has none.
+    TPropBase *Group(TConvGroup aGroup, int aIndex) override;
     // For each zone n the model checks: when zone n's Zone_Type (read from the document) is
     // ppCross_Zone_Alarm, every property of zone n + 1, its partner, is disabled.
     void CheckCrossZones();

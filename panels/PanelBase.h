@@ -265,3 +265,9 @@ T *GroupAt(const QList<T *> &aList, int aNum)
         RaiseGroupIndex(aNum);
     return aList[aNum - 1];
 }
+// The same, null for a number outside the list.
+template <class T>
+T *GroupOrNull(const QList<T *> &aList, int aNum)
+{
+    return aNum < 1 || aNum > aList.size() ? nullptr : aList[aNum - 1];
+}

@@ -80,17 +80,19 @@ void TPropBase::BeforeGetProperty(const QString &PropName)
 {
     if (fSetting)   // DoSetProperty is reading the value back
         return;
+    // A setter that reads another property refreshes that one inside this refresh: the flag is
+    // put back as it was, so the rest of the outer refresh still reports nothing back.
+    const bool wasGetting = fGetting;
     try {
         QString text;
         if (DoGetProperty(PropName, text) && !text.isEmpty()) {
             fGetting = true;
             SetPropValue(PropName, text);   // the setter runs; its hook stops at fGetting
-            fGetting = false;
         }
     } catch (...) {
         // An owner that fails, or a text that is no value of the property, leaves the field as it was.
-        fGetting = false;
     }
+    fGetting = wasGetting;
 }
 
 bool TPropBase::DoUpdate(const QString &PropName)

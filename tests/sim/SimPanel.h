@@ -15,6 +15,8 @@
 //  - terminate (133): reply 0, the session ends;
 //  - other commands: a reply set for them, else NAK 1 (a command the panel does not know).
 // In an enciphered session every reply but those to 133-135 is enciphered.
+#include "sim/SimFarEnd.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QElapsedTimer>
@@ -64,19 +66,7 @@ struct TPanelConfig
     std::array<uint8_t, 4> DBVersion{0, 0, 2, 2};
 };
 
-// What a transport is to do with one received delivery.
-struct TOutput
-{
-    struct TWrite
-    {
-        int DelayMs = 0; // after the previous write
-        QByteArray Bytes;
-    };
-    QList<TWrite> Writes;
-    bool DropLine = false; // the transport drops the connection (or carrier) now
-};
-
-class TPanel
+class TPanel : public TFarEnd
 {
 public:
     TPanel(TPanelConfig Config, TWire Wire);
@@ -92,16 +82,14 @@ public:
     int RequestCount() const;
     bool SessionEncrypted() const;
     // The panel answered an initiate with "waiting for callback" and has not called yet.
-    bool CallBackPending() const;
-    void ClearCallBack();
+    bool CallBackPending() const override;
+    void ClearCallBack() override;
     TPanelConfig Config() const;
 
     // ---- Transport side ----
-    TOutput Receive(const QByteArray &Bytes);
-    // Bytes that are not protocol (modem lines) for the transcript.
-    void Note(bool ToPanel, const QByteArray &Bytes, const QString &What = {});
-    // A new connection or call: a request in progress is forgotten.
-    void ResetInput();
+    TOutput Receive(const QByteArray &Bytes) override;
+    void Note(bool ToPanel, const QByteArray &Bytes, const QString &What = {}) override;
+    void ResetInput() override;
     // A line that was dropped by the panel's side answers nothing more (serial).
     bool LineDead() const;
 

@@ -1,5 +1,6 @@
 #include "sim/SimPanelServer.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMutex>
 #include <QSocketNotifier>
@@ -21,7 +22,7 @@ namespace sim {
 class TWorker : public QObject
 {
 public:
-    TWorker(TTransport transport, std::shared_ptr<TPanel> panel, TModemScript script)
+    TWorker(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script)
         : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script))
     {
     }
@@ -113,6 +114,8 @@ private:
             const QByteArray bytes(buf, int(n));
             if (fTransport == TTransport::Modem && !fDataMode)
                 ModemCommandBytes(bytes);
+            else if (fScript.LineBaud > 0)
+                AfterLine(fRxFree, bytes.size(), [this, bytes] { Deliver(fPanel->Receive(bytes)); });
             else
                 Deliver(fPanel->Receive(bytes));
         }
@@ -125,8 +128,26 @@ private:
                 fSocket->write(bytes);
             return;
         }
+        if (fScript.LineBaud > 0 && fTransport == TTransport::Pty) {
+            AfterLine(fTxFree, bytes.size(), [this, bytes] {
+                fPending.append(bytes);
+                FlushMaster();
+            });
+            return;
+        }
         fPending.append(bytes);
         FlushMaster();
+    }
+
+    // Runs Then once Count bytes have crossed a line of LineBaud that is free from Free on.
+    void AfterLine(qint64 &free, qsizetype count, std::function<void()> then)
+    {
+        if (!fLineClock.isValid())
+            fLineClock.start();
+        const qint64 now = fLineClock.nsecsElapsed() / 1000;
+        const qint64 done = std::max(now, free) + qint64(count) * 10 * 1000000 / fScript.LineBaud;
+        free = done;
+        QTimer::singleShot(int((done - now + 999) / 1000), Qt::PreciseTimer, this, std::move(then));
     }
 
     void FlushMaster()
@@ -223,6 +244,7 @@ private:
 
     void GoOnline()
     {
+        fPanel->ResetInput(); // a new call
         fCarrier = true;
         fDataMode = true;
     }
@@ -239,8 +261,8 @@ private:
         fRingTimer->stop();
         fRings = 0;
         fPanel->ClearCallBack();
+        GoOnline(); // carrier detect is up before the terminal reads CONNECT
         Result("CONNECT 2400");
-        GoOnline();
     }
 
     void DTRChanged(bool on)
@@ -272,7 +294,7 @@ private:
     }
 
     TTransport fTransport;
-    std::shared_ptr<TPanel> fPanel;
+    std::shared_ptr<TFarEnd> fPanel;
     TModemScript fScript;
     int fMaster = -1;
     int fSlave = -1;
@@ -283,6 +305,9 @@ private:
     QTcpSocket *fSocket = nullptr;
     QTimer *fRingTimer = nullptr;
     QByteArray fLine;
+    QElapsedTimer fLineClock;
+    qint64 fRxFree = 0; // µs on fLineClock from which the line is free, each way
+    qint64 fTxFree = 0;
     bool fDataMode = false;
     bool fEcho = false;
     int fS0 = 0;
@@ -292,7 +317,7 @@ private:
 class TServerThread : public QThread
 {
 public:
-    TServerThread(TTransport transport, std::shared_ptr<TPanel> panel, TModemScript script)
+    TServerThread(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script)
         : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script))
     {
     }
@@ -322,7 +347,7 @@ protected:
 
 private:
     TTransport fTransport;
-    std::shared_ptr<TPanel> fPanel;
+    std::shared_ptr<TFarEnd> fPanel;
     TModemScript fScript;
     int fReadyFd = -1;
     std::atomic<TWorker *> fWorker{nullptr};
@@ -355,6 +380,11 @@ private:
 TPanelServer::TPanelServer(TTransport Transport, TPanelConfig Config, TModemScript Script)
     : fPanel(std::make_shared<TPanel>(std::move(Config), Transport == TTransport::Tcp ? TWire::Datagram : TWire::Framed)),
       fThread(std::make_unique<TServerThread>(Transport, fPanel, std::move(Script)))
+{
+}
+
+TPanelServer::TPanelServer(std::shared_ptr<TFarEnd> FarEnd, TTransport Transport, TModemScript Script)
+    : fThread(std::make_unique<TServerThread>(Transport, std::move(FarEnd), std::move(Script)))
 {
 }
 

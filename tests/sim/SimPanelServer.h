@@ -25,6 +25,9 @@ struct TModemScript
     QStringList DialResults;
     // The pause between two RINGs of the call back.
     int RingIntervalMs = 100;
+    // Pseudo-terminal: the rate of the simulated line in bit/s. Bytes then take the time a serial
+    // line needs (10 bits a byte) in both directions; 0: no delay.
+    int LineBaud = 0;
 };
 
 class TServerThread;
@@ -33,6 +36,8 @@ class TPanelServer
 {
 public:
     TPanelServer(TTransport Transport, TPanelConfig Config, TModemScript Script = {});
+    // Any other simulated panel behind the transport (Panel() is then not to be called).
+    TPanelServer(std::shared_ptr<TFarEnd> FarEnd, TTransport Transport, TModemScript Script = {});
     // Stops the thread it started.
     ~TPanelServer();
     TPanelServer(const TPanelServer &) = delete;
@@ -53,7 +58,7 @@ public:
     int Connections() const;
 
 private:
-    std::shared_ptr<TPanel> fPanel;
+    std::shared_ptr<TPanel> fPanel; // the addressable panel, when it is the far end
     std::unique_ptr<TServerThread> fThread;
     std::unique_ptr<TModemLine> fLine;
 };

@@ -1,0 +1,423 @@
+#include "comm/Comm.h"
+
+#include "comm/CommTexts.h"
+#include "comm/ConvDialer.h"
+#include "comm/ConvRequests.h"
+#include "comm/HayesModem.h"
+#include "comm/KAVFire.h"
+#include "comm/KAVPort.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QeltError.h"
+#include "property_model/PropertyComPort.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int kMaxTransmissions = 3;
+constexpr uint8_t kAccepted = 0;
+constexpr uint8_t kSessionOpen = 1;
+constexpr uint8_t kSessionCallBack = 2;
+constexpr uint8_t kNoPanel = 255;
+constexpr uint8_t kSecondSeriesDialer = 2; // dialer version byte 0 from which the dialer is PLMDACT
+
+// Conversation states that are not dialer steps.
+enum : uint8_t {
+    stCheckPanelType = 1,
+    stChangeAccessCode = 4,
+    stStatus = 129,
+    stHistory = 130,
+    stPanelWrite = 131,
+    stPanelRead = 132,
+    stTerminate = 133,
+    stInitiate = 134,
+    stWalkTest = 144,
+};
+
+// The panel type code a project panel of that type reports: KRO 3, 5, 10; the second series 4, 6,
+// 11 (under the PLM, QYX and QNT names); any other type 0.
+uint8_t ExpectedTypeCode(TPanelType t)
+{
+    switch (t) {
+    case KROA: return 3;
+    case KROB: return 5;
+    case KROC: return 10;
+    case PLMA:
+    case QYXA:
+    case QNTA: return 4;
+    case PLMB:
+    case QYXB:
+    case QNTB: return 6;
+    case PLMC:
+    case QYXC:
+    case QNTC: return 11;
+    default: return 0;
+    }
+}
+
+// The name of a connected model: codes 3, 5, 10 the KRO models; 4, 6, 11 the model of the project
+// panel's own second series (nothing for a KRO or any other project panel); else "Invalid Panel".
+QString ModelNameOfCode(uint8_t code, TPanelType project, bool projectKnown)
+{
+    static const char *const kSizes[] = {"A", "B", "C"};
+    const auto named = [](const QString &model) { return model + QLatin1String(kPanelNameSuffix); };
+    switch (code) {
+    case 3:
+    case 5:
+    case 10: return named(QStringLiteral("KRO") + QLatin1String(kSizes[code == 3 ? 0 : code == 5 ? 1 : 2]));
+    case 4:
+    case 6:
+    case 11: {
+        if (!projectKnown)
+            return {};
+        const QString name = EnumName(project);
+        const QString series = name.left(3);
+        if (series != QLatin1String("PLM") && series != QLatin1String("QYX") && series != QLatin1String("QNT"))
+            return {};
+        if (ExpectedTypeCode(project) == 0)
+            return {};
+        return named(series + QLatin1String(kSizes[code == 4 ? 0 : code == 6 ? 1 : 2]));
+    }
+    default: return QString::fromLatin1(kInvalidPanelName);
+    }
+}
+
+} // namespace
+
+TCommunication::TCommunication(TConvLinkEnvironment Env)
+    : fEnv(std::move(Env)),
+      fContext(std::make_unique<QObject>()),
+      fTimeOut(std::make_unique<QTimer>()),
+      fCallbackWindow(std::make_unique<QTimer>())
+{
+    if (!fEnv.PostMessage || !fEnv.ComPorts)
+        throw EQeltError("The conventional link needs a message poster and the COM-port map");
+    if (!fEnv.Settings)
+        fEnv.Settings = [] {
+            TConvLinkSettings s;
+            if (!PropComPort)
+                return s;
+            try {
+                s.UseComPort = PropComPort->GetUseComPort() == Yes;
+                s.UseNetwork = PropComPort->GetUseNetwork() == Yes;
+                s.ComPort = int(PropComPort->GetComPort());
+            } catch (const EQeltError &) {
+                // an unreadable "QELT.INI": the values read so far, the rest as on a new installation
+            }
+            return s;
+        };
+    if (!fEnv.Status) {
+        fOwnStatus = std::make_unique<TConvStatusObject>();
+        fEnv.Status = fOwnStatus.get();
+    }
+    if (!fEnv.StatusFileName)
+        fEnv.StatusFileName = [](const QString &name) {
+            return KAVFiles ? KAVFiles->GetStatusFileName(name) : QString();
+        };
+    if (!fEnv.NewHistory)
+        fEnv.NewHistory = []() -> std::unique_ptr<TConvHistoryStore> {
+            return KAVFiles ? std::make_unique<TConvHistoryFile>(*KAVFiles) : nullptr;
+        };
+    fApdComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
+    fAnsComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
+    fApdComPort->SetLine(fEnv.Line);
+    fAnsComPort->SetLine(fEnv.Line);
+    fTimeOut->setSingleShot(true);
+    QObject::connect(fTimeOut.get(), &QTimer::timeout, fContext.get(), [this] { ReplyTimedOut(); });
+    fCallbackWindow->setSingleShot(true);
+    QObject::connect(fCallbackWindow.get(), &QTimer::timeout, fContext.get(), [this] { CallbackWindowExpired(); });
+    fAnswerCarrier = std::make_unique<QTimer>();
+    QObject::connect(fAnswerCarrier.get(), &QTimer::timeout, fContext.get(), [this] { AnswerCarrierPoll(); });
+    InitializeCom();
+}
+
+TCommunication::~TCommunication()
+{
+    fTimeOut->stop();
+    fCallbackWindow->stop();
+    fAnswerCarrier->stop();
+    RetireModem();
+    fRetired.clear();
+    fApdComPort->OnDataAvailable = nullptr;
+    fAnsComPort->OnDataAvailable = nullptr;
+    fApdComPort->Close();
+    fAnsComPort->Close();
+}
+
+void TCommunication::SetCommand(uint8_t Value)
+{
+    fExtCommand = Value;
+    fNumTry = 1;
+}
+
+int TCommunication::ComNumber() const
+{
+    return fApdComPort->Settings.ComNumber;
+}
+
+void TCommunication::SetComNumber(int Value)
+{
+    fApdComPort->Settings.ComNumber = Value;
+}
+
+TConvLinkSettings TCommunication::Settings() const
+{
+    return fEnv.Settings();
+}
+
+TConvFamily TCommunication::Family() const
+{
+    return Panel ? Panel->Family() : TConvFamily::Other;
+}
+
+QString TCommunication::PanelValue(TConvGroup Group, const QString &Name, int Index)
+{
+    return Panel ? Panel->Value(Group, Index, Name) : QString();
+}
+
+void TCommunication::DoInfo(const QString &Info)
+{
+    FireEvent(OnInfo, Info);
+}
+
+void TCommunication::DoError(int ErrNum, const QString &ErrMsg, bool PopUp)
+{
+    FireEvent(OnError, ErrNum, ErrMsg, PopUp);
+}
+
+void TCommunication::DoError(const TConvErrorText &Error, const QString &Tail)
+{
+    DoError(Error.Number, QString::fromLatin1(Error.Text) + Tail, Error.PopUp);
+}
+
+// ---- Sending ----
+
+void TCommunication::SendRequest(uint8_t State, const QString &Step, const QByteArray &Packet)
+{
+    DoInfo(QString::fromLatin1(kBlankInfoLine));
+    DoInfo(Step);
+    fDataStream = Packet;
+    fCommand = State;
+    fCommandPacket = ConvFrame(fDataStream);
+    Transmit();
+}
+
+bool TCommunication::WritePort(const QByteArray &Bytes)
+{
+    TKAVPort &port = fAutoAnswer ? *fAnsComPort : *fApdComPort;
+    if (!port.IsOpen() && !fAutoAnswer && Settings().UseComPort) {
+        QString error;
+        if (!port.Open(error)) {
+            DoInfo(error);
+            return false;
+        }
+    }
+    return port.Write(Bytes);
+}
+
+// Writes the kept frame (a first transmission or a retransmission) and waits for the reply.
+void TCommunication::Transmit()
+{
+    fAwaitingReply = true;
+    const bool written = WritePort(fCommandPacket);
+    FireEvent(OnPacket, fCommandPacket, false);
+    if (!written) {
+        TransmissionFailed();
+        return;
+    }
+    fTimeOut->start(fEnv.Timings.ReplyTimeOut);
+}
+
+void TCommunication::ReplyTimedOut()
+{
+    if (fAwaitingReply)
+        FrameFailed();
+}
+
+// A bad frame, a NAK 1 or no reply: the kept frame again, or the end of the tries.
+void TCommunication::FrameFailed()
+{
+    if (fNumTry < kMaxTransmissions && fConnected) {
+        DoInfo(QString::fromLatin1(kRetransmittingText));
+        ++fNumTry;
+        Transmit();
+        return;
+    }
+    TransmissionFailed();
+}
+
+void TCommunication::TransmissionFailed()
+{
+    StopConversation();
+    DoError(kErrTransmissionFailed);
+    if (Panel)
+        Panel->EnableUpdate(true);
+}
+
+void TCommunication::StopConversation()
+{
+    fTimeOut->stop();
+    fAwaitingReply = false;
+}
+
+// ---- Receiving ----
+
+void TCommunication::StringPacket(const QByteArray &Frame)
+{
+    if (!fConnected)
+        return;
+    try {
+        FireEvent(OnPacket, Frame, true);
+        if (Frame == fCommandPacket)
+            return; // our own request, echoed by a modem whose carrier has gone
+        fReceivePacket = Frame;
+        const TConvReply reply = CheckConvFrame(Frame);
+        if (reply.Check == TConvFrameCheck::SizeError)
+            DoError(kErrPacketSizeConv);
+        else if (reply.Check == TConvFrameCheck::CRCError)
+            DoError(kErrPacketCRCConv);
+        if (!fAwaitingReply)
+            return; // nothing waits for a reply: a late or second copy, or noise
+        if (reply.Check != TConvFrameCheck::Ok) {
+            fTimeOut->stop();
+            FrameFailed();
+            return;
+        }
+        StopConversation();
+        fNumTry = 1;
+        Dispatch(reply);
+    } catch (...) {
+        // A reply handler that fails ends the handling of this reply.
+    }
+}
+
+void TCommunication::Dispatch(const TConvReply &Reply)
+{
+    switch (fCommand) {
+    case stCheckPanelType: PanelCheckReply(Reply); return;
+    case stChangeAccessCode: AccessCodeReply(Reply); return;
+    case stStatus: StatusReply(Reply); return;
+    case stHistory: HistoryReply(Reply); return;
+    case stPanelWrite: PanelWriteReply(Reply); return;
+    case stPanelRead: PanelReadReply(Reply); return;
+    case stTerminate: TerminateReply(Reply); return;
+    case stInitiate: InitiateReply(Reply); return;
+    default: break;
+    }
+    if (fDialerStep < fDialerSteps.size() && fDialerSteps[fDialerStep].State == fCommand) {
+        if (fDialerWriting)
+            DialerWriteReply(Reply);
+        else
+            DialerReadReply(Reply);
+    }
+    // Any other state (the walk test, none yet): the reply is dropped.
+}
+
+// ---- Session start, panel check, session end ----
+
+void TCommunication::InitiateSession()
+{
+    QString passcode;
+    if (Family() != TConvFamily::Other)
+        passcode = PanelValue(TConvGroup::Panel,
+                              fOldAccessCode ? QStringLiteral("Old_Passcode") : QStringLiteral("Passcode"));
+    try {
+        SendRequest(stInitiate, QString::fromLatin1(kInitiatingStep), ConvInitiateRequest(passcode));
+    } catch (const EQeltError &e) {
+        DoInfo(e.Message());
+        TransmissionFailed();
+    }
+}
+
+void TCommunication::InitiateReply(const TConvReply &Reply)
+{
+    const QByteArrayView p = Reply.Payload();
+    if (!p.isEmpty() && uint8_t(p[0]) == kAccepted && !Reply.IsNak()) {
+        if (!fOldAccessCode && Panel)
+            Panel->SetValue(TConvGroup::Panel, 0, QStringLiteral("Old_Passcode"),
+                            PanelValue(TConvGroup::Panel, QStringLiteral("Passcode")), false);
+        const int session = p.size() >= 2 ? uint8_t(p[1]) : -1;
+        if (session == kSessionOpen) {
+            DoInfo(QString::fromLatin1(kSessionInitiatedInfo));
+            CheckPanelType();
+        } else if (session == kSessionCallBack) {
+            DoInfo(QString::fromLatin1(kWaitingForCallbackInfo));
+            fNumTry = 1;
+            fEnv.PostMessage(WM_CONV_AUTO_ANSWER);
+        }
+        return;
+    }
+    if (Reply.NakCode() == kConvNakPasscode) {
+        if (fOldAccessCode) {
+            fOldAccessCode = false;
+            InitiateSession();
+        } else {
+            DoError(kErrPasscodeIncorrect);
+        }
+    }
+    // Any other reply: the conversation stops.
+}
+
+void TCommunication::CheckPanelType()
+{
+    SendRequest(stCheckPanelType, QString::fromLatin1(kCheckPanelTypeStep), ConvStatusRequest());
+}
+
+void TCommunication::PanelCheckReply(const TConvReply &Reply)
+{
+    const QByteArrayView p = Reply.Payload();
+    StoreStatus(p);
+    FireEvent(OnUpdateStatus, fEnv.Status);
+    const uint8_t code = uint8_t(p[kConvStatusTypeCode]);
+    if (code == kNoPanel)
+        return;
+    TPanelType project = KROA;
+    const bool projectKnown = TryEnumValue(PanelValue(TConvGroup::Panel, QStringLiteral("Model")), project);
+    const uint8_t expected = projectKnown ? ExpectedTypeCode(project) : 0;
+    const QString connected = ModelNameOfCode(code, project, projectKnown);
+    if (code != expected) {
+        const QString br = QString::fromLatin1(kConvLineBreak);
+        DoError(kErrPanelMismatched, br + QLatin1String(kProjectPanelIsA)
+                                         + ModelNameOfCode(expected, project, projectKnown) + br
+                                         + QLatin1String(kConnectedPanelIsA) + connected);
+        TerminateCommunications();
+        return;
+    }
+    DoInfo(connected);
+    if (Family() == TConvFamily::KRO && p.size() > kConvStatusDialerVersion) {
+        const bool panelHasSecond = uint8_t(p[kConvStatusDialerVersion]) >= kSecondSeriesDialer;
+        const bool projectHasSecond = ConvDialerLayoutOf(*Panel) == TConvDialerLayout::PLMDACTOnKRO;
+        if (panelHasSecond != projectHasSecond) {
+            const QString br = QString::fromLatin1(kConvLineBreak);
+            DoError(kErrDialerMismatched,
+                    projectHasSecond
+                        ? br + QLatin1String(kProjectDialerIsSecond) + br + QLatin1String(kPanelDialerIsKRO)
+                        : br + QLatin1String(kProjectDialerIsKRO) + br + QLatin1String(kPanelDialerIsSecond));
+            TerminateCommunications();
+            return;
+        }
+    }
+    const uint8_t permission = p.size() > kConvStatusPermission ? uint8_t(p[kConvStatusPermission]) : 0;
+    const bool unattended = permission > 0x0F;
+    const bool jumper = (permission & 0x0F) != 0;
+    if (unattended || jumper)
+        RunExtCommand();
+    else
+        DoError(kErrJumper);
+}
+
+void TCommunication::TerminateCommunications()
+{
+    if (!fConnected)
+        return;
+    SendRequest(stTerminate, QString::fromLatin1(kTerminatingStep), ConvTerminateRequest());
+}
+
+void TCommunication::TerminateReply(const TConvReply &Reply)
+{
+    const QByteArrayView p = Reply.Payload();
+    if (p.isEmpty() || uint8_t(p[0]) != 0)
+        return;
+    fConnected = Settings().UseComPort;
+    fEnv.PostMessage(WM_CONV_HANG_UP);
+}

@@ -1,0 +1,272 @@
+#pragma once
+// TCommunication: the one link to conventional panels (KRO and PLM series), over a serial line
+// (9600 baud) when COM-port use is on, else over a telephone modem (2400 baud).
+//
+// Layers, each testable alone: the port (KAVPort.h) and the Hayes modem (HayesModem.h) → the frame
+// codec and splitter (ConvFrame.h) → this class: one request at a time, the conversation state
+// that pairs each reply with its request, retransmissions, the session start, the panel check and
+// the session end → the records (ConvBlock.h, ConvDialer.h, ConvEventCodes.h, ConvStatus.h).
+//
+// One request is pending at a time. Each request operation reports " " and its step text, sets the
+// conversation state (fCommand), frames the packet and writes it; the frame is kept for
+// retransmission. A received frame is checked (size, then CRC; a NAK 1 asks for it again); a bad
+// one is answered by sending the kept frame again, at most three transmissions in all, then error
+// 2 "Transmission Failed" and the panel's updates are switched on again. A good reply goes to the
+// handler of the conversation state, which stores what it holds and sends the next request, until
+// the operation ends with an event or a numbered error.
+//
+// A reply that does not come within ReplyTimeOut (30000 ms) counts as a bad frame: the kept frame
+// is sent again within the three transmissions, then error 2. A reply that arrives while no request
+// waits for one (after error 2, after the line went down, or a second copy) is dropped, and so is a
+// frame identical to the request just sent: the modem's echo once the carrier has gone. A call
+// whose carrier goes fails the request waiting on it with error 2.
+//
+// Pauses (500 ms after the ports are set up, 3000 ms and 2000 ms around the first request of an
+// answered call back) are timers; while one runs, received bytes wait in the port.
+//
+// Everything runs on the user-interface thread.
+#include "comm/ConvFrame.h"
+#include "comm/ConvLinkPanel.h"
+#include "comm/ConvStatus.h"
+#include "comm/KAVCommTypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QObject;
+class QTimer;
+class TComPortMap;
+class THayesModem;
+class TKAVPort;
+class TModemLine;
+struct TConvDialerStep;
+struct TConvAssignment;
+struct TConvErrorText;
+
+// The link settings of "QELT.INI", section "Communication", read afresh at every use.
+struct TConvLinkSettings
+{
+    bool UseComPort = false;
+    int ComPort = 0; // the COM-port window's choice, 0 for the first: the port is "COM" + (ComPort + 1)
+    bool UseNetwork = false;
+    bool operator==(const TConvLinkSettings &) const = default;
+};
+
+// Every interval of the link, in milliseconds. The defaults are the system's values; tests shorten
+// them.
+struct TConvLinkTimings
+{
+    int SetupPause = 500;
+    int CallbackBeforePause = 3000;
+    int CallbackAfterPause = 2000;
+    int ReplyTimeOut = 30000;
+    // The modem answers the panel's call back only within this time after the panel said it would
+    // call, and only one call.
+    int CallbackWindow = 120000;
+    int ModemDialAttempts = 3;
+    int ModemRetryWait = 5000;
+    int ModemDialTimeOut = 60000;
+    int ModemCarrierPoll = 1000;
+};
+
+// What the link takes from its surroundings.
+struct TConvLinkEnvironment
+{
+    // Required: posts a window message (WM_CONV_AUTO_ANSWER, WM_CONV_HANG_UP) to the main window;
+    // it is handled after the caller has returned to the event loop.
+    std::function<void(int Msg)> PostMessage;
+    // The link settings ("QELT.INI"), read at every use; default the global PropComPort.
+    std::function<TConvLinkSettings()> Settings;
+    // Required: serial ports by their COM names.
+    TComPortMap *ComPorts = nullptr;
+    // The panel's status file; default TKAVFiles.GetStatusFileName of the global KAVFiles.
+    std::function<QString(const QString &PanelName)> StatusFileName;
+    // The status object the status replies go to; default the global Status (TConvStatusObject).
+    TConvLinkStatus *Status = nullptr;
+    // A new history store for one history reply; default the panel's history through the global
+    // KAVFiles (TConvHistoryFile). A store that cannot be made: the reply is not stored.
+    std::function<std::unique_ptr<TConvHistoryStore>()> NewHistory;
+    // The control lines of both ports (tests: the simulated modem's); none: the ports' own.
+    TModemLine *Line = nullptr;
+    TConvLinkTimings Timings;
+};
+
+class TCommunication
+{
+public:
+    using TOnInfo = std::function<void(const QString &Info)>;
+    using TOnPacket = std::function<void(const QByteArray &Packet, bool InComing)>;
+    using TOnError = std::function<void(int ErrNum, const QString &ErrMsg, bool PopUp)>;
+    using TOnUpdateStatus = std::function<void(TConvLinkStatus *Status)>;
+    using TNotifyEvent = std::function<void()>;
+
+    // The ports are set up as InitializeCom does.
+    explicit TCommunication(TConvLinkEnvironment Env);
+    ~TCommunication();
+    TCommunication(const TCommunication &) = delete;
+    TCommunication &operator=(const TCommunication &) = delete;
+
+    // ---- Properties ----
+    uint8_t Command() const { return fExtCommand; }
+    // Stores the operation to run once the session is up, and sets the try counter to 1.
+    void SetCommand(uint8_t Value);
+    bool Connected() const { return fConnected; }
+    int ComNumber() const;
+    void SetComNumber(int Value);
+
+    // The panel being talked to; set before every operation (not owned).
+    TConvLinkPanel *Panel = nullptr;
+    // Written by the main window before a device-status or sensitivity command; never read here.
+    TKAVDeviceStatus DeviceStatus = dsAll;
+    TKAVDeviceSensitivity DeviceSensitivity = dsAllSensitivity;
+
+    TOnInfo OnInfo;
+    TOnPacket OnPacket;             // every frame sent (false) and received (true), as it travelled
+    TOnError OnError;               // a numbered error; PopUp: show it in a message box
+    TNotifyEvent OnUpdate;          // a read has completed (132 after the block, 3 and 65 after the dialer)
+    TOnUpdateStatus OnUpdateStatus; // the status of the panel check has been decoded
+    TNotifyEvent OnUpLoad;          // a status (129) or history (130) read has completed
+    TNotifyEvent OnDownLoad;        // a write has completed (131 after the block, 2 and 5 after the dialer)
+
+    // ---- Request operations ----
+    void CheckPanelType();
+    void StatusRequest();
+    void EventHistory(uint8_t Offset);
+    void PanelDownLoad();
+    void PLMPanelDownLoad();
+    void PanelUpLoad(uint16_t Addr, uint8_t DataSize);
+    // Does nothing while the line is down.
+    void TerminateCommunications();
+    void InitiateSession();
+    void ChangeAccessCode();
+    void WalkTestReport(uint16_t EventID);
+    // Starts the operation asked for (Command).
+    void RunExtCommand();
+
+    // ---- The line ----
+    // The dialer's phone number is not empty (the second-series dialer's on a KRO panel with
+    // PLMDACT); False without a panel.
+    bool PhoneNumExists();
+    void Dial();
+    // Hangs up, then answers the panel's call back (a modem line only).
+    void AutoAnswer();
+    void HangUp();
+    void ClosePort();
+    // Sets up the ports from the settings; Then runs after the set-up pause.
+    void InitializeCom(std::function<void()> Then = {});
+    void InitializeApdComPort(int BaudRate);
+    void InitializeAnsComPort(int BaudRate);
+
+    // A received frame, flags included (the splitter's and the answer port's gatherer's output).
+    void StringPacket(const QByteArray &Frame);
+
+    // ---- State, for the owner's windows and for tests ----
+    uint8_t State() const { return fCommand; }
+    int NumTry() const { return fNumTry; }
+    bool AwaitingReply() const { return fAwaitingReply; }
+    bool AutoAnswering() const { return fAutoAnswer; }
+    bool CallbackWindowOpen() const;
+    const TConvLinkTimings &Timings() const { return fEnv.Timings; }
+    TKAVPort &MainPort() { return *fApdComPort; }
+    TKAVPort &AnswerPort() { return *fAnsComPort; }
+
+private:
+    // Sending
+    void SendRequest(uint8_t State, const QString &Step, const QByteArray &Packet);
+    void Transmit();
+    bool WritePort(const QByteArray &Bytes);
+    void ReplyTimedOut();
+    void FrameFailed();
+    void TransmissionFailed();
+    void StopConversation();
+
+    // Replies
+    void Dispatch(const TConvReply &Reply);
+    void InitiateReply(const TConvReply &Reply);
+    void PanelCheckReply(const TConvReply &Reply);
+    void TerminateReply(const TConvReply &Reply);
+    void PanelWriteReply(const TConvReply &Reply);
+    void PanelReadReply(const TConvReply &Reply);
+    void StatusReply(const TConvReply &Reply);
+    void HistoryReply(const TConvReply &Reply);
+    void AccessCodeReply(const TConvReply &Reply);
+    void DialerWriteReply(const TConvReply &Reply);
+    void DialerReadReply(const TConvReply &Reply);
+    // Decodes the status into the status object (bound to the panel's status file) and the panel.
+    void StoreStatus(QByteArrayView Payload);
+    void Apply(const QList<TConvAssignment> &Values);
+
+    // Dialer transfers
+    void StartDialerWrite();
+    void StartDialerRead();
+    void SendDialerStep();
+
+    // Line
+    void MainDataAvailable();
+    void AnswerDataAvailable();
+    void GatherAnswerFrames();
+    void TapiConnect(int Rate);
+    void TapiFail(bool CancelledByCaller);
+    void TapiPortClose();
+    void CallbackWindowExpired();
+    void AnswerCarrierPoll();
+    // The call has gone (carrier lost or cancelled): a request still waiting fails, the line is
+    // set up anew.
+    void LineLost();
+    void RetireModem();
+    // Holds received bytes of Port back for Ms, then runs Then unless the line was set up anew or
+    // hung up meanwhile.
+    void Pause(TKAVPort &Port, int Ms, std::function<void()> Then);
+    TConvLinkSettings Settings() const;
+
+    void DoInfo(const QString &Info);
+    void DoError(int ErrNum, const QString &ErrMsg, bool PopUp);
+    void DoError(const TConvErrorText &Error, const QString &Tail = {});
+    QString PanelValue(TConvGroup Group, const QString &Name, int Index = 0);
+    TConvFamily Family() const;
+
+    TConvLinkEnvironment fEnv;
+    std::unique_ptr<TConvLinkStatus> fOwnStatus; // the default status object
+    std::unique_ptr<QObject> fContext;           // timers and deferred work die with it
+    std::unique_ptr<TKAVPort> fApdComPort;
+    std::unique_ptr<TKAVPort> fAnsComPort;
+    std::unique_ptr<THayesModem> fApdTapiDevice;
+    std::vector<std::unique_ptr<THayesModem>> fRetired; // replaced modems, freed from the event loop
+    std::unique_ptr<QTimer> fTimeOut;
+    std::unique_ptr<QTimer> fCallbackWindow;
+    std::unique_ptr<QTimer> fAnswerCarrier; // watches the carrier of an answered call
+    TConvFrameSplitter fSplitter;           // the main port's packet detector
+    TConvLinkSettings fPortSettings;        // the settings the ports were set up with
+
+    bool fConnected = false;
+    uint8_t fCommand = 0;
+    uint8_t fExtCommand = 0;
+    int fNumTry = 1;
+    bool fAwaitingReply = false;
+    QByteArray fDataStream;    // the packet of the pending request
+    QByteArray fCommandPacket; // its frame, kept for retransmission
+    QByteArray fReceivePacket; // the frame just received
+    QByteArray fSentBlock;     // the configuration block of the pending panel write
+    int fHistoryID = 1;
+    int fWalkTestID = 1;
+    int fHistoryRequests = 0;
+    QList<uint8_t> fHistoryOffsets; // offsets asked for in this history read
+    bool fOldAccessCode = false;
+    bool fAutoAnswer = false;
+    bool fFirstFrame = false;
+    QByteArray fAnsPacket;
+    int fLineGeneration = 0; // raised when the line is set up anew or hung up: pauses then lapse
+    int fMainHolds = 0;
+    int fAnswerHolds = 0;
+
+    // The dialer transfer under way.
+    std::vector<TConvDialerStep> fDialerSteps;
+    size_t fDialerStep = 0;
+    bool fDialerWriting = false;
+    QByteArray fZone1; // the event codes read for zone 1 and NAC 1
+    QByteArray fNAC1;
+};

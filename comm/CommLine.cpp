@@ -1,0 +1,354 @@
+// The line of the conventional link: setting up the serial port or the modem from the link
+// settings, dialling, the modem's events, answering the panel's call back, hanging up and closing.
+#include "comm/Comm.h"
+
+#include "comm/CommTexts.h"
+#include "comm/ConvDialerMap.h"
+#include "comm/HayesModem.h"
+#include "comm/KAVFire.h"
+#include "comm/KAVPort.h"
+#include "foundation/QeltError.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int kSerialBaud = 9600;
+constexpr int kModemBaud = 2400;
+
+} // namespace
+
+// ---- Set-up ----
+
+void TCommunication::InitializeCom(std::function<void()> Then)
+{
+    ++fLineGeneration; // pauses of the line before lapse
+    fAutoAnswer = false;
+    fCallbackWindow->stop();
+    fAnswerCarrier->stop();
+    fAnsComPort->OnDataAvailable = nullptr;
+    fAnsComPort->Close();
+    RetireModem();
+    fApdComPort->OnDataAvailable = nullptr;
+    fApdComPort->Close();
+    fSplitter.Reset();
+    const TConvLinkSettings settings = Settings();
+    fPortSettings = settings;
+    if (settings.UseComPort) {
+        fConnected = true; // a serial line counts as up at once
+        InitializeApdComPort(kSerialBaud);
+        InitializeAnsComPort(kSerialBaud);
+        QString ignored;
+        fApdComPort->Open(ignored); // a port that cannot be opened now is tried again when written
+    } else {
+        fConnected = false;
+        fApdTapiDevice = std::make_unique<THayesModem>(*fApdComPort);
+        InitializeApdComPort(kModemBaud);
+        InitializeAnsComPort(kModemBaud);
+        fApdTapiDevice->RetryWait = fEnv.Timings.ModemRetryWait;
+        fApdTapiDevice->DialTimeOut = fEnv.Timings.ModemDialTimeOut;
+        fApdTapiDevice->CarrierPoll = fEnv.Timings.ModemCarrierPoll;
+        fApdTapiDevice->OnTapiConnect = [this](int rate) { TapiConnect(rate); };
+        fApdTapiDevice->OnTapiFail = [this](bool cancelled) { TapiFail(cancelled); };
+        fApdTapiDevice->OnTapiPortClose = [this] { TapiPortClose(); };
+    }
+    Pause(*fApdComPort, fEnv.Timings.SetupPause, std::move(Then));
+}
+
+void TCommunication::InitializeApdComPort(int BaudRate)
+{
+    TKAVPortSettings &s = fApdComPort->Settings;
+    s.DeviceLayer = TDeviceLayer::dlSerial;
+    s.Baud = BaudRate;
+    s.ComNumber = fPortSettings.ComPort + 1;
+    fApdComPort->OnDataAvailable = [this] { MainDataAvailable(); };
+    fAnsComPort->OnDataAvailable = [this] { AnswerDataAvailable(); };
+}
+
+void TCommunication::InitializeAnsComPort(int BaudRate)
+{
+    TKAVPortSettings &s = fAnsComPort->Settings;
+    s.DeviceLayer = TDeviceLayer::dlSerial;
+    s.Baud = BaudRate;
+    s.ComNumber = fPortSettings.ComPort + 1;
+}
+
+// A replaced modem must not report anything more; it is freed once the event it may be reporting
+// from has returned.
+void TCommunication::RetireModem()
+{
+    if (!fApdTapiDevice)
+        return;
+    fApdTapiDevice->OnTapiConnect = nullptr;
+    fApdTapiDevice->OnTapiFail = nullptr;
+    fApdTapiDevice->OnTapiPortClose = nullptr;
+    fApdTapiDevice->CancelCall();
+    fRetired.push_back(std::move(fApdTapiDevice));
+    QTimer::singleShot(0, fContext.get(), [this] { fRetired.clear(); });
+}
+
+void TCommunication::Pause(TKAVPort &Port, int Ms, std::function<void()> Then)
+{
+    int &holds = &Port == fAnsComPort.get() ? fAnswerHolds : fMainHolds;
+    ++holds;
+    Port.HoldData(true);
+    const int generation = fLineGeneration;
+    QTimer::singleShot(Ms, fContext.get(), [this, &Port, &holds, generation, Then = std::move(Then)] {
+        Port.HoldData(--holds > 0);
+        if (Then && generation == fLineGeneration)
+            Then();
+    });
+}
+
+// ---- Receiving on the ports ----
+
+void TCommunication::MainDataAvailable()
+{
+    const QList<QByteArray> frames = fSplitter.Feed(fApdComPort->ReadAll());
+    for (const QByteArray &frame : frames)
+        StringPacket(frame);
+}
+
+void TCommunication::AnswerDataAvailable()
+{
+    if (!fAutoAnswer)
+        return;
+    try {
+        const QString text = QString::fromLatin1(fAnsComPort->ReadAll()).trimmed().toUpper();
+        if (!text.isEmpty())
+            DoInfo(text);
+        if (text == QLatin1String(kModemRing) && CallbackWindowOpen()) {
+            fAnsComPort->Write(kModemAnswer);
+            DoInfo(QString::fromLatin1(kBlankInfoLine));
+            DoInfo(QString::fromLatin1(kAnsweringCallInfo));
+        }
+        if (CallbackWindowOpen() && fAnsComPort->Line().DCD().value_or(false)) {
+            fCallbackWindow->stop(); // one call only
+            DoInfo(QString::fromLatin1(kConnectedAtInfo).arg(fAnsComPort->Settings.Baud));
+            fConnected = true;
+            fAnswerCarrier->start(fEnv.Timings.ModemCarrierPoll);
+            fFirstFrame = false;
+            fAnsPacket.clear();
+            fAnsComPort->OnDataAvailable = [this] { GatherAnswerFrames(); };
+            // No initiate on an answered call: the panel check starts the session.
+            Pause(*fAnsComPort, fEnv.Timings.CallbackBeforePause, [this] {
+                CheckPanelType();
+                Pause(*fAnsComPort, fEnv.Timings.CallbackAfterPause, {});
+            });
+        }
+    } catch (...) {
+    }
+}
+
+// Every 0x7E toggles between inside and outside a frame; a frame is handed on at its closing flag,
+// and a stray byte between frames is dropped.
+void TCommunication::GatherAnswerFrames()
+{
+    const QByteArray bytes = fAnsComPort->ReadAll();
+    for (const char c : bytes) {
+        if (uint8_t(c) == kConvFlag)
+            fFirstFrame = !fFirstFrame;
+        fAnsPacket.append(c);
+        if (fFirstFrame) {
+            if (fAnsPacket.size() >= kConvMaxFrameBytes) { // no frame is that long: start over
+                fAnsPacket.clear();
+                fFirstFrame = false;
+            }
+            continue;
+        }
+        const QByteArray frame = fAnsPacket;
+        fAnsPacket.clear();
+        if (frame.size() > 1)
+            StringPacket(frame);
+    }
+}
+
+// ---- Dialling and the modem's events ----
+
+bool TCommunication::PhoneNumExists()
+{
+    if (!Panel)
+        return false;
+    const TConvGroup dialer = ConvDialerLayoutOf(*Panel) == TConvDialerLayout::PLMDACTOnKRO
+                                  ? TConvGroup::ConvPLMDialer
+                                  : TConvGroup::Dialer;
+    return !Panel->Value(dialer, 0, QStringLiteral("Phone_Number")).isEmpty();
+}
+
+void TCommunication::Dial()
+{
+    const TConvLinkSettings settings = Settings();
+    const bool callUp = fApdTapiDevice && (fApdTapiDevice->CallConnected() || fApdTapiDevice->Dialing());
+    const bool serialClosed = settings.UseComPort && !fConnected; // ClosePort closed it
+    if ((!(settings == fPortSettings) || serialClosed) && !fAutoAnswer && !callUp) {
+        // The ports were set up for another line, or the serial line was closed: set them up
+        // first, or replies would be ignored.
+        InitializeCom([this] { Dial(); });
+        return;
+    }
+    if (fConnected || settings.UseComPort) {
+        fOldAccessCode = true;
+        if (fAutoAnswer)
+            RunExtCommand();
+        else
+            InitiateSession();
+        return;
+    }
+    if (fApdTapiDevice && fApdTapiDevice->CallConnected()) {
+        RunExtCommand();
+        return;
+    }
+    InitializeCom([this] {
+        if (!fApdTapiDevice)
+            return;
+        fApdTapiDevice->MaxAttempts = fEnv.Timings.ModemDialAttempts;
+        const TConvGroup dialer = Panel && ConvDialerLayoutOf(*Panel) == TConvDialerLayout::PLMDACTOnKRO
+                                      ? TConvGroup::ConvPLMDialer
+                                      : TConvGroup::Dialer;
+        const QString number = PanelValue(dialer, QStringLiteral("Phone_Number"));
+        DoInfo(QString::fromLatin1(kDialingInfo).arg(number));
+        try {
+            fApdTapiDevice->Dial(number);
+        } catch (const EQeltError &e) {
+            fConnected = false;
+            DoInfo(e.Message());
+        }
+    });
+}
+
+void TCommunication::TapiConnect(int Rate)
+{
+    DoInfo(QString::fromLatin1(kConnectedAtInfo).arg(Rate));
+    fConnected = true;
+    fOldAccessCode = true;
+    if (fAutoAnswer)
+        RunExtCommand();
+    else
+        InitiateSession();
+}
+
+void TCommunication::TapiFail(bool CancelledByCaller)
+{
+    fConnected = false;
+    if (CancelledByCaller)
+        DoInfo(QString::fromLatin1(kCallCancelledText));
+    else
+        DoInfo(fApdTapiDevice ? fApdTapiDevice->LastResult() : QString());
+}
+
+void TCommunication::TapiPortClose()
+{
+    if (fAutoAnswer) {
+        DoInfo(QString::fromLatin1(kAutoAnsweringInfo));
+        fAnsComPort->Settings.ComNumber = fApdComPort->Settings.ComNumber;
+        fAnsComPort->Settings.Baud = kModemBaud;
+        QString error;
+        if (!fAnsComPort->Open(error)) {
+            DoInfo(error);
+            return;
+        }
+        fAnsComPort->Write(kModemDcdFollowsCarrier);
+        fAnsComPort->Write(kModemAnswerAfter2Rings);
+        fAnsComPort->Write(kModemEchoOn);
+        fAnsComPort->OnDataAvailable = [this] { AnswerDataAvailable(); };
+        return;
+    }
+    LineLost();
+}
+
+void TCommunication::LineLost()
+{
+    // The call has ended (the carrier went, or the call was cancelled): a request still waiting for
+    // its reply will not get one.
+    const bool waiting = fAwaitingReply;
+    fConnected = false;
+    if (waiting)
+        TransmissionFailed();
+    InitializeCom();
+}
+
+void TCommunication::AnswerCarrierPoll()
+{
+    if (!fAutoAnswer) {
+        fAnswerCarrier->stop();
+        return;
+    }
+    const std::optional<bool> dcd = fAnsComPort->Line().DCD();
+    if (dcd.has_value() && !*dcd) {
+        fAnswerCarrier->stop();
+        LineLost();
+    }
+}
+
+// ---- Call back, hang-up, close ----
+
+bool TCommunication::CallbackWindowOpen() const
+{
+    return fCallbackWindow->isActive();
+}
+
+void TCommunication::AutoAnswer()
+{
+    HangUp();
+    if (Settings().UseComPort)
+        return; // a serial line is not called back
+    fAutoAnswer = true;
+    fCallbackWindow->start(fEnv.Timings.CallbackWindow);
+}
+
+void TCommunication::CallbackWindowExpired()
+{
+    if (!fAutoAnswer)
+        return;
+    // The panel did not call back in time: the modem must not answer a later call.
+    if (fAnsComPort->IsOpen())
+        fAnsComPort->Write(kModemNoAutoAnswer);
+    fAutoAnswer = false;
+    fAnsComPort->OnDataAvailable = nullptr;
+    fAnsComPort->Close();
+    fConnected = false;
+    DoInfo(QString::fromLatin1(kCallCancelledText));
+}
+
+void TCommunication::HangUp()
+{
+    DoInfo(QString::fromLatin1(kBlankInfoLine));
+    DoInfo(QString::fromLatin1(kHangUpInfo));
+    StopConversation();
+    fAnswerCarrier->stop();
+    ++fLineGeneration; // a call-back pause still running sends nothing
+    const TConvLinkSettings settings = Settings();
+    if (!settings.UseComPort) {
+        if (fAutoAnswer) {
+            if (fAnsComPort->Line().DCD().value_or(false)) {
+                fAnsComPort->Write(kModemHangUp);
+                fAnsComPort->Write(kModemReset);
+                fAnsComPort->SetBaudRate(kModemBaud);
+            } else if (fAnsComPort->IsOpen()) {
+                // Still waiting for the call back: the modem must answer no call now.
+                fAnsComPort->Write(kModemNoAutoAnswer);
+            }
+            fAutoAnswer = false;
+            fCallbackWindow->stop();
+            fAnsComPort->OnDataAvailable = nullptr;
+            fAnsComPort->Close();
+        } else if (fApdTapiDevice) {
+            fApdTapiDevice->MaxAttempts = 0;
+            fApdTapiDevice->CancelCall();
+        }
+    }
+    fConnected = settings.UseComPort;
+}
+
+void TCommunication::ClosePort()
+{
+    try {
+        fConnected = false;
+        StopConversation();
+        fApdComPort->Close();
+        const TConvLinkSettings settings = Settings();
+        if (!settings.UseComPort && !settings.UseNetwork && fApdTapiDevice)
+            fApdTapiDevice->CancelCall();
+    } catch (...) {
+    }
+}

@@ -1,0 +1,378 @@
+// The operations of the conventional link once the session is up: the configuration block, the
+// dialer transfers, status, history, access code and walk test, and their replies.
+#include "comm/Comm.h"
+
+#include "comm/CommTexts.h"
+#include "comm/ConvBlock.h"
+#include "comm/ConvDialer.h"
+#include "comm/ConvRequests.h"
+#include "comm/KAVFire.h"
+#include "foundation/QeltError.h"
+
+namespace {
+
+// Operation codes (Command).
+enum : uint8_t {
+    opWrite = 2,
+    opRead = 3,
+    opChangeAccessCode = 4,
+    opDialerWrite = 5,
+    opDialerRead = 65,
+    opStatus = 129,
+    opHistory = 130,
+    opPanelWrite = 131,
+    opPanelRead = 132,
+    opWalkTest = 144,
+};
+
+// Conversation states of these operations.
+enum : uint8_t {
+    stChangeAccessCode = 4,
+    stStatus = 129,
+    stHistory = 130,
+    stPanelWrite = 131,
+    stPanelRead = 132,
+    stWalkTest = 144,
+};
+
+constexpr uint8_t kAckDone = 0;
+constexpr uint8_t kAckRefused = 0xFF;
+// A history read asks for at most this many blocks; a panel that keeps answering is stopped.
+constexpr int kMaxHistoryRequests = 256;
+
+bool IsRefusal(const TConvReply &r)
+{
+    return r.IsNak();
+}
+
+} // namespace
+
+void TCommunication::RunExtCommand()
+{
+    const bool conventional = Family() != TConvFamily::Other;
+    switch (fExtCommand) {
+    case opWrite:
+    case opPanelWrite:
+        if (Family() == TConvFamily::KRO)
+            PanelDownLoad();
+        else if (Family() == TConvFamily::PLM)
+            PLMPanelDownLoad();
+        return;
+    case opRead:
+    case opPanelRead:
+        // The PLM block is asked for whole (47 bytes), so that its decoder finds what it reads.
+        if (conventional)
+            PanelUpLoad(0, uint8_t(ConvBlockSize(Family())));
+        return;
+    case opChangeAccessCode: ChangeAccessCode(); return;
+    case opDialerWrite:
+        if (conventional) {
+            DoInfo(QString::fromLatin1(kBlankInfoLine));
+            DoInfo(QString::fromLatin1(kDialerDownloadStart));
+            StartDialerWrite();
+        }
+        return;
+    case opDialerRead:
+        if (conventional) {
+            DoInfo(QString::fromLatin1(kBlankInfoLine));
+            DoInfo(QString::fromLatin1(kDialerUploadStart));
+            StartDialerRead();
+        }
+        return;
+    case opStatus: StatusRequest(); return;
+    case opHistory:
+        if (conventional) {
+            fHistoryID = 1;
+            fHistoryRequests = 0;
+            fHistoryOffsets.clear();
+            EventHistory(0);
+        }
+        return;
+    case opWalkTest:
+        fWalkTestID = 1;
+        WalkTestReport(1);
+        return;
+    default: return; // 145, 146, 147 and any other: nothing is sent
+    }
+}
+
+void TCommunication::Apply(const QList<TConvAssignment> &Values)
+{
+    if (!Panel)
+        return;
+    for (const TConvAssignment &v : Values)
+        Panel->SetValue(v.Group, v.Index, v.Name, v.Value, v.Quiet);
+}
+
+// ---- The configuration block ----
+
+void TCommunication::PanelDownLoad()
+{
+    const TConvFamily family = Family() == TConvFamily::KRO ? TConvFamily::KRO : TConvFamily::PLM;
+    try {
+        fSentBlock =
+            EncodeConvBlock(family, Panel->IDCZoneCount(), Panel->NACCount(),
+                            [this](TConvGroup g, int i, const QString &n) { return Panel->Value(g, i, n); });
+    } catch (const EQeltError &e) {
+        DoInfo(QString::fromLatin1(kBlankInfoLine));
+        DoInfo(QString::fromLatin1(kWriteToPanelStep));
+        DoInfo(e.Message());
+        DoError(kErrPanelWrite);
+        return;
+    }
+    SendRequest(stPanelWrite, QString::fromLatin1(kWriteToPanelStep),
+                ConvWriteMemoryRequest(kConvPanelBank, 0, fSentBlock));
+    DoInfo(QString::fromLatin1(kWriteMayTakeAMinute));
+}
+
+void TCommunication::PLMPanelDownLoad()
+{
+    PanelDownLoad(); // the block follows the panel's family
+}
+
+void TCommunication::PanelWriteReply(const TConvReply &Reply)
+{
+    // The panel answers with the block as it took it and the two remote-module bytes: length
+    // block + 5. It is compared with the block sent, un-escaped; any other reply (a refusal too)
+    // is a write error.
+    const QByteArrayView p = Reply.Payload();
+    const qsizetype size = fSentBlock.size();
+    if (Reply.Length() != size + kRemoteModuleBytes + 3 || p.first(size) != QByteArrayView(fSentBlock)) {
+        DoError(kErrPanelWrite);
+        return;
+    }
+    if (Family() == TConvFamily::Other)
+        return;
+    Apply(DecodeConvRemoteModules(Family(), p.sliced(size, kRemoteModuleBytes)));
+    DoInfo(QString::fromLatin1(kPanelWriteSuccessful));
+    if (fExtCommand == opWrite)
+        StartDialerWrite();
+    else if (fExtCommand == opPanelWrite)
+        FireEvent(OnDownLoad);
+}
+
+void TCommunication::PanelUpLoad(uint16_t Addr, uint8_t DataSize)
+{
+    SendRequest(stPanelRead, QString::fromLatin1(kReadFromPanelStep),
+                ConvReadMemoryRequest(kConvPanelBank, DataSize, Addr));
+}
+
+void TCommunication::PanelReadReply(const TConvReply &Reply)
+{
+    if (IsRefusal(Reply)) {
+        DoError(kErrReadingPanel);
+        return;
+    }
+    if (Family() == TConvFamily::Other)
+        return;
+    const QByteArrayView p = Reply.Payload();
+    const int size = ConvBlockSize(Family());
+    Apply(DecodeConvBlock(Family(), Panel->IDCZoneCount(), Panel->NACCount(),
+                          p.first(std::min<qsizetype>(size, p.size()))));
+    if (p.size() > size)
+        Apply(DecodeConvRemoteModules(Family(), p.sliced(size)));
+    if (Family() == TConvFamily::KRO)
+        DoInfo(QString::fromLatin1(kPanelReadSuccessful));
+    if (fExtCommand == opPanelRead)
+        FireEvent(OnUpdate);
+    else if (fExtCommand == opRead)
+        StartDialerRead();
+}
+
+// ---- The dialer ----
+
+void TCommunication::StartDialerWrite()
+{
+    fDialerSteps = ConvDialerWriteSteps(ConvDialerLayoutOf(*Panel), Panel->IDCZoneCount(), Panel->NACCount());
+    fDialerStep = 0;
+    fDialerWriting = true;
+    SendDialerStep();
+}
+
+void TCommunication::StartDialerRead()
+{
+    fDialerSteps = ConvDialerReadSteps(ConvDialerLayoutOf(*Panel), Panel->IDCZoneCount(), Panel->NACCount());
+    fDialerStep = 0;
+    fDialerWriting = false;
+    fZone1.clear();
+    fNAC1.clear();
+    SendDialerStep();
+}
+
+void TCommunication::SendDialerStep()
+{
+    const TConvDialerStep &step = fDialerSteps[fDialerStep];
+    if (!fDialerWriting) {
+        SendRequest(step.State, step.Text,
+                    ConvReadMemoryRequest(kConvDialerBank, uint8_t(step.Size), step.Address));
+        return;
+    }
+    QByteArray data;
+    try {
+        const TConvDialerContext context{ConvDialerLayoutOf(*Panel), Panel->IDCZoneCount()};
+        data = EncodeConvDialerStep(step, context, [this](TConvGroup g, int i, const QString &n) {
+            return Panel->Value(g, i, n);
+        });
+    } catch (const EQeltError &e) {
+        DoInfo(QString::fromLatin1(kBlankInfoLine));
+        DoInfo(step.Text);
+        DoInfo(e.Message());
+        DoError(step.ErrNum, step.ErrText, false);
+        return;
+    }
+    SendRequest(step.State, step.Text, ConvWriteMemoryRequest(kConvDialerBank, step.Address, data));
+}
+
+void TCommunication::DialerWriteReply(const TConvReply &Reply)
+{
+    const TConvDialerStep &step = fDialerSteps[fDialerStep];
+    const uint8_t ack = uint8_t(Reply.Payload()[0]);
+    if (ack == kAckRefused) {
+        DoError(step.ErrNum, step.ErrText, false);
+        return;
+    }
+    if (ack != kAckDone)
+        return; // neither done nor refused: the transfer stops
+    if (++fDialerStep < fDialerSteps.size()) {
+        SendDialerStep();
+        return;
+    }
+    DoInfo(QString::fromLatin1(kDialerDownloadSuccessful));
+    if (fExtCommand == opWrite || fExtCommand == opDialerWrite)
+        FireEvent(OnDownLoad);
+}
+
+void TCommunication::DialerReadReply(const TConvReply &Reply)
+{
+    const TConvDialerStep &step = fDialerSteps[fDialerStep];
+    if (IsRefusal(Reply)) {
+        DoError(step.ErrNum, step.ErrText, false);
+        return;
+    }
+    const QByteArray bytes =
+        Reply.Payload().first(std::min<qsizetype>(step.Size, Reply.Payload().size())).toByteArray();
+    const TConvDialerContext context{ConvDialerLayoutOf(*Panel), Panel->IDCZoneCount()};
+    Apply(DecodeConvDialerStep(step, context, bytes, fZone1, fNAC1));
+    if (step.Number == 1 && step.Kind == TConvDialerStep::TKind::IDCEvents)
+        fZone1 = bytes;
+    if (step.Number == 1 && step.Kind == TConvDialerStep::TKind::NACEvents)
+        fNAC1 = bytes;
+    if (++fDialerStep < fDialerSteps.size()) {
+        SendDialerStep();
+        return;
+    }
+    DoInfo(QString::fromLatin1(kDialerReadSuccessful));
+    FireEvent(OnUpdate);
+}
+
+// ---- Status, history, access code, walk test ----
+
+void TCommunication::StatusRequest()
+{
+    SendRequest(stStatus, QString::fromLatin1(kStatusRequestInfo), ConvStatusRequest());
+}
+
+void TCommunication::StoreStatus(QByteArrayView Payload)
+{
+    if (!Panel)
+        return;
+    const QString statusFile = fEnv.StatusFileName(Panel->PanelName());
+    if (!statusFile.isEmpty())
+        Panel->NewStatus(statusFile);
+    const QList<TConvStatusValue> values = DecodeConvStatus(Payload, Panel->IDCZoneCount());
+    for (const TConvStatusValue &v : values) {
+        fEnv.Status->SetStatusValue(v);
+        const bool copied = v.Name == QLatin1String("Version") || v.Name == QLatin1String("Revision_Level")
+                            || v.Name == QLatin1String("Dialer_Version");
+        if (copied && v.Part == TConvStatusPart::Panel && Family() != TConvFamily::Other)
+            Panel->SetValue(TConvGroup::Panel, 0, v.Name, v.Value, false);
+    }
+    Panel->SaveStatus();
+}
+
+void TCommunication::StatusReply(const TConvReply &Reply)
+{
+    StoreStatus(Reply.Payload());
+    DoInfo(QString::fromLatin1(kStatusRequestedInfo));
+    FireEvent(OnUpLoad);
+}
+
+void TCommunication::EventHistory(uint8_t Offset)
+{
+    ++fHistoryRequests;
+    fHistoryOffsets.append(Offset);
+    SendRequest(stHistory, QString::fromLatin1(kEventHistoryInfo), ConvEventHistoryRequest(Offset));
+}
+
+void TCommunication::HistoryReply(const TConvReply &Reply)
+{
+    if (IsRefusal(Reply)) {
+        DoError(kErrReadingHistory);
+        return;
+    }
+    const QByteArrayView p = Reply.Payload();
+    const int records = (Reply.Length() - 4) / kConvHistoryRecordBytes;
+    if (records > 0 && Family() != TConvFamily::Other) {
+        try {
+            const std::unique_ptr<TConvHistoryStore> history = fEnv.NewHistory();
+            if (!history)
+                throw EQeltError("No history file can be named");
+            history->Open(Panel->PanelName());
+            for (int r = 0; r < records; ++r)
+                history->Store(fHistoryID++, p.sliced(1 + r * kConvHistoryRecordBytes, kConvHistoryRecordBytes),
+                               Family());
+            history->Save();
+        } catch (const EQeltError &e) {
+            DoInfo(e.Message());
+            DoError(kErrReadingHistory);
+            return;
+        }
+    }
+    if (records == 0) {
+        if (Panel)
+            Panel->SavePanel();
+        DoInfo(QString::fromLatin1(kEventHistoryReadSuccessful));
+        FireEvent(OnUpLoad);
+        return;
+    }
+    // A panel that names an offset again, or never ends, would keep the read going for ever.
+    const uint8_t next = uint8_t(p[0]);
+    if (fHistoryOffsets.contains(next) || fHistoryRequests >= kMaxHistoryRequests) {
+        DoError(kErrReadingHistory);
+        return;
+    }
+    EventHistory(next);
+}
+
+void TCommunication::ChangeAccessCode()
+{
+    const TConvDialerLayout layout = Panel ? ConvDialerLayoutOf(*Panel) : TConvDialerLayout::PLMDACTOnPLM;
+    const QString passcode =
+        Family() != TConvFamily::Other ? PanelValue(TConvGroup::Panel, QStringLiteral("Passcode")) : QString();
+    try {
+        SendRequest(stChangeAccessCode, QString::fromLatin1(kChangeAccessCodeStep),
+                    ConvWriteMemoryRequest(kConvDialerBank, ConvPasscodeAddress(layout),
+                                           ConvPackPasscode(passcode)));
+    } catch (const EQeltError &e) {
+        DoInfo(e.Message());
+        DoError(kErrChangingAccessCode);
+    }
+}
+
+void TCommunication::AccessCodeReply(const TConvReply &Reply)
+{
+    const uint8_t ack = uint8_t(Reply.Payload()[0]);
+    if (ack == kAckDone) {
+        if (Panel)
+            Panel->SetValue(TConvGroup::Panel, 0, QStringLiteral("Old_Passcode"),
+                            PanelValue(TConvGroup::Panel, QStringLiteral("Passcode")), false);
+        DoInfo(QString::fromLatin1(kAccessCodeChanged));
+    } else if (ack == kAckRefused) {
+        DoError(kErrChangingAccessCode);
+    }
+}
+
+void TCommunication::WalkTestReport(uint16_t EventID)
+{
+    SendRequest(stWalkTest, QString::fromLatin1(kWalkTestStep), ConvWalkTestRequest(EventID));
+}

@@ -1,0 +1,98 @@
+#include "comm/ConvRequests.h"
+
+#include "comm/ConvFrame.h"
+
+namespace {
+
+constexpr int kPasscodeFill = 8;
+constexpr uint8_t kWalkTestFlag = 1;
+
+QByteArray Request(std::initializer_list<uint8_t> Bytes, QByteArrayView Tail = {})
+{
+    QByteArray body;
+    body.reserve(qsizetype(Bytes.size()) + Tail.size());
+    for (const uint8_t b : Bytes)
+        body.append(char(b));
+    body.append(Tail.data(), Tail.size());
+    return ConvPacket(body);
+}
+
+} // namespace
+
+uint8_t ConvRequestLength(TConvRequestCode Code)
+{
+    switch (Code) {
+    case kConvStatus:
+    case kConvTerminate: return 4;
+    case kConvEventHistory: return 6;
+    case kConvWalkTest: return 7;
+    case kConvReadMemory: return 8;
+    case kConvWriteMemory:
+    case kConvInitiate: return 0;
+    }
+    return 0;
+}
+
+QByteArray ConvStatusRequest()
+{
+    return Request({kConvStatus});
+}
+
+QByteArray ConvEventHistoryRequest(uint8_t Offset)
+{
+    return Request({kConvEventHistory, 0, Offset});
+}
+
+QByteArray ConvWriteMemoryRequest(uint8_t Bank, uint16_t Address, QByteArrayView Data)
+{
+    return Request({kConvWriteMemory, Bank, uint8_t(Address & 0xFF), uint8_t(Address >> 8)}, Data);
+}
+
+QByteArray ConvReadMemoryRequest(uint8_t Bank, uint8_t Count, uint16_t Address)
+{
+    return Request({kConvReadMemory, Bank, Count, uint8_t(Address & 0xFF), uint8_t(Address >> 8)});
+}
+
+QByteArray ConvTerminateRequest()
+{
+    return Request({kConvTerminate});
+}
+
+QByteArray ConvInitiateRequest(const QString &Passcode)
+{
+    return Request({kConvInitiate}, ConvPackPasscode(Passcode));
+}
+
+QByteArray ConvWalkTestRequest(uint16_t RecordNumber)
+{
+    return Request({kConvWalkTest, uint8_t(RecordNumber >> 8), uint8_t(RecordNumber & 0xFF), kWalkTestFlag});
+}
+
+uint8_t ConvHexValue(QChar Ch)
+{
+    const char16_t c = Ch.unicode();
+    if (c >= u'0' && c <= u'9')
+        return uint8_t(c - u'0');
+    if (c >= u'A' && c <= u'F')
+        return uint8_t(c - u'A' + 10);
+    if (c >= u'a' && c <= u'f')
+        return uint8_t(c - u'a' + 10);
+    return 0;
+}
+
+QChar ConvHexChar(uint8_t Nibble)
+{
+    return QLatin1Char("0123456789ABCDEF"[Nibble & 0x0F]);
+}
+
+QByteArray ConvPackPasscode(const QString &Passcode)
+{
+    QString code = Passcode;
+    if (code.size() < kPasscodeFill)
+        code.append(QString(kPasscodeFill - code.size(), QLatin1Char('0')));
+    QByteArray packed;
+    packed.reserve(code.size() / 2);
+    for (qsizetype i = 0; i + 1 < code.size(); i += 2)
+        packed.append(char(ConvHexValue(code[i]) | ConvHexValue(code[i + 1]) << 4));
+    return packed;
+}

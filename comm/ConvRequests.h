@@ -1,0 +1,58 @@
+#pragma once
+// The requests of the conventional-panel link: codes, exact lengths and argument order, and the
+// packing of a passcode. Each builder returns the packet (length byte first, no CRC); ConvFrame
+// frames it.
+//
+// | code | request        | length         | arguments                                     |
+// | 0x81 | status         | 4              | none                                          |
+// | 0x82 | event history  | 6              | 0, offset                                     |
+// | 0x83 | write memory   | 5 + data + 2   | bank, address low, address high, the data     |
+// | 0x84 | read memory    | 8              | bank, byte count, address low, address high   |
+// | 0x85 | terminate      | 4              | none                                          |
+// | 0x86 | initiate       | packed + 4     | the passcode, packed                          |
+// | 0x90 | walk test      | 7              | record number high, record number low, 1      |
+// The write request puts the address before the data and has no byte count; the read request
+// puts the byte count before the address.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+
+enum TConvRequestCode : uint8_t {
+    kConvStatus = 0x81,
+    kConvEventHistory = 0x82,
+    kConvWriteMemory = 0x83,
+    kConvReadMemory = 0x84,
+    kConvTerminate = 0x85,
+    kConvInitiate = 0x86,
+    kConvWalkTest = 0x90,
+};
+
+// Memory banks: the panel's configuration block and the dialer's memory.
+inline constexpr uint8_t kConvPanelBank = 0;
+inline constexpr uint8_t kConvDialerBank = 1;
+
+// The fixed length byte of each request (0: it depends on the arguments).
+uint8_t ConvRequestLength(TConvRequestCode Code);
+
+QByteArray ConvStatusRequest();
+QByteArray ConvEventHistoryRequest(uint8_t Offset);
+// Raises EQeltError when the data make the packet longer than 255.
+QByteArray ConvWriteMemoryRequest(uint8_t Bank, uint16_t Address, QByteArrayView Data);
+QByteArray ConvReadMemoryRequest(uint8_t Bank, uint8_t Count, uint16_t Address);
+QByteArray ConvTerminateRequest();
+// Raises EQeltError for a passcode too long for the packet.
+QByteArray ConvInitiateRequest(const QString &Passcode);
+QByteArray ConvWalkTestRequest(uint16_t RecordNumber);
+
+// The passcode as it travels: filled on the right with '0' to 8 characters (a longer one is not
+// cut); each pair of characters, from the first, gives one byte: the first character in the low
+// nibble, the second in the high nibble, each as its hexadecimal value (any other character counts
+// as 0). A last unpaired character is dropped. "" → 00 00 00 00, "1234" → 21 43 00 00.
+QByteArray ConvPackPasscode(const QString &Passcode);
+
+// The hexadecimal value of a character; 0 for any other character.
+uint8_t ConvHexValue(QChar Ch);
+// The upper-case hexadecimal character of a nibble.
+QChar ConvHexChar(uint8_t Nibble);

@@ -1,0 +1,346 @@
+// The fault campaign of the conventional link: random operations against the simulated panel over
+// a serial line and over the modem, with random faults of the panel and random hang-ups. Every
+// session must end (no hang), the panel must hold exactly the bytes the link meant to write at
+// every address it wrote, nothing may succeed after a failure, a completed read must bring back
+// what the panel holds, and a hang-up ends the conversation.
+//
+// Sessions: QELT_CONV_CAMPAIGN_SESSIONS (default 200; `make soak` runs 1000). Seed:
+// QELT_CONV_CAMPAIGN_SEED (default: the clock), printed so that a failing run can be repeated.
+#include "ConvLinkFixture.h"
+
+#include "comm/ConvRequests.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+#include <map>
+
+namespace {
+
+using G = TConvGroup;
+using F = sim::TConvFaultKind;
+using L = TConvDialerLayout;
+
+constexpr int kCampaignTimeOut = 150; // ms, the reply time-out of the campaign
+constexpr int kSessionDeadline = 20000;
+
+int EnvInt(const char *name, int fallback)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariable(name).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+// A value of one property, picked at random from the values it may take.
+struct TVariable
+{
+    G Group;
+    int First, Last; // index range
+    const char *Name;
+    QStringList Values;
+};
+
+const QList<TVariable> &KROVariables()
+{
+    static const QList<TVariable> v{
+        {G::Panel, 0, 0, "Auto_Signal_Silence", {"asOff", "as20Minutes"}},
+        {G::Panel, 0, 0, "Reset_Inhibit", {"ssOff", "ss1Minute"}},
+        {G::Panel, 0, 0, "Marketplace", {"US", "Canada"}},
+        {G::IDCZone,
+         1,
+         10,
+         "Zone_Type",
+         {"Alarm_verified", "WaterFlow_Retard", "Supervisory_Latching", "Monitor_nonLatching"}},
+        {G::IDCZone, 1, 10, "IDC_Class", {"A", "B"}},
+        {G::IDCZone, 1, 10, "NAC_Zone_4", {"Yes", "No"}},
+        {G::IDCZone, 1, 10, "Act_Reporting", {"None", "Account_1", "Account_2", "Both"}},
+        {G::NACZone, 1, 4, "Output_Type", {"Continuous", "Temporal", "Lumora_with_Horn_Silence"}},
+        {G::NACZone, 1, 4, "Trbl_Reporting", {"None", "Both"}},
+        {G::IDCEvent, 1, 5, "_42_Event_Digit_2", {"Z", "3", "A"}},
+        {G::IDCEvent, 1, 5, "CID", {"1A3", "7E7", "D7D"}},
+        {G::SystemEvent, 1, 21, "Account", {"Account_2", "Both"}},
+        {G::RestoreEvent, 1, 1, "NAC_42_Restore_First_Digit", {"7", "E"}},
+    };
+    return v;
+}
+
+const QList<TVariable> &PLMVariables()
+{
+    static const QList<TVariable> v{
+        {G::Panel, 0, 0, "AC_Fail_Delay", {"0", "7", "14"}},
+        {G::Panel, 0, 0, "Panel_Operating_Mode", {"FACP", "FACom", "Sprinkler_Supervisory"}},
+        {G::Panel, 0, 0, "Enable_Passcode", {"Yes", "No"}},
+        {G::IDCZone, 1, 10, "Zone_Type", {"ppMonitor", "ppCross_Zone_Alarm"}},
+        {G::IDCZone, 1, 10, "Matrix_DZW_Relay", {"0", "5", "7"}},
+        {G::IDCZone, 1, 10, "Description", {"", "Lobby", "A very long zone text"}},
+        {G::NACZone, 1, 4, "NAC_Class", {"ppA", "ppParallel"}},
+        {G::PLMIDCEvent, 1, 6, "Act_42_Digit_2", {"Z", "1"}},
+        {G::PLMSystemEvent, 1, 22, "CID", {"321", "7D7"}},
+    };
+    return v;
+}
+
+const QList<TVariable> &DialerVariables()
+{
+    static const QList<TVariable> v{
+        {G::Account, 1, 2, "Account_ID", {"1234", "E7D7", "12"}}, // at most four characters read back
+        {G::Account, 1, 2, "Primary_Phone", {"5551234", "*70,555-0199#", ""}},
+        {G::Account, 1, 2, "Event_Format", {"rfCID", "rf42"}},
+        {G::Dialer, 0, 0, "Transmission_Test_Time", {"12:00", "23:59", "bad"}},
+        {G::Dialer, 0, 0, "Rings_To_Answer", {"1", "9", "15"}},
+        {G::Banner, 0, 0, "Line_1", {"", "Site A", "A banner longer than sixteen"}},
+    };
+    return v;
+}
+
+struct TSession
+{
+    bool Serial = true;
+    TPanelType Model = KROC;
+    TDialerModel Dialer = KRODACT;
+    uint8_t Command = 2;
+    bool CallBack = false;
+    QList<sim::TConvFault> Faults;
+    int HangUpAfterMs = -1; // -1: no hang-up
+};
+
+class ConvLinkCampaignTest : public ConvLinkFixture
+{
+protected:
+    uint8_t TypeCodeOf(TPanelType m)
+    {
+        switch (m) {
+        case KROA: return 3;
+        case KROB: return 5;
+        case KROC: return 10;
+        case PLMA: return 4;
+        case PLMB: return 6;
+        default: return 11;
+        }
+    }
+
+    void Randomise(sim::TFakeConvPanel &p)
+    {
+        const bool kro = p.Family() == TConvFamily::KRO;
+        QList<TVariable> vars = kro ? KROVariables() : PLMVariables();
+        vars += DialerVariables();
+        const bool second = ConvDialerLayoutOf(p) == L::PLMDACTOnKRO;
+        for (int k = 0; k < 6; ++k) {
+            TVariable v = vars[fRandom.bounded(int(vars.size()))];
+            if (second && v.Group == G::Account)
+                v.Group = G::ConvPLMDialerAccount;
+            if (second && v.Group == G::Dialer)
+                v.Group = G::ConvPLMDialer;
+            const int index = v.First + fRandom.bounded(v.Last - v.First + 1);
+            p.Put(v.Group, index, QString::fromLatin1(v.Name), v.Values[fRandom.bounded(int(v.Values.size()))]);
+        }
+    }
+
+    TSession Pick()
+    {
+        TSession s;
+        s.Serial = fRandom.bounded(2) == 0;
+        static const TPanelType models[] = {KROA, KROB, KROC, PLMA, PLMB, PLMC};
+        s.Model = models[fRandom.bounded(6)];
+        s.Dialer =
+            (s.Model == KROA || s.Model == KROB || s.Model == KROC) && fRandom.bounded(3) == 0 ? PLMDACT : KRODACT;
+        static const uint8_t commands[] = {2, 2, 3, 3, 131, 132, 5, 65, 129, 130, 4};
+        s.Command = commands[fRandom.bounded(int(std::size(commands)))];
+        s.CallBack = !s.Serial && fRandom.bounded(7) == 0;
+        const int faults = fRandom.bounded(4);
+        for (int i = 0; i < faults; ++i) {
+            const F kind = F(fRandom.bounded(9));
+            int param = 0;
+            if (kind == F::Delay)
+                param = 5 + fRandom.bounded(kCampaignTimeOut * 2 / 5);
+            if (kind == F::Nak)
+                param = 1 + fRandom.bounded(3);
+            s.Faults.append({kind, param, 1 + fRandom.bounded(26)});
+        }
+        if (fRandom.bounded(6) == 0)
+            s.HangUpAfterMs = fRandom.bounded(150);
+        return s;
+    }
+
+    // The bytes the link means to write at each address: the block, the dialer records, the code.
+    std::map<std::pair<int, int>, QByteArray> ExpectedWrites(sim::TFakeConvPanel &p)
+    {
+        std::map<std::pair<int, int>, QByteArray> out;
+        out[{0, 0}] = ExpectedBlock(p);
+        const L layout = ConvDialerLayoutOf(p);
+        for (const TConvDialerStep &s : ConvDialerWriteSteps(layout, p.IDCZoneCount(), p.NACCount()))
+            out[{1, s.Address}] = EncodeConvDialerStep(s, {layout, p.IDCZoneCount()}, ReaderOf(p));
+        out[{1, ConvPasscodeAddress(layout)}] = ConvPackPasscode(p.Value(G::Panel, 0, "Passcode"));
+        return out;
+    }
+
+    // Every record a full write sends.
+    QList<QByteArray> Image(sim::TFakeConvPanel &p)
+    {
+        QList<QByteArray> image{ExpectedBlock(p)};
+        const L layout = ConvDialerLayoutOf(p);
+        for (const TConvDialerStep &s : ConvDialerWriteSteps(layout, p.IDCZoneCount(), p.NACCount()))
+            image << EncodeConvDialerStep(s, {layout, p.IDCZoneCount()}, ReaderOf(p));
+        return image;
+    }
+
+    // Runs one session; false with the reason in Why when a rule is broken.
+    bool RunSession(int n, const TSession &s, QString &why)
+    {
+        TearDown();
+        fRec.clear();
+        fIn.clear();
+        fOut.clear();
+        fPanel = sim::TFakeConvPanel(s.Model, s.Dialer);
+        Randomise(fPanel);
+        fPanel.Put(G::Panel, 0, "Passcode", "1234");
+        fPanel.Put(G::Panel, 0, "Old_Passcode", fRandom.bounded(4) == 0 ? "9999" : "1234");
+        sim::TConvPanelConfig config;
+        config.TypeCode = TypeCodeOf(s.Model);
+        config.DialerVersion = {uint8_t(ConvDialerLayoutOf(fPanel) == L::KRODACT ? 1 : 2), 0, 0};
+        config.CallBack = s.CallBack;
+        config.Unattended = true;
+        for (int i = 0; i < 9; ++i)
+            config.History << QByteArray::fromHex("0C 1F 17 09 05 96 04 31");
+        StartServer(s.Serial ? sim::TTransport::Pty : sim::TTransport::Modem, config);
+        // The panel holds what another project wrote: reads bring it back.
+        sim::TFakeConvPanel source(s.Model, s.Dialer);
+        Randomise(source);
+        const QList<QByteArray> sourceImage = Image(source);
+        fSim->SetMemory(0, 0, sourceImage[0]);
+        const L layout = ConvDialerLayoutOf(source);
+        const auto steps = ConvDialerWriteSteps(layout, source.IDCZoneCount(), source.NACCount());
+        for (size_t i = 0; i < steps.size(); ++i)
+            fSim->SetMemory(1, steps[i].Address, sourceImage[qsizetype(i) + 1]);
+        for (const sim::TConvFault &f : s.Faults)
+            fSim->AddFault(f);
+        const auto expected = ExpectedWrites(fPanel);
+
+        TConvLinkTimings t = ConvTestTimings();
+        t.ReplyTimeOut = kCampaignTimeOut;
+        t.CallbackWindow = 2000;
+        TCommunication &link = MakeLink(s.Serial, t);
+        link.SetCommand(s.Command);
+        link.Dial();
+        int hangUpAt = -1; // the panel's request count when the hang-up came
+        QDeadlineTimer hangUpTime(s.HangUpAfterMs < 0 ? QDeadlineTimer::Forever : s.HangUpAfterMs);
+        QDeadlineTimer quiet(2 * kCampaignTimeOut + 50);
+        int lastRequests = -1;
+        const bool ended = WaitFor(
+            [&] {
+                if (hangUpAt < 0 && s.HangUpAfterMs >= 0 && hangUpTime.hasExpired()) {
+                    link.HangUp();
+                    hangUpAt = fSim->RequestCount();
+                    if (link.AwaitingReply())
+                        return true; // Hang Up must end the conversation: checked below
+                }
+                if (fSim->RequestCount() != lastRequests || link.AwaitingReply()) {
+                    lastRequests = fSim->RequestCount();
+                    quiet.setRemainingTime(2 * kCampaignTimeOut + 50);
+                }
+                return Ended() || quiet.hasExpired();
+            },
+            kSessionDeadline);
+        if (!ended) {
+            why = QStringLiteral("no end within %1 ms").arg(kSessionDeadline);
+            return false;
+        }
+        if (link.AwaitingReply()) {
+            why = hangUpAt >= 0 ? QStringLiteral("a reply is still awaited after the hang-up")
+                                : QStringLiteral("still waiting");
+            return false;
+        }
+        if (hangUpAt >= 0) {
+            // Nothing more goes out after a hang-up.
+            QDeadlineTimer after(2 * kCampaignTimeOut);
+            WaitFor([&] { return after.hasExpired(); }, 5000);
+            if (fSim->RequestCount() > hangUpAt + 1) { // one request may already have been on its way
+                why = QStringLiteral("%1 requests after the hang-up").arg(fSim->RequestCount() - hangUpAt);
+                return false;
+            }
+        }
+        // The bytes written.
+        for (const sim::TConvWrite &w : fSim->Writes()) {
+            const auto it = expected.find({w.Bank, w.Address});
+            if (it == expected.end() || it->second != w.Data) {
+                why = QStringLiteral("wrong bytes at bank %1 address %2").arg(w.Bank).arg(w.Address);
+                return false;
+            }
+            if (fSim->Memory(w.Bank).mid(w.Address, w.Data.size()) != it->second) {
+                why = QStringLiteral("bank %1 image differs at %2").arg(w.Bank).arg(w.Address);
+                return false;
+            }
+        }
+        // No success after a failure (a bad frame that a retransmission mended is no failure).
+        bool failed = false;
+        for (const QString &e : fRec) {
+            const bool error = e.startsWith("error:") && !e.startsWith("error:3:") && !e.startsWith("error:4:");
+            const bool success = e == "download" || e == "update" || e == "upload" || e.endsWith("Successful")
+                                 || e == "info:Access Code Changed";
+            if (failed && success) {
+                why = QStringLiteral("success after a failure: ") + fRec.join(QLatin1Char('|'));
+                return false;
+            }
+            failed = failed || error;
+        }
+        // A completed read brings back what the panel holds.
+        if (fRec.contains("update") && (s.Command == 3 || s.Command == 65)) {
+            QList<QByteArray> read = Image(fPanel);
+            QList<QByteArray> held = sourceImage;
+            if (layout == L::PLMDACTOnPLM && s.Command == 65) {
+                // A PLM panel writes its panel group's AC-fail hours into the settings and reads
+                // them into the dialer's own setting: only a read of the block brings them back.
+                read[3][11] = char(read[3][11] & 0x0F);
+                held[3][11] = char(held[3][11] & 0x0F);
+            }
+            for (qsizetype i = s.Command == 3 ? 0 : 1; i < read.size(); ++i)
+                if (read[i] != held[i]) {
+                    why = QStringLiteral("record %1 read back wrong").arg(i);
+                    return false;
+                }
+        }
+        Q_UNUSED(n);
+        return true;
+    }
+
+    QRandomGenerator fRandom;
+};
+
+TEST_F(ConvLinkCampaignTest, RandomSessionsOverSerialAndModem)
+{
+    const int sessions = EnvInt("QELT_CONV_CAMPAIGN_SESSIONS", 200);
+    const quint32 seed =
+        quint32(EnvInt("QELT_CONV_CAMPAIGN_SEED", int(QDateTime::currentMSecsSinceEpoch() & 0x7FFFFFFF)));
+    std::printf("conventional link campaign: %d sessions, seed %u (QELT_CONV_CAMPAIGN_SEED=%u to repeat)\n",
+                sessions, seed, seed);
+    fRandom.seed(seed);
+    std::map<QString, int> outcomes;
+    int faults = 0;
+    for (int n = 1; n <= sessions; ++n) {
+        const TSession s = Pick();
+        faults += int(s.Faults.size());
+        QString why;
+        const bool ok = RunSession(n, s, why);
+        QStringList names;
+        for (const sim::TConvFault &f : s.Faults)
+            names << sim::ConvFaultName(f) + QStringLiteral("@%1").arg(f.AtRequest);
+        ASSERT_TRUE(ok) << "session " << n << " (seed " << seed << "): " << (s.Serial ? "serial " : "modem ")
+                        << EnumName(s.Model).toStdString() << " " << EnumName(s.Dialer).toStdString()
+                        << " command " << int(s.Command) << (s.CallBack ? " call back" : "") << " faults ["
+                        << names.join(", ").toStdString() << "] hang-up " << s.HangUpAfterMs << ": "
+                        << why.toStdString() << "\n"
+                        << fRec.join(QLatin1Char('|')).toStdString();
+        const QStringList errors = Errors();
+        const QString outcome = fRec.contains("download") || fRec.contains("update") || fRec.contains("upload")
+                                    ? QStringLiteral("completed")
+                                : !errors.isEmpty() ? errors.last().section(QLatin1Char(':'), 0, 1)
+                                                    : QStringLiteral("ended without an event");
+        ++outcomes[outcome];
+    }
+    std::printf("%d sessions, %d faults; outcomes:", sessions, faults);
+    for (const auto &[outcome, count] : outcomes)
+        std::printf(" %s %d;", outcome.toStdString().c_str(), count);
+    std::printf("\n");
+}
+
+} // namespace
