@@ -183,8 +183,8 @@ protected:
         };
         aGroup.OnGetProperty = [aPanel, aGet](TPropBase *s, const QString &k) { return (aPanel->*aGet)(s, k); };
     }
-    // Account n ("Account_" or another prefix + n): AccountNum n, bound to SetAccount/GetAccount
-    // unless other handlers are given; appended to the account list.
+    // Account n (aPrefix + n, e.g. "Account_1"): AccountNum n, bound to SetAccount/GetAccount,
+    // appended to the account list.
     template <class T>
     T *AddAccount(int aNum, const QString &aPrefix)
     {
