@@ -39,6 +39,15 @@ bool Store(const TTarget &aTarget, const QString &aKey, const QString &aValue, c
     return KAVStoreByKey(aTarget.Table, KAVAccess(*element), aKey, aValue, aCipher);
 }
 
+// A read looks without creating: an attribute the element lacks reads as empty text and stays
+// absent, so reading a panel's settings never changes its document.
+TKAVAttributeAccess LookingAccess(TXMLNode &aElement)
+{
+    return {[&aElement](const char *a) { return aElement.HasAttribute(a) ? aElement.GetByName(a) : QString(); },
+            [&aElement](const char *a, const QString &t) { aElement.SetByName(a, t); },
+            [&aElement](const char *a) { return aElement.HasAttribute(a) ? aElement.GetTextByName(a) : QString(); }};
+}
+
 bool Read(const TTarget &aTarget, const QString &aKey, QString &aValue, const TKAVKeyCipher &aCipher)
 {
     aValue.clear();
@@ -48,7 +57,7 @@ bool Read(const TTarget &aTarget, const QString &aKey, QString &aValue, const TK
     if (!ReachesElement(d->Form))
         return KAVReadByKey(aTarget.Table, TKAVAttributeAccess{}, aKey, aValue, aCipher);
     const TXMLRef<TXMLNode> element = aTarget.Element();
-    return KAVReadByKey(aTarget.Table, KAVAccess(*element), aKey, aValue, aCipher);
+    return KAVReadByKey(aTarget.Table, LookingAccess(*element), aKey, aValue, aCipher);
 }
 
 // The root as an element reference; the caller holds the document.

@@ -4,7 +4,7 @@
 // IKAVPanelKeys.h. Keys are the spellings the property objects hand to their hooks (the PLM
 // dialer's own ones in capitals) and are compared exactly, letter case counting. A key the group's
 // table does not hold is refused: a store writes nothing and answers false, a read answers false
-// with empty text.
+// with empty text. A read never adds an attribute its element lacks: that reads as empty text.
 //
 // Stored forms used here: enumeration values without their two-letter prefix ("ss", "as", "ac",
 // "fd", "tf", "rf", "wd", "lo", "pp" where the tables give them), the access codes only as cipher

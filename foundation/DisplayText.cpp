@@ -427,6 +427,9 @@ constexpr const char *kDisplayTexts[] = {
     "Sensitivity", "Alt Sensitivity", "Alt PreAlarm", "Verification", "Alt Verification", "Base", "   Follow",
     "   Follow CO", "   Latched", "Operation", "Alt Operation", "Most", "More", "Normal", "Less", "Least", "Head",
     "Alarm and Verify", "Alarm and Pre Alarm", "Riser",
+    // Panel objects: opening, saving and renaming a panel's files.
+    " File does not exist!", "Cannot parse data", "Panel name must be unique", "The panel file cannot be renamed",
+    "No panel document is open", "No status document is bound",
 };
 
 } // namespace

@@ -115,7 +115,8 @@ protected:
         };
         env.Settings = [this] { return fLinkSettings; };
         env.ComPorts = fComPorts.get();
-        env.StatusFileName = [](const QString &name) { return name + QStringLiteral(".STA"); };
+        env.StatusFileName = fUseStatusFileName ? fUseStatusFileName
+                                                : [](const QString &name) { return name + QStringLiteral(".STA"); };
         env.Status = fUseStatus ? fUseStatus : &fStatus;
         env.NewHistory = fUseHistory ? fUseHistory : [this]() -> std::unique_ptr<TConvHistoryStore> {
             return std::make_unique<TRecordedHistory>(fHistory);
@@ -216,6 +217,7 @@ protected:
     TRecordedStatus fStatus;
     QStringList fHistory;
     TConvLinkStatus *fUseStatus = nullptr;                           // else fStatus
+    std::function<QString(const QString &)> fUseStatusFileName;      // else the panel name + ".STA"
     std::function<std::unique_ptr<TConvHistoryStore>()> fUseHistory; // else fHistory
     QStringList fRec;
     QList<QByteArray> fIn;
