@@ -305,10 +305,14 @@ public:
     quint32 GetReportingIPAccounts(int ActType) const;
     void SetReportingIPAccounts(int ActType, qint64 Value);
 
-    // The view of one reporting block (see TReportingConfig).
+    // The view of one reporting block (see TReportingConfig); of a const record, a view to read.
     TReportingConfig ReportingConfigs(int aDeviceActivationType)
     {
         return TReportingConfig(*this, std::uint8_t(aDeviceActivationType));
+    }
+    const TReportingConfig ReportingConfigs(int aDeviceActivationType) const
+    {
+        return TReportingConfig(const_cast<TConfiguredDevice &>(*this), std::uint8_t(aDeviceActivationType));
     }
 
     // ---- Correlation sets and user keys (ConfiguredDeviceRelations.cpp) ----
@@ -319,7 +323,7 @@ public:
     // The reverse. Below version 14 the mask goes to Correlation_IN1 of an input (a device whose
     // IsInput is True, a zone, a system event) or else to Correlation_OUT of an output (a device whose
     // IsOutput is True, a NAC); both are "0" otherwise.
-    void LoadCorrelationData(TPropRelation &ARelation);
+    void LoadCorrelationData(TPropRelation &ARelation) const;
     // Sets the association bits of user key AUserKey for the relation (key 1 bits 7, 5, 1; key 2 bits
     // 6, 4, 0), from version 14 also the unlatch flag (bit aNumCorrelation) of the relation's
     // Correlation_OUT, which it writes back. A key numbered above 2 sets the byte to 0 and stops.

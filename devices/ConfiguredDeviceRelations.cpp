@@ -112,7 +112,7 @@ void TConfiguredDevice::SaveCorrelationData(TPropRelation &APropRelation)
     SetDeviceCorrGroupOUT(CorrelationSetToGroup(APropRelation.GetCorrelation_OUT()));
 }
 
-void TConfiguredDevice::LoadCorrelationData(TPropRelation &ARelation)
+void TConfiguredDevice::LoadCorrelationData(TPropRelation &ARelation) const
 {
     if (fPanelDatabaseVersion < 14) {
         bool input = false;
