@@ -566,3 +566,61 @@ TEST_F(RecordConversions, AcceptingAnInstalledDevice)
     EXPECT_EQ(target.GetDevice_Type(), dtSmoke);
     EXPECT_EQ(target.GetSensitivity(), sgNormal);
 }
+
+// The actual record's numbers travel high byte first, except the serial number, the internal
+// trouble bits and the two packed dates, which come as the panel stores them.
+TEST_F(RecordConversions, AnActualRecordIsReadAsTheOffsetTableSays)
+{
+    const QByteArray label = QByteArray("Hall") + QByteArray(16, ' ') + "East" + QByteArray(16, ' ') + '\0';
+    const QByteArray record =
+        Golden(123, {{0, Hex("00 02 00 01 00 09 01 12 D6 87 11 00 02 4C 55 08 4F 64 4F 64 1E 01 02 00 07 01 01"
+                             "B8 00 0A 03 02 01 02 03 04 01 02 03 04 00 01 00 01 00 00")},
+                     {46, label},
+                     {87, Hex("31 00 80 73 05 00 00 00 67 00 05 2A 03 02 31 0E 10 01")}});
+    TPropDetector d;
+    d.SetModel(KOVA_VQ12);
+    d.SetPanelModelID(2);
+    LoadActualFromReply(d, Hex("AA BB CC") + record + Hex("0A FF"), F.Context);
+    EXPECT_EQ(qelttest::ReadWholeFile(F.Copies.FilePath(TBlockCopyFolder::Uploaded, "ActualDevice_1_009.bin")),
+              record);
+    EXPECT_EQ(d.GetByte_Pool(), "0AFF");
+    EXPECT_EQ(d.GetCard_Address(), 1);
+    EXPECT_EQ(d.GetDevice_Address(), 9);
+    EXPECT_EQ(d.GetSerial_Number(), "0112345679");
+    EXPECT_EQ(d.GetShort_Address(), 0x11);
+    EXPECT_EQ(d.GetFamily_Type(), 12);
+    EXPECT_EQ(d.GetHardware_Type(), 85);
+    EXPECT_EQ(d.GetPersonality(), 8);
+    const double june15 = DateTimeToDayNumber(QDateTime(QDate(2026, 6, 15), QTime(0, 0)));
+    EXPECT_EQ(d.GetProduction_Date(), june15);
+    EXPECT_EQ(d.GetMaintenance_Date(), june15);
+    EXPECT_EQ(d.Group, 30);
+    EXPECT_EQ(d.GetMod_Timers(), 0x0102);
+    EXPECT_EQ(d.GetDirty(), 7);
+    EXPECT_EQ(d.GetCommunicating(), Yes);
+    EXPECT_EQ(d.GetProgrammed(), Yes);
+    EXPECT_EQ(d.GetNode_Type(), 3);
+    EXPECT_EQ(d.GetNext_Address(), 10);
+    EXPECT_EQ(d.GetLevel(), 3);
+    EXPECT_EQ(d.GetM_Link_Id(), 2);
+    EXPECT_EQ(d.GetInternal_Trouble_Bits(), 0x04030201u);
+    EXPECT_EQ(d.GetState_Bits(), 0x01020304u);
+    EXPECT_EQ(d.GetChild_Address(), 0); // one channel
+    EXPECT_EQ(d.GetMessage_Line_1(), "Hall");
+    EXPECT_EQ(d.GetMessage_Line_2(), "East");
+    EXPECT_EQ(d.GetVerification(), Yes);
+    EXPECT_EQ(d.GetAlt_Verification(), No);
+    EXPECT_EQ(d.GetBase(), Relay);
+    EXPECT_EQ(d.GetFollow_Option(), foFollow_Alarm);
+    EXPECT_EQ(d.GetLatched(), No);
+    EXPECT_EQ(d.GetSensitivity(), sgNormal);
+    EXPECT_EQ(d.GetPre_Alarm(), TKovaPreAlarm(5));
+    EXPECT_EQ(d.GetAlt_Sensitivity(), sgLeast);
+    EXPECT_EQ(d.GetDevice_Type(), dtHeat_Supv_Smoke_Latching);
+    EXPECT_EQ(d.GetMapping_Message_Counter(), 5);
+    EXPECT_EQ(d.GetResponse_Current(), 42);
+    EXPECT_EQ(d.GetDaily_Retries(), 3);
+    EXPECT_EQ(d.GetHourly_Retries(), 2);
+    EXPECT_EQ(d.GetAltOperation(), Yes);
+    EXPECT_EQ(d.GetCoLifeTime(), 0x0E10);
+}
