@@ -30,18 +30,36 @@ constexpr quint32 kNoDeviceType = 0xFFFFFFFF;
 // The rows of the activation types daActive … daActive3, in the element's row order.
 constexpr int kNotificationRows[kActivationTypeCount] = {1, 7, 3, 5, 2, 4, 6, 8};
 
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
 bool IsEditionNumberedByAddress(TChannel aChannel)
 {
     return aChannel == KAV_QYX || aChannel == KAV_WRT;
 }
 
-// The zone set of a zone number: bit (aZoneID − 1) alone, or none for 0 or a number past the set.
-qint64 ZoneOf(quint32 aZoneID, const QString &aWhat, const TDeviceRecordContext &aContext)
+QString DeviceText(int aLoop, int aAddress, quint32 aValue, QLatin1StringView aMessage)
+{
+    return QString(aMessage).arg(aValue).arg(aLoop).arg(aAddress);
+}
+
+// The zone set of a zone number: bit (aZoneID − 1) alone, or none for 0 or a number past the set
+// (which is logged).
+qint64 ZoneOf(quint32 aZoneID, int aLoop, int aAddress, const TDeviceRecordContext &aContext)
 {
     if (aZoneID == 0)
         return 0;
     if (aZoneID > 64) {
-        aContext.Log(aWhat);
+        aContext.Log(DeviceText(aLoop, aAddress, aZoneID, DeviceRecordMsg::ZoneOutOfRange));
         return 0;
     }
     return qint64(quint64(1) << (aZoneID - 1));
@@ -51,11 +69,6 @@ qint64 ZoneOf(quint32 aZoneID, const QString &aWhat, const TDeviceRecordContext 
 int ZoneIDOf(qint64 aZones)
 {
     return aZones == 0 ? 0 : std::countr_zero(quint64(aZones)) + 1;
-}
-
-QString DeviceText(int aLoop, int aAddress, quint32 aValue, QLatin1StringView aMessage)
-{
-    return QString(aMessage).arg(aValue).arg(aLoop).arg(aAddress);
 }
 
 double DayNumberOf(quint32 aPackedDate)
@@ -141,20 +154,15 @@ void WriteBytePoolToStream(QByteArray &S, const QString &aBytePool)
     QByteArray bytes;
     bytes.reserve((aBytePool.size() + 1) / 2);
     for (qsizetype i = 0; i < aBytePool.size(); i += 2) {
+        // A pair is one byte; an odd last digit is a byte of its own value.
         const QString pair = aBytePool.mid(i, 2);
-        bool ok = pair.size() == 2 || pair.size() == 1;
-        uint value = 0;
+        int value = 0;
         for (const QChar c : pair) {
-            const int digit =
-                c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f') ? QString(c).toUInt(&ok, 16) : -1;
+            const int digit = HexDigit(c);
             if (digit < 0)
-                ok = false;
-            if (!ok)
-                break;
-            value = value * 16 + uint(digit);
+                throw EQeltError(QString(PropBaseMsg::NotInteger).arg(QLatin1Char('$') + pair));
+            value = value * 16 + digit;
         }
-        if (!ok)
-            throw EQeltError(QString(PropBaseMsg::NotInteger).arg(QLatin1Char('$') + pair));
         bytes.append(char(value));
     }
     S.append(bytes);
@@ -297,17 +305,14 @@ void TPropDevice::LoadExpectedDevicePart(const TConfiguredDevice &Data, int V, T
     TakeMappingInfo(Data.GetMappingInfo());
     TakeLabel(Data.GetDeviceLabel());
 
-    SetZone(ZoneOf(Data.GetDeviceZoneID(),
-                   DeviceText(loop, address, Data.GetDeviceZoneID(), DeviceRecordMsg::ZoneOutOfRange), aContext));
+    SetZone(ZoneOf(Data.GetDeviceZoneID(), loop, address, aContext));
     const TReportingConfig active = Data.ReportingConfigs(daActive);
     SetCoder1(qint32(active.GetDeviceCoder1(0)));
     SetCoder2(qint32(active.GetDeviceCoder1(1)));
     SetCoder3(qint32(active.GetDeviceCoder1(2)));
     SetCoder4(qint32(active.GetDeviceCoder1(3)));
     if (V > 15)
-        SetSecZone(ZoneOf(Data.GetDeviceSecZoneID(),
-                          DeviceText(loop, address, Data.GetDeviceSecZoneID(), DeviceRecordMsg::ZoneOutOfRange),
-                          aContext));
+        SetSecZone(ZoneOf(Data.GetDeviceSecZoneID(), loop, address, aContext));
 
     for (int k = daActive; k <= daActive3; ++k) {
         if (k == daActive3 && V < 15)
