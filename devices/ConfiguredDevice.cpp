@@ -26,6 +26,11 @@ constexpr TRecordField kDevice42Restore{"Device42Restore", 4, 1, TByteOrder::Big
 constexpr int kCoderDigitsOffset = 5;
 constexpr int kCoderDigits = 4;
 
+constexpr TRecordField CoderDigit(int aIndex)
+{
+    return {"DeviceCoder", kCoderDigitsOffset + aIndex, 1, TByteOrder::BigEndian};
+}
+
 void CheckIndex(int aIndex, int aCount)
 {
     if (aIndex < 0 || aIndex >= aCount)
@@ -68,59 +73,61 @@ int TReportingConfig::BlockOffset() const
     throw EQeltError(QString(DeviceRecordMsg::ActivationTypeUnknown));
 }
 
-quint32 TReportingConfig::Get(int aBlockOffset, int aWidth, const char *aName) const
+quint32 TReportingConfig::Get(const TRecordField &aField) const
 {
-    const TRecordField field{aName, BlockOffset() + aBlockOffset, aWidth, TByteOrder::BigEndian};
+    const TRecordField field{aField.Name, BlockOffset() + aField.Offset, aField.Width, aField.Order};
     return ReadRecordField(fConfiguredDevice->fBuffer, field);
 }
 
-void TReportingConfig::Set(int aBlockOffset, int aWidth, const char *aName, qint64 aValue)
+void TReportingConfig::Set(const TRecordField &aField, qint64 aValue)
 {
-    const TRecordField field{aName, BlockOffset() + aBlockOffset, aWidth, TByteOrder::BigEndian};
+    const TRecordField field{aField.Name, BlockOffset() + aField.Offset, aField.Width, aField.Order};
     WriteRecordField(fConfiguredDevice->fBuffer, field, aValue);
 }
 
 quint32 TReportingConfig::GetDeviceReportOptionBits() const
 {
-    return Get(kOptionBits.Offset, kOptionBits.Width, kOptionBits.Name);
+    return Get(kOptionBits);
 }
 void TReportingConfig::SetDeviceReportOptionBits(qint64 aValue)
 {
-    Set(kOptionBits.Offset, kOptionBits.Width, kOptionBits.Name, aValue);
+    Set(kOptionBits, aValue);
 }
 quint32 TReportingConfig::GetDeviceCID() const
 {
-    return Get(kCID.Offset, kCID.Width, kCID.Name);
+    return Get(kCID);
 }
 void TReportingConfig::SetDeviceCID(qint64 aValue)
 {
-    Set(kCID.Offset, kCID.Width, kCID.Name, aValue);
+    Set(kCID, aValue);
 }
 quint32 TReportingConfig::GetDevice42() const
 {
-    return Get(kDevice42.Offset, kDevice42.Width, kDevice42.Name);
+    return Get(kDevice42);
 }
 void TReportingConfig::SetDevice42(qint64 aValue)
 {
-    Set(kDevice42.Offset, kDevice42.Width, kDevice42.Name, aValue);
+    Set(kDevice42, aValue);
 }
 quint32 TReportingConfig::GetDevice42Restore() const
 {
-    return Get(kDevice42Restore.Offset, kDevice42Restore.Width, kDevice42Restore.Name);
+    return Get(kDevice42Restore);
 }
 void TReportingConfig::SetDevice42Restore(qint64 aValue)
 {
-    Set(kDevice42Restore.Offset, kDevice42Restore.Width, kDevice42Restore.Name, aValue);
+    Set(kDevice42Restore, aValue);
 }
+
 quint32 TReportingConfig::GetDeviceCoder1(int Index) const
 {
     CheckIndex(Index, kCoderDigits);
-    return Get(kCoderDigitsOffset + Index, 1, "DeviceCoder");
+    return Get(CoderDigit(Index));
 }
+
 void TReportingConfig::SetDeviceCoder1(int Index, qint64 aValue)
 {
     CheckIndex(Index, kCoderDigits);
-    Set(kCoderDigitsOffset + Index, 1, "DeviceCoder", aValue);
+    Set(CoderDigit(Index), aValue);
 }
 
 // ---- TConfiguredDevice ----

@@ -214,8 +214,9 @@ public:
     void SetDeviceCoder1(int Index, qint64 aValue);
 
 private:
-    quint32 Get(int aBlockOffset, int aWidth, const char *aName) const;
-    void Set(int aBlockOffset, int aWidth, const char *aName, qint64 aValue);
+    // A field of the block, its offset counted from the block's start.
+    quint32 Get(const TRecordField &aField) const;
+    void Set(const TRecordField &aField, qint64 aValue);
 
     TConfiguredDevice *fConfiguredDevice;
     std::uint8_t fDeviceActivationType;

@@ -16,7 +16,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -29,18 +31,6 @@ constexpr quint32 kNoDeviceType = 0xFFFFFFFF;
 
 // The rows of the activation types daActive … daActive3, in the element's row order.
 constexpr int kNotificationRows[kActivationTypeCount] = {1, 7, 3, 5, 2, 4, 6, 8};
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
 
 bool IsEditionNumberedByAddress(TChannel aChannel)
 {
@@ -151,18 +141,16 @@ QString ReadBytePoolFromStream(QByteArrayView aRest)
 
 void WriteBytePoolToStream(QByteArray &S, const QString &aBytePool)
 {
+    const auto isHexDigit = [](QChar c) { return c.unicode() < 128 && std::isxdigit(c.unicode()); };
     QByteArray bytes;
     bytes.reserve((aBytePool.size() + 1) / 2);
     for (qsizetype i = 0; i < aBytePool.size(); i += 2) {
         // A pair is one byte; an odd last digit is a byte of its own value.
         const QString pair = aBytePool.mid(i, 2);
-        int value = 0;
-        for (const QChar c : pair) {
-            const int digit = HexDigit(c);
-            if (digit < 0)
-                throw EQeltError(QString(PropBaseMsg::NotInteger).arg(QLatin1Char('$') + pair));
-            value = value * 16 + digit;
-        }
+        bool ok = std::all_of(pair.begin(), pair.end(), isHexDigit);
+        const uint value = ok ? pair.toUInt(&ok, 16) : 0;
+        if (!ok)
+            throw EQeltError(QString(PropBaseMsg::NotInteger).arg(QLatin1Char('$') + pair));
         bytes.append(char(value));
     }
     S.append(bytes);
