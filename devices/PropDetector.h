@@ -48,6 +48,15 @@ public:
     // Base and Follow_Option refresh without asking their before-change events.
     void BeforeGetProperty(const QString &PropName) override;
 
+protected:
+    // The detector's bytes of the records (DetectorRecordConversions.cpp).
+    void LoadExpectedClassPart(const TConfiguredDevice &Data, int V, TDeviceRecordContext &aContext) override;
+    void SaveExpectedClassPart(TConfiguredDevice &aRecord, int V, TDeviceRecordContext &aContext) override;
+    void LoadActualClassPart(const TActualDeviceRecord &Data, int V, TDeviceRecordContext &aContext) override;
+    void AcceptActualClassPart(TPropDevice &Expected, int V, TDeviceRecordContext &aContext) override;
+    bool WritesRecordCopy() const override { return true; }
+
+
 private:
     TKovaBaseType ReadBase() const { return fBase; }
     void WriteBase(TKovaBaseType aValue);

@@ -21,14 +21,17 @@
 // Errors of the storage itself (a value read of a missing attribute) reach the caller of a public
 // getter; the published ones swallow them and keep their value.
 //
-// The catalogue's record conversions (LoadExpectedFromRecord and the like) are added with the binary
-// device records.
+// The record conversions (LoadExpectedFromRecord and the like) are described in
+// DeviceRecordConversions.h.
 #include "devices/DeviceTypes.h"
 #include "property_model/PropertyKAVNotification.h"
 
 #include <functional>
 
+class TActualDeviceRecord;
+class TConfiguredDevice;
 class TPropDevice;
+struct TDeviceRecordContext;
 
 // The storage callbacks: Sender is the device, aLoop its loop, aDeviceAddress its address field.
 using TOnGetDetector =
@@ -211,6 +214,44 @@ public:
     // Runs after Device_Type or Operation changed: the remote controls and dtUnlatchOutputs leave
     // their zone.
     virtual void DeviceTypeChanged(TDeviceTypes OldValue, TDeviceTypes NewValue);
+
+    // ---- Record conversions (DeviceRecordConversions.h) ----
+    // Loads this configured device from Data, a configuration record received from the device's
+    // panel (the record must be of the panel's version). Byte_Pool is left empty: the reply reader
+    // sets it from the bytes after the record.
+    virtual void LoadExpectedFromRecord(const TConfiguredDevice &Data, TDeviceRecordContext &aContext);
+    // Fills a configuration record of the panel's version from this configured device and hands its
+    // bytes out in aStream. A bare device fills only its own part and keeps no copy.
+    virtual void SaveExpectedToStream(QByteArray &aStream, TDeviceRecordContext &aContext);
+    // Loads this installed device from an actual record reported by its panel; Byte_Pool as above.
+    virtual void LoadActualFromRecord(const TActualDeviceRecord &Data, TDeviceRecordContext &aContext);
+    // Copies this installed device (read from the panel of aContext) onto Expected, the configured
+    // device at its place; nothing when Expected is null.
+    virtual void AcceptActual(TPropDevice *Expected, TDeviceRecordContext &aContext);
+    // Appends the bytes of the device's Byte_Pool to S (see WriteBytePoolToStream).
+    void WriteBytePoolToStream(QByteArray &S);
+
+protected:
+    // The device parts of the conversions, each followed by the class's own in the operations above.
+    void LoadExpectedDevicePart(const TConfiguredDevice &Data, int V, TDeviceRecordContext &aContext);
+    void SaveExpectedDevicePart(TConfiguredDevice &aRecord, int V, TDeviceRecordContext &aContext);
+    void LoadActualDevicePart(const TActualDeviceRecord &Data, int V, TDeviceRecordContext &aContext);
+    void AcceptActualDevicePart(TPropDevice &Expected, int V, TDeviceRecordContext &aContext);
+    // The class's own bytes; a bare device has none.
+    virtual void LoadExpectedClassPart(const TConfiguredDevice &, int, TDeviceRecordContext &) {}
+    virtual void SaveExpectedClassPart(TConfiguredDevice &, int, TDeviceRecordContext &) {}
+    virtual void LoadActualClassPart(const TActualDeviceRecord &, int, TDeviceRecordContext &) {}
+    virtual void AcceptActualClassPart(TPropDevice &, int, TDeviceRecordContext &) {}
+    // Whether this object's class adds bytes of its own and keeps the copy of the records it writes.
+    virtual bool WritesRecordCopy() const { return false; }
+    // Steps both records share: a model number or device type as the panel reports it (one that is
+    // no value of its enumeration keeps the property and is logged), the mapping byte, the label, and
+    // IsInput / IsOutput from the catalogue.
+    void TakeModelFromPanel(quint32 aModelType, int aLoop, int aAddress, TDeviceRecordContext &aContext);
+    void TakeDeviceTypeFromPanel(quint32 aType, int aLoop, int aAddress, TDeviceRecordContext &aContext);
+    void TakeMappingInfo(quint32 aMappingInfo);
+    void TakeLabel(const QByteArray &aLabel);
+    void TakeInputOutput(TDeviceRecordContext &aContext);
 
 protected:
     // The eight rows, numbered 1–8: Active, Active3, Alarm Verify, Disable, Maintenance Alert,

@@ -30,6 +30,14 @@ public:
     // have is emptied.
     void DeviceTypeChanged(TDeviceTypes OldValue, TDeviceTypes NewValue) override;
 
+protected:
+    // The module's bytes of the records (DetectorRecordConversions.cpp).
+    void LoadExpectedClassPart(const TConfiguredDevice &Data, int V, TDeviceRecordContext &aContext) override;
+    void SaveExpectedClassPart(TConfiguredDevice &aRecord, int V, TDeviceRecordContext &aContext) override;
+    void LoadActualClassPart(const TActualDeviceRecord &Data, int V, TDeviceRecordContext &aContext) override;
+    void AcceptActualClassPart(TPropDevice &Expected, int V, TDeviceRecordContext &aContext) override;
+    bool WritesRecordCopy() const override { return true; }
+
 private:
     const TDeviceIOCatalog &fCatalogue;
 };

@@ -1,0 +1,48 @@
+#include "devices/RecordLayout.h"
+
+#include "devices/DeviceRecordMessages.h"
+#include "foundation/QeltError.h"
+
+namespace {
+
+// A table entry that does not lie inside its record is a fault of the program, not of the data.
+void CheckInside(std::size_t aRecordSize, const TRecordField &aField)
+{
+    if (!FieldFits(aField, qsizetype(aRecordSize)))
+        throw EQeltError(QStringLiteral("The field %1 lies outside its %2-byte record")
+                             .arg(QLatin1String(aField.Name))
+                             .arg(aRecordSize));
+}
+
+} // namespace
+
+void CheckFieldValue(const char *aName, int aWidth, qint64 aValue)
+{
+    const qint64 limit = qint64(1) << (8 * aWidth);
+    if (aValue < 0 || aValue >= limit)
+        throw EQeltError(
+            QString(DeviceRecordMsg::FieldDoesNotFit).arg(aValue).arg(QLatin1String(aName)).arg(aWidth));
+}
+
+quint32 ReadRecordField(std::span<const std::uint8_t> aRecord, const TRecordField &aField)
+{
+    CheckInside(aRecord.size(), aField);
+    quint32 value = 0;
+    for (int i = 0; i < aField.Width; ++i) {
+        const int byte = aField.Order == TByteOrder::BigEndian ? i : aField.Width - 1 - i;
+        value = (value << 8) | aRecord[std::size_t(aField.Offset + byte)];
+    }
+    return value;
+}
+
+void WriteRecordField(std::span<std::uint8_t> aRecord, const TRecordField &aField, qint64 aValue)
+{
+    CheckInside(aRecord.size(), aField);
+    CheckFieldValue(aField.Name, aField.Width, aValue);
+    quint32 value = quint32(aValue);
+    for (int i = aField.Width - 1; i >= 0; --i) {
+        const int byte = aField.Order == TByteOrder::BigEndian ? i : aField.Width - 1 - i;
+        aRecord[std::size_t(aField.Offset + byte)] = std::uint8_t(value & 0xFF);
+        value >>= 8;
+    }
+}
