@@ -58,6 +58,10 @@ public:
     // The same with the global UseHLBSensors.
     void Initialize();
     bool IsLoaded() const { return bool(fTables); }
+    // Exchanges the loaded tables and indexes (not the edition or marketplace) with other's: a caller
+    // that must build more from new tables before they count loads them into a catalogue of its own,
+    // swaps them in, and swaps back when its own step fails.
+    void SwapTables(TDeviceCatalog &other) noexcept { fTables.swap(other.fTables); }
 
     // ---- Edition and marketplace ----
     TChannel Channel() const { return fChannel; }

@@ -1,15 +1,20 @@
 // The program's global objects, made in one list and released in its reverse.
 #include "main/QELTStartup.h"
 
+#include "devices/DefaultDevicesComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/UserPrompt.h"
+#include "foundation/XMLTemplates.h"
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyProject.h"
 
+#include <QCoreApplication>
+
+#include <memory>
 #include <utility>
 
 namespace {
@@ -109,6 +114,26 @@ void FreeProject()
     delete std::exchange(PropProject, nullptr);
 }
 
+// The addressable editions carry the device catalogue; the conventional ones neither write its files
+// nor load it.
+void MakeDefaultDevices(const TStartupEnvironment &env)
+{
+    if (CurrentChannel < KAV_QYX)
+        return;
+    QString error;
+    if (!WriteReferenceTables(*KAVFiles, ProgramFileDate(env.ExecutableFile), error))
+        throw EQeltError(error);
+    auto devices = std::make_unique<TDefaultDevices>(*KAVFiles);
+    devices->SetChannel(CurrentChannel);
+    devices->SetMarketPlace(US);
+    devices->Initialize();
+    DefaultDevices = devices.release();
+}
+void FreeDefaultDevices()
+{
+    delete std::exchange(DefaultDevices, nullptr);
+}
+
 struct TStep
 {
     void (*Make)(const TStartupEnvironment &);
@@ -120,6 +145,7 @@ constexpr TStep kSteps[] = {
     {MakePrompt, FreePrompt},         {MakeChannel, FreeChannel},     {MakeSettings, FreeSettings},
     {MakeComPort, FreeComPort},       {MakeAppFolder, FreeAppFolder}, {MakeFiles, FreeFiles},
     {MakeInstallKey, FreeInstallKey}, {MakeCaches, FreeCaches},       {MakeProject, FreeProject},
+    {MakeDefaultDevices, FreeDefaultDevices},
 };
 
 } // namespace
@@ -130,6 +156,7 @@ TStartupEnvironment TStartupEnvironment::System(const QString &programFile, TUse
     env.ProgramFile = programFile;
     env.DataFolder = TKAVFiles::DefaultAppPath();
     env.QELTIniFile = DefaultQELTIniFileName();
+    env.ExecutableFile = QCoreApplication::applicationFilePath();
     env.Language = TResStringsEnvironment::System();
     env.Prompt = &prompt;
     return env;
@@ -137,7 +164,7 @@ TStartupEnvironment TStartupEnvironment::System(const QString &programFile, TUse
 
 TQELTStartup::TQELTStartup(const TStartupEnvironment &environment)
 {
-    if (KAVFiles || PropProject || RegIniObj || PropComPort)
+    if (KAVFiles || PropProject || RegIniObj || PropComPort || DefaultDevices)
         throw EQeltError(QString::fromLatin1(kStartedTwice));
     try {
         for (const TStep &step : kSteps) {

@@ -15,7 +15,11 @@
 //   6. the installation key (InitCrypto) from AppFolder;
 //   7. BasePropertyList and DisplayMsg;
 //   8. PropProject: the project object (named "Project"), given KAVFiles, RegIniObj and the prompt,
-//      and made the folder of KAVFiles' per-panel file names.
+//      and made the folder of KAVFiles' per-panel file names;
+//   9. in the addressable editions only: the reference tables (device catalogue, internal points and
+//      the lookups) written into AppFolder where missing or older than the program file, then
+//      DefaultDevices, the device catalogue, for CurrentChannel and the US marketplace, loaded from
+//      those files.
 // Users, the session manager and the other objects the main window's start-up names join this list
 // where they are built, each after what it takes in.
 #include "foundation/StringResource.h"
@@ -35,13 +39,16 @@ struct TStartupEnvironment
     QString SettingsFile;
     // The conventional link's settings file ("QELT.INI" in the current directory).
     QString QELTIniFile;
+    // The program file itself (the resolved executable): the reference files take its date, and a
+    // file older than it is written anew.
+    QString ExecutableFile;
     // The locale, program file, current directory and string table of the translation object.
     TResStringsEnvironment Language;
     // The prompt model code informs and asks through; not owned, it must outlive the object.
     TUserPrompt *Prompt = nullptr;
 
-    // argv[0], the AppDataLocation folder, the user's settings store, DefaultQELTIniFileName and the
-    // system's language.
+    // argv[0], the AppDataLocation folder, the user's settings store, DefaultQELTIniFileName, the
+    // running executable and the system's language.
     static TStartupEnvironment System(const QString &programFile, TUserPrompt &prompt);
 };
 
@@ -49,7 +56,8 @@ class TQELTStartup
 {
 public:
     // Makes every global object, in the order above. Raises EQeltError when a step fails ("Cannot
-    // load library %1", a data folder that cannot be made, an unreadable Install.ID, ...); what the
+    // load library %1", a data folder that cannot be made, an unreadable Install.ID, a reference file
+    // that cannot be written, a catalogue table that cannot be loaded, ...); what the
     // steps before it made is then released again and every global is as it was before.
     explicit TQELTStartup(const TStartupEnvironment &environment);
     // Shut-down: releases every global object in the reverse order and empties AppFolder,

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace {
 
@@ -436,8 +437,17 @@ void TPropBase::HideAllEnum(const QString &aPropName)
         fEnumHiddenList = *it;   // shared, no copy
         return;
     }
-    for (const QString &key : *it)
-        InsertSorted(fEnumHiddenList, key);
+    // A few values go in one by one; many in one merge of the two sorted lists.
+    if (it->size() * 8 < fEnumHiddenList.size()) {
+        for (const QString &key : *it)
+            InsertSorted(fEnumHiddenList, key);
+        return;
+    }
+    QStringList merged;
+    merged.reserve(fEnumHiddenList.size() + it->size());
+    std::set_union(fEnumHiddenList.cbegin(), fEnumHiddenList.cend(), it->cbegin(), it->cend(),
+                   std::back_inserter(merged), LessNoCase);
+    fEnumHiddenList = std::move(merged);
 }
 
 void TPropBase::ShowAllEnum(const QString &aPropName)

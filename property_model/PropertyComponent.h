@@ -64,6 +64,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 
 class TPropBase;
 
@@ -130,6 +131,9 @@ struct TErrorObj
 
 // An ordered list of (key, value) with at most one entry per key; keys compare without regard to
 // letter case. Registration order is kept because Value() and Clone() walk it in that order.
+// A long list (a device's value texts run to some hundreds) also keeps an index of its keys (views
+// of the entries' own key texts, which no entry changes), built on first use and dropped whenever
+// the entries are handed out for change.
 template<class T>
 class TPropKeyList
 {
@@ -142,10 +146,15 @@ public:
 
     int IndexOf(QStringView aKey) const
     {
-        for (qsizetype i = 0; i < fEntries.size(); ++i)
-            if (fEntries[i].Key.compare(aKey, Qt::CaseInsensitive) == 0)
-                return int(i);
-        return -1;
+        if (fEntries.size() < kIndexedFrom) {
+            for (qsizetype i = 0; i < fEntries.size(); ++i)
+                if (fEntries[i].Key.compare(aKey, Qt::CaseInsensitive) == 0)
+                    return int(i);
+            return -1;
+        }
+        EnsureIndex();
+        const auto it = fIndex.find(aKey);
+        return it == fIndex.end() ? -1 : it->second;
     }
     const T *Find(QStringView aKey) const
     {
@@ -156,18 +165,41 @@ public:
     void Put(const QString &aKey, const T &aValue)
     {
         const int i = IndexOf(aKey);
-        if (i < 0)
-            fEntries.append({aKey, aValue});
-        else
+        if (i >= 0) {
             fEntries[i].Value = aValue;
+            return;
+        }
+        fEntries.append({aKey, aValue});
+        if (fIndexed)
+            fIndex.emplace(QStringView(fEntries.back().Key), int(fEntries.size() - 1));
     }
     int Count() const { return int(fEntries.size()); }
     const Entry &At(int aIdx) const { return fEntries[aIdx]; }
     const QList<Entry> &Entries() const { return fEntries; }
-    QList<Entry> &Entries() { return fEntries; }
+    // The entries for change: the index is rebuilt at the next look-up.
+    QList<Entry> &Entries()
+    {
+        fIndexed = false;
+        fIndex.clear();
+        return fEntries;
+    }
 
 private:
+    static constexpr qsizetype kIndexedFrom = 24;
+
+    void EnsureIndex() const
+    {
+        if (fIndexed)
+            return;
+        fIndex.clear();
+        for (qsizetype i = 0; i < fEntries.size(); ++i)
+            fIndex.emplace(QStringView(fEntries[i].Key), int(i)); // the first of equal keys counts, as in the walk
+        fIndexed = true;
+    }
+
     QList<Entry> fEntries;
+    mutable std::unordered_map<QStringView, int, TPropNameHash, TPropNameEqual> fIndex;
+    mutable bool fIndexed = false;
 };
 
 class TPropBase : public QObject

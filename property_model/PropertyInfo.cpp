@@ -25,6 +25,30 @@ size_t TPropNameHash::operator()(QStringView aName) const noexcept
     return h;
 }
 
+bool TPropNameEqual::operator()(QStringView a, QStringView b) const noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 128 || y >= 128) {
+            // The rest by Qt's rule, from the start of a surrogate pair when one is cut.
+            const qsizetype from = (i > 0 && a[i - 1].isHighSurrogate()) ? i - 1 : i;
+            return a.mid(from).compare(b.mid(from), Qt::CaseInsensitive) == 0;
+        }
+        if (x >= 'A' && x <= 'Z')
+            x = char16_t(x + ('a' - 'A'));
+        if (y >= 'A' && y <= 'Z')
+            y = char16_t(y + ('a' - 'A'));
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 TPropInfo::TPropInfo(const QString &aName, const QString &aKey, TPropKind aKind, const TEnumInfo *aEnum,
                      TReadFn aRead, TWriteFn aWrite)
     : fName(aName),

@@ -34,10 +34,9 @@ struct TPropNameHash
 };
 struct TPropNameEqual
 {
-    bool operator()(QStringView a, QStringView b) const noexcept
-    {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    }
+    // As QStringView::compare with Qt::CaseInsensitive, with A–Z folded by hand while both texts are
+    // ASCII (case folding keeps a text's length).
+    bool operator()(QStringView a, QStringView b) const noexcept;
 };
 
 // One published property of a class.

@@ -2,6 +2,8 @@
 // step that leaves the globals as they were.
 #include "main/QELTStartup.h"
 
+#include "devices/DefaultDevicesComponent.h"
+#include "devices/PropDevice.h"
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
@@ -14,6 +16,7 @@
 #include "property_model/PropertyProject.h"
 #include "support/ScriptedPrompt.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -39,6 +42,7 @@ protected:
         env.DataFolder = fDir.filePath(QStringLiteral("data"));
         env.SettingsFile = fDir.filePath(QStringLiteral("settings.ini"));
         env.QELTIniFile = fDir.filePath(QStringLiteral("QELT.INI"));
+        env.ExecutableFile = QCoreApplication::applicationFilePath();
         env.Language.Locale = [locale] { return locale; };
         env.Language.ProgramFile = env.ProgramFile;
         env.Language.CurrentDir = fDir.path();
@@ -49,6 +53,7 @@ protected:
     // Every global object is absent and every global value is as before start-up.
     void ExpectNoGlobals(TChannel channelBefore)
     {
+        EXPECT_EQ(DefaultDevices, nullptr);
         EXPECT_EQ(PropProject, nullptr);
         EXPECT_EQ(DisplayMsg, nullptr);
         EXPECT_EQ(BasePropertyList, nullptr);
@@ -60,6 +65,16 @@ protected:
         EXPECT_EQ(RegIniObj, nullptr);
         EXPECT_EQ(CurrentChannel, channelBefore);
         EXPECT_EQ(SetUserPrompt(nullptr), nullptr) << "the prompt of before start-up is not back";
+    }
+
+    // The eleven files of the catalogue and the internal points in the started program's folder.
+    static QStringList CatalogueFiles()
+    {
+        const TKAVFiles &f = *KAVFiles;
+        return {
+            f.ModelsFile(),         f.ModelsFileHLB(),      f.ModelAddressFile(),         f.ModelPropertiesFile(),
+            f.DeviceTypesFile(),    f.DevTypeListsFile(),   f.PropertyTypesFile(),        f.PropertyListsFile(),
+            f.PropertyValuesFile(), f.InternalPointsFile(), f.InternalPoints_LookupFile()};
     }
 
     QTemporaryDir fDir;
@@ -109,6 +124,15 @@ TEST_F(Startup, EveryGlobalIsMadeInOrderAndReleasedAtShutDown)
 
         CurrentProjectName = "Mall";
         HelpSubFolder = "KAV/";
+
+        // The addressable edition's catalogue, loaded from the files start-up wrote.
+        ASSERT_NE(DefaultDevices, nullptr);
+        EXPECT_EQ(DefaultDevices->Channel(), KAV_DRL);
+        EXPECT_EQ(DefaultDevices->MarketPlace(), US);
+        ASSERT_NE(DefaultDevices->GetDefaultDevice(KOVA_VQ11), nullptr);
+        EXPECT_EQ(DefaultDevices->GetDefaultDevice(QYX_VQ23), nullptr); // the other brand
+        for (const QString &file : CatalogueFiles())
+            EXPECT_GT(QFileInfo(file).size(), 0) << file.toStdString();
     }
     ExpectNoGlobals(before);
     EXPECT_TRUE(CurrentProjectName.isEmpty());
@@ -132,6 +156,33 @@ TEST_F(Startup, AFailedStepReleasesWhatTheStepsBeforeItMade)
     env.DataFolder = fDir.filePath("taken");
     ASSERT_TRUE(WriteTextFile(env.DataFolder, "x"));
     EXPECT_THROW(TQELTStartup{env}, EQeltError);
+    ExpectNoGlobals(before);
+}
+
+// The conventional editions neither write the catalogue nor load it; an addressable edition whose
+// catalogue cannot be loaded does not start.
+TEST_F(Startup, TheCatalogueBelongsToTheAddressableEditions)
+{
+    const TChannel before = CurrentChannel;
+    {
+        const TQELTStartup globals(Environment("Halvorn", QLocale(QLocale::English, QLocale::UnitedStates)));
+        EXPECT_EQ(CurrentChannel, ZMB);
+        EXPECT_EQ(DefaultDevices, nullptr);
+        for (const QString &file : CatalogueFiles())
+            EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    }
+    ExpectNoGlobals(before);
+
+    // Without a program file's date nothing is written, and loading the tables then fails.
+    TStartupEnvironment env = Environment("QYX-TOLC", QLocale(QLocale::English, QLocale::UnitedStates));
+    env.ExecutableFile.clear();
+    env.DataFolder = fDir.filePath(QStringLiteral("empty"));
+    try {
+        const TQELTStartup globals(env);
+        ADD_FAILURE() << "start-up went through without the catalogue";
+    } catch (const EQeltError &e) {
+        EXPECT_TRUE(e.Message().contains("tblModels.XML")) << e.Message().toStdString();
+    }
     ExpectNoGlobals(before);
 }
 
