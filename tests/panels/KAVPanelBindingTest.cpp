@@ -190,6 +190,12 @@ TEST_F(KAVBindingTest, ZonesCorrelationsAndUserKeys)
     EXPECT_EQ(correlation.GetCorrelation_Name(), "Doors");
     correlation.SetPropValue(u"Delay", "30");
     EXPECT_EQ(At("/KAVPanel/Correlations/Correlation[10]/@Delay"), "30");
+    // Switching the in-suite timer off clears every correlation's in-suite signal silence.
+    correlation.SetPropValue(u"InSuite_Signal_Silence", "True");
+    ASSERT_EQ(At("/KAVPanel/Correlations/Correlation[10]/@InSuiteSignalSilence"), "True");
+    Panel->GetPropPanel()->SetPropValue(u"In_Suite_Auto_Signal_Silence_Timer", "isssOff");
+    EXPECT_EQ(At("/KAVPanel/@InSuiteAutoSignalSilenceTimer"), "Off");
+    EXPECT_EQ(At("/KAVPanel/Correlations/Correlation[10]/@InSuiteSignalSilence"), "False");
 
     // User keys: Id is read only.
     TPropUserKey &key = *Panel->GetUserKey(1);
@@ -299,6 +305,7 @@ TEST_F(KAVBindingTest, ReportsHandKindFileAndPanel)
     EXPECT_EQ(Reports.Requests[0].FileName, "P1.XML");
     EXPECT_EQ(Reports.Requests[0].Panel, Panel.get());
     EXPECT_EQ(Reports.Requests[0].ProjectName, "Alpha Project");
+    EXPECT_EQ(Reports.Requests[0].PanelVersion, "0.0.0");
     EXPECT_EQ(Reports.Requests[1].Form, TReportForm::rfKAVWalkTest);
     EXPECT_EQ(Reports.Requests[2].Form, TReportForm::rfKAVProjectValidation);
 }
