@@ -3,7 +3,6 @@
 
 #include "devices/BlockCopy.h"
 #include "devices/ConfiguredDevice.h"
-#include "foundation/QeltError.h"
 #include "foundation/uT_BitA.h"
 #include "property_model/EnumInfo.h"
 #include "property_model/PropertyRelation.h"
@@ -17,7 +16,7 @@ namespace {
 
 constexpr const char *KCopyName = "UserKey_%1.bin";
 constexpr const char *KBadFunction = "User key %1: function %2 is not a user-key function; the function is kept";
-constexpr const char *KBadSet = "User key %1: %2 is not a hexadecimal set: %3";
+constexpr const char *KBadSet = "User key %1: %2 is not a hexadecimal set: '%3'";
 
 constexpr int KFunctionOffset = 1;
 constexpr int KGroupsOffset = 2;
@@ -26,7 +25,15 @@ constexpr int KSetBits = kCorrGroupSize * 8;                   // 200
 
 using TBlock = std::array<std::uint8_t, kUserKeyBlockSize>;
 
-// Writes a set text into its field; raises EQeltError for text that is no hex number.
+// Hex digits only; the empty text is the empty set.
+bool IsHexText(const QString &aText)
+{
+    return std::all_of(aText.begin(), aText.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    });
+}
+
+// Writes a set text (checked) into its field; bits from 200 up are not carried.
 void PutSet(const QString &aHex, TBlock &aBlock, int aOffset)
 {
     const TBitArrayHelper bits(aHex.toLatin1(), KSetBits);
@@ -57,13 +64,11 @@ bool SaveUserKeyConfigToStream(TPropUserKey &aUserKey, QByteArray &aStream, TBlo
     } sets[] = {{"Correlation_Groups", aUserKey.GetCorrelation_Groups(), KGroupsOffset},
                 {"Correlation_Devices", aUserKey.GetCorrelation_Devices(), KDevicesOffset}};
     for (const auto &[name, text, offset] : sets) {
-        try {
-            PutSet(text, block, offset);
-        } catch (const EQeltError &e) {
-            aError =
-                QString::fromLatin1(KBadSet).arg(aUserKey.UserKeyNumber).arg(QLatin1String(name), e.Message());
+        if (!IsHexText(text)) {
+            aError = QString::fromLatin1(KBadSet).arg(aUserKey.UserKeyNumber).arg(QLatin1String(name), text);
             return false;
         }
+        PutSet(text, block, offset);
     }
     const QByteArrayView bytes(block.data(), kUserKeyBlockSize);
     if (!aCopies.Write(TBlockCopyFolder::Downloaded, QString::fromLatin1(KCopyName).arg(aUserKey.UserKeyNumber),

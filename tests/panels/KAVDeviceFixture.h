@@ -35,6 +35,7 @@ protected:
                                                  });
         ASSERT_NO_FATAL_FAILURE(qelttest::WriteWholeFile(File, text.toLatin1()));
         Host.Root = LoadKAVPanel(File);
+        Host.Owner = &Owner;
         Host.Loops = 2;
         Host.Root->SetByName("NumberOfLoop", "2");
     }
@@ -91,6 +92,7 @@ protected:
     TDefaultDevices Builder{Folder.Files};
     QTemporaryDir Dir;
     QString File;
+    QObject Owner;
     qelttest::TKAVDeviceHost Host{&Builder};
     TKAVDeviceList List{Host};
 };

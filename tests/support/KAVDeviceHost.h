@@ -35,6 +35,8 @@ public:
 
     IKAVPanel::IXMLKAVPanel Root;
     TDefaultDevices *Builder;
+    // The owner of new device objects: its children list them in the order they were made.
+    QObject *Owner = nullptr;
     TChannel Edition = KAV_NRV;
     int Loops = 1;
     // Every changed-mark report, in order.
@@ -45,7 +47,7 @@ public:
 
     // TKAVDeviceListHost
     IKAVPanel::IXMLKAVPanel PanelDocument() override { return Root; }
-    QObject *DeviceOwner() override { return nullptr; }
+    QObject *DeviceOwner() override { return Owner; }
     TDefaultDevices *Catalogue() override { return Builder; }
     TChannel Channel() override { return Edition; }
     int GetNumOfLoop() override { return Loops; }
