@@ -250,6 +250,10 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, std::unique_ptr<TPr
     device.SetStart_Address(aStartAddr > 0 ? aStartAddr : aAddr);
     if (aAddToStorage) {
         QString error;
+        if (!fHost.PanelDocument()) {
+            fLastError = QString::fromLatin1(KCannotAddDevice).arg(aLoop).arg(aAddr).arg(QLatin1String(KNoDocument));
+            return nullptr;
+        }
         if (!Storage().AddDeviceToStorage(aLoop, aAddr, device, error)) {
             fLastError = QString::fromLatin1(KCannotAddDevice).arg(aLoop).arg(aAddr).arg(error);
             return nullptr;
