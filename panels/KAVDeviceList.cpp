@@ -251,7 +251,8 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, std::unique_ptr<TPr
     if (aAddToStorage) {
         QString error;
         if (!fHost.PanelDocument()) {
-            fLastError = QString::fromLatin1(KCannotAddDevice).arg(aLoop).arg(aAddr).arg(QLatin1String(KNoDocument));
+            fLastError =
+                QString::fromLatin1(KCannotAddDevice).arg(aLoop).arg(aAddr).arg(QLatin1String(KNoDocument));
             return nullptr;
         }
         if (!Storage().AddDeviceToStorage(aLoop, aAddr, device, error)) {
@@ -321,13 +322,80 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, TDeviceModel aModel
 IXMLLoop TKAVDeviceList::ExistingLoop(int aLoop)
 {
     const IXMLKAVPanel root = fHost.PanelDocument();
-    if (!root || aLoop < 1 || !root->HasChildElement(TXMLDevicesType::Def.Tag))
+    return root ? LoopOf(*root, aLoop) : nullptr;
+}
+
+IXMLLoop TKAVDeviceList::LoopOf(TXMLKAVPanelType &aRoot, int aLoop)
+{
+    if (aLoop < 1 || !aRoot.HasChildElement(TXMLDevicesType::Def.Tag))
         return nullptr;
-    const IXMLDevices devices = root->Get_Devices();
+    const IXMLDevices devices = aRoot.Get_Devices();
     if (!devices->HasChildElement(TXMLLoopsType::Def.Tag))
         return nullptr;
     const IXMLLoops loops = devices->Get_Loops();
     return aLoop <= loops->Count() ? loops->Loop(aLoop - 1) : nullptr;
+}
+
+bool TKAVDeviceList::RebindDocument()
+{
+    const IXMLKAVPanel root = fHost.PanelDocument();
+    if (!root || !fStorage || &fStorage->Root() == root.get())
+        return true;
+    // Where each device's element stands in the old document: loop, kind, position.
+    struct TPlace
+    {
+        TPropDevice *Device;
+        int Loop;
+        bool Detector;
+        int Index;
+    };
+    std::vector<TPlace> places;
+    bool all = true;
+    TXMLKAVPanelType &old = fStorage->Root();
+    for (int loop = 1; loop <= kNumLists; ++loop) {
+        for (TEntry &e : fDevices[size_t(loop)]) {
+            TXMLNode *element = ElementOf(*e.Device);
+            const IXMLLoop oldLoop = LoopOf(old, loop);
+            const bool detector = dynamic_cast<TPropDetector *>(e.Device.get()) != nullptr;
+            const char *tag = detector ? TXMLDetectorsType::Def.Tag : TXMLModulesType::Def.Tag;
+            int index = -1;
+            if (element && !element->IsRemoved() && oldLoop && oldLoop->HasChildElement(tag)) {
+                const TXMLRef<TXMLNodeCollection> list =
+                    detector ? TXMLRef<TXMLNodeCollection>(oldLoop->Get_Detectors())
+                             : TXMLRef<TXMLNodeCollection>(oldLoop->Get_Modules());
+                for (int i = 0; i < list->Count() && index < 0; ++i)
+                    if (list->ItemNode(i)->DOMNode() == element->DOMNode())
+                        index = i;
+            }
+            if (index < 0)
+                all = false;
+            else
+                places.push_back({e.Device.get(), loop, detector, index});
+        }
+    }
+    TKAVDocumentDeviceStorage &storage = Storage(); // the new document's
+    for (const TPlace &place : places) {
+        const IXMLLoop loop = LoopOf(*root, place.Loop);
+        const char *tag = place.Detector ? TXMLDetectorsType::Def.Tag : TXMLModulesType::Def.Tag;
+        if (!loop || !loop->HasChildElement(tag)) {
+            all = false;
+            continue;
+        }
+        if (place.Detector) {
+            const IXMLDetectors list = loop->Get_Detectors();
+            if (place.Index < list->Count())
+                storage.BindDetector(static_cast<TPropDetector &>(*place.Device), list->Detector(place.Index));
+            else
+                all = false;
+        } else {
+            const IXMLModules list = loop->Get_Modules();
+            if (place.Index < list->Count())
+                storage.BindModule(static_cast<TPropModule &>(*place.Device), list->Module(place.Index));
+            else
+                all = false;
+        }
+    }
+    return all;
 }
 
 bool TKAVDeviceList::DeleteStorageDetector(int aLoop, int aAddr)
