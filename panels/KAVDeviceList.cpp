@@ -26,6 +26,7 @@ constexpr const char *KFirstLine = "Loop %d Device %3.3d";
 constexpr const char *KAddressTaken = "Loop %1: address %2 already holds a device";
 constexpr const char *KNoDefaultDevice = "Loop %1, address %2: model %3 is not in the device catalogue";
 constexpr const char *KWrongElementKind = "Loop %1, address %2: a %3 element holds the model %4";
+constexpr const char *KNoSuchLoop = "There is no loop %1";
 constexpr const char *KNoDocument = "The panel document is not open";
 constexpr const char *KCannotAddDevice = "Loop %1, address %2: the device could not be added: %3";
 
@@ -233,6 +234,8 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, std::unique_ptr<TPr
 {
     fLastError.clear();
     TList *list = List(aLoop);
+    if (!list)
+        fLastError = QString::fromLatin1(KNoSuchLoop).arg(aLoop);
     if (!aDevice || !list)
         return nullptr;
     const QString key = Key(aAddr);
@@ -270,7 +273,11 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, TDeviceModel aModel
     fLastError.clear();
     TDefaultDevices *builder = fHost.Catalogue();
     TPropDevice *model = builder ? builder->GetDefaultDevice(aModel) : nullptr;
-    if (!model || !List(aLoop)) {
+    if (!List(aLoop)) {
+        fLastError = QString::fromLatin1(KNoSuchLoop).arg(aLoop);
+        return nullptr;
+    }
+    if (!model) {
         fLastError = QString::fromLatin1(KNoDefaultDevice).arg(aLoop).arg(aAddr).arg(EnumName(aModel));
         return nullptr;
     }
