@@ -489,6 +489,9 @@ void TKAVDeviceList::ClearDevices()
 {
     for (int loop = 1; loop <= kMaxLoops; ++loop)
         fDevices[size_t(loop)].clear();
+    // No device is left that an earlier document's storage could serve.
+    if (std::all_of(fDevices.begin(), fDevices.end(), [](const TList &l) { return l.empty(); }))
+        fRetired.clear();
 }
 
 void TKAVDeviceList::DeleteLoopDevices(int aLoop)
