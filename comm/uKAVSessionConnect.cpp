@@ -116,6 +116,7 @@ void TKAVSessionManager::ConnectToPanel(TKAVSessionPanel *aMappingPanel, TKAVSes
     link->SetKAVPanel(fExpectedPanel);
     link->OnDisplayInfo = std::move(aDisplayEvent);
     ShowInfo(QString::fromLatin1(kTryingToConnectInfo), false);
+    link->OnDataReady = nullptr; // a continuation of the session before belongs to no request now
     link->OnComError = [this](TComErrorType e) { OnComErrorHandler(e); };
     fSMConnectionStatus = ctTryingToConnect;
     // 12.

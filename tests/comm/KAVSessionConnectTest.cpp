@@ -254,6 +254,37 @@ TEST_F(KAVSessionConnectTest, WrongPasswordOnTheEncipheredInitiate)
     EXPECT_EQ(Ready, 0);
 }
 
+// A terminate reply still waiting for its packet message when the user connects again is not
+// handed to the new session: it would end the new connection.
+TEST_F(KAVSessionConnectTest, LateTerminateReplyDoesNotReachTheNextSession)
+{
+    for (const sim::TTransport transport : {sim::TTransport::Pty, sim::TTransport::Tcp, sim::TTransport::Modem}) {
+        SCOPED_TRACE(int(transport));
+        MakeSession();
+        Ready = 0;
+        fHost.Calls.clear();
+        StartServer(transport);
+        Connect();
+        ASSERT_TRUE(WaitState(ctConnected));
+        int disconnected = 0;
+        fHost.Hold = true;
+        fSession->DisconnectFromPanel([&] { ++disconnected; });
+        ASSERT_TRUE(WaitFor([&] { return fHost.Held.contains(WM_KAV_PACKET_RECEIVED); }));
+        Connect();
+        fHost.Release();
+        ASSERT_TRUE(WaitState(ctConnected));
+        EXPECT_EQ(Ready, 2);
+        DrainEvents();
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
+        EXPECT_TRUE(CurrentKAVLink->Connected());
+        EXPECT_EQ(disconnected, 0);
+        if (CurrentKAVLink)
+            CurrentKAVLink->ClosePort();
+        fSession.reset();
+        fServer.reset();
+    }
+}
+
 // The trace restarts at each connect while "Debug" is on.
 TEST_F(KAVSessionConnectTest, TraceWhileDebugIsOn)
 {

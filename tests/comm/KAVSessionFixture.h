@@ -50,6 +50,22 @@ public:
     void PostKAVMessage(int Msg) override
     {
         Calls << QStringLiteral("post:%1").arg(Msg);
+        if (Hold) {
+            Held << Msg;
+            return;
+        }
+        Dispatch(Msg);
+    }
+    // Hands the held messages on, in order.
+    void Release()
+    {
+        Hold = false;
+        const QList<int> held = std::exchange(Held, {});
+        for (const int msg : held)
+            Dispatch(msg);
+    }
+    void Dispatch(int Msg)
+    {
         QMetaObject::invokeMethod(
             &fContext,
             [this, Msg] {
@@ -101,6 +117,9 @@ public:
     TKAVBaseCommunication::TDisplayInfoEvent DisplayInfo;
     QStringList Calls;
     qint64 IdleSeconds = 0;
+    // While set, posted messages wait in Held until Release.
+    bool Hold = false;
+    QList<int> Held;
 
 private:
     QObject fContext;

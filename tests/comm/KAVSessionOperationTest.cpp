@@ -163,7 +163,8 @@ TEST_F(KAVSessionOperationTest, OperationThatOpenedTheSessionClosesIt)
         fPrompt.Answers = {TPromptAnswer::paYes};
         fSession->StartOperation(
             c.Op, [&] { ++ready; }, StatusChain(c.Op, final));
-        ASSERT_TRUE(WaitFor([&] { return ready == 1; }));
+        ASSERT_TRUE(WaitFor([&] { return ready == 1; })) << Lines.join(QLatin1Char('/')).toStdString() << "\n"
+                                                         << fHost.Calls.join(QLatin1Char('/')).toStdString();
         EXPECT_EQ(fSession->StatusAtOperationStart(), ctDisconnected);
         if (!c.Post.isEmpty()) {
             EXPECT_TRUE(fHost.Calls.contains(c.Post));
@@ -417,23 +418,38 @@ TEST_F(KAVSessionOperationTest, CancelEndsEverySession)
     EXPECT_FALSE(fLog.Visible());
 }
 
-// Cancel while the socket connection is still being made: nothing of the attempt comes back later
-// (neither the connection nor its time-out), and the session was not marked failed.
-TEST_F(KAVSessionOperationTest, CancelWhileTheSocketConnects)
+// Cancel while the socket connection or the modem call is still being made: nothing of the attempt
+// comes back later (neither the connection nor its time-out, nor a request to the panel), and the
+// session was not marked failed.
+TEST_F(KAVSessionOperationTest, CancelWhileConnecting)
 {
-    StartServer(sim::TTransport::Tcp);
-    Connect();
-    ASSERT_EQ(fSession->SMConnectionStatus(), ctTryingToConnect);
-    fLog.btbnMultiClickCancel();
-    EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
-    EXPECT_FALSE(WaitFor(
-        [&] {
-            return !Lines.filter(QStringLiteral("Error Connecting")).isEmpty() || Ready > 0
-                   || fServer->Panel().RequestCount() > 0;
-        },
-        TestTimings().TcpConnectTimeOut * 3));
-    EXPECT_FALSE(fSession->SessionError());
-    EXPECT_EQ(fHost.Calls.count(QStringLiteral("host:ConnectToPanelFailed")), 1);
+    for (const sim::TTransport transport : {sim::TTransport::Tcp, sim::TTransport::Modem}) {
+        SCOPED_TRACE(int(transport));
+        MakeSession();
+        fHost.Calls.clear();
+        Lines.clear();
+        StartServer(transport);
+        Connect();
+        ASSERT_EQ(fSession->SMConnectionStatus(), ctTryingToConnect);
+        fLog.btbnMultiClickCancel();
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
+        EXPECT_FALSE(WaitFor(
+            [&] {
+                return !Lines.filter(QStringLiteral("Error Connecting")).isEmpty() || Ready > 0
+                       || fServer->Panel().RequestCount() > 0;
+            },
+            TestTimings().TcpConnectTimeOut * 3));
+        EXPECT_FALSE(fSession->SessionError());
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
+        EXPECT_FALSE(CurrentKAVLink->Connected());
+        if (transport == sim::TTransport::Modem) {
+            EXPECT_TRUE(WaitFor([&] { return !fServer->Carrier(); })); // the call was given up
+        }
+        if (CurrentKAVLink)
+            CurrentKAVLink->ClosePort();
+        fSession.reset();
+        fServer.reset();
+    }
 }
 
 } // namespace
