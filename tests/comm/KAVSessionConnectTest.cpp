@@ -211,6 +211,35 @@ TEST_F(KAVSessionConnectTest, BadStatusRepliesFailTheConnection)
     }
 }
 
+// An initiate reply that steers nothing (here cut short by a length one byte too small) leaves the request under its time-out: it is sent again and the attempt ends, never waits.
+TEST_F(KAVSessionConnectTest, InitiateReplyThatSteersNothingIsRetried)
+{
+    struct TCase
+    {
+        sim::TTransport Transport;
+        sim::TFault Fault;
+    };
+    const TCase cases[] = {
+        {sim::TTransport::Tcp, {sim::TFaultKind::WrongLength, 0, 1}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(int(c.Transport));
+        MakeSession();
+        Ready = 0;
+        StartServer(c.Transport);
+        fServer->Panel().AddFault(c.Fault);
+        Connect();
+        ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() != ctTryingToConnect; }));
+        // The initiate went out again.
+        EXPECT_GE(Commands().count(135), 2);
+        EXPECT_EQ(Ready, fSession->SMConnectionStatus() == ctConnected ? 1 : 0);
+        if (CurrentKAVLink)
+            CurrentKAVLink->ClosePort();
+        fSession.reset();
+        fServer.reset();
+    }
+}
+
 // A serial panel without a COM port: the error without a port being opened; a panel missing; a
 // connect while a session is open.
 TEST_F(KAVSessionConnectTest, ConnectRefusals)

@@ -160,7 +160,7 @@ protected:
         SessionEncrypted = false;
     }
 
-    void MakeSession()
+    void MakeSession(const TKAVLinkTimings &linkTimings = TestTimings())
     {
         fHost.Session = nullptr;
         fSession.reset();
@@ -172,7 +172,7 @@ protected:
         env.Settings = fSettings.get();
         env.TraceFolder = fDir.path();
         env.Channel = [] { return KAV_QYX; };
-        env.LinkTimings = TestTimings();
+        env.LinkTimings = linkTimings;
         env.Timings.BusyInterval = 50;
         fSession = std::make_unique<TKAVSessionManager>(env);
         fHost.Session = fSession.get();
