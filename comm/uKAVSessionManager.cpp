@@ -247,9 +247,10 @@ void TKAVSessionManager::ReleasePleaseWait()
 {
     if (!fPleaseWait)
         return;
-    // The box may be finishing inside its own timer's signal: it is freed from the event loop.
-    TPleaseWait *box = fPleaseWait.release();
-    QTimer::singleShot(0, fContext.get(), [box] { delete box; });
+    // The box may be finishing inside its own timer's signal: it is freed from the event loop (or
+    // with this object).
+    fRetiredBoxes.push_back(std::move(fPleaseWait));
+    QTimer::singleShot(0, fContext.get(), [this] { fRetiredBoxes.clear(); });
     if (OnPleaseWait)
         OnPleaseWait(nullptr);
 }

@@ -27,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QObject;
 class QTimer;
@@ -258,6 +259,7 @@ private:
     std::unique_ptr<QTimer> fPanelStatusTimer;
     std::unique_ptr<QTimer> fIdleTimer;
     std::unique_ptr<TPleaseWait> fPleaseWait;
+    std::vector<std::unique_ptr<TPleaseWait>> fRetiredBoxes; // finished, freed from the event loop
 
     // Ports and the modem; the links come after them, so they go first.
     std::unique_ptr<TKAVPort> fSMApdComPort;
