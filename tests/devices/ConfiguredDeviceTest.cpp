@@ -348,7 +348,7 @@ TEST(ConfiguredDevice, UserKeyAssociation)
         quint8 Key;
         TUserKeyFunction Function;
         TDeviceTypes Type;
-        const char *Out;
+        QByteArray Out;
         quint32 Association;
         QString OutAfter;
     };
