@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace IKAVPanel;
@@ -57,6 +58,19 @@ bool MakeBackup(const QString &file, const QString &backup, QString &reason)
         return true;
     reason = linkError == EEXIST ? source.errorString() : QString::fromLocal8Bit(std::strerror(linkError));
     return false;
+}
+
+// Puts the backup's content back under file and removes the backup. A file the run did not replace
+// is still the backup's own link: then only the link goes (a rename between two links of one file
+// would do nothing). Otherwise the rename restores the old content and consumes the backup at once.
+bool RestoreBackup(const QString &backup, const QString &file)
+{
+    const QByteArray from = QFile::encodeName(backup), to = QFile::encodeName(file);
+    struct stat a {}, b {};
+    if (::stat(from.constData(), &a) == 0 && ::stat(to.constData(), &b) == 0 && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino)
+        return ::unlink(from.constData()) == 0;
+    return std::rename(from.constData(), to.constData()) == 0;
 }
 
 } // namespace
@@ -166,8 +180,7 @@ QStringList TDataCompatibility::Rollback()
     for (const TBackup &b : fBackups) {
         const QString backup = b.File + kBackupSuffix;
         if (b.Existed) {
-            // The rename puts the old content back and consumes the run's ".BAK" in one step.
-            if (std::rename(QFile::encodeName(backup).constData(), QFile::encodeName(b.File).constData()) != 0)
+            if (!RestoreBackup(backup, b.File))
                 failed << b.File;
         } else if (QFileInfo(b.File).exists() && !QFile::remove(b.File)) {
             failed << b.File;

@@ -1,0 +1,81 @@
+#pragma once
+// The ground of the data-upgrade tests: a project folder on a real disk with an installation key,
+// a scripted prompt, a template cache of the test's own, old projects written from the upgrade's
+// description (sim/OldKAVPanel.h), and a fingerprint of every file of the folder.
+#include "file_formats/IKAVPanel.h"
+#include "file_formats/IKAVPanelExtension.h"
+#include "foundation/Crypto.h"
+#include "panels/DataCompatibility.h"
+#include "panels/KAVTemplate.h"
+#include "sim/OldKAVPanel.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestFiles.h"
+#include "support/TestProjectFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QMap>
+#include <gtest/gtest.h>
+
+class DataCompatTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fProject.IsValid());
+        InitCrypto(fProject.DataPath());
+    }
+    void TearDown() override { FreeCrypto(); }
+
+    TKAVFiles &Files() { return fProject.Files(); }
+    QString File(const char *extension) const { return fProject.Folder() + "P1" + extension; }
+
+    void WriteProject(const TOldKAVPanelSpec &spec) { ASSERT_TRUE(WriteOldKAVProject(fProject.Files(), "P1", spec)); }
+    void WriteProject(int version)
+    {
+        TOldKAVPanelSpec spec;
+        spec.Version = version;
+        WriteProject(spec);
+    }
+
+    // The contract over panel "P1"; the failure's message, or "" on success.
+    QString Run(TChannel channel = KAV_QYX)
+    {
+        try {
+            MigrateKAVPanelData(fProject.Files(), "P1", fCache, channel);
+        } catch (const EQeltError &e) {
+            return e.Message();
+        }
+        return QString();
+    }
+
+    // Every file of the project folder (hidden ones too) with a digest of its content.
+    // One line per file, "name sha256", in name order.
+    std::string Fingerprint() const
+    {
+        QStringList files;
+        const QDir dir(fProject.Folder());
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            files << name + ' '
+                         + QCryptographicHash::hash(qelttest::ReadWholeFile(dir.filePath(name)), QCryptographicHash::Sha256)
+                               .toHex()
+                               .left(16);
+        return files.join('\n').toStdString();
+    }
+    QStringList FileNames() const { return QDir(fProject.Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+    IKAVPanel::IXMLKAVPanel Load(const char *extension) { return LoadKAVPanel(File(extension)); }
+
+    static QStringList SystemEventIDs(IKAVPanel::TXMLKAVPanelType &root)
+    {
+        QStringList ids;
+        const IKAVPanel::IXMLSystemEvents events = root.Get_SystemEvents();
+        for (int k = 0; k < events->Count(); ++k)
+            ids << events->SystemEvent(k)->AttributeText("ID");
+        return ids;
+    }
+
+    TTestProjectFolder fProject;
+    TScriptedPrompt fPrompt;
+    TKAVTemplateCache fCache;
+};
