@@ -430,6 +430,21 @@ constexpr const char *kDisplayTexts[] = {
     // Panel objects: opening, saving and renaming a panel's files.
     " File does not exist!", "Cannot parse data", "Panel name must be unique", "The panel file cannot be renamed",
     "No panel document is open", "No status document is bound",
+    // The data upgrade of addressable panels: its notices and question.
+    "System Events have not been updated properly in the panel being loaded, therefore the system events and "
+    "their event notification settings have been reset to the default settings of current version of the TOLC. "
+    "\r\nIf you have made any configuration settings for system events and their event notification details, "
+    "please redo the changes once the panel is loaded.",
+    "Dialer Transmission Test Frequency is converted from\r\ndays to hours in this version of TOLC.\r\nDuring "
+    "this conversion to hours, value of Dialer\r\nTransmission Test Frequency is not in the range of 0\r\nto 240 "
+    "hours.\r\nHence this value is defaulted to 6hrs.",
+    "User Key 1 function will be defaulted to \"Alarm ON\" to\r\ncomply with ULC S527 requirements.\r\nDo you "
+    "want to Continue?",
+    "Correlation", "Net Receiver %d Communication Trouble", "Net Recvr %d Comm Fault",
+    "Net Receiver %d Configuration Trouble", "Net Recvr %d Conf Fault", "Loop %d Initializing", "Loop %d Fault",
+    "Loop %d Map Fault", "Loop %d Interface Card Fault", "Loop %d Unconfigured Alarm", "Loop %d Unconfigured Trouble",
+    "Loop %d Map Mismatch", "Loop %d Device Limit Exceeded", "Loop %d Address Zero", "Loop %d Map In Progress",
+    "Unsupervised", "Supervised",
 };
 
 } // namespace
