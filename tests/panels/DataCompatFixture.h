@@ -7,6 +7,7 @@
 #include "foundation/Crypto.h"
 #include "panels/DataCompatibility.h"
 #include "panels/KAVTemplate.h"
+#include "panels/PanelFixture.h"
 #include "sim/OldKAVPanel.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QMap>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 class DataCompatTest : public ::testing::Test
 {
@@ -73,6 +76,31 @@ public:
         for (int k = 0; k < events->Count(); ++k)
             ids << events->SystemEvent(k)->AttributeText("ID");
         return ids;
+    }
+
+    // Rewrites one document through its binding.
+    void Edit(const char *extension, const std::function<void(IKAVPanel::TXMLKAVPanelType &)> &change)
+    {
+        const IKAVPanel::IXMLKAVPanel root = Load(extension);
+        change(*root);
+        QString error;
+        ASSERT_TRUE(root->OwnerDocument().Save(error)) << error.toStdString();
+    }
+    void EditAll(const std::function<void(IKAVPanel::TXMLKAVPanelType &)> &change)
+    {
+        for (const char *extension : {".XML", ".ACT", ".AMP", ".DIA"})
+            Edit(extension, change);
+    }
+    // Runs one step over the four documents as the driver does.
+    void RunStep(std::unique_ptr<TPanelDataCompatibilityItem> step)
+    {
+        TDataCompatibility driver(fProject.Files(), "P1");
+        driver.Execute(std::move(step));
+    }
+    // The text an XPath expression selects in a document file.
+    QString X(const char *extension, const char *xpath) const
+    {
+        return XPathText(qelttest::ReadWholeFile(File(extension)), xpath);
     }
 
     TTestProjectFolder fProject;
