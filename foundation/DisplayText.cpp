@@ -430,6 +430,8 @@ constexpr const char *kDisplayTexts[] = {
     // Panel objects: opening, saving and renaming a panel's files.
     " File does not exist!", "Cannot parse data", "Panel name must be unique", "The panel file cannot be renamed",
     "No panel document is open", "No status document is bound",
+    // Addressable panel objects: names of the correlations they complete.
+    "Correlation",
     // The data upgrade of addressable panels: its notices and question.
     "System Events have not been updated properly in the panel being loaded, therefore the system events and "
     "their event notification settings have been reset to the default settings of current version of the TOLC. "
@@ -440,7 +442,7 @@ constexpr const char *kDisplayTexts[] = {
     "hours.\r\nHence this value is defaulted to 6hrs.",
     "User Key 1 function will be defaulted to \"Alarm ON\" to\r\ncomply with ULC S527 requirements.\r\nDo you "
     "want to Continue?",
-    "Correlation", "Net Receiver %d Communication Trouble", "Net Recvr %d Comm Fault",
+    "Net Receiver %d Communication Trouble", "Net Recvr %d Comm Fault",
     "Net Receiver %d Configuration Trouble", "Net Recvr %d Conf Fault", "Loop %d Initializing", "Loop %d Fault",
     "Loop %d Map Fault", "Loop %d Interface Card Fault", "Loop %d Unconfigured Alarm", "Loop %d Unconfigured Trouble",
     "Loop %d Map Mismatch", "Loop %d Device Limit Exceeded", "Loop %d Address Zero", "Loop %d Map In Progress",
