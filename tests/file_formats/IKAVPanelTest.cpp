@@ -319,9 +319,9 @@ TEST_F(IKAVPanelTest, SystemEventsCheckedAgainstAReferenceAndReplaced)
     EXPECT_EQ(KAVSystemEvent(*r, 7)->Get_Events()->Count(), 1);
     EXPECT_EQ(KAVSystemEvent(*r, 5)->GetByName("ID"), "1005");
     // The copy is the file's own: changing it leaves the reference alone.
-    KAVSystemEvent(*r, 0)->SetByName("ID", "1");
+    KAVSystemEvent(*r, 1)->SetByName("ID", "1");
     EXPECT_EQ(builtIn->SystemEvent(0)->AttributeText("ID"), "1001");
-    KAVSystemEvent(*r, 0)->SetByName("ID", "1001");
+    KAVSystemEvent(*r, 1)->SetByName("ID", "1001");
 
     r->Get_SystemEvents()->Delete(140);
     EXPECT_FALSE(KAVSystemEventsMatch(*r->Get_SystemEvents(), *builtIn));
@@ -329,8 +329,8 @@ TEST_F(IKAVPanelTest, SystemEventsCheckedAgainstAReferenceAndReplaced)
     ASSERT_TRUE(r->OwnerDocument().Save(error));
     EXPECT_EQ(LoadKAVPanel(fFile)->Get_SystemEvents()->Count(), 140);
     // An item without an ID differs, and the check creates no attribute.
-    KAVSystemEvent(*r, 0)->RemoveAttribute("ID");
+    KAVSystemEvent(*r, 1)->RemoveAttribute("ID");
     r->Get_SystemEvents()->AppendCopyOf(*builtIn->SystemEvent(140));
     EXPECT_FALSE(KAVSystemEventsMatch(*r->Get_SystemEvents(), *builtIn));
-    EXPECT_FALSE(KAVSystemEvent(*r, 0)->HasAttribute("ID"));
+    EXPECT_FALSE(KAVSystemEvent(*r, 1)->HasAttribute("ID"));
 }
