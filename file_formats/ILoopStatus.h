@@ -16,10 +16,10 @@ public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
         XMLText("DateTime"), // day number, "." as the decimal separator; "N/A" in the default document
-        XMLText("B1"),  XMLText("B2"),  XMLText("B3"),  XMLText("B4"),  XMLText("B5"),  XMLText("B6"),
-        XMLText("B7"),  XMLText("B8"),  XMLText("B9"),  XMLText("B10"), XMLText("B11"), XMLText("B12"),
-        XMLText("B13"), XMLText("B14"), XMLText("B15"), XMLText("B16"), XMLText("B17"), XMLText("B18"),
-        XMLText("B19"), XMLText("B20"), XMLText("B21"),
+        XMLText("B1"),       XMLText("B2"),  XMLText("B3"),  XMLText("B4"),  XMLText("B5"),  XMLText("B6"),
+        XMLText("B7"),       XMLText("B8"),  XMLText("B9"),  XMLText("B10"), XMLText("B11"), XMLText("B12"),
+        XMLText("B13"),      XMLText("B14"), XMLText("B15"), XMLText("B16"), XMLText("B17"), XMLText("B18"),
+        XMLText("B19"),      XMLText("B20"), XMLText("B21"),
     };
     static const TXMLElementDef Def;
     QELT_XML_TEXT(DateTime)
@@ -38,10 +38,9 @@ class TXMLLoopStatusType : public TXMLNodeCollectionOf<TXMLLoopStatusItemType>
 public:
     using TXMLNodeCollectionOf::TXMLNodeCollectionOf;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("LastUpdate"),    XMLText("PanelType"),     XMLText("PanelDBRev"),
-        XMLText("DACTDBRev"),     XMLText("OHReceiverRev"), XMLText("OPNotifierRev"),
-        XMLText("LoopDeviceRev"), XMLText("PseudoDeviceRev"), XMLText("Unattended"),
-        XMLText("PanelBrand"),    XMLText("PanelOptions"),
+        XMLText("LastUpdate"),    XMLText("PanelType"),     XMLText("PanelDBRev"),    XMLText("DACTDBRev"),
+        XMLText("OHReceiverRev"), XMLText("OPNotifierRev"), XMLText("LoopDeviceRev"), XMLText("PseudoDeviceRev"),
+        XMLText("Unattended"),    XMLText("PanelBrand"),    XMLText("PanelOptions"),
     };
     static const TXMLElementDef Def;
     QELT_XML_TEXT(LastUpdate)

@@ -447,6 +447,15 @@ constexpr const char *kDisplayTexts[] = {
     "Loop %d Map Fault", "Loop %d Interface Card Fault", "Loop %d Unconfigured Alarm", "Loop %d Unconfigured Trouble",
     "Loop %d Map Mismatch", "Loop %d Device Limit Exceeded", "Loop %d Address Zero", "Loop %d Map In Progress",
     "Unsupervised", "Supervised",
+    // The change of a QYXE panel to QYXF.
+    "QYXE to QYXF migration will limit the Devices/Modules addresses from 1-125/201-325.\rModule addresses from 1 "
+    "to 125 will be reassigned to new addresses 201 to 325 in QYXF project.\rNew module address in QYXF project = "
+    "old module address in QYXE project + 200.\rEx: If old module address in QYXE project 105,then new module "
+    "address = 105 + 200 = 305.",
+    "QYXE to QYXF migration will limit the Devices/Modules addresses from 1-125/201-325.\rDue to migration "
+    "Devices/Modules at addresses 126 && 127 will be deleted and need to be reconfigured.\r%s are deleted.Please "
+    "reconfigure from panel again.",
+    " of Loop %d", " and ", "Address",
 };
 
 } // namespace

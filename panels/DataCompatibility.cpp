@@ -66,7 +66,9 @@ bool MakeBackup(const QString &file, const QString &backup, QString &reason)
 bool RestoreBackup(const QString &backup, const QString &file)
 {
     const QByteArray from = QFile::encodeName(backup), to = QFile::encodeName(file);
-    struct stat a {}, b {};
+    struct stat a
+    {
+    }, b{};
     if (::stat(from.constData(), &a) == 0 && ::stat(to.constData(), &b) == 0 && a.st_dev == b.st_dev
         && a.st_ino == b.st_ino)
         return ::unlink(from.constData()) == 0;
@@ -99,8 +101,7 @@ void TPanelDataCompatibilityItem::WriteVersionAndSave(const QString &version)
 
 TDataCompatibility::TDataCompatibility(const TKAVFiles &files, const QString &aPanelName)
     : fFiles(files), fPanelName(aPanelName), fXMLKAVPanel(LoadKAVPanel(files.GetPanelFileName(aPanelName)))
-{
-}
+{}
 
 TDataCompatibility::TDataCompatibility(const TKAVFiles &files) : fFiles(files) {}
 
@@ -144,7 +145,7 @@ bool TDataCompatibility::KAVExtended() const
 
 QStringList TDataCompatibility::RunFiles() const
 {
-    return {fFiles.GetPanelFileName(fPanelName),         fFiles.GetActualPanelFileName(fPanelName),
+    return {fFiles.GetPanelFileName(fPanelName),          fFiles.GetActualPanelFileName(fPanelName),
             fFiles.GetActualMapPanelFileName(fPanelName), fFiles.GetDiagnosticPanelFileName(fPanelName),
             fFiles.GetPanelExtensionFileName(fPanelName), fFiles.GetDiagLoopStatusFileName(fPanelName)};
 }
@@ -206,9 +207,9 @@ void TDataCompatibility::Execute(std::unique_ptr<TPanelDataCompatibilityItem> st
     step->SetOwner(this);
     fCompatibilityItem = step.get();
     TStepRunGuard guard{fCompatibilityItem};
-    const QString documents[] = {
-        fFiles.GetPanelFileName(fPanelName), fFiles.GetActualPanelFileName(fPanelName),
-        fFiles.GetActualMapPanelFileName(fPanelName), fFiles.GetDiagnosticPanelFileName(fPanelName)};
+    const QString documents[] = {fFiles.GetPanelFileName(fPanelName), fFiles.GetActualPanelFileName(fPanelName),
+                                 fFiles.GetActualMapPanelFileName(fPanelName),
+                                 fFiles.GetDiagnosticPanelFileName(fPanelName)};
     try {
         IXMLKAVPanel last;
         for (const QString &file : documents) {
@@ -254,7 +255,8 @@ void MigrateKAVPanelData(const TKAVFiles &files, const QString &aPanelName, TKAV
             driver.Execute(std::make_unique<TKAV1ToKAV2>());
             const QString extension = files.GetPanelExtensionFileName(aPanelName);
             QString error;
-            if (!QFileInfo::exists(extension) && !WriteFileIfMissing(extension, GetNewKAVPanelExtensionXML(), error))
+            if (!QFileInfo::exists(extension)
+                && !WriteFileIfMissing(extension, GetNewKAVPanelExtensionXML(), error))
                 throw EQeltError(error);
         }
         if (driver.TOLCDBVersion() == 2)

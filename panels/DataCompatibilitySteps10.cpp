@@ -246,7 +246,8 @@ void TKAV6ToKAV7::Execute()
         const IXMLUserKey key = root.Get_UserKeys()->UserKey(0);
         const QString function = key->AttributeText("UserKeyFunction").toUpper();
         // The stored identifier, or its translation as older files may hold it.
-        const bool none = function == kNone.toUpper() || function == TranslateText(QStringLiteral("None")).toUpper();
+        const bool none =
+            function == kNone.toUpper() || function == TranslateText(QStringLiteral("None")).toUpper();
         if (none || UserPrompt().Ask(TranslateText(DataCompatMsg::UserKeyAlarmOn), false) == TPromptAnswer::paYes)
             key->SetByName("UserKeyFunction", QStringLiteral("AlarmOn"));
     }
@@ -314,20 +315,32 @@ void TKAV8ToKAV9::Execute()
     for (int i = 0; i < 8; ++i) {
         const IXMLIPSetting setting = settings->IPSetting(i);
         const IXMLIPAccount account = setting->Get_IPAccount();
-        const std::pair<const char *, QString> accountValues[] = {
-            {"ResponseTime", "5"},        {"ReceiverAccountCode", "0000000000"}, {"SecureCommunication", "No"},
-            {"SecondaryReceiver", "No"},  {"SecIP", "192.168.1.255"},           {"SecTCPIPPort", "3061"},
-            {"SecResponseTime", "5"},     {"SecReceiverAccountCode", "0000000000"},
-            {"SecSecureCommunication", "No"}, {"EncryptionKey", noKey},          {"SecEncryptionKey", noKey}};
+        const std::pair<const char *, QString> accountValues[] = {{"ResponseTime", "5"},
+                                                                  {"ReceiverAccountCode", "0000000000"},
+                                                                  {"SecureCommunication", "No"},
+                                                                  {"SecondaryReceiver", "No"},
+                                                                  {"SecIP", "192.168.1.255"},
+                                                                  {"SecTCPIPPort", "3061"},
+                                                                  {"SecResponseTime", "5"},
+                                                                  {"SecReceiverAccountCode", "0000000000"},
+                                                                  {"SecSecureCommunication", "No"},
+                                                                  {"EncryptionKey", noKey},
+                                                                  {"SecEncryptionKey", noKey}};
         for (const auto &[name, value] : accountValues)
             account->SetByName(name, value);
         const IXMLIPDialer dialer = setting->Get_IPDialer();
         // "CID" is the stored identifier of the protocol, whatever the user's language.
-        const std::pair<const char *, const char *> dialerValues[] = {
-            {"IPReceiver", "Vorndal"},       {"Protocol", "CID"},           {"MaximumAttempts", "5"},
-            {"NormalMessage", "160200000"},  {"AbnormalMessage", "160800000"}, {"MaskOutEvents", "No"},
-            {"DNIS", "No"},                  {"DNISNum", "0000000000"},     {"TestMode", "No"},
-            {"TransmissionTestTime", "12:00"}, {"TransmissionTestFrequency", "1"}};
+        const std::pair<const char *, const char *> dialerValues[] = {{"IPReceiver", "Vorndal"},
+                                                                      {"Protocol", "CID"},
+                                                                      {"MaximumAttempts", "5"},
+                                                                      {"NormalMessage", "160200000"},
+                                                                      {"AbnormalMessage", "160800000"},
+                                                                      {"MaskOutEvents", "No"},
+                                                                      {"DNIS", "No"},
+                                                                      {"DNISNum", "0000000000"},
+                                                                      {"TestMode", "No"},
+                                                                      {"TransmissionTestTime", "12:00"},
+                                                                      {"TransmissionTestFrequency", "1"}};
         for (const auto &[name, value] : dialerValues)
             dialer->SetByName(name, QLatin1String(value));
     }
@@ -355,7 +368,8 @@ void TKAV8ToKAV9::Execute()
             if (rows->Count() > 0) {
                 const IXMLEvent first = rows->Event(0);
                 first->SetByName("LCD", QStringLiteral("Yes"));
-                if (i == 4 && first->AttributeText("Name").compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0)
+                if (i == 4
+                    && first->AttributeText("Name").compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0)
                     first->SetByName("Name", QStringLiteral("Trouble"));
             }
         }
@@ -372,18 +386,17 @@ void TKAV8ToKAV9::Execute()
         const TRow trouble{"Trouble", "Yes", "Yes", "Account_1", "0", "354"};
         const char *ip[] = {"DHCP", "DNS"};
         for (int k = 0; k < 2; ++k) {
-            const IXMLSystemEvent e =
-                InsertSystemEvent(root, PrevEvntIndx + 1 + k, QString::number(6018 + k),
-                                  Format("%s Communication Fault", QLatin1String(ip[k])),
-                                  Format("%s Comm Fault", QLatin1String(ip[k])));
+            const IXMLSystemEvent e = InsertSystemEvent(root, PrevEvntIndx + 1 + k, QString::number(6018 + k),
+                                                        Format("%s Communication Fault", QLatin1String(ip[k])),
+                                                        Format("%s Comm Fault", QLatin1String(ip[k])));
             AddRows(*e->Get_Events(), {trouble});
         }
         PrevEvntIndx += 2;
         InsertEightAfter(root, PrevEvntIndx, 6020, "Net Receiver %s Secondary Communication Trouble",
                          "Net Recvr %s Sec Comm Fault", trouble);
         PrevEvntIndx += 8;
-        InsertEightAfter(root, PrevEvntIndx, 6028, "IP Dialer Account %s Normal Test", "IP Dialer Account %s Normal Test",
-                         {"Trouble", "No", "No", "Account_1", "0", "602"});
+        InsertEightAfter(root, PrevEvntIndx, 6028, "IP Dialer Account %s Normal Test",
+                         "IP Dialer Account %s Normal Test", {"Trouble", "No", "No", "Account_1", "0", "602"});
         PrevEvntIndx += 8;
         InsertEightAfter(root, PrevEvntIndx, 6036, "IP Dialer Account %s Abnormal Test",
                          "IP Dialer Account %s Abnormal Test", {"Trouble", "No", "No", "Account_1", "0", "608"});
@@ -397,7 +410,8 @@ void TKAV8ToKAV9::Execute()
         printer->RemoveAttribute("PrinterType");
     }
     const auto is = [&](const QString &identifier, const QString &translated) {
-        return type.compare(identifier, Qt::CaseInsensitive) == 0 || type.compare(translated, Qt::CaseInsensitive) == 0;
+        return type.compare(identifier, Qt::CaseInsensitive) == 0
+               || type.compare(translated, Qt::CaseInsensitive) == 0;
     };
     if (is(QStringLiteral("Unsupervised"), TranslateText(QStringLiteral("Unsupervised"))))
         printer->SetByName("Device_Type", QStringLiteral("PrinterUnsupervised"));
@@ -440,7 +454,8 @@ void TKAV9ToKAV10::Execute()
         const char *names[] = {"Cloud Provision", "Cloud Communication", "Panel Certificate"};
         for (int k = 0; k < 3; ++k) {
             const QString text = Format("%s Fault", QLatin1String(names[k]));
-            const IXMLSystemEvent e = InsertSystemEvent(root, PrevEvntIndx + 1 + k, QString::number(15001 + k), text, text);
+            const IXMLSystemEvent e =
+                InsertSystemEvent(root, PrevEvntIndx + 1 + k, QString::number(15001 + k), text, text);
             AddRows(*e->Get_Events(), {{"Trouble", "Yes", "Yes", "None", "0", "354"}});
         }
     }

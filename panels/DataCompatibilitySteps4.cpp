@@ -79,7 +79,8 @@ void ConvertCorrelationSet(TXMLNode &node)
         bool ok = false;
         const qint64 value = text.toLongLong(&ok);
         if (!ok)
-            throw EQeltError(XMLMsg::CouldNotConvert(XMLMsg::TypeString, QStringLiteral("Int64")) + QStringLiteral(" ('%1')").arg(text));
+            throw EQeltError(XMLMsg::CouldNotConvert(XMLMsg::TypeString, QStringLiteral("Int64"))
+                             + QStringLiteral(" ('%1')").arg(text));
         node.SetByName("CorrelationIN1", QString::number(quint64(value), 16).toUpper());
     } else if (!node.HasAttribute("CorrelationIN1")) {
         node.SetByName("CorrelationIN1", QString());
@@ -139,8 +140,10 @@ void ConvertNodeUserKey(TXMLNode &node, bool output, TUserKeyContext &c)
             c.K2->SetByName("UserKeyFunction", QLatin1String(k2));
     };
     if (ukText == QLatin1String("3") && c.E1 && c.E2) {
-        static constexpr const char *both[4][3] = {{"51", "Disable", "Disable"}, {"35", "Activate", "Disable"},
-                                                   {"50", "Disable", "Activate"}, {"34", "Activate", "Activate"}};
+        static constexpr const char *both[4][3] = {{"51", "Disable", "Disable"},
+                                                   {"35", "Activate", "Disable"},
+                                                   {"50", "Disable", "Activate"},
+                                                   {"34", "Activate", "Activate"}};
         keys(both[uf][0], both[uf][1], both[uf][2]);
         return;
     }
@@ -153,12 +156,8 @@ void ConvertNodeUserKey(TXMLNode &node, bool output, TUserKeyContext &c)
         else
             ClearUserKey(node);
         break;
-    case 1:
-        c.E1 ? keys("33", "Activate", nullptr) : ClearUserKey(node);
-        break;
-    case 2:
-        c.E2 ? keys("18", nullptr, "Activate") : ClearUserKey(node);
-        break;
+    case 1: c.E1 ? keys("33", "Activate", nullptr) : ClearUserKey(node); break;
+    case 2: c.E2 ? keys("18", nullptr, "Activate") : ClearUserKey(node); break;
     default: // 3: unchanged
         break;
     }
@@ -175,7 +174,8 @@ void TKAV1ToKAV2::Execute()
     for (int i = 0; i < nacs->Count(); ++i) {
         const IXMLNACZone nac = nacs->NACZone(i);
         const QString type = nac->AttributeText("NACType");
-        if (type == QLatin1String("Lumora_Audible_Visual_Silence") || type == QLatin1String("Lumora_Audio_Visual_Silence"))
+        if (type == QLatin1String("Lumora_Audible_Visual_Silence")
+            || type == QLatin1String("Lumora_Audio_Visual_Silence"))
             nac->SetByName("NACType", QStringLiteral("Lumora_Audible_Visible_Silence"));
     }
 
@@ -254,7 +254,8 @@ void TKAV1ToKAV2::Execute()
         c.Uses1 = c.Uses1 || uk == QLatin1String("1") || uk == QLatin1String("3");
         c.Uses2 = c.Uses2 || uk == QLatin1String("2") || uk == QLatin1String("3");
     };
-    ForEachDevice(root, [&](TXMLNode &device, bool isModule) { convert(device, isModule && IsOutputModule(device)); });
+    ForEachDevice(root,
+                  [&](TXMLNode &device, bool isModule) { convert(device, isModule && IsOutputModule(device)); });
     for (int i = 0; i < zones->Count(); ++i)
         convert(*zones->Zone(i), false);
     for (int i = 0; i < nacs->Count(); ++i)
@@ -274,7 +275,9 @@ void TKAV2ToKAV3::Execute()
         const int address = ToInt(device.AttributeText("Address"), "Address");
         const int parent = ToInt(device.AttributeText("ParentAddress"), "ParentAddress");
         const int child = ToInt(device.AttributeText("ChildAddress"), "ChildAddress");
-        const int start = (parent > 0 && parent < address) ? parent : (child > 0 && child < address) ? child : address;
+        const int start = (parent > 0 && parent < address) ? parent
+                          : (child > 0 && child < address) ? child
+                                                           : address;
         device.SetByName("StartAddress", QString::number(start));
     });
     ForEachRow(root, [](TXMLEventType &row) {
@@ -294,7 +297,8 @@ void TKAV2ToKAV3::Execute()
                 oldAccount = accounts->FindChildNode("IPAccount");
         const IXMLIPSetting setting = settings->Add();
         const IXMLIPDialer dialer = setting->Get_IPDialer();
-        for (const char *name : {"ReceiverType", "ReceiverNumber", "LineNumber", "HelloTime", "TimeOut", "BytePool"})
+        for (const char *name :
+             {"ReceiverType", "ReceiverNumber", "LineNumber", "HelloTime", "TimeOut", "BytePool"})
             dialer->SetByName(name, oldDialer ? oldDialer->AttributeText(name) : QString());
         const IXMLIPAccount account = setting->Get_IPAccount();
         for (const char *name : {"Number", "IP", "TCPIPPort", "AccountRestoration", "AccountReporting"})

@@ -25,7 +25,8 @@ inline constexpr QLatin1StringView BackupExists{
     "The panel's files were not upgraded: \"%1\" already exists. It may be the only good copy left by an "
     "upgrade that was cut short; check the panel's files and move it away before opening the panel."};
 // %1 the file, %2 the reason.
-inline constexpr QLatin1StringView BackupFailed{"The panel's files were not upgraded: \"%1\" cannot be backed up: %2"};
+inline constexpr QLatin1StringView BackupFailed{
+    "The panel's files were not upgraded: \"%1\" cannot be backed up: %2"};
 inline constexpr QLatin1StringView SaveFailed{"%1"};
 // %1 the failure, %2 the files left as the failed run made them (one a line).
 inline constexpr QLatin1StringView RollbackIncomplete{

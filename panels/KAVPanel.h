@@ -197,6 +197,18 @@ public:
     virtual bool LoadUserKeyConfigFromStream(int UserKeyIndex, QByteArrayView aStream, TBlockCopies &aCopies,
                                              QString &aError);
 
+    // ---- Model change (PanelModelChange.cpp) ----
+    // Writes sPanelType (a model name such as "QYXF") into the document's Model and saves the
+    // document to the file it was loaded from. False when there is no document or the save fails;
+    // the attribute then stays changed in memory. Neither the groups nor the class change.
+    bool MigrateToNewPaneltype(const QString &sPanelType);
+    // Moves a QYXE configuration into the QYXF address plan (detectors 1-125, modules 201-325):
+    // devices that do not fit are deleted (and listed in a warning), every other module moves up by
+    // 200. Every number it uses is checked first: a NumberOfLoop, address or start address that is no
+    // integer, or a NumberOfLoop beyond the loops, raises EQeltError with nothing changed. Saves
+    // nothing (the caller saves through MigrateToNewPaneltype).
+    void Migrate_QYXModuleAddress();
+
     // Group creation, in the order Initialize runs it.
     virtual void CreatePropPanel();
     virtual void CreatePropAnnunciators();

@@ -33,12 +33,9 @@ TKAVTemplateCache &KAVTemplateCache()
 TPanelType TKAVTemplateCache::ReferenceModel(TChannel channel)
 {
     switch (channel) {
-    case KAV_QYX:
-        return QYXF;
-    case KAV_NRV:
-        return WXLC;
-    default:
-        return PVNC;
+    case KAV_QYX: return QYXF;
+    case KAV_NRV: return WXLC;
+    default: return PVNC;
     }
 }
 

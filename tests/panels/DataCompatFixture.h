@@ -33,7 +33,10 @@ public:
     TKAVFiles &Files() { return fProject.Files(); }
     QString File(const char *extension) const { return fProject.Folder() + "P1" + extension; }
 
-    void WriteProject(const TOldKAVPanelSpec &spec) { ASSERT_TRUE(WriteOldKAVProject(fProject.Files(), "P1", spec)); }
+    void WriteProject(const TOldKAVPanelSpec &spec)
+    {
+        ASSERT_TRUE(WriteOldKAVProject(fProject.Files(), "P1", spec));
+    }
     void WriteProject(int version)
     {
         TOldKAVPanelSpec spec;
@@ -60,12 +63,16 @@ public:
         const QDir dir(fProject.Folder());
         for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
             files << name + ' '
-                         + QCryptographicHash::hash(qelttest::ReadWholeFile(dir.filePath(name)), QCryptographicHash::Sha256)
+                         + QCryptographicHash::hash(qelttest::ReadWholeFile(dir.filePath(name)),
+                                                    QCryptographicHash::Sha256)
                                .toHex()
                                .left(16);
         return files.join('\n').toStdString();
     }
-    QStringList FileNames() const { return QDir(fProject.Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+    QStringList FileNames() const
+    {
+        return QDir(fProject.Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
 
     IKAVPanel::IXMLKAVPanel Load(const char *extension) { return LoadKAVPanel(File(extension)); }
 

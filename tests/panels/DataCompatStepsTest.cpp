@@ -24,8 +24,7 @@ struct TUserKeyCase
 };
 
 class UserKeyConversion : public DataCompatTest, public ::testing::WithParamInterface<TUserKeyCase>
-{
-};
+{};
 
 TEST_P(UserKeyConversion, ZoneNode)
 {
@@ -56,16 +55,22 @@ TEST_P(UserKeyConversion, ZoneNode)
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserKeyConversion,
     ::testing::Values(
-        TUserKeyCase{"3", "2", "Yes", "Yes", "3", "50", "500000005", "Disable", "Activate", "100000000", "400000000", "Yes", "Yes"},
-        TUserKeyCase{"3", "0", "Yes", "Yes", "3", "51", "500000005", "Disable", "Disable", "100000000", "400000000", "Yes", "Yes"},
-        TUserKeyCase{"3", "1", "Yes", "No", "3", "33", "500000005", "Activate", "None", "100000000", "400000000", "Yes", "Yes"},
+        TUserKeyCase{"3", "2", "Yes", "Yes", "3", "50", "500000005", "Disable", "Activate", "100000000",
+                     "400000000", "Yes", "Yes"},
+        TUserKeyCase{"3", "0", "Yes", "Yes", "3", "51", "500000005", "Disable", "Disable", "100000000",
+                     "400000000", "Yes", "Yes"},
+        TUserKeyCase{"3", "1", "Yes", "No", "3", "33", "500000005", "Activate", "None", "100000000", "400000000",
+                     "Yes", "Yes"},
         TUserKeyCase{"1", "0", "No", "Yes", "0", "17", "100000005", "None", "None", "100000000", "0", "No", "No"},
         TUserKeyCase{"1", "1", "No", "Yes", "0", "17", "100000005", "None", "None", "100000000", "0", "No", "No"},
-        TUserKeyCase{"2", "0", "No", "Yes", "2", "19", "400000005", "None", "Disable", "0", "400000000", "No", "Yes"},
-        TUserKeyCase{"2", "2", "Yes", "Yes", "2", "18", "400000005", "None", "Activate", "0", "400000000", "No", "Yes"},
+        TUserKeyCase{"2", "0", "No", "Yes", "2", "19", "400000005", "None", "Disable", "0", "400000000", "No",
+                     "Yes"},
+        TUserKeyCase{"2", "2", "Yes", "Yes", "2", "18", "400000005", "None", "Activate", "0", "400000000", "No",
+                     "Yes"},
         TUserKeyCase{"1", "3", "Yes", "No", "1", "3", "100000005", "None", "None", "100000000", "0", "Yes", "No"},
         TUserKeyCase{"1", "7", "Yes", "Yes", "0", "17", "5", "None", "None", "0", "0", "No", "No"},
-        TUserKeyCase{"1", "x", "Yes", "Yes", "1", "49", "100000005", "Disable", "None", "100000000", "0", "Yes", "No"},
+        TUserKeyCase{"1", "x", "Yes", "Yes", "1", "49", "100000005", "Disable", "None", "100000000", "0", "Yes",
+                     "No"},
         TUserKeyCase{"3", "2", "No", "No", "0", "17", "5", "None", "None", "0", "0", "No", "No"}));
 
 TEST_F(DataCompatTest, OneToTwoCorrelationsEventsAndFollowOptions)
@@ -99,7 +104,8 @@ TEST_F(DataCompatTest, OneToTwoCorrelationsEventsAndFollowOptions)
     EXPECT_EQ(X(".XML", "/KAVPanel/Devices/Loops/Loop[2]/Modules/Module[2]/@CorrelationIN1"), "1");
     EXPECT_EQ(X(".XML", "/KAVPanel/SystemEvents/SystemEvent[1]/@ActiveCorrelation"), "<none>");
     // Follow options: the last "Yes" of a relay base decides; every detector is unlatched.
-    EXPECT_EQ(X(".XML", "/KAVPanel/Devices/Loops/Loop[1]/Detectors/Detector[1]/@FollowOption"), "Follow_Alarm_Verify");
+    EXPECT_EQ(X(".XML", "/KAVPanel/Devices/Loops/Loop[1]/Detectors/Detector[1]/@FollowOption"),
+              "Follow_Alarm_Verify");
     EXPECT_EQ(X(".XML", "/KAVPanel/Devices/Loops/Loop[1]/Detectors/Detector[2]/@FollowOption"), "Follow_None");
     EXPECT_EQ(X(".XML", "/KAVPanel/Devices/Loops/Loop[2]/Detectors/Detector[1]/@Latched"), "No");
     EXPECT_EQ(X(".XML", "/KAVPanel/Devices/Loops/Loop[1]/Detectors/Detector[2]/@FollowLocalAlarm"), "<none>");
@@ -133,7 +139,10 @@ TEST_F(DataCompatTest, TwoToThreeStartAddressesAndReceiverEvents)
     struct
     {
         const char *Address, *Parent, *Child, *Start;
-    } const cases[] = {{"10", "0", "12", "10"}, {"10", "8", "0", "8"}, {"10", "0", "5", "5"}, {"10", "12", "3", "3"}};
+    } const cases[] = {{"10", "0", "12", "10"},
+                       {"10", "8", "0", "8"},
+                       {"10", "0", "5", "5"},
+                       {"10", "12", "3", "3"}};
     EditAll([&](TXMLKAVPanelType &r) {
         const IXMLDetectors detectors = KAVLoop(r, 1)->Get_Detectors();
         for (const auto &c : cases) {
@@ -146,7 +155,8 @@ TEST_F(DataCompatTest, TwoToThreeStartAddressesAndReceiverEvents)
     RunStep(std::make_unique<TKAV2ToKAV3>());
     const IXMLKAVPanel r = Load(".XML");
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(KAVLoop(*r, 1)->Get_Detectors()->Detector(2 + i)->AttributeText("StartAddress"), cases[i].Start) << i;
+        EXPECT_EQ(KAVLoop(*r, 1)->Get_Detectors()->Detector(2 + i)->AttributeText("StartAddress"), cases[i].Start)
+            << i;
     // 6001 .. 6017 contiguous from position 57, the old configuration-trouble event as 6009.
     for (int k = 0; k < 17; ++k)
         EXPECT_EQ(KAVSystemEvent(*r, 58 + k)->AttributeText("ID"), QString::number(6001 + k));
@@ -174,7 +184,8 @@ TEST_F(DataCompatTest, TwoToThreeIPSettingsByModel)
         const IXMLIPSettings settings = r->Get_IPSettings();
         ASSERT_EQ(settings->Count(), 8);
         const bool copied = QString(model) != "PVNA";
-        EXPECT_EQ(settings->IPSetting(0)->Get_IPAccount()->AttributeText("IP"), copied ? "10.0.0.5" : "192.168.1.254");
+        EXPECT_EQ(settings->IPSetting(0)->Get_IPAccount()->AttributeText("IP"),
+                  copied ? "10.0.0.5" : "192.168.1.254");
         EXPECT_EQ(settings->IPSetting(0)->Get_IPDialer()->AttributeText("HelloTime"), copied ? "30" : "25");
         EXPECT_EQ(settings->IPSetting(1)->Get_IPAccount()->AttributeText("TCPIPPort"), copied ? "2222" : "3333");
         EXPECT_EQ(settings->IPSetting(7)->Get_IPAccount()->AttributeText("TCPIPPort"), copied ? "8888" : "9999");
@@ -228,8 +239,8 @@ TEST_F(DataCompatTest, ExtendedTestFrequencyInHours)
     {
         const char *Days, *Hours;
         bool Notice;
-    } const cases[] = {{"7", "168", false}, {"10", "240", false}, {"11", "6", true}, {"45", "6", true},
-                       {"46", "46", false}, {"0", "0", false},     {"-2", "-48", false}, {"x", "0", false}};
+    } const cases[] = {{"7", "168", false}, {"10", "240", false}, {"11", "6", true},    {"45", "6", true},
+                       {"46", "46", false}, {"0", "0", false},    {"-2", "-48", false}, {"x", "0", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Days);
         TOldKAVPanelSpec spec;
@@ -305,7 +316,9 @@ TEST_F(DataCompatTest, SevenToEightDetectorsAndDZQModules)
         });
         RunStep(std::make_unique<TKAV7ToKAV8>());
         const char *d = "/KAVPanel/Devices/Loops/Loop[1]/Detectors/Detector[1]/";
-        const auto at = [&](const char *ext, const char *attribute) { return X(ext, (QByteArray(d) + '@' + attribute).constData()); };
+        const auto at = [&](const char *ext, const char *attribute) {
+            return X(ext, (QByteArray(d) + '@' + attribute).constData());
+        };
         EXPECT_EQ(at(".XML", "DeviceType"), "Smoke_Heat");
         EXPECT_EQ(at(".XML", "Operation"), "Smoke_Heat");
         EXPECT_EQ(at(".XML", "AltOperation"), "None");
@@ -321,7 +334,9 @@ TEST_F(DataCompatTest, SevenToEightDetectorsAndDZQModules)
         EXPECT_TRUE(notice.ShowVerifiedDeviceInfo());
     }
     WriteProject(7);
-    Edit(".XML", [](TXMLKAVPanelType &r) { KAVLoop(r, 1)->Get_Detectors()->Detector(0)->SetByName("DeviceType", "Smokey"); });
+    Edit(".XML", [](TXMLKAVPanelType &r) {
+        KAVLoop(r, 1)->Get_Detectors()->Detector(0)->SetByName("DeviceType", "Smokey");
+    });
     EXPECT_THROW(RunStep(std::make_unique<TKAV7ToKAV8>()), EQeltError);
 }
 
@@ -349,7 +364,8 @@ TEST_F(DataCompatTest, EightToNineEventsPrinterAndDurations)
             contiguous << QString::number(id);
         return contiguous;
     }());
-    EXPECT_EQ(ids.mid(ids.size() - 7), (QStringList{"14001", "14002", "14004", "14001", "14002", "14003", "14004"}));
+    EXPECT_EQ(ids.mid(ids.size() - 7),
+              (QStringList{"14001", "14002", "14004", "14001", "14002", "14003", "14004"}));
     EXPECT_EQ(ids[ids.indexOf("3029") + 1], "4001");
     EXPECT_EQ(KAVSystemEvent(*r, ids.size() - 1)->Get_Events()->Event(0)->AttributeText("Name"), "Active");
     EXPECT_EQ(KAVSystemEvent(*r, ids.size())->Get_Events()->Event(0)->AttributeText("Name"), "Trouble");

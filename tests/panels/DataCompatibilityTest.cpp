@@ -15,8 +15,7 @@ namespace {
 const char *const kDocuments[] = {".XML", ".ACT", ".AMP", ".DIA"};
 
 class DataCompatLadder : public DataCompatTest, public ::testing::WithParamInterface<int>
-{
-};
+{};
 
 TEST_P(DataCompatLadder, ReachesTheCurrentLayoutInOneRun)
 {
@@ -39,7 +38,8 @@ TEST_P(DataCompatLadder, ReachesTheCurrentLayoutInOneRun)
         EXPECT_EQ(root->Get_CMSSetting()->AttributeText("CMSPath"), "TelcoandIP");
         EXPECT_EQ(root->AttributeText("Cloud_Connectivity"), "No");
         // Every document's codes are readable with the installation key.
-        for (const char *code : {"Password", "OldPassword", "Level1Password", "Level2Password", "AnnunciatorPassword"})
+        for (const char *code :
+             {"Password", "OldPassword", "Level1Password", "Level2Password", "AnnunciatorPassword"})
             EXPECT_EQ(DecryptWithInstallKey(root->AttributeText(code)), "4321") << code;
     }
     // The lists matched, so no reset notice; nothing of the run is left behind.
@@ -64,7 +64,9 @@ TEST_F(DataCompatTest, VersionOneWritesAMissingExtensionFileOnly)
     EXPECT_EQ(LoadKAVPanelExtension(File(".EXT"))->Get_Zones()->Count(), 0);
 
     WriteProject(1);
-    qelttest::WriteWholeFile(File(".EXT"), "<KAVPanelExtension><Zones><Zone Number=\"1\" ZoneName=\"Hall\"/></Zones></KAVPanelExtension>");
+    qelttest::WriteWholeFile(
+        File(".EXT"),
+        "<KAVPanelExtension><Zones><Zone Number=\"1\" ZoneName=\"Hall\"/></Zones></KAVPanelExtension>");
     ASSERT_EQ(Run(), "");
     EXPECT_EQ(LoadKAVPanelExtension(File(".EXT"))->Get_Zones()->Zone(0)->Get_ZoneName(), "Hall");
 }
@@ -92,8 +94,7 @@ struct TFailureCase
 };
 
 class DataCompatFailure : public DataCompatTest, public ::testing::WithParamInterface<TFailureCase>
-{
-};
+{};
 
 TEST_P(DataCompatFailure, LeavesTheFolderAsItWas)
 {
@@ -120,41 +121,46 @@ void SetAttribute(DataCompatTest &t, const char *extension, const std::function<
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataCompatFailure,
-    ::testing::Values(
-        TFailureCase{"NoDiagnosticDocument", 1, [](DataCompatTest &t) { QFile::remove(t.File(".DIA")); }, "P1.DIA"},
-        TFailureCase{"NoLoopStatus", 5, [](DataCompatTest &t) { QFile::remove(t.File(".DLS")); }, "P1.DLS"},
-        TFailureCase{"VersionNotANumber", 1,
-                     [](DataCompatTest &t) {
-                         SetAttribute(t, ".XML", [](TXMLKAVPanelType &r) { r.SetByName("TOLCDBVersion", "abc"); });
-                     },
-                     "Integer"},
-        TFailureCase{"AddressNotANumber", 2,
-                     [](DataCompatTest &t) {
-                         SetAttribute(t, ".AMP", [](TXMLKAVPanelType &r) {
-                             KAVLoop(r, 2)->Get_Modules()->Module(1)->SetByName("Address", "1O2");
-                         });
-                     },
-                     "1O2"},
-        TFailureCase{"FiftySevenSystemEvents", 2,
-                     [](DataCompatTest &t) {
-                         SetAttribute(t, ".ACT", [](TXMLKAVPanelType &r) {
-                             while (r.Get_SystemEvents()->Count() > 57)
-                                 r.Get_SystemEvents()->Delete(57);
-                         });
-                     },
-                     "List index out of bounds (57)"},
-        TFailureCase{"ReadOnlyCompanion", 1,
-                     [](DataCompatTest &t) {
-                         if (::geteuid() == 0)
-                             GTEST_SKIP() << "root writes read-only files";
-                         QFile::setPermissions(t.File(".AMP"), QFileDevice::ReadOwner);
-                     },
-                     "P1.AMP"},
-        TFailureCase{"UnreadableCode", 8,
-                     [](DataCompatTest &t) {
-                         SetAttribute(t, ".DIA", [](TXMLKAVPanelType &r) { r.SetByName("Level1Password", "bm90IGEgY29kZQ=="); });
-                     },
-                     "Level1Password"}),
+    ::testing::Values(TFailureCase{"NoDiagnosticDocument", 1,
+                                   [](DataCompatTest &t) { QFile::remove(t.File(".DIA")); }, "P1.DIA"},
+                      TFailureCase{"NoLoopStatus", 5, [](DataCompatTest &t) { QFile::remove(t.File(".DLS")); },
+                                   "P1.DLS"},
+                      TFailureCase{"VersionNotANumber", 1,
+                                   [](DataCompatTest &t) {
+                                       SetAttribute(t, ".XML", [](TXMLKAVPanelType &r) {
+                                           r.SetByName("TOLCDBVersion", "abc");
+                                       });
+                                   },
+                                   "Integer"},
+                      TFailureCase{"AddressNotANumber", 2,
+                                   [](DataCompatTest &t) {
+                                       SetAttribute(t, ".AMP", [](TXMLKAVPanelType &r) {
+                                           KAVLoop(r, 2)->Get_Modules()->Module(1)->SetByName("Address", "1O2");
+                                       });
+                                   },
+                                   "1O2"},
+                      TFailureCase{"FiftySevenSystemEvents", 2,
+                                   [](DataCompatTest &t) {
+                                       SetAttribute(t, ".ACT", [](TXMLKAVPanelType &r) {
+                                           while (r.Get_SystemEvents()->Count() > 57)
+                                               r.Get_SystemEvents()->Delete(57);
+                                       });
+                                   },
+                                   "List index out of bounds (57)"},
+                      TFailureCase{"ReadOnlyCompanion", 1,
+                                   [](DataCompatTest &t) {
+                                       if (::geteuid() == 0)
+                                           GTEST_SKIP() << "root writes read-only files";
+                                       QFile::setPermissions(t.File(".AMP"), QFileDevice::ReadOwner);
+                                   },
+                                   "P1.AMP"},
+                      TFailureCase{"UnreadableCode", 8,
+                                   [](DataCompatTest &t) {
+                                       SetAttribute(t, ".DIA", [](TXMLKAVPanelType &r) {
+                                           r.SetByName("Level1Password", "bm90IGEgY29kZQ==");
+                                       });
+                                   },
+                                   "Level1Password"}),
     [](const ::testing::TestParamInfo<TFailureCase> &info) { return std::string(info.param.Name); });
 
 TEST_F(DataCompatTest, AnEarlierBackupRefusesTheRun)

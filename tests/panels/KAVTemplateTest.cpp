@@ -25,7 +25,8 @@ TEST_F(DataCompatTest, TemplateOfEachEdition)
         EXPECT_EQ(cache.TemplateKAVPanel()->AttributeText("Model"), c.Model);
         EXPECT_EQ(cache.TemplateKAVPanel()->AttributeText("PanelName"), "KAVPanelTemplate");
         EXPECT_EQ(cache.TemplateKAVPanel()->Get_SystemEvents()->Count(), 141);
-        EXPECT_EQ(cache.TemplateEvent("10011"), KAVSystemEvent(*cache.TemplateKAVPanel(), 1)->Get_Events()->Event(0));
+        EXPECT_EQ(cache.TemplateEvent("10011"),
+                  KAVSystemEvent(*cache.TemplateKAVPanel(), 1)->Get_Events()->Event(0));
     }
 }
 
@@ -35,9 +36,10 @@ TEST(KAVTemplateKey, NameIndexes)
     {
         const char *Name;
         const char *Key;
-    } cases[] = {{"Active", "30291"},     {"Trouble", "30292"},      {"Disable", "30293"}, {"Pre Alarm", "30294"},
-                 {"Alarm Verify", "30295"}, {"Maintenance Alert", "30296"}, {"Test", "30297"}, {"Active3", "30298"},
-                 {"trouble", "30291"},    {"", "30291"},             {"Supervisory", "30291"}};
+    } cases[] = {{"Active", "30291"},    {"Trouble", "30292"},      {"Disable", "30293"},
+                 {"Pre Alarm", "30294"}, {"Alarm Verify", "30295"}, {"Maintenance Alert", "30296"},
+                 {"Test", "30297"},      {"Active3", "30298"},      {"trouble", "30291"},
+                 {"", "30291"},          {"Supervisory", "30291"}};
     for (const auto &c : cases)
         EXPECT_EQ(TKAVTemplateCache::EventKey("3029", c.Name), c.Key) << c.Name;
 }
@@ -49,8 +51,9 @@ TEST_F(DataCompatTest, TemplateFileAsItStandsAndLoadedOnce)
     TOldKAVPanelSpec spec;
     spec.Version = 10;
     QByteArray text = OldKAVPanelXML(spec);
-    text.replace("<Event Name=\"Active\" LCD=\"Yes\" Printer=\"Yes\" IPAccount=\"255\" Account=\"Account_1\" CID=\"000\"/>",
-                 "<Event Name=\"Trouble\" LCD=\"No\" Printer=\"No\" IPAccount=\"128\" Account=\"Account_2\" CID=\"354\"/>");
+    text.replace(
+        "<Event Name=\"Active\" LCD=\"Yes\" Printer=\"Yes\" IPAccount=\"255\" Account=\"Account_1\" CID=\"000\"/>",
+        "<Event Name=\"Trouble\" LCD=\"No\" Printer=\"No\" IPAccount=\"128\" Account=\"Account_2\" CID=\"354\"/>");
     qelttest::WriteWholeFile(Files().KAVTemplateFileName(), text);
     fCache.LoadTemplateSystemEvents(Files(), KAV_QYX);
     EXPECT_EQ(qelttest::ReadWholeFile(Files().KAVTemplateFileName()), text);
@@ -71,13 +74,12 @@ TEST_F(DataCompatTest, TemplateFileAsItStandsAndLoadedOnce)
 // The per-row pass over a panel whose list matches the template: what each row ends with.
 struct TRowCase
 {
-    const char *Name, *LCD, *CID;                          // the panel's row
-    const char *ExpectLCD, *ExpectCID, *ExpectAccount;     // after the check
+    const char *Name, *LCD, *CID;                      // the panel's row
+    const char *ExpectLCD, *ExpectCID, *ExpectAccount; // after the check
 };
 
 class SystemEventRows : public DataCompatTest, public ::testing::WithParamInterface<TRowCase>
-{
-};
+{};
 
 TEST_P(SystemEventRows, TakeTheTemplatesDisplayAndReporting)
 {
@@ -89,14 +91,16 @@ TEST_P(SystemEventRows, TakeTheTemplatesDisplayAndReporting)
     // The template's "Active" row of event 1001: shown, reported with 354 on account 2.
     {
         const IXMLKAVPanel t = LoadKAVPanel(Files().KAVTemplateFileName());
-        WriteKAVEventRow(*KAVSystemEvent(*t, 1)->Get_Events()->Event(0), "Active", "Yes", "No", "128", "Account_2", "354");
+        WriteKAVEventRow(*KAVSystemEvent(*t, 1)->Get_Events()->Event(0), "Active", "Yes", "No", "128", "Account_2",
+                         "354");
         QString error;
         ASSERT_TRUE(t->OwnerDocument().Save(error));
     }
     fCache.LoadTemplateSystemEvents(Files(), KAV_QYX);
     EditAll([&](TXMLKAVPanelType &r) {
         KAVSystemEvent(r, 1)->SetByName("Name", "Renamed");
-        WriteKAVEventRow(*KAVSystemEvent(r, 1)->Get_Events()->Event(0), c.Name, c.LCD, "Yes", "255", "Account_1", c.CID);
+        WriteKAVEventRow(*KAVSystemEvent(r, 1)->Get_Events()->Event(0), c.Name, c.LCD, "Yes", "255", "Account_1",
+                         c.CID);
     });
     RunStep(std::make_unique<TValidateSystemEvents>(fCache));
     for (const char *extension : {".XML", ".DIA"}) {
@@ -113,11 +117,12 @@ TEST_P(SystemEventRows, TakeTheTemplatesDisplayAndReporting)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SystemEventRows,
-    ::testing::Values(TRowCase{"Active", "yes", "000", "yes", "000", "Account_1"},     // same LCD in other case
-                      TRowCase{"Active", "No", "000", "Yes", "354", "Account_2"},      // takes the reporting too
-                      TRowCase{"Active", "No", "110", "Yes", "110", "Account_1"},      // has a code of its own
-                      TRowCase{"Supervisory", "No", "000", "Yes", "354", "Account_2"}, // unknown name: "Active"'s key
-                      TRowCase{"Trouble", "No", "000", "No", "000", "Account_1"}));    // no template row
+    ::testing::Values(TRowCase{"Active", "yes", "000", "yes", "000", "Account_1"}, // same LCD in other case
+                      TRowCase{"Active", "No", "000", "Yes", "354", "Account_2"},  // takes the reporting too
+                      TRowCase{"Active", "No", "110", "Yes", "110", "Account_1"},  // has a code of its own
+                      TRowCase{"Supervisory", "No", "000", "Yes", "354",
+                               "Account_2"},                                        // unknown name: "Active"'s key
+                      TRowCase{"Trouble", "No", "000", "No", "000", "Account_1"})); // no template row
 
 TEST_F(DataCompatTest, ADifferentListIsReplacedWithOneNotice)
 {
@@ -133,7 +138,8 @@ TEST_F(DataCompatTest, ADifferentListIsReplacedWithOneNotice)
         SCOPED_TRACE(extension);
         const IXMLKAVPanel r = Load(extension);
         EXPECT_EQ(SystemEventIDs(*r), SystemEventIDs(*fCache.TemplateKAVPanel()));
-        EXPECT_EQ(KAVSystemEvent(*r, 1)->AttributeText("Name"), KAVSystemEvent(*fCache.TemplateKAVPanel(), 1)->AttributeText("Name"));
+        EXPECT_EQ(KAVSystemEvent(*r, 1)->AttributeText("Name"),
+                  KAVSystemEvent(*fCache.TemplateKAVPanel(), 1)->AttributeText("Name"));
         EXPECT_EQ(r->AttributeText("TOLCDBVersion"), "10");
     }
     EXPECT_EQ(fPrompt.Informed, QStringList{QString(DataCompatMsg::SystemEventsReset)});

@@ -21,7 +21,8 @@ const char *const kOldConfigurationTroubleID = "6002";
 struct TWriter
 {
     QByteArray Out;
-    void Open(const char *tag, std::initializer_list<std::pair<const char *, QString>> attributes, bool close = false)
+    void Open(const char *tag, std::initializer_list<std::pair<const char *, QString>> attributes,
+              bool close = false)
     {
         Out += '<';
         Out += tag;
@@ -77,10 +78,17 @@ QByteArray OldKAVPanelXML(const TOldKAVPanelSpec &s)
     const QString account1 = v <= 2 ? QStringLiteral("Account_1") : QStringLiteral("255");
     TWriter w;
     w.Out = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
-    w.Open("KAVPanel", {{"PanelName", "P1"}, {"Model", s.Model}, {"MarketPlace", s.MarketPlace},
-                        {"NumberOfLoop", "2"}, {"TOLCDBVersion", QString::number(v)}, {"Password", code},
-                        {"OldPassword", code}, {"Level1Password", code}, {"Level2Password", code},
-                        {"AnnunciatorPassword", code}, {"UserKey1Enabled", v == 1 ? "Yes" : "No"},
+    w.Open("KAVPanel", {{"PanelName", "P1"},
+                        {"Model", s.Model},
+                        {"MarketPlace", s.MarketPlace},
+                        {"NumberOfLoop", "2"},
+                        {"TOLCDBVersion", QString::number(v)},
+                        {"Password", code},
+                        {"OldPassword", code},
+                        {"Level1Password", code},
+                        {"Level2Password", code},
+                        {"AnnunciatorPassword", code},
+                        {"UserKey1Enabled", v == 1 ? "Yes" : "No"},
                         {"UserKey2Enabled", v == 1 ? "Yes" : "No"}});
     if (v >= 2)
         w.Out.replace("<KAVPanel ", "<KAVPanel InSuiteAutoSignalSilenceTimer=\"10\" ");
@@ -90,21 +98,42 @@ QByteArray OldKAVPanelXML(const TOldKAVPanelSpec &s)
     // One notification row as the version stores it.
     const auto row = [&](const char *name, const char *cid) {
         if (v <= 2)
-            w.Open("Event", {{"Name", name}, {"LCD", "Yes"}, {"Printer", "Yes"}, {"IPAccount", account1},
-                             {"Account", "Account_1"}, {"CID", cid}, {"Act42", "00"}, {"Res42", "00"}}, true);
+            w.Open("Event",
+                   {{"Name", name},
+                    {"LCD", "Yes"},
+                    {"Printer", "Yes"},
+                    {"IPAccount", account1},
+                    {"Account", "Account_1"},
+                    {"CID", cid},
+                    {"Act42", "00"},
+                    {"Res42", "00"}},
+                   true);
         else
-            w.Open("Event", {{"Name", name}, {"LCD", "Yes"}, {"Printer", "Yes"}, {"IPAccount", account1},
-                             {"Account", "Account_1"}, {"CID", cid}}, true);
+            w.Open("Event",
+                   {{"Name", name},
+                    {"LCD", "Yes"},
+                    {"Printer", "Yes"},
+                    {"IPAccount", account1},
+                    {"Account", "Account_1"},
+                    {"CID", cid}},
+                   true);
     };
 
     w.Open("Zones", {});
     for (int z = 1; z <= 2; ++z) {
         if (v == 1)
-            w.Open("Zone", {{"Number", QString::number(z)}, {"ZoneName", "Zone"}, {"ActiveCorrelation", "5"},
-                            {"UserKey", "1"}, {"UserKeyFunction", "1"}});
+            w.Open("Zone", {{"Number", QString::number(z)},
+                            {"ZoneName", "Zone"},
+                            {"ActiveCorrelation", "5"},
+                            {"UserKey", "1"},
+                            {"UserKeyFunction", "1"}});
         else
-            w.Open("Zone", {{"Number", QString::number(z)}, {"ZoneName", "Zone"}, {"CorrelationIN1", "5"},
-                            {"CorrelationIN2", "0"}, {"CorrelationOUT", "0"}, {"UserKey", "0"},
+            w.Open("Zone", {{"Number", QString::number(z)},
+                            {"ZoneName", "Zone"},
+                            {"CorrelationIN1", "5"},
+                            {"CorrelationIN2", "0"},
+                            {"CorrelationOUT", "0"},
+                            {"UserKey", "0"},
                             {"UserKeyFunction", "17"}});
         w.Open("Events", {});
         row("Active", "110");
@@ -116,12 +145,19 @@ QByteArray OldKAVPanelXML(const TOldKAVPanelSpec &s)
     w.Open("NACZones", {});
     for (int n = 1; n <= 2; ++n) {
         if (v == 1)
-            w.Open("NACZone", {{"Number", QString::number(n)}, {"NACType", "Lumora_Audio_Visual_Silence"},
-                               {"ActiveCorrelation", "3"}, {"UserKey", "2"}, {"UserKeyFunction", "2"}});
+            w.Open("NACZone", {{"Number", QString::number(n)},
+                               {"NACType", "Lumora_Audio_Visual_Silence"},
+                               {"ActiveCorrelation", "3"},
+                               {"UserKey", "2"},
+                               {"UserKeyFunction", "2"}});
         else
-            w.Open("NACZone", {{"Number", QString::number(n)}, {"NACType", "Lumora_Audible_Visible_Silence"},
-                               {"CorrelationIN1", "0"}, {"CorrelationIN2", "0"}, {"CorrelationOUT", "3"},
-                               {"UserKey", "0"}, {"UserKeyFunction", "17"}});
+            w.Open("NACZone", {{"Number", QString::number(n)},
+                               {"NACType", "Lumora_Audible_Visible_Silence"},
+                               {"CorrelationIN1", "0"},
+                               {"CorrelationIN2", "0"},
+                               {"CorrelationOUT", "3"},
+                               {"UserKey", "0"},
+                               {"UserKeyFunction", "17"}});
         w.Open("Events", {});
         row("Active", "160");
         w.Close("Events");
@@ -129,14 +165,26 @@ QByteArray OldKAVPanelXML(const TOldKAVPanelSpec &s)
     }
     w.Close("NACZones");
 
-    w.Open("Dialer", {{"TransmissionTestFrequency", s.TestFrequency},
-                      {"LineCut1Duration", v <= 8 ? "30" : "60"}, {"LineCut2Duration", "90"}}, true);
+    w.Open("Dialer",
+           {{"TransmissionTestFrequency", s.TestFrequency},
+            {"LineCut1Duration", v <= 8 ? "30" : "60"},
+            {"LineCut2Duration", "90"}},
+           true);
     if (v <= 2) {
-        w.Open("IPDialer", {{"ReceiverType", "Active"}, {"ReceiverNumber", "1"}, {"LineNumber", "1"},
-                            {"HelloTime", "30"}, {"TimeOut", "50"}, {"BytePool", QString(32, '0')}});
+        w.Open("IPDialer", {{"ReceiverType", "Active"},
+                            {"ReceiverNumber", "1"},
+                            {"LineNumber", "1"},
+                            {"HelloTime", "30"},
+                            {"TimeOut", "50"},
+                            {"BytePool", QString(32, '0')}});
         w.Open("IPAccounts", {});
-        w.Open("IPAccount", {{"Number", "1234"}, {"IP", "10.0.0.5"}, {"TCPIPPort", "3061"},
-                             {"AccountRestoration", "Yes"}, {"AccountReporting", "Zone"}}, true);
+        w.Open("IPAccount",
+               {{"Number", "1234"},
+                {"IP", "10.0.0.5"},
+                {"TCPIPPort", "3061"},
+                {"AccountRestoration", "Yes"},
+                {"AccountReporting", "Zone"}},
+               true);
         w.Close("IPAccounts");
         w.Close("IPDialer");
         w.Open("IPSettings", {}, true);
@@ -166,11 +214,17 @@ QByteArray OldKAVPanelXML(const TOldKAVPanelSpec &s)
     const QStringList ids = s.SystemEventIDs.isEmpty() ? OldKAVSystemEventIDs(v) : s.SystemEventIDs;
     for (const QString &id : ids) {
         if (v == 1)
-            w.Open("SystemEvent", {{"ID", id}, {"Name", "Event " + id}, {"Description", "Event " + id},
+            w.Open("SystemEvent", {{"ID", id},
+                                   {"Name", "Event " + id},
+                                   {"Description", "Event " + id},
                                    {"ActiveCorrelation", "0"}});
         else
-            w.Open("SystemEvent", {{"ID", id}, {"Name", "Event " + id}, {"Description", "Event " + id},
-                                   {"CorrelationIN1", "0"}, {"CorrelationIN2", "0"}, {"CorrelationOUT", "0"}});
+            w.Open("SystemEvent", {{"ID", id},
+                                   {"Name", "Event " + id},
+                                   {"Description", "Event " + id},
+                                   {"CorrelationIN1", "0"},
+                                   {"CorrelationIN2", "0"},
+                                   {"CorrelationOUT", "0"}});
         w.Open("Events", {});
         row("Active", "000");
         w.Close("Events");
@@ -184,8 +238,11 @@ QByteArray OldKAVPanelXML(const TOldKAVPanelSpec &s)
             w.Open("Correlation", {{"Number", QString::number(c)}, {"Description", "C"}}, true);
             continue;
         }
-        w.Open("Correlation", {{"Number", QString::number(c)}, {"Description", "C"}, {"ActivationCount", "1"},
-                               {"Delay", "0"}, {"InSuiteSignalSilence", "False"}});
+        w.Open("Correlation", {{"Number", QString::number(c)},
+                               {"Description", "C"},
+                               {"ActivationCount", "1"},
+                               {"Delay", "0"},
+                               {"InSuiteSignalSilence", "False"}});
         w.Open("Events", {});
         row("Disable", "570");
         w.Close("Events");
@@ -196,26 +253,33 @@ QByteArray OldKAVPanelXML(const TOldKAVPanelSpec &s)
     w.Open("UserKeys", {});
     if (v >= 2)
         for (const char *id : {"1", "2"})
-            w.Open("UserKey", {{"Id", id}, {"UserKeyFunction", "None"}, {"CorrelationGroups", "0"},
-                               {"CorrelationDevices", "0"}}, true);
+            w.Open(
+                "UserKey",
+                {{"Id", id}, {"UserKeyFunction", "None"}, {"CorrelationGroups", "0"}, {"CorrelationDevices", "0"}},
+                true);
     w.Close("UserKeys");
 
     w.Open("Devices", {});
     w.Open("Loops", {});
     for (int l = 1; l <= (v >= 6 ? 4 : 2); ++l) {
-        w.Open("Loop", {{"Num", QString::number(l)}, {"Mapping", "No"}, {"LoopClass", "B"},
+        w.Open("Loop", {{"Num", QString::number(l)},
+                        {"Mapping", "No"},
+                        {"LoopClass", "B"},
                         {"FastGroupRange", l == 1 ? "None" : "1To25"}});
         const int devices = l <= 2 ? s.DevicesPerLoop : 0;
         for (const bool module : {false, true}) {
             w.Open(module ? "Modules" : "Detectors", {});
             for (int a = 1; a <= devices; ++a) {
-                const QString address = QString::number(module ? 100 + a : a);
+                const QString address = QString::number(module ? devices + a : a);
                 TWriter d;
-                d.Open(module ? "Module" : "Detector",
-                       {{"Address", address}, {"ParentAddress", "0"}, {"ChildAddress", "0"},
-                        {"Model", module ? "KOVA_M04" : "KOVA_VQ11"}, {"DeviceType", module ? "Monitor" : "Smoke"},
-                        {"Operation", module ? "Monitor" : "Smoke"}, {"SerialNumber", "0"},
-                        {"IsOutput", "False"}});
+                d.Open(module ? "Module" : "Detector", {{"Address", address},
+                                                        {"ParentAddress", "0"},
+                                                        {"ChildAddress", "0"},
+                                                        {"Model", module ? "KOVA_M04" : "KOVA_VQ11"},
+                                                        {"DeviceType", module ? "Monitor" : "Smoke"},
+                                                        {"Operation", module ? "Monitor" : "Smoke"},
+                                                        {"SerialNumber", "0"},
+                                                        {"IsOutput", "False"}});
                 d.Out.chop(1); // the tag stays open for the version's attributes
                 if (v == 1)
                     d.Out += " ActiveCorrelation=\"1\" UserKey=\"0\" UserKeyFunction=\"0\"";
@@ -263,9 +327,11 @@ bool WriteOldKAVProject(const TKAVFiles &files, const QString &panelName, const 
 {
     const QByteArray xml = OldKAVPanelXML(spec);
     QString error;
-    for (const QString &file : {files.GetPanelFileName(panelName), files.GetActualPanelFileName(panelName),
-                                files.GetActualMapPanelFileName(panelName), files.GetDiagnosticPanelFileName(panelName)})
+    for (const QString &file :
+         {files.GetPanelFileName(panelName), files.GetActualPanelFileName(panelName),
+          files.GetActualMapPanelFileName(panelName), files.GetDiagnosticPanelFileName(panelName)})
         if (!SafeWriteFile(file, xml, error))
             return false;
-    return spec.Version > 5 || SafeWriteFile(files.GetDiagLoopStatusFileName(panelName), OldLoopStatusXML(), error);
+    return spec.Version > 5
+           || SafeWriteFile(files.GetDiagLoopStatusFileName(panelName), OldLoopStatusXML(), error);
 }

@@ -14,11 +14,11 @@ struct TOldKAVPanelSpec
     int Version = 1;
     QString Model = QStringLiteral("QYXF");
     QString MarketPlace = QStringLiteral("US");
-    int DevicesPerLoop = 2;                             // detectors, and as many modules, on loops 1 and 2
-    QString TestFrequency = QStringLiteral("7");        // days up to version 5, hours after
+    int DevicesPerLoop = 2;                               // detectors, and as many modules, on loops 1 and 2
+    QString TestFrequency = QStringLiteral("7");          // days up to version 5, hours after
     QString PrinterType = QStringLiteral("Unsupervised"); // up to version 8
-    QString Password = QStringLiteral("4321");          // plain; stored under the cipher of the version
-    QStringList SystemEventIDs;                         // empty: the version's own list
+    QString Password = QStringLiteral("4321");            // plain; stored under the cipher of the version
+    QStringList SystemEventIDs;                           // empty: the version's own list
 };
 
 // The IDs of the system events of a document of that version (1 to 10), in list order.
