@@ -1,0 +1,14 @@
+// Telephone digits of the dialer block: placeholder until the panel model's digit conversions land.
+#include "panels/KAVBlockLayout.h"
+
+#include "foundation/QeltError.h"
+
+QByteArray PackPhoneDigits(const QString &, int)
+{
+    throw EQeltError(QStringLiteral("Telephone digit packing is not available"));
+}
+
+QString UnpackPhoneDigits(QByteArrayView)
+{
+    throw EQeltError(QStringLiteral("Telephone digit packing is not available"));
+}
