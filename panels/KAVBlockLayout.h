@@ -201,6 +201,8 @@ QString BCDTimeText(quint8 aHours, quint8 aMinutes);
 // A telephone number packed into aWidth bytes, and back (the panel model's digit conversions).
 QByteArray PackPhoneDigits(const QString &aPhone, int aWidth);
 QString UnpackPhoneDigits(QByteArrayView aPacked);
+// A hexadecimal text as a 16-bit number (its low 16 bits); 0xFFFF for a text that is not hex.
+quint16 HexTextToWord(const QString &aText);
 // Parses a Byte_Pool text as hex pairs (the conversion error for a pair that is not hex); the bytes
 // are not used: no block carries them.
 void CheckBytePool(const QString &aBytePool);

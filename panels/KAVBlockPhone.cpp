@@ -12,3 +12,10 @@ QString UnpackPhoneDigits(QByteArrayView)
 {
     throw EQeltError(QStringLiteral("Telephone digit packing is not available"));
 }
+
+quint16 HexTextToWord(const QString &aText)
+{
+    bool ok = false;
+    const quint32 value = aText.toUInt(&ok, 16);
+    return ok ? quint16(value & 0xFFFF) : 0xFFFF;
+}
