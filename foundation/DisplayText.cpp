@@ -430,6 +430,8 @@ constexpr const char *kDisplayTexts[] = {
     // Panel objects: opening, saving and renaming a panel's files.
     " File does not exist!", "Cannot parse data", "Panel name must be unique", "The panel file cannot be renamed",
     "No panel document is open", "No status document is bound",
+    // Addressable panel objects: names of the correlations they complete.
+    "Correlation",
 };
 
 } // namespace
