@@ -6,6 +6,7 @@
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/QeltError.h"
 #include "panels/KAVBlockTexts.h"
+#include "panels/KAVConversions.h"
 #include "property_model/PropBaseMessages.h"
 #include "property_model/PropertyComponent.h"
 
@@ -159,6 +160,26 @@ QString BCDTimeText(quint8 aHours, quint8 aMinutes)
     return QStringLiteral("%1:%2").arg(aHours, 2, 16, QLatin1Char('0')).arg(aMinutes, 2, 16, QLatin1Char('0'));
 }
 
+QByteArray PackPhoneDigits(const QString &aPhone, int aWidth)
+{
+    QByteArray packed(aWidth, '\xFF');
+    KAVConversions::StrToPackedDigits(aPhone, std::span(reinterpret_cast<std::uint8_t *>(packed.data()), aWidth),
+                                      aWidth - 1);
+    return packed;
+}
+
+QString UnpackPhoneDigits(QByteArrayView aPacked)
+{
+    return KAVConversions::PackedDigitsToStr(std::span(reinterpret_cast<const std::uint8_t *>(aPacked.data()),
+                                                       aPacked.size()),
+                                             int(aPacked.size()) - 1);
+}
+
+quint16 HexTextToWord(const QString &aText)
+{
+    return SwapWord(KAVConversions::HexToSwappedWord(aText));
+}
+
 void CheckBytePool(const QString &aBytePool)
 {
     QByteArray scratch;
@@ -186,9 +207,8 @@ void EncodeField(const TBlockField &f, TBlockBuffer &aBlock, TPropBase &g, int a
         break;
     }
     case TBlockFieldKind::BCDTime: {
-        // VersionTextToWord gives the two BCD bytes in the order a little-endian store keeps them.
-        const quint16 word = VersionTextToWord(PropertyText(g, f.Name));
-        const char bytes[2] = {char(word & 0xFF), char(word >> 8)};
+        std::uint8_t bytes[2];
+        KAVConversions::TimeStrToBCD(PropertyText(g, f.Name), bytes, 1);
         if (carried)
             aBlock.Put(f.Offset, QByteArrayView(bytes, 2));
         break;

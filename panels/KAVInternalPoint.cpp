@@ -4,11 +4,11 @@
 #include "devices/BlockCopy.h"
 #include "devices/ConfiguredDevice.h"
 #include "devices/DeviceRecordConversions.h"
-#include "file_formats/IKAVPanelKeys.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/QeltError.h"
 #include "panels/KAVBlockLayout.h"
 #include "panels/KAVBlockTexts.h"
+#include "panels/KAVConversions.h"
 #include "property_model/PropertyKAVParts.h"
 
 #include <QIODevice>
@@ -114,7 +114,7 @@ void EncodeRow(TConfiguredDevice &aRecord, int aBlock, TPropNotification &aRow)
     const QString ip = aRow.GetIP_Account();
     if (ip != kNoIPAccount) {
         bits |= 0x20;
-        aRecord.SetReportingIPAccounts(aBlock, StrToIPAccountByte(ip).toInt());
+        aRecord.SetReportingIPAccounts(aBlock, KAVConversions::StrToIPAccountByte(ip));
     }
     if (aRow.GetPrinter() == Yes)
         bits |= 0x08;
@@ -133,7 +133,7 @@ void DecodeRow(const TConfiguredDevice &aRecord, int aBlock, TPropNotification &
     static constexpr TKAVAccountType kAccounts[4] = {atNone, atAccount_2, atAccount_1, atAccount_1_2};
     aRow.SetTelco_Account(kAccounts[(bits >> 6) & 3]);
     if (aRecord.PanelDatabaseVersion() >= 15)
-        aRow.SetIP_Account(IPAccountByteToStr(QString::number(aRecord.GetReportingIPAccounts(aBlock))));
+        aRow.SetIP_Account(KAVConversions::IPAccountByteToStr(quint8(aRecord.GetReportingIPAccounts(aBlock))));
     else
         aRow.SetIP_Account(bits & 0x20 ? QString(kLegacyIPAccount) : QString(kNoIPAccount));
     aRow.SetPrinter(bits & 0x08 ? Yes : No);
