@@ -145,6 +145,13 @@ QELT_KAV_KEY_TABLE(Dialer, IKAVPanel::TXMLDialerType, {
     {"Advance_Configuration", "AdvanceConfiguration"},
     {"DTML_Level", "DTML_Level", F::kfPrefix, "ml"},
     {"DTMT_Level", "DTMT_Level", F::kfPrefix, "mt"},
+    // Kept by the panel's binding although no addressable group publishes them.
+    {"Phone_Number", "PhoneNumber"},
+    {"CallBack_Enable", "CallBackRequired"},
+    {"CallBack_Number", "CallBackPhone"},
+    {"Addr_AC_Fail_Delay", "AC_Fail_Delay", F::kfPrefix, "fd"},
+    {"Swinger_Shutdown", "SwingerShutdown"},
+    {"Refresh_Rate", "RefreshRate"},
 })
 
 QELT_KAV_KEY_TABLE(Account, IKAVPanel::TXMLAccountType, {
@@ -156,6 +163,7 @@ QELT_KAV_KEY_TABLE(Account, IKAVPanel::TXMLAccountType, {
     {"Retry_Count", "RetryCount"},
     {"Send_Restoral", "AccountRestoration"},
     {"Account_Reporting", "AccountReporting"},
+    {"Account_Restoration", "AccountRestoration"}, // a second name of Send_Restoral's attribute
 })
 
 QELT_KAV_KEY_TABLE(IPDialer, IKAVPanel::TXMLIPDialerType, {
@@ -209,6 +217,8 @@ QELT_KAV_KEY_TABLE(OffPremises, IKAVPanel::TXMLOffPremisesDefaultType, {
     {"User_Key", "0", F::kfFixed},
     {"User_Key_Type", "NACs", F::kfFixed},
     {"User_Key_Function", "0", F::kfFixed},
+    {"Message_Line_1", "", F::kfFixed},
+    {"Message_Line_2", "", F::kfFixed},
 })
 
 QELT_KAV_KEY_TABLE(Modem, IKAVPanel::TXMLModemType, {

@@ -3,6 +3,7 @@
 
 #include "file_formats/IKAVPanelTexts.h"
 #include "foundation/QeltError.h"
+#include "panels/KAVConversions.h"
 
 #include <QStringList>
 
@@ -27,23 +28,13 @@ QString StripEnumPrefix(const QString &valueName, int prefixLength)
 
 QString RestoreEnumPrefix(const QString &stored, const QString &prefix) { return prefix + stored; }
 
-QString IPOctet(const QString &address, int n)
-{
-    if (n < 1 || n > 4)
-        return QString();
-    const QStringList parts = address.split(QLatin1Char('.'));
-    return n <= parts.size() ? parts.at(n - 1) : QString();
-}
+// The dotted parts and the mask are the panel model's conversions; here only the document's own
+// checks are added.
+QString IPOctet(const QString &address, int n) { return KAVConversions::GetIPOctet(n, address); }
 
 QString ReplaceIPOctet(const QString &address, int n, const QString &octet)
 {
-    if (n < 1 || n > 4)
-        return address;
-    QStringList parts = address.isEmpty() ? QStringList() : address.split(QLatin1Char('.'));
-    while (parts.size() < 4)
-        parts << QStringLiteral("0");
-    parts[n - 1] = octet;
-    return parts.join(QLatin1Char('.'));
+    return KAVConversions::SetIPOctet(n, address, octet);
 }
 
 QString IPAccountByteToStr(const QString &maskText)
@@ -52,11 +43,7 @@ QString IPAccountByteToStr(const QString &maskText)
     const qlonglong mask = maskText.trimmed().toLongLong(&ok);
     if (!ok)
         throw EQeltError(XMLMsg::CouldNotConvert(XMLMsg::TypeString, XMLMsg::TypeInteger));
-    QStringList accounts;
-    for (int account = 1; account <= 8; ++account)
-        if (mask & (0x80 >> (account - 1)))
-            accounts << QString::number(account);
-    return accounts.isEmpty() ? QString::fromLatin1(KAVNoIPAccount) : accounts.join(QLatin1Char(','));
+    return KAVConversions::IPAccountByteToStr(std::uint8_t(mask & 0xFF));
 }
 
 QString StrToIPAccountByte(const QString &list)
@@ -64,15 +51,16 @@ QString StrToIPAccountByte(const QString &list)
     const QString text = list.trimmed();
     if (text.isEmpty() || text.compare(QLatin1String(KAVNoIPAccount), Qt::CaseInsensitive) == 0)
         return QStringLiteral("0");
-    int mask = 0;
+    // Every entry must be an account number; the conversion then reads the checked list.
+    QStringList accounts;
     for (const QString &entry : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int account = entry.trimmed().toInt(&ok);
         if (!ok || account < 1 || account > 8)
             throw EQeltError(QString::fromLatin1(KAVInvalidIPAccountList).arg(list));
-        mask |= 0x80 >> (account - 1);
+        accounts << QString::number(account);
     }
-    return QString::number(mask);
+    return QString::number(KAVConversions::StrToIPAccountByte(accounts.join(QLatin1Char(','))));
 }
 
 QString LineBreaksToCRLF(const QString &text)

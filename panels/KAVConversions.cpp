@@ -75,7 +75,9 @@ QString IPAccountByteToStr(std::uint8_t Mask)
 
 std::uint8_t IPAccountNumberToBit(const QString &Text)
 {
-    const QString item = Text.size() == 1 ? Text : Text.section(QLatin1Char(','), 0, 0);
+    // Without a comma a longer text has no first item.
+    const qsizetype comma = Text.indexOf(QLatin1Char(','));
+    const QString item = Text.size() == 1 ? Text : Text.left(qMax<qsizetype>(comma, 0));
     bool ok = false;
     const int account = item.toInt(&ok);
     return ok && account >= 1 && account <= 8 ? std::uint8_t(0x80 >> (account - 1)) : 0;

@@ -27,12 +27,12 @@ QString BooleanToStr(bool Value);
 
 // Mask → "1,3"; 0 → "None".
 QString IPAccountByteToStr(std::uint8_t Mask);
-// "None" → 0; otherwise each item (the text up to a comma; a single digit when no comma follows)
-// adds its account's bit. An item that is no account number 1 … 8 adds nothing: "1,3" → 160,
-// "8" → 1, "12" → 0.
+// "None" → 0; otherwise, while text is left, the first item's bit (IPAccountNumberToBit) is added
+// and the text is cut after its first comma, or by one character when it has none. Items are single
+// digits: "1,3" → 160, "8" → 1, "12" → 64 (the "12" gives nothing, then the "2" is read).
 std::uint8_t StrToIPAccountByte(const QString &Text);
 // The bit of the list's first item (the whole text when one character long, else the text before the
-// first comma): 1 → 128 … 8 → 1; anything else 0.
+// first comma, none without a comma): 1 → 128 … 8 → 1; anything else 0.
 std::uint8_t IPAccountNumberToBit(const QString &Text);
 
 // 0, the positions (from 1) of the first three dots, and length + 1. A missing dot stands at
