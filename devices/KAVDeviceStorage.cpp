@@ -17,6 +17,11 @@ namespace {
 // An element was dropped because a later one of its loop has the same address.
 constexpr const char *KDroppedDevice =
     "Loop %1: two devices have address %2. The earlier one (model %3, serial number %4) was removed.";
+// A stored document holds loop addresses 1 to 999 and at most four loops.
+constexpr const char *KAddressOutOfRange = "Loop %1: device address %2 is outside 1 to %3";
+constexpr const char *KTooManyLoops = "NumberOfLoop %1 is above %2";
+constexpr qint32 KMaxStoredAddress = 999;
+constexpr int KMaxStoredLoops = 4;
 
 // ---- The texts of the values, as the element stores them ----
 
@@ -237,7 +242,7 @@ QString ExistingText(TXMLNode &element, const char *attribute)
 
 // Loop `loop` read in build order, nothing changed yet; Dropped lists what a later element displaces.
 TKAVLoopDevices ReadLoop(TXMLKAVPanelType &root, int loop, const QString &tolcDBVersion,
-                         std::vector<std::pair<int, TKAVLoopDevice>> &droppedDevices)
+                         std::vector<std::pair<int, TKAVLoopDevice>> &droppedDevices, const TKAVLoadCheck &check)
 {
     TKAVLoopDevices result;
     result.Loop = loop;
@@ -264,6 +269,11 @@ TKAVLoopDevices ReadLoop(TXMLKAVPanelType &root, int loop, const QString &tolcDB
             } else {
                 continue;
             }
+            if (device.Address < 1 || device.Address > KMaxStoredAddress)
+                throw EQeltError(
+                    QString::fromLatin1(KAddressOutOfRange).arg(loop).arg(device.Address).arg(KMaxStoredAddress));
+            if (check)
+                check(loop, device);
             // A device built earlier at this address gives way to this one.
             for (auto it = result.Devices.begin(); it != result.Devices.end(); ++it) {
                 if (it->Address != device.Address)
@@ -332,14 +342,16 @@ bool KAVAddModuleElement(TXMLKAVPanelType &root, int loop, const TKAVDeviceValue
                                        errorText);
 }
 
-std::vector<TKAVLoopDevices> KAVLoadDevices(TXMLKAVPanelType &root)
+std::vector<TKAVLoopDevices> KAVLoadDevices(TXMLKAVPanelType &root, const TKAVLoadCheck &check)
 {
     const int loops = KAVStrToInt(root.GetByName("NumberOfLoop"));
+    if (loops > KMaxStoredLoops)
+        throw EQeltError(QString::fromLatin1(KTooManyLoops).arg(loops).arg(KMaxStoredLoops));
     const QString version = root.GetByName("TOLCDBVersion");
     std::vector<TKAVLoopDevices> result;
     std::vector<std::pair<int, TKAVLoopDevice>> dropped;
     for (int loop = 1; loop <= loops; ++loop)
-        result.push_back(ReadLoop(root, loop, version, dropped));
+        result.push_back(ReadLoop(root, loop, version, dropped, check));
     // Everything read: now the displaced elements leave the document.
     for (const auto &[loop, device] : dropped) {
         const IXMLLoop loopItem = KAVLoop(root, loop);

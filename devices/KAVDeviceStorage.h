@@ -135,13 +135,17 @@ struct TKAVLoopDevices
     std::vector<TKAVDroppedDevice> Dropped;
 };
 
+// The opener's own test of each device read (loop from 1): it raises EQeltError to refuse one.
+using TKAVLoadCheck = std::function<void(int loop, const TKAVLoopDevice &device)>;
+
 // The devices of loops 1 to NumberOfLoop, in build order per loop: detector 0, module 0, detector 1,
 // module 1 ... until both lists are done. Of two elements of one loop with one address the later
 // one is kept: the earlier is removed from the document and reported, so the opener can warn. Loop
-// items beyond NumberOfLoop are left alone. Everything is read before anything is removed: a
-// "Model" that names no device model (the enumeration error), an "Address" or a module placement
-// that is no integer, or a missing loop raises EQeltError with the document unchanged.
-std::vector<TKAVLoopDevices> KAVLoadDevices(IKAVPanel::TXMLKAVPanelType &root);
+// items beyond NumberOfLoop are left alone. Everything is read (and handed to check) before
+// anything is removed: a "Model" that names no device model (the enumeration error), an "Address"
+// or a module placement that is no integer, an "Address" outside 1 to 999, a NumberOfLoop above 4,
+// a missing loop, or a device check refuses, raises EQeltError with the document unchanged.
+std::vector<TKAVLoopDevices> KAVLoadDevices(IKAVPanel::TXMLKAVPanelType &root, const TKAVLoadCheck &check = {});
 
 // The warning about a dropped element, naming its loop, address, model and serial number.
 QString KAVDroppedDeviceText(const TKAVDroppedDevice &dropped);

@@ -21,6 +21,7 @@
 #include "comm/KAVLinkPanel.h"
 #include "devices/ConfiguredDevice.h"
 #include "devices/DevicePanel.h"
+#include "devices/DeviceTypes.h"
 #include "devices/KAVPanelDevices.h"
 #include "file_formats/IKAVPanel.h"
 #include "file_formats/IKAVPanelExtension.h"
@@ -33,7 +34,11 @@
 #include "property_model/PropertyRelation.h"
 
 #include <functional>
+#include <memory>
 
+class TBlockCopies;
+class TKAVDeviceList;
+class TKAVPanelDeviceUnit;
 class TPropDevice;
 
 // What a model class fixes (one row per model).
@@ -158,6 +163,39 @@ public:
     virtual void LoadDevices();
     // Free the next address of loop aLoop into aAddr; True when the loop is full. Here: False.
     virtual bool NextAddress(int aLoop, int &aAddr);
+
+    // ---- Loop devices, relations and user-key blocks (KAVDeviceList.h, KAVRelations.h,
+    // KAVUserKeyBlock.h; defined in KAVPanelDevices.cpp) ----
+    TKAVDeviceList &DeviceList();
+    virtual TPropDevice *AddDevice(int aLoop, int aAddr, std::unique_ptr<TPropDevice> aDevice, bool aAddToStorage,
+                                   int aStartAddr);
+    virtual TPropDevice *AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bool aAddToStorage, int aModelAddress);
+    virtual bool FindDevice(int aLoop, int aAddr, TPropDevice *&aDevice);
+    virtual bool FindDevice(int aLoop, int aAddr);
+    virtual bool FindDeviceIndex(int aLoop, int aAddr, int &Index);
+    virtual std::unique_ptr<TPropDevice> DeleteDevice(int aLoop, int aAddr, bool FreeDevice);
+    int GetDeviceIdx(int aLoop, int aAddr);
+    bool DeleteStorageDetector(int aLoop, int aAddr);
+    bool DeleteStorageModule(int aLoop, int aAddr);
+    void MoveDevice(int aLoop, int FromAddr, int ToAddr);
+    bool MoveDevice(TPropDevice &aPropDevice, int ToAddr);
+    bool IsSerialNumberUsed(TPropDevice &aDevice, const QString &aSerialNumber);
+    void DeleteLoopDevices(int aLoop);
+    void DeleteAllDevices();
+    // Pairs dual-address devices by the models table of the program folder; raises when it cannot
+    // be read.
+    void MatchDualAddressDevices();
+    void UpdateCorrelationInputCount(TPropRelation &ARelation);
+    void CalcCorrelationInputCount();
+    bool HasReleasingModule();
+    bool CheckReleasingPreRelease(TRELErrors &errorsREL);
+    bool Check_REL_Configuration(TRELErrors &errorsREL);
+    // The block of user key UserKeyIndex (0, 1): appended to aStream, or read from its first 92
+    // bytes; the copies through aCopies. False with aError as the codec says.
+    virtual bool SaveUserKeyConfigToStream(int UserKeyIndex, QByteArray &aStream, TBlockCopies &aCopies,
+                                           QString &aError);
+    virtual bool LoadUserKeyConfigFromStream(int UserKeyIndex, QByteArrayView aStream, TBlockCopies &aCopies,
+                                             QString &aError);
 
     // Group creation, in the order Initialize runs it.
     virtual void CreatePropPanel();
@@ -317,4 +355,9 @@ protected:
     TPropKAVCMSPath *fPropCMSPath = nullptr;
     TUserKeyObjectLists fUserKeyObjectLists;
     TDisplayPanelEvent fOnDisplayPanel;
+
+private:
+    // The device list and the panel as its host (KAVPanelDevices.cpp); made at first use.
+    friend class TKAVPanelDeviceUnit;
+    std::shared_ptr<TKAVPanelDeviceUnit> fDeviceUnit;
 };

@@ -44,6 +44,9 @@ class TPanelQYX : public TKAVPanel
 {
 public:
     using TKAVPanel::TKAVPanel;
+    // 1 on an empty loop, else the highest address in use + 1; True when that exceeds the devices
+    // per loop (KAVPanelDevices.cpp).
+    bool NextAddress(int aLoop, int &aAddr) override;
 };
 QELT_KAV_CLASS(TPanelNRV, TKAVPanel)
 QELT_KAV_CLASS(TPanelDRL, TKAVPanel)

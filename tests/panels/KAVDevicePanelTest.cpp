@@ -1,0 +1,136 @@
+// The addressable panel object with its devices, on a panel file of a project folder: opening builds
+// the devices, Initialize keeps the catalogue on the panel's market place, values stored mark the
+// panel, the QYX family counts its next address, and a file with a bad device opens without devices
+// and says why.
+#include "PanelFixture.h"
+
+#include "devices/CatalogFixture.h"
+#include "devices/DefaultDevicesComponent.h"
+#include "devices/PropDevice.h"
+#include "file_formats/IKAVPanel.h"
+#include "foundation/QELTGlobal.h"
+#include "foundation/XMLTemplatesKAV.h"
+#include "panels/KAVPanelModels.h"
+
+#include "support/ScopedValue.h"
+#include "support/TestFiles.h"
+
+using namespace IKAVPanel;
+
+namespace {
+
+class KAVDevicePanel : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        ASSERT_TRUE(Folder.Written);
+        Builder.SetChannel(KAV_NRV);
+        Builder.Initialize(false);
+        // A WXLB panel with two loops: a detector at 3 and a module at 4 on loop 1, a module at 7 on
+        // loop 2.
+        const QString text =
+            BuildNewKAVPanelXML("P1", "WXLB", FixedNow(), {"8695", "7581", "5986"},
+                                [](const QString &p) { return QStringLiteral("ENC(") + p + ")"; });
+        qelttest::WriteWholeFile(PanelFile(), text.toLatin1());
+        const IXMLKAVPanel root = LoadKAVPanel(PanelFile());
+        root->SetByName("NumberOfLoop", "2");
+        const auto put = [&](int loop, bool detector, const char *model, const char *address) {
+            TXMLRef<TXMLNode> e;
+            if (detector)
+                e = KAVLoop(*root, loop)->Get_Detectors()->Add();
+            else
+                e = KAVLoop(*root, loop)->Get_Modules()->Add();
+            for (const auto &[name, value] : {std::pair{"Model", model},
+                                              {"Address", address},
+                                              {"StartAddress", address},
+                                              {"ParentAddress", "0"},
+                                              {"ChildAddress", "0"},
+                                              {"NumberAddresses", "1"},
+                                              {"SerialNumber", "0000000000"}})
+                e->SetByName(name, QString::fromLatin1(value));
+        };
+        put(1, true, "KOVA_VQ11", "3");
+        put(1, false, "KOVA_VM29", "4");
+        put(2, false, "KOVA_VM29", "7");
+        QString error;
+        ASSERT_TRUE(root->OwnerDocument().Save(error)) << error.toStdString();
+    }
+
+    std::unique_ptr<TKAVPanel> Open(TPanelType aModel)
+    {
+        auto panel = MakeKAVPanel(aModel, Deps);
+        EXPECT_TRUE(panel->OpenPanel(PanelFile()));
+        return panel;
+    }
+
+    TBuiltInFolder Folder;
+    TDefaultDevices Builder{Folder.Files};
+    qelttest::TScopedValue<TDefaultDevices *> ScopedCatalogue{DefaultDevices, &Builder};
+    qelttest::TScopedValue<TChannel> ScopedChannel{CurrentChannel, KAV_NRV};
+};
+
+TEST_F(KAVDevicePanel, OpeningBuildsTheDevicesAndInitializeKeepsTheCatalogueOnTheMarketPlace)
+{
+    Builder.SetMarketPlace(Canada);
+    Builder.LoadModel();
+    const std::unique_ptr<TKAVPanel> panel = Open(WXLB);
+    EXPECT_EQ(panel->GetNumDevices(1), 2);
+    EXPECT_EQ(panel->GetNumDetectors(1), 1);
+    EXPECT_EQ(panel->GetNumDevices(2), 1);
+    TPropDevice *module = panel->GetDeviceByAddr(2, 7);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->parent(), panel.get());
+    EXPECT_FALSE(panel->PanelDirty());
+
+    panel->Initialize();
+    EXPECT_EQ(Builder.MarketPlace(), panel->GetPropPanel()->GetMarketplace());
+    EXPECT_NE(Builder.MarketPlace(), Canada);
+
+    // A value stored marks the panel; the file has it after the save.
+    module->SetMessage_Line_2("Stair B");
+    EXPECT_TRUE(panel->PanelDirty());
+    ASSERT_TRUE(panel->SavePanel()) << panel->GetLastError().toStdString();
+    EXPECT_EQ(XPathText(qelttest::ReadWholeFile(PanelFile()), "//Loop[2]/Modules/Module/@MessageLine2"),
+              "Stair B");
+
+    // The panel's relation operations run over its own groups.
+    panel->CalcCorrelationInputCount();
+    TRELErrors errors;
+    EXPECT_TRUE(panel->Check_REL_Configuration(errors));
+    EXPECT_TRUE(errors.m_listNoCoorelation.empty());
+    // Only the QYX family counts a next address.
+    int next = 99;
+    EXPECT_FALSE(panel->NextAddress(1, next));
+    EXPECT_EQ(next, 99);
+}
+
+TEST_F(KAVDevicePanel, TheQYXFamilyCountsItsNextAddressAgainstItsDevicesPerLoop)
+{
+    const std::unique_ptr<TKAVPanel> panel = Open(QYXD);
+    int next = 0;
+    EXPECT_FALSE(panel->NextAddress(1, next));
+    EXPECT_EQ(next, 5);
+    ASSERT_NE(panel->AddDevice(1, 64, KOVA_VM29, true, 1), nullptr);
+    EXPECT_TRUE(panel->NextAddress(1, next));
+    EXPECT_EQ(next, 65);
+    panel->DeleteAllDevices();
+    EXPECT_FALSE(panel->NextAddress(2, next));
+    EXPECT_EQ(next, 1);
+}
+
+TEST_F(KAVDevicePanel, AFileWithABadDeviceOpensWithoutDevicesAndSaysWhy)
+{
+    const QByteArray good = qelttest::ReadWholeFile(PanelFile());
+    qelttest::WriteWholeFile(PanelFile(), WithAttribute(good, "//Loop[2]/Modules/Module/@Address", "1000"));
+    const QByteArray bad = LoadKAVPanel(PanelFile())->OwnerDocument().SaveToXML();
+    const std::unique_ptr<TKAVPanel> panel = Open(WXLB);
+    EXPECT_EQ(panel->GetNumDevices(1) + panel->GetNumDevices(2), 0);
+    EXPECT_EQ(panel->GetLastError(), "Cannot parse data");
+    ASSERT_EQ(Prompt.Errors.size(), 1);
+    EXPECT_EQ(Prompt.Errors[0], "Loop 2: device address 1000 is outside 1 to 999");
+    EXPECT_EQ(panel->XMLKAVPanel()->OwnerDocument().SaveToXML(), bad);
+}
+
+} // namespace
