@@ -19,7 +19,6 @@
 
 using namespace IKAVPanel;
 
-bool TestFrequencyDefaulted = false;
 bool SystemEventsNoticePending = false;
 
 namespace {

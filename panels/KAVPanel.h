@@ -34,6 +34,8 @@
 #include "property_model/PropertyRelation.h"
 
 #include <functional>
+
+class QIODevice;
 #include <memory>
 
 class TBlockCopies;
@@ -208,6 +210,25 @@ public:
     // integer, or a NumberOfLoop beyond the loops, raises EQeltError with nothing changed. Saves
     // nothing (the caller saves through MigrateToNewPaneltype).
     void Migrate_QYXModuleAddress();
+    // ---- Binary configuration blocks (KAVPanelBlock.h, KAVDialerBlock.h, KAVInternalPoint.h,
+    // KAVBlockSaveAll.h; defined in KAVPanelBlocks.cpp). Each writes its block at the stream's
+    // current position, or reads it, with its copy through aCopies; False with aError, nothing
+    // changed and nothing written, when it fails. What a read could not take goes to the debug log.
+    virtual bool SaveToStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool LoadFromStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool SaveDACTConfigToStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool LoadDACTConfigFromStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool SaveOPConfigToStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool LoadOPConfigFromStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool SaveOHConfigToStream(QIODevice &aStream, int Index, TBlockCopies &aCopies, QString &aError);
+    virtual bool LoadOHConfigFromStream(QIODevice &aStream, int Index, TBlockCopies &aCopies, QString &aError);
+    bool SaveOHorQuorvelConfigToStream(QIODevice &aStream, int aIndex, TBlockCopies &aCopies, QString &aError);
+    bool LoadOHorQuorvelConfigFromStream(QIODevice &aStream, int aIndex, TBlockCopies &aCopies, QString &aError);
+    virtual bool SaveLoop0DeviceToStream(int Category, int Address, int Index, QIODevice &aStream,
+                                         bool IsFirstDevice, TBlockCopies &aCopies, QString &aError);
+    virtual bool LoadLoop0DeviceFromStream(int Category, int Address, int Index, QIODevice &aStream,
+                                           TBlockCopies &aCopies, QString &aError);
+    int GetNumOfIPAccount() const { return kNumIPAccounts; }
 
     // Group creation, in the order Initialize runs it.
     virtual void CreatePropPanel();

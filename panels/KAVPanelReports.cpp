@@ -1,5 +1,5 @@
 // TKAVPanel: the report openers. Each hands the report host its kind, the file the main window
-// passed and the panel; the forms, filters and captions are the host's. The addressable family has
+// passed, the panel and its firmware version; the forms, filters and captions are the host's. The addressable family has
 // no status report.
 #include "panels/KAVPanel.h"
 #include "panels/PanelReports.h"
@@ -10,6 +10,8 @@ void Show(TReportHost &aHost, TKAVPanel *aPanel, TReportForm aForm, const QStrin
           const QString &aProjectName)
 {
     TReportRequest request;
+    if (TPropKAVPanel *group = aPanel->GetPropPanel())
+        request.PanelVersion = group->GetFirmware_Version();
     request.Form = aForm;
     request.FileName = aFileName;
     request.ProjectName = aProjectName;

@@ -30,6 +30,15 @@ TKAVTemplateCache &KAVTemplateCache()
     return cache;
 }
 
+bool KAVTemplateEventLCD(const QString &aKey, QString &aLCD)
+{
+    const IXMLEvent row = KAVTemplateCache().TemplateEvent(aKey);
+    if (!row)
+        return false;
+    aLCD = row->AttributeText("LCD");
+    return true;
+}
+
 TPanelType TKAVTemplateCache::ReferenceModel(TChannel channel)
 {
     switch (channel) {

@@ -51,6 +51,10 @@ private:
 // The template of the running program (TemplateKAVPanel and TemplateEvents).
 TKAVTemplateCache &KAVTemplateCache();
 
+// The LCD text of the running program's template row under key; false (aLCD untouched) while no
+// template is loaded or no row has that key. The form the block decoders' template look-up takes.
+bool KAVTemplateEventLCD(const QString &aKey, QString &aLCD);
+
 // The last step of every upgrade run, over each of the four documents: a document whose system events
 // differ from the template's in number or in the ID at any position gets the template's whole list
 // (ReplaceSystemEvents, with its notice once per step run); otherwise each row whose LCD differs from

@@ -1,0 +1,144 @@
+// Opening, saving and renaming an addressable panel's files in a real project folder: bad files get a
+// clear error and leave the object usable, a failed save is a False with its reason, and a rename
+// moves every file of the panel without losing an edit or overwriting anything.
+#include "KAVPanelFixture.h"
+
+#include "support/TestFiles.h"
+
+#include <QDir>
+
+using qelttest::ReadWholeFile;
+using qelttest::WriteWholeFile;
+
+TEST_F(KAVPanelTest, OpeningBadFiles)
+{
+    const std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(QYXE, Deps);
+    // Missing: the path and the reason through the prompt.
+    EXPECT_FALSE(panel->OpenPanel(PanelFile("Nope")));
+    EXPECT_EQ(panel->GetLastError(), " File does not exist!");
+    ASSERT_EQ(Prompt.Errors.size(), 1);
+    EXPECT_EQ(Prompt.Errors[0], PanelFile("Nope") + " File does not exist!");
+
+    // Not XML, or another document: the loader's message, "Cannot parse data".
+    for (const QByteArray &bad : {QByteArray("garbage"), QByteArray("<KROPanel/>")}) {
+        Prompt.Errors.clear();
+        WriteWholeFile(PanelFile("Bad"), bad);
+        EXPECT_FALSE(panel->OpenPanel(PanelFile("Bad")));
+        EXPECT_EQ(panel->GetLastError(), "Cannot parse data");
+        ASSERT_EQ(Prompt.Errors.size(), 1);
+        EXPECT_FALSE(Prompt.Errors[0].isEmpty());
+        EXPECT_FALSE(panel->XMLKAVPanel());
+    }
+    EXPECT_FALSE(panel->SavePanel());
+    EXPECT_FALSE(panel->SavePanelAs(PanelFile("Other")));
+
+    // A spoilt extension: told, and the panel opens without it.
+    Prompt.Errors.clear();
+    WriteKAVPanel(QYXE);
+    WriteWholeFile(ExtFile(), "<<<");
+    EXPECT_TRUE(panel->OpenPanel(PanelFile()));
+    EXPECT_EQ(Prompt.Errors.size(), 1);
+    EXPECT_FALSE(panel->XMLKAVPanelExt());
+    panel->Initialize();
+    EXPECT_EQ(ReadWholeFile(ExtFile()), "<<<");
+    EXPECT_EQ(panel->GetPropZone(1)->GetZoneName(), "Zone 1");
+
+    // A missing extension is no error.
+    Prompt.Errors.clear();
+    QFile::remove(ExtFile());
+    EXPECT_TRUE(panel->OpenPanel(PanelFile()));
+    EXPECT_TRUE(Prompt.Errors.isEmpty());
+}
+
+TEST_F(KAVPanelTest, AFailedSaveIsFalseWithItsReason)
+{
+    const std::unique_ptr<TKAVPanel> panel = NewKAV(QYXD);
+    EXPECT_FALSE(panel->SavePanelAs(Project.Folder() + "missing/folder/P9.XML"));
+    EXPECT_FALSE(panel->GetLastError().isEmpty());
+
+    // The save at the end of Initialize goes to the error receiver.
+    WriteKAVPanel(QYXD, "P2");
+    const std::unique_ptr<TKAVPanel> other = MakeKAVPanel(QYXD, Deps);
+    other->SetOnShowError([this](TPanelBase *, const QString &aText) { ShownErrors << aText; });
+    ASSERT_TRUE(other->OpenPanel(PanelFile("P2")));
+    ASSERT_TRUE(QDir(Project.Folder()).removeRecursively());
+    other->Initialize();
+    EXPECT_EQ(ShownErrors.size(), 1);
+    EXPECT_FALSE(other->SavePanel());
+}
+
+TEST_F(KAVPanelTest, SaveStampsAndSaveAsKeepsTheDocumentsNames)
+{
+    const std::unique_ptr<TKAVPanel> panel = NewKAV(QYXE);
+    panel->GetPropZone(1)->SetPropValue(u"ZoneName", "Hall");
+    const QString copy = Project.Folder() + "Copy.XML";
+    ASSERT_TRUE(panel->SavePanelAs(copy));
+    EXPECT_EQ(XPathText(ReadWholeFile(Project.Folder() + "Copy.EXT"),
+                        "/KAVPanelExtension/Zones/Zone[1]/@ZoneName"),
+              "Hall");
+    EXPECT_EQ(panel->XMLKAVPanel()->OwnerDocument().FileName(), PanelFile());
+    EXPECT_EQ(XPathText(ReadWholeFile(copy), "/KAVPanel/@LastModified"), "45356.25");
+    // The panel's own files did not change yet.
+    EXPECT_NE(XPathText(ReadWholeFile(ExtFile()), "/KAVPanelExtension/Zones/Zone[1]/@ZoneName"), "Hall");
+    ASSERT_TRUE(panel->SavePanel());
+    EXPECT_EQ(XPathText(ReadWholeFile(ExtFile()), "/KAVPanelExtension/Zones/Zone[1]/@ZoneName"), "Hall");
+}
+
+TEST_F(KAVPanelTest, RenameMovesEveryFileOfThePanelAndKeepsEdits)
+{
+    WriteKAVPanel(QYXF, "A");
+    WriteKAVPanel(QYXD, "A1");
+    const QString folder = Project.Folder();
+    for (const char *companion : {"A.ACT", "A.AMP", "A.DIA", "A.HST", "a.sta"})
+        WriteWholeFile(folder + companion, companion);
+    const std::unique_ptr<TKAVPanel> panel = OpenKAV(QYXF, PanelFile("A"));
+    panel->GetPropPanel()->SetPropValue(u"Day_Start", "07:15"); // not saved yet
+    panel->GetPropZone(2)->SetPropValue(u"ZoneName", "Stairs");
+
+    ASSERT_TRUE(panel->RenamePanel("A", "B")) << panel->GetLastError().toStdString();
+    for (const char *moved : {"B.XML", "B.EXT", "B.ACT", "B.AMP", "B.DIA", "B.HST", "B.sta"})
+        EXPECT_TRUE(QFile::exists(folder + moved)) << moved;
+    for (const char *gone : {"A.XML", "A.EXT", "A.ACT", "a.sta"})
+        EXPECT_FALSE(QFile::exists(folder + gone)) << gone;
+    EXPECT_TRUE(QFile::exists(folder + "A1.XML"));
+    EXPECT_TRUE(QFile::exists(folder + "A1.EXT"));
+
+    // The documents are those of the new files, with the edit and the new name.
+    EXPECT_EQ(panel->XMLKAVPanel()->OwnerDocument().FileName(), PanelFile("B"));
+    EXPECT_EQ(panel->XMLKAVPanelExt()->OwnerDocument().FileName(), ExtFile("B"));
+    EXPECT_EQ(panel->GetPropPanel()->GetDay_Start(), "07:15");
+    EXPECT_EQ(panel->GetPropZone(2)->GetZoneName(), "Stairs");
+    EXPECT_EQ(panel->GetPanelName(), "B");
+    EXPECT_EQ(XPathText(ReadWholeFile(PanelFile("B")), "/KAVPanel/@DayStart"), "07:15");
+    EXPECT_TRUE(ShownErrors.isEmpty());
+}
+
+TEST_F(KAVPanelTest, RenameRefusals)
+{
+    WriteKAVPanel(QYXD, "A");
+    WriteKAVPanel(QYXD, "Taken");
+    const std::unique_ptr<TKAVPanel> panel = OpenKAV(QYXD, PanelFile("A"));
+    const QByteArray before = ReadWholeFile(PanelFile("A"));
+    struct Case
+    {
+        const char *NewName, *Shown;
+    };
+    for (const Case c : {Case{"  ", "Panel Name Cannot be Blank"}, Case{"Taken", "Panel name must be unique"},
+                         Case{"../Escape", nullptr}}) {
+        ShownErrors.clear();
+        EXPECT_FALSE(panel->RenamePanel("A", QString::fromLatin1(c.NewName))) << c.NewName;
+        ASSERT_EQ(ShownErrors.size(), 1) << c.NewName;
+        if (c.Shown)
+            EXPECT_EQ(ShownErrors[0], c.Shown);
+    }
+    EXPECT_EQ(ReadWholeFile(PanelFile("A")), before);
+    EXPECT_TRUE(QFile::exists(ExtFile("A")));
+    EXPECT_FALSE(QFile::exists(Project.DataPath() + "/Projects/Alpha/Escape.XML"));
+
+    // A companion whose new name is taken stays where it is; nothing is overwritten.
+    WriteWholeFile(Project.Folder() + "A.ACT", "old");
+    WriteWholeFile(Project.Folder() + "C.ACT", "keep");
+    ASSERT_TRUE(panel->RenamePanel("A", "C"));
+    EXPECT_EQ(ReadWholeFile(Project.Folder() + "C.ACT"), "keep");
+    EXPECT_EQ(ReadWholeFile(Project.Folder() + "A.ACT"), "old");
+}
