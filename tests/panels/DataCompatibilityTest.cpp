@@ -6,6 +6,7 @@
 #include "file_formats/ILoopStatus.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <unistd.h>
 
 using namespace IKAVPanel;
@@ -162,6 +163,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    "Level1Password"}),
     [](const ::testing::TestParamInfo<TFailureCase> &info) { return std::string(info.param.Name); });
+
+// A save cut short by a full disk fails the step; the run is rolled back like any other failure.
+TEST_F(DataCompatTest, AFullDiskRollsTheRunBack)
+{
+    WriteProject(1);
+    fCache.LoadTemplateSystemEvents(Files(), KAV_QYX); // written before the disk fills
+    const std::string before = Fingerprint();
+    QString message;
+    {
+        qelttest::TScopedFileSizeLimit limit(rlim_t(QFileInfo(File(".XML")).size() + 100));
+        ASSERT_TRUE(limit.Active());
+        message = Run();
+    }
+    EXPECT_TRUE(message.contains("P1.XML")) << message.toStdString();
+    EXPECT_EQ(Fingerprint(), before);
+}
 
 TEST_F(DataCompatTest, AnEarlierBackupRefusesTheRun)
 {

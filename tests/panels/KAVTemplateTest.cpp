@@ -30,6 +30,21 @@ TEST_F(DataCompatTest, TemplateOfEachEdition)
     }
 }
 
+TEST_F(DataCompatTest, TheProgramsTemplateAnswersTheBlockDecoders)
+{
+    KAVTemplateCache().Clear();
+    QString lcd = "unchanged";
+    EXPECT_FALSE(KAVTemplateEventLCD("10011", lcd));
+    EXPECT_EQ(lcd, "unchanged");
+    KAVTemplateCache().LoadTemplateSystemEvents(Files(), KAV_QYX);
+    EXPECT_TRUE(KAVTemplateEventLCD("10011", lcd));
+    EXPECT_EQ(
+        lcd,
+        KAVSystemEvent(*KAVTemplateCache().TemplateKAVPanel(), 1)->Get_Events()->Event(0)->AttributeText("LCD"));
+    EXPECT_FALSE(KAVTemplateEventLCD("99", lcd));
+    KAVTemplateCache().Clear();
+}
+
 TEST(KAVTemplateKey, NameIndexes)
 {
     const struct
