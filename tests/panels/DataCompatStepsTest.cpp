@@ -71,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         TUserKeyCase{"1", "7", "Yes", "Yes", "0", "17", "5", "None", "None", "0", "0", "No", "No"},
         TUserKeyCase{"1", "x", "Yes", "Yes", "1", "49", "100000005", "Disable", "None", "100000000", "0", "Yes",
                      "No"},
-        TUserKeyCase{"3", "2", "No", "No", "0", "17", "5", "None", "None", "0", "0", "No", "No"}));
+        TUserKeyCase{"3", "2", "No", "No", "0", "17", "5", "None", "None", "0", "0", "No", "No"}),
+    [](const ::testing::TestParamInfo<TUserKeyCase> &info) {
+        const TUserKeyCase &c = info.param;
+        return "Key" + std::string(c.UserKey) + "Function" + c.Function + "Keys" + c.E1 + c.E2;
+    });
 
 TEST_F(DataCompatTest, OneToTwoCorrelationsEventsAndFollowOptions)
 {

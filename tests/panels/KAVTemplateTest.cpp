@@ -130,14 +130,22 @@ TEST_P(SystemEventRows, TakeTheTemplatesDisplayAndReporting)
     EXPECT_TRUE(fPrompt.Informed.isEmpty());
 }
 
+std::string RowCaseName(const ::testing::TestParamInfo<TRowCase> &info)
+{
+    static const char *const names[] = {"SameLCDOtherCase", "NoCodeTakesReporting", "OwnCodeKept",
+                                        "UnknownNameIsActive", "NoTemplateRow"};
+    return names[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SystemEventRows,
     ::testing::Values(TRowCase{"Active", "yes", "000", "yes", "000", "Account_1"}, // same LCD in other case
                       TRowCase{"Active", "No", "000", "Yes", "354", "Account_2"},  // takes the reporting too
                       TRowCase{"Active", "No", "110", "Yes", "110", "Account_1"},  // has a code of its own
                       TRowCase{"Supervisory", "No", "000", "Yes", "354",
-                               "Account_2"},                                        // unknown name: "Active"'s key
-                      TRowCase{"Trouble", "No", "000", "No", "000", "Account_1"})); // no template row
+                               "Account_2"},                                       // unknown name: "Active"'s key
+                      TRowCase{"Trouble", "No", "000", "No", "000", "Account_1"}), // no template row
+    RowCaseName);
 
 TEST_F(DataCompatTest, ADifferentListIsReplacedWithOneNotice)
 {
