@@ -58,6 +58,35 @@ TEST_P(DataCompatLadder, ReachesTheCurrentLayoutInOneRun)
 
 INSTANTIATE_TEST_SUITE_P(Versions, DataCompatLadder, ::testing::Range(1, 10));
 
+// Version texts the ladder reads: missing or empty is version 1, 0 and below start at the extended
+// step, 11 and above get the system-event check only.
+TEST_F(DataCompatTest, VersionTexts)
+{
+    const struct
+    {
+        int Fixture;
+        const char *Stored; // null: the attribute removed
+        const char *After;
+    } cases[] = {{1, nullptr, "10"}, {1, "", "10"}, {5, "0", "10"}, {5, "-3", "10"}, {10, "11", "11"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Stored ? c.Stored : "missing");
+        WriteProject(c.Fixture);
+        EditAll([&](TXMLKAVPanelType &r) {
+            if (c.Stored)
+                r.SetByName("TOLCDBVersion", c.Stored);
+            else
+                r.RemoveAttribute("TOLCDBVersion");
+        });
+        if (c.Fixture == 10)
+            EditAll([](TXMLKAVPanelType &r) { r.Get_SystemEvents()->Delete(0); });
+        fPrompt.Informed.clear();
+        ASSERT_EQ(Run(), "");
+        EXPECT_EQ(X(".DIA", "/KAVPanel/@TOLCDBVersion"), c.After);
+        EXPECT_EQ(Load(".XML")->Get_SystemEvents()->Count(), 141);
+        EXPECT_EQ(fPrompt.Informed.size(), c.Fixture == 10 ? 1 : 0);
+    }
+}
+
 TEST_F(DataCompatTest, VersionOneWritesAMissingExtensionFileOnly)
 {
     WriteProject(1);
