@@ -151,46 +151,53 @@ void SetAttribute(DataCompatTest &t, const char *extension, const std::function<
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataCompatFailure,
-    ::testing::Values(TFailureCase{"NoDiagnosticDocument", 1,
-                                   [](DataCompatTest &t) { QFile::remove(t.File(".DIA")); }, "P1.DIA"},
-                      TFailureCase{"NoLoopStatus", 5, [](DataCompatTest &t) { QFile::remove(t.File(".DLS")); },
-                                   "P1.DLS"},
-                      TFailureCase{"VersionNotANumber", 1,
-                                   [](DataCompatTest &t) {
-                                       SetAttribute(t, ".XML", [](TXMLKAVPanelType &r) {
-                                           r.SetByName("TOLCDBVersion", "abc");
-                                       });
-                                   },
-                                   "Integer"},
-                      TFailureCase{"AddressNotANumber", 2,
-                                   [](DataCompatTest &t) {
-                                       SetAttribute(t, ".AMP", [](TXMLKAVPanelType &r) {
-                                           KAVLoop(r, 2)->Get_Modules()->Module(1)->SetByName("Address", "1O2");
-                                       });
-                                   },
-                                   "1O2"},
-                      TFailureCase{"FiftySevenSystemEvents", 2,
-                                   [](DataCompatTest &t) {
-                                       SetAttribute(t, ".ACT", [](TXMLKAVPanelType &r) {
-                                           while (r.Get_SystemEvents()->Count() > 57)
-                                               r.Get_SystemEvents()->Delete(57);
-                                       });
-                                   },
-                                   "List index out of bounds (57)"},
-                      TFailureCase{"ReadOnlyCompanion", 1,
-                                   [](DataCompatTest &t) {
-                                       if (::geteuid() == 0)
-                                           GTEST_SKIP() << "root writes read-only files";
-                                       QFile::setPermissions(t.File(".AMP"), QFileDevice::ReadOwner);
-                                   },
-                                   "P1.AMP"},
-                      TFailureCase{"UnreadableCode", 8,
-                                   [](DataCompatTest &t) {
-                                       SetAttribute(t, ".DIA", [](TXMLKAVPanelType &r) {
-                                           r.SetByName("Level1Password", "bm90IGEgY29kZQ==");
-                                       });
-                                   },
-                                   "Level1Password"}),
+    ::testing::Values(
+        TFailureCase{"NoDiagnosticDocument", 1, [](DataCompatTest &t) { QFile::remove(t.File(".DIA")); },
+                     "P1.DIA"},
+        TFailureCase{"NoLoopStatus", 5, [](DataCompatTest &t) { QFile::remove(t.File(".DLS")); }, "P1.DLS"},
+        TFailureCase{"VersionNotANumber", 1,
+                     [](DataCompatTest &t) {
+                         SetAttribute(t, ".XML", [](TXMLKAVPanelType &r) { r.SetByName("TOLCDBVersion", "abc"); });
+                     },
+                     "Integer"},
+        TFailureCase{"AddressNotANumber", 2,
+                     [](DataCompatTest &t) {
+                         SetAttribute(t, ".AMP", [](TXMLKAVPanelType &r) {
+                             KAVLoop(r, 2)->Get_Modules()->Module(1)->SetByName("Address", "1O2");
+                         });
+                     },
+                     "1O2"},
+        // Fails at 2 -> 3, after 1 -> 2 wrote all four documents and the extension file: the
+        // extension file the run made goes too.
+        TFailureCase{"AddressNotANumberAfterTheFirstStep", 1,
+                     [](DataCompatTest &t) {
+                         SetAttribute(t, ".DIA", [](TXMLKAVPanelType &r) {
+                             KAVLoop(r, 1)->Get_Detectors()->Detector(0)->SetByName("ParentAddress", "");
+                         });
+                     },
+                     "ParentAddress"},
+        TFailureCase{"FiftySevenSystemEvents", 2,
+                     [](DataCompatTest &t) {
+                         SetAttribute(t, ".ACT", [](TXMLKAVPanelType &r) {
+                             while (r.Get_SystemEvents()->Count() > 57)
+                                 r.Get_SystemEvents()->Delete(57);
+                         });
+                     },
+                     "List index out of bounds (57)"},
+        TFailureCase{"ReadOnlyCompanion", 1,
+                     [](DataCompatTest &t) {
+                         if (::geteuid() == 0)
+                             GTEST_SKIP() << "root writes read-only files";
+                         QFile::setPermissions(t.File(".AMP"), QFileDevice::ReadOwner);
+                     },
+                     "P1.AMP"},
+        TFailureCase{"UnreadableCode", 8,
+                     [](DataCompatTest &t) {
+                         SetAttribute(t, ".DIA", [](TXMLKAVPanelType &r) {
+                             r.SetByName("Level1Password", "bm90IGEgY29kZQ==");
+                         });
+                     },
+                     "Level1Password"}),
     [](const ::testing::TestParamInfo<TFailureCase> &info) { return std::string(info.param.Name); });
 
 // A save cut short by a full disk fails the step; the run is rolled back like any other failure.
