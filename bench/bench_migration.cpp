@@ -21,13 +21,13 @@ static void BM_MigrateVersionOnePanel(benchmark::State &state)
     InitCrypto(dir.path());
     TKAVTemplateCache cache;
     cache.LoadTemplateSystemEvents(files, KAV_QYX);
-    TOldKAVPanelSpec spec;
-    spec.Version = 1;
-    spec.DevicesPerLoop = 125; // 125 detectors and 125 modules on each of loops 1 and 2
-    const QByteArray xml = OldKAVPanelXML(spec);
+    TOldKAVPanelShape shape;
+    shape.Version = 1;
+    shape.DevicesPerLoop = 125; // 125 detectors and 125 modules on each of loops 1 and 2
+    const QByteArray xml = OldKAVPanelXML(shape);
     for (auto _ : state) {
         state.PauseTiming();
-        if (!WriteOldKAVProject(files, QStringLiteral("P1"), spec)) {
+        if (!WriteOldKAVProject(files, QStringLiteral("P1"), shape)) {
             state.SkipWithError("cannot write the project");
             break;
         }

@@ -33,15 +33,15 @@ public:
     TKAVFiles &Files() { return fProject.Files(); }
     QString File(const char *extension) const { return fProject.Folder() + "P1" + extension; }
 
-    void WriteProject(const TOldKAVPanelSpec &spec)
+    void WriteProject(const TOldKAVPanelShape &shape)
     {
-        ASSERT_TRUE(WriteOldKAVProject(fProject.Files(), "P1", spec));
+        ASSERT_TRUE(WriteOldKAVProject(fProject.Files(), "P1", shape));
     }
     void WriteProject(int version)
     {
-        TOldKAVPanelSpec spec;
-        spec.Version = version;
-        WriteProject(spec);
+        TOldKAVPanelShape shape;
+        shape.Version = version;
+        WriteProject(shape);
     }
 
     // The contract over panel "P1"; the failure's message, or "" on success.

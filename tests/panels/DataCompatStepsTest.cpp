@@ -179,10 +179,10 @@ TEST_F(DataCompatTest, TwoToThreeIPSettingsByModel)
 {
     for (const char *model : {"QYXF", "PVNA"}) {
         SCOPED_TRACE(model);
-        TOldKAVPanelSpec spec;
-        spec.Version = 2;
-        spec.Model = model;
-        WriteProject(spec);
+        TOldKAVPanelShape shape;
+        shape.Version = 2;
+        shape.Model = model;
+        WriteProject(shape);
         RunStep(std::make_unique<TKAV2ToKAV3>());
         const IXMLKAVPanel r = Load(".AMP");
         const IXMLIPSettings settings = r->Get_IPSettings();
@@ -247,10 +247,10 @@ TEST_F(DataCompatTest, ExtendedTestFrequencyInHours)
                        {"46", "46", false}, {"0", "0", false},    {"-2", "-48", false}, {"x", "0", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Days);
-        TOldKAVPanelSpec spec;
-        spec.Version = 5;
-        spec.TestFrequency = c.Days;
-        WriteProject(spec);
+        TOldKAVPanelShape shape;
+        shape.Version = 5;
+        shape.TestFrequency = c.Days;
+        WriteProject(shape);
         fPrompt.Informed.clear();
         RunStep(std::make_unique<TKAVToKAVExtended>());
         for (const char *extension : {".XML", ".DIA"})
@@ -279,15 +279,15 @@ TEST_F(DataCompatTest, SixToSevenAlarmOnEventAndUserKey)
     EXPECT_EQ(X(".ACT", "/KAVPanel/SystemEvents/SystemEvent[73]/@ID"), "14004");
 
     // Canada: "None" becomes "AlarmOn" without a question; another function only on Yes, per document.
-    TOldKAVPanelSpec spec;
-    spec.Version = 6;
-    spec.MarketPlace = "Canada";
-    WriteProject(spec);
+    TOldKAVPanelShape shape;
+    shape.Version = 6;
+    shape.MarketPlace = "Canada";
+    WriteProject(shape);
     RunStep(std::make_unique<TKAV6ToKAV7>());
     EXPECT_TRUE(fPrompt.Asked.isEmpty());
     EXPECT_EQ(X(".AMP", "/KAVPanel/UserKeys/UserKey[1]/@UserKeyFunction"), "AlarmOn");
 
-    WriteProject(spec);
+    WriteProject(shape);
     EditAll([](TXMLKAVPanelType &r) { KAVUserKey(r, 1)->SetByName("UserKeyFunction", "Activate"); });
     fPrompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paNo, TPromptAnswer::paYes, TPromptAnswer::paNo};
     RunStep(std::make_unique<TKAV6ToKAV7>());
@@ -304,10 +304,10 @@ TEST_F(DataCompatTest, SevenToEightDetectorsAndDZQModules)
     qelttest::TScopedValue<TDisplayMsg *> installed(DisplayMsg, &notice);
     for (const char *model : {"QYXE", "QYXF"}) {
         SCOPED_TRACE(model);
-        TOldKAVPanelSpec spec;
-        spec.Version = 7;
-        spec.Model = model;
-        WriteProject(spec);
+        TOldKAVPanelShape shape;
+        shape.Version = 7;
+        shape.Model = model;
+        WriteProject(shape);
         EditAll([](TXMLKAVPanelType &r) {
             const IXMLDetector d = KAVLoop(r, 1)->Get_Detectors()->Detector(0);
             d->SetByName("Model", "KOVA_VQ12");
@@ -348,16 +348,16 @@ TEST_F(DataCompatTest, SevenToEightDetectorsAndDZQModules)
 
 TEST_F(DataCompatTest, EightToNineEventsPrinterAndDurations)
 {
-    TOldKAVPanelSpec spec;
-    spec.Version = 8;
-    spec.PrinterType = "uNsUpErViSeD";
+    TOldKAVPanelShape shape;
+    shape.Version = 8;
+    shape.PrinterType = "uNsUpErViSeD";
     // 3029 followed by 3030 .. 3032 and a firmware event, as older layouts had them: the four move to
     // the end as 14001 .. 14004.
-    spec.SystemEventIDs = OldKAVSystemEventIDs(8);
-    spec.SystemEventIDs.removeAll("14003");
+    shape.SystemEventIDs = OldKAVSystemEventIDs(8);
+    shape.SystemEventIDs.removeAll("14003");
     for (const char *id : {"14003", "3032", "3031", "3030"})
-        spec.SystemEventIDs.insert(spec.SystemEventIDs.indexOf("3029") + 1, id);
-    WriteProject(spec);
+        shape.SystemEventIDs.insert(shape.SystemEventIDs.indexOf("3029") + 1, id);
+    WriteProject(shape);
     RunStep(std::make_unique<TKAV8ToKAV9>());
     const IXMLKAVPanel r = Load(".XML");
     const QStringList ids = SystemEventIDs(*r);
@@ -391,13 +391,13 @@ TEST_F(DataCompatTest, EightToNineEventsPrinterAndDurations)
 
 TEST_F(DataCompatTest, EightToNineWithoutTheGatewayEventAndMovedFirmwareEvents)
 {
-    TOldKAVPanelSpec spec;
-    spec.Version = 8;
-    spec.SystemEventIDs = OldKAVSystemEventIDs(8);
-    spec.SystemEventIDs.removeAll("6017");
-    spec.SystemEventIDs.insert(spec.SystemEventIDs.indexOf("3029") + 1, "14004");
-    spec.SystemEventIDs.removeLast();
-    WriteProject(spec);
+    TOldKAVPanelShape shape;
+    shape.Version = 8;
+    shape.SystemEventIDs = OldKAVSystemEventIDs(8);
+    shape.SystemEventIDs.removeAll("6017");
+    shape.SystemEventIDs.insert(shape.SystemEventIDs.indexOf("3029") + 1, "14004");
+    shape.SystemEventIDs.removeLast();
+    WriteProject(shape);
     Edit(".XML", [](TXMLKAVPanelType &r) {
         // The moved event's first row is shown on the display afterwards.
         KAVSystemEvent(r, 70)->Get_Events()->Event(0)->SetByName("LCD", "No");
@@ -427,10 +427,10 @@ TEST_F(DataCompatTest, NineToTenCloudEvents)
 TEST_F(DataCompatTest, TranslatedRunStoresIdentifiers)
 {
     TPrefixedLanguageRun french;
-    TOldKAVPanelSpec spec;
-    spec.Version = 1;
-    spec.PrinterType = "fr:Supervised";
-    WriteProject(spec);
+    TOldKAVPanelShape shape;
+    shape.Version = 1;
+    shape.PrinterType = "fr:Supervised";
+    WriteProject(shape);
     ASSERT_EQ(Run(), "");
     EXPECT_EQ(X(".XML", "/KAVPanel/SystemEvents/SystemEvent[@ID='3028']/@Name"), "fr:Outputs Are Latched");
     EXPECT_EQ(X(".XML", "/KAVPanel/Correlations/Correlation[4]/@Description"), "fr:Correlation 4");

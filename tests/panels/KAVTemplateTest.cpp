@@ -63,9 +63,9 @@ TEST(KAVTemplateKey, NameIndexes)
 // is refused and the cache stays empty.
 TEST_F(DataCompatTest, TemplateFileAsItStandsAndLoadedOnce)
 {
-    TOldKAVPanelSpec spec;
-    spec.Version = 10;
-    QByteArray text = OldKAVPanelXML(spec);
+    TOldKAVPanelShape shape;
+    shape.Version = 10;
+    QByteArray text = OldKAVPanelXML(shape);
     text.replace(
         "<Event Name=\"Active\" LCD=\"Yes\" Printer=\"Yes\" IPAccount=\"255\" Account=\"Account_1\" CID=\"000\"/>",
         "<Event Name=\"Trouble\" LCD=\"No\" Printer=\"No\" IPAccount=\"128\" Account=\"Account_2\" CID=\"354\"/>");
@@ -99,10 +99,10 @@ class SystemEventRows : public DataCompatTest, public ::testing::WithParamInterf
 TEST_P(SystemEventRows, TakeTheTemplatesDisplayAndReporting)
 {
     const TRowCase &c = GetParam();
-    TOldKAVPanelSpec spec;
-    spec.Version = 10;
-    qelttest::WriteWholeFile(Files().KAVTemplateFileName(), OldKAVPanelXML(spec));
-    WriteProject(spec);
+    TOldKAVPanelShape shape;
+    shape.Version = 10;
+    qelttest::WriteWholeFile(Files().KAVTemplateFileName(), OldKAVPanelXML(shape));
+    WriteProject(shape);
     // The template's "Active" row of event 1001: shown, reported with 354 on account 2.
     {
         const IXMLKAVPanel t = LoadKAVPanel(Files().KAVTemplateFileName());

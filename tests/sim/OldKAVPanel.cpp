@@ -71,7 +71,7 @@ QStringList OldKAVSystemEventIDs(int version)
     return ids;
 }
 
-QByteArray OldKAVPanelXML(const TOldKAVPanelSpec &s)
+QByteArray OldKAVPanelXML(const TOldKAVPanelShape &s)
 {
     const int v = s.Version;
     const QString code = v <= 8 ? EncryptWithBuiltInPhrase(s.Password) : EncryptWithInstallKey(s.Password);
@@ -323,15 +323,15 @@ QByteArray OldLoopStatusXML()
            "B7=\"0\" B8=\"0\"/></LoopStatus>";
 }
 
-bool WriteOldKAVProject(const TKAVFiles &files, const QString &panelName, const TOldKAVPanelSpec &spec)
+bool WriteOldKAVProject(const TKAVFiles &files, const QString &panelName, const TOldKAVPanelShape &shape)
 {
-    const QByteArray xml = OldKAVPanelXML(spec);
+    const QByteArray xml = OldKAVPanelXML(shape);
     QString error;
     for (const QString &file :
          {files.GetPanelFileName(panelName), files.GetActualPanelFileName(panelName),
           files.GetActualMapPanelFileName(panelName), files.GetDiagnosticPanelFileName(panelName)})
         if (!SafeWriteFile(file, xml, error))
             return false;
-    return spec.Version > 5
+    return shape.Version > 5
            || SafeWriteFile(files.GetDiagLoopStatusFileName(panelName), OldLoopStatusXML(), error);
 }

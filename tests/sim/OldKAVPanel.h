@@ -9,7 +9,7 @@
 
 class TKAVFiles;
 
-struct TOldKAVPanelSpec
+struct TOldKAVPanelShape
 {
     int Version = 1;
     QString Model = QStringLiteral("QYXF");
@@ -25,11 +25,11 @@ struct TOldKAVPanelSpec
 QStringList OldKAVSystemEventIDs(int version);
 
 // The document text (root "KAVPanel").
-QByteArray OldKAVPanelXML(const TOldKAVPanelSpec &spec);
+QByteArray OldKAVPanelXML(const TOldKAVPanelShape &shape);
 
 // A loop-status document whose two items carry the eight bytes of the two-loop layout.
 QByteArray OldLoopStatusXML();
 
 // Writes the panel's ".XML", ".ACT", ".AMP" and ".DIA" (the same document) and, up to version 5, its
 // ".DLS" into the project folder files names. Returns false when a file cannot be written.
-bool WriteOldKAVProject(const TKAVFiles &files, const QString &panelName, const TOldKAVPanelSpec &spec);
+bool WriteOldKAVProject(const TKAVFiles &files, const QString &panelName, const TOldKAVPanelShape &shape);
