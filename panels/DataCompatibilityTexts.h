@@ -27,7 +27,6 @@ inline constexpr QLatin1StringView BackupExists{
 // %1 the file, %2 the reason.
 inline constexpr QLatin1StringView BackupFailed{
     "The panel's files were not upgraded: \"%1\" cannot be backed up: %2"};
-inline constexpr QLatin1StringView SaveFailed{"%1"};
 // %1 the failure, %2 the files left as the failed run made them (one a line).
 inline constexpr QLatin1StringView RollbackIncomplete{
     "%1\r\nThese files could not be put back as they were; their \".BAK\" copies are kept:\r\n%2"};
