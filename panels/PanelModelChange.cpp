@@ -1,5 +1,6 @@
 // The change of an addressable panel to the larger model of its family.
 #include "panels/KAVDeviceList.h"
+#include "panels/DataCompatibilitySteps.h"
 #include "panels/KAVPanel.h"
 
 #include "devices/PropDevice.h"
@@ -30,16 +31,11 @@ const QLatin1StringView kDevicesDeleted{
     "reconfigure from panel again."};
 const QLatin1StringView kOfLoop{" of Loop %d"};
 const QLatin1StringView kAnd{" and "};
-const char *const kNotAnInteger = "'%1' is not a valid integer value (%2)";
 
+// A strict integer of the element's attribute; raises naming it when it is none.
 int Integer(TXMLNode &device, const char *name)
 {
-    const QString text = device.AttributeText(name);
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || text.trimmed() != text)
-        throw EQeltError(QString::fromLatin1(kNotAnInteger).arg(text, QLatin1String(name)));
-    return value;
+    return DataCompat::ToInt(device.AttributeText(name), name);
 }
 
 // The name a deleted device is listed under, from its model's parts.
