@@ -73,6 +73,11 @@ TNoYes NoYesOf(bool aValue)
 
 } // namespace
 
+int ZoneNumberOfSet(qint64 aZones)
+{
+    return ZoneIDOf(aZones);
+}
+
 // ---- Shared helpers ----
 
 void TDeviceRecordContext::Log(const QString &aText) const

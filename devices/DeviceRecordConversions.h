@@ -69,6 +69,10 @@ void LoadExpectedFromReply(TPropDevice &aDevice, QByteArrayView aReply, TDeviceR
 // steps with LoadActualFromRecord (a reply shorter than 126 bytes raises with the device unchanged).
 void LoadActualFromReply(TPropDevice &aDevice, QByteArrayView aReply, TDeviceRecordContext &aContext);
 
+// The zone number a record carries for a zone set (zone z is bit z − 1): 1 + its lowest zone, 0 for
+// none.
+int ZoneNumberOfSet(qint64 aZones);
+
 // Latin-1 label bytes of a record: the two 20-character message lines (up to the first zero byte),
 // without trailing blanks. And the reverse: line 1 padded with blanks to 20, then line 2, the whole
 // padded to 40 (a longer text is cut to the 41 bytes of the field).

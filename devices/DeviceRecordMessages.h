@@ -7,6 +7,8 @@ namespace DeviceRecordMsg {
 inline constexpr QLatin1StringView ActivationTypeUnknown{"DeviceActivationType is unknown"};
 // %1 the value, %2 the field, %3 its width in bytes.
 inline constexpr QLatin1StringView FieldDoesNotFit{"%1 does not fit the %3-byte field %2 of the device record"};
+// The same for any record or block: %4 names it ("panel block").
+inline constexpr QLatin1StringView FieldDoesNotFitIn{"%1 does not fit the %3-byte field %2 of the %4"};
 // %1 the field, %2 the value: a value a setting cannot hold before it reaches a record.
 inline constexpr QLatin1StringView SettingDoesNotFit{"%1 %2 cannot be written into a device record"};
 // %1 bytes received, %2 bytes needed, %3 the panel's database version.

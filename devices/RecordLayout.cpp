@@ -16,12 +16,20 @@ void CheckInside(std::size_t aRecordSize, const TRecordField &aField)
 
 } // namespace
 
-void CheckFieldValue(const char *aName, int aWidth, qint64 aValue)
+void CheckFieldValue(const char *aName, int aWidth, qint64 aValue, QLatin1StringView aRecord)
 {
     const qint64 limit = qint64(1) << (8 * aWidth);
     if (aValue < 0 || aValue >= limit)
-        throw EQeltError(
-            QString(DeviceRecordMsg::FieldDoesNotFit).arg(aValue).arg(QLatin1String(aName)).arg(aWidth));
+        throw EQeltError(QString(DeviceRecordMsg::FieldDoesNotFitIn)
+                             .arg(aValue)
+                             .arg(QLatin1String(aName))
+                             .arg(aWidth)
+                             .arg(aRecord));
+}
+
+void CheckFieldValue(const char *aName, int aWidth, qint64 aValue)
+{
+    CheckFieldValue(aName, aWidth, aValue, QLatin1StringView("device record"));
 }
 
 quint32 ReadRecordField(std::span<const std::uint8_t> aRecord, const TRecordField &aField)
@@ -37,8 +45,14 @@ quint32 ReadRecordField(std::span<const std::uint8_t> aRecord, const TRecordFiel
 
 void WriteRecordField(std::span<std::uint8_t> aRecord, const TRecordField &aField, qint64 aValue)
 {
+    WriteRecordField(aRecord, aField, aValue, QLatin1StringView("device record"));
+}
+
+void WriteRecordField(std::span<std::uint8_t> aRecord, const TRecordField &aField, qint64 aValue,
+                      QLatin1StringView aRecordName)
+{
     CheckInside(aRecord.size(), aField);
-    CheckFieldValue(aField.Name, aField.Width, aValue);
+    CheckFieldValue(aField.Name, aField.Width, aValue, aRecordName);
     quint32 value = quint32(aValue);
     for (int i = aField.Width - 1; i >= 0; --i) {
         const int byte = aField.Order == TByteOrder::BigEndian ? i : aField.Width - 1 - i;

@@ -4,6 +4,7 @@
 // the reader and writer below. They check the field against the buffer and the value against the
 // field, so a wrong table entry or a value too large for its field raises instead of writing past
 // the record or wrapping.
+#include <QLatin1StringView>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -35,3 +36,8 @@ quint32 ReadRecordField(std::span<const std::uint8_t> aRecord, const TRecordFiel
 void WriteRecordField(std::span<std::uint8_t> aRecord, const TRecordField &aField, qint64 aValue);
 // Raises the "does not fit" error of WriteRecordField unless 0 <= aValue < 2^(8 * aWidth).
 void CheckFieldValue(const char *aName, int aWidth, qint64 aValue);
+// The same two for the other binary blocks: the error names aRecord ("panel block") in place of the
+// device record.
+void CheckFieldValue(const char *aName, int aWidth, qint64 aValue, QLatin1StringView aRecord);
+void WriteRecordField(std::span<std::uint8_t> aRecord, const TRecordField &aField, qint64 aValue,
+                      QLatin1StringView aRecordName);

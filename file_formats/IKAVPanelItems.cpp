@@ -95,28 +95,28 @@ int AddMissingKAVZones(TXMLZonesType &zones, int numZones, const QString &zoneWo
     return added;
 }
 
-bool KAVSystemEventsMatchBuiltIn(TXMLSystemEventsType &events)
+bool KAVSystemEventsMatch(TXMLSystemEventsType &events, TXMLSystemEventsType &reference)
 {
-    const std::vector<TKAVSystemEventDef> &builtIn = KAVBuiltInSystemEvents();
-    if (events.Count() != int(builtIn.size()))
+    if (events.Count() != reference.Count())
         return false;
     for (int k = 0; k < events.Count(); ++k) {
-        const pugi::xml_attribute id = events.SystemEvent(k)->DOMNode().attribute("ID");
-        if (id.empty() || QString::fromUtf8(id.value()) != QString::number(builtIn[size_t(k)].ID))
+        const IXMLSystemEvent e = events.SystemEvent(k);
+        if (!e->HasAttribute("ID") || e->AttributeText("ID") != reference.SystemEvent(k)->AttributeText("ID"))
             return false;
     }
     return true;
 }
 
-void ReplaceKAVSystemEventsWithBuiltIn(TXMLKAVPanelType &root)
+void ReplaceKAVSystemEvents(TXMLKAVPanelType &root, TXMLSystemEventsType &reference)
 {
-    const QByteArray piece = GetKAVSystemEventsXML().toUtf8();
-    root.RemoveChildElement("SystemEvents");
-    const pugi::xml_parse_result parsed =
-        root.DOMNode().append_buffer(piece.constData(), size_t(piece.size()), pugi::parse_default, pugi::encoding_utf8);
-    root.Resync();
-    if (!parsed)
-        throw EQeltError(QString::fromUtf8(parsed.description()));
+    root.RemoveChildElement(TXMLSystemEventsType::Def.Tag);
+    root.AppendCopyOf(reference);
+}
+
+TXMLRef<TXMLSystemEventsType> KAVBuiltInSystemEventsElement()
+{
+    const std::shared_ptr<TXMLDocument> doc = TXMLDocument::LoadFromXML(GetKAVSystemEventsXML().toUtf8());
+    return doc->GetDocBinding<TXMLSystemEventsType>();
 }
 
 int AddMissingKAVCorrelations(TXMLCorrelationsType &correlations, int count, const QString &correlationWord)

@@ -92,12 +92,16 @@ int AddMissingKAVCorrelations(TXMLCorrelationsType &correlations, int count, con
 
 class TXMLKAVPanelType;
 
-// True when the file's system events are the built-in list: the same number of items and, at every
-// position, the same ID. An item without a readable ID differs. Reads nothing that it would create.
-bool KAVSystemEventsMatchBuiltIn(TXMLSystemEventsType &events);
+// True when events holds the reference's system events (the built-in list, or a template's): the same
+// number of items and, at every position, the same ID. An item without a readable ID differs. Reads
+// nothing that it would create, in either list.
+bool KAVSystemEventsMatch(TXMLSystemEventsType &events, TXMLSystemEventsType &reference);
 
-// Removes the file's "SystemEvents" and appends the built-in one as the root's last child: every
-// system event and its rows return to the content of a new file.
-void ReplaceKAVSystemEventsWithBuiltIn(TXMLKAVPanelType &root);
+// Removes the file's "SystemEvents" and appends a copy of reference, with all its system events and
+// rows, as the root's last child. The reference is left as it was.
+void ReplaceKAVSystemEvents(TXMLKAVPanelType &root, TXMLSystemEventsType &reference);
+
+// The built-in "SystemEvents" (the 141 system events of a new file), in a document of its own.
+TXMLRef<TXMLSystemEventsType> KAVBuiltInSystemEventsElement();
 
 } // namespace IKAVPanel

@@ -248,6 +248,49 @@ bool TXMLNode::RemoveChildElement(const char *tag)
     return true;
 }
 
+QString TXMLNode::AttributeText(const char *name) const
+{
+    return FromDom(Node().attribute(name).value(), TXMLKind::Text);
+}
+
+bool TXMLNode::RemoveAttribute(const char *name)
+{
+    return Node().remove_attribute(name);
+}
+
+int TXMLNode::AttributeCount() const
+{
+    int count = 0;
+    for (pugi::xml_attribute a = Node().first_attribute(); a; a = a.next_attribute())
+        ++count;
+    return count;
+}
+
+// A child element bound as the registered child of its tag, or as a plain node.
+TXMLRef<TXMLNode> TXMLNode::BindChild(pugi::xml_node element)
+{
+    for (const TXMLElementDef *child : fDef->Children)
+        if (std::strcmp(child->Tag, element.name()) == 0)
+            return fDoc->Bind(element, *child);
+    return fDoc->Bind(element, XMLPlainNode);
+}
+
+TXMLRef<TXMLNode> TXMLNode::FindChildNode(const char *tag)
+{
+    const pugi::xml_node element = ChildElement(Node(), tag);
+    return element ? BindChild(element) : TXMLRef<TXMLNode>();
+}
+
+TXMLRef<TXMLNode> TXMLNode::AppendCopyOf(const TXMLNode &source)
+{
+    const pugi::xml_node copy = Node().append_copy(source.Node());
+    if (!copy)
+        throw EQeltError(XMLMsg::NodeRemoved(source.NodeName()));
+    ChildrenChanged(copy.name());
+    Resync(); // the copy's own lists are new to the document
+    return BindChild(copy);
+}
+
 // Only a child carrying this element's own item tag changes an item list (nested lists are bound to
 // other elements). Item lists elsewhere stay valid, so walking a list while reading its items' missing
 // children stays linear.
@@ -363,6 +406,18 @@ void TXMLNodeCollection::Clear()
         node.remove_child(item);
     }
     fItems.clear();
+}
+
+void TXMLNodeCollection::MoveToEnd(int index)
+{
+    Items();
+    CheckIndex(index, int(fItems.size()));
+    const pugi::xml_node item = fItems[std::size_t(index)];
+    const pugi::xml_node last = fItems.back();
+    if (item != last)
+        DOMNode().insert_move_after(item, last);
+    fItems.erase(fItems.begin() + index);
+    fItems.push_back(item);
 }
 
 int TXMLNodeCollection::LastIndexOf(std::string_view member, const QString &value)

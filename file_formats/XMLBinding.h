@@ -270,6 +270,20 @@ public:
     // Removes the first child element with that tag and its subtree; false when there is none.
     bool RemoveChildElement(const char *tag);
 
+    // Attributes by name, in the table or not (what older layouts carried). None of these creates
+    // anything: a missing attribute reads "".
+    QString AttributeText(const char *name) const;
+    // Removes the attribute; false when there is none.
+    bool RemoveAttribute(const char *name);
+    // The number of attributes the element has.
+    int AttributeCount() const;
+    // The first child element with that tag, bound as the registered child of that tag or, when none
+    // is registered, as a plain node (no members); null when there is no such child. Creates nothing.
+    TXMLRef<TXMLNode> FindChildNode(const char *tag);
+    // Appends a deep copy of source (an element of this or another document) as this element's last
+    // child and returns its binding as FindChildNode would. The source is left as it was.
+    TXMLRef<TXMLNode> AppendCopyOf(const TXMLNode &source);
+
     // Drops the cached item lists of the whole document; they are rebuilt at next use.
     void Resync();
 
@@ -289,6 +303,7 @@ private:
     void RawWrite(const TXMLMemberDef &m, const char *utf8);
     QString ReadValue(const TXMLMemberDef &m, TXMLKind as);
     void ChildrenChanged(const char *tag);
+    TXMLRef<TXMLNode> BindChild(pugi::xml_node element);
 
     TXMLDocument *fDoc;
     pugi::xml_node fNode;
@@ -309,6 +324,9 @@ public:
     void Delete(int index);                      // removes item index and its subtree
     int Remove(const TXMLNode &item);            // the index it had, or -1 when not an item here
     void Clear();                                // removes every item
+    // Moves item index behind the last item, keeping its subtree and its binding; the items after it
+    // move up by one. "List index out of bounds (%d)" for a bad index.
+    void MoveToEnd(int index);
     // The index of the last item whose member (of the item type's table) holds exactly value; -1 when
     // none does. Looks without creating: an item lacking the member does not match and stays as it
     // was. A member outside the table fails with "... has no member ...".

@@ -432,6 +432,30 @@ constexpr const char *kDisplayTexts[] = {
     "No panel document is open", "No status document is bound",
     // Addressable panel objects: names of the correlations they complete.
     "Correlation",
+    // The data upgrade of addressable panels: its notices and question.
+    "System Events have not been updated properly in the panel being loaded, therefore the system events and "
+    "their event notification settings have been reset to the default settings of current version of the TOLC. "
+    "\r\nIf you have made any configuration settings for system events and their event notification details, "
+    "please redo the changes once the panel is loaded.",
+    "Dialer Transmission Test Frequency is converted from\r\ndays to hours in this version of TOLC.\r\nDuring "
+    "this conversion to hours, value of Dialer\r\nTransmission Test Frequency is not in the range of 0\r\nto 240 "
+    "hours.\r\nHence this value is defaulted to 6hrs.",
+    "User Key 1 function will be defaulted to \"Alarm ON\" to\r\ncomply with ULC S527 requirements.\r\nDo you "
+    "want to Continue?",
+    "Net Receiver %d Communication Trouble", "Net Recvr %d Comm Fault",
+    "Net Receiver %d Configuration Trouble", "Net Recvr %d Conf Fault", "Loop %d Initializing", "Loop %d Fault",
+    "Loop %d Map Fault", "Loop %d Interface Card Fault", "Loop %d Unconfigured Alarm", "Loop %d Unconfigured Trouble",
+    "Loop %d Map Mismatch", "Loop %d Device Limit Exceeded", "Loop %d Address Zero", "Loop %d Map In Progress",
+    "Unsupervised", "Supervised",
+    // The change of a QYXE panel to QYXF.
+    "QYXE to QYXF migration will limit the Devices/Modules addresses from 1-125/201-325.\rModule addresses from 1 "
+    "to 125 will be reassigned to new addresses 201 to 325 in QYXF project.\rNew module address in QYXF project = "
+    "old module address in QYXE project + 200.\rEx: If old module address in QYXE project 105,then new module "
+    "address = 105 + 200 = 305.",
+    "QYXE to QYXF migration will limit the Devices/Modules addresses from 1-125/201-325.\rDue to migration "
+    "Devices/Modules at addresses 126 && 127 will be deleted and need to be reconfigured.\r%s are deleted.Please "
+    "reconfigure from panel again.",
+    " of Loop %d", " and ", "Address",
 };
 
 } // namespace

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             } catch (const EQeltError &) {
             }
         }
-        KAVSystemEventsMatchBuiltIn(*events);
+        KAVSystemEventsMatch(*events, *KAVBuiltInSystemEventsElement());
         root->OwnerDocument().SaveToXML();
     } catch (const EQeltError &) {
     }

@@ -34,6 +34,8 @@
 #include "property_model/PropertyRelation.h"
 
 #include <functional>
+
+class QIODevice;
 #include <memory>
 
 class TBlockCopies;
@@ -196,6 +198,37 @@ public:
                                            QString &aError);
     virtual bool LoadUserKeyConfigFromStream(int UserKeyIndex, QByteArrayView aStream, TBlockCopies &aCopies,
                                              QString &aError);
+
+    // ---- Model change (PanelModelChange.cpp) ----
+    // Writes sPanelType (a model name such as "QYXF") into the document's Model and saves the
+    // document to the file it was loaded from. False when there is no document or the save fails;
+    // the attribute then stays changed in memory. Neither the groups nor the class change.
+    bool MigrateToNewPaneltype(const QString &sPanelType);
+    // Moves a QYXE configuration into the QYXF address plan (detectors 1-125, modules 201-325):
+    // devices that do not fit are deleted (and listed in a warning), every other module moves up by
+    // 200. Every number it uses is checked first: a NumberOfLoop, address or start address that is no
+    // integer, or a NumberOfLoop beyond the loops, raises EQeltError with nothing changed. Saves
+    // nothing (the caller saves through MigrateToNewPaneltype).
+    void Migrate_QYXModuleAddress();
+    // ---- Binary configuration blocks (KAVPanelBlock.h, KAVDialerBlock.h, KAVInternalPoint.h,
+    // KAVBlockSaveAll.h; defined in KAVPanelBlocks.cpp). Each writes its block at the stream's
+    // current position, or reads it, with its copy through aCopies; False with aError, nothing
+    // changed and nothing written, when it fails. What a read could not take goes to the debug log.
+    virtual bool SaveToStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool LoadFromStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool SaveDACTConfigToStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool LoadDACTConfigFromStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool SaveOPConfigToStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool LoadOPConfigFromStream(QIODevice &aStream, TBlockCopies &aCopies, QString &aError);
+    virtual bool SaveOHConfigToStream(QIODevice &aStream, int Index, TBlockCopies &aCopies, QString &aError);
+    virtual bool LoadOHConfigFromStream(QIODevice &aStream, int Index, TBlockCopies &aCopies, QString &aError);
+    bool SaveOHorQuorvelConfigToStream(QIODevice &aStream, int aIndex, TBlockCopies &aCopies, QString &aError);
+    bool LoadOHorQuorvelConfigFromStream(QIODevice &aStream, int aIndex, TBlockCopies &aCopies, QString &aError);
+    virtual bool SaveLoop0DeviceToStream(int Category, int Address, int Index, QIODevice &aStream,
+                                         bool IsFirstDevice, TBlockCopies &aCopies, QString &aError);
+    virtual bool LoadLoop0DeviceFromStream(int Category, int Address, int Index, QIODevice &aStream,
+                                           TBlockCopies &aCopies, QString &aError);
+    int GetNumOfIPAccount() const { return kNumIPAccounts; }
 
     // Group creation, in the order Initialize runs it.
     virtual void CreatePropPanel();

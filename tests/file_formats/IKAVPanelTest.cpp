@@ -304,22 +304,33 @@ TEST_F(IKAVPanelTest, ItemsAreFoundByPositionNotByTheirLabels)
     EXPECT_EQ(KAVZone(*r, 1)->GetByName("Number"), "2");
 }
 
-TEST_F(IKAVPanelTest, SystemEventsCheckedAgainstTheBuiltInListAndReplaced)
+TEST_F(IKAVPanelTest, SystemEventsCheckedAgainstAReferenceAndReplaced)
 {
     const IXMLKAVPanel r = LoadKAVPanel(fFile);
-    EXPECT_TRUE(KAVSystemEventsMatchBuiltIn(*r->Get_SystemEvents()));
+    const IXMLSystemEvents builtIn = KAVBuiltInSystemEventsElement();
+    ASSERT_EQ(builtIn->Count(), 141);
+    EXPECT_TRUE(KAVSystemEventsMatch(*r->Get_SystemEvents(), *builtIn));
     KAVSystemEvent(*r, 5)->SetByName("ID", "9999");
     KAVSystemEvent(*r, 6)->Get_Events()->Clear();
-    EXPECT_FALSE(KAVSystemEventsMatchBuiltIn(*r->Get_SystemEvents()));
-    ReplaceKAVSystemEventsWithBuiltIn(*r);
-    EXPECT_TRUE(KAVSystemEventsMatchBuiltIn(*r->Get_SystemEvents()));
+    EXPECT_FALSE(KAVSystemEventsMatch(*r->Get_SystemEvents(), *builtIn));
+    ReplaceKAVSystemEvents(*r, *builtIn);
+    EXPECT_TRUE(KAVSystemEventsMatch(*r->Get_SystemEvents(), *builtIn));
     EXPECT_STREQ(r->DOMNode().last_child().name(), "SystemEvents");
     EXPECT_EQ(KAVSystemEvent(*r, 7)->Get_Events()->Count(), 1);
     EXPECT_EQ(KAVSystemEvent(*r, 5)->GetByName("ID"), "1005");
+    // The copy is the file's own: changing it leaves the reference alone.
+    KAVSystemEvent(*r, 1)->SetByName("ID", "1");
+    EXPECT_EQ(builtIn->SystemEvent(0)->AttributeText("ID"), "1001");
+    KAVSystemEvent(*r, 1)->SetByName("ID", "1001");
 
     r->Get_SystemEvents()->Delete(140);
-    EXPECT_FALSE(KAVSystemEventsMatchBuiltIn(*r->Get_SystemEvents()));
+    EXPECT_FALSE(KAVSystemEventsMatch(*r->Get_SystemEvents(), *builtIn));
     QString error;
     ASSERT_TRUE(r->OwnerDocument().Save(error));
     EXPECT_EQ(LoadKAVPanel(fFile)->Get_SystemEvents()->Count(), 140);
+    // An item without an ID differs, and the check creates no attribute.
+    KAVSystemEvent(*r, 1)->RemoveAttribute("ID");
+    r->Get_SystemEvents()->AppendCopyOf(*builtIn->SystemEvent(140));
+    EXPECT_FALSE(KAVSystemEventsMatch(*r->Get_SystemEvents(), *builtIn));
+    EXPECT_FALSE(KAVSystemEvent(*r, 1)->HasAttribute("ID"));
 }

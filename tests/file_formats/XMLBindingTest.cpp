@@ -289,6 +289,53 @@ TEST_F(XMLList, ResyncSeesChangesMadeThroughTheDOM)
     EXPECT_EQ(book->Child<TXMLEntriesType>()->Count(), 0);
 }
 
+TEST_F(XMLList, MoveToEndKeepsTheItemAndItsBinding)
+{
+    auto first = list->Item(0);
+    list->MoveToEnd(0);
+    EXPECT_EQ(Names(), "1,2,0");
+    EXPECT_EQ(list->Item(2).get(), first.get());
+    list->MoveToEnd(2); // already last
+    EXPECT_EQ(Names(), "1,2,0");
+    // Other children keep their place; the item lands right after the last item.
+    EXPECT_EQ(Saved(*book), "<Book><Entries><Note/><Entry Name=\"1\"/><Entry Name=\"2\"/><Entry Name=\"0\"/>"
+                            "</Entries></Book>");
+    const QByteArray before = Saved(*book);
+    EXPECT_EQ(ErrorOf([&] { list->MoveToEnd(3); }), "List index out of bounds (3)");
+    EXPECT_EQ(Saved(*book), before);
+}
+
+// Attributes older layouts carried: read, counted and removed by name without creating anything.
+TEST(XMLBinding, AttributesOutsideTheTable)
+{
+    auto book = Load("<Book Title=\"t\" Old=\"42\"><Entry Name=\"n\"/></Book>");
+    EXPECT_EQ(book->AttributeText("Old"), "42");
+    EXPECT_EQ(book->AttributeText("Missing"), "");
+    EXPECT_EQ(book->AttributeCount(), 2);
+    EXPECT_TRUE(book->RemoveAttribute("Old"));
+    EXPECT_FALSE(book->RemoveAttribute("Old"));
+    EXPECT_EQ(book->AttributeCount(), 1);
+    EXPECT_EQ(Saved(*book), "<Book Title=\"t\"><Entry Name=\"n\"/></Book>");
+}
+
+TEST(XMLBinding, FindChildNodeAndAppendCopyAcrossDocuments)
+{
+    auto book = Load("<Book><Legacy A=\"1\"><Inner/></Legacy></Book>");
+    auto other = Load("<Book><Entries><Entry Name=\"x\"/></Entries></Book>");
+    EXPECT_EQ(book->FindChildNode("Entries"), nullptr); // nothing created
+    auto legacy = book->FindChildNode("Legacy");        // not registered: a plain node
+    ASSERT_NE(legacy, nullptr);
+    EXPECT_EQ(legacy->AttributeText("A"), "1");
+    EXPECT_NE(legacy->FindChildNode("Inner"), nullptr);
+
+    auto copied = book->AppendCopyOf(*other->FindChildNode("Entries"));
+    auto list = TXMLNode::Cast<TXMLEntriesType>(copied); // bound as the registered child
+    EXPECT_EQ(list->Count(), 1);
+    list->Item(0)->Set_Name("changed");
+    EXPECT_EQ(Saved(*other), "<Book><Entries><Entry Name=\"x\"/></Entries></Book>");
+    EXPECT_EQ(Saved(*book), "<Book><Legacy A=\"1\"><Inner/></Legacy><Entries><Entry Name=\"changed\"/></Entries></Book>");
+}
+
 // A processing instruction carries a name too ("<?Entry ...?>"); it is neither a child element nor an
 // item, and a write must never land on it and be lost.
 TEST(XMLBinding, ProcessingInstructionsAreNeitherChildrenNorItems)

@@ -1,0 +1,93 @@
+#pragma once
+// The upgrade steps of addressable-panel documents, one class per version step. Each works on the
+// document the driver hands it (KAVPanel) and ends by writing its version and saving; work marked
+// "panel document only" is done for the ".XML" file alone. They raise EQeltError on a document
+// they cannot upgrade (a list too short for a position they use, a text that must be a number),
+// and the driver rolls the run back.
+#include "panels/DataCompatibility.h"
+
+// 1 -> 2: the correlation layout (three sets instead of one), 199 correlations, event 3028, relay
+// follow options, the two user keys and the conversion of the old per-node user-key functions.
+class TKAV1ToKAV2 : public TPanelDataCompatibilityItem
+{
+public:
+    void Execute() override;
+};
+
+// 2 -> 3: start addresses, the old 4/2 codes removed, IP reporting in eight IP settings, the
+// notification IP accounts, and the net-receiver events 6002..6017.
+class TKAV2ToKAV3 : public TPanelDataCompatibilityItem
+{
+public:
+    void Execute() override;
+};
+
+// 3 -> 4: the alternate settings and the "Active3" row of the devices of the loops in use.
+class TKAV3ToKAV4 : public TPanelDataCompatibilityItem
+{
+public:
+    void Execute() override;
+};
+
+// up to 5 -> 6: four loops, the loop events of loops 3 and 4 and the firmware events, stand-alone
+// mode, Follow CO, complete loop-status items, the dialer test frequency in hours, KAVExtended.
+class TKAVToKAVExtended : public TPanelDataCompatibilityItem
+{
+public:
+    void Execute() override;
+};
+
+// 6 -> 7: event 3029 ("Alarm ON") and, in Canada, user key 1 as "AlarmOn".
+class TKAV6ToKAV7 : public TPanelDataCompatibilityItem
+{
+public:
+    void Execute() override;
+};
+
+// 7 -> 8 (panel document only): supervisory and verified-smoke detectors reset, DZQ modules of the
+// small models removed.
+class TKAV7ToKAV8 : public TPanelDataCompatibilityItem
+{
+public:
+    void Execute() override;
+};
+
+// up to 8 -> 9: the codes enciphered with the installation key, the IP-dialer and DNS settings, the
+// IP-reporting events 6018..6043, the printer type, pre-alarms and line-cut durations.
+class TKAV8ToKAV9 : public TPanelDataCompatibilityItem
+{
+public:
+    void Execute() override;
+    int PrevEvntIndx = -1;
+};
+
+// up to 9 -> 10: cloud connectivity and the events 15001..15003.
+class TKAV9ToKAV10 : public TPanelDataCompatibilityItem
+{
+public:
+    void Execute() override;
+    int PrevEvntIndx = -1;
+};
+
+// Helpers the steps share (DataCompatibilityShared.cpp).
+namespace DataCompat {
+
+// A strict decimal integer; raises naming the attribute and the text when it is not one.
+int ToInt(const QString &text, const char *what);
+// The text of an integer, or fallback when the text is no number.
+int ToIntDef(const QString &text, int fallback);
+// Appends one notification row: Name, LCD, Printer, Account, IPAccount, CID.
+void AddNotification(IKAVPanel::TXMLEventsType &events, const char *name, const char *lcd, const char *printer,
+                     const char *account, const char *ipAccount, const char *cid);
+// Writes the system-event defaults on a system event.
+void SetSystemEventDefaults(IKAVPanel::TXMLSystemEventType &event);
+// Inserts a system event at position (Count appends) with ID, Name and Description, the defaults
+// and no rows; returns it.
+IKAVPanel::IXMLSystemEvent InsertSystemEvent(IKAVPanel::TXMLKAVPanelType &root, int position, const QString &id,
+                                             const QString &name, const QString &description);
+// The position of the first system event whose ID is exactly id; -1 when there is none.
+int FindSystemEventByID(IKAVPanel::TXMLKAVPanelType &root, const QString &id);
+// A translated format text with "%d" replaced by n.
+QString TranslatedFormat(const char *format, int n);
+
+} // namespace DataCompat
