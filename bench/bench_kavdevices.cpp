@@ -1,8 +1,10 @@
 // The loop devices of a 4-loop addressable panel of 1,000 devices (250 a loop: detectors and
 // modules alternating), on a real file with the built-in catalogue of the KAV_NRV edition.
-//  - LoadDevices: the panel file read and its 1,000 devices built and bound to their elements (the
-//    device part of opening a panel). Target (opening and initialising the whole panel): median
+//  - OpenAndInitialise: a WXLB panel object made, opened from the file with its 1,000 devices and
+//    initialised (every group made and bound, the document completed and saved). Target: median
 //    under 400 ms.
+//  - LoadDevices: the panel file read and its 1,000 devices built and bound to their elements (the
+//    device part of opening).
 //  - IsSerialNumberUsed for one device against the other 999. Target: median under 5 ms.
 //  - CalcCorrelationInputCount: every correlation recounted from the devices, 16 zones and 141
 //    system events. Target: median under 30 ms.
@@ -12,8 +14,13 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/XMLTemplates.h"
 #include "foundation/XMLTemplatesKAV.h"
+#include "file_formats/StatusComponent.h"
+#include "foundation/QELTGlobal.h"
+#include "foundation/UserPrompt.h"
 #include "panels/KAVDeviceList.h"
+#include "panels/KAVPanelModels.h"
 #include "panels/KAVRelations.h"
+#include "panels/PanelReports.h"
 
 #include "support/KAVDeviceHost.h"
 
@@ -42,9 +49,9 @@ struct TDevicePanelFolder
             return;
         Builder.SetChannel(KAV_NRV);
         Builder.Initialize(false);
-        const QString text = BuildNewKAVPanelXML(QStringLiteral("Lobby"), QStringLiteral("WXLB"),
-                                                 QDateTime::currentDateTime(), {"8695", "7581", "5986"},
-                                                 [](const QString &p) { return p; });
+        const QString text =
+            BuildNewKAVPanelXML(QStringLiteral("Lobby"), QStringLiteral("WXLB"), QDateTime::currentDateTime(),
+                                {"8695", "7581", "5986"}, [](const QString &p) { return p; });
         QFile out(File);
         if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0) {
             Error = QStringLiteral("cannot write the panel file");
@@ -87,6 +94,41 @@ struct TLoadedPanel
         List.LoadDevices();
     }
 };
+
+// No report window in a benchmark.
+class TNoReports final : public TReportHost
+{
+public:
+    void ShowReport(const TReportRequest &) override {}
+};
+
+void BM_OpenAndInitialise(benchmark::State &state)
+{
+    TDevicePanelFolder folder;
+    if (!folder.Error.isEmpty()) {
+        state.SkipWithError(folder.Error.toStdString().c_str());
+        return;
+    }
+    TDefaultDevices *const savedCatalogue = std::exchange(DefaultDevices, &folder.Builder);
+    const TChannel savedChannel = std::exchange(CurrentChannel, KAV_NRV);
+    TStatus status;
+    TNoReports reports;
+    const TPanelDeps deps{folder.Files, UserPrompt(), status, reports};
+    int devices = 0;
+    for (auto _ : state) {
+        const std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(WXLB, deps);
+        panel->OpenPanel(folder.File);
+        panel->Initialize();
+        devices = 0;
+        for (int loop = 1; loop <= KLoops; ++loop)
+            devices += panel->GetNumDevices(loop);
+    }
+    DefaultDevices = savedCatalogue;
+    CurrentChannel = savedChannel;
+    if (devices != KLoops * KPerLoop)
+        state.SkipWithError("devices missing");
+}
+BENCHMARK(BM_OpenAndInitialise)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LoadDevices(benchmark::State &state)
 {

@@ -340,6 +340,9 @@ void TKAVBaseCommunication::Initialize()
     fApdComPort->OnDataAvailable = nullptr;
     fApdComPort->Settings = TKAVPortSettings{};
     fTimeOutTimer->setInterval(fEnv.Timings.ReplyTimeOut);
+    // A reply of the connection closed here may still wait for its packet message: it must not be
+    // handed to the next session (a late terminate reply would end the new connection).
+    fReplyPosted = false;
 }
 
 TConnectionType TKAVBaseCommunication::GetConnectionType() const

@@ -265,34 +265,43 @@ void TKAVBaseCommunication::ProcessStatusRequest()
 
 void TKAVBaseCommunication::ProcessInitiateSession()
 {
-    // Reply byte 0 is the status, byte 1 the detail; a reply too short for a byte is left alone.
-    if (fReceiveData.size() < 2)
-        return;
-    const uint8_t status = uint8_t(fReceiveData[0]);
-    const uint8_t detail = uint8_t(fReceiveData[1]);
-    if (status == 0) {
-        if (detail == 1) {
-            DoInfo(QString::fromLatin1(kSessionInitiatedInfo));
-            FireEvent(OnSessionInitialized);
-        } else if (detail == 2) {
-            DoInfo(QString::fromLatin1(kWaitingForCallbackInfo));
-            fNumTry = 1;
-            Host().PostKAVMessage(WM_KAV_AUTO_ANSWER);
-        }
-    } else if (status == kNakByte) {
-        if (detail == 3) {
-            if (fOldAccessCode) {
-                fOldAccessCode = false;
-                InitiateSession();
-            } else {
-                ReportComError(etWrongPassword);
+    // Reply byte 0 is the status, byte 1 the detail. A reply that steers nothing (too short, or a
+    // status the session cannot act on) leaves the request pending under its time-out, which
+    // retransmits it and finally gives up: the session never waits for ever.
+    bool steered = false;
+    if (fReceiveData.size() >= 2) {
+        const uint8_t status = uint8_t(fReceiveData[0]);
+        const uint8_t detail = uint8_t(fReceiveData[1]);
+        if (status == 0) {
+            if (detail == 1) {
+                steered = true;
+                DoInfo(QString::fromLatin1(kSessionInitiatedInfo));
+                FireEvent(OnSessionInitialized);
+            } else if (detail == 2) {
+                steered = true;
+                DoInfo(QString::fromLatin1(kWaitingForCallbackInfo));
+                fNumTry = 1;
+                Host().PostKAVMessage(WM_KAV_AUTO_ANSWER);
             }
-        } else if (detail == 2 && IsEncryptedInitiateCommand()) {
-            ReportComError(etConnectionAborted);
-        } else {
-            DoError(kErrNakBase + detail, QString::fromLatin1(kNackBText));
+        } else if (status == kNakByte) {
+            if (detail == 3) {
+                steered = true;
+                if (fOldAccessCode) {
+                    fOldAccessCode = false;
+                    InitiateSession();
+                } else {
+                    ReportComError(etWrongPassword);
+                }
+            } else if (detail == 2 && IsEncryptedInitiateCommand()) {
+                steered = true;
+                ReportComError(etConnectionAborted);
+            } else {
+                DoError(kErrNakBase + detail, QString::fromLatin1(kNackBText));
+            }
         }
     }
+    if (!steered && fConnected)
+        fTimeOutTimer->start();
 }
 
 void TKAVBaseCommunication::ProcessTerminateCommunications()

@@ -128,11 +128,14 @@ void TKAVDialerCommunication::TapiPortClose()
     } else if (!fApdTapiDevice->CancelCall()) {
         ClosePort();
     }
-    // A terminate request still waiting for its reply ends with the line: its continuation runs.
+    // A terminate request still waiting for its reply ends with the line: its continuation runs,
+    // and its time-out goes with it (left running, it would end a call dialled after this one).
     // Any other request is left to its time-out: the reply buffer holds an earlier reply, which
     // must not be taken for this one.
-    if (!fApdTapiDevice->CancelCall() && OnDataReady && IsTerminateCommand())
+    if (!fApdTapiDevice->CancelCall() && OnDataReady && IsTerminateCommand()) {
+        fTimeOutTimer->stop();
         HandReplyOn();
+    }
 }
 
 void TKAVDialerCommunication::TriggerAvail()

@@ -59,6 +59,14 @@ void TKAVTcpIpCommunication::Connect()
     }
 }
 
+void TKAVTcpIpCommunication::ClosePort()
+{
+    fConnectTimer->stop();
+    fApdComPort->OnWinsockConnect = nullptr;
+    fApdComPort->OnWinsockError = nullptr;
+    TKAVBaseCommunication::ClosePort();
+}
+
 void TKAVTcpIpCommunication::ConnectFailed(const QString &Reason)
 {
     // A connection that is never made would leave the session waiting for ever.

@@ -23,6 +23,9 @@ public:
     void Pack() override;
     bool UnPack() override;
     void DataTrigger(qsizetype Count) override;
+    // Also gives up a connection still being made: its time-out and the socket's events are
+    // dropped, so an abandoned attempt cannot report or close the shared port later.
+    void ClosePort() override;
 
 protected:
     bool FramedLink() const override { return false; }

@@ -19,6 +19,14 @@ public:
     virtual void Error(const QString &text) = 0;
     // A question with Yes and No, and Cancel when allowCancel is set.
     virtual TPromptAnswer Ask(const QString &text, bool allowCancel) = 0;
+    // A question with Yes and No whose Yes button carries yesHint and every other button otherHint
+    // (empty: no hint), hints shown at once. Without hints to show, the plain question.
+    virtual TPromptAnswer AskWithHints(const QString &text, const QString &yesHint, const QString &otherHint)
+    {
+        Q_UNUSED(yesHint);
+        Q_UNUSED(otherHint);
+        return Ask(text, false);
+    }
 };
 
 // The prompt in force. Never null.

@@ -26,6 +26,7 @@ constexpr const char *KFirstLine = "Loop %d Device %3.3d";
 constexpr const char *KAddressTaken = "Loop %1: address %2 already holds a device";
 constexpr const char *KNoDefaultDevice = "Loop %1, address %2: model %3 is not in the device catalogue";
 constexpr const char *KWrongElementKind = "Loop %1, address %2: a %3 element holds the model %4";
+constexpr const char *KNoSuchLoop = "There is no loop %1";
 constexpr const char *KNoDocument = "The panel document is not open";
 constexpr const char *KCannotAddDevice = "Loop %1, address %2: the device could not be added: %3";
 
@@ -233,6 +234,8 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, std::unique_ptr<TPr
 {
     fLastError.clear();
     TList *list = List(aLoop);
+    if (!list)
+        fLastError = QString::fromLatin1(KNoSuchLoop).arg(aLoop);
     if (!aDevice || !list)
         return nullptr;
     const QString key = Key(aAddr);
@@ -251,7 +254,8 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, std::unique_ptr<TPr
     if (aAddToStorage) {
         QString error;
         if (!fHost.PanelDocument()) {
-            fLastError = QString::fromLatin1(KCannotAddDevice).arg(aLoop).arg(aAddr).arg(QLatin1String(KNoDocument));
+            fLastError =
+                QString::fromLatin1(KCannotAddDevice).arg(aLoop).arg(aAddr).arg(QLatin1String(KNoDocument));
             return nullptr;
         }
         if (!Storage().AddDeviceToStorage(aLoop, aAddr, device, error)) {
@@ -269,7 +273,11 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, TDeviceModel aModel
     fLastError.clear();
     TDefaultDevices *builder = fHost.Catalogue();
     TPropDevice *model = builder ? builder->GetDefaultDevice(aModel) : nullptr;
-    if (!model || !List(aLoop)) {
+    if (!List(aLoop)) {
+        fLastError = QString::fromLatin1(KNoSuchLoop).arg(aLoop);
+        return nullptr;
+    }
+    if (!model) {
         fLastError = QString::fromLatin1(KNoDefaultDevice).arg(aLoop).arg(aAddr).arg(EnumName(aModel));
         return nullptr;
     }
@@ -321,13 +329,80 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, TDeviceModel aModel
 IXMLLoop TKAVDeviceList::ExistingLoop(int aLoop)
 {
     const IXMLKAVPanel root = fHost.PanelDocument();
-    if (!root || aLoop < 1 || !root->HasChildElement(TXMLDevicesType::Def.Tag))
+    return root ? LoopOf(*root, aLoop) : nullptr;
+}
+
+IXMLLoop TKAVDeviceList::LoopOf(TXMLKAVPanelType &aRoot, int aLoop)
+{
+    if (aLoop < 1 || !aRoot.HasChildElement(TXMLDevicesType::Def.Tag))
         return nullptr;
-    const IXMLDevices devices = root->Get_Devices();
+    const IXMLDevices devices = aRoot.Get_Devices();
     if (!devices->HasChildElement(TXMLLoopsType::Def.Tag))
         return nullptr;
     const IXMLLoops loops = devices->Get_Loops();
     return aLoop <= loops->Count() ? loops->Loop(aLoop - 1) : nullptr;
+}
+
+bool TKAVDeviceList::RebindDocument()
+{
+    const IXMLKAVPanel root = fHost.PanelDocument();
+    if (!root || !fStorage || &fStorage->Root() == root.get())
+        return true;
+    // Where each device's element stands in the old document: loop, kind, position.
+    struct TPlace
+    {
+        TPropDevice *Device;
+        int Loop;
+        bool Detector;
+        int Index;
+    };
+    std::vector<TPlace> places;
+    bool all = true;
+    TXMLKAVPanelType &old = fStorage->Root();
+    for (int loop = 1; loop <= kNumLists; ++loop) {
+        for (TEntry &e : fDevices[size_t(loop)]) {
+            TXMLNode *element = ElementOf(*e.Device);
+            const IXMLLoop oldLoop = LoopOf(old, loop);
+            const bool detector = dynamic_cast<TPropDetector *>(e.Device.get()) != nullptr;
+            const char *tag = detector ? TXMLDetectorsType::Def.Tag : TXMLModulesType::Def.Tag;
+            int index = -1;
+            if (element && !element->IsRemoved() && oldLoop && oldLoop->HasChildElement(tag)) {
+                const TXMLRef<TXMLNodeCollection> list =
+                    detector ? TXMLRef<TXMLNodeCollection>(oldLoop->Get_Detectors())
+                             : TXMLRef<TXMLNodeCollection>(oldLoop->Get_Modules());
+                for (int i = 0; i < list->Count() && index < 0; ++i)
+                    if (list->ItemNode(i)->DOMNode() == element->DOMNode())
+                        index = i;
+            }
+            if (index < 0)
+                all = false;
+            else
+                places.push_back({e.Device.get(), loop, detector, index});
+        }
+    }
+    TKAVDocumentDeviceStorage &storage = Storage(); // the new document's
+    for (const TPlace &place : places) {
+        const IXMLLoop loop = LoopOf(*root, place.Loop);
+        const char *tag = place.Detector ? TXMLDetectorsType::Def.Tag : TXMLModulesType::Def.Tag;
+        if (!loop || !loop->HasChildElement(tag)) {
+            all = false;
+            continue;
+        }
+        if (place.Detector) {
+            const IXMLDetectors list = loop->Get_Detectors();
+            if (place.Index < list->Count())
+                storage.BindDetector(static_cast<TPropDetector &>(*place.Device), list->Detector(place.Index));
+            else
+                all = false;
+        } else {
+            const IXMLModules list = loop->Get_Modules();
+            if (place.Index < list->Count())
+                storage.BindModule(static_cast<TPropModule &>(*place.Device), list->Module(place.Index));
+            else
+                all = false;
+        }
+    }
+    return all;
 }
 
 bool TKAVDeviceList::DeleteStorageDetector(int aLoop, int aAddr)
@@ -414,6 +489,9 @@ void TKAVDeviceList::ClearDevices()
 {
     for (int loop = 1; loop <= kMaxLoops; ++loop)
         fDevices[size_t(loop)].clear();
+    // No device is left that an earlier document's storage could serve.
+    if (std::all_of(fDevices.begin(), fDevices.end(), [](const TList &l) { return l.empty(); }))
+        fRetired.clear();
 }
 
 void TKAVDeviceList::DeleteLoopDevices(int aLoop)

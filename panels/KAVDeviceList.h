@@ -135,6 +135,12 @@ public:
     // a Model that is no device model, has no default device, or is of the other element kind.
     void LoadDevices();
 
+    // The panel's document was replaced by a copy of itself (saved, then read again under another
+    // name): every listed device is bound to the element at the same loop, kind and position of the
+    // new document, so later stores reach the document that is saved. False when a device's element
+    // has no counterpart (that device keeps its old element).
+    bool RebindDocument();
+
     // ---- Serial numbers and addresses ----
     // Whether a device other than aDevice has the serial number aSerial (exact, case-sensitive),
     // on any loop.
@@ -159,6 +165,7 @@ private:
     void Bind(TPropDevice &aDevice);
     // Loop item aLoop of the document, or null (no document, no such item); nothing is created.
     IKAVPanel::IXMLLoop ExistingLoop(int aLoop);
+    static IKAVPanel::IXMLLoop LoopOf(IKAVPanel::TXMLKAVPanelType &aRoot, int aLoop);
     // Removes the device's element (by the element itself, else by address); True when found.
     bool RemoveElement(int aLoop, int aAddr, TPropDevice &aDevice);
     void BuildLoops(const std::vector<TKAVLoopDevices> &aLoops);

@@ -18,7 +18,7 @@
 //
 // The devices of the loops live in a device list owned by the object (KAVPanelDevices.cpp holds the
 // seam: until the list is attached, every loop is empty).
-#include "comm/KAVLinkPanel.h"
+#include "comm/KAVSessionPanel.h"
 #include "devices/ConfiguredDevice.h"
 #include "devices/DevicePanel.h"
 #include "devices/DeviceTypes.h"
@@ -60,7 +60,7 @@ class TKAVPanel : public TPanelBase,
                   public IKAVPanelCorrelations,
                   public TDevicePanel,
                   public TKAVPanelDevices,
-                  public TKAVLinkPanel
+                  public TKAVSessionPanel
 {
 public:
     explicit TKAVPanel(const TPanelDeps &aDeps, QObject *aOwner = nullptr);
@@ -338,6 +338,13 @@ public:
     int IP4() const override;
     int TCP_IP_Port() const override;
     QString Phone_Number() const override;
+
+    // ---- TKAVSessionPanel (the PANEL group and the link groups; KAVPanelSession.cpp) ----
+    QString Panel_Name() const override;
+    QString Database_Version() const override;
+    void SetDatabase_Version(const QString &Value) override;
+    void SetFirmware_Version(const QString &Value) override;
+    int Refresh_Rate(TConnectionType Connection) const override;
 
 protected:
     virtual const TKAVPanelModel &ModelInfo() const = 0;

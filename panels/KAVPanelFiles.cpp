@@ -5,6 +5,7 @@
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "panels/ConvPanelShared.h"
+#include "panels/KAVDeviceList.h"
 #include "panels/KAVPanel.h"
 #include "panels/PanelTexts.h"
 
@@ -105,6 +106,7 @@ bool TKAVPanel::RenamePanel(const QString &OldPanelName, const QString &NewPanel
         // The companions follow ("old.*" only; an existing file is never overwritten).
         RenameFilesByPattern(fDeps.Files.ProjectFolder(), OldPanelName, NewPanelName);
         fXMLKAVPanel = std::move(document);
+        DeviceList().RebindDocument(); // the devices follow to the reloaded document
         fXMLKAVPanelExt.reset();
         if (!HasExtensionDocument(aFileName))
             return;

@@ -7,6 +7,7 @@
 #include "editors/LoopDeviceRules.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/QeltError.h"
+#include "foundation/uT_BitA.h"
 #include "panels/KAVDeviceList.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyKAVParts.h"
@@ -27,33 +28,16 @@ constexpr int KPreReleaseOffset = 4;
 // Bit sets of correlations; 256 bits hold the 200 a panel can have.
 using TBits = std::bitset<256>;
 
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-// Bits 0 to aBitCount - 1 of a hex set text, its last digit the lowest; other characters skipped.
+// Bits 0 to aBitCount - 1 of a set text, read by the bit-field helper (characters that are no hex
+// digits are skipped).
 TBits SetBits(const QString &aHex, int aBitCount)
 {
+    const int count = std::min<int>(aBitCount, int(TBits().size()));
+    const TBitArrayHelper helper(aHex.toLatin1(), count);
     TBits bits;
-    const int limit = std::min<int>(aBitCount, int(bits.size()));
-    int bit = 0;
-    for (qsizetype i = aHex.size() - 1; i >= 0 && bit < limit; --i) {
-        const int value = HexDigit(aHex[i]);
-        if (value < 0)
-            continue;
-        for (int k = 0; k < 4 && bit + k < limit; ++k)
-            if (value & (1 << k))
-                bits.set(size_t(bit + k));
-        bit += 4;
-    }
+    for (int p = 0; p < count; ++p)
+        if (helper.GetBit(p))
+            bits.set(size_t(p));
     return bits;
 }
 

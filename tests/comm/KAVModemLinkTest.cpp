@@ -10,6 +10,15 @@ namespace {
 class KAVModemLinkTest : public LinkFixture
 {
 protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        // Time-outs that no test here waits for are long: on a loaded machine a reply or a CONNECT
+        // that came in time can be read only after a short time-out has fired, and the request
+        // (or the dial) is then repeated, which changes what the panel answers.
+        fEnv.Timings.ReplyTimeOut = 3000;
+        fEnv.Timings.ModemDialTimeOut = 30000;
+    }
     TKAVDialerCommunication &Make(sim::TPanelConfig config = {}, sim::TModemScript script = {})
     {
         StartServer(sim::TTransport::Modem, config, script, kModemComNumber);
@@ -66,10 +75,7 @@ TEST_F(KAVModemLinkTest, DialRetriesAndFailure)
         link.Connect();
         ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
         EXPECT_EQ(fServer->ModemCommands().count(QStringLiteral("ATDT5551234")), 3);
-        link.ClosePort();
-        fLink.reset();
-        fModem.reset();
-        fServer.reset();
+        TearDown();
     }
     fRec = {};
     sim::TModemScript never;
@@ -97,10 +103,20 @@ TEST_F(KAVModemLinkTest, PanelCallsBack)
 {
     sim::TPanelConfig config;
     config.CallBack = true;
-    auto &link = Make(config);
+    sim::TModemScript answeredByTheLink;
+    answeredByTheLink.RingIntervalMs = 60000; // the modem's own answer, at the second ring, never comes first
+    fEnv.Timings.CallbackWindow = 60000;      // a loaded machine does not close the window on the call
+    auto &link = Make(config, answeredByTheLink);
     link.Connect();
     ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
     link.Do_Initiate_Session();
+    // The link knows "RING" only when a read holds nothing else: the panel calls once the modem is
+    // set to answer and the link has read every reply of the modem.
+    ASSERT_TRUE(WaitFor([&] {
+        return fServer->ModemCommands().contains(QStringLiteral("ATE1")) && fServer->OutputRead()
+            && fPort->BytesAvailable() == 0;
+    })) << fRec.Events.join("|").toStdString();
+    fServer->Ring();
     ASSERT_TRUE(WaitEvent(QStringLiteral("session")));
     const QStringList order{"info:Waiting for callback", "post:1034", "info:Auto Answering . . .",
                             "info:Answering call . . .", "info:Connected at 2400", "session"};
@@ -176,6 +192,7 @@ TEST_F(KAVModemLinkTest, LineEndsWhileARequestWaits)
     link.HangUp();
     ASSERT_TRUE(WaitEvent(QStringLiteral("host:EnableConnectionMethod")));
     EXPECT_EQ(fRec.Replies.size(), 1);
+    EXPECT_FALSE(link.KAVTOLCTimeOutTimer().isActive()); // the request is over: no time-out to end the next call
 
     // Any other request: no continuation with an earlier reply; its time-out ends it.
     fRec = {};

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 // The configured panel, as the link reads it.
@@ -91,11 +92,31 @@ protected:
 
     void TearDown() override
     {
+        if (HasFailure())
+            PrintRecord();
         if (fLink)
             fLink->ClosePort();
         fLink.reset();
+        // A test that stopped half-way leaves the port open: it is closed (dropping DTR on the far
+        // end's line) while the far end that owns the line and the pseudo-terminal still exists.
+        if (fPort) {
+            fPort->Close();
+            fPort->SetLine(nullptr);
+        }
         fServer.reset();
         SessionEncrypted = false;
+    }
+
+    // What the link reported and what crossed the far end, to tell a fault from a race.
+    void PrintRecord() const
+    {
+        std::cerr << "Events: " << fRec.Events.join(QLatin1Char('|')).toStdString() << '\n';
+        if (!fServer)
+            return;
+        std::cerr << "Modem commands: " << fServer->ModemCommands().join(QLatin1Char('|')).toStdString() << '\n';
+        for (const sim::TTranscriptEntry &e : fServer->Panel().Transcript())
+            std::cerr << e.TimeMs << (e.ToPanel ? " > " : " < ") << e.Bytes.toHex(' ').toStdString() << ' '
+                      << e.Fault.toStdString() << '\n';
     }
 
     // Starts the simulated panel and maps its pseudo-terminal to "COM<number>".

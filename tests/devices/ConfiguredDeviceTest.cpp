@@ -348,7 +348,7 @@ TEST(ConfiguredDevice, UserKeyAssociation)
         quint8 Key;
         TUserKeyFunction Function;
         TDeviceTypes Type;
-        const char *Out;
+        QByteArray Out; // owned: one case's text is built at run time
         quint32 Association;
         QString OutAfter;
     };

@@ -106,6 +106,29 @@ TEST_F(KAVDevicePanel, OpeningBuildsTheDevicesAndInitializeKeepsTheCatalogueOnTh
     EXPECT_EQ(next, 99);
 }
 
+// A renamed panel reads its document again from the new file: the devices follow, so what is stored
+// afterwards reaches the file that is saved.
+TEST_F(KAVDevicePanel, DevicesFollowTheDocumentOfARenamedPanel)
+{
+    const std::unique_ptr<TKAVPanel> panel = Open(WXLB);
+    panel->Initialize();
+    TPropDevice *detector = panel->GetDeviceByAddr(1, 3);
+    TPropDevice *module = panel->GetDeviceByAddr(2, 7);
+    ASSERT_TRUE(detector && module);
+    ASSERT_TRUE(panel->RenamePanel("P1", "P2")) << panel->GetLastError().toStdString();
+    EXPECT_EQ(panel->GetDeviceByAddr(2, 7), module); // the same objects
+    module->SetMessage_Line_2("Stair C");
+    detector->SetSerial_Number("1100000003");
+    ASSERT_TRUE(panel->SavePanel());
+    const QByteArray saved = qelttest::ReadWholeFile(PanelFile("P2"));
+    EXPECT_EQ(XPathText(saved, "//Loop[2]/Modules/Module/@MessageLine2"), "Stair C");
+    EXPECT_EQ(XPathText(saved, "//Loop[1]/Detectors/Detector/@SerialNumber"), "1100000003");
+    // Adding after the rename writes the new document too.
+    ASSERT_NE(panel->AddDevice(1, 9, KOVA_VM29, true, 1), nullptr);
+    ASSERT_TRUE(panel->SavePanel());
+    EXPECT_EQ(XPathText(qelttest::ReadWholeFile(PanelFile("P2")), "//Loop[1]/Modules/Module[2]/@Address"), "9");
+}
+
 TEST_F(KAVDevicePanel, TheQYXFamilyCountsItsNextAddressAgainstItsDevicesPerLoop)
 {
     const std::unique_ptr<TKAVPanel> panel = Open(QYXD);

@@ -128,8 +128,9 @@ TEST_F(KAVPanelTest, RenameRefusals)
         ShownErrors.clear();
         EXPECT_FALSE(panel->RenamePanel("A", QString::fromLatin1(c.NewName))) << c.NewName;
         ASSERT_EQ(ShownErrors.size(), 1) << c.NewName;
-        if (c.Shown)
+        if (c.Shown) {
             EXPECT_EQ(ShownErrors[0], c.Shown);
+        }
     }
     EXPECT_EQ(ReadWholeFile(PanelFile("A")), before);
     EXPECT_TRUE(QFile::exists(ExtFile("A")));

@@ -372,7 +372,7 @@ QByteArray TPanel::Handle(const QByteArray &request, uint8_t &command)
         for (int i = 0; i < 4; ++i)
             status[4 + i] = char(fConfig.DBVersion[i]);
         status[29] = char(fConfig.Brand);
-        return Reply(tag, status);
+        return Reply(tag, status.left(fConfig.StatusReplyLength));
     }
     case 131:
         if (args.size() < 4)

@@ -64,6 +64,8 @@ struct TPanelConfig
     uint8_t Brand = 3;
     std::array<uint8_t, 3> Firmware{4, 30, 0};
     std::array<uint8_t, 4> DBVersion{0, 0, 2, 2};
+    // The status reply is cut to this many bytes (65: whole).
+    int StatusReplyLength = 65;
 };
 
 class TPanel : public TFarEnd

@@ -72,12 +72,29 @@ public:
         return true;
     }
 
+    // True when the terminal has read every byte the far end has written: nothing is being
+    // handled or waits to be written, and the pseudo-terminal holds nothing unread. poll() on the
+    // terminal's side first waits for bytes still on their way through the pseudo-terminal, which a
+    // count of queued bytes (FIONREAD) would miss. From any thread.
+    bool OutputRead() const
+    {
+        if (fHandling || fUnwritten)
+            return false;
+        pollfd p{fSlave, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 0;
+    }
+
     // ---- Modem lines, from any thread ----
     void SetDTR(bool on)
     {
         const bool was = fDTR.exchange(on);
-        if (was != on)
-            QMetaObject::invokeMethod(this, [this, on] { DTRChanged(on); }, Qt::QueuedConnection);
+        if (was == on)
+            return;
+        {
+            QMutexLocker lock(&fDTRLock);
+            fDTREdges.append(on);
+        }
+        QMetaObject::invokeMethod(this, [this] { ApplyDTR(); }, Qt::QueuedConnection);
     }
 
     QString fDevicePath;
@@ -106,11 +123,16 @@ private:
     // ---- Pseudo-terminal ----
     void ReadMaster()
     {
+        fHandling = true;
         char buf[4096];
         for (;;) {
             const ssize_t n = ::read(fMaster, buf, sizeof buf);
             if (n <= 0)
                 break;
+            // A change of DTR made before these bytes were written takes effect first, as it does
+            // on a real line: a terminal that hangs up and dials again must not have its dial
+            // command taken for data of the call before.
+            ApplyDTR();
             const QByteArray bytes(buf, int(n));
             if (fTransport == TTransport::Modem && !fDataMode)
                 ModemCommandBytes(bytes);
@@ -119,6 +141,7 @@ private:
             else
                 Deliver(fPanel->Receive(bytes));
         }
+        fHandling = false;
     }
 
     void WriteOut(const QByteArray &bytes)
@@ -135,6 +158,7 @@ private:
             });
             return;
         }
+        fUnwritten = true;
         fPending.append(bytes);
         FlushMaster();
     }
@@ -159,6 +183,7 @@ private:
             fPending.remove(0, n);
         }
         fWriteNotifier->setEnabled(!fPending.isEmpty());
+        fUnwritten = !fPending.isEmpty();
     }
 
     void Deliver(const TOutput &out)
@@ -216,9 +241,11 @@ private:
         if (command.startsWith(QLatin1String("ATD"))) {
             const QString result = fScript.DialResults.isEmpty() ? QStringLiteral("CONNECT 2400")
                                                                  : fScript.DialResults.takeFirst();
-            Result(result.toLatin1().constData());
+            // Carrier detect is up before the terminal reads CONNECT: a terminal that looks at the
+            // carrier as soon as it has connected must find it.
             if (result.startsWith(QLatin1String("CONNECT")))
                 GoOnline();
+            Result(result.toLatin1().constData());
         } else if (command == QLatin1String("ATA")) {
             if (fRingTimer->isActive() || fRings > 0)
                 Answer();
@@ -265,6 +292,18 @@ private:
         Result("CONNECT 2400");
     }
 
+    // The changes of DTR not yet acted on, in order.
+    void ApplyDTR()
+    {
+        QList<bool> edges;
+        {
+            QMutexLocker lock(&fDTRLock);
+            edges.swap(fDTREdges);
+        }
+        for (const bool on : edges)
+            DTRChanged(on);
+    }
+
     void DTRChanged(bool on)
     {
         if (fTransport != TTransport::Modem)
@@ -281,6 +320,8 @@ private:
             fRingTimer->start();
     }
 
+public:
+    // One ring of the call back; the modem answers by itself at ring S0.
     void Ring()
     {
         if (!fDTR || fCarrier) {
@@ -293,9 +334,14 @@ private:
             Answer();
     }
 
+private:
     TTransport fTransport;
     std::shared_ptr<TFarEnd> fPanel;
     TModemScript fScript;
+    std::atomic<bool> fHandling{false};  // bytes from the terminal are being handled
+    std::atomic<bool> fUnwritten{false}; // bytes for the terminal wait to be written
+    QMutex fDTRLock;
+    QList<bool> fDTREdges; // set from the terminal's thread
     int fMaster = -1;
     int fSlave = -1;
     QSocketNotifier *fReadNotifier = nullptr;
@@ -427,6 +473,17 @@ TModemLine &TPanelServer::Line()
     if (!fLine)
         fLine = std::make_unique<TSimLine>(*fThread);
     return *fLine;
+}
+
+bool TPanelServer::OutputRead() const
+{
+    return fThread->Worker() && fThread->Worker()->OutputRead();
+}
+
+void TPanelServer::Ring()
+{
+    if (TWorker *w = fThread->Worker())
+        QMetaObject::invokeMethod(w, [w] { w->Ring(); }, Qt::QueuedConnection);
 }
 
 bool TPanelServer::Carrier() const

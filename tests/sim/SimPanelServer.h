@@ -23,7 +23,7 @@ struct TModemScript
 {
     // Result of each dial, in turn; when used up, "CONNECT 2400".
     QStringList DialResults;
-    // The pause between two RINGs of the call back.
+    // The pause between two RINGs of the call back, from the moment the terminal raises DTR.
     int RingIntervalMs = 100;
     // Pseudo-terminal: the rate of the simulated line in bit/s. Bytes then take the time a serial
     // line needs (10 bits a byte) in both directions; 0: no delay.
@@ -52,6 +52,11 @@ public:
     // The modem's control lines as the link's port sees them: DTR from the link, carrier detect.
     TModemLine &Line();
     bool Carrier() const;
+    // Pseudo-terminals: the link has read everything the far end sent (nothing handled, queued or
+    // on its way).
+    bool OutputRead() const;
+    // Modem: the call back rings once now, besides the rings of RingIntervalMs.
+    void Ring();
     // Modem commands received, in order (trimmed, upper case).
     QStringList ModemCommands() const;
     // The number of TCP/IP connections accepted.

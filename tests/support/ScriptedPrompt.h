@@ -28,7 +28,15 @@ public:
         return a;
     }
 
+    TPromptAnswer AskWithHints(const QString &text, const QString &yesHint, const QString &otherHint) override
+    {
+        Hints << yesHint + QLatin1Char('|') + otherHint;
+        return Ask(text, false);
+    }
+
     std::deque<TPromptAnswer> Answers;
+    // The hints of each AskWithHints, as "yes hint|other hint".
+    QStringList Hints;
     QStringList Informed, Warned, Errors, Asked;
 
 private:

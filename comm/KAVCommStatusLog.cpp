@@ -1,0 +1,258 @@
+#include "comm/KAVCommStatusLog.h"
+
+#include "comm/KAVCommTexts.h"
+#include "comm/KAVSessionTexts.h"
+#include "comm/uKAVCommunication.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/SafeWrite.h"
+#include "foundation/UserPrompt.h"
+
+#include <QRegularExpression>
+
+TKAVCommStatusLog::~TKAVCommStatusLog()
+{
+    // Only the link still in use can hold the callbacks; one that is gone cleared CurrentKAVLink.
+    if (fAttached && fAttached == CurrentKAVLink) {
+        fAttached->OnInfo = nullptr;
+        fAttached->OnError = nullptr;
+    }
+}
+
+void TKAVCommStatusLog::Changed()
+{
+    if (OnStateChanged)
+        OnStateChanged();
+}
+
+void TKAVCommStatusLog::ToFront(bool Front)
+{
+    if (OnBringToFront)
+        OnBringToFront(Front);
+}
+
+void TKAVCommStatusLog::Append(const QString &Text)
+{
+    fLines.append({Text, fStyle});
+    fTexts.insert(Text);
+    if (OnLineAdded)
+        OnLineAdded(fLines.last());
+}
+
+void TKAVCommStatusLog::ResetLines()
+{
+    fLines.clear();
+    fTexts.clear();
+    if (OnLinesReset)
+        OnLinesReset();
+}
+
+QStringList TKAVCommStatusLog::Texts() const
+{
+    QStringList texts;
+    texts.reserve(fLines.size());
+    for (const TCommLogLine &line : fLines)
+        texts << line.Text;
+    return texts;
+}
+
+void TKAVCommStatusLog::AddCommStatusLog(const QString &Text)
+{
+    if (fBlockMsg || fTexts.contains(Text))
+        return;
+    Append(Text);
+}
+
+void TKAVCommStatusLog::InfoCallback(const QString &Info)
+{
+    if (Info == QLatin1String(kRetransmittingText)) {
+        ++fRetryCount;
+        fRetryCountText = QString::number(fRetryCount);
+        Changed();
+    }
+    AddCommStatusLog(Info == QLatin1String(kBlankInfoLine) ? Info : QString::fromLatin1(kInfoPrefix) + Info);
+}
+
+void TKAVCommStatusLog::ErrorCallback(int ErrNum, const QString &ErrMsg, bool)
+{
+    SetError();
+    AddCommStatusLog(QString::fromLatin1(kErrorLineFormat).arg(ErrNum).arg(ErrMsg));
+    SetDefaults();
+    ++fErrorCount;
+    fErrorCountText = QString::number(fErrorCount);
+    Changed();
+}
+
+TCompletionState TKAVCommStatusLog::GetCompletionStatus() const
+{
+    if (fErrorCount >= 1)
+        return csERRORS;
+    if (fRetryCount >= 1)
+        return csRETRIES;
+    return csNORMAL;
+}
+
+void TKAVCommStatusLog::ProcessComplete(const QString &Info)
+{
+    QString suffix;
+    if (!Info.isEmpty()) {
+        switch (GetCompletionStatus()) {
+        case csRETRIES:
+            SetWarning();
+            suffix = QString::fromLatin1(kWithRetriesSuffix);
+            break;
+        case csERRORS: SetError(); break;
+        case csNORMAL: SetBold(); break;
+        }
+    }
+    Append(Info + suffix);
+    SetDefaults();
+    fMultiButton = TMultiButton::mbClose;
+    fMultiButtonCaption = QString::fromLatin1(kCloseCaption);
+    AssignCallbacks(true);
+    fSaveEnabled = true;
+    Changed();
+}
+
+void TKAVCommStatusLog::MsgDisplay(const QString &Msg)
+{
+    SetBold();
+    Append(Msg);
+}
+
+void TKAVCommStatusLog::AppendLine(const QString &Text)
+{
+    Append(Text);
+}
+
+void TKAVCommStatusLog::AddLogMessages(const QString &LogStr)
+{
+    ResetLines();
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = LogStr.split(lineBreak);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // a text ending in a line break has no empty last line
+    for (const QString &line : lines)
+        Append(line);
+}
+
+void TKAVCommStatusLog::AssignCallbacks(bool AssignToNil)
+{
+    if (fAttached && fAttached == CurrentKAVLink) {
+        fAttached->OnInfo = nullptr;
+        fAttached->OnError = nullptr;
+    }
+    fAttached = nullptr;
+    if (AssignToNil || !CurrentKAVLink)
+        return;
+    fAttached = CurrentKAVLink;
+    fAttached->OnInfo = [this](const QString &Info) { InfoCallback(Info); };
+    fAttached->OnError = [this](int ErrNum, const QString &ErrMsg, bool PopUp) {
+        ErrorCallback(ErrNum, ErrMsg, PopUp);
+    };
+}
+
+void TKAVCommStatusLog::SetErrorCount(int ErrCount)
+{
+    SetError();
+    if (fErrorLabelsVisible) {
+        fErrorCountText = QString::number(ErrCount);
+        Changed();
+    }
+}
+
+void TKAVCommStatusLog::SetWindowDisplay(const QString &WCaption, bool Value)
+{
+    fCaption = WCaption;
+    fErrorLabelsVisible = Value;
+    Changed();
+}
+
+void TKAVCommStatusLog::InitProgressBar()
+{
+    fProgressMax = 0;
+    Changed();
+}
+
+QString TKAVCommStatusLog::MultiButtonCaption() const
+{
+    return fMultiButtonCaption;
+}
+
+void TKAVCommStatusLog::Show()
+{
+    fBlockMsg = false;
+    ResetLines();
+    fErrorCount = 0;
+    fRetryCount = 0;
+    fErrorCountText = QStringLiteral("0");
+    fRetryCountText = QStringLiteral("0");
+    fCaption = QString::fromLatin1(kCommStatusCaption);
+    AssignCallbacks(false);
+    SetDefaults();
+    fMultiButton = TMultiButton::mbCancel;
+    fMultiButtonCaption = QString::fromLatin1(kCancelCaption);
+    fSaveEnabled = false;
+    fVisible = true;
+    Changed();
+    ToFront(true);
+}
+
+void TKAVCommStatusLog::Hide()
+{
+    if (!fVisible)
+        return;
+    fVisible = false;
+    Changed();
+}
+
+void TKAVCommStatusLog::Close()
+{
+    fVisible = false;
+    Changed();
+    if (fSession)
+        fSession->CloseCommunication();
+}
+
+void TKAVCommStatusLog::btbnMultiClickCancel()
+{
+    const TConnectionStatusType state = fSession ? fSession->SMConnectionStatus() : ctDisconnected;
+    if (state == ctDisconnected || state == ctTryingToConnect) {
+        // A connection still being made is given up too: every session can be cancelled.
+        if (state == ctTryingToConnect && fSession)
+            fSession->AbandonConnection();
+        Close();
+        return;
+    }
+    ToFront(false);
+    if (UserPrompt().Ask(QString::fromLatin1(kDisconnectQuestion), false) == TPromptAnswer::paYes && fSession)
+        fSession->CancelSession();
+    ToFront(true);
+}
+
+bool TKAVCommStatusLog::btnSaveFileClick(const QString &FileName)
+{
+    if (FileName.isEmpty())
+        return false;
+    ToFront(false);
+    bool saved = false;
+    if (CheckMaxPathLength(FileName)) {
+        QByteArray text;
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        for (const TCommLogLine &line : fLines) {
+            // A text with line breaks shows as several lines, and is saved so; the system's 8-bit
+            // code page, characters outside it as "?".
+            for (const QString &part : line.Text.split(lineBreak)) {
+                text += part.toLatin1();
+                text += "\r\n";
+            }
+        }
+        QString error;
+        saved = SafeWriteFile(FileName, text, error);
+        if (saved)
+            UserPrompt().Inform(QString::fromLatin1(kLogfileSavedText));
+        else
+            UserPrompt().Error(QString::fromLatin1(kLogfileNotSavedText).arg(FileName, error));
+    }
+    ToFront(true);
+    return saved;
+}

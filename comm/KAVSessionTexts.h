@@ -1,0 +1,62 @@
+#pragma once
+// The fixed texts of the addressable-panel session: the communication-status log, the please-wait
+// box and the session manager. Texts are used exactly as they stand; "%1" places are filled with
+// QString::arg.
+
+// ---- Communication-status log ----
+inline constexpr char kCommStatusCaption[] = "Communication Status";
+inline constexpr char kInfoPrefix[] = "(INFO) ";
+inline constexpr char kErrorLineFormat[] = "(ERROR) %1 : %2";
+inline constexpr char kWithRetriesSuffix[] = " with Retries!";
+inline constexpr char kDisconnectQuestion[] = "Are you sure that you want to disconnect?";
+inline constexpr char kLogfileSavedText[] = "Logfile is saved successfully.";
+// A log file that could not be written: the file and the reason.
+inline constexpr char kLogfileNotSavedText[] = "The log file %1 could not be saved: %2";
+inline constexpr char kCancelCaption[] = "&Cancel";
+inline constexpr char kCloseCaption[] = "Close";
+inline constexpr char kSaveAsCaption[] = "&Save as";
+inline constexpr char kErrorCountCaption[] = "Error Count:";
+inline constexpr char kRetryCountCaption[] = "Retry Count:";
+inline constexpr char kLogFileFilter[] = "*.txt";
+inline constexpr char kLogFileExtension[] = "txt";
+
+// ---- Please-wait box ----
+inline constexpr char kPleaseWaitCaption[] = "Please Wait";
+inline constexpr char kPleaseWaitLabel[] = "The system is busy. Please wait.";
+inline constexpr char kBusyTimerLine[] = "Busy timer";
+inline constexpr char kBusyTimerWaitCompleteLine[] = "Busy timer wait complete";
+
+// ---- Session manager: information lines ----
+inline constexpr char kNoPanelSelectedInfo[] = "No KAV Panel Selected";
+inline constexpr char kTryingToConnectInfo[] = "Trying to connect. Please Wait...";
+inline constexpr char kTryingToInitializeInfo[] = "Trying To Initialize a Session";
+inline constexpr char kToWord[] = " to ";
+inline constexpr char kPleaseWaitSuffix[] = " Please Wait...";
+inline constexpr char kSessionInitializedInfo[] = "Session Initialized";
+inline constexpr char kConnectedInfo[] = "Connected";
+inline constexpr char kTryingToDisconnectInfo[] = "Trying to disconnect. Please Wait...";
+inline constexpr char kDisconnectedInfo[] = "Disconnected...";
+inline constexpr char kConfigurationUploadCompleteInfo[] = "Configuration Upload Complete";
+inline constexpr char kWaitingForProcessInfo[] = "Waiting for current process to complete";
+// The same text for every operation that the user stops waiting for.
+inline constexpr char kUserAbortedWaitInfo[] = "User aborted Mapping Upload from Busy Form";
+inline constexpr char kStartingWriteInfo[] = "Starting Configuration Write To Panel";
+inline constexpr char kStartingReadInfo[] = "Starting Configuration Read From Panel";
+inline constexpr char kCheckingConnectionInfo[] = "Checking Connection...";
+inline constexpr char kBeginMappingInfo[] = "Begin Mapping Upload";
+// The status reply was shorter than its 65 bytes.
+inline constexpr char kShortStatusReplyInfo[] = "Status reply too short: %1 of %2 bytes";
+
+// ---- Session manager: questions and boxes ----
+inline constexpr char kNotConnectedQuestion[] = "Not connected to the panel, would you like to connect?";
+inline constexpr char kComPortConnectHint[] =
+    "Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.\r\n"
+    "Set the \"RS232 TOLC Enable\" option on the panel before communicating";
+inline constexpr char kCannotDeleteWhileConnected[] = "Cannot delete panel while connected";
+inline constexpr char kIncompatibleDBVersionsText[] = "Incompatible Database versions";
+
+// ---- Session manager: trace lines ----
+inline constexpr char kTraceConnectToPanel[] = "ConnectToPanel";
+inline constexpr char kTraceConnectViaModem[] = "Connect via Modem";
+inline constexpr char kTraceConnectViaComPort[] = "Connect via ComPort";
+inline constexpr char kTraceConnectViaTcpIp[] = "Connect via TCPIP";

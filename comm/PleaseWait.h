@@ -1,0 +1,50 @@
+#pragma once
+// The logic of the please-wait box (TBusyForm), headless and asynchronous: it holds a new operation
+// back until the link has no reply pending, without a nested event loop. The window shows it
+// modally (open, not exec) and calls Cancel for its Cancel button; it is a thin view.
+//
+// Every BusyInterval ms (1000) it appends "Busy timer" to the communication-status log; once its
+// link (CommunicationObject) is set and the link's OnDataReady is unassigned, it appends "Busy timer
+// wait complete", stops, and ends with OK. Cancel ends it with Cancel. Without a link it never ends
+// by itself. OnFinished fires once, from the timer or from Cancel.
+#include <functional>
+#include <memory>
+
+class QTimer;
+class TKAVBaseCommunication;
+class TKAVCommStatusLog;
+
+class TPleaseWait
+{
+public:
+    static constexpr int DefaultBusyInterval = 1000; // ms
+
+    // Log: the communication-status log (not owned). The timer runs from construction.
+    explicit TPleaseWait(TKAVCommStatusLog &Log, int BusyInterval = DefaultBusyInterval);
+    ~TPleaseWait();
+    TPleaseWait(const TPleaseWait &) = delete;
+    TPleaseWait &operator=(const TPleaseWait &) = delete;
+
+    // The link watched (not owned; null: none).
+    TKAVBaseCommunication *CommunicationObject() const { return fLink; }
+    void SetCommunicationObject(TKAVBaseCommunication *Link) { fLink = Link; }
+
+    // The Cancel button.
+    void Cancel();
+    // The timer's tick (Timer1Timer).
+    void Timer1Timer();
+
+    bool Running() const;
+    int Interval() const;
+
+    // Ok: no reply is pending any more; false: cancelled. The handler may destroy this object.
+    std::function<void(bool Ok)> OnFinished;
+
+private:
+    void Finish(bool Ok);
+
+    TKAVCommStatusLog &fLog;
+    TKAVBaseCommunication *fLink = nullptr;
+    std::unique_ptr<QTimer> fTimer;
+    bool fFinished = false;
+};

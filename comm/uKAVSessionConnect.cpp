@@ -1,0 +1,293 @@
+// The session manager's connect and disconnect chains and their final steps.
+#include "comm/uKAVSessionManager.h"
+
+#include "comm/Comm.h"
+#include "comm/KAVFire.h"
+#include "comm/KAVSessionTexts.h"
+#include "comm/flog.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/UserPrompt.h"
+
+#include <QDir>
+#include <QTimer>
+
+namespace {
+
+// The status reply: type code at 0, firmware at 1-3, the database version's digits at 4-7, the
+// brand code at 29.
+constexpr int kStatusReplyBytes = 65;
+constexpr int kStatusTypeByte = 0;
+constexpr int kStatusFirmwareByte = 1;
+constexpr int kStatusDBVersionByte = 4;
+constexpr int kStatusBrandByte = 29;
+// The database versions a connection accepts; the link's firmware check then asks for 18 or more.
+constexpr int kLowestAcceptedDBVersion = 13;
+constexpr int kHighestAcceptedDBVersion = 23;
+// The diagnostics record kind of a panel-status record.
+constexpr int kPanelStatusRecord = 1;
+
+uint8_t At(const QByteArray &b, int i)
+{
+    return uint8_t(b[i]);
+}
+
+} // namespace
+
+// Bytes 1-3, each as two decimal digits at least, joined with "." (4, 30, 1: "04.30.01").
+static QString FirmwareText(const QByteArray &reply)
+{
+    QStringList parts;
+    for (int i = 0; i < 3; ++i)
+        parts << QStringLiteral("%1").arg(At(reply, kStatusFirmwareByte + i), 2, 10, QLatin1Char('0'));
+    return parts.join(QLatin1Char('.'));
+}
+
+// Bytes 4-7: the decimal texts of the four bytes one after the other, taken as a number (1 when
+// that is not a 32-bit integer), of which the low 8 bits are the version (0, 0, 1, 2: 12).
+static int DatabaseVersion(const QByteArray &reply)
+{
+    QString digits;
+    for (int i = 0; i < 4; ++i)
+        digits += QString::number(At(reply, kStatusDBVersionByte + i));
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    return (ok ? value : 1) & 0xFF;
+}
+
+void TKAVSessionManager::ConnectToPanel(TKAVSessionPanel *aMappingPanel, TKAVSessionPanel *aActualPanel,
+                                        TKAVSessionPanel *aDiagnosticPanel, TKAVSessionPanel *aExpectedPanel,
+                                        TDisplayInfoEvent aDisplayEvent, TNotifyEvent ExecuteEvent)
+{
+    // 1. The trace restarts at every connect while "Debug" is on.
+    if (fEnv.Settings && fEnv.Settings->Debug()) {
+        SetTraceFileName(QDir(fEnv.TraceFolder).filePath(QString::fromLatin1(kTraceFileName)));
+        TraceLog(QString::fromLatin1(kTraceConnectToPanel), kTraceRestartStep);
+    }
+    // 2-3.
+    ShowStatusForm(true);
+    if (!aMappingPanel || !aActualPanel || !aDiagnosticPanel || !aExpectedPanel) {
+        fSMConnectionStatus = ctDisconnected;
+        ShowInfo(QString::fromLatin1(kNoPanelSelectedInfo), false);
+        return;
+    }
+    // 4-6.
+    fMappingPanel = aMappingPanel;
+    fActualPanel = aActualPanel;
+    fDiagnosticPanel = aDiagnosticPanel;
+    fExpectedPanel = aExpectedPanel;
+    fOnConnectedToPanelReady = std::move(ExecuteEvent);
+    if (fEnv.ConvLink && fEnv.ConvLink->Connected()) {
+        fEnv.ConvLink->HangUp();
+        fEnv.ConvLink->ClosePort();
+    }
+    SelectCommunication();
+    // 7.
+    if (fSMConnectionStatus != ctDisconnected) {
+        UserPrompt().Inform(QString::fromLatin1(kCannotDeleteWhileConnected));
+        return;
+    }
+    // 8. The intervals of the two session timers.
+    fIdleTimer->setInterval(fEnv.Timings.IdleInterval);
+    bool noPort = false;
+    const TConnectionType kind = fExpectedPanel->Connection_Type();
+    switch (kind) {
+    case ctModem:
+        Trace(QString::fromLatin1(kTraceConnectViaModem));
+        fPanelStatusTimer->setInterval(fExpectedPanel->Refresh_Rate(ctModem) * 1000);
+        break;
+    case ctComPort:
+        if (fExpectedPanel->Com_Port_Number() == 0) {
+            noPort = true;
+        } else {
+            Trace(QString::fromLatin1(kTraceConnectViaComPort));
+            fPanelStatusTimer->setInterval(fExpectedPanel->Refresh_Rate(ctComPort) * 1000);
+        }
+        break;
+    case ctTcpIp:
+        Trace(QString::fromLatin1(kTraceConnectViaTcpIp));
+        fPanelStatusTimer->setInterval(fExpectedPanel->Refresh_Rate(ctTcpIp) * 1000);
+        break;
+    }
+    TKAVBaseCommunication *link = CurrentKAVLink;
+    if (!link)
+        return; // no link for the panel's connection kind
+    // 9-11.
+    fEnv.StatusLog->AssignCallbacks(false);
+    link->SetKAVPanel(fExpectedPanel);
+    link->OnDisplayInfo = std::move(aDisplayEvent);
+    ShowInfo(QString::fromLatin1(kTryingToConnectInfo), false);
+    link->OnDataReady = nullptr; // a continuation of the session before belongs to no request now
+    link->OnComError = [this](TComErrorType e) { OnComErrorHandler(e); };
+    fSMConnectionStatus = ctTryingToConnect;
+    // 12.
+    if (noPort) {
+        OnComErrorHandler(etNoActiveComPort);
+        return;
+    }
+    link->OnConnected = [this] { ConnectedStep(); };
+    link->Connect();
+}
+
+void TKAVSessionManager::ConnectedStep()
+{
+    ShowInfo(QString::fromLatin1(kTryingToInitializeInfo) + QString::fromLatin1(kToWord)
+                 + fExpectedPanel->Panel_Name() + QString::fromLatin1(kPleaseWaitSuffix),
+             false);
+    CurrentKAVLink->OnSessionInitialized = [this] { SessionInitializedStep(); };
+    CurrentKAVLink->Do_Initiate_Session();
+}
+
+void TKAVSessionManager::SessionInitializedStep()
+{
+    ShowInfo(QString::fromLatin1(kSessionInitializedInfo), false);
+    CurrentKAVLink->OnDataReady = [this](const QByteArray &aStream) { StatusReplyStep(aStream); };
+    CurrentKAVLink->Get_Status_Request();
+}
+
+void TKAVSessionManager::StatusReplyStep(const QByteArray &aStream)
+{
+    TKAVBaseCommunication *link = CurrentKAVLink;
+    // A reply too short to hold the status is a failed exchange, never read past its end.
+    if (aStream.size() < kStatusReplyBytes) {
+        ShowInfo(QString::fromLatin1(kShortStatusReplyInfo).arg(aStream.size()).arg(kStatusReplyBytes), false);
+        OnComErrorHandler(etGeneralError);
+        return;
+    }
+    // 1. The panel's type and brand; a mismatch has been reported by the link.
+    if (!link->VerifyCurrentPanelType(At(aStream, kStatusTypeByte), At(aStream, kStatusBrandByte)))
+        return;
+    // 2-3.
+    const QString firmware = FirmwareText(aStream);
+    fActualPanel->SetFirmware_Version(firmware);
+    fExpectedPanel->SetFirmware_Version(firmware);
+    fPanelFirmwareVersionText = firmware;
+    const int version = DatabaseVersion(aStream);
+    fActualPanel->SetDatabase_Version(QString::number(version));
+    fPanelDatabaseVersionNumber = version;
+    // 4. A version the tool cannot work with ends the attempt here: no firmware box, no status
+    // record, never connected, and the operation that asked for the connection does not start.
+    if (version < kLowestAcceptedDBVersion || version > kHighestAcceptedDBVersion) {
+        RefuseDatabaseVersion();
+        return;
+    }
+    fExpectedPanel->SetDatabase_Version(fActualPanel->Database_Version());
+    fMappingPanel->SetDatabase_Version(fActualPanel->Database_Version());
+    // 5. Below 18 the link refuses the firmware (and has reported etWrongPanelFWVersion).
+    if (!link->VerifyFirmwareVersion(fPanelDatabaseVersionNumber, fPanelFirmwareVersionText))
+        return;
+    // 6-7.
+    if (fEnv.Diagnostics)
+        fEnv.Diagnostics->DispatchDiagnosticsRecord(kPanelStatusRecord, aStream);
+    ShowInfo(QString::fromLatin1(kConnectedInfo) + QString::fromLatin1(kToWord) + fExpectedPanel->Panel_Name(),
+             false);
+    fSMConnectionStatus = ctConnected;
+    link->OnDataReady = nullptr;
+    // 8-9.
+    FireEvent(fOnConnectedToPanelReady);
+    if (fSMConnectionStatus == ctConnected) {
+        fEnv.Host->DisableConnectionMethod();
+        StartSessionTimer(*fPanelStatusTimer);
+        StartSessionTimer(*fIdleTimer);
+    }
+}
+
+void TKAVSessionManager::RefuseDatabaseVersion()
+{
+    UserPrompt().Error(QString::fromLatin1(kIncompatibleDBVersionsText));
+    StopSessionTimers();
+    fOnConnectedToPanelReady = nullptr;
+    if (CurrentKAVLink) {
+        CurrentKAVLink->OnDataReady = nullptr;
+        CurrentKAVLink->Disconnect();
+    }
+    Post(WM_KAV_DISCONNECT);
+    ConnectToPanelFailed();
+    fEnv.StatusLog->SetMultiButtonCaption(QString::fromLatin1(kCloseCaption));
+    fEnv.StatusLog->Close();
+}
+
+void TKAVSessionManager::ConnectToPanelFailed()
+{
+    StopSessionTimers();
+    if (CurrentKAVLink)
+        CurrentKAVLink->KAVTOLCTimeOutTimer().stop();
+    if (fSMConnectionStatus == ctTryingToConnect)
+        fSMConnectionStatus = ctDisconnected;
+    fEnv.Host->ConnectToPanelFailed();
+}
+
+void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
+{
+    if (fSMConnectionStatus == ctDisconnected || fSMConnectionStatus == ctTryingToDisconnect)
+        return;
+    TKAVBaseCommunication *link = CurrentKAVLink;
+    if (link)
+        link->OnDataReady = nullptr;
+    StopSessionTimers();
+    ShowInfo(QString::fromLatin1(kTryingToDisconnectInfo), false);
+    fSMConnectionStatus = ctTryingToDisconnect;
+    fOnDisconnectedFromPanelReady = std::move(ExecuteEvent);
+    if (link)
+        link->OnDataReady = [this](const QByteArray &) { TerminateReplyStep(); };
+    if (fExpectedPanel && fExpectedPanel->Connection_Type() == ctModem)
+        ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
+    fSMConnectionStatus = ctDisconnected;
+    fEnv.Host->EnableConnectionMethod();
+    fEnv.Host->EnableCommunicationGUI(true);
+    if (!link) {
+        TerminateReplyStep();
+        return;
+    }
+    try {
+        link->Terminate_Communications();
+    } catch (...) {
+        TerminateReplyStep();
+    }
+}
+
+void TKAVSessionManager::TerminateReplyStep()
+{
+    if (TKAVBaseCommunication *link = CurrentKAVLink) {
+        link->KAVTOLCTimeOutTimer().stop();
+        link->Disconnect();
+        link->OnDataReady = nullptr;
+    }
+    ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
+    try {
+        FireEvent(fOnDisconnectedFromPanelReady);
+    } catch (...) {
+        // The Ready event of a disconnect must not stop the session from ending.
+    }
+    fSMConnectionStatus = ctDisconnected;
+}
+
+void TKAVSessionManager::OnCDDisconnectFromPanelReady()
+{
+    ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
+    if (CurrentKAVLink)
+        CurrentKAVLink->OnDataReady = nullptr;
+    fEnv.StatusLog->ProcessComplete(QString());
+    fEnv.Host->EnableCommunicationGUI(true);
+    TNotifyEvent &ready = OnConfiguration_DownloadReady();
+    if (ready) {
+        try {
+            FireEvent(ready);
+            ready = nullptr;
+        } catch (...) {
+            // Swallowed; the slot stays set.
+        }
+    }
+}
+
+void TKAVSessionManager::OnCUDisconnectFromPanelReady()
+{
+    if (CurrentKAVLink)
+        CurrentKAVLink->OnDataReady = nullptr;
+    fEnv.Host->EnableCommunicationGUI(true);
+    TNotifyEvent &ready = OnConfiguration_UploadReady();
+    if (ready) {
+        ShowInfo(QString::fromLatin1(kConfigurationUploadCompleteInfo), false);
+        FireEvent(ready);
+        ready = nullptr;
+    }
+}

@@ -1,0 +1,409 @@
+// The session manager: construction, the frame of the operations, the connection check, the wait
+// for a pending reply, the timers, the messages and the status window's buttons.
+#include "comm/uKAVSessionManager.h"
+
+#include "comm/HayesModem.h"
+#include "comm/KAVFire.h"
+#include "comm/KAVSessionTexts.h"
+#include "comm/PleaseWait.h"
+#include "comm/flog.h"
+#include "comm/uKAVDialerComm.h"
+#include "comm/uKAVSerialComm.h"
+#include "comm/uKAVTcpIpComm.h"
+#include "foundation/QeltError.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/UserPrompt.h"
+
+#include <QObject>
+#include <QTimer>
+
+// The links' host: everything goes to the main window, but a failed connection first resets the
+// session (its timers and state), whoever reports it.
+class TKAVSessionManager::TLinkHost final : public TKAVLinkHost
+{
+public:
+    TLinkHost(TKAVSessionManager &Owner, TKAVSessionHost &Host) : fOwner(Owner), fHost(Host) {}
+    void PostKAVMessage(int Msg) override { fHost.PostKAVMessage(Msg); }
+    void ConnectToPanelFailed() override { fOwner.ConnectToPanelFailed(); }
+    void PanelMigration(bool Msg) override { fHost.PanelMigration(Msg); }
+    void Connect_Disconnect() override { fHost.Connect_Disconnect(); }
+    void UpdatingGUIsOnTryingToConnect() override { fHost.UpdatingGUIsOnTryingToConnect(); }
+    void EnableConnectionMethod() override { fHost.EnableConnectionMethod(); }
+    void SetCommStatusOnTop(bool OnTop) override { fHost.SetCommStatusOnTop(OnTop); }
+
+private:
+    TKAVSessionManager &fOwner;
+    TKAVSessionHost &fHost;
+};
+
+namespace {
+
+// What an operation does before its connection check.
+struct TOperationFrame
+{
+    bool RecordsStatus;
+    bool ClearsSessionError;
+    bool ShowsStatusWindow;
+    bool ResetsProgressBar;
+    const char *FirstInfo; // nullptr: none
+    bool WaitsForReply;    // the start step first waits for a pending reply
+};
+
+constexpr std::array<TOperationFrame, kKAVOperationCount> kFrames = {{
+    {true, true, true, false, kStartingWriteInfo, true},        // opConfigurationDownload
+    {true, true, true, false, kStartingReadInfo, true},         // opConfigurationUpload
+    {false, false, false, false, nullptr, false},               // opPanelStatusUpload
+    {true, false, false, false, kCheckingConnectionInfo, true}, // opPanelDiagnosticUpload
+    {true, true, true, true, kBeginMappingInfo, true},          // opMappingUpload
+    {true, false, true, false, kCheckingConnectionInfo, true},  // opHistoryReport
+    {true, false, true, false, kCheckingConnectionInfo, true},  // opWalkTestReport
+    {true, false, true, false, kCheckingConnectionInfo, true},  // opDeviceStatusReport
+    {true, false, true, false, kCheckingConnectionInfo, true},  // opDeviceSensitivityReport
+}};
+
+} // namespace
+
+TKAVSessionManager::TKAVSessionManager(TKAVSessionEnvironment Env)
+    : fEnv(std::move(Env)),
+      fContext(std::make_unique<QObject>()),
+      fPanelStatusTimer(std::make_unique<QTimer>()),
+      fIdleTimer(std::make_unique<QTimer>())
+{
+    if (!fEnv.Host || !fEnv.StatusLog || !fEnv.ComPorts)
+        throw EQeltError("The session manager needs a host, a status log and the COM-port map");
+    fLinkHost = std::make_unique<TLinkHost>(*this, *fEnv.Host);
+    QObject::connect(fPanelStatusTimer.get(), &QTimer::timeout, fContext.get(),
+                     [this] { PanelStatusTimerTimer(); });
+    QObject::connect(fIdleTimer.get(), &QTimer::timeout, fContext.get(), [this] { IdleTimePolling(); });
+    fSMApdComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
+    fSMApdComPortDACT = std::make_unique<TKAVPort>(*fEnv.ComPorts);
+    fSMApdTapiDevice = std::make_unique<THayesModem>(*fSMApdComPortDACT);
+    fEnv.StatusLog->SetSession(this);
+}
+
+TKAVSessionManager::~TKAVSessionManager()
+{
+    fPanelStatusTimer->stop();
+    fIdleTimer->stop();
+    fEnv.StatusLog->SetSession(nullptr);
+    fEnv.StatusLog->AssignCallbacks(true);
+    fPleaseWait.reset();
+    // The links go before the modem and the ports they use (member order); a link being freed
+    // clears CurrentKAVLink when it is the one in use.
+}
+
+// ---- Small operations ----
+
+void TKAVSessionManager::ShowInfo(const QString &aMsg, bool aPopupMsg)
+{
+    if (CurrentKAVLink)
+        CurrentKAVLink->ShowDisplayInfo(aMsg, aPopupMsg);
+}
+
+void TKAVSessionManager::ShowStatusForm(bool ShowIt)
+{
+    if (ShowIt)
+        fEnv.StatusLog->Show();
+    else
+        fEnv.StatusLog->Hide();
+}
+
+void TKAVSessionManager::Trace(const QString &Text)
+{
+    if (fEnv.Settings && fEnv.Settings->Debug())
+        TraceLog(Text, 0);
+}
+
+bool TKAVSessionManager::ReplyPending() const
+{
+    return CurrentKAVLink && CurrentKAVLink->OnDataReady;
+}
+
+void TKAVSessionManager::Post(int Msg)
+{
+    fEnv.Host->PostKAVMessage(Msg);
+}
+
+std::unique_ptr<TKAVBaseCommunication> TKAVSessionManager::MakeLink(TConnectionType Kind)
+{
+    TKAVLinkEnvironment env;
+    env.Host = fLinkHost.get();
+    env.Settings = fEnv.Settings;
+    env.DailyDateCode = fEnv.DailyDateCode;
+    env.Channel = fEnv.Channel;
+    env.Timings = fEnv.LinkTimings;
+    switch (Kind) {
+    case ctModem:
+        return std::make_unique<TKAVDialerCommunication>(fSMApdTapiDevice.get(), fSMApdComPortDACT.get(), env);
+    case ctComPort: return std::make_unique<TKAVSerialCommunication>(fSMApdComPort.get(), env);
+    case ctTcpIp: return std::make_unique<TKAVTcpIpCommunication>(fSMApdComPort.get(), env);
+    }
+    return nullptr;
+}
+
+void TKAVSessionManager::SelectCommunication()
+{
+    if (!fExpectedPanel)
+        return;
+    const TConnectionType kind = fExpectedPanel->Connection_Type();
+    std::unique_ptr<TKAVBaseCommunication> *slot = nullptr;
+    switch (kind) {
+    case ctModem: slot = &fKAVDialerCommunication; break;
+    case ctComPort: slot = &fKAVSerialCommunication; break;
+    case ctTcpIp: slot = &fKAVTCPIPCommunication; break;
+    default: return; // any other value leaves the link in use as it is
+    }
+    if (!*slot)
+        *slot = MakeLink(kind);
+    CurrentKAVLink = slot->get();
+}
+
+void TKAVSessionManager::AutoAnswer()
+{
+    if (CurrentKAVLink)
+        CurrentKAVLink->AutoAnswer();
+}
+
+void TKAVSessionManager::HangUp()
+{
+    if (CurrentKAVLink)
+        CurrentKAVLink->HangUp();
+}
+
+void TKAVSessionManager::DispatchKAVMessage(int Msg)
+{
+    switch (Msg) {
+    case WM_KAV_PACKET_RECEIVED:
+        if (CurrentKAVLink)
+            CurrentKAVLink->ProcessPacket();
+        break;
+    case WM_KAV_HANG_UP: HangUp(); break;
+    case WM_KAV_AUTO_ANSWER: AutoAnswer(); break;
+    case WM_KAV_DISCONNECT: fEnv.Host->DisconnectFromPanel([this] { OnCDDisconnectFromPanelReady(); }); break;
+    case WM_KAV_DISCONNECT_AFTER_READ:
+        fEnv.Host->DisconnectFromPanel([this] { OnCUDisconnectFromPanelReady(); });
+        break;
+    default: break;
+    }
+}
+
+// ---- Timers ----
+
+void TKAVSessionManager::StopSessionTimers()
+{
+    fPanelStatusTimer->stop();
+    fIdleTimer->stop();
+}
+
+// A timer whose interval is not positive never fires (as a refresh rate of 0 from a panel file
+// asks): a zero-interval timer would read the status on every turn of the event loop.
+void TKAVSessionManager::StartSessionTimer(QTimer &Timer)
+{
+    if (Timer.interval() > 0)
+        Timer.start();
+}
+
+void TKAVSessionManager::PanelStatusTimerTimer()
+{
+    if (!CurrentKAVLink || CurrentKAVLink->OnDataReady)
+        return;
+    PanelStatus_Upload([] {});
+}
+
+void TKAVSessionManager::IdleTimePolling()
+{
+    // A reply still to come belongs to a running operation: the session is not idle.
+    if (fSMConnectionStatus != ctConnected || ReplyPending() || fPleaseWait)
+        return;
+    if (fEnv.Host->SecondsSinceLastInput() >= fEnv.Timings.IdleLimitSeconds)
+        fEnv.Host->Connect_Disconnect();
+}
+
+// ---- Operations ----
+
+void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
+{
+    if (fSMConnectionStatus == ctConnected) {
+        if (aEvent)
+            aEvent();
+        return;
+    }
+    const QString hint =
+        fEnv.Host->DisplayedConnectionType() == ctComPort ? QString::fromLatin1(kComPortConnectHint) : QString();
+    ShowStatusForm(false);
+    if (UserPrompt().AskWithHints(QString::fromLatin1(kNotConnectedQuestion), hint, QString())
+        == TPromptAnswer::paYes) {
+        fEnv.Host->ConnectToPanel(std::move(aEvent));
+        return;
+    }
+    fEnv.Host->EnableDisableItems(true);
+    if (OnCloseCommnunication) {
+        FireEvent(OnCloseCommnunication);
+        ShowStatusForm(false);
+    }
+}
+
+void TKAVSessionManager::ReleasePleaseWait()
+{
+    if (!fPleaseWait)
+        return;
+    // The box may be finishing inside its own timer's signal: it is freed from the event loop (or
+    // with this object).
+    fRetiredBoxes.push_back(std::move(fPleaseWait));
+    QTimer::singleShot(0, fContext.get(), [this] { fRetiredBoxes.clear(); });
+    if (OnPleaseWait)
+        OnPleaseWait(nullptr);
+}
+
+void TKAVSessionManager::WaitForCurrentProcessToFinish(TNotifyEvent Then)
+{
+    if (!ReplyPending()) {
+        if (Then)
+            Then();
+        return;
+    }
+    if (fPleaseWait) {
+        // The box is modal: an operation cannot be started while it waits. One that is started
+        // anyway is given up as the user would.
+        ShowInfo(QString::fromLatin1(kUserAbortedWaitInfo), false);
+        return;
+    }
+    ShowInfo(QString::fromLatin1(kWaitingForProcessInfo), false);
+    fPleaseWait = std::make_unique<TPleaseWait>(*fEnv.StatusLog, fEnv.Timings.BusyInterval);
+    fPleaseWait->SetCommunicationObject(CurrentKAVLink);
+    fPleaseWait->OnFinished = [this, Then = std::move(Then)](bool Ok) {
+        ReleasePleaseWait();
+        if (!Ok) {
+            ShowInfo(QString::fromLatin1(kUserAbortedWaitInfo), false);
+            return; // the operation ends here; its Ready event is not fired
+        }
+        if (Then)
+            Then();
+    };
+    if (OnPleaseWait)
+        OnPleaseWait(fPleaseWait.get());
+}
+
+void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep)
+{
+    const TOperationFrame &frame = kFrames[size_t(Op)];
+    ReadyEvent(Op) = std::move(ExecuteEvent);
+    if (frame.RecordsStatus)
+        fStatusAtOperationStart = fSMConnectionStatus;
+    if (frame.ClearsSessionError)
+        fSessionError = false;
+    if (frame.ShowsStatusWindow)
+        ShowStatusForm(true);
+    if (frame.ResetsProgressBar)
+        fEnv.StatusLog->InitProgressBar();
+    if (frame.FirstInfo)
+        ShowInfo(QString::fromLatin1(frame.FirstInfo), false);
+    if (!frame.WaitsForReply) {
+        CheckConnection(std::move(StartStep));
+        return;
+    }
+    CheckConnection([this, StartStep = std::move(StartStep)] { WaitForCurrentProcessToFinish(StartStep); });
+}
+
+void TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent)
+{
+    StartOperation(Op, std::move(ExecuteEvent), fStartSteps[size_t(Op)]);
+}
+
+void TKAVSessionManager::Configuration_Download(TNotifyEvent ExecuteEvent)
+{
+    RunOperation(TKAVOperation::opConfigurationDownload, std::move(ExecuteEvent));
+}
+
+void TKAVSessionManager::Configuration_Upload(TNotifyEvent ExecuteEvent)
+{
+    RunOperation(TKAVOperation::opConfigurationUpload, std::move(ExecuteEvent));
+}
+
+void TKAVSessionManager::PanelStatus_Upload(TNotifyEvent ExecuteEvent)
+{
+    RunOperation(TKAVOperation::opPanelStatusUpload, std::move(ExecuteEvent));
+}
+
+void TKAVSessionManager::PanelDiagnostic_Upload(TNotifyEvent ExecuteEvent)
+{
+    RunOperation(TKAVOperation::opPanelDiagnosticUpload, std::move(ExecuteEvent));
+}
+
+void TKAVSessionManager::Mapping_Upload(TNotifyEvent ExecuteEvent)
+{
+    RunOperation(TKAVOperation::opMappingUpload, std::move(ExecuteEvent));
+}
+
+void TKAVSessionManager::History_Report_Request(TNotifyEvent ExecuteEvent)
+{
+    RunOperation(TKAVOperation::opHistoryReport, std::move(ExecuteEvent));
+}
+
+void TKAVSessionManager::WalkTest_Report_Request(TNotifyEvent ExecuteEvent)
+{
+    RunOperation(TKAVOperation::opWalkTestReport, std::move(ExecuteEvent));
+}
+
+void TKAVSessionManager::DeviceStatus_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter)
+{
+    fFilter = Filter;
+    RunOperation(TKAVOperation::opDeviceStatusReport, std::move(ExecuteEvent));
+}
+
+void TKAVSessionManager::DeviceSensitivity_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter)
+{
+    fFilter = Filter;
+    RunOperation(TKAVOperation::opDeviceSensitivityReport, std::move(ExecuteEvent));
+}
+
+void TKAVSessionManager::EndOperation(TKAVOperation Op, TNotifyEvent FinalStep)
+{
+    if (Op == TKAVOperation::opPanelStatusUpload || fStatusAtOperationStart != ctDisconnected) {
+        if (FinalStep)
+            FinalStep();
+        return;
+    }
+    switch (Op) {
+    case TKAVOperation::opConfigurationUpload: Post(WM_KAV_DISCONNECT_AFTER_READ); break;
+    case TKAVOperation::opPanelDiagnosticUpload:
+        Post(WM_KAV_DISCONNECT);
+        if (FinalStep)
+            FinalStep();
+        break;
+    default: fEnv.Host->DisconnectFromPanel(std::move(FinalStep)); break;
+    }
+}
+
+// ---- The communication-status window's buttons ----
+
+void TKAVSessionManager::AbandonConnection()
+{
+    if (fSMConnectionStatus != ctTryingToConnect)
+        return;
+    fOnConnectedToPanelReady = nullptr;
+    if (CurrentKAVLink) {
+        // Nothing of the attempt may go on: neither the port's connection nor a reply.
+        CurrentKAVLink->OnConnected = nullptr;
+        CurrentKAVLink->OnSessionInitialized = nullptr;
+        CurrentKAVLink->OnDataReady = nullptr;
+        CurrentKAVLink->Disconnect();
+    }
+    ConnectToPanelFailed();
+}
+
+void TKAVSessionManager::CancelSession()
+{
+    if (OnConfiguration_DownloadReady()) {
+        OnConfiguration_DownloadReady() = nullptr;
+        fEnv.Host->DisconnectFromPanel([this] { OnCDDisconnectFromPanelReady(); });
+    } else {
+        OnConfiguration_UploadReady() = nullptr;
+        fEnv.Host->DisconnectFromPanel([this] { OnCUDisconnectFromPanelReady(); });
+    }
+}
+
+void TKAVSessionManager::CloseCommunication()
+{
+    FireEvent(OnCloseCommnunication);
+}

@@ -1,0 +1,271 @@
+#pragma once
+// The session manager (TKAVSessionManager): runs every session with an addressable panel. It
+// connects (link selection, port settings, initiate, status check), disconnects, handles the
+// link's session failures, polls the panel status and disconnects an idle session, and gives every
+// operation its common frame: the stored Ready event, the connection check (with the user's
+// consent), the wait for a pending reply, and the end that closes a session the operation opened.
+//
+// The operations' request chains plug in through that frame: a chain registers its start step
+// (SetStartStep) for its operation; the start step sets the link's OnDataReady and sends the first
+// request, each continuation sends the next, and the last one calls EndOperation, which ends the
+// session when the operation opened it, and whose final step fires the operation's Ready event.
+//
+// One reply at a time: a reply is pending exactly while the current link's OnDataReady is set. The
+// panel-status timer skips its tick, the idle timer does not disconnect, and a new operation waits
+// in the please-wait box (asynchronously: no nested event loop) while one is pending.
+//
+// Everything runs on the user-interface thread: public operations from the window's handlers,
+// continuations from the link's packet processing (after WM_KAV_PACKET_RECEIVED), timer ticks and
+// posted messages. The main window hands its addressable-panel messages to DispatchKAVMessage.
+#include "comm/KAVCommStatusLog.h"
+#include "comm/KAVSessionHost.h"
+#include "comm/KAVSessionPanel.h"
+#include "comm/uKAVCommunication.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QObject;
+class QTimer;
+class TComPortMap;
+class TCommunication;
+class THayesModem;
+class TPleaseWait;
+class TRegIniObj;
+
+// What a status read fetches.
+QELT_ENUMERATION(TPanelStatus_UploadType, ptAll, ptStatusOnly);
+// Which chain walks the device lists.
+QELT_ENUMERATION(TDeviceListProcessType, dtDiagnostics, dtMapping, dtDownload);
+
+// The public operations that run a request chain.
+enum class TKAVOperation {
+    opConfigurationDownload,
+    opConfigurationUpload,
+    opPanelStatusUpload,
+    opPanelDiagnosticUpload,
+    opMappingUpload,
+    opHistoryReport,
+    opWalkTestReport,
+    opDeviceStatusReport,
+    opDeviceSensitivityReport,
+};
+inline constexpr int kKAVOperationCount = 9;
+
+// The intervals of the session, in milliseconds and seconds. Defaults are the system's values;
+// tests shorten them.
+struct TKAVSessionTimings
+{
+    int IdleInterval = 300000;      // ms between two looks at the idle clock
+    qint64 IdleLimitSeconds = 3600; // no input for this long disconnects a connected session
+    int BusyInterval = 1000;        // ms between two looks of the please-wait box
+};
+
+struct TKAVSessionEnvironment
+{
+    TKAVSessionHost *Host = nullptr;            // required: the main window's side
+    TKAVCommStatusLog *StatusLog = nullptr;     // required: the communication-status window's logic
+    TComPortMap *ComPorts = nullptr;            // required: the ports' COM names
+    TKAVDiagnosticsSink *Diagnostics = nullptr; // the panel-status record goes there; none: dropped
+    TCommunication *ConvLink = nullptr;         // the conventional link, hung up before a connect
+    const TRegIniObj *Settings = nullptr;       // "Debug" (the trace) and the links' packet dumps
+    QString TraceFolder;                        // where "KAVComTrace.txt" is written
+    std::function<QByteArray()> DailyDateCode;  // for the links; default the edition's
+    std::function<TChannel()> Channel;          // for the links; default CurrentChannel
+    TKAVLinkTimings LinkTimings;
+    TKAVSessionTimings Timings;
+};
+
+class TKAVSessionManager final : public TCommStatusSession
+{
+public:
+    using TNotifyEvent = std::function<void()>;
+    using TDisplayInfoEvent = TKAVBaseCommunication::TDisplayInfoEvent;
+
+    // State ctDisconnected, ptStatusOnly, both timers stopped, the ports made, no link. Throws
+    // EQeltError when a required part of Env is missing.
+    explicit TKAVSessionManager(TKAVSessionEnvironment Env);
+    // Frees the links and the ports; does not end a session (the main window disconnects first).
+    ~TKAVSessionManager() override;
+    TKAVSessionManager(const TKAVSessionManager &) = delete;
+    TKAVSessionManager &operator=(const TKAVSessionManager &) = delete;
+
+    // ---- State ----
+    TConnectionStatusType SMConnectionStatus() const override { return fSMConnectionStatus; }
+    bool SessionError() const { return fSessionError; }
+    void SetSessionError(bool Value) { fSessionError = Value; }
+    TKAVSessionPanel *ExpectedPanel() const { return fExpectedPanel; }
+    TKAVSessionPanel *ActualPanel() const { return fActualPanel; }
+    TKAVSessionPanel *MappingPanel() const { return fMappingPanel; }
+    TKAVSessionPanel *DiagnosticPanel() const { return fDiagnosticPanel; }
+    TPanelStatus_UploadType PanelStatus_UploadType() const { return fPanelStatus_UploadType; }
+    void SetPanelStatus_UploadType(TPanelStatus_UploadType Value) { fPanelStatus_UploadType = Value; }
+    TDeviceListProcessType Device_List_Process_Type() const { return fDevice_List_Process_Type; }
+    void SetDevice_List_Process_Type(TDeviceListProcessType Value) { fDevice_List_Process_Type = Value; }
+    // The filter of the current device-status or sensitivity report.
+    uint8_t Filter() const { return fFilter; }
+    // The session state when the running operation started (ctDisconnected: it opened the session
+    // and closes it at its end).
+    TConnectionStatusType StatusAtOperationStart() const { return fStatusAtOperationStart; }
+    // From the last status check.
+    int PanelDatabaseVersionNumber() const { return fPanelDatabaseVersionNumber; }
+    const QString &PanelFirmwareVersionText() const { return fPanelFirmwareVersionText; }
+
+    // Interval: Refresh_Rate × 1000 ms at connect (twice that while the diagnostics window is open).
+    QTimer &PanelStatusTimer() { return *fPanelStatusTimer; }
+    QTimer &IdleTimer() { return *fIdleTimer; }
+
+    // Fired when the user declines to connect, and when the communication-status window closes.
+    TNotifyEvent OnCloseCommnunication;
+
+    // The stored Ready events.
+    TNotifyEvent &ReadyEvent(TKAVOperation Op) { return fReady[size_t(Op)]; }
+    TNotifyEvent &OnConfiguration_DownloadReady() { return ReadyEvent(TKAVOperation::opConfigurationDownload); }
+    TNotifyEvent &OnConfiguration_UploadReady() { return ReadyEvent(TKAVOperation::opConfigurationUpload); }
+    const TNotifyEvent &OnConnectedToPanelReady() const { return fOnConnectedToPanelReady; }
+    const TNotifyEvent &OnDisconnectedFromPanelReady() const { return fOnDisconnectedFromPanelReady; }
+
+    // ---- Connection ----
+    // The connect chain: the status window, the link for the expected panel's connection, the
+    // port, the initiate, the status check; ExecuteEvent fires once the panel is accepted. A
+    // missing panel: "No KAV Panel Selected". Not ctDisconnected: the notice "Cannot delete panel
+    // while connected".
+    void ConnectToPanel(TKAVSessionPanel *aMappingPanel, TKAVSessionPanel *aActualPanel,
+                        TKAVSessionPanel *aDiagnosticPanel, TKAVSessionPanel *aExpectedPanel,
+                        TDisplayInfoEvent aDisplayEvent, TNotifyEvent ExecuteEvent);
+    // Ends the session (state ctDisconnected at once); ExecuteEvent fires once the panel has
+    // answered the terminate request. Nothing while ctDisconnected or ctTryingToDisconnect.
+    void DisconnectFromPanel(TNotifyEvent ExecuteEvent);
+    // Connected: aEvent runs at once. Otherwise the user is asked to connect; Yes connects through
+    // the main window with aEvent as the Ready event; No re-enables the items and fires
+    // OnCloseCommnunication.
+    void CheckConnection(TNotifyEvent aEvent);
+    // A reply pending: Then runs once the please-wait box sees none, or never when the user
+    // cancels ("User aborted Mapping Upload from Busy Form"). None pending: Then runs at once.
+    void WaitForCurrentProcessToFinish(TNotifyEvent Then);
+    // The session part of a failed connection: both timers and the reply timer stop,
+    // ctTryingToConnect becomes ctDisconnected; then the main window's ConnectToPanelFailed.
+    void ConnectToPanelFailed();
+
+    // ---- Operations ----
+    // The common frame of an operation: stores ExecuteEvent, records the session state, clears
+    // SessionError, shows the status window and its first line as the operation asks, then checks
+    // the connection with StartStep (after the wait for a pending reply, but for the status read).
+    void StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep);
+    // The start step a chain gives its operation; an operation without one stops after the
+    // connection check.
+    void SetStartStep(TKAVOperation Op, TNotifyEvent StartStep) { fStartSteps[size_t(Op)] = std::move(StartStep); }
+    void Configuration_Download(TNotifyEvent ExecuteEvent);
+    void Configuration_Upload(TNotifyEvent ExecuteEvent);
+    void PanelStatus_Upload(TNotifyEvent ExecuteEvent);
+    void PanelDiagnostic_Upload(TNotifyEvent ExecuteEvent);
+    void Mapping_Upload(TNotifyEvent ExecuteEvent);
+    void History_Report_Request(TNotifyEvent ExecuteEvent);
+    void WalkTest_Report_Request(TNotifyEvent ExecuteEvent);
+    void DeviceStatus_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter);
+    void DeviceSensitivity_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter);
+    // The end of an operation's chain. When the operation opened the session: the write, mapping
+    // and report chains disconnect through the main window with FinalStep as its Ready event; the
+    // read posts WM_KAV_DISCONNECT_AFTER_READ (its Ready fires in OnCUDisconnectFromPanelReady);
+    // the diagnostics post WM_KAV_DISCONNECT and run FinalStep at once. Otherwise, and for the
+    // status read, FinalStep runs at once and the session stays open.
+    void EndOperation(TKAVOperation Op, TNotifyEvent FinalStep);
+
+    // ---- Final steps, the error handler, small operations ----
+    void OnCDDisconnectFromPanelReady();
+    void OnCUDisconnectFromPanelReady();
+    // The link's OnComError: marks SessionError, then by error kind (information lines, pop-ups,
+    // a failed connection, WM_KAV_DISCONNECT).
+    void OnComErrorHandler(TComErrorType aComError);
+    // One information line through the current link's OnDisplayInfo; nothing without a link.
+    void ShowInfo(const QString &aMsg, bool aPopupMsg);
+    void ShowStatusForm(bool ShowIt);
+    // CurrentKAVLink for the expected panel's connection kind (made on first use).
+    void SelectCommunication();
+    void AutoAnswer();
+    void HangUp();
+    // The main window's handlers of WM_KAV_AUTO_ANSWER, WM_KAV_DISCONNECT_AFTER_READ,
+    // WM_KAV_DISCONNECT, WM_KAV_PACKET_RECEIVED and WM_KAV_HANG_UP (its modem light aside).
+    void DispatchKAVMessage(int Msg);
+
+    // ---- Timer handlers ----
+    // No reply pending: a status read with a Ready event that does nothing.
+    void PanelStatusTimerTimer();
+    // Connected, no reply pending, and no input for IdleLimitSeconds: the main window's
+    // connect/disconnect toggle.
+    void IdleTimePolling();
+
+    // ---- The communication-status window's buttons ----
+    void AbandonConnection() override;
+    void CancelSession() override;
+    void CloseCommunication() override;
+
+    // ---- Parts ----
+    TKAVPort &ComPort() { return *fSMApdComPort; }
+    TKAVPort &ComPortDACT() { return *fSMApdComPortDACT; }
+    THayesModem &TapiDevice() { return *fSMApdTapiDevice; }
+    // The please-wait box while an operation waits (null otherwise).
+    TPleaseWait *PleaseWait() const { return fPleaseWait.get(); }
+    // The box was opened (non-null) or closed (null): the window shows or hides it.
+    std::function<void(TPleaseWait *Box)> OnPleaseWait;
+    const TKAVSessionTimings &Timings() const { return fEnv.Timings; }
+
+private:
+    class TLinkHost;
+
+    // Connect chain steps.
+    void ConnectedStep();
+    void SessionInitializedStep();
+    void StatusReplyStep(const QByteArray &aStream);
+    void TerminateReplyStep();
+    // The database-version refusal of the status reply.
+    void RefuseDatabaseVersion();
+
+    void StopSessionTimers();
+    void StartSessionTimer(QTimer &Timer);
+    void Trace(const QString &Text);
+    bool ReplyPending() const;
+    void Post(int Msg);
+    std::unique_ptr<TKAVBaseCommunication> MakeLink(TConnectionType Kind);
+    void ReleasePleaseWait();
+    // StartOperation with the start step registered for Op.
+    void RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent);
+
+    TKAVSessionEnvironment fEnv;
+    std::unique_ptr<TLinkHost> fLinkHost;
+    std::unique_ptr<QObject> fContext; // queued calls of this object die with it
+    TConnectionStatusType fSMConnectionStatus = ctDisconnected;
+    TConnectionStatusType fStatusAtOperationStart = ctDisconnected;
+    bool fSessionError = false;
+    TKAVSessionPanel *fExpectedPanel = nullptr;
+    TKAVSessionPanel *fActualPanel = nullptr;
+    TKAVSessionPanel *fMappingPanel = nullptr;
+    TKAVSessionPanel *fDiagnosticPanel = nullptr;
+    TPanelStatus_UploadType fPanelStatus_UploadType = ptStatusOnly;
+    TDeviceListProcessType fDevice_List_Process_Type = dtDiagnostics;
+    uint8_t fFilter = 0;
+    int fPanelDatabaseVersionNumber = 0;
+    QString fPanelFirmwareVersionText;
+
+    TNotifyEvent fOnConnectedToPanelReady;
+    TNotifyEvent fOnDisconnectedFromPanelReady;
+    std::array<TNotifyEvent, kKAVOperationCount> fReady;
+    std::array<TNotifyEvent, kKAVOperationCount> fStartSteps;
+
+    std::unique_ptr<QTimer> fPanelStatusTimer;
+    std::unique_ptr<QTimer> fIdleTimer;
+    std::unique_ptr<TPleaseWait> fPleaseWait;
+    std::vector<std::unique_ptr<TPleaseWait>> fRetiredBoxes; // finished, freed from the event loop
+
+    // Ports and the modem; the links come after them, so they go first.
+    std::unique_ptr<TKAVPort> fSMApdComPort;
+    std::unique_ptr<TKAVPort> fSMApdComPortDACT;
+    std::unique_ptr<THayesModem> fSMApdTapiDevice;
+    std::unique_ptr<TKAVBaseCommunication> fKAVDialerCommunication;
+    std::unique_ptr<TKAVBaseCommunication> fKAVSerialCommunication;
+    std::unique_ptr<TKAVBaseCommunication> fKAVTCPIPCommunication;
+};

@@ -1,0 +1,455 @@
+// The frame the session manager gives every operation: the connection check with the user's
+// consent, the wait for a pending reply in the please-wait box, the end that closes a session the
+// operation opened, the error handler, the timers and the Cancel button of the status window.
+#include "KAVSessionFixture.h"
+
+#include "comm/KAVFire.h"
+#include "comm/KAVSessionTexts.h"
+
+namespace {
+
+class KAVSessionOperationTest : public SessionFixture
+{
+protected:
+    // Connects over the loopback socket.
+    void ConnectTcp(sim::TPanelConfig config = {})
+    {
+        StartServer(sim::TTransport::Tcp, config);
+        Connect();
+        ASSERT_TRUE(WaitState(ctConnected));
+        Lines.clear();
+        fHost.Calls.clear();
+    }
+
+    // A start step as a chain's: one status request, whose reply ends the operation.
+    TKAVSessionManager::TNotifyEvent StatusChain(TKAVOperation op, TKAVSessionManager::TNotifyEvent final)
+    {
+        return [this, op, final] {
+            ++Started;
+            CurrentKAVLink->OnDataReady = [this, op, final](const QByteArray &) {
+                CurrentKAVLink->OnDataReady = nullptr;
+                fSession->EndOperation(op, final);
+            };
+            CurrentKAVLink->Get_Status_Request();
+        };
+    }
+
+    int Started = 0;
+};
+
+// Connected, the start step runs at once inside the caller; not connected, the user is asked
+// (with the serial line's hint) and the step runs once the connect chain accepts the panel; No
+// runs nothing and closes.
+TEST_F(KAVSessionOperationTest, CheckConnectionAsksBeforeConnecting)
+{
+    int ran = 0;
+    int closed = 0;
+    fSession->OnCloseCommnunication = [&] { ++closed; };
+    StartServer(sim::TTransport::Pty);
+
+    fPrompt.Answers = {TPromptAnswer::paNo};
+    fSession->CheckConnection([&] { ++ran; });
+    EXPECT_EQ(fPrompt.Asked,
+              QStringList{QStringLiteral("Not connected to the panel, would you like to connect?")});
+    EXPECT_EQ(fPrompt.Hints, QStringList{QString::fromLatin1(kComPortConnectHint) + QLatin1Char('|')});
+    EXPECT_TRUE(fHost.Calls.contains(QStringLiteral("host:EnableDisableItems:1")));
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(fLog.Visible());
+
+    fPrompt.Answers = {TPromptAnswer::paYes};
+    fSession->CheckConnection([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    ASSERT_TRUE(WaitState(ctConnected));
+    EXPECT_EQ(ran, 1);
+
+    fSession->CheckConnection([&] { ++ran; });
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(fPrompt.Asked.size(), 2);
+
+    // Other connections get no hint.
+    fSession->DisconnectFromPanel([] {});
+    fHost.Expected.ConnectionType = ctTcpIp;
+    fPrompt.Answers = {TPromptAnswer::paNo};
+    fSession->CheckConnection([&] { ++ran; });
+    EXPECT_EQ(fPrompt.Hints.last(), QStringLiteral("|"));
+}
+
+// What each operation does before its connection check.
+TEST_F(KAVSessionOperationTest, OperationFrames)
+{
+    using TNotify = TKAVSessionManager::TNotifyEvent;
+    struct TCase
+    {
+        TKAVOperation Op;
+        std::function<void(TKAVSessionManager &, TNotify)> Run;
+        bool Records, Clears, Shows;
+        QString FirstLine;
+    };
+    const QString checking = QStringLiteral("Checking Connection...");
+    const TCase cases[] = {
+        {TKAVOperation::opConfigurationDownload, [](auto &s, TNotify e) { s.Configuration_Download(e); }, true,
+         true, true, QStringLiteral("Starting Configuration Write To Panel")},
+        {TKAVOperation::opConfigurationUpload, [](auto &s, TNotify e) { s.Configuration_Upload(e); }, true, true,
+         true, QStringLiteral("Starting Configuration Read From Panel")},
+        {TKAVOperation::opPanelStatusUpload,
+         [](auto &s, TNotify e) { s.PanelStatus_Upload(e); },
+         false,
+         false,
+         false,
+         {}},
+        {TKAVOperation::opPanelDiagnosticUpload, [](auto &s, TNotify e) { s.PanelDiagnostic_Upload(e); }, true,
+         false, false, checking},
+        {TKAVOperation::opMappingUpload, [](auto &s, TNotify e) { s.Mapping_Upload(e); }, true, true, true,
+         QStringLiteral("Begin Mapping Upload")},
+        {TKAVOperation::opHistoryReport, [](auto &s, TNotify e) { s.History_Report_Request(e); }, true, false,
+         true, checking},
+        {TKAVOperation::opWalkTestReport, [](auto &s, TNotify e) { s.WalkTest_Report_Request(e); }, true, false,
+         true, checking},
+        {TKAVOperation::opDeviceStatusReport, [](auto &s, TNotify e) { s.DeviceStatus_Report_Request(e, 3); },
+         true, false, true, checking},
+        {TKAVOperation::opDeviceSensitivityReport,
+         [](auto &s, TNotify e) { s.DeviceSensitivity_Report_Request(e, 2); }, true, false, true, checking},
+    };
+    ConnectTcp();
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(int(c.Op));
+        int ready = 0;
+        Started = 0;
+        fSession->SetStartStep(c.Op, StatusChain(c.Op, [&] { ++ready; }));
+        fSession->SetSessionError(true);
+        fLog.Hide();
+        Lines.clear();
+        c.Run(*fSession, [] {});
+        EXPECT_EQ(Started, 1); // connected, nothing pending: at once
+        EXPECT_EQ(fSession->SessionError(), !c.Clears);
+        EXPECT_EQ(fLog.Visible(), c.Shows);
+        EXPECT_EQ(Lines.value(0), c.FirstLine);
+        if (c.Records) {
+            EXPECT_EQ(fSession->StatusAtOperationStart(), ctConnected);
+        }
+        // The session was open: the final step runs at once and it stays open.
+        ASSERT_TRUE(WaitFor([&] { return ready == 1; }));
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
+    }
+    EXPECT_EQ(fSession->Filter(), 2);
+}
+
+// An operation that had to open the session closes it at its end, each kind its own way.
+TEST_F(KAVSessionOperationTest, OperationThatOpenedTheSessionClosesIt)
+{
+    StartServer(sim::TTransport::Tcp);
+    struct TCase
+    {
+        TKAVOperation Op;
+        QString Post; // the message posted at the end; empty: the main window's disconnect
+    };
+    const TCase cases[] = {
+        {TKAVOperation::opConfigurationDownload, {}},
+        {TKAVOperation::opConfigurationUpload, QStringLiteral("post:1035")},
+        {TKAVOperation::opPanelDiagnosticUpload, QStringLiteral("post:1036")},
+        {TKAVOperation::opHistoryReport, {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(int(c.Op));
+        fHost.Calls.clear();
+        Lines.clear();
+        int ready = 0;
+        int finals = 0;
+        TKAVSessionManager::TNotifyEvent final = [&] { ++finals; };
+        if (c.Op == TKAVOperation::opConfigurationDownload)
+            final = [this] { fSession->OnCDDisconnectFromPanelReady(); };
+        else if (c.Op == TKAVOperation::opHistoryReport || c.Op == TKAVOperation::opPanelDiagnosticUpload)
+            final = [&] { FireEvent(fSession->ReadyEvent(c.Op)); };
+        fPrompt.Answers = {TPromptAnswer::paYes};
+        fSession->StartOperation(
+            c.Op, [&] { ++ready; }, StatusChain(c.Op, final));
+        ASSERT_TRUE(WaitFor([&] { return ready == 1; })) << Lines.join(QLatin1Char('/')).toStdString() << "\n"
+                                                         << fHost.Calls.join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(fSession->StatusAtOperationStart(), ctDisconnected);
+        if (!c.Post.isEmpty()) {
+            EXPECT_TRUE(fHost.Calls.contains(c.Post));
+        }
+        // The session ends: the terminate request goes out and the state is disconnected.
+        ASSERT_TRUE(WaitFor([&] { return Commands().last() == 133; }));
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
+        if (c.Op == TKAVOperation::opConfigurationDownload) {
+            EXPECT_FALSE(fSession->OnConfiguration_DownloadReady());
+            EXPECT_EQ(fLog.MultiButton(), TMultiButton::mbClose);
+        }
+        if (c.Op == TKAVOperation::opConfigurationUpload) {
+            EXPECT_TRUE(Lines.contains(QStringLiteral("Configuration Upload Complete")));
+            EXPECT_FALSE(fSession->OnConfiguration_UploadReady());
+        }
+        DrainEvents();
+        EXPECT_EQ(ready, 1);
+        if (c.Op == TKAVOperation::opPanelDiagnosticUpload) {
+            ASSERT_TRUE(WaitFor([&] { return fHost.Calls.contains(QStringLiteral("host:DisconnectFromPanel")); }));
+        }
+    }
+}
+
+// A new operation waits for the pending reply in the please-wait box, without a nested loop; the
+// user may give up the wait, and the operation is then dropped.
+TEST_F(KAVSessionOperationTest, PleaseWaitHoldsTheOperationBack)
+{
+    ConnectTcp();
+    fServer->Panel().AddFault({sim::TFaultKind::Delay, 300});
+    int replies = 0;
+    CurrentKAVLink->OnDataReady = [&](const QByteArray &) {
+        ++replies;
+        CurrentKAVLink->OnDataReady = nullptr;
+    };
+    CurrentKAVLink->Get_Status_Request();
+    int ready = 0;
+    TPleaseWait *shown = nullptr;
+    fSession->OnPleaseWait = [&](TPleaseWait *box) { shown = box; };
+    fSession->SetStartStep(TKAVOperation::opHistoryReport, [&] {
+        ++Started;
+        EXPECT_EQ(replies, 1); // the start step comes after the earlier reply
+    });
+    fSession->History_Report_Request([&] { ++ready; });
+    EXPECT_TRUE(Lines.contains(QStringLiteral("Waiting for current process to complete")));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Interval(), 50);
+    EXPECT_EQ(Started, 0);
+    ASSERT_TRUE(WaitFor([&] { return Started == 1; }));
+    EXPECT_EQ(shown, nullptr);
+    EXPECT_EQ(fSession->PleaseWait(), nullptr);
+    const QStringList log = fLog.Texts();
+    EXPECT_TRUE(log.contains(QStringLiteral("Busy timer")));
+    EXPECT_EQ(log.last(), QStringLiteral("Busy timer wait complete"));
+
+    // Cancel: the abort line, no start step, no Ready.
+    fServer->Panel().AddFault({sim::TFaultKind::Silence});
+    CurrentKAVLink->OnDataReady = [](const QByteArray &) {};
+    CurrentKAVLink->Get_Status_Request();
+    fSession->History_Report_Request([&] { ++ready; });
+    ASSERT_NE(shown, nullptr);
+    shown->Cancel();
+    EXPECT_TRUE(Lines.contains(QStringLiteral("User aborted Mapping Upload from Busy Form")));
+    EXPECT_EQ(fSession->PleaseWait(), nullptr);
+    DrainEvents();
+    EXPECT_EQ(Started, 1);
+    EXPECT_EQ(ready, 0);
+}
+
+// The panel-status timer reads the status only while no reply is pending; the idle timer
+// disconnects a connected session after an hour without input, but never under a pending reply.
+TEST_F(KAVSessionOperationTest, SessionTimers)
+{
+    const TKAVSessionTimings defaults;
+    EXPECT_EQ(defaults.IdleInterval, 300000);
+    EXPECT_EQ(defaults.IdleLimitSeconds, 3600);
+    EXPECT_EQ(defaults.BusyInterval, 1000);
+    EXPECT_EQ(TPleaseWait::DefaultBusyInterval, 1000);
+
+    ConnectTcp();
+    int reads = 0;
+    fSession->SetStartStep(TKAVOperation::opPanelStatusUpload, [&] { ++reads; });
+    CurrentKAVLink->OnDataReady = [](const QByteArray &) {};
+    fSession->PanelStatusTimerTimer();
+    EXPECT_EQ(reads, 0);
+    CurrentKAVLink->OnDataReady = nullptr;
+    fSession->PanelStatusTimerTimer();
+    EXPECT_EQ(reads, 1);
+
+    struct TIdleCase
+    {
+        qint64 Seconds;
+        bool Pending;
+        bool Disconnects;
+    };
+    const TIdleCase cases[] = {{3599, false, false}, {3600, true, false}, {3600, false, true}};
+    for (const TIdleCase &c : cases) {
+        SCOPED_TRACE(c.Seconds);
+        fHost.IdleSeconds = c.Seconds;
+        if (c.Pending)
+            CurrentKAVLink->OnDataReady = [](const QByteArray &) {};
+        fSession->IdleTimePolling();
+        CurrentKAVLink->OnDataReady = nullptr;
+        EXPECT_EQ(fHost.Calls.contains(QStringLiteral("host:Connect_Disconnect")), c.Disconnects);
+        EXPECT_EQ(fSession->SMConnectionStatus(), c.Disconnects ? ctDisconnected : ctConnected);
+    }
+    // Disconnected: nothing.
+    fHost.Calls.clear();
+    fSession->IdleTimePolling();
+    EXPECT_TRUE(fHost.Calls.isEmpty());
+}
+
+// A refresh rate of 0 from a panel file never starts the status timer (it would fire on every turn
+// of the event loop).
+TEST_F(KAVSessionOperationTest, ZeroRefreshRateKeepsTheStatusTimerStill)
+{
+    fHost.Expected.RefreshRates = {0, 0, 0};
+    ConnectTcp();
+    EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
+    EXPECT_TRUE(fSession->IdleTimer().isActive());
+}
+
+// Each session failure: its lines (pop-ups marked "!"), the failed connection, the posted
+// disconnect and the state.
+TEST_F(KAVSessionOperationTest, ErrorHandlerTable)
+{
+    struct TCase
+    {
+        TComErrorType Error;
+        QStringList Lines;
+        bool Failed;
+        bool Posts;
+        TConnectionStatusType State;
+    };
+    const QString disconnected = QStringLiteral("Disconnected...");
+    const TCase cases[] = {
+        {etTimeOut, {}, false, false, ctConnected},
+        {etGeneralError, {QStringLiteral("!Communication Error")}, false, true, ctConnected},
+        {etDisconnectError, {QStringLiteral("!Error Disconnecting")}, false, true, ctConnected},
+        {etConnectError, {QStringLiteral("Error Connecting"), disconnected}, true, false, ctConnected},
+        {etWrongPanelBrand, {QStringLiteral("!Communication Error Wrong Panel Brand")}, false, true, ctConnected},
+        {etWrongPanelType, {QStringLiteral("!Communication Error Wrong Panel Type")}, false, true, ctConnected},
+        {etWrongPassword,
+         {QStringLiteral("Login Error!\r\nPossible Reason(s):1. Not able to login to panel.")},
+         false,
+         true,
+         ctConnected},
+        {etRetryFailed,
+         {QStringLiteral("Retry Failed and Communications Were Aborted")},
+         true,
+         false,
+         ctDisconnected},
+        {etWrongPanelFWVersion, {QStringLiteral("Incompatible Panel FW Version ")}, false, true, ctConnected},
+        {etNoActiveComPort,
+         {QStringLiteral("Communication Error! Active ComPort not available.")},
+         true,
+         true,
+         ctDisconnected},
+        {etCableError,
+         {QStringLiteral("!Communication Error! Please check connection.")},
+         false,
+         true,
+         ctConnected},
+        {etConnectionAborted, {QStringLiteral("Connection Aborted!."), disconnected}, true, false, ctConnected},
+        {etNone, {}, false, true, ctConnected},
+    };
+    StartServer(sim::TTransport::Tcp);
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(EnumName(c.Error).toStdString());
+        if (fSession->SMConnectionStatus() != ctConnected) {
+            if (CurrentKAVLink)
+                CurrentKAVLink->ClosePort();
+            Connect();
+            ASSERT_TRUE(WaitState(ctConnected));
+        }
+        Lines.clear();
+        fHost.Calls.clear();
+        fSession->SetSessionError(false);
+        fLog.Show();
+        fSession->OnComErrorHandler(c.Error);
+        EXPECT_TRUE(fSession->SessionError());
+        EXPECT_EQ(Lines, c.Lines);
+        EXPECT_EQ(fHost.Calls.contains(QStringLiteral("host:ConnectToPanelFailed")), c.Failed);
+        EXPECT_EQ(fHost.Calls.contains(QStringLiteral("post:1036")), c.Posts);
+        EXPECT_EQ(fSession->SMConnectionStatus(), c.State);
+        EXPECT_EQ(fLog.Visible(), c.Error != etConnectionAborted);
+        if (c.Error == etRetryFailed || c.Error == etNoActiveComPort || c.Error == etConnectionAborted) {
+            EXPECT_FALSE(CurrentKAVLink->Connected());
+            EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
+        }
+        // The posted disconnect, if any, runs; a connected session is ended for the next row.
+        DrainEvents();
+        if (fSession->SMConnectionStatus() == ctConnected)
+            fSession->DisconnectFromPanel([] {});
+        ASSERT_TRUE(WaitFor([&] { return !CurrentKAVLink->Connected() || Commands().last() == 133; }));
+        fSession->ConnectToPanelFailed();
+    }
+}
+
+// Cancel in the status window: while connecting it abandons the attempt (nothing of it goes on);
+// while connected it asks, drops the operation's Ready event and ends the session.
+TEST_F(KAVSessionOperationTest, CancelEndsEverySession)
+{
+    StartServer(sim::TTransport::Pty);
+    fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, 1}); // the initiate goes unanswered
+    int closed = 0;
+    fSession->OnCloseCommnunication = [&] { ++closed; };
+    Connect();
+    ASSERT_EQ(fSession->SMConnectionStatus(), ctTryingToConnect);
+    ASSERT_TRUE(WaitFor([&] { return fServer->Panel().RequestCount() == 1; }));
+    fLog.btbnMultiClickCancel();
+    EXPECT_TRUE(fPrompt.Asked.isEmpty());
+    EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
+    EXPECT_TRUE(fHost.Calls.contains(QStringLiteral("host:ConnectToPanelFailed")));
+    EXPECT_FALSE(CurrentKAVLink->Connected());
+    EXPECT_FALSE(CurrentKAVLink->KAVTOLCTimeOutTimer().isActive());
+    EXPECT_FALSE(fLog.Visible());
+    EXPECT_EQ(closed, 1);
+    // Past the reply time-out: no retransmission, no Ready.
+    EXPECT_FALSE(WaitFor([&] { return Ready > 0 || fServer->Panel().RequestCount() > 1; },
+                         TestTimings().SerialReplyTimeOut[2] * 2));
+
+    // Connected, a write under way: Yes drops its Ready and disconnects; the write's final step
+    // completes the status window.
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write);
+        Connect();
+        ASSERT_TRUE(WaitState(ctConnected));
+        Lines.clear();
+        int ready = 0;
+        (write ? fSession->OnConfiguration_DownloadReady() : fSession->OnConfiguration_UploadReady()) = [&] {
+            ++ready;
+        };
+        fPrompt.Answers = {TPromptAnswer::paNo};
+        fLog.btbnMultiClickCancel();
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
+        fPrompt.Answers = {TPromptAnswer::paYes};
+        fLog.btbnMultiClickCancel();
+        EXPECT_EQ(fPrompt.Asked.last(), QStringLiteral("Are you sure that you want to disconnect?"));
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
+        ASSERT_TRUE(WaitFor([&] { return Lines.count(QStringLiteral("Disconnected...")) >= (write ? 2 : 1); }));
+        DrainEvents();
+        EXPECT_EQ(ready, 0);
+        EXPECT_FALSE(Lines.contains(QStringLiteral("Configuration Upload Complete")));
+        EXPECT_EQ(fLog.MultiButton(), write ? TMultiButton::mbClose : TMultiButton::mbCancel);
+    }
+    // Disconnected: the window closes without a question.
+    const qsizetype asked = fPrompt.Asked.size();
+    fLog.Show();
+    fLog.btbnMultiClickCancel();
+    EXPECT_EQ(fPrompt.Asked.size(), asked);
+    EXPECT_FALSE(fLog.Visible());
+}
+
+// Cancel while the socket connection or the modem call is still being made: nothing of the attempt
+// comes back later (neither the connection nor its time-out, nor a request to the panel), and the
+// session was not marked failed.
+TEST_F(KAVSessionOperationTest, CancelWhileConnecting)
+{
+    for (const sim::TTransport transport : {sim::TTransport::Tcp, sim::TTransport::Modem}) {
+        SCOPED_TRACE(int(transport));
+        MakeSession();
+        fHost.Calls.clear();
+        Lines.clear();
+        StartServer(transport);
+        Connect();
+        ASSERT_EQ(fSession->SMConnectionStatus(), ctTryingToConnect);
+        fLog.btbnMultiClickCancel();
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
+        EXPECT_FALSE(WaitFor(
+            [&] {
+                return !Lines.filter(QStringLiteral("Error Connecting")).isEmpty() || Ready > 0
+                       || fServer->Panel().RequestCount() > 0;
+            },
+            TestTimings().TcpConnectTimeOut * 3));
+        EXPECT_FALSE(fSession->SessionError());
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
+        EXPECT_FALSE(CurrentKAVLink->Connected());
+        if (transport == sim::TTransport::Modem) {
+            EXPECT_TRUE(WaitFor([&] { return !fServer->Carrier(); })); // the call was given up
+        }
+        if (CurrentKAVLink)
+            CurrentKAVLink->ClosePort();
+        fSession.reset();
+        fServer.reset();
+    }
+}
+
+} // namespace
