@@ -3,6 +3,7 @@
 // its counts, and its system events by ID (looked up once per adapter). Made for one operation or
 // one read or write chain; it holds the panel by reference and must not outlive it.
 #include "panels/KAVBlockPanel.h"
+#include "panels/KAVTemplate.h"
 
 #include <QHash>
 
@@ -15,8 +16,9 @@ class TKAVPanelBlockAccess final : public IKAVBlockPanel
 public:
     explicit TKAVPanelBlockAccess(TKAVPanel &aPanel) : fPanel(aPanel) {}
 
-    // The template event table's LCD texts (the template cache); none when not assigned.
-    std::function<bool(const QString &aKey, QString &aLCD)> OnTemplateEventLCD;
+    // The template event table's LCD texts: the running program's template cache unless a caller
+    // hands in its own; none while no template is loaded.
+    std::function<bool(const QString &aKey, QString &aLCD)> OnTemplateEventLCD = KAVTemplateEventLCD;
 
     TPropKAVPanel &PanelGroup() override;
     TPropBanner &BannerGroup() override;
