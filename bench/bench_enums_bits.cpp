@@ -23,8 +23,7 @@ BENCHMARK(BM_EnumName);
 static void BM_RelationSetSetBit(benchmark::State &state)
 {
     const QByteArray hex = "4000000000000000000000000000000000000000000000A5F1";
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         TBitArrayHelper set(hex, 199);
         set.SetBit(100, true);
         benchmark::DoNotOptimize(set.HexValue());

@@ -75,7 +75,10 @@ void BM_PackUnpackEncipheredDatagram255(benchmark::State &state)
             state.SkipWithError("the datagram did not come back");
     SessionEncrypted = false;
 }
-BENCHMARK(BM_PackUnpackEncipheredDatagram255)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PackUnpackEncipheredDatagram255)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_StatusRequestOverPty(benchmark::State &state)
 {

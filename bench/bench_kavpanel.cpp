@@ -55,7 +55,10 @@ static void BM_NewKAVPanelBuildLoadBindSave(benchmark::State &state)
     }
     FreeCrypto();
 }
-BENCHMARK(BM_NewKAVPanelBuildLoadBindSave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NewKAVPanelBuildLoadBindSave)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The panel object: a new QYXF document opened and initialised (every group made and bound, zones and
 // correlations completed in both documents, both saved). Target: median under 50 ms.

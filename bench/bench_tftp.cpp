@@ -59,4 +59,9 @@ static void BM_TFTPFetch4MB(benchmark::State &state)
     model.FormClose();
     state.SetBytesProcessed(state.iterations() * image.size());
 }
-BENCHMARK(BM_TFTPFetch4MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TFTPFetch4MB)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

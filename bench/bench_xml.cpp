@@ -18,8 +18,8 @@ constexpr int AttributeCount = 70;
 const std::array<std::string, AttributeCount> &Names()
 {
     static const std::array<std::string, AttributeCount> names = [] {
-        static const char *stems[] = {"ShortAddress", "CorrelationIN", "Model", "DeviceType", "Sensitivity",
-                                      "MessageLine", "BytePool"};
+        static const char *stems[] = {"ShortAddress", "CorrelationIN", "Model",   "DeviceType",
+                                      "Sensitivity",  "MessageLine",   "BytePool"};
         std::array<std::string, AttributeCount> n;
         for (int i = 0; i < AttributeCount; ++i)
             n[std::size_t(i)] = std::string(stems[i % 7]) + std::to_string(i);
@@ -63,8 +63,9 @@ QByteArray PanelDocument()
     for (int e = 0; e < ElementCount; ++e) {
         xml += "  <Device";
         for (int a = 0; a < AttributeCount; ++a)
-            xml += " " + QByteArray::fromStdString(Names()[std::size_t(a)]) + "=\"" +
-                   (a % 10 == 0 ? QByteArray("Zone d\xE9tecteur ") : QByteArray()) + QByteArray::number(e * a) + "\"";
+            xml += " " + QByteArray::fromStdString(Names()[std::size_t(a)]) + "=\""
+                   + (a % 10 == 0 ? QByteArray("Zone d\xE9tecteur ") : QByteArray()) + QByteArray::number(e * a)
+                   + "\"";
         xml += "/>\r\n";
     }
     return xml + "</Devices>";
@@ -99,8 +100,14 @@ void LoadWalkSave(benchmark::State &state, bool walk)
     benchmark::DoNotOptimize(chars);
 }
 
-void BM_XMLLoadWalkSave(benchmark::State &state) { LoadWalkSave(state, true); }
-void BM_XMLLoadSave(benchmark::State &state) { LoadWalkSave(state, false); }
+void BM_XMLLoadWalkSave(benchmark::State &state)
+{
+    LoadWalkSave(state, true);
+}
+void BM_XMLLoadSave(benchmark::State &state)
+{
+    LoadWalkSave(state, false);
+}
 
 } // namespace
 

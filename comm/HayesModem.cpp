@@ -20,8 +20,11 @@ constexpr int kDefaultConnectRate = 300;
 } // namespace
 
 THayesModem::THayesModem(TKAVPort &Port)
-    : fPort(Port), fContext(std::make_unique<QObject>()), fDialTimer(std::make_unique<QTimer>()),
-      fRetryTimer(std::make_unique<QTimer>()), fCarrierTimer(std::make_unique<QTimer>())
+    : fPort(Port),
+      fContext(std::make_unique<QObject>()),
+      fDialTimer(std::make_unique<QTimer>()),
+      fRetryTimer(std::make_unique<QTimer>()),
+      fCarrierTimer(std::make_unique<QTimer>())
 {
     fDialTimer->setSingleShot(true);
     fRetryTimer->setSingleShot(true);
@@ -144,8 +147,7 @@ void THayesModem::Hangs()
 bool THayesModem::CancelCall()
 {
     switch (fState) {
-    case TState::Idle:
-        return false;
+    case TState::Idle: return false;
     case TState::Dialing:
     case TState::WaitingRetry:
         if (fState == TState::Dialing)

@@ -43,8 +43,7 @@ QList<QByteArray> TKAVTcpGatherer::Feed(QByteArrayView Bytes, QByteArrayView Key
         if (fDataGram.size() < head)
             break;
         const QByteArrayView first = QByteArrayView(fDataGram).first(head);
-        const qsizetype length =
-            enciphered ? LengthField(KAVDecipherPayload(first, KeyHex)) : LengthField(first);
+        const qsizetype length = enciphered ? LengthField(KAVDecipherPayload(first, KeyHex)) : LengthField(first);
         if (length < 3) {
             fDataGram.clear();
             break;
@@ -52,8 +51,8 @@ QList<QByteArray> TKAVTcpGatherer::Feed(QByteArrayView Bytes, QByteArrayView Key
         const qsizetype wire = enciphered ? CipherSize(length) : length;
         if (fDataGram.size() < wire)
             break;
-        QByteArray datagram = enciphered ? KAVDecipherPayload(QByteArrayView(fDataGram).first(wire), KeyHex)
-                                         : fDataGram.first(wire);
+        QByteArray datagram =
+            enciphered ? KAVDecipherPayload(QByteArrayView(fDataGram).first(wire), KeyHex) : fDataGram.first(wire);
         fDataGram.remove(0, wire);
         if (datagram.size() == length)
             datagrams.append(datagram);

@@ -12,7 +12,8 @@ inline constexpr char kPacketCRCErrorText[] = "Packet CRC Error";
 inline constexpr char kPacketSizeErrorText[] = "Packet Size Error";
 inline constexpr char kNackAText[] = "NACK A";
 inline constexpr char kNackBText[] = "NACK B";
-inline constexpr char kNak4Text[] = "The write operation requires a\r\nuser to log on with a level 2 password at the panel";
+inline constexpr char kNak4Text[] =
+    "The write operation requires a\r\nuser to log on with a level 2 password at the panel";
 inline constexpr char kWriteToPanelFailedText[] = "Write to panel failed!";
 
 // Information lines (OnInfo).
@@ -44,9 +45,11 @@ inline constexpr char kRedactedByte[] = "[**]";
 inline constexpr char kUnencryptedFirmwareQuestion[] =
     "Your Panel has unencrypted Firmware, would you like to proceed with unsecure communication mode?\r\n"
     "For Secure communication please upgrade your Firmware to 4.30 or higher version.";
-inline constexpr char kPanelTypeMismatchText[] = "Panel Type Mismatch: Expecting \"%1\" panel but connected to \"%2\" panel.";
+inline constexpr char kPanelTypeMismatchText[] =
+    "Panel Type Mismatch: Expecting \"%1\" panel but connected to \"%2\" panel.";
 inline constexpr char kMigrateQuestionText[] = "Do you wish to migrate from %1 To %2";
-inline constexpr char kRS232AfterMigrationText[] = "Please set \"RS232 TOLC Enable\" option again after migration.";
+inline constexpr char kRS232AfterMigrationText[] =
+    "Please set \"RS232 TOLC Enable\" option again after migration.";
 inline constexpr char kIncompatibleFirmwareText[] =
     "This Version of TOLC is not compatible with %1 firmware version. Please check the release notes and TOLC "
     "about box for compatible firmware versions.";

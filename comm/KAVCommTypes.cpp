@@ -60,8 +60,9 @@ constexpr TCommandName kCommandNames[] = {
 QString ComErrorInfoText(TComErrorType Error)
 {
     const int ordinal = int(Error);
-    return ordinal >= 0 && ordinal < int(kComErrorInfoTexts.size()) ? QString::fromLatin1(kComErrorInfoTexts[ordinal])
-                                                                     : QString();
+    return ordinal >= 0 && ordinal < int(kComErrorInfoTexts.size())
+               ? QString::fromLatin1(kComErrorInfoTexts[ordinal])
+               : QString();
 }
 
 QString GetCommandFromByte(uint8_t PCommand)

@@ -61,8 +61,7 @@ TUnframedPacket UnframeAndCheckCRC(QByteArrayView Frame)
     const qsizetype payloadSize = unescaped.size() - 3;
     result.Payload = unescaped.left(payloadSize);
     result.CRCPresent = true;
-    const uint16_t received =
-        uint16_t(uint8_t(unescaped[payloadSize]) << 8 | uint8_t(unescaped[payloadSize + 1]));
+    const uint16_t received = uint16_t(uint8_t(unescaped[payloadSize]) << 8 | uint8_t(unescaped[payloadSize + 1]));
     result.CRCValid = received == CalcFrameCRC(result.Payload);
     return result;
 }

@@ -20,10 +20,10 @@
 struct TKAVDumpView
 {
     bool Incoming = false;
-    bool Framed = true;     // a serial or modem frame, else a bare datagram (TCP/IP)
-    bool Cipher = false;    // the bytes are cipher text
-    uint8_t Command = 0;    // the pending request's command
-    int Destination = -1;   // the block kind of the pending 131 or 132 request; -1 none
+    bool Framed = true;   // a serial or modem frame, else a bare datagram (TCP/IP)
+    bool Cipher = false;  // the bytes are cipher text
+    uint8_t Command = 0;  // the pending request's command
+    int Destination = -1; // the block kind of the pending 131 or 132 request; -1 none
 };
 
 // Datagram byte ranges [first, first + count) that are secret, clipped to the datagram; CRC: the

@@ -34,14 +34,10 @@ uint8_t ExpectedPanelBrand(TChannel Channel)
 {
     switch (Channel) {
     case KAV_QYX:
-    case KAV_WRT:
-        return kBrandQYX;
-    case KAV_NRV:
-        return kBrandWXL;
-    case KAV_DRL:
-        return kBrandPVN;
-    default:
-        return 0;
+    case KAV_WRT: return kBrandQYX;
+    case KAV_NRV: return kBrandWXL;
+    case KAV_DRL: return kBrandPVN;
+    default: return 0;
     }
 }
 

@@ -109,10 +109,11 @@ bool TKAVPort::Open(QString &Error)
         fLine->SetDTR(true); // what opening a serial line does to DTR
     // A device that went away (a cable pulled, a far end closed) cannot be used again: close it, so
     // that the next write fails instead of the port spinning on the error.
-    QObject::connect(serial.get(), &QSerialPort::errorOccurred, serial.get(), [this](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::ResourceError && fSerial)
-            fSerial->close();
-    });
+    QObject::connect(serial.get(), &QSerialPort::errorOccurred, serial.get(),
+                     [this](QSerialPort::SerialPortError e) {
+                         if (e == QSerialPort::ResourceError && fSerial)
+                             fSerial->close();
+                     });
     fSerial = std::move(serial);
     return true;
 }

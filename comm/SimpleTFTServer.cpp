@@ -29,9 +29,11 @@ struct TStatusDef
 constexpr TStatusDef kStatusDefs[] = {
     {TTransferStatus::tsIdle, nullptr, TFTPMsg::Listening, TTimerAction::taKeep},
     {TTransferStatus::tsReadRequest, TFTPMsg::SoundDeviceConnect, TFTPMsg::Transferring, TTimerAction::taStop},
-    {TTransferStatus::tsFileMissing, TFTPMsg::SoundSystemExclamation, TFTPMsg::FileNotFoundAt, TTimerAction::taStart},
+    {TTransferStatus::tsFileMissing, TFTPMsg::SoundSystemExclamation, TFTPMsg::FileNotFoundAt,
+     TTimerAction::taStart},
     {TTransferStatus::tsPrepareError, TFTPMsg::SoundSystemHand, TFTPMsg::UnexpectedError, TTimerAction::taStart},
-    {TTransferStatus::tsCompleted, TFTPMsg::SoundSystemAsterisk, TFTPMsg::TransferCompleted, TTimerAction::taStart},
+    {TTransferStatus::tsCompleted, TFTPMsg::SoundSystemAsterisk, TFTPMsg::TransferCompleted,
+     TTimerAction::taStart},
     {TTransferStatus::tsFailed, TFTPMsg::SoundDeviceFail, TFTPMsg::TransferFailed, TTimerAction::taStart},
 };
 static_assert(std::size(kStatusDefs) == 6);
@@ -46,7 +48,8 @@ const TStatusDef &StatusDef(TTransferStatus status)
 // The translated text with "%s" replaced by FileName (inserted as it stands, never read as a format).
 QString FormatStatusText(const char *format, const QString &fileName)
 {
-    QString text = TranslateText(QString::fromLatin1(format)); // status texts marked QELT_TR_NOOP in TFTPMessages.h
+    QString text =
+        TranslateText(QString::fromLatin1(format)); // status texts marked QELT_TR_NOOP in TFTPMessages.h
     if (!text.contains(QLatin1String("%s")))
         return text;
     return text.replace(QLatin1String("%s"), QLatin1String("%1")).arg(fileName);
@@ -113,9 +116,10 @@ QString TTFTPServerModel::DefaultFirmwareFolder()
     if (QFileInfo(folder).isDir())
         return folder;
     // Owner-only: what lies here is served to the network, so no other local user may put files in.
-    const bool made = QDir().mkpath(fDataFolder)
-                      && QDir(fDataFolder).mkdir(QStringLiteral("Firmware"),
-                                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const bool made =
+        QDir().mkpath(fDataFolder)
+        && QDir(fDataFolder)
+               .mkdir(QStringLiteral("Firmware"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!made)
         UserPrompt().Error(QString::fromLatin1(TFTPMsg::CannotCreateFolder).arg(folder));
     return folder;
@@ -197,9 +201,7 @@ void TTFTPServerModel::IdTrivialFTPServer1ReadFile(QString &FileName, const TTFT
         const QString bareName = TFTPBareFileName(FileName);
         QString error;
         switch (ReadServedFile(fFilePath, bareName, Content, error)) {
-        case TServedFile::sfFound:
-            GrantAccess = true;
-            break;
+        case TServedFile::sfFound: GrantAccess = true; break;
         case TServedFile::sfMissing:
             ShowTransferStatus(TTransferStatus::tsFileMissing, bareName);
             Refusal = {TFTP::TErrorCode::ecFileNotFound, QString::fromLatin1(TFTPMsg::PeerFileNotFound)};

@@ -6,7 +6,8 @@ namespace TFTPMsg {
 // ---- Shown to the user: resource strings, passed through TranslateText. "%s" is the file name.
 inline constexpr char Listening[] = QELT_TR_NOOP("Listening...");
 inline constexpr char Transferring[] = QELT_TR_NOOP("Transferring: %s");
-inline constexpr char FileNotFoundAt[] = QELT_TR_NOOP("The file \"%s\" cannot be found at the specified location.");
+inline constexpr char FileNotFoundAt[] =
+    QELT_TR_NOOP("The file \"%s\" cannot be found at the specified location.");
 inline constexpr char UnexpectedError[] = QELT_TR_NOOP("Unexpected error!");
 inline constexpr char TransferCompleted[] = QELT_TR_NOOP("Transfer completed successfully");
 inline constexpr char TransferFailed[] = QELT_TR_NOOP("Transfer failed!!");

@@ -88,9 +88,7 @@ bool ParsePacket(QByteArrayView bytes, TPacket &packet, QString &reason)
         }
         return true;
     }
-    default:
-        reason = QString::fromLatin1(TFTPMsg::UnknownOpcode).arg(opcode);
-        return false;
+    default: reason = QString::fromLatin1(TFTPMsg::UnknownOpcode).arg(opcode); return false;
     }
 }
 

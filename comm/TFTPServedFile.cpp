@@ -44,7 +44,8 @@ QString FindEntry(const QString &folder, const QString &bareName)
 
 TServedFile ReadOpenFile(int fd, QByteArray &content, QString &errorText)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0) {
         errorText = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);

@@ -31,4 +31,5 @@ bool IsFileSystemRoot(const QString &Folder);
 //  - error: it cannot be opened or read (ErrorText says why).
 // The file is opened read-only and read whole, so the bytes served are those of one moment even
 // when the file is replaced during the transfer.
-TServedFile ReadServedFile(const QString &Folder, const QString &BareName, QByteArray &Content, QString &ErrorText);
+TServedFile ReadServedFile(const QString &Folder, const QString &BareName, QByteArray &Content,
+                           QString &ErrorText);

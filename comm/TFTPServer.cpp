@@ -13,16 +13,11 @@ namespace {
 const char *DefaultRefusalText(TFTP::TErrorCode code)
 {
     switch (code) {
-    case TFTP::TErrorCode::ecFileNotFound:
-        return TFTPMsg::PeerFileNotFound;
-    case TFTP::TErrorCode::ecIllegalOperation:
-        return TFTPMsg::PeerIllegalOperation;
-    case TFTP::TErrorCode::ecUnknownTransferID:
-        return TFTPMsg::PeerUnknownTransferID;
-    case TFTP::TErrorCode::ecNotDefined:
-        return TFTPMsg::PeerCannotRead;
-    default:
-        return TFTPMsg::PeerAccessViolation;
+    case TFTP::TErrorCode::ecFileNotFound: return TFTPMsg::PeerFileNotFound;
+    case TFTP::TErrorCode::ecIllegalOperation: return TFTPMsg::PeerIllegalOperation;
+    case TFTP::TErrorCode::ecUnknownTransferID: return TFTPMsg::PeerUnknownTransferID;
+    case TFTP::TErrorCode::ecNotDefined: return TFTPMsg::PeerCannotRead;
+    default: return TFTPMsg::PeerAccessViolation;
     }
 }
 
@@ -33,10 +28,7 @@ bool IsErrorPacket(const QByteArray &bytes)
 
 } // namespace
 
-TTFTPServer::TTFTPServer(QObject *parent)
-    : QObject(parent)
-{
-}
+TTFTPServer::TTFTPServer(QObject *parent) : QObject(parent) {}
 
 TTFTPServer::~TTFTPServer()
 {
@@ -107,22 +99,19 @@ void TTFTPServer::HandleRequest(const QByteArray &bytes, const TTFTPPeer &peer)
         return;
     }
     switch (packet.Opcode) {
-    case TFTP::TOpcode::opRRQ:
-        StartRead(packet, peer);
-        return;
+    case TFTP::TOpcode::opRRQ: StartRead(packet, peer); return;
     case TFTP::TOpcode::opWRQ:
         SendError(peer, TFTP::TErrorCode::ecAccessViolation, TFTPMsg::PeerAccessViolation);
         return;
-    default:
-        SendError(peer, TFTP::TErrorCode::ecIllegalOperation, TFTPMsg::PeerIllegalOperation);
-        return;
+    default: SendError(peer, TFTP::TErrorCode::ecIllegalOperation, TFTPMsg::PeerIllegalOperation); return;
     }
 }
 
 void TTFTPServer::StartRead(const TFTP::TPacket &request, const TTFTPPeer &peer)
 {
     // A peer repeats its request while our first block is on its way: one transfer serves it.
-    if (std::any_of(fTransfers.begin(), fTransfers.end(), [&](const TTFTPTransfer *t) { return t->Peer() == peer; }))
+    if (std::any_of(fTransfers.begin(), fTransfers.end(),
+                    [&](const TTFTPTransfer *t) { return t->Peer() == peer; }))
         return;
     if (request.Mode == TFTP::TMode::mdOther) {
         SendError(peer, TFTP::TErrorCode::ecIllegalOperation, TFTPMsg::PeerUnknownMode);
@@ -155,7 +144,8 @@ void TTFTPServer::StartRead(const TFTP::TPacket &request, const TTFTPPeer &peer)
 
 void TTFTPServer::StartTransfer(QByteArray content, const TTFTPPeer &peer)
 {
-    auto *transfer = new TTFTPTransfer(peer, std::move(content), fSettings.ResendInterval, fSettings.MaxResends, this);
+    auto *transfer =
+        new TTFTPTransfer(peer, std::move(content), fSettings.ResendInterval, fSettings.MaxResends, this);
     QString error;
     if (!transfer->Start(fSettings.Address, error)) {
         delete transfer;
@@ -194,7 +184,7 @@ void TTFTPServer::SendRefusal(const TTFTPPeer &peer, const TTFTPRefusal &refusal
 {
     if (!fSocket)
         return;
-    const QString text = refusal.Message.isEmpty() ? QString::fromLatin1(DefaultRefusalText(refusal.Code))
-                                                   : refusal.Message;
+    const QString text =
+        refusal.Message.isEmpty() ? QString::fromLatin1(DefaultRefusalText(refusal.Code)) : refusal.Message;
     fSocket->writeDatagram(TFTP::BuildError(refusal.Code, text), peer.Address, peer.Port);
 }

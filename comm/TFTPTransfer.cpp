@@ -59,8 +59,8 @@ void TTFTPTransfer::SendBlock()
     const qsizetype offset = qsizetype(fBlock - 1) * TFTP::BlockSize;
     const qsizetype length = std::min<qsizetype>(TFTP::BlockSize, fContent.size() - offset);
     // A datagram the system could not send is lost like one lost on the wire: the resend covers both.
-    fSocket->writeDatagram(TFTP::BuildData(fBlock, QByteArrayView(fContent).sliced(offset, length)),
-                           fPeer.Address, fPeer.Port);
+    fSocket->writeDatagram(TFTP::BuildData(fBlock, QByteArrayView(fContent).sliced(offset, length)), fPeer.Address,
+                           fPeer.Port);
     fResendTimer->start(fResendInterval);
 }
 
@@ -118,7 +118,8 @@ void TTFTPTransfer::ResendTimeout()
         SendBlock();
         return;
     }
-    fSocket->writeDatagram(TFTP::BuildError(TFTP::TErrorCode::ecNotDefined, QString::fromLatin1(TFTPMsg::PeerTimedOut)),
+    fSocket->writeDatagram(TFTP::BuildError(TFTP::TErrorCode::ecNotDefined,
+                                            QString::fromLatin1(TFTPMsg::PeerTimedOut)),
                            fPeer.Address, fPeer.Port);
     Finish(false);
 }

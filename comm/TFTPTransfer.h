@@ -69,8 +69,8 @@ private:
     int fMaxResends;
     QUdpSocket *fSocket = nullptr;
     QTimer *fResendTimer = nullptr;
-    qint64 fLastBlock;       // the number of blocks, the last one shorter than 512 bytes
+    qint64 fLastBlock;        // the number of blocks, the last one shorter than 512 bytes
     std::uint16_t fBlock = 1; // the block in flight
-    int fResends = 0;        // resends of the block in flight
+    int fResends = 0;         // resends of the block in flight
     bool fFinished = false;
 };

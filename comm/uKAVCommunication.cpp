@@ -355,13 +355,9 @@ void TKAVBaseCommunication::AutoAnswer()
     HangUp();
 }
 
-void TKAVBaseCommunication::HangUp()
-{
-}
+void TKAVBaseCommunication::HangUp() {}
 
-void TKAVBaseCommunication::Dial()
-{
-}
+void TKAVBaseCommunication::Dial() {}
 
 void TKAVBaseCommunication::ClosePort()
 {

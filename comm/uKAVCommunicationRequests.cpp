@@ -228,21 +228,13 @@ void TKAVBaseCommunication::ProcessPacket()
     fReplyPosted = false;
     fTimeOutTimer->stop();
     switch (fCommand) {
-    case KAVCmd::StatusRequest:
-        ProcessStatusRequest();
-        break;
-    case KAVCmd::TerminateCommunications:
-        ProcessTerminateCommunications();
-        break;
+    case KAVCmd::StatusRequest: ProcessStatusRequest(); break;
+    case KAVCmd::TerminateCommunications: ProcessTerminateCommunications(); break;
     case KAVCmd::InitiateSession:
-    case KAVCmd::InitiateSessionEncrypted:
-        ProcessInitiateSession();
-        break;
+    case KAVCmd::InitiateSessionEncrypted: ProcessInitiateSession(); break;
     case KAVCmd::EventHistoryReport:
     case KAVCmd::ConfigurationDownload:
-    case KAVCmd::ConfigurationUpload:
-        HandReplyOn();
-        break;
+    case KAVCmd::ConfigurationUpload: HandReplyOn(); break;
     default:
         if ((fCommand >= KAVCmd::WalkTestReport && fCommand <= KAVCmd::LoopProgressReport)
             || (fCommand >= KAVCmd::MappingErrorsReport && fCommand <= KAVCmd::GetPanelDBVersion))

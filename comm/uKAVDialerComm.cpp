@@ -6,9 +6,12 @@
 
 #include <QTimer>
 
-TKAVDialerCommunication::TKAVDialerCommunication(THayesModem *ATapiDevice, TKAVPort *AComPort, TKAVLinkEnvironment Env)
-    : TKAVBaseCommunication(AComPort, std::move(Env)), fApdTapiDevice(ATapiDevice),
-      fContext(std::make_unique<QObject>()), fCallbackWindow(std::make_unique<QTimer>()),
+TKAVDialerCommunication::TKAVDialerCommunication(THayesModem *ATapiDevice, TKAVPort *AComPort,
+                                                 TKAVLinkEnvironment Env)
+    : TKAVBaseCommunication(AComPort, std::move(Env)),
+      fApdTapiDevice(ATapiDevice),
+      fContext(std::make_unique<QObject>()),
+      fCallbackWindow(std::make_unique<QTimer>()),
       fClosePause(std::make_unique<QTimer>())
 {
     if (!fApdTapiDevice)

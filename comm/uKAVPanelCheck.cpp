@@ -25,9 +25,10 @@ bool TKAVBaseCommunication::VerifyCurrentPanelType(uint8_t cPanelType, uint8_t c
     Host().SetCommStatusOnTop(false);
     bool result = false;
     const QString target = MigrationTarget(model, expectedBrand, cPanelType, cPanelBrand);
-    const bool migrate = !target.isEmpty()
-                         && UserPrompt().Ask(mismatch + QString::fromLatin1(kMigrateQuestionText).arg(modelName, target),
-                                             false) == TPromptAnswer::paYes;
+    const bool migrate =
+        !target.isEmpty()
+        && UserPrompt().Ask(mismatch + QString::fromLatin1(kMigrateQuestionText).arg(modelName, target), false)
+               == TPromptAnswer::paYes;
     if (migrate) {
         ComErrorHandler(etNone);
         if (fKAVPanel->Connection_Type() == ctComPort)

@@ -7,12 +7,9 @@
 int TKAVSerialCommunication::BaudOf(TBaudRate Baud)
 {
     switch (Baud) {
-    case br19200:
-        return 19200;
-    case br115200:
-        return 115200;
-    default:
-        return 9600;
+    case br19200: return 19200;
+    case br115200: return 115200;
+    default: return 9600;
     }
 }
 

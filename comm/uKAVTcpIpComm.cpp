@@ -76,7 +76,8 @@ void TKAVTcpIpCommunication::ConnectFailed(const QString &Reason)
     fApdComPort->Close();
     fConnected = false;
     const TKAVPortSettings &settings = fApdComPort->Settings;
-    DoInfo(QString::fromLatin1(kPortOpenFailedInfo).arg(settings.WsAddress + QLatin1Char(':') + settings.WsPort, Reason));
+    DoInfo(QString::fromLatin1(kPortOpenFailedInfo)
+               .arg(settings.WsAddress + QLatin1Char(':') + settings.WsPort, Reason));
     ComErrorHandler(etConnectError);
 }
 

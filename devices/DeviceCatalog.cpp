@@ -207,7 +207,10 @@ const TDeviceCatalog::TTables &TDeviceCatalog::Tables() const
     return fTables ? *fTables : empty;
 }
 
-const std::vector<IModels::IXMLModel> &TDeviceCatalog::ModelRows() const { return Tables().ModelRows; }
+const std::vector<IModels::IXMLModel> &TDeviceCatalog::ModelRows() const
+{
+    return Tables().ModelRows;
+}
 const std::vector<IModelAddress::IXMLModel> &TDeviceCatalog::ModelAddressRows() const
 {
     return Tables().ModelAddressRows;
@@ -216,10 +219,22 @@ const std::vector<IXMLModelProperty> &TDeviceCatalog::ModelPropertyRows() const
 {
     return Tables().ModelPropertyRows;
 }
-const std::vector<IXMLDeviceType> &TDeviceCatalog::DeviceTypeRows() const { return Tables().DeviceTypeRows; }
-const std::vector<IXMLDevTypeList> &TDeviceCatalog::DevTypeListRows() const { return Tables().DevTypeListRows; }
-const std::vector<IXMLPropertyType> &TDeviceCatalog::PropertyTypeRows() const { return Tables().PropertyTypeRows; }
-const std::vector<IXMLPropertyList> &TDeviceCatalog::PropertyListRows() const { return Tables().PropertyListRows; }
+const std::vector<IXMLDeviceType> &TDeviceCatalog::DeviceTypeRows() const
+{
+    return Tables().DeviceTypeRows;
+}
+const std::vector<IXMLDevTypeList> &TDeviceCatalog::DevTypeListRows() const
+{
+    return Tables().DevTypeListRows;
+}
+const std::vector<IXMLPropertyType> &TDeviceCatalog::PropertyTypeRows() const
+{
+    return Tables().PropertyTypeRows;
+}
+const std::vector<IXMLPropertyList> &TDeviceCatalog::PropertyListRows() const
+{
+    return Tables().PropertyListRows;
+}
 const std::vector<IXMLPropertyValue> &TDeviceCatalog::PropertyValueRows() const
 {
     return Tables().PropertyValueRows;
@@ -266,8 +281,8 @@ bool TDeviceCatalog::GetPropertyListID(qint32 panelModelID, qint32 deviceTypeID,
 bool TDeviceCatalog::GetModelIDOfPanelModel(qint32 panelModelID, qint32 &modelID) const
 {
     IModels::IXMLModel row;
-    const bool found = GetModel(panelModelID, row) && row->Get_PanelModelID() == panelModelID &&
-                       IsOfEdition(row->Get_Brand());
+    const bool found =
+        GetModel(panelModelID, row) && row->Get_PanelModelID() == panelModelID && IsOfEdition(row->Get_Brand());
     modelID = found ? row->Get_ModelID() : -1;
     return found;
 }
@@ -275,8 +290,8 @@ bool TDeviceCatalog::GetModelIDOfPanelModel(qint32 panelModelID, qint32 &modelID
 bool TDeviceCatalog::GetHardwareTypeOfPanelModel(qint32 panelModelID, qint32 &hardwareType) const
 {
     IModels::IXMLModel row;
-    const bool found = GetModel(panelModelID, row) && row->Get_PanelModelID() == panelModelID &&
-                       IsOfEdition(row->Get_Brand());
+    const bool found =
+        GetModel(panelModelID, row) && row->Get_PanelModelID() == panelModelID && IsOfEdition(row->Get_Brand());
     hardwareType = found ? row->Get_HardwareType() : -1;
     return found;
 }
@@ -331,8 +346,8 @@ std::vector<IXMLPropertyValue> TDeviceCatalog::PropertyValueSet(qint32 propertyT
 {
     return WalkRun(Tables().dicPropertyValues, Tables().PropertyValueRows, JoinKey(propertyTypeID, propertySetID),
                    [propertyTypeID, propertySetID](const IXMLPropertyValue &row) {
-                       return row->Get_PropertyTypeID() == propertyTypeID &&
-                              row->Get_PropertySetID() == propertySetID;
+                       return row->Get_PropertyTypeID() == propertyTypeID
+                              && row->Get_PropertySetID() == propertySetID;
                    });
 }
 
@@ -357,8 +372,8 @@ bool TDeviceCatalog::GetMatchKey(qint32 parentModelID, qint32 parentDeviceTypeID
     qint32 firstList = -1;
     GetModelAddressDevTypeListID(parentModelID, 1, firstList);
     for (const IXMLDevTypeList &row : Tables().DevTypeListRows) {
-        if (row->Get_DevTypeListID() == firstList && row->Get_DeviceTypeID() == parentDeviceTypeID &&
-            MarketApplies(row->Get_Market())) {
+        if (row->Get_DevTypeListID() == firstList && row->Get_DeviceTypeID() == parentDeviceTypeID
+            && MarketApplies(row->Get_Market())) {
             matchKey = row->Get_MatchKeyID();
             return true;
         }
@@ -393,8 +408,8 @@ bool TDeviceCatalog::IsDeviceAnInput(qint32 panelModelID, qint32 deviceTypeID) c
 bool TDeviceCatalog::IsDeviceAnOutput(qint32 panelModelID, qint32 deviceTypeID) const
 {
     IXMLModelProperty row;
-    if (!GetModelProperty(panelModelID, deviceTypeID, row) || row->Get_PanelModelID() != panelModelID ||
-        row->Get_DeviceTypeID() != deviceTypeID)
+    if (!GetModelProperty(panelModelID, deviceTypeID, row) || row->Get_PanelModelID() != panelModelID
+        || row->Get_DeviceTypeID() != deviceTypeID)
         return false;
     const qint32 io = row->Get_OutputInput();
     return io == 0 || io == 3;
@@ -403,8 +418,8 @@ bool TDeviceCatalog::IsDeviceAnOutput(qint32 panelModelID, qint32 deviceTypeID) 
 bool TDeviceCatalog::IsValidDeviceType(qint32 panelModelID, qint32 deviceTypeID) const
 {
     IXMLModelProperty row;
-    return GetModelProperty(panelModelID, deviceTypeID, row) && row->Get_PanelModelID() == panelModelID &&
-           row->Get_DeviceTypeID() == deviceTypeID;
+    return GetModelProperty(panelModelID, deviceTypeID, row) && row->Get_PanelModelID() == panelModelID
+           && row->Get_DeviceTypeID() == deviceTypeID;
 }
 
 qint32 TDeviceCatalog::GetModelNumAddress(qint32 panelModelID) const

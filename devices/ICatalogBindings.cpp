@@ -6,7 +6,10 @@
 namespace IModels {
 constinit const TXMLElementDef TXMLModelType::Def = XMLElement<TXMLModelType>("Model");
 constinit const TXMLElementDef TXMLModelsType::Def = XMLList<TXMLModelsType, TXMLModelType>("Models", "Model");
-IXMLModels LoadModels(const QString &fileName) { return XMLLoadDocument<TXMLModelsType>(fileName); }
+IXMLModels LoadModels(const QString &fileName)
+{
+    return XMLLoadDocument<TXMLModelsType>(fileName);
+}
 } // namespace IModels
 
 namespace IModelAddress {
@@ -33,7 +36,10 @@ namespace IDeviceTypes {
 constinit const TXMLElementDef TXMLDeviceType::Def = XMLElement<TXMLDeviceType>("DeviceType");
 constinit const TXMLElementDef TXMLDeviceTypesType::Def =
     XMLList<TXMLDeviceTypesType, TXMLDeviceType>("DeviceTypes", "DeviceType");
-IXMLDeviceTypes LoadDeviceTypes(const QString &fileName) { return XMLLoadDocument<TXMLDeviceTypesType>(fileName); }
+IXMLDeviceTypes LoadDeviceTypes(const QString &fileName)
+{
+    return XMLLoadDocument<TXMLDeviceTypesType>(fileName);
+}
 } // namespace IDeviceTypes
 
 namespace IDevTypeLists {

@@ -16,9 +16,15 @@ class TXMLModelType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLInteger("ModelID"),      XMLInteger("PanelModelID"),    XMLInteger("SlideSwitch"),
-        XMLInteger("Brand"),        XMLText("Name"),               XMLInteger("Detector"),
-        XMLInteger("NumberAddresses"), XMLInteger("FamilyType"),   XMLInteger("HardwareType"),
+        XMLInteger("ModelID"),
+        XMLInteger("PanelModelID"),
+        XMLInteger("SlideSwitch"),
+        XMLInteger("Brand"),
+        XMLText("Name"),
+        XMLInteger("Detector"),
+        XMLInteger("NumberAddresses"),
+        XMLInteger("FamilyType"),
+        XMLInteger("HardwareType"),
         XMLText("ModelName"),
     };
     static const TXMLElementDef Def;
@@ -57,8 +63,11 @@ class TXMLModelType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLInteger("ModelID"),          XMLInteger("Address"),             XMLInteger("DevTypeListID"),
-        XMLInteger("DependentAddress"), XMLInteger("DefaultDeviceTypeID"),
+        XMLInteger("ModelID"),
+        XMLInteger("Address"),
+        XMLInteger("DevTypeListID"),
+        XMLInteger("DependentAddress"),
+        XMLInteger("DefaultDeviceTypeID"),
     };
     static const TXMLElementDef Def;
     QELT_XML_INTEGER(ModelID)
@@ -91,10 +100,10 @@ public:
     using TXMLNode::TXMLNode;
     // Member order; the built-in file writes AltActive3Type before AltPersonality, which reads the same.
     static constexpr TXMLMemberDef Members[] = {
-        XMLInteger("PanelModelID"),  XMLInteger("DeviceTypeID"),  XMLInteger("PropertyListID"),
-        XMLInteger("OutputInput"),   XMLInteger("Personality"),   XMLInteger("ActiveType"),
-        XMLInteger("Active2Type"),   XMLInteger("Active3Type"),   XMLInteger("TroubleType"),
-        XMLInteger("ModTimer"),      XMLInteger("AltActiveType"), XMLInteger("AltPersonality"),
+        XMLInteger("PanelModelID"),   XMLInteger("DeviceTypeID"),  XMLInteger("PropertyListID"),
+        XMLInteger("OutputInput"),    XMLInteger("Personality"),   XMLInteger("ActiveType"),
+        XMLInteger("Active2Type"),    XMLInteger("Active3Type"),   XMLInteger("TroubleType"),
+        XMLInteger("ModTimer"),       XMLInteger("AltActiveType"), XMLInteger("AltPersonality"),
         XMLInteger("AltActive3Type"),
     };
     static const TXMLElementDef Def;

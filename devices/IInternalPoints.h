@@ -37,5 +37,5 @@ IXMLInternalPoints LoadInternalPoints(const QString &fileName);
 
 using IInternalPoints::IXMLInternalPoint;
 using IInternalPoints::IXMLInternalPoints;
-using IInternalPoints::TXMLInternalPointsType;
 using IInternalPoints::LoadInternalPoints;
+using IInternalPoints::TXMLInternalPointsType;

@@ -8,7 +8,8 @@
 
 namespace {
 
-const char *const SRangeTooLarge = "Internal point category %1 reports %2 points (%3 to %4); at most %5 are allowed";
+const char *const SRangeTooLarge =
+    "Internal point category %1 reports %2 points (%3 to %4); at most %5 are allowed";
 const char *const SDuplicatePoint = "Internal point %1 is listed more than once";
 
 // The number of points of a range; 0 for a category without points or an inverted range.

@@ -45,7 +45,9 @@ TKAVAttributeAccess LookingAccess(TXMLNode &aElement)
 {
     return {[&aElement](const char *a) { return aElement.HasAttribute(a) ? aElement.GetByName(a) : QString(); },
             [&aElement](const char *a, const QString &t) { aElement.SetByName(a, t); },
-            [&aElement](const char *a) { return aElement.HasAttribute(a) ? aElement.GetTextByName(a) : QString(); }};
+            [&aElement](const char *a) {
+                return aElement.HasAttribute(a) ? aElement.GetTextByName(a) : QString();
+            }};
 }
 
 bool Read(const TTarget &aTarget, const QString &aKey, QString &aValue, const TKAVKeyCipher &aCipher)

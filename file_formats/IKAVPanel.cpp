@@ -69,9 +69,18 @@ void WriteKAVEventRow(TXMLEventType &row, const QString &name, const QString &lc
     row.Set(Member<TXMLEventType>("CID"), cid);
 }
 
-IXMLZone KAVZone(TXMLKAVPanelType &root, int n) { return root.Get_Zones()->Item(n - 1); }
-IXMLNACZone KAVNACZone(TXMLKAVPanelType &root, int n) { return root.Get_NACZones()->Item(n - 1); }
-IXMLAccount KAVAccount(TXMLKAVPanelType &root, int n) { return root.Get_Dialer()->Get_Accounts()->Item(n - 1); }
+IXMLZone KAVZone(TXMLKAVPanelType &root, int n)
+{
+    return root.Get_Zones()->Item(n - 1);
+}
+IXMLNACZone KAVNACZone(TXMLKAVPanelType &root, int n)
+{
+    return root.Get_NACZones()->Item(n - 1);
+}
+IXMLAccount KAVAccount(TXMLKAVPanelType &root, int n)
+{
+    return root.Get_Dialer()->Get_Accounts()->Item(n - 1);
+}
 IXMLIPDialer KAVIPDialer(TXMLKAVPanelType &root, int n)
 {
     return root.Get_IPSettings()->Item(n - 1)->Get_IPDialer();
@@ -80,12 +89,30 @@ IXMLIPAccount KAVIPAccount(TXMLKAVPanelType &root, int n)
 {
     return root.Get_IPSettings()->Item(n - 1)->Get_IPAccount();
 }
-IXMLSystemEvent KAVSystemEvent(TXMLKAVPanelType &root, int n) { return root.Get_SystemEvents()->Item(n - 1); }
-IXMLAnnunciator KAVAnnunciator(TXMLKAVPanelType &root, int n) { return root.Get_Annunciators()->Item(n - 1); }
-IXMLCorrelation KAVCorrelation(TXMLKAVPanelType &root, int n) { return root.Get_Correlations()->Item(n - 1); }
-IXMLUserKey KAVUserKey(TXMLKAVPanelType &root, int n) { return root.Get_UserKeys()->Item(n - 1); }
-IXMLLoop KAVLoop(TXMLKAVPanelType &root, int n) { return root.Get_Devices()->Get_Loops()->Item(n - 1); }
-IXMLEvent KAVEventRow(TXMLEventsType &events, int m) { return events.Item(m - 1); }
+IXMLSystemEvent KAVSystemEvent(TXMLKAVPanelType &root, int n)
+{
+    return root.Get_SystemEvents()->Item(n - 1);
+}
+IXMLAnnunciator KAVAnnunciator(TXMLKAVPanelType &root, int n)
+{
+    return root.Get_Annunciators()->Item(n - 1);
+}
+IXMLCorrelation KAVCorrelation(TXMLKAVPanelType &root, int n)
+{
+    return root.Get_Correlations()->Item(n - 1);
+}
+IXMLUserKey KAVUserKey(TXMLKAVPanelType &root, int n)
+{
+    return root.Get_UserKeys()->Item(n - 1);
+}
+IXMLLoop KAVLoop(TXMLKAVPanelType &root, int n)
+{
+    return root.Get_Devices()->Get_Loops()->Item(n - 1);
+}
+IXMLEvent KAVEventRow(TXMLEventsType &events, int m)
+{
+    return events.Item(m - 1);
+}
 
 } // namespace IKAVPanel
 

@@ -25,7 +25,7 @@ class TXMLContactType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("Name"),  XMLText("CompanyName"), XMLText("Address1"), XMLText("Address2"),
+        XMLText("Name"),  XMLText("CompanyName"), XMLText("Address1"),   XMLText("Address2"),
         XMLText("City"),  XMLText("State"),       XMLText("PostalCode"), XMLText("Country"),
         XMLText("Phone"), XMLText("FAX"),         XMLText("Email"),
     };
@@ -101,7 +101,7 @@ public:
         XMLGuarded("BytePool"),
         XMLValue("PanelLockRemoteRead"),
         XMLValue("Voltage"),
-        XMLDefault("TOLCDBVersion", "1"),   // a file without it is data version 1
+        XMLDefault("TOLCDBVersion", "1"), // a file without it is data version 1
         XMLValue("InSuiteAutoSignalSilenceTimer"),
         XMLWideText("KAVExtended"),
         XMLText("StandAlone"),
@@ -115,12 +115,24 @@ public:
         XMLText("Cloud_Connectivity"),
     };
     static constexpr const TXMLElementDef *Children[] = {
-        &TXMLContactType::Def,      &TXMLCommentType::Def,      &TXMLZonesType::Def,
-        &TXMLNACZonesType::Def,     &TXMLDialerType::Def,       &TXMLIPSettingsType::Def,
-        &TXMLOffPremisesDefaultType::Def, &TXMLCMSSettingType::Def, &TXMLModemType::Def,
-        &TXMLTCPIPType::Def,        &TXMLComPortType::Def,      &TXMLReceiverType::Def,
-        &TXMLPrinterType::Def,      &TXMLSystemEventsType::Def, &TXMLAnnunciatorsType::Def,
-        &TXMLCorrelationsType::Def, &TXMLUserKeysType::Def,     &TXMLDevicesType::Def,
+        &TXMLContactType::Def,
+        &TXMLCommentType::Def,
+        &TXMLZonesType::Def,
+        &TXMLNACZonesType::Def,
+        &TXMLDialerType::Def,
+        &TXMLIPSettingsType::Def,
+        &TXMLOffPremisesDefaultType::Def,
+        &TXMLCMSSettingType::Def,
+        &TXMLModemType::Def,
+        &TXMLTCPIPType::Def,
+        &TXMLComPortType::Def,
+        &TXMLReceiverType::Def,
+        &TXMLPrinterType::Def,
+        &TXMLSystemEventsType::Def,
+        &TXMLAnnunciatorsType::Def,
+        &TXMLCorrelationsType::Def,
+        &TXMLUserKeysType::Def,
+        &TXMLDevicesType::Def,
     };
     static const TXMLElementDef Def;
 

@@ -10,9 +10,9 @@ class TXMLAccountType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLValue("Number"),        XMLText("PrimaryPhone"),       XMLText("SecondaryPhone"),
-        XMLText("Format"),         XMLText("AccountCode"),        XMLValue("RetryTime"),
-        XMLValue("RetryCount"),    XMLText("AccountRestoration"), XMLText("AccountReporting"),
+        XMLValue("Number"),     XMLText("PrimaryPhone"),       XMLText("SecondaryPhone"),
+        XMLText("Format"),      XMLText("AccountCode"),        XMLValue("RetryTime"),
+        XMLValue("RetryCount"), XMLText("AccountRestoration"), XMLText("AccountReporting"),
     };
     static const TXMLElementDef Def;
 };
@@ -69,12 +69,23 @@ class TXMLIPDialerType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("ReceiverType"),   XMLText("ReceiverNumber"),  XMLText("LineNumber"),
-        XMLText("HelloTime"),      XMLText("TimeOut"),         XMLText("BytePool"),
-        XMLText("IPReceiver"),     XMLText("Protocol"),        XMLText("MaximumAttempts"),
-        XMLText("NormalMessage"),  XMLText("AbnormalMessage"), XMLText("MaskOutEvents"),
-        XMLText("DNIS"),           XMLText("DNISNum"),         XMLText("TestMode"),
-        XMLText("TransmissionTestFrequency"), XMLText("TransmissionTestTime"),
+        XMLText("ReceiverType"),
+        XMLText("ReceiverNumber"),
+        XMLText("LineNumber"),
+        XMLText("HelloTime"),
+        XMLText("TimeOut"),
+        XMLText("BytePool"),
+        XMLText("IPReceiver"),
+        XMLText("Protocol"),
+        XMLText("MaximumAttempts"),
+        XMLText("NormalMessage"),
+        XMLText("AbnormalMessage"),
+        XMLText("MaskOutEvents"),
+        XMLText("DNIS"),
+        XMLText("DNISNum"),
+        XMLText("TestMode"),
+        XMLText("TransmissionTestFrequency"),
+        XMLText("TransmissionTestTime"),
     };
     static const TXMLElementDef Def;
 };
@@ -86,12 +97,23 @@ class TXMLIPAccountType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("Number"),                 XMLText("IP"),                   XMLText("TCPIPPort"),
-        XMLText("AccountRestoration"),     XMLText("AccountReporting"),     XMLText("Enabled"),
-        XMLText("ReceiverAccountCode"),    XMLText("SecureCommunication"),  XMLText("EncryptionKey"),
-        XMLText("ResponseTime"),           XMLText("SecReceiverAccountCode"), XMLText("SecondaryReceiver"),
-        XMLText("SecIP"),                  XMLText("SecTCPIPPort"),         XMLText("SecSecureCommunication"),
-        XMLText("SecEncryptionKey"),       XMLText("SecResponseTime"),
+        XMLText("Number"),
+        XMLText("IP"),
+        XMLText("TCPIPPort"),
+        XMLText("AccountRestoration"),
+        XMLText("AccountReporting"),
+        XMLText("Enabled"),
+        XMLText("ReceiverAccountCode"),
+        XMLText("SecureCommunication"),
+        XMLText("EncryptionKey"),
+        XMLText("ResponseTime"),
+        XMLText("SecReceiverAccountCode"),
+        XMLText("SecondaryReceiver"),
+        XMLText("SecIP"),
+        XMLText("SecTCPIPPort"),
+        XMLText("SecSecureCommunication"),
+        XMLText("SecEncryptionKey"),
+        XMLText("SecResponseTime"),
     };
     static const TXMLElementDef Def;
 };

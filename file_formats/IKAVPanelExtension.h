@@ -71,6 +71,6 @@ void FillKAVPanelExtension(TXMLKAVPanelExtensionType &root, int numZones, const 
 
 } // namespace IKAVPanelExtension
 
+using IKAVPanelExtension::FillKAVPanelExtension;
 using IKAVPanelExtension::IXMLKAVPanelExtensionType;
 using IKAVPanelExtension::LoadKAVPanelExtension;
-using IKAVPanelExtension::FillKAVPanelExtension;

@@ -82,12 +82,24 @@ int AddMissingKAVZones(TXMLZonesType &zones, int numZones, const QString &zoneWo
     for (int n = zones.Count() + 1; n <= numZones; ++n, ++added) {
         const IXMLZone zone = zones.Add();
         const QString label = zoneWord + QLatin1Char(' ') + QString::number(n);
-        SetInOrder(*zone, {{"Number", QString::number(n)}, {"ZoneName", label}, {"ZoneType", "Alarm"},
-                           {"CorrelationIN1", "0"}, {"CorrelationIN2", "0"}, {"CorrelationOUT", "0"},
-                           {"TroubleCorrelation", "0"}, {"PreAlarmCorrelation", "0"}, {"UserKey", "0"},
-                           {"UserKeyType", "Devices"}, {"UserKeyFunction", "0"}, {"Coder1", "0"},
-                           {"Coder2", "0"}, {"Coder3", "0"}, {"Coder4", "0"}, {"MessageLine1", label},
-                           {"MessageLine2", ""}, {"BytePool", QString(96, QLatin1Char('0'))}});
+        SetInOrder(*zone, {{"Number", QString::number(n)},
+                           {"ZoneName", label},
+                           {"ZoneType", "Alarm"},
+                           {"CorrelationIN1", "0"},
+                           {"CorrelationIN2", "0"},
+                           {"CorrelationOUT", "0"},
+                           {"TroubleCorrelation", "0"},
+                           {"PreAlarmCorrelation", "0"},
+                           {"UserKey", "0"},
+                           {"UserKeyType", "Devices"},
+                           {"UserKeyFunction", "0"},
+                           {"Coder1", "0"},
+                           {"Coder2", "0"},
+                           {"Coder3", "0"},
+                           {"Coder4", "0"},
+                           {"MessageLine1", label},
+                           {"MessageLine2", ""},
+                           {"BytePool", QString(96, QLatin1Char('0'))}});
         const IXMLEvents events = zone->Get_Events();
         for (const TRowText &r : KZoneRows)
             AppendRow(*events, r);
@@ -126,7 +138,9 @@ int AddMissingKAVCorrelations(TXMLCorrelationsType &correlations, int count, con
         const IXMLCorrelation c = correlations.Add();
         SetInOrder(*c, {{"Number", QString::number(k)},
                         {"Description", correlationWord + QLatin1Char(' ') + QString::number(k)},
-                        {"ActivationCount", "1"}, {"Delay", "0"}, {"InSuiteSignalSilence", "False"}});
+                        {"ActivationCount", "1"},
+                        {"Delay", "0"},
+                        {"InSuiteSignalSilence", "False"}});
         AppendRow(*c->Get_Events(), KCorrelationRow);
     }
     return added;

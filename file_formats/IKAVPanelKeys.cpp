@@ -17,20 +17,32 @@ std::vector<TKAVKeyTableInfo> &KeyTableList()
 
 } // namespace
 
-const std::vector<TKAVKeyTableInfo> &KAVKeyTables() { return KeyTableList(); }
+const std::vector<TKAVKeyTableInfo> &KAVKeyTables()
+{
+    return KeyTableList();
+}
 
-void RegisterKAVKeyTable(const TKAVKeyTableInfo &info) { KeyTableList().push_back(info); }
+void RegisterKAVKeyTable(const TKAVKeyTableInfo &info)
+{
+    KeyTableList().push_back(info);
+}
 
 QString StripEnumPrefix(const QString &valueName, int prefixLength)
 {
     return valueName.mid(qMax(0, prefixLength));
 }
 
-QString RestoreEnumPrefix(const QString &stored, const QString &prefix) { return prefix + stored; }
+QString RestoreEnumPrefix(const QString &stored, const QString &prefix)
+{
+    return prefix + stored;
+}
 
 // The dotted parts and the mask are the panel model's conversions; here only the document's own
 // checks are added.
-QString IPOctet(const QString &address, int n) { return KAVConversions::GetIPOctet(n, address); }
+QString IPOctet(const QString &address, int n)
+{
+    return KAVConversions::GetIPOctet(n, address);
+}
 
 QString ReplaceIPOctet(const QString &address, int n, const QString &octet)
 {
@@ -105,9 +117,7 @@ bool KAVStoreByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const
     case TKAVKeyForm::kfLineBreaks:
     case TKAVKeyForm::kfWriteOnly:
     case TKAVKeyForm::kfTextRead:
-    case TKAVKeyForm::kfZeroIfEmpty:
-        element.Set(d->Attribute, value);
-        return true;
+    case TKAVKeyForm::kfZeroIfEmpty: element.Set(d->Attribute, value); return true;
     case TKAVKeyForm::kfPrefix:
         element.Set(d->Attribute, StripEnumPrefix(value, int(qstrlen(d->Prefix))));
         return true;
@@ -122,13 +132,10 @@ bool KAVStoreByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const
         element.Set(d->Attribute, stored);
         return true;
     }
-    case TKAVKeyForm::kfIPAccountList:
-        element.Set(d->Attribute, StrToIPAccountByte(value));
-        return true;
+    case TKAVKeyForm::kfIPAccountList: element.Set(d->Attribute, StrToIPAccountByte(value)); return true;
     case TKAVKeyForm::kfReadOnly:
     case TKAVKeyForm::kfFixed:
-    case TKAVKeyForm::kfNotStored:
-        return false;
+    case TKAVKeyForm::kfNotStored: return false;
     }
     return false;
 }
@@ -145,41 +152,27 @@ bool KAVReadByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const 
     const char *source = d->ReadFrom ? d->ReadFrom : d->Attribute;
     switch (d->Form) {
     case TKAVKeyForm::kfText:
-    case TKAVKeyForm::kfReadOnly:
-        value = element.Get(source);
-        return true;
-    case TKAVKeyForm::kfTextRead:
-        value = TextOf(element, source);
-        return true;
+    case TKAVKeyForm::kfReadOnly: value = element.Get(source); return true;
+    case TKAVKeyForm::kfTextRead: value = TextOf(element, source); return true;
     case TKAVKeyForm::kfZeroIfEmpty:
         value = TextOf(element, source);
         if (value.isEmpty())
             value = QStringLiteral("0");
         return true;
-    case TKAVKeyForm::kfLineBreaks:
-        value = LineBreaksToCRLF(element.Get(source));
-        return true;
+    case TKAVKeyForm::kfLineBreaks: value = LineBreaksToCRLF(element.Get(source)); return true;
     case TKAVKeyForm::kfPrefix:
         value = RestoreEnumPrefix(element.Get(source), QString::fromLatin1(d->Prefix));
         return true;
-    case TKAVKeyForm::kfOctet:
-        value = IPOctet(element.Get(d->Attribute), d->Octet);
-        return true;
+    case TKAVKeyForm::kfOctet: value = IPOctet(element.Get(d->Attribute), d->Octet); return true;
     case TKAVKeyForm::kfEnciphered: {
         const QString stored = element.Get(d->Attribute);
         value = stored.isEmpty() ? QString() : cipher.Decipher(stored);
         return true;
     }
-    case TKAVKeyForm::kfIPAccountList:
-        value = IPAccountByteToStr(element.Get(d->Attribute));
-        return true;
-    case TKAVKeyForm::kfWriteOnly:
-        return true;
-    case TKAVKeyForm::kfFixed:
-        value = QString::fromLatin1(d->Attribute);
-        return true;
-    case TKAVKeyForm::kfNotStored:
-        return false;
+    case TKAVKeyForm::kfIPAccountList: value = IPAccountByteToStr(element.Get(d->Attribute)); return true;
+    case TKAVKeyForm::kfWriteOnly: return true;
+    case TKAVKeyForm::kfFixed: value = QString::fromLatin1(d->Attribute); return true;
+    case TKAVKeyForm::kfNotStored: return false;
     }
     return false;
 }

@@ -47,8 +47,8 @@ struct TKAVKeyDef
     TKAVKeyForm Form = TKAVKeyForm::kfText;
     const char *Prefix = "";
     int Octet = 0;
-    const char *ReadFrom = nullptr;   // the attribute a read answers from, when not Attribute
-    TKAVKeyGate Gate = nullptr;       // none: always stored and read
+    const char *ReadFrom = nullptr; // the attribute a read answers from, when not Attribute
+    TKAVKeyGate Gate = nullptr;     // none: always stored and read
 };
 
 using TKAVKeyTable = std::span<const TKAVKeyDef>;
@@ -105,8 +105,8 @@ bool KAVStoreByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const
                    const QString &value, const TKAVKeyCipher &cipher);
 // Reads the value of key into value. Returns false (value emptied) when the table does not hold it.
 // Raises what the attribute read raises (the conversion error of a value read).
-bool KAVReadByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const QString &key,
-                  QString &value, const TKAVKeyCipher &cipher);
+bool KAVReadByKey(TKAVKeyTable table, const TKAVAttributeAccess &element, const QString &key, QString &value,
+                  const TKAVKeyCipher &cipher);
 
 // The row of key in table, compared exactly; nullptr when the table does not hold it.
 const TKAVKeyDef *FindKeyDef(TKAVKeyTable table, const QString &key);
@@ -138,36 +138,39 @@ struct TKAVKeyTableRegistrar
 // The key tables of other documents are defined the same way with QELT_KEY_TABLE, which names the
 // accessor and the table's name in the list (unique over every document):
 //   QELT_KEY_TABLE(KROAccountKeys, "KRO Account", IConvPanel::TXMLAccountType, {...})
-#define QELT_KEY_TABLE(Accessor, Name, Element, ...)                                             \
-    namespace {                                                                                  \
-    const TKAVKeyDef K##Accessor[] = __VA_ARGS__;                                                \
-    const TKAVKeyTableRegistrar kRegister##Accessor{{Name, K##Accessor, &Element::Def}};         \
-    }                                                                                            \
-    TKAVKeyTable Accessor() { return K##Accessor; }
+#define QELT_KEY_TABLE(Accessor, Name, Element, ...) \
+    namespace { \
+    const TKAVKeyDef K##Accessor[] = __VA_ARGS__; \
+    const TKAVKeyTableRegistrar kRegister##Accessor{{Name, K##Accessor, &Element::Def}}; \
+    } \
+    TKAVKeyTable Accessor() \
+    { \
+        return K##Accessor; \
+    }
 #define QELT_KAV_KEY_TABLE(Name, Element, ...) QELT_KEY_TABLE(KAV##Name##Keys, #Name, Element, __VA_ARGS__)
 
 // The tables, one per element (or property group) of the document.
-TKAVKeyTable KAVPanelKeys();          // root KAVPanel: the 74 names of the panel property object
-TKAVKeyTable KAVBannerKeys();         // root KAVPanel: the banner lines
-TKAVKeyTable KAVContactKeys();        // Contact
-TKAVKeyTable KAVCommentKeys();        // Comment
-TKAVKeyTable KAVZoneKeys();           // Zone
-TKAVKeyTable KAVNACZoneKeys();        // NACZone
-TKAVKeyTable KAVEventKeys();          // Event (a notification row)
-TKAVKeyTable KAVDialerKeys();         // Dialer
-TKAVKeyTable KAVAccountKeys();        // Account
-TKAVKeyTable KAVIPDialerKeys();       // IPDialer
-TKAVKeyTable KAVIPAccountKeys();      // IPAccount
-TKAVKeyTable KAVOffPremisesKeys();    // OffPremisesDefault
-TKAVKeyTable KAVModemKeys();          // Modem
-TKAVKeyTable KAVTCPIPKeys();          // TCPIP
-TKAVKeyTable KAVComPortKeys();        // ComPort
-TKAVKeyTable KAVPrinterKeys();        // Printer
-TKAVKeyTable KAVSystemEventKeys();    // SystemEvent
-TKAVKeyTable KAVAnnunciatorKeys();    // Annunciator
-TKAVKeyTable KAVCorrelationKeys();    // Correlation
-TKAVKeyTable KAVLoopKeys();           // Loop
-TKAVKeyTable KAVUserKeyKeys();        // UserKey
-TKAVKeyTable KAVCMSSettingKeys();     // CMSSetting
-TKAVKeyTable KAVDetectorKeys();       // Detector (storage names of a detector object)
-TKAVKeyTable KAVModuleKeys();         // Module (storage names of a module object)
+TKAVKeyTable KAVPanelKeys();       // root KAVPanel: the 74 names of the panel property object
+TKAVKeyTable KAVBannerKeys();      // root KAVPanel: the banner lines
+TKAVKeyTable KAVContactKeys();     // Contact
+TKAVKeyTable KAVCommentKeys();     // Comment
+TKAVKeyTable KAVZoneKeys();        // Zone
+TKAVKeyTable KAVNACZoneKeys();     // NACZone
+TKAVKeyTable KAVEventKeys();       // Event (a notification row)
+TKAVKeyTable KAVDialerKeys();      // Dialer
+TKAVKeyTable KAVAccountKeys();     // Account
+TKAVKeyTable KAVIPDialerKeys();    // IPDialer
+TKAVKeyTable KAVIPAccountKeys();   // IPAccount
+TKAVKeyTable KAVOffPremisesKeys(); // OffPremisesDefault
+TKAVKeyTable KAVModemKeys();       // Modem
+TKAVKeyTable KAVTCPIPKeys();       // TCPIP
+TKAVKeyTable KAVComPortKeys();     // ComPort
+TKAVKeyTable KAVPrinterKeys();     // Printer
+TKAVKeyTable KAVSystemEventKeys(); // SystemEvent
+TKAVKeyTable KAVAnnunciatorKeys(); // Annunciator
+TKAVKeyTable KAVCorrelationKeys(); // Correlation
+TKAVKeyTable KAVLoopKeys();        // Loop
+TKAVKeyTable KAVUserKeyKeys();     // UserKey
+TKAVKeyTable KAVCMSSettingKeys();  // CMSSetting
+TKAVKeyTable KAVDetectorKeys();    // Detector (storage names of a detector object)
+TKAVKeyTable KAVModuleKeys();      // Module (storage names of a module object)

@@ -28,8 +28,9 @@ class TXMLComPortType : public TXMLNode
 {
 public:
     using TXMLNode::TXMLNode;
-    static constexpr TXMLMemberDef Members[] = {XMLText("ComPortNumber"), XMLValue("Baud"), XMLValue("DataBits"),
-                                                XMLText("Parity"), XMLValue("StopBits"), XMLValue("RefreshRate")};
+    static constexpr TXMLMemberDef Members[] = {XMLText("ComPortNumber"), XMLValue("Baud"),
+                                                XMLValue("DataBits"),     XMLText("Parity"),
+                                                XMLValue("StopBits"),     XMLValue("RefreshRate")};
     static const TXMLElementDef Def;
 };
 using IXMLComPort = TXMLRef<TXMLComPortType>;
@@ -39,9 +40,16 @@ class TXMLReceiverType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("ReceiverType"), XMLValue("HelloTime"), XMLValue("TimeOut"),   XMLValue("ReceiverNumber"),
-        XMLValue("LineNumber"),  XMLValue("AccountNumber"), XMLText("IP"),     XMLValue("TCPPort"),
-        XMLText("AccountRestoration"), XMLText("AccountReporting"),
+        XMLText("ReceiverType"),
+        XMLValue("HelloTime"),
+        XMLValue("TimeOut"),
+        XMLValue("ReceiverNumber"),
+        XMLValue("LineNumber"),
+        XMLValue("AccountNumber"),
+        XMLText("IP"),
+        XMLValue("TCPPort"),
+        XMLText("AccountRestoration"),
+        XMLText("AccountReporting"),
     };
     static const TXMLElementDef Def;
 };

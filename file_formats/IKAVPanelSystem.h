@@ -20,8 +20,8 @@ public:
         XMLValue("PreAlarmCorrelation"),
         XMLValue("Zone"),
         XMLGuarded("BytePool"),
-        XMLDefault("UserKey", "0", true),           // missing or empty reads, and writes, "0"
-        XMLDefault("UserKeyFunction", "17", true),  // missing or empty reads, and writes, "17"
+        XMLDefault("UserKey", "0", true),          // missing or empty reads, and writes, "0"
+        XMLDefault("UserKeyFunction", "17", true), // missing or empty reads, and writes, "17"
     };
     static constexpr const TXMLElementDef *Children[] = {&TXMLEventsType::Def};
     static const TXMLElementDef Def;
@@ -43,7 +43,7 @@ class TXMLAnnunciatorType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLValue("Number"),  XMLText("LCRAClass"),  XMLText("AnnunciatorType"), XMLValue("Expanders"),
+        XMLValue("Number"),    XMLText("LCRAClass"),  XMLText("AnnunciatorType"), XMLValue("Expanders"),
         XMLText("LabelLine1"), XMLText("LabelLine2"), XMLText("BytePool"),
     };
     static const TXMLElementDef Def;
@@ -64,8 +64,8 @@ class TXMLCorrelationType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLValue("Number"), XMLText("Description"), XMLValue("ActivationCount"), XMLValue("Delay"),
-        XMLValue("InSuiteSignalSilence"), XMLValue("ResetOption"),
+        XMLValue("Number"), XMLText("Description"),           XMLValue("ActivationCount"),
+        XMLValue("Delay"),  XMLValue("InSuiteSignalSilence"), XMLValue("ResetOption"),
     };
     static constexpr const TXMLElementDef *Children[] = {&TXMLEventsType::Def};
     static const TXMLElementDef Def;

@@ -12,8 +12,8 @@ public:
     static constexpr TXMLMemberDef Members[] = {
         XMLValue("Number"),
         XMLText("ZoneName"),
-        XMLText("ZoneType"),             // TKAVZoneType less "sz"
-        XMLPadded("CorrelationIN1"),     // correlation sets read with whole bytes
+        XMLText("ZoneType"),         // TKAVZoneType less "sz"
+        XMLPadded("CorrelationIN1"), // correlation sets read with whole bytes
         XMLPadded("CorrelationIN2"),
         XMLPadded("CorrelationOUT"),
         XMLValue("TroubleCorrelation"),
@@ -50,14 +50,14 @@ public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
         XMLValue("Number"),
-        XMLValue("CorrelationIN1"),      // read as stored (no padding)
+        XMLValue("CorrelationIN1"), // read as stored (no padding)
         XMLValue("CorrelationIN2"),
         XMLValue("CorrelationOUT"),
         XMLValue("TroubleCorrelation"),
         XMLValue("PreAlarmCorrelation"),
         XMLValue("Zone"),
         XMLText("NACName"),
-        XMLText("NACType"),              // TKAVNACType less "nt"
+        XMLText("NACType"), // TKAVNACType less "nt"
         XMLText("NACClass"),
         XMLText("Silenceable"),
         XMLText("CMS_Trouble_Reporting"),

@@ -20,27 +20,33 @@ public:
 using IXMLPanel = TXMLRef<TXMLPanelType>;
 
 // The attributes a region and a site share, in member order.
-#define QELT_PROJECT_NODE_MEMBERS                                                                   \
-    XMLText("Name"), XMLText("StartDate"), XMLText("ContactName"), XMLText("Address1"),            \
-        XMLText("Address2"), XMLText("City"), XMLText("State"), XMLText("PostalCode"),             \
-        XMLText("Country"), XMLText("Phone"), XMLText("FAX"), XMLText("EMail"), XMLText("Comment")
+#define QELT_PROJECT_NODE_MEMBERS \
+    XMLText("Name"), XMLText("StartDate"), XMLText("ContactName"), XMLText("Address1"), XMLText("Address2"), \
+        XMLText("City"), XMLText("State"), XMLText("PostalCode"), XMLText("Country"), XMLText("Phone"), \
+        XMLText("FAX"), XMLText("EMail"), XMLText("Comment")
 
-#define QELT_PROJECT_NODE_ACCESSORS                                                                 \
-    QELT_XML_TEXT(Name)                                                                             \
-    QELT_XML_TEXT(ContactName)                                                                      \
-    QELT_XML_TEXT(Address1)                                                                         \
-    QELT_XML_TEXT(Address2)                                                                         \
-    QELT_XML_TEXT(City)                                                                             \
-    QELT_XML_TEXT(State)                                                                            \
-    QELT_XML_TEXT(PostalCode)                                                                       \
-    QELT_XML_TEXT(Country)                                                                          \
-    QELT_XML_TEXT(Phone)                                                                            \
-    QELT_XML_TEXT(FAX)                                                                              \
-    QELT_XML_TEXT(EMail)                                                                            \
-    QELT_XML_TEXT(Comment)                                                                          \
-    /* The day number as stored; a "," a hand edit left in it reads as ".". */                      \
-    QString Get_StartDate() { return Get(kStartDate).replace(QLatin1Char(','), QLatin1Char('.')); } \
-    void Set_StartDate(const QString &value) { Set(kStartDate, value); }
+#define QELT_PROJECT_NODE_ACCESSORS \
+    QELT_XML_TEXT(Name) \
+    QELT_XML_TEXT(ContactName) \
+    QELT_XML_TEXT(Address1) \
+    QELT_XML_TEXT(Address2) \
+    QELT_XML_TEXT(City) \
+    QELT_XML_TEXT(State) \
+    QELT_XML_TEXT(PostalCode) \
+    QELT_XML_TEXT(Country) \
+    QELT_XML_TEXT(Phone) \
+    QELT_XML_TEXT(FAX) \
+    QELT_XML_TEXT(EMail) \
+    QELT_XML_TEXT(Comment) \
+    /* The day number as stored; a "," a hand edit left in it reads as ".". */ \
+    QString Get_StartDate() \
+    { \
+        return Get(kStartDate).replace(QLatin1Char(','), QLatin1Char('.')); \
+    } \
+    void Set_StartDate(const QString &value) \
+    { \
+        Set(kStartDate, value); \
+    }
 
 class TXMLSiteType : public TXMLNodeCollectionOf<TXMLPanelType>
 {
@@ -75,10 +81,10 @@ class TXMLProjectType : public TXMLNodeCollectionOf<TXMLRegionType>
 public:
     using TXMLNodeCollectionOf::TXMLNodeCollectionOf;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("Name"),        XMLText("Version"),  XMLText("StartDate"), XMLText("ContactName"),
-        XMLText("Address1"),    XMLText("Address2"), XMLText("City"),      XMLText("State"),
-        XMLText("PostalCode"),  XMLText("Country"),  XMLText("Phone"),     XMLText("FAX"),
-        XMLText("EMail"),       XMLText("Comment"),  XMLText("Changes"),   XMLInteger("RegionCounter"),
+        XMLText("Name"),           XMLText("Version"),         XMLText("StartDate"), XMLText("ContactName"),
+        XMLText("Address1"),       XMLText("Address2"),        XMLText("City"),      XMLText("State"),
+        XMLText("PostalCode"),     XMLText("Country"),         XMLText("Phone"),     XMLText("FAX"),
+        XMLText("EMail"),          XMLText("Comment"),         XMLText("Changes"),   XMLInteger("RegionCounter"),
         XMLInteger("SiteCounter"), XMLInteger("PanelCounter"),
     };
     static const TXMLElementDef Def;

@@ -69,8 +69,7 @@ pugi::xml_node ChildElement(pugi::xml_node parent, const char *tag)
 
 TXMLNode::TXMLNode(TXMLDocument &doc, pugi::xml_node node, const TXMLElementDef &def)
     : fDoc(&doc), fNode(node), fDef(&def)
-{
-}
+{}
 
 TXMLNode::~TXMLNode() = default;
 
@@ -165,8 +164,7 @@ QString TXMLNode::ReadValue(const TXMLMemberDef &m, TXMLKind as)
         if (as != TXMLKind::Integer)
             return QString();
         break;
-    case TXMLRead::OrZero:
-        return QStringLiteral("0");
+    case TXMLRead::OrZero: return QStringLiteral("0");
     case TXMLRead::Default:
         if (m.Default) {
             RawWrite(m, m.Default);
@@ -174,11 +172,10 @@ QString TXMLNode::ReadValue(const TXMLMemberDef &m, TXMLKind as)
         }
         break;
     case TXMLRead::Value:
-    case TXMLRead::Padded:
-        break;
+    case TXMLRead::Padded: break;
     }
-    throw EQeltError(XMLMsg::CouldNotConvert(
-        XMLMsg::TypeNull, as == TXMLKind::Integer ? XMLMsg::TypeInteger : XMLMsg::TypeString));
+    throw EQeltError(XMLMsg::CouldNotConvert(XMLMsg::TypeNull,
+                                             as == TXMLKind::Integer ? XMLMsg::TypeInteger : XMLMsg::TypeString));
 }
 
 QString TXMLNode::Get(int member)

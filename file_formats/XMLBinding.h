@@ -87,12 +87,12 @@ using TXMLRef = std::shared_ptr<T>;
 
 // How a member is read.
 enum class TXMLRead : std::uint8_t {
-    Text,     // text read: missing or empty gives ""
-    Value,    // value read: missing or empty fails with the conversion error
-    Guarded,  // guarded value read: missing or empty gives ""
-    Default,  // value read with a default: missing or empty stores the default and returns it
-    Padded,   // value read; an odd number of characters gets a leading "0"
-    OrZero,   // value read; missing or empty gives "0" (the attribute stays as the read left it)
+    Text,    // text read: missing or empty gives ""
+    Value,   // value read: missing or empty fails with the conversion error
+    Guarded, // guarded value read: missing or empty gives ""
+    Default, // value read with a default: missing or empty stores the default and returns it
+    Padded,  // value read; an odd number of characters gets a leading "0"
+    OrZero,  // value read; missing or empty gives "0" (the attribute stays as the read left it)
 };
 
 // What a member carries across the binding.
@@ -109,7 +109,8 @@ enum class TXMLStore : std::uint8_t {
 };
 
 // One row of an element's member table.
-struct TXMLMemberDef {
+struct TXMLMemberDef
+{
     const char *Name = nullptr;
     TXMLRead Read = TXMLRead::Text;
     TXMLKind Kind = TXMLKind::Text;
@@ -118,18 +119,39 @@ struct TXMLMemberDef {
     bool WriteDefault = false;     // write with a default: an empty text stores Default
 };
 
-constexpr TXMLMemberDef XMLText(const char *name) { return {name, TXMLRead::Text}; }
-constexpr TXMLMemberDef XMLWideText(const char *name) { return {name, TXMLRead::Text, TXMLKind::WideText}; }
-constexpr TXMLMemberDef XMLValue(const char *name) { return {name, TXMLRead::Value}; }
-constexpr TXMLMemberDef XMLGuarded(const char *name) { return {name, TXMLRead::Guarded}; }
-constexpr TXMLMemberDef XMLPadded(const char *name) { return {name, TXMLRead::Padded}; }
-constexpr TXMLMemberDef XMLValueOrZero(const char *name) { return {name, TXMLRead::OrZero}; }
+constexpr TXMLMemberDef XMLText(const char *name)
+{
+    return {name, TXMLRead::Text};
+}
+constexpr TXMLMemberDef XMLWideText(const char *name)
+{
+    return {name, TXMLRead::Text, TXMLKind::WideText};
+}
+constexpr TXMLMemberDef XMLValue(const char *name)
+{
+    return {name, TXMLRead::Value};
+}
+constexpr TXMLMemberDef XMLGuarded(const char *name)
+{
+    return {name, TXMLRead::Guarded};
+}
+constexpr TXMLMemberDef XMLPadded(const char *name)
+{
+    return {name, TXMLRead::Padded};
+}
+constexpr TXMLMemberDef XMLValueOrZero(const char *name)
+{
+    return {name, TXMLRead::OrZero};
+}
 // Value read with a default; with writeDefault the write of an empty text also stores the default.
 constexpr TXMLMemberDef XMLDefault(const char *name, const char *defaultText, bool writeDefault = false)
 {
     return {name, TXMLRead::Default, TXMLKind::Text, TXMLStore::Attribute, defaultText, writeDefault};
 }
-constexpr TXMLMemberDef XMLInteger(const char *name) { return {name, TXMLRead::Value, TXMLKind::Integer}; }
+constexpr TXMLMemberDef XMLInteger(const char *name)
+{
+    return {name, TXMLRead::Value, TXMLKind::Integer};
+}
 // Child-element values: the text of child element `name`.
 constexpr TXMLMemberDef XMLChildText(const char *name)
 {
@@ -152,13 +174,14 @@ using TXMLCreateFn = TXMLNode *(*)(TXMLDocument &, pugi::xml_node, const TXMLEle
 
 // The description of one element type: its tag, member table, registered children, and for a list its
 // item tag and item type. One constant per binding class (`TXMLZoneType::Def`).
-struct TXMLElementDef {
+struct TXMLElementDef
+{
     const char *Tag = nullptr;
     std::span<const TXMLMemberDef> Members;
     std::span<const TXMLElementDef *const> Children;
-    const char *ItemTag = nullptr;          // list elements only; null: not set
-    const TXMLElementDef *Item = nullptr;   // the item type of a list
-    TXMLCreateFn Create = nullptr;          // makes the binding object of this type
+    const char *ItemTag = nullptr;        // list elements only; null: not set
+    const TXMLElementDef *Item = nullptr; // the item type of a list
+    TXMLCreateFn Create = nullptr;        // makes the binding object of this type
 
     // Index of the member called name, or -1.
     constexpr int MemberIndex(std::string_view name) const { return XMLMemberIndex(Members, name); }
@@ -198,31 +221,31 @@ constexpr TXMLElementDef XMLList(const char *tag, const char *itemTag)
 extern const TXMLElementDef XMLPlainNode;
 
 // Named accessors over the member table, checked at compile time against it.
-#define QELT_XML_TEXT(Name)                                                                          \
-    QString Get_##Name()                                                                             \
-    {                                                                                                \
-        constexpr int index_ = XMLMemberIndex(Members, #Name);                                      \
-        static_assert(index_ >= 0, "no member " #Name);                                              \
-        return Get(index_);                                                                          \
-    }                                                                                                \
-    void Set_##Name(const QString &value)                                                            \
-    {                                                                                                \
-        constexpr int index_ = XMLMemberIndex(Members, #Name);                                      \
-        static_assert(index_ >= 0, "no member " #Name);                                              \
-        Set(index_, value);                                                                          \
+#define QELT_XML_TEXT(Name) \
+    QString Get_##Name() \
+    { \
+        constexpr int index_ = XMLMemberIndex(Members, #Name); \
+        static_assert(index_ >= 0, "no member " #Name); \
+        return Get(index_); \
+    } \
+    void Set_##Name(const QString &value) \
+    { \
+        constexpr int index_ = XMLMemberIndex(Members, #Name); \
+        static_assert(index_ >= 0, "no member " #Name); \
+        Set(index_, value); \
     }
-#define QELT_XML_INTEGER(Name)                                                                       \
-    qint32 Get_##Name()                                                                              \
-    {                                                                                                \
-        constexpr int index_ = XMLMemberIndex(Members, #Name);                                      \
-        static_assert(index_ >= 0, "no member " #Name);                                              \
-        return GetInt(index_);                                                                       \
-    }                                                                                                \
-    void Set_##Name(qint32 value)                                                                    \
-    {                                                                                                \
-        constexpr int index_ = XMLMemberIndex(Members, #Name);                                      \
-        static_assert(index_ >= 0, "no member " #Name);                                              \
-        SetInt(index_, value);                                                                       \
+#define QELT_XML_INTEGER(Name) \
+    qint32 Get_##Name() \
+    { \
+        constexpr int index_ = XMLMemberIndex(Members, #Name); \
+        static_assert(index_ >= 0, "no member " #Name); \
+        return GetInt(index_); \
+    } \
+    void Set_##Name(qint32 value) \
+    { \
+        constexpr int index_ = XMLMemberIndex(Members, #Name); \
+        static_assert(index_ >= 0, "no member " #Name); \
+        SetInt(index_, value); \
     }
 
 // The binding of one element.
@@ -318,12 +341,12 @@ public:
     using TXMLNode::TXMLNode;
 
     int Count();
-    TXMLRef<TXMLNode> ItemNode(int index);       // 0-based; "List index out of bounds (%d)"
-    TXMLRef<TXMLNode> AddNode();                 // new empty item as the last child
-    TXMLRef<TXMLNode> InsertNode(int index);     // before item index; index == Count appends
-    void Delete(int index);                      // removes item index and its subtree
-    int Remove(const TXMLNode &item);            // the index it had, or -1 when not an item here
-    void Clear();                                // removes every item
+    TXMLRef<TXMLNode> ItemNode(int index);   // 0-based; "List index out of bounds (%d)"
+    TXMLRef<TXMLNode> AddNode();             // new empty item as the last child
+    TXMLRef<TXMLNode> InsertNode(int index); // before item index; index == Count appends
+    void Delete(int index);                  // removes item index and its subtree
+    int Remove(const TXMLNode &item);        // the index it had, or -1 when not an item here
+    void Clear();                            // removes every item
     // Moves item index behind the last item, keeping its subtree and its binding; the items after it
     // move up by one. "List index out of bounds (%d)" for a bad index.
     void MoveToEnd(int index);

@@ -63,8 +63,8 @@ qsizetype TextStart(const QByteArray &data)
 QString DeclaredEncoding(const QByteArray &data)
 {
     qsizetype start = TextStart(data);
-    while (start < data.size() && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r'
-                                   || data[start] == '\n'))
+    while (start < data.size()
+           && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r' || data[start] == '\n'))
         ++start;
     if (data.mid(start, 5) != "<?xml")
         return {};
@@ -118,7 +118,8 @@ void LineAndColumn(const QByteArray &data, qint64 offset, qint64 &line, qint64 &
 
 // XML allows an attribute name once per element; the DOM does not check it. A file that repeats one
 // is refused rather than read with one of its two values chosen silently.
-struct DuplicateAttributeFinder : pugi::xml_tree_walker {
+struct DuplicateAttributeFinder : pugi::xml_tree_walker
+{
     pugi::xml_node element;
     const char *name = nullptr;
     std::vector<const char *> names;
@@ -143,7 +144,8 @@ struct DuplicateAttributeFinder : pugi::xml_tree_walker {
     }
 };
 
-struct ByteArrayWriter : pugi::xml_writer {
+struct ByteArrayWriter : pugi::xml_writer
+{
     QByteArray out;
     void write(const void *data, size_t size) override
     {
@@ -212,13 +214,9 @@ void TXMLDocument::Parse(const QByteArray &data)
             if (++elements > 1)
                 fail(XMLMsg::ReasonManyRoots(), node.offset_debug(), text);
             break;
-        case pugi::node_doctype:
-            fail(XMLMsg::ReasonDTD(), node.offset_debug(), text);
-            break;
+        case pugi::node_doctype: fail(XMLMsg::ReasonDTD(), node.offset_debug(), text); break;
         case pugi::node_pcdata:
-        case pugi::node_cdata:
-            fail(XMLMsg::ReasonTopLevelText(), node.offset_debug(), text);
-            break;
+        case pugi::node_cdata: fail(XMLMsg::ReasonTopLevelText(), node.offset_debug(), text); break;
         case pugi::node_declaration:
             // Not even blanks may precede it: the parser drops them, and the encoding it names
             // must be the one the whole file was read in.
@@ -229,8 +227,7 @@ void TXMLDocument::Parse(const QByteArray &data)
             if (!wide && !SameEncoding(encoding, node.attribute("encoding").value()))
                 fail(XMLMsg::ReasonBadDeclaration(), node.offset_debug(), text);
             break;
-        default:
-            break;
+        default: break;
         }
         first = false;
     }

@@ -5,7 +5,10 @@
 namespace XMLMsg {
 
 // A root or child element that is not of the class asked for.
-inline QString InterfaceNotSupported() { return QStringLiteral("Interface not supported"); }
+inline QString InterfaceNotSupported()
+{
+    return QStringLiteral("Interface not supported");
+}
 
 // An item index outside a list.
 inline QString ListIndexOutOfBounds(int index)
@@ -23,7 +26,10 @@ inline const QString TypeString = QStringLiteral("String");
 inline const QString TypeInteger = QStringLiteral("Integer");
 
 // Add or Insert on a list without item tag.
-inline QString ItemTagNotInitialized() { return QStringLiteral("ItemTag property is not initialized"); }
+inline QString ItemTagNotInitialized()
+{
+    return QStringLiteral("ItemTag property is not initialized");
+}
 
 // A child-element value whose element holds more than a single text node.
 inline QString NotSingleTextNode(const QString &element)
@@ -55,17 +61,38 @@ inline QString ParseError(const QString &fileName, const QString &reason, qint64
         .arg(line)
         .arg(column);
 }
-inline QString ReasonNoRoot() { return QStringLiteral("No document element found"); }
-inline QString ReasonManyRoots() { return QStringLiteral("Only one top level element is allowed"); }
-inline QString ReasonTopLevelText() { return QStringLiteral("Text is not allowed outside the document element"); }
-inline QString ReasonLateDeclaration() { return QStringLiteral("The XML declaration must come first"); }
+inline QString ReasonNoRoot()
+{
+    return QStringLiteral("No document element found");
+}
+inline QString ReasonManyRoots()
+{
+    return QStringLiteral("Only one top level element is allowed");
+}
+inline QString ReasonTopLevelText()
+{
+    return QStringLiteral("Text is not allowed outside the document element");
+}
+inline QString ReasonLateDeclaration()
+{
+    return QStringLiteral("The XML declaration must come first");
+}
 inline QString ReasonDuplicateAttribute(const QString &name)
 {
     return QStringLiteral("Duplicate attribute \"%1\"").arg(name);
 }
-inline QString ReasonBadDeclaration() { return QStringLiteral("Malformed XML declaration"); }
-inline QString ReasonDTD() { return QStringLiteral("DTD is prohibited"); }
-inline QString ReasonInvalidUtf8() { return QStringLiteral("Invalid character for the UTF-8 encoding"); }
+inline QString ReasonBadDeclaration()
+{
+    return QStringLiteral("Malformed XML declaration");
+}
+inline QString ReasonDTD()
+{
+    return QStringLiteral("DTD is prohibited");
+}
+inline QString ReasonInvalidUtf8()
+{
+    return QStringLiteral("Invalid character for the UTF-8 encoding");
+}
 inline QString ReasonUnsupportedEncoding(const QString &encoding)
 {
     return QStringLiteral("Unsupported encoding \"%1\"").arg(encoding);

@@ -31,7 +31,8 @@ QMap<int, QString> ReadMap(QSettings &settings)
 
 bool IsCharacterDevice(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     return ::stat(path.toLocal8Bit().constData(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
@@ -70,8 +71,7 @@ QString ComPortName(int number)
 
 TComPortMap::TComPortMap(const QString &settingsFile, TPortLister lister)
     : fSettingsFile(settingsFile), fLister(lister ? std::move(lister) : TPortLister(SystemPorts))
-{
-}
+{}
 
 QString TComPortMap::DevicePath(const QString &comName) const
 {
@@ -103,8 +103,8 @@ QString TComPortMap::RegisterDevice(const QString &devicePath)
             return ComPortName(it.key());
 
     int number = kComPortFirst;
-    while (number <= kComPortLast && settings->contains(QString::fromLatin1(kComPortGroup)
-                                                        + QLatin1Char('/') + ComPortName(number)))
+    while (number <= kComPortLast
+           && settings->contains(QString::fromLatin1(kComPortGroup) + QLatin1Char('/') + ComPortName(number)))
         ++number;
     if (number > kComPortLast)
         return {};

@@ -105,7 +105,8 @@ bool DerivedKey(const QByteArray &phrase, TAesKey &key)
     }
     const QByteArray salt(kPhraseKeySalt);
     if (PKCS5_PBKDF2_HMAC(phrase.constData(), int(phrase.size()), Bytes(salt), int(salt.size()),
-                          kPhraseKeyIterations, EVP_sha256(), kAesKeyBytes, key.data()) != 1)
+                          kPhraseKeyIterations, EVP_sha256(), kAesKeyBytes, key.data())
+        != 1)
         return false;
     if (state.keyCache.size() >= kKeyCacheLimit)
         state.keyCache.clear();
@@ -124,8 +125,7 @@ QByteArray CbcEncrypt(const TAesKey &key, const QByteArray &plain)
     int written = 0;
     int finalLen = 0;
     unsigned char *body = iv + kAesBlockBytes;
-    if (!ctx || !Aes256Cbc()
-        || EVP_EncryptInit_ex2(ctx.get(), Aes256Cbc(), key.data(), iv, nullptr) != 1
+    if (!ctx || !Aes256Cbc() || EVP_EncryptInit_ex2(ctx.get(), Aes256Cbc(), key.data(), iv, nullptr) != 1
         || EVP_EncryptUpdate(ctx.get(), body, &written, Bytes(plain), int(plain.size())) != 1
         || EVP_EncryptFinal_ex(ctx.get(), body + written, &finalLen) != 1)
         return {};
@@ -144,10 +144,8 @@ bool CbcDecrypt(const TAesKey &key, const QByteArray &data, QByteArray &plain)
     TCipherCtx ctx(EVP_CIPHER_CTX_new());
     int written = 0;
     int finalLen = 0;
-    if (!ctx || !Aes256Cbc()
-        || EVP_DecryptInit_ex2(ctx.get(), Aes256Cbc(), key.data(), Bytes(data), nullptr) != 1
-        || EVP_DecryptUpdate(ctx.get(), out, &written, Bytes(data) + kAesBlockBytes,
-                             int(bodySize)) != 1
+    if (!ctx || !Aes256Cbc() || EVP_DecryptInit_ex2(ctx.get(), Aes256Cbc(), key.data(), Bytes(data), nullptr) != 1
+        || EVP_DecryptUpdate(ctx.get(), out, &written, Bytes(data) + kAesBlockBytes, int(bodySize)) != 1
         || EVP_DecryptFinal_ex(ctx.get(), out + written, &finalLen) != 1)
         return false;
     plain.truncate(written + finalLen);
@@ -169,8 +167,9 @@ bool DecryptWithPhrase(const QByteArray &phrase, const QString &text, QByteArray
     TAesKey key;
     if (phrase.isEmpty() || text.isEmpty() || !DerivedKey(phrase, key))
         return false;
-    const auto decoded = QByteArray::fromBase64Encoding(
-        text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(),
+                                       QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return false;
     return CbcDecrypt(key, *decoded, plain);
@@ -196,8 +195,7 @@ QByteArray EcbCrypt(const QByteArray &input, const QByteArray &key, bool encrypt
     int written = 0;
     int finalLen = 0;
     if (!ctx || !Aes256Ecb() || key.size() != kAesKeyBytes
-        || EVP_CipherInit_ex2(ctx.get(), Aes256Ecb(), Bytes(key), nullptr, encrypt ? 1 : 0,
-                              nullptr) != 1
+        || EVP_CipherInit_ex2(ctx.get(), Aes256Ecb(), Bytes(key), nullptr, encrypt ? 1 : 0, nullptr) != 1
         || EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1
         || EVP_CipherUpdate(ctx.get(), dst, &written, Bytes(input), int(input.size())) != 1
         || EVP_CipherFinal_ex(ctx.get(), dst + written, &finalLen) != 1)
@@ -264,10 +262,12 @@ void OpenRegularFile(QFile &file)
     const auto fail = [&](const QString &why) {
         return EQeltError(QString::fromLatin1(kErrInstallIdRead).arg(file.fileName(), why));
     };
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         throw fail(QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat st {};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw fail(QString::fromLatin1(kReasonNotRegular));
@@ -289,7 +289,8 @@ QByteArray ReadOrCreateInstallationId(const QString &dataFolder)
     const QString fileName = QDir(dataFolder).filePath(QString::fromLatin1(kInstallIdFileName));
     const QFileInfo info(fileName);
     if (info.isSymLink() && !info.exists())
-        throw EQeltError(QString::fromLatin1(kErrInstallIdRead).arg(fileName, QString::fromLatin1(kReasonDanglingLink)));
+        throw EQeltError(
+            QString::fromLatin1(kErrInstallIdRead).arg(fileName, QString::fromLatin1(kReasonDanglingLink)));
     if (!info.exists()) {
         QString reason;
         if (!MakePrivateFolderPath(dataFolder, reason))
@@ -426,8 +427,7 @@ QByteArray AES256DecryptHex(QByteArrayView CipherHex, QByteArrayView KeyHex)
 {
     if (CipherHex.isEmpty())
         return {};
-    QByteArray plain =
-        EcbCrypt(HexToPaddedBytes(CipherHex, kAesBlockBytes), LoadAESKeyFromHex(KeyHex), false);
+    QByteArray plain = EcbCrypt(HexToPaddedBytes(CipherHex, kAesBlockBytes), LoadAESKeyFromHex(KeyHex), false);
     if (plain.size() < 2)
         return plain;
     // The first two plaintext bytes hold its length, high byte first, themselves included.
@@ -478,7 +478,11 @@ QString BytesToHex(QByteArrayView Data)
 
 uint16_t DailyDateCodeSeed(uint8_t Channel)
 {
-    static constexpr struct { TChannel Channel; uint16_t Seed; } kSeeds[] = {
+    static constexpr struct
+    {
+        TChannel Channel;
+        uint16_t Seed;
+    } kSeeds[] = {
         {KAV_QYX, kDateCodeSeedKAV_QYX},
         {KAV_DRL, kDateCodeSeedKAV_DRL},
     };

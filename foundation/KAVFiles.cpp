@@ -39,7 +39,10 @@ struct THelpPrefix
     const char *Prefix;
 };
 constexpr THelpPrefix kHelpPrefixes[] = {
-    {EN_US, "EN_US_"}, {FR_CA, "FR_CA_"}, {ES_CO, "ES_CO_"}, {PT_BR, "PT_BR_"},
+    {EN_US, "EN_US_"},
+    {FR_CA, "FR_CA_"},
+    {ES_CO, "ES_CO_"},
+    {PT_BR, "PT_BR_"},
 };
 
 const char *const kNoProjectText = "No project is open: the panel files have no folder.";
@@ -55,11 +58,9 @@ QString Slashed(const QString &folder)
 
 TKAVFiles::TKAVFiles(const QString &appPath)
     : fAppPath(Slashed(appPath)), fHelpLangPrefix(QLatin1String(kEnglishHelpPrefix))
-{
-}
+{}
 
-TKAVFiles::TKAVFiles(const QString &appPath, const TResStringsEnvironment &environment)
-    : TKAVFiles(appPath)
+TKAVFiles::TKAVFiles(const QString &appPath, const TResStringsEnvironment &environment) : TKAVFiles(appPath)
 {
     fResStrings = std::make_unique<TResStrings>(environment);
     ResStrings = fResStrings.get();
@@ -109,10 +110,22 @@ QString TKAVFiles::ProjectFolder() const
     return folder;
 }
 
-QString TKAVFiles::ProjectsDir() const { return fAppPath + QLatin1String(kProjectsFolder); }
-QString TKAVFiles::TemplateDir() const { return fAppPath + QLatin1String(kTemplateFolder); }
-QString TKAVFiles::TrainingDir() const { return fAppPath + QLatin1String(kTrainingFolder); }
-QString TKAVFiles::SoundFolder() const { return fAppPath + QLatin1String(kSoundFolder) + QLatin1Char('/'); }
+QString TKAVFiles::ProjectsDir() const
+{
+    return fAppPath + QLatin1String(kProjectsFolder);
+}
+QString TKAVFiles::TemplateDir() const
+{
+    return fAppPath + QLatin1String(kTemplateFolder);
+}
+QString TKAVFiles::TrainingDir() const
+{
+    return fAppPath + QLatin1String(kTrainingFolder);
+}
+QString TKAVFiles::SoundFolder() const
+{
+    return fAppPath + QLatin1String(kSoundFolder) + QLatin1Char('/');
+}
 
 QString TKAVFiles::GetProjPath(const QString &aProjName) const
 {
@@ -174,7 +187,10 @@ QString TKAVFiles::PanelFile(const QString &panelName, const char *extension) co
 
 // One line per per-panel file: the getter and its extension.
 #define QELT_PANEL_FILE(getter, arg, ext) \
-    QString TKAVFiles::getter(const QString &arg) const { return PanelFile(arg, ext); }
+    QString TKAVFiles::getter(const QString &arg) const \
+    { \
+        return PanelFile(arg, ext); \
+    }
 QELT_PANEL_FILE(GetPanelFileName, aPanelName, ".XML")
 QELT_PANEL_FILE(GetPanelExtensionFileName, aPanelName, ".EXT")
 QELT_PANEL_FILE(GetActualPanelFileName, aPanelName, ".ACT")
@@ -208,7 +224,10 @@ QString TKAVFiles::InApp(const char *fileName) const
 
 // One line per file of the data folder: the property and its file name.
 #define QELT_APP_FILE(getter, name) \
-    QString TKAVFiles::getter() const { return InApp(name); }
+    QString TKAVFiles::getter() const \
+    { \
+        return InApp(name); \
+    }
 QELT_APP_FILE(UserFileName, "Users.XML")
 QELT_APP_FILE(ActivityFileName, "Activity.XML")
 QELT_APP_FILE(KAVTemplateFileName, "KAVPanelTemplate.XML")

@@ -40,8 +40,7 @@ bool Unescape(const QString &raw, QString &text, QString &why)
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const QChar c = raw.at(i);
         if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            why = QStringLiteral("raw control character U+%1")
-                      .arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            why = QStringLiteral("raw control character U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             return false;
         }
         if (c != QLatin1Char('\\')) {
@@ -57,9 +56,7 @@ bool Unescape(const QString &raw, QString &text, QString &why)
         case 'n': text.append(QLatin1Char('\n')); break;
         case 'r': text.append(QLatin1Char('\r')); break;
         case 't': text.append(QLatin1Char('\t')); break;
-        default:
-            why = QStringLiteral("unknown escape \\%1").arg(raw.at(i));
-            return false;
+        default: why = QStringLiteral("unknown escape \\%1").arg(raw.at(i)); return false;
         }
     }
     return true;
@@ -68,8 +65,7 @@ bool Unescape(const QString &raw, QString &text, QString &why)
 bool ParseCount(QByteArrayView line, qsizetype &count)
 {
     const QByteArrayView keyword(kLanguageModuleEntries);
-    if (!line.startsWith(keyword) || line.size() <= keyword.size() + 1
-        || line.at(keyword.size()) != ' ')
+    if (!line.startsWith(keyword) || line.size() <= keyword.size() + 1 || line.at(keyword.size()) != ' ')
         return false;
     const QByteArrayView digits = line.sliced(keyword.size() + 1);
     if (digits.size() > 9)
@@ -85,8 +81,7 @@ bool ParseCount(QByteArrayView line, qsizetype &count)
 
 } // namespace
 
-bool ParseLanguageModule(const QByteArray &data, qsizetype expectedEntries, QStringList &entries,
-                         QString &reason)
+bool ParseLanguageModule(const QByteArray &data, qsizetype expectedEntries, QStringList &entries, QString &reason)
 {
     entries.clear();
     QByteArrayView rest(data);
@@ -101,13 +96,13 @@ bool ParseLanguageModule(const QByteArray &data, qsizetype expectedEntries, QStr
     }
     qsizetype count = 0;
     if (pos >= rest.size() || !ParseCount(NextLine(rest, pos), count)) {
-        reason = QStringLiteral("line 2: expected \"%1 <count>\"")
-                     .arg(QLatin1String(kLanguageModuleEntries));
+        reason = QStringLiteral("line 2: expected \"%1 <count>\"").arg(QLatin1String(kLanguageModuleEntries));
         return false;
     }
     if (count != expectedEntries) {
         reason = QStringLiteral("line 2: the module has %1 entries, the program's table %2")
-                     .arg(count).arg(expectedEntries);
+                     .arg(count)
+                     .arg(expectedEntries);
         return false;
     }
 
@@ -117,8 +112,8 @@ bool ParseLanguageModule(const QByteArray &data, qsizetype expectedEntries, QStr
     while (pos < rest.size()) {
         ++lineNo;
         if (parsed.size() == count) {
-            reason = QStringLiteral("line %1: more lines than the %2 entries in the header")
-                         .arg(lineNo).arg(count);
+            reason =
+                QStringLiteral("line %1: more lines than the %2 entries in the header").arg(lineNo).arg(count);
             return false;
         }
         QString raw;
@@ -135,8 +130,7 @@ bool ParseLanguageModule(const QByteArray &data, qsizetype expectedEntries, QStr
         parsed.append(text);
     }
     if (parsed.size() != count) {
-        reason = QStringLiteral("the module ends after %1 of its %2 entries")
-                     .arg(parsed.size()).arg(count);
+        reason = QStringLiteral("the module ends after %1 of its %2 entries").arg(parsed.size()).arg(count);
         return false;
     }
     entries = std::move(parsed);

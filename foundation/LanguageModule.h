@@ -30,8 +30,7 @@ inline constexpr qsizetype kLanguageModuleMaxBytes = 16 * 1024 * 1024;
 // header equals expectedEntries, exactly that many entry lines follow and every entry is valid UTF-8
 // with valid escapes. On success entries holds the decoded texts in order; on failure entries is
 // left empty and reason says what and where (line numbers count from 1).
-bool ParseLanguageModule(const QByteArray &data, qsizetype expectedEntries, QStringList &entries,
-                         QString &reason);
+bool ParseLanguageModule(const QByteArray &data, qsizetype expectedEntries, QStringList &entries, QString &reason);
 
 // The module text for the given entries, in the format above (each line ends with LF).
 QByteArray EncodeLanguageModule(const QStringList &entries);

@@ -100,8 +100,10 @@ struct TDeviceTypeAlias
     const char *Shown;
 };
 constexpr TDeviceTypeAlias kDrlDeviceTypeNames[] = {
-    {QELT_TR_NOOP("VQ32"), QELT_TR_NOOP("VQ43")}, {QELT_TR_NOOP("VQ34"), QELT_TR_NOOP("VQ41")},
-    {QELT_TR_NOOP("VQ33"), QELT_TR_NOOP("VQ42")}, {QELT_TR_NOOP("VQ31"), QELT_TR_NOOP("VQ44")},
+    {QELT_TR_NOOP("VQ32"), QELT_TR_NOOP("VQ43")},
+    {QELT_TR_NOOP("VQ34"), QELT_TR_NOOP("VQ41")},
+    {QELT_TR_NOOP("VQ33"), QELT_TR_NOOP("VQ42")},
+    {QELT_TR_NOOP("VQ31"), QELT_TR_NOOP("VQ44")},
 };
 
 constexpr TPanelType kFourLoopModels[] = {QYXF, WXLC, PVNC};
@@ -132,8 +134,8 @@ QString ChannelDeviceTypeName(const QString &Name)
 
 void SetFourLoopPanelFlag(TPanelType PanelType)
 {
-    IsFourLoopPanel = std::find(std::begin(kFourLoopModels), std::end(kFourLoopModels), PanelType)
-                      != std::end(kFourLoopModels);
+    IsFourLoopPanel =
+        std::find(std::begin(kFourLoopModels), std::end(kFourLoopModels), PanelType) != std::end(kFourLoopModels);
 }
 
 QString NoYesToStr(TNoYes Value)

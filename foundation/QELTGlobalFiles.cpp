@@ -117,8 +117,8 @@ bool CopyOneFile(const QString &source, const QString &target)
 bool RemoveTree(const QString &folder)
 {
     QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(
-        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &e : entries) {
         if (e.isSymLink() || !e.isDir())
             QFile::remove(e.absoluteFilePath()); // a link goes, never what it points at
@@ -176,8 +176,8 @@ void CheckPathName(const QString &name, TPathNameKind kind)
 {
     const TKindInfo &info = KindInfo(kind);
     if (const char *fault = NameFault(name, info.MayBeEmpty))
-        throw EQeltError(QString::fromLatin1(kBadNameText)
-                             .arg(QLatin1String(info.Word), name, QLatin1String(fault)));
+        throw EQeltError(
+            QString::fromLatin1(kBadNameText).arg(QLatin1String(info.Word), name, QLatin1String(fault)));
 }
 
 void CheckPathUnder(const QString &path, const QString &base)

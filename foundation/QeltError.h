@@ -10,10 +10,8 @@
 class EQeltError : public std::runtime_error
 {
 public:
-    explicit EQeltError(const QString &message)
-        : std::runtime_error(message.toStdString()), fMessage(message) {}
-    explicit EQeltError(const char *message)
-        : EQeltError(QString::fromUtf8(message)) {}
+    explicit EQeltError(const QString &message) : std::runtime_error(message.toStdString()), fMessage(message) {}
+    explicit EQeltError(const char *message) : EQeltError(QString::fromUtf8(message)) {}
 
     // The message as the user sees it.
     const QString &Message() const noexcept { return fMessage; }

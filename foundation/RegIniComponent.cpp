@@ -28,13 +28,20 @@ constexpr TSetting kRememberUserName{nullptr, "RememberUserName", "0"};
 constexpr TSetting kLastUser{nullptr, "LastUser", ""};
 
 // The edition sections; every edition not listed uses kOtherEditionSection.
-constexpr struct { TChannel Channel; const char *Section; } kEditionSections[] = {
+constexpr struct
+{
+    TChannel Channel;
+    const char *Section;
+} kEditionSections[] = {
     {KAV_DRL, "Settings/PVNTOLC"},
     {KAV_NRV, "Settings/WXLTOLC"},
 };
 constexpr char kOtherEditionSection[] = "Settings/QYXTOLC";
 
-QString BoolText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 // The object whose BuiltInPhrase is the source of Crypto's built-in phrase.
 const TRegIniObj *gPhraseOwner = nullptr;
@@ -51,8 +58,7 @@ QString UserSettingsSectionFor(TChannel Channel)
     return QString::fromLatin1(kOtherEditionSection);
 }
 
-TRegIniObj::TRegIniObj(TChannel Channel, const QString &settingsFile,
-                       TComPortMap::TPortLister lister)
+TRegIniObj::TRegIniObj(TChannel Channel, const QString &settingsFile, TComPortMap::TPortLister lister)
     : fSettingsFile(settingsFile),
       fUserSettingsSection(UserSettingsSectionFor(Channel)),
       fComPorts(settingsFile, std::move(lister))
@@ -77,8 +83,7 @@ TRegIniObj::~TRegIniObj()
 
 QString TRegIniObj::Key(const TSetting &setting) const
 {
-    const QString section =
-        setting.Section ? QString::fromLatin1(setting.Section) : fUserSettingsSection;
+    const QString section = setting.Section ? QString::fromLatin1(setting.Section) : fUserSettingsSection;
     return section + QLatin1Char('/') + QString::fromLatin1(setting.Name);
 }
 
@@ -113,26 +118,86 @@ bool TRegIniObj::ReadBoolean(const TSetting &setting) const
     return ReadInteger(setting) != 0;
 }
 
-bool TRegIniObj::Debug() const { return ReadBoolean(kDebug); }
-void TRegIniObj::SetDebug(bool Value) { WriteText(kDebug, BoolText(Value)); }
-bool TRegIniObj::Firmware() const { return ReadBoolean(kFirmware); }
-void TRegIniObj::SetFirmware(bool Value) { WriteText(kFirmware, BoolText(Value)); }
-QString TRegIniObj::FirmwarePath() const { return ReadText(kFirmwarePath); }
-void TRegIniObj::SetFirmwarePath(const QString &Value) { WriteText(kFirmwarePath, Value); }
-bool TRegIniObj::Diagnostics() const { return ReadBoolean(kDiagnostics); }
-void TRegIniObj::SetDiagnostics(bool Value) { WriteText(kDiagnostics, BoolText(Value)); }
-bool TRegIniObj::DisplayPacket() const { return ReadBoolean(kDisplayPacket); }
-void TRegIniObj::SetDisplayPacket(bool Value) { WriteText(kDisplayPacket, BoolText(Value)); }
-int TRegIniObj::LastSelCorr() const { return ReadInteger(kLastSelCorr); }
-void TRegIniObj::SetLastSelCorr(int Value) { WriteText(kLastSelCorr, QString::number(Value)); }
-int TRegIniObj::LastSelZone() const { return ReadInteger(kLastSelZone); }
-void TRegIniObj::SetLastSelZone(int Value) { WriteText(kLastSelZone, QString::number(Value)); }
-int TRegIniObj::LastSelUserKey() const { return ReadInteger(kLastSelUserKey); }
-void TRegIniObj::SetLastSelUserKey(int Value) { WriteText(kLastSelUserKey, QString::number(Value)); }
-bool TRegIniObj::HelpLinks() const { return ReadBoolean(kHelpLinks); }
-void TRegIniObj::SetHelpLinks(bool Value) { WriteText(kHelpLinks, BoolText(Value)); }
-bool TRegIniObj::RememberUserName() const { return ReadBoolean(kRememberUserName); }
-void TRegIniObj::SetRememberUserName(bool Value) { WriteText(kRememberUserName, BoolText(Value)); }
+bool TRegIniObj::Debug() const
+{
+    return ReadBoolean(kDebug);
+}
+void TRegIniObj::SetDebug(bool Value)
+{
+    WriteText(kDebug, BoolText(Value));
+}
+bool TRegIniObj::Firmware() const
+{
+    return ReadBoolean(kFirmware);
+}
+void TRegIniObj::SetFirmware(bool Value)
+{
+    WriteText(kFirmware, BoolText(Value));
+}
+QString TRegIniObj::FirmwarePath() const
+{
+    return ReadText(kFirmwarePath);
+}
+void TRegIniObj::SetFirmwarePath(const QString &Value)
+{
+    WriteText(kFirmwarePath, Value);
+}
+bool TRegIniObj::Diagnostics() const
+{
+    return ReadBoolean(kDiagnostics);
+}
+void TRegIniObj::SetDiagnostics(bool Value)
+{
+    WriteText(kDiagnostics, BoolText(Value));
+}
+bool TRegIniObj::DisplayPacket() const
+{
+    return ReadBoolean(kDisplayPacket);
+}
+void TRegIniObj::SetDisplayPacket(bool Value)
+{
+    WriteText(kDisplayPacket, BoolText(Value));
+}
+int TRegIniObj::LastSelCorr() const
+{
+    return ReadInteger(kLastSelCorr);
+}
+void TRegIniObj::SetLastSelCorr(int Value)
+{
+    WriteText(kLastSelCorr, QString::number(Value));
+}
+int TRegIniObj::LastSelZone() const
+{
+    return ReadInteger(kLastSelZone);
+}
+void TRegIniObj::SetLastSelZone(int Value)
+{
+    WriteText(kLastSelZone, QString::number(Value));
+}
+int TRegIniObj::LastSelUserKey() const
+{
+    return ReadInteger(kLastSelUserKey);
+}
+void TRegIniObj::SetLastSelUserKey(int Value)
+{
+    WriteText(kLastSelUserKey, QString::number(Value));
+}
+bool TRegIniObj::HelpLinks() const
+{
+    return ReadBoolean(kHelpLinks);
+}
+void TRegIniObj::SetHelpLinks(bool Value)
+{
+    WriteText(kHelpLinks, BoolText(Value));
+}
+bool TRegIniObj::RememberUserName() const
+{
+    return ReadBoolean(kRememberUserName);
+}
+void TRegIniObj::SetRememberUserName(bool Value)
+{
+    WriteText(kRememberUserName, BoolText(Value));
+}
 
 QString TRegIniObj::BuiltInPhrase() const
 {
@@ -140,7 +205,10 @@ QString TRegIniObj::BuiltInPhrase() const
     return phrase.isEmpty() ? QString::fromLatin1(kDefaultBuiltInPhrase) : phrase;
 }
 
-void TRegIniObj::SetBuiltInPhrase(const QString &Value) { WriteText(kBuiltInPhrase, Value); }
+void TRegIniObj::SetBuiltInPhrase(const QString &Value)
+{
+    WriteText(kBuiltInPhrase, Value);
+}
 
 QString TRegIniObj::LastUser() const
 {
@@ -163,9 +231,8 @@ QString TRegIniObj::ActiveCOMPortList(QStringList *COMPortList)
 QString TRegIniObj::FirstActiveCOMPortList(QStringList *COMPortList)
 {
     QStringList ports = fComPorts.ActivePorts();
-    ports.removeIf([](const QString &name) {
-        return !name.startsWith(QLatin1String(kComPortPrefix), Qt::CaseSensitive);
-    });
+    ports.removeIf(
+        [](const QString &name) { return !name.startsWith(QLatin1String(kComPortPrefix), Qt::CaseSensitive); });
     if (COMPortList)
         COMPortList->append(ports);
     return ports.isEmpty() ? QString() : ports.first();

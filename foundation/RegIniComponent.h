@@ -29,8 +29,7 @@ public:
     // Channel: the running edition. settingsFile: see OpenSettingsStore (empty: the user's store).
     // lister: the system's serial ports (see TComPortMap). While it lives, the object is the source of
     // the built-in pass phrase of Crypto.h.
-    explicit TRegIniObj(TChannel Channel, const QString &settingsFile = {},
-                        TComPortMap::TPortLister lister = {});
+    explicit TRegIniObj(TChannel Channel, const QString &settingsFile = {}, TComPortMap::TPortLister lister = {});
     ~TRegIniObj();
     TRegIniObj(const TRegIniObj &) = delete;
     TRegIniObj &operator=(const TRegIniObj &) = delete;

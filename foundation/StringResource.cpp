@@ -145,13 +145,9 @@ qsizetype TResStrings::THashedStrings::IndexOf(const QString &text) const
 
 // --- TResStrings ------------------------------------------------------------------------------
 
-TResStrings::TResStrings()
-    : TResStrings(TResStringsEnvironment::System())
-{
-}
+TResStrings::TResStrings() : TResStrings(TResStringsEnvironment::System()) {}
 
-TResStrings::TResStrings(TResStringsEnvironment environment)
-    : fEnvironment(std::move(environment))
+TResStrings::TResStrings(TResStringsEnvironment environment) : fEnvironment(std::move(environment))
 {
     fLanguage = EN_US;
     const QLocale locale = fEnvironment.Locale ? fEnvironment.Locale() : QLocale::system();

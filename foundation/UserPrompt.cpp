@@ -22,7 +22,10 @@ TUserPrompt *gPrompt = &gHeadless;
 
 } // namespace
 
-TUserPrompt &UserPrompt() { return *gPrompt; }
+TUserPrompt &UserPrompt()
+{
+    return *gPrompt;
+}
 
 TUserPrompt *SetUserPrompt(TUserPrompt *prompt)
 {

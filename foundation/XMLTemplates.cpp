@@ -61,8 +61,7 @@ namespace {
 // Declaration, start tag, end tag: the empty document of most kinds.
 QString EmptyDocument(const QString &root, const TAttrList &attributes = {})
 {
-    return JoinLines({XmlDeclaration, XmlElement(root, attributes, false),
-                      QStringLiteral("</%1>").arg(root)});
+    return JoinLines({XmlDeclaration, XmlElement(root, attributes, false), QStringLiteral("</%1>").arg(root)});
 }
 
 const TAttrList NotUpdated{{QStringLiteral("LastUpdate"), QStringLiteral("N/A")}};
@@ -135,12 +134,11 @@ QString GetDefaultStatusXML()
     lines << QStringLiteral("   ")
                  + XmlElement(QStringLiteral("StatusSystem"),
                               flags({u"XFRMR2Trouble", u"ACFailure", u"AnnunciatorSupervisionTrouble",
-                                     u"InternalCommFailure", u"Drill", u"PanelSilenced",
-                                     u"GroundFault", u"BatteryMissing",
-                                     u"AnnunciatorCommunicationTrouble", u"AuxPowerTrouble",
-                                     u"Reset", u"ChargerTrouble", u"BatteryBad",
-                                     u"AnnunciatorDisabled", u"WalkTest", u"SignalSilenced",
-                                     u"TroubleSilenced", u"LampTest", u"RemoteDisconnect"}),
+                                     u"InternalCommFailure", u"Drill", u"PanelSilenced", u"GroundFault",
+                                     u"BatteryMissing", u"AnnunciatorCommunicationTrouble", u"AuxPowerTrouble",
+                                     u"Reset", u"ChargerTrouble", u"BatteryBad", u"AnnunciatorDisabled",
+                                     u"WalkTest", u"SignalSilenced", u"TroubleSilenced", u"LampTest",
+                                     u"RemoteDisconnect"}),
                               true);
     lines << QStringLiteral("   <StatusNACs>");
     for (int n = 1; n <= 4; ++n) {
@@ -153,8 +151,8 @@ QString GetDefaultStatusXML()
     for (int n = 1; n <= 10; ++n) {
         TAttrList attributes{{QStringLiteral("Number"), QString::number(n)},
                              {QStringLiteral("IDCName"), QStringLiteral("IDC Zone %1").arg(n)}};
-        attributes += flags({u"Disabled", u"Trouble", u"WaterFlow", u"Supervisory", u"Monitor",
-                             u"Alarm", u"ServiceDetector"});
+        attributes += flags(
+            {u"Disabled", u"Trouble", u"WaterFlow", u"Supervisory", u"Monitor", u"Alarm", u"ServiceDetector"});
         lines << QStringLiteral("      ") + XmlElement(QStringLiteral("StatusIDC"), attributes, true);
     }
     lines << QStringLiteral("   </StatusIDCs>") << QStringLiteral("</Status>");
@@ -168,48 +166,88 @@ QString GetEmptyUsersXML()
     return EmptyDocument(QStringLiteral("Users"), {{QStringLiteral("NextID"), QStringLiteral("0")}});
 }
 
-QString GetEmptyActivitiesXML() { return EmptyDocument(QStringLiteral("Activities")); }
-QString GetEmptyEventHistoriesXML() { return EmptyDocument(QStringLiteral("EventHistories")); }
-QString GetEmptyLoopsXML() { return EmptyDocument(QStringLiteral("Loops")); }
-QString GetEmptyTrainingXML() { return EmptyDocument(QStringLiteral("Training")); }
-QString GetEmptyHistoryXML() { return EmptyDocument(QStringLiteral("History")); }
-QString GetEmptyStatusXML() { return EmptyDocument(QStringLiteral("Status")); }
-QString GetEmptySensitivityXML() { return EmptyDocument(QStringLiteral("Sensitivity")); }
-QString GetEmptyProjectValidationXML() { return EmptyDocument(QStringLiteral("ProjectValidation")); }
-QString GetEmptyMappingErrorsXML() { return EmptyDocument(QStringLiteral("MappingErrors"), NotUpdated); }
-QString GetEmptyMessageCountersXML() { return EmptyDocument(QStringLiteral("MessageCounters"), NotUpdated); }
-QString GetEmptyAnalogStatusXML() { return EmptyDocument(QStringLiteral("AnalogStatus"), NotUpdated); }
-QString GetEmptyDeviceStatusHistoryXML() { return EmptyDocument(QStringLiteral("DeviceStatusHistory")); }
-QString GetEmptyUserKeysXML() { return EmptyDocument(QStringLiteral("UserKeys")); }
-QString GetEmptyCorrelationsXML() { return EmptyDocument(QStringLiteral("Correlations")); }
+QString GetEmptyActivitiesXML()
+{
+    return EmptyDocument(QStringLiteral("Activities"));
+}
+QString GetEmptyEventHistoriesXML()
+{
+    return EmptyDocument(QStringLiteral("EventHistories"));
+}
+QString GetEmptyLoopsXML()
+{
+    return EmptyDocument(QStringLiteral("Loops"));
+}
+QString GetEmptyTrainingXML()
+{
+    return EmptyDocument(QStringLiteral("Training"));
+}
+QString GetEmptyHistoryXML()
+{
+    return EmptyDocument(QStringLiteral("History"));
+}
+QString GetEmptyStatusXML()
+{
+    return EmptyDocument(QStringLiteral("Status"));
+}
+QString GetEmptySensitivityXML()
+{
+    return EmptyDocument(QStringLiteral("Sensitivity"));
+}
+QString GetEmptyProjectValidationXML()
+{
+    return EmptyDocument(QStringLiteral("ProjectValidation"));
+}
+QString GetEmptyMappingErrorsXML()
+{
+    return EmptyDocument(QStringLiteral("MappingErrors"), NotUpdated);
+}
+QString GetEmptyMessageCountersXML()
+{
+    return EmptyDocument(QStringLiteral("MessageCounters"), NotUpdated);
+}
+QString GetEmptyAnalogStatusXML()
+{
+    return EmptyDocument(QStringLiteral("AnalogStatus"), NotUpdated);
+}
+QString GetEmptyDeviceStatusHistoryXML()
+{
+    return EmptyDocument(QStringLiteral("DeviceStatusHistory"));
+}
+QString GetEmptyUserKeysXML()
+{
+    return EmptyDocument(QStringLiteral("UserKeys"));
+}
+QString GetEmptyCorrelationsXML()
+{
+    return EmptyDocument(QStringLiteral("Correlations"));
+}
 
 QString GetEmptyLoopStatusXML()
 {
     const QString zero = QStringLiteral("0");
     TAttrList root = NotUpdated;
-    for (const char16_t *name : {u"PanelType", u"PanelDBRev", u"DACTDBRev", u"OHReceiverRev",
-                                 u"OPNotifierRev", u"LoopDeviceRev", u"PseudoDeviceRev",
-                                 u"Unattended", u"PanelBrand", u"PanelOptions"})
+    for (const char16_t *name :
+         {u"PanelType", u"PanelDBRev", u"DACTDBRev", u"OHReceiverRev", u"OPNotifierRev", u"LoopDeviceRev",
+          u"PseudoDeviceRev", u"Unattended", u"PanelBrand", u"PanelOptions"})
         root.append({QString::fromUtf16(name), zero});
     // The one item is the base the first reply is compared with.
     TAttrList item{{QStringLiteral("DateTime"), QStringLiteral("N/A")}};
     for (int b = 1; b <= 21; ++b)
         item.append({QStringLiteral("B%1").arg(b), zero});
     return JoinLines({XmlDeclaration, XmlElement(QStringLiteral("LoopStatus"), root, false),
-                      XmlElement(QStringLiteral("LoopStatusItem"), item, true),
-                      QStringLiteral("</LoopStatus>")});
+                      XmlElement(QStringLiteral("LoopStatusItem"), item, true), QStringLiteral("</LoopStatus>")});
 }
 
 QString GetEmptyLoopProgressXML()
 {
-    QStringList lines{XmlDeclaration,
-                      XmlElement(QStringLiteral("LoopProgress"), NotUpdated, false)};
+    QStringList lines{XmlDeclaration, XmlElement(QStringLiteral("LoopProgress"), NotUpdated, false)};
     for (int loop = 1; loop <= 4; ++loop) {
         // The items carry LastUpdate, not DateTime: an item gains DateTime at its first update.
         TAttrList item{{QStringLiteral("Loop"), QString::number(loop)},
                        {QStringLiteral("LastUpdate"), QStringLiteral("N/A")}};
-        for (const char16_t *name : {u"ActDevices", u"ActSerial", u"actMapping", u"ActEOL",
-                                     u"expDevices", u"expMapping", u"expEOL"})
+        for (const char16_t *name :
+             {u"ActDevices", u"ActSerial", u"actMapping", u"ActEOL", u"expDevices", u"expMapping", u"expEOL"})
             item.append({QString::fromUtf16(name), QStringLiteral("0")});
         lines << XmlElement(QStringLiteral("LoopProgressItem"), item, true);
     }

@@ -76,8 +76,7 @@ bool WriteFileIfMissing(const QString &fileName, const QString &text, QString &e
 // the time programDate stands for; otherwise leaves the file alone. A failure to set the date is not
 // an error: the content is in place, and a file left with a newer date is simply current.
 // Returns false with errorText when the content could not be written, the old file then being intact.
-bool WriteFileIfOlder(const QString &fileName, const QString &text, TDosDateTime programDate,
-                      QString &errorText);
+bool WriteFileIfOlder(const QString &fileName, const QString &text, TDosDateTime programDate, QString &errorText);
 
 // ---- Start-up refresh ----------------------------------------------------------------------------
 
@@ -88,8 +87,8 @@ struct TBuiltInFileStep
 {
     enum TAction { bfWrite, bfDelete };
     TAction Action;
-    QString (TKAVFiles::*FileName)() const;  // the file's path in the program's folder
-    const char *RoutineName;                  // the routine that returns the text, for the reader
+    QString (TKAVFiles::*FileName)() const; // the file's path in the program's folder
+    const char *RoutineName;                // the routine that returns the text, for the reader
     QString (*Text)();
 };
 
@@ -105,8 +104,8 @@ std::span<const TBuiltInFileStep> ReferenceFileSteps();
 // Runs the steps in order, with the paths of files, against programDate (computed once by the
 // caller). Stops at the first file that cannot be written and returns false with its errorText;
 // files already brought up to date stay so. A failed deletion of an obsolete file is not an error.
-bool RefreshBuiltInFiles(const TKAVFiles &files, std::span<const TBuiltInFileStep> steps,
-                         TDosDateTime programDate, QString &errorText);
+bool RefreshBuiltInFiles(const TKAVFiles &files, std::span<const TBuiltInFileStep> steps, TDosDateTime programDate,
+                         QString &errorText);
 
 // The two start-up batches over the tables above.
 bool WriteTransformFiles(const TKAVFiles &files, TDosDateTime programDate, QString &errorText);

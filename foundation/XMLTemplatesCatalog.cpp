@@ -49,8 +49,8 @@ QString TableXML(const char *root, const char *item, std::initializer_list<TColu
         TAttrList attributes;
         attributes.reserve(qsizetype(columns.size()));
         for (const TColumn<Row> &c : columns)
-            attributes.append({QString::fromLatin1(c.Name), c.Integer ? QString::number(row.*c.Integer)
-                                                                      : QString::fromLatin1(row.*c.Text)});
+            attributes.append({QString::fromLatin1(c.Name),
+                               c.Integer ? QString::number(row.*c.Integer) : QString::fromLatin1(row.*c.Text)});
         lines << QStringLiteral("  ") + XmlElement(itemTag, attributes, true);
     }
     lines << QStringLiteral("</%1>").arg(QLatin1String(root));

@@ -15,7 +15,10 @@ using namespace xmltemplates;
 
 namespace {
 
-QString Indent(int level) { return QString(3 * level, u' '); }
+QString Indent(int level)
+{
+    return QString(3 * level, u' ');
+}
 
 TAttrList Attrs(std::initializer_list<std::pair<const char *, const char *>> pairs)
 {
@@ -44,34 +47,62 @@ void Close(QStringList &lines, int level, const char *tag)
 
 TAttrList ContactAttrs()
 {
-    return Attrs({{"Name", ""}, {"Address1", ""}, {"Address2", ""}, {"City", ""}, {"State", ""},
-                  {"PostalCode", ""}, {"Country", "US"}, {"Phone", ""}, {"FAX", ""}, {"Email", ""}});
+    return Attrs({{"Name", ""},
+                  {"Address1", ""},
+                  {"Address2", ""},
+                  {"City", ""},
+                  {"State", ""},
+                  {"PostalCode", ""},
+                  {"Country", "US"},
+                  {"Phone", ""},
+                  {"FAX", ""},
+                  {"Email", ""}});
 }
 
 // The 14 attributes every dialer section begins with.
 TAttrList DialerBasicAttrs(const char *acFailDelay)
 {
-    return Attrs({{"PhoneNumber", ""}, {"CallBackRequired", "No"}, {"CallBackPhone", ""},
-                  {"AnswerOnRingNumber", "5"}, {"GUID", ""}, {"SelfCheckDelay", "Daily"},
-                  {"SelfCheckTimeOfDay", "02:17"}, {"RingTypeToAnswer", "Any"}, {"Version", "9.0"},
-                  {"PulseDialing1", "Pulse"}, {"PulseDialing2", "Pulse"}, {"Mode", "Dual_Line_Dialer"},
-                  {"SwingerShutdown", "0"}, {"AC_Fail_Delay", acFailDelay}});
+    return Attrs({{"PhoneNumber", ""},
+                  {"CallBackRequired", "No"},
+                  {"CallBackPhone", ""},
+                  {"AnswerOnRingNumber", "5"},
+                  {"GUID", ""},
+                  {"SelfCheckDelay", "Daily"},
+                  {"SelfCheckTimeOfDay", "02:17"},
+                  {"RingTypeToAnswer", "Any"},
+                  {"Version", "9.0"},
+                  {"PulseDialing1", "Pulse"},
+                  {"PulseDialing2", "Pulse"},
+                  {"Mode", "Dual_Line_Dialer"},
+                  {"SwingerShutdown", "0"},
+                  {"AC_Fail_Delay", acFailDelay}});
 }
 
 // The 14 further attributes of the PLM dialer.
 TAttrList DialerPLMAttrs(const char *testMessageFrequency)
 {
-    return Attrs({{"Account1Restore", "Yes"}, {"Account2Restore", "Yes"}, {"GroundFault", "Yes"},
-                  {"BlindCallDial", "No"}, {"TestMessageFrequency", testMessageFrequency},
-                  {"DSTAdjustment", "60"}, {"DSTStartMonth", "March"}, {"DSTEndMonth", "November"},
-                  {"DSTStartWeek", "Second"}, {"DSTEndWeek", "First"}, {"DSTStartDay", "Sunday"},
-                  {"DSTEndDay", "Sunday"}, {"DSTStartHour", "2"}, {"DSTEndHour", "2"}});
+    return Attrs({{"Account1Restore", "Yes"},
+                  {"Account2Restore", "Yes"},
+                  {"GroundFault", "Yes"},
+                  {"BlindCallDial", "No"},
+                  {"TestMessageFrequency", testMessageFrequency},
+                  {"DSTAdjustment", "60"},
+                  {"DSTStartMonth", "March"},
+                  {"DSTEndMonth", "November"},
+                  {"DSTStartWeek", "Second"},
+                  {"DSTEndWeek", "First"},
+                  {"DSTStartDay", "Sunday"},
+                  {"DSTEndDay", "Sunday"},
+                  {"DSTStartHour", "2"},
+                  {"DSTEndHour", "2"}});
 }
 
 TAttrList AdvancedAttrs(const char *disconnect, const char *dialTone, const char *lineCut)
 {
-    return Attrs({{"CallingPartyDisconnect", disconnect}, {"DialToneTimeOut", dialTone},
-                  {"LineCut1Duration", lineCut}, {"LineCut2Duration", lineCut}});
+    return Attrs({{"CallingPartyDisconnect", disconnect},
+                  {"DialToneTimeOut", dialTone},
+                  {"LineCut1Duration", lineCut},
+                  {"LineCut2Duration", lineCut}});
 }
 
 void AccountList(QStringList &lines, int level, const char *listTag, const char *itemTag)
@@ -79,20 +110,30 @@ void AccountList(QStringList &lines, int level, const char *listTag, const char 
     Open(lines, level, listTag);
     for (const char *number : {"01", "02"})
         Empty(lines, level + 1, itemTag,
-              Attrs({{"Number", number}, {"PrimaryPhone", ""}, {"SecondaryPhone", ""},
-                     {"Format", "CID"}, {"AccountCode", "FFFF"}, {"RetryTime", "5"},
-                     {"RetryCount", "5"}, {"EventRestore", "Yes"}}));
+              Attrs({{"Number", number},
+                     {"PrimaryPhone", ""},
+                     {"SecondaryPhone", ""},
+                     {"Format", "CID"},
+                     {"AccountCode", "FFFF"},
+                     {"RetryTime", "5"},
+                     {"RetryCount", "5"},
+                     {"EventRestore", "Yes"}}));
     Close(lines, level, listTag);
 }
 
-QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
+QString TwoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
+}
 
 // An event row: its cells in the order of the attribute names of its list; nullptr ends a shorter row.
 using TEventRow = std::array<const char *, 7>;
 
 const char *const kOwnDialerEventAttrs[] = {"Name", "CID", "Event_Digit_1", "Event_Digit_2", "Dialer"};
-const char *const kPLMDialerEventAttrs[] = {"Name", "CID", "Act_42_Digit_1", "Act_42_Digit_2",
-                                           "Res_42_Digit_1", "Res_42_Digit_2", "Dialer"};
+const char *const kPLMDialerEventAttrs[] = {"Name",           "CID",
+                                            "Act_42_Digit_1", "Act_42_Digit_2",
+                                            "Res_42_Digit_1", "Res_42_Digit_2",
+                                            "Dialer"};
 
 void EventRow(QStringList &lines, int level, const char *itemTag, std::span<const char *const> names,
               const TEventRow &row)
@@ -115,12 +156,9 @@ void EventList(QStringList &lines, int level, const char *listTag, const char *i
 // Activation and restore codes of the PLM dialer for IDC zones and NACs; "Z" stands for the number
 // of the zone or NAC concerned. The same rows serve both series.
 const TEventRow kPLMIDCEvents[] = {
-    {"Alarm", "110", "1", "Z", "E", "Z"},
-    {"Disable", "570", "8", "Z", "9", "Z"},
-    {"Monitor", "140", "5", "Z", "E", "Z"},
-    {"Supervisory", "200", "3", "Z", "E", "Z"},
-    {"Trouble", "373", "7", "Z", "F", "Z"},
-    {"WaterFlow", "113", "2", "Z", "E", "Z"},
+    {"Alarm", "110", "1", "Z", "E", "Z"},   {"Disable", "570", "8", "Z", "9", "Z"},
+    {"Monitor", "140", "5", "Z", "E", "Z"}, {"Supervisory", "200", "3", "Z", "E", "Z"},
+    {"Trouble", "373", "7", "Z", "F", "Z"}, {"WaterFlow", "113", "2", "Z", "E", "Z"},
 };
 
 const TEventRow kPLMNACEvents[] = {
@@ -171,11 +209,8 @@ const TEventRow kKROSystemEvents[] = {
 };
 
 const TEventRow kKROIDCEvents[] = {
-    {"Alarm", "110", "1", "Z"},
-    {"Monitor", "140", "5", "Z"},
-    {"Supervisory", "200", "3", "Z"},
-    {"Trouble", "373", "7", "Z"},
-    {"WaterFlow", "113", "2", "Z"},
+    {"Alarm", "110", "1", "Z"},   {"Monitor", "140", "5", "Z"},   {"Supervisory", "200", "3", "Z"},
+    {"Trouble", "373", "7", "Z"}, {"WaterFlow", "113", "2", "Z"},
 };
 
 const TEventRow kKRONACEvent = {"Trouble", "320", "6", "Z"};
@@ -262,12 +297,19 @@ QString BuildNewKROPanelXML(TKROModel model, const QDateTime &now, const QString
     const QString date = DayNumberText(now);
     QStringList lines{XmlDeclaration};
 
-    TAttrList root{{QStringLiteral("Model"), QString::fromLatin1(info.Name)},
-                   {QStringLiteral("StartDate"), date}};
-    root += Attrs({{"Phone", ""}, {"ResetInhibit", "Off"}, {"autoSignalSilenceTimer", "Off"},
-                   {"auxPowerReset", "No"}, {"Version", "1.0.0"}, {"Dialer_Version", "1.0.0"},
-                   {"Revision_Level", "0"}, {"LCDMessage1", "Halvorn"}, {"LCDMessage2", "Fire Control"},
-                   {"MarketCode", "US"}, {"Validated", "No"}, {"DST", "Yes"}});
+    TAttrList root{{QStringLiteral("Model"), QString::fromLatin1(info.Name)}, {QStringLiteral("StartDate"), date}};
+    root += Attrs({{"Phone", ""},
+                   {"ResetInhibit", "Off"},
+                   {"autoSignalSilenceTimer", "Off"},
+                   {"auxPowerReset", "No"},
+                   {"Version", "1.0.0"},
+                   {"Dialer_Version", "1.0.0"},
+                   {"Revision_Level", "0"},
+                   {"LCDMessage1", "Halvorn"},
+                   {"LCDMessage2", "Fire Control"},
+                   {"MarketCode", "US"},
+                   {"Validated", "No"},
+                   {"DST", "Yes"}});
     root.append({QStringLiteral("AccessCode"), accessCodeCipher});
     root.append({QStringLiteral("OldAccessCode"), accessCodeCipher});
     root += Attrs({{"Dialer_Model", "KRODact"}, {"PanelName", "description"}});
@@ -291,8 +333,10 @@ QString BuildNewKROPanelXML(TKROModel model, const QDateTime &now, const QString
     for (int n = 1; n <= info.NACCount; ++n) {
         TAttrList zone{{QStringLiteral("Number"), TwoDigits(n)},
                        {QStringLiteral("NACName"), QStringLiteral("NAC Zone %1").arg(n)}};
-        zone += Attrs({{"NACType", "Lumora_with_Horn_Silence"}, {"NACClass", "B"},
-                       {"Silenceable", "Yes"}, {"CMS_Trouble_Reporting", "Account_1"}});
+        zone += Attrs({{"NACType", "Lumora_with_Horn_Silence"},
+                       {"NACClass", "B"},
+                       {"Silenceable", "Yes"},
+                       {"CMS_Trouble_Reporting", "Account_1"}});
         Empty(lines, 2, "NACZone", zone);
     }
     Close(lines, 1, "NACZones");
@@ -305,8 +349,8 @@ QString BuildNewKROPanelXML(TKROModel model, const QDateTime &now, const QString
         // Only the four-NAC model links its zones to NACs 3 and 4.
         if (info.NACCount == 4)
             zone += Attrs({{"NAC3", "Yes"}, {"NAC4", "Yes"}});
-        zone += Attrs({{"ReportType", "Alarm_unverified"}, {"Act_Reporting", "Account_1"},
-                       {"Trbl_Reporting", "Account_1"}});
+        zone += Attrs(
+            {{"ReportType", "Alarm_unverified"}, {"Act_Reporting", "Account_1"}, {"Trbl_Reporting", "Account_1"}});
         Empty(lines, 2, "IDCZone", zone);
     }
     Close(lines, 1, "IDCZones");
@@ -361,15 +405,26 @@ QString BuildNewPLMPanelXML(int zoneCount, const QString &modelName, const QDate
                    {QStringLiteral("Model"), modelName},
                    {QStringLiteral("StartDate"), date},
                    {QStringLiteral("LastModified"), date}};
-    root += Attrs({{"ResetInhibit", "Off"}, {"autoSignalSilenceTimer", "Off"}, {"auxPowerReset", "No"},
-                   {"Version", "1.0.0"}, {"Dialer_Version", "1.0.0"}, {"Revision_Level", "0"},
-                   {"LCDMessage1", "Y-Series"}, {"LCDMessage2", "Conventional"}, {"MarketCode", "US"},
-                   {"Validated", "No"}, {"DST", "Yes"}});
+    root += Attrs({{"ResetInhibit", "Off"},
+                   {"autoSignalSilenceTimer", "Off"},
+                   {"auxPowerReset", "No"},
+                   {"Version", "1.0.0"},
+                   {"Dialer_Version", "1.0.0"},
+                   {"Revision_Level", "0"},
+                   {"LCDMessage1", "Y-Series"},
+                   {"LCDMessage2", "Conventional"},
+                   {"MarketCode", "US"},
+                   {"Validated", "No"},
+                   {"DST", "Yes"}});
     root.append({QStringLiteral("AccessCode"), accessCodeCipher});
     root.append({QStringLiteral("OldAccessCode"), accessCodeCipher});
-    root += Attrs({{"ACFailDelay", "3"}, {"PanelOperatingMode", "FACP"}, {"EnablePasscode", "Yes"},
-                   {"AutoNACSilence", "0"}, {"DZWCommonMode", "Common_Alarm"},
-                   {"WaterFlowDelay", "15"}, {"DisableLockOut", "None"}});
+    root += Attrs({{"ACFailDelay", "3"},
+                   {"PanelOperatingMode", "FACP"},
+                   {"EnablePasscode", "Yes"},
+                   {"AutoNACSilence", "0"},
+                   {"DZWCommonMode", "Common_Alarm"},
+                   {"WaterFlowDelay", "15"},
+                   {"DisableLockOut", "None"}});
     Open(lines, 0, "Panel", root);
 
     Empty(lines, 1, "Contact", ContactAttrs());
@@ -386,7 +441,9 @@ QString BuildNewPLMPanelXML(int zoneCount, const QString &modelName, const QDate
     for (int n = 1; n <= nacCount; ++n) {
         TAttrList zone{{QStringLiteral("Number"), TwoDigits(n)},
                        {QStringLiteral("NACName"), QStringLiteral("NAC %1").arg(n)}};
-        zone += Attrs({{"NACType", "Lumora_AV_Silence"}, {"NACClass", "B"}, {"Silenceable", "Yes"},
+        zone += Attrs({{"NACType", "Lumora_AV_Silence"},
+                       {"NACClass", "B"},
+                       {"Silenceable", "Yes"},
                        {"CMS_Trouble_Reporting", "Account_1"}});
         Empty(lines, 2, "NACZone", zone);
     }
@@ -397,11 +454,21 @@ QString BuildNewPLMPanelXML(int zoneCount, const QString &modelName, const QDate
         TAttrList zone{{QStringLiteral("Number"), TwoDigits(n)},
                        {QStringLiteral("IDCName"), QStringLiteral("IDC %1").arg(n)}};
         // NAC3 and NAC4 are "Yes" also on the two-NAC models.
-        zone += Attrs({{"IDCClass", "B"}, {"NAC1", "Yes"}, {"NAC2", "Yes"}, {"NAC3", "Yes"},
-                       {"NAC4", "Yes"}, {"ReportType", "Alarm_unverified"},
-                       {"Act_Reporting", "Account_1"}, {"Trbl_Reporting", "Account_1"},
-                       {"MatrixDZWRelay", "0"}, {"NonLatching", "No"}, {"ServiceDetectorEnable", "No"},
-                       {"Coder1", "0"}, {"Coder2", "0"}, {"Coder3", "0"}, {"Coder4", "0"}});
+        zone += Attrs({{"IDCClass", "B"},
+                       {"NAC1", "Yes"},
+                       {"NAC2", "Yes"},
+                       {"NAC3", "Yes"},
+                       {"NAC4", "Yes"},
+                       {"ReportType", "Alarm_unverified"},
+                       {"Act_Reporting", "Account_1"},
+                       {"Trbl_Reporting", "Account_1"},
+                       {"MatrixDZWRelay", "0"},
+                       {"NonLatching", "No"},
+                       {"ServiceDetectorEnable", "No"},
+                       {"Coder1", "0"},
+                       {"Coder2", "0"},
+                       {"Coder3", "0"},
+                       {"Coder4", "0"}});
         Empty(lines, 2, "IDCZone", zone);
     }
     Close(lines, 1, "IDCZones");
@@ -424,24 +491,47 @@ namespace {
 QString NewKRO(TKROModel model, const QString &settingsFile)
 {
     return BuildNewKROPanelXML(model, QDateTime::currentDateTime(),
-                               EncryptWithBuiltInPhrase(ReadSettingsTextOr(settingsFile, KRODefaultAccessCodeValue, KRODefaultAccessCode)));
+                               EncryptWithBuiltInPhrase(ReadSettingsTextOr(settingsFile, KRODefaultAccessCodeValue,
+                                                                           KRODefaultAccessCode)));
 }
 
 QString NewPLM(int zoneCount, const QString &modelName, const QString &settingsFile)
 {
     return BuildNewPLMPanelXML(zoneCount, modelName, QDateTime::currentDateTime(),
-                               EncryptWithBuiltInPhrase(ReadSettingsTextOr(settingsFile, PLMDefaultAccessCodeValue, PLMDefaultAccessCode)));
+                               EncryptWithBuiltInPhrase(ReadSettingsTextOr(settingsFile, PLMDefaultAccessCodeValue,
+                                                                           PLMDefaultAccessCode)));
 }
 
 } // namespace
 
-QString GetNewKROAPanelXML() { return NewKRO(TKROModel::KROA, {}); }
-QString GetNewKROBPanelXML() { return NewKRO(TKROModel::KROB, {}); }
-QString GetNewKROCPanelXML() { return NewKRO(TKROModel::KROC, {}); }
-QString GetNew3ZonePanelXML(const QString &modelName) { return NewPLM(3, modelName, {}); }
-QString GetNew5ZonePanelXML(const QString &modelName) { return NewPLM(5, modelName, {}); }
-QString GetNew10ZonePanelXML(const QString &modelName) { return NewPLM(10, modelName, {}); }
-QString GetNewKROBPanelXML(const QString &settingsFile) { return NewKRO(TKROModel::KROB, settingsFile); }
+QString GetNewKROAPanelXML()
+{
+    return NewKRO(TKROModel::KROA, {});
+}
+QString GetNewKROBPanelXML()
+{
+    return NewKRO(TKROModel::KROB, {});
+}
+QString GetNewKROCPanelXML()
+{
+    return NewKRO(TKROModel::KROC, {});
+}
+QString GetNew3ZonePanelXML(const QString &modelName)
+{
+    return NewPLM(3, modelName, {});
+}
+QString GetNew5ZonePanelXML(const QString &modelName)
+{
+    return NewPLM(5, modelName, {});
+}
+QString GetNew10ZonePanelXML(const QString &modelName)
+{
+    return NewPLM(10, modelName, {});
+}
+QString GetNewKROBPanelXML(const QString &settingsFile)
+{
+    return NewKRO(TKROModel::KROB, settingsFile);
+}
 QString GetNew5ZonePanelXML(const QString &modelName, const QString &settingsFile)
 {
     return NewPLM(5, modelName, settingsFile);

@@ -14,7 +14,10 @@ const QString KDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"IS
 
 using Attr = std::pair<const char *, QString>;
 
-QString Zeros(int n) { return QString(n, QLatin1Char('0')); }
+QString Zeros(int n)
+{
+    return QString(n, QLatin1Char('0'));
+}
 
 // Appends <tag a="v" ...> (or .../> when selfClose) and a line end.
 void Open(QString &out, const char *tag, std::initializer_list<Attr> attrs, bool selfClose = false)
@@ -32,7 +35,10 @@ void Open(QString &out, const char *tag, std::initializer_list<Attr> attrs, bool
     out += KEol;
 }
 
-void Empty(QString &out, const char *tag) { Open(out, tag, {}, true); }
+void Empty(QString &out, const char *tag)
+{
+    Open(out, tag, {}, true);
+}
 
 void Close(QString &out, const char *tag)
 {
@@ -42,7 +48,10 @@ void Close(QString &out, const char *tag)
     out += KEol;
 }
 
-QString YesNo(bool b) { return b ? QStringLiteral("Yes") : QStringLiteral("No"); }
+QString YesNo(bool b)
+{
+    return b ? QStringLiteral("Yes") : QStringLiteral("No");
+}
 
 // Notification rows are written Name, LCD, Printer, IPAccount, Account, CID.
 void AppendEvents(QString &out, const std::vector<TKAVEventRowDef> &rows)
@@ -50,8 +59,12 @@ void AppendEvents(QString &out, const std::vector<TKAVEventRowDef> &rows)
     Open(out, "Events", {});
     for (const TKAVEventRowDef &r : rows)
         Open(out, "Event",
-             {{"Name", r.Name}, {"LCD", YesNo(r.LCD)}, {"Printer", YesNo(r.Printer)},
-              {"IPAccount", QString::number(r.IPAccount)}, {"Account", r.Account}, {"CID", r.CID}},
+             {{"Name", r.Name},
+              {"LCD", YesNo(r.LCD)},
+              {"Printer", YesNo(r.Printer)},
+              {"IPAccount", QString::number(r.IPAccount)},
+              {"Account", r.Account},
+              {"CID", r.CID}},
              true);
     Close(out, "Events");
 }
@@ -61,7 +74,10 @@ TKAVEventRowDef Row(const char *name, int ip, const char *account, const char *c
     return {QString::fromLatin1(name), true, true, ip, QString::fromLatin1(account), QString::fromLatin1(cid)};
 }
 
-QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString TwoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -73,11 +89,23 @@ QString GetKAVNACZonesXML()
     Open(out, "NACZones", {});
     for (int n = 1; n <= 4; ++n) {
         Open(out, "NACZone",
-             {{"Number", TwoDigits(n)}, {"CorrelationIN1", "0"}, {"CorrelationIN2", "0"}, {"CorrelationOUT", "0"},
-              {"TroubleCorrelation", "0"}, {"PreAlarmCorrelation", "0"}, {"Zone", "0"}, {"NACName", "Description"},
-              {"NACType", "Lumora_Audible_Visible_Silence"}, {"NACClass", "B"}, {"Silenceable", "yes"},
-              {"CMS_Trouble_Reporting", "Account_1"}, {"UserKey", "0"}, {"UserKeyType", "Devices"},
-              {"UserKeyFunction", "0"}, {"MessageLine1", QStringLiteral("NAC %1").arg(n)}, {"MessageLine2", ""},
+             {{"Number", TwoDigits(n)},
+              {"CorrelationIN1", "0"},
+              {"CorrelationIN2", "0"},
+              {"CorrelationOUT", "0"},
+              {"TroubleCorrelation", "0"},
+              {"PreAlarmCorrelation", "0"},
+              {"Zone", "0"},
+              {"NACName", "Description"},
+              {"NACType", "Lumora_Audible_Visible_Silence"},
+              {"NACClass", "B"},
+              {"Silenceable", "yes"},
+              {"CMS_Trouble_Reporting", "Account_1"},
+              {"UserKey", "0"},
+              {"UserKeyType", "Devices"},
+              {"UserKeyFunction", "0"},
+              {"MessageLine1", QStringLiteral("NAC %1").arg(n)},
+              {"MessageLine2", ""},
               {"BytePool", Zeros(96)}});
         AppendEvents(out, {Row("Disable", 255, "Account_1", disable[n - 1]), Row("Test", 255, "Account_1", "600"),
                            Row("Trouble", 255, "Account_1", trouble[n - 1])});
@@ -86,19 +114,42 @@ QString GetKAVNACZonesXML()
     Close(out, "NACZones");
 
     Open(out, "Dialer",
-         {{"Mode", "Dual_Line"}, {"PhoneNumber", ""}, {"CallBackRequired", "no"}, {"CallBackPhone", ""},
-          {"AnswerOnRingNumber", "5"}, {"GUID", ""}, {"TransmissionTestFrequency", "6"},
-          {"TransmissionTestTime", "03:11"}, {"RingTypeToAnswer", "Any"}, {"Version", "9.0"},
-          {"PulseDialing1", "Tone"}, {"PulseDialing2", "Tone"}, {"SwingerShutdown", "0"},
-          {"AC_Fail_Delay", "6_hours"}, {"GroundFault", "Yes"}, {"BlindCallDial", "No"},
-          {"CallingPartyDisconnect", "0"}, {"DialToneTimeOut", "10"}, {"LineCut1Duration", "120"},
-          {"LineCut2Duration", "120"}, {"RefreshRate", "5"}, {"BytePool", Zeros(48)},
-          {"AdvanceConfiguration", "No"}, {"DTML_Level", "10"}, {"DTMT_Level", "10"}});
+         {{"Mode", "Dual_Line"},
+          {"PhoneNumber", ""},
+          {"CallBackRequired", "no"},
+          {"CallBackPhone", ""},
+          {"AnswerOnRingNumber", "5"},
+          {"GUID", ""},
+          {"TransmissionTestFrequency", "6"},
+          {"TransmissionTestTime", "03:11"},
+          {"RingTypeToAnswer", "Any"},
+          {"Version", "9.0"},
+          {"PulseDialing1", "Tone"},
+          {"PulseDialing2", "Tone"},
+          {"SwingerShutdown", "0"},
+          {"AC_Fail_Delay", "6_hours"},
+          {"GroundFault", "Yes"},
+          {"BlindCallDial", "No"},
+          {"CallingPartyDisconnect", "0"},
+          {"DialToneTimeOut", "10"},
+          {"LineCut1Duration", "120"},
+          {"LineCut2Duration", "120"},
+          {"RefreshRate", "5"},
+          {"BytePool", Zeros(48)},
+          {"AdvanceConfiguration", "No"},
+          {"DTML_Level", "10"},
+          {"DTMT_Level", "10"}});
     Open(out, "Accounts", {});
     for (int n = 1; n <= 2; ++n)
         Open(out, "Account",
-             {{"Number", TwoDigits(n)}, {"PrimaryPhone", ""}, {"SecondaryPhone", ""}, {"Format", "CID"},
-              {"AccountCode", "FFFF"}, {"RetryTime", "5"}, {"RetryCount", "5"}, {"AccountRestoration", "yes"},
+             {{"Number", TwoDigits(n)},
+              {"PrimaryPhone", ""},
+              {"SecondaryPhone", ""},
+              {"Format", "CID"},
+              {"AccountCode", "FFFF"},
+              {"RetryTime", "5"},
+              {"RetryCount", "5"},
+              {"AccountRestoration", "yes"},
               {"AccountReporting", "Device"}},
              true);
     Close(out, "Accounts");
@@ -114,19 +165,41 @@ QString GetKAVIPSettingsXML(const TKAVEncipher &encipher)
     for (int n = 1; n <= 8; ++n) {
         Open(out, "IPSetting", {});
         Open(out, "IPDialer",
-             {{"ReceiverType", "Inactive"}, {"ReceiverNumber", "2"}, {"LineNumber", "2"}, {"HelloTime", "60"},
-              {"TimeOut", "120"}, {"BytePool", Zeros(64)}, {"IPReceiver", "SurGard"}, {"Protocol", "CID"},
-              {"MaximumAttempts", "5"}, {"NormalMessage", "160200000"}, {"AbnormalMessage", "160800000"},
-              {"MaskOutEvents", "No"}, {"DNIS", "No"}, {"DNISNum", "0000000000"}, {"TestMode", "No"},
-              {"TransmissionTestTime", "12:00"}, {"TransmissionTestFrequency", "1"}},
+             {{"ReceiverType", "Inactive"},
+              {"ReceiverNumber", "2"},
+              {"LineNumber", "2"},
+              {"HelloTime", "60"},
+              {"TimeOut", "120"},
+              {"BytePool", Zeros(64)},
+              {"IPReceiver", "SurGard"},
+              {"Protocol", "CID"},
+              {"MaximumAttempts", "5"},
+              {"NormalMessage", "160200000"},
+              {"AbnormalMessage", "160800000"},
+              {"MaskOutEvents", "No"},
+              {"DNIS", "No"},
+              {"DNISNum", "0000000000"},
+              {"TestMode", "No"},
+              {"TransmissionTestTime", "12:00"},
+              {"TransmissionTestFrequency", "1"}},
              true);
         // Each key is enciphered by its own call: the cipher text differs every time.
         Open(out, "IPAccount",
-             {{"Number", "0000"}, {"IP", "192.168.1.254"}, {"TCPIPPort", "3061"}, {"ResponseTime", "5"},
-              {"ReceiverAccountCode", "0000000000"}, {"AccountRestoration", "Yes"}, {"AccountReporting", "Device"},
-              {"SecureCommunication", "Yes"}, {"EncryptionKey", encipher(noKey)}, {"SecondaryReceiver", "No"},
-              {"SecIP", "192.168.1.255"}, {"SecTCPIPPort", "3061"}, {"SecResponseTime", "5"},
-              {"SecReceiverAccountCode", "0000000000"}, {"SecSecureCommunication", "Yes"},
+             {{"Number", "0000"},
+              {"IP", "192.168.1.254"},
+              {"TCPIPPort", "3061"},
+              {"ResponseTime", "5"},
+              {"ReceiverAccountCode", "0000000000"},
+              {"AccountRestoration", "Yes"},
+              {"AccountReporting", "Device"},
+              {"SecureCommunication", "Yes"},
+              {"EncryptionKey", encipher(noKey)},
+              {"SecondaryReceiver", "No"},
+              {"SecIP", "192.168.1.255"},
+              {"SecTCPIPPort", "3061"},
+              {"SecResponseTime", "5"},
+              {"SecReceiverAccountCode", "0000000000"},
+              {"SecSecureCommunication", "Yes"},
               {"SecEncryptionKey", encipher(noKey)}},
              true);
         Close(out, "IPSetting");
@@ -141,17 +214,28 @@ QString GetKAVIPSettingsXML(const TKAVEncipher &encipher)
                        Row("Trouble", 255, "Account_1", "373")});
     Close(out, "OffPremisesDefault");
 
-    Open(out, "Modem", {{"PhoneNumber", ""}, {"CallBackEnable", "no"}, {"CallBackNumber", ""}, {"RefreshRate", "10"}},
-         true);
+    Open(out, "Modem",
+         {{"PhoneNumber", ""}, {"CallBackEnable", "no"}, {"CallBackNumber", ""}, {"RefreshRate", "10"}}, true);
     Open(out, "TCPIP", {{"IP", "192.168.1.3"}, {"TCPIPPort", "2505"}, {"RefreshRate", "3"}}, true);
     Open(out, "ComPort",
-         {{"ComPortNumber", "No_Active_ComPort"}, {"Baud", "115200"}, {"DataBits", "8"}, {"Parity", "None"},
-          {"StopBits", "1"}, {"RefreshRate", "3"}},
+         {{"ComPortNumber", "No_Active_ComPort"},
+          {"Baud", "115200"},
+          {"DataBits", "8"},
+          {"Parity", "None"},
+          {"StopBits", "1"},
+          {"RefreshRate", "3"}},
          true);
     Open(out, "Receiver",
-         {{"ReceiverType", "Active"}, {"HelloTime", "3"}, {"TimeOut", "3"}, {"ReceiverNumber", "1"},
-          {"LineNumber", "1"}, {"AccountNumber", "1"}, {"IP", "0.0.0.0"}, {"TCPPort", "2505"},
-          {"AccountRestoration", "Yes"}, {"AccountReporting", "Device"}},
+         {{"ReceiverType", "Active"},
+          {"HelloTime", "3"},
+          {"TimeOut", "3"},
+          {"ReceiverNumber", "1"},
+          {"LineNumber", "1"},
+          {"AccountNumber", "1"},
+          {"IP", "0.0.0.0"},
+          {"TCPPort", "2505"},
+          {"AccountRestoration", "Yes"},
+          {"AccountReporting", "Device"}},
          true);
     Open(out, "Printer", {{"Device_Type", "PrinterUnsupervised"}, {"BytePool", Zeros(96)}}, true);
     Open(out, "CMSSetting", {{"CMSPath", "TelcoOnly"}}, true);
@@ -166,10 +250,18 @@ QString GetKAVSystemEventsXML()
     Open(out, "SystemEvents", {});
     for (const TKAVSystemEventDef &e : KAVBuiltInSystemEvents()) {
         Open(out, "SystemEvent",
-             {{"ID", QString::number(e.ID)}, {"Name", e.Name}, {"Description", e.Description},
-              {"CorrelationIN1", "0"}, {"CorrelationIN2", "0"}, {"CorrelationOUT", "0"},
-              {"TroubleCorrelation", "0"}, {"PreAlarmCorrelation", "0"}, {"Zone", "0"}, {"UserKey", "0"},
-              {"UserKeyFunction", "17"}, {"BytePool", pool}});
+             {{"ID", QString::number(e.ID)},
+              {"Name", e.Name},
+              {"Description", e.Description},
+              {"CorrelationIN1", "0"},
+              {"CorrelationIN2", "0"},
+              {"CorrelationOUT", "0"},
+              {"TroubleCorrelation", "0"},
+              {"PreAlarmCorrelation", "0"},
+              {"Zone", "0"},
+              {"UserKey", "0"},
+              {"UserKeyFunction", "17"},
+              {"BytePool", pool}});
         AppendEvents(out, e.Rows);
         Close(out, "SystemEvent");
     }
@@ -183,15 +275,22 @@ QString GetKAVAnnunciatorsXML()
     Open(out, "Annunciators", {});
     for (int k = 1; k <= 8; ++k)
         Open(out, "Annunciator",
-             {{"Number", TwoDigits(k)}, {"LCRAClass", "B"}, {"AnnunciatorType", "Off"}, {"Expanders", "0"},
-              {"LabelLine1", QStringLiteral("Annunciator %1").arg(k)}, {"LabelLine2", ""}, {"BytePool", Zeros(96)}},
+             {{"Number", TwoDigits(k)},
+              {"LCRAClass", "B"},
+              {"AnnunciatorType", "Off"},
+              {"Expanders", "0"},
+              {"LabelLine1", QStringLiteral("Annunciator %1").arg(k)},
+              {"LabelLine2", ""},
+              {"BytePool", Zeros(96)}},
              true);
     Close(out, "Annunciators");
     Empty(out, "Correlations");
     Open(out, "UserKeys", {});
     for (int k = 1; k <= 2; ++k)
         Open(out, "UserKey",
-             {{"Id", QString::number(k)}, {"UserKeyFunction", "None"}, {"CorrelationGroups", "0"},
+             {{"Id", QString::number(k)},
+              {"UserKeyFunction", "None"},
+              {"CorrelationGroups", "0"},
               {"CorrelationDevices", "0"}},
              true);
     Close(out, "UserKeys");
@@ -199,7 +298,9 @@ QString GetKAVAnnunciatorsXML()
     Open(out, "Loops", {});
     for (int k = 1; k <= 4; ++k) {
         Open(out, "Loop",
-             {{"Num", QString::number(k)}, {"Mapping", "No"}, {"LoopClass", "B"},
+             {{"Num", QString::number(k)},
+              {"Mapping", "No"},
+              {"LoopClass", "B"},
               {"FastGroupRange", k == 1 ? QStringLiteral("None") : QStringLiteral("1To25")}});
         Empty(out, "Detectors");
         Empty(out, "Modules");
@@ -213,37 +314,90 @@ QString GetKAVAnnunciatorsXML()
 QString BuildNewKAVPanelXML(const QString &panelName, const QString &model, const QDateTime &created,
                             const TKAVDefaultCodes &codes, const TKAVEncipher &encipher)
 {
-    const QString when = DayNumberText(created);   // one time in all three dates
+    const QString when = DayNumberText(created); // one time in all three dates
     QString out;
     out.reserve(160 * 1024);
     out += KDeclaration;
     out += KEol;
     // Each code is enciphered by a call of its own.
     Open(out, "KAVPanel",
-         {{"PanelName", panelName}, {"Model", model}, {"Version", "1.0.0"}, {"StartDate", when},
-          {"LastModified", when}, {"Date", when}, {"Password", encipher(codes.Password)},
-          {"OldPassword", encipher(codes.Password)}, {"MarketPlace", "US"}, {"Language", "EN_US"},
-          {"ACFailDelay", "3_Hours"}, {"ZoneResound", "Yes"}, {"ResetInhibit", "Off"},
-          {"AutoSignalSilence", "off"}, {"AuxPowerReset", "On"}, {"DayStart", "06:00"}, {"NightStart", "18:00"},
-          {"EventNotification", "Device"}, {"NumberOfLoop", "1"}, {"BannerLine1", ""}, {"BannerLine2", ""},
-          {"Connection", "ComPort"}, {"Level1Password", encipher(codes.Level1Password)},
-          {"Level2Password", encipher(codes.Password)}, {"AnnunciatorPassword", encipher(codes.AnnunciatorPassword)},
-          {"AnnunciatorClass", "B"}, {"PositiveAlarm", "Yes"}, {"DaylightSavings", "No"},
-          {"PanelFirmwareVersion", "0.0.0"}, {"DatabaseVersion", "0.0.0"}, {"DSTAdjustment", "60"},
-          {"DSTStartMonth", "March"}, {"DSTEndMonth", "November"}, {"DSTStartWeek", "Second"},
-          {"DSTEndWeek", "First"}, {"DSTStartDay", "Sunday"}, {"DSTEndDay", "Sunday"}, {"DSTStartHour", "2"},
-          {"DSTEndHour", "2"}, {"RefreshRate", "3"}, {"IP", "192.168.1.3"}, {"Gateway", "0.0.0.0"},
-          {"SubNetMask", "255.255.255.0"}, {"UnattendedDownload", "No"}, {"DateFormat", "MM/DD/YY"},
-          {"UserKey1Type", "Devices"}, {"UserKey2Type", "Devices"}, {"AuxReset", "Yes"},
-          {"UserKey1Enabled", "No"}, {"UserKey2Enabled", "No"}, {"PanelLockRemoteRead", "No"},
-          {"Voltage", "120"}, {"BytePool", Zeros(48)}, {"TOLCDBVersion", "10"},
-          {"InSuiteAutoSignalSilenceTimer", "10"}, {"KAVExtended", "0"}, {"StandAlone", "No"},
-          {"IPMode", "Dynamic"}, {"Supervised_DHCP", "No"}, {"Supervised_DNS", "No"}, {"DNSMode", "Dynamic"},
-          {"Preferred_DNS_Server", "0.0.0.0"}, {"Alternate_DNS_Server", "0.0.0.0"},
-          {"Cloud_Connectivity", "No"}, {"BaudRate", "115200"}});
+         {{"PanelName", panelName},
+          {"Model", model},
+          {"Version", "1.0.0"},
+          {"StartDate", when},
+          {"LastModified", when},
+          {"Date", when},
+          {"Password", encipher(codes.Password)},
+          {"OldPassword", encipher(codes.Password)},
+          {"MarketPlace", "US"},
+          {"Language", "EN_US"},
+          {"ACFailDelay", "3_Hours"},
+          {"ZoneResound", "Yes"},
+          {"ResetInhibit", "Off"},
+          {"AutoSignalSilence", "off"},
+          {"AuxPowerReset", "On"},
+          {"DayStart", "06:00"},
+          {"NightStart", "18:00"},
+          {"EventNotification", "Device"},
+          {"NumberOfLoop", "1"},
+          {"BannerLine1", ""},
+          {"BannerLine2", ""},
+          {"Connection", "ComPort"},
+          {"Level1Password", encipher(codes.Level1Password)},
+          {"Level2Password", encipher(codes.Password)},
+          {"AnnunciatorPassword", encipher(codes.AnnunciatorPassword)},
+          {"AnnunciatorClass", "B"},
+          {"PositiveAlarm", "Yes"},
+          {"DaylightSavings", "No"},
+          {"PanelFirmwareVersion", "0.0.0"},
+          {"DatabaseVersion", "0.0.0"},
+          {"DSTAdjustment", "60"},
+          {"DSTStartMonth", "March"},
+          {"DSTEndMonth", "November"},
+          {"DSTStartWeek", "Second"},
+          {"DSTEndWeek", "First"},
+          {"DSTStartDay", "Sunday"},
+          {"DSTEndDay", "Sunday"},
+          {"DSTStartHour", "2"},
+          {"DSTEndHour", "2"},
+          {"RefreshRate", "3"},
+          {"IP", "192.168.1.3"},
+          {"Gateway", "0.0.0.0"},
+          {"SubNetMask", "255.255.255.0"},
+          {"UnattendedDownload", "No"},
+          {"DateFormat", "MM/DD/YY"},
+          {"UserKey1Type", "Devices"},
+          {"UserKey2Type", "Devices"},
+          {"AuxReset", "Yes"},
+          {"UserKey1Enabled", "No"},
+          {"UserKey2Enabled", "No"},
+          {"PanelLockRemoteRead", "No"},
+          {"Voltage", "120"},
+          {"BytePool", Zeros(48)},
+          {"TOLCDBVersion", "10"},
+          {"InSuiteAutoSignalSilenceTimer", "10"},
+          {"KAVExtended", "0"},
+          {"StandAlone", "No"},
+          {"IPMode", "Dynamic"},
+          {"Supervised_DHCP", "No"},
+          {"Supervised_DNS", "No"},
+          {"DNSMode", "Dynamic"},
+          {"Preferred_DNS_Server", "0.0.0.0"},
+          {"Alternate_DNS_Server", "0.0.0.0"},
+          {"Cloud_Connectivity", "No"},
+          {"BaudRate", "115200"}});
     Open(out, "Contact",
-         {{"Name", ""}, {"CompanyName", ""}, {"Address1", ""}, {"Address2", ""}, {"City", ""}, {"State", ""},
-          {"PostalCode", ""}, {"Country", "US"}, {"Phone", ""}, {"FAX", ""}, {"Email", ""}},
+         {{"Name", ""},
+          {"CompanyName", ""},
+          {"Address1", ""},
+          {"Address2", ""},
+          {"City", ""},
+          {"State", ""},
+          {"PostalCode", ""},
+          {"Country", "US"},
+          {"Phone", ""},
+          {"FAX", ""},
+          {"Email", ""}},
          true);
     Open(out, "Comment", {{"Comment", "Panel Comment"}}, true);
     Empty(out, "Zones");

@@ -17,9 +17,9 @@ struct TKAVEventRowDef
     QString Name;
     bool LCD = true;
     bool Printer = true;
-    int IPAccount = 0;   // IP-account mask 0..255 (128 = IP account 1 ... 1 = IP account 8)
-    QString Account;     // telco account without its "at" prefix
-    QString CID;         // three-digit Contact ID code
+    int IPAccount = 0; // IP-account mask 0..255 (128 = IP account 1 ... 1 = IP account 8)
+    QString Account;   // telco account without its "at" prefix
+    QString CID;       // three-digit Contact ID code
 };
 
 // One built-in system event with its rows, in document order.
@@ -39,7 +39,7 @@ const std::vector<TKAVSystemEventDef> &KAVBuiltInSystemEvents();
 // settings ("Settings" section), read each time a new panel is made; see ReadKAVDefaultCodes.
 struct TKAVDefaultCodes
 {
-    QString Password;             // Password, OldPassword and Level2Password
+    QString Password; // Password, OldPassword and Level2Password
     QString Level1Password;
     QString AnnunciatorPassword;
 };
@@ -67,10 +67,10 @@ TKAVDefaultCodes ReadKAVDefaultCodes(const QString &settingsFile = {});
 using TKAVEncipher = std::function<QString(const QString &plain)>;
 
 // The pieces of the document (no declaration, CR LF between lines, a trailing CR LF).
-QString GetKAVNACZonesXML();                                 // NACZones (4) and Dialer with 2 accounts
-QString GetKAVIPSettingsXML(const TKAVEncipher &encipher);   // IPSettings (8) .. Printer, CMSSetting
-QString GetKAVSystemEventsXML();                             // SystemEvents (141)
-QString GetKAVAnnunciatorsXML();                             // Annunciators (8) .. Devices (4 loops)
+QString GetKAVNACZonesXML();                               // NACZones (4) and Dialer with 2 accounts
+QString GetKAVIPSettingsXML(const TKAVEncipher &encipher); // IPSettings (8) .. Printer, CMSSetting
+QString GetKAVSystemEventsXML();                           // SystemEvents (141)
+QString GetKAVAnnunciatorsXML();                           // Annunciators (8) .. Devices (4 loops)
 
 // The whole document for a given creation time, codes and cipher. One creation time goes into
 // StartDate, LastModified and Date, as a day number written with USFormatSettings (XMLTemplates.h).

@@ -29,11 +29,14 @@ const std::vector<TLoopEventDef> &LoopEvents()
         {"Initializing", "Initializing", {R("Active", Y, Y, 0, "None", "000")}},
         {"Fault", "Fault", {R("Disable", Y, Y, 0, "None", "500"), R("Trouble", Y, Y, 255, "Account_1", "331")}},
         {"Map Fault", "Map Fault", {R("Trouble", Y, Y, 255, "Account_1", "331")}},
-        {"Interface Card Fault", "Card Fault",
+        {"Interface Card Fault",
+         "Card Fault",
          {R("Disable", Y, Y, 0, "None", "500"), R("Trouble", Y, Y, 255, "Account_1", "333")}},
-        {"Unconfigured Alarm", "Uncfgrd Alarm",
+        {"Unconfigured Alarm",
+         "Uncfgrd Alarm",
          {R("Active", Y, Y, 255, "Account_1", "110"), R("Disable", Y, Y, 0, "None", "500")}},
-        {"Unconfigured Trouble", "Uncfgrd Trbl",
+        {"Unconfigured Trouble",
+         "Uncfgrd Trbl",
          {R("Disable", Y, Y, 0, "None", "500"), R("Trouble", N, N, 0, "None", "331")}},
         {"Map Mismatch", "Map Mismatch", {R("Trouble", Y, Y, 0, "None", "331")}},
         {"Device Limit Exceeded", "Over Limits", {R("Trouble", Y, Y, 0, "None", "331")}},
@@ -87,11 +90,17 @@ const std::vector<TFixedEventDef> &PanelEvents()
         {3029, "Alarm ON", "Alarm ON", {R("Active", Y, Y, 255, "Account_1", "115")}},
         {4001, "Internal Self Test Fault", "Self Test Fault", {R("Trouble", Y, Y, 0, "None", "307")}},
         {4002, "Internal panel Fault", "Internal Fault", {R("Trouble", Y, Y, 255, "Account_1", "307")}},
-        {5001, "Dialer Disable Remote Disconnect", "Dialer Dsbl/Rem Disc",
+        {5001,
+         "Dialer Disable Remote Disconnect",
+         "Dialer Dsbl/Rem Disc",
          {R("Trouble", Y, Y, 255, "Account_1", "551")}},
-        {5002, "Dialer Telephone Line 1 Fault", "Dialer Line 1 Fault",
+        {5002,
+         "Dialer Telephone Line 1 Fault",
+         "Dialer Line 1 Fault",
          {disable(), R("Trouble", Y, Y, 255, "Account_1", "351")}},
-        {5003, "Dialer Telephone Line 2 Fault", "Dialer Line 2 Fault",
+        {5003,
+         "Dialer Telephone Line 2 Fault",
+         "Dialer Line 2 Fault",
          {disable(), R("Trouble", Y, Y, 255, "Account_1", "352")}},
         {5004, "Dialer Delivery Failure", "Dialer Deliver Fail.", {R("Trouble", Y, Y, 255, "Account_1", "354")}},
         {5005, "Dialer Normal Test", "Dialer Normal Test", {R("Trouble", N, N, 255, "Account_1", "602")}},
@@ -106,21 +115,38 @@ struct TNetFamilyDef
 {
     int Base;
     const char *NameBefore, *NameAfter;
-    const char *DescBefore, *DescAfter;   // null: the description is the name
+    const char *DescBefore, *DescAfter; // null: the description is the name
     Rows Rows_;
 };
 
 const std::vector<TNetFamilyDef> &NetFamilies()
 {
     static const std::vector<TNetFamilyDef> families = {
-        {6000, "Net Receiver ", " Primary Communication Trouble", "Net Recvr ", " Pry Comm Fault",
+        {6000,
+         "Net Receiver ",
+         " Primary Communication Trouble",
+         "Net Recvr ",
+         " Pry Comm Fault",
          {R("Trouble", Y, Y, 0, "Account_1", "354")}},
-        {6008, "Net Receiver ", " Configuration Trouble", "Net Recvr ", " Conf Fault",
+        {6008,
+         "Net Receiver ",
+         " Configuration Trouble",
+         "Net Recvr ",
+         " Conf Fault",
          {R("Disable", Y, Y, 0, "None", "500"), R("Trouble", Y, Y, 0, "Account_1", "354")}},
-        {6019, "Net Receiver ", " Secondary Communication Trouble", "Net Recvr ", " Sec Comm Fault",
+        {6019,
+         "Net Receiver ",
+         " Secondary Communication Trouble",
+         "Net Recvr ",
+         " Sec Comm Fault",
          {R("Trouble", Y, Y, 0, "Account_1", "354")}},
         {6027, "IP Dialer Account ", " Normal Test", nullptr, nullptr, {R("Trouble", N, N, 0, "Account_1", "602")}},
-        {6035, "IP Dialer Account ", " Abnormal Test", nullptr, nullptr, {R("Trouble", N, N, 0, "Account_1", "608")}},
+        {6035,
+         "IP Dialer Account ",
+         " Abnormal Test",
+         nullptr,
+         nullptr,
+         {R("Trouble", N, N, 0, "Account_1", "608")}},
     };
     return families;
 }
@@ -180,7 +206,8 @@ std::vector<TKAVSystemEventDef> BuildSystemEvents()
         for (int n = 1; n <= 8; ++n) {
             const QString num = QString::number(n);
             const QString name = QLatin1String(f.NameBefore) + num + QLatin1String(f.NameAfter);
-            const QString desc = f.DescBefore ? QLatin1String(f.DescBefore) + num + QLatin1String(f.DescAfter) : name;
+            const QString desc =
+                f.DescBefore ? QLatin1String(f.DescBefore) + num + QLatin1String(f.DescAfter) : name;
             net.push_back({f.Base + n, name, desc, f.Rows_});
         }
     for (const TFixedEventDef &e : NetSingles())
@@ -192,14 +219,20 @@ std::vector<TKAVSystemEventDef> BuildSystemEvents()
     constexpr const char *nacDisable[4] = {"521", "522", "526", "527"};
     constexpr const char *nacTrouble[4] = {"321", "322", "326", "327"};
     for (int n = 1; n <= 4; ++n)
-        all.push_back({7000 + n, QStringLiteral("NAC %1 Fault").arg(n), QStringLiteral("NAC %1").arg(n),
-                       {R("Disable", Y, Y, 255, "Account_1", nacDisable[n - 1]),
-                        R("Test", Y, Y, 255, "Account_1", "600"),
-                        R("Trouble", Y, Y, 255, "Account_1", nacTrouble[n - 1])}});
-    all.push_back({8001, QStringLiteral("Printer Fault"), QStringLiteral("Printer"),
+        all.push_back(
+            {7000 + n,
+             QStringLiteral("NAC %1 Fault").arg(n),
+             QStringLiteral("NAC %1").arg(n),
+             {R("Disable", Y, Y, 255, "Account_1", nacDisable[n - 1]), R("Test", Y, Y, 255, "Account_1", "600"),
+              R("Trouble", Y, Y, 255, "Account_1", nacTrouble[n - 1])}});
+    all.push_back({8001,
+                   QStringLiteral("Printer Fault"),
+                   QStringLiteral("Printer"),
                    {R("Trouble", Y, Y, 255, "Account_1", "336")}});
     for (int n = 1; n <= 8; ++n)
-        all.push_back({9000 + n, QStringLiteral("Annunciator %1 Fault").arg(n), QStringLiteral("Annunciator %1").arg(n),
+        all.push_back({9000 + n,
+                       QStringLiteral("Annunciator %1 Fault").arg(n),
+                       QStringLiteral("Annunciator %1").arg(n),
                        {R("Trouble", Y, Y, 255, "Account_1", "334")}});
     for (const TFixedEventDef &e : TailEvents())
         all.push_back(FromFixed(e));

@@ -49,8 +49,10 @@ const TBuiltInFileStep kReferenceSteps[] = {
     // The diagnostics lookups.
     {S::bfWrite, &TKAVFiles::DeviceStateBits_LookupFile, "GetDeviceStateBitsLookupXML", nullptr},
     {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_LookupFile, "GetDeviceStateBits4LoopLookupXML", nullptr},
-    {S::bfWrite, &TKAVFiles::InternalSensorTroubleBits_LookupFile, "GetInternalSensorTroubleBitsLookupXML", nullptr},
-    {S::bfWrite, &TKAVFiles::InternalModuleTroubleBits_LookupFile, "GetInternalModuleTroubleBitsLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalSensorTroubleBits_LookupFile, "GetInternalSensorTroubleBitsLookupXML",
+     nullptr},
+    {S::bfWrite, &TKAVFiles::InternalModuleTroubleBits_LookupFile, "GetInternalModuleTroubleBitsLookupXML",
+     nullptr},
     {S::bfWrite, &TKAVFiles::LoopStatus_LookupFile, "GetLoopStatusLookupXML", nullptr},
     {S::bfWrite, &TKAVFiles::LoopStatus_4Loop_LookupFile, "GetLoopStatus4LoopLookupXML", nullptr},
     {S::bfWrite, &TKAVFiles::MappingErrors_LookupFile, "GetMappingErrorsLookupXML", nullptr},
@@ -62,23 +64,36 @@ const TBuiltInFileStep kReferenceSteps[] = {
     {S::bfDelete, &TKAVFiles::UnusedInternalPoints_LookupFile, "", nullptr},
     {S::bfWrite, &TKAVFiles::InternalPoints_LookupFile, "GetInternalPointsXML", GetInternalPointsXML},
     // The lookup transforms; the device-state-bit and loop-status ones serve two names each.
-    {S::bfWrite, &TKAVFiles::DeviceStateBits_Lookup_FromXMLFile, "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_Lookup_FromXMLFile, "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::InternalSensorTroubleBits_Lookup_FromXMLFile, "GetInternalSensorTroubleBitsLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::InternalModuleTroubleBits_Lookup_FromXMLFile, "GetInternalModuleTroubleBitsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_Lookup_FromXMLFile, "GetDeviceStateBitsLookupFromXMLTransformXML",
+     nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_Lookup_FromXMLFile,
+     "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalSensorTroubleBits_Lookup_FromXMLFile,
+     "GetInternalSensorTroubleBitsLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::InternalModuleTroubleBits_Lookup_FromXMLFile,
+     "GetInternalModuleTroubleBitsLookupFromXMLTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::DeviceStatus_FromXMLFile, "GetDeviceStatusFromXMLTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::DeviceStatus_ToXMLFile, "GetDeviceStatusToXMLTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::LoopStatus_History_FromXMLFile, "GetLoopStatusHistoryFromXMLTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::LoopStatus_History_ToXMLFile, "GetLoopStatusHistoryToXMLTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::LoopStatus_Lookup_FromXMLFile, "GetLoopStatusLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::LoopStatus_4Loop_Lookup_FromXMLFile, "GetLoopStatusLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::MappingErrors_Lookup_FromXMLFile, "GetMappingErrorsLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::MessageCounters_Lookup_FromXMLFile, "GetMessageCountersLookupFromXMLTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::LoopStatus_4Loop_Lookup_FromXMLFile, "GetLoopStatusLookupFromXMLTransformXML",
+     nullptr},
+    {S::bfWrite, &TKAVFiles::MappingErrors_Lookup_FromXMLFile, "GetMappingErrorsLookupFromXMLTransformXML",
+     nullptr},
+    {S::bfWrite, &TKAVFiles::MessageCounters_Lookup_FromXMLFile, "GetMessageCountersLookupFromXMLTransformXML",
+     nullptr},
     {S::bfWrite, &TKAVFiles::SystemStatus_Lookup_FromXMLFile, "GetSystemStatusLookupFromXMLTransformXML", nullptr},
 };
 
 } // namespace
 
-std::span<const TBuiltInFileStep> TransformFileSteps() { return kTransformSteps; }
+std::span<const TBuiltInFileStep> TransformFileSteps()
+{
+    return kTransformSteps;
+}
 
-std::span<const TBuiltInFileStep> ReferenceFileSteps() { return kReferenceSteps; }
+std::span<const TBuiltInFileStep> ReferenceFileSteps()
+{
+    return kReferenceSteps;
+}

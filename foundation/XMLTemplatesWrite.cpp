@@ -69,8 +69,7 @@ bool WriteFileIfMissing(const QString &fileName, const QString &text, QString &e
     return SafeWriteFile(fileName, text.toLatin1(), errorText);
 }
 
-bool WriteFileIfOlder(const QString &fileName, const QString &text, TDosDateTime programDate,
-                      QString &errorText)
+bool WriteFileIfOlder(const QString &fileName, const QString &text, TDosDateTime programDate, QString &errorText)
 {
     errorText.clear();
     // A missing file counts as date 0; so does one whose date cannot be read.
@@ -84,8 +83,8 @@ bool WriteFileIfOlder(const QString &fileName, const QString &text, TDosDateTime
     return true;
 }
 
-bool RefreshBuiltInFiles(const TKAVFiles &files, std::span<const TBuiltInFileStep> steps,
-                         TDosDateTime programDate, QString &errorText)
+bool RefreshBuiltInFiles(const TKAVFiles &files, std::span<const TBuiltInFileStep> steps, TDosDateTime programDate,
+                         QString &errorText)
 {
     errorText.clear();
     for (const TBuiltInFileStep &step : steps) {

@@ -6,8 +6,7 @@
 #include <array>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 // Four binary digits of each hex digit, most significant first, in digit order 0 .. F.
 constexpr std::array<const char *, 16> KBinaryDigits{"0000", "0001", "0010", "0011", "0100", "0101",
                                                      "0110", "0111", "1000", "1001", "1010", "1011",
@@ -182,8 +181,7 @@ QString T_BitArray::ShowAsString(int aStart, int aStop) const
     if (aStop < aStart)
         return text;
     CheckRange(aStart, aStop);
-    for (int k = aStart; k <= aStop; ++k)
-    {
+    for (int k = aStart; k <= aStop; ++k) {
         text += GetBit(k) ? QLatin1Char('1') : QLatin1Char('0');
         const qint64 position = qint64(k) + 1;
         if (position % 16 == 0)
@@ -220,8 +218,7 @@ bool T_BitArray::CombineBits(const T_BitArray &aCompareArray, TLogicOperation op
         return false;
     // As in IsEqual: never past the shorter allocation.
     const std::size_t bytes = std::min(pBitArray.size(), aCompareArray.pBitArray.size());
-    for (std::size_t i = 0; i < bytes; ++i)
-    {
+    for (std::size_t i = 0; i < bytes; ++i) {
         if (operation == logOR)
             pBitArray[i] |= aCompareArray.pBitArray[i];
         else
@@ -343,7 +340,8 @@ QByteArray TBitArrayHelper::HexValue() const
 THexBinTable::THexBinTable()
 {
     for (int digit = 0; digit < 16; ++digit)
-        fLines.append(QString(QLatin1Char(KHexDigits[digit])) + QLatin1Char('=') + QLatin1String(KBinaryDigits[digit]));
+        fLines.append(QString(QLatin1Char(KHexDigits[digit])) + QLatin1Char('=')
+                      + QLatin1String(KBinaryDigits[digit]));
 }
 
 QString THexBinTable::Value(const QString &Name) const
@@ -375,8 +373,7 @@ QByteArray BinaryToHex(const QByteArray &ABinary)
     const QByteArray padded = QByteArray(padding, '0') + ABinary;
     QByteArray hex;
     hex.reserve(padded.size() / 4);
-    for (qsizetype i = 0; i < padded.size(); i += 4)
-    {
+    for (qsizetype i = 0; i < padded.size(); i += 4) {
         int digit = 0;
         for (qsizetype j = i; j < i + 4; ++j)
             digit = digit * 2 + (padded[j] - '0');

@@ -109,7 +109,10 @@ public:
     void SetBit(int BitOffset, bool ABitState);
     std::uint8_t GetByte(int ByteOffset) const { return fBitArray->GetByte(ByteOffset); }
 
-    int FindFirstSetBitOffset(int StartBitOffset) const { return fBitArray->FindFirstSetBitOffset(StartBitOffset); }
+    int FindFirstSetBitOffset(int StartBitOffset) const
+    {
+        return fBitArray->FindFirstSetBitOffset(StartBitOffset);
+    }
     int FindFirstUnsetBitOffset(int StartBitOffset) const
     {
         return fBitArray->FindFirstUnsetBitOffset(StartBitOffset);

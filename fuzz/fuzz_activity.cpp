@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const int expected = qMin(before + 1, kMaxEntries);
         if (saved->Count() != expected
             || DecryptWithInstallKey(saved->Activity(0)->Get_UserName()) != QLatin1String("fuzz")) {
-            std::fprintf(stderr, "the saved log holds %d entries, %d expected, or lost the new one\n", saved->Count(),
-                         expected);
+            std::fprintf(stderr, "the saved log holds %d entries, %d expected, or lost the new one\n",
+                         saved->Count(), expected);
             __builtin_trap();
         }
         ReadEntries(saved);

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int bitSize = data[0] == 255 ? 199 : data[0];
     const int offset = data[1];
     const QByteArray hex(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
-    try
-    {
+    try {
         TBitArrayHelper helper(hex, bitSize);
         (void)helper.HexValue();
         (void)helper.ToBinary();
@@ -27,9 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         (void)helper.BitArray().IsEqual(other.BitArray());
         helper.SetBit(offset, true);
         (void)helper.ToInt();
-    }
-    catch (const EQeltError &)
-    {
+    } catch (const EQeltError &) {
     }
     return 0;
 }

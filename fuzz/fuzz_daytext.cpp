@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // First byte: where the text ends and the format begins.
     const std::size_t split = 1 + (data[0] % size);
     const QString text = QString::fromLatin1(reinterpret_cast<const char *>(data + 1), qsizetype(split - 1));
-    const QString format = QString::fromLatin1(reinterpret_cast<const char *>(data + split), qsizetype(size - split));
+    const QString format =
+        QString::fromLatin1(reinterpret_cast<const char *>(data + split), qsizetype(size - split));
     (void)DateTimeTextToLocal(text, format);
     (void)DateTextToLocal(text, QString());
     (void)VersionTextToWord(text);

@@ -18,7 +18,9 @@ constexpr std::size_t kRoundTripMax = 256;
 
 void ReadStoredCode(TKAVKeyTable table, const char *key, const char *attribute, const QString &stored)
 {
-    const TKAVAttributeAccess access{[&](const char *a) { return qstrcmp(a, attribute) == 0 ? stored : QString(); },
+    const TKAVAttributeAccess access{[&](const char *a) {
+                                         return qstrcmp(a, attribute) == 0 ? stored : QString();
+                                     },
                                      [](const char *, const QString &) {}};
     QString value;
     try {

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const TUnframedPacket p = UnframeAndCheckCRC(frame);
         if (p.CRCValid && FrameDatagram(p.Payload).size() > kMaxFrameBytes)
             std::abort();
-        for (const uint8_t command : {KAVCmd::ConfigurationUpload, KAVCmd::InitiateSession, KAVCmd::ConfigurationDownload})
+        for (const uint8_t command :
+             {KAVCmd::ConfigurationUpload, KAVCmd::InitiateSession, KAVCmd::ConfigurationDownload})
             for (const bool incoming : {false, true})
                 (void)KAVDumpLines(QStringLiteral("x"), frame, {incoming, true, false, command, data[0] % 6});
     }

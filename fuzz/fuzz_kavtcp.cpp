@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype step = piece == 0 ? qMax<qsizetype>(1, bytes.size()) : piece;
     for (qsizetype i = 0; i < bytes.size(); i += step) {
         const qsizetype n = qMin(step, bytes.size() - i);
-        const QList<QByteArray> datagrams = gatherer.Feed(QByteArrayView(bytes).sliced(i, n), enciphered ? key : QByteArray());
+        const QList<QByteArray> datagrams =
+            gatherer.Feed(QByteArrayView(bytes).sliced(i, n), enciphered ? key : QByteArray());
         for (const QByteArray &d : datagrams)
             if (d.size() < 3 || (qsizetype(uint8_t(d[0])) << 8 | uint8_t(d[1])) != d.size())
                 std::abort();

@@ -14,10 +14,11 @@
 namespace {
 
 // The names the project tree asks for (project, region and site fields; panel fields).
-const char *const kNodeFields[] = {"ItemName",    "Version", "Start_Date", "Contact_Name", "Address_Line_1",
-                                   "Address_Line_2", "City",  "State",      "Postal_Code",  "Country",
-                                   "Phone",       "Fax",     "E_Mail_Address", "Comment",   "Changes",
-                                   "RegionCounter", "SiteCounter", "PanelCounter"};
+const char *const kNodeFields[] = {"ItemName",       "Version",        "Start_Date", "Contact_Name",
+                                   "Address_Line_1", "Address_Line_2", "City",       "State",
+                                   "Postal_Code",    "Country",        "Phone",      "Fax",
+                                   "E_Mail_Address", "Comment",        "Changes",    "RegionCounter",
+                                   "SiteCounter",    "PanelCounter"};
 const char *const kPanelFields[] = {"ItemName", "PanelType", "Status"};
 
 // The tree is bounded by the input's size; a cap keeps each run short all the same.

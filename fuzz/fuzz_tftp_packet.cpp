@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (TFTP::BuildAck(packet.Block) != bytes)
             std::abort();
         break;
-    default:
-        break;
+    default: break;
     }
     (void)TFTP::ToNetascii(packet.Data);
     return 0;

@@ -142,10 +142,11 @@ struct TStep
 
 // Each step only uses what the steps above it made.
 constexpr TStep kSteps[] = {
-    {MakePrompt, FreePrompt},         {MakeChannel, FreeChannel},     {MakeSettings, FreeSettings},
-    {MakeComPort, FreeComPort},       {MakeAppFolder, FreeAppFolder}, {MakeFiles, FreeFiles},
-    {MakeInstallKey, FreeInstallKey}, {MakeCaches, FreeCaches},       {MakeProject, FreeProject},
-    {MakeDefaultDevices, FreeDefaultDevices},
+    {MakePrompt, FreePrompt},         {MakeChannel, FreeChannel},
+    {MakeSettings, FreeSettings},     {MakeComPort, FreeComPort},
+    {MakeAppFolder, FreeAppFolder},   {MakeFiles, FreeFiles},
+    {MakeInstallKey, FreeInstallKey}, {MakeCaches, FreeCaches},
+    {MakeProject, FreeProject},       {MakeDefaultDevices, FreeDefaultDevices},
 };
 
 } // namespace

@@ -171,7 +171,8 @@ public:
     TKAVDeviceList &DeviceList();
     virtual TPropDevice *AddDevice(int aLoop, int aAddr, std::unique_ptr<TPropDevice> aDevice, bool aAddToStorage,
                                    int aStartAddr);
-    virtual TPropDevice *AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bool aAddToStorage, int aModelAddress);
+    virtual TPropDevice *AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bool aAddToStorage,
+                                   int aModelAddress);
     virtual bool FindDevice(int aLoop, int aAddr, TPropDevice *&aDevice);
     virtual bool FindDevice(int aLoop, int aAddr);
     virtual bool FindDeviceIndex(int aLoop, int aAddr, int &Index);

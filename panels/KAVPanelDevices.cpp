@@ -30,7 +30,10 @@ public:
 
     // TKAVRelationsHost: the groups Initialize made (none before).
     int GetNumCorrelation() override { return Panel.GetNumCorrelation(); }
-    TPropKAVCorrelation *GetCorrelation(int aIndex) override { return GroupOrNull(Panel.fCorrelations, aIndex + 1); }
+    TPropKAVCorrelation *GetCorrelation(int aIndex) override
+    {
+        return GroupOrNull(Panel.fCorrelations, aIndex + 1);
+    }
     int GetNumZones() override { return int(Panel.fPropZones.size()); }
     TPropRelation *GetPropZone(int aZoneNum) override { return GroupOrNull(Panel.fPropZones, aZoneNum); }
     int GetNumSystemEvents() override { return int(Panel.fPropEvents.size()); }

@@ -18,15 +18,15 @@ enum class TReportForm {
     rfDiffConvPanel, // KRO panel against its ".ORG" copy: FileName the panel name, PagesFileName
     rfDiffPLMPanel,  // PLM panel against its ".ORG" copy: FileName the panel name, PagesFileName
     // The addressable family's reports: Panel the panel object, FileName as the opener got it.
-    rfKAVHistory,            // event history file
-    rfKAVPanel,              // configuration: the panel file
-    rfKAVREL,                // releasing configuration: the panel file
-    rfKAVDiff,               // panel against its ".ORG" copy: FileName the panel name
-    rfKAVWalkTest,           // walk-test file
-    rfKAVDeviceStatus,       // device-status file
-    rfKAVProjectValidation,  // no file: the form takes the panel's name
-    rfKAVSensitivity,        // sensitivity file
-    rfKAVDialer,             // dialer configuration: the panel file
+    rfKAVHistory,           // event history file
+    rfKAVPanel,             // configuration: the panel file
+    rfKAVREL,               // releasing configuration: the panel file
+    rfKAVDiff,              // panel against its ".ORG" copy: FileName the panel name
+    rfKAVWalkTest,          // walk-test file
+    rfKAVDeviceStatus,      // device-status file
+    rfKAVProjectValidation, // no file: the form takes the panel's name
+    rfKAVSensitivity,       // sensitivity file
+    rfKAVDialer,            // dialer configuration: the panel file
 };
 
 class TPanelBase;
@@ -39,9 +39,9 @@ struct TReportRequest
     QString PanelVersion; // the PANEL group's Version (history report)
     int NumNAC = 0;       // the panel's NAC and IDC zone counts (status report)
     int NumIDC = 0;
-    QString PagesFileName; // where a difference report's prepared pages are saved (".QRP")
-    bool WaitBox = false;  // the please-wait box is shown until the report has started
-    bool Modal = false;    // the preview is modal
+    QString PagesFileName;       // where a difference report's prepared pages are saved (".QRP")
+    bool WaitBox = false;        // the please-wait box is shown until the report has started
+    bool Modal = false;          // the preview is modal
     TPanelBase *Panel = nullptr; // the addressable reports' panel
 };
 

@@ -2,8 +2,7 @@
 
 #include "foundation/QeltError.h"
 
-namespace
-{
+namespace {
 // The system's texts for misuse of an enumeration name or ordinal.
 const char *const SUnknownEnumName = "\"%1\" is not a value of %2";
 const char *const SEnumOrdinalOutOfRange = "%1 is not an ordinal of %2 (0 to %3)";

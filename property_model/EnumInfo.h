@@ -49,9 +49,14 @@ template <class E>
 struct TEnumTraits; // specialised for every enumeration that has names
 
 template <class E>
-concept NamedEnumeration = std::is_enum_v<E> && requires {
-    { TEnumTraits<E>::TypeName } -> std::convertible_to<std::string_view>;
-    { TEnumTraits<E>::Count } -> std::convertible_to<int>;
+concept NamedEnumeration = std::is_enum_v<E> && requires
+{
+    {
+        TEnumTraits<E>::TypeName
+        } -> std::convertible_to<std::string_view>;
+    {
+        TEnumTraits<E>::Count
+        } -> std::convertible_to<int>;
 };
 
 // Number of comma-separated names in a NameList (for QELT_ENUMERATION).
@@ -146,13 +151,13 @@ E EnumFromOrdinal(int ordinal)
 }
 
 // Declares `enum Type : std::uint8_t { ... }` and its name table from the one list of identifiers.
-#define QELT_ENUMERATION(Type, ...)                                                                     \
-    enum Type : std::uint8_t { __VA_ARGS__ };                                                         \
-    template <>                                                                                       \
-    struct TEnumTraits<Type>                                                                          \
-    {                                                                                                 \
-        static constexpr std::string_view TypeName = #Type;                                           \
-        static constexpr std::string_view NameList = #__VA_ARGS__;                                    \
-        static constexpr int Count = CountEnumNames(#__VA_ARGS__);                                    \
-        static_assert(Count <= 256, "too many values for one byte");                                  \
+#define QELT_ENUMERATION(Type, ...) \
+    enum Type : std::uint8_t { __VA_ARGS__ }; \
+    template <> \
+    struct TEnumTraits<Type> \
+    { \
+        static constexpr std::string_view TypeName = #Type; \
+        static constexpr std::string_view NameList = #__VA_ARGS__; \
+        static constexpr int Count = CountEnumNames(#__VA_ARGS__); \
+        static_assert(Count <= 256, "too many values for one byte"); \
     }

@@ -14,7 +14,8 @@ inline constexpr QLatin1StringView NotEnumValue{"'%1' is not a value of %2"};
 inline constexpr QLatin1StringView ListIndex{"List index out of bounds (%1)"};
 inline constexpr QLatin1StringView NoHelpFiles{
     "The help files are not known: the file-naming object has not been made"};
-inline constexpr QLatin1StringView PropDeclaredTwice{"Class %1 publishes %2 and %3, names that differ only in letter case"};
+inline constexpr QLatin1StringView PropDeclaredTwice{
+    "Class %1 publishes %2 and %3, names that differ only in letter case"};
 
 } // namespace PropBaseMsg
 
@@ -26,7 +27,8 @@ inline constexpr QLatin1StringView SiteBlank{"Site cannot be blank"};
 inline constexpr QLatin1StringView Draft{"Draft"};
 inline constexpr QLatin1StringView NoProject{"No project is open"};
 inline constexpr QLatin1StringView NoActivityLog{"The activity log is not open"};
-inline constexpr QLatin1StringView ProjectFileGone{"The project file %1 does not exist any more; the project was not saved"};
+inline constexpr QLatin1StringView ProjectFileGone{
+    "The project file %1 does not exist any more; the project was not saved"};
 inline constexpr QLatin1StringView CannotWriteLog{"Cannot write the activity log %1"};
 inline constexpr QLatin1StringView CannotWritePanel{"Cannot write the panel file %1: %2"};
 inline constexpr QLatin1StringView PanelFilesNotDeleted{"Not every file of panel %1 could be deleted"};

@@ -127,8 +127,7 @@ void TPropBase::AddDescDisplayStr(const QString &aPropName, const QString &aDisp
     fDescDisplayList.Put(aPropName, aDisplayStr);
 }
 
-void TPropBase::AddValueDisplayStr(const QString &aPropName, const QString &aPropValue,
-                                   const QString &aDisplayStr)
+void TPropBase::AddValueDisplayStr(const QString &aPropName, const QString &aPropValue, const QString &aDisplayStr)
 {
     fValueDisplayList.Put(aPropName + QLatin1Char('-') + aPropValue, aDisplayStr);
 }
@@ -197,7 +196,7 @@ QString TPropBase::DisplayValue(const QString &aPropName, const QString &aPropVa
     text = ChannelDeviceTypeName(text);
     QString shown = text;
     shown.replace(QLatin1Char('_'), QLatin1Char(' '));
-    if (shown != text)   // registered so that Value() maps the shown text back
+    if (shown != text) // registered so that Value() maps the shown text back
         AddValueDisplayStr(aPropName, text, shown);
     return shown;
 }
@@ -418,7 +417,7 @@ void TPropBase::HideAllEnum(const QString &aPropName)
     // The sorted keys of every value, built once per class and property for the run: panels hide
     // whole enumerations on hundreds of objects of the same class. Every value is hidden on every
     // object, whatever some object had hidden before.
-    static QHash<QString, QStringList> cache;   // UI thread only
+    static QHash<QString, QStringList> cache; // UI thread only
     const QString cacheKey = ClassName() + QLatin1Char('-') + aPropName;
     auto it = cache.find(cacheKey);
     if (it == cache.end()) {
@@ -434,7 +433,7 @@ void TPropBase::HideAllEnum(const QString &aPropName)
         it = cache.insert(cacheKey, keys);
     }
     if (fEnumHiddenList.isEmpty()) {
-        fEnumHiddenList = *it;   // shared, no copy
+        fEnumHiddenList = *it; // shared, no copy
         return;
     }
     // A few values go in one by one; many in one merge of the two sorted lists.
@@ -453,9 +452,9 @@ void TPropBase::HideAllEnum(const QString &aPropName)
 void TPropBase::ShowAllEnum(const QString &aPropName)
 {
     // Only these device types come back; every other hidden value stays hidden.
-    static const QStringList shown = {
-        QStringLiteral("dtHeat_Supv_Smoke_Non_Latching"), QStringLiteral("dtHeat_Supv_Smoke_Latching"),
-        QStringLiteral("dtSmoke_Heat"), QStringLiteral("dtHeat_Smoke_Alarm")};
+    static const QStringList shown = {QStringLiteral("dtHeat_Supv_Smoke_Non_Latching"),
+                                      QStringLiteral("dtHeat_Supv_Smoke_Latching"), QStringLiteral("dtSmoke_Heat"),
+                                      QStringLiteral("dtHeat_Smoke_Alarm")};
     const TPropInfo *info = FindProp(aPropName);
     if (!info || !info->Enum())
         return;

@@ -63,7 +63,7 @@ bool TPropBase::DoGetProperty(const QString &PropName, QString &Text)
 void TPropBase::AfterSetProperty(const QString &PropName)
 {
     CurPropName = PropName;
-    if (fGetting)   // the object is taking its owner's text: report nothing back
+    if (fGetting) // the object is taking its owner's text: report nothing back
         return;
     fSetting = true;
     try {
@@ -78,7 +78,7 @@ void TPropBase::AfterSetProperty(const QString &PropName)
 
 void TPropBase::BeforeGetProperty(const QString &PropName)
 {
-    if (fSetting)   // DoSetProperty is reading the value back
+    if (fSetting) // DoSetProperty is reading the value back
         return;
     // A setter that reads another property refreshes that one inside this refresh: the flag is
     // put back as it was, so the rest of the outer refresh still reports nothing back.
@@ -87,7 +87,7 @@ void TPropBase::BeforeGetProperty(const QString &PropName)
         QString text;
         if (DoGetProperty(PropName, text) && !text.isEmpty()) {
             fGetting = true;
-            SetPropValue(PropName, text);   // the setter runs; its hook stops at fGetting
+            SetPropValue(PropName, text); // the setter runs; its hook stops at fGetting
         }
     } catch (...) {
         // An owner that fails, or a text that is no value of the property, leaves the field as it was.

@@ -70,8 +70,8 @@ class TPropBase;
 
 // Editor kind of a property; the object inspector chooses its in-place editor by it.
 QELT_ENUMERATION(TBaseType, btNormal, btMemo, btPhone, btModemPhone, btHex, btDate, btTime, btCoder, btIP,
-                 btSubnetMask, btCorrelationZone, btZone, btCID, btCenter, btDaylightSaving, btCheckBox,
-                 btName, btSerialNumber, btIPAddress, btpassword, btIPConfig, btDecimal);
+                 btSubnetMask, btCorrelationZone, btZone, btCID, btCenter, btDaylightSaving, btCheckBox, btName,
+                 btSerialNumber, btIPAddress, btpassword, btIPConfig, btDecimal);
 // Kind of an error text: length outside its limits, below the minimum, above the maximum,
 // duplicate value, not valid.
 QELT_ENUMERATION(TErrorType, Len, MinVal, MaxVal, Dup, NoValid);
@@ -86,7 +86,7 @@ using TPropNotifyEvent = std::function<void(TPropBase *Sender)>;
 // Indexed events of the objects that stand for one element of a numbered set (an account, a zone,
 // an event …): the index first, then the property name and value. Such a class overrides
 // DoSetProperty/DoGetProperty to fire its pair instead of OnSetProperty/OnGetProperty.
-#define QELT_INDEXED_EVENTS(X)                                                                   \
+#define QELT_INDEXED_EVENTS(X) \
     using TSet##X##Property = std::function<bool(int, const QString &PropName, const QString &PropValue)>; \
     using TGet##X##Property = std::function<QString(int, const QString &PropName)>;
 QELT_INDEXED_EVENTS(Account)      // AccountNum
@@ -101,7 +101,7 @@ QELT_INDEXED_EVENTS(User)         // UserNum
 QELT_INDEXED_EVENTS(Annunciator)  // AnnunciatorNum
 #undef QELT_INDEXED_EVENTS
 // Two indices: (UserNum, ProjNum), (UserNum, SecurityQuestionNum), (UserNum, PasswordNum).
-#define QELT_INDEXED2_EVENTS(X)                                                                  \
+#define QELT_INDEXED2_EVENTS(X) \
     using TSet##X##Property = std::function<bool(int, int, const QString &PropName, const QString &PropValue)>; \
     using TGet##X##Property = std::function<QString(int, int, const QString &PropName)>;
 QELT_INDEXED2_EVENTS(UserProj)
@@ -109,8 +109,8 @@ QELT_INDEXED2_EVENTS(UserSecurityDetail)
 QELT_INDEXED2_EVENTS(UserPassword)
 #undef QELT_INDEXED2_EVENTS
 // The sender after the index: (IPDialerIndex, Sender, …), (IPAccountIndex, Sender, …).
-#define QELT_INDEXED_SENDER_EVENTS(X)                                                            \
-    using TSet##X##Property =                                                                    \
+#define QELT_INDEXED_SENDER_EVENTS(X) \
+    using TSet##X##Property = \
         std::function<bool(int, TPropBase *Sender, const QString &PropName, const QString &PropValue)>; \
     using TGet##X##Property = std::function<QString(int, TPropBase *Sender, const QString &PropName)>;
 QELT_INDEXED_SENDER_EVENTS(IPDialer)
@@ -119,9 +119,21 @@ QELT_INDEXED_SENDER_EVENTS(IPAccount)
 
 // Value wrappers of the registry, for code that carries one value in an item (list items of the
 // drop-down editors hold a TIntObj).
-struct TStrObj { QString Str; explicit TStrObj(const QString &aStr) : Str(aStr) {} };
-struct TBaseTypeObj { TBaseType BaseType; explicit TBaseTypeObj(TBaseType aBaseType) : BaseType(aBaseType) {} };
-struct TIntObj { int Int; explicit TIntObj(int aInt) : Int(aInt) {} };
+struct TStrObj
+{
+    QString Str;
+    explicit TStrObj(const QString &aStr) : Str(aStr) {}
+};
+struct TBaseTypeObj
+{
+    TBaseType BaseType;
+    explicit TBaseTypeObj(TBaseType aBaseType) : BaseType(aBaseType) {}
+};
+struct TIntObj
+{
+    int Int;
+    explicit TIntObj(int aInt) : Int(aInt) {}
+};
 struct TErrorObj
 {
     TErrorType ErrorType;
@@ -134,7 +146,7 @@ struct TErrorObj
 // A long list (a device's value texts run to some hundreds) also keeps an index of its keys (views
 // of the entries' own key texts, which no entry changes), built on first use and dropped whenever
 // the entries are handed out for change.
-template<class T>
+template <class T>
 class TPropKeyList
 {
 public:
@@ -267,9 +279,9 @@ public:
     QString Value(const QString &aPropName, const QString &aPropValue) const;
     TBaseType BaseType(const QString &aPropName) const;
     int MaxLength(const QString &aPropName, int aDefaultLength) const;
-    int MinLength(const QString &aPropName) const;   // −2147483647 when none
-    int MinValue(const QString &aPropName) const;    // 0 when none
-    int MaxValue(const QString &aPropName) const;    // 0 when none
+    int MinLength(const QString &aPropName) const; // −2147483647 when none
+    int MinValue(const QString &aPropName) const;  // 0 when none
+    int MaxValue(const QString &aPropName) const;  // 0 when none
     bool CheckLength(const QString &aPropName) const;
     bool CheckMinMax(const QString &aPropName) const;
     virtual QString ErrorStr(const QString &aPropName, TErrorType aErrorType) const;
@@ -340,13 +352,13 @@ public:
 
 protected:
     // The accessors of a field-backed published property (QELT_PUBLISHED).
-    template<class T>
+    template <class T>
     T GetField(const T &aField, const QString &aKey)
     {
         BeforeGetProperty(aKey);
         return aField;
     }
-    template<class T>
+    template <class T>
     void SetField(T &aField, const T &aValue, const QString &aKey)
     {
         aField = aValue;
@@ -369,7 +381,7 @@ private:
     TPropKeyList<TBaseType> fBaseTypes;
     QStringList fDisableList;
     QStringList fHiddenList;
-    QStringList fEnumHiddenList;   // kept sorted (letter case ignored), no duplicates
+    QStringList fEnumHiddenList; // kept sorted (letter case ignored), no duplicates
     QStringList fPermanentDisables;
     TPropKeyList<int> fMaxLenList;
     TPropKeyList<int> fMinLenList;
@@ -382,7 +394,7 @@ private:
         TErrorType ErrorType;
         QString ErrorStr;
     };
-    QList<TErrorEntry> fErrors;    // one entry per property name and kind
+    QList<TErrorEntry> fErrors; // one entry per property name and kind
     QStringList fSortList;
     TPropKeyList<QString> fHints;
     bool fShowHint = true;

@@ -33,12 +33,10 @@ inline constexpr int kMaxLines = 640;
 
 template <int N>
 struct TRank : TRank<N - 1>
-{
-};
+{};
 template <>
 struct TRank<0>
-{
-};
+{};
 template <int N>
 using TSlot = std::integral_constant<int, N>;
 
@@ -73,16 +71,12 @@ QList<TPropInfo> Collect()
 
 template <class T>
 struct TAncestorQuery
-{
-};
+{};
 template <class K>
 struct TNotSelf
 {
     template <class T>
-        requires(!std::is_same_v<T, K>)
-    TNotSelf(TAncestorQuery<T>)
-    {
-    }
+    requires(!std::is_same_v<T, K>) TNotSelf(TAncestorQuery<T>) {}
 };
 // The nearest base of C that declared QELT_PROP_CLASS (TPropBase at the root).
 template <class C>
@@ -90,8 +84,7 @@ using TParentOf =
     std::remove_pointer_t<decltype(QeltPropAncestor(static_cast<const C *>(nullptr), TAncestorQuery<C>{}))>;
 
 template <class T>
-TPropInfo MakeInfo(const QString &aName, const QString &aKey, TPropInfo::TReadFn aRead,
-                   TPropInfo::TWriteFn aWrite)
+TPropInfo MakeInfo(const QString &aName, const QString &aKey, TPropInfo::TReadFn aRead, TPropInfo::TWriteFn aWrite)
 {
     return TPropInfo(aName, aKey, TPropTraits<T>::Kind, TPropTraits<T>::Enum(), aRead, aWrite);
 }
@@ -128,90 +121,90 @@ struct TRegistrar
 
 // --- The class line ---
 
-#define QELT_PROP_CLASS(Class)                                                                     \
-public:                                                                                            \
-    static const TPropClassInfo &StaticPropClass()                                                 \
-    {                                                                                              \
-        static const TPropClassInfo info(QStringLiteral(#Class),                                   \
-                                         &PropDecl::TParentOf<Class>::StaticPropClass(),           \
-                                         PropDecl::Collect<Class>(), typeid(Class));               \
-        return info;                                                                               \
-    }                                                                                              \
-    const TPropClassInfo &PropClass() const override                                               \
-    {                                                                                              \
-        static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, Class>,                 \
-                      "QELT_PROP_CLASS names the class it stands in");                             \
-        (void)&QeltPropRegistration;                                                               \
-        return StaticPropClass();                                                                  \
-    }                                                                                              \
-    using QeltSelf = Class;                                                                        \
-    static constexpr int QeltPropLine = __LINE__;                                                  \
-    static PropDecl::TSlot<0> QeltPropAt(PropDecl::TRank<0>);                                      \
-    [[maybe_unused]] friend Class *QeltPropAncestor(const Class *, PropDecl::TNotSelf<Class>)      \
-    {                                                                                              \
-        return nullptr;                                                                            \
-    }                                                                                              \
-    inline static const PropDecl::TRegistrar QeltPropRegistration{&Class::StaticPropClass,         \
-                                                                  &PropDecl::Creator<Class>};      \
-                                                                                                   \
+#define QELT_PROP_CLASS(Class) \
+public: \
+    static const TPropClassInfo &StaticPropClass() \
+    { \
+        static const TPropClassInfo info(QStringLiteral(#Class), &PropDecl::TParentOf<Class>::StaticPropClass(), \
+                                         PropDecl::Collect<Class>(), typeid(Class)); \
+        return info; \
+    } \
+    const TPropClassInfo &PropClass() const override \
+    { \
+        static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, Class>, \
+                      "QELT_PROP_CLASS names the class it stands in"); \
+        (void)&QeltPropRegistration; \
+        return StaticPropClass(); \
+    } \
+    using QeltSelf = Class; \
+    static constexpr int QeltPropLine = __LINE__; \
+    static PropDecl::TSlot<0> QeltPropAt(PropDecl::TRank<0>); \
+    [[maybe_unused]] friend Class *QeltPropAncestor(const Class *, PropDecl::TNotSelf<Class>) \
+    { \
+        return nullptr; \
+    } \
+    inline static const PropDecl::TRegistrar QeltPropRegistration{&Class::StaticPropClass, \
+                                                                  &PropDecl::Creator<Class>}; \
+\
 private:
 
 // --- Building blocks of the declaration forms ---
 
-#define QELT_PROP_CHECK_CLASS_()                                                                   \
-    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, QeltSelf>,                  \
+#define QELT_PROP_CHECK_CLASS_() \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, QeltSelf>, \
                   "a class that publishes properties starts with QELT_PROP_CLASS(itself)")
 
-#define QELT_PROP_SLOT_(Line, Type, Name, Key, WriteFn)                                            \
-    static PropDecl::TSlot<PropDecl::Slot<Line - QeltPropLine>()> QeltPropAt(                      \
-        PropDecl::TRank<PropDecl::Slot<Line - QeltPropLine>()>);                                   \
-    static TPropInfo QeltPropInfo(PropDecl::TSlot<PropDecl::Slot<Line - QeltPropLine>()>)          \
-    {                                                                                              \
-        return PropDecl::MakeInfo<Type>(                                                           \
-            QStringLiteral(#Name), QStringLiteral(Key),                                            \
-            [](TPropBase &aObj) {                                                                  \
-                return TPropTraits<Type>::ToText(static_cast<QeltSelf &>(aObj).Get##Name());       \
-            },                                                                                     \
-            WriteFn);                                                                              \
+#define QELT_PROP_SLOT_(Line, Type, Name, Key, WriteFn) \
+    static PropDecl::TSlot<PropDecl::Slot<Line - QeltPropLine>()> QeltPropAt( \
+        PropDecl::TRank<PropDecl::Slot<Line - QeltPropLine>()>); \
+    static TPropInfo QeltPropInfo(PropDecl::TSlot<PropDecl::Slot<Line - QeltPropLine>()>) \
+    { \
+        return PropDecl::MakeInfo<Type>( \
+            QStringLiteral(#Name), QStringLiteral(Key), \
+            [](TPropBase &aObj) { return TPropTraits<Type>::ToText(static_cast<QeltSelf &>(aObj).Get##Name()); }, \
+            WriteFn); \
     }
 
-#define QELT_PROP_WRITE_FN_(Type, Name)                                                            \
-    [](TPropBase &aObj, const QString &aText) {                                                    \
-        static_cast<QeltSelf &>(aObj).Set##Name(TPropTraits<Type>::FromText(aText));               \
+#define QELT_PROP_WRITE_FN_(Type, Name) \
+    [](TPropBase &aObj, const QString &aText) { \
+        static_cast<QeltSelf &>(aObj).Set##Name(TPropTraits<Type>::FromText(aText)); \
     }
 
-#define QELT_PUBLISHED_FIELD_(Line, Type, Name, Key, ...)                                          \
-protected:                                                                                         \
-    Type f##Name{__VA_ARGS__};                                                                     \
-                                                                                                   \
-public:                                                                                            \
-    Type Get##Name()                                                                               \
-    {                                                                                              \
-        QELT_PROP_CHECK_CLASS_();                                                                  \
-        return GetField(f##Name, QStringLiteral(Key));                                             \
-    }                                                                                              \
-    void Set##Name(const Type &aValue) { SetField(f##Name, aValue, QStringLiteral(Key)); }         \
+#define QELT_PUBLISHED_FIELD_(Line, Type, Name, Key, ...) \
+protected: \
+    Type f##Name{__VA_ARGS__}; \
+\
+public: \
+    Type Get##Name() \
+    { \
+        QELT_PROP_CHECK_CLASS_(); \
+        return GetField(f##Name, QStringLiteral(Key)); \
+    } \
+    void Set##Name(const Type &aValue) \
+    { \
+        SetField(f##Name, aValue, QStringLiteral(Key)); \
+    } \
     QELT_PROP_SLOT_(Line, Type, Name, Key, QELT_PROP_WRITE_FN_(Type, Name))
 
-#define QELT_PUBLISHED_RW_(Line, Type, Name, Key)                                                  \
-public:                                                                                            \
-    Type Get##Name()                                                                               \
-    {                                                                                              \
-        QELT_PROP_CHECK_CLASS_();                                                                  \
-        BeforeGetProperty(QStringLiteral(Key));                                                    \
-        return Read##Name();                                                                       \
-    }                                                                                              \
-    void Set##Name(const Type &aValue)                                                             \
-    {                                                                                              \
-        TPropSetHook hook(*this, QStringLiteral(Key));                                             \
-        [&](auto &aSelf) {                                                                         \
-            if constexpr (requires { aSelf.Write##Name(aValue, hook); })                           \
-                aSelf.Write##Name(aValue, hook);                                                   \
-            else                                                                                   \
-                aSelf.Write##Name(aValue);                                                         \
-        }(*this);                                                                                  \
-        hook.Run();                                                                                \
-    }                                                                                              \
+#define QELT_PUBLISHED_RW_(Line, Type, Name, Key) \
+public: \
+    Type Get##Name() \
+    { \
+        QELT_PROP_CHECK_CLASS_(); \
+        BeforeGetProperty(QStringLiteral(Key)); \
+        return Read##Name(); \
+    } \
+    void Set##Name(const Type &aValue) \
+    { \
+        TPropSetHook hook(*this, QStringLiteral(Key)); \
+        [&](auto &aSelf) { \
+            if constexpr (requires { aSelf.Write##Name(aValue, hook); }) \
+                aSelf.Write##Name(aValue, hook); \
+            else \
+                aSelf.Write##Name(aValue); \
+        }(*this); \
+        hook.Run(); \
+    } \
     QELT_PROP_SLOT_(Line, Type, Name, Key, QELT_PROP_WRITE_FN_(Type, Name))
 
 // --- The declaration forms (see PropertyComponent.h) ---
@@ -221,32 +214,38 @@ public:                                                                         
 #define QELT_PUBLISHED_RW(Type, Name) QELT_PUBLISHED_RW_(__LINE__, Type, Name, #Name)
 #define QELT_PUBLISHED_RW_KEY(Type, Name, Key) QELT_PUBLISHED_RW_(__LINE__, Type, Name, Key)
 
-#define QELT_PROP_READ_GETTER_(Type, Name)                                                         \
-public:                                                                                            \
-    Type Get##Name()                                                                               \
-    {                                                                                              \
-        QELT_PROP_CHECK_CLASS_();                                                                  \
-        return Read##Name();                                                                       \
+#define QELT_PROP_READ_GETTER_(Type, Name) \
+public: \
+    Type Get##Name() \
+    { \
+        QELT_PROP_CHECK_CLASS_(); \
+        return Read##Name(); \
     }
 
-#define QELT_PUBLISHED_READONLY(Type, Name)                                                        \
-    QELT_PROP_READ_GETTER_(Type, Name)                                                             \
+#define QELT_PUBLISHED_READONLY(Type, Name) \
+    QELT_PROP_READ_GETTER_(Type, Name) \
     QELT_PROP_SLOT_(__LINE__, Type, Name, #Name, nullptr)
 
-#define QELT_PUBLISHED_UNHOOKED(Type, Name)                                                        \
-    QELT_PROP_READ_GETTER_(Type, Name)                                                             \
-    void Set##Name(const Type &aValue) { Write##Name(aValue); }                                    \
+#define QELT_PUBLISHED_UNHOOKED(Type, Name) \
+    QELT_PROP_READ_GETTER_(Type, Name) \
+    void Set##Name(const Type &aValue) \
+    { \
+        Write##Name(aValue); \
+    } \
     QELT_PROP_SLOT_(__LINE__, Type, Name, #Name, QELT_PROP_WRITE_FN_(Type, Name))
 
 // Hooked getter; the hand-written WriteX(v) is the whole setter and runs no setter hook: for a setter
 // that tells its owner itself.
-#define QELT_PUBLISHED_GET_HOOKED(Type, Name)                                                      \
-public:                                                                                            \
-    Type Get##Name()                                                                               \
-    {                                                                                              \
-        QELT_PROP_CHECK_CLASS_();                                                                  \
-        BeforeGetProperty(QStringLiteral(#Name));                                                  \
-        return Read##Name();                                                                       \
-    }                                                                                              \
-    void Set##Name(const Type &aValue) { Write##Name(aValue); }                                    \
+#define QELT_PUBLISHED_GET_HOOKED(Type, Name) \
+public: \
+    Type Get##Name() \
+    { \
+        QELT_PROP_CHECK_CLASS_(); \
+        BeforeGetProperty(QStringLiteral(#Name)); \
+        return Read##Name(); \
+    } \
+    void Set##Name(const Type &aValue) \
+    { \
+        Write##Name(aValue); \
+    } \
     QELT_PROP_SLOT_(__LINE__, Type, Name, #Name, QELT_PROP_WRITE_FN_(Type, Name))

@@ -51,14 +51,8 @@ bool TPropNameEqual::operator()(QStringView a, QStringView b) const noexcept
 
 TPropInfo::TPropInfo(const QString &aName, const QString &aKey, TPropKind aKind, const TEnumInfo *aEnum,
                      TReadFn aRead, TWriteFn aWrite)
-    : fName(aName),
-      fKey(aKey.isEmpty() ? aName : aKey),
-      fKind(aKind),
-      fEnum(aEnum),
-      fRead(aRead),
-      fWrite(aWrite)
-{
-}
+    : fName(aName), fKey(aKey.isEmpty() ? aName : aKey), fKind(aKind), fEnum(aEnum), fRead(aRead), fWrite(aWrite)
+{}
 
 void TPropInfo::Write(TPropBase &aObj, const QString &aText) const
 {
@@ -74,7 +68,8 @@ TPropClassInfo::TPropClassInfo(const QString &aClassName, const TPropClassInfo *
     for (qsizetype i = 0; i < aOwn.size(); ++i)
         for (qsizetype j = 0; j < i; ++j)
             if (aOwn[j].Name().compare(aOwn[i].Name(), Qt::CaseInsensitive) == 0)
-                throw EQeltError(QString(PropBaseMsg::PropDeclaredTwice).arg(aClassName, aOwn[j].Name(), aOwn[i].Name()));
+                throw EQeltError(
+                    QString(PropBaseMsg::PropDeclaredTwice).arg(aClassName, aOwn[j].Name(), aOwn[i].Name()));
     if (aParent)
         fProps = aParent->fProps;
     for (const TPropInfo &own : aOwn) {
@@ -82,7 +77,7 @@ TPropClassInfo::TPropClassInfo(const QString &aClassName, const TPropClassInfo *
         while (i < fProps.size() && fProps[i].Name().compare(own.Name(), Qt::CaseInsensitive) != 0)
             ++i;
         if (i < fProps.size())
-            fProps[i] = own;   // declared again: keeps the ancestor's position
+            fProps[i] = own; // declared again: keeps the ancestor's position
         else
             fProps.append(own);
     }
@@ -193,7 +188,6 @@ QString EnumToText(int aOrdinal, const TEnumInfo &aEnum)
 
 const TEnumInfo *TPropTraits<bool>::Enum()
 {
-    static const TEnumInfo info(QStringLiteral("Boolean"),
-                                    {QStringLiteral("False"), QStringLiteral("True")});
+    static const TEnumInfo info(QStringLiteral("Boolean"), {QStringLiteral("False"), QStringLiteral("True")});
     return &info;
 }

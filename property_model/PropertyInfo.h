@@ -50,8 +50,8 @@ public:
     using TWriteFn = void (*)(TPropBase &aObj, const QString &aText);
 
     // Made by the declarations (PropertyDecl.h); aWrite is null for a read-only property.
-    TPropInfo(const QString &aName, const QString &aKey, TPropKind aKind, const TEnumInfo *aEnum,
-              TReadFn aRead, TWriteFn aWrite);
+    TPropInfo(const QString &aName, const QString &aKey, TPropKind aKind, const TEnumInfo *aEnum, TReadFn aRead,
+              TWriteFn aWrite);
 
     const QString &Name() const { return fName; }
     // The name the property's accessors hand to the hooks: the property name unless declared.

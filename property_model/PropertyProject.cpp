@@ -31,26 +31,36 @@ struct TFieldMap
 {
     const char *PropName;
     const char *Attr;
-    bool ProjectOnly;   // regions and sites have no such attribute
-    bool Integer;       // a counter: decimal text through integer conversion
+    bool ProjectOnly; // regions and sites have no such attribute
+    bool Integer;     // a counter: decimal text through integer conversion
 };
 
 constexpr TFieldMap kFields[] = {
-    {"ItemName", "Name", false, false},          {"Version", "Version", true, false},
-    {"Start_Date", "StartDate", false, false},   {"Contact_Name", "ContactName", false, false},
-    {"Address_Line_1", "Address1", false, false}, {"Address_Line_2", "Address2", false, false},
-    {"City", "City", false, false},              {"State", "State", false, false},
-    {"Postal_Code", "PostalCode", false, false}, {"Country", "Country", false, false},
-    {"Phone", "Phone", false, false},            {"Fax", "FAX", false, false},
-    {"E_Mail_Address", "EMail", false, false},   {"Comment", "Comment", false, false},
-    {"Changes", "Changes", true, false},         {"RegionCounter", "RegionCounter", true, true},
-    {"SiteCounter", "SiteCounter", true, true},  {"PanelCounter", "PanelCounter", true, true},
+    {"ItemName", "Name", false, false},
+    {"Version", "Version", true, false},
+    {"Start_Date", "StartDate", false, false},
+    {"Contact_Name", "ContactName", false, false},
+    {"Address_Line_1", "Address1", false, false},
+    {"Address_Line_2", "Address2", false, false},
+    {"City", "City", false, false},
+    {"State", "State", false, false},
+    {"Postal_Code", "PostalCode", false, false},
+    {"Country", "Country", false, false},
+    {"Phone", "Phone", false, false},
+    {"Fax", "FAX", false, false},
+    {"E_Mail_Address", "EMail", false, false},
+    {"Comment", "Comment", false, false},
+    {"Changes", "Changes", true, false},
+    {"RegionCounter", "RegionCounter", true, true},
+    {"SiteCounter", "SiteCounter", true, true},
+    {"PanelCounter", "PanelCounter", true, true},
 };
 
 // The project file ("Project.XML") shares the version folder with the panels' files, so a panel of
 // its stem would overwrite it on creation and delete it with the panel's files.
 constexpr char kProjectFileStem[] = "Project";
-constexpr char kPanelNameIsProjectFile[] = "The panel name \"%1\" cannot be used: it is the name of the project file.";
+constexpr char kPanelNameIsProjectFile[] =
+    "The panel name \"%1\" cannot be used: it is the name of the project file.";
 
 // A panel's name is the stem of its files: refused (EQeltError) when it is no single path
 // component or is the project file's stem (letter case ignored, as the store's file names are).
@@ -72,8 +82,9 @@ void CheckPanelStems(IProject::TXMLSiteType &aSite)
 }
 
 // Panel-entry fields, looked up after upper-casing the name.
-constexpr std::pair<const char *, const char *> kPanelFields[] = {
-    {"ITEMNAME", "Name"}, {"PANELTYPE", "PanelType"}, {"STATUS", "Status"}};
+constexpr std::pair<const char *, const char *> kPanelFields[] = {{"ITEMNAME", "Name"},
+                                                                  {"PANELTYPE", "PanelType"},
+                                                                  {"STATUS", "Status"}};
 
 const TFieldMap *FindField(const QString &aPropName, bool aProject)
 {
@@ -93,7 +104,7 @@ const char *FindPanelField(const QString &aPropName)
 }
 
 // Region and site read their day number with "." whatever a hand edit left in it.
-template<class TNode>
+template <class TNode>
 QString GetNodeField(TNode &aNode, const TFieldMap &aField)
 {
     if (qstrcmp(aField.Attr, "StartDate") == 0)
@@ -302,7 +313,7 @@ bool TPropProject::SetPanelInfo(int RegionNum, int SiteNum, int PanelNum, const 
     const char *attr = FindPanelField(PropName);
     IXMLPanel panel = Root().Region(RegionNum)->Site(SiteNum)->Panel(PanelNum);
     if (attr && qstrcmp(attr, "Name") == 0)
-        CheckPanelStem(Value);   // the stem of the panel's files
+        CheckPanelStem(Value); // the stem of the panel's files
     if (attr)
         panel->SetByName(attr, Value);
     Root().Resync();
@@ -453,7 +464,7 @@ bool TPropProject::AddPanelAsRegion(int RegionNum, const QString &PanelName, TPa
 bool TPropProject::DeletePanelFile(int RegionNum, int SiteNum, int PanelNum)
 {
     const QString name = Root().Region(RegionNum)->Site(SiteNum)->Panel(PanelNum)->Get_Name();
-    if (name.isEmpty())   // an entry without a name owns no files
+    if (name.isEmpty()) // an entry without a name owns no files
         return true;
     CheckPanelStem(name);
     const QString folder = fFiles.ProjectFolder();
@@ -482,7 +493,7 @@ QStringList TPropProject::PanelNames()
 
 bool TPropProject::DeleteSiteFiles(IXMLSite aSite)
 {
-    CheckPanelStems(*aSite);   // a bad name deletes nothing at all
+    CheckPanelStems(*aSite); // a bad name deletes nothing at all
     bool ok = true;
     const QStringList others = PanelNames();
     const QString folder = fFiles.ProjectFolder();
@@ -516,7 +527,7 @@ bool TPropProject::DeleteSite(int RegionNum, int SiteNum)
 bool TPropProject::DeleteRegion(int RegionNum)
 {
     IXMLRegion region = Root().Region(RegionNum);
-    for (int s = 0; s < region->Count(); ++s)   // a bad name deletes nothing at all
+    for (int s = 0; s < region->Count(); ++s) // a bad name deletes nothing at all
         CheckPanelStems(*region->Site(s));
     bool filesGone = true;
     for (int s = 0; s < region->Count(); ++s)
@@ -543,12 +554,12 @@ struct TConventionalDoc
 };
 
 constexpr TConventionalDoc kConventionalDocs[] = {
-    {KROA, &GetNewKROAPanelXML, nullptr},    {KROB, &GetNewKROBPanelXML, nullptr},
-    {KROC, &GetNewKROCPanelXML, nullptr},    {QYXA, nullptr, &GetNew3ZonePanelXML},
-    {PLMA, nullptr, &GetNew3ZonePanelXML},   {QNTA, nullptr, &GetNew3ZonePanelXML},
-    {QYXB, nullptr, &GetNew5ZonePanelXML},   {PLMB, nullptr, &GetNew5ZonePanelXML},
-    {QNTB, nullptr, &GetNew5ZonePanelXML},   {QYXC, nullptr, &GetNew10ZonePanelXML},
-    {PLMC, nullptr, &GetNew10ZonePanelXML},  {QNTC, nullptr, &GetNew10ZonePanelXML},
+    {KROA, &GetNewKROAPanelXML, nullptr},   {KROB, &GetNewKROBPanelXML, nullptr},
+    {KROC, &GetNewKROCPanelXML, nullptr},   {QYXA, nullptr, &GetNew3ZonePanelXML},
+    {PLMA, nullptr, &GetNew3ZonePanelXML},  {QNTA, nullptr, &GetNew3ZonePanelXML},
+    {QYXB, nullptr, &GetNew5ZonePanelXML},  {PLMB, nullptr, &GetNew5ZonePanelXML},
+    {QNTB, nullptr, &GetNew5ZonePanelXML},  {QYXC, nullptr, &GetNew10ZonePanelXML},
+    {PLMC, nullptr, &GetNew10ZonePanelXML}, {QNTC, nullptr, &GetNew10ZonePanelXML},
 };
 
 QString ConventionalPanelXML(TPanelType aType, const QString &aModel)

@@ -169,9 +169,9 @@ private:
 
     IProject::TXMLProjectType &Root();
     void SetDefaultNode(TXMLNode &aNode, const QString &aName);
-    bool Changed();   // resynchronises the document and saves it
+    bool Changed(); // resynchronises the document and saves it
     bool DeleteSiteFiles(IXMLSite aSite);
-    QStringList PanelNames();   // every panel entry's name, in document order
+    QStringList PanelNames(); // every panel entry's name, in document order
 
     // The panel's files in writing order, each with its content.
     bool WritePanelFiles(const QList<std::pair<QString, QByteArray>> &aFiles);
@@ -182,7 +182,7 @@ private:
     IXMLProject fProject;
     IXMLActivities fActivities;
     QString fLastError;
-    bool fNamesPanelFiles = false;   // this object is fFiles' folder source
+    bool fNamesPanelFiles = false; // this object is fFiles' folder source
 };
 
 // A window on one region of the open project.

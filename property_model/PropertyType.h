@@ -25,8 +25,8 @@ QELT_ENUMERATION(TChannel, ZMB, NRV, QYX, KAV_QYX, KAV_NRV, KAV_DRL, KAV_WRT);
 // The panel model; the identifier is the model name stored in project and panel documents.
 // 0-2 KRO, 3-5 and 9-11 the same series under the QYX and QNT brands, 6-8 PLM, 12-22 addressable
 // (QYX 12-14, WXL 15-17, PVN 18-20, ZFR 21-22); 14, 17 and 20 are the four-loop models.
-QELT_ENUMERATION(TPanelType, KROA, KROB, KROC, QYXA, QYXB, QYXC, PLMA, PLMB, PLMC, QNTA, QNTB, QNTC, QYXD,
-                 QYXE, QYXF, WXLA, WXLB, WXLC, PVNA, PVNB, PVNC, ZFRA, ZFRB);
+QELT_ENUMERATION(TPanelType, KROA, KROB, KROC, QYXA, QYXB, QYXC, PLMA, PLMB, PLMC, QNTA, QNTB, QNTC, QYXD, QYXE,
+                 QYXF, WXLA, WXLB, WXLC, PVNA, PVNB, PVNC, ZFRA, ZFRB);
 
 QELT_ENUMERATION(TConnectionType, ctModem, ctComPort, ctTcpIp);
 QELT_ENUMERATION(TNoYes, No, Yes);
@@ -47,8 +47,8 @@ static_assert(COM256 == EnumCount<TComPort>() - 1);
 
 QELT_ENUMERATION(TBaudRate, br9600, br19200, br115200);
 QELT_ENUMERATION(TParity, prNone, prOdd, prEven);
-QELT_ENUMERATION(TMonth, January, February, March, April, May, June, July, August, September, October,
-                 November, December);
+QELT_ENUMERATION(TMonth, January, February, March, April, May, June, July, August, September, October, November,
+                 December);
 QELT_ENUMERATION(TWeekDay, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday);
 QELT_ENUMERATION(TDSTWeek, First, Second, Third, Fourth, Last);
 QELT_ENUMERATION(TUpdateType, utNone, utBothPasswordAndSecurityDetails, utPassword, utSecurityDetails);

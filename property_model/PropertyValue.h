@@ -22,10 +22,10 @@ QString EnumToText(int aOrdinal, const TEnumInfo &aEnum);
 } // namespace PropValue
 
 // Conversion of one value type to and from text; Kind and Enum describe it in the descriptor.
-template<class T>
+template <class T>
 struct TPropTraits;
 
-template<>
+template <>
 struct TPropTraits<QString>
 {
     static constexpr TPropKind Kind = TPropKind::Text;
@@ -34,7 +34,7 @@ struct TPropTraits<QString>
     static QString FromText(const QString &t) { return t; }
 };
 
-template<class T, TPropKind K>
+template <class T, TPropKind K>
 struct TPropIntTraits
 {
     static constexpr TPropKind Kind = K;
@@ -42,18 +42,28 @@ struct TPropIntTraits
     static QString ToText(T v) { return QString::number(v); }
     static T FromText(const QString &t)
     {
-        return T(PropValue::TextToInt(t, qint64(std::numeric_limits<T>::min()),
-                                      qint64(std::numeric_limits<T>::max())));
+        return T(
+            PropValue::TextToInt(t, qint64(std::numeric_limits<T>::min()), qint64(std::numeric_limits<T>::max())));
     }
 };
 
-template<> struct TPropTraits<qint32> : TPropIntTraits<qint32, TPropKind::Integer> {};
-template<> struct TPropTraits<qint64> : TPropIntTraits<qint64, TPropKind::Int64> {};
-template<> struct TPropTraits<quint32> : TPropIntTraits<quint32, TPropKind::Cardinal> {};
-template<> struct TPropTraits<quint16> : TPropIntTraits<quint16, TPropKind::Word> {};
-template<> struct TPropTraits<quint8> : TPropIntTraits<quint8, TPropKind::Byte> {};
+template <>
+struct TPropTraits<qint32> : TPropIntTraits<qint32, TPropKind::Integer>
+{};
+template <>
+struct TPropTraits<qint64> : TPropIntTraits<qint64, TPropKind::Int64>
+{};
+template <>
+struct TPropTraits<quint32> : TPropIntTraits<quint32, TPropKind::Cardinal>
+{};
+template <>
+struct TPropTraits<quint16> : TPropIntTraits<quint16, TPropKind::Word>
+{};
+template <>
+struct TPropTraits<quint8> : TPropIntTraits<quint8, TPropKind::Byte>
+{};
 
-template<>
+template <>
 struct TPropTraits<bool>
 {
     static constexpr TPropKind Kind = TPropKind::Boolean;
@@ -62,7 +72,7 @@ struct TPropTraits<bool>
     static bool FromText(const QString &t) { return PropValue::TextToBool(t); }
 };
 
-template<>
+template <>
 struct TPropTraits<double>
 {
     static constexpr TPropKind Kind = TPropKind::Float;
@@ -71,7 +81,7 @@ struct TPropTraits<double>
     static double FromText(const QString &t) { return PropValue::TextToFloat(t); }
 };
 
-template<NamedEnumeration E>
+template <NamedEnumeration E>
 struct TPropTraits<E>
 {
     static constexpr TPropKind Kind = TPropKind::Enum;

@@ -32,11 +32,8 @@ TPromptAnswer TMessageBoxPrompt::Ask(const QString &text, bool allowCancel)
     if (allowCancel)
         buttons |= QMessageBox::Cancel;
     switch (QMessageBox::question(fParent, Title(), text, buttons)) {
-    case QMessageBox::Yes:
-        return TPromptAnswer::paYes;
-    case QMessageBox::No:
-        return TPromptAnswer::paNo;
-    default:
-        return allowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
+    case QMessageBox::Yes: return TPromptAnswer::paYes;
+    case QMessageBox::No: return TPromptAnswer::paNo;
+    default: return allowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
     }
 }

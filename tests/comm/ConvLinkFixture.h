@@ -115,8 +115,9 @@ protected:
         };
         env.Settings = [this] { return fLinkSettings; };
         env.ComPorts = fComPorts.get();
-        env.StatusFileName = fUseStatusFileName ? fUseStatusFileName
-                                                : [](const QString &name) { return name + QStringLiteral(".STA"); };
+        env.StatusFileName = fUseStatusFileName ? fUseStatusFileName : [](const QString &name) {
+            return name + QStringLiteral(".STA");
+        };
         env.Status = fUseStatus ? fUseStatus : &fStatus;
         env.NewHistory = fUseHistory ? fUseHistory : [this]() -> std::unique_ptr<TConvHistoryStore> {
             return std::make_unique<TRecordedHistory>(fHistory);

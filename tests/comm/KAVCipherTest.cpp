@@ -27,7 +27,8 @@ QByteArray EcbDecrypt(const QByteArray &cipher, const QByteArray &key)
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
     QByteArray out(cipher.size() + 16, '\0');
     int n = 0, f = 0;
-    EVP_DecryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()), nullptr);
+    EVP_DecryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+                       nullptr);
     EVP_CIPHER_CTX_set_padding(ctx, 0);
     EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &n,
                       reinterpret_cast<const unsigned char *>(cipher.constData()), int(cipher.size()));
@@ -38,7 +39,10 @@ QByteArray EcbDecrypt(const QByteArray &cipher, const QByteArray &key)
 
 TEST(KAVCipherTest, DatagramsTravelAsWholeBlocksAndComeBack)
 {
-    const struct { int plain, cipher; } cases[] = {{4, 16}, {5, 16}, {15, 16}, {16, 16}, {17, 32}, {32, 32}, {255, 256}};
+    const struct
+    {
+        int plain, cipher;
+    } cases[] = {{4, 16}, {5, 16}, {15, 16}, {16, 16}, {17, 32}, {32, 32}, {255, 256}};
     for (const auto &c : cases) {
         EXPECT_EQ(CipherSize(c.plain), c.cipher);
         const QByteArray plain = Datagram(c.plain);
@@ -83,10 +87,15 @@ TEST(KAVCipherTest, TcpGathererPlainStream)
 
 TEST(KAVCipherTest, TcpGathererDiscardsImpossibleLengths)
 {
-    const struct { const char *bytes; int datagrams; qsizetype left; } cases[] = {
-        {"0002", 0, 0},            // length 2: no datagram, buffer discarded
+    const struct
+    {
+        const char *bytes;
+        int datagrams;
+        qsizetype left;
+    } cases[] = {
+        {"0002", 0, 0},             // length 2: no datagram, buffer discarded
         {"0000ffff00040181", 0, 0}, // length 0 discards the rest of the delivery too
-        {"000601", 0, 3},          // waits for the rest
+        {"000601", 0, 3},           // waits for the rest
         {"00", 0, 1},
     };
     for (const auto &c : cases) {

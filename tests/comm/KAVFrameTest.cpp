@@ -34,8 +34,11 @@ TEST(KAVFrameTest, CRCKnownValues)
 
 TEST(KAVFrameTest, FramesOfKnownDatagrams)
 {
-    const struct { const char *datagram, *frame; } cases[] = {
-        {"00040181", "7e0004018143d57c"},                  // status request, tag 1
+    const struct
+    {
+        const char *datagram, *frame;
+    } cases[] = {
+        {"00040181", "7e0004018143d57c"},                   // status request, tag 1
         {"0008018668590000", "7e00080186685900006b7d5c7c"}, // plain initiate "8695", CRC low byte 7C escaped
         {"7c7d7e", "7e7d5c7d5d7d5e"},                       // every special byte escaped (CRC follows)
     };
@@ -51,12 +54,15 @@ TEST(KAVFrameTest, FramesOfKnownDatagrams)
 
 TEST(KAVFrameTest, UnescapingRules)
 {
-    const struct { const char *in, *out; } cases[] = {
+    const struct
+    {
+        const char *in, *out;
+    } cases[] = {
         {"7d5c7d5d7d5e", "7c7d7e"},
-        {"7d41", "00"},     // 0x7D and any other byte: one 0x00
+        {"7d41", "00"}, // 0x7D and any other byte: one 0x00
         {"017d0002", "010002"},
-        {"7d7d", "00"},     // an escape followed by an escape is "any other byte"
-        {"aa7d", "aa"},     // a lone last escape is dropped
+        {"7d7d", "00"}, // an escape followed by an escape is "any other byte"
+        {"aa7d", "aa"}, // a lone last escape is dropped
         {"", ""},
     };
     for (const auto &c : cases)

@@ -95,7 +95,8 @@ TEST_F(KAVModemLinkTest, PortThatCannotBeOpened)
     auto &link = Make();
     QSettings(fSettingsFile, QSettings::IniFormat).remove(QStringLiteral("ComPorts/COM2"));
     link.Connect();
-    EXPECT_EQ(fRec.Events, (QStringList{"info:COM2: no serial device is set for this port", "host:ConnectToPanelFailed"}));
+    EXPECT_EQ(fRec.Events,
+              (QStringList{"info:COM2: no serial device is set for this port", "host:ConnectToPanelFailed"}));
     EXPECT_FALSE(link.Connected());
 }
 
@@ -114,12 +115,13 @@ TEST_F(KAVModemLinkTest, PanelCallsBack)
     // set to answer and the link has read every reply of the modem.
     ASSERT_TRUE(WaitFor([&] {
         return fServer->ModemCommands().contains(QStringLiteral("ATE1")) && fServer->OutputRead()
-            && fPort->BytesAvailable() == 0;
+               && fPort->BytesAvailable() == 0;
     })) << fRec.Events.join("|").toStdString();
     fServer->Ring();
     ASSERT_TRUE(WaitEvent(QStringLiteral("session")));
-    const QStringList order{"info:Waiting for callback", "post:1034", "info:Auto Answering . . .",
-                            "info:Answering call . . .", "info:Connected at 2400", "session"};
+    const QStringList order{"info:Waiting for callback", "post:1034",
+                            "info:Auto Answering . . .", "info:Answering call . . .",
+                            "info:Connected at 2400",    "session"};
     qsizetype at = 0;
     for (const QString &e : order) {
         const qsizetype found = fRec.Events.indexOf(e, at);

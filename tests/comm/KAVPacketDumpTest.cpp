@@ -36,8 +36,8 @@ const QString kSecretByte = QStringLiteral("[5E]"); // the second byte of an esc
 TEST(KAVPacketDumpTest, StatusRequestDumpsEveryByte)
 {
     const TKAVDumpView out{false, true, false, KAVCmd::StatusRequest, -1};
-    const QStringList lines = KAVDumpLines(GetCommandFromByte(KAVCmd::StatusRequest),
-                                           QByteArray::fromHex("7e0004018143d57c"), out);
+    const QStringList lines =
+        KAVDumpLines(GetCommandFromByte(KAVCmd::StatusRequest), QByteArray::fromHex("7e0004018143d57c"), out);
     EXPECT_EQ(lines, (QStringList{"Status Request", "[7E][00][04][01][81][43][D5][7C]"}));
 
     TKAVDumpView in = out;
@@ -73,14 +73,16 @@ TEST(KAVPacketDumpTest, BlockSecretsInPlainWritesAndReads)
     const QByteArray shortReceiver = Block(92, {});
     const QByteArray dialer = Block(135, {});
     auto write = [](uint8_t dest, const QByteArray &block) {
-        return Datagram(3, KAVCmd::ConfigurationDownload, QByteArray(1, char(dest)) + QByteArray::fromHex("000000") + block);
+        return Datagram(3, KAVCmd::ConfigurationDownload,
+                        QByteArray(1, char(dest)) + QByteArray::fromHex("000000") + block);
     };
     auto reply = [](const QByteArray &block) {
         QByteArray d;
         const int n = 3 + int(block.size());
         return d.append(char(n >> 8)).append(char(n & 0xFF)).append('\x09').append(block);
     };
-    const struct {
+    const struct
+    {
         const char *what;
         QByteArray datagram;
         TKAVDumpView view;
@@ -88,12 +90,18 @@ TEST(KAVPacketDumpTest, BlockSecretsInPlainWritesAndReads)
     } cases[] = {
         {"panel write", write(0, panel), {false, true, false, KAVCmd::ConfigurationDownload, -1}, 6},
         {"receiver write", write(4, longReceiver), {false, true, false, KAVCmd::ConfigurationDownload, -1}, 32},
-        {"short receiver write", write(4, shortReceiver), {false, true, false, KAVCmd::ConfigurationDownload, -1}, 0},
+        {"short receiver write",
+         write(4, shortReceiver),
+         {false, true, false, KAVCmd::ConfigurationDownload, -1},
+         0},
         {"dialer write", write(1, dialer), {false, true, false, KAVCmd::ConfigurationDownload, -1}, 0},
         {"panel read", reply(panel), {true, true, false, KAVCmd::ConfigurationUpload, 0}, 6},
         {"receiver read", reply(longReceiver), {true, true, false, KAVCmd::ConfigurationUpload, 4}, 32},
         {"panel read over TCP/IP", reply(panel), {true, false, false, KAVCmd::ConfigurationUpload, 0}, 6},
-        {"receiver write over TCP/IP", write(4, longReceiver), {false, false, false, KAVCmd::ConfigurationDownload, -1}, 32},
+        {"receiver write over TCP/IP",
+         write(4, longReceiver),
+         {false, false, false, KAVCmd::ConfigurationDownload, -1},
+         32},
         {"status reply", reply(panel), {true, true, false, KAVCmd::StatusRequest, -1}, 0},
     };
     for (const auto &c : cases) {

@@ -21,14 +21,28 @@ protected:
 
 TEST_F(KAVPanelCheckTest, ConnectedPanelNames)
 {
-    const struct { uint8_t type, brand; const char *name; } cases[] = {
-        {100, 1, "PVNA"}, {102, 1, "PVNB"}, {103, 1, "PVNC"}, {101, 1, "Invalid Panel Type"},
-        {100, 2, "WXLA"}, {102, 2, "WXLB"}, {103, 2, "WXLC"},
-        {100, 3, "QYXD"}, {101, 3, "QYXE"}, {103, 3, "QYXF"}, {102, 3, "Invalid Panel Type"},
-        {100, 4, "Invalid Panel Type"}, {0, 0, "Invalid Panel Type"},
+    const struct
+    {
+        uint8_t type, brand;
+        const char *name;
+    } cases[] = {
+        {100, 1, "PVNA"},
+        {102, 1, "PVNB"},
+        {103, 1, "PVNC"},
+        {101, 1, "Invalid Panel Type"},
+        {100, 2, "WXLA"},
+        {102, 2, "WXLB"},
+        {103, 2, "WXLC"},
+        {100, 3, "QYXD"},
+        {101, 3, "QYXE"},
+        {103, 3, "QYXF"},
+        {102, 3, "Invalid Panel Type"},
+        {100, 4, "Invalid Panel Type"},
+        {0, 0, "Invalid Panel Type"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ConnectedPanelName(c.type, c.brand), QString::fromLatin1(c.name)) << int(c.type) << "/" << int(c.brand);
+        EXPECT_EQ(ConnectedPanelName(c.type, c.brand), QString::fromLatin1(c.name))
+            << int(c.type) << "/" << int(c.brand);
     EXPECT_EQ(ExpectedPanelTypeCode(ZFRB), 101);
     EXPECT_EQ(ExpectedPanelTypeCode(KROA), 0);
     EXPECT_EQ(ExpectedPanelBrand(KAV_WRT), 3);
@@ -37,8 +51,10 @@ TEST_F(KAVPanelCheckTest, ConnectedPanelNames)
 
 TEST_F(KAVPanelCheckTest, TypeAndBrandOutcomes)
 {
-    const QString mismatchWXL = QStringLiteral("Panel Type Mismatch: Expecting \"WXLB\" panel but connected to \"WXLC\" panel.");
-    const struct {
+    const QString mismatchWXL =
+        QStringLiteral("Panel Type Mismatch: Expecting \"WXLB\" panel but connected to \"WXLC\" panel.");
+    const struct
+    {
         const char *what;
         TPanelType model;
         TChannel channel;
@@ -51,23 +67,82 @@ TEST_F(KAVPanelCheckTest, TypeAndBrandOutcomes)
         QStringList warned;
     } cases[] = {
         {"matching", QYXF, KAV_QYX, ctComPort, 103, 3, {}, {}, true, {}, {}},
-        {"WXLB, migration declined", WXLB, KAV_NRV, ctTcpIp, 103, 2, TPromptAnswer::paNo,
-         mismatchWXL + "Do you wish to migrate from WXLB To WXLC?", false, {"com:etWrongPanelType"}, {mismatchWXL}},
-        {"WXLB, migration accepted over serial", WXLB, KAV_NRV, ctComPort, 103, 2, TPromptAnswer::paYes,
-         mismatchWXL + "Do you wish to migrate from WXLB To WXLC?", false,
+        {"WXLB, migration declined",
+         WXLB,
+         KAV_NRV,
+         ctTcpIp,
+         103,
+         2,
+         TPromptAnswer::paNo,
+         mismatchWXL + "Do you wish to migrate from WXLB To WXLC?",
+         false,
+         {"com:etWrongPanelType"},
+         {mismatchWXL}},
+        {"WXLB, migration accepted over serial",
+         WXLB,
+         KAV_NRV,
+         ctComPort,
+         103,
+         2,
+         TPromptAnswer::paYes,
+         mismatchWXL + "Do you wish to migrate from WXLB To WXLC?",
+         false,
          {"com:etNone", "host:PanelMigration:1", "host:Connect_Disconnect"},
          {"Please set \"RS232 TOLC Enable\" option again after migration."}},
-        {"PVNB, migration accepted over TCP/IP", PVNB, KAV_DRL, ctTcpIp, 103, 1, TPromptAnswer::paYes,
+        {"PVNB, migration accepted over TCP/IP",
+         PVNB,
+         KAV_DRL,
+         ctTcpIp,
+         103,
+         1,
+         TPromptAnswer::paYes,
          "Panel Type Mismatch: Expecting \"PVNB\" panel but connected to \"PVNC\" panel.Do you wish to migrate from PVNB To PVNC?",
-         false, {"com:etNone", "host:PanelMigration:1", "host:Connect_Disconnect"}, {}},
-        {"QYXE offers QYXF", QYXE, KAV_QYX, ctComPort, 103, 3, TPromptAnswer::paNo,
+         false,
+         {"com:etNone", "host:PanelMigration:1", "host:Connect_Disconnect"},
+         {}},
+        {"QYXE offers QYXF",
+         QYXE,
+         KAV_QYX,
+         ctComPort,
+         103,
+         3,
+         TPromptAnswer::paNo,
          "Panel Type Mismatch: Expecting \"QYXE\" panel but connected to \"QYXF\" panel.Do you wish to migrate from QYXE To QYXF?",
-         false, {"com:etWrongPanelType"}, {"Panel Type Mismatch: Expecting \"QYXE\" panel but connected to \"QYXF\" panel."}},
-        {"ZFRB gets no offer", ZFRB, KAV_QYX, ctComPort, 103, 3, {}, {}, false, {"com:etWrongPanelType"},
+         false,
+         {"com:etWrongPanelType"},
+         {"Panel Type Mismatch: Expecting \"QYXE\" panel but connected to \"QYXF\" panel."}},
+        {"ZFRB gets no offer",
+         ZFRB,
+         KAV_QYX,
+         ctComPort,
+         103,
+         3,
+         {},
+         {},
+         false,
+         {"com:etWrongPanelType"},
          {"Panel Type Mismatch: Expecting \"ZFRB\" panel but connected to \"QYXF\" panel."}},
-        {"unknown codes", QYXF, KAV_QYX, ctComPort, 0x55, 9, {}, {}, false, {"com:etWrongPanelBrand", "com:etWrongPanelType"},
+        {"unknown codes",
+         QYXF,
+         KAV_QYX,
+         ctComPort,
+         0x55,
+         9,
+         {},
+         {},
+         false,
+         {"com:etWrongPanelBrand", "com:etWrongPanelType"},
          {"Panel Type Mismatch: Expecting \"QYXF\" panel but connected to \"Invalid Panel Type\" panel."}},
-        {"other brand, same type", QYXF, KAV_QYX, ctComPort, 103, 2, {}, {}, false, {"com:etWrongPanelBrand"},
+        {"other brand, same type",
+         QYXF,
+         KAV_QYX,
+         ctComPort,
+         103,
+         2,
+         {},
+         {},
+         false,
+         {"com:etWrongPanelBrand"},
          {"Panel Type Mismatch: Expecting \"QYXF\" panel but connected to \"WXLC\" panel."}},
     };
     for (const auto &c : cases) {
@@ -100,9 +175,10 @@ TEST_F(KAVPanelCheckTest, FirmwareDatabaseVersion)
     EXPECT_FALSE(fLink->VerifyFirmwareVersion(17, QStringLiteral("04.10.00")));
     EXPECT_EQ(fRec.Events, QStringList{"com:etWrongPanelFWVersion"});
     ASSERT_EQ(fPrompt.Errors.size(), 1);
-    EXPECT_EQ(fPrompt.Errors[0], QStringLiteral("This Version of TOLC is not compatible with 04.10.00 firmware version. "
-                                                "Please check the release notes and TOLC about box for compatible "
-                                                "firmware versions."));
+    EXPECT_EQ(fPrompt.Errors[0],
+              QStringLiteral("This Version of TOLC is not compatible with 04.10.00 firmware version. "
+                             "Please check the release notes and TOLC about box for compatible "
+                             "firmware versions."));
 }
 
 TEST_F(KAVPanelCheckTest, EnumerationOrdinalsAndNames)

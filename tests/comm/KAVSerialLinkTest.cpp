@@ -132,15 +132,26 @@ TEST_F(KAVSerialLinkTest, UnencipheredFirmwareQuestion)
 TEST_F(KAVSerialLinkTest, NamedFaultsOnAReply)
 {
     using sim::TFaultKind;
-    const struct {
+    const struct
+    {
         sim::TFault fault;
         QStringList events; // expected among the events, in this order
         int transmissions;
     } cases[] = {
-        {{TFaultKind::BadCrc}, {"error:3:Packet CRC Error", "info:Retransmitting . . .", "com:etTimeOut", "post:1040"}, 2},
-        {{TFaultKind::Silence}, {"info:Communication Time Out\rCheck your connection.", "info:Retransmitting . . .", "com:etTimeOut", "post:1040"}, 2},
-        {{TFaultKind::Delay, TestTimings().ReplyTimeOut + 400}, {"info:Retransmitting . . .", "com:etTimeOut", "post:1040"}, 2},
-        {{TFaultKind::Nak, 4}, {"error:5004:The write operation requires a\r\nuser to log on with a level 2 password at the panel", "com:etTimeOut", "post:1040"}, 2},
+        {{TFaultKind::BadCrc},
+         {"error:3:Packet CRC Error", "info:Retransmitting . . .", "com:etTimeOut", "post:1040"},
+         2},
+        {{TFaultKind::Silence},
+         {"info:Communication Time Out\rCheck your connection.", "info:Retransmitting . . .", "com:etTimeOut",
+          "post:1040"},
+         2},
+        {{TFaultKind::Delay, TestTimings().ReplyTimeOut + 400},
+         {"info:Retransmitting . . .", "com:etTimeOut", "post:1040"},
+         2},
+        {{TFaultKind::Nak, 4},
+         {"error:5004:The write operation requires a\r\nuser to log on with a level 2 password at the panel",
+          "com:etTimeOut", "post:1040"},
+         2},
         {{TFaultKind::Nak, 9}, {"error:5009:NACK A", "com:etTimeOut", "post:1040"}, 2},
         {{TFaultKind::Nak, 2}, {"error:5002:NACK A", "com:etTimeOut", "post:1040"}, 2},
         {{TFaultKind::StaleTag}, {"com:etTimeOut", "post:1040"}, 2},
@@ -168,7 +179,8 @@ TEST_F(KAVSerialLinkTest, NamedFaultsOnAReply)
         qsizetype at = 0;
         for (const QString &e : c.events) {
             const qsizetype found = fRec.Events.indexOf(e, at);
-            EXPECT_GE(found, 0) << "missing in order: " << e.toStdString() << "\n" << fRec.Events.join("|").toStdString();
+            EXPECT_GE(found, 0) << "missing in order: " << e.toStdString() << "\n"
+                                << fRec.Events.join("|").toStdString();
             at = found < 0 ? at : found + 1;
         }
         EXPECT_EQ(link.NumTry(), 1);
@@ -283,7 +295,8 @@ TEST_F(KAVSerialLinkTest, EveryRequestWithItsLengthAndArguments)
     const TCase cases[] = {
         {[&] { link.StatusRequest(); }, "0004tt81"},
         {[&] { link.KAVEventHistory(0x0102); }, "0007tt82010203"},
-        {[&] { link.ConfigurationDownload(4, block, 2, 0x0304); }, "000btt83040203" "04a1a2a3"},
+        {[&] { link.ConfigurationDownload(4, block, 2, 0x0304); }, "000btt83040203"
+                                                                   "04a1a2a3"},
         {[&] { link.ConfigurationUpload(2, 1, 0x00ff); }, "0008tt84020100ff"},
         {[&] { link.WalkTestReport(0xabcd); }, "0007tt90abcd03"},
         {[&] { link.DeviceStatusUpload(dsAlarm, 3, 0x0105); }, "0009tt910203010504"},
@@ -339,7 +352,8 @@ TEST_F(KAVSerialLinkTest, PortThatCannotBeOpened)
     Attach(*fLink);
     fLink->Connect();
     EXPECT_FALSE(fLink->Connected());
-    EXPECT_EQ(fRec.Events, (QStringList{"info:COM9: no serial device is set for this port", "com:etConnectError"}));
+    EXPECT_EQ(fRec.Events,
+              (QStringList{"info:COM9: no serial device is set for this port", "com:etConnectError"}));
 }
 
 TEST_F(KAVSerialLinkTest, BaudRateAndReplyTimeOutAsConfigured)
@@ -348,8 +362,12 @@ TEST_F(KAVSerialLinkTest, BaudRateAndReplyTimeOutAsConfigured)
     EXPECT_EQ(system.ReplyTimeOut, 20000);
     EXPECT_EQ(system.SerialReplyTimeOut, (std::array<int, 3>{35000, 30000, 25000}));
     EXPECT_EQ(system.TcpConnectTimeOut, 20000);
-    const struct { TBaudRate rate; int baud; int timeOut; } cases[] = {
-        {br9600, 9600, 35000}, {br19200, 19200, 30000}, {br115200, 115200, 25000}};
+    const struct
+    {
+        TBaudRate rate;
+        int baud;
+        int timeOut;
+    } cases[] = {{br9600, 9600, 35000}, {br19200, 19200, 30000}, {br115200, 115200, 25000}};
     StartServer(sim::TTransport::Pty);
     fEnv.Timings = system;
     TKAVSerialCommunication link(fPort.get(), fEnv);
@@ -392,8 +410,8 @@ TEST_F(KAVSerialLinkTest, DumpsShowNoCredentialsAndFollowTheSettings)
     EXPECT_EQ(display[4], QStringLiteral("display:"));
     QFile f(trace);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(f.readAll().constData()),
-                                            f.size() / 2);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(f.readAll().constData()), f.size() / 2);
     EXPECT_TRUE(text.contains(QStringLiteral(" [7E][00][08][02][86][**][**][**][**][**][**][7C]\r\n")));
     EXPECT_FALSE(text.contains(QStringLiteral("[68]"))); // the packed code never shows
 }

@@ -83,7 +83,8 @@ TEST_F(KAVTcpLinkTest, FaultsInPlainAndEncipheredSessions)
     // No WrongLength here: the stream has no delimiter but the length field, so a wrong one is
     // another datagram boundary, not a fault the link can see (the framed tests cover error 4).
     using sim::TFaultKind;
-    const struct {
+    const struct
+    {
         sim::TFault fault;
         const char *event; // expected among the events; empty: none
         int transmissions;
@@ -93,7 +94,9 @@ TEST_F(KAVTcpLinkTest, FaultsInPlainAndEncipheredSessions)
         {{TFaultKind::Coalesce}, "", 1},
         {{TFaultKind::Silence}, "com:etTimeOut", 2},
         {{TFaultKind::StaleTag}, "com:etTimeOut", 2},
-        {{TFaultKind::Nak, 4}, "error:5004:The write operation requires a\r\nuser to log on with a level 2 password at the panel", 2},
+        {{TFaultKind::Nak, 4},
+         "error:5004:The write operation requires a\r\nuser to log on with a level 2 password at the panel",
+         2},
         // A length below 3 discards what was gathered, the reply with it (plain; see below).
         {{TFaultKind::Garbage}, "com:etTimeOut", 2},
         // Last: the late reply to the first transmission comes after the case and is dropped by its tag.
@@ -102,7 +105,8 @@ TEST_F(KAVTcpLinkTest, FaultsInPlainAndEncipheredSessions)
     for (const bool enciphered : {false, true}) {
         fRec = {};
         auto &link = Open({}, enciphered);
-        fServer->Panel().SetReply(KAVCmd::WalkTestReport, QByteArray::fromHex("0102030405060708090a0b0c0d0e0f1011"));
+        fServer->Panel().SetReply(KAVCmd::WalkTestReport,
+                                  QByteArray::fromHex("0102030405060708090a0b0c0d0e0f1011"));
         for (const auto &c : cases) {
             if (c.fault.Kind == TFaultKind::Garbage && enciphered)
                 continue;
@@ -116,7 +120,8 @@ TEST_F(KAVTcpLinkTest, FaultsInPlainAndEncipheredSessions)
             EXPECT_EQ(fRec.Replies[0], QByteArray::fromHex("0102030405060708090a0b0c0d0e0f1011"));
             EXPECT_EQ(fServer->Panel().RequestCount() - before, c.transmissions);
             if (*c.event) {
-                EXPECT_TRUE(fRec.Events.contains(QString::fromLatin1(c.event))) << fRec.Events.join("|").toStdString();
+                EXPECT_TRUE(fRec.Events.contains(QString::fromLatin1(c.event)))
+                    << fRec.Events.join("|").toStdString();
             }
             link.OnDataReady = nullptr;
         }

@@ -69,7 +69,8 @@ struct TLinkRecord
     int Count(const QString &event) const { return int(Events.count(event)); }
     int CountPrefix(const QString &prefix) const
     {
-        return int(std::count_if(Events.begin(), Events.end(), [&](const QString &e) { return e.startsWith(prefix); }));
+        return int(
+            std::count_if(Events.begin(), Events.end(), [&](const QString &e) { return e.startsWith(prefix); }));
     }
 };
 
@@ -140,7 +141,9 @@ protected:
         link.SetKAVPanel(&fPanel);
         CurrentKAVLink = &link;
         link.OnInfo = [this](const QString &i) { fRec.Events << "info:" + i; };
-        link.OnError = [this](int n, const QString &m, bool) { fRec.Events << QStringLiteral("error:%1:%2").arg(n).arg(m); };
+        link.OnError = [this](int n, const QString &m, bool) {
+            fRec.Events << QStringLiteral("error:%1:%2").arg(n).arg(m);
+        };
         link.OnComError = [this](TComErrorType e) { fRec.Events << "com:" + EnumName(e); };
         link.OnConnected = [this] { fRec.Events << "connected"; };
         link.OnSessionInitialized = [this] { fRec.Events << "session"; };
@@ -160,7 +163,9 @@ protected:
             link.AutoAnswer();
         });
         fHost.OnConnectToPanelFailed = [this] { fRec.Events << "host:ConnectToPanelFailed"; };
-        fHost.OnPanelMigration = [this](bool m) { fRec.Events << QStringLiteral("host:PanelMigration:%1").arg(m); };
+        fHost.OnPanelMigration = [this](bool m) {
+            fRec.Events << QStringLiteral("host:PanelMigration:%1").arg(m);
+        };
         fHost.OnConnect_Disconnect = [this] { fRec.Events << "host:Connect_Disconnect"; };
         fHost.OnUpdatingGUIsOnTryingToConnect = [this] { fRec.Events << "host:Trying"; };
         fHost.OnEnableConnectionMethod = [this] { fRec.Events << "host:EnableConnectionMethod"; };

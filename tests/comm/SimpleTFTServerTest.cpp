@@ -29,7 +29,8 @@ TEST(SimpleTFTServerDefaults, TimersAndPortAreThoseOfTheWindowAndTheProtocol)
 TEST_F(SimpleTFTServer, EachStateShowsItsTextSoundAndControls)
 {
     Open();
-    const struct {
+    const struct
+    {
         TTransferStatus status;
         QString text;
         const char *sound;
@@ -104,11 +105,12 @@ TEST_F(SimpleTFTServer, ARequestWithinTheSixtySecondsStopsThePendingRefresh)
 TEST_F(SimpleTFTServer, AFolderThatWouldServeTheRootOrNothingBecomesTheDataFolderFirmware)
 {
     const QString fallback = fDir.filePath("data/Firmware") + "/";
-    const struct {
+    const struct
+    {
         const char *what;
         std::optional<QString> stored;
     } cases[] = {
-        {"missing", std::nullopt}, {"the Windows default", QString("C:\\")}, {"empty", QString("")},
+        {"missing", std::nullopt},  {"the Windows default", QString("C:\\")},       {"empty", QString("")},
         {"the root", QString("/")}, {"the root, spelt otherwise", QString("//./")},
     };
     for (const auto &c : cases) {
@@ -124,7 +126,8 @@ TEST_F(SimpleTFTServer, AFolderThatWouldServeTheRootOrNothingBecomesTheDataFolde
         EXPECT_EQ(fModel->FilePath(), fallback) << c.what;
         const QFileInfo info(fallback);
         ASSERT_TRUE(info.isDir()) << c.what;
-        struct stat st {};
+        struct stat st
+        {};
         ASSERT_EQ(::stat(QFile::encodeName(fallback).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0700u) << c.what << ": owner-only";
         fModel->FormClose();

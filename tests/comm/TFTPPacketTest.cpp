@@ -49,7 +49,8 @@ TEST(TFTPPacketTest, WellFormedPacketsParse)
 
 TEST(TFTPPacketTest, MalformedDatagramsAreRefusedWithAReason)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         QByteArray bytes;
     } cases[] = {
@@ -86,7 +87,8 @@ TEST(TFTPPacketTest, BuiltPacketsHaveTheirWireForm)
 
 TEST(TFTPPacketTest, BlockCountsAndTheLimit)
 {
-    const struct {
+    const struct
+    {
         qint64 size, blocks;
     } cases[] = {{0, 1}, {511, 1}, {512, 2}, {1000, 2}, {1024, 3}, {TFTP::MaxContentSize, 65535}};
     for (const auto &c : cases)

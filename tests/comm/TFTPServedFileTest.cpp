@@ -12,12 +12,19 @@ namespace {
 
 TEST(TFTPServedFileTest, BareNameIsThePartAfterTheLastSeparatorOrDrive)
 {
-    const struct {
+    const struct
+    {
         const char *requested, *bare;
     } cases[] = {
-        {"Image.bin", "Image.bin"},       {"fw/Image.bin", "Image.bin"},  {"C:\\fw\\Image.bin", "Image.bin"},
-        {"C:Image.bin", "Image.bin"},     {"../../etc/passwd", "passwd"}, {"a/b\\c:d", "d"},
-        {"fw/", ""},                      {"..", ".."},                   {"", ""},
+        {"Image.bin", "Image.bin"},
+        {"fw/Image.bin", "Image.bin"},
+        {"C:\\fw\\Image.bin", "Image.bin"},
+        {"C:Image.bin", "Image.bin"},
+        {"../../etc/passwd", "passwd"},
+        {"a/b\\c:d", "d"},
+        {"fw/", ""},
+        {"..", ".."},
+        {"", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TFTPBareFileName(c.requested), c.bare) << c.requested;
@@ -99,7 +106,8 @@ TEST_F(ServedFolder, TheRootAndAMissingFolderServeNothing)
 {
     QByteArray content;
     for (const QString &folder : {QString("/"), QString("//"), QString("/."), QString(), fDir.filePath("gone")})
-        EXPECT_EQ(ReadServedFile(folder, "passwd", content, fError), TServedFile::sfMissing) << folder.toStdString();
+        EXPECT_EQ(ReadServedFile(folder, "passwd", content, fError), TServedFile::sfMissing)
+            << folder.toStdString();
     ASSERT_TRUE(QFile::link("/", fDir.filePath("root")));
     EXPECT_EQ(ReadServedFile(fDir.filePath("root"), "passwd", content, fError), TServedFile::sfMissing);
     EXPECT_TRUE(IsFileSystemRoot(fDir.filePath("root")));

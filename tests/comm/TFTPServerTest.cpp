@@ -37,7 +37,8 @@ TEST_F(TFTPServerLoopback, ARequestWithFoldersGetsTheFolderFileByteForByte)
 TEST_F(TFTPServerLoopback, SizesGiveTheirBlockCountsWithAShortLastBlock)
 {
     Open();
-    const struct {
+    const struct
+    {
         qsizetype size;
         std::size_t blocks;
     } cases[] = {{0, 1}, {511, 1}, {512, 2}, {1000, 2}, {1024, 3}};
@@ -89,7 +90,8 @@ TEST_F(TFTPServerLoopback, RefusalsAnswerWithTheirErrorAndShowTheirState)
     ASSERT_TRUE(tooLarge.open(QIODevice::WriteOnly) && tooLarge.resize(TFTP::MaxContentSize + 1)); // sparse
     tooLarge.close();
 
-    const struct {
+    const struct
+    {
         const char *request;
         int code;
         const char *peerMessage;
@@ -98,11 +100,12 @@ TEST_F(TFTPServerLoopback, RefusalsAnswerWithTheirErrorAndShowTheirState)
     } cases[] = {
         {"fw/Missing.bin", 1, "File not found",
          "The file \"Missing.bin\" cannot be found at the specified location.", "SystemExclamation"},
-        {"../Secret.bin", 1, "File not found", "The file \"Secret.bin\" cannot be found at the specified location.",
-         "SystemExclamation"},
+        {"../Secret.bin", 1, "File not found",
+         "The file \"Secret.bin\" cannot be found at the specified location.", "SystemExclamation"},
         {"Linked.bin", 1, "File not found", "The file \"Linked.bin\" cannot be found at the specified location.",
          "SystemExclamation"},
-        {"fw/", 1, "File not found", "The file \"\" cannot be found at the specified location.", "SystemExclamation"},
+        {"fw/", 1, "File not found", "The file \"\" cannot be found at the specified location.",
+         "SystemExclamation"},
         {"Huge.bin", 0, "File too large", "Unexpected error!", "SystemHand"},
     };
     for (const auto &c : cases) {
@@ -137,7 +140,8 @@ TEST_F(TFTPServerLoopback, AWriteRequestIsRefusedAndCreatesNothing)
 TEST_F(TFTPServerLoopback, BadDatagramsGetErrorFourAndChangeNothing)
 {
     Open();
-    const struct {
+    const struct
+    {
         const char *what;
         QByteArray bytes;
     } cases[] = {
@@ -241,7 +245,8 @@ TEST_F(TFTPServerLoopback, SeveralTransfersRunAtOnce)
     clientA.WithholdAckOnce = clientB.WithholdAckOnce = {1};
     clientA.Start(TTFTPTestClient::ReadRequest("A.bin"));
     clientB.Start(TTFTPTestClient::ReadRequest("B.bin"));
-    ASSERT_TRUE(TFTPWaitUntil([&] { return !clientA.Result().Blocks.empty() && !clientB.Result().Blocks.empty(); }));
+    ASSERT_TRUE(
+        TFTPWaitUntil([&] { return !clientA.Result().Blocks.empty() && !clientB.Result().Blocks.empty(); }));
     EXPECT_EQ(fModel->Server().TransferCount(), 2);
     const TTFTPFetchResult ra = clientA.Wait(), rb = clientB.Wait();
     ASSERT_TRUE(ra.Completed && rb.Completed);
@@ -262,7 +267,8 @@ TEST_F(TFTPServerLoopback, ClosingDuringATransferEndsItAndStoresTheFolder)
     EXPECT_TRUE(fModel->TransferInProgress());
     fPrompt.Answers = {TPromptAnswer::paNo};
     EXPECT_FALSE(fModel->FormCloseQuery());
-    EXPECT_EQ(fPrompt.Asked, QStringList({"A file transfer is in progress.  Are you sure that you want to exit?"}));
+    EXPECT_EQ(fPrompt.Asked,
+              QStringList({"A file transfer is in progress.  Are you sure that you want to exit?"}));
     EXPECT_TRUE(fModel->Server().Active()) << "No keeps the server running";
     fModel->SetFilePath(fDir.filePath("other/"));
     fModel->FormClose();

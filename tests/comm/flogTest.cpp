@@ -51,7 +51,8 @@ TEST_F(FlogTest, RestartWithEmptyTextGivesOneShortLine)
     EXPECT_EQ(bytes.size(), 28);
     EXPECT_TRUE(bytes.startsWith(QByteArray("0\0", 2))); // no byte-order mark, low byte first
     EXPECT_EQ(Read(), QStringLiteral("0000000042  \r\n"));
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(fFile).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -59,7 +60,7 @@ TEST_F(FlogTest, RestartWithEmptyTextGivesOneShortLine)
 TEST_F(FlogTest, IndentSteps)
 {
     SetTraceFileName(fFile);
-    TraceLog(QStringLiteral("a"), 2);  // written, then the indent widens
+    TraceLog(QStringLiteral("a"), 2); // written, then the indent widens
     TraceLog(QStringLiteral("b"), 0);
     TraceLog(QStringLiteral("c"), -2); // the indent narrows first
     TraceLog(QStringLiteral("d"), 3);
@@ -72,9 +73,16 @@ TEST_F(FlogTest, IndentSteps)
 
 TEST_F(FlogTest, TickFormat)
 {
-    const struct { int64_t tick; const char *text; } cases[] = {
-        {0, "0000000000"}, {42, "0000000042"}, {-5, "-0000000005"},
-        {2147483647, "2147483647"}, {2147483648LL, "-2147483648"}, // 24.8 days of uptime
+    const struct
+    {
+        int64_t tick;
+        const char *text;
+    } cases[] = {
+        {0, "0000000000"},
+        {42, "0000000042"},
+        {-5, "-0000000005"},
+        {2147483647, "2147483647"},
+        {2147483648LL, "-2147483648"}, // 24.8 days of uptime
         {4294967296LL + 7, "0000000007"},
     };
     for (const auto &c : cases)

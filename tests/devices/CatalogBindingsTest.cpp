@@ -86,7 +86,8 @@ TEST(CatalogBindingsTest, ModelPropertyReadsTheSameInMemberOrder)
         "AltActiveType=\"10\" AltPersonality=\"11\" AltActive3Type=\"12\" /></ModelProperties>",
     };
     for (const char *xml : rows) {
-        const auto root = TXMLDocument::LoadFromXML(xml)->GetDocBinding<IModelProperties::TXMLModelPropertiesType>();
+        const auto root =
+            TXMLDocument::LoadFromXML(xml)->GetDocBinding<IModelProperties::TXMLModelPropertiesType>();
         const IXMLModelProperty row = root->ModelProperty(0);
         EXPECT_EQ(row->Get_AltActiveType(), 10);
         EXPECT_EQ(row->Get_AltPersonality(), 11);
@@ -104,10 +105,17 @@ TEST(CatalogBindingsTest, IntegerMembersAndChildValues)
     const IXMLDevTypeList row = lists->DevTypeList(0);
     EXPECT_EQ(row->Get_DevTypeListID(), 41);
     EXPECT_EQ(row->Get_MatchKeyID(), -7);
-    const struct { qint32 (IDevTypeLists::TXMLDevTypeListType::*Get)(); const char *Message; } bad[] = {
-        {&IDevTypeLists::TXMLDevTypeListType::Get_DeviceTypeID, "Could not convert variant of type (Null) into type (Integer)"},
-        {&IDevTypeLists::TXMLDevTypeListType::Get_Market, "Could not convert variant of type (String) into type (Integer)"},
-        {&IDevTypeLists::TXMLDevTypeListType::Get_PanelModelID, "Could not convert variant of type (Null) into type (Integer)"},
+    const struct
+    {
+        qint32 (IDevTypeLists::TXMLDevTypeListType::*Get)();
+        const char *Message;
+    } bad[] = {
+        {&IDevTypeLists::TXMLDevTypeListType::Get_DeviceTypeID,
+         "Could not convert variant of type (Null) into type (Integer)"},
+        {&IDevTypeLists::TXMLDevTypeListType::Get_Market,
+         "Could not convert variant of type (String) into type (Integer)"},
+        {&IDevTypeLists::TXMLDevTypeListType::Get_PanelModelID,
+         "Could not convert variant of type (Null) into type (Integer)"},
     };
     for (const auto &b : bad) {
         try {

@@ -30,13 +30,37 @@ struct Model
     QString ModelName;
     bool operator==(const Model &) const = default;
 };
-struct Address { int ModelID, Address, List, Dependent, DefaultType; };
-struct Property { int PanelModelID, Type, List, OutputInput, TroubleType; };
-struct DevType { int ID; QString Key, Text; };
-struct ListRow { int List, Type, Market, MatchKey, PanelModelID; };
-struct PropList { int List, Type, Set, Default; };
-struct PropValue { int Type, Set, Index; QString Name; int Value; };
-struct Point { int TolcID, PanelID; };
+struct Address
+{
+    int ModelID, Address, List, Dependent, DefaultType;
+};
+struct Property
+{
+    int PanelModelID, Type, List, OutputInput, TroubleType;
+};
+struct DevType
+{
+    int ID;
+    QString Key, Text;
+};
+struct ListRow
+{
+    int List, Type, Market, MatchKey, PanelModelID;
+};
+struct PropList
+{
+    int List, Type, Set, Default;
+};
+struct PropValue
+{
+    int Type, Set, Index;
+    QString Name;
+    int Value;
+};
+struct Point
+{
+    int TolcID, PanelID;
+};
 
 struct Tables
 {
@@ -57,9 +81,9 @@ std::vector<Model> ReadModels(const QString &file)
     const IXMLModels t = LoadModels(file);
     for (int i = 0; i < t->Count(); ++i) {
         const auto r = t->Model(i);
-        rows.push_back({r->Get_ModelID(), r->Get_PanelModelID(), r->Get_SlideSwitch(), r->Get_Brand(), r->Get_Name(),
-                        r->Get_Detector(), r->Get_NumberAddresses(), r->Get_FamilyType(), r->Get_HardwareType(),
-                        r->Get_ModelName()});
+        rows.push_back({r->Get_ModelID(), r->Get_PanelModelID(), r->Get_SlideSwitch(), r->Get_Brand(),
+                        r->Get_Name(), r->Get_Detector(), r->Get_NumberAddresses(), r->Get_FamilyType(),
+                        r->Get_HardwareType(), r->Get_ModelName()});
     }
     return rows;
 }
@@ -81,8 +105,8 @@ Tables Read(const TKAVFiles &f)
     const IXMLModelAddress a = LoadModelAddress(f.ModelAddressFile());
     for (int i = 0; i < a->Count(); ++i) {
         const auto r = a->Model(i);
-        t.Addresses.push_back({r->Get_ModelID(), r->Get_Address(), r->Get_DevTypeListID(), r->Get_DependentAddress(),
-                               r->Get_DefaultDeviceTypeID()});
+        t.Addresses.push_back({r->Get_ModelID(), r->Get_Address(), r->Get_DevTypeListID(),
+                               r->Get_DependentAddress(), r->Get_DefaultDeviceTypeID()});
     }
     const IXMLModelProperties p = LoadModelProperties(f.ModelPropertiesFile());
     for (int i = 0; i < p->Count(); ++i) {
@@ -127,7 +151,10 @@ int Count(const C &rows, P pred)
     return int(std::count_if(rows.begin(), rows.end(), pred));
 }
 
-QString Expect(bool ok, const QString &detail) { return ok ? QString() : detail; }
+QString Expect(bool ok, const QString &detail)
+{
+    return ok ? QString() : detail;
+}
 QString Counted(const QString &what, int got, int want)
 {
     return got == want ? QString() : QStringLiteral("%1: %2, expected %3").arg(what).arg(got).arg(want);
@@ -141,7 +168,10 @@ QString All(std::initializer_list<QString> checks)
     return {};
 }
 
-bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
+bool In(int v, std::initializer_list<int> set)
+{
+    return std::find(set.begin(), set.end(), v) != set.end();
+}
 
 const Model *ModelOf(const Tables &t, int pm)
 {
@@ -179,8 +209,16 @@ const std::vector<Rule> &Rules()
         // ---- tblModels ----
         {"tblModels: 84 rows, the placeholder first",
          [](const Tables &t) {
-             const Model placeholder{0, 0, 0, 4, "Illegal Model", 0, 0, t.Models[0].FamilyType,
-                                     t.Models[0].HardwareType, "ILLEGAL_MODEL"};
+             const Model placeholder{0,
+                                     0,
+                                     0,
+                                     4,
+                                     "Illegal Model",
+                                     0,
+                                     0,
+                                     t.Models[0].FamilyType,
+                                     t.Models[0].HardwareType,
+                                     "ILLEGAL_MODEL"};
              return All({Counted("rows", int(t.Models.size()), 84), Expect(t.Models[0] == placeholder, "row 0")});
          }},
         {"tblModels: PanelModelID ascending from 0 to 92",
@@ -253,9 +291,10 @@ const std::vector<Rule> &Rules()
                      if (m.Detector != rows[0].Detector || m.NumberAddresses != rows[0].NumberAddresses)
                          return QStringLiteral("variant %1 unlike its model").arg(m.PanelModelID);
                  }
-                 const bool ok = rows.size() == 1   ? slides == std::vector<int>{0}
-                                 : rows.size() == 2 ? (slides == std::vector<int>{0, 1} || slides == std::vector<int>{1, 2})
-                                                    : slides == std::vector<int>{0, 1, 2};
+                 const bool ok = rows.size() == 1 ? slides == std::vector<int>{0}
+                                 : rows.size() == 2
+                                     ? (slides == std::vector<int>{0, 1} || slides == std::vector<int>{1, 2})
+                                     : slides == std::vector<int>{0, 1, 2};
                  if (!ok || rows.size() > 3)
                      return QStringLiteral("slide switches of model %1").arg(id);
                  threes += rows.size() == 3;
@@ -268,19 +307,20 @@ const std::vector<Rule> &Rules()
         {"tblModels: variant pairs 73/74, 76/77, 78/79, 85/86, 65/67",
          [](const Tables &t) {
              for (auto [first, second] : {std::pair{73, 74}, {76, 77}, {78, 79}, {85, 86}, {65, 67}})
-                 if (ModelOf(t, second)->ModelID != first || ModelOf(t, first)->ModelID != first ||
-                     Count(t.Models, [first](auto &m) { return m.ModelID == first; }) != 2)
+                 if (ModelOf(t, second)->ModelID != first || ModelOf(t, first)->ModelID != first
+                     || Count(t.Models, [first](auto &m) { return m.ModelID == first; }) != 2)
                      return QStringLiteral("%1/%2").arg(first).arg(second);
              return QString();
          }},
         {"tblModels: FamilyType 10-63 (one row 17), HardwareType 0-255, model 7 of brand 2",
          [](const Tables &t) {
-             return All({Counted("FamilyType outside 10-63",
-                                 Count(t.Models, [](auto &m) { return m.FamilyType < 10 || m.FamilyType > 63; }), 0),
-                         Counted("FamilyType 17", Count(t.Models, [](auto &m) { return m.FamilyType == 17; }), 1),
-                         Counted("HardwareType outside 0-255",
-                                 Count(t.Models, [](auto &m) { return m.HardwareType < 0 || m.HardwareType > 255; }), 0),
-                         Expect(ModelOf(t, 7) && ModelOf(t, 7)->Brand == 2, "model 7")});
+             return All(
+                 {Counted("FamilyType outside 10-63",
+                          Count(t.Models, [](auto &m) { return m.FamilyType < 10 || m.FamilyType > 63; }), 0),
+                  Counted("FamilyType 17", Count(t.Models, [](auto &m) { return m.FamilyType == 17; }), 1),
+                  Counted("HardwareType outside 0-255",
+                          Count(t.Models, [](auto &m) { return m.HardwareType < 0 || m.HardwareType > 255; }), 0),
+                  Expect(ModelOf(t, 7) && ModelOf(t, 7)->Brand == 2, "model 7")});
          }},
         // ---- tblModelsHLB ----
         {"tblModelsHLB: 63 rows, those of tblModels less 21 in the same order, no 6- or 16-address row",
@@ -325,8 +365,8 @@ const std::vector<Rule> &Rules()
          [](const Tables &t) {
              std::vector<std::pair<int, int>> want, got;
              for (const Model &m : t.Models)
-                 if ((m.PanelModelID != 0 && m.Brand != 0 && m.ModelID == m.PanelModelID) ||
-                     In(m.PanelModelID, {74, 77, 79, 86}))
+                 if ((m.PanelModelID != 0 && m.Brand != 0 && m.ModelID == m.PanelModelID)
+                     || In(m.PanelModelID, {74, 77, 79, 86}))
                      for (int a = 1; a <= m.NumberAddresses; ++a)
                          want.push_back({m.PanelModelID, a});
              for (const Address &a : t.Addresses)
@@ -372,8 +412,8 @@ const std::vector<Rule> &Rules()
                                  if (r.Type == first.DefaultType)
                                      list = r.MatchKey;
                  }
-                 if (!lists.contains(list) ||
-                     Count(lists.at(list), [&](auto &r) { return r.Type == a.DefaultType; }) != 1)
+                 if (!lists.contains(list)
+                     || Count(lists.at(list), [&](auto &r) { return r.Type == a.DefaultType; }) != 1)
                      return QStringLiteral("%1 address %2").arg(a.ModelID).arg(a.Address);
              }
              return QString();
@@ -387,13 +427,15 @@ const std::vector<Rule> &Rules()
                  if (!ModelOf(t, p.PanelModelID))
                      return QStringLiteral("model %1").arg(p.PanelModelID);
              }
-             return All({Counted("rows", int(t.Properties.size()), 491), Counted("models", int(models.size()), 78)});
+             return All(
+                 {Counted("rows", int(t.Properties.size()), 491), Counted("models", int(models.size()), 78)});
          }},
         {"tblModelProperties: OutputInput 368 x 1, 123 x 0; TroubleType 29 everywhere",
          [](const Tables &t) {
              return All({Counted("inputs", Count(t.Properties, [](auto &p) { return p.OutputInput == 1; }), 368),
                          Counted("outputs", Count(t.Properties, [](auto &p) { return p.OutputInput == 0; }), 123),
-                         Counted("TroubleType not 29", Count(t.Properties, [](auto &p) { return p.TroubleType != 29; }), 0)});
+                         Counted("TroubleType not 29",
+                                 Count(t.Properties, [](auto &p) { return p.TroubleType != 29; }), 0)});
          }},
         {"tblModelProperties: PropertyListID 7 in 361 rows, the rest 1, 2, 3, 5, 6, 8, 9, 10, 12, 13",
          [](const Tables &t) {
@@ -421,7 +463,9 @@ const std::vector<Rule> &Rules()
                      if (Count(t.Properties, [&](auto &p) { return p.PanelModelID == pm && p.Type == type; }) != 1)
                          return QStringLiteral("(%1, %2)").arg(pm).arg(type);
              return Counted("model 51 rows on other lists",
-                            Count(t.Properties, [](auto &p) { return p.PanelModelID == 51 && (p.List < 9 || p.List > 12); }), 0);
+                            Count(t.Properties,
+                                  [](auto &p) { return p.PanelModelID == 51 && (p.List < 9 || p.List > 12); }),
+                            0);
          }},
         // ---- tblDeviceTypes ----
         {"tblDeviceTypes: 149 rows: the 147 device types in order, then 147 and 255, with their keys",
@@ -432,27 +476,31 @@ const std::vector<Rule> &Rules()
                  if (t.DeviceTypes[i].ID != i || !t.DeviceTypes[i].Key.startsWith(QStringLiteral("dev")))
                      return QStringLiteral("row %1").arg(i);
              for (int i = 91; i <= 101; ++i)
-                 if (t.DeviceTypes[i].Key != QStringLiteral("devOutputFutureUse%1").arg(i - 87) ||
-                     t.DeviceTypes[i].Text != t.DeviceTypes[i].Key)
+                 if (t.DeviceTypes[i].Key != QStringLiteral("devOutputFutureUse%1").arg(i - 87)
+                     || t.DeviceTypes[i].Text != t.DeviceTypes[i].Key)
                      return QStringLiteral("row %1").arg(i);
              const auto &d = t.DeviceTypes;
-             return All({Expect(d[147].ID == 147 && d[147].Key == "MAX_DEVICE_TYPES" && d[147].Text == "MAX_DEVICE_TYPES", "147"),
-                         Expect(d[148].ID == 255 && d[148].Key == "devInvalidDevice" && d[148].Text == "Invalid Device", "255"),
-                         Expect(d[79].Key == "devPanelEventSupervisory* ", "79"),
-                         Expect(d[88].Key == "devOutputVM35AutoSyncOutputSilence", "88"),
-                         Expect(d[89].Key == "devOutputVM35AutoSyncOutputNonSilence", "89"),
-                         Expect(d[62].Key == "devPrinterNoneQELT" && d[90].Key == "devVQBUnsupervised", "62, 90"),
-                         Expect(d[0].Key == "devZoneAlarm" && d[0].Text == "Zone Alarm", "0"),
-                         Expect(d[6].Key == "devInputSmokeVerified" && d[40].Key == "devOutputRelaySilenceNC", "6, 40"),
-                         Expect(d[39].Text == "Relay Silence" && d[102].Text == "Heat + Smoke Alarm", "39, 102")});
+             return All(
+                 {Expect(d[147].ID == 147 && d[147].Key == "MAX_DEVICE_TYPES" && d[147].Text == "MAX_DEVICE_TYPES",
+                         "147"),
+                  Expect(d[148].ID == 255 && d[148].Key == "devInvalidDevice" && d[148].Text == "Invalid Device",
+                         "255"),
+                  Expect(d[79].Key == "devPanelEventSupervisory* ", "79"),
+                  Expect(d[88].Key == "devOutputVM35AutoSyncOutputSilence", "88"),
+                  Expect(d[89].Key == "devOutputVM35AutoSyncOutputNonSilence", "89"),
+                  Expect(d[62].Key == "devPrinterNoneQELT" && d[90].Key == "devVQBUnsupervised", "62, 90"),
+                  Expect(d[0].Key == "devZoneAlarm" && d[0].Text == "Zone Alarm", "0"),
+                  Expect(d[6].Key == "devInputSmokeVerified" && d[40].Key == "devOutputRelaySilenceNC", "6, 40"),
+                  Expect(d[39].Text == "Relay Silence" && d[102].Text == "Heat + Smoke Alarm", "39, 102")});
          }},
         // ---- tblDeviceTypeLists ----
         {"tblDeviceTypeLists: 496 rows in 80 lists, the first (1, 4, 3, 0, 1)",
          [](const Tables &t) {
              const ListRow &f = t.Lists.front();
-             return All({Counted("rows", int(t.Lists.size()), 496), Counted("lists", int(ListsById(t).size()), 80),
-                         Expect(f.List == 1 && f.Type == 4 && f.Market == 3 && f.MatchKey == 0 && f.PanelModelID == 1,
-                                "first row")});
+             return All(
+                 {Counted("rows", int(t.Lists.size()), 496), Counted("lists", int(ListsById(t).size()), 80),
+                  Expect(f.List == 1 && f.Type == 4 && f.Market == 3 && f.MatchKey == 0 && f.PanelModelID == 1,
+                         "first row")});
          }},
         {"tblDeviceTypeLists: 68 lists in 1-92, 4301-4304 and the eight second-address lists",
          [](const Tables &t) {
@@ -482,18 +530,29 @@ const std::vector<Rule> &Rules()
              return All({Counted("Market 3", Count(t.Lists, [](auto &r) { return r.Market == 3; }), 466),
                          Counted("Market 1", Count(t.Lists, [](auto &r) { return r.Market == 1; }), 30),
                          Counted("Market 1 of other types",
-                                 Count(t.Lists, [](auto &r) { return r.Market == 1 && !In(r.Type, {11, 16, 33, 104}); }), 0),
+                                 Count(t.Lists,
+                                       [](auto &r) {
+                                           return r.Market == 1 && !In(r.Type, {11, 16, 33, 104});
+                                       }),
+                                 0),
                          Counted("type 16 at 3 elsewhere",
-                                 Count(t.Lists, [](auto &r) { return r.Type == 16 && r.Market == 3 && !In(r.List, {48, 51}); }), 0),
+                                 Count(t.Lists,
+                                       [](auto &r) {
+                                           return r.Type == 16 && r.Market == 3 && !In(r.List, {48, 51});
+                                       }),
+                                 0),
                          Counted("type 16 at 3 in 48 and 51",
                                  Count(t.Lists, [](auto &r) { return r.Type == 16 && r.Market == 3; }), 2)});
          }},
         {"tblDeviceTypeLists: MatchKeyID 0 in 394 rows, else a second-address list",
          [](const Tables &t) {
              return All({Counted("MatchKeyID 0", Count(t.Lists, [](auto &r) { return r.MatchKey == 0; }), 394),
-                         Counted("other keys", Count(t.Lists, [](auto &r) {
-                                     return r.MatchKey != 0 && !SecondAddressLists.contains(r.MatchKey);
-                                 }), 0)});
+                         Counted("other keys",
+                                 Count(t.Lists,
+                                       [](auto &r) {
+                                           return r.MatchKey != 0 && !SecondAddressLists.contains(r.MatchKey);
+                                       }),
+                                 0)});
          }},
         {"tblDeviceTypeLists: list 65 gives 67 for types 10, 11, 15-21, 80, else 65",
          [](const Tables &t) {
@@ -514,7 +573,8 @@ const std::vector<Rule> &Rules()
                          return r.MatchKey;
                  return -1;
              };
-             return All({Expect(l41.size() >= 10, "rows"), Expect(key(4) == 1041, "type 4"), Expect(key(23) == 2041, "type 23")});
+             return All({Expect(l41.size() >= 10, "rows"), Expect(key(4) == 1041, "type 4"),
+                         Expect(key(23) == 2041, "type 23")});
          }},
         {"tblDeviceTypeLists: 1041 and 2041 only through MatchKeyID, the other second-address lists also from an address",
          [](const Tables &t) {
@@ -533,7 +593,11 @@ const std::vector<Rule> &Rules()
         {"tblDeviceTypeLists: lists 2, 51, 82, 90 hold a verified-smoke type (6, 142-146)",
          [](const Tables &t) {
              for (int list : {2, 51, 82, 90})
-                 if (Count(ListsById(t).at(list), [](auto &r) { return In(r.Type, {6, 142, 143, 144, 145, 146}); }) == 0)
+                 if (Count(ListsById(t).at(list),
+                           [](auto &r) {
+                               return In(r.Type, {6, 142, 143, 144, 145, 146});
+                           })
+                     == 0)
                      return QStringLiteral("list %1").arg(list);
              return QString();
          }},
@@ -544,16 +608,20 @@ const std::vector<Rule> &Rules()
         // ---- tblPropertyTypes, tblPropertyLists, tblPropertyValues ----
         {"tblPropertyTypes: the nine settings in order",
          [](const Tables &t) {
-             const std::vector<std::pair<int, QString>> want{
-                 {1, "Sensitivity"}, {2, "Alt Sensitivity"}, {3, "Pre Alarm"}, {4, "Alt Pre Alarm"}, {5, "Verification"},
-                 {6, "Alt Verification"}, {7, "Base"}, {8, "Operation"}, {9, "AltOperation"}};
+             const std::vector<std::pair<int, QString>> want{{1, "Sensitivity"},  {2, "Alt Sensitivity"},
+                                                             {3, "Pre Alarm"},    {4, "Alt Pre Alarm"},
+                                                             {5, "Verification"}, {6, "Alt Verification"},
+                                                             {7, "Base"},         {8, "Operation"},
+                                                             {9, "AltOperation"}};
              return Expect(t.PropertyTypes == want, "rows differ");
          }},
         {"tblPropertyLists: 89 rows; lists 1-6, 13 settings 1-7, 7-8 settings 5-6, 9-12 settings 1-9, in order",
          [](const Tables &t) {
              std::vector<std::pair<int, int>> want, got;
              for (int list = 1; list <= 13; ++list) {
-                 const auto [from, to] = list == 7 || list == 8 ? std::pair{5, 6} : list >= 9 && list <= 12 ? std::pair{1, 9} : std::pair{1, 7};
+                 const auto [from, to] = list == 7 || list == 8    ? std::pair{5, 6}
+                                         : list >= 9 && list <= 12 ? std::pair{1, 9}
+                                                                   : std::pair{1, 7};
                  for (int setting = from; setting <= to; ++setting)
                      want.push_back({list, setting});
              }
@@ -599,7 +667,10 @@ const std::vector<Rule> &Rules()
                                                          {3, 2}, {4, 1}, {4, 2}, {5, 1}, {5, 2}, {6, 1}, {6, 2},
                                                          {7, 1}, {7, 2}, {7, 3}, {9, 1}, {9, 2}};
              return All({Counted("rows", int(t.PropertyValues.size()), 49), Expect(order == want, "sets"),
-                         Counted("(3, 1, 8)", Count(t.PropertyValues, [](auto &v) { return v.Type == 3 && v.Set == 1 && v.Index == 8; }), 0)});
+                         Counted("(3, 1, 8)",
+                                 Count(t.PropertyValues,
+                                       [](auto &v) { return v.Type == 3 && v.Set == 1 && v.Index == 8; }),
+                                 0)});
          }},
         // ---- InternalPoints ----
         {"InternalPoints: 141 points in 13 categories, PANEL_ID 0-140 in file order, both copies alike",
@@ -612,8 +683,10 @@ const std::vector<Rule> &Rules()
              }
              bool same = t.Points.size() == t.LookupPoints.size();
              for (std::size_t i = 0; same && i < t.Points.size(); ++i)
-                 same = t.Points[i].TolcID == t.LookupPoints[i].TolcID && t.Points[i].PanelID == t.LookupPoints[i].PanelID;
-             return All({Counted("points", int(t.Points.size()), 141), Counted("categories", int(categories.size()), 13),
+                 same = t.Points[i].TolcID == t.LookupPoints[i].TolcID
+                        && t.Points[i].PanelID == t.LookupPoints[i].PanelID;
+             return All({Counted("points", int(t.Points.size()), 141),
+                         Counted("categories", int(categories.size()), 13),
                          Expect(same, "the lookup copy differs")});
          }},
         {"InternalPoints: the TOLC_IDs are the IDs of the built-in system events",
@@ -654,10 +727,10 @@ TEST(CatalogRulesTest, StartUpWritesTheElevenFiles)
 {
     TBuiltInFolder folder;
     const TKAVFiles &f = folder.Files;
-    for (const QString &file : {f.ModelsFile(), f.ModelsFileHLB(), f.ModelAddressFile(), f.ModelPropertiesFile(),
-                                f.DeviceTypesFile(), f.DevTypeListsFile(), f.PropertyTypesFile(),
-                                f.PropertyListsFile(), f.PropertyValuesFile(), f.InternalPointsFile(),
-                                f.InternalPoints_LookupFile()})
+    for (const QString &file :
+         {f.ModelsFile(), f.ModelsFileHLB(), f.ModelAddressFile(), f.ModelPropertiesFile(), f.DeviceTypesFile(),
+          f.DevTypeListsFile(), f.PropertyTypesFile(), f.PropertyListsFile(), f.PropertyValuesFile(),
+          f.InternalPointsFile(), f.InternalPoints_LookupFile()})
         EXPECT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
 }
 

@@ -75,8 +75,11 @@ TEST_F(DeviceCatalogTest, JoinedKeysAndLongLists)
 // Brands by edition: brand 1 in KAV_QYX and KAV_WRT, brand 2 in the others; 4 everywhere, 0 nowhere.
 TEST_F(DeviceCatalogTest, BrandsByEdition)
 {
-    const struct { TChannel Channel; qint32 Brand; } editions[] = {
-        {KAV_QYX, 1}, {KAV_WRT, 1}, {KAV_NRV, 2}, {KAV_DRL, 2}, {ZMB, 2}};
+    const struct
+    {
+        TChannel Channel;
+        qint32 Brand;
+    } editions[] = {{KAV_QYX, 1}, {KAV_WRT, 1}, {KAV_NRV, 2}, {KAV_DRL, 2}, {ZMB, 2}};
     for (const auto &e : editions) {
         Catalog.SetChannel(e.Channel);
         EXPECT_EQ(Catalog.Brand(), e.Brand);
@@ -98,7 +101,14 @@ TEST_F(DeviceCatalogTest, BrandsByEdition)
 // List 1's settings with their choices and defaults.
 TEST_F(DeviceCatalogTest, PropertyListOneSettings)
 {
-    const struct { qint32 Type; const char *Property; qint32 Set; qint32 Default; std::vector<QString> Choices; } want[] = {
+    const struct
+    {
+        qint32 Type;
+        const char *Property;
+        qint32 Set;
+        qint32 Default;
+        std::vector<QString> Choices;
+    } want[] = {
         {1, "Sensitivity", 1, 4, {"Most", "More", "Normal", "Less", "Least"}},
         {2, "Alt_Sensitivity", 1, 4, {"Most", "More", "Normal", "Less", "Least"}},
         {3, "Pre_Alarm", 2, 0, {"N/A"}},
@@ -147,7 +157,13 @@ TEST_F(DeviceCatalogTest, MatchKeysAndPanelModelsOfTypes)
     EXPECT_TRUE(Catalog.GetDefaultDeviceTypeID(41, 2, defaultType));
     EXPECT_EQ(Types(Catalog.DevTypeList(1041)).front(), defaultType);
 
-    const struct { qint32 List, Type; TCountry Market; bool Found; qint32 PanelModel; } cases[] = {
+    const struct
+    {
+        qint32 List, Type;
+        TCountry Market;
+        bool Found;
+        qint32 PanelModel;
+    } cases[] = {
         {73, dtRelay_Non_Silenceable, US, true, 74}, // the DZQ module turns into its variant
         {73, dtSupervised_Output, US, true, 73},
         {73, dtSmoke, US, false, -1},
@@ -162,7 +178,8 @@ TEST_F(DeviceCatalogTest, MatchKeysAndPanelModelsOfTypes)
     for (const auto &c : cases) {
         Catalog.SetMarketPlace(c.Market);
         qint32 panelModel = 0;
-        EXPECT_EQ(Catalog.GetDevTypeListPanelModelID(c.List, c.Type, panelModel), c.Found) << c.List << " " << c.Type;
+        EXPECT_EQ(Catalog.GetDevTypeListPanelModelID(c.List, c.Type, panelModel), c.Found)
+            << c.List << " " << c.Type;
         EXPECT_EQ(panelModel, c.PanelModel) << c.List << " " << c.Type;
     }
     // The marketplace does not restrict what a list offers.
@@ -200,8 +217,8 @@ TEST_F(DeviceCatalogTest, InputOutputAndValidity)
 
     EXPECT_EQ(Catalog.GetModelNumAddress(43), 6);
     EXPECT_EQ(Catalog.GetModelNumAddress(77), 16);
-    EXPECT_EQ(Catalog.GetModelNumAddress(72), 1);  // brand 0: no brand test
-    EXPECT_EQ(Catalog.GetModelNumAddress(10), 1);  // not in the table
+    EXPECT_EQ(Catalog.GetModelNumAddress(72), 1); // brand 0: no brand test
+    EXPECT_EQ(Catalog.GetModelNumAddress(10), 1); // not in the table
     EXPECT_EQ(Catalog.GetModelNumAddress(500), 1);
 }
 
@@ -228,37 +245,47 @@ TEST_F(DeviceCatalogTest, AlternativeSensors)
 // Repeated keys refuse the index build; the tables held before stay.
 TEST_F(DeviceCatalogTest, DuplicateKeysFailWhole)
 {
-    const struct { QString File; QByteArray Content; } cases[] = {
+    const struct
+    {
+        QString File;
+        QByteArray Content;
+    } cases[] = {
         // model 11 at address 2 and model 1 at address 12 both give "112"
         {Folder.Files.ModelAddressFile(),
-         Decl + "<ModelAddress><Model ModelID=\"11\" Address=\"2\" DevTypeListID=\"11\" DependentAddress=\"0\" "
-                "DefaultDeviceTypeID=\"12\" /><Model ModelID=\"1\" Address=\"12\" DevTypeListID=\"1\" "
-                "DependentAddress=\"0\" DefaultDeviceTypeID=\"4\" /></ModelAddress>"},
+         Decl
+             + "<ModelAddress><Model ModelID=\"11\" Address=\"2\" DevTypeListID=\"11\" DependentAddress=\"0\" "
+               "DefaultDeviceTypeID=\"12\" /><Model ModelID=\"1\" Address=\"12\" DevTypeListID=\"1\" "
+               "DependentAddress=\"0\" DefaultDeviceTypeID=\"4\" /></ModelAddress>"},
         // model 12 at address 3 and model 1 at address 23 both give "123"
         {Folder.Files.ModelAddressFile(),
-         Decl + "<ModelAddress><Model ModelID=\"12\" Address=\"3\" DevTypeListID=\"12\" DependentAddress=\"0\" "
-                "DefaultDeviceTypeID=\"12\" /><Model ModelID=\"1\" Address=\"23\" DevTypeListID=\"1\" "
-                "DependentAddress=\"0\" DefaultDeviceTypeID=\"4\" /></ModelAddress>"},
+         Decl
+             + "<ModelAddress><Model ModelID=\"12\" Address=\"3\" DevTypeListID=\"12\" DependentAddress=\"0\" "
+               "DefaultDeviceTypeID=\"12\" /><Model ModelID=\"1\" Address=\"23\" DevTypeListID=\"1\" "
+               "DependentAddress=\"0\" DefaultDeviceTypeID=\"4\" /></ModelAddress>"},
         // list 1's eleventh row and list 11's first row both give "111"
-        {Folder.Files.DevTypeListsFile(), [] {
+        {Folder.Files.DevTypeListsFile(),
+         [] {
              QByteArray rows;
              for (int type = 0; type < 11; ++type)
-                 rows += QByteArray("<DevTypeList DevTypeListID=\"1\" DeviceTypeID=\"") + QByteArray::number(type) +
-                         "\" Market=\"3\" MatchKeyID=\"0\" PanelModelID=\"1\" />";
-             rows += "<DevTypeList DevTypeListID=\"11\" DeviceTypeID=\"12\" Market=\"3\" MatchKeyID=\"0\" PanelModelID=\"11\" />";
+                 rows += QByteArray("<DevTypeList DevTypeListID=\"1\" DeviceTypeID=\"") + QByteArray::number(type)
+                         + "\" Market=\"3\" MatchKeyID=\"0\" PanelModelID=\"1\" />";
+             rows +=
+                 "<DevTypeList DevTypeListID=\"11\" DeviceTypeID=\"12\" Market=\"3\" MatchKeyID=\"0\" PanelModelID=\"11\" />";
              return Decl + "<DevTypeLists>" + rows + "</DevTypeLists>";
          }()},
         // the rows of a list that do not stand together
         {Folder.Files.PropertyListsFile(),
-         Decl + "<PropertyLists><PropertyList PropertyListID=\"1\" PropertyTypeID=\"1\" PropertySetID=\"1\" DefaultIndex=\"0\" />"
-                "<PropertyList PropertyListID=\"2\" PropertyTypeID=\"1\" PropertySetID=\"1\" DefaultIndex=\"0\" />"
-                "<PropertyList PropertyListID=\"1\" PropertyTypeID=\"2\" PropertySetID=\"1\" DefaultIndex=\"0\" /></PropertyLists>"},
+         Decl
+             + "<PropertyLists><PropertyList PropertyListID=\"1\" PropertyTypeID=\"1\" PropertySetID=\"1\" DefaultIndex=\"0\" />"
+               "<PropertyList PropertyListID=\"2\" PropertyTypeID=\"1\" PropertySetID=\"1\" DefaultIndex=\"0\" />"
+               "<PropertyList PropertyListID=\"1\" PropertyTypeID=\"2\" PropertySetID=\"1\" DefaultIndex=\"0\" /></PropertyLists>"},
         // two models rows of one panel model
         {Folder.Files.ModelsFile(),
-         Decl + "<Models><Model ModelID=\"1\" PanelModelID=\"1\" SlideSwitch=\"0\" Brand=\"2\" Name=\"A\" "
-                "Detector=\"1\" NumberAddresses=\"1\" FamilyType=\"11\" HardwareType=\"1\" ModelName=\"A\" />"
-                "<Model ModelID=\"2\" PanelModelID=\"1\" SlideSwitch=\"0\" Brand=\"2\" Name=\"B\" Detector=\"1\" "
-                "NumberAddresses=\"1\" FamilyType=\"11\" HardwareType=\"1\" ModelName=\"B\" /></Models>"},
+         Decl
+             + "<Models><Model ModelID=\"1\" PanelModelID=\"1\" SlideSwitch=\"0\" Brand=\"2\" Name=\"A\" "
+               "Detector=\"1\" NumberAddresses=\"1\" FamilyType=\"11\" HardwareType=\"1\" ModelName=\"A\" />"
+               "<Model ModelID=\"2\" PanelModelID=\"1\" SlideSwitch=\"0\" Brand=\"2\" Name=\"B\" Detector=\"1\" "
+               "NumberAddresses=\"1\" FamilyType=\"11\" HardwareType=\"1\" ModelName=\"B\" /></Models>"},
     };
     for (const auto &c : cases) {
         const QByteArray original = TBuiltInFolder::Read(c.File);
@@ -275,7 +302,11 @@ TEST_F(DeviceCatalogTest, BadTablesFailWhole)
 {
     const QString properties = Folder.Files.ModelPropertiesFile();
     const QByteArray good = TBuiltInFolder::Read(properties);
-    const struct { QByteArray Content; const char *Message; } cases[] = {
+    const struct
+    {
+        QByteArray Content;
+        const char *Message;
+    } cases[] = {
         {good.left(good.size() / 2), "is not well-formed XML"},
         {Decl + "<Models />", "Interface not supported"},
         {QByteArray(good).replace("ModTimer=\"0\"", "ModTimer=\"x\""), "into type (Integer)"},
@@ -307,18 +338,20 @@ TEST_F(DeviceCatalogTest, WalksStopAtTheirOwnRows)
 {
     QByteArray rows;
     for (int type = 0; type < 10; ++type)
-        rows += QByteArray("<DevTypeList DevTypeListID=\"1\" DeviceTypeID=\"") + QByteArray::number(type) +
-                "\" Market=\"3\" MatchKeyID=\"0\" PanelModelID=\"1\" />";
+        rows += QByteArray("<DevTypeList DevTypeListID=\"1\" DeviceTypeID=\"") + QByteArray::number(type)
+                + "\" Market=\"3\" MatchKeyID=\"0\" PanelModelID=\"1\" />";
     for (int type = 20; type < 23; ++type)
-        rows += QByteArray("<DevTypeList DevTypeListID=\"11\" DeviceTypeID=\"") + QByteArray::number(type) +
-                "\" Market=\"3\" MatchKeyID=\"0\" PanelModelID=\"11\" />";
+        rows += QByteArray("<DevTypeList DevTypeListID=\"11\" DeviceTypeID=\"") + QByteArray::number(type)
+                + "\" Market=\"3\" MatchKeyID=\"0\" PanelModelID=\"11\" />";
     TBuiltInFolder::Put(Folder.Files.DevTypeListsFile(), Decl + "<DevTypeLists>" + rows + "</DevTypeLists>");
     // Sets (1, 11) and (11, 1) share their joined text "111" and so one run of ordinals.
-    TBuiltInFolder::Put(Folder.Files.PropertyValuesFile(),
-                        Decl + "<PropertyValues>"
-                               "<PropertyValue PropertyTypeID=\"1\" PropertySetID=\"11\" Index=\"0\" Name=\"A\" Value=\"0\" />"
-                               "<PropertyValue PropertyTypeID=\"11\" PropertySetID=\"1\" Index=\"1\" Name=\"B\" Value=\"0\" />"
-                               "</PropertyValues>");
+    TBuiltInFolder::Put(
+        Folder.Files.PropertyValuesFile(),
+        Decl
+            + "<PropertyValues>"
+              "<PropertyValue PropertyTypeID=\"1\" PropertySetID=\"11\" Index=\"0\" Name=\"A\" Value=\"0\" />"
+              "<PropertyValue PropertyTypeID=\"11\" PropertySetID=\"1\" Index=\"1\" Name=\"B\" Value=\"0\" />"
+              "</PropertyValues>");
     Catalog.Initialize(false);
     EXPECT_EQ(Types(Catalog.DevTypeList(1)), (std::vector<qint32>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(Types(Catalog.DevTypeList(11)), (std::vector<qint32>{20, 21, 22}));

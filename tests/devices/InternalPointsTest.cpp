@@ -26,9 +26,13 @@ TEST(InternalPointsTest, LookupPrintsThePanelNumber)
 {
     TBuiltInFolder folder;
     const IXMLInternalPoints points = LoadInternalPoints(folder.Files.InternalPoints_LookupFile());
-    const struct { qint32 Id; const char *Printed; } cases[] = {
-        {1001, "000"}, {2010, "019"}, {12001, "020"}, {3029, "068"}, {6018, "095"}, {9008, "140"},
-        {15003, "127"}, {5, "005"}, {10001, "10001"}, {-4, "-004"}, // not in the table: the id itself
+    const struct
+    {
+        qint32 Id;
+        const char *Printed;
+    } cases[] = {
+        {1001, "000"},  {2010, "019"}, {12001, "020"},   {3029, "068"}, {6018, "095"}, {9008, "140"},
+        {15003, "127"}, {5, "005"},    {10001, "10001"}, {-4, "-004"}, // not in the table: the id itself
     };
     for (const auto &c : cases)
         EXPECT_EQ(InternalPointNumberText(*points, c.Id), QString::fromLatin1(c.Printed)) << c.Id;
@@ -70,12 +74,25 @@ TEST(InternalPointsTest, RebuildFromRanges)
     TBuiltInFolder folder;
     const QString file = folder.Files.InternalPointsFile();
     const QByteArray lookup = TBuiltInFolder::Read(folder.Files.InternalPoints_LookupFile());
-    const struct { std::vector<Range> Ranges; std::vector<std::pair<qint32, qint32>> Want; } cases[] = {
+    const struct
+    {
+        std::vector<Range> Ranges;
+        std::vector<std::pair<qint32, qint32>> Want;
+    } cases[] = {
         {{{1, 0, 9}, {2, Range::NoPoints, 0}, {99, 10, 10}},
-         {{1001, 0}, {1002, 1}, {1003, 2}, {1004, 3}, {1005, 4}, {1006, 5}, {1007, 6}, {1008, 7}, {1009, 8},
-          {1010, 9}, {3001, 10}}},
-        {{{1, 5, 5}}, {{1001, 5}}},                                  // one point at position 1
-        {{{1, 6, 5}, {2, 0x8000, 0x7FFF}, {3, 0xFFFE, 0xFFFF}},     // inverted ranges compare unsigned
+         {{1001, 0},
+          {1002, 1},
+          {1003, 2},
+          {1004, 3},
+          {1005, 4},
+          {1006, 5},
+          {1007, 6},
+          {1008, 7},
+          {1009, 8},
+          {1010, 9},
+          {3001, 10}}},
+        {{{1, 5, 5}}, {{1001, 5}}},                             // one point at position 1
+        {{{1, 6, 5}, {2, 0x8000, 0x7FFF}, {3, 0xFFFE, 0xFFFF}}, // inverted ranges compare unsigned
          {{3001, 0xFFFE}, {3002, 0xFFFF}}},
         {{}, {}},
     };

@@ -12,7 +12,8 @@ namespace {
 TEST(BuiltInDocuments, LoadThroughTheLayerAndSurviveASave)
 {
     const QDateTime now(QDate(2026, 12, 12), QTime(13, 30));
-    const struct {
+    const struct
+    {
         const char *file;
         const char *root;
         QString text;

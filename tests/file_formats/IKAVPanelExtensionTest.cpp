@@ -22,7 +22,8 @@ TEST(KAVPanelExtension, NewFileIsFilledOnFirstOpeningInNumberOrder)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("P1.EXT");
-    qelttest::WriteWholeFile(path, Decl + "\r\n<KAVPanelExtension>\r\n  <Correlations/>\r\n  <Zones/>\r\n</KAVPanelExtension>\r\n");
+    qelttest::WriteWholeFile(
+        path, Decl + "\r\n<KAVPanelExtension>\r\n  <Correlations/>\r\n  <Zones/>\r\n</KAVPanelExtension>\r\n");
     IXMLKAVPanelExtensionType root = LoadKAVPanelExtension(path);
     FillKAVPanelExtension(*root, 32, "Zone", 200, "Correlation");
 
@@ -35,8 +36,9 @@ TEST(KAVPanelExtension, NewFileIsFilledOnFirstOpeningInNumberOrder)
     QString error;
     ASSERT_TRUE(root->OwnerDocument().Save(error)) << error.toStdString();
     const QByteArray saved = ReadWholeFile(path);
-    EXPECT_TRUE(saved.startsWith(Decl + "<KAVPanelExtension><Correlations>"
-                                        "<Correlation Number=\"1\" Description=\"Correlation 1\"/>"));
+    EXPECT_TRUE(saved.startsWith(Decl
+                                 + "<KAVPanelExtension><Correlations>"
+                                   "<Correlation Number=\"1\" Description=\"Correlation 1\"/>"));
     EXPECT_TRUE(saved.endsWith("<Zone Number=\"32\" ZoneName=\"Zone 32\"/></Zones></KAVPanelExtension>"));
 }
 
@@ -69,11 +71,14 @@ TEST(KAVPanelExtension, PositionIsTheKeyAndSavingWritesLatin1Bytes)
     QString error;
     ASSERT_TRUE(root->OwnerDocument().Save(error)) << error.toStdString();
     EXPECT_EQ(ReadWholeFile(path),
-              Decl + "<KAVPanelExtension><Correlations>"
-                     "<Correlation Number=\"1\" Description=\"Sortie d\xE9sactiv\xE9" "e\"/>"
-                     "<Correlation Number=\"2\" Description=\"Correlation 2\"/></Correlations><Zones>"
-                     "<Zone Number=\"1\" ZoneName=\"Caf\xE9t\xE9ria\"/><Zone Number=\"2\" ZoneName=\"Zone 2\"/>"
-                     "<Zone Number=\"9\" ZoneName=\"Entr\xE9" "e\"/></Zones></KAVPanelExtension>");
+              Decl
+                  + "<KAVPanelExtension><Correlations>"
+                    "<Correlation Number=\"1\" Description=\"Sortie d\xE9sactiv\xE9"
+                    "e\"/>"
+                    "<Correlation Number=\"2\" Description=\"Correlation 2\"/></Correlations><Zones>"
+                    "<Zone Number=\"1\" ZoneName=\"Caf\xE9t\xE9ria\"/><Zone Number=\"2\" ZoneName=\"Zone 2\"/>"
+                    "<Zone Number=\"9\" ZoneName=\"Entr\xE9"
+                    "e\"/></Zones></KAVPanelExtension>");
     // Saved once, the file round-trips byte for byte.
     const QByteArray once = ReadWholeFile(path);
     ASSERT_TRUE(LoadKAVPanelExtension(path)->OwnerDocument().Save(error));
@@ -87,7 +92,8 @@ TEST(KAVPanelExtension, MissingListsAreCreatedAtTheEnd)
     qelttest::WriteWholeFile(path, Decl + "<KAVPanelExtension><Zones/></KAVPanelExtension>");
     IXMLKAVPanelExtensionType root = LoadKAVPanelExtension(path);
     EXPECT_EQ(root->Get_Correlations()->Count(), 0);
-    EXPECT_EQ(root->OwnerDocument().SaveToXML(), Decl + "<KAVPanelExtension><Zones/><Correlations/></KAVPanelExtension>");
+    EXPECT_EQ(root->OwnerDocument().SaveToXML(),
+              Decl + "<KAVPanelExtension><Zones/><Correlations/></KAVPanelExtension>");
 }
 
 } // namespace

@@ -26,13 +26,17 @@ const TKAVKeyCipher KFakeCipher{[](const QString &p) { return QStringLiteral("EN
 
 TEST(IKAVPanelKeys, IPAccountMaskAndListBothWays)
 {
-    struct Case { const char *Mask; const char *List; };
+    struct Case
+    {
+        const char *Mask;
+        const char *List;
+    };
     const Case cases[] = {{"160", "1,3"}, {"0", "None"}, {"255", "1,2,3,4,5,6,7,8"}, {"1", "8"}, {"128", "1"}};
     for (const Case &c : cases) {
         EXPECT_EQ(IPAccountByteToStr(c.Mask), c.List) << c.Mask;
         EXPECT_EQ(StrToIPAccountByte(c.List), c.Mask) << c.List;
     }
-    EXPECT_EQ(IPAccountByteToStr("416"), "1,3");   // only the low eight bits count
+    EXPECT_EQ(IPAccountByteToStr("416"), "1,3"); // only the low eight bits count
     EXPECT_EQ(StrToIPAccountByte("3,1"), "160");
     EXPECT_EQ(StrToIPAccountByte(""), "0");
     for (const char *bad : {"", "abc", "1.5"})
@@ -128,13 +132,14 @@ TEST(IKAVPanelKeys, OctetsCodesAndKeysOnlyAsCipherText)
     ASSERT_TRUE(KAVReadByKey(KAVIPAccountKeys(), e.Access(), "IP4", v, KFakeCipher));
     EXPECT_EQ(v, "254");
 
-    ASSERT_TRUE(KAVStoreByKey(KAVIPAccountKeys(), e.Access(), "Sec_Encryption_Key", "00112233445566778899AABBCCDDEEFF",
-                              KFakeCipher));
+    ASSERT_TRUE(KAVStoreByKey(KAVIPAccountKeys(), e.Access(), "Sec_Encryption_Key",
+                              "00112233445566778899AABBCCDDEEFF", KFakeCipher));
     EXPECT_EQ(e.Attrs["SecEncryptionKey"], "ENC(00112233445566778899AABBCCDDEEFF)");
     ASSERT_TRUE(KAVReadByKey(KAVIPAccountKeys(), e.Access(), "Sec_Encryption_Key", v, KFakeCipher));
     EXPECT_EQ(v, "00112233445566778899AABBCCDDEEFF");
 
-    for (const char *key : {"Password", "Old_Password", "Level_1_Password", "Level_2_Password", "Annunciator_Password"}) {
+    for (const char *key :
+         {"Password", "Old_Password", "Level_1_Password", "Level_2_Password", "Annunciator_Password"}) {
         FakeElement p;
         ASSERT_TRUE(KAVStoreByKey(KAVPanelKeys(), p.Access(), key, "1234", KFakeCipher));
         ASSERT_EQ(p.Attrs.size(), 1);
@@ -142,7 +147,8 @@ TEST(IKAVPanelKeys, OctetsCodesAndKeysOnlyAsCipherText)
     }
 
     // A cipher that fails (empty) or passes the text through stores nothing and says so.
-    const TKAVKeyCipher failing{[](const QString &) { return QString(); }, [](const QString &) { return QString(); }};
+    const TKAVKeyCipher failing{[](const QString &) { return QString(); },
+                                [](const QString &) { return QString(); }};
     const TKAVKeyCipher clear{[](const QString &p) { return p; }, [](const QString &c) { return c; }};
     FakeElement f;
     f.Attrs["Password"] = "ENC(8695)";

@@ -95,9 +95,9 @@ TEST_F(IKAVPanelTest, ReadFormsOnMissingEmptyAndOddValues)
     struct Case
     {
         const char *Name;
-        const char *From, *To;                          // textual change of the new document
+        const char *From, *To; // textual change of the new document
         std::function<QString(TXMLKAVPanelType &)> Read;
-        const char *Expected;                            // text read, or the error message
+        const char *Expected; // text read, or the error message
     };
     const auto root = [](const char *a) { return [a](TXMLKAVPanelType &r) { return r.GetByName(a); }; };
     const auto sysEvent = [](const char *a) {
@@ -112,7 +112,8 @@ TEST_F(IKAVPanelTest, ReadFormsOnMissingEmptyAndOddValues)
         {"AuxPowerReset missing", "AuxPowerReset=\"On\"", "", root("AuxPowerReset"), ""},
         {"KAVExtended missing", "KAVExtended=\"0\"", "", root("KAVExtended"), ""},
         {"system event UserKeyFunction missing", "UserKeyFunction=\"17\"", "", sysEvent("UserKeyFunction"), "17"},
-        {"system event UserKey empty", "Zone=\"0\" UserKey=\"0\"", "Zone=\"0\" UserKey=\"\"", sysEvent("UserKey"), "0"},
+        {"system event UserKey empty", "Zone=\"0\" UserKey=\"0\"", "Zone=\"0\" UserKey=\"\"", sysEvent("UserKey"),
+         "0"},
         {"system event Zone missing", "Zone=\"0\" UserKey", "UserKey", sysEvent("Zone"), KConversion.c_str()},
         {"system event BytePool missing", "UserKeyFunction=\"17\" BytePool", "UserKeyFunction=\"17\" X",
          sysEvent("BytePool"), ""},
@@ -235,7 +236,7 @@ TEST_F(IKAVPanelTest, ZonesAndCorrelationsAreAppendedByPosition)
     const IXMLZone z12 = r->Get_Zones()->Zone(11);
     EXPECT_EQ(z12->GetByName("Number"), "12");
     EXPECT_EQ(z12->GetByName("ZoneName"), "Zone 12");
-    EXPECT_EQ(z12->GetByName("CorrelationIN1"), "00");   // padded read of "0"
+    EXPECT_EQ(z12->GetByName("CorrelationIN1"), "00"); // padded read of "0"
     EXPECT_EQ(z12->Get_Events()->Count(), 7);
     EXPECT_EQ(z12->Get_Events()->Event(3)->GetByName("Name"), "Pre Alarm");
     std::string order;
@@ -262,9 +263,15 @@ TEST_F(IKAVPanelTest, ZonesAndCorrelationsAreAppendedByPosition)
 
 TEST_F(IKAVPanelTest, NewPanelFileOfSomeModelsGetsContinuousNACs)
 {
-    struct Case { const char *Model; const char *Type; };
-    const Case cases[] = {{"QYXD", "Continuous_Silenceable"}, {"ZFRB", "Continuous_Silenceable"},
-                          {"WXLA", "Lumora_Audible_Visible_Silence"}, {"PVNC", "Lumora_Audible_Visible_Silence"}};
+    struct Case
+    {
+        const char *Model;
+        const char *Type;
+    };
+    const Case cases[] = {{"QYXD", "Continuous_Silenceable"},
+                          {"ZFRB", "Continuous_Silenceable"},
+                          {"WXLA", "Lumora_Audible_Visible_Silence"},
+                          {"PVNC", "Lumora_Audible_Visible_Silence"}};
     for (const Case &c : cases) {
         const QString builtIn = NewPanelText(c.Model);
         const QByteArray file = KAVNewPanelFileXML(builtIn, c.Model);

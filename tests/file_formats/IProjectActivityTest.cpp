@@ -37,8 +37,8 @@ TEST(IProject, ReadsTheTreeAndItsAttributes)
 
 TEST(IProject, NewItemsKeepTheirAttributeOrderAndSaveExactly)
 {
-    auto doc = TXMLDocument::LoadFromXML(
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Project Name=\"A\"/>");
+    auto doc =
+        TXMLDocument::LoadFromXML("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Project Name=\"A\"/>");
     auto project = doc->GetDocBinding<IProject::TXMLProjectType>();
     IXMLRegion region = project->Insert(0);
     region->Set_Name("");
@@ -63,10 +63,10 @@ TEST(IProject, NewItemsKeepTheirAttributeOrderAndSaveExactly)
 
 TEST(IProject, CounterThatIsNoNumberFailsToRead)
 {
-    auto project = TXMLDocument::LoadFromXML("<Project SiteCounter=\"x\"/>")
-                       ->GetDocBinding<IProject::TXMLProjectType>();
+    auto project =
+        TXMLDocument::LoadFromXML("<Project SiteCounter=\"x\"/>")->GetDocBinding<IProject::TXMLProjectType>();
     EXPECT_THROW(project->Get_SiteCounter(), EQeltError);
-    EXPECT_THROW(project->Get_RegionCounter(), EQeltError);   // missing
+    EXPECT_THROW(project->Get_RegionCounter(), EQeltError); // missing
 }
 
 TEST(IProject, LoadFailures)

@@ -13,7 +13,8 @@ TEST(ProjectFile, NewProjectHasNoChildrenAndCountersOfOne)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Project.XML");
-    qelttest::WriteWholeFile(path, GetNewProjectXML("Alpha", "01_00_00", QDateTime(QDate(2023, 3, 5), QTime(12, 0))).toLatin1());
+    qelttest::WriteWholeFile(
+        path, GetNewProjectXML("Alpha", "01_00_00", QDateTime(QDate(2023, 3, 5), QTime(12, 0))).toLatin1());
     IXMLProject project = LoadProject(path);
     EXPECT_EQ(project->Count(), 0);
     EXPECT_EQ(project->Get_Name(), "Alpha");

@@ -16,9 +16,8 @@ class TXMLEntryType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("Name"),      XMLValue("Password"),        XMLGuarded("BytePool"),
-        XMLDefault("Version", "1", true), XMLPadded("Mask"), XMLInteger("ID"),
-        XMLChildInteger("TOLC_ID"), XMLWideText("Wide"),
+        XMLText("Name"),   XMLValue("Password"), XMLGuarded("BytePool"),     XMLDefault("Version", "1", true),
+        XMLPadded("Mask"), XMLInteger("ID"),     XMLChildInteger("TOLC_ID"), XMLWideText("Wide"),
     };
     enum { Name, Password, BytePool, Version, Mask, ID, TOLC_ID, Wide };
     static const TXMLElementDef Def;
@@ -95,8 +94,9 @@ TEST(XMLBinding, ReadFormsOfAbsentAndEmptyAttributes)
     EXPECT_EQ(entry->Get(TXMLEntryType::Version), "1");
     EXPECT_EQ(ErrorOf([&] { entry->Get_ID(); }), NullToInteger);
     EXPECT_EQ(entry->GetByName("Wide"), "");
-    EXPECT_EQ(Saved(*book), QByteArray(Decl) + "<Book><Entry Name=\"a\" Password=\"\" Mask=\"\" BytePool=\"\" "
-                                               "Version=\"1\" ID=\"\" Wide=\"\"/></Book>");
+    EXPECT_EQ(Saved(*book), QByteArray(Decl)
+                                + "<Book><Entry Name=\"a\" Password=\"\" Mask=\"\" BytePool=\"\" "
+                                  "Version=\"1\" ID=\"\" Wide=\"\"/></Book>");
 }
 
 TEST(XMLBinding, ReadFormsOfPresentValues)
@@ -116,12 +116,13 @@ TEST(XMLBinding, ReadFormsOfPresentValues)
 TEST(XMLBinding, IntegerConversions)
 {
     auto entry = Load("<Book><Entry/></Book>")->Child<TXMLEntryType>();
-    const struct {
+    const struct
+    {
         const char *text;
         bool ok;
         qint32 value;
     } cases[] = {
-        {"7", true, 7},           {"-12", true, -12},       {"2147483647", true, INT32_MAX},
+        {"7", true, 7},           {"-12", true, -12},        {"2147483647", true, INT32_MAX},
         {"2147483648", false, 0}, {"-2147483649", false, 0}, {"12a", false, 0},
         {"0x10", false, 0},       {"-", false, 0},           {"99999999999999999999", false, 0},
     };
@@ -139,7 +140,7 @@ TEST(XMLBinding, IntegerConversions)
 TEST(XMLBinding, WritesKeepAttributesAndApplyDefaults)
 {
     auto entry = Load("<Book><Entry Name=\"a\" Version=\"3\"/></Book>")->Child<TXMLEntryType>();
-    entry->Set_Name("");          // empty text keeps the attribute
+    entry->Set_Name("");                    // empty text keeps the attribute
     entry->Set(TXMLEntryType::Version, ""); // write with a default
     entry->Set(TXMLEntryType::BytePool, "00");
     EXPECT_EQ(Saved(*entry), "<Book><Entry Name=\"\" Version=\"1\" BytePool=\"00\"/></Book>");
@@ -333,7 +334,8 @@ TEST(XMLBinding, FindChildNodeAndAppendCopyAcrossDocuments)
     EXPECT_EQ(list->Count(), 1);
     list->Item(0)->Set_Name("changed");
     EXPECT_EQ(Saved(*other), "<Book><Entries><Entry Name=\"x\"/></Entries></Book>");
-    EXPECT_EQ(Saved(*book), "<Book><Legacy A=\"1\"><Inner/></Legacy><Entries><Entry Name=\"changed\"/></Entries></Book>");
+    EXPECT_EQ(Saved(*book),
+              "<Book><Legacy A=\"1\"><Inner/></Legacy><Entries><Entry Name=\"changed\"/></Entries></Book>");
 }
 
 // A processing instruction carries a name too ("<?Entry ...?>"); it is neither a child element nor an
@@ -398,7 +400,8 @@ TEST(XMLBinding, Latin1OnDiskAndInMemory)
 
     QString error;
     ASSERT_TRUE(book->OwnerDocument().Save(error)) << error.toStdString();
-    EXPECT_EQ(qelttest::ReadWholeFile(path), QByteArray(Decl) + "<Book Title=\"Caf\xE9\"><Entry Name=\"\xE9t\xE9 ?\" Wide=\"?\"/></Book>");
+    EXPECT_EQ(qelttest::ReadWholeFile(path),
+              QByteArray(Decl) + "<Book Title=\"Caf\xE9\"><Entry Name=\"\xE9t\xE9 ?\" Wide=\"?\"/></Book>");
 }
 
 TEST(XMLBinding, DocumentsWithoutDeclarationAreUtf8)
@@ -428,7 +431,8 @@ TEST(XMLBinding, TwoLoadsAreIndependentAndReferencesKeepTheDocument)
     QTemporaryDir dir;
     const QString path = dir.filePath("Book.XML");
     QString error;
-    ASSERT_TRUE(Load("<Book Title=\"t\"><Entries><Entry/></Entries></Book>")->OwnerDocument().SaveToFile(path, error));
+    ASSERT_TRUE(
+        Load("<Book Title=\"t\"><Entries><Entry/></Entries></Book>")->OwnerDocument().SaveToFile(path, error));
     auto one = XMLLoadDocument<TXMLBookType>(path);
     auto two = XMLLoadDocument<TXMLBookType>(path);
     one->Set(0, "changed");

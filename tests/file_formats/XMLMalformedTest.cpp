@@ -15,7 +15,8 @@ QByteArray Replaced(QByteArray data, const char *what, const QByteArray &with)
     return data.replace(what, with);
 }
 
-struct Case {
+struct Case
+{
     const char *name;
     QByteArray data;   // written as the file; ignored when missing
     const char *error; // a part of the expected error text
@@ -44,20 +45,23 @@ TEST(XMLMalformed, EveryDamagedFileFailsWithItsErrorAndChangesNothing)
         {"conventional panel file", decl + "<Panel Model=\"KROA\"/>", "Interface not supported"},
         {"two roots", good + "<KAVPanelExtension/>", "Only one top level element is allowed"},
         {"text after the root", good + "garbage", "Text is not allowed outside the document element"},
-        {"text before the root", QByteArray("garbage<KAVPanelExtension/>"), "Text is not allowed outside the document element"},
+        {"text before the root", QByteArray("garbage<KAVPanelExtension/>"),
+         "Text is not allowed outside the document element"},
         {"blank line before the declaration", "\r\n" + good, "The XML declaration must come first"},
         // The parser lets "/>" close a declaration and "?>" an element: the encoding read from the
         // text then is not the one the declaration holds, and a save would not load again.
-        {"declaration closed early", QByteArray("<?xml version=\"1.0\"/><KAVPanelExtension Note=\"Caf\xE9\" "
-                                                "encoding=\"ISO-8859-1\"?>"),
+        {"declaration closed early",
+         QByteArray("<?xml version=\"1.0\"/><KAVPanelExtension Note=\"Caf\xE9\" "
+                    "encoding=\"ISO-8859-1\"?>"),
          "Malformed XML declaration"},
         {"encoding named by another attribute",
          "<?xml version=\"1.0\" xencoding=\"UTF-8\" encoding=\"ISO-8859-1\"?><KAVPanelExtension/>",
          "Malformed XML declaration"},
         {"late declaration", "<KAVPanelExtension/>" + decl, "is not well-formed XML"},
         {"DTD with external entity",
-         decl + "<!DOCTYPE KAVPanelExtension [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                "<KAVPanelExtension><Zones><Zone ZoneName=\"&x;\"/></Zones></KAVPanelExtension>",
+         decl
+             + "<!DOCTYPE KAVPanelExtension [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+               "<KAVPanelExtension><Zones><Zone ZoneName=\"&x;\"/></Zones></KAVPanelExtension>",
          "DTD is prohibited"},
         {"unsupported encoding", Replaced(good, "ISO-8859-1", "Shift_JIS"), "Unsupported encoding \"Shift_JIS\""},
         {"Latin-1 bytes declared UTF-8", Replaced(good, "ISO-8859-1", "UTF-8"), "Invalid character for the UTF-8"},
@@ -100,7 +104,8 @@ TEST(XMLMalformed, EveryTruncationFails)
     for (qsizetype n = 0; n < compact.size(); ++n) {
         bool failed = false;
         try {
-            TXMLDocument::LoadFromXML(compact.left(n))->GetDocBinding<IKAVPanelExtension::TXMLKAVPanelExtensionType>();
+            TXMLDocument::LoadFromXML(compact.left(n))
+                ->GetDocBinding<IKAVPanelExtension::TXMLKAVPanelExtensionType>();
         } catch (const EQeltError &) {
             failed = true;
         }

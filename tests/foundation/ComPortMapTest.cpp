@@ -28,9 +28,14 @@ protected:
 
 TEST(ComPortNames, ParseAndFormat)
 {
-    const struct { const char *name; int number; } cases[] = {
-        {"COM1", 1}, {"COM12", 12}, {"COM256", 256}, {"COM257", 0}, {"COM0", 0}, {"com3", 0},
-        {"COM", 0}, {"COM1a", 0}, {"COM-1", 0}, {"No_Active_ComPort", 0}, {"COM99999999999", 0},
+    const struct
+    {
+        const char *name;
+        int number;
+    } cases[] = {
+        {"COM1", 1},           {"COM12", 12}, {"COM256", 256}, {"COM257", 0}, {"COM0", 0},
+        {"com3", 0},           {"COM", 0},    {"COM1a", 0},    {"COM-1", 0},  {"No_Active_ComPort", 0},
+        {"COM99999999999", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ComPortNumber(QString::fromLatin1(c.name)), c.number) << c.name;

@@ -21,7 +21,10 @@ namespace {
 // Key 000102…1f of the AES-256 known answers.
 const QByteArray kAesKey = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
 
-QByteArray Hex(const QByteArray &bytes) { return bytes.toHex(); }
+QByteArray Hex(const QByteArray &bytes)
+{
+    return bytes.toHex();
+}
 
 using qelttest::ReadWholeFile;
 using qelttest::WriteWholeFile;
@@ -48,7 +51,12 @@ protected:
 
 TEST(CryptoKnownAnswers, CalcCRC16)
 {
-    const struct { const char *text; uint16_t seed; uint16_t crc; } cases[] = {
+    const struct
+    {
+        const char *text;
+        uint16_t seed;
+        uint16_t crc;
+    } cases[] = {
         {"123456789", 0xFFFF, 0x4B37}, // CRC-16/MODBUS check value
         {"123456789", 0x0000, 0xBB3D}, // CRC-16/ARC check value
         {"", 0x1234, 0x1234},
@@ -64,7 +72,12 @@ TEST(CryptoKnownAnswers, Digests)
 {
     EXPECT_EQ(MD5Hex(""), "");
     EXPECT_EQ(MD5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    const struct { QByteArray (*fn)(QByteArrayView); QByteArray text; QByteArray digest; } cases[] = {
+    const struct
+    {
+        QByteArray (*fn)(QByteArrayView);
+        QByteArray text;
+        QByteArray digest;
+    } cases[] = {
         {SHA256Hex, "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
         {SHA256Hex, "8695", "ca953234a8b14221abfab0fd20ecbc79979042318f8402c3fbece26ec27754ab"},
         // Latin-1 0xE9 is hashed as its UTF-8 form C3 A9.
@@ -82,7 +95,11 @@ TEST(CryptoKnownAnswers, Digests)
 
 TEST(CryptoKnownAnswers, AesEcbOverHex)
 {
-    const struct { QByteArray plainHex; QByteArray cipherHex; } cases[] = {
+    const struct
+    {
+        QByteArray plainHex;
+        QByteArray cipherHex;
+    } cases[] = {
         {"00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089"}, // FIPS-197
         {"0102", "95edeaa6700367f2ebaa8cf54962af87"},
         {"0005414243", "ca3d0260f849831c07bbc654a4f01a25"},
@@ -109,12 +126,16 @@ TEST(CryptoKnownAnswers, AesEcbOverHex)
 
 TEST(CryptoKnownAnswers, HexHelpers)
 {
-    const struct { QByteArray hex; qsizetype lastIndex; QByteArray bytes; } toBytes[] = {
-        {"zz", 0, "\xFF"},          // not digits: 15 each
-        {"A", 0, "\xAF"},           // past the end: 15
-        {"0fA0", 1, "\x0F\xA0"},    // both letter cases
-        {"", 1, "\xFF\xFF"},
-        {"1234", -1, ""},
+    const struct
+    {
+        QByteArray hex;
+        qsizetype lastIndex;
+        QByteArray bytes;
+    } toBytes[] = {
+        {"zz", 0, "\xFF"},       // not digits: 15 each
+        {"A", 0, "\xAF"},        // past the end: 15
+        {"0fA0", 1, "\x0F\xA0"}, // both letter cases
+        {"", 1, "\xFF\xFF"},     {"1234", -1, ""},
     };
     for (const auto &c : toBytes)
         EXPECT_EQ(HexToBytes(c.hex, c.lastIndex), c.bytes) << c.hex.constData();
@@ -135,8 +156,12 @@ TEST(CryptoKnownAnswers, DailyDateCode)
 {
     // Pinned: the link's peer derives the same code from the same start values.
     const QDate day(2026, 3, 7);
-    const struct { uint8_t channel; QByteArray code; } cases[] = {
-        {ZMB, "1fdc"}, {NRV, "1fdc"}, {QYX, "1fdc"}, {KAV_QYX, "763a"},
+    const struct
+    {
+        uint8_t channel;
+        QByteArray code;
+    } cases[] = {
+        {ZMB, "1fdc"},     {NRV, "1fdc"},     {QYX, "1fdc"},     {KAV_QYX, "763a"},
         {KAV_NRV, "1fdc"}, {KAV_DRL, "7dda"}, {KAV_WRT, "1fdc"},
     };
     for (const auto &c : cases)
@@ -166,9 +191,13 @@ TEST_F(CryptoTest, BuiltInPhraseReadsIndependentlyMadeCipherText)
 
 TEST_F(CryptoTest, CipherPairsRoundTrip)
 {
-    const struct { const char *name; QString (*enc)(const QString &); QString (*dec)(const QString &); }
-        pairs[] = {{"install key", EncryptWithInstallKey, DecryptWithInstallKey},
-                   {"built-in phrase", EncryptWithBuiltInPhrase, DecryptWithBuiltInPhrase}};
+    const struct
+    {
+        const char *name;
+        QString (*enc)(const QString &);
+        QString (*dec)(const QString &);
+    } pairs[] = {{"install key", EncryptWithInstallKey, DecryptWithInstallKey},
+                 {"built-in phrase", EncryptWithBuiltInPhrase, DecryptWithBuiltInPhrase}};
     const QString texts[] = {"a", "1234", "Jos\u00e9 M\u00fcller", QString(16, 'x'), QString(1000, 'y')};
     for (const auto &p : pairs) {
         for (const QString &text : texts) {
@@ -176,8 +205,8 @@ TEST_F(CryptoTest, CipherPairsRoundTrip)
             const QString second = p.enc(text);
             EXPECT_NE(first, second) << p.name << ": the IV must differ each time";
             EXPECT_FALSE(first.contains('\n')) << p.name;
-            const auto raw = QByteArray::fromBase64Encoding(first.toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+            const auto raw =
+                QByteArray::fromBase64Encoding(first.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             ASSERT_TRUE(raw) << p.name;
             EXPECT_EQ(raw.decoded.size() % 16, 0) << p.name;
             EXPECT_EQ(p.dec(first), text) << p.name;
@@ -194,10 +223,10 @@ TEST_F(CryptoTest, GarbageDeciphersToEmpty)
 {
     const QString garbage[] = {
         "not base64 !!",
-        "AAECAwQFBgcICQoLDA0ODw==",                  // IV only
+        "AAECAwQFBgcICQoLDA0ODw==",                 // IV only
         "AAECAwQFBgcICQoLDA0OD8/ei5Eov2Nl82CWdy6p", // not whole blocks
-        QString(kOpensslVector).replace('8', '9'),   // corrupted cipher text
-        EncryptWithBuiltInPhrase("no install key"),  // deciphers, but without InstallKey
+        QString(kOpensslVector).replace('8', '9'),  // corrupted cipher text
+        EncryptWithBuiltInPhrase("no install key"), // deciphers, but without InstallKey
     };
     for (const QString &text : garbage)
         EXPECT_EQ(DecryptWithInstallKey(text), "") << text.toStdString();
@@ -211,7 +240,8 @@ TEST_F(CryptoTest, InstallKeyComesFromOwnerOnlyIdentifier)
     const QByteArray id = ReadWholeFile(IdFile());
     ASSERT_EQ(id.size(), 32);
     EXPECT_EQ(QByteArray::fromHex(id).toHex(), id) << "lower-case hexadecimal";
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(IdFile()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "readable by its owner only";
     EXPECT_EQ(InstallKey(), QCryptographicHash::hash(id, QCryptographicHash::Md5).toHex());
@@ -241,7 +271,11 @@ TEST_F(CryptoTest, MissingDataFolderIsCreated)
 TEST_F(CryptoTest, BadIdentifierIsAClearErrorAndLeavesNoKey)
 {
     const QByteArray good = ReadWholeFile(IdFile());
-    const struct { const char *what; QByteArray content; } damaged[] = {
+    const struct
+    {
+        const char *what;
+        QByteArray content;
+    } damaged[] = {
         {"empty", ""},
         {"not hexadecimal", "zz" + good.mid(2)},
         {"too short", good.left(31)},
@@ -306,7 +340,12 @@ std::string InitCryptoError(const QString &folder)
 TEST_F(CryptoTest, IdentifierThatIsNotARegularFileIsAClearError)
 {
     QTemporaryDir outside;
-    const struct { const char *what; std::function<bool(const QString &)> make; const char *reason; } cases[] = {
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &)> make;
+        const char *reason;
+    } cases[] = {
         {"named pipe", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
          "not a regular file"},
         {"folder", [](const QString &p) { return QDir().mkdir(p); }, "not a regular file"},
@@ -321,7 +360,8 @@ TEST_F(CryptoTest, IdentifierThatIsNotARegularFileIsAClearError)
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
         EXPECT_NE(error.find(id.toStdString()), std::string::npos) << c.what << ": " << error;
         EXPECT_TRUE(InstallKey().isEmpty()) << c.what;
-        EXPECT_FALSE(QFileInfo::exists(outside.filePath("gone"))) << c.what << ": nothing written through the link";
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath("gone")))
+            << c.what << ": nothing written through the link";
     }
     // A link to a good identifier is read as before.
     const QString target = outside.filePath("Install.ID");
@@ -339,7 +379,8 @@ TEST_F(CryptoTest, DataFolderIsMadeForItsOwnerOnlyOrTheReasonIsGiven)
     const QString folder = fDir.filePath("made/data");
     InitCrypto(folder);
     for (const QString &level : {fDir.filePath("made"), folder}) {
-        struct stat st {};
+        struct stat st
+        {};
         ASSERT_EQ(::stat(QFile::encodeName(level).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u) << level.toStdString();
     }

@@ -17,7 +17,10 @@
 
 namespace {
 
-std::string S(const QString &s) { return s.toStdString(); }
+std::string S(const QString &s)
+{
+    return s.toStdString();
+}
 
 using qelttest::ReadWholeFile;
 using qelttest::WriteWholeFile;
@@ -47,20 +50,36 @@ using AppGetter = QString (TKAVFiles::*)() const;
 
 TEST_F(KAVFilesTest, PerPanelFilesAreProjectFolderPlusNamePlusExtension)
 {
-    struct Case { PanelGetter getter; const char *ext; };
+    struct Case
+    {
+        PanelGetter getter;
+        const char *ext;
+    };
     const Case cases[] = {
-        {&TKAVFiles::GetPanelFileName, ".XML"},          {&TKAVFiles::GetPanelExtensionFileName, ".EXT"},
-        {&TKAVFiles::GetActualPanelFileName, ".ACT"},    {&TKAVFiles::GetActualMapPanelFileName, ".AMP"},
-        {&TKAVFiles::GetDiagnosticPanelFileName, ".DIA"}, {&TKAVFiles::GetOrigPanelFileName, ".ORG"},
-        {&TKAVFiles::GetPanelHistoryFileName, ".HST"},   {&TKAVFiles::GetStatusFileName, ".STA"},
-        {&TKAVFiles::GetWalkTestFileName, ".WAT"},       {&TKAVFiles::GetDeviceStatusFileName, ".ADS"},
-        {&TKAVFiles::GetDeviceSensitivityFileName, ".SEN"}, {&TKAVFiles::GetDiagLoopStatusFileName, ".DLS"},
-        {&TKAVFiles::GetDiagLoopProgressFileName, ".DLP"}, {&TKAVFiles::GetDiagMappingErrorsFileName, ".DME"},
-        {&TKAVFiles::GetDiagMessageCountersFileName, ".DMC"}, {&TKAVFiles::GetDiagAnalogStatusFileName, ".DAS"},
-        {&TKAVFiles::GetDiagDeviceStatusHistory, ".DSH"}, {&TKAVFiles::GetActualDeviceFileName, ".ADV"},
-        {&TKAVFiles::GetExpectedDeviceFileName, ".EDV"}, {&TKAVFiles::GetActualPanelUserKeyFile, ".AUK"},
-        {&TKAVFiles::GetExpectedPanelUserKeyFile, ".EUK"}, {&TKAVFiles::GetPanelCorrelationsFile, ".COR"},
-        {&TKAVFiles::GetQuickReportPanelFileName, ".QRP"}, {&TKAVFiles::GetKAVProjectValidationFileName, ".VAL"},
+        {&TKAVFiles::GetPanelFileName, ".XML"},
+        {&TKAVFiles::GetPanelExtensionFileName, ".EXT"},
+        {&TKAVFiles::GetActualPanelFileName, ".ACT"},
+        {&TKAVFiles::GetActualMapPanelFileName, ".AMP"},
+        {&TKAVFiles::GetDiagnosticPanelFileName, ".DIA"},
+        {&TKAVFiles::GetOrigPanelFileName, ".ORG"},
+        {&TKAVFiles::GetPanelHistoryFileName, ".HST"},
+        {&TKAVFiles::GetStatusFileName, ".STA"},
+        {&TKAVFiles::GetWalkTestFileName, ".WAT"},
+        {&TKAVFiles::GetDeviceStatusFileName, ".ADS"},
+        {&TKAVFiles::GetDeviceSensitivityFileName, ".SEN"},
+        {&TKAVFiles::GetDiagLoopStatusFileName, ".DLS"},
+        {&TKAVFiles::GetDiagLoopProgressFileName, ".DLP"},
+        {&TKAVFiles::GetDiagMappingErrorsFileName, ".DME"},
+        {&TKAVFiles::GetDiagMessageCountersFileName, ".DMC"},
+        {&TKAVFiles::GetDiagAnalogStatusFileName, ".DAS"},
+        {&TKAVFiles::GetDiagDeviceStatusHistory, ".DSH"},
+        {&TKAVFiles::GetActualDeviceFileName, ".ADV"},
+        {&TKAVFiles::GetExpectedDeviceFileName, ".EDV"},
+        {&TKAVFiles::GetActualPanelUserKeyFile, ".AUK"},
+        {&TKAVFiles::GetExpectedPanelUserKeyFile, ".EUK"},
+        {&TKAVFiles::GetPanelCorrelationsFile, ".COR"},
+        {&TKAVFiles::GetQuickReportPanelFileName, ".QRP"},
+        {&TKAVFiles::GetKAVProjectValidationFileName, ".VAL"},
     };
     for (const Case &c : cases) {
         // A dot inside a panel name stays, and the extension follows it.
@@ -81,7 +100,11 @@ TEST_F(KAVFilesTest, PerPanelFilesAreProjectFolderPlusNamePlusExtension)
 
 TEST_F(KAVFilesTest, FilesOfTheDataFolderKeepTheirExactNames)
 {
-    struct Case { AppGetter getter; const char *name; };
+    struct Case
+    {
+        AppGetter getter;
+        const char *name;
+    };
     const Case cases[] = {
         {&TKAVFiles::UserFileName, "Users.XML"},
         {&TKAVFiles::ActivityFileName, "Activity.XML"},
@@ -216,7 +239,8 @@ TEST_F(KAVFilesTest, CreationMakesTheTranslationObjectAndFixesTheHelpLanguage)
     }
     EXPECT_EQ(ResStrings, nullptr);
 
-    WriteWholeFile(cwd.filePath("qelt.FRC"), EncodeLanguageModule({QStringLiteral("Zone"), QStringLiteral("Erreur de conversion")}));
+    WriteWholeFile(cwd.filePath("qelt.FRC"),
+                   EncodeLanguageModule({QStringLiteral("Zone"), QStringLiteral("Erreur de conversion")}));
     WriteWholeFile(fApp + "FR_CA_KAV_TOLC.CHM", "help in the data folder only");
     {
         TKAVFiles frenchFiles(fApp, StartUp(french, cwd.path()));
@@ -351,17 +375,30 @@ TEST_F(KAVFilesTest, HostileNamesAreRefusedByEveryPathBuildingOperation)
         {"DeleteFilesByPattern", [&](const QString &n) { DeleteFilesByPattern(folder, n); }},
     };
     const PanelGetter panelGetters[] = {
-        &TKAVFiles::GetPanelFileName, &TKAVFiles::GetPanelExtensionFileName, &TKAVFiles::GetActualPanelFileName,
-        &TKAVFiles::GetActualMapPanelFileName, &TKAVFiles::GetDiagnosticPanelFileName,
-        &TKAVFiles::GetOrigPanelFileName, &TKAVFiles::GetPanelHistoryFileName, &TKAVFiles::GetStatusFileName,
-        &TKAVFiles::GetWalkTestFileName, &TKAVFiles::GetDeviceStatusFileName,
-        &TKAVFiles::GetDeviceSensitivityFileName, &TKAVFiles::GetDiagLoopStatusFileName,
-        &TKAVFiles::GetDiagLoopProgressFileName, &TKAVFiles::GetDiagMappingErrorsFileName,
-        &TKAVFiles::GetDiagMessageCountersFileName, &TKAVFiles::GetDiagAnalogStatusFileName,
-        &TKAVFiles::GetDiagDeviceStatusHistory, &TKAVFiles::GetActualDeviceFileName,
-        &TKAVFiles::GetExpectedDeviceFileName, &TKAVFiles::GetActualPanelUserKeyFile,
-        &TKAVFiles::GetExpectedPanelUserKeyFile, &TKAVFiles::GetPanelCorrelationsFile,
-        &TKAVFiles::GetQuickReportPanelFileName, &TKAVFiles::GetKAVProjectValidationFileName,
+        &TKAVFiles::GetPanelFileName,
+        &TKAVFiles::GetPanelExtensionFileName,
+        &TKAVFiles::GetActualPanelFileName,
+        &TKAVFiles::GetActualMapPanelFileName,
+        &TKAVFiles::GetDiagnosticPanelFileName,
+        &TKAVFiles::GetOrigPanelFileName,
+        &TKAVFiles::GetPanelHistoryFileName,
+        &TKAVFiles::GetStatusFileName,
+        &TKAVFiles::GetWalkTestFileName,
+        &TKAVFiles::GetDeviceStatusFileName,
+        &TKAVFiles::GetDeviceSensitivityFileName,
+        &TKAVFiles::GetDiagLoopStatusFileName,
+        &TKAVFiles::GetDiagLoopProgressFileName,
+        &TKAVFiles::GetDiagMappingErrorsFileName,
+        &TKAVFiles::GetDiagMessageCountersFileName,
+        &TKAVFiles::GetDiagAnalogStatusFileName,
+        &TKAVFiles::GetDiagDeviceStatusHistory,
+        &TKAVFiles::GetActualDeviceFileName,
+        &TKAVFiles::GetExpectedDeviceFileName,
+        &TKAVFiles::GetActualPanelUserKeyFile,
+        &TKAVFiles::GetExpectedPanelUserKeyFile,
+        &TKAVFiles::GetPanelCorrelationsFile,
+        &TKAVFiles::GetQuickReportPanelFileName,
+        &TKAVFiles::GetKAVProjectValidationFileName,
     };
     for (PanelGetter g : panelGetters)
         ops.push_back({"per-panel getter", [&f, g](const QString &n) { (f.*g)(n); }});

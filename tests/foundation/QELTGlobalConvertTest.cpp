@@ -10,21 +10,27 @@
 
 namespace {
 
-std::string S(const QString &s) { return s.toStdString(); }
+std::string S(const QString &s)
+{
+    return s.toStdString();
+}
 
 TEST(DateTimeTextToLocal, ExplicitFormats)
 {
-    struct Case { const char *text, *format, *expected; };
+    struct Case
+    {
+        const char *text, *format, *expected;
+    };
     const Case cases[] = {
-        {"N/A", "mm/dd/yyyy", "N/A"},                 // passed through, exact letter case
-        {"n/a", "mm/dd/yyyy", "Conversion Error"},    // the same letters in lower case are converted
+        {"N/A", "mm/dd/yyyy", "N/A"},              // passed through, exact letter case
+        {"n/a", "mm/dd/yyyy", "Conversion Error"}, // the same letters in lower case are converted
         {"abc", "mm/dd/yyyy", "Conversion Error"},
         {"", "mm/dd/yyyy", "Conversion Error"},
         {"45000,5", "mm/dd/yyyy", "Conversion Error"}, // en-US only: "," is no decimal separator
-        {"1e10", "mm/dd/yyyy", "Conversion Error"},   // beyond the year 9999
+        {"1e10", "mm/dd/yyyy", "Conversion Error"},    // beyond the year 9999
         {"nan", "mm/dd/yyyy", "Conversion Error"},
         {"45000.5", "mm/dd/yyyy hh:nn:ss", "03/15/2023 12:00:00"},
-        {"45000.5", "hh:mm:ss", "12:00:00"},           // "mm" right after an hour means minutes
+        {"45000.5", "hh:mm:ss", "12:00:00"}, // "mm" right after an hour means minutes
         {"45000.75", "h:nn am/pm", "6:00 pm"},
         {"45000.75", "d/m/yy", "15/3/23"},
         {"-1.25", "yyyy-mm-dd hh:nn", "1899-12-29 06:00"}, // before day 0 the time still counts forward
@@ -63,7 +69,8 @@ TEST(DayNumber, RoundTripsAndRoundsToTheMillisecond)
     EXPECT_EQ(back.date(), QDate(2023, 3, 16));
     EXPECT_EQ(back.time(), QTime(0, 0));
     // A wall-clock time inside a daylight-saving gap stays as stored.
-    ASSERT_TRUE(DayNumberToDateTime(DateTimeToDayNumber(QDateTime(QDate(2023, 3, 12), QTime(2, 30), Qt::UTC)), back));
+    ASSERT_TRUE(
+        DayNumberToDateTime(DateTimeToDayNumber(QDateTime(QDate(2023, 3, 12), QTime(2, 30), Qt::UTC)), back));
     EXPECT_EQ(back.time(), QTime(2, 30));
     EXPECT_FALSE(DayNumberToDateTime(std::numeric_limits<double>::infinity(), back));
     EXPECT_FALSE(DayNumberToDateTime(-700000, back));
@@ -71,11 +78,21 @@ TEST(DayNumber, RoundTripsAndRoundsToTheMillisecond)
 
 TEST(FloatToStrUS, EnUsGeneralFormat)
 {
-    struct Case { double value; const char *expected; };
+    struct Case
+    {
+        double value;
+        const char *expected;
+    };
     const Case cases[] = {
-        {45000.5, "45000.5"}, {0.1, "0.1"}, {-2.25, "-2.25"}, {-0.0, "0"}, {1e20, "1E20"},
-        {1.5e-7, "1.5E-7"}, {123456789012345678.0, "1.23456789012346E17"},
-        {std::nan(""), "Conversion Error"}, {std::numeric_limits<double>::infinity(), "Conversion Error"},
+        {45000.5, "45000.5"},
+        {0.1, "0.1"},
+        {-2.25, "-2.25"},
+        {-0.0, "0"},
+        {1e20, "1E20"},
+        {1.5e-7, "1.5E-7"},
+        {123456789012345678.0, "1.23456789012346E17"},
+        {std::nan(""), "Conversion Error"},
+        {std::numeric_limits<double>::infinity(), "Conversion Error"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(S(FloatToStrUS(c.value)), c.expected) << c.value;
@@ -86,7 +103,8 @@ TEST(USDateToLocal, ReadsMonthDayYearAndRefusesOtherText)
     EXPECT_EQ(S(USDateToLocal(QStringLiteral("3/15/2023"))), S(LocalShortDateText(QDate(2023, 3, 15))));
     EXPECT_EQ(S(USDateToLocal(QStringLiteral("03/15/23"))), S(LocalShortDateText(QDate(2023, 3, 15))));
     // Month and day alone mean this year.
-    EXPECT_EQ(S(USDateToLocal(QStringLiteral("1/2"))), S(LocalShortDateText(QDate(QDate::currentDate().year(), 1, 2))));
+    EXPECT_EQ(S(USDateToLocal(QStringLiteral("1/2"))),
+              S(LocalShortDateText(QDate(QDate::currentDate().year(), 1, 2))));
     for (const char *bad : {"15/3/2023", "2/29/2023", "abc", "", "1/2/3/4", "3/15/-1", "3/x/2023", "3//2023"})
         EXPECT_THROW(USDateToLocal(QString::fromLatin1(bad)), EQeltError) << bad;
     try {
@@ -112,12 +130,16 @@ TEST(PanelData, SwapsAndSerialNumbers)
 {
     EXPECT_EQ(SwapWord(0x1234), 0x3412);
     EXPECT_EQ(SwapLongWord(0x12345678u), 0x78563412u);
-    struct Case { quint32 stored; const char *expected; };
+    struct Case
+    {
+        quint32 stored;
+        const char *expected;
+    };
     const Case cases[] = {
-        {0, "0000000000"},                             // sum 0, check digit 0
-        {SwapLongWord(0x0112D687u), "0112345679"},     // high 1, low 1234567
-        {SwapLongWord(0xC112D687u), "0112345679"},     // bits 30 and 31 are not part of it
-        {SwapLongWord(0x00FFFFFFu), "00167772157"},    // eight low digits; check still over nine
+        {0, "0000000000"},                          // sum 0, check digit 0
+        {SwapLongWord(0x0112D687u), "0112345679"},  // high 1, low 1234567
+        {SwapLongWord(0xC112D687u), "0112345679"},  // bits 30 and 31 are not part of it
+        {SwapLongWord(0x00FFFFFFu), "00167772157"}, // eight low digits; check still over nine
     };
     for (const Case &c : cases)
         EXPECT_EQ(S(SerialNumberToText(c.stored)), c.expected) << c.stored;
@@ -161,10 +183,14 @@ TEST(PanelData, VersionWordsAreStoredMostSignificantByteFirst)
 
 TEST(PanelData, UserKeyAssociation)
 {
-    struct Case { quint8 assoc; qint64 keys, functions; };
+    struct Case
+    {
+        quint8 assoc;
+        qint64 keys, functions;
+    };
     const Case cases[] = {
-        {0, 0, 17}, {128, 1, 49}, {160, 1, 33}, {64, 2, 19}, {80, 2, 18}, {192, 3, 51}, {0xF0, 3, 34},
-        {0x30, 0, 17}, // function bits without a key change nothing
+        {0, 0, 17},  {128, 1, 49}, {160, 1, 33},  {64, 2, 19},
+        {80, 2, 18}, {192, 3, 51}, {0xF0, 3, 34}, {0x30, 0, 17}, // function bits without a key change nothing
     };
     for (const Case &c : cases) {
         qint64 keys = -1, functions = -1;

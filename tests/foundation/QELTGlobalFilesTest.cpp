@@ -16,8 +16,7 @@ using qelttest::WriteWholeFile;
 
 QStringList Names(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 class FolderTest : public ::testing::Test
@@ -94,10 +93,10 @@ TEST_F(FolderTest, RenameFilesByPatternMatchesTheExactStemOnly)
     for (const char *name :
          {"P1.XML", "p1.act", "P1.ORG.bak", "P1.B.XML", "P10.XML", "P1", "P1X.XML", "xP1.XML", "Q.P1.XML"})
         WriteWholeFile(P(QString::fromLatin1(name)), name);
-    EXPECT_TRUE(RenameFilesByPattern(fTmp.path() + QLatin1Char('/'), QStringLiteral("P1"), QStringLiteral("Lobby")));
-    EXPECT_EQ(Names(fTmp.path()),
-              (QStringList{"Lobby.XML", "Lobby.act", "P1", "P1.B.XML", "P1.ORG.bak", "P10.XML", "P1X.XML",
-                           "Q.P1.XML", "xP1.XML"}));
+    EXPECT_TRUE(
+        RenameFilesByPattern(fTmp.path() + QLatin1Char('/'), QStringLiteral("P1"), QStringLiteral("Lobby")));
+    EXPECT_EQ(Names(fTmp.path()), (QStringList{"Lobby.XML", "Lobby.act", "P1", "P1.B.XML", "P1.ORG.bak", "P10.XML",
+                                               "P1X.XML", "Q.P1.XML", "xP1.XML"}));
     EXPECT_EQ(ReadWholeFile(P("Lobby.act")), "p1.act");
 }
 
@@ -139,12 +138,16 @@ TEST(FolderEntries, AttributesAndVersion)
 
 TEST(PathNames, CheckRefusesEveryUnsafeName)
 {
-    struct Case { const char *name; bool ok; };
+    struct Case
+    {
+        const char *name;
+        bool ok;
+    };
     const Case cases[] = {
-        {"Lobby", true}, {"P.1", true}, {"Site 2", true}, {"Panel [East]", true}, {"Caf\xc3\xa9", true},
-        {"../x", false}, {"..", false}, {".", false}, {"a..b", false}, {"a/b", false}, {"a\\b", false},
-        {"*", false}, {"a?", false}, {" a", false}, {"a ", false}, {"a\tb", false},
-        {"a\nb", false}, {"\x7f", false},
+        {"Lobby", true}, {"P.1", true},   {"Site 2", true}, {"Panel [East]", true}, {"Caf\xc3\xa9", true},
+        {"../x", false}, {"..", false},   {".", false},     {"a..b", false},        {"a/b", false},
+        {"a\\b", false}, {"*", false},    {"a?", false},    {" a", false},          {"a ", false},
+        {"a\tb", false}, {"a\nb", false}, {"\x7f", false},
     };
     for (const Case &c : cases) {
         const QString name = QString::fromUtf8(c.name);
@@ -161,7 +164,8 @@ TEST(PathNames, CheckRefusesEveryUnsafeName)
         CheckPathName(QStringLiteral("a/b"), TPathNameKind::pnTemplate);
         FAIL();
     } catch (const EQeltError &e) {
-        EXPECT_EQ(e.Message().toStdString(), "The template name \"a/b\" cannot be used: it contains a path separator.");
+        EXPECT_EQ(e.Message().toStdString(),
+                  "The template name \"a/b\" cannot be used: it contains a path separator.");
     }
 }
 

@@ -49,7 +49,8 @@ TEST(DisplayMsg, NoticeIsShownOncePerRaise)
     msg.DisplayInformation(QStringLiteral("ignored"));
     ASSERT_EQ(prompt.Informed.size(), 1);
     const QString notice = prompt.Informed.front();
-    EXPECT_TRUE(notice.startsWith(QStringLiteral("To comply with UL 864 10th") + QChar(0x00A0) + QStringLiteral("edition,")));
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("To comply with UL 864 10th") + QChar(0x00A0)
+                                  + QStringLiteral("edition,")));
     EXPECT_EQ(notice.count(QStringLiteral(" \r\n")), 2);
     EXPECT_EQ(notice.count(QStringLiteral("\r\n")), 3);
     EXPECT_TRUE(notice.endsWith(QStringLiteral("changed to their default setting.")));
@@ -73,7 +74,8 @@ TEST(AppFolder, MadeForItsOwnerOnlyOrTheReasonIsGiven)
     InitAppFolder(dir.filePath("a/b"));
     EXPECT_EQ(AppFolder, dir.filePath("a/b/"));
     for (const char *level : {"a", "a/b"}) {
-        struct stat st {};
+        struct stat st
+        {};
         ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(level)).constData(), &st), 0) << level;
         EXPECT_EQ(st.st_mode & 0777, 0700u) << level;
     }
@@ -81,9 +83,14 @@ TEST(AppFolder, MadeForItsOwnerOnlyOrTheReasonIsGiven)
     AppFolder = QStringLiteral("/before/");
     qelttest::WriteWholeFile(dir.filePath("file"), "x");
     ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
-    const struct { QString folder; QString reason; } cases[] = {
+    const struct
+    {
+        QString folder;
+        QString reason;
+    } cases[] = {
         {dir.filePath("file/data"), QStringLiteral("\"%1\" is not a folder").arg(dir.filePath("file"))},
-        {dir.filePath("dangling/data"), QStringLiteral("\"%1\" is a symbolic link that points nowhere").arg(dir.filePath("dangling"))},
+        {dir.filePath("dangling/data"),
+         QStringLiteral("\"%1\" is a symbolic link that points nowhere").arg(dir.filePath("dangling"))},
         {QStringLiteral("/"), QStringLiteral("the root folder cannot be the data folder")},
     };
     for (const auto &c : cases) {
@@ -99,13 +106,16 @@ TEST(AppFolder, MadeForItsOwnerOnlyOrTheReasonIsGiven)
 
 TEST(Editions, ChannelFromProgramName)
 {
-    struct Case { const char *path; TChannel channel; };
+    struct Case
+    {
+        const char *path;
+        TChannel channel;
+    };
     const Case cases[] = {
-        {"/usr/bin/qelt", KAV_NRV},     {"QELT.EXE", KAV_NRV},        {"qnt_tolc", KAV_WRT},
-        {"/opt/b/QYX-TOLC", KAV_QYX},   {"wxl_tolc.exe", KAV_NRV},    {"PVN-TOLC", KAV_DRL},
-        {"./zfr-Tolc", KAV_WRT},        {"/a_b/c_d/qelt", KAV_NRV},   {"qelt (2)", ZMB},
-        {"qelt (2).exe", ZMB},          {"QELT-TOLC", ZMB},           {"", ZMB},
-        {"/usr/bin/qeltx", ZMB},        {"PVN-TOLC2", ZMB},
+        {"/usr/bin/qelt", KAV_NRV}, {"QELT.EXE", KAV_NRV}, {"qnt_tolc", KAV_WRT},   {"/opt/b/QYX-TOLC", KAV_QYX},
+        {"wxl_tolc.exe", KAV_NRV},  {"PVN-TOLC", KAV_DRL}, {"./zfr-Tolc", KAV_WRT}, {"/a_b/c_d/qelt", KAV_NRV},
+        {"qelt (2)", ZMB},          {"qelt (2).exe", ZMB}, {"QELT-TOLC", ZMB},      {"", ZMB},
+        {"/usr/bin/qeltx", ZMB},    {"PVN-TOLC2", ZMB},
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetChannelFromExeName(QString::fromLatin1(c.path)), c.channel) << c.path;
@@ -117,8 +127,12 @@ TEST(Editions, TheBuildStartsEveryEditionUnderItsName)
     const QDir buildDir(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     if (!QFileInfo::exists(buildDir.filePath(QStringLiteral("qelt"))))
         GTEST_SKIP() << "not run from a build folder";
-    struct Case { const char *name; TChannel channel; };
-    const Case cases[] = {{"qelt", KAV_NRV}, {"QNT-TOLC", KAV_WRT}, {"QYX-TOLC", KAV_QYX},
+    struct Case
+    {
+        const char *name;
+        TChannel channel;
+    };
+    const Case cases[] = {{"qelt", KAV_NRV},     {"QNT-TOLC", KAV_WRT}, {"QYX-TOLC", KAV_QYX},
                           {"WXL-TOLC", KAV_NRV}, {"PVN-TOLC", KAV_DRL}, {"ZFR-TOLC", KAV_WRT}};
     for (const Case &c : cases) {
         const QFileInfo program(buildDir.filePath(QString::fromLatin1(c.name)));
@@ -130,7 +144,10 @@ TEST(Editions, TheBuildStartsEveryEditionUnderItsName)
 TEST(Editions, DeviceTypeNamesOfTheDrlEdition)
 {
     const qelttest::TScopedValue<TChannel> edition(CurrentChannel, KAV_DRL);
-    struct Case { const char *name, *shown; };
+    struct Case
+    {
+        const char *name, *shown;
+    };
     const Case cases[] = {{"VQ32", "VQ43"}, {"VQ34", "VQ41"}, {"VQ33", "VQ42"}, {"VQ31", "VQ44"},
                           {"vq32", "vq32"}, {"VQ35", "VQ35"}, {"VQ43", "VQ43"}, {"", ""}};
     for (const Case &c : cases)
@@ -162,9 +179,15 @@ TEST(NoYes, NamesBothWays)
 
 TEST(LogicizeHexBits, CombinesTwoSets)
 {
-    struct Case { const char *a, *b; int op, bits; const char *expected; };
+    struct Case
+    {
+        const char *a, *b;
+        int op, bits;
+        const char *expected;
+    };
     const Case cases[] = {
-        {"1", "2", 0, 8, "03"},  {"3", "2", 1, 8, "02"},  {"3", "4", 5, 8, "03"}, // other op: A as it is
+        {"1", "2", 0, 8, "03"},     {"3", "2", 1, 8, "02"},
+        {"3", "4", 5, 8, "03"}, // other op: A as it is
         {"100", "1", 0, 12, "101"}, {"0", "0", 0, 199, "00000000000000000000000000000000000000000000000000"},
     };
     for (const Case &c : cases)

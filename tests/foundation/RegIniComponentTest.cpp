@@ -25,10 +25,7 @@ protected:
     }
     void TearDown() override { FreeCrypto(); }
     QString Settings() const { return fDir.filePath("Halvorn.conf"); }
-    QVariant Stored(const QString &key) const
-    {
-        return QSettings(Settings(), QSettings::IniFormat).value(key);
-    }
+    QVariant Stored(const QString &key) const { return QSettings(Settings(), QSettings::IniFormat).value(key); }
     void Store(const QString &key, const QString &value) const
     {
         QSettings(Settings(), QSettings::IniFormat).setValue(key, value);
@@ -67,7 +64,12 @@ TEST_F(RegIniTest, FreshStoreGivesDefaults)
 TEST_F(RegIniTest, EveryValueIsStoredAsText)
 {
     TRegIniObj reg(KAV_QYX, Settings());
-    const struct { const char *key; std::function<void()> write; const char *text; } cases[] = {
+    const struct
+    {
+        const char *key;
+        std::function<void()> write;
+        const char *text;
+    } cases[] = {
         {"Settings/LastSelZone", [&] { reg.SetLastSelZone(7); }, "7"},
         {"Settings/LastSelCorr", [&] { reg.SetLastSelCorr(-2); }, "-2"},
         {"Settings/LastSelUserKey", [&] { reg.SetLastSelUserKey(12); }, "12"},
@@ -97,8 +99,13 @@ TEST_F(RegIniTest, EveryValueIsStoredAsText)
 TEST_F(RegIniTest, StoredTextConvertsBack)
 {
     const TRegIniObj reg(KAV_QYX, Settings());
-    const struct { const char *text; bool debug; int zone; } cases[] = {
-        {"2", true, 2}, {"1", true, 1}, {"0", false, 0}, {"-1", true, -1},
+    const struct
+    {
+        const char *text;
+        bool debug;
+        int zone;
+    } cases[] = {
+        {"2", true, 2},    {"1", true, 1}, {"0", false, 0},  {"-1", true, -1},
         {"abc", false, 0}, {"", false, 0}, {"7x", false, 0}, {"0x10", false, 0},
     };
     for (const auto &c : cases) {
@@ -120,7 +127,11 @@ TEST_F(RegIniTest, ValueOfAnotherTypeIsAnError)
         file.write("[Settings]\nDebug=1, 2\nLastSelZone=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\a)\n");
     }
     const TRegIniObj reg(KAV_QYX, Settings());
-    const struct { const char *name; std::function<void()> read; } cases[] = {
+    const struct
+    {
+        const char *name;
+        std::function<void()> read;
+    } cases[] = {
         {"Debug", [&] { reg.Debug(); }},
         {"LastSelZone", [&] { reg.LastSelZone(); }},
     };
@@ -136,10 +147,14 @@ TEST_F(RegIniTest, ValueOfAnotherTypeIsAnError)
 
 TEST_F(RegIniTest, EditionSectionsKeepTheirOwnUser)
 {
-    const struct { TChannel channel; const char *section; } cases[] = {
-        {ZMB, "Settings/QYXTOLC"}, {NRV, "Settings/QYXTOLC"}, {QYX, "Settings/QYXTOLC"},
-        {KAV_QYX, "Settings/QYXTOLC"}, {KAV_NRV, "Settings/WXLTOLC"},
-        {KAV_DRL, "Settings/PVNTOLC"}, {KAV_WRT, "Settings/QYXTOLC"},
+    const struct
+    {
+        TChannel channel;
+        const char *section;
+    } cases[] = {
+        {ZMB, "Settings/QYXTOLC"},     {NRV, "Settings/QYXTOLC"},     {QYX, "Settings/QYXTOLC"},
+        {KAV_QYX, "Settings/QYXTOLC"}, {KAV_NRV, "Settings/WXLTOLC"}, {KAV_DRL, "Settings/PVNTOLC"},
+        {KAV_WRT, "Settings/QYXTOLC"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(UserSettingsSectionFor(c.channel), c.section) << int(c.channel);

@@ -81,7 +81,11 @@ TEST_F(SafeWriteTest, ImpossibleTargetsFailWithText)
 {
     // A folder where the file should be, and a path through a file as if it were a folder.
     ASSERT_TRUE(QDir(fDir.path()).mkdir("Sub"));
-    const struct { const char *what; QString path; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString path;
+    } cases[] = {
         {"target is a folder", fDir.filePath("Sub")},
         {"parent is a file", fTarget + "/x.XML"},
         {"parent missing", fDir.filePath("missing/x.XML")},
@@ -104,7 +108,11 @@ TEST_F(SafeWriteTest, ALinkAsTargetIsRefused)
     QTemporaryDir outside;
     const QString secret = outside.filePath("secret");
     qelttest::WriteWholeFile(secret, "outside");
-    const struct { const char *what; QString target; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString target;
+    } cases[] = {
         {"link to a file outside", secret},
         {"dangling link", outside.filePath("nothing-here")},
     };
@@ -140,7 +148,11 @@ TEST_F(SafeWriteTest, NextSaveRemovesItsOwnLeftovers)
 
 TEST(SafeWriteLeftoverTest, RecognisesOnlyTheTemporaryNames)
 {
-    const struct { const char *name; bool leftover; } cases[] = {
+    const struct
+    {
+        const char *name;
+        bool leftover;
+    } cases[] = {
         {"Project.XML.eHMSAA", true}, {"P1.B.XML.a1B2c3", true}, {"Users.XML.ZZZZZZ", true},
         {"Project.XML", false},       {"P1.XML", false},         {"P1.ABCDEF", false},
         {"P1.XML.eHMSA", false},      {"P1.XML.eHMSAAA", false}, {"P1.XML.eHM-AA", false},

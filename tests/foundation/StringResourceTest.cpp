@@ -23,7 +23,7 @@ namespace {
 // A small program table with the awkward cases: a text at two entries, an empty (free) entry, a
 // text with a trailing blank next to the same text without it.
 const QStringList kEnglish = {
-    QStringLiteral("Ground Fault"), QStringLiteral("Drill"), QString(),
+    QStringLiteral("Ground Fault"), QStringLiteral("Drill"),  QString(),
     QStringLiteral("Region "),      QStringLiteral("Region"), QStringLiteral("Ground Fault"),
     QStringLiteral("Cancel"),
 };
@@ -32,7 +32,8 @@ QByteArray FrenchModule()
 {
     return "QELT-LANGUAGE-MODULE 1\n"
            "ENTRIES 7\n"
-           "D\xC3\xA9" "faut de terre\n"
+           "D\xC3\xA9"
+           "faut de terre\n"
            "Exercice\n"
            "\n"
            "R\xC3\xA9gion \n"
@@ -57,7 +58,10 @@ protected:
         return env;
     }
 
-    void WriteModule(const QString &name, const QByteArray &data) { qelttest::WriteWholeFile(dir.filePath(name), data); }
+    void WriteModule(const QString &name, const QByteArray &data)
+    {
+        qelttest::WriteWholeFile(dir.filePath(name), data);
+    }
 
     // The message the construction raised; empty when it succeeded.
     QString CreateError(const TResStringsEnvironment &env)
@@ -80,13 +84,12 @@ TEST_F(TranslationTest, LocaleChoosesLanguageByTheRecognisedLists)
         std::optional<TLanguage> language;
     };
     const Case cases[] = {
-        {"en_US", 1033, std::nullopt}, {"fr_FR", 1036, FR_CA}, {"fr_CA", 3084, FR_CA},
-        {"fr_BE", 2060, FR_CA},        {"fr_CH", 4108, FR_CA}, {"fr_MC", 6156, FR_CA},
-        {"es_ES", 3082, ES_CO},        {"es_CO", 9226, ES_CO}, {"es_PR", 20490, ES_CO},
+        {"en_US", 1033, std::nullopt},  {"fr_FR", 1036, FR_CA},         {"fr_CA", 3084, FR_CA},
+        {"fr_BE", 2060, FR_CA},         {"fr_CH", 4108, FR_CA},         {"fr_MC", 6156, FR_CA},
+        {"es_ES", 3082, ES_CO},         {"es_CO", 9226, ES_CO},         {"es_PR", 20490, ES_CO},
         {"es_MX", 2058, std::nullopt}, // Mexico, Argentina and Bolivia are not in the Spanish list
-        {"es_AR", 11274, std::nullopt}, {"es_BO", 16394, std::nullopt},
-        {"pt_BR", 1046, PT_BR},        {"pt_PT", 2070, std::nullopt},
-        {"de_DE", 0, std::nullopt},    {"C", 0, std::nullopt},
+        {"es_AR", 11274, std::nullopt}, {"es_BO", 16394, std::nullopt}, {"pt_BR", 1046, PT_BR},
+        {"pt_PT", 2070, std::nullopt},  {"de_DE", 0, std::nullopt},     {"C", 0, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.locale);
@@ -196,8 +199,7 @@ TEST_F(TranslationTest, ModuleThatCannotBeReadOrDoesNotFitStopsWithTheSystemText
     const Case cases[] = {
         {"missing", [] {}, cannotLoad},
         {"directory", [&] { QDir(dir.path()).mkdir(QStringLiteral("QYX-TOLC.FRC")); }, cannotLoad},
-        {"dangling link",
-         [&] { QFile::link(dir.filePath(QStringLiteral("gone")), path); }, cannotLoad},
+        {"dangling link", [&] { QFile::link(dir.filePath(QStringLiteral("gone")), path); }, cannotLoad},
         {"named pipe", [&] { ::mkfifo(QFile::encodeName(path).constData(), 0600); }, cannotLoad},
         {"too large to be a module",
          [&] {
@@ -215,20 +217,25 @@ TEST_F(TranslationTest, ModuleThatCannotBeReadOrDoesNotFitStopsWithTheSystemText
          misfit},
         {"too few lines", [&] { WriteModule("QYX-TOLC.FRC", FrenchModule().chopped(8)); }, misfit},
         {"too many lines", [&] { WriteModule("QYX-TOLC.FRC", FrenchModule() + "Extra\n"); }, misfit},
-        {"garbage bytes", [&] { WriteModule("QYX-TOLC.FRC", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10)); },
+        {"garbage bytes",
+         [&] {
+             WriteModule("QYX-TOLC.FRC", QByteArray("\x7F"
+                                                    "ELF\x02\x01\x01\0\0\0",
+                                                    10));
+         },
          misfit},
         {"invalid UTF-8 in an entry",
-         [&] { WriteModule("QYX-TOLC.FRC", QByteArray(FrenchModule()).replace("Exercice", "Exer\xC3")); },
-         misfit},
+         [&] { WriteModule("QYX-TOLC.FRC", QByteArray(FrenchModule()).replace("Exercice", "Exer\xC3")); }, misfit},
         {"raw control character",
-         [&] { WriteModule("QYX-TOLC.FRC", QByteArray(FrenchModule()).replace("Exercice", QByteArray("Ex\0r", 4))); },
+         [&] {
+             WriteModule("QYX-TOLC.FRC", QByteArray(FrenchModule()).replace("Exercice", QByteArray("Ex\0r", 4)));
+         },
          misfit},
         {"unknown escape",
          [&] { WriteModule("QYX-TOLC.FRC", QByteArray(FrenchModule()).replace("Exercice", "Exer\\q")); }, misfit},
         {"translation where the program's entry is empty", [&] { WriteModule("QYX-TOLC.FRC", lastEmptyFilled); },
          misfit},
-        {"empty where the program's entry is filled", [&] { WriteModule("QYX-TOLC.FRC", filledEmptied); },
-         misfit},
+        {"empty where the program's entry is filled", [&] { WriteModule("QYX-TOLC.FRC", filledEmptied); }, misfit},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

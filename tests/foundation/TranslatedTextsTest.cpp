@@ -82,7 +82,8 @@ QString DecodeLiteral(const QByteArray &body)
         default:
             if (e >= '0' && e <= '7') {
                 uint v = uint(e - '0');
-                for (int n = 0; n < 2 && i + 1 < body.size() && body.at(i + 1) >= '0' && body.at(i + 1) <= '7'; ++n)
+                for (int n = 0; n < 2 && i + 1 < body.size() && body.at(i + 1) >= '0' && body.at(i + 1) <= '7';
+                     ++n)
                     v = v * 8 + uint(body.at(++i) - '0');
                 out += char(v);
             } else {
@@ -124,7 +125,8 @@ TSourceFile Tokenize(const QString &path, const QByteArray &src)
             const QByteArray delim = src.mid(i + 2, open - i - 2);
             const qsizetype close = src.indexOf(")" + delim + "\"", open);
             const qsizetype stop = close < 0 ? n : close + delim.size() + 2;
-            file.Tokens.push_back({TTokKind::String, QString::fromUtf8(src.mid(open + 1, close - open - 1)), line});
+            file.Tokens.push_back(
+                {TTokKind::String, QString::fromUtf8(src.mid(open + 1, close - open - 1)), line});
             line += int(src.mid(i, stop - i).count('\n'));
             i = stop;
         } else if (c == '"' || c == '\'') {
@@ -145,8 +147,8 @@ TSourceFile Tokenize(const QString &path, const QByteArray &src)
             // An encoding prefix belongs to the literal that follows it.
             if (i < n && src.at(i) == '"' && (word == "u8" || word == "u" || word == "U" || word == "L"))
                 continue;
-            file.Tokens.push_back({std::isdigit(uchar(word.front().toLatin1())) ? TTokKind::Other : TTokKind::Ident,
-                                   word, line});
+            file.Tokens.push_back(
+                {std::isdigit(uchar(word.front().toLatin1())) ? TTokKind::Other : TTokKind::Ident, word, line});
         } else if (c == ':' && i + 1 < n && src.at(i + 1) == ':') {
             file.Tokens.push_back({TTokKind::Punct, QStringLiteral("::"), line});
             i += 2;
@@ -164,8 +166,8 @@ TSourceFile Tokenize(const QString &path, const QByteArray &src)
 // ---- What the scan finds -----------------------------------------------------------------------
 
 // Names that only wrap a text: QString::fromLatin1("..."), QStringLiteral("..."), ...
-const QSet<QString> kWrappers = {"QString",      "fromLatin1",        "fromUtf8",   "fromLocal8Bit",
-                                 "QStringLiteral", "QLatin1String",   "QLatin1StringView", "QStringView",
+const QSet<QString> kWrappers = {"QString",           "fromLatin1",    "fromUtf8",          "fromLocal8Bit",
+                                 "QStringLiteral",    "QLatin1String", "QLatin1StringView", "QStringView",
                                  "QByteArrayLiteral", "QByteArray"};
 // The functions whose argument is translated.
 const QSet<QString> kTranslators = {"TranslateText", "Translate"};
@@ -180,8 +182,8 @@ struct TUse
 
 struct TScan
 {
-    std::vector<TUse> Texts;      // each text that reaches translation, with where it stands
-    QStringList Unresolved;       // calls whose texts could not be found, file:line and argument
+    std::vector<TUse> Texts; // each text that reaches translation, with where it stands
+    QStringList Unresolved;  // calls whose texts could not be found, file:line and argument
     int Calls = 0;
 };
 
@@ -312,11 +314,13 @@ TScan Scan(const std::vector<TSourceFile> &files)
 std::vector<TSourceFile> ReadCoreSources()
 {
     const QString root = qelttest::SourceDir();
-    const char *const subsystems[] = {"foundation", "property_model", "file_formats", "devices", "panels", "comm",
-                                      "users", "main", "editors", "diagnostics", "reports"};
+    const char *const subsystems[] = {"foundation", "property_model", "file_formats", "devices",
+                                      "panels",     "comm",           "users",        "main",
+                                      "editors",    "diagnostics",    "reports"};
     std::vector<TSourceFile> files;
     for (const char *sub : subsystems) {
-        QDirIterator it(root + QLatin1Char('/') + QLatin1String(sub), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(root + QLatin1Char('/') + QLatin1String(sub), {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QFile f(path);
@@ -390,7 +394,8 @@ void f(const TRow &r)
     for (const TUse &u : scan.Texts)
         texts << u.Text;
     texts.sort();
-    EXPECT_EQ(texts, (QStringList{"Array \u00A0text", "Literal", "Named text\r\n", "Q text", "Row text", "Wrapped"}));
+    EXPECT_EQ(texts,
+              (QStringList{"Array \u00A0text", "Literal", "Named text\r\n", "Q text", "Row text", "Wrapped"}));
     EXPECT_EQ(scan.Unresolved, (QStringList{"x.cpp:16: someVariable"}));
     EXPECT_EQ(scan.Calls, 7);
 }

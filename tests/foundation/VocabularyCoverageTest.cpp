@@ -29,10 +29,11 @@ QStringList ShownTexts(const QString &xml, const char *tag, const char *attribut
 {
     pugi::xml_document doc;
     const QByteArray bytes = xml.toUtf8();
-    EXPECT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default,
-                                pugi::encoding_utf8));
+    EXPECT_TRUE(
+        doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_utf8));
     QStringList out;
-    struct Walker : pugi::xml_tree_walker {
+    struct Walker : pugi::xml_tree_walker
+    {
         const char *tag = nullptr, *attribute = nullptr;
         QStringList *out = nullptr;
         bool for_each(pugi::xml_node &node) override
@@ -76,7 +77,11 @@ TEST(VocabularyCoverageTest, AddressableSystemEventNamesAndRowsAreInTheTable)
 TEST(VocabularyCoverageTest, SystemEventNamesOfTheConventionalDocumentsAreInTheTable)
 {
     const QDateTime now(QDate(2026, 1, 2), QTime(3, 4, 5));
-    const struct { const char *what; QString xml; } docs[] = {
+    const struct
+    {
+        const char *what;
+        QString xml;
+    } docs[] = {
         {"KROA", BuildNewKROPanelXML(TKROModel::KROA, now, "x")},
         {"KROC", BuildNewKROPanelXML(TKROModel::KROC, now, "x")},
         {"PLM 10 zones", BuildNewPLMPanelXML(10, "PLMC", now, "x")},
@@ -85,8 +90,8 @@ TEST(VocabularyCoverageTest, SystemEventNamesOfTheConventionalDocumentsAreInTheT
         const QStringList shown = ShownTexts(d.xml, "SystemEvent", "Name");
         EXPECT_GT(shown.size(), 10) << d.what;
         const QStringList missing = Missing(shown);
-        EXPECT_TRUE(missing.isEmpty()) << d.what << ": missing from the string table: "
-                                       << missing.join(" | ").toStdString();
+        EXPECT_TRUE(missing.isEmpty()) << d.what
+                                       << ": missing from the string table: " << missing.join(" | ").toStdString();
     }
 }
 
@@ -160,13 +165,33 @@ bool InTableWithNumbers(const QSet<QString> &table, const QString &text)
 // The captions, value texts and error texts the conventional panels' property groups register.
 TEST(VocabularyCoverageTest, ConventionalPropertyGroupTextsAreInTheTable)
 {
-    const QStringList classes = {
-        "TPropPanel", "TPropPanelContact", "TPropDialerConfig", "TPropDialer", "TPropAccount", "TPropPLMAccount",
-        "TPropIDCZone", "TPropNACZone", "TPropNAC3Zone", "TPropIDCEvent", "TPropSystemEvent", "TPropNACEvent",
-        "TPropRestoreEvent", "TPropBanner", "TPropPLMBanner", "TPropRemoteModule", "TPropPLMPanel",
-        "TPropPLMIDCZone", "TPropPLMNACZone", "TPropPLMDialer", "TPropPLMDialerConfig", "TPropPLMIDCEvent",
-        "TPropPLMSystemEvent", "TPropPLMNACEvent", "TPropConvPLMDialer", "TPropConvPLMDialerAccount",
-        "TPropConvPLMDialerConfig"};
+    const QStringList classes = {"TPropPanel",
+                                 "TPropPanelContact",
+                                 "TPropDialerConfig",
+                                 "TPropDialer",
+                                 "TPropAccount",
+                                 "TPropPLMAccount",
+                                 "TPropIDCZone",
+                                 "TPropNACZone",
+                                 "TPropNAC3Zone",
+                                 "TPropIDCEvent",
+                                 "TPropSystemEvent",
+                                 "TPropNACEvent",
+                                 "TPropRestoreEvent",
+                                 "TPropBanner",
+                                 "TPropPLMBanner",
+                                 "TPropRemoteModule",
+                                 "TPropPLMPanel",
+                                 "TPropPLMIDCZone",
+                                 "TPropPLMNACZone",
+                                 "TPropPLMDialer",
+                                 "TPropPLMDialerConfig",
+                                 "TPropPLMIDCEvent",
+                                 "TPropPLMSystemEvent",
+                                 "TPropPLMNACEvent",
+                                 "TPropConvPLMDialer",
+                                 "TPropConvPLMDialerAccount",
+                                 "TPropConvPLMDialerConfig"};
     static const QSet<QString> table = Table();
     QStringList seen, missing;
     for (const TPropClassEntry &entry : RegisteredPropClasses()) {

@@ -60,11 +60,11 @@ TEST(XMLTemplatesCatalogTest, RowsAsWritten)
               QStringLiteral("  <DevTypeList DevTypeListID=\"1\" DeviceTypeID=\"4\" Market=\"3\" MatchKeyID=\"0\" "
                              "PanelModelID=\"1\" />"));
     // The key of type 79 ends in an asterisk and a blank.
-    EXPECT_TRUE(GetDeviceTypesXML().contains(QStringLiteral(
-        "  <DeviceType DeviceTypeID=\"79\" DeviceType=\"devPanelEventSupervisory* \" "
-        "UserDeviceType=\"Panel Event Supervisory\" />")));
-    EXPECT_TRUE(GetPropertyValuesXML().contains(
-        QStringLiteral("  <PropertyValue PropertyTypeID=\"3\" PropertySetID=\"1\" Index=\"9\" Name=\"90%\" Value=\"9\" />")));
+    EXPECT_TRUE(GetDeviceTypesXML().contains(
+        QStringLiteral("  <DeviceType DeviceTypeID=\"79\" DeviceType=\"devPanelEventSupervisory* \" "
+                       "UserDeviceType=\"Panel Event Supervisory\" />")));
+    EXPECT_TRUE(GetPropertyValuesXML().contains(QStringLiteral(
+        "  <PropertyValue PropertyTypeID=\"3\" PropertySetID=\"1\" Index=\"9\" Name=\"90%\" Value=\"9\" />")));
     // The model properties write AltActive3Type before AltPersonality.
     const QString row = GetModelPropertiesXML().split(QStringLiteral("\r\n"))[2];
     EXPECT_TRUE(row.contains(QStringLiteral("TroubleType=\"29\" ModTimer=")));
@@ -76,13 +76,14 @@ TEST(XMLTemplatesCatalogTest, RowsAsWritten)
 TEST(XMLTemplatesCatalogTest, InternalPointsText)
 {
     const QString text = GetInternalPointsXML();
-    EXPECT_TRUE(text.startsWith(Declaration + QStringLiteral("\r\n<InternalPoints>\r\n"
-                                                             "  <InternalPoint>\r\n"
-                                                             "     <TOLC_ID>1001</TOLC_ID>\r\n"
-                                                             "     <PANEL_ID>0</PANEL_ID>\r\n"
-                                                             "  </InternalPoint>\r\n"
-                                                             "  <InternalPoint>\r\n"
-                                                             "     <TOLC_ID>1002</TOLC_ID>\r\n")));
+    EXPECT_TRUE(text.startsWith(Declaration
+                                + QStringLiteral("\r\n<InternalPoints>\r\n"
+                                                 "  <InternalPoint>\r\n"
+                                                 "     <TOLC_ID>1001</TOLC_ID>\r\n"
+                                                 "     <PANEL_ID>0</PANEL_ID>\r\n"
+                                                 "  </InternalPoint>\r\n"
+                                                 "  <InternalPoint>\r\n"
+                                                 "     <TOLC_ID>1002</TOLC_ID>\r\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("  <InternalPoint>\r\n"
                                              "     <TOLC_ID>9008</TOLC_ID>\r\n"
                                              "     <PANEL_ID>140</PANEL_ID>\r\n"

@@ -37,7 +37,11 @@ std::string FirstDifference(const QByteArray &actual, const QByteArray &expected
 
 TEST(ConvPanelTemplatesTest, NewDocumentsMatchExpectedFiles)
 {
-    const struct { const char *fixture; std::function<QString()> build; } cases[] = {
+    const struct
+    {
+        const char *fixture;
+        std::function<QString()> build;
+    } cases[] = {
         {"KROA.XML", [] { return BuildNewKROPanelXML(TKROModel::KROA, kNewYearSix, kCode); }},
         {"KROB.XML", [] { return BuildNewKROPanelXML(TKROModel::KROB, kNewYearSix, kCode); }},
         {"KROC.XML", [] { return BuildNewKROPanelXML(TKROModel::KROC, kNewYearSix, kCode); }},
@@ -75,7 +79,12 @@ size_t Count(pugi::xml_node list, const char *item)
 // The counts that the panel model relies on: items are reached by position, never added later.
 TEST(ConvPanelTemplatesTest, ListsHoldTheModelsCounts)
 {
-    const struct { const char *what; QString text; size_t nacs, idcs, peripherals; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QString text;
+        size_t nacs, idcs, peripherals;
+    } cases[] = {
         {"KROA", BuildNewKROPanelXML(TKROModel::KROA, kNewYearSix, kCode), 2, 3, 12},
         {"KROB", BuildNewKROPanelXML(TKROModel::KROB, kNewYearSix, kCode), 2, 5, 12},
         {"KROC", BuildNewKROPanelXML(TKROModel::KROC, kNewYearSix, kCode), 4, 10, 12},
@@ -131,7 +140,12 @@ TEST(ConvPanelTemplatesTest, OnlyThreeFiveAndTenZonesHaveAPLMDocument)
 // time being now and the cipher text reading back as the model's default access code.
 TEST(ConvPanelTemplatesTest, PublicRoutinesFillInNowAndTheEncipheredDefaultCode)
 {
-    const struct { const char *fixture; std::function<QString()> build; const char *code; } cases[] = {
+    const struct
+    {
+        const char *fixture;
+        std::function<QString()> build;
+        const char *code;
+    } cases[] = {
         {"KROA.XML", GetNewKROAPanelXML, "4960327"},
         {"KROB.XML", [] { return GetNewKROBPanelXML(); }, "4960327"},
         {"KROC.XML", GetNewKROCPanelXML, "4960327"},
@@ -165,7 +179,8 @@ TEST(ConvPanelTemplatesTest, DefaultAccessCodesComeFromTheSettings)
     QTemporaryDir dir;
     const QString settings = dir.filePath("settings.ini");
     const auto code = [](const QString &xml) {
-        return DecryptWithBuiltInPhrase(QString::fromLatin1(Parse(xml).child("Panel").attribute("AccessCode").value()));
+        return DecryptWithBuiltInPhrase(
+            QString::fromLatin1(Parse(xml).child("Panel").attribute("AccessCode").value()));
     };
     EXPECT_EQ(code(GetNewKROBPanelXML(settings)), KRODefaultAccessCode);
     EXPECT_EQ(code(GetNew5ZonePanelXML("PLMB", settings)), PLMDefaultAccessCode);

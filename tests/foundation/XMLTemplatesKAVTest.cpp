@@ -14,7 +14,10 @@
 namespace {
 
 // A stand-in cipher for tests that look at the layout: visibly not the plain text.
-QString FakeCipher(const QString &plain) { return QStringLiteral("ENC(") + plain + QStringLiteral(")"); }
+QString FakeCipher(const QString &plain)
+{
+    return QStringLiteral("ENC(") + plain + QStringLiteral(")");
+}
 
 const TKAVDefaultCodes KCodes{"8695", "7581", "5986"};
 
@@ -27,14 +30,17 @@ struct ParsedDoc
 void Parse(ParsedDoc &p, const QString &text)
 {
     const QByteArray bytes = text.toLatin1();
-    const pugi::xml_parse_result r = p.Doc.load_buffer(bytes.constData(), size_t(bytes.size()),
-                                                       pugi::parse_default, pugi::encoding_latin1);
+    const pugi::xml_parse_result r =
+        p.Doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_latin1);
     ASSERT_TRUE(r) << r.description();
     p.Root = p.Doc.document_element();
     ASSERT_STREQ(p.Root.name(), "KAVPanel");
 }
 
-std::string A(pugi::xml_node n, const char *name) { return n.attribute(name).as_string(); }
+std::string A(pugi::xml_node n, const char *name)
+{
+    return n.attribute(name).as_string();
+}
 
 // ---- The system events as the format prints them: names and rows "Kind (LCD, Printer, IPAccount,
 // Account, CID)". Families are expanded below exactly as the format describes them.
@@ -42,7 +48,7 @@ struct PrintedEvent
 {
     int ID;
     const char *Name;
-    const char *Description;   // null: the same as Name
+    const char *Description; // null: the same as Name
     const char *Rows;
 };
 
@@ -50,9 +56,12 @@ const PrintedEvent KLoopPart[] = {
     {1, "Initializing", "Initializing", "Active (Yes, Yes, 0, None, 000)"},
     {2, "Fault", "Fault", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 331)"},
     {3, "Map Fault", "Map Fault", "Trouble (Yes, Yes, 255, Account_1, 331)"},
-    {4, "Interface Card Fault", "Card Fault", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 333)"},
-    {5, "Unconfigured Alarm", "Uncfgrd Alarm", "Active (Yes, Yes, 255, Account_1, 110); Disable (Yes, Yes, 0, None, 500)"},
-    {6, "Unconfigured Trouble", "Uncfgrd Trbl", "Disable (Yes, Yes, 0, None, 500); Trouble (No, No, 0, None, 331)"},
+    {4, "Interface Card Fault", "Card Fault",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 333)"},
+    {5, "Unconfigured Alarm", "Uncfgrd Alarm",
+     "Active (Yes, Yes, 255, Account_1, 110); Disable (Yes, Yes, 0, None, 500)"},
+    {6, "Unconfigured Trouble", "Uncfgrd Trbl",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (No, No, 0, None, 331)"},
     {7, "Map Mismatch", "Map Mismatch", "Trouble (Yes, Yes, 0, None, 331)"},
     {8, "Device Limit Exceeded", "Over Limits", "Trouble (Yes, Yes, 0, None, 331)"},
     {9, "Address Zero", "Device 000", "Trouble (Yes, Yes, 0, None, 331)"},
@@ -74,14 +83,21 @@ const PrintedEvent KPanelEvents[] = {
     {3012, "User Set Date", "Date", "Trouble (No, No, 255, Account_1, 625)"},
     {3013, "Common Disable", "Common Disable", "Trouble (No, No, 255, Account_1, 500)"},
     {3014, "Common Trouble", "Common Trouble", "Trouble (No, No, 0, None, 373)"},
-    {3015, "Ground Fault", "System Ground Fault", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 310)"},
-    {3016, "Battery Charger", "Battery Charger", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 309)"},
-    {3017, "Battery Low", "Battery Low", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 302)"},
-    {3018, "Battery Placement", "Battery Missing", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 311)"},
+    {3015, "Ground Fault", "System Ground Fault",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 310)"},
+    {3016, "Battery Charger", "Battery Charger",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 309)"},
+    {3017, "Battery Low", "Battery Low",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 302)"},
+    {3018, "Battery Placement", "Battery Missing",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 311)"},
     {3019, "AC Power", "Local AC Power", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 0, None, 301)"},
-    {3020, "Auxiliary Power 1", "Aux. Power 1", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 312)"},
-    {3021, "Auxiliary Power 2", "Aux. Power 2", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 312)"},
-    {3022, "System AC Power", "System Wide AC Power", "Disable (Yes, Yes, 0, None, 500); Trouble (No, No, 255, Account_1, 301)"},
+    {3020, "Auxiliary Power 1", "Aux. Power 1",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 312)"},
+    {3021, "Auxiliary Power 2", "Aux. Power 2",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 312)"},
+    {3022, "System AC Power", "System Wide AC Power",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (No, No, 255, Account_1, 301)"},
     {3023, "Common Alarm", "Common Alarm", "Active (No, No, 255, Account_1, 110)"},
     {3024, "Common Supervisory", "Common Supervisory", "Active (No, No, 255, Account_1, 200)"},
     {3025, "Common Monitor", "Common Monitor", "Active (No, No, 0, None, 140)"},
@@ -92,8 +108,10 @@ const PrintedEvent KPanelEvents[] = {
     {4001, "Internal Self Test Fault", "Self Test Fault", "Trouble (Yes, Yes, 0, None, 307)"},
     {4002, "Internal panel Fault", "Internal Fault", "Trouble (Yes, Yes, 255, Account_1, 307)"},
     {5001, "Dialer Disable Remote Disconnect", "Dialer Dsbl/Rem Disc", "Trouble (Yes, Yes, 255, Account_1, 551)"},
-    {5002, "Dialer Telephone Line 1 Fault", "Dialer Line 1 Fault", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 351)"},
-    {5003, "Dialer Telephone Line 2 Fault", "Dialer Line 2 Fault", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 352)"},
+    {5002, "Dialer Telephone Line 1 Fault", "Dialer Line 1 Fault",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 351)"},
+    {5003, "Dialer Telephone Line 2 Fault", "Dialer Line 2 Fault",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 255, Account_1, 352)"},
     {5004, "Dialer Delivery Failure", "Dialer Deliver Fail.", "Trouble (Yes, Yes, 255, Account_1, 354)"},
     {5005, "Dialer Normal Test", "Dialer Normal Test", "Trouble (No, No, 255, Account_1, 602)"},
     {5006, "Dialer Abnormal Test", "Dialer Abnormal Test", "Trouble (No, No, 255, Account_1, 608)"},
@@ -104,14 +122,17 @@ const PrintedEvent KPanelEvents[] = {
 struct PrintedFamily
 {
     int Base;
-    const char *Name;          // with %1 where n stands
-    const char *Description;   // null: the same as Name
+    const char *Name;        // with %1 where n stands
+    const char *Description; // null: the same as Name
     const char *Rows;
 };
 const PrintedFamily KNetFamilies[] = {
-    {6000, "Net Receiver %1 Primary Communication Trouble", "Net Recvr %1 Pry Comm Fault", "Trouble (Yes, Yes, 0, Account_1, 354)"},
-    {6008, "Net Receiver %1 Configuration Trouble", "Net Recvr %1 Conf Fault", "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 0, Account_1, 354)"},
-    {6019, "Net Receiver %1 Secondary Communication Trouble", "Net Recvr %1 Sec Comm Fault", "Trouble (Yes, Yes, 0, Account_1, 354)"},
+    {6000, "Net Receiver %1 Primary Communication Trouble", "Net Recvr %1 Pry Comm Fault",
+     "Trouble (Yes, Yes, 0, Account_1, 354)"},
+    {6008, "Net Receiver %1 Configuration Trouble", "Net Recvr %1 Conf Fault",
+     "Disable (Yes, Yes, 0, None, 500); Trouble (Yes, Yes, 0, Account_1, 354)"},
+    {6019, "Net Receiver %1 Secondary Communication Trouble", "Net Recvr %1 Sec Comm Fault",
+     "Trouble (Yes, Yes, 0, Account_1, 354)"},
     {6027, "IP Dialer Account %1 Normal Test", nullptr, "Trouble (No, No, 0, Account_1, 602)"},
     {6035, "IP Dialer Account %1 Abnormal Test", nullptr, "Trouble (No, No, 0, Account_1, 608)"},
 };
@@ -152,7 +173,8 @@ std::vector<Expected> ExpectedSystemEvents()
     for (const PrintedFamily &f : KNetFamilies)
         for (int n = 1; n <= 8; ++n) {
             const QString name = QString::fromLatin1(f.Name).arg(n);
-            net.push_back({f.Base + n, name, f.Description ? QString::fromLatin1(f.Description).arg(n) : name, f.Rows});
+            net.push_back(
+                {f.Base + n, name, f.Description ? QString::fromLatin1(f.Description).arg(n) : name, f.Rows});
         }
     for (const PrintedEvent &e : KNetSingles)
         net.push_back({e.ID, e.Name, e.Description, e.Rows});
@@ -161,12 +183,15 @@ std::vector<Expected> ExpectedSystemEvents()
     const char *c1[] = {"521", "522", "526", "527"};
     const char *c2[] = {"321", "322", "326", "327"};
     for (int n = 1; n <= 4; ++n)
-        all.push_back({7000 + n, QStringLiteral("NAC %1 Fault").arg(n), QStringLiteral("NAC %1").arg(n),
-                       QStringLiteral("Disable (Yes, Yes, 255, Account_1, %1); Test (Yes, Yes, 255, Account_1, 600); "
-                                      "Trouble (Yes, Yes, 255, Account_1, %2)").arg(c1[n - 1], c2[n - 1])});
+        all.push_back(
+            {7000 + n, QStringLiteral("NAC %1 Fault").arg(n), QStringLiteral("NAC %1").arg(n),
+             QStringLiteral("Disable (Yes, Yes, 255, Account_1, %1); Test (Yes, Yes, 255, Account_1, 600); "
+                            "Trouble (Yes, Yes, 255, Account_1, %2)")
+                 .arg(c1[n - 1], c2[n - 1])});
     all.push_back({KTail[0].ID, KTail[0].Name, KTail[0].Description, KTail[0].Rows});
     for (int n = 1; n <= 8; ++n)
-        all.push_back({9000 + n, QStringLiteral("Annunciator %1 Fault").arg(n), QStringLiteral("Annunciator %1").arg(n),
+        all.push_back({9000 + n, QStringLiteral("Annunciator %1 Fault").arg(n),
+                       QStringLiteral("Annunciator %1").arg(n),
                        QStringLiteral("Trouble (Yes, Yes, 255, Account_1, 334)")});
     for (size_t i = 1; i < std::size(KTail); ++i)
         all.push_back({KTail[i].ID, KTail[i].Name, KTail[i].Name, KTail[i].Rows});
@@ -190,7 +215,8 @@ QString PrintedRows(pugi::xml_node systemEvent)
 TEST(XMLTemplatesKAV, SystemEventsMatchThePrintedTableInOrder)
 {
     ParsedDoc p;
-    ASSERT_NO_FATAL_FAILURE(Parse(p, BuildNewKAVPanelXML("P", "QYXD", QDateTime::currentDateTime(), KCodes, FakeCipher)));
+    ASSERT_NO_FATAL_FAILURE(
+        Parse(p, BuildNewKAVPanelXML("P", "QYXD", QDateTime::currentDateTime(), KCodes, FakeCipher)));
     const std::vector<Expected> expected = ExpectedSystemEvents();
     ASSERT_EQ(expected.size(), 141u);
 
@@ -198,8 +224,17 @@ TEST(XMLTemplatesKAV, SystemEventsMatchThePrintedTableInOrder)
     for (pugi::xml_node n : p.Root.child("SystemEvents").children())
         items.push_back(n);
     ASSERT_EQ(items.size(), 141u);
-    const char *attrOrder[] = {"ID", "Name", "Description", "CorrelationIN1", "CorrelationIN2", "CorrelationOUT",
-                               "TroubleCorrelation", "PreAlarmCorrelation", "Zone", "UserKey", "UserKeyFunction",
+    const char *attrOrder[] = {"ID",
+                               "Name",
+                               "Description",
+                               "CorrelationIN1",
+                               "CorrelationIN2",
+                               "CorrelationOUT",
+                               "TroubleCorrelation",
+                               "PreAlarmCorrelation",
+                               "Zone",
+                               "UserKey",
+                               "UserKeyFunction",
                                "BytePool"};
     for (size_t i = 0; i < items.size(); ++i) {
         const pugi::xml_node n = items[i];
@@ -242,24 +277,71 @@ namespace {
 
 // Root attributes of a new document in write order with their values; "*" marks the computed ones.
 const std::pair<const char *, const char *> KRootAttrs[] = {
-    {"PanelName", "*"}, {"Model", "*"}, {"Version", "1.0.0"}, {"StartDate", "*"}, {"LastModified", "*"},
-    {"Date", "*"}, {"Password", "*"}, {"OldPassword", "*"}, {"MarketPlace", "US"}, {"Language", "EN_US"},
-    {"ACFailDelay", "3_Hours"}, {"ZoneResound", "Yes"}, {"ResetInhibit", "Off"}, {"AutoSignalSilence", "off"},
-    {"AuxPowerReset", "On"}, {"DayStart", "06:00"}, {"NightStart", "18:00"}, {"EventNotification", "Device"},
-    {"NumberOfLoop", "1"}, {"BannerLine1", ""}, {"BannerLine2", ""}, {"Connection", "ComPort"},
-    {"Level1Password", "*"}, {"Level2Password", "*"}, {"AnnunciatorPassword", "*"}, {"AnnunciatorClass", "B"},
-    {"PositiveAlarm", "Yes"}, {"DaylightSavings", "No"}, {"PanelFirmwareVersion", "0.0.0"},
-    {"DatabaseVersion", "0.0.0"}, {"DSTAdjustment", "60"}, {"DSTStartMonth", "March"},
-    {"DSTEndMonth", "November"}, {"DSTStartWeek", "Second"}, {"DSTEndWeek", "First"},
-    {"DSTStartDay", "Sunday"}, {"DSTEndDay", "Sunday"}, {"DSTStartHour", "2"}, {"DSTEndHour", "2"},
-    {"RefreshRate", "3"}, {"IP", "192.168.1.3"}, {"Gateway", "0.0.0.0"}, {"SubNetMask", "255.255.255.0"},
-    {"UnattendedDownload", "No"}, {"DateFormat", "MM/DD/YY"}, {"UserKey1Type", "Devices"},
-    {"UserKey2Type", "Devices"}, {"AuxReset", "Yes"}, {"UserKey1Enabled", "No"}, {"UserKey2Enabled", "No"},
-    {"PanelLockRemoteRead", "No"}, {"Voltage", "120"}, {"BytePool", "000000000000000000000000000000000000000000000000"},
-    {"TOLCDBVersion", "10"}, {"InSuiteAutoSignalSilenceTimer", "10"}, {"KAVExtended", "0"},
-    {"StandAlone", "No"}, {"IPMode", "Dynamic"}, {"Supervised_DHCP", "No"}, {"Supervised_DNS", "No"},
-    {"DNSMode", "Dynamic"}, {"Preferred_DNS_Server", "0.0.0.0"}, {"Alternate_DNS_Server", "0.0.0.0"},
-    {"Cloud_Connectivity", "No"}, {"BaudRate", "115200"},
+    {"PanelName", "*"},
+    {"Model", "*"},
+    {"Version", "1.0.0"},
+    {"StartDate", "*"},
+    {"LastModified", "*"},
+    {"Date", "*"},
+    {"Password", "*"},
+    {"OldPassword", "*"},
+    {"MarketPlace", "US"},
+    {"Language", "EN_US"},
+    {"ACFailDelay", "3_Hours"},
+    {"ZoneResound", "Yes"},
+    {"ResetInhibit", "Off"},
+    {"AutoSignalSilence", "off"},
+    {"AuxPowerReset", "On"},
+    {"DayStart", "06:00"},
+    {"NightStart", "18:00"},
+    {"EventNotification", "Device"},
+    {"NumberOfLoop", "1"},
+    {"BannerLine1", ""},
+    {"BannerLine2", ""},
+    {"Connection", "ComPort"},
+    {"Level1Password", "*"},
+    {"Level2Password", "*"},
+    {"AnnunciatorPassword", "*"},
+    {"AnnunciatorClass", "B"},
+    {"PositiveAlarm", "Yes"},
+    {"DaylightSavings", "No"},
+    {"PanelFirmwareVersion", "0.0.0"},
+    {"DatabaseVersion", "0.0.0"},
+    {"DSTAdjustment", "60"},
+    {"DSTStartMonth", "March"},
+    {"DSTEndMonth", "November"},
+    {"DSTStartWeek", "Second"},
+    {"DSTEndWeek", "First"},
+    {"DSTStartDay", "Sunday"},
+    {"DSTEndDay", "Sunday"},
+    {"DSTStartHour", "2"},
+    {"DSTEndHour", "2"},
+    {"RefreshRate", "3"},
+    {"IP", "192.168.1.3"},
+    {"Gateway", "0.0.0.0"},
+    {"SubNetMask", "255.255.255.0"},
+    {"UnattendedDownload", "No"},
+    {"DateFormat", "MM/DD/YY"},
+    {"UserKey1Type", "Devices"},
+    {"UserKey2Type", "Devices"},
+    {"AuxReset", "Yes"},
+    {"UserKey1Enabled", "No"},
+    {"UserKey2Enabled", "No"},
+    {"PanelLockRemoteRead", "No"},
+    {"Voltage", "120"},
+    {"BytePool", "000000000000000000000000000000000000000000000000"},
+    {"TOLCDBVersion", "10"},
+    {"InSuiteAutoSignalSilenceTimer", "10"},
+    {"KAVExtended", "0"},
+    {"StandAlone", "No"},
+    {"IPMode", "Dynamic"},
+    {"Supervised_DHCP", "No"},
+    {"Supervised_DNS", "No"},
+    {"DNSMode", "Dynamic"},
+    {"Preferred_DNS_Server", "0.0.0.0"},
+    {"Alternate_DNS_Server", "0.0.0.0"},
+    {"Cloud_Connectivity", "No"},
+    {"BaudRate", "115200"},
 };
 
 } // namespace
@@ -300,8 +382,9 @@ TEST(XMLTemplatesKAV, RootAttributesChildrenAndCountsOfANewDocument)
     std::vector<std::string> children;
     for (pugi::xml_node c : p.Root.children())
         children.push_back(c.name());
-    const std::vector<std::string> order = {"Contact", "Comment", "Zones", "NACZones", "Dialer", "IPSettings",
-        "OffPremisesDefault", "Modem", "TCPIP", "ComPort", "Receiver", "Printer", "CMSSetting", "SystemEvents",
+    const std::vector<std::string> order = {
+        "Contact",      "Comment",      "Zones",    "NACZones", "Dialer",  "IPSettings", "OffPremisesDefault",
+        "Modem",        "TCPIP",        "ComPort",  "Receiver", "Printer", "CMSSetting", "SystemEvents",
         "Annunciators", "Correlations", "UserKeys", "Devices"};
     EXPECT_EQ(children, order);
 

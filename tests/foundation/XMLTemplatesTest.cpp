@@ -46,7 +46,12 @@ TEST(XMLTemplatesTest, AttributeValuesReadBackExactly)
 TEST(XMLTemplatesTest, EmptyDocumentsAreExact)
 {
     const QString decl = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n");
-    const struct { const char *routine; QString (*text)(); const char *body; } cases[] = {
+    const struct
+    {
+        const char *routine;
+        QString (*text)();
+        const char *body;
+    } cases[] = {
         {"GetEmptyUsersXML", GetEmptyUsersXML, "<Users NextID=\"0\">\r\n</Users>"},
         {"GetEmptyActivitiesXML", GetEmptyActivitiesXML, "<Activities>\r\n</Activities>"},
         {"GetEmptyEventHistoriesXML", GetEmptyEventHistoriesXML, "<EventHistories>\r\n</EventHistories>"},

@@ -20,13 +20,17 @@ QDateTime Local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 
 TEST(DosDateTimeTest, StampsOfKnownTimes)
 {
-    const struct { QDateTime time; TDosDateTime stamp; } cases[] = {
+    const struct
+    {
+        QDateTime time;
+        TDosDateTime stamp;
+    } cases[] = {
         {Local(2026, 1, 1, 6, 0, 0), 0x5C213000u},
-        {Local(2026, 1, 1, 6, 0, 1), 0x5C213000u},  // two-second steps
+        {Local(2026, 1, 1, 6, 0, 1), 0x5C213000u}, // two-second steps
         {Local(1980, 1, 1), 0x00210000u},
-        {Local(2044, 1, 1), 0x80210000u},           // the top bit from 2044 on
+        {Local(2044, 1, 1), 0x80210000u}, // the top bit from 2044 on
         {Local(2107, 12, 31, 23, 59, 58), 0xFF9FBF7Du},
-        {Local(1979, 12, 31, 23, 59, 58), 0u},      // outside what a stamp can hold
+        {Local(1979, 12, 31, 23, 59, 58), 0u}, // outside what a stamp can hold
         {Local(2108, 1, 1), 0u},
         {QDateTime(), 0u},
     };
@@ -34,21 +38,25 @@ TEST(DosDateTimeTest, StampsOfKnownTimes)
         EXPECT_EQ(DateTimeToDosDateTime(c.time), c.stamp) << c.time.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(DosDateTimeToDateTime(0x5C213000u), Local(2026, 1, 1, 6));
     EXPECT_EQ(DosDateTimeToDateTime(0xFF9FBF7Du), Local(2107, 12, 31, 23, 59, 58));
-    EXPECT_FALSE(DosDateTimeToDateTime(0u).isValid());  // month 0
+    EXPECT_FALSE(DosDateTimeToDateTime(0u).isValid()); // month 0
 }
 
 TEST(DosDateTimeTest, FileDateIsOlderComparesUnsigned)
 {
     const TDosDateTime p = 0x5C213000u;
-    const struct { TDosDateTime program, file; bool older; } cases[] = {
-        {p, InvalidDosDateTime, true},   // an unreadable file date always counts as older
+    const struct
+    {
+        TDosDateTime program, file;
+        bool older;
+    } cases[] = {
+        {p, InvalidDosDateTime, true}, // an unreadable file date always counts as older
         {0, InvalidDosDateTime, true},
-        {p, 0, true},                    // a missing file
+        {p, 0, true}, // a missing file
         {p, p - 1, true},
         {p, p, false},
         {p, p + 1, false},
-        {0, 0, false},                   // no program date: nothing is older
-        {p, 0x80210000u, false},         // a file from 2044 is newer than a program from 2026
+        {0, 0, false},           // no program date: nothing is older
+        {p, 0x80210000u, false}, // a file from 2044 is newer than a program from 2026
         {0x80210000u, p, true},
     };
     for (const auto &c : cases)
@@ -67,7 +75,7 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(content), content.size());
-        f.close();  // closing flushes, which would set the time again
+        f.close(); // closing flushes, which would set the time again
         ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly));
         ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
     }
@@ -94,7 +102,12 @@ TEST_F(WritePolicyTest, IfOlderWritesMissingFileWithProgramDate)
 
 TEST_F(WritePolicyTest, IfOlderRewritesOlderFileOnly)
 {
-    const struct { const char *what; QDateTime fileTime; bool rewritten; } cases[] = {
+    const struct
+    {
+        const char *what;
+        QDateTime fileTime;
+        bool rewritten;
+    } cases[] = {
         {"a year older", Local(2025, 1, 1), true},
         {"two seconds older", Local(2026, 1, 1, 5, 59, 58), true},
         {"one second older: still a step older", Local(2026, 1, 1, 5, 59, 59), true},
@@ -189,13 +202,21 @@ TEST(ProgramFileDateTest, IsTheExecutablesModificationTime)
 
 // ---- Start-up refresh ----------------------------------------------------------------------------
 
-QString TextA() { return QStringLiteral("A"); }
-QString TextB() { return QStringLiteral("B"); }
-QString TextC() { return QStringLiteral("C"); }
+QString TextA()
+{
+    return QStringLiteral("A");
+}
+QString TextB()
+{
+    return QStringLiteral("B");
+}
+QString TextC()
+{
+    return QStringLiteral("C");
+}
 
 class RefreshTest : public WritePolicyTest
-{
-};
+{};
 
 TEST_F(RefreshTest, WritesDeletesAndSkipsInOrder)
 {
@@ -207,7 +228,7 @@ TEST_F(RefreshTest, WritesDeletesAndSkipsInOrder)
         {S::bfWrite, &TKAVFiles::ModelsFile, "TextA", TextA},
         {S::bfWrite, &TKAVFiles::ModelsFileHLB, "NotYetBuilt", nullptr},
         {S::bfDelete, &TKAVFiles::UnusedInternalPoints_LookupFile, "", nullptr},
-        {S::bfDelete, &TKAVFiles::ActivityTransformFile, "", nullptr},  // not there: nothing to do
+        {S::bfDelete, &TKAVFiles::ActivityTransformFile, "", nullptr}, // not there: nothing to do
         {S::bfWrite, &TKAVFiles::DeviceTypesFile, "TextB", TextB},
         {S::bfWrite, &TKAVFiles::InternalPointsFile, "TextC", TextC},
     };
@@ -247,9 +268,9 @@ TEST_F(RefreshTest, StartUpTablesKeepTheirShape)
         return std::count_if(steps.begin(), steps.end(),
                              [](const TBuiltInFileStep &s) { return s.Action == TBuiltInFileStep::bfWrite; });
     };
-    EXPECT_EQ(writes(TransformFileSteps()), 16);   // fifteen transforms, "PLMPanel.xtr" twice
+    EXPECT_EQ(writes(TransformFileSteps()), 16); // fifteen transforms, "PLMPanel.xtr" twice
     EXPECT_EQ(writes(ReferenceFileSteps()), 33);
-    EXPECT_EQ(ReferenceFileSteps().size(), 34u);   // and one obsolete file deleted
+    EXPECT_EQ(ReferenceFileSteps().size(), 34u); // and one obsolete file deleted
 
     // The reference batch removes the obsolete internal-points lookup even before any table exists.
     const TKAVFiles files(fDir.path());

@@ -8,17 +8,13 @@
 #include <functional>
 #include <set>
 
-namespace
-{
+namespace {
 // Runs the action and returns the message it raised ("" when it raised nothing).
 QString RaisedBy(const std::function<void()> &action)
 {
-    try
-    {
+    try {
         action();
-    }
-    catch (const EQeltError &e)
-    {
+    } catch (const EQeltError &e) {
         return e.Message();
     }
     return QString();
@@ -100,8 +96,8 @@ TEST(BitArrayTest, MinNumberOfBitsWriteAndReadValue)
     {
         int Value, Bits;
     };
-    for (const Case &c : {Case{0, 0}, Case{1, 1}, Case{5, 3}, Case{255, 8}, Case{-1, 31}, Case{INT_MIN, 0},
-                          Case{INT_MAX, 31}})
+    for (const Case &c :
+         {Case{0, 0}, Case{1, 1}, Case{5, 3}, Case{255, 8}, Case{-1, 31}, Case{INT_MIN, 0}, Case{INT_MAX, 31}})
         EXPECT_EQ(T_BitArray::MinNumberOfBits(c.Value), c.Bits) << c.Value;
 
     T_BitArray bits(40);
@@ -164,16 +160,17 @@ TEST(BitArrayTest, CompareAndCombine)
 
 TEST(BitArrayTextTest, BinaryHexAndLeadingZeros)
 {
-    const std::pair<QByteArray, QByteArray> binaryToHex[] = {
-        {"101", "5"}, {"10110", "16"}, {"00000001", "01"}, {"1010", "A"}, {"", ""}, {"1111000011110000", "F0F0"}};
+    const std::pair<QByteArray, QByteArray> binaryToHex[] = {{"101", "5"},       {"10110", "16"},
+                                                             {"00000001", "01"}, {"1010", "A"},
+                                                             {"", ""},           {"1111000011110000", "F0F0"}};
     for (const auto &[binary, hex] : binaryToHex)
         EXPECT_EQ(BinaryToHex(binary), hex) << binary.constData();
     for (const QByteArray &bad : {QByteArray("12"), QByteArray("10 1"), QByteArray("1b")})
         EXPECT_EQ(RaisedBy([&] { BinaryToHex(bad); }), "Not a binary") << bad.constData();
 
-    const std::pair<QString, QString> strip[] = {{"000", "0"}, {"00A", "A"}, {"", ""}, {"A00", "A00"}, {" 01", " 01"}};
-    for (const auto &[text, stripped] : strip)
-    {
+    const std::pair<QString, QString> strip[] = {
+        {"000", "0"}, {"00A", "A"}, {"", ""}, {"A00", "A00"}, {" 01", " 01"}};
+    for (const auto &[text, stripped] : strip) {
         EXPECT_EQ(StripLeadingZeros(text), stripped);
         EXPECT_EQ(StripLeadingZeros(text.toLatin1()), stripped.toLatin1());
     }
@@ -225,12 +222,16 @@ TEST(BitArrayHelperTest, BuildingFromHexText)
         {"\t01FF\r\n", 0, 12, 4, true, "1FF", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
         {"1FF", 4, 4, 1, false, "1FF", {0, 1, 2, 3}}, // digits beyond the size are ignored but kept in the text
         {"100", 199, 199, 25, false, "100", {8}},
-        {"8000000000000000000000000000000000000000000000000000", 199, 199, 25, false,
-         "8000000000000000000000000000000000000000000000000000", {}},
+        {"8000000000000000000000000000000000000000000000000000",
+         199,
+         199,
+         25,
+         false,
+         "8000000000000000000000000000000000000000000000000000",
+         {}},
         {"a5", 8, 8, 1, false, "a5", {0, 2, 5, 7}},
     };
-    for (const Case &c : cases)
-    {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.Hex.constData());
         TBitArrayHelper helper(c.Hex, c.BitSize);
         EXPECT_EQ(helper.SizeInBits(), c.SizeInBits);
@@ -245,9 +246,9 @@ TEST(BitArrayHelperTest, BuildingFromHexText)
 TEST(BitArrayHelperTest, HexRoundTripThroughTheBits)
 {
     // 50 digits hold 199 bits: the top digit holds bits 196 to 198.
-    const QByteArray texts[] = {"0", "1", "4" + QByteArray(48, '0') + "1", "1A2B3", "00ff00", "7" + QByteArray(49, 'F')};
-    for (const QByteArray &hex : texts)
-    {
+    const QByteArray texts[] = {"0",     "1",      "4" + QByteArray(48, '0') + "1",
+                                "1A2B3", "00ff00", "7" + QByteArray(49, 'F')};
+    for (const QByteArray &hex : texts) {
         SCOPED_TRACE(hex.constData());
         TBitArrayHelper helper(hex, 199);
         helper.SetBit(0, helper.GetBit(0)); // rebuilds the text from the bits
@@ -275,9 +276,9 @@ TEST(BitArrayHelperTest, AutomaticSizeShrinksWithTheText)
 
     // A reset the allocation refuses (a size out of range, a document's hex text too long for any
     // field) raises and leaves the helper as it was, still usable.
-    for (const auto &c : {std::pair<QByteArray, int>{"1", -1}, {"1", T_BitArray::MaxSizeInBits + 1},
-                          {QByteArray(T_BitArray::MaxSizeInBits / 4 + 1, 'F'), 0}})
-    {
+    for (const auto &c : {std::pair<QByteArray, int>{"1", -1},
+                          {"1", T_BitArray::MaxSizeInBits + 1},
+                          {QByteArray(T_BitArray::MaxSizeInBits / 4 + 1, 'F'), 0}}) {
         EXPECT_EQ(RaisedBy([&] { helper.Reset(c.first, c.second); }), KAllocation);
         EXPECT_EQ(helper.HexValue(), "1FF");
         EXPECT_EQ(helper.SizeInBits(), 12);

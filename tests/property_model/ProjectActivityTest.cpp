@@ -14,8 +14,8 @@ protected:
     {
         QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Activities>";
         for (int i = 0; i < n; ++i)
-            xml += "<Activity Date=\"01/02/2020\" Time=\"10:00:00\" UserName=\"\" Action=\"Old " +
-                   QByteArray::number(i) + "\"/>";
+            xml += "<Activity Date=\"01/02/2020\" Time=\"10:00:00\" UserName=\"\" Action=\"Old "
+                   + QByteArray::number(i) + "\"/>";
         xml += "</Activities>";
         qelttest::WriteWholeFile(fLog, xml);
     }
@@ -46,7 +46,11 @@ TEST_F(ActivityLog, EveryEntryIsSavedNewestFirstWithTheUserNameEnciphered)
 
 TEST_F(ActivityLog, LogKeepsAtMost1001Entries)
 {
-    struct Case { int before; int after; };
+    struct Case
+    {
+        int before;
+        int after;
+    };
     for (const Case c : {Case{1000, 1001}, Case{1001, 1001}, Case{1003, 1003}}) {
         WriteLog(c.before);
         ASSERT_TRUE(fProject->OpenActivity(fLog));

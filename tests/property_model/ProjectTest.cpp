@@ -22,12 +22,13 @@ TEST_F(Project, NewItemsAreWrittenWithTheirAttributesInOrder)
     const QString text = QString::fromLatin1(qelttest::ReadWholeFile(fProjectFile));
     const QString defaults = R"( StartDate="\d+(\.\d+)?" ContactName="" Address1="" Address2="" City="" )"
                              R"(State="" PostalCode="" Country="Canada" Phone="" FAX="" EMail="" Comment="")";
-    EXPECT_TRUE(text.contains(QRegularExpression("<Region Name=\"North\"" + defaults + "><Site Name=\"Depot\"" +
-                                                 defaults + "><Panel Name=\"P1\" PanelType=\"KROB\" "
-                                                            "Status=\"Draft\"/></Site></Region>")))
+    EXPECT_TRUE(
+        text.contains(QRegularExpression("<Region Name=\"North\"" + defaults + "><Site Name=\"Depot\"" + defaults
+                                         + "><Panel Name=\"P1\" PanelType=\"KROB\" "
+                                           "Status=\"Draft\"/></Site></Region>")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression("<Region Name=\"\" Country=\"Canada\"><Site Name=\"Yard\"" +
-                                                 defaults + "/></Region>")))
+    EXPECT_TRUE(text.contains(
+        QRegularExpression("<Region Name=\"\" Country=\"Canada\"><Site Name=\"Yard\"" + defaults + "/></Region>")))
         << text.toStdString();
 }
 
@@ -44,7 +45,7 @@ TEST_F(Project, DeletePanelAndDeleteSiteRemoveFilesThenEntries)
 
     ASSERT_TRUE(fProject->DeletePanelFile(0, 0, 1));
     EXPECT_FALSE(Exists("P2.XML"));
-    EXPECT_EQ(fProject->NumPanel(0, 0), 2);   // the entry stays
+    EXPECT_EQ(fProject->NumPanel(0, 0), 2); // the entry stays
     ASSERT_TRUE(fProject->DeletePanel(0, 0, 0));
     EXPECT_FALSE(Exists("P1.XML"));
     ASSERT_TRUE(fProject->DeleteSite(0, 1));
@@ -53,7 +54,7 @@ TEST_F(Project, DeletePanelAndDeleteSiteRemoveFilesThenEntries)
     EXPECT_EQ(fProject->NumSite(0), 1);
     EXPECT_EQ(fProject->NumPanel(0, 0), 1);
     EXPECT_EQ(fProject->GetPanelInfo(0, 0, 0, "ItemName"), "P2");
-    EXPECT_THROW(fProject->DeletePanel(0, 0, 5), EQeltError);   // positions are not checked
+    EXPECT_THROW(fProject->DeletePanel(0, 0, 5), EQeltError); // positions are not checked
 }
 
 // A panel name from the document is outside input: one that names no single file of its own (a
@@ -146,7 +147,7 @@ TEST_F(Project, PropertiesReadAndWriteTheDocument)
     EXPECT_EQ(fProject->GetProjectInfo("Changes"), "First issue");
     EXPECT_EQ(fProject->GetProject_Name(), "Alpha");
     EXPECT_EQ(fProject->GetPropValue(u"Version"), "01_00_00");
-    EXPECT_EQ(fProject->GetFolder(), fVersionPath);   // never stored in the document
+    EXPECT_EQ(fProject->GetFolder(), fVersionPath); // never stored in the document
     EXPECT_FALSE(qelttest::ReadWholeFile(fProjectFile).contains("Folder"));
 
     TPropSite site;
@@ -162,7 +163,8 @@ TEST_F(Project, PropertiesReadAndWriteTheDocument)
     EXPECT_EQ(fProject->DisplayDesc("State"), "State/Province");
     EXPECT_TRUE(fProject->IsHidden("Folder"));
     EXPECT_TRUE(fProject->IsDisable("ItemName"));
-    EXPECT_EQ(fProject->AllPropNames().mid(12), QStringList({"Comment", "Project_Name", "Version", "Folder", "Changes"}));
+    EXPECT_EQ(fProject->AllPropNames().mid(12),
+              QStringList({"Comment", "Project_Name", "Version", "Folder", "Changes"}));
 
     ASSERT_TRUE(fProject->SaveProject());
     Reopen();
@@ -199,8 +201,8 @@ TEST_F(Project, OnlyAnEntryAddedToAnExistingSiteTakesTheTranslatedDraft)
     bool added = false;
     {
         const qelttest::TScopedValue<TResStrings *> french(ResStrings, &strings);
-        added = fProject->AddPanelAsRegion(0, "P1", KROA) && fProject->AddPanel(0, 0, 1, "P2", KROA) &&
-                fProject->AddPanelAsSite(0, 1, "P3", KROA);
+        added = fProject->AddPanelAsRegion(0, "P1", KROA) && fProject->AddPanel(0, 0, 1, "P2", KROA)
+                && fProject->AddPanelAsSite(0, 1, "P3", KROA);
     }
     ASSERT_TRUE(added);
     EXPECT_EQ(fProject->GetPanelInfo(0, 0, 0, "Status"), "Draft");

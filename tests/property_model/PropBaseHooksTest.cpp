@@ -46,7 +46,7 @@ TEST(PropBaseHooks, SetterStoresThenReportsToOwnerThenUpdates)
     EXPECT_EQ(p.CurPropName, "Colour");
 
     owner.log.clear();
-    p.SetMarket(true);   // the accessor's own key reaches the owner
+    p.SetMarket(true); // the accessor's own key reaches the owner
     EXPECT_EQ(owner.log, QStringList({"set MARKET=True", "update MARKET"}));
 
     owner.log.clear();
@@ -67,7 +67,7 @@ TEST(PropBaseHooks, GetterTakesOwnersTextWithoutReportingItBack)
     TPropTestChild p;
     Owner owner;
     owner.Bind(p);
-    owner.doc["Colour"] = "TCGREEN";   // value names are matched without regard to case
+    owner.doc["Colour"] = "TCGREEN"; // value names are matched without regard to case
     owner.doc["Zone"] = "-9000000000";
 
     EXPECT_EQ(p.GetColour(), tcGreen);
@@ -77,15 +77,20 @@ TEST(PropBaseHooks, GetterTakesOwnersTextWithoutReportingItBack)
 
 TEST(PropBaseHooks, GetterKeepsValueForAnswersThatDoNotFit)
 {
-    struct Case { const char *prop; const char *answer; QString expected; };
+    struct Case
+    {
+        const char *prop;
+        const char *answer;
+        QString expected;
+    };
     const Case cases[] = {
-        {"Colour", "", "tcRed"},            // empty answer: value unchanged
-        {"Colour", "tcPurple", "tcRed"},    // no identifier of the enumeration
-        {"Count", "12abc", "5"},            // not a number
-        {"Count", "99999999999", "5"},      // does not fit a 32-bit integer
-        {"Delay", "70000", "0"},            // refused, not cut to 16 bits
+        {"Colour", "", "tcRed"},         // empty answer: value unchanged
+        {"Colour", "tcPurple", "tcRed"}, // no identifier of the enumeration
+        {"Count", "12abc", "5"},         // not a number
+        {"Count", "99999999999", "5"},   // does not fit a 32-bit integer
+        {"Delay", "70000", "0"},         // refused, not cut to 16 bits
         {"Delay", "-1", "0"},
-        {"Market", "Yes", "False"},         // Booleans are False/True
+        {"Market", "Yes", "False"}, // Booleans are False/True
         {"Start_Date", "nan", "0"},
     };
     for (const Case &c : cases) {
@@ -96,7 +101,7 @@ TEST(PropBaseHooks, GetterKeepsValueForAnswersThatDoNotFit)
         owner.Bind(p);
         owner.doc[p.FindProp(name)->Key()] = QString::fromLatin1(c.answer);
         EXPECT_EQ(p.GetPropValue(name), c.expected) << c.prop << " <- " << c.answer;
-        EXPECT_EQ(owner.log.size(), 1) << c.prop;   // one get, nothing reported back
+        EXPECT_EQ(owner.log.size(), 1) << c.prop; // one get, nothing reported back
     }
 }
 
@@ -145,7 +150,7 @@ TEST(PropBaseHooks, UpdateHandlerIsDetachedWhileItRuns)
     p.OnUpdate = [&](TPropBase *sender, const QString &name) {
         owner.log << QStringLiteral("update %1").arg(name);
         if (name == "Count")
-            static_cast<TPropTestChild *>(sender)->SetZone(4);   // a rule that writes back
+            static_cast<TPropTestChild *>(sender)->SetZone(4); // a rule that writes back
         return true;
     };
     p.SetCount(2);
@@ -176,7 +181,7 @@ TEST(PropBaseHooks, ByNameWriteRunsTheClassSetterAndTheHooks)
     TPropTestChild p;
     Owner owner;
     owner.Bind(p);
-    p.SetPropValue(u"level", QStringLiteral("6"));   // names ignore letter case
+    p.SetPropValue(u"level", QStringLiteral("6")); // names ignore letter case
     EXPECT_EQ(p.LevelSetterCalls, 1);
     EXPECT_EQ(owner.log, QStringList({"set Level=6", "update Level"}));
 
@@ -193,7 +198,7 @@ TEST(PropBaseHooks, ByNameFailuresRaiseAndKeepTheValue)
     TPropTestChild p;
     EXPECT_THROW(p.GetPropValue(u"Name"), EQeltError);
     EXPECT_THROW(p.SetPropValue(u"NoSuch", "1"), EQeltError);
-    EXPECT_THROW(p.SetPropValue(u"Serial", "SN-2"), EQeltError);   // read-only
+    EXPECT_THROW(p.SetPropValue(u"Serial", "SN-2"), EQeltError); // read-only
     EXPECT_THROW(p.SetPropValue(u"Colour", "Green"), EQeltError);
     EXPECT_EQ(p.GetPropValue(u"Colour"), "tcRed");
     EXPECT_EQ(p.GetPropValue(u"Serial"), "SN-1");
@@ -203,7 +208,7 @@ TEST(PropBaseHooks, ByNameFailuresRaiseAndKeepTheValue)
 
 TEST(PropBaseHooks, HandWrittenWriterRunsOnceWithTheHooksAfterIt)
 {
-    TPropTestFormsChild p;   // its override of the virtual writer is the one that runs
+    TPropTestFormsChild p; // its override of the virtual writer is the one that runs
     Owner owner;
     owner.Bind(p);
     p.SetShade(tcBlue_Sky);

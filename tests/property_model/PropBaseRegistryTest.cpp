@@ -14,15 +14,15 @@
 
 namespace {
 
-const QStringList kChildNames = {"Panel_Name", "Count", "Colour", "Market", "Delay",
-                                 "Zone", "Level", "Start_Date", "Serial"};
+const QStringList kChildNames = {"Panel_Name", "Count", "Colour",     "Market", "Delay",
+                                 "Zone",       "Level", "Start_Date", "Serial"};
 
 TEST(PropBaseListing, AncestorsFirstInDeclarationOrderOnceSharedPerClass)
 {
     TPropTestChild a, b;
     QStringList names;
     a.GetAllPropNames(names);
-    EXPECT_EQ(names, kChildNames);   // "Count", declared again, keeps the ancestor's place
+    EXPECT_EQ(names, kChildNames); // "Count", declared again, keeps the ancestor's place
     EXPECT_EQ(&a.PropClass(), &b.PropClass());
     EXPECT_EQ(a.ClassName(), "TPropTestChild");
     EXPECT_TRUE(a.PropClass().InheritsFrom(TPropTestBase::StaticPropClass()));
@@ -42,13 +42,12 @@ TEST(PropBaseListing, ValuesAsText)
     QStringList texts;
     for (const QString &n : p.AllPropNames())
         texts << p.GetPropValue(n);
-    EXPECT_EQ(texts, QStringList({"", "5", "tcRed", "True", "0", "1099511627776", "1", "45000.5",
-                                  "SN-1"}));
+    EXPECT_EQ(texts, QStringList({"", "5", "tcRed", "True", "0", "1099511627776", "1", "45000.5", "SN-1"}));
 }
 
 TEST(PropBaseListing, VisibleNamesFollowHiddenStateAndDisplayOrder)
 {
-    TPropTestChild p;   // its constructor hides Serial
+    TPropTestChild p; // its constructor hides Serial
     QStringList visible = kChildNames;
     visible.removeAll("Serial");
     EXPECT_EQ(p.PropNames(), visible);
@@ -58,20 +57,20 @@ TEST(PropBaseListing, VisibleNamesFollowHiddenStateAndDisplayOrder)
 
     int fired = 0;
     p.OnVisibleUpdate = [&](TPropBase *) { ++fired; };
-    p.Hidden("zone");   // letter case ignored
+    p.Hidden("zone"); // letter case ignored
     EXPECT_FALSE(p.PropNames().contains("Zone"));
     EXPECT_TRUE(p.IsHidden("Zone"));
     EXPECT_EQ(p.HiddenPropCount(), 2);
     p.Show("Zone", true);
-    EXPECT_EQ(p.PropName(5), "Zone");   // back in declaration order
-    p.Show("Zone", true);                // not hidden: nothing happens
+    EXPECT_EQ(p.PropName(5), "Zone"); // back in declaration order
+    p.Show("Zone", true);             // not hidden: nothing happens
     p.Show("Colour", false);
     EXPECT_EQ(fired, 3);
 
     p.HideAll();
     EXPECT_EQ(p.PropCount(), 0);
     p.ShowAll();
-    EXPECT_EQ(p.PropCount(), 0);   // rebuilt only by InitializePropNames
+    EXPECT_EQ(p.PropCount(), 0); // rebuilt only by InitializePropNames
     p.PropOrder("Level");
     p.PropOrder("Panel_Name");
     p.InitializePropNames();
@@ -89,7 +88,7 @@ TEST(PropBaseListing, DisabledAndPermanentlyDisabled)
     EXPECT_TRUE(p.IsDisable("Count"));
     EXPECT_TRUE(p.IsPermanentDisable("Count"));
 
-    p.DisableAll();   // hidden names are not touched
+    p.DisableAll(); // hidden names are not touched
     EXPECT_TRUE(p.IsDisable("Level"));
     EXPECT_FALSE(p.IsDisable("Serial"));
     p.Enable("Level");
@@ -108,7 +107,7 @@ TEST(PropBaseRegistry, LimitsDefaultsAndRegistration)
     EXPECT_EQ(p.BaseType("Panel_Name"), btNormal);
 
     p.AddMaxLength("Panel_Name", 32);
-    p.AddMaxLength("PANEL_NAME", 16);   // same key: replaces
+    p.AddMaxLength("PANEL_NAME", 16); // same key: replaces
     p.AddMinValue("Count", 2);
     p.AddBaseType("Panel_Name", btName);
     p.AddHint("Count", "How many");
@@ -126,7 +125,7 @@ TEST(PropBaseRegistry, ErrorTextsPerNameAndKind)
     TPropTestChild p;
     p.AddErrors("Count", MinVal, "too small");
     p.AddErrors("Count", MaxVal, "too big");
-    p.AddErrors("Count", MinVal, "below 2");   // same name and kind: new text
+    p.AddErrors("Count", MinVal, "below 2"); // same name and kind: new text
     p.AddErrors("COUNT", Len, "length");
     EXPECT_EQ(p.ErrorStr("count", MinVal), "below 2");
     EXPECT_EQ(p.ErrorStr("Count", MaxVal), "too big");
@@ -140,21 +139,21 @@ TEST(PropBaseRegistry, CaptionsAndValueTexts)
     TPropTestChild p;
     EXPECT_EQ(p.DisplayDesc("Zone"), "Zone Mask");
     EXPECT_EQ(p.DisplayDesc("Panel_Name"), "Panel Name");
-    EXPECT_EQ(p.DescDisplayList().Count(), 2);   // the derived caption was registered
+    EXPECT_EQ(p.DescDisplayList().Count(), 2); // the derived caption was registered
     EXPECT_EQ(p.DisplayDesc("Count"), "Count");
     EXPECT_EQ(p.DescDisplayList().Count(), 2);
 
     // Without a registered text: blanks for "_", and Value maps the shown text back.
     EXPECT_EQ(p.DisplayValue("Colour", "tcBlue_Sky"), "tcBlue Sky");
     EXPECT_EQ(p.Value("Colour", "tcBlue Sky"), "tcBlue_Sky");
-    EXPECT_EQ(p.Value("colour", "tcBlue Sky"), "tcBlue Sky");   // Value compares with case
+    EXPECT_EQ(p.Value("colour", "tcBlue Sky"), "tcBlue Sky"); // Value compares with case
 
     p.AddValueDisplayStr("Colour", "tcGreen", "Green/Go");
-    p.AddValueDisplayStr("Colour", "TCGREEN", "Green");   // keys ignore case: replaces
+    p.AddValueDisplayStr("Colour", "TCGREEN", "Green"); // keys ignore case: replaces
     EXPECT_EQ(p.DisplayValue("Colour", "tcGreen"), "Green");
     EXPECT_EQ(p.Value("Colour", "Green"), "tcGreen");
     EXPECT_EQ(p.Value("Colour", "Red"), "Red");
-    EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM35");   // other editions show it as it is
+    EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM35"); // other editions show it as it is
 }
 
 TEST(PropBaseRegistry, DrlEditionShowsItsOwnDeviceNames)
@@ -163,7 +162,7 @@ TEST(PropBaseRegistry, DrlEditionShowsItsOwnDeviceNames)
     TPropTestChild p;
     EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM36");
     EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ43");
-    p.AddValueDisplayStr("Colour", "tcRed", "VQ31");   // a registered text is renamed too
+    p.AddValueDisplayStr("Colour", "tcRed", "VQ31"); // a registered text is renamed too
     EXPECT_EQ(p.DisplayValue("Colour", "tcRed"), "VQ44");
     CurrentChannel = KAV_QYX;
     EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM35");
@@ -187,7 +186,7 @@ TEST(PropBaseEnums, HideShowAndHideAll)
 {
     TPropTestChild p;
     EXPECT_EQ(p.HideEnum("Colour", "tcGreen"), "Colour|tcGreen");
-    EXPECT_EQ(p.HideEnum("Colour", "TCGREEN"), "");   // already hidden
+    EXPECT_EQ(p.HideEnum("Colour", "TCGREEN"), ""); // already hidden
     EXPECT_TRUE(p.IsEnumHidden("Colour", "tcGreen"));
     p.ShowEnum("Colour", "tcGreen");
     EXPECT_FALSE(p.IsEnumHidden("Colour", "tcGreen"));
@@ -203,7 +202,7 @@ TEST(PropBaseEnums, HideShowAndHideAll)
     }
     EXPECT_EQ(first.EnumHiddenList().size(), 3);
     EXPECT_FALSE(second.EnumHiddenList().contains(""));
-    second.ShowAllEnum("Colour");   // only the four special device types come back
+    second.ShowAllEnum("Colour"); // only the four special device types come back
     EXPECT_TRUE(second.IsEnumHidden("Colour", "tcRed"));
 }
 
@@ -282,9 +281,16 @@ TEST(PropBaseHelpers, WriteTextFileWritesLatin1AndReportsFailure)
 
 TEST(PropBaseHelpers, AuthorityToStrShortensOnlyTheOperator)
 {
-    struct Case { TAuthority value; bool shortForm; const char *text; };
-    const Case cases[] = {{auOperator, true, "Operator"}, {auOperator, false, "auOperator"},
-                          {Administrator, true, "Administrator"}, {Visitor, false, "Visitor"}};
+    struct Case
+    {
+        TAuthority value;
+        bool shortForm;
+        const char *text;
+    };
+    const Case cases[] = {{auOperator, true, "Operator"},
+                          {auOperator, false, "auOperator"},
+                          {Administrator, true, "Administrator"},
+                          {Visitor, false, "Visitor"}};
     for (const Case &c : cases) {
         QString text;
         AuthorityToStr(c.value, c.shortForm, text);

@@ -41,7 +41,7 @@ TEST_F(PropProjectTest, TreeSurvivesReopeningAndDeletingARegionTakesOnlyItsPanel
     EXPECT_EQ(reopened->GetPanelInfo(0, 0, 1, "ItemName"), "P2");
     EXPECT_EQ(reopened->GetPanelInfo(0, 0, 1, "PanelType"), "PLMA");
     EXPECT_EQ(reopened->GetPanelInfo(1, 0, 0, "PanelType"), "QYXF");
-    EXPECT_EQ(reopened->GetRegionInfo(2, "ItemName"), "");   // the panel's own wrapper region
+    EXPECT_EQ(reopened->GetRegionInfo(2, "ItemName"), ""); // the panel's own wrapper region
     EXPECT_EQ(reopened->GetSiteInfo(2, 0, "ItemName"), "");
     EXPECT_EQ(reopened->GetPanelInfo(2, 0, 0, "Status"), "Draft");
     EXPECT_EQ(reopened->GetSiteInfo(1, 1, "ItemName"), "");
@@ -138,7 +138,7 @@ TEST_F(PropProjectTest, FieldsByNameAndCounters)
     EXPECT_THROW(fProject->SetProjectInfo("SiteCounter", "many"), EQeltError);
     fProject->SetProjectInfo("City", "Oslo");
     EXPECT_EQ(fProject->GetProjectInfo("City"), "Oslo");
-    EXPECT_EQ(fProject->GetProjectInfo("city"), "");   // the mapping compares with letter case
+    EXPECT_EQ(fProject->GetProjectInfo("city"), ""); // the mapping compares with letter case
 
     ASSERT_TRUE(fProject->AddRegion(0, "North"));
     ASSERT_TRUE(fProject->AddSite(0, 0, "Dock"));
@@ -148,7 +148,7 @@ TEST_F(PropProjectTest, FieldsByNameAndCounters)
     fProject->SetPanelInfo(0, 0, 0, "STATUS", "Read");
     EXPECT_TRUE(fProject->ChangeProjectPanelStatus("p1", "Draft"));
     EXPECT_EQ(fProject->GetPanelInfo(0, 0, 0, "Status"), "Draft");
-    EXPECT_THROW(fProject->GetPanelInfo(0, 0, 1, "Status"), EQeltError);   // no such entry
+    EXPECT_THROW(fProject->GetPanelInfo(0, 0, 1, "Status"), EQeltError); // no such entry
 }
 
 TEST_F(PropProjectTest, PropertyObjectsAreWindowsOnTheDocument)
@@ -203,15 +203,21 @@ TEST_F(PropProjectTest, NewConventionalPanelIsTheBuiltInDocumentOfItsModel)
     const QString plmText = QString::fromLatin1(plm.readAll());
     EXPECT_TRUE(plmText.contains("PLMC"));
     EXPECT_EQ(masked(plmText), masked(GetNew10ZonePanelXML("PLMC")));
-    EXPECT_FALSE(QFileInfo::exists(fVersionPath + "P1.EXT"));   // conventional panels have no companions
+    EXPECT_FALSE(QFileInfo::exists(fVersionPath + "P1.EXT")); // conventional panels have no companions
     EXPECT_THROW(fProject->NewPanel(KROA, "../P3"), EQeltError);
 }
 
 TEST_F(PropProjectTest, NewAddressablePanelSetsTheNACTypeOnlyInThePanelFileOfSomeModels)
 {
-    struct Case { TPanelType type; const char *panelNAC; };
-    const Case cases[] = {{QYXD, "Continuous_Silenceable"}, {ZFRB, "Continuous_Silenceable"},
-                          {WXLA, "Lumora_Audible_Visible_Silence"}, {PVNC, "Lumora_Audible_Visible_Silence"}};
+    struct Case
+    {
+        TPanelType type;
+        const char *panelNAC;
+    };
+    const Case cases[] = {{QYXD, "Continuous_Silenceable"},
+                          {ZFRB, "Continuous_Silenceable"},
+                          {WXLA, "Lumora_Audible_Visible_Silence"},
+                          {PVNC, "Lumora_Audible_Visible_Silence"}};
     for (const Case &c : cases) {
         const QString name = EnumName(c.type);
         ASSERT_TRUE(fProject->NewPanel(c.type, name));
@@ -252,7 +258,7 @@ TEST_F(PropProjectTest, PanelFilesAreWrittenAndDeletedInTheProjectsFolder)
 // companions written before the failure go again.
 TEST_F(PropProjectTest, NewPanelWhoseCompanionCannotBeWrittenLeavesNoPanel)
 {
-    ASSERT_TRUE(QDir().mkpath(fVersionPath + "P7.DIA"));   // a folder where the diagnostic file goes
+    ASSERT_TRUE(QDir().mkpath(fVersionPath + "P7.DIA")); // a folder where the diagnostic file goes
     EXPECT_FALSE(fProject->NewPanel(QYXD, "P7"));
     EXPECT_TRUE(fProject->LastError().contains("P7.DIA")) << fProject->LastError().toStdString();
     EXPECT_FALSE(fFiles->PanelFileExist("P7"));

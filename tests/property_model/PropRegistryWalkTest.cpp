@@ -51,8 +51,8 @@ TEST(PropClassWalk, RegistryHoldsTheCoreAndTestClassesOnce)
             ADD_FAILURE() << e.Message().toStdString();
         }
     }
-    for (const char *name : {"TPropStorageItem", "TPropProject", "TPropRegion", "TPropSite", "TPropTestBase",
-                             "TPropTestChild"})
+    for (const char *name :
+         {"TPropStorageItem", "TPropProject", "TPropRegion", "TPropSite", "TPropTestBase", "TPropTestChild"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
 }
 
@@ -89,7 +89,7 @@ TEST(PropClassWalk, EveryPublishedNameAndKeyResolves)
         if (!entry.Create)
             continue;
         const std::unique_ptr<TPropBase> obj = entry.Create();
-        if (!obj)   // a class that takes its dependencies in its constructor: its table is walked
+        if (!obj) // a class that takes its dependencies in its constructor: its table is walked
             continue;
         EXPECT_EQ(&obj->PropClass(), info);
         const TPropBase &made = *obj;

@@ -6,8 +6,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 // Every enumeration with its count and the identifiers at some ordinals (all of them for short lists).
 struct TExpectedEnum
 {
@@ -29,9 +28,9 @@ const std::vector<TExpectedEnum> &ExpectedEnums()
 {
     static const std::vector<TExpectedEnum> expected{
         {"TChannel", 7, InOrder({"ZMB", "NRV", "QYX", "KAV_QYX", "KAV_NRV", "KAV_DRL", "KAV_WRT"})},
-        {"TPanelType", 23, InOrder({"KROA", "KROB", "KROC", "QYXA", "QYXB", "QYXC", "PLMA", "PLMB", "PLMC", "QNTA",
-                                    "QNTB", "QNTC", "QYXD", "QYXE", "QYXF", "WXLA", "WXLB", "WXLC", "PVNA", "PVNB",
-                                    "PVNC", "ZFRA", "ZFRB"})},
+        {"TPanelType", 23,
+         InOrder({"KROA", "KROB", "KROC", "QYXA", "QYXB", "QYXC", "PLMA", "PLMB", "PLMC", "QNTA", "QNTB", "QNTC",
+                  "QYXD", "QYXE", "QYXF", "WXLA", "WXLB", "WXLC", "PVNA", "PVNB", "PVNC", "ZFRA", "ZFRB"})},
         {"TConnectionType", 3, InOrder({"ctModem", "ctComPort", "ctTcpIp"})},
         {"TNoYes", 2, InOrder({"No", "Yes"})},
         {"TAuthority", 5, InOrder({"Administrator", "Owner", "Editor", "auOperator", "Visitor"})},
@@ -40,34 +39,38 @@ const std::vector<TExpectedEnum> &ExpectedEnums()
         {"TComPort", 257, {{0, "No_Active_ComPort"}, {1, "COM1"}, {2, "COM2"}, {99, "COM99"}, {256, "COM256"}}},
         {"TBaudRate", 3, InOrder({"br9600", "br19200", "br115200"})},
         {"TParity", 3, InOrder({"prNone", "prOdd", "prEven"})},
-        {"TMonth", 12, InOrder({"January", "February", "March", "April", "May", "June", "July", "August",
-                                "September", "October", "November", "December"})},
+        {"TMonth", 12,
+         InOrder({"January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+                  "November", "December"})},
         {"TWeekDay", 7, InOrder({"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"})},
         {"TDSTWeek", 5, InOrder({"First", "Second", "Third", "Fourth", "Last"})},
-        {"TUpdateType", 4, InOrder({"utNone", "utBothPasswordAndSecurityDetails", "utPassword", "utSecurityDetails"})},
+        {"TUpdateType", 4,
+         InOrder({"utNone", "utBothPasswordAndSecurityDetails", "utPassword", "utSecurityDetails"})},
         {"TResetInhibit", 2, InOrder({"ssOff", "ss1Minute"})},
         {"TAutoSignalSilence", 2, InOrder({"asOff", "as20Minutes"})},
         {"TDialerModel", 2, InOrder({"KRODACT", "PLMDACT"})},
-        {"TZoneType", 8, InOrder({"Alarm_unverified", "Alarm_verified", "Monitor_nonLatching", "Supervisory_Latching",
-                                  "WaterFlow_No_Retard", "WaterFlow_Retard", "WaterFlow_Retard_Supervisory",
-                                  "WaterFlow_Supervisory"})},
+        {"TZoneType", 8,
+         InOrder({"Alarm_unverified", "Alarm_verified", "Monitor_nonLatching", "Supervisory_Latching",
+                  "WaterFlow_No_Retard", "WaterFlow_Retard", "WaterFlow_Retard_Supervisory",
+                  "WaterFlow_Supervisory"})},
         {"TClassType", 2, InOrder({"B", "A"})},
         {"TOutputType", 3, InOrder({"Continuous", "Lumora_with_Horn_Silence", "Temporal"})},
         {"TAccountType", 4, InOrder({"None", "Account_1", "Account_2", "Both"})},
         {"TEventFormat", 2, InOrder({"rfCID", "rf42"})},
         {"TDialerMode", 4, InOrder({"Single_Line_Dialer", "Dual_Line_Dialer", "Modem_Only", "LCD_Only"})},
         {"TACFailDelay", 2, InOrder({"ac6_hours", "ac15_hours"})},
-        {"TAddrACFailDelay", 16, InOrder({"fdOff", "fd1_hour", "fd2_hours", "fd3_hours", "fd4_hours", "fd5_hours",
-                                          "fd6_hours", "fd7_hours", "fd8_hours", "fd9_hours", "fd10_hours",
-                                          "fd11_hours", "fd12_hours", "fd13_hours", "fd14_hours", "fd15_hours"})},
+        {"TAddrACFailDelay", 16,
+         InOrder({"fdOff", "fd1_hour", "fd2_hours", "fd3_hours", "fd4_hours", "fd5_hours", "fd6_hours",
+                  "fd7_hours", "fd8_hours", "fd9_hours", "fd10_hours", "fd11_hours", "fd12_hours", "fd13_hours",
+                  "fd14_hours", "fd15_hours"})},
         {"TDialType", 2, InOrder({"Pulse", "Tone"})},
         {"TRingType", 2, InOrder({"Any", "Normal"})},
         {"TTransmissionTestFrequency", 3, InOrder({"tfNone", "tfDaily", "tfMonthly"})},
         {"TRemoteModule", 3, InOrder({"Unknown", "Not_Present", "Present"})},
-        {"TPLMZoneType", 11, InOrder({"ppAlarm_unverified", "ppAlarm_verified", "ppWaterFlow_Retard",
-                                      "ppWaterFlow_No_Retard", "ppWaterFlow_Retard_with_Supervisory",
-                                      "ppWaterFlow_with_Supervisory", "ppSupervisory", "ppMonitor",
-                                      "ppRemote_Silence_Drill", "ppRemote_AC_Fail", "ppCross_Zone_Alarm"})},
+        {"TPLMZoneType", 11,
+         InOrder({"ppAlarm_unverified", "ppAlarm_verified", "ppWaterFlow_Retard", "ppWaterFlow_No_Retard",
+                  "ppWaterFlow_Retard_with_Supervisory", "ppWaterFlow_with_Supervisory", "ppSupervisory",
+                  "ppMonitor", "ppRemote_Silence_Drill", "ppRemote_AC_Fail", "ppCross_Zone_Alarm"})},
         {"TPLMClassType", 3, InOrder({"ppB", "ppA", "ppParallel"})},
         {"TPLMOutputType", 6,
          InOrder({"ppContinuous", "ppTemporal", "ppLumora", "ppLumora_AV_Silence", "ppCoder", "ppCity_Tie"})},
@@ -101,16 +104,19 @@ const std::vector<TExpectedEnum> &ExpectedEnums()
         {"TDeviceType", 4,
          InOrder({"ptPrinterSupervised", "ptPrinterUnsupervised", "ptVQBUnsupervised", "ptNone"})},
         {"TUserKeyType", 3, InOrder({"NACs", "Devices", "Zones"})},
-        {"TUserKeyFunction", 6, InOrder({"ufNone", "ufActivate", "ufDisable", "ufUnlatch", "ufRestore", "ufAlarmOn"})},
+        {"TUserKeyFunction", 6,
+         InOrder({"ufNone", "ufActivate", "ufDisable", "ufUnlatch", "ufRestore", "ufAlarmOn"})},
         {"TReceiverType", 2, InOrder({"Active", "Inactive"})},
         {"TIPReceiverType", 2, InOrder({"rtSurGard", "rtVorndal"})},
         {"TProtocolType", 1, InOrder({"ptCID"})},
-        {"TCMSPathType", 5, InOrder({"cpTelcoOnly", "cpIPPrimary_TelcoBackup", "cpTelcoPrimary_IPBackup", "cpIPOnly",
-                                     "cpTelcoandIP"})},
+        {"TCMSPathType", 5,
+         InOrder(
+             {"cpTelcoOnly", "cpIPPrimary_TelcoBackup", "cpTelcoPrimary_IPBackup", "cpIPOnly", "cpTelcoandIP"})},
         {"TKovaSensitivity", 5, InOrder({"sgMost", "sgMore", "sgNormal", "sgLess", "sgLeast"})},
         {"TKovaBaseType", 4, InOrder({"Standard", "Relay", "Isolator", "Sounder"})},
-        {"TKovaBaseFollowOption", 6, InOrder({"foFollow_Head", "foFollow_Alarm", "foFollow_Alarm_Verify",
-                                              "foFollow_Alarm_PreAlarm", "foFollow_Riser", "foFollow_None"})},
+        {"TKovaBaseFollowOption", 6,
+         InOrder({"foFollow_Head", "foFollow_Alarm", "foFollow_Alarm_Verify", "foFollow_Alarm_PreAlarm",
+                  "foFollow_Riser", "foFollow_None"})},
         {"TKovaPreAlarm", 10, {{0, "paNone"}, {1, "pa50"}, {2, "pa55"}, {9, "pa90"}}},
     };
     return expected;
@@ -122,8 +128,7 @@ const std::vector<TExpectedEnum> &ExpectedEnums()
 TEST(PropertyTypeTest, EveryEnumerationHasItsNamesAndRoundTrips)
 {
     ASSERT_EQ(AllEnumInfos().size(), qsizetype(ExpectedEnums().size()));
-    for (const TExpectedEnum &expected : ExpectedEnums())
-    {
+    for (const TExpectedEnum &expected : ExpectedEnums()) {
         SCOPED_TRACE(expected.TypeName);
         const TEnumInfo *info = FindEnumInfo(QString::fromLatin1(expected.TypeName));
         ASSERT_NE(info, nullptr);
@@ -131,8 +136,7 @@ TEST(PropertyTypeTest, EveryEnumerationHasItsNamesAndRoundTrips)
         EXPECT_EQ(info->Count(), expected.Count);
         for (const auto &[ordinal, name] : expected.Names)
             EXPECT_EQ(info->Name(ordinal), QString::fromLatin1(name)) << "ordinal " << ordinal;
-        for (int ordinal = 0; ordinal < info->Count(); ++ordinal)
-        {
+        for (int ordinal = 0; ordinal < info->Count(); ++ordinal) {
             const QString name = info->Name(ordinal);
             EXPECT_EQ(info->Ordinal(name), ordinal) << name.toStdString();
             EXPECT_EQ(info->Ordinal(name.toUpper()), ordinal) << name.toStdString();
@@ -158,8 +162,7 @@ TEST(PropertyTypeTest, TypedAccessIgnoresCaseAndKeepsOrdinals)
     EXPECT_EQ(int(COM1), 1);
     EXPECT_EQ(int(No_Active_ComPort), 0);
 
-    for (int ordinal = 0; ordinal < EnumCount<TPanelType>(); ++ordinal)
-    {
+    for (int ordinal = 0; ordinal < EnumCount<TPanelType>(); ++ordinal) {
         const auto type = static_cast<TPanelType>(ordinal);
         EXPECT_EQ(EnumValue<TPanelType>(EnumName(type)), type);
     }
@@ -169,12 +172,22 @@ TEST(PropertyTypeTest, TypedAccessIgnoresCaseAndKeepsOrdinals)
 TEST(PropertyTypeTest, NamedFamilyMembersMatchTheirRule)
 {
     const std::vector<std::pair<QString, QString>> pairs{
-        {EnumName(COM1), "COM1"},         {EnumName(COM256), "COM256"},       {EnumName(fdOff), "fdOff"},
-        {EnumName(fd1_hour), "fd1_hour"}, {EnumName(fd2_hours), "fd2_hours"}, {EnumName(fd15_hours), "fd15_hours"},
-        {EnumName(wd150), "wd150"},       {EnumName(ml10), "ml10"},           {EnumName(mt10), "mt10"},
-        {EnumName(sa1_hour), "sa1_hour"}, {EnumName(sa15_hours), "sa15_hours"},
-        {EnumName(si5), "si5"},           {EnumName(si30), "si30"},           {EnumName(isss10), "isss10"},
-        {EnumName(pa50), "pa50"},         {EnumName(pa90), "pa90"},
+        {EnumName(COM1), "COM1"},
+        {EnumName(COM256), "COM256"},
+        {EnumName(fdOff), "fdOff"},
+        {EnumName(fd1_hour), "fd1_hour"},
+        {EnumName(fd2_hours), "fd2_hours"},
+        {EnumName(fd15_hours), "fd15_hours"},
+        {EnumName(wd150), "wd150"},
+        {EnumName(ml10), "ml10"},
+        {EnumName(mt10), "mt10"},
+        {EnumName(sa1_hour), "sa1_hour"},
+        {EnumName(sa15_hours), "sa15_hours"},
+        {EnumName(si5), "si5"},
+        {EnumName(si30), "si30"},
+        {EnumName(isss10), "isss10"},
+        {EnumName(pa50), "pa50"},
+        {EnumName(pa90), "pa90"},
     };
     for (const auto &[actual, wanted] : pairs)
         EXPECT_EQ(actual, wanted);
@@ -184,21 +197,17 @@ TEST(PropertyTypeTest, NamedFamilyMembersMatchTheirRule)
 TEST(PropertyTypeTest, UnknownNameOrOrdinalIsAnError)
 {
     for (const QString &name : {QString("KAV_XYZ"), QString(""), QString(" KAV_DRL"), QString("KAV_DRL "),
-                                QString("5"), QString("Channel")})
-    {
+                                QString("5"), QString("Channel")}) {
         SCOPED_TRACE(name.toStdString());
         TChannel channel = NRV;
         EXPECT_FALSE(TryEnumValue(name, channel));
         EXPECT_EQ(channel, NRV);
         EXPECT_THROW(EnumValue<TChannel>(name), EQeltError);
     }
-    try
-    {
+    try {
         EnumValue<TComPort>("COM257");
         FAIL() << "no error";
-    }
-    catch (const EQeltError &e)
-    {
+    } catch (const EQeltError &e) {
         EXPECT_EQ(e.Message(), "\"COM257\" is not a value of TComPort");
     }
     EXPECT_THROW(EnumName(static_cast<TChannel>(7)), EQeltError);

@@ -15,7 +15,7 @@ public:
     QELT_PUBLISHED(QString, Panel_Name);
     QELT_PUBLISHED(qint32, Count, 5);
     QELT_PUBLISHED(TTestColour, Colour, tcRed);
-    QELT_PUBLISHED_KEY(bool, Market, "MARKET", false);   // hands the hooks another key
+    QELT_PUBLISHED_KEY(bool, Market, "MARKET", false); // hands the hooks another key
     QELT_PUBLISHED(quint16, Delay);
 };
 
@@ -28,7 +28,7 @@ public:
     QELT_PUBLISHED(qint64, Zone);
     // A setter of its own: the by-name path must run it, not write the field behind its back.
     QELT_PUBLISHED_RW(int, Level);
-    QELT_PUBLISHED_RW(qint32, Count);   // declared again: keeps its place, same field
+    QELT_PUBLISHED_RW(qint32, Count); // declared again: keeps its place, same field
     QELT_PUBLISHED(double, Start_Date);
     QELT_PUBLISHED_READONLY(QString, Serial);
 
@@ -60,7 +60,7 @@ public:
 
     QELT_PUBLISHED_RW(bool, Switch);
     QELT_PUBLISHED(QString, Label);
-    QELT_PUBLISHED_RW_KEY(QString, Alias, "Label");   // Label under another name
+    QELT_PUBLISHED_RW_KEY(QString, Alias, "Label"); // Label under another name
     QELT_PUBLISHED_READONLY(qint32, Total);
     QELT_PUBLISHED_UNHOOKED(QString, Port);
 

@@ -38,8 +38,8 @@ QByteArray PackCode(QString code)
 
 QString FaultName(const TFault &f)
 {
-    static const char *names[] = {"BadCrc", "Silence", "Delay", "Nak", "Truncated", "StaleTag", "WrongLength",
-                                  "DroppedLine", "Garbage", "Split", "Coalesce"};
+    static const char *names[] = {"BadCrc",      "Silence",     "Delay",   "Nak",   "Truncated", "StaleTag",
+                                  "WrongLength", "DroppedLine", "Garbage", "Split", "Coalesce"};
     QString name = QString::fromLatin1(names[int(f.Kind)]);
     if (f.Kind == TFaultKind::Delay || f.Kind == TFaultKind::Nak || f.Kind == TFaultKind::Split)
         name += QStringLiteral("(%1)").arg(f.Param);
@@ -258,12 +258,8 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
         const QString faultName = fault ? FaultName(*fault) : QString();
         if (fault) {
             switch (fault->Kind) {
-            case TFaultKind::Nak:
-                reply = Nak(tag, uint8_t(fault->Param));
-                break;
-            case TFaultKind::StaleTag:
-                reply[2] = char(tag - 1);
-                break;
+            case TFaultKind::Nak: reply = Nak(tag, uint8_t(fault->Param)); break;
+            case TFaultKind::StaleTag: reply[2] = char(tag - 1); break;
             case TFaultKind::WrongLength: {
                 // Plain: the length says one byte less than there is. Enciphered: more than the
                 // cipher text can hold (a shorter one would be taken as the cut).
@@ -272,43 +268,34 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
                 reply[1] = char(wrong & 0xFF);
                 break;
             }
-            default:
-                break;
+            default: break;
             }
         }
         if (reply.isEmpty())
             continue;
         const QByteArray body = plainReply ? reply : Encipher(reply);
-        QByteArray bytes = fWire == TWire::Framed
-                               ? Frame(body, fault && fault->Kind == TFaultKind::BadCrc ? 0x0101 : 0)
-                               : body;
+        QByteArray bytes =
+            fWire == TWire::Framed ? Frame(body, fault && fault->Kind == TFaultKind::BadCrc ? 0x0101 : 0) : body;
         TOutput::TWrite write;
         write.Bytes = bytes;
         if (fault) {
             switch (fault->Kind) {
-            case TFaultKind::Silence:
-                Log(false, {}, faultName);
-                continue;
+            case TFaultKind::Silence: Log(false, {}, faultName); continue;
             case TFaultKind::DroppedLine:
                 Log(false, {}, faultName);
                 out.DropLine = true;
                 fDead = fWire == TWire::Framed;
                 return out;
-            case TFaultKind::Delay:
-                write.DelayMs = fault->Param;
-                break;
-            case TFaultKind::Truncated:
-                write.Bytes = bytes.left(bytes.size() / 2);
-                break;
+            case TFaultKind::Delay: write.DelayMs = fault->Param; break;
+            case TFaultKind::Truncated: write.Bytes = bytes.left(bytes.size() / 2); break;
             case TFaultKind::Garbage:
                 // Framed: bytes outside a frame, an end byte among them. TCP/IP: a length below 3.
-                write.Bytes = (fWire == TWire::Framed ? QByteArray::fromHex("01027c55") : QByteArray::fromHex("0001")) + bytes;
+                write.Bytes =
+                    (fWire == TWire::Framed ? QByteArray::fromHex("01027c55") : QByteArray::fromHex("0001"))
+                    + bytes;
                 break;
-            case TFaultKind::Coalesce:
-                write.Bytes = fLastReply + bytes;
-                break;
-            default:
-                break;
+            case TFaultKind::Coalesce: write.Bytes = fLastReply + bytes; break;
+            default: break;
             }
         }
         fLastReply = bytes;
@@ -351,9 +338,7 @@ QByteArray TPanel::Handle(const QByteArray &request, uint8_t &command)
         return Reply(tag, QByteArray::fromHex("0001"));
     };
     switch (command) {
-    case 134:
-        fSessionKey.clear();
-        return args == PackCode(fConfig.Password) ? accepted() : Nak(tag, 3);
+    case 134: fSessionKey.clear(); return args == PackCode(fConfig.Password) ? accepted() : Nak(tag, 3);
     case 135:
         if (!fConfig.EncipherCapable)
             return Nak(tag, 2);
@@ -377,19 +362,20 @@ QByteArray TPanel::Handle(const QByteArray &request, uint8_t &command)
     case 131:
         if (args.size() < 4)
             return Nak(tag, 1);
-        fBlocks[{uint8_t(args[0]), uint8_t(args[1]), uint16_t(uint8_t(args[2]) << 8 | uint8_t(args[3]))}] = args.mid(4);
+        fBlocks[{uint8_t(args[0]), uint8_t(args[1]), uint16_t(uint8_t(args[2]) << 8 | uint8_t(args[3]))}] =
+            args.mid(4);
         return Reply(tag, QByteArray(1, '\0'));
     case 132: {
         if (args.size() < 4)
             return Nak(tag, 1);
-        const auto it = fBlocks.find({uint8_t(args[0]), uint8_t(args[1]), uint16_t(uint8_t(args[2]) << 8 | uint8_t(args[3]))});
+        const auto it =
+            fBlocks.find({uint8_t(args[0]), uint8_t(args[1]), uint16_t(uint8_t(args[2]) << 8 | uint8_t(args[3]))});
         return it == fBlocks.end() ? Nak(tag, 1) : Reply(tag, it->second);
     }
     case 133:
         fSessionKey.clear(); // the reply to the terminate request travels plain
         return Reply(tag, QByteArray(1, '\0'));
-    default:
-        break;
+    default: break;
     }
     const auto it = fReplies.find(command);
     return it == fReplies.end() ? Nak(tag, 1) : Reply(tag, it.value());

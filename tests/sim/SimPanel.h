@@ -33,7 +33,19 @@
 
 namespace sim {
 
-enum class TFaultKind { BadCrc, Silence, Delay, Nak, Truncated, StaleTag, WrongLength, DroppedLine, Garbage, Split, Coalesce };
+enum class TFaultKind {
+    BadCrc,
+    Silence,
+    Delay,
+    Nak,
+    Truncated,
+    StaleTag,
+    WrongLength,
+    DroppedLine,
+    Garbage,
+    Split,
+    Coalesce
+};
 
 struct TFault
 {
@@ -114,9 +126,9 @@ private:
     std::map<std::tuple<uint8_t, uint8_t, uint16_t>, QByteArray> fBlocks;
     QList<TTranscriptEntry> fTranscript;
     QList<QByteArray> fRequests;
-    QByteArray fInput;       // bytes of a request in progress
-    QByteArray fLastReply;   // wire bytes of the last reply, for Coalesce
-    QByteArray fSessionKey;  // hexadecimal; empty: plain session
+    QByteArray fInput;      // bytes of a request in progress
+    QByteArray fLastReply;  // wire bytes of the last reply, for Coalesce
+    QByteArray fSessionKey; // hexadecimal; empty: plain session
     bool fCallBackPending = false;
     bool fCallBackDone = false;
     bool fDead = false;

@@ -24,8 +24,7 @@ class TWorker : public QObject
 public:
     TWorker(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script)
         : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script))
-    {
-    }
+    {}
     ~TWorker() override
     {
         delete fReadNotifier;
@@ -94,7 +93,8 @@ public:
             QMutexLocker lock(&fDTRLock);
             fDTREdges.append(on);
         }
-        QMetaObject::invokeMethod(this, [this] { ApplyDTR(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ApplyDTR(); }, Qt::QueuedConnection);
     }
 
     QString fDevicePath;
@@ -239,8 +239,8 @@ private:
         }
         fPanel->Note(true, command.toLatin1(), QStringLiteral("modem"));
         if (command.startsWith(QLatin1String("ATD"))) {
-            const QString result = fScript.DialResults.isEmpty() ? QStringLiteral("CONNECT 2400")
-                                                                 : fScript.DialResults.takeFirst();
+            const QString result =
+                fScript.DialResults.isEmpty() ? QStringLiteral("CONNECT 2400") : fScript.DialResults.takeFirst();
             // Carrier detect is up before the terminal reads CONNECT: a terminal that looks at the
             // carrier as soon as it has connected must find it.
             if (result.startsWith(QLatin1String("CONNECT")))
@@ -365,8 +365,7 @@ class TServerThread : public QThread
 public:
     TServerThread(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script)
         : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script))
-    {
-    }
+    {}
 
     bool Open(int readyFd)
     {
@@ -424,15 +423,14 @@ private:
 } // namespace
 
 TPanelServer::TPanelServer(TTransport Transport, TPanelConfig Config, TModemScript Script)
-    : fPanel(std::make_shared<TPanel>(std::move(Config), Transport == TTransport::Tcp ? TWire::Datagram : TWire::Framed)),
+    : fPanel(std::make_shared<TPanel>(std::move(Config),
+                                      Transport == TTransport::Tcp ? TWire::Datagram : TWire::Framed)),
       fThread(std::make_unique<TServerThread>(Transport, fPanel, std::move(Script)))
-{
-}
+{}
 
 TPanelServer::TPanelServer(std::shared_ptr<TFarEnd> FarEnd, TTransport Transport, TModemScript Script)
     : fThread(std::make_unique<TServerThread>(Transport, std::move(FarEnd), std::move(Script)))
-{
-}
+{}
 
 TPanelServer::~TPanelServer()
 {
@@ -483,7 +481,8 @@ bool TPanelServer::OutputRead() const
 void TPanelServer::Ring()
 {
     if (TWorker *w = fThread->Worker())
-        QMetaObject::invokeMethod(w, [w] { w->Ring(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            w, [w] { w->Ring(); }, Qt::QueuedConnection);
 }
 
 bool TPanelServer::Carrier() const

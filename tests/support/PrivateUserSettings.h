@@ -13,7 +13,10 @@ class TPrivateUserSettings
 {
 public:
     explicit TPrivateUserSettings(const QString &folder) { SetUserPath(folder); }
-    ~TPrivateUserSettings() { SetUserPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)); }
+    ~TPrivateUserSettings()
+    {
+        SetUserPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
     TPrivateUserSettings(const TPrivateUserSettings &) = delete;
     TPrivateUserSettings &operator=(const TPrivateUserSettings &) = delete;
 

@@ -37,13 +37,13 @@ QByteArray TFTPRaw(const char (&Literal)[N])
 
 struct TTFTPFetchResult
 {
-    bool Completed = false;           // the last (short) block arrived
+    bool Completed = false; // the last (short) block arrived
     bool TimedOut = false;
-    QByteArray Content;               // the blocks in order
+    QByteArray Content;                // the blocks in order
     std::vector<std::uint16_t> Blocks; // every DATA block number received, repeats included
-    int ErrorCode = -1;               // the ERROR received, if any
+    int ErrorCode = -1;                // the ERROR received, if any
     QString ErrorMessage;
-    quint16 ServerPort = 0;           // the transfer ID (port) the reply came from
+    quint16 ServerPort = 0; // the transfer ID (port) the reply came from
 };
 
 class TTFTPTestClient
@@ -68,10 +68,16 @@ public:
     std::function<void(std::uint16_t Block)> OnData;
 
     // A read request: opcode 1, name, 0, mode, 0.
-    static QByteArray ReadRequest(const QByteArray &Name, const QByteArray &Mode = "octet", std::uint16_t Opcode = 1)
+    static QByteArray ReadRequest(const QByteArray &Name, const QByteArray &Mode = "octet",
+                                  std::uint16_t Opcode = 1)
     {
         QByteArray out;
-        out.append(char(Opcode >> 8)).append(char(Opcode & 0xFF)).append(Name).append('\0').append(Mode).append('\0');
+        out.append(char(Opcode >> 8))
+            .append(char(Opcode & 0xFF))
+            .append(Name)
+            .append('\0')
+            .append(Mode)
+            .append('\0');
         return out;
     }
     static QByteArray Ack(std::uint16_t Block)
@@ -106,13 +112,19 @@ public:
     }
     bool Finished() const { return fFinished; }
     // Sends bytes to the transfer's port (the server's transfer ID) from this client's own port.
-    void SendToTransfer(const QByteArray &Datagram) { fSocket.writeDatagram(Datagram, fServer, fResult.ServerPort); }
+    void SendToTransfer(const QByteArray &Datagram)
+    {
+        fSocket.writeDatagram(Datagram, fServer, fResult.ServerPort);
+    }
 
     const TTFTPFetchResult &Result() const { return fResult; }
     QUdpSocket &Socket() { return fSocket; }
 
 private:
-    static std::uint16_t U16(const QByteArray &b, int at) { return std::uint16_t((std::uint8_t(b[at]) << 8) | std::uint8_t(b[at + 1])); }
+    static std::uint16_t U16(const QByteArray &b, int at)
+    {
+        return std::uint16_t((std::uint8_t(b[at]) << 8) | std::uint8_t(b[at + 1]));
+    }
 
     void ReadPending()
     {
