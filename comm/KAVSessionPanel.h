@@ -5,9 +5,14 @@
 // a small fake. The chains of the operations reach the panel's blocks through their own interfaces.
 #include "comm/KAVLinkPanel.h"
 
+class TKAVPanel;
+
 class TKAVSessionPanel : public TKAVLinkPanel
 {
 public:
+    // The whole addressable panel object, for the request chains (its blocks, devices, keys and
+    // checks); null for a panel that is only a session's end (the session core's test fakes).
+    virtual TKAVPanel *KAVPanel() { return nullptr; }
     // "PANEL" group.
     virtual QString Panel_Name() const = 0;
     virtual QString Database_Version() const = 0;

@@ -17,6 +17,7 @@
 // Everything runs on the user-interface thread: public operations from the window's handlers,
 // continuations from the link's packet processing (after WM_KAV_PACKET_RECEIVED), timer ticks and
 // posted messages. The main window hands its addressable-panel messages to DispatchKAVMessage.
+#include "comm/KAVChainCursors.h"
 #include "comm/KAVCommStatusLog.h"
 #include "comm/KAVSessionHost.h"
 #include "comm/KAVSessionPanel.h"
@@ -108,6 +109,8 @@ public:
     void SetDevice_List_Process_Type(TDeviceListProcessType Value) { fDevice_List_Process_Type = Value; }
     // The filter of the current device-status or sensitivity report.
     uint8_t Filter() const { return fFilter; }
+    // The chains' shared cursors and lists.
+    TKAVChainCursors &Cursors() { return fCursors; }
     // The session state when the running operation started (ctDisconnected: it opened the session
     // and closes it at its end).
     TConnectionStatusType StatusAtOperationStart() const { return fStatusAtOperationStart; }
@@ -248,6 +251,7 @@ private:
     TPanelStatus_UploadType fPanelStatus_UploadType = ptStatusOnly;
     TDeviceListProcessType fDevice_List_Process_Type = dtDiagnostics;
     uint8_t fFilter = 0;
+    TKAVChainCursors fCursors;
     int fPanelDatabaseVersionNumber = 0;
     QString fPanelFirmwareVersionText;
 

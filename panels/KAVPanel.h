@@ -352,6 +352,7 @@ public:
     QString Phone_Number() const override;
 
     // ---- TKAVSessionPanel (the PANEL group and the link groups; KAVPanelSession.cpp) ----
+    TKAVPanel *KAVPanel() override { return this; }
     QString Panel_Name() const override;
     QString Database_Version() const override;
     void SetDatabase_Version(const QString &Value) override;
