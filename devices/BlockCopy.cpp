@@ -28,15 +28,16 @@ QString LoopAndAddress(int aLoop, int aAddress)
 }
 
 // Writes aBytes whole to a new temporary file beside aPath and renames it over aPath. False with
-// the reason in aReason; the temporary file is then gone.
-bool WriteWhole(const QString &aPath, QByteArrayView aBytes, QString &aReason)
+// errno in aError; the temporary file is then gone. aError is ENOENT or ENOTDIR when the folder is
+// missing (or a level of it is no folder), before anything was made.
+bool WriteWhole(const QByteArray &aPath, QByteArrayView aBytes, int &aError)
 {
     // The temporary name is the target's followed by "." and six characters, the form an interrupted
     // safe write leaves (IsSafeWriteLeftover), so listings pass over a leftover.
-    QByteArray temp = QFile::encodeName(aPath) + ".XXXXXX";
+    QByteArray temp = aPath + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // made 0600
     if (fd < 0) {
-        aReason = Reason(errno);
+        aError = errno;
         return false;
     }
     const char *data = aBytes.data();
@@ -55,11 +56,11 @@ bool WriteWhole(const QString &aPath, QByteArrayView aBytes, QString &aReason)
     }
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temp.constData(), QFile::encodeName(aPath).constData()) != 0)
+    if (error == 0 && ::rename(temp.constData(), aPath.constData()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(temp.constData());
-        aReason = Reason(error);
+        aError = error;
         return false;
     }
     return true;
@@ -94,8 +95,21 @@ bool TBlockCopies::Write(TBlockCopyFolder aFolder, const QString &aFileName, QBy
         reason = QStringLiteral("not a file name");
     else if (fDataFolder.isEmpty())
         reason = QStringLiteral("the data folder is not known");
-    else if (MakePrivateFolderPath(fDataFolder + FolderName(aFolder), reason))
-        WriteWhole(path, aBytes, reason);
+    else {
+        // The folder is there after the first copy: it is made (and every level above it checked)
+        // only when the temporary file cannot be made for want of it.
+        const QByteArray target = QFile::encodeName(path);
+        int error = 0;
+        bool written = WriteWhole(target, aBytes, error);
+        if (!written && (error == ENOENT || error == ENOTDIR)) {
+            if (!MakePrivateFolderPath(fDataFolder + FolderName(aFolder), reason))
+                error = 0; // the reason names the level that failed
+            else
+                written = WriteWhole(target, aBytes, error);
+        }
+        if (!written && error != 0)
+            reason = Reason(error);
+    }
     if (reason.isEmpty())
         return true;
     aError = QString(DeviceRecordMsg::CannotWriteCopy).arg(path, reason);

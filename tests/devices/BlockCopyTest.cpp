@@ -43,6 +43,12 @@ TEST(BlockCopy, WritesWholeCopiesReadableByTheOwnerOnly)
     EXPECT_EQ(QDir(data.filePath("Uploaded")).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     copies.WriteOrRaise(TBlockCopyFolder::Downloaded, name, QByteArray("sent"));
     EXPECT_EQ(qelttest::ReadWholeFile(data.filePath("Downloaded/Device_1_005.bin")), "sent");
+
+    // A folder removed after a copy was written is made again (0700) at the next copy.
+    ASSERT_TRUE(QDir(data.filePath("Uploaded")).removeRecursively());
+    ASSERT_TRUE(copies.Write(TBlockCopyFolder::Uploaded, name, QByteArray("3rd"), error)) << error.toStdString();
+    EXPECT_EQ(qelttest::ReadWholeFile(path), "3rd");
+    EXPECT_EQ(ModeOf(data.filePath("Uploaded")), mode_t(0700));
 }
 
 TEST(BlockCopy, AFailureNamesTheFileAndKeepsTheLastCopy)
