@@ -70,6 +70,7 @@ void TPropBase::InitializePropNames()
         if (!IsHidden(name))
             fPropNames.append(name);
     fPropNamesClass = &PropClass();
+    fPropNamesStale = false;
 }
 
 void TPropBase::EnsurePropNames()
@@ -84,6 +85,7 @@ void TPropBase::EnsurePropNames()
 void TPropBase::PropOrder(const QString &aPropName)
 {
     fPropOrder.append(aPropName);
+    fPropNamesStale = true;
 }
 
 const QStringList &TPropBase::PropNames()
@@ -331,12 +333,15 @@ void TPropBase::FireVisibleUpdate()
 
 void TPropBase::Hidden(const QString &aPropName)
 {
+    // Hiding a name already hidden changes nothing while the visible names are current; setters
+    // that hide on every value change rely on this being cheap.
+    const bool wasHidden = IsHidden(aPropName);
     AddName(fHiddenList, aPropName);
     EnsurePropNames();
     const qsizetype k = IndexOfName(fPropNames, aPropName);
     if (k >= 0)
         fPropNames.removeAt(k);
-    else
+    else if (!wasHidden || fPropNamesStale)
         InitializePropNames();
     FireVisibleUpdate();
 }
@@ -365,6 +370,7 @@ void TPropBase::ShowAll()
 {
     // The visible names follow at the next InitializePropNames.
     fHiddenList.clear();
+    fPropNamesStale = true;
 }
 
 bool TPropBase::IsHidden(const QString &aPropName) const

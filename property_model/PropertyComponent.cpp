@@ -184,6 +184,7 @@ void TPropBase::CloneRegistry(TPropBase &aProp)
     aProp.EnsurePropNames();
     fPropNames = aProp.fPropNames;
     fPropNamesClass = &PropClass();
+    fPropNamesStale = aProp.fPropNamesStale;
     fDisableList = aProp.fDisableList;
     fHiddenList = aProp.fHiddenList;
     fEnumHiddenList = aProp.fEnumHiddenList;

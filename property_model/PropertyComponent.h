@@ -376,6 +376,9 @@ private:
     // The class whose table fPropNames was built from: a descendant's constructor runs after the
     // base's, so the visible names are (re)built on first use by the final class.
     const TPropClassInfo *fPropNamesClass = nullptr;
+    // fPropNames no longer follows the hidden list and the order (after ShowAll or PropOrder): the
+    // next rebuild brings it back.
+    bool fPropNamesStale = false;
     TPropKeyList<QString> fDescDisplayList;
     TPropKeyList<QString> fValueDisplayList;
     TPropKeyList<TBaseType> fBaseTypes;

@@ -66,11 +66,22 @@ TEST(PropBaseListing, VisibleNamesFollowHiddenStateAndDisplayOrder)
     p.Show("Zone", true);             // not hidden: nothing happens
     p.Show("Colour", false);
     EXPECT_EQ(fired, 3);
+    const QStringList beforeAgain = p.PropNames();
+    p.Hidden("Colour"); // already hidden: the visible names stay as they are, the event still fires
+    EXPECT_EQ(p.PropNames(), beforeAgain);
+    EXPECT_EQ(fired, 4);
 
     p.HideAll();
     EXPECT_EQ(p.PropCount(), 0);
     p.ShowAll();
     EXPECT_EQ(p.PropCount(), 0); // rebuilt only by InitializePropNames
+    p.Hidden("Serial");           // not visible after ShowAll: the names are rebuilt
+    EXPECT_EQ(p.PropCount(), 8);
+    p.HideAll();
+    p.ShowAll();
+    p.Hidden("Serial");
+    p.Hidden("Serial"); // hidden again while the names lag behind ShowAll: rebuilt all the same
+    EXPECT_EQ(p.PropCount(), 8);
     p.PropOrder("Level");
     p.PropOrder("Panel_Name");
     p.InitializePropNames();
