@@ -54,6 +54,50 @@ public:
     void Start();
 
 private:
+    // The answer of the range walk after a stored range.
+    enum class TRangeStep { Requested, Done, Failed };
+
+    // The continuations, in the order of the wire.
+    void OnPanelBlockAcknowledged(const QByteArray &aReply);
+    void OnInternalPointRange(const QByteArray &aReply);
+    void OnInternalPointAcknowledged(const QByteArray &aReply);
+    void OnValidDeviceList(const QByteArray &aReply);
+    void OnDeviceAcknowledged(const QByteArray &aReply);
+    void OnDeleteAcknowledged(const QByteArray &aReply);
+    void OnOPBlockAcknowledged(const QByteArray &aReply);
+    void OnReceiverAcknowledged(const QByteArray &aReply);
+    void OnDACTBlockAcknowledged(const QByteArray &aReply);
+    void OnUserKeyAcknowledged(const QByteArray &aReply);
+
+    // Steps that several continuations share.
+    void SendFirstInternalPoint();
+    void RequestValidDeviceList(bool aInfoFirst);
+    void SendLoopDevice(bool aFirst);
+    void WalkDeletes();
+    void NextLoop();
+    void FinishDownload();
+
+    // Builds block Kind and sends it (ConfigurationDownload); False when it could not be built (the
+    // chain has then failed).
+    bool SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Value);
+    // The block's bytes; raises EQeltError with the encoder's reason.
+    QByteArray BuildBlock(TKAVPanel &aPanel, uint8_t Kind, uint8_t Index, int Value);
+    // Stops the chain as a failed write: the reason as an information line, no continuation, and the
+    // session's error handler (SessionError, "Communication Error", the disconnect).
+    void Fail(const QString &aReason);
+    void Info(const QString &aText);
+    // The next continuation.
+    void Expect(void (TKAVWriteChain::*aStep)(const QByteArray &));
+    TKAVPanel *Expected() const;
+    // The connected panel's database version (the actual panel's; 0 when it is no number).
+    int PanelVersion() const;
+
+    // The internal-point ranges and the valid device lists, through the chains' shared helpers.
+    void PrepareRanges();
+    bool StoreRange(const QByteArray &aReply);
+    TRangeStep NextRange();
+    bool DecodeValidList(const QByteArray &aReply);
+
     TKAVSessionManager &fManager;
     TKAVWriteChainEnvironment fEnv;
 };
