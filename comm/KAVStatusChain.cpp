@@ -1,11 +1,11 @@
 // The status, diagnostics and mapping chains, and the device walk they share.
 #include "comm/KAVStatusChain.h"
 
+#include "comm/KAVChainHelpers.h"
 #include "comm/KAVFire.h"
 #include "comm/KAVSessionTexts.h"
 #include "comm/KAVStatusChainTexts.h"
 #include "devices/BlockCopy.h"
-#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "panels/KAVPanel.h"
 
@@ -45,8 +45,8 @@ int SessionPanelLoops(TKAVSessionPanel &Panel)
 TKAVStatusChain::TKAVStatusChain(TKAVSessionManager &Manager, TKAVStatusChainEnvironment Env)
     : fManager(Manager), fEnv(std::move(Env))
 {
-    if (!fEnv.StatusLog)
-        throw EQeltError("The status chains need the communication-status log");
+    if (!fEnv.StatusLog || !fEnv.Helpers)
+        throw EQeltError("The status chains need the communication-status log and the shared helpers");
     fManager.SetStartStep(TKAVOperation::opPanelStatusUpload, [this] { OnStart_PanelStatus_Upload(); });
     fManager.SetStartStep(TKAVOperation::opPanelDiagnosticUpload, [this] { OnStart_PanelDiagnostic_Upload(); });
     fManager.SetStartStep(TKAVOperation::opMappingUpload, [this] { OnStart_Mapping_Upload(); });
@@ -103,8 +103,7 @@ bool TKAVStatusChain::LoadPanelBlock(TKAVSessionPanel *Panel, const QByteArray &
     TKAVPanel *panel = Panel ? Panel->KAVPanel() : nullptr;
     if (!panel)
         return true; // a session end without a panel object keeps no configuration
-    TBlockCopies fallback(AppFolder);
-    TBlockCopies &copies = fEnv.Copies ? *fEnv.Copies : fallback;
+    TBlockCopies &copies = *fEnv.Helpers->Env().Copies;
     QBuffer buffer;
     buffer.setData(aStream);
     buffer.open(QIODevice::ReadOnly);
@@ -351,7 +350,7 @@ void TKAVStatusChain::RequestValidDeviceList()
 void TKAVStatusChain::WalkValidDeviceListReceived(const QByteArray &aStream)
 {
     TKAVChainCursors &c = fManager.Cursors();
-    DecodeDeviceList(aStream);
+    fEnv.Helpers->DecodeValidDeviceList(aStream);
     if (!c.FActualOrConfiguredDeviceList.isEmpty()) {
         const int id = c.FActualOrConfiguredDeviceList.first().toInt();
         Expect(&TKAVStatusChain::WalkDeviceReceived);
@@ -373,7 +372,8 @@ void TKAVStatusChain::WalkValidDeviceListReceived(const QByteArray &aStream)
 void TKAVStatusChain::WalkDeviceReceived(const QByteArray &aStream)
 {
     TKAVChainCursors &c = fManager.Cursors();
-    LoadDevice(aStream, WalkPanel());
+    TKAVSessionPanel *panel = WalkPanel();
+    fEnv.Helpers->LoadActualDevice(aStream, panel ? panel->KAVPanel() : nullptr);
     ++c.FDeviceIndex;
     const QStringList &list = c.FActualOrConfiguredDeviceList;
     if (c.FDeviceIndex < list.size()) {
@@ -399,17 +399,4 @@ void TKAVStatusChain::WalkEnd()
         MappingEnd();
     else
         DiagnosticsEnd();
-}
-
-// ---- The shared helpers of the read chain ----
-
-void TKAVStatusChain::DecodeDeviceList(const QByteArray &aStream)
-{
-    (void)aStream; // the read chain's valid-device-list decoding
-}
-
-void TKAVStatusChain::LoadDevice(const QByteArray &aStream, TKAVSessionPanel *Panel)
-{
-    (void)aStream; // the read chain's installed-device decoding
-    (void)Panel;
 }

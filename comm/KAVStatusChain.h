@@ -21,7 +21,7 @@
 
 #include <functional>
 
-class TBlockCopies;
+class TKAVChainHelpers;
 class TKAVCommStatusLog;
 
 struct TKAVStatusChainEnvironment
@@ -29,8 +29,8 @@ struct TKAVStatusChainEnvironment
     TKAVCommStatusLog *StatusLog = nullptr;           // required: the communication-status window
     TKAVDiagnosticsSink *Diagnostics = nullptr;       // the records go there; none: dropped
     const TKAVPanelStatusView *PanelStatus = nullptr; // none: no mapping in progress, one loop
-    TBlockCopies *Copies = nullptr;                   // the "Uploaded" copies of received blocks
-    std::function<TChannel()> Channel;                // the running edition; default CurrentChannel
+    TKAVChainHelpers *Helpers = nullptr; // required: the device lists, the installed devices, the copies
+    std::function<TChannel()> Channel;   // the running edition; default CurrentChannel
     // The loops of a panel; default the panel object's number of loops (1 without a panel object).
     std::function<int(TKAVSessionPanel &Panel)> NumberOfLoops;
 };
@@ -41,7 +41,8 @@ int SessionPanelLoops(TKAVSessionPanel &Panel);
 class TKAVStatusChain
 {
 public:
-    // Registers the three start steps with Manager. Throws EQeltError without a status log.
+    // Registers the three start steps with Manager. Throws EQeltError without a status log or the
+    // shared helpers.
     TKAVStatusChain(TKAVSessionManager &Manager, TKAVStatusChainEnvironment Env);
     // Unregisters them.
     ~TKAVStatusChain();
@@ -88,9 +89,6 @@ private:
     void WalkDeviceReceived(const QByteArray &aStream);
     void RequestValidDeviceList();
     void WalkEnd();
-    // The valid device list and one installed device, as the read chain decodes them.
-    void DecodeDeviceList(const QByteArray &aStream);
-    void LoadDevice(const QByteArray &aStream, TKAVSessionPanel *Panel);
 
     TKAVSessionManager &fManager;
     TKAVStatusChainEnvironment fEnv;

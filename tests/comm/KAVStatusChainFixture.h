@@ -6,9 +6,15 @@
 // data object.
 #include "KAVSessionFixture.h"
 
+#include "comm/KAVChainHelpers.h"
 #include "comm/KAVDiagnosticsView.h"
 #include "comm/KAVReportChain.h"
 #include "comm/KAVStatusChain.h"
+#include "devices/BlockCopy.h"
+#include "devices/DeviceCatalog.h"
+#include "devices/DeviceRecordCatalog.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/XMLTemplates.h"
 
 #include <QMutex>
 
@@ -109,6 +115,28 @@ public:
     QMap<int, TFakeReportData *> Reports;
 };
 
+// The built-in reference tables on disk and the record lookups over them, made once for the test
+// program (the installed-device decoding needs them).
+struct TChainReferenceTables
+{
+    TChainReferenceTables() : Files(Dir.path()), Catalog(Files)
+    {
+        QString error;
+        if (!WriteReferenceTables(Files, DateTimeToDosDateTime(QDateTime::currentDateTime()), error))
+            ADD_FAILURE() << error.toStdString();
+        Records = std::make_unique<TDeviceRecordCatalog>(Catalog, Files);
+    }
+    static TChainReferenceTables &Get()
+    {
+        static TChainReferenceTables tables;
+        return tables;
+    }
+    QTemporaryDir Dir;
+    TKAVFiles Files;
+    TDeviceCatalog Catalog;
+    std::unique_ptr<TDeviceRecordCatalog> Records;
+};
+
 class StatusChainFixture : public SessionFixture
 {
 protected:
@@ -125,6 +153,7 @@ protected:
     {
         fReports.reset();
         fStatus.reset();
+        fHelpers.reset();
         SessionFixture::TearDown();
     }
 
@@ -134,10 +163,17 @@ protected:
         fReports.reset();
         fStatus.reset();
         Loops = loops;
+        TKAVChainEnvironment helpers;
+        helpers.Files = &TChainReferenceTables::Get().Files;
+        helpers.Copies = &fCopies;
+        helpers.Records = TChainReferenceTables::Get().Records.get();
+        helpers.Channel = [this] { return Channel; };
+        fHelpers = std::make_unique<TKAVChainHelpers>(*fSession, helpers);
         TKAVStatusChainEnvironment status;
         status.StatusLog = &fLog;
         status.Diagnostics = &fDiagnosticsSink;
         status.PanelStatus = &PanelStatus;
+        status.Helpers = fHelpers.get();
         status.Channel = [this] { return Channel; };
         status.NumberOfLoops = [this](TKAVSessionPanel &) { return Loops; };
         fStatus = std::make_unique<TKAVStatusChain>(*fSession, status);
@@ -203,6 +239,8 @@ protected:
     TChannel Channel = KAV_QYX;
     int Loops = 1;
     std::shared_ptr<TScriptedPanel> fPanel;
+    TBlockCopies fCopies{fDir.path()};
+    std::unique_ptr<TKAVChainHelpers> fHelpers;
     std::unique_ptr<TKAVStatusChain> fStatus;
     std::unique_ptr<TKAVReportChain> fReports;
     int fFirstRequest = 0;
