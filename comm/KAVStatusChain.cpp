@@ -10,6 +10,7 @@
 #include "panels/KAVPanel.h"
 
 #include <QBuffer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -40,6 +41,20 @@ int SessionPanelLoops(TKAVSessionPanel &Panel)
 {
     TKAVPanel *panel = Panel.KAVPanel();
     return panel ? panel->NumOfLoop() : 1;
+}
+
+void DiagnosticsWindowOpened(TKAVSessionManager &Manager, int RefreshRateMs)
+{
+    Manager.SetPanelStatus_UploadType(ptAll);
+    Manager.PanelStatusTimer().setInterval(2 * RefreshRateMs);
+}
+
+void DiagnosticsWindowClosed(TKAVSessionManager &Manager, int RefreshRateMs)
+{
+    Manager.SetPanelStatus_UploadType(ptStatusOnly);
+    Manager.PanelStatusTimer().setInterval(RefreshRateMs);
+    if (CurrentKAVLink)
+        CurrentKAVLink->OnDataReady = nullptr;
 }
 
 TKAVStatusChain::TKAVStatusChain(TKAVSessionManager &Manager, TKAVStatusChainEnvironment Env)

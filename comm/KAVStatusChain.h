@@ -38,6 +38,13 @@ struct TKAVStatusChainEnvironment
 // The number of loops of a session's panel object; 1 for a panel that is no panel object.
 int SessionPanelLoops(TKAVSessionPanel &Panel);
 
+// What the diagnostics window does to the session when it opens and closes. RefreshRateMs is the
+// panel's status interval (its connection's Refresh_Rate in milliseconds, 3000 for an unknown
+// connection). Open: the status reads fetch everything (ptAll) at twice that interval. Closed:
+// ptStatusOnly at the interval itself, and the link's pending reply is dropped.
+void DiagnosticsWindowOpened(TKAVSessionManager &Manager, int RefreshRateMs);
+void DiagnosticsWindowClosed(TKAVSessionManager &Manager, int RefreshRateMs);
+
 class TKAVStatusChain
 {
 public:

@@ -114,6 +114,23 @@ TEST_F(KAVStatusChainTest, StatusAllReadsLoopProgressAndAnalogStatus)
     EXPECT_FALSE(Pending());
 }
 
+// While the diagnostics window is open the status reads fetch everything at twice the panel's
+// interval; closing it goes back to the status alone at the interval itself and drops a pending
+// reply.
+TEST_F(KAVStatusChainTest, DiagnosticsWindowDoublesTheStatusInterval)
+{
+    ConnectScripted();
+    EXPECT_EQ(fSession->PanelStatusTimer().interval(), 6000); // TCP/IP refresh rate 6 s
+    DiagnosticsWindowOpened(*fSession, 6000);
+    EXPECT_EQ(fSession->PanelStatusTimer().interval(), 12000);
+    EXPECT_EQ(fSession->PanelStatus_UploadType(), ptAll);
+    CurrentKAVLink->OnDataReady = [](const QByteArray &) {};
+    DiagnosticsWindowClosed(*fSession, 6000);
+    EXPECT_EQ(fSession->PanelStatusTimer().interval(), 6000);
+    EXPECT_EQ(fSession->PanelStatus_UploadType(), ptStatusOnly);
+    EXPECT_FALSE(Pending());
+}
+
 // A four-loop diagnostics read: the panel block, four mapping-error requests (an empty reply is not
 // handed on), sixteen message-counter requests a loop at positions 0 to 60, then per loop the
 // valid device list and every device configured or installed.
