@@ -52,19 +52,17 @@ TEST_F(ReadChain, ATwoLoopReadAsksForEveryBlockInOrderAndFillsThePanels)
     ASSERT_NO_FATAL_FAILURE(MakeSession(22, 2));
     PutDetector(1, 1);
     PutDetector(1, 10);
-    ScriptRange(0, 10, 12);
-    ScriptRange(3, 0xFFFF, 0xFFFF);
-    ScriptRange(4, 20, 19); // end below start: empty, no request
-    ScriptRange(5, 40, 40);
-    for (int c : {1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14})
-        ScriptRange(c, 0xFFFF, 0xFFFF);
+    fServer->Panel().SetRange(0, 10, 12);
+    fServer->Panel().SetRange(3, 0xFFFF, 0xFFFF);
+    fServer->Panel().SetRange(4, 20, 19); // end below start: empty, no request
+    fServer->Panel().SetRange(5, 40, 40);
     PutPoints(22, 10, 12);
     PutPoints(22, 40, 40);
     // Loop 1: configured 0 and 9 (first bytes 0x80 0x40), installed 0; loop 2: only installed 3,
     // which is not read without configured devices.
-    ScriptValidList(1, ValidList({0, 9}, {0}));
-    ScriptValidList(2, ValidList({}, {3}));
-    fServer->Panel().SetReply(151, InstalledReply(1, int(DetectorModel())));
+    fServer->Panel().SetValidListReply(1, ValidList({0, 9}, {0}));
+    fServer->Panel().SetValidListReply(2, ValidList({}, {3}));
+    fServer->Panel().SetInstalledRecord(1, 0, InstalledReply(1, int(DetectorModel())));
 
     Read();
     ASSERT_TRUE(WaitReady());
@@ -93,17 +91,21 @@ TEST_F(ReadChain, ATwoLoopReadAsksForEveryBlockInOrderAndFillsThePanels)
     EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
     EXPECT_EQ(CurrentKAVLink->OnDataReady, nullptr);
     EXPECT_EQ(Lines.count("Configuration Upload Complete"), 1);
-    for (const char *line :
-         {"Retrieving Device Configuration Loop 1 Device Index 1",
-          "Retrieving Device Configuration Loop 1 Device Index 10",
-          "Getting Actual Device Loop 1 Device Index 1 of 1", "no more loops left",
-          "OH Receiver Acknowledged for IP Account 8.", "User Key Configuration 2 received"})
+    for (const char *line : {"Retrieving Device Configuration Loop 1 Device Index 1",
+                             "Retrieving Device Configuration Loop 1 Device Index 10",
+                             "Getting Actual Device Loop 1 Device Index 1 of 1", "no more loops left",
+                             "OH Receiver Acknowledged for IP Account 8.", "User Key Configuration 2 received"})
         EXPECT_TRUE(Lines.contains(QString::fromLatin1(line))) << line;
     EXPECT_NE(Actual->GetDeviceByAddr(1, 1), nullptr);
     EXPECT_NE(Actual->GetDeviceByAddr(1, 10), nullptr);
     EXPECT_EQ(Actual->GetNumDevices(2), 0);
     EXPECT_NE(Mapping->GetDeviceByAddr(1, 1), nullptr);
     EXPECT_EQ(ProgressSteps, 1);
+    // The k-th receiver and user-key reply landed under account (key) k.
+    for (int account = 1; account <= 8; ++account)
+        EXPECT_EQ(Actual->GetPropKAVIPAccounts(account)->GetTCP_IP_Port(), 5000 + account) << account;
+    EXPECT_EQ(Actual->GetUserKey(0)->GetUser_Key_Function(), ufActivate);
+    EXPECT_EQ(Actual->GetUserKey(1)->GetUser_Key_Function(), ufDisable);
 
     // Category 0 (10-12) and category 5 (40): TOLC_ID by category position and count.
     const IXMLInternalPoints points = LoadInternalPoints(Project.Files().InternalPointsFile());
@@ -140,8 +142,8 @@ TEST_P(ReadChainRuns, ReceiverAndUserKeyRequestsFollowTheVersion)
     device->SaveExpectedToStream(record, context);
     if (run.Version == 13)
         record[kUserKeyAssociationOffset] = char(0xA0);
-    fServer->Panel().SetBlock(2, 1, 0, record);
-    ScriptValidList(1, ValidList({0}, {}));
+    fServer->Panel().SetConfiguredRecord(1, 0, record);
+    fServer->Panel().SetValidListReply(1, ValidList({0}, {}));
     Actual->GetUserKey(0)->SetUser_Key_Function(ufDisable);
 
     // The session runs at version 22; the chain follows the actual panel's version.
@@ -150,10 +152,14 @@ TEST_P(ReadChainRuns, ReceiverAndUserKeyRequestsFollowTheVersion)
     ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctConnected; }, 10000));
     Actual->SetDatabase_Version(QString::number(run.Version));
     Mapping->SetDatabase_Version(QString::number(run.Version));
-    TUserKeyFunction keyAtReady = ufNone;
+    // What the keys are when the Ready event fires: read from their blocks, or at version 13
+    // rebuilt from the device records (key 1 from the detector, key 2 without members).
+    TUserKeyFunction key1AtReady = ufNone;
+    TUserKeyFunction key2AtReady = ufNone;
     fSession->Configuration_Upload([&] {
         ++Ready;
-        keyAtReady = Actual->GetUserKey(0)->GetUser_Key_Function();
+        key1AtReady = Actual->GetUserKey(0)->GetUser_Key_Function();
+        key2AtReady = Actual->GetUserKey(1)->GetUser_Key_Function();
     });
     ASSERT_TRUE(WaitReady());
     ASSERT_FALSE(fSession->SessionError()) << Lines.join('\n').toStdString();
@@ -166,8 +172,11 @@ TEST_P(ReadChainRuns, ReceiverAndUserKeyRequestsFollowTheVersion)
     EXPECT_EQ(Tail(tail.size()), tail);
     EXPECT_EQ(Requests().count("132:4,0,0"), run.Receivers);
     EXPECT_EQ(Requests().count("132:5,0,0"), run.Keys);
+    for (int account = 1; account <= run.Receivers; ++account)
+        EXPECT_EQ(Actual->GetPropKAVIPAccounts(account)->GetTCP_IP_Port(), 5000 + account) << account;
+    EXPECT_EQ(key1AtReady, ufActivate);
+    EXPECT_EQ(key2AtReady, run.Version == 13 ? ufNone : ufDisable);
     if (run.Version == 13) {
-        EXPECT_EQ(keyAtReady, ufActivate);
         EXPECT_EQ(Actual->GetPropPanel()->GetUser_Key_1_Enabled(), Yes);
         // Correlation 33 (bit 32) for the detector, an input, and for the key.
         TPropDevice *read = Actual->GetDeviceByAddr(1, 1);
@@ -186,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ReadChainRuns,
 TEST_F(ReadChain, ARangeOfMoreThanAThousandPointsStopsTheReadBeforeAnyPoint)
 {
     ASSERT_NO_FATAL_FAILURE(MakeSession(22, 1));
-    ScriptRange(2, 100, 1100); // 1001 points
+    fServer->Panel().SetRange(2, 100, 1100); // 1001 points
     Read();
     ASSERT_TRUE(WaitFor([&] { return fSession->SessionError(); }, 10000));
     ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, 10000));
@@ -236,10 +245,10 @@ TEST_F(ReadChain, BadRecordsCostOnlyTheirDeviceAndMappingSkipsTheInstalledDevice
 {
     ASSERT_NO_FATAL_FAILURE(MakeSession(22, 2));
     PutDetector(1, 2);
-    fServer->Panel().SetBlock(2, 1, 0, QByteArray(10, '\x01')); // too short for version 22
-    ScriptValidList(1, ValidList({0, 1}, {0}));
-    ScriptValidList(2, ValidList({}, {}));
-    fServer->Panel().SetReply(151, InstalledReply(1, int(DetectorModel())).left(50));
+    fServer->Panel().SetConfiguredRecord(1, 0, QByteArray(10, '\x01')); // too short for version 22
+    fServer->Panel().SetValidListReply(1, ValidList({0, 1}, {0}));
+    fServer->Panel().SetValidListReply(2, ValidList({}, {}));
+    fServer->Panel().SetInstalledRecord(1, 0, InstalledReply(1, int(DetectorModel())).left(50));
     Read();
     ASSERT_TRUE(WaitReady());
     ASSERT_FALSE(fSession->SessionError()) << Lines.join('\n').toStdString();
@@ -256,7 +265,7 @@ TEST_F(ReadChain, MappingInProgressReadsNoInstalledDevice)
 {
     ASSERT_NO_FATAL_FAILURE(MakeSession(22, 1));
     PutDetector(1, 1);
-    ScriptValidList(1, ValidList({0}, {0}));
+    fServer->Panel().SetValidListReply(1, ValidList({0}, {0}));
     MappingInProgress = true;
     Read();
     ASSERT_TRUE(WaitReady());

@@ -3,10 +3,6 @@
 // the reference tables and the catalogue of the KAV_QYX edition in a project folder, four QYXF
 // panels (expected, actual, mapping, diagnostic), the session manager, the shared chain helpers and
 // the read chain, and a main window that records its calls.
-//
-// The simulated panel keeps one reply per command; the replies that change from one request to the
-// next (ranges, valid device lists, installed devices) follow a script keyed on the information line
-// the chain writes before it sends that request.
 #include "LinkFixture.h"
 
 #include "comm/KAVChainHelpers.h"
@@ -163,8 +159,6 @@ protected:
         fHost.DisplayInfo = [this](const QString &Text, bool PopUp) {
             Lines << (PopUp ? QStringLiteral("!") : QString()) + Text;
             fLog.AddCommStatusLog(Text);
-            if (const auto it = Script.find(Text); it != Script.end() && fServer)
-                fServer->Panel().SetReply(it->second.first, it->second.second);
             if (OnLine)
                 OnLine(Text);
         };
@@ -254,8 +248,9 @@ protected:
         PutBlocks(aVersion);
     }
 
-    // The expected panel's blocks in the simulated panel: panel, dialer, off-premises, a receiver
-    // block and a user-key block.
+    // The expected panel's blocks in the simulated panel: panel, dialer, off-premises, the receiver
+    // block of every IP account (each with its own port, 5000 + account) and both user keys (key 1
+    // activates, key 2 disables), so that a block read under the wrong account or key shows.
     void PutBlocks(int aVersion)
     {
         sim::TPanel &panel = fServer->Panel();
@@ -278,35 +273,25 @@ protected:
         panel.SetBlock(3, 0, 0, encode([&](QIODevice &b, QString &e) {
                            return Expected->SaveOPConfigToStream(b, Copies, e);
                        }));
-        panel.SetBlock(4, 0, 0, encode([&](QIODevice &b, QString &e) {
-                           return aVersion > 20 ? Expected->SaveOHorQuorvelConfigToStream(b, 1, Copies, e)
-                                                : Expected->SaveOHConfigToStream(b, 1, Copies, e);
-                       }));
-        QByteArray key;
-        QString error;
-        EXPECT_TRUE(Expected->SaveUserKeyConfigToStream(0, key, Copies, error)) << error.toStdString();
-        panel.SetBlock(5, 0, 0, key);
-        // Every category empty unless a test scripts it.
-        panel.SetReply(159, RangeReply(0, 0xFFFF, 0xFFFF));
-        panel.SetReply(156, ValidList({}, {}));
+        for (int account = 1; account <= TKAVPanel::kNumIPAccounts; ++account) {
+            Expected->GetPropKAVIPAccounts(account)->SetTCP_IP_Port(5000 + account);
+            panel.SetKeyedBlock(4, uint8_t(account), encode([&](QIODevice &b, QString &e) {
+                                    return aVersion > 20
+                                               ? Expected->SaveOHorQuorvelConfigToStream(b, account, Copies, e)
+                                               : Expected->SaveOHConfigToStream(b, account, Copies, e);
+                                }));
+        }
+        Expected->GetUserKey(0)->SetUser_Key_Function(ufActivate);
+        Expected->GetUserKey(1)->SetUser_Key_Function(ufDisable);
+        for (int k = 0; k < TKAVPanel::kNumUserKeys; ++k) {
+            QByteArray key;
+            QString error;
+            EXPECT_TRUE(Expected->SaveUserKeyConfigToStream(k, key, Copies, error)) << error.toStdString();
+            panel.SetKeyedBlock(5, uint8_t(k + 1), key);
+        }
     }
 
-    // The range of category aCategory the panel reports.
-    void ScriptRange(int aCategory, int aStart, int aEnd)
-    {
-        Script[QStringLiteral("Retrieving Internal Point Range %1").arg(aCategory)] = {159,
-                                                                                       RangeReply(aCategory,
-                                                                                                  aStart, aEnd)};
-    }
-    // The valid device list of loop aLoop (from 2: set when the previous loop's list is decoded).
-    void ScriptValidList(int aLoop, const QByteArray &aList)
-    {
-        const QString line = aLoop == 1 ? QStringLiteral("Retrieving Valid Device List for loop 1")
-                                        : QStringLiteral("Loop %1 Valid Device List Received").arg(aLoop - 1);
-        Script[line] = {156, aList};
-    }
-    // A configured device record of loop aLoop, device id aId, encoded from a device of the
-    // expected panel.
+    // A configured device record of loop aLoop, encoded from a device of the expected panel.
     void PutDeviceRecord(int aLoop, TPropDevice &aDevice)
     {
         TDeviceRecordContext context(*Expected, *Records, Copies);
@@ -314,7 +299,7 @@ protected:
         context.OnLog = [](const QString &) {};
         QByteArray bytes;
         aDevice.SaveExpectedToStream(bytes, context);
-        fServer->Panel().SetBlock(2, uint8_t(aLoop), uint16_t(aDevice.GetDevice_Address() - 1), bytes);
+        fServer->Panel().SetConfiguredRecord(uint8_t(aLoop), uint16_t(aDevice.GetDevice_Address() - 1), bytes);
     }
 
     // Runs the read (connected first when aConnectFirst) and waits for its Ready event.
@@ -375,9 +360,7 @@ protected:
     std::unique_ptr<TKAVReadChain> fRead;
     std::unique_ptr<sim::TPanelServer> fServer;
 
-    // Information line → (command, reply) set just before the chain sends the request it announces.
-    std::map<QString, std::pair<uint8_t, QByteArray>> Script;
-    // Called with every information line, after the script.
+    // Called with every information line.
     std::function<void(const QString &)> OnLine;
     QStringList Lines;
     int Ready = 0;
