@@ -4,6 +4,7 @@
 // operation (never success after a failure).
 #include "KAVSessionFixture.h"
 
+#include "comm/KAVPanelCodes.h"
 #include "comm/KAVWriteChain.h"
 #include "devices/PropDevice.h"
 #include "devices/BlockCopy.h"
@@ -24,8 +25,10 @@
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -123,6 +126,13 @@ protected:
         Builder.SetChannel(KAV_NRV);
         Builder.Initialize(false);
         Records = std::make_unique<TDeviceRecordCatalog>(Builder.Catalog(), Folder.Files);
+        // The fixture's display handler, then the reply script and the test's own hook.
+        fHost.DisplayInfo = [this, shown = fHost.DisplayInfo](const QString &Text, bool PopUp) {
+            shown(Text, PopUp);
+            Script(Text);
+            if (OnLine)
+                OnLine(Text);
+        };
     }
 
     void TearDown() override
@@ -171,11 +181,13 @@ protected:
     // panel to database version aVersion (the check of the firmware passes at 22 only).
     void ConnectAt(int aVersion, sim::TPanelConfig config = {})
     {
+        config.TypeCode = ExpectedPanelTypeCode(Panel->PanelType());
         StartServer(sim::TTransport::Tcp, config);
         fSession->ConnectToPanel(&fHost.Mapping, &fHost.Actual, &fHost.Diagnostic, WritePanel.get(),
                                  fHost.DisplayInfo, [] {});
         ASSERT_TRUE(WaitState(ctConnected));
         fHost.Actual.DBVersion = QString::number(aVersion);
+        fHost.Actual.Model = Panel->PanelType();
         Panel->SetDatabase_Version(QString::number(aVersion));
         Lines.clear();
         fHost.Calls.clear();
@@ -187,10 +199,51 @@ protected:
     // The valid device list of every loop: these device indices configured.
     void PanelLists(std::initializer_list<int> aConfigured)
     {
+        fServer->Panel().SetReply(156, ValidListReply(aConfigured));
+    }
+    static QByteArray ValidListReply(const QList<int> &aConfigured)
+    {
         QByteArray list(84, '\0');
         for (const int n : aConfigured)
             list[1 + n / 8] = char(uint8_t(list[1 + n / 8]) | (0x80 >> (n % 8)));
-        fServer->Panel().SetReply(156, list);
+        return list;
+    }
+    static QByteArray RangeReply(int aCategory, int aStart, int aEnd)
+    {
+        QByteArray r(5, '\0');
+        r[0] = char(aCategory);
+        r[1] = char(aStart >> 8);
+        r[2] = char(aStart & 0xFF);
+        r[3] = char(aEnd >> 8);
+        r[4] = char(aEnd & 0xFF);
+        return r;
+    }
+
+    // A reply script: the range of each category and the valid list of each loop, each set as the
+    // reply to the next request once the chain reports the one before it received (the chain asks
+    // for them one at a time). Categories and loops not named: empty.
+    void ScriptReplies(QMap<int, std::pair<int, int>> aRanges, QMap<int, QList<int>> aLists)
+    {
+        fRanges = std::move(aRanges);
+        fLists = std::move(aLists);
+        SetRange(0);
+        fServer->Panel().SetReply(156, ValidListReply(fLists.value(1)));
+    }
+    void SetRange(int aCategory)
+    {
+        const auto range = fRanges.value(aCategory, {0xFFFF, 0});
+        fServer->Panel().SetReply(159, RangeReply(aCategory, range.first, range.second));
+    }
+    void Script(const QString &aLine)
+    {
+        static const QRegularExpression range(QStringLiteral("^Internal Point Range (\\d+) received$"));
+        static const QRegularExpression list(QStringLiteral("^Loop (\\d+) Valid Device List Received$"));
+        if (!fServer || (fRanges.isEmpty() && fLists.isEmpty()))
+            return;
+        if (const auto m = range.match(aLine); m.hasMatch())
+            SetRange(m.captured(1).toInt() + 1);
+        else if (const auto m = list.match(aLine); m.hasMatch())
+            fServer->Panel().SetReply(156, ValidListReply(fLists.value(m.captured(1).toInt() + 1)));
     }
 
     // Runs the write; true when it ended (Ready or a failure handled).
@@ -245,6 +298,11 @@ protected:
     std::unique_ptr<TKAVWriteChain> Chain;
     qsizetype RequestsBefore = 0;
     int WriteReady = 0;
+    std::function<void(const QString &)> OnLine;
+
+private:
+    QMap<int, std::pair<int, int>> fRanges;
+    QMap<int, QList<int>> fLists;
 };
 
 QTemporaryDir *KAVWriteChainTest::sKeyDir = nullptr;
@@ -273,5 +331,130 @@ TEST_F(KAVWriteChainTest, DeletesWhatThePanelHoldsAndTheConfigurationLacks)
     EXPECT_EQ(fServer->Panel().Block(2, 2, 0), Copy(TBlockCopies::DeviceFileName(2, 1)));
     EXPECT_TRUE(Lines.contains(QStringLiteral("Deleting Device Configuration Loop 1 Device Index 6")));
 }
+
+// A two-loop panel of version 22, request by request: the panel block, the 15 ranges, the internal
+// points of the categories that hold any (category 2's end lies below its start: none), per loop
+// the valid list, the configured devices in the panel's order and the delete of what the panel
+// alone lists, then the off-premises block, eight receivers, the dialer block and both user keys.
+// Every block the panel stored is the encoder's (its "Downloaded" copy), only the point at address
+// 0 is sent as the first point, and the write ends with its Ready event, the session still open.
+TEST_F(KAVWriteChainTest, TwoLoopWriteSendsEveryBlockInOrder)
+{
+    MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 4, KOVA_VM29}, {2, 3, KOVA_VQ11}});
+    ConnectAt(22);
+    ScriptReplies({{0, {0, 1}}, {2, {5, 4}}, {3, {7, 7}}}, {{1, {0, 5}}, {2, {2}}});
+    ASSERT_TRUE(RunWrite());
+    EXPECT_FALSE(fSession->SessionError());
+    EXPECT_EQ(WriteReady, 1);
+    EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
+    EXPECT_EQ(CurrentKAVLink->OnDataReady, nullptr);
+
+    QList<TRequest> expected{Write(0, 0, 0)};
+    for (int c = 0; c < 15; ++c)
+        expected << Range(c);
+    expected << Write(2, 0, 0) << Write(2, 0, 1) << Write(2, 0, 7);
+    // Loop 2 in the panel's order of its devices.
+    QList<TRequest> loop2;
+    for (int i = 0; i < Panel->GetNumDevices(2); ++i)
+        loop2 << Write(2, 2, Panel->GetDevice(2, i)->GetDevice_Address() - 1);
+    ASSERT_EQ(loop2.size(), 2);
+    expected << ValidList(1) << Write(2, 1, 0) << Write(2, 1, 5) << ValidList(2) << loop2 << Write(3, 0, 0);
+    for (int n = 1; n <= 8; ++n)
+        expected << Write(4, n, 0);
+    expected << Write(1, 0, 0) << Write(5, 0, 0) << Write(5, 0, 0);
+    EXPECT_EQ(WriteRequests(), expected);
+
+    const sim::TPanel &panel = fServer->Panel();
+    // The panel block's copy leaves the access codes out: it is compared with the encoder's output.
+    QBuffer encoded;
+    encoded.open(QIODevice::ReadWrite);
+    QString error;
+    ASSERT_TRUE(Panel->SaveToStream(encoded, Copies, error)) << error.toStdString();
+    EXPECT_EQ(panel.Block(0, 0, 0), encoded.data());
+    const QList<std::tuple<int, int, int, QString>> stored{
+        {1, 0, 0, "DACT.bin"},
+        {3, 0, 0, "OP.bin"},
+        {4, 1, 0, "OH1.bin"},
+        {4, 8, 0, "OH8.bin"},
+        {5, 0, 0, "UserKey_2.bin"},
+        {2, 0, 0, InternalPointFileName(0, 0, 0)},
+        {2, 0, 1, InternalPointFileName(0, 1, 1)},
+        {2, 0, 7, InternalPointFileName(3, 7, 0)},
+        {2, 1, 0, TBlockCopies::DeviceFileName(1, 1)},
+        {2, 1, 5, TBlockCopies::DeviceFileName(1, 6)},
+        {2, 2, 2, TBlockCopies::DeviceFileName(2, 3)},
+        {2, 2, 3, TBlockCopies::DeviceFileName(2, 4)},
+    };
+    for (const auto &[kind, loop, id, name] : stored) {
+        const QByteArray block = panel.Block(uint8_t(kind), uint8_t(loop), uint16_t(id));
+        EXPECT_FALSE(block.isEmpty()) << name.toStdString();
+        EXPECT_EQ(block, Copy(name)) << name.toStdString();
+    }
+    EXPECT_EQ(panel.Block(4, 8, 0).size(), 154);
+    EXPECT_EQ(uint8_t(panel.Block(2, 0, 0)[150]), 12) << "the first point";
+    EXPECT_NE(uint8_t(panel.Block(2, 0, 1)[150]), 12);
+    EXPECT_NE(uint8_t(panel.Block(2, 0, 7)[150]), 12);
+
+    for (const char *line :
+         {"Sending Panel Configuration", "Downloading Loop 0, Device 0",
+          "Send Device Configuration for Loop 0, Address 1", "Sending Device Configuration for Loop 0, Address 7",
+          "Retrieving Device Configuration Loop 1 Device Index 1",
+          "Deleting Device Configuration Loop 1 Device Index 6", "No more loops",
+          "OH Receiver Acknowledged for IP Account 7.", "OH Receiver Acknowledged",
+          "User Key 2 Configuration Acknowledged", "Disconnected..."})
+        EXPECT_TRUE(Lines.contains(QString::fromLatin1(line))) << line;
+}
+
+// By the connected panel's database version: one receiver block before version 15, eight from it
+// on (92 bytes up to 20, 154 above); user keys from 14 on; the device record of the version; the
+// categories of ranges asked for by model and version.
+struct TVersionRow
+{
+    int Version;
+    int Categories;
+    int Receivers;
+    int ReceiverSize;
+    int UserKeys;
+    int RecordSize;
+    const char *FirstReceiverLine;
+};
+
+class KAVWriteChainVersionTest : public KAVWriteChainTest, public ::testing::WithParamInterface<TVersionRow>
+{};
+
+TEST_P(KAVWriteChainVersionTest, WritesByDatabaseVersion)
+{
+    const TVersionRow &row = GetParam();
+    MakePanel(WXLB, 1, {{1, 2, KOVA_VM29}});
+    ConnectAt(row.Version);
+    NoInternalPoints();
+    PanelLists({1});
+    ASSERT_TRUE(RunWrite());
+    EXPECT_FALSE(fSession->SessionError());
+    EXPECT_EQ(WriteReady, 1);
+
+    QList<TRequest> expected{Write(0, 0, 0)};
+    for (int c = 0; c < row.Categories; ++c)
+        expected << Range(c);
+    expected << ValidList(1) << Write(2, 1, 1) << Write(3, 0, 0);
+    for (int n = 1; n <= row.Receivers; ++n)
+        expected << Write(4, n, 0);
+    expected << Write(1, 0, 0);
+    for (int k = 0; k < row.UserKeys; ++k)
+        expected << Write(5, 0, 0);
+    EXPECT_EQ(WriteRequests(), expected);
+    EXPECT_EQ(fServer->Panel().Block(4, 1, 0).size(), row.ReceiverSize);
+    EXPECT_EQ(fServer->Panel().Block(2, 1, 1).size(), row.RecordSize);
+    EXPECT_TRUE(Lines.contains(QString::fromLatin1(row.FirstReceiverLine)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, KAVWriteChainVersionTest,
+    ::testing::Values(TVersionRow{13, 10, 1, 92, 0, 199, "Sending OH Notification."},
+                      TVersionRow{14, 11, 1, 92, 2, 237, "Sending OH Notification."},
+                      TVersionRow{15, 11, 8, 92, 2, 237, "Sending OH Notification for IP Account 1."},
+                      TVersionRow{20, 11, 8, 92, 2, 247, "Sending OH Notification for IP Account 1."},
+                      TVersionRow{21, 11, 8, 154, 2, 247, "Sending OH Notification for IP Account 1."}),
+    [](const auto &info) { return "DB" + std::to_string(info.param.Version); });
 
 } // namespace
