@@ -28,7 +28,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -126,10 +125,9 @@ protected:
         Builder.SetChannel(KAV_NRV);
         Builder.Initialize(false);
         Records = std::make_unique<TDeviceRecordCatalog>(Builder.Catalog(), Folder.Files);
-        // The fixture's display handler, then the reply script and the test's own hook.
+        // The fixture's display handler, then the test's own hook.
         fHost.DisplayInfo = [this, shown = fHost.DisplayInfo](const QString &Text, bool PopUp) {
             shown(Text, PopUp);
-            Script(Text);
             if (OnLine)
                 OnLine(Text);
         };
@@ -189,18 +187,13 @@ protected:
         fHost.Actual.DBVersion = QString::number(aVersion);
         fHost.Actual.Model = Panel->PanelType();
         Panel->SetDatabase_Version(QString::number(aVersion));
+        fServer->Panel().SetDatabaseVersion(aVersion);
         Lines.clear();
         fHost.Calls.clear();
         RequestsBefore = fServer->Panel().RequestCount();
     }
 
-    // Every range reply says: no internal points.
-    void NoInternalPoints() { fServer->Panel().SetReply(159, QByteArray::fromHex("00ffff0000")); }
-    // The valid device list of every loop: these device indices configured.
-    void PanelLists(std::initializer_list<int> aConfigured)
-    {
-        fServer->Panel().SetReply(156, ValidListReply(aConfigured));
-    }
+    // An 84-byte valid device list with these device indices configured and none installed.
     static QByteArray ValidListReply(const QList<int> &aConfigured)
     {
         QByteArray list(84, '\0');
@@ -208,42 +201,45 @@ protected:
             list[1 + n / 8] = char(uint8_t(list[1 + n / 8]) | (0x80 >> (n % 8)));
         return list;
     }
-    static QByteArray RangeReply(int aCategory, int aStart, int aEnd)
+
+    // The panel holds configured records of these device indices on aLoop (its valid list names them).
+    void Holds(int aLoop, std::initializer_list<int> aIds)
     {
-        QByteArray r(5, '\0');
-        r[0] = char(aCategory);
-        r[1] = char(aStart >> 8);
-        r[2] = char(aStart & 0xFF);
-        r[3] = char(aEnd >> 8);
-        r[4] = char(aEnd & 0xFF);
-        return r;
+        for (const int id : aIds)
+            fServer->Panel().SetConfiguredRecord(uint8_t(aLoop), uint16_t(id), QByteArray(247, '\x01'));
     }
 
-    // A reply script: the range of each category and the valid list of each loop, each set as the
-    // reply to the next request once the chain reports the one before it received (the chain asks
-    // for them one at a time). Categories and loops not named: empty.
-    void ScriptReplies(QMap<int, std::pair<int, int>> aRanges, QMap<int, QList<int>> aLists)
+    // Every block the panel stored is the encoder's: the panel block as the panel object encodes it
+    // now (its copy leaves the access codes out), every other one its "Downloaded" copy. aPoints:
+    // the category and index of each internal point by address.
+    void ExpectStoredBlocksAreTheEncoders(const QMap<int, std::pair<int, int>> &aPoints)
     {
-        fRanges = std::move(aRanges);
-        fLists = std::move(aLists);
-        SetRange(0);
-        fServer->Panel().SetReply(156, ValidListReply(fLists.value(1)));
-    }
-    void SetRange(int aCategory)
-    {
-        const auto range = fRanges.value(aCategory, {0xFFFF, 0});
-        fServer->Panel().SetReply(159, RangeReply(aCategory, range.first, range.second));
-    }
-    void Script(const QString &aLine)
-    {
-        static const QRegularExpression range(QStringLiteral("^Internal Point Range (\\d+) received$"));
-        static const QRegularExpression list(QStringLiteral("^Loop (\\d+) Valid Device List Received$"));
-        if (!fServer || (fRanges.isEmpty() && fLists.isEmpty()))
-            return;
-        if (const auto m = range.match(aLine); m.hasMatch())
-            SetRange(m.captured(1).toInt() + 1);
-        else if (const auto m = list.match(aLine); m.hasMatch())
-            fServer->Panel().SetReply(156, ValidListReply(fLists.value(m.captured(1).toInt() + 1)));
+        QBuffer encoded;
+        encoded.open(QIODevice::ReadWrite);
+        QString error;
+        ASSERT_TRUE(Panel->SaveToStream(encoded, Copies, error)) << error.toStdString();
+        for (const auto &[key, block] : fServer->Panel().Blocks()) {
+            const auto [kind, index, id] = key;
+            QString name;
+            switch (kind) {
+            case 0: EXPECT_EQ(block, encoded.data()); continue;
+            case 1: name = QStringLiteral("DACT.bin"); break;
+            case 3: name = QStringLiteral("OP.bin"); break;
+            case 4: name = QStringLiteral("OH%1.bin").arg(index); break;
+            case 5: name = QStringLiteral("UserKey_%1.bin").arg(index); break;
+            case 2:
+                if (index == 0) {
+                    ASSERT_TRUE(aPoints.contains(id)) << "a point at " << id;
+                    name = InternalPointFileName(aPoints[id].first, id, aPoints[id].second);
+                } else {
+                    name = TBlockCopies::DeviceFileName(index, id + 1);
+                }
+                break;
+            default: ADD_FAILURE() << "kind " << int(kind); continue;
+            }
+            EXPECT_FALSE(block.isEmpty()) << name.toStdString();
+            EXPECT_EQ(block, Copy(name)) << name.toStdString();
+        }
     }
 
     // Runs the write; true when it ended (Ready or a failure handled).
@@ -299,36 +295,33 @@ protected:
     qsizetype RequestsBefore = 0;
     int WriteReady = 0;
     std::function<void(const QString &)> OnLine;
-
-private:
-    QMap<int, std::pair<int, int>> fRanges;
-    QMap<int, QList<int>> fLists;
 };
 
 QTemporaryDir *KAVWriteChainTest::sKeyDir = nullptr;
 
 // The panel lists devices 0 and 5 on loop 1 while the configuration has only the device at address
-// 1: its record goes as DeviceID 0, then one delete record for address 6 (DeviceID 5); loop 2 has
-// the same list and one configured device at 6, so only index 0 (address 1) is deleted there.
+// 1: its record goes as DeviceID 0, then one delete record for address 6 (DeviceID 5); loop 2 holds
+// the same and has one configured device at 6, so only index 0 (address 1) is deleted there.
 TEST_F(KAVWriteChainTest, DeletesWhatThePanelHoldsAndTheConfigurationLacks)
 {
     MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 6, KOVA_VM29}});
     ConnectAt(22);
-    NoInternalPoints();
-    PanelLists({0, 5});
+    Holds(1, {0, 5});
+    Holds(2, {0, 5});
     ASSERT_TRUE(RunWrite());
     EXPECT_FALSE(fSession->SessionError());
     EXPECT_EQ(WriteReady, 1);
-    const QList<TRequest> requests = WriteRequests();
-    ASSERT_GE(requests.size(), 8);
     QList<TRequest> loops;
-    for (const TRequest &r : requests)
+    for (const TRequest &r : WriteRequests())
         if (r.Command == 156 || (r.Command == 131 && r.Kind == 2))
             loops << r;
     EXPECT_EQ(loops, (QList<TRequest>{ValidList(1), Write(2, 1, 0), Write(2, 1, 5), ValidList(2), Write(2, 2, 5),
                                       Write(2, 2, 0)}));
-    EXPECT_EQ(fServer->Panel().Block(2, 1, 0), Copy(TBlockCopies::DeviceFileName(1, 1)));
-    EXPECT_EQ(fServer->Panel().Block(2, 2, 0), Copy(TBlockCopies::DeviceFileName(2, 1)));
+    EXPECT_EQ(fServer->Panel().Deletes(), (QList<std::pair<uint8_t, uint16_t>>{{1, 5}, {2, 0}}));
+    EXPECT_EQ(fServer->Panel().ValidList(1), ValidListReply({0}));
+    EXPECT_EQ(fServer->Panel().ValidList(2), ValidListReply({5}));
+    ExpectStoredBlocksAreTheEncoders({});
+    EXPECT_EQ(Copy(TBlockCopies::DeviceFileName(2, 1)).size(), 247) << "the delete record's copy";
     EXPECT_TRUE(Lines.contains(QStringLiteral("Deleting Device Configuration Loop 1 Device Index 6")));
 }
 
@@ -342,7 +335,11 @@ TEST_F(KAVWriteChainTest, TwoLoopWriteSendsEveryBlockInOrder)
 {
     MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 4, KOVA_VM29}, {2, 3, KOVA_VQ11}});
     ConnectAt(22);
-    ScriptReplies({{0, {0, 1}}, {2, {5, 4}}, {3, {7, 7}}}, {{1, {0, 5}}, {2, {2}}});
+    fServer->Panel().SetRange(0, 0, 1);
+    fServer->Panel().SetRange(2, 5, 4);
+    fServer->Panel().SetRange(3, 7, 7);
+    Holds(1, {0, 5});
+    Holds(2, {2});
     ASSERT_TRUE(RunWrite());
     EXPECT_FALSE(fSession->SessionError());
     EXPECT_EQ(WriteReady, 1);
@@ -364,33 +361,11 @@ TEST_F(KAVWriteChainTest, TwoLoopWriteSendsEveryBlockInOrder)
     expected << Write(1, 0, 0) << Write(5, 0, 0) << Write(5, 0, 0);
     EXPECT_EQ(WriteRequests(), expected);
 
-    const sim::TPanel &panel = fServer->Panel();
-    // The panel block's copy leaves the access codes out: it is compared with the encoder's output.
-    QBuffer encoded;
-    encoded.open(QIODevice::ReadWrite);
-    QString error;
-    ASSERT_TRUE(Panel->SaveToStream(encoded, Copies, error)) << error.toStdString();
-    EXPECT_EQ(panel.Block(0, 0, 0), encoded.data());
-    const QList<std::tuple<int, int, int, QString>> stored{
-        {1, 0, 0, "DACT.bin"},
-        {3, 0, 0, "OP.bin"},
-        {4, 1, 0, "OH1.bin"},
-        {4, 8, 0, "OH8.bin"},
-        {5, 0, 0, "UserKey_2.bin"},
-        {2, 0, 0, InternalPointFileName(0, 0, 0)},
-        {2, 0, 1, InternalPointFileName(0, 1, 1)},
-        {2, 0, 7, InternalPointFileName(3, 7, 0)},
-        {2, 1, 0, TBlockCopies::DeviceFileName(1, 1)},
-        {2, 1, 5, TBlockCopies::DeviceFileName(1, 6)},
-        {2, 2, 2, TBlockCopies::DeviceFileName(2, 3)},
-        {2, 2, 3, TBlockCopies::DeviceFileName(2, 4)},
-    };
-    for (const auto &[kind, loop, id, name] : stored) {
-        const QByteArray block = panel.Block(uint8_t(kind), uint8_t(loop), uint16_t(id));
-        EXPECT_FALSE(block.isEmpty()) << name.toStdString();
-        EXPECT_EQ(block, Copy(name)) << name.toStdString();
-    }
-    EXPECT_EQ(panel.Block(4, 8, 0).size(), 154);
+    sim::TPanel &panel = fServer->Panel();
+    ExpectStoredBlocksAreTheEncoders({{0, {0, 0}}, {1, {0, 1}}, {7, {3, 0}}});
+    EXPECT_EQ(panel.Blocks().size(), 1u + 3 + 3 + 1 + 8 + 1 + 2) << "no block under a stray key";
+    EXPECT_EQ(panel.Deletes(), (QList<std::pair<uint8_t, uint16_t>>{{1, 5}}));
+    EXPECT_EQ(panel.KeyedBlock(4, 8).size(), 154);
     EXPECT_EQ(uint8_t(panel.Block(2, 0, 0)[150]), 12) << "the first point";
     EXPECT_NE(uint8_t(panel.Block(2, 0, 1)[150]), 12);
     EXPECT_NE(uint8_t(panel.Block(2, 0, 7)[150]), 12);
@@ -427,8 +402,7 @@ TEST_P(KAVWriteChainVersionTest, WritesByDatabaseVersion)
     const TVersionRow &row = GetParam();
     MakePanel(WXLB, 1, {{1, 2, KOVA_VM29}});
     ConnectAt(row.Version);
-    NoInternalPoints();
-    PanelLists({1});
+    Holds(1, {1});
     ASSERT_TRUE(RunWrite());
     EXPECT_FALSE(fSession->SessionError());
     EXPECT_EQ(WriteReady, 1);
@@ -443,8 +417,10 @@ TEST_P(KAVWriteChainVersionTest, WritesByDatabaseVersion)
     for (int k = 0; k < row.UserKeys; ++k)
         expected << Write(5, 0, 0);
     EXPECT_EQ(WriteRequests(), expected);
-    EXPECT_EQ(fServer->Panel().Block(4, 1, 0).size(), row.ReceiverSize);
+    EXPECT_EQ(fServer->Panel().KeyedBlock(4, 1).size(), row.ReceiverSize);
     EXPECT_EQ(fServer->Panel().Block(2, 1, 1).size(), row.RecordSize);
+    EXPECT_EQ(fServer->Panel().KeyedBlock(5, 2).isEmpty(), row.UserKeys == 0);
+    ExpectStoredBlocksAreTheEncoders({});
     EXPECT_TRUE(Lines.contains(QString::fromLatin1(row.FirstReceiverLine)));
 }
 
