@@ -295,6 +295,7 @@ protected:
     qsizetype RequestsBefore = 0;
     int WriteReady = 0;
     std::function<void(const QString &)> OnLine;
+    QObject Context; // queued calls of the test
 };
 
 QTemporaryDir *KAVWriteChainTest::sKeyDir = nullptr;
@@ -432,5 +433,83 @@ INSTANTIATE_TEST_SUITE_P(
                       TVersionRow{20, 11, 8, 92, 2, 247, "Sending OH Notification for IP Account 1."},
                       TVersionRow{21, 11, 8, 154, 2, 247, "Sending OH Notification for IP Account 1."}),
     [](const auto &info) { return "DB" + std::to_string(info.param.Version); });
+
+// A write that stops half-way never looks done: no Ready event without SessionError, nothing sent
+// after the failure, no reply awaited, the session ended. The panel falls silent on the loop's
+// device record (three transmissions, then the retries are given up); the configured panel's
+// version turns unreadable once the panel block is acknowledged (the device record cannot be
+// built: it is never sent); the user cancels while the ranges are being read.
+enum class TFailure { PanelSilent, BlockNotBuilt, UserCancels };
+
+class KAVWriteChainFailureTest : public KAVWriteChainTest, public ::testing::WithParamInterface<TFailure>
+{};
+
+TEST_P(KAVWriteChainFailureTest, FailureMidSequenceNeverEndsAsSuccess)
+{
+    MakePanel(WXLB, 1, {{1, 2, KOVA_VM29}});
+    ConnectAt(22);
+    // The panel block, 11 ranges, the valid list, then the device record: request 14 of the write.
+    const int deviceRecord = int(RequestsBefore) + 14;
+    switch (GetParam()) {
+    case TFailure::PanelSilent:
+        for (int n = 0; n < 3; ++n)
+            fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, deviceRecord + n});
+        break;
+    case TFailure::BlockNotBuilt:
+        OnLine = [this](const QString &Line) {
+            if (Line == QStringLiteral("Panel Configuration Acknowledged"))
+                Panel->SetDatabase_Version(QStringLiteral("v22"));
+        };
+        break;
+    case TFailure::UserCancels:
+        OnLine = [this](const QString &Line) {
+            if (Line == QStringLiteral("Retrieving Internal Point Range 3"))
+                // As the window's button does: from the event loop, while the next reply is pending.
+                QMetaObject::invokeMethod(
+                    &Context, [this] { fSession->CancelSession(); }, Qt::QueuedConnection);
+        };
+        break;
+    }
+    fSession->Configuration_Download([this] { ++WriteReady; });
+    // Ended: disconnected and no reply awaited (the terminate reply, where one was asked for, in).
+    ASSERT_TRUE(WaitFor(
+        [&] { return fSession->SMConnectionStatus() == ctDisconnected && CurrentKAVLink->OnDataReady == nullptr; },
+        15000));
+    DrainEvents();
+
+    EXPECT_FALSE(WriteReady > 0 && !fSession->SessionError()) << "a failed write reported as done";
+    const QList<TRequest> requests = WriteRequests();
+    EXPECT_FALSE(requests.contains(Write(3, 0, 0))) << "the write went on";
+    switch (GetParam()) {
+    case TFailure::PanelSilent:
+        EXPECT_EQ(WriteReady, 0);
+        EXPECT_TRUE(fSession->SessionError());
+        EXPECT_EQ(requests.mid(13), (QList<TRequest>{Write(2, 1, 1), Write(2, 1, 1), Write(2, 1, 1)}));
+        break;
+    case TFailure::BlockNotBuilt:
+        EXPECT_TRUE(fSession->SessionError());
+        EXPECT_EQ(requests.size(), 13) << "the record that could not be built is not sent";
+        EXPECT_TRUE(Lines.contains(QStringLiteral("!Communication Error")));
+        EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [](const QString &l) {
+            return l.startsWith(QStringLiteral("Write stopped: block 2"));
+        }));
+        break;
+    case TFailure::UserCancels:
+        EXPECT_EQ(WriteReady, 0);
+        EXPECT_LE(requests.size(), 5);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, KAVWriteChainFailureTest,
+                         ::testing::Values(TFailure::PanelSilent, TFailure::BlockNotBuilt, TFailure::UserCancels),
+                         [](const auto &info) {
+                             switch (info.param) {
+                             case TFailure::PanelSilent: return std::string("PanelSilent");
+                             case TFailure::BlockNotBuilt: return std::string("BlockNotBuilt");
+                             case TFailure::UserCancels: return std::string("UserCancels");
+                             }
+                             return std::string();
+                         });
 
 } // namespace
