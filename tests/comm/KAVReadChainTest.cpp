@@ -286,4 +286,24 @@ TEST_F(ReadChain, MappingInProgressReadsNoInstalledDevice)
     EXPECT_EQ(Ready, 1);
 }
 
+// A block the panel model cannot take fails the read at once (the error named, the session failed
+// and ended) instead of leaving it waiting for a reply that never comes.
+TEST_F(ReadChain, ABlockThePanelCannotTakeFailsTheRead)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeSession(22, 1));
+    fSession->ConnectToPanel(Mapping.get(), Actual.get(), Diagnostic.get(), Expected.get(), fHost.DisplayInfo,
+                             [] {});
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctConnected; }, 10000));
+    Actual->SetDatabase_Version(QStringLiteral("x")); // no version: no block can be decoded
+    fSession->Configuration_Upload([this] { ++Ready; });
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, 10000));
+    EXPECT_TRUE(fSession->SessionError());
+    EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [](const QString &l) {
+        return l.startsWith("The panel configuration received cannot be read: ");
+    }));
+    EXPECT_TRUE(Lines.contains("!Communication Error"));
+    EXPECT_EQ(Requests(), QStringList({"132:0,0,0"}));
+    EXPECT_EQ(Ready, 0);
+}
+
 } // namespace
