@@ -1,0 +1,417 @@
+// The status, diagnostics and mapping chains, and the device walk they share.
+#include "comm/KAVStatusChain.h"
+
+#include "comm/KAVChainHelpers.h"
+#include "comm/KAVFire.h"
+#include "comm/KAVSessionTexts.h"
+#include "comm/KAVStatusChainTexts.h"
+#include "devices/BlockCopy.h"
+#include "foundation/QeltError.h"
+#include "panels/KAVPanel.h"
+
+#include <QBuffer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// Record kinds of the diagnostics dispatcher.
+constexpr int kLoopProgressKind = 0;
+constexpr int kPanelStatusKind = 1;
+constexpr int kMappingErrorsKind = 2;
+constexpr int kAnalogStatusKind = 4;
+constexpr int kMessageCountersKind = 5;
+
+// Message counters: four devices a request, positions 0, 4, ..., 60 (devices 1 to 64 of a loop).
+constexpr int kCountersPerRequest = 4;
+constexpr int kLastCounterPosition = 62;
+
+// A panel of the family has one to four loops.
+constexpr int kMaxLoops = 4;
+
+QString L1(const char *Text)
+{
+    return QString::fromLatin1(Text);
+}
+
+} // namespace
+
+int SessionPanelLoops(TKAVSessionPanel &Panel)
+{
+    TKAVPanel *panel = Panel.KAVPanel();
+    return panel ? panel->NumOfLoop() : 1;
+}
+
+void DiagnosticsWindowOpened(TKAVSessionManager &Manager, int RefreshRateMs)
+{
+    Manager.SetPanelStatus_UploadType(ptAll);
+    Manager.PanelStatusTimer().setInterval(2 * RefreshRateMs);
+}
+
+void DiagnosticsWindowClosed(TKAVSessionManager &Manager, int RefreshRateMs)
+{
+    Manager.SetPanelStatus_UploadType(ptStatusOnly);
+    Manager.PanelStatusTimer().setInterval(RefreshRateMs);
+    if (CurrentKAVLink)
+        CurrentKAVLink->OnDataReady = nullptr;
+}
+
+TKAVStatusChain::TKAVStatusChain(TKAVSessionManager &Manager, TKAVStatusChainEnvironment Env)
+    : fManager(Manager), fEnv(std::move(Env))
+{
+    if (!fEnv.StatusLog || !fEnv.Helpers)
+        throw EQeltError("The status chains need the communication-status log and the shared helpers");
+    fManager.SetStartStep(TKAVOperation::opPanelStatusUpload, [this] { OnStart_PanelStatus_Upload(); });
+    fManager.SetStartStep(TKAVOperation::opPanelDiagnosticUpload, [this] { OnStart_PanelDiagnostic_Upload(); });
+    fManager.SetStartStep(TKAVOperation::opMappingUpload, [this] { OnStart_Mapping_Upload(); });
+}
+
+TKAVStatusChain::~TKAVStatusChain()
+{
+    for (const TKAVOperation op : {TKAVOperation::opPanelStatusUpload, TKAVOperation::opPanelDiagnosticUpload,
+                                   TKAVOperation::opMappingUpload})
+        fManager.SetStartStep(op, nullptr);
+}
+
+// ---- Small helpers ----
+
+void TKAVStatusChain::Expect(TStep Step)
+{
+    if (CurrentKAVLink)
+        CurrentKAVLink->OnDataReady = [this, Step](const QByteArray &aStream) { (this->*Step)(aStream); };
+}
+
+void TKAVStatusChain::Info(const QString &Text)
+{
+    fManager.ShowInfo(Text, false);
+}
+
+void TKAVStatusChain::Dispatch(int Kind, const QByteArray &aStream)
+{
+    if (fEnv.Diagnostics)
+        fEnv.Diagnostics->DispatchDiagnosticsRecord(Kind, aStream);
+}
+
+TChannel TKAVStatusChain::Channel() const
+{
+    return fEnv.Channel ? fEnv.Channel() : CurrentChannel;
+}
+
+int TKAVStatusChain::Loops(TKAVSessionPanel *Panel) const
+{
+    if (!Panel)
+        return 1;
+    const int loops = fEnv.NumberOfLoops ? fEnv.NumberOfLoops(*Panel) : SessionPanelLoops(*Panel);
+    return std::clamp(loops, 1, kMaxLoops);
+}
+
+int TKAVStatusChain::StatusLoops() const
+{
+    TKAVSessionPanel *actual = fManager.ActualPanel();
+    const int version = actual ? actual->Database_Version().toInt() : 0;
+    return LoopsFromLoopStatus(version, fEnv.PanelStatus);
+}
+
+bool TKAVStatusChain::LoadPanelBlock(TKAVSessionPanel *Panel, const QByteArray &aStream)
+{
+    TKAVPanel *panel = Panel ? Panel->KAVPanel() : nullptr;
+    if (!panel)
+        return true; // a session end without a panel object keeps no configuration
+    TBlockCopies &copies = *fEnv.Helpers->Env().Copies;
+    QBuffer buffer;
+    buffer.setData(aStream);
+    buffer.open(QIODevice::ReadOnly);
+    QString error;
+    if (panel->LoadFromStream(buffer, copies, error))
+        return true;
+    Info(L1(kPanelBlockNotTakenInfo).arg(error));
+    fManager.OnComErrorHandler(etGeneralError);
+    return false;
+}
+
+static void DeleteAllDevices(TKAVSessionPanel *Panel)
+{
+    if (TKAVPanel *panel = Panel ? Panel->KAVPanel() : nullptr)
+        panel->DeleteAllDevices();
+}
+
+// ---- Status read ----
+
+void TKAVStatusChain::OnStart_PanelStatus_Upload()
+{
+    TKAVBaseCommunication *link = CurrentKAVLink;
+    if (!link)
+        return;
+    try {
+        Info(L1(kReadingPanelStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name());
+        Expect(&TKAVStatusChain::StatusReceived);
+        link->Get_Status_Request();
+    } catch (...) {
+        fManager.OnComErrorHandler(etCableError);
+    }
+}
+
+void TKAVStatusChain::StatusReceived(const QByteArray &aStream)
+{
+    Info(L1(kReadingPanelStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name() + L1(kDoneSuffix));
+    Dispatch(kPanelStatusKind, aStream);
+    if (fManager.PanelStatus_UploadType() == ptStatusOnly) {
+        FireEvent(fManager.ReadyEvent(TKAVOperation::opPanelStatusUpload));
+        if (CurrentKAVLink)
+            CurrentKAVLink->OnDataReady = nullptr;
+        return;
+    }
+    fManager.Cursors().FLoopIndex = 1;
+    Info(L1(kReadingLoopProgressInfo) + L1(kForWord) + L1(kLoopWord) + QStringLiteral("1"));
+    Expect(&TKAVStatusChain::LoopProgressReceived);
+    if (CurrentKAVLink)
+        CurrentKAVLink->Get_Loop_Progress_Record(1);
+}
+
+void TKAVStatusChain::LoopProgressReceived(const QByteArray &aStream)
+{
+    TKAVChainCursors &c = fManager.Cursors();
+    Info(L1(kReadingLoopProgressInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex)
+         + L1(kDoneSuffix));
+    Dispatch(kLoopProgressKind, aStream);
+    ++c.FLoopIndex;
+    if (c.FLoopIndex > StatusLoops()) {
+        Info(L1(kReadingAnalogStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name());
+        Expect(&TKAVStatusChain::AnalogStatusReceived);
+        if (CurrentKAVLink)
+            CurrentKAVLink->AnalogStatusRequest();
+        return;
+    }
+    Info(L1(kReadingLoopProgressInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex));
+    if (CurrentKAVLink)
+        CurrentKAVLink->Get_Loop_Progress_Record(c.FLoopIndex);
+}
+
+void TKAVStatusChain::AnalogStatusReceived(const QByteArray &aStream)
+{
+    Info(L1(kReadingAnalogStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name() + L1(kDoneSuffix));
+    Dispatch(kAnalogStatusKind, aStream);
+    FireEvent(fManager.ReadyEvent(TKAVOperation::opPanelStatusUpload));
+    if (CurrentKAVLink)
+        CurrentKAVLink->OnDataReady = nullptr;
+}
+
+// ---- Diagnostics read ----
+
+void TKAVStatusChain::OnStart_PanelDiagnostic_Upload()
+{
+    TKAVBaseCommunication *link = CurrentKAVLink;
+    if (!link)
+        return;
+    fManager.SetDevice_List_Process_Type(dtDiagnostics);
+    Expect(&TKAVStatusChain::DiagnosticPanelBlockReceived);
+    Info(L1(kReadingPanelConfigurationInfo));
+    DeleteAllDevices(fManager.DiagnosticPanel());
+    link->PanelConfiguration_Upload(0, 0, 0);
+}
+
+void TKAVStatusChain::DiagnosticPanelBlockReceived(const QByteArray &aStream)
+{
+    Info(L1(kReadingPanelConfigurationInfo) + L1(kDoneSuffix));
+    TKAVSessionPanel *diagnostic = fManager.DiagnosticPanel();
+    if (diagnostic && fManager.ActualPanel())
+        diagnostic->SetDatabase_Version(fManager.ActualPanel()->Database_Version());
+    if (!LoadPanelBlock(diagnostic, aStream))
+        return;
+    fManager.Cursors().FLoopIndex = 1;
+    Expect(&TKAVStatusChain::MappingErrorsReceived);
+    Info(L1(kReadingMappingErrorsInfo) + L1(kForWord) + L1(kLoopWord) + QStringLiteral("1"));
+    if (CurrentKAVLink)
+        CurrentKAVLink->Get_Mapping_Errors_Record(1);
+}
+
+void TKAVStatusChain::MappingErrorsReceived(const QByteArray &aStream)
+{
+    TKAVChainCursors &c = fManager.Cursors();
+    if (!aStream.isEmpty())
+        Dispatch(kMappingErrorsKind, aStream);
+    ++c.FLoopIndex;
+    if (c.FLoopIndex > Loops(fManager.DiagnosticPanel())) {
+        Info(L1(kReadingMappingErrorsInfo) + L1(kDoneSuffix));
+        c.FLoopIndex = 1;
+        c.FMessageID = 0;
+        Expect(&TKAVStatusChain::MessageCountersReceived);
+        RequestMessageCounters();
+        return;
+    }
+    Info(L1(kReadingMappingErrorsInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex));
+    if (CurrentKAVLink)
+        CurrentKAVLink->Get_Mapping_Errors_Record(c.FLoopIndex);
+}
+
+void TKAVStatusChain::RequestMessageCounters()
+{
+    const TKAVChainCursors &c = fManager.Cursors();
+    Info(L1(kReadingMessageCountersInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex)
+         + L1(kDeviceWord) + QString::number(c.FMessageID + 1) + QLatin1Char('-')
+         + QString::number(c.FMessageID + kCountersPerRequest));
+    if (CurrentKAVLink)
+        CurrentKAVLink->Get_Message_Counters_Record(c.FLoopIndex, c.FMessageID);
+}
+
+void TKAVStatusChain::MessageCountersReceived(const QByteArray &aStream)
+{
+    TKAVChainCursors &c = fManager.Cursors();
+    if (!aStream.isEmpty())
+        Dispatch(kMessageCountersKind, aStream);
+    c.FMessageID = uint8_t(c.FMessageID + kCountersPerRequest);
+    if (c.FMessageID <= kLastCounterPosition) {
+        RequestMessageCounters();
+        return;
+    }
+    if (c.FLoopIndex < Loops(fManager.DiagnosticPanel())) {
+        c.FMessageID = 0;
+        ++c.FLoopIndex;
+        RequestMessageCounters();
+        return;
+    }
+    Info(L1(kReadingMessageCountersInfo) + L1(kDoneSuffix));
+    c.FLoopIndex = 1;
+    Expect(&TKAVStatusChain::WalkValidDeviceListReceived);
+    Info(L1(kReadingActualDevicesInfo) + L1(kEllipsis));
+    if (CurrentKAVLink)
+        CurrentKAVLink->Get_Valid_Device_List(1);
+}
+
+void TKAVStatusChain::DiagnosticsEnd()
+{
+    Info(L1(kReadingActualDevicesInfo) + L1(kDoneSuffix));
+    fEnv.StatusLog->ProcessComplete(L1(kDiagnosticsUploadCompleteInfo));
+    if (CurrentKAVLink)
+        CurrentKAVLink->OnDataReady = nullptr;
+    fManager.EndOperation(TKAVOperation::opPanelDiagnosticUpload,
+                          [this] { FireEvent(fManager.ReadyEvent(TKAVOperation::opPanelDiagnosticUpload)); });
+}
+
+// ---- Mapping read ----
+
+void TKAVStatusChain::OnStart_Mapping_Upload()
+{
+    TKAVBaseCommunication *link = CurrentKAVLink;
+    if (!link)
+        return;
+    fManager.SetDevice_List_Process_Type(dtMapping);
+    Expect(&TKAVStatusChain::MappingStatusReceived);
+    link->Get_Status_Request();
+}
+
+void TKAVStatusChain::MappingStatusReceived(const QByteArray &)
+{
+    // The reply is not decoded: the last decoded status record tells whether the panel maps.
+    if (fEnv.PanelStatus && fEnv.PanelStatus->MappingInProgress()) {
+        fManager.SetSessionError(true);
+        // No reply is awaited any more: the session must not look busy after the refusal.
+        if (CurrentKAVLink)
+            CurrentKAVLink->OnDataReady = nullptr;
+        const TChannel channel = Channel();
+        const bool discovery = channel == KAV_QYX || channel == KAV_WRT;
+        fManager.ShowInfo(L1(discovery ? kNewDeviceDiscoveryRefusal : kMappingRefusal), true);
+        return;
+    }
+    Expect(&TKAVStatusChain::MappingPanelBlockReceived);
+    if (CurrentKAVLink)
+        CurrentKAVLink->PanelConfiguration_Upload(0, 0, 0);
+    Info(L1(kGettingPanelConfigurationInfo));
+}
+
+void TKAVStatusChain::MappingPanelBlockReceived(const QByteArray &aStream)
+{
+    Info(L1(kPanelConfigurationRetrievedInfo));
+    TKAVSessionPanel *mapping = fManager.MappingPanel();
+    DeleteAllDevices(mapping);
+    if (!LoadPanelBlock(mapping, aStream))
+        return;
+    fManager.Cursors().FLoopIndex = 1;
+    Expect(&TKAVStatusChain::WalkValidDeviceListReceived);
+    RequestValidDeviceList();
+}
+
+void TKAVStatusChain::MappingEnd()
+{
+    if (!fManager.SessionError())
+        Info(L1(kMappingUploadCompleteInfo));
+    fEnv.StatusLog->ProcessComplete(L1(kMappingUploadCompleteInfo));
+    const bool closes = fManager.StatusAtOperationStart() == ctDisconnected;
+    fManager.EndOperation(TKAVOperation::opMappingUpload, [this, closes] {
+        if (closes)
+            Info(L1(kDisconnectedInfo));
+        FireEvent(fManager.ReadyEvent(TKAVOperation::opMappingUpload));
+        if (CurrentKAVLink)
+            CurrentKAVLink->OnDataReady = nullptr;
+    });
+}
+
+// ---- Device walk ----
+
+TKAVSessionPanel *TKAVStatusChain::WalkPanel() const
+{
+    return fManager.Device_List_Process_Type() == dtMapping ? fManager.MappingPanel() : fManager.DiagnosticPanel();
+}
+
+void TKAVStatusChain::RequestValidDeviceList()
+{
+    const uint8_t loop = fManager.Cursors().FLoopIndex;
+    if (CurrentKAVLink)
+        CurrentKAVLink->Get_Valid_Device_List(loop);
+    Info(L1(kGettingValidDeviceListInfo).arg(loop));
+}
+
+void TKAVStatusChain::WalkValidDeviceListReceived(const QByteArray &aStream)
+{
+    TKAVChainCursors &c = fManager.Cursors();
+    fEnv.Helpers->DecodeValidDeviceList(aStream);
+    if (!c.FActualOrConfiguredDeviceList.isEmpty()) {
+        const int id = c.FActualOrConfiguredDeviceList.first().toInt();
+        Expect(&TKAVStatusChain::WalkDeviceReceived);
+        if (CurrentKAVLink)
+            CurrentKAVLink->Get_Device_Actual_Configuration(c.FLoopIndex, uint16_t(id));
+        Info(L1(kGettingActualDeviceInfo).arg(c.FLoopIndex).arg(id + 1));
+        return;
+    }
+    Info(L1(kNoMoreDevicesInfo));
+    ++c.FLoopIndex;
+    if (c.FLoopIndex > Loops(WalkPanel())) {
+        Info(L1(kNoMoreLoopsLeftInfo));
+        WalkEnd();
+        return;
+    }
+    RequestValidDeviceList();
+}
+
+void TKAVStatusChain::WalkDeviceReceived(const QByteArray &aStream)
+{
+    TKAVChainCursors &c = fManager.Cursors();
+    TKAVSessionPanel *panel = WalkPanel();
+    fEnv.Helpers->LoadActualDevice(aStream, panel ? panel->KAVPanel() : nullptr);
+    ++c.FDeviceIndex;
+    const QStringList &list = c.FActualOrConfiguredDeviceList;
+    if (c.FDeviceIndex < list.size()) {
+        if (CurrentKAVLink)
+            CurrentKAVLink->Get_Device_Actual_Configuration(c.FLoopIndex, uint16_t(list[c.FDeviceIndex].toInt()));
+        Info(L1(kGettingActualDeviceOfInfo).arg(c.FLoopIndex).arg(c.FDeviceIndex + 1).arg(list.size()));
+        return;
+    }
+    Info(L1(kNoMoreDevicesInfo));
+    ++c.FLoopIndex;
+    if (c.FLoopIndex > Loops(WalkPanel())) {
+        Info(L1(kNoMoreLoopsInfo));
+        WalkEnd();
+        return;
+    }
+    Expect(&TKAVStatusChain::WalkValidDeviceListReceived);
+    RequestValidDeviceList();
+}
+
+void TKAVStatusChain::WalkEnd()
+{
+    if (fManager.Device_List_Process_Type() == dtMapping)
+        MappingEnd();
+    else
+        DiagnosticsEnd();
+}
