@@ -14,19 +14,7 @@
 
 namespace {
 
-QString T(const char *Utf8)
-{
-    return QString::fromUtf8(Utf8);
-}
-
-// Texts compared as standard strings, so a failure prints them readably.
-std::vector<std::string> L(const QStringList &Texts)
-{
-    std::vector<std::string> texts;
-    for (const QString &t : Texts)
-        texts.push_back(t.toStdString());
-    return texts;
-}
+using namespace writechecktest;
 
 // The information lines from the validation's first line on.
 QStringList FromCheck(const QStringList &Lines)
