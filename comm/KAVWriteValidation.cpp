@@ -76,6 +76,9 @@ void TKAVWriteValidation::EndCheck(const QStringList &SavedLines)
         fEnv.StartWrite();
         return;
     }
+    // Nothing was written: the write's Ready event must never fire, not even from a disconnect
+    // that a later error posts.
+    fManager.OnConfiguration_DownloadReady() = nullptr;
     log.SetErrorCount(fErrorCount);
     log.ProcessComplete(QString::fromUtf8(kValidationCompletedInfo));
     // The lines of the disconnect that follows stay out of the list of errors.

@@ -111,6 +111,10 @@ protected:
         // The disconnect's lines stayed out of the list of errors.
         EXPECT_FALSE(fLog.Contains(QStringLiteral("Disconnected...")));
         EXPECT_EQ(WriteReady, 0);
+        // The stored Ready event is gone: a later disconnect's final step cannot report a write.
+        EXPECT_FALSE(fSession->OnConfiguration_DownloadReady());
+        fSession->OnCDDisconnectFromPanelReady();
+        EXPECT_EQ(WriteReady, 0);
         EXPECT_FALSE(Commands().contains(131)) << "a block was sent";
         EXPECT_EQ(Commands().last(), 133);
     }
