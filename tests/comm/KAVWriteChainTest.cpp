@@ -317,10 +317,11 @@ QTemporaryDir *KAVWriteChainTest::sKeyDir = nullptr;
 
 // The panel lists devices 0 and 5 on loop 1 while the configuration has only the device at address
 // 1: its record goes as DeviceID 0, then one delete record for address 6 (DeviceID 5); loop 2 holds
-// the same and has one configured device at 6, so only index 0 (address 1) is deleted there.
+// the same and has one configured device at 6, so only index 0 (address 1) is deleted there; loop 3
+// has devices on neither side and goes straight on to the off-premises block.
 TEST_F(KAVWriteChainTest, DeletesWhatThePanelHoldsAndTheConfigurationLacks)
 {
-    MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 6, KOVA_VM29}});
+    MakePanel(WXLC, 3, {{1, 1, KOVA_VQ11}, {2, 6, KOVA_VM29}});
     ConnectAt(22);
     Holds(1, {0, 5});
     Holds(2, {0, 5});
@@ -329,10 +330,10 @@ TEST_F(KAVWriteChainTest, DeletesWhatThePanelHoldsAndTheConfigurationLacks)
     EXPECT_EQ(WriteReady, 1);
     QList<TRequest> loops;
     for (const TRequest &r : WriteRequests())
-        if (r.Command == 156 || (r.Command == 131 && r.Kind == 2))
+        if (r.Command == 156 || (r.Command == 131 && (r.Kind == 2 || r.Kind == 3)))
             loops << r;
     EXPECT_EQ(loops, (QList<TRequest>{ValidList(1), Write(2, 1, 0), Write(2, 1, 5), ValidList(2), Write(2, 2, 5),
-                                      Write(2, 2, 0)}));
+                                      Write(2, 2, 0), ValidList(3), Write(3, 0, 0)}));
     EXPECT_EQ(fServer->Panel().Deletes(), (QList<std::pair<uint8_t, uint16_t>>{{1, 5}, {2, 0}}));
     EXPECT_EQ(fServer->Panel().ValidList(1), ValidListReply({0}));
     EXPECT_EQ(fServer->Panel().ValidList(2), ValidListReply({5}));
