@@ -451,8 +451,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TVersionRow{21, 11, 8, 154, 2, 247, "Sending OH Notification for IP Account 1."}),
     [](const auto &info) { return "DB" + std::to_string(info.param.Version); });
 
-// A write that stops half-way never looks done: no Ready event without SessionError, nothing sent
-// after the failure, no reply awaited, the session ended. The panel falls silent on the loop's
+// A write that stops half-way never looks done: no Ready event (not even from the final step of the
+// disconnect the failure brings about), nothing sent after the failure, no reply awaited, the
+// session ended. The panel falls silent on the loop's
 // device record (three transmissions, then the retries are given up); the configured panel's
 // version turns unreadable once the panel block is acknowledged (the device record cannot be
 // built: it is never sent); the user cancels while the ranges are being read.
@@ -494,12 +495,11 @@ TEST_P(KAVWriteChainFailureTest, FailureMidSequenceNeverEndsAsSuccess)
         15000));
     DrainEvents();
 
-    EXPECT_FALSE(WriteReady > 0 && !fSession->SessionError()) << "a failed write reported as done";
+    EXPECT_EQ(WriteReady, 0) << "a write that never finished reported";
     const QList<TRequest> requests = WriteRequests();
     EXPECT_FALSE(requests.contains(Write(3, 0, 0))) << "the write went on";
     switch (GetParam()) {
     case TFailure::PanelSilent:
-        EXPECT_EQ(WriteReady, 0);
         EXPECT_TRUE(fSession->SessionError());
         EXPECT_EQ(requests.mid(13), (QList<TRequest>{Write(2, 1, 1), Write(2, 1, 1), Write(2, 1, 1)}));
         break;
@@ -511,10 +511,7 @@ TEST_P(KAVWriteChainFailureTest, FailureMidSequenceNeverEndsAsSuccess)
             return l.startsWith(QStringLiteral("Write stopped: block 2"));
         }));
         break;
-    case TFailure::UserCancels:
-        EXPECT_EQ(WriteReady, 0);
-        EXPECT_LE(requests.size(), 5);
-        break;
+    case TFailure::UserCancels: EXPECT_LE(requests.size(), 5); break;
     }
 }
 
@@ -534,6 +531,7 @@ TEST_F(KAVWriteChainTest, NoPanelObjectWritesNothing)
         return fSession->SMConnectionStatus() == ctDisconnected && CurrentKAVLink->OnDataReady == nullptr;
     }));
     EXPECT_TRUE(fSession->SessionError());
+    EXPECT_EQ(WriteReady, 0);
     EXPECT_TRUE(WriteRequests().isEmpty());
     EXPECT_TRUE(Lines.contains(QStringLiteral("Write stopped: no configured panel to write")));
 }
