@@ -373,10 +373,11 @@ protected:
             EXPECT_LE(state->Ready, 1) << Describe();
             EXPECT_FALSE(state->ErrorAtReady) << "success after a failure: " << Describe();
             EXPECT_TRUE(state->CompleteAtReady) << "a write's Ready with blocks missing: " << Describe();
-            if (state->ReadyAtCancel >= 0)
+            if (state->ReadyAtCancel >= 0) {
                 EXPECT_EQ(state->Ready, state->ReadyAtCancel) << "Ready after a cancel: " << Describe();
-            else if (state->Failed)
+            } else if (state->Failed) {
                 EXPECT_EQ(state->Ready, 0) << "Ready after a failure: " << Describe();
+            }
         }
         CheckWrites();
     }
