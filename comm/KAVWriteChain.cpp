@@ -24,13 +24,6 @@ constexpr uint8_t kUserKeyBlock = 5;
 
 constexpr int kReceiverAccounts = 8;
 
-int NumberOr0(const QString &aText)
-{
-    bool ok = false;
-    const int value = aText.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
 // A device record's DeviceID is its address − 1, a 16-bit value.
 bool AddressFitsDeviceID(int aAddress)
 {
@@ -40,11 +33,8 @@ bool AddressFitsDeviceID(int aAddress)
 } // namespace
 
 TKAVWriteChain::TKAVWriteChain(TKAVSessionManager &Manager, TKAVWriteChainEnvironment Env)
-    : fManager(Manager), fEnv(Env)
-{
-    if (!fEnv.Copies || !fEnv.Records || !fEnv.Files)
-        throw EQeltError("The write chain needs the block copies, the record catalogue and the program files");
-}
+    : fManager(Manager), fHelpers(Manager, std::move(Env))
+{}
 
 // ---- Small parts ----
 
@@ -56,26 +46,12 @@ TKAVPanel *TKAVWriteChain::Expected() const
 
 int TKAVWriteChain::PanelVersion() const
 {
-    const TKAVSessionPanel *actual = fManager.ActualPanel();
-    return actual ? NumberOr0(actual->Database_Version()) : 0;
-}
-
-void TKAVWriteChain::Info(const QString &aText)
-{
-    fManager.ShowInfo(aText, false);
+    return fHelpers.ActualDatabaseVersion();
 }
 
 void TKAVWriteChain::Expect(void (TKAVWriteChain::*aStep)(const QByteArray &))
 {
     CurrentKAVLink->OnDataReady = [this, aStep](const QByteArray &aReply) { (this->*aStep)(aReply); };
-}
-
-void TKAVWriteChain::Fail(const QString &aReason)
-{
-    Info(aReason);
-    if (CurrentKAVLink)
-        CurrentKAVLink->OnDataReady = nullptr;
-    fManager.OnComErrorHandler(etGeneralError);
 }
 
 QByteArray TKAVWriteChain::BuildBlock(TKAVPanel &aPanel, uint8_t Kind, uint8_t Index, int Value)
@@ -87,35 +63,37 @@ QByteArray TKAVWriteChain::BuildBlock(TKAVPanel &aPanel, uint8_t Kind, uint8_t I
     QString error;
     bool ok = true;
     switch (Kind) {
-    case kPanelBlock: ok = aPanel.SaveToStream(stream, *fEnv.Copies, error); break;
-    case kDialerBlock: ok = aPanel.SaveDACTConfigToStream(stream, *fEnv.Copies, error); break;
-    case kOPBlock: ok = aPanel.SaveOPConfigToStream(stream, *fEnv.Copies, error); break;
+    case kPanelBlock: ok = aPanel.SaveToStream(stream, *fHelpers.Env().Copies, error); break;
+    case kDialerBlock: ok = aPanel.SaveDACTConfigToStream(stream, *fHelpers.Env().Copies, error); break;
+    case kOPBlock: ok = aPanel.SaveOPConfigToStream(stream, *fHelpers.Env().Copies, error); break;
     case kReceiverBlock:
         // The 92-byte layout up to version 20, the 154-byte one above (the configured panel's version).
-        if (NumberOr0(aPanel.Database_Version()) <= 20)
-            ok = aPanel.SaveOHConfigToStream(stream, Index, *fEnv.Copies, error);
+        if (ChainDatabaseVersion(aPanel.Database_Version()) <= 20)
+            ok = aPanel.SaveOHConfigToStream(stream, Index, *fHelpers.Env().Copies, error);
         else
-            ok = aPanel.SaveOHorQuorvelConfigToStream(stream, Index, *fEnv.Copies, error);
+            ok = aPanel.SaveOHorQuorvelConfigToStream(stream, Index, *fHelpers.Env().Copies, error);
         break;
-    case kUserKeyBlock: ok = aPanel.SaveUserKeyConfigToStream(c.FUserKeyIndex, bytes, *fEnv.Copies, error); break;
+    case kUserKeyBlock:
+        ok = aPanel.SaveUserKeyConfigToStream(c.FUserKeyIndex, bytes, *fHelpers.Env().Copies, error);
+        break;
     case kDeviceRecord:
         if (Index == 0) {
             // An internal point: its category, address and position within the category.
             ok = aPanel.SaveLoop0DeviceToStream(c.FCategoryID, c.FAddress, c.FDeviceIndex, stream, Value == 0,
-                                                *fEnv.Copies, error);
+                                                *fHelpers.Env().Copies, error);
         } else if (c.FRemovingDevice) {
             bool number = false;
             const int version = aPanel.Database_Version().trimmed().toInt(&number);
             if (!number)
                 throw EQeltError(
                     QStringLiteral("'%1' is not a valid integer value").arg(aPanel.Database_Version()));
-            bytes = BuildDeleteDeviceRecord(c.FLoopIndex, Value, version, *fEnv.Copies);
+            bytes = BuildDeleteDeviceRecord(c.FLoopIndex, Value, version, *fHelpers.Env().Copies);
         } else {
             TPropDevice *device = aPanel.GetDevice(c.FLoopIndex, c.FDeviceIndex);
             if (!device)
                 throw EQeltError(
                     QStringLiteral("no device at position %1 of loop %2").arg(c.FDeviceIndex).arg(c.FLoopIndex));
-            TDeviceRecordContext context(aPanel, *fEnv.Records, *fEnv.Copies);
+            TDeviceRecordContext context(aPanel, *fHelpers.Env().Records, *fHelpers.Env().Copies);
             device->SaveExpectedToStream(bytes, context);
         }
         break;
@@ -180,7 +158,7 @@ void TKAVWriteChain::OnPanelBlockAcknowledged(const QByteArray &)
 {
     Info(QString::fromLatin1(kPanelConfigurationAcknowledgedInfo));
     Expect(&TKAVWriteChain::OnInternalPointRange);
-    PrepareRanges();
+    fHelpers.PrepareInternalPointRanges();
     fManager.Cursors().FCategoryID = 0;
     Info(QString::fromLatin1(kSendingInternalPointRangeInfo).arg(0));
     CurrentKAVLink->InternalPointRange(0);
@@ -188,24 +166,19 @@ void TKAVWriteChain::OnPanelBlockAcknowledged(const QByteArray &)
 
 void TKAVWriteChain::OnInternalPointRange(const QByteArray &aReply)
 {
-    if (!StoreRange(aReply))
-        return;
-    switch (NextRange()) {
-    case TRangeStep::Requested: return; // this step again for the next range
-    case TRangeStep::Failed: return;
-    case TRangeStep::Done: SendFirstInternalPoint(); return;
+    fHelpers.StoreInternalPointRange(aReply);
+    switch (fHelpers.NextInternalPointRange()) {
+    case TRangeStep::rsRequested: return; // this step again for the next range
+    case TRangeStep::rsFailed: return;
+    case TRangeStep::rsNoPoints: RequestValidDeviceList(true); return;
+    case TRangeStep::rsFirstPoint: SendFirstInternalPoint(); return;
     }
 }
 
-// The cursors stand on the first address of the first non-empty category, or past the last one
-// when the panel has no internal point.
+// The cursors stand on the first address of the first category that holds a point.
 void TKAVWriteChain::SendFirstInternalPoint()
 {
     const TKAVChainCursors &c = fManager.Cursors();
-    if (c.FCategoryID >= c.FInternalPointRange.size()) {
-        RequestValidDeviceList(true);
-        return;
-    }
     Expect(&TKAVWriteChain::OnInternalPointAcknowledged);
     Info(QString::fromLatin1(kDownloadingLoopDeviceInfo).arg(0).arg(c.FAddress));
     SendConfigurationBlock(kDeviceRecord, 0, c.FAddress);
@@ -215,26 +188,15 @@ void TKAVWriteChain::OnInternalPointAcknowledged(const QByteArray &)
 {
     TKAVChainCursors &c = fManager.Cursors();
     Info(QString::fromLatin1(kInternalPointAcknowledgedInfo).arg(0).arg(c.FAddress));
-    ++c.FDeviceIndex;
-    ++c.FAddress;
-    if (c.FAddress <= c.FInternalPointRange[c.FCategoryID].EndAddress) {
-        Info(QString::fromLatin1(kSendDeviceConfigurationInfo).arg(0).arg(c.FAddress));
-        SendConfigurationBlock(kDeviceRecord, 0, c.FAddress);
+    const uint8_t category = c.FCategoryID;
+    if (!fHelpers.NextInternalPoint()) {
+        RequestValidDeviceList(true);
         return;
     }
-    // The next category with points (an empty one, or one whose end lies below its start, has none).
-    c.FDeviceIndex = 0;
-    for (size_t next = size_t(c.FCategoryID) + 1; next < c.FInternalPointRange.size(); ++next) {
-        const TInternalPointRangeRecord &range = c.FInternalPointRange[next];
-        if (range.StartAddress == TInternalPointRangeRecord::NoPoints || range.EndAddress < range.StartAddress)
-            continue;
-        c.FCategoryID = uint8_t(next);
-        c.FAddress = range.StartAddress;
-        Info(QString::fromLatin1(kSendingDeviceConfigurationInfo).arg(0).arg(c.FAddress));
-        SendConfigurationBlock(kDeviceRecord, 0, c.FAddress);
-        return;
-    }
-    RequestValidDeviceList(true);
+    // The same category's next address, or the first of the next category that holds a point.
+    const char *line = c.FCategoryID == category ? kSendDeviceConfigurationInfo : kSendingDeviceConfigurationInfo;
+    Info(QString::fromLatin1(line).arg(0).arg(c.FAddress));
+    SendConfigurationBlock(kDeviceRecord, 0, c.FAddress);
 }
 
 // After the internal points: the valid device list of loop 1.
@@ -256,8 +218,7 @@ void TKAVWriteChain::RequestValidDeviceList(bool aInfoFirst)
 
 void TKAVWriteChain::OnValidDeviceList(const QByteArray &aReply)
 {
-    if (!DecodeValidList(aReply))
-        return;
+    fHelpers.DecodeValidDeviceList(aReply);
     TKAVChainCursors &c = fManager.Cursors();
     c.FDeviceIndex = 0;
     c.FRemoveDeviceID = 0;
@@ -417,107 +378,4 @@ void TKAVWriteChain::FinishDownload()
     TKAVSessionManager &manager = fManager;
     manager.EndOperation(TKAVOperation::opConfigurationDownload,
                          [&manager] { manager.OnCDDisconnectFromPanelReady(); });
-}
-
-// ---- Ranges and valid device lists (interim: until the shared helpers land) ----
-
-#include "devices/InternalPoints.h"
-
-void TKAVWriteChain::PrepareRanges()
-{
-    TKAVChainCursors &c = fManager.Cursors();
-    const TPanelType model = Expected()->PanelType();
-    const int v = PanelVersion();
-    int count = 0;
-    switch (model) {
-    case QYXD:
-    case QYXF:
-    case WXLA:
-    case WXLC:
-    case PVNA:
-    case PVNC: count = v > 21 ? 15 : v > 18 ? 14 : v > 17 ? 13 : 0; break;
-    default: count = v < 14 ? 10 : 11; break;
-    }
-    c.FNumberOfCategories = uint8_t(count);
-    c.FInternalPointRange.assign(size_t(count), TInternalPointRangeRecord{});
-}
-
-bool TKAVWriteChain::StoreRange(const QByteArray &aReply)
-{
-    TKAVChainCursors &c = fManager.Cursors();
-    Info(QStringLiteral("Internal Point Range %1 received").arg(c.FCategoryID));
-    if (c.FCategoryID >= c.FInternalPointRange.size())
-        return true;
-    TInternalPointRangeRecord &r = c.FInternalPointRange[c.FCategoryID];
-    r = TInternalPointRangeRecord{};
-    if (aReply.size() < TInternalPointRangeRecord::Size)
-        return true;
-    const auto byte = [&](int i) { return quint16(uint8_t(aReply[i])); };
-    r.Category = uint8_t(aReply[0]);
-    r.StartAddress = quint16(byte(1) << 8 | byte(2));
-    r.EndAddress = quint16(byte(3) << 8 | byte(4));
-    const int v = PanelVersion();
-    if (c.FCategoryID == 5 && v >= 15 && v <= 18)
-        r.EndAddress = quint16((r.EndAddress & 0xFF00) | ((r.EndAddress + 1) & 0xFF));
-    return true;
-}
-
-TKAVWriteChain::TRangeStep TKAVWriteChain::NextRange()
-{
-    TKAVChainCursors &c = fManager.Cursors();
-    ++c.FCategoryID;
-    if (c.FCategoryID < c.FInternalPointRange.size()) {
-        Info(QStringLiteral("Retrieving Internal Point Range %1").arg(c.FCategoryID));
-        CurrentKAVLink->InternalPointRange(c.FCategoryID);
-        return TRangeStep::Requested;
-    }
-    QString error;
-    if (!RebuildInternalPoints(*fEnv.Files, c.FInternalPointRange, error)) {
-        Fail(QString::fromLatin1(kWriteBadReplyError).arg(error));
-        return TRangeStep::Failed;
-    }
-    c.FLoopIndex = 0;
-    c.FDeviceIndex = 0;
-    c.FCategoryID = uint8_t(c.FInternalPointRange.size());
-    for (size_t i = 0; i < c.FInternalPointRange.size(); ++i) {
-        const TInternalPointRangeRecord &r = c.FInternalPointRange[i];
-        if (r.StartAddress != TInternalPointRangeRecord::NoPoints && r.EndAddress >= r.StartAddress) {
-            c.FCategoryID = uint8_t(i);
-            c.FAddress = r.StartAddress;
-            break;
-        }
-    }
-    return TRangeStep::Done;
-}
-
-bool TKAVWriteChain::DecodeValidList(const QByteArray &aReply)
-{
-    TKAVChainCursors &c = fManager.Cursors();
-    Info(QStringLiteral("Loop %1 Valid Device List Received").arg(c.FLoopIndex));
-    c.FDeviceIndex = 0;
-    QByteArray buffer(84, '\0');
-    if (PanelVersion() > 17) {
-        for (int i = 0; i < 84 && i < aReply.size(); ++i)
-            buffer[i] = aReply[i];
-    } else {
-        for (int i = 0; i < 33 && i < aReply.size(); ++i)
-            buffer[i] = aReply[i];
-        for (int i = 33; i < 66 && i < aReply.size(); ++i)
-            buffer[i - 33 + 42] = aReply[i];
-    }
-    c.FConfiguredDeviceList.clear();
-    c.FActualDeviceList.clear();
-    c.FActualOrConfiguredDeviceList.clear();
-    for (int n = 0; n < 41 * 8; ++n) {
-        const uint8_t mask = uint8_t(0x80 >> (n % 8));
-        const bool configured = uint8_t(buffer[1 + n / 8]) & mask;
-        const bool installed = uint8_t(buffer[43 + n / 8]) & mask;
-        if (configured)
-            c.FConfiguredDeviceList << QString::number(n);
-        if (installed)
-            c.FActualDeviceList << QString::number(n);
-        if (configured || installed)
-            c.FActualOrConfiguredDeviceList << QString::number(n);
-    }
-    return true;
 }

@@ -24,22 +24,17 @@
 // (SessionError) through the session's error handler; only the last acknowledgement ends the
 // operation through its normal end (EndOperation), which closes a session the write opened. Blocks
 // already acknowledged stay written in the panel.
+#include "comm/KAVChainHelpers.h"
 #include "comm/uKAVSessionManager.h"
 
 #include <QByteArray>
 #include <QString>
 
-class TBlockCopies;
-class TDeviceRecordCatalog;
-class TKAVFiles;
 class TKAVPanel;
 
-struct TKAVWriteChainEnvironment
-{
-    TBlockCopies *Copies = nullptr;                // required: the "Downloaded" copies of every block sent
-    const TDeviceRecordCatalog *Records = nullptr; // required: the catalogue lookups of the device records
-    const TKAVFiles *Files = nullptr;              // required: "InternatlPoints.XML", rebuilt from the ranges
-};
+// The block copies ("Downloaded"), the record catalogue of the device records and the program files
+// ("InternatlPoints.XML", rebuilt from the ranges), as every chain takes them.
+using TKAVWriteChainEnvironment = TKAVChainEnvironment;
 
 class TKAVWriteChain
 {
@@ -54,9 +49,6 @@ public:
     void Start();
 
 private:
-    // The answer of the range walk after a stored range.
-    enum class TRangeStep { Requested, Done, Failed };
-
     // The continuations, in the order of the wire.
     void OnPanelBlockAcknowledged(const QByteArray &aReply);
     void OnInternalPointRange(const QByteArray &aReply);
@@ -84,20 +76,14 @@ private:
     QByteArray BuildBlock(TKAVPanel &aPanel, uint8_t Kind, uint8_t Index, int Value);
     // Stops the chain as a failed write: the reason as an information line, no continuation, and the
     // session's error handler (SessionError, "Communication Error", the disconnect).
-    void Fail(const QString &aReason);
-    void Info(const QString &aText);
+    void Fail(const QString &aReason) { fHelpers.FailOperation(aReason); }
+    void Info(const QString &aText) { fHelpers.Info(aText); }
     // The next continuation.
     void Expect(void (TKAVWriteChain::*aStep)(const QByteArray &));
     TKAVPanel *Expected() const;
     // The connected panel's database version (the actual panel's; 0 when it is no number).
     int PanelVersion() const;
 
-    // The internal-point ranges and the valid device lists, through the chains' shared helpers.
-    void PrepareRanges();
-    bool StoreRange(const QByteArray &aReply);
-    TRangeStep NextRange();
-    bool DecodeValidList(const QByteArray &aReply);
-
     TKAVSessionManager &fManager;
-    TKAVWriteChainEnvironment fEnv;
+    TKAVChainHelpers fHelpers;
 };

@@ -4,6 +4,7 @@
 // operation (never success after a failure).
 #include "KAVSessionFixture.h"
 
+#include "comm/KAVPanelCodes.h"
 #include "comm/KAVWriteChain.h"
 #include "devices/PropDevice.h"
 #include "devices/BlockCopy.h"
@@ -24,6 +25,7 @@
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -123,6 +125,12 @@ protected:
         Builder.SetChannel(KAV_NRV);
         Builder.Initialize(false);
         Records = std::make_unique<TDeviceRecordCatalog>(Builder.Catalog(), Folder.Files);
+        // The fixture's display handler, then the test's own hook.
+        fHost.DisplayInfo = [this, shown = fHost.DisplayInfo](const QString &Text, bool PopUp) {
+            shown(Text, PopUp);
+            if (OnLine)
+                OnLine(Text);
+        };
     }
 
     void TearDown() override
@@ -171,26 +179,67 @@ protected:
     // panel to database version aVersion (the check of the firmware passes at 22 only).
     void ConnectAt(int aVersion, sim::TPanelConfig config = {})
     {
+        config.TypeCode = ExpectedPanelTypeCode(Panel->PanelType());
         StartServer(sim::TTransport::Tcp, config);
         fSession->ConnectToPanel(&fHost.Mapping, &fHost.Actual, &fHost.Diagnostic, WritePanel.get(),
                                  fHost.DisplayInfo, [] {});
         ASSERT_TRUE(WaitState(ctConnected));
         fHost.Actual.DBVersion = QString::number(aVersion);
+        fHost.Actual.Model = Panel->PanelType();
         Panel->SetDatabase_Version(QString::number(aVersion));
+        fServer->Panel().SetDatabaseVersion(aVersion);
         Lines.clear();
         fHost.Calls.clear();
         RequestsBefore = fServer->Panel().RequestCount();
     }
 
-    // Every range reply says: no internal points.
-    void NoInternalPoints() { fServer->Panel().SetReply(159, QByteArray::fromHex("00ffff0000")); }
-    // The valid device list of every loop: these device indices configured.
-    void PanelLists(std::initializer_list<int> aConfigured)
+    // An 84-byte valid device list with these device indices configured and none installed.
+    static QByteArray ValidListReply(const QList<int> &aConfigured)
     {
         QByteArray list(84, '\0');
         for (const int n : aConfigured)
             list[1 + n / 8] = char(uint8_t(list[1 + n / 8]) | (0x80 >> (n % 8)));
-        fServer->Panel().SetReply(156, list);
+        return list;
+    }
+
+    // The panel holds configured records of these device indices on aLoop (its valid list names them).
+    void Holds(int aLoop, std::initializer_list<int> aIds)
+    {
+        for (const int id : aIds)
+            fServer->Panel().SetConfiguredRecord(uint8_t(aLoop), uint16_t(id), QByteArray(247, '\x01'));
+    }
+
+    // Every block the panel stored is the encoder's: the panel block as the panel object encodes it
+    // now (its copy leaves the access codes out), every other one its "Downloaded" copy. aPoints:
+    // the category and index of each internal point by address.
+    void ExpectStoredBlocksAreTheEncoders(const QMap<int, std::pair<int, int>> &aPoints)
+    {
+        QBuffer encoded;
+        encoded.open(QIODevice::ReadWrite);
+        QString error;
+        ASSERT_TRUE(Panel->SaveToStream(encoded, Copies, error)) << error.toStdString();
+        for (const auto &[key, block] : fServer->Panel().Blocks()) {
+            const auto [kind, index, id] = key;
+            QString name;
+            switch (kind) {
+            case 0: EXPECT_EQ(block, encoded.data()); continue;
+            case 1: name = QStringLiteral("DACT.bin"); break;
+            case 3: name = QStringLiteral("OP.bin"); break;
+            case 4: name = QStringLiteral("OH%1.bin").arg(index); break;
+            case 5: name = QStringLiteral("UserKey_%1.bin").arg(index); break;
+            case 2:
+                if (index == 0) {
+                    ASSERT_TRUE(aPoints.contains(id)) << "a point at " << id;
+                    name = InternalPointFileName(aPoints[id].first, id, aPoints[id].second);
+                } else {
+                    name = TBlockCopies::DeviceFileName(index, id + 1);
+                }
+                break;
+            default: ADD_FAILURE() << "kind " << int(kind); continue;
+            }
+            EXPECT_FALSE(block.isEmpty()) << name.toStdString();
+            EXPECT_EQ(block, Copy(name)) << name.toStdString();
+        }
     }
 
     // Runs the write; true when it ended (Ready or a failure handled).
@@ -245,33 +294,222 @@ protected:
     std::unique_ptr<TKAVWriteChain> Chain;
     qsizetype RequestsBefore = 0;
     int WriteReady = 0;
+    std::function<void(const QString &)> OnLine;
+    QObject Context; // queued calls of the test
 };
 
 QTemporaryDir *KAVWriteChainTest::sKeyDir = nullptr;
 
 // The panel lists devices 0 and 5 on loop 1 while the configuration has only the device at address
-// 1: its record goes as DeviceID 0, then one delete record for address 6 (DeviceID 5); loop 2 has
-// the same list and one configured device at 6, so only index 0 (address 1) is deleted there.
+// 1: its record goes as DeviceID 0, then one delete record for address 6 (DeviceID 5); loop 2 holds
+// the same and has one configured device at 6, so only index 0 (address 1) is deleted there.
 TEST_F(KAVWriteChainTest, DeletesWhatThePanelHoldsAndTheConfigurationLacks)
 {
     MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 6, KOVA_VM29}});
     ConnectAt(22);
-    NoInternalPoints();
-    PanelLists({0, 5});
+    Holds(1, {0, 5});
+    Holds(2, {0, 5});
     ASSERT_TRUE(RunWrite());
     EXPECT_FALSE(fSession->SessionError());
     EXPECT_EQ(WriteReady, 1);
-    const QList<TRequest> requests = WriteRequests();
-    ASSERT_GE(requests.size(), 8);
     QList<TRequest> loops;
-    for (const TRequest &r : requests)
+    for (const TRequest &r : WriteRequests())
         if (r.Command == 156 || (r.Command == 131 && r.Kind == 2))
             loops << r;
     EXPECT_EQ(loops, (QList<TRequest>{ValidList(1), Write(2, 1, 0), Write(2, 1, 5), ValidList(2), Write(2, 2, 5),
                                       Write(2, 2, 0)}));
-    EXPECT_EQ(fServer->Panel().Block(2, 1, 0), Copy(TBlockCopies::DeviceFileName(1, 1)));
-    EXPECT_EQ(fServer->Panel().Block(2, 2, 0), Copy(TBlockCopies::DeviceFileName(2, 1)));
+    EXPECT_EQ(fServer->Panel().Deletes(), (QList<std::pair<uint8_t, uint16_t>>{{1, 5}, {2, 0}}));
+    EXPECT_EQ(fServer->Panel().ValidList(1), ValidListReply({0}));
+    EXPECT_EQ(fServer->Panel().ValidList(2), ValidListReply({5}));
+    ExpectStoredBlocksAreTheEncoders({});
+    EXPECT_EQ(Copy(TBlockCopies::DeviceFileName(2, 1)).size(), 247) << "the delete record's copy";
     EXPECT_TRUE(Lines.contains(QStringLiteral("Deleting Device Configuration Loop 1 Device Index 6")));
 }
+
+// A two-loop panel of version 22, request by request: the panel block, the 15 ranges, the internal
+// points of the categories that hold any (category 2's end lies below its start: none), per loop
+// the valid list, the configured devices in the panel's order and the delete of what the panel
+// alone lists, then the off-premises block, eight receivers, the dialer block and both user keys.
+// Every block the panel stored is the encoder's (its "Downloaded" copy), only the point at address
+// 0 is sent as the first point, and the write ends with its Ready event, the session still open.
+TEST_F(KAVWriteChainTest, TwoLoopWriteSendsEveryBlockInOrder)
+{
+    MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 4, KOVA_VM29}, {2, 3, KOVA_VQ11}});
+    ConnectAt(22);
+    fServer->Panel().SetRange(0, 0, 1);
+    fServer->Panel().SetRange(2, 5, 4);
+    fServer->Panel().SetRange(3, 7, 7);
+    Holds(1, {0, 5});
+    Holds(2, {2});
+    ASSERT_TRUE(RunWrite());
+    EXPECT_FALSE(fSession->SessionError());
+    EXPECT_EQ(WriteReady, 1);
+    EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
+    EXPECT_EQ(CurrentKAVLink->OnDataReady, nullptr);
+
+    QList<TRequest> expected{Write(0, 0, 0)};
+    for (int c = 0; c < 15; ++c)
+        expected << Range(c);
+    expected << Write(2, 0, 0) << Write(2, 0, 1) << Write(2, 0, 7);
+    // Loop 2 in the panel's order of its devices.
+    QList<TRequest> loop2;
+    for (int i = 0; i < Panel->GetNumDevices(2); ++i)
+        loop2 << Write(2, 2, Panel->GetDevice(2, i)->GetDevice_Address() - 1);
+    ASSERT_EQ(loop2.size(), 2);
+    expected << ValidList(1) << Write(2, 1, 0) << Write(2, 1, 5) << ValidList(2) << loop2 << Write(3, 0, 0);
+    for (int n = 1; n <= 8; ++n)
+        expected << Write(4, n, 0);
+    expected << Write(1, 0, 0) << Write(5, 0, 0) << Write(5, 0, 0);
+    EXPECT_EQ(WriteRequests(), expected);
+
+    sim::TPanel &panel = fServer->Panel();
+    ExpectStoredBlocksAreTheEncoders({{0, {0, 0}}, {1, {0, 1}}, {7, {3, 0}}});
+    EXPECT_EQ(panel.Blocks().size(), 1u + 3 + 3 + 1 + 8 + 1 + 2) << "no block under a stray key";
+    EXPECT_EQ(panel.Deletes(), (QList<std::pair<uint8_t, uint16_t>>{{1, 5}}));
+    EXPECT_EQ(panel.KeyedBlock(4, 8).size(), 154);
+    EXPECT_EQ(uint8_t(panel.Block(2, 0, 0)[150]), 12) << "the first point";
+    EXPECT_NE(uint8_t(panel.Block(2, 0, 1)[150]), 12);
+    EXPECT_NE(uint8_t(panel.Block(2, 0, 7)[150]), 12);
+
+    for (const char *line :
+         {"Sending Panel Configuration", "Downloading Loop 0, Device 0",
+          "Send Device Configuration for Loop 0, Address 1", "Sending Device Configuration for Loop 0, Address 7",
+          "Retrieving Device Configuration Loop 1 Device Index 1",
+          "Deleting Device Configuration Loop 1 Device Index 6", "No more loops",
+          "OH Receiver Acknowledged for IP Account 7.", "OH Receiver Acknowledged",
+          "User Key 2 Configuration Acknowledged", "Disconnected..."})
+        EXPECT_TRUE(Lines.contains(QString::fromLatin1(line))) << line;
+}
+
+// By the connected panel's database version: one receiver block before version 15, eight from it
+// on (92 bytes up to 20, 154 above); user keys from 14 on; the device record of the version; the
+// categories of ranges asked for by model and version.
+struct TVersionRow
+{
+    int Version;
+    int Categories;
+    int Receivers;
+    int ReceiverSize;
+    int UserKeys;
+    int RecordSize;
+    const char *FirstReceiverLine;
+};
+
+class KAVWriteChainVersionTest : public KAVWriteChainTest, public ::testing::WithParamInterface<TVersionRow>
+{};
+
+TEST_P(KAVWriteChainVersionTest, WritesByDatabaseVersion)
+{
+    const TVersionRow &row = GetParam();
+    MakePanel(WXLB, 1, {{1, 2, KOVA_VM29}});
+    ConnectAt(row.Version);
+    Holds(1, {1});
+    ASSERT_TRUE(RunWrite());
+    EXPECT_FALSE(fSession->SessionError());
+    EXPECT_EQ(WriteReady, 1);
+
+    QList<TRequest> expected{Write(0, 0, 0)};
+    for (int c = 0; c < row.Categories; ++c)
+        expected << Range(c);
+    expected << ValidList(1) << Write(2, 1, 1) << Write(3, 0, 0);
+    for (int n = 1; n <= row.Receivers; ++n)
+        expected << Write(4, n, 0);
+    expected << Write(1, 0, 0);
+    for (int k = 0; k < row.UserKeys; ++k)
+        expected << Write(5, 0, 0);
+    EXPECT_EQ(WriteRequests(), expected);
+    EXPECT_EQ(fServer->Panel().KeyedBlock(4, 1).size(), row.ReceiverSize);
+    EXPECT_EQ(fServer->Panel().Block(2, 1, 1).size(), row.RecordSize);
+    EXPECT_EQ(fServer->Panel().KeyedBlock(5, 2).isEmpty(), row.UserKeys == 0);
+    ExpectStoredBlocksAreTheEncoders({});
+    EXPECT_TRUE(Lines.contains(QString::fromLatin1(row.FirstReceiverLine)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, KAVWriteChainVersionTest,
+    ::testing::Values(TVersionRow{13, 10, 1, 92, 0, 199, "Sending OH Notification."},
+                      TVersionRow{14, 11, 1, 92, 2, 237, "Sending OH Notification."},
+                      TVersionRow{15, 11, 8, 92, 2, 237, "Sending OH Notification for IP Account 1."},
+                      TVersionRow{20, 11, 8, 92, 2, 247, "Sending OH Notification for IP Account 1."},
+                      TVersionRow{21, 11, 8, 154, 2, 247, "Sending OH Notification for IP Account 1."}),
+    [](const auto &info) { return "DB" + std::to_string(info.param.Version); });
+
+// A write that stops half-way never looks done: no Ready event without SessionError, nothing sent
+// after the failure, no reply awaited, the session ended. The panel falls silent on the loop's
+// device record (three transmissions, then the retries are given up); the configured panel's
+// version turns unreadable once the panel block is acknowledged (the device record cannot be
+// built: it is never sent); the user cancels while the ranges are being read.
+enum class TFailure { PanelSilent, BlockNotBuilt, UserCancels };
+
+class KAVWriteChainFailureTest : public KAVWriteChainTest, public ::testing::WithParamInterface<TFailure>
+{};
+
+TEST_P(KAVWriteChainFailureTest, FailureMidSequenceNeverEndsAsSuccess)
+{
+    MakePanel(WXLB, 1, {{1, 2, KOVA_VM29}});
+    ConnectAt(22);
+    // The panel block, 11 ranges, the valid list, then the device record: request 14 of the write.
+    const int deviceRecord = int(RequestsBefore) + 14;
+    switch (GetParam()) {
+    case TFailure::PanelSilent:
+        for (int n = 0; n < 3; ++n)
+            fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, deviceRecord + n});
+        break;
+    case TFailure::BlockNotBuilt:
+        OnLine = [this](const QString &Line) {
+            if (Line == QStringLiteral("Panel Configuration Acknowledged"))
+                Panel->SetDatabase_Version(QStringLiteral("v22"));
+        };
+        break;
+    case TFailure::UserCancels:
+        OnLine = [this](const QString &Line) {
+            if (Line == QStringLiteral("Retrieving Internal Point Range 3"))
+                // As the window's button does: from the event loop, while the next reply is pending.
+                QMetaObject::invokeMethod(
+                    &Context, [this] { fSession->CancelSession(); }, Qt::QueuedConnection);
+        };
+        break;
+    }
+    fSession->Configuration_Download([this] { ++WriteReady; });
+    // Ended: disconnected and no reply awaited (the terminate reply, where one was asked for, in).
+    ASSERT_TRUE(WaitFor(
+        [&] { return fSession->SMConnectionStatus() == ctDisconnected && CurrentKAVLink->OnDataReady == nullptr; },
+        15000));
+    DrainEvents();
+
+    EXPECT_FALSE(WriteReady > 0 && !fSession->SessionError()) << "a failed write reported as done";
+    const QList<TRequest> requests = WriteRequests();
+    EXPECT_FALSE(requests.contains(Write(3, 0, 0))) << "the write went on";
+    switch (GetParam()) {
+    case TFailure::PanelSilent:
+        EXPECT_EQ(WriteReady, 0);
+        EXPECT_TRUE(fSession->SessionError());
+        EXPECT_EQ(requests.mid(13), (QList<TRequest>{Write(2, 1, 1), Write(2, 1, 1), Write(2, 1, 1)}));
+        break;
+    case TFailure::BlockNotBuilt:
+        EXPECT_TRUE(fSession->SessionError());
+        EXPECT_EQ(requests.size(), 13) << "the record that could not be built is not sent";
+        EXPECT_TRUE(Lines.contains(QStringLiteral("!Communication Error")));
+        EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [](const QString &l) {
+            return l.startsWith(QStringLiteral("Write stopped: block 2"));
+        }));
+        break;
+    case TFailure::UserCancels:
+        EXPECT_EQ(WriteReady, 0);
+        EXPECT_LE(requests.size(), 5);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, KAVWriteChainFailureTest,
+                         ::testing::Values(TFailure::PanelSilent, TFailure::BlockNotBuilt, TFailure::UserCancels),
+                         [](const auto &info) {
+                             switch (info.param) {
+                             case TFailure::PanelSilent: return std::string("PanelSilent");
+                             case TFailure::BlockNotBuilt: return std::string("BlockNotBuilt");
+                             case TFailure::UserCancels: return std::string("UserCancels");
+                             }
+                             return std::string();
+                         });
 
 } // namespace
