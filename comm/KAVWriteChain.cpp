@@ -49,9 +49,19 @@ int TKAVWriteChain::PanelVersion() const
     return fHelpers.ActualDatabaseVersion();
 }
 
+// Every step runs on the configured panel object; a reply that arrives once this chain is gone is
+// left alone.
 void TKAVWriteChain::Expect(void (TKAVWriteChain::*aStep)(const QByteArray &))
 {
-    CurrentKAVLink->OnDataReady = [this, aStep](const QByteArray &aReply) { (this->*aStep)(aReply); };
+    CurrentKAVLink->OnDataReady = [this, aStep, alive = std::weak_ptr<int>(fAlive)](const QByteArray &aReply) {
+        if (alive.expired())
+            return;
+        if (!Expected()) {
+            Fail(QString::fromLatin1(kWriteNoPanelObjectError));
+            return;
+        }
+        (this->*aStep)(aReply);
+    };
 }
 
 QByteArray TKAVWriteChain::BuildBlock(TKAVPanel &aPanel, uint8_t Kind, uint8_t Index, int Value)

@@ -30,6 +30,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 class TKAVPanel;
 
 // The block copies ("Downloaded"), the record catalogue of the device records and the program files
@@ -86,4 +88,5 @@ private:
 
     TKAVSessionManager &fManager;
     TKAVChainHelpers fHelpers;
+    std::shared_ptr<int> fAlive = std::make_shared<int>(0); // the continuations' test that the chain lives
 };

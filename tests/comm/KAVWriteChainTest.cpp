@@ -6,6 +6,7 @@
 
 #include "comm/KAVPanelCodes.h"
 #include "comm/KAVWriteChain.h"
+#include "comm/KAVWriteValidation.h"
 #include "devices/PropDevice.h"
 #include "devices/BlockCopy.h"
 #include "devices/CatalogFixture.h"
@@ -137,6 +138,7 @@ protected:
     {
         if (HasFailure())
             std::cerr << "Lines: " << Lines.join(QLatin1Char('|')).toStdString() << '\n';
+        Check.reset();
         Chain.reset();
         SessionFixture::TearDown();
         WritePanel.reset();
@@ -144,7 +146,10 @@ protected:
     }
 
     // A new panel of aModel with aLoops loops and these devices, opened as the main window does.
-    void MakePanel(TPanelType aModel, int aLoops, std::initializer_list<TDeviceSpec> aDevices)
+    // aWithCheck: the write starts after the configuration check, as in the program; otherwise at
+    // once (a check that has passed).
+    void MakePanel(TPanelType aModel, int aLoops, std::initializer_list<TDeviceSpec> aDevices,
+                   bool aWithCheck = false)
     {
         const QString file = Project.Files().GetPanelFileName(QStringLiteral("P1"));
         const QString text = BuildNewKAVPanelXML(QStringLiteral("P1"), EnumName(aModel),
@@ -171,8 +176,17 @@ protected:
         env.Records = Records.get();
         env.Files = &Folder.Files;
         Chain = std::make_unique<TKAVWriteChain>(*fSession, env);
-        // The configuration check's start step, passed.
-        fSession->SetStartStep(TKAVOperation::opConfigurationDownload, [this] { Chain->Start(); });
+        if (aWithCheck) {
+            // The configuration check's start step, which starts the write once every rule passed.
+            TKAVWriteValidationEnvironment check;
+            check.Host = &fHost;
+            check.StatusLog = &fLog;
+            check.StartWrite = [this] { Chain->Start(); };
+            Check = std::make_unique<TKAVWriteValidation>(*fSession, check);
+        } else {
+            // A check that has passed.
+            fSession->SetStartStep(TKAVOperation::opConfigurationDownload, [this] { Chain->Start(); });
+        }
     }
 
     // Connects to the simulated panel with the real panel as the configured one, then takes the
@@ -292,6 +306,7 @@ protected:
     std::unique_ptr<TKAVPanel> Panel;
     std::unique_ptr<TWritePanel> WritePanel;
     std::unique_ptr<TKAVWriteChain> Chain;
+    std::unique_ptr<TKAVWriteValidation> Check;
     qsizetype RequestsBefore = 0;
     int WriteReady = 0;
     std::function<void(const QString &)> OnLine;
@@ -331,10 +346,11 @@ TEST_F(KAVWriteChainTest, DeletesWhatThePanelHoldsAndTheConfigurationLacks)
 // the valid list, the configured devices in the panel's order and the delete of what the panel
 // alone lists, then the off-premises block, eight receivers, the dialer block and both user keys.
 // Every block the panel stored is the encoder's (its "Downloaded" copy), only the point at address
-// 0 is sent as the first point, and the write ends with its Ready event, the session still open.
+// 0 is sent as the first point, and the write (started by the configuration check) ends with its
+// Ready event, the session still open.
 TEST_F(KAVWriteChainTest, TwoLoopWriteSendsEveryBlockInOrder)
 {
-    MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 4, KOVA_VM29}, {2, 3, KOVA_VQ11}});
+    MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 4, KOVA_VM29}, {2, 3, KOVA_VQ11}}, true);
     ConnectAt(22);
     fServer->Panel().SetRange(0, 0, 1);
     fServer->Panel().SetRange(2, 5, 4);
@@ -499,6 +515,26 @@ TEST_P(KAVWriteChainFailureTest, FailureMidSequenceNeverEndsAsSuccess)
         EXPECT_LE(requests.size(), 5);
         break;
     }
+}
+
+// A configured panel that is only a session's end (no panel object behind it) has nothing to write:
+// not one block goes out, and the write ends as failed.
+TEST_F(KAVWriteChainTest, NoPanelObjectWritesNothing)
+{
+    MakePanel(WXLB, 1, {});
+    StartServer(sim::TTransport::Tcp);
+    fHost.Expected.Model = QYXF;
+    fSession->ConnectToPanel(&fHost.Mapping, &fHost.Actual, &fHost.Diagnostic, &fHost.Expected, fHost.DisplayInfo,
+                             [] {});
+    ASSERT_TRUE(WaitState(ctConnected));
+    RequestsBefore = fServer->Panel().RequestCount();
+    fSession->Configuration_Download([this] { ++WriteReady; });
+    ASSERT_TRUE(WaitFor([&] {
+        return fSession->SMConnectionStatus() == ctDisconnected && CurrentKAVLink->OnDataReady == nullptr;
+    }));
+    EXPECT_TRUE(fSession->SessionError());
+    EXPECT_TRUE(WriteRequests().isEmpty());
+    EXPECT_TRUE(Lines.contains(QStringLiteral("Write stopped: no configured panel to write")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, KAVWriteChainFailureTest,
