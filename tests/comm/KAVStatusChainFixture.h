@@ -124,6 +124,7 @@ struct TChainReferenceTables
         QString error;
         if (!WriteReferenceTables(Files, DateTimeToDosDateTime(QDateTime::currentDateTime()), error))
             ADD_FAILURE() << error.toStdString();
+        Catalog.Initialize(false);
         Records = std::make_unique<TDeviceRecordCatalog>(Catalog, Files);
     }
     static TChainReferenceTables &Get()
@@ -157,7 +158,7 @@ protected:
         SessionFixture::TearDown();
     }
 
-    // The chains anew, with the loops every panel of the session has.
+    // The chains anew, with the loops every panel of the session has (0: each panel object's own).
     void MakeChains(int loops = 1)
     {
         fReports.reset();
@@ -175,7 +176,8 @@ protected:
         status.PanelStatus = &PanelStatus;
         status.Helpers = fHelpers.get();
         status.Channel = [this] { return Channel; };
-        status.NumberOfLoops = [this](TKAVSessionPanel &) { return Loops; };
+        if (Loops > 0)
+            status.NumberOfLoops = [this](TKAVSessionPanel &) { return Loops; };
         fStatus = std::make_unique<TKAVStatusChain>(*fSession, status);
         TKAVReportChainEnvironment reports;
         reports.StatusLog = &fLog;
@@ -184,7 +186,8 @@ protected:
         reports.WalkTest = &WalkTest;
         reports.DeviceStatus = &DeviceStatus;
         reports.Sensitivity = &Sensitivity;
-        reports.NumberOfLoops = [this](TKAVSessionPanel &) { return Loops; };
+        if (Loops > 0)
+            reports.NumberOfLoops = [this](TKAVSessionPanel &) { return Loops; };
         fReports = std::make_unique<TKAVReportChain>(*fSession, reports);
     }
 
