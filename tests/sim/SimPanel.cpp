@@ -66,14 +66,14 @@ void TPanel::SetReply(uint8_t Command, const QByteArray &Reply)
 void TPanel::SetBlock(uint8_t Kind, uint8_t Loop, uint16_t Id, const QByteArray &Block)
 {
     QMutexLocker lock(&fLock);
-    fBlocks[{Kind, Loop, Id}] = Block;
+    fContent.Blocks[{Kind, Loop, Id}] = Block;
 }
 
 QByteArray TPanel::Block(uint8_t Kind, uint8_t Loop, uint16_t Id) const
 {
     QMutexLocker lock(&fLock);
-    const auto it = fBlocks.find({Kind, Loop, Id});
-    return it == fBlocks.end() ? QByteArray() : it->second;
+    const auto it = fContent.Blocks.find({Kind, Loop, Id});
+    return it == fContent.Blocks.end() ? QByteArray() : it->second;
 }
 
 QList<TTranscriptEntry> TPanel::Transcript() const
@@ -329,6 +329,21 @@ QByteArray TPanel::Handle(const QByteArray &request, uint8_t &command)
     const uint8_t tag = uint8_t(request[2]);
     command = uint8_t(request[3]);
     const QByteArray args = request.mid(4);
+    // A reply queued for the command, then the chains' content. The content sees every request: any
+    // other request ends a run of counted reads.
+    fContent.Track(command, args);
+    if (auto queued = fContent.Queued.find(command); queued != fContent.Queued.end() && !queued->empty()) {
+        const QByteArray reply = queued->front();
+        queued->pop_front();
+        return Reply(tag, reply);
+    }
+    // A reply set for a command (SetReply) stands for the content's, except for the blocks.
+    if (command != 131 && command != 132) {
+        if (const auto set = fReplies.find(command); set != fReplies.end())
+            return Reply(tag, set.value());
+    }
+    if (const auto answer = fContent.Answer(command, args, DatabaseVersionLocked()))
+        return answer->Nak ? Nak(tag, uint8_t(answer->Nak)) : Reply(tag, answer->Body);
     auto accepted = [&] {
         if (fConfig.CallBack && !fCallBackDone) {
             fCallBackDone = true;
@@ -357,20 +372,10 @@ QByteArray TPanel::Handle(const QByteArray &request, uint8_t &command)
         for (int i = 0; i < 4; ++i)
             status[4 + i] = char(fConfig.DBVersion[i]);
         status[29] = char(fConfig.Brand);
+        for (const auto &[at, value] : fStatusBytes)
+            if (at >= 0 && at < status.size())
+                status[at] = char(value);
         return Reply(tag, status.left(fConfig.StatusReplyLength));
-    }
-    case 131:
-        if (args.size() < 4)
-            return Nak(tag, 1);
-        fBlocks[{uint8_t(args[0]), uint8_t(args[1]), uint16_t(uint8_t(args[2]) << 8 | uint8_t(args[3]))}] =
-            args.mid(4);
-        return Reply(tag, QByteArray(1, '\0'));
-    case 132: {
-        if (args.size() < 4)
-            return Nak(tag, 1);
-        const auto it =
-            fBlocks.find({uint8_t(args[0]), uint8_t(args[1]), uint16_t(uint8_t(args[2]) << 8 | uint8_t(args[3]))});
-        return it == fBlocks.end() ? Nak(tag, 1) : Reply(tag, it->second);
     }
     case 133:
         fSessionKey.clear(); // the reply to the terminate request travels plain

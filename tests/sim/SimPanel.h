@@ -13,9 +13,12 @@
 //  - configuration write (131): the block stored by (kind, loop, id), reply 00 04 tag 00; read
 //    (132): the stored block, or NAK 1 when there is none;
 //  - terminate (133): reply 0, the session ends;
+//  - the request chains' commands (configuration blocks, ranges, valid lists, installed devices,
+//    diagnostics and reports): from its content, as SimPanelContent.h says;
 //  - other commands: a reply set for them, else NAK 1 (a command the panel does not know).
 // In an enciphered session every reply but those to 133-135 is enciphered.
 #include "sim/SimFarEnd.h"
+#include "sim/SimPanelContent.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -100,6 +103,46 @@ public:
     void ClearCallBack() override;
     TPanelConfig Config() const;
 
+    // ---- Content for the request chains (SimPanelContent.cpp) ----
+    // The database version the status reply carries (bytes 4-7: its decimal digits) and the one
+    // that shapes the valid device lists and decides deletes.
+    void SetDatabaseVersion(int Version);
+    int DatabaseVersion() const;
+    void SetModel(uint8_t TypeCode, uint8_t Brand);
+    // One byte of the 65-byte status reply, beyond those the configuration fixes (loop status,
+    // mapping in progress, ...).
+    void SetStatusByte(int At, uint8_t Value);
+    void SetRange(uint8_t Category, uint16_t Start, uint16_t End);
+    void SetRangeReply(uint8_t Category, const QByteArray &Reply);
+    void SetValidListReply(uint8_t Loop, const QByteArray &Reply);
+    QByteArray ValidList(uint8_t Loop) const;
+    // A configured device record (block kind 2) of device index Id (address - 1) on Loop.
+    void SetConfiguredRecord(uint8_t Loop, uint16_t Id, const QByteArray &Record);
+    // An installed device: the whole reply to 151 (126 bytes, then the byte pool).
+    void SetInstalledRecord(uint8_t Loop, uint16_t Id, const QByteArray &Reply);
+    // Receivers (kind 4, account 1-8) and user keys (kind 5, key 1-2).
+    void SetKeyedBlock(uint8_t Kind, uint8_t Key, const QByteArray &Block);
+    QByteArray KeyedBlock(uint8_t Kind, uint8_t Key) const;
+    void SetAnalogStatus(const QByteArray &Reply);
+    void SetLoopProgress(uint8_t Loop, const QByteArray &Reply);
+    void SetMappingErrors(uint8_t Loop, const QByteArray &Reply);
+    void SetMessageCounters(uint8_t Loop, uint8_t FirstDevice, const QByteArray &Reply);
+    void SetLoopDeviceStatus(uint8_t Loop, uint16_t Id, const QByteArray &Reply);
+    void SetHistory(const QList<QByteArray> &Records);
+    void SetWalkTest(const QList<QByteArray> &Records);
+    void SetDeviceStatus(uint8_t Loop, uint16_t Id, const QByteArray &Record);
+    void SetSensitivity(uint8_t Loop, uint16_t Id, const QByteArray &Record);
+    // The next request with Command gets Reply (once, queued in order), whatever the content says.
+    void QueueReply(uint8_t Command, const QByteArray &Reply);
+    // Everything at once (the full panel builder fills one).
+    void SetContent(TContent Content);
+
+    // What the panel holds and what it took.
+    std::map<TBlockKey, QByteArray> Blocks() const;
+    QList<TWriteRecord> Writes() const;
+    QList<std::pair<uint8_t, uint16_t>> Deletes() const;
+    QList<std::pair<uint8_t, int>> CountedReads() const;
+
     // ---- Transport side ----
     TOutput Receive(const QByteArray &Bytes) override;
     void Note(bool ToPanel, const QByteArray &Bytes, const QString &What = {}) override;
@@ -116,6 +159,7 @@ private:
     QList<QByteArray> Split(const QByteArray &bytes);
     void Log(bool toPanel, const QByteArray &bytes, const QString &fault);
     QByteArray ExpectedProof() const;
+    int DatabaseVersionLocked() const;
 
     mutable QMutex fLock;
     TPanelConfig fConfig;
@@ -123,7 +167,8 @@ private:
     QElapsedTimer fClock;
     std::deque<TFault> fFaults;
     QMap<uint8_t, QByteArray> fReplies;
-    std::map<std::tuple<uint8_t, uint8_t, uint16_t>, QByteArray> fBlocks;
+    TContent fContent;
+    std::map<int, uint8_t> fStatusBytes;
     QList<TTranscriptEntry> fTranscript;
     QList<QByteArray> fRequests;
     QByteArray fInput;      // bytes of a request in progress

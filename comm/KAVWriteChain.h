@@ -1,0 +1,103 @@
+#pragma once
+// The write to an addressable panel (TKAVWriteChain): once the configuration check has passed, the
+// configured panel (the session's ExpectedPanel) goes to the connected panel one block per
+// configuration-download request (command 131), each encoded by the panel object, which keeps its
+// copy under "Downloaded". The panel acknowledges every block; the acknowledgement is the cue for
+// the next request. Between the blocks the chain asks for the internal-point ranges and, per loop,
+// the valid device list, to address the internal points and to delete the devices the panel holds
+// but the configuration lacks.
+//
+// Order on the wire: panel block; the ranges (requests); every internal point of every non-empty
+// category, address by address; per loop the valid device list (request), every configured device
+// in the panel's order, a delete record for each device the panel lists that the configuration
+// lacks; the off-premises block; the receiver blocks (accounts 1 to 8 from version 15, one before);
+// the dialer block; user keys 1 and 2 (from version 14).
+//
+// Download request (kind, LoopNum, DeviceID):
+//   0 panel block (0, 0)      1 dialer block (0, 0)     3 off-premises block (0, 0)
+//   2 device record: a loop device or delete record (loop, address − 1), an internal point
+//     (0, its address; the point at address 0 is the first point sent)
+//   4 receiver block of IP account n (n, 0)             5 user-key block (0, 0)
+//
+// A half-done write never looks done: every failure (a block that cannot be encoded, a reply the
+// chain cannot use, a panel object missing) stops the chain with the session marked failed
+// (SessionError) through the session's error handler; only the last acknowledgement ends the
+// operation through its normal end (EndOperation), which closes a session the write opened. Blocks
+// already acknowledged stay written in the panel.
+#include "comm/uKAVSessionManager.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TBlockCopies;
+class TDeviceRecordCatalog;
+class TKAVFiles;
+class TKAVPanel;
+
+struct TKAVWriteChainEnvironment
+{
+    TBlockCopies *Copies = nullptr;                // required: the "Downloaded" copies of every block sent
+    const TDeviceRecordCatalog *Records = nullptr; // required: the catalogue lookups of the device records
+    const TKAVFiles *Files = nullptr;              // required: "InternatlPoints.XML", rebuilt from the ranges
+};
+
+class TKAVWriteChain
+{
+public:
+    // Throws EQeltError when a required part of Env is missing. Registers no start step: the
+    // configuration check owns the write's start step and calls Start once it has passed.
+    TKAVWriteChain(TKAVSessionManager &Manager, TKAVWriteChainEnvironment Env);
+    TKAVWriteChain(const TKAVWriteChain &) = delete;
+    TKAVWriteChain &operator=(const TKAVWriteChain &) = delete;
+
+    // The first step: "Sending Panel Configuration" and the panel block.
+    void Start();
+
+private:
+    // The answer of the range walk after a stored range.
+    enum class TRangeStep { Requested, Done, Failed };
+
+    // The continuations, in the order of the wire.
+    void OnPanelBlockAcknowledged(const QByteArray &aReply);
+    void OnInternalPointRange(const QByteArray &aReply);
+    void OnInternalPointAcknowledged(const QByteArray &aReply);
+    void OnValidDeviceList(const QByteArray &aReply);
+    void OnDeviceAcknowledged(const QByteArray &aReply);
+    void OnDeleteAcknowledged(const QByteArray &aReply);
+    void OnOPBlockAcknowledged(const QByteArray &aReply);
+    void OnReceiverAcknowledged(const QByteArray &aReply);
+    void OnDACTBlockAcknowledged(const QByteArray &aReply);
+    void OnUserKeyAcknowledged(const QByteArray &aReply);
+
+    // Steps that several continuations share.
+    void SendFirstInternalPoint();
+    void RequestValidDeviceList(bool aInfoFirst);
+    void SendLoopDevice(bool aFirst);
+    void WalkDeletes();
+    void NextLoop();
+    void FinishDownload();
+
+    // Builds block Kind and sends it (ConfigurationDownload); False when it could not be built (the
+    // chain has then failed).
+    bool SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Value);
+    // The block's bytes; raises EQeltError with the encoder's reason.
+    QByteArray BuildBlock(TKAVPanel &aPanel, uint8_t Kind, uint8_t Index, int Value);
+    // Stops the chain as a failed write: the reason as an information line, no continuation, and the
+    // session's error handler (SessionError, "Communication Error", the disconnect).
+    void Fail(const QString &aReason);
+    void Info(const QString &aText);
+    // The next continuation.
+    void Expect(void (TKAVWriteChain::*aStep)(const QByteArray &));
+    TKAVPanel *Expected() const;
+    // The connected panel's database version (the actual panel's; 0 when it is no number).
+    int PanelVersion() const;
+
+    // The internal-point ranges and the valid device lists, through the chains' shared helpers.
+    void PrepareRanges();
+    bool StoreRange(const QByteArray &aReply);
+    TRangeStep NextRange();
+    bool DecodeValidList(const QByteArray &aReply);
+
+    TKAVSessionManager &fManager;
+    TKAVWriteChainEnvironment fEnv;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The fixed texts of the write to an addressable panel, used exactly as they stand; "%1", "%2" are
+// filled with QString::arg.
+
+inline constexpr char kSendingPanelConfigurationInfo[] = "Sending Panel Configuration";
+inline constexpr char kPanelConfigurationAcknowledgedInfo[] = "Panel Configuration Acknowledged";
+inline constexpr char kSendingInternalPointRangeInfo[] = "Sending Internal PointRange for Category %1";
+// Internal points: loop 0 and the point's address.
+inline constexpr char kDownloadingLoopDeviceInfo[] = "Downloading Loop %1, Device %2";
+inline constexpr char kInternalPointAcknowledgedInfo[] = "Device Configuration Loop %1, Address %2 acknowledged";
+inline constexpr char kSendDeviceConfigurationInfo[] = "Send Device Configuration for Loop %1, Address %2";
+inline constexpr char kSendingDeviceConfigurationInfo[] = "Sending Device Configuration for Loop %1, Address %2";
+inline constexpr char kGettingValidDeviceListInfo[] = "Getting Valid Device List for Loop %1";
+// Loop devices: the loop and the device's address (the acknowledgement: its position).
+inline constexpr char kRetrievingDeviceConfigurationInfo[] =
+    "Retrieving Device Configuration Loop %1 Device Index %2";
+inline constexpr char kDeviceConfigurationAcknowledgedInfo[] =
+    "Device Configuration Loop %1 Device Index %2 Acknowledged";
+// With the trailing blank.
+inline constexpr char kSendingLoopDeviceConfigurationInfo[] =
+    "Sending Device Configuration Loop %1 Device Index %2 ";
+inline constexpr char kDeletingDeviceConfigurationInfo[] = "Deleting Device Configuration Loop %1 Device Index %2";
+inline constexpr char kNoMoreLoopsInfo[] = "No more loops";
+inline constexpr char kOPNotificationAcknowledgedInfo[] = "OP Notification Acknowledged";
+inline constexpr char kSendingOHNotificationAccountInfo[] = "Sending OH Notification for IP Account %1.";
+inline constexpr char kSendingOHNotificationInfo[] = "Sending OH Notification.";
+inline constexpr char kOHReceiverAcknowledgedAccountInfo[] = "OH Receiver Acknowledged for IP Account %1.";
+inline constexpr char kOHReceiverAcknowledgedInfo[] = "OH Receiver Acknowledged";
+inline constexpr char kSendingDACTConfigurationInfo[] = "Sending DACT Configuration";
+inline constexpr char kDACTConfigurationAcknowledgedInfo[] = "DACT Configuration Acknowledged";
+inline constexpr char kSendingUserKeyInfo[] = "Sending User Key %1 Configuration";
+inline constexpr char kUserKeyAcknowledgedInfo[] = "User Key %1 Configuration Acknowledged";
+
+// ---- Why a write stopped (then the session's "Communication Error") ----
+inline constexpr char kWriteNoPanelObjectError[] = "Write stopped: no configured panel to write";
+// The block kind and the encoder's reason.
+inline constexpr char kWriteBlockNotEncodedError[] = "Write stopped: block %1 could not be built: %2";
+// The loop and the device's address.
+inline constexpr char kWriteBadDeviceAddressError[] = "Write stopped: loop %1 has a device at address %2";
+// What the panel's reply lacked.
+inline constexpr char kWriteBadReplyError[] = "Write stopped: %1";
