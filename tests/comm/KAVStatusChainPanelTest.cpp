@@ -119,20 +119,20 @@ protected:
         QString error;
         ASSERT_TRUE(source->SaveToStream(block, fCopies, error)) << error.toStdString();
         StartScripted();
-        fPanel->Panel().SetBlock(0, 0, 0, block.data());
+        Sim().SetBlock(0, 0, 0, block.data());
         QByteArray list(84, '\0');
         list[1] = char(0x80);  // configured index 0
         list[44] = char(0x40); // installed index 9
-        fPanel->Panel().SetReply(156, list);
-        fPanel->Script(151, {Installed(1, KOVA_VQ11), Installed(10, KOVA_VQ12), Installed(1, KOVA_VQ11),
-                             Installed(10, KOVA_VQ12)});
-        fPanel->Panel().SetReply(154, QByteArray(12, '\x22'));
-        fPanel->Panel().SetReply(155, QByteArray(20, '\x33'));
+        Sim().SetReply(156, list);
+        Script(151, {Installed(1, KOVA_VQ11), Installed(10, KOVA_VQ12), Installed(1, KOVA_VQ11),
+                     Installed(10, KOVA_VQ12)});
+        Sim().SetReply(154, QByteArray(12, '\x22'));
+        Sim().SetReply(155, QByteArray(20, '\x33'));
         fEnd = std::make_unique<TPanelEnd>(fHost.Expected, Receiving);
         fSession->ConnectToPanel(fEnd.get(), &fHost.Actual, fEnd.get(), &fHost.Expected, fHost.DisplayInfo, [] {});
         ASSERT_TRUE(WaitState(ctConnected));
         fSession->PanelStatusTimer().stop();
-        fFirstRequest = fPanel->Panel().RequestCount();
+        fFirstRequest = Sim().RequestCount();
         Lines.clear();
     }
 
