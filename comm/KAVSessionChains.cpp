@@ -1,5 +1,6 @@
 #include "comm/KAVSessionChains.h"
 
+#include "comm/KAVReadChain.h"
 #include "comm/KAVReportChain.h"
 #include "comm/KAVStatusChain.h"
 #include "comm/KAVWriteChain.h"
@@ -16,6 +17,11 @@ TKAVSessionChains::TKAVSessionChains(TKAVSessionManager &Manager, TKAVSessionCha
     helpers.Channel = Env.Channel;
     helpers.OnLog = Env.OnLog;
     fHelpers = std::make_unique<TKAVChainHelpers>(Manager, helpers);
+
+    TKAVReadChainEnvironment read;
+    if (const TKAVPanelStatusView *status = Env.PanelStatus)
+        read.MappingInProgress = [status] { return status->MappingInProgress(); };
+    fRead = std::make_unique<TKAVReadChain>(Manager, *fHelpers, read);
 
     TKAVWriteChainEnvironment write;
     write.Copies = Env.Copies;
@@ -56,5 +62,6 @@ TKAVSessionChains::~TKAVSessionChains()
     fStatus.reset();
     fWriteValidation.reset();
     fWrite.reset();
+    fRead.reset();
     fHelpers.reset();
 }

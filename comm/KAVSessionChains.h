@@ -1,8 +1,8 @@
 #pragma once
 // One of each request chain of an addressable session, made on one session manager and wired
-// together: the shared helpers, the write check and the write's block sequence (the check starts
-// the sequence once every rule has passed), the status, diagnostics and mapping chains, and the
-// report chains. The main window makes one beside its session manager; the chains register their
+// together: the shared helpers, the read, the write check and the write's block sequence (the check
+// starts the sequence once every rule has passed), the status, diagnostics and mapping chains, and
+// the report chains. The main window makes one beside its session manager; the chains register their
 // start steps with the manager, so every operation of the session has its chain once this exists.
 // It must not outlive the session manager.
 #include "comm/KAVChainHelpers.h"
@@ -14,6 +14,7 @@
 #include <memory>
 
 class TKAVCommStatusLog;
+class TKAVReadChain;
 class TKAVReportChain;
 class TKAVStatusChain;
 class TKAVWriteChain;
@@ -51,6 +52,7 @@ public:
     TKAVSessionChains &operator=(const TKAVSessionChains &) = delete;
 
     TKAVChainHelpers &Helpers() { return *fHelpers; }
+    TKAVReadChain &Read() { return *fRead; }
     TKAVWriteValidation &WriteValidation() { return *fWriteValidation; }
     TKAVWriteChain &Write() { return *fWrite; }
     TKAVStatusChain &Status() { return *fStatus; }
@@ -58,6 +60,7 @@ public:
 
 private:
     std::unique_ptr<TKAVChainHelpers> fHelpers;
+    std::unique_ptr<TKAVReadChain> fRead;
     std::unique_ptr<TKAVWriteChain> fWrite;
     std::unique_ptr<TKAVWriteValidation> fWriteValidation;
     std::unique_ptr<TKAVStatusChain> fStatus;

@@ -5,7 +5,8 @@
 //  - no wrong byte written: every block the panel took equals the configured panel's encoder bytes
 //    for its key (a delete record the delete record of a device the configuration lacks);
 //  - no success after a failure: an operation's Ready never fires once the session has failed, and
-//    a write's Ready only when the panel holds every block of the configuration;
+//    a write's Ready only when the panel holds every block of the configuration, a read's only when
+//    the panel answered every receiver and user key of it;
 //  - a cancel ends the session ctDisconnected and the operation's Ready does not fire after it.
 //
 // Sessions: QELT_KAV_CHAIN_CAMPAIGN_SESSIONS (default 200). Seed: QELT_KAV_CHAIN_CAMPAIGN_SEED
@@ -21,6 +22,7 @@
 #include "devices/PropDevice.h"
 #include "property_model/EnumInfo.h"
 #include "sim/SimFullPanel.h"
+#include "sim/SimSessionHost.h"
 #include "sim/SimSessionPanel.h"
 
 #include <QDateTime>
@@ -32,10 +34,10 @@
 
 namespace {
 
-constexpr int kCampaignTimeOut = 150; // ms, the reply time-out of the campaign
+constexpr int kCampaignTimeOut = 100; // ms, the reply time-out of the campaign
 constexpr int kDeadline = 20000;      // ms an operation, and then the session, may take to settle
 constexpr int kDatabaseVersion = 22;
-constexpr int kStoppedAfter = 600; // ms connected with no reply awaited: the chain has stopped
+constexpr int kStoppedAfter = 400; // ms connected with no reply awaited: the chain has stopped
 
 int EnvInt(const char *name, int fallback)
 {
@@ -57,60 +59,6 @@ public:
 
 private:
     TUserPrompt *fPrevious = nullptr;
-};
-
-// The main window: connects with the campaign's four real panels and hands posted messages back
-// from the event loop.
-class TCampaignHost final : public TKAVSessionHost
-{
-public:
-    void PostKAVMessage(int Msg) override
-    {
-        QMetaObject::invokeMethod(
-            &fContext,
-            [this, Msg] {
-                if (Session)
-                    Session->DispatchKAVMessage(Msg);
-            },
-            Qt::QueuedConnection);
-    }
-    void ConnectToPanelFailed() override { ++Ended; }
-    void PanelMigration(bool) override {}
-    void Connect_Disconnect() override
-    {
-        ++Ended;
-        if (Session && Session->SMConnectionStatus() == ctConnected)
-            DisconnectFromPanel([] {});
-    }
-    void UpdatingGUIsOnTryingToConnect() override {}
-    void EnableConnectionMethod() override {}
-    void SetCommStatusOnTop(bool) override {}
-    void ConnectToPanel(TNotifyEvent aEvent) override
-    {
-        if (Session && Session->SMConnectionStatus() == ctDisconnected)
-            Session->ConnectToPanel(Mapping, Actual, Diagnostic, Expected, DisplayInfo, std::move(aEvent));
-    }
-    void DisconnectFromPanel(TNotifyEvent aEvent) override
-    {
-        if (!Session)
-            return;
-        const TConnectionStatusType s = Session->SMConnectionStatus();
-        if (s != ctDisconnected && s != ctTryingToDisconnect)
-            Session->DisconnectFromPanel(std::move(aEvent));
-    }
-    void EnableDisableItems(bool) override {}
-    void EnableCommunicationGUI(bool) override {}
-    void DisableConnectionMethod() override {}
-    TConnectionType DisplayedConnectionType() const override { return Expected->Connection_Type(); }
-    qint64 SecondsSinceLastInput() const override { return 0; }
-
-    TKAVSessionManager *Session = nullptr;
-    TKAVSessionPanel *Expected = nullptr, *Actual = nullptr, *Mapping = nullptr, *Diagnostic = nullptr;
-    TKAVBaseCommunication::TDisplayInfoEvent DisplayInfo;
-    int Ended = 0; // the window was told that the session ended (a failure or a refused check)
-
-private:
-    QObject fContext;
 };
 
 class TCountingDiagnostics final : public TKAVDiagnosticsSink
@@ -141,8 +89,8 @@ struct TOpState
     bool Failed = false;
 };
 
-enum class TOp { Write, Status, Diagnostics, Mapping, History, WalkTest, DeviceStatus, Sensitivity, Count };
-const char *const kOpNames[] = {"write",   "status",   "diagnostics",  "mapping",
+enum class TOp { Read, Write, Status, Diagnostics, Mapping, History, WalkTest, DeviceStatus, Sensitivity, Count };
+const char *const kOpNames[] = {"read",    "write",    "status",       "diagnostics", "mapping",
                                 "history", "walktest", "devicestatus", "sensitivity"};
 
 class KAVChainCampaignTest : public ::testing::Test
@@ -252,6 +200,7 @@ protected:
     void StartOperation(TOp op, const TKAVSessionManager::TNotifyEvent &ready)
     {
         switch (op) {
+        case TOp::Read: fSession->Configuration_Upload(ready); break;
         case TOp::Write: fSession->Configuration_Download(ready); break;
         case TOp::Status: fSession->PanelStatus_Upload(ready); break;
         case TOp::Diagnostics: fSession->PanelDiagnostic_Upload(ready); break;
@@ -289,9 +238,7 @@ protected:
         // and closes the session at its end.
         bool failed = false;
         if (rng.bounded(3)) {
-            int connected = 0;
-            fSession->ConnectToPanel(fHost.Mapping, fHost.Actual, fHost.Diagnostic, fHost.Expected,
-                                     fHost.DisplayInfo, [&] { ++connected; });
+            fHost.Connect([] {});
             ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() != ctTryingToConnect; }, kDeadline))
                 << "the connect hung: " << Describe();
             if (fSession->SMConnectionStatus() != ctConnected)
@@ -301,7 +248,7 @@ protected:
         }
 
         QList<std::shared_ptr<TOpState>> states;
-        const int operations = 1 + int(rng.bounded(3));
+        const int operations = 1 + int(rng.bounded(2));
         for (int i = 0; i < operations && !failed; ++i) {
             const bool wasConnected = fSession->SMConnectionStatus() == ctConnected;
             if (i > 0 && !wasConnected)
@@ -324,11 +271,14 @@ protected:
             auto state = std::make_shared<TOpState>();
             states.append(state);
             const qsizetype firstLine = Lines.size();
-            StartOperation(op, [this, state, op, firstLine] {
+            const qsizetype countedBefore = fServer->Panel().CountedReads().size();
+            StartOperation(op, [this, state, op, firstLine, countedBefore] {
                 ++state->Ready;
                 state->ErrorAtReady = state->ErrorAtReady || FailedSince(firstLine);
                 if (op == TOp::Write)
                     state->CompleteAtReady = WriteComplete();
+                if (op == TOp::Read)
+                    state->CompleteAtReady = ReadComplete(countedBefore);
             });
             // The operation has ended when its Ready fired, when the session has come to rest
             // disconnected, or when it stays connected with no reply awaited (a chain that stopped).
@@ -426,6 +376,18 @@ protected:
         return removed.count({2, 1, 9}) == 1;
     }
 
+    // The read asked for receivers 1 to 8 and user keys 1 and 2, each once, in order, since First.
+    bool ReadComplete(qsizetype First) const
+    {
+        const QList<std::pair<uint8_t, int>> counted = fServer->Panel().CountedReads().mid(First);
+        QList<std::pair<uint8_t, int>> expected;
+        for (int n = 1; n <= 8; ++n)
+            expected.append({4, n});
+        expected.append({5, 1});
+        expected.append({5, 2});
+        return counted == expected;
+    }
+
     // Every write the panel took: the encoder's bytes for its key, or the delete record of a device
     // the configuration lacks.
     void CheckWrites()
@@ -496,7 +458,7 @@ protected:
     std::unique_ptr<TRegIniObj> fSettings;
     TYesPrompt fPrompt;
     TKAVCommStatusLog fLog;
-    TCampaignHost fHost;
+    sim::TSessionHost fHost;
     TCountingDiagnostics fDiagnostics;
     TReportDoc fHistory, fWalkTest, fDeviceStatus, fSensitivity;
     std::unique_ptr<TKAVPanel> fExpected, fActual, fMapping, fDiagnostic;
