@@ -306,7 +306,7 @@ protected:
             }
             ASSERT_TRUE(WaitFor(ended, kDeadline)) << "the operation hung: " << Describe();
             // An operation that opened the session fires its Ready once the session has closed.
-            if (state->Ready == 0)
+            if (state->Ready == 0 && fSession->SMConnectionStatus() != ctConnected)
                 WaitFor([&] { return state->Ready > 0 || Quiet(); }, kDeadline);
             DrainEvents();
             if (state->Ready > 0) {
@@ -322,7 +322,7 @@ protected:
         for (const auto &state : states) {
             EXPECT_LE(state->Ready, 1) << Describe();
             EXPECT_FALSE(state->ErrorAtReady) << "success after a failure: " << Describe();
-            EXPECT_TRUE(state->CompleteAtReady) << "a write's Ready with blocks missing: " << Describe();
+            EXPECT_TRUE(state->CompleteAtReady) << "Ready with the operation incomplete: " << Describe();
             if (state->ReadyAtCancel >= 0) {
                 EXPECT_EQ(state->Ready, state->ReadyAtCancel) << "Ready after a cancel: " << Describe();
             } else if (state->Failed) {
