@@ -3,8 +3,10 @@
 // held by the simulated panel at the far end of a pseudo-terminal that it paces both ways as a
 // 115,200-baud line (10 bits a byte). The session is connected first (enciphered); the read itself
 // is timed, from Configuration_Upload to its Ready event.
-// Target: elapsed at most 1.15 x the wire time of the bytes that crossed (counter "ratio_to_wire"
-// at most 1.0; "ratio_to_wire_time" is elapsed / wire time).
+// Target (Arg 115200): elapsed at most 1.15 x the wire time of the bytes that crossed (counter
+// "ratio_to_wire" at most 1.0; "ratio_to_wire_time" is elapsed / wire time). Arg 0 runs the same
+// read unpaced: its elapsed time is what the program and the simulated panel add to the line's
+// (its wire counters are those of a 115,200-baud line).
 #include "comm/KAVCommStatusLog.h"
 #include "comm/KAVSessionChains.h"
 #include "comm/uKAVSessionManager.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-constexpr int kBaud = 115200;
+constexpr int64_t kBaud = 115200;
 constexpr double kAllowance = 1.15;
 
 bool WaitUntil(const std::function<bool()> &done, int ms)
@@ -44,8 +46,10 @@ qint64 WireBytes(const QList<sim::TTranscriptEntry> &transcript, qsizetype first
     return bytes;
 }
 
-void BM_ReadFullPanelOverPtyAt115200(benchmark::State &state)
+// Arg: the line's rate (0: not paced, the cost of the program and the simulated panel alone).
+void BM_ReadFullPanelOverPty(benchmark::State &state)
 {
+    const int baud = int(state.range(0));
     sim::TKAVWorld world(KAV_NRV);
     QString error;
     sim::TFullPanel full;
@@ -66,7 +70,7 @@ void BM_ReadFullPanelOverPtyAt115200(benchmark::State &state)
     config.TypeCode = 103; // WXLC
     config.Brand = 2;
     sim::TModemScript line;
-    line.LineBaud = kBaud;
+    line.LineBaud = baud;
     sim::TPanelServer server(sim::TTransport::Pty, config, line);
     if (!server.Start(error)) {
         state.SkipWithError(error.toStdString().c_str());
@@ -133,7 +137,7 @@ void BM_ReadFullPanelOverPtyAt115200(benchmark::State &state)
         }
         elapsed = double(clock.nsecsElapsed()) / 1e9;
         bytes = WireBytes(server.Panel().Transcript(), first);
-        wire = double(bytes) * 10.0 / kBaud;
+        wire = double(bytes) * 10.0 / (baud > 0 ? baud : kBaud);
     }
     state.counters["wire_bytes"] = double(bytes);
     state.counters["wire_s"] = wire;
@@ -148,7 +152,7 @@ void BM_ReadFullPanelOverPtyAt115200(benchmark::State &state)
         CurrentKAVLink->ClosePort();
     host.Session = nullptr;
 }
-BENCHMARK(BM_ReadFullPanelOverPtyAt115200)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ReadFullPanelOverPty)->Arg(kBaud)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
