@@ -44,15 +44,16 @@ void TKAVWriteValidation::OnStart_Configuration_Download()
     fManager.ShowInfo(QString::fromUtf8(kConnectionCompleteInfo), false);
     log.SetWindowDisplay(QString::fromUtf8(kConfigurationErrorsCaption), true);
 
-    QStringList saved;
+    // The lines from before the check are set aside first, so that the window lists the check's
+    // own lines whatever happens in it.
+    const QStringList saved = log.Texts();
+    log.AddLogMessages(QString());
     try {
         TKAVSessionPanel *expected = fManager.ExpectedPanel();
         TKAVPanel *panel = expected ? expected->KAVPanel() : nullptr;
         if (!panel)
             throw EQeltError(QString::fromUtf8(kNoPanelConfigurationText));
         panel->CalcCorrelationInputCount();
-        saved = log.Texts();
-        log.AddLogMessages(QString());
         fManager.ShowInfo(QString::fromUtf8(kValidationProcessingInfo), false);
         TKAVWriteRules(*panel, Channel(), [this](const QString &Msg) { ReportConfigurationError(Msg); }).Run();
     } catch (const EQeltError &e) {
@@ -75,6 +76,9 @@ void TKAVWriteValidation::EndCheck(const QStringList &SavedLines)
         fEnv.StartWrite();
         return;
     }
+    // Nothing was written: the write's Ready event must never fire, not even from a disconnect
+    // that a later error posts.
+    fManager.OnConfiguration_DownloadReady() = nullptr;
     log.SetErrorCount(fErrorCount);
     log.ProcessComplete(QString::fromUtf8(kValidationCompletedInfo));
     // The lines of the disconnect that follows stay out of the list of errors.

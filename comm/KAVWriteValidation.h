@@ -10,7 +10,7 @@
 //  - Any rule failed, or the check could not be completed (a raised error counts as one more
 //    failed, numbered rule): the error count, "Validation is completed.", the window's further
 //    lines blocked, the session ended through the main window's connect button and its items
-//    enabled again. Nothing is sent, and the write's Ready event is not fired.
+//    enabled again. Nothing is sent, and the write's Ready event is dropped unfired.
 //
 // The object registers its start step with the session manager for opConfigurationDownload when
 // it is made; it must live as long as the session manager uses it.

@@ -19,6 +19,28 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+namespace writechecktest {
+
+// A fixed text as the program uses it.
+inline QString T(const char *Utf8)
+{
+    return QString::fromUtf8(Utf8);
+}
+
+// Texts compared as standard strings, so a failure prints them readably.
+using TTexts = std::vector<std::string>;
+inline TTexts L(const QStringList &Texts)
+{
+    TTexts texts;
+    for (const QString &t : Texts)
+        texts.push_back(t.toStdString());
+    return texts;
+}
+
+} // namespace writechecktest
 
 class TValidationPanels
 {

@@ -17,20 +17,7 @@
 
 namespace {
 
-QString T(const char *Utf8)
-{
-    return QString::fromUtf8(Utf8);
-}
-
-// Texts compared as standard strings, so a failure prints them readably.
-using TTexts = std::vector<std::string>;
-TTexts L(const QStringList &Texts)
-{
-    TTexts texts;
-    for (const QString &t : Texts)
-        texts.push_back(t.toStdString());
-    return texts;
-}
+using namespace writechecktest;
 
 // A correlation set (hexadecimal text over 199 bits) holding the correlations given (from 1).
 QString Set(std::initializer_list<int> Correlations)
