@@ -42,11 +42,14 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The long fault campaign of the conventional link (1000 sessions; `make test` runs 200). The seed is
-# printed; QELT_CONV_CAMPAIGN_SEED=<seed> repeats a run.
+# The long fault campaigns of the conventional link and of the addressable session's request chains
+# (1000 sessions each; `make test` runs 200). The seed is printed; QELT_CONV_CAMPAIGN_SEED=<seed> or
+# QELT_KAV_CHAIN_CAMPAIGN_SEED=<seed> repeats a run.
 soak: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_CONV_CAMPAIGN_SESSIONS=1000 \
 	  ./tests/test_comm --gtest_filter='ConvLinkCampaign*'
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_KAV_CHAIN_CAMPAIGN_SESSIONS=1000 \
+	  ./tests/test_comm --gtest_filter='KAVChainCampaign*'
 
 # Fuzz targets need clang's libFuzzer; run them by hand from their seeds, e.g. scripts/run-fuzz fuzz_xml 60
 fuzz:

@@ -17,8 +17,7 @@ constexpr int kDevicesPerRequest = 4;
 constexpr qsizetype kFullSensitivityReply = 235;
 // Past this device the sensitivity walk goes on with the next loop.
 constexpr int kLastSensitivityDevice = 250;
-// The header the chains read: the event number (2 bytes), or the device number and the loop (3).
-constexpr qsizetype kEventHeader = 2;
+// The header of a device report reply: the device number (2 bytes) and the loop.
 constexpr qsizetype kDeviceHeader = 3;
 // Device numbers a loop can have: the valid device list's maps name 0 to 327.
 constexpr int kMaxReportDevices = 328;

@@ -108,7 +108,7 @@ TEST_F(KAVChainSimTest, CountedReadsAndKeyedWrites)
     EXPECT_EQ(Panel.Writes().size(), 2);
 }
 
-// A delete record (device type all ones) takes the device's record away, and the valid list with it.
+// A delete record (device type all ones) takes the device off the panel's lists and reads.
 TEST_F(KAVChainSimTest, DeleteRecordRemovesTheDevice)
 {
     QTemporaryDir dir;
@@ -120,7 +120,10 @@ TEST_F(KAVChainSimTest, DeleteRecordRemovesTheDevice)
     ASSERT_EQ(remove.size(), 247);
     Ask(131, Args({2, 1, 0, 5}) + remove);
     EXPECT_EQ(Panel.Deletes(), (QList<std::pair<uint8_t, uint16_t>>{{1, 5}}));
-    EXPECT_TRUE(Panel.Block(2, 1, 5).isEmpty());
+    EXPECT_EQ(Panel.Block(2, 1, 5), remove); // the last record written, but the device is gone:
+    int nak = 0;
+    Ask(132, Args({2, 1, 0, 5}), &nak);
+    EXPECT_EQ(nak, 1);
     EXPECT_EQ(Panel.ValidList(1).left(2), QByteArray::fromHex("0080"));
     ASSERT_EQ(Panel.Writes().size(), 1);
     EXPECT_TRUE(Panel.Writes()[0].Delete);

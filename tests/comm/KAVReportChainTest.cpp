@@ -58,7 +58,7 @@ TEST_P(KAVEventReportTest, SevenEventsInThreeRequestsSavedOnce)
 {
     const TEventCase &c = GetParam();
     ConnectScripted();
-    fPanel->Script(c.Command, {Reply(237, 0), Reply(237, 3), Reply(79, 6)});
+    Script(c.Command, {Reply(237, 0), Reply(237, 3), Reply(79, 6)});
     Start();
     ASSERT_TRUE(WaitReady());
 
@@ -87,7 +87,7 @@ TEST_P(KAVEventReportTest, SevenEventsInThreeRequestsSavedOnce)
 TEST_P(KAVEventReportTest, AnEmptyFirstReplySavesAnEmptyDocument)
 {
     ConnectScripted();
-    fPanel->Script(GetParam().Command, {QByteArray()});
+    Script(GetParam().Command, {QByteArray()});
     Start();
     ASSERT_TRUE(WaitReady());
     EXPECT_EQ(Requests().size(), 1);
@@ -111,7 +111,7 @@ TEST_F(KAVReportChainTest, SensitivityWalksDevicesAndLoops)
 {
     MakeChains(2);
     ConnectScripted();
-    fPanel->Script(146, {Reply(235, 249, 1), Reply(235, 250, 1), QByteArray()});
+    Script(146, {Reply(235, 249, 1), Reply(235, 250, 1), QByteArray()});
     fSession->DeviceSensitivity_Report_Request([this] { ++Ready; }, 2);
     ASSERT_TRUE(WaitReady());
     // filter, loop, device (16 bits), four devices
@@ -125,11 +125,40 @@ TEST_F(KAVReportChainTest, SensitivityShortRepliesEndEachLoop)
 {
     MakeChains(2);
     ConnectScripted();
-    fPanel->Script(146, {Reply(100, 0, 1), Reply(40, 3, 2)});
+    Script(146, {Reply(100, 0, 1), Reply(40, 3, 2)});
     fSession->DeviceSensitivity_Report_Request([this] { ++Ready; }, 0);
     ASSERT_TRUE(WaitReady());
     EXPECT_EQ(RequestText(), std::string("146:0001000004 146:0002000004"));
     EXPECT_EQ(Sensitivity.Saved.size(), 2); // short replies are still decoded
+}
+
+// Against what the simulated panel holds: seven history events of 79 bytes, and the sensitivity
+// of six devices on loop 1 and three on loop 2 (58 bytes each, four a reply).
+TEST_F(KAVReportChainTest, ReportsOfThePanelsContent)
+{
+    MakeChains(2);
+    ConnectScripted();
+    QList<QByteArray> events;
+    for (int e = 0; e < 7; ++e)
+        events << Reply(79, e);
+    Sim().SetHistory(events);
+    fSession->History_Report_Request([this] { ++Ready; });
+    ASSERT_TRUE(WaitReady());
+    EXPECT_EQ(RequestText(), "130:000003 130:000303 130:000603");
+    EXPECT_EQ(History.Saved.size(), 3);
+    EXPECT_EQ(History.Saved.last().size(), 79);
+
+    for (int d = 0; d < 6; ++d)
+        Sim().SetSensitivity(1, uint16_t(d), QByteArray(58, char(d)));
+    for (int d = 0; d < 3; ++d)
+        Sim().SetSensitivity(2, uint16_t(d), QByteArray(58, char(d)));
+    fFirstRequest = Sim().RequestCount();
+    Ready = 0;
+    fSession->DeviceSensitivity_Report_Request([this] { ++Ready; }, 1);
+    ASSERT_TRUE(WaitReady());
+    EXPECT_EQ(RequestText(), "146:0101000004 146:0101000404 146:0102000004");
+    ASSERT_EQ(Sensitivity.Saved.size(), 3);
+    EXPECT_EQ(Sensitivity.Saved[0].size(), 235);
 }
 
 // The device status walk goes on while the panel answers anything but an empty reply, whatever its
@@ -138,7 +167,7 @@ TEST_F(KAVReportChainTest, DeviceStatusFollowsThePanelUntilAnEmptyReply)
 {
     MakeChains(2);
     ConnectScripted();
-    fPanel->Script(145, {Reply(10, 3, 1), Reply(300, 7, 1), Reply(3, 0, 2), QByteArray()});
+    Script(145, {Reply(10, 3, 1), Reply(300, 7, 1), Reply(3, 0, 2), QByteArray()});
     fSession->DeviceStatus_Report_Request([this] { ++Ready; }, 5);
     ASSERT_TRUE(WaitReady());
     EXPECT_EQ(RequestText(), std::string("145:0500000004 145:0501000404 145:0501000804 145:0502000104"));
@@ -168,7 +197,7 @@ TEST_P(KAVReportRefusalTest, StopsAsAGeneralError)
     const TRefusalCase &c = GetParam();
     MakeChains(2);
     ConnectScripted();
-    fPanel->Script(c.Command, c.Replies);
+    Script(c.Command, c.Replies);
     switch (c.Op) {
     case TKAVOperation::opHistoryReport: fSession->History_Report_Request([this] { ++Ready; }); break;
     case TKAVOperation::opWalkTestReport: fSession->WalkTest_Report_Request([this] { ++Ready; }); break;
@@ -212,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KAVReportChainTest, StartedDisconnectedItDisconnectsBeforeReady)
 {
     StartScripted();
-    fPanel->Script(130, {Reply(10, 0)});
+    Script(130, {Reply(10, 0)});
     fPrompt.Answers = {TPromptAnswer::paYes};
     TConnectionStatusType atReady = ctConnected;
     fSession->History_Report_Request([&] {
@@ -230,7 +259,7 @@ TEST_F(KAVReportChainTest, StartedDisconnectedItDisconnectsBeforeReady)
 TEST_F(KAVReportChainTest, AFailedSaveMarksTheSessionError)
 {
     ConnectScripted();
-    fPanel->Script(130, {QByteArray()});
+    Script(130, {QByteArray()});
     History.FailSave = true;
     fSession->History_Report_Request([this] { ++Ready; });
     ASSERT_TRUE(WaitReady());

@@ -1,7 +1,7 @@
 #pragma once
 // The status, diagnostics, mapping and report chains under test: a session manager with its chains
-// over a loopback socket to the simulated panel, whose replies to chosen commands follow a script
-// (one reply after another), the panel-status object and the report data objects as small fakes,
+// over a loopback socket to the simulated panel, whose replies to chosen commands may follow a
+// script (one reply after another), the panel-status object and the report data objects as small fakes,
 // and a diagnostics dispatcher that records every record and hands the report records to their
 // data object.
 #include "KAVSessionFixture.h"
@@ -16,54 +16,6 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/XMLTemplates.h"
 
-#include <QMutex>
-
-#include <deque>
-#include <map>
-
-// The simulated panel with scripted replies: a command with a script answers its requests with
-// the script's replies in turn; once used up, the last reply stays.
-class TScriptedPanel final : public sim::TFarEnd
-{
-public:
-    TScriptedPanel(sim::TPanelConfig Config, sim::TWire Wire) : fPanel(std::move(Config), Wire) {}
-
-    sim::TPanel &Panel() { return fPanel; }
-    void Script(uint8_t Command, const QList<QByteArray> &Replies)
-    {
-        QMutexLocker lock(&fLock);
-        fScripts[Command] = std::deque<QByteArray>(Replies.begin(), Replies.end());
-    }
-
-    sim::TOutput Receive(const QByteArray &Bytes) override
-    {
-        QMutexLocker lock(&fLock);
-        for (const auto &[command, replies] : fScripts)
-            if (!replies.empty())
-                fPanel.SetReply(command, replies.front());
-        const int before = fPanel.RequestCount();
-        sim::TOutput out = fPanel.Receive(Bytes);
-        const QList<QByteArray> requests = fPanel.Requests();
-        for (qsizetype i = before; i < requests.size(); ++i) {
-            const auto it = fScripts.find(uint8_t(requests[i][3]));
-            if (it != fScripts.end() && !it->second.empty())
-                it->second.pop_front();
-        }
-        return out;
-    }
-    void Note(bool ToPanel, const QByteArray &Bytes, const QString &What) override
-    {
-        fPanel.Note(ToPanel, Bytes, What);
-    }
-    void ResetInput() override { fPanel.ResetInput(); }
-    bool CallBackPending() const override { return fPanel.CallBackPending(); }
-    void ClearCallBack() override { fPanel.ClearCallBack(); }
-
-private:
-    QMutex fLock;
-    sim::TPanel fPanel;
-    std::map<uint8_t, std::deque<QByteArray>> fScripts;
-};
 
 class TFakePanelStatus final : public TKAVPanelStatusView
 {
@@ -124,6 +76,7 @@ struct TChainReferenceTables
         QString error;
         if (!WriteReferenceTables(Files, DateTimeToDosDateTime(QDateTime::currentDateTime()), error))
             ADD_FAILURE() << error.toStdString();
+        Catalog.Initialize(false);
         Records = std::make_unique<TDeviceRecordCatalog>(Catalog, Files);
     }
     static TChainReferenceTables &Get()
@@ -157,7 +110,7 @@ protected:
         SessionFixture::TearDown();
     }
 
-    // The chains anew, with the loops every panel of the session has.
+    // The chains anew, with the loops every panel of the session has (0: each panel object's own).
     void MakeChains(int loops = 1)
     {
         fReports.reset();
@@ -175,7 +128,8 @@ protected:
         status.PanelStatus = &PanelStatus;
         status.Helpers = fHelpers.get();
         status.Channel = [this] { return Channel; };
-        status.NumberOfLoops = [this](TKAVSessionPanel &) { return Loops; };
+        if (Loops > 0)
+            status.NumberOfLoops = [this](TKAVSessionPanel &) { return Loops; };
         fStatus = std::make_unique<TKAVStatusChain>(*fSession, status);
         TKAVReportChainEnvironment reports;
         reports.StatusLog = &fLog;
@@ -184,21 +138,24 @@ protected:
         reports.WalkTest = &WalkTest;
         reports.DeviceStatus = &DeviceStatus;
         reports.Sensitivity = &Sensitivity;
-        reports.NumberOfLoops = [this](TKAVSessionPanel &) { return Loops; };
+        if (Loops > 0)
+            reports.NumberOfLoops = [this](TKAVSessionPanel &) { return Loops; };
         fReports = std::make_unique<TKAVReportChain>(*fSession, reports);
     }
 
-    // The scripted panel behind a loopback socket, at database version Version.
+    // The simulated panel behind a loopback socket, at database version Version.
     void StartScripted(uint8_t Version = 22)
     {
         sim::TPanelConfig config;
         config.DBVersion = {0, 0, uint8_t(Version / 10), uint8_t(Version % 10)};
-        fPanel = std::make_shared<TScriptedPanel>(config, sim::TWire::Datagram);
-        fServer = std::make_unique<sim::TPanelServer>(fPanel, sim::TTransport::Tcp);
-        QString error;
-        ASSERT_TRUE(fServer->Start(error)) << error.toStdString();
-        fHost.Expected.ConnectionType = ctTcpIp;
-        fHost.Expected.Port = fServer->TcpPort();
+        StartServer(sim::TTransport::Tcp, config);
+    }
+    sim::TPanel &Sim() { return fServer->Panel(); }
+    // The next requests of Command get Replies, one each, in order.
+    void Script(uint8_t Command, const QList<QByteArray> &Replies)
+    {
+        for (const QByteArray &reply : Replies)
+            Sim().QueueReply(Command, reply);
     }
     // StartScripted, connect, and forget what the connect did.
     void ConnectScripted(uint8_t Version = 22)
@@ -211,14 +168,14 @@ protected:
         fHost.Calls.clear();
         fDiagnosticsSink.Kinds.clear();
         Ready = 0;
-        fFirstRequest = fPanel->Panel().RequestCount();
+        fFirstRequest = Sim().RequestCount();
     }
 
     // The requests since the connect, as "command:argument bytes" in hexadecimal ("146:05010000 04").
     QStringList Requests() const
     {
         QStringList out;
-        const QList<QByteArray> all = fPanel->Panel().Requests();
+        const QList<QByteArray> all = fServer->Panel().Requests();
         for (qsizetype i = fFirstRequest; i < all.size(); ++i)
             out << QStringLiteral("%1:%2").arg(uint8_t(all[i][3])).arg(QString::fromLatin1(all[i].mid(4).toHex()));
         return out;
@@ -238,7 +195,6 @@ protected:
     TRoutingDiagnostics fDiagnosticsSink;
     TChannel Channel = KAV_QYX;
     int Loops = 1;
-    std::shared_ptr<TScriptedPanel> fPanel;
     TBlockCopies fCopies{fDir.path()};
     std::unique_ptr<TKAVChainHelpers> fHelpers;
     std::unique_ptr<TKAVStatusChain> fStatus;

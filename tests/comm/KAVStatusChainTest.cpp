@@ -37,11 +37,11 @@ protected:
     // The panel's replies to the diagnostics and mapping reads.
     void ScriptDevices(const QByteArray &list = ValidList())
     {
-        fPanel->Panel().SetBlock(0, 0, 0, QByteArray(64, '\x11'));
-        fPanel->Panel().SetReply(154, QByteArray(12, '\x22'));
-        fPanel->Panel().SetReply(155, QByteArray(20, '\x33'));
-        fPanel->Panel().SetReply(156, list);
-        fPanel->Panel().SetReply(151, InstalledDevice());
+        Sim().SetBlock(0, 0, 0, QByteArray(64, '\x11'));
+        Sim().SetReply(154, QByteArray(12, '\x22'));
+        Sim().SetReply(155, QByteArray(20, '\x33'));
+        Sim().SetReply(156, list);
+        Sim().SetReply(151, InstalledDevice());
     }
     // The device walk's requests of loops 1 to loops with the list of ValidList.
     static QStringList WalkRequests(int loops)
@@ -100,8 +100,8 @@ TEST_F(KAVStatusChainTest, StatusAllReadsLoopProgressAndAnalogStatus)
 {
     ConnectScripted(18);
     PanelStatus.Attributes[QStringLiteral("B16")] = QStringLiteral("64");
-    fPanel->Panel().SetReply(152, QByteArray(8, '\x01'));
-    fPanel->Panel().SetReply(147, QByteArray(30, '\x02'));
+    Sim().SetReply(152, QByteArray(8, '\x01'));
+    Sim().SetReply(147, QByteArray(30, '\x02'));
     fSession->SetPanelStatus_UploadType(ptAll);
     fSession->PanelStatus_Upload([this] { ++Ready; });
     ASSERT_TRUE(WaitReady());
@@ -139,7 +139,7 @@ TEST_F(KAVStatusChainTest, DiagnosticsOfAFourLoopPanel)
     MakeChains(4);
     ConnectScripted();
     ScriptDevices();
-    fPanel->Script(154, {QByteArray(12, '\x22'), QByteArray(), QByteArray(12, '\x22')});
+    Script(154, {QByteArray(12, '\x22'), QByteArray(), QByteArray(12, '\x22')});
     fSession->PanelDiagnostic_Upload([this] { ++Ready; });
     ASSERT_TRUE(WaitReady());
 
@@ -204,11 +204,11 @@ TEST_F(KAVStatusChainTest, MappingInProgressRefusesTheMappingRead)
     for (const TCase &c : cases) {
         Channel = c.Edition;
         Lines.clear();
-        const int before = fPanel->Panel().RequestCount();
+        const int before = Sim().RequestCount();
         fSession->Mapping_Upload([this] { ++Ready; });
         ASSERT_TRUE(WaitFor([&] { return fSession->SessionError(); }));
         EXPECT_TRUE(Lines.contains(QLatin1Char('!') + QString::fromLatin1(c.Text))) << c.Edition;
-        EXPECT_EQ(fPanel->Panel().RequestCount(), before + 1);
+        EXPECT_EQ(Sim().RequestCount(), before + 1);
         EXPECT_FALSE(Pending());
         EXPECT_EQ(Ready, 0);
     }

@@ -6,6 +6,7 @@
 
 #include "comm/KAVPanelCodes.h"
 #include "comm/KAVWriteChain.h"
+#include "comm/KAVWriteValidation.h"
 #include "devices/PropDevice.h"
 #include "devices/BlockCopy.h"
 #include "devices/CatalogFixture.h"
@@ -137,6 +138,7 @@ protected:
     {
         if (HasFailure())
             std::cerr << "Lines: " << Lines.join(QLatin1Char('|')).toStdString() << '\n';
+        Check.reset();
         Chain.reset();
         SessionFixture::TearDown();
         WritePanel.reset();
@@ -144,7 +146,10 @@ protected:
     }
 
     // A new panel of aModel with aLoops loops and these devices, opened as the main window does.
-    void MakePanel(TPanelType aModel, int aLoops, std::initializer_list<TDeviceSpec> aDevices)
+    // aWithCheck: the write starts after the configuration check, as in the program; otherwise at
+    // once (a check that has passed).
+    void MakePanel(TPanelType aModel, int aLoops, std::initializer_list<TDeviceSpec> aDevices,
+                   bool aWithCheck = false)
     {
         const QString file = Project.Files().GetPanelFileName(QStringLiteral("P1"));
         const QString text = BuildNewKAVPanelXML(QStringLiteral("P1"), EnumName(aModel),
@@ -171,8 +176,17 @@ protected:
         env.Records = Records.get();
         env.Files = &Folder.Files;
         Chain = std::make_unique<TKAVWriteChain>(*fSession, env);
-        // The configuration check's start step, passed.
-        fSession->SetStartStep(TKAVOperation::opConfigurationDownload, [this] { Chain->Start(); });
+        if (aWithCheck) {
+            // The configuration check's start step, which starts the write once every rule passed.
+            TKAVWriteValidationEnvironment check;
+            check.Host = &fHost;
+            check.StatusLog = &fLog;
+            check.StartWrite = [this] { Chain->Start(); };
+            Check = std::make_unique<TKAVWriteValidation>(*fSession, check);
+        } else {
+            // A check that has passed.
+            fSession->SetStartStep(TKAVOperation::opConfigurationDownload, [this] { Chain->Start(); });
+        }
     }
 
     // Connects to the simulated panel with the real panel as the configured one, then takes the
@@ -292,6 +306,7 @@ protected:
     std::unique_ptr<TKAVPanel> Panel;
     std::unique_ptr<TWritePanel> WritePanel;
     std::unique_ptr<TKAVWriteChain> Chain;
+    std::unique_ptr<TKAVWriteValidation> Check;
     qsizetype RequestsBefore = 0;
     int WriteReady = 0;
     std::function<void(const QString &)> OnLine;
@@ -302,10 +317,11 @@ QTemporaryDir *KAVWriteChainTest::sKeyDir = nullptr;
 
 // The panel lists devices 0 and 5 on loop 1 while the configuration has only the device at address
 // 1: its record goes as DeviceID 0, then one delete record for address 6 (DeviceID 5); loop 2 holds
-// the same and has one configured device at 6, so only index 0 (address 1) is deleted there.
+// the same and has one configured device at 6, so only index 0 (address 1) is deleted there; loop 3
+// has devices on neither side and goes straight on to the off-premises block.
 TEST_F(KAVWriteChainTest, DeletesWhatThePanelHoldsAndTheConfigurationLacks)
 {
-    MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 6, KOVA_VM29}});
+    MakePanel(WXLC, 3, {{1, 1, KOVA_VQ11}, {2, 6, KOVA_VM29}});
     ConnectAt(22);
     Holds(1, {0, 5});
     Holds(2, {0, 5});
@@ -314,10 +330,10 @@ TEST_F(KAVWriteChainTest, DeletesWhatThePanelHoldsAndTheConfigurationLacks)
     EXPECT_EQ(WriteReady, 1);
     QList<TRequest> loops;
     for (const TRequest &r : WriteRequests())
-        if (r.Command == 156 || (r.Command == 131 && r.Kind == 2))
+        if (r.Command == 156 || (r.Command == 131 && (r.Kind == 2 || r.Kind == 3)))
             loops << r;
     EXPECT_EQ(loops, (QList<TRequest>{ValidList(1), Write(2, 1, 0), Write(2, 1, 5), ValidList(2), Write(2, 2, 5),
-                                      Write(2, 2, 0)}));
+                                      Write(2, 2, 0), ValidList(3), Write(3, 0, 0)}));
     EXPECT_EQ(fServer->Panel().Deletes(), (QList<std::pair<uint8_t, uint16_t>>{{1, 5}, {2, 0}}));
     EXPECT_EQ(fServer->Panel().ValidList(1), ValidListReply({0}));
     EXPECT_EQ(fServer->Panel().ValidList(2), ValidListReply({5}));
@@ -331,10 +347,11 @@ TEST_F(KAVWriteChainTest, DeletesWhatThePanelHoldsAndTheConfigurationLacks)
 // the valid list, the configured devices in the panel's order and the delete of what the panel
 // alone lists, then the off-premises block, eight receivers, the dialer block and both user keys.
 // Every block the panel stored is the encoder's (its "Downloaded" copy), only the point at address
-// 0 is sent as the first point, and the write ends with its Ready event, the session still open.
+// 0 is sent as the first point, and the write (started by the configuration check) ends with its
+// Ready event, the session still open.
 TEST_F(KAVWriteChainTest, TwoLoopWriteSendsEveryBlockInOrder)
 {
-    MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 4, KOVA_VM29}, {2, 3, KOVA_VQ11}});
+    MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 4, KOVA_VM29}, {2, 3, KOVA_VQ11}}, true);
     ConnectAt(22);
     fServer->Panel().SetRange(0, 0, 1);
     fServer->Panel().SetRange(2, 5, 4);
@@ -364,7 +381,8 @@ TEST_F(KAVWriteChainTest, TwoLoopWriteSendsEveryBlockInOrder)
 
     sim::TPanel &panel = fServer->Panel();
     ExpectStoredBlocksAreTheEncoders({{0, {0, 0}}, {1, {0, 1}}, {7, {3, 0}}});
-    EXPECT_EQ(panel.Blocks().size(), 1u + 3 + 3 + 1 + 8 + 1 + 2) << "no block under a stray key";
+    // Panel block, 3 points, 3 devices, the delete record, off-premises, 8 receivers, dialer, 2 keys.
+    EXPECT_EQ(panel.Blocks().size(), 1u + 3 + 3 + 1 + 1 + 8 + 1 + 2) << "no block under a stray key";
     EXPECT_EQ(panel.Deletes(), (QList<std::pair<uint8_t, uint16_t>>{{1, 5}}));
     EXPECT_EQ(panel.KeyedBlock(4, 8).size(), 154);
     EXPECT_EQ(uint8_t(panel.Block(2, 0, 0)[150]), 12) << "the first point";
@@ -434,8 +452,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TVersionRow{21, 11, 8, 154, 2, 247, "Sending OH Notification for IP Account 1."}),
     [](const auto &info) { return "DB" + std::to_string(info.param.Version); });
 
-// A write that stops half-way never looks done: no Ready event without SessionError, nothing sent
-// after the failure, no reply awaited, the session ended. The panel falls silent on the loop's
+// A write that stops half-way never looks done: no Ready event (not even from the final step of the
+// disconnect the failure brings about), nothing sent after the failure, no reply awaited, the
+// session ended. The panel falls silent on the loop's
 // device record (three transmissions, then the retries are given up); the configured panel's
 // version turns unreadable once the panel block is acknowledged (the device record cannot be
 // built: it is never sent); the user cancels while the ranges are being read.
@@ -477,12 +496,11 @@ TEST_P(KAVWriteChainFailureTest, FailureMidSequenceNeverEndsAsSuccess)
         15000));
     DrainEvents();
 
-    EXPECT_FALSE(WriteReady > 0 && !fSession->SessionError()) << "a failed write reported as done";
+    EXPECT_EQ(WriteReady, 0) << "a write that never finished reported";
     const QList<TRequest> requests = WriteRequests();
     EXPECT_FALSE(requests.contains(Write(3, 0, 0))) << "the write went on";
     switch (GetParam()) {
     case TFailure::PanelSilent:
-        EXPECT_EQ(WriteReady, 0);
         EXPECT_TRUE(fSession->SessionError());
         EXPECT_EQ(requests.mid(13), (QList<TRequest>{Write(2, 1, 1), Write(2, 1, 1), Write(2, 1, 1)}));
         break;
@@ -494,11 +512,29 @@ TEST_P(KAVWriteChainFailureTest, FailureMidSequenceNeverEndsAsSuccess)
             return l.startsWith(QStringLiteral("Write stopped: block 2"));
         }));
         break;
-    case TFailure::UserCancels:
-        EXPECT_EQ(WriteReady, 0);
-        EXPECT_LE(requests.size(), 5);
-        break;
+    case TFailure::UserCancels: EXPECT_LE(requests.size(), 5); break;
     }
+}
+
+// A configured panel that is only a session's end (no panel object behind it) has nothing to write:
+// not one block goes out, and the write ends as failed.
+TEST_F(KAVWriteChainTest, NoPanelObjectWritesNothing)
+{
+    MakePanel(WXLB, 1, {});
+    StartServer(sim::TTransport::Tcp);
+    fHost.Expected.Model = QYXF;
+    fSession->ConnectToPanel(&fHost.Mapping, &fHost.Actual, &fHost.Diagnostic, &fHost.Expected, fHost.DisplayInfo,
+                             [] {});
+    ASSERT_TRUE(WaitState(ctConnected));
+    RequestsBefore = fServer->Panel().RequestCount();
+    fSession->Configuration_Download([this] { ++WriteReady; });
+    ASSERT_TRUE(WaitFor([&] {
+        return fSession->SMConnectionStatus() == ctDisconnected && CurrentKAVLink->OnDataReady == nullptr;
+    }));
+    EXPECT_TRUE(fSession->SessionError());
+    EXPECT_EQ(WriteReady, 0);
+    EXPECT_TRUE(WriteRequests().isEmpty());
+    EXPECT_TRUE(Lines.contains(QStringLiteral("Write stopped: no configured panel to write")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, KAVWriteChainFailureTest,

@@ -139,6 +139,8 @@ public:
 
     // What the panel holds and what it took.
     std::map<TBlockKey, QByteArray> Blocks() const;
+    // Device records whose last write was a delete.
+    std::set<TBlockKey> Removed() const;
     QList<TWriteRecord> Writes() const;
     QList<std::pair<uint8_t, uint16_t>> Deletes() const;
     QList<std::pair<uint8_t, int>> CountedReads() const;

@@ -115,12 +115,15 @@ QByteArray TContent::Write(const QByteArray &Args, int DatabaseVersion)
     // A user-key write names its key in the block's first byte.
     if (write.Kind == 5)
         write.Key = {5, write.Block.isEmpty() ? uint8_t(0) : uint8_t(write.Block[0]), 0};
+    // The record is kept as the last one written under its key; a delete also takes the device off
+    // the panel's lists until a record is written for it again.
+    Blocks[write.Key] = write.Block;
     if (write.Kind == 2 && write.Index != 0 && IsDeleteRecord(write.Block, DatabaseVersion)) {
         write.Delete = true;
-        Blocks.erase(write.Key);
+        Removed.insert(write.Key);
         Deletes.append({write.Index, write.Id});
     } else {
-        Blocks[write.Key] = write.Block;
+        Removed.erase(write.Key);
     }
     Writes.append(write);
     return QByteArray(1, '\0');
@@ -139,7 +142,7 @@ std::optional<TContent::TAnswer> TContent::Read(const QByteArray &Args)
     // A block written under the request's own key (no account or key held) is answered as such.
     if (it == Blocks.end())
         it = Blocks.find(asked);
-    if (it == Blocks.end())
+    if (it == Blocks.end() || Removed.count(it->first))
         return TAnswer{{}, 1};
     return TAnswer{it->second, 0};
 }
@@ -155,7 +158,7 @@ QByteArray TContent::ValidList(uint8_t Loop, int DatabaseVersion) const
             list[map + index / 8] = char(uint8_t(list[map + index / 8]) | 0x80 >> (index % 8));
     };
     for (const auto &[key, block] : Blocks)
-        if (std::get<0>(key) == 2 && std::get<1>(key) == Loop)
+        if (std::get<0>(key) == 2 && std::get<1>(key) == Loop && !Removed.count(key))
             set(1, std::get<2>(key));
     for (const auto &[key, reply] : Installed)
         if (key.first == Loop)
@@ -347,6 +350,12 @@ std::map<TBlockKey, QByteArray> TPanel::Blocks() const
 {
     QMutexLocker lock(&fLock);
     return fContent.Blocks;
+}
+
+std::set<TBlockKey> TPanel::Removed() const
+{
+    QMutexLocker lock(&fLock);
+    return fContent.Removed;
 }
 
 QList<TWriteRecord> TPanel::Writes() const

@@ -4,8 +4,9 @@
 //
 // Replies, by command (arguments as the link sends them, multi-byte values high byte first):
 //  - 131 configuration write (kind, index, id, block): stored by key (see BlockKey) and recorded;
-//    a device record (kind 2, loop 1-4) whose device type is all ones is a delete: the record of
-//    (loop, id) goes and the delete is recorded. Reply 00.
+//    a device record (kind 2, loop 1-4) whose device type is all ones is a delete: it is kept as
+//    the last record of (loop, id), but the device leaves the valid list and reads of it are
+//    refused until another record is written; the delete is recorded. Reply 00.
 //  - 132 configuration read (kind, index, id): the stored block; (4, 0, 0) and (5, 0, 0) are counted
 //    reads: the k-th request of a run of the same request (another request ends the run) gets the
 //    block of account / user key k (a block stored under (4|5, 0, 0) when there is none for k).
@@ -82,6 +83,7 @@ public:
 
     // ---- What the panel holds ----
     std::map<TBlockKey, QByteArray> Blocks;
+    std::set<TBlockKey> Removed; // device records whose last write was a delete
     std::map<uint8_t, TRange> Ranges;
     std::map<uint8_t, QByteArray> RangeReplies;     // raw, before Ranges
     std::map<uint8_t, QByteArray> ValidListReplies; // raw, before the built list

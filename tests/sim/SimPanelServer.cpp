@@ -163,7 +163,9 @@ private:
         FlushMaster();
     }
 
-    // Runs Then once Count bytes have crossed a line of LineBaud that is free from Free on.
+    // Runs Then once Count bytes have crossed a line of LineBaud that is free from Free on. The line
+    // keeps its time in microseconds; the timer fires at the nearest millisecond, so a delivery is
+    // at most half a millisecond off and the error never adds up over many.
     void AfterLine(qint64 &free, qsizetype count, std::function<void()> then)
     {
         if (!fLineClock.isValid())
@@ -171,7 +173,7 @@ private:
         const qint64 now = fLineClock.nsecsElapsed() / 1000;
         const qint64 done = std::max(now, free) + qint64(count) * 10 * 1000000 / fScript.LineBaud;
         free = done;
-        QTimer::singleShot(int((done - now + 999) / 1000), Qt::PreciseTimer, this, std::move(then));
+        QTimer::singleShot(int((done - now + 500) / 1000), Qt::PreciseTimer, this, std::move(then));
     }
 
     void FlushMaster()

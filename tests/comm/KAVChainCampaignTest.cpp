@@ -1,0 +1,489 @@
+// The fault campaign of the request chains: every chain the session has (TKAVSessionChains) run
+// against the simulated panel over a loopback socket or a pseudo-terminal, with random operations,
+// random faults of the panel inside them and random cancels. What must hold for every session:
+//  - no hang: each operation and then the session come to rest within a deadline (the watchdog);
+//  - no wrong byte written: every block the panel took equals the configured panel's encoder bytes
+//    for its key (a delete record the delete record of a device the configuration lacks);
+//  - no success after a failure: an operation's Ready never fires once the session has failed, and
+//    a write's Ready only when the panel holds every block of the configuration, a read's only when
+//    the panel answered every receiver and user key of it;
+//  - a cancel ends the session ctDisconnected and the operation's Ready does not fire after it.
+//
+// Sessions: QELT_KAV_CHAIN_CAMPAIGN_SESSIONS (default 200). Seed: QELT_KAV_CHAIN_CAMPAIGN_SEED
+// (default: the clock), printed so that a failing run can be repeated.
+#include "LinkFixture.h"
+
+#include "comm/KAVCommStatusLog.h"
+#include "comm/KAVSessionChains.h"
+#include "comm/uKAVSessionManager.h"
+#include "devices/BlockCopy.h"
+#include "devices/ConfiguredDevice.h"
+#include "devices/DefaultDevicesComponent.h"
+#include "devices/PropDevice.h"
+#include "property_model/EnumInfo.h"
+#include "sim/SimFullPanel.h"
+#include "sim/SimSessionHost.h"
+#include "sim/SimSessionPanel.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QRandomGenerator>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kCampaignTimeOut = 100; // ms, the reply time-out of the campaign
+constexpr int kDeadline = 20000;      // ms an operation, and then the session, may take to settle
+constexpr int kDatabaseVersion = 22;
+constexpr int kStoppedAfter = 400; // ms connected with no reply awaited: the chain has stopped
+
+int EnvInt(const char *name, int fallback)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariable(name).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+// Says Yes to every question: connect, disconnect on a cancel.
+class TYesPrompt final : public TUserPrompt
+{
+public:
+    TYesPrompt() { fPrevious = SetUserPrompt(this); }
+    ~TYesPrompt() override { SetUserPrompt(fPrevious); }
+    void Inform(const QString &) override {}
+    void Warn(const QString &) override {}
+    void Error(const QString &) override {}
+    TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paYes; }
+
+private:
+    TUserPrompt *fPrevious = nullptr;
+};
+
+class TCountingDiagnostics final : public TKAVDiagnosticsSink
+{
+public:
+    void DispatchDiagnosticsRecord(int Kind, const QByteArray &) override { ++Records[Kind]; }
+    std::map<int, int> Records;
+};
+
+class TReportDoc final : public TKAVReportData
+{
+public:
+    void Clear() override { ++Cleared; }
+    bool Save(QString &) override
+    {
+        ++Saved;
+        return true;
+    }
+    int Cleared = 0, Saved = 0;
+};
+
+struct TOpState
+{
+    int Ready = 0;
+    bool ErrorAtReady = false;   // the session had failed for good when Ready fired
+    bool CompleteAtReady = true; // a write: the panel held every block when Ready fired
+    int ReadyAtCancel = -1;      // cancelled: the Ready count at the cancel
+    bool Failed = false;
+};
+
+enum class TOp { Read, Write, Status, Diagnostics, Mapping, History, WalkTest, DeviceStatus, Sensitivity, Count };
+const char *const kOpNames[] = {"read",    "write",    "status",       "diagnostics", "mapping",
+                                "history", "walktest", "devicestatus", "sensitivity"};
+
+class KAVChainCampaignTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(fWorld.Valid(error)) << error.toStdString();
+        ASSERT_TRUE(fDir.isValid());
+        fSettingsFile = fDir.filePath(QStringLiteral("settings.ini"));
+        fComPorts = std::make_unique<TComPortMap>(fSettingsFile, [] { return QStringList(); });
+        fSettings = std::make_unique<TRegIniObj>(KAV_NRV, fSettingsFile, [] { return QStringList(); });
+        // The configured panel: two loops, a few devices; the panel's other three as the session fills them.
+        fExpected = fWorld.NewPanel(WXLC, kDatabaseVersion, 2, QStringLiteral("Expected"), error);
+        ASSERT_TRUE(fExpected) << error.toStdString();
+        ASSERT_TRUE(fWorld.AddDevices(*fExpected, 2, 3, 2, error)) << error.toStdString();
+        for (auto *panel : {&fActual, &fMapping, &fDiagnostic}) {
+            *panel = fWorld.NewPanel(WXLC, kDatabaseVersion, 2, QStringLiteral("P%1").arg(quintptr(panel) % 9973),
+                                     error);
+            ASSERT_TRUE(*panel) << error.toStdString();
+        }
+        // What the simulated panel holds: the configured panel's blocks over a few internal points,
+        // and on loop 1 a device the configuration lacks (a write deletes it).
+        fRanges = {{0, {0, 2}}, {sim::kZoneCategory, {3, 4}}, {sim::kCorrelationCategory, {5, 6}}};
+        ASSERT_TRUE(sim::BuildContent(fWorld, *fExpected, fRanges, fContent, error)) << error.toStdString();
+        fContent.Blocks[{2, 1, 9}] = fContent.Blocks.at({2, 1, 0});
+        fContent.Installed[{1, 9}] = fContent.Installed.at({1, 0});
+        fExpectedSession = std::make_unique<sim::TSessionPanel>(*fExpected, fLink);
+        fActualSession = std::make_unique<sim::TSessionPanel>(*fActual, fLink);
+        fMappingSession = std::make_unique<sim::TSessionPanel>(*fMapping, fLink);
+        fDiagnosticSession = std::make_unique<sim::TSessionPanel>(*fDiagnostic, fLink);
+        fHost.Expected = fExpectedSession.get();
+        fHost.Actual = fActualSession.get();
+        fHost.Mapping = fMappingSession.get();
+        fHost.Diagnostic = fDiagnosticSession.get();
+        fHost.DisplayInfo = [this](const QString &text, bool) { Lines << text; };
+    }
+
+    void TearDown() override
+    {
+        fHost.Session = nullptr;
+        if (CurrentKAVLink)
+            CurrentKAVLink->ClosePort();
+        fChains.reset();
+        fSession.reset();
+        fServer.reset();
+        SessionEncrypted = false;
+    }
+
+    void MakeSession()
+    {
+        fHost.Session = nullptr;
+        fChains.reset();
+        fSession.reset();
+        TKAVSessionEnvironment env;
+        env.Host = &fHost;
+        env.StatusLog = &fLog;
+        env.ComPorts = fComPorts.get();
+        env.Diagnostics = &fDiagnostics;
+        env.Settings = fSettings.get();
+        env.TraceFolder = fDir.path();
+        env.Channel = [] { return KAV_NRV; };
+        env.LinkTimings = TestTimings();
+        env.LinkTimings.ReplyTimeOut = kCampaignTimeOut;
+        env.LinkTimings.SerialReplyTimeOut = {kCampaignTimeOut, kCampaignTimeOut, kCampaignTimeOut};
+        env.Timings.BusyInterval = 20;
+        fSession = std::make_unique<TKAVSessionManager>(env);
+        fHost.Session = fSession.get();
+        TKAVSessionChainsEnvironment chains;
+        chains.Host = &fHost;
+        chains.StatusLog = &fLog;
+        chains.Diagnostics = &fDiagnostics;
+        chains.Files = &fWorld.Files();
+        chains.Copies = &fCopies;
+        chains.Records = &fWorld.RecordCatalogue();
+        chains.Channel = [] { return KAV_NRV; };
+        chains.OnLog = [](const QString &) {};
+        chains.History = &fHistory;
+        chains.WalkTest = &fWalkTest;
+        chains.DeviceStatus = &fDeviceStatus;
+        chains.Sensitivity = &fSensitivity;
+        fChains = std::make_unique<TKAVSessionChains>(*fSession, chains);
+    }
+
+    void StartServer(sim::TTransport transport)
+    {
+        sim::TPanelConfig config;
+        config.Channel = uint8_t(KAV_NRV);
+        config.TypeCode = 103; // WXLC
+        config.Brand = 2;
+        fServer = std::make_unique<sim::TPanelServer>(transport, config);
+        QString error;
+        ASSERT_TRUE(fServer->Start(error)) << error.toStdString();
+        fServer->Panel().SetContent(fContent);
+        fServer->Panel().SetDatabaseVersion(kDatabaseVersion);
+        if (transport == sim::TTransport::Tcp) {
+            fLink.ConnectionType = ctTcpIp;
+            fLink.TcpPort = fServer->TcpPort();
+        } else {
+            fLink.ConnectionType = ctComPort;
+            QSettings s(fSettingsFile, QSettings::IniFormat);
+            s.setValue(QStringLiteral("ComPorts/COM%1").arg(fLink.ComPort), fServer->DevicePath());
+        }
+    }
+
+    void StartOperation(TOp op, const TKAVSessionManager::TNotifyEvent &ready)
+    {
+        switch (op) {
+        case TOp::Read: fSession->Configuration_Upload(ready); break;
+        case TOp::Write: fSession->Configuration_Download(ready); break;
+        case TOp::Status: fSession->PanelStatus_Upload(ready); break;
+        case TOp::Diagnostics: fSession->PanelDiagnostic_Upload(ready); break;
+        case TOp::Mapping: fSession->Mapping_Upload(ready); break;
+        case TOp::History: fSession->History_Report_Request(ready); break;
+        case TOp::WalkTest: fSession->WalkTest_Report_Request(ready); break;
+        case TOp::DeviceStatus: fSession->DeviceStatus_Report_Request(ready, 0); break;
+        case TOp::Sensitivity: fSession->DeviceSensitivity_Report_Request(ready, 0); break;
+        case TOp::Count: break;
+        }
+    }
+
+    void Campaign(quint32 seed, int sessions)
+    {
+        QRandomGenerator rng(seed);
+        for (int n = 0; n < sessions; ++n) {
+            SCOPED_TRACE(QStringLiteral("seed %1 session %2").arg(seed).arg(n).toStdString());
+            RunSession(rng);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
+    void RunSession(QRandomGenerator &rng)
+    {
+        MakeSession();
+        Lines.clear();
+        Described.clear();
+        fHost.Ended = 0;
+        const sim::TTransport transport = rng.bounded(3) ? sim::TTransport::Tcp : sim::TTransport::Pty;
+        Described << (transport == sim::TTransport::Tcp ? QStringLiteral("tcp") : QStringLiteral("pty"));
+        ASSERT_NO_FATAL_FAILURE(StartServer(transport));
+
+        // A third of the sessions start their first operation disconnected: the operation connects
+        // and closes the session at its end.
+        bool failed = false;
+        if (rng.bounded(3)) {
+            fHost.Connect([] {});
+            ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() != ctTryingToConnect; }, kDeadline))
+                << "the connect hung: " << Describe();
+            if (fSession->SMConnectionStatus() != ctConnected)
+                failed = true;
+        } else {
+            Described << QStringLiteral("opened-by-op");
+        }
+
+        QList<std::shared_ptr<TOpState>> states;
+        const int operations = 1 + int(rng.bounded(2));
+        for (int i = 0; i < operations && !failed; ++i) {
+            const bool wasConnected = fSession->SMConnectionStatus() == ctConnected;
+            if (i > 0 && !wasConnected)
+                break;
+            const TOp op = TOp(rng.bounded(int(TOp::Count)));
+            ++Runs[size_t(op)];
+            Described << QString::fromLatin1(kOpNames[size_t(op)]);
+            // Faults inside the operation: on one of its next requests.
+            const int base = fServer->Panel().RequestCount();
+            const int faults = rng.bounded(4) ? int(rng.bounded(3)) : 0;
+            for (int f = 0; f < faults; ++f) {
+                sim::TFault fault = RandomFault(rng);
+                fault.AtRequest = base + 1 + int(rng.bounded(wasConnected ? 40 : 42));
+                fServer->Panel().AddFault(fault);
+                Described << sim::FaultName(fault) + QStringLiteral("@%1").arg(fault.AtRequest);
+            }
+            const bool cancel = rng.bounded(5) == 0;
+            const int cancelAfter = base + 1 + int(rng.bounded(30));
+            // Shared with the Ready event, which may come late (it must not, after a failure).
+            auto state = std::make_shared<TOpState>();
+            states.append(state);
+            const qsizetype firstLine = Lines.size();
+            const qsizetype countedBefore = fServer->Panel().CountedReads().size();
+            StartOperation(op, [this, state, op, firstLine, countedBefore] {
+                ++state->Ready;
+                state->ErrorAtReady = state->ErrorAtReady || FailedSince(firstLine);
+                if (op == TOp::Write)
+                    state->CompleteAtReady = WriteComplete();
+                if (op == TOp::Read)
+                    state->CompleteAtReady = ReadComplete(countedBefore);
+            });
+            // The operation has ended when its Ready fired, when the session has come to rest
+            // disconnected, or when it stays connected with no reply awaited (a chain that stopped).
+            QElapsedTimer idle;
+            auto ended = [&] {
+                const bool stopped = fSession->SMConnectionStatus() == ctConnected && CurrentKAVLink
+                                     && !CurrentKAVLink->OnDataReady
+                                     && !CurrentKAVLink->KAVTOLCTimeOutTimer().isActive();
+                if (!stopped)
+                    idle.invalidate();
+                else if (!idle.isValid())
+                    idle.start();
+                return state->Ready > 0 || Quiet() || (idle.isValid() && idle.elapsed() > kStoppedAfter);
+            };
+            if (cancel) {
+                WaitFor([&] { return ended() || fServer->Panel().RequestCount() >= cancelAfter; }, kDeadline);
+                // Cancel on a window whose session has already closed cancels nothing.
+                if (fSession->SMConnectionStatus() != ctDisconnected) {
+                    state->ReadyAtCancel = state->Ready;
+                    Described << QStringLiteral("cancel@%1").arg(fServer->Panel().RequestCount());
+                    fLog.btbnMultiClickCancel();
+                    ++Cancelled;
+                    break;
+                }
+            }
+            ASSERT_TRUE(WaitFor(ended, kDeadline)) << "the operation hung: " << Describe();
+            // An operation that opened the session fires its Ready once the session has closed.
+            if (state->Ready == 0 && fSession->SMConnectionStatus() != ctConnected)
+                WaitFor([&] { return state->Ready > 0 || Quiet(); }, kDeadline);
+            DrainEvents();
+            if (state->Ready > 0) {
+                ++Succeeded[size_t(op)];
+            } else {
+                state->Failed = true;
+                failed = true;
+            }
+        }
+        if (fSession->SMConnectionStatus() == ctConnected)
+            fSession->DisconnectFromPanel([] {});
+        ASSERT_NO_FATAL_FAILURE(Settle());
+        for (const auto &state : states) {
+            EXPECT_LE(state->Ready, 1) << Describe();
+            EXPECT_FALSE(state->ErrorAtReady) << "success after a failure: " << Describe();
+            EXPECT_TRUE(state->CompleteAtReady) << "Ready with the operation incomplete: " << Describe();
+            if (state->ReadyAtCancel >= 0) {
+                EXPECT_EQ(state->Ready, state->ReadyAtCancel) << "Ready after a cancel: " << Describe();
+            } else if (state->Failed) {
+                EXPECT_EQ(state->Ready, 0) << "Ready after a failure: " << Describe();
+            }
+        }
+        CheckWrites();
+    }
+
+    sim::TFault RandomFault(QRandomGenerator &rng) const
+    {
+        const sim::TFaultKind kinds[] = {sim::TFaultKind::BadCrc,   sim::TFaultKind::Silence,
+                                         sim::TFaultKind::Nak,      sim::TFaultKind::Truncated,
+                                         sim::TFaultKind::StaleTag, sim::TFaultKind::WrongLength,
+                                         sim::TFaultKind::Garbage,  sim::TFaultKind::Split,
+                                         sim::TFaultKind::Delay,    sim::TFaultKind::DroppedLine,
+                                         sim::TFaultKind::Coalesce};
+        sim::TFault fault{kinds[rng.bounded(int(std::size(kinds)))]};
+        if (fault.Kind == sim::TFaultKind::Nak)
+            fault.Param = int(QList<int>{1, 3, 4, 5}[rng.bounded(4)]); // 2 would ask about enciphering
+        if (fault.Kind == sim::TFaultKind::Delay)
+            fault.Param = int(rng.bounded(2 * kCampaignTimeOut));
+        if (fault.Kind == sim::TFaultKind::Split)
+            fault.Param = 1 + int(rng.bounded(8));
+        return fault;
+    }
+
+    // Every block of the configuration is in the panel as its encoder makes it.
+    bool WriteComplete()
+    {
+        const std::map<sim::TBlockKey, QByteArray> blocks = fServer->Panel().Blocks();
+        const std::set<sim::TBlockKey> removed = fServer->Panel().Removed();
+        QList<sim::TBlockKey> keys{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {5, 1, 0}, {5, 2, 0}};
+        for (uint8_t n = 1; n <= 8; ++n)
+            keys.append({4, n, 0});
+        for (const auto &[category, range] : fRanges)
+            for (int a = range.Start; a <= range.End; ++a)
+                keys.append({2, 0, uint16_t(a)});
+        for (int loop = 1; loop <= 2; ++loop)
+            for (int i = 0; i < fExpected->GetNumDevices(loop); ++i)
+                keys.append({2, uint8_t(loop), uint16_t(fExpected->GetDevice(loop, i)->GetDevice_Address() - 1)});
+        for (const sim::TBlockKey &key : keys) {
+            QByteArray expected;
+            QString error;
+            const auto it = blocks.find(key);
+            if (!sim::EncodeBlock(fWorld, *fExpected, key, fRanges, expected, error) || it == blocks.end()
+                || it->second != expected || removed.count(key))
+                return false;
+        }
+        // The device the configuration lacks is gone.
+        return removed.count({2, 1, 9}) == 1;
+    }
+
+    // The read asked for receivers 1 to 8 and user keys 1 and 2, each once, in order, since First.
+    bool ReadComplete(qsizetype First) const
+    {
+        const QList<std::pair<uint8_t, int>> counted = fServer->Panel().CountedReads().mid(First);
+        QList<std::pair<uint8_t, int>> expected;
+        for (int n = 1; n <= 8; ++n)
+            expected.append({4, n});
+        expected.append({5, 1});
+        expected.append({5, 2});
+        return counted == expected;
+    }
+
+    // Every write the panel took: the encoder's bytes for its key, or the delete record of a device
+    // the configuration lacks.
+    void CheckWrites()
+    {
+        for (const sim::TWriteRecord &w : fServer->Panel().Writes()) {
+            QByteArray expected;
+            QString error;
+            if (w.Delete) {
+                EXPECT_FALSE(fExpected->GetDeviceByAddr(w.Index, w.Id + 1)) << "deleted a configured device";
+                expected = BuildDeleteDeviceRecord(w.Index, w.Id + 1, kDatabaseVersion, fWorld.Copies());
+            } else {
+                ASSERT_TRUE(sim::EncodeBlock(fWorld, *fExpected, w.Key, fRanges, expected, error))
+                    << error.toStdString() << " " << Describe();
+            }
+            EXPECT_EQ(w.Block, expected)
+                << "wrong bytes under (" << int(std::get<0>(w.Key)) << ", " << int(std::get<1>(w.Key)) << ", "
+                << std::get<2>(w.Key) << "): " << Describe();
+            ++BlocksChecked;
+        }
+    }
+
+    // A line since First says that the session failed for good (not a time-out that a retry mended).
+    bool FailedSince(qsizetype First) const
+    {
+        static const char *const markers[] = {"Communication Error", "Retry Failed",       "Error Connecting",
+                                              "Error Disconnecting", "Connection Aborted", "Login Error"};
+        for (qsizetype i = First; i < Lines.size(); ++i)
+            for (const char *m : markers)
+                if (Lines[i].startsWith(QLatin1String(m)))
+                    return true;
+        return false;
+    }
+
+    bool Quiet() const
+    {
+        const bool linkQuiet = !CurrentKAVLink || !CurrentKAVLink->KAVTOLCTimeOutTimer().isActive();
+        return fSession->SMConnectionStatus() == ctDisconnected && linkQuiet;
+    }
+
+    // The watchdog: the session must come to rest, disconnected, within the deadline.
+    void Settle()
+    {
+        ASSERT_TRUE(WaitFor([&] { return Quiet(); }, kDeadline))
+            << "the session did not settle: " << EnumName(fSession->SMConnectionStatus()).toStdString() << " "
+            << Describe();
+        DrainEvents();
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
+        EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
+        if (CurrentKAVLink)
+            CurrentKAVLink->ClosePort();
+    }
+
+    std::string Describe() const
+    {
+        QStringList commands;
+        for (const QByteArray &r : fServer->Panel().Requests())
+            commands << QString::number(uint8_t(r[3]));
+        return (Described.join(QLatin1Char(' ')) + QStringLiteral(" | ") + Lines.mid(Lines.size() - 12).join('/')
+                + QStringLiteral(" | ") + commands.mid(commands.size() - 30).join(QLatin1Char(',')))
+            .toStdString();
+    }
+
+    sim::TKAVWorld fWorld;
+    QTemporaryDir fDir;
+    TBlockCopies fCopies{fDir.filePath(QStringLiteral("program"))};
+    QString fSettingsFile;
+    std::unique_ptr<TComPortMap> fComPorts;
+    std::unique_ptr<TRegIniObj> fSettings;
+    TYesPrompt fPrompt;
+    TKAVCommStatusLog fLog;
+    sim::TSessionHost fHost;
+    TCountingDiagnostics fDiagnostics;
+    TReportDoc fHistory, fWalkTest, fDeviceStatus, fSensitivity;
+    std::unique_ptr<TKAVPanel> fExpected, fActual, fMapping, fDiagnostic;
+    sim::TLinkSettings fLink;
+    std::unique_ptr<sim::TSessionPanel> fExpectedSession, fActualSession, fMappingSession, fDiagnosticSession;
+    sim::TRanges fRanges;
+    sim::TContent fContent;
+    std::unique_ptr<TKAVSessionManager> fSession;
+    std::unique_ptr<TKAVSessionChains> fChains;
+    std::unique_ptr<sim::TPanelServer> fServer;
+    QStringList Lines, Described;
+    std::array<int, size_t(TOp::Count)> Runs{}, Succeeded{};
+    int Cancelled = 0, BlocksChecked = 0;
+};
+
+TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
+{
+    const quint32 seed = quint32(EnvInt("QELT_KAV_CHAIN_CAMPAIGN_SEED", int(QDateTime::currentMSecsSinceEpoch())));
+    const int sessions = EnvInt("QELT_KAV_CHAIN_CAMPAIGN_SESSIONS", 200);
+    std::cout << "chain campaign seed " << seed << ", " << sessions << " sessions" << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    Campaign(seed, sessions);
+    for (size_t op = 0; op < size_t(TOp::Count); ++op)
+        std::cout << kOpNames[op] << " " << Succeeded[op] << "/" << Runs[op] << "  ";
+    std::cout << "\ncancelled " << Cancelled << ", blocks checked " << BlocksChecked << std::endl;
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The mapping and diagnostics reads into real panel objects: the panel block the simulated panel
+// serves (encoded from a configured panel of two loops) replaces the receiving panel's settings
+// and devices, the device walk follows the loops of that block, and each installed device lands in
+// the receiving panel (marked not reconciled by the mapping read).
+#include "KAVStatusChainFixture.h"
+
+#include "devices/CatalogFixture.h"
+#include "devices/DefaultDevicesComponent.h"
+#include "devices/PropDevice.h"
+#include "file_formats/IKAVPanel.h"
+#include "file_formats/StatusComponent.h"
+#include "foundation/Crypto.h"
+#include "foundation/XMLTemplatesKAV.h"
+#include "panels/KAVPanel.h"
+#include "panels/KAVPanelModels.h"
+#include "panels/PanelReports.h"
+#include "property_model/EnumInfo.h"
+#include "support/ScopedValue.h"
+#include "support/TestFiles.h"
+#include "support/TestProjectFolder.h"
+
+#include <QBuffer>
+
+namespace {
+
+class TNoReports final : public TReportHost
+{
+public:
+    void ShowReport(const TReportRequest &) override {}
+};
+
+// A receiving panel as the session sees it: the real panel object behind the fake's link settings.
+class TPanelEnd final : public TKAVSessionPanel
+{
+public:
+    TPanelEnd(TKAVSessionPanel &aLink, TKAVPanel &aPanel) : fLink(aLink), fPanel(aPanel) {}
+    TKAVPanel *KAVPanel() override { return &fPanel; }
+    TConnectionType Connection_Type() const override { return fLink.Connection_Type(); }
+    QString Password() const override { return fLink.Password(); }
+    TPanelType PanelType() const override { return fPanel.PanelType(); }
+    int Com_Port_Number() const override { return fLink.Com_Port_Number(); }
+    TBaudRate Baud() const override { return fLink.Baud(); }
+    int IP1() const override { return fLink.IP1(); }
+    int IP2() const override { return fLink.IP2(); }
+    int IP3() const override { return fLink.IP3(); }
+    int IP4() const override { return fLink.IP4(); }
+    int TCP_IP_Port() const override { return fLink.TCP_IP_Port(); }
+    QString Phone_Number() const override { return fLink.Phone_Number(); }
+    QString Panel_Name() const override { return fPanel.Panel_Name(); }
+    QString Database_Version() const override { return fPanel.Database_Version(); }
+    void SetDatabase_Version(const QString &Value) override { fPanel.SetDatabase_Version(Value); }
+    void SetFirmware_Version(const QString &Value) override { fPanel.SetFirmware_Version(Value); }
+    int Refresh_Rate(TConnectionType Connection) const override { return fLink.Refresh_Rate(Connection); }
+
+private:
+    TKAVSessionPanel &fLink;
+    TKAVPanel &fPanel;
+};
+
+// An installed-device reply: device aAddress of model aModel, model address 1.
+QByteArray Installed(int aAddress, TDeviceModel aModel)
+{
+    QByteArray reply(126, '\0');
+    reply[8] = char(aAddress);
+    reply[15] = char(int(aModel));
+    reply[46] = 1;
+    return reply;
+}
+
+class KAVStatusChainPanelTest : public StatusChainFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sKeyDir = new QTemporaryDir;
+        InitCrypto(sKeyDir->path());
+    }
+    static void TearDownTestSuite()
+    {
+        FreeCrypto();
+        delete sKeyDir;
+        sKeyDir = nullptr;
+    }
+    void SetUp() override
+    {
+        StatusChainFixture::SetUp();
+        ASSERT_TRUE(Project.IsValid());
+        ASSERT_TRUE(Folder.Written);
+        Builder.SetChannel(KAV_NRV);
+        Builder.Initialize(false);
+        MakeChains(0); // the loops of the panel objects
+    }
+    // A new panel aName of model WXLC with aLoops loops.
+    std::unique_ptr<TKAVPanel> NewPanel(const QString &aName, int aLoops)
+    {
+        const QString file = Project.Files().GetPanelFileName(aName);
+        const QString text =
+            BuildNewKAVPanelXML(aName, EnumName(WXLC), QDateTime::currentDateTime(), {"8695", "7581", "5986"},
+                                [](const QString &p) { return EncryptWithInstallKey(p); });
+        qelttest::WriteWholeFile(file, text.toLatin1());
+        const IKAVPanel::IXMLKAVPanel root = LoadKAVPanel(file);
+        root->SetByName("NumberOfLoop", QString::number(aLoops));
+        QString error;
+        EXPECT_TRUE(root->OwnerDocument().Save(error)) << error.toStdString();
+        std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(WXLC, Deps);
+        EXPECT_TRUE(panel->OpenPanel(file)) << panel->GetLastError().toStdString();
+        panel->Initialize();
+        return panel;
+    }
+
+    // Connects with Receiving as the mapping and the diagnostic panel; the simulated panel serves
+    // the panel block of a configured panel of two loops.
+    void ConnectWithPanels(TKAVPanel &Receiving)
+    {
+        std::unique_ptr<TKAVPanel> source = NewPanel(QStringLiteral("Source"), 2);
+        source->SetDatabase_Version(QStringLiteral("22"));
+        QBuffer block;
+        block.open(QIODevice::WriteOnly);
+        QString error;
+        ASSERT_TRUE(source->SaveToStream(block, fCopies, error)) << error.toStdString();
+        StartScripted();
+        Sim().SetBlock(0, 0, 0, block.data());
+        QByteArray list(84, '\0');
+        list[1] = char(0x80);  // configured index 0
+        list[44] = char(0x40); // installed index 9
+        Sim().SetReply(156, list);
+        Script(151, {Installed(1, KOVA_VQ11), Installed(10, KOVA_VQ12), Installed(1, KOVA_VQ11),
+                     Installed(10, KOVA_VQ12)});
+        Sim().SetReply(154, QByteArray(12, '\x22'));
+        Sim().SetReply(155, QByteArray(20, '\x33'));
+        fEnd = std::make_unique<TPanelEnd>(fHost.Expected, Receiving);
+        fSession->ConnectToPanel(fEnd.get(), &fHost.Actual, fEnd.get(), &fHost.Expected, fHost.DisplayInfo, [] {});
+        ASSERT_TRUE(WaitState(ctConnected));
+        fSession->PanelStatusTimer().stop();
+        fFirstRequest = Sim().RequestCount();
+        Lines.clear();
+    }
+
+    static QTemporaryDir *sKeyDir;
+    TBuiltInFolder Folder;
+    TDefaultDevices Builder{Folder.Files};
+    qelttest::TScopedValue<TDefaultDevices *> ScopedBuilder{DefaultDevices, &Builder};
+    qelttest::TScopedValue<TChannel> ScopedChannel{CurrentChannel, KAV_NRV};
+    TTestProjectFolder Project;
+    TStatus StatusObject;
+    TNoReports NoReports;
+    TPanelDeps Deps{Project.Files(), fPrompt, StatusObject, NoReports};
+    std::unique_ptr<TPanelEnd> fEnd;
+};
+
+QTemporaryDir *KAVStatusChainPanelTest::sKeyDir = nullptr;
+
+TEST_F(KAVStatusChainPanelTest, MappingReadFillsTheMappingPanelFromThePanelsBlock)
+{
+    std::unique_ptr<TKAVPanel> mapping = NewPanel(QStringLiteral("P1"), 1);
+    ASSERT_TRUE(mapping->AddDevice(1, 50, KOVA_VQ11, true, 1)); // a device the panel does not have
+    ConnectWithPanels(*mapping);
+    fSession->Mapping_Upload([this] { ++Ready; });
+    ASSERT_TRUE(WaitFor([&] { return Ready > 0; }));
+
+    EXPECT_EQ(mapping->NumOfLoop(), 2);
+    EXPECT_EQ(RequestText(), "129: 132:00000000 156:01 151:010000 151:010009 156:02 151:020000 151:020009");
+    EXPECT_FALSE(mapping->FindDevice(1, 50));
+    for (int loop : {1, 2})
+        for (int address : {1, 10}) {
+            TPropDevice *device = nullptr;
+            ASSERT_TRUE(mapping->FindDevice(loop, address, device)) << loop << " " << address;
+            EXPECT_FALSE(device->GetReconciled());
+        }
+    EXPECT_FALSE(fSession->SessionError());
+}
+
+TEST_F(KAVStatusChainPanelTest, DiagnosticsReadFollowsTheLoopsOfThePanelsBlock)
+{
+    std::unique_ptr<TKAVPanel> diagnostic = NewPanel(QStringLiteral("P1"), 1);
+    ConnectWithPanels(*diagnostic);
+    fSession->PanelDiagnostic_Upload([this] { ++Ready; });
+    ASSERT_TRUE(WaitFor([&] { return Ready > 0; }));
+    EXPECT_EQ(diagnostic->NumOfLoop(), 2);
+    EXPECT_EQ(RequestsOf(154), 2);
+    EXPECT_EQ(RequestsOf(155), 32);
+    EXPECT_EQ(RequestsOf(151), 4);
+    EXPECT_EQ(diagnostic->Database_Version().toStdString(), "22");
+    TPropDevice *device = nullptr;
+    ASSERT_TRUE(diagnostic->FindDevice(2, 10, device));
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// A real addressable panel object as a session's panel, reached at the simulated panel's port: the
+// link's settings (connection kind, port, access code, rates) from the test, everything else from
+// the panel object.
+#include "comm/KAVSessionPanel.h"
+#include "panels/KAVPanel.h"
+
+#include <array>
+
+namespace sim {
+
+struct TLinkSettings
+{
+    TConnectionType ConnectionType = ctTcpIp;
+    int TcpPort = 0;
+    int ComPort = 7;
+    TBaudRate Baud = br115200;
+    QString Code = QStringLiteral("8695");
+    std::array<int, 3> RefreshRates{4, 5, 6}; // modem, COM port, TCP/IP (seconds)
+};
+
+class TSessionPanel final : public TKAVSessionPanel
+{
+public:
+    TSessionPanel(TKAVPanel &Panel, const TLinkSettings &Link) : fPanel(Panel), fLink(Link) {}
+    TKAVPanel *KAVPanel() override { return &fPanel; }
+    TConnectionType Connection_Type() const override { return fLink.ConnectionType; }
+    QString Password() const override { return fLink.Code; }
+    TPanelType PanelType() const override { return fPanel.PanelType(); }
+    int Com_Port_Number() const override { return fLink.ComPort; }
+    TBaudRate Baud() const override { return fLink.Baud; }
+    int IP1() const override { return 127; }
+    int IP2() const override { return 0; }
+    int IP3() const override { return 0; }
+    int IP4() const override { return 1; }
+    int TCP_IP_Port() const override { return fLink.TcpPort; }
+    QString Phone_Number() const override { return QStringLiteral("5551234"); }
+    QString Panel_Name() const override { return fPanel.Panel_Name(); }
+    QString Database_Version() const override { return fPanel.Database_Version(); }
+    void SetDatabase_Version(const QString &Value) override { fPanel.SetDatabase_Version(Value); }
+    void SetFirmware_Version(const QString &Value) override { fPanel.SetFirmware_Version(Value); }
+    int Refresh_Rate(TConnectionType Connection) const override { return fLink.RefreshRates[size_t(Connection)]; }
+
+private:
+    TKAVPanel &fPanel;
+    const TLinkSettings &fLink;
+};
+
+} // namespace sim
