@@ -139,16 +139,9 @@ bool TKAVWriteChain::SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Val
 
 void TKAVWriteChain::Start()
 {
-    // The write's Ready event fires only once the last block is acknowledged: a disconnect that an
-    // error or a cancel brings about before that runs the same final step, and must not report a
-    // write that never finished.
-    fDone = std::make_shared<bool>(false);
-    TKAVSessionManager::TNotifyEvent &ready = fManager.OnConfiguration_DownloadReady();
-    if (ready)
-        ready = [done = fDone, inner = std::move(ready)] {
-            if (*done)
-                inner();
-        };
+    // A write that stops on an error ends where it stands: the disconnect the error handler brings
+    // about fires the stored Ready event with SessionError set, which the main window reads to tell
+    // a failed write from a finished one.
     if (!CurrentKAVLink) {
         fManager.OnComErrorHandler(etGeneralError);
         return;
@@ -390,8 +383,6 @@ void TKAVWriteChain::OnUserKeyAcknowledged(const QByteArray &)
 void TKAVWriteChain::FinishDownload()
 {
     CurrentKAVLink->OnDataReady = nullptr;
-    if (fDone)
-        *fDone = true;
     TKAVSessionManager &manager = fManager;
     manager.EndOperation(TKAVOperation::opConfigurationDownload,
                          [&manager] { manager.OnCDDisconnectFromPanelReady(); });

@@ -90,6 +90,5 @@ private:
 
     TKAVSessionManager &fManager;
     TKAVChainHelpers fHelpers;
-    std::shared_ptr<bool> fDone; // the running write has had its last block acknowledged
     std::shared_ptr<int> fAlive = std::make_shared<int>(0); // the continuations' test that the chain lives
 };

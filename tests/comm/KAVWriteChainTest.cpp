@@ -452,9 +452,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TVersionRow{21, 11, 8, 154, 2, 247, "Sending OH Notification for IP Account 1."}),
     [](const auto &info) { return "DB" + std::to_string(info.param.Version); });
 
-// A write that stops half-way never looks done: no Ready event (not even from the final step of the
-// disconnect the failure brings about), nothing sent after the failure, no reply awaited, the
-// session ended. The panel falls silent on the loop's
+// A write that stops half-way never looks done: a Ready event, where the failure's ending fires one
+// (the disconnect after a general error does; a connection given up does not), comes with
+// SessionError set; a cancel drops it; nothing is sent after the failure, no reply is awaited, the
+// session has ended. The panel falls silent on the loop's
 // device record (three transmissions, then the retries are given up); the configured panel's
 // version turns unreadable once the panel block is acknowledged (the device record cannot be
 // built: it is never sent); the user cancels while the ranges are being read.
@@ -496,7 +497,10 @@ TEST_P(KAVWriteChainFailureTest, FailureMidSequenceNeverEndsAsSuccess)
         15000));
     DrainEvents();
 
-    EXPECT_EQ(WriteReady, 0) << "a write that never finished reported";
+    if (GetParam() == TFailure::UserCancels)
+        EXPECT_EQ(WriteReady, 0) << "a cancelled write reported";
+    else
+        EXPECT_TRUE(WriteReady <= 1 && fSession->SessionError()) << "a write that never finished looked done";
     const QList<TRequest> requests = WriteRequests();
     EXPECT_FALSE(requests.contains(Write(3, 0, 0))) << "the write went on";
     switch (GetParam()) {
@@ -532,7 +536,7 @@ TEST_F(KAVWriteChainTest, NoPanelObjectWritesNothing)
         return fSession->SMConnectionStatus() == ctDisconnected && CurrentKAVLink->OnDataReady == nullptr;
     }));
     EXPECT_TRUE(fSession->SessionError());
-    EXPECT_EQ(WriteReady, 0);
+    EXPECT_EQ(WriteReady, 1) << "the failed write's end is reported, with SessionError set";
     EXPECT_TRUE(WriteRequests().isEmpty());
     EXPECT_TRUE(Lines.contains(QStringLiteral("Write stopped: no configured panel to write")));
 }
