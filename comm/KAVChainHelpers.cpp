@@ -33,8 +33,6 @@ constexpr char kUnknownModelText[] = "Device model %1 reported by the panel is u
 constexpr char kInternalPointsFileFailedText[] = "InternatlPoints.XML not rebuilt: %1";
 constexpr char kMissingPartText[] = "Chain helpers: %1 missing";
 
-// The highest loop address a valid device list can name.
-constexpr int kMaxListedAddress = kValidDeviceMapBytes * 8;
 
 quint16 Word(QByteArrayView aBytes, qsizetype aOffset)
 {
@@ -386,8 +384,8 @@ bool TKAVChainHelpers::LoadActualDevice(const QByteArray &aStream, TKAVPanel *aP
     Info(QString::fromLatin1(kDeviceAddressReceivedInfo).arg(header.Address));
     if (!aPanel)
         return true;
-    if (header.Address < 1 || header.Address > kMaxListedAddress) {
-        Info(QString::fromLatin1(kDeviceAddressOutOfRangeText).arg(header.Address).arg(kMaxListedAddress));
+    if (header.Address < 1 || header.Address > kMaxListedDeviceAddress) {
+        Info(QString::fromLatin1(kDeviceAddressOutOfRangeText).arg(header.Address).arg(kMaxListedDeviceAddress));
         return false;
     }
     const int model = header.Model & 0xFF;

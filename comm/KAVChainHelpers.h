@@ -87,6 +87,9 @@ inline constexpr int kValidDeviceMapBytes = 41;    // indices 0 to 327
 inline constexpr int kValidDeviceMapBytesOld = 32; // indices 0 to 255
 inline constexpr int kConfiguredMapOffset = 1;
 inline constexpr int kInstalledMapOffset = 43;
+// The highest loop address a valid device list can name (index 327 + 1); an address a panel reports
+// beyond it, or below 1, is refused.
+inline constexpr int kMaxListedDeviceAddress = kValidDeviceMapBytes * 8;
 using TValidDeviceMaps = std::array<uint8_t, kValidDeviceListSize>;
 
 // The reply placed into a zeroed 84-byte buffer by the panel's version: above 17 its first 84

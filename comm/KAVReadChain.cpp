@@ -18,8 +18,6 @@
 namespace {
 
 constexpr int kReceiverAccounts = 8;
-// The highest loop address a valid device list can name.
-constexpr int kMaxListedAddress = kValidDeviceMapBytes * 8;
 
 QString Text(const char *aText)
 {
@@ -252,7 +250,11 @@ void TKAVReadChain::DeviceRecordReceived(const QByteArray &aStream)
         ++c.fMultiAddressCounter;
         fHelpers.Info(Text(kReadDeviceAddressInfo).arg(address));
         TPropDevice *device = nullptr;
-        if (address >= 1 && address <= kMaxListedAddress && (model & 0xFF) < EnumCount<TDeviceModel>())
+        if (address < 1 || address > kMaxListedDeviceAddress)
+            fHelpers.Info(Text(kReadAddressOutOfRangeText).arg(address).arg(kMaxListedDeviceAddress));
+        else if ((model & 0xFF) >= EnumCount<TDeviceModel>())
+            fHelpers.Info(Text(kReadUnknownModelText).arg(model & 0xFF));
+        else
             device =
                 actual->AddDevice(c.FLoopIndex, address, TDeviceModel(model & 0xFF), true, c.fMultiAddressCounter);
         fHelpers.Info(Text(kReadTransformingInfo).arg(c.FLoopIndex).arg(address));

@@ -40,3 +40,6 @@ inline constexpr char kReadRetransmittedText[] =
     "The %1 request was sent again, so the panel's reply cannot be matched to its %2: the read is stopped";
 // What a refused record costs: that device or point only.
 inline constexpr char kReadRecordRefusedText[] = "Loop %1, Device %2 not read: %3";
+inline constexpr char kReadAddressOutOfRangeText[] =
+    "Device address %1 reported by the panel is out of range (1 to %2)";
+inline constexpr char kReadUnknownModelText[] = "Device model %1 reported by the panel is unknown";

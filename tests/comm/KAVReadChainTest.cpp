@@ -239,28 +239,40 @@ TEST_F(ReadChain, AReadThatOpenedTheSessionClosesItBeforeItsReadyEvent)
     EXPECT_FALSE(fSession->OnConfiguration_UploadReady());
 }
 
-// Records that cannot be taken cost only their device; mapping in progress skips the installed
-// devices with the edition's text.
-TEST_F(ReadChain, BadRecordsCostOnlyTheirDeviceAndMappingSkipsTheInstalledDevices)
+// Records that cannot be taken cost only their device, each with a line that says why: a record
+// too short for the panel's version, a device address beyond the lists, a short installed reply.
+TEST_F(ReadChain, BadRecordsCostOnlyTheirDevice)
 {
     ASSERT_NO_FATAL_FAILURE(MakeSession(22, 2));
     PutDetector(1, 2);
+    TPropDevice *far = PutDetector(1, 3);
+    ASSERT_NE(far, nullptr);
+    QByteArray farRecord = fServer->Panel().Blocks().at({2, 1, 2});
+    farRecord[4] = char(400 >> 8); // DeviceAddr, high byte first
+    farRecord[5] = char(400 & 0xFF);
+    fServer->Panel().SetConfiguredRecord(1, 2, farRecord);
+    Expected->DeleteDevice(1, 3, true);
     fServer->Panel().SetConfiguredRecord(1, 0, QByteArray(10, '\x01')); // too short for version 22
-    fServer->Panel().SetValidListReply(1, ValidList({0, 1}, {0}));
+    fServer->Panel().SetValidListReply(1, ValidList({0, 1, 2}, {0, 1}));
     fServer->Panel().SetValidListReply(2, ValidList({}, {}));
     fServer->Panel().SetInstalledRecord(1, 0, InstalledReply(1, int(DetectorModel())).left(50));
+    fServer->Panel().SetInstalledRecord(1, 1, InstalledReply(0, int(DetectorModel())));
     Read();
     ASSERT_TRUE(WaitReady());
     ASSERT_FALSE(fSession->SessionError()) << Lines.join('\n').toStdString();
-    EXPECT_EQ(Actual->GetDeviceByAddr(1, 1), nullptr);
+    EXPECT_EQ(Actual->GetNumDevices(1), 1);
     EXPECT_NE(Actual->GetDeviceByAddr(1, 2), nullptr);
     EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(),
                             [](const QString &l) { return l.startsWith("Loop 1, Device 1 not read: "); }));
+    EXPECT_TRUE(Lines.contains("Device address 400 reported by the panel is out of range (1 to 328)"));
     EXPECT_TRUE(Lines.contains("Installed device reply too short: 50 of 126 bytes"));
+    EXPECT_TRUE(Lines.contains("Device address 0 reported by the panel is out of range (1 to 328)"));
     EXPECT_EQ(Mapping->GetNumDevices(1), 0);
     EXPECT_EQ(Ready, 1);
 }
 
+// Mapping in progress on the panel: the configured devices are read, the installed ones are not,
+// and the edition's text says so.
 TEST_F(ReadChain, MappingInProgressReadsNoInstalledDevice)
 {
     ASSERT_NO_FATAL_FAILURE(MakeSession(22, 1));
@@ -272,6 +284,26 @@ TEST_F(ReadChain, MappingInProgressReadsNoInstalledDevice)
     EXPECT_FALSE(Requests().contains("151:1,0"));
     EXPECT_TRUE(Lines.contains("New Device Discovery In Progress. Actual data not retrieved."));
     EXPECT_EQ(Ready, 1);
+}
+
+// A block the panel model cannot take fails the read at once (the error named, the session failed
+// and ended) instead of leaving it waiting for a reply that never comes.
+TEST_F(ReadChain, ABlockThePanelCannotTakeFailsTheRead)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeSession(22, 1));
+    fSession->ConnectToPanel(Mapping.get(), Actual.get(), Diagnostic.get(), Expected.get(), fHost.DisplayInfo,
+                             [] {});
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctConnected; }, 10000));
+    Actual->SetDatabase_Version(QStringLiteral("x")); // no version: no block can be decoded
+    fSession->Configuration_Upload([this] { ++Ready; });
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, 10000));
+    EXPECT_TRUE(fSession->SessionError());
+    EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [](const QString &l) {
+        return l.startsWith("The panel configuration received cannot be read: ");
+    }));
+    EXPECT_TRUE(Lines.contains("!Communication Error"));
+    EXPECT_EQ(Requests(), QStringList({"132:0,0,0"}));
+    EXPECT_EQ(Ready, 0);
 }
 
 } // namespace
