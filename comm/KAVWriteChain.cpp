@@ -6,6 +6,7 @@
 #include "devices/BlockCopy.h"
 #include "devices/ConfiguredDevice.h"
 #include "devices/DevicePanel.h"
+#include "devices/DeviceRecordConversions.h"
 #include "devices/PropDevice.h"
 #include "foundation/QeltError.h"
 #include "panels/KAVPanel.h"
@@ -92,28 +93,23 @@ QByteArray TKAVWriteChain::BuildBlock(TKAVPanel &aPanel, uint8_t Kind, uint8_t I
             ok = aPanel.SaveLoop0DeviceToStream(c.FCategoryID, c.FAddress, c.FDeviceIndex, stream, Value == 0,
                                                 *fHelpers.Env().Copies, error);
         } else if (c.FRemovingDevice) {
-            bool number = false;
-            const int version = aPanel.Database_Version().trimmed().toInt(&number);
-            if (!number)
-                throw EQeltError(
-                    QStringLiteral("'%1' is not a valid integer value").arg(aPanel.Database_Version()));
+            const int version = StrictDatabaseVersion(aPanel.Database_Version());
             bytes = BuildDeleteDeviceRecord(c.FLoopIndex, Value, version, *fHelpers.Env().Copies);
         } else {
             TPropDevice *device = aPanel.GetDevice(c.FLoopIndex, c.FDeviceIndex);
             if (!device)
-                throw EQeltError(
-                    QStringLiteral("no device at position %1 of loop %2").arg(c.FDeviceIndex).arg(c.FLoopIndex));
+                throw EQeltError(QString::fromLatin1(kWriteNoDeviceAtError).arg(c.FDeviceIndex).arg(c.FLoopIndex));
             TDeviceRecordContext context(aPanel, *fHelpers.Env().Records, *fHelpers.Env().Copies);
             device->SaveExpectedToStream(bytes, context);
         }
         break;
-    default: throw EQeltError(QStringLiteral("unknown block kind %1").arg(Kind));
+    default: throw EQeltError(QString::fromLatin1(kWriteUnknownKindError).arg(Kind));
     }
     if (!ok)
         throw EQeltError(error);
     // A version without such a block gives none: nothing may go out in its place.
     if (bytes.isEmpty())
-        throw EQeltError(QStringLiteral("no block for database version '%1'").arg(aPanel.Database_Version()));
+        throw EQeltError(QString::fromLatin1(kWriteNoBlockForVersionError).arg(aPanel.Database_Version()));
     return bytes;
 }
 
@@ -143,6 +139,16 @@ bool TKAVWriteChain::SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Val
 
 void TKAVWriteChain::Start()
 {
+    // The write's Ready event fires only once the last block is acknowledged: a disconnect that an
+    // error or a cancel brings about before that runs the same final step, and must not report a
+    // write that never finished.
+    fDone = std::make_shared<bool>(false);
+    TKAVSessionManager::TNotifyEvent &ready = fManager.OnConfiguration_DownloadReady();
+    if (ready)
+        ready = [done = fDone, inner = std::move(ready)] {
+            if (*done)
+                inner();
+        };
     if (!CurrentKAVLink) {
         fManager.OnComErrorHandler(etGeneralError);
         return;
@@ -287,10 +293,9 @@ void TKAVWriteChain::WalkDeletes()
         const int entry = c.FConfiguredDeviceList[c.FRemoveDeviceID].toInt(&number);
         const int address = entry + 1;
         if (!number || !AddressFitsDeviceID(address)) {
-            Fail(QString::fromLatin1(kWriteBadReplyError)
-                     .arg(QStringLiteral("device index '%1' in the valid device list of loop %2")
-                              .arg(c.FConfiguredDeviceList[c.FRemoveDeviceID])
-                              .arg(c.FLoopIndex)));
+            Fail(QString::fromLatin1(kWriteBadDeviceIndexError)
+                     .arg(c.FConfiguredDeviceList[c.FRemoveDeviceID])
+                     .arg(c.FLoopIndex));
             return;
         }
         if (Expected()->FindDevice(c.FLoopIndex, address))
@@ -385,6 +390,8 @@ void TKAVWriteChain::OnUserKeyAcknowledged(const QByteArray &)
 void TKAVWriteChain::FinishDownload()
 {
     CurrentKAVLink->OnDataReady = nullptr;
+    if (fDone)
+        *fDone = true;
     TKAVSessionManager &manager = fManager;
     manager.EndOperation(TKAVOperation::opConfigurationDownload,
                          [&manager] { manager.OnCDDisconnectFromPanelReady(); });

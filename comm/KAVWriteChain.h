@@ -22,8 +22,10 @@
 // A half-done write never looks done: every failure (a block that cannot be encoded, a reply the
 // chain cannot use, a panel object missing) stops the chain with the session marked failed
 // (SessionError) through the session's error handler; only the last acknowledgement ends the
-// operation through its normal end (EndOperation), which closes a session the write opened. Blocks
-// already acknowledged stay written in the panel.
+// operation through its normal end (EndOperation), which closes a session the write opened. The
+// write's Ready event fires only after that end: the disconnect that a failure or a cancel brings
+// about runs the same final step, which then fires nothing. Blocks already acknowledged stay
+// written in the panel.
 #include "comm/KAVChainHelpers.h"
 #include "comm/uKAVSessionManager.h"
 
@@ -88,5 +90,6 @@ private:
 
     TKAVSessionManager &fManager;
     TKAVChainHelpers fHelpers;
+    std::shared_ptr<bool> fDone; // the running write has had its last block acknowledged
     std::shared_ptr<int> fAlive = std::make_shared<int>(0); // the continuations' test that the chain lives
 };

@@ -37,5 +37,10 @@ inline constexpr char kWriteNoPanelObjectError[] = "Write stopped: no configured
 inline constexpr char kWriteBlockNotEncodedError[] = "Write stopped: block %1 could not be built: %2";
 // The loop and the device's address.
 inline constexpr char kWriteBadDeviceAddressError[] = "Write stopped: loop %1 has a device at address %2";
-// What the panel's reply lacked.
-inline constexpr char kWriteBadReplyError[] = "Write stopped: %1";
+// An entry of the panel's valid device list that names no device, and the loop.
+inline constexpr char kWriteBadDeviceIndexError[] =
+    "Write stopped: device index '%1' in the valid device list of loop %2";
+// Why a block could not be built (the second part of kWriteBlockNotEncodedError).
+inline constexpr char kWriteNoDeviceAtError[] = "no device at position %1 of loop %2";
+inline constexpr char kWriteUnknownKindError[] = "unknown block kind %1";
+inline constexpr char kWriteNoBlockForVersionError[] = "no block for database version '%1'";

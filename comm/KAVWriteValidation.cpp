@@ -62,6 +62,9 @@ void TKAVWriteValidation::OnStart_Configuration_Download()
     } catch (const std::exception &e) {
         ReportConfigurationError(
             QString::fromUtf8(kValidationNotCompletedText).arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        ReportConfigurationError(
+            QString::fromUtf8(kValidationNotCompletedText).arg(QString::fromUtf8(kUnexpectedErrorText)));
     }
     EndCheck(saved);
 }

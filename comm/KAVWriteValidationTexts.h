@@ -15,6 +15,7 @@ inline constexpr char kConfigurationErrorNumber[] = "Error :  %1";
 // it counts as a failed rule, so nothing is written.
 inline constexpr char kValidationNotCompletedText[] = "The configuration could not be checked: %1";
 inline constexpr char kNoPanelConfigurationText[] = "no panel configuration";
+inline constexpr char kUnexpectedErrorText[] = "an unexpected error";
 inline constexpr char kDatabaseVersionNotNumberText[] = "the panel database version \"%1\" is not a number";
 
 // ---- Rules by database version ----

@@ -317,10 +317,11 @@ QTemporaryDir *KAVWriteChainTest::sKeyDir = nullptr;
 
 // The panel lists devices 0 and 5 on loop 1 while the configuration has only the device at address
 // 1: its record goes as DeviceID 0, then one delete record for address 6 (DeviceID 5); loop 2 holds
-// the same and has one configured device at 6, so only index 0 (address 1) is deleted there.
+// the same and has one configured device at 6, so only index 0 (address 1) is deleted there; loop 3
+// has devices on neither side and goes straight on to the off-premises block.
 TEST_F(KAVWriteChainTest, DeletesWhatThePanelHoldsAndTheConfigurationLacks)
 {
-    MakePanel(WXLC, 2, {{1, 1, KOVA_VQ11}, {2, 6, KOVA_VM29}});
+    MakePanel(WXLC, 3, {{1, 1, KOVA_VQ11}, {2, 6, KOVA_VM29}});
     ConnectAt(22);
     Holds(1, {0, 5});
     Holds(2, {0, 5});
@@ -329,10 +330,10 @@ TEST_F(KAVWriteChainTest, DeletesWhatThePanelHoldsAndTheConfigurationLacks)
     EXPECT_EQ(WriteReady, 1);
     QList<TRequest> loops;
     for (const TRequest &r : WriteRequests())
-        if (r.Command == 156 || (r.Command == 131 && r.Kind == 2))
+        if (r.Command == 156 || (r.Command == 131 && (r.Kind == 2 || r.Kind == 3)))
             loops << r;
     EXPECT_EQ(loops, (QList<TRequest>{ValidList(1), Write(2, 1, 0), Write(2, 1, 5), ValidList(2), Write(2, 2, 5),
-                                      Write(2, 2, 0)}));
+                                      Write(2, 2, 0), ValidList(3), Write(3, 0, 0)}));
     EXPECT_EQ(fServer->Panel().Deletes(), (QList<std::pair<uint8_t, uint16_t>>{{1, 5}, {2, 0}}));
     EXPECT_EQ(fServer->Panel().ValidList(1), ValidListReply({0}));
     EXPECT_EQ(fServer->Panel().ValidList(2), ValidListReply({5}));
@@ -450,8 +451,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TVersionRow{21, 11, 8, 154, 2, 247, "Sending OH Notification for IP Account 1."}),
     [](const auto &info) { return "DB" + std::to_string(info.param.Version); });
 
-// A write that stops half-way never looks done: no Ready event without SessionError, nothing sent
-// after the failure, no reply awaited, the session ended. The panel falls silent on the loop's
+// A write that stops half-way never looks done: no Ready event (not even from the final step of the
+// disconnect the failure brings about), nothing sent after the failure, no reply awaited, the
+// session ended. The panel falls silent on the loop's
 // device record (three transmissions, then the retries are given up); the configured panel's
 // version turns unreadable once the panel block is acknowledged (the device record cannot be
 // built: it is never sent); the user cancels while the ranges are being read.
@@ -493,12 +495,11 @@ TEST_P(KAVWriteChainFailureTest, FailureMidSequenceNeverEndsAsSuccess)
         15000));
     DrainEvents();
 
-    EXPECT_FALSE(WriteReady > 0 && !fSession->SessionError()) << "a failed write reported as done";
+    EXPECT_EQ(WriteReady, 0) << "a write that never finished reported";
     const QList<TRequest> requests = WriteRequests();
     EXPECT_FALSE(requests.contains(Write(3, 0, 0))) << "the write went on";
     switch (GetParam()) {
     case TFailure::PanelSilent:
-        EXPECT_EQ(WriteReady, 0);
         EXPECT_TRUE(fSession->SessionError());
         EXPECT_EQ(requests.mid(13), (QList<TRequest>{Write(2, 1, 1), Write(2, 1, 1), Write(2, 1, 1)}));
         break;
@@ -510,10 +511,7 @@ TEST_P(KAVWriteChainFailureTest, FailureMidSequenceNeverEndsAsSuccess)
             return l.startsWith(QStringLiteral("Write stopped: block 2"));
         }));
         break;
-    case TFailure::UserCancels:
-        EXPECT_EQ(WriteReady, 0);
-        EXPECT_LE(requests.size(), 5);
-        break;
+    case TFailure::UserCancels: EXPECT_LE(requests.size(), 5); break;
     }
 }
 
@@ -533,6 +531,7 @@ TEST_F(KAVWriteChainTest, NoPanelObjectWritesNothing)
         return fSession->SMConnectionStatus() == ctDisconnected && CurrentKAVLink->OnDataReady == nullptr;
     }));
     EXPECT_TRUE(fSession->SessionError());
+    EXPECT_EQ(WriteReady, 0);
     EXPECT_TRUE(WriteRequests().isEmpty());
     EXPECT_TRUE(Lines.contains(QStringLiteral("Write stopped: no configured panel to write")));
 }
