@@ -381,7 +381,8 @@ TEST_F(KAVWriteChainTest, TwoLoopWriteSendsEveryBlockInOrder)
 
     sim::TPanel &panel = fServer->Panel();
     ExpectStoredBlocksAreTheEncoders({{0, {0, 0}}, {1, {0, 1}}, {7, {3, 0}}});
-    EXPECT_EQ(panel.Blocks().size(), 1u + 3 + 3 + 1 + 8 + 1 + 2) << "no block under a stray key";
+    // Panel block, 3 points, 3 devices, the delete record, off-premises, 8 receivers, dialer, 2 keys.
+    EXPECT_EQ(panel.Blocks().size(), 1u + 3 + 3 + 1 + 1 + 8 + 1 + 2) << "no block under a stray key";
     EXPECT_EQ(panel.Deletes(), (QList<std::pair<uint8_t, uint16_t>>{{1, 5}}));
     EXPECT_EQ(panel.KeyedBlock(4, 8).size(), 154);
     EXPECT_EQ(uint8_t(panel.Block(2, 0, 0)[150]), 12) << "the first point";
