@@ -4,9 +4,11 @@
 //  - no hang: each operation and then the session come to rest within a deadline (the watchdog);
 //  - no wrong byte written: every block the panel took equals the configured panel's encoder bytes
 //    for its key (a delete record the delete record of a device the configuration lacks);
-//  - no success after a failure: an operation's Ready never fires once the session has failed, and
-//    a write's Ready only when the panel holds every block of the configuration, a read's only when
-//    the panel answered every receiver and user key of it;
+//  - no success after a failure: an operation's Ready never fires once the session has failed, but
+//    for a write's, which the disconnect after an error fires with SessionError set (how the main
+//    window tells a failed write); a write's Ready without SessionError only when the panel holds
+//    every block of the configuration, a read's only when the panel answered every receiver and
+//    user key of it;
 //  - a cancel ends the session ctDisconnected and the operation's Ready does not fire after it.
 //
 // Sessions: QELT_KAV_CHAIN_CAMPAIGN_SESSIONS (default 200). Seed: QELT_KAV_CHAIN_CAMPAIGN_SEED
@@ -86,6 +88,7 @@ struct TOpState
     bool ErrorAtReady = false;   // the session had failed for good when Ready fired
     bool CompleteAtReady = true; // a write: the panel held every block when Ready fired
     int ReadyAtCancel = -1;      // cancelled: the Ready count at the cancel
+    bool FailureReported = false; // a write's Ready fired with SessionError set: the write failed
     bool Failed = false;
 };
 
@@ -274,6 +277,10 @@ protected:
             const qsizetype countedBefore = fServer->Panel().CountedReads().size();
             StartOperation(op, [this, state, op, firstLine, countedBefore] {
                 ++state->Ready;
+                if (op == TOp::Write && fSession->SessionError()) {
+                    state->FailureReported = true;
+                    return;
+                }
                 state->ErrorAtReady = state->ErrorAtReady || FailedSince(firstLine);
                 if (op == TOp::Write)
                     state->CompleteAtReady = WriteComplete();
@@ -309,7 +316,7 @@ protected:
             if (state->Ready == 0 && fSession->SMConnectionStatus() != ctConnected)
                 WaitFor([&] { return state->Ready > 0 || Quiet(); }, kDeadline);
             DrainEvents();
-            if (state->Ready > 0) {
+            if (state->Ready > 0 && !state->FailureReported) {
                 ++Succeeded[size_t(op)];
             } else {
                 state->Failed = true;
@@ -325,7 +332,7 @@ protected:
             EXPECT_TRUE(state->CompleteAtReady) << "Ready with the operation incomplete: " << Describe();
             if (state->ReadyAtCancel >= 0) {
                 EXPECT_EQ(state->Ready, state->ReadyAtCancel) << "Ready after a cancel: " << Describe();
-            } else if (state->Failed) {
+            } else if (state->Failed && !state->FailureReported) {
                 EXPECT_EQ(state->Ready, 0) << "Ready after a failure: " << Describe();
             }
         }
