@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -29,11 +30,16 @@ namespace {
 constexpr int64_t kBaud = 115200;
 constexpr double kAllowance = 1.15;
 
+// Runs the event loop until done() holds or ms pass. The loop blocks between events (a timed
+// processEvents would spin and count the wait as the program's CPU time); the tick wakes it to look
+// at the deadline.
 bool WaitUntil(const std::function<bool()> &done, int ms)
 {
     QDeadlineTimer deadline(ms);
+    QTimer tick;
+    tick.start(20);
     while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
 }
 
