@@ -21,6 +21,7 @@
 #include "panels/KAVPanelModels.h"
 #include "panels/PanelReports.h"
 #include "property_model/EnumInfo.h"
+#include "sim/SimSessionPanel.h"
 #include "support/ScopedValue.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
@@ -34,11 +35,7 @@
 
 namespace readtest {
 
-class TNoReports final : public TReportHost
-{
-public:
-    void ShowReport(const TReportRequest &) override {}
-};
+using TNoReports = sim::TNoReports;
 
 // The main window: records its calls and hands posted messages back from the event loop.
 class TReadHost final : public TKAVSessionHost

@@ -15,6 +15,7 @@
 #include "panels/KAVPanelModels.h"
 #include "panels/PanelReports.h"
 #include "property_model/EnumInfo.h"
+#include "sim/SimSessionPanel.h"
 #include "support/ScopedValue.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
@@ -23,39 +24,9 @@
 
 namespace {
 
-class TNoReports final : public TReportHost
-{
-public:
-    void ShowReport(const TReportRequest &) override {}
-};
+using TNoReports = sim::TNoReports;
 
-// A receiving panel as the session sees it: the real panel object behind the fake's link settings.
-class TPanelEnd final : public TKAVSessionPanel
-{
-public:
-    TPanelEnd(TKAVSessionPanel &aLink, TKAVPanel &aPanel) : fLink(aLink), fPanel(aPanel) {}
-    TKAVPanel *KAVPanel() override { return &fPanel; }
-    TConnectionType Connection_Type() const override { return fLink.Connection_Type(); }
-    QString Password() const override { return fLink.Password(); }
-    TPanelType PanelType() const override { return fPanel.PanelType(); }
-    int Com_Port_Number() const override { return fLink.Com_Port_Number(); }
-    TBaudRate Baud() const override { return fLink.Baud(); }
-    int IP1() const override { return fLink.IP1(); }
-    int IP2() const override { return fLink.IP2(); }
-    int IP3() const override { return fLink.IP3(); }
-    int IP4() const override { return fLink.IP4(); }
-    int TCP_IP_Port() const override { return fLink.TCP_IP_Port(); }
-    QString Phone_Number() const override { return fLink.Phone_Number(); }
-    QString Panel_Name() const override { return fPanel.Panel_Name(); }
-    QString Database_Version() const override { return fPanel.Database_Version(); }
-    void SetDatabase_Version(const QString &Value) override { fPanel.SetDatabase_Version(Value); }
-    void SetFirmware_Version(const QString &Value) override { fPanel.SetFirmware_Version(Value); }
-    int Refresh_Rate(TConnectionType Connection) const override { return fLink.Refresh_Rate(Connection); }
-
-private:
-    TKAVSessionPanel &fLink;
-    TKAVPanel &fPanel;
-};
+using TPanelEnd = sim::TLinkedSessionPanel;
 
 // An installed-device reply: device aAddress of model aModel, model address 1.
 QByteArray Installed(int aAddress, TDeviceModel aModel)
