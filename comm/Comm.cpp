@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int kMaxTransmissions = 3;
@@ -199,6 +201,10 @@ void TCommunication::SendRequest(uint8_t State, const QString &Step, const QByte
     fDataStream = Packet;
     fCommand = State;
     fCommandPacket = ConvFrame(fDataStream);
+    fTimedOut = 0;
+    fHeldFrame.clear();
+    if (State == stInitiate)
+        fLateCopies = 0; // a new session: nothing of the last one can come any more
     Transmit();
 }
 
@@ -230,8 +236,16 @@ void TCommunication::Transmit()
 
 void TCommunication::ReplyTimedOut()
 {
-    if (fAwaitingReply)
-        FrameFailed();
+    if (!fAwaitingReply)
+        return;
+    if (!fHeldFrame.isEmpty()) {
+        // Nothing came after the held reply: it was the answer, not a late copy.
+        const QByteArray frame = std::exchange(fHeldFrame, QByteArray());
+        AcceptReply(CheckConvFrame(frame), frame);
+        return;
+    }
+    ++fTimedOut;
+    FrameFailed();
 }
 
 // A bad frame, a NAK 1 or no reply: the kept frame again, or the end of the tries.
@@ -276,19 +290,39 @@ void TCommunication::StringPacket(const QByteArray &Frame)
             DoError(kErrPacketSizeConv);
         else if (reply.Check == TConvFrameCheck::CRCError)
             DoError(kErrPacketCRCConv);
-        if (!fAwaitingReply)
-            return; // nothing waits for a reply: a late or second copy, or noise
+        if (!fAwaitingReply) {
+            if (fLateCopies > 0 && Frame == fLateCopy)
+                --fLateCopies; // the late copy came while nothing waited
+            return;            // nothing waits for a reply: a late or second copy, or noise
+        }
         if (reply.Check != TConvFrameCheck::Ok) {
             fTimeOut->stop();
             FrameFailed();
             return;
         }
-        StopConversation();
-        fNumTry = 1;
-        Dispatch(reply);
+        if (fLateCopies > 0 && Frame == fLateCopy && fHeldFrame.isEmpty()) {
+            // Either a late copy of an earlier reply or an answer that happens to be equal to it.
+            --fLateCopies;
+            fHeldFrame = Frame;
+            return;
+        }
+        fHeldFrame.clear(); // another frame followed: the held one was the late copy
+        AcceptReply(reply, Frame);
     } catch (...) {
         // A reply handler that fails ends the handling of this reply.
     }
+}
+
+void TCommunication::AcceptReply(const TConvReply &Reply, const QByteArray &Frame)
+{
+    StopConversation();
+    fNumTry = 1;
+    if (fTimedOut > 0) {
+        fLateCopy = Frame;
+        fLateCopies = fTimedOut;
+        fTimedOut = 0;
+    }
+    Dispatch(Reply);
 }
 
 void TCommunication::Dispatch(const TConvReply &Reply)

@@ -18,7 +18,9 @@
 // A reply that does not come within ReplyTimeOut (30000 ms) counts as a bad frame: the kept frame
 // is sent again within the three transmissions, then error 2. A reply that arrives while no request
 // waits for one (after error 2, after the line went down, or a second copy) is dropped, and so is a
-// frame identical to the request just sent: the modem's echo once the carrier has gone. A call
+// frame identical to the request just sent: the modem's echo once the carrier has gone. A request
+// sent again after a time-out may be answered twice: a later reply equal to the one taken for it is
+// held back until the next frame or the time-out shows whether it was that late copy. A call
 // whose carrier goes fails the request waiting on it with error 2.
 //
 // Pauses (500 ms after the ports are set up, 3000 ms and 2000 ms around the first request of an
@@ -188,6 +190,8 @@ private:
 
     // Replies
     void Dispatch(const TConvReply &Reply);
+    // Takes a checked reply as the answer to the pending request.
+    void AcceptReply(const TConvReply &Reply, const QByteArray &Frame);
     void InitiateReply(const TConvReply &Reply);
     void PanelCheckReply(const TConvReply &Reply);
     void TerminateReply(const TConvReply &Reply);
@@ -251,6 +255,15 @@ private:
     QByteArray fDataStream;    // the packet of the pending request
     QByteArray fCommandPacket; // its frame, kept for retransmission
     QByteArray fReceivePacket; // the frame just received
+    // The protocol does not pair a reply with its request. A request sent again after a time-out may
+    // be answered twice, and the second copy must not pass for the reply to a later request. The
+    // reply taken for such a request may come again this many times more; a reply equal to it is
+    // held back until another frame comes (then the held one was the late copy and is dropped) or
+    // the reply time-out passes (then it was the answer).
+    QByteArray fLateCopy;
+    int fLateCopies = 0;
+    int fTimedOut = 0;     // transmissions of the pending request that had no reply in time
+    QByteArray fHeldFrame; // a reply equal to fLateCopy, held back
     QByteArray fSentBlock;     // the configuration block of the pending panel write
     int fHistoryID = 1;
     int fWalkTestID = 1;

@@ -344,3 +344,30 @@ TEST_F(ConvLinkCampaignTest, RandomSessionsOverSerialAndModem)
 }
 
 } // namespace
+
+namespace {
+
+// A reply that comes after its request was sent again (the panel answered the first transmission
+// late) arrives twice; the second copy is not the answer to a request that follows, and a read that
+// took it for one would bring back wrong settings and report them as read.
+TEST_F(ConvLinkCampaignTest, ALateCopyOfARepeatedRequestsReplyIsNotTheNextReply)
+{
+    // The panel answers request 4 (a dialer record) late, after the link has sent it again (request
+    // 5, answered at once); it is slow on a later request too, so that the late copy comes while the
+    // link waits for that reply. Without a slow request the copy comes while nothing waits.
+    using F = sim::TConvFaultKind;
+    for (const int slow : {0, 6, 7, 8}) {
+        SCOPED_TRACE(slow);
+        TSession s;
+        s.Command = 65;
+        s.Faults = {{F::Delay, kCampaignTimeOut * 4 / 3, 4}};
+        if (slow)
+            s.Faults.append({F::Delay, kCampaignTimeOut * 2 / 3, slow});
+        QString why;
+        EXPECT_TRUE(RunSession(slow, s, why)) << why.toStdString();
+        EXPECT_TRUE(fRec.contains("update")) << fRec.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Count("info:Retransmitting . . ."), 1);
+    }
+}
+
+} // namespace
