@@ -204,30 +204,12 @@ void TKAVReportChain::DeviceStatusReplyReceived(const QByteArray &aStream)
                   kDeviceStatusReportCompleteInfo);
         return;
     }
-    if (aStream.size() < kDeviceHeader) {
-        Refuse(QString::fromLatin1(kReportReplyTooShortInfo).arg(aStream.size()).arg(kDeviceHeader));
+    int loop = 0, device = 0;
+    if (!ReadDeviceReply(aStream, 0, loop, device) || !WalkAdvances(loop, device, loop, device + 1))
         return;
-    }
     TKAVChainCursors &c = fManager.Cursors();
-    const int device = Word(aStream);
-    const int loop = uint8_t(aStream[2]);
-    if (loop > ExpectedLoops() || device >= kMaxReportDevices) {
-        Refuse(QString::fromLatin1(kReportDeviceOutOfRangeInfo).arg(loop).arg(device));
-        return;
-    }
-    if (!Beyond(loop, device + 1, c.FLoopIndex, c.FDeviceIndex)) {
-        Refuse(QString::fromLatin1(kReportDeviceNotAdvancingInfo)
-                   .arg(loop)
-                   .arg(device)
-                   .arg(c.FLoopIndex)
-                   .arg(c.FDeviceIndex));
-        return;
-    }
     Dispatch(kDeviceStatusRecordKind, aStream);
-    Info(QString::fromLatin1(kReadingDeviceStatusReportInfo) + QString::fromLatin1(kForWord)
-         + QString::fromLatin1(kLoopWord) + QString::number(c.FLoopIndex) + QString::fromLatin1(kDeviceWord)
-         + Range(c.FDeviceIndex));
-    fEnv.StatusLog->InitProgressBar();
+    DeviceProgress(kReadingDeviceStatusReportInfo, c.FLoopIndex);
     c.FDeviceIndex = device + 1;
     c.FLoopIndex = uint8_t(loop);
     if (TKAVBaseCommunication *link = CurrentKAVLink)
@@ -257,17 +239,10 @@ void TKAVReportChain::SensitivityReplyReceived(const QByteArray &aStream)
         SensitivityNextLoop();
         return;
     }
-    if (aStream.size() < kDeviceHeader) {
-        Refuse(QString::fromLatin1(kReportReplyTooShortInfo).arg(aStream.size()).arg(kDeviceHeader));
+    int loop = 0, device = 0;
+    if (!ReadDeviceReply(aStream, 1, loop, device))
         return;
-    }
     TKAVChainCursors &c = fManager.Cursors();
-    const int device = Word(aStream);
-    const int loop = uint8_t(aStream[2]);
-    if (loop < 1 || loop > ExpectedLoops() || device >= kMaxReportDevices) {
-        Refuse(QString::fromLatin1(kReportDeviceOutOfRangeInfo).arg(loop).arg(device));
-        return;
-    }
     // Where this reply sends the walk: the next loop after a short reply, the next devices (or the
     // next loop past the last sensitivity device) after a full one.
     const bool full = aStream.size() == kFullSensitivityReply;
@@ -277,28 +252,54 @@ void TKAVReportChain::SensitivityReplyReceived(const QByteArray &aStream)
         nextLoop = loop;
         nextDevice = device + 1;
     }
-    if (!Beyond(nextLoop, nextDevice, c.FLoopIndex, c.FDeviceIndex)) {
-        Refuse(QString::fromLatin1(kReportDeviceNotAdvancingInfo)
-                   .arg(loop)
-                   .arg(device)
-                   .arg(c.FLoopIndex)
-                   .arg(c.FDeviceIndex));
+    if (!WalkAdvances(loop, device, nextLoop, nextDevice))
         return;
-    }
     Dispatch(kSensitivityRecordKind, aStream);
     c.FLoopIndex = uint8_t(loop);
     if (!full) {
         SensitivityNextLoop();
         return;
     }
-    Info(QString::fromLatin1(kReadingSensitivityReportInfo) + QString::fromLatin1(kForWord)
-         + QString::fromLatin1(kLoopWord) + QString::number(loop) + QString::fromLatin1(kDeviceWord)
-         + Range(c.FDeviceIndex));
-    fEnv.StatusLog->InitProgressBar();
+    DeviceProgress(kReadingSensitivityReportInfo, loop);
     c.FLoopIndex = uint8_t(nextLoop);
     c.FDeviceIndex = nextDevice;
     if (TKAVBaseCommunication *link = CurrentKAVLink)
         link->DeviceSensitivityUpload(fManager.Filter(), c.FLoopIndex, uint16_t(c.FDeviceIndex));
+}
+
+bool TKAVReportChain::ReadDeviceReply(const QByteArray &aStream, int FirstLoop, int &Loop, int &Device)
+{
+    if (aStream.size() < kDeviceHeader) {
+        Refuse(QString::fromLatin1(kReportReplyTooShortInfo).arg(aStream.size()).arg(kDeviceHeader));
+        return false;
+    }
+    Device = Word(aStream);
+    Loop = uint8_t(aStream[2]);
+    if (Loop < FirstLoop || Loop > ExpectedLoops() || Device >= kMaxReportDevices) {
+        Refuse(QString::fromLatin1(kReportDeviceOutOfRangeInfo).arg(Loop).arg(Device));
+        return false;
+    }
+    return true;
+}
+
+bool TKAVReportChain::WalkAdvances(int Loop, int Device, int NextLoop, int NextDevice)
+{
+    const TKAVChainCursors &c = fManager.Cursors();
+    if (Beyond(NextLoop, NextDevice, c.FLoopIndex, c.FDeviceIndex))
+        return true;
+    Refuse(QString::fromLatin1(kReportDeviceNotAdvancingInfo)
+               .arg(Loop)
+               .arg(Device)
+               .arg(c.FLoopIndex)
+               .arg(c.FDeviceIndex));
+    return false;
+}
+
+void TKAVReportChain::DeviceProgress(const char *Title, int Loop)
+{
+    Info(QString::fromLatin1(Title) + QString::fromLatin1(kForWord) + QString::fromLatin1(kLoopWord)
+         + QString::number(Loop) + QString::fromLatin1(kDeviceWord) + Range(fManager.Cursors().FDeviceIndex));
+    fEnv.StatusLog->InitProgressBar();
 }
 
 void TKAVReportChain::SensitivityNextLoop()

@@ -56,6 +56,15 @@ private:
     void DeviceStatusReplyReceived(const QByteArray &aStream);
     void SensitivityReplyReceived(const QByteArray &aStream);
     void SensitivityNextLoop();
+    // The device and loop a device-status or sensitivity reply names, refused (false) when the reply
+    // is too short for its header or names a loop outside FirstLoop .. the panel's loops or a device
+    // past the last.
+    bool ReadDeviceReply(const QByteArray &aStream, int FirstLoop, int &Loop, int &Device);
+    // A panel-led walk must move on: the next request (NextLoop, NextDevice) must come after the one
+    // just answered; refused (false) otherwise.
+    bool WalkAdvances(int Loop, int Device, int NextLoop, int NextDevice);
+    // "<Title> for Loop <Loop> Device <range from the current device>" and a fresh progress bar.
+    void DeviceProgress(const char *Title, int Loop);
     // The end of a report: save, "... Done", the session closed when the report opened it, then the
     // done step (OnDataReady cleared, Ready fired, the closing line).
     void EndReport(TKAVOperation Op, TKAVReportData *Data, const char *Title, const char *CompleteText);

@@ -232,7 +232,7 @@ TEST_F(ReadChain, AReadThatOpenedTheSessionClosesItBeforeItsReadyEvent)
     Read(false);
     ASSERT_TRUE(WaitReady());
     EXPECT_FALSE(fSession->SessionError());
-    EXPECT_TRUE(fHost.Calls.contains("post:1035"));
+    EXPECT_TRUE(fHost.Posted.contains(WM_KAV_DISCONNECT_AFTER_READ));
     EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
     EXPECT_EQ(Lines.count("Configuration Upload Complete"), 1);
     EXPECT_GT(Lines.indexOf("Disconnected..."), Lines.indexOf("Op Notifier received"));

@@ -21,6 +21,7 @@
 #include "panels/KAVPanelModels.h"
 #include "panels/PanelReports.h"
 #include "property_model/EnumInfo.h"
+#include "sim/SimSessionHost.h"
 #include "sim/SimSessionPanel.h"
 #include "support/ScopedValue.h"
 #include "support/TestFiles.h"
@@ -37,59 +38,7 @@ namespace readtest {
 
 using TNoReports = sim::TNoReports;
 
-// The main window: records its calls and hands posted messages back from the event loop.
-class TReadHost final : public TKAVSessionHost
-{
-public:
-    void PostKAVMessage(int Msg) override
-    {
-        Calls << QStringLiteral("post:%1").arg(Msg);
-        QMetaObject::invokeMethod(
-            &fContext,
-            [this, Msg] {
-                if (Session)
-                    Session->DispatchKAVMessage(Msg);
-            },
-            Qt::QueuedConnection);
-    }
-    void ConnectToPanelFailed() override { Calls << QStringLiteral("host:ConnectToPanelFailed"); }
-    void PanelMigration(bool) override {}
-    void Connect_Disconnect() override {}
-    void UpdatingGUIsOnTryingToConnect() override {}
-    void EnableConnectionMethod() override {}
-    void SetCommStatusOnTop(bool) override {}
-    void ConnectToPanel(TNotifyEvent aEvent) override
-    {
-        Calls << QStringLiteral("host:ConnectToPanel");
-        if (Session && Session->SMConnectionStatus() == ctDisconnected)
-            Session->ConnectToPanel(Mapping, Actual, Diagnostic, Expected, DisplayInfo, std::move(aEvent));
-    }
-    void DisconnectFromPanel(TNotifyEvent aEvent) override
-    {
-        Calls << QStringLiteral("host:DisconnectFromPanel");
-        if (!Session)
-            return;
-        const TConnectionStatusType s = Session->SMConnectionStatus();
-        if (s != ctDisconnected && s != ctTryingToDisconnect)
-            Session->DisconnectFromPanel(std::move(aEvent));
-    }
-    void EnableDisableItems(bool) override {}
-    void EnableCommunicationGUI(bool) override {}
-    void DisableConnectionMethod() override {}
-    TConnectionType DisplayedConnectionType() const override { return ctTcpIp; }
-    qint64 SecondsSinceLastInput() const override { return 0; }
-
-    TKAVSessionManager *Session = nullptr;
-    TKAVPanel *Expected = nullptr;
-    TKAVPanel *Actual = nullptr;
-    TKAVPanel *Mapping = nullptr;
-    TKAVPanel *Diagnostic = nullptr;
-    TKAVBaseCommunication::TDisplayInfoEvent DisplayInfo;
-    QStringList Calls;
-
-private:
-    QObject fContext;
-};
+using TReadHost = sim::TSessionHost;
 
 // A range reply: category, start and end, high byte first.
 inline QByteArray RangeReply(int aCategory, int aStart, int aEnd)

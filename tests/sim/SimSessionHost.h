@@ -4,6 +4,7 @@
 // times it was told that a session ended (a failure, or a check that refused the operation).
 #include "comm/uKAVSessionManager.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QObject>
 
@@ -14,6 +15,7 @@ class TSessionHost final : public TKAVSessionHost
 public:
     void PostKAVMessage(int Msg) override
     {
+        Posted << Msg;
         QMetaObject::invokeMethod(
             &fContext,
             [this, Msg] {
@@ -62,6 +64,7 @@ public:
     TKAVSessionPanel *Expected = nullptr, *Actual = nullptr, *Mapping = nullptr, *Diagnostic = nullptr;
     TKAVBaseCommunication::TDisplayInfoEvent DisplayInfo;
     int Ended = 0;
+    QList<int> Posted; // the messages the session posted, in order
 
 private:
     QObject fContext;
