@@ -257,6 +257,18 @@ TEST_F(PanelStatus, UnknownIdIsListedAlone)
     EXPECT_TRUE(list.Items.back().SubItems.isEmpty());
 }
 
+TEST_F(PanelStatus, BindingWritesTheDefaultAndReloadsOnlyANewName)
+{
+    TPanelStatus &status = Bind(18);
+    EXPECT_EQ(qelttest::ReadWholeFile(PanelFile(".DLS")), GetEmptyLoopStatusXML().toLatin1());
+    status.XMLLoopStatus()->Set_LastUpdate("unsaved");
+    status.SetFileName(PanelFile(".DLS"));
+    EXPECT_EQ(status.XMLLoopStatus()->Get_LastUpdate(), "unsaved");
+    status.SetFileName(fDir.filePath("P2.DLS"));
+    EXPECT_EQ(status.XMLLoopStatus()->Get_LastUpdate(), "N/A");
+    EXPECT_EQ(status.FileName(), fDir.filePath("P2.DLS"));
+}
+
 TEST_F(PanelStatus, BadDocumentsFailWithoutLosingTheLoadedOne)
 {
     TPanelStatus &status = Bind(18);
