@@ -6,7 +6,10 @@
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 template <class TRoot>
 class TDiagnosticsDocument
@@ -57,4 +60,41 @@ private:
     TLoader fLoader;
     QString fFileName;
     TXMLRef<TRoot> fRoot;
+};
+
+// Refuses a reply shorter than its record before anything is changed: "The <record> reply has <n>
+// bytes; <needed> are needed".
+inline void RequireReplyBytes(const QByteArray &aReply, int aNeeded, const char *aRecord)
+{
+    if (aReply.size() < aNeeded)
+        throw EQeltError(QStringLiteral("The %1 reply has %2 bytes; %3 are needed")
+                             .arg(QString::fromLatin1(aRecord))
+                             .arg(aReply.size())
+                             .arg(aNeeded));
+}
+
+// The single instance of a keeper class T (which makes TSingleInstance<T> its friend, so that only
+// this makes it).
+template <class T>
+struct TSingleInstance
+{
+    static std::unique_ptr<T> &Slot()
+    {
+        static std::unique_ptr<T> instance;
+        return instance;
+    }
+    // The instance, made when missing.
+    static T &Ensure()
+    {
+        if (!Slot())
+            Slot().reset(new T);
+        return *Slot();
+    }
+    // The instance; raises EQeltError(aNotCreated) when there is none.
+    static T &Existing(const char *aNotCreated)
+    {
+        if (!Slot())
+            throw EQeltError(QString::fromLatin1(aNotCreated));
+        return *Slot();
+    }
 };

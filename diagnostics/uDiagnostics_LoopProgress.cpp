@@ -21,11 +21,7 @@ constexpr TCountField kCounts[] = {
     {"expDevices", 9}, {"expMapping", 10}, {"expEOL", 11},
 };
 
-std::unique_ptr<TLoopProgress> &Single()
-{
-    static std::unique_ptr<TLoopProgress> instance;
-    return instance;
-}
+using TSingle = TSingleInstance<TLoopProgress>;
 
 } // namespace
 
@@ -33,19 +29,17 @@ TLoopProgress::TLoopProgress() : fDocument(GetEmptyLoopProgressXML, LoadLoopProg
 
 TLoopProgress &TLoopProgress::Instance()
 {
-    if (!Single())
-        Single().reset(new TLoopProgress);
-    return *Single();
+    return TSingle::Ensure();
 }
 
 bool TLoopProgress::Exists()
 {
-    return bool(Single());
+    return bool(TSingle::Slot());
 }
 
 void TLoopProgress::FreeInstance()
 {
-    Single().reset();
+    TSingle::Slot().reset();
 }
 
 void TLoopProgress::SetFilename(const QString &aValue)
@@ -61,10 +55,7 @@ void TLoopProgress::Save()
 void TLoopProgress::FromStream(const QByteArray &aStream)
 {
     ILoopProgress::TXMLLoopProgressType &root = fDocument.Root(kKeeper);
-    if (aStream.size() < kRecordBytes)
-        throw EQeltError(QStringLiteral("The loop-progress reply has %1 bytes; %2 are needed")
-                             .arg(aStream.size())
-                             .arg(kRecordBytes));
+    RequireReplyBytes(aStream, kRecordBytes, "loop-progress");
     // The reply's loop is the n-th item of the document, whatever its Loop attribute says.
     const int loop = quint8(aStream[kLoopOffset]);
     if (loop < 1 || loop > root.Count())

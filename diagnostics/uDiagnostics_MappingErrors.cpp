@@ -13,11 +13,7 @@ constexpr int kFirstEntryOffset = 6;
 constexpr int kEntryBytes = 3;
 constexpr int kEntries = 8;
 
-std::unique_ptr<TMappingError> &Single()
-{
-    static std::unique_ptr<TMappingError> instance;
-    return instance;
-}
+using TSingle = TSingleInstance<TMappingError>;
 
 } // namespace
 
@@ -30,36 +26,30 @@ TMappingError::~TMappingError()
 
 TMappingError &TMappingError::Create(QObject *aOwner)
 {
-    if (!Single())
-        Single().reset(new TMappingError);
-    Single()->LoadLookup(aOwner);
-    return *Single();
+    TMappingError &errors = TSingle::Ensure();
+    errors.LoadLookup(aOwner);
+    return errors;
 }
 
 TMappingError &TMappingError::Create(QObject *aOwner, TDiagnosticsEnvironment aEnvironment)
 {
-    if (!Single())
-        Single().reset(new TMappingError);
-    Single()->fEnvironment = std::move(aEnvironment);
-    Single()->LoadLookup(aOwner);
-    return *Single();
+    TSingle::Ensure().fEnvironment = std::move(aEnvironment);
+    return Create(aOwner);
 }
 
 TMappingError &TMappingError::Instance()
 {
-    if (!Single())
-        throw EQeltError(QString::fromLatin1(kNotCreated));
-    return *Single();
+    return TSingle::Existing(kNotCreated);
 }
 
 bool TMappingError::Exists()
 {
-    return bool(Single());
+    return bool(TSingle::Slot());
 }
 
 void TMappingError::FreeInstance()
 {
-    Single().reset();
+    TSingle::Slot().reset();
 }
 
 void TMappingError::LoadLookup(QObject *aOwner)
@@ -83,10 +73,7 @@ void TMappingError::Save()
 void TMappingError::FromStream(const QByteArray &aStream)
 {
     IMappingErrors::TXMLMappingErrorsType &root = fDocument.Root(kKeeper);
-    if (aStream.size() < kRecordBytes)
-        throw EQeltError(QStringLiteral("The mapping-errors reply has %1 bytes; %2 are needed")
-                             .arg(aStream.size())
-                             .arg(kRecordBytes));
+    RequireReplyBytes(aStream, kRecordBytes, "mapping-errors");
     const auto byte = [&](int offset) { return QString::number(quint8(aStream[offset])); };
     const QString now = fEnvironment.NowText();
     for (int k = 0; k < kEntries; ++k) {

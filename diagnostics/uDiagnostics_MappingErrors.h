@@ -56,6 +56,7 @@ public:
     QString GetMappingErrorDescription(const TListItemModel &aItem) const;
 
 private:
+    friend struct TSingleInstance<TMappingError>;
     TMappingError();
     void LoadLookup(QObject *aOwner);
 

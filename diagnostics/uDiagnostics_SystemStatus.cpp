@@ -76,11 +76,7 @@ bool IsSet(const TLoopStatusRecord &r, TStatusBit bit)
     return bit.Mask != 0 && (r[std::size_t(bit.Byte)] & bit.Mask) != 0;
 }
 
-std::unique_ptr<TPanelStatus> &Single()
-{
-    static std::unique_ptr<TPanelStatus> instance;
-    return instance;
-}
+using TSingle = TSingleInstance<TPanelStatus>;
 
 } // namespace
 
@@ -95,36 +91,30 @@ TPanelStatus::~TPanelStatus()
 
 TPanelStatus &TPanelStatus::Create(QObject *aOwner)
 {
-    if (!Single())
-        Single().reset(new TPanelStatus);
-    Single()->LoadLookup(aOwner);
-    return *Single();
+    TPanelStatus &status = TSingle::Ensure();
+    status.LoadLookup(aOwner);
+    return status;
 }
 
 TPanelStatus &TPanelStatus::Create(QObject *aOwner, TDiagnosticsEnvironment aEnvironment)
 {
-    if (!Single())
-        Single().reset(new TPanelStatus);
-    Single()->fEnvironment = std::move(aEnvironment);
-    Single()->LoadLookup(aOwner);
-    return *Single();
+    TSingle::Ensure().fEnvironment = std::move(aEnvironment);
+    return Create(aOwner);
 }
 
 TPanelStatus &TPanelStatus::Instance()
 {
-    if (!Single())
-        throw EQeltError(QString::fromLatin1(kNotCreated));
-    return *Single();
+    return TSingle::Existing(kNotCreated);
 }
 
 bool TPanelStatus::Exists()
 {
-    return bool(Single());
+    return bool(TSingle::Slot());
 }
 
 void TPanelStatus::FreeInstance()
 {
-    Single().reset();
+    TSingle::Slot().reset();
 }
 
 void TPanelStatus::LoadLookup(QObject *aOwner)

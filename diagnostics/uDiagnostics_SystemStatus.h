@@ -116,6 +116,7 @@ public:
     QString FirstLoopStatusAttribute(const QString &Name) const override;
 
 private:
+    friend struct TSingleInstance<TPanelStatus>;
     TPanelStatus();
     void LoadLookup(QObject *aOwner);
     bool IsSameLoopStatus(ILoopStatus::TXMLLoopStatusItemType &item, const TLoopStatusRecord &record) const;
@@ -156,6 +157,7 @@ public:
     void Save();
 
 private:
+    friend struct TSingleInstance<TLoopProgress>;
     TLoopProgress();
 
     TDiagnosticsEnvironment fEnvironment;

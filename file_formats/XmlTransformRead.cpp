@@ -10,6 +10,10 @@
 namespace {
 
 constexpr char kOuterRows[] = "DATAPACKET\\ROWDATA\\ROW";
+// Bounds of what a transform may describe: the program's own nest three levels below the outer rows
+// and name paths of a few steps; a hostile document must not drive the reader's recursion deep.
+constexpr int kMaxNesting = 16;
+constexpr std::size_t kMaxPathSteps = 32;
 
 [[noreturn]] void Fail(const QString &fileName, const QString &reason)
 {
@@ -28,6 +32,8 @@ bool SplitPath(const QString &path, std::vector<std::string> &steps)
     if (!path.startsWith(QLatin1Char('\\')))
         return false;
     const QStringList parts = path.mid(1).split(QLatin1Char('\\'));
+    if (std::size_t(parts.size()) > kMaxPathSteps)
+        return false;
     for (const QString &part : parts) {
         if (part.isEmpty())
             return false;
@@ -40,8 +46,10 @@ struct TStructureReader
 {
     QString FileName;
 
-    TFieldDefList Fields(pugi::xml_node fieldsNode)
+    TFieldDefList Fields(pugi::xml_node fieldsNode, int depth = 0)
     {
+        if (depth > kMaxNesting)
+            Fail(FileName, QStringLiteral("the skeleton nests more than %1 levels").arg(kMaxNesting));
         TFieldDefList defs;
         for (pugi::xml_node f : fieldsNode.children("FIELD")) {
             TFieldDef def;
@@ -60,7 +68,7 @@ struct TStructureReader
                 def.DataType = TFieldType::ftSmallint;
             } else if (type == "nested") {
                 def.DataType = TFieldType::ftDataSet;
-                def.ChildDefs = std::make_shared<const TFieldDefList>(Fields(f.child("FIELDS")));
+                def.ChildDefs = std::make_shared<const TFieldDefList>(Fields(f.child("FIELDS"), depth + 1));
             } else {
                 Fail(FileName, QStringLiteral("the field %1 has the unknown type \"%2\"")
                                    .arg(def.Name, Utf8(f.attribute("fieldtype").value())));
@@ -89,8 +97,10 @@ struct TStructureReader
         return Fields(fields);
     }
 
-    void Selects(pugi::xml_node each, TXmlTransformation::TSelectEach &out)
+    void Selects(pugi::xml_node each, TXmlTransformation::TSelectEach &out, int depth = 0)
     {
+        if (depth > kMaxNesting)
+            Fail(FileName, QStringLiteral("the Transform nests more than %1 levels").arg(kMaxNesting));
         const TFieldDefList &defs = *out.Defs;
         for (pugi::xml_node node : each.children()) {
             if (node.type() != pugi::node_element)
@@ -124,7 +134,7 @@ struct TStructureReader
                 if (!SplitPath(from, nested.Path))
                     Fail(FileName, QStringLiteral("the SelectEach from \"%1\" is no path").arg(from));
                 nested.Defs = defs[std::size_t(nested.Field)].ChildDefs;
-                Selects(node, nested);
+                Selects(node, nested, depth + 1);
                 out.Nested.push_back(std::move(nested));
             }
         }

@@ -121,16 +121,6 @@ protected:
     }
 };
 
-TEST_F(MappingError, InstanceBeforeCreateRaises)
-{
-    try {
-        TMappingError::Instance();
-        ADD_FAILURE() << "no error";
-    } catch (const EQeltError &e) {
-        EXPECT_EQ(e.Message(), "Call Create() to instantiate TMappingError");
-    }
-}
-
 TEST_F(MappingError, EveryReplyAppendsEightEntries)
 {
     TMappingError &errors = Bind();

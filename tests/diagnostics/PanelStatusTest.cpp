@@ -40,11 +40,17 @@ protected:
 
 TEST_F(PanelStatus, InstanceBeforeCreateRaises)
 {
-    try {
-        TPanelStatus::Instance();
-        ADD_FAILURE() << "no error";
-    } catch (const EQeltError &e) {
-        EXPECT_EQ(e.Message(), "Call TPanelStatus.Create() to instantiate object");
+    const std::pair<std::function<void()>, const char *> keepers[] = {
+        {[] { TPanelStatus::Instance(); }, "Call TPanelStatus.Create() to instantiate object"},
+        {[] { TMappingError::Instance(); }, "Call Create() to instantiate TMappingError"},
+    };
+    for (const auto &[instance, text] : keepers) {
+        try {
+            instance();
+            ADD_FAILURE() << text;
+        } catch (const EQeltError &e) {
+            EXPECT_EQ(e.Message(), text);
+        }
     }
 }
 

@@ -121,6 +121,17 @@ TEST(XmlTransform, BadTransformsFailNamingTheFile)
         }
     }
     EXPECT_THROW(TXmlTransformation::LoadFromFile(FixturePath("missing.xtr")), EQeltError);
+
+    // A path of more steps, or fields nested deeper, than any transform needs is refused, not recursed.
+    QByteArray deepPath = good;
+    deepPath.replace("from=\"\\Sites\\Site\"", "from=\"\\Sites" + QByteArray("\\Site").repeated(40) + "\"");
+    EXPECT_THROW(TXmlTransformation::LoadFromXML(deepPath, "deep.xtr"), EQeltError);
+    QByteArray deepFields = good;
+    const QByteArray nested = "<FIELD attrname=\"N\" fieldtype=\"nested\"><FIELDS>";
+    deepFields.replace("<FIELDS><FIELD attrname=\"Name\"", "<FIELDS>" + nested.repeated(20)
+                                                                  + QByteArray("</FIELDS></FIELD>").repeated(20)
+                                                                  + "<FIELD attrname=\"Name\"");
+    EXPECT_THROW(TXmlTransformation::LoadFromXML(deepFields, "deep.xtr"), EQeltError);
 }
 
 TEST(XmlTransform, BadDocumentsFailNamingFileFieldAndRow)
