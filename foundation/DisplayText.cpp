@@ -456,6 +456,9 @@ constexpr const char *kDisplayTexts[] = {
     "Devices/Modules at addresses 126 && 127 will be deleted and need to be reconfigured.\r%s are deleted.Please "
     "reconfigure from panel again.",
     " of Loop %d", " and ", "Address",
+    // The loop-status history and the sorting of the diagnostics lists.
+    "Fault", "Undef", "Loop", "Card", "Restore", "Lookup item not found", "Type", "Date Time", "Status",
+    "Device", "% Dirty",
 };
 
 } // namespace

@@ -2,12 +2,13 @@
 // the file-naming object.
 //
 // A step whose Text is nullptr names a document whose routine belongs to a later part of the
-// program (report transforms, diagnostics lookups); the owner of that document puts
+// program (the report transforms); the owner of that document puts
 // its routine in place of nullptr here, keeping the order.
 #include "foundation/XMLTemplates.h"
 
 #include "foundation/KAVFiles.h"
 #include "foundation/XMLTemplatesCatalog.h"
+#include "foundation/XMLTemplatesLookups.h"
 
 namespace {
 
@@ -47,17 +48,21 @@ const TBuiltInFileStep kReferenceSteps[] = {
     {S::bfWrite, &TKAVFiles::PropertyTypesFile, "GetPropertyTypesXML", GetPropertyTypesXML},
     {S::bfWrite, &TKAVFiles::PropertyValuesFile, "GetPropertyValuesXML", GetPropertyValuesXML},
     // The diagnostics lookups.
-    {S::bfWrite, &TKAVFiles::DeviceStateBits_LookupFile, "GetDeviceStateBitsLookupXML", nullptr},
-    {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_LookupFile, "GetDeviceStateBits4LoopLookupXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_LookupFile, "GetDeviceStateBitsLookupXML",
+     GetDeviceStateBitsLookupXML},
+    {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_LookupFile, "GetDeviceStateBits4LoopLookupXML",
+     GetDeviceStateBits4LoopLookupXML},
     {S::bfWrite, &TKAVFiles::InternalSensorTroubleBits_LookupFile, "GetInternalSensorTroubleBitsLookupXML",
-     nullptr},
+     GetInternalSensorTroubleBitsLookupXML},
     {S::bfWrite, &TKAVFiles::InternalModuleTroubleBits_LookupFile, "GetInternalModuleTroubleBitsLookupXML",
-     nullptr},
-    {S::bfWrite, &TKAVFiles::LoopStatus_LookupFile, "GetLoopStatusLookupXML", nullptr},
-    {S::bfWrite, &TKAVFiles::LoopStatus_4Loop_LookupFile, "GetLoopStatus4LoopLookupXML", nullptr},
-    {S::bfWrite, &TKAVFiles::MappingErrors_LookupFile, "GetMappingErrorsLookupXML", nullptr},
-    {S::bfWrite, &TKAVFiles::MessageCounters_LookupFile, "GetMessageCountersLookupXML", nullptr},
-    {S::bfWrite, &TKAVFiles::SystemStatus_LookupFile, "GetSystemStatusLookupXML", nullptr},
+     GetInternalModuleTroubleBitsLookupXML},
+    {S::bfWrite, &TKAVFiles::LoopStatus_LookupFile, "GetLoopStatusLookupXML", GetLoopStatusLookupXML},
+    {S::bfWrite, &TKAVFiles::LoopStatus_4Loop_LookupFile, "GetLoopStatus4LoopLookupXML",
+     GetLoopStatus4LoopLookupXML},
+    {S::bfWrite, &TKAVFiles::MappingErrors_LookupFile, "GetMappingErrorsLookupXML", GetMappingErrorsLookupXML},
+    {S::bfWrite, &TKAVFiles::MessageCounters_LookupFile, "GetMessageCountersLookupXML",
+     GetMessageCountersLookupXML},
+    {S::bfWrite, &TKAVFiles::SystemStatus_LookupFile, "GetSystemStatusLookupXML", GetSystemStatusLookupXML},
     // The internal-points table (the file name is spelled so) and its lookup copy, the same text;
     // an obsolete lookup of unassigned points is removed in between.
     {S::bfWrite, &TKAVFiles::InternalPointsFile, "GetInternalPointsXML", GetInternalPointsXML},
@@ -65,25 +70,33 @@ const TBuiltInFileStep kReferenceSteps[] = {
     {S::bfWrite, &TKAVFiles::InternalPoints_LookupFile, "GetInternalPointsXML", GetInternalPointsXML},
     // The lookup transforms; the device-state-bit and loop-status ones serve two names each.
     {S::bfWrite, &TKAVFiles::DeviceStateBits_Lookup_FromXMLFile, "GetDeviceStateBitsLookupFromXMLTransformXML",
-     nullptr},
+     GetDeviceStateBitsLookupFromXMLTransformXML},
     {S::bfWrite, &TKAVFiles::DeviceStateBits_4Loop_Lookup_FromXMLFile,
-     "GetDeviceStateBitsLookupFromXMLTransformXML", nullptr},
+     "GetDeviceStateBitsLookupFromXMLTransformXML", GetDeviceStateBitsLookupFromXMLTransformXML},
     {S::bfWrite, &TKAVFiles::InternalSensorTroubleBits_Lookup_FromXMLFile,
-     "GetInternalSensorTroubleBitsLookupFromXMLTransformXML", nullptr},
+     "GetInternalSensorTroubleBitsLookupFromXMLTransformXML",
+     GetInternalSensorTroubleBitsLookupFromXMLTransformXML},
     {S::bfWrite, &TKAVFiles::InternalModuleTroubleBits_Lookup_FromXMLFile,
-     "GetInternalModuleTroubleBitsLookupFromXMLTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::DeviceStatus_FromXMLFile, "GetDeviceStatusFromXMLTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::DeviceStatus_ToXMLFile, "GetDeviceStatusToXMLTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::LoopStatus_History_FromXMLFile, "GetLoopStatusHistoryFromXMLTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::LoopStatus_History_ToXMLFile, "GetLoopStatusHistoryToXMLTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::LoopStatus_Lookup_FromXMLFile, "GetLoopStatusLookupFromXMLTransformXML", nullptr},
+     "GetInternalModuleTroubleBitsLookupFromXMLTransformXML",
+     GetInternalModuleTroubleBitsLookupFromXMLTransformXML},
+    {S::bfWrite, &TKAVFiles::DeviceStatus_FromXMLFile, "GetDeviceStatusFromXMLTransformXML",
+     GetDeviceStatusFromXMLTransformXML},
+    {S::bfWrite, &TKAVFiles::DeviceStatus_ToXMLFile, "GetDeviceStatusToXMLTransformXML",
+     GetDeviceStatusToXMLTransformXML},
+    {S::bfWrite, &TKAVFiles::LoopStatus_History_FromXMLFile, "GetLoopStatusHistoryFromXMLTransformXML",
+     GetLoopStatusHistoryFromXMLTransformXML},
+    {S::bfWrite, &TKAVFiles::LoopStatus_History_ToXMLFile, "GetLoopStatusHistoryToXMLTransformXML",
+     GetLoopStatusHistoryToXMLTransformXML},
+    {S::bfWrite, &TKAVFiles::LoopStatus_Lookup_FromXMLFile, "GetLoopStatusLookupFromXMLTransformXML",
+     GetLoopStatusLookupFromXMLTransformXML},
     {S::bfWrite, &TKAVFiles::LoopStatus_4Loop_Lookup_FromXMLFile, "GetLoopStatusLookupFromXMLTransformXML",
-     nullptr},
+     GetLoopStatusLookupFromXMLTransformXML},
     {S::bfWrite, &TKAVFiles::MappingErrors_Lookup_FromXMLFile, "GetMappingErrorsLookupFromXMLTransformXML",
-     nullptr},
+     GetMappingErrorsLookupFromXMLTransformXML},
     {S::bfWrite, &TKAVFiles::MessageCounters_Lookup_FromXMLFile, "GetMessageCountersLookupFromXMLTransformXML",
-     nullptr},
-    {S::bfWrite, &TKAVFiles::SystemStatus_Lookup_FromXMLFile, "GetSystemStatusLookupFromXMLTransformXML", nullptr},
+     GetMessageCountersLookupFromXMLTransformXML},
+    {S::bfWrite, &TKAVFiles::SystemStatus_Lookup_FromXMLFile, "GetSystemStatusLookupFromXMLTransformXML",
+     GetSystemStatusLookupFromXMLTransformXML},
 };
 
 } // namespace

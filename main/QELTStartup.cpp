@@ -2,6 +2,7 @@
 #include "main/QELTStartup.h"
 
 #include "devices/DefaultDevicesComponent.h"
+#include "diagnostics/DiagnosticsKeepers.h"
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
@@ -134,6 +135,15 @@ void FreeDefaultDevices()
     delete std::exchange(DefaultDevices, nullptr);
 }
 
+// The diagnostics keepers are made on first use; at shut-down the loop progress, kept in memory
+// between the diagnostics window's saves, is saved before they go.
+void MakeDiagnostics(const TStartupEnvironment &) {}
+void FreeDiagnostics()
+{
+    if (const QString error = ReleaseDiagnosticsKeepers(); !error.isEmpty())
+        qWarning("%s", qPrintable(error));
+}
+
 struct TStep
 {
     void (*Make)(const TStartupEnvironment &);
@@ -147,6 +157,7 @@ constexpr TStep kSteps[] = {
     {MakeAppFolder, FreeAppFolder},   {MakeFiles, FreeFiles},
     {MakeInstallKey, FreeInstallKey}, {MakeCaches, FreeCaches},
     {MakeProject, FreeProject},       {MakeDefaultDevices, FreeDefaultDevices},
+    {MakeDiagnostics, FreeDiagnostics},
 };
 
 } // namespace

@@ -1,0 +1,33 @@
+#include "diagnostics/DiagnosticsEnvironment.h"
+
+#include "foundation/QELTGlobal.h"
+
+QString TDiagnosticsEnvironment::Folder() const
+{
+    QString folder = DataFolder.isEmpty() ? AppFolder : DataFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+int TDiagnosticsEnvironment::Version() const
+{
+    return DatabaseVersion ? DatabaseVersion() : 0;
+}
+
+TChannel TDiagnosticsEnvironment::Edition() const
+{
+    return Channel ? Channel() : CurrentChannel;
+}
+
+QString TDiagnosticsEnvironment::NowText() const
+{
+    return FloatToStrUS(DateTimeToDayNumber(Now ? Now() : QDateTime::currentDateTime()));
+}
+
+int DatabaseVersionFromText(const QString &aText)
+{
+    bool ok = false;
+    const int version = aText.trimmed().toInt(&ok);
+    return ok ? version : 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What the diagnostics keepers take from their surroundings: the program's folder (lookup tables and
+// the "Uploaded" copy of the status record), the database version of the panel the main window
+// shows, the running edition and the clock. A default-made environment reads the program's own
+// (AppFolder, CurrentChannel, the current time) and, until a panel is shown, version 0; the main
+// window hands in its panel's version, tests their own of everything.
+#include "property_model/PropertyType.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+struct TDiagnosticsEnvironment
+{
+    QString DataFolder;                   // empty: AppFolder
+    std::function<int()> DatabaseVersion; // empty: 0
+    std::function<TChannel()> Channel;    // empty: CurrentChannel
+    std::function<QDateTime()> Now;       // empty: the current local time
+
+    QString Folder() const;
+    int Version() const;
+    TChannel Edition() const;
+    // The current time as documents store it: the day number in en-US form (FloatToStrUS).
+    QString NowText() const;
+};
+
+// The panel database version from which the status record has its new layout: 21 loop-status bytes,
+// four loops, the "4Loop" lookup tables.
+inline constexpr int FourLoopDatabaseVersion = 18;
+
+// A Database_Version text as a number: decimal, 0 when it is not one.
+int DatabaseVersionFromText(const QString &aText);
