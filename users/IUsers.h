@@ -76,10 +76,9 @@ class TXMLUserType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLInteger("id"),           XMLText("UserName"),       XMLText("FirstName"),
-        XMLText("LastName"),        XMLText("Phone"),          XMLText("EMail"),
-        XMLText("Password"),        XMLText("Authority"),      XMLText("ChangePassword"),
-        XMLText("ResetPassword"),   XMLText("AccountLocked"),  XMLText("RetryCount"),
+        XMLInteger("id"),           XMLText("UserName"),        XMLText("FirstName"),     XMLText("LastName"),
+        XMLText("Phone"),           XMLText("EMail"),           XMLText("Password"),      XMLText("Authority"),
+        XMLText("ChangePassword"),  XMLText("ResetPassword"),   XMLText("AccountLocked"), XMLText("RetryCount"),
         XMLText("PasswordSetDate"), XMLText("TempPasswordAge"),
     };
     static constexpr const TXMLElementDef *Children[] = {&TXMLUserProjsType::Def, &TXMLUserPasswordsType::Def,

@@ -29,8 +29,9 @@ QByteArray Derive(const QString &aPassword, const QByteArray &aSalt, int aIterat
     const QByteArray password = aPassword.toUtf8();
     QByteArray out(kPasswordHashBytes, Qt::Uninitialized);
     if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                          reinterpret_cast<const unsigned char *>(aSalt.constData()), int(aSalt.size()), aIterations,
-                          EVP_sha256(), kPasswordHashBytes, reinterpret_cast<unsigned char *>(out.data()))
+                          reinterpret_cast<const unsigned char *>(aSalt.constData()), int(aSalt.size()),
+                          aIterations, EVP_sha256(), kPasswordHashBytes,
+                          reinterpret_cast<unsigned char *>(out.data()))
         != 1)
         return {};
     return out;
@@ -38,13 +39,15 @@ QByteArray Derive(const QString &aPassword, const QByteArray &aSalt, int aIterat
 
 bool SameBytes(const QByteArray &a, const QByteArray &b)
 {
-    return a.size() == b.size() && !a.isEmpty() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+    return a.size() == b.size() && !a.isEmpty()
+           && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }
 
 bool DecodeBase64(const QString &aText, int aSize, QByteArray &aBytes)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(
-        aText.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(aText.toLatin1(),
+                                       QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != aSize)
         return false;
     aBytes = decoded.decoded;
@@ -65,7 +68,8 @@ bool ParsePasswordHash(const QString &aStored, TPasswordHash &aHash)
         return false;
     TPasswordHash hash;
     hash.Iterations = iterations;
-    if (!DecodeBase64(parts[2], kPasswordSaltBytes, hash.Salt) || !DecodeBase64(parts[3], kPasswordHashBytes, hash.Hash))
+    if (!DecodeBase64(parts[2], kPasswordSaltBytes, hash.Salt)
+        || !DecodeBase64(parts[3], kPasswordHashBytes, hash.Hash))
         return false;
     aHash = hash;
     return true;

@@ -2,7 +2,6 @@
 // and the password history.
 #include "users/UserComponent.h"
 
-#include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "users/UserFields.h"
 #include "users/UserMessages.h"
@@ -17,7 +16,8 @@ constexpr int kPasswordHistorySize = 8;
 // 8 to 16 characters with at least one capital, one special character, one digit and one small letter.
 const QRegularExpression &PolicyPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^(?=.*[A-Z])(?=.*[!@#$&*])(?=.*[0-9])(?=.*[a-z]).{8,16}$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?=.*[A-Z])(?=.*[!@#$&*])(?=.*[0-9])(?=.*[a-z]).{8,16}$"));
     return pattern;
 }
 
@@ -40,8 +40,7 @@ bool TUsers::AddUser(TAuthority aAuthority, const QString &aPassword)
     if (!first && !IsAdministrator(LoggedOnUserNum()))
         return Refuse(UserMsg::AdministratorOnly);
     // One past the highest id ever given: NextID, or any id in the file when NextID cannot be read.
-    bool ok = false;
-    int last = qMax(0, fXMLUsers->AttributeText("NextID").toInt(&ok));
+    int last = qMax(0, fXMLUsers->AttributeText("NextID").toInt());
     for (int i = 0; i < NumUsers(); ++i)
         last = qMax(last, UserIdOf(*fXMLUsers->User(i)));
     const int id = last + 1;
@@ -53,23 +52,24 @@ bool TUsers::AddUser(TAuthority aAuthority, const QString &aPassword)
     const QDateTime now = Now();
     QString role;
     AuthorityToStr(aAuthority, false, role);
-    const bool added = hashed && Edit([&] {
-        fXMLUsers->Set_NextID(id);
-        const IXMLUser user = fXMLUsers->Add();
-        user->Set_id(id);
-        WriteEnciphered(*user, "UserName", TranslateText(QString(UserMsg::NewUserName)) + QString::number(id));
-        for (const char *attr : {"FirstName", "LastName", "Phone", "EMail"})
-            user->SetByName(attr, {});
-        user->Set_Password(hash);
-        WriteEnciphered(*user, "Authority", role);
-        WriteEnciphered(*user, "ChangePassword", QStringLiteral("Yes"));
-        WriteEnciphered(*user, "ResetPassword", QStringLiteral("No"));
-        WriteEnciphered(*user, "AccountLocked", QStringLiteral("No"));
-        WriteEnciphered(*user, "RetryCount", QStringLiteral("0"));
-        WriteEnciphered(*user, "PasswordSetDate", UserDateText(now.date()));
-        WriteEnciphered(*user, "TempPasswordAge", UserDateTimeText(now));
-        return true;
-    });
+    const bool added =
+        hashed && Edit([&] {
+            fXMLUsers->Set_NextID(id);
+            const IXMLUser user = fXMLUsers->Add();
+            user->Set_id(id);
+            WriteEnciphered(*user, "UserName", UserMsg::UserText(UserMsg::NewUserName) + QString::number(id));
+            for (const char *attr : {"FirstName", "LastName", "Phone", "EMail"})
+                user->SetByName(attr, {});
+            user->Set_Password(hash);
+            WriteEnciphered(*user, "Authority", role);
+            WriteEnciphered(*user, "ChangePassword", QStringLiteral("Yes"));
+            WriteEnciphered(*user, "ResetPassword", QStringLiteral("No"));
+            WriteEnciphered(*user, "AccountLocked", QStringLiteral("No"));
+            WriteEnciphered(*user, "RetryCount", QStringLiteral("0"));
+            WriteEnciphered(*user, "PasswordSetDate", UserDateText(now.date()));
+            WriteEnciphered(*user, "TempPasswordAge", UserDateTimeText(now));
+            return true;
+        });
     if (!added)
         return Refuse(UserMsg::CannotAddUser);
     if (id != 1)
@@ -128,8 +128,8 @@ bool TUsers::Logon(int aUserNum, const QString &aPassword)
     IUsers::TXMLUserType &user = UserNode(aUserNum);
     const QString stored = user.AttributeText("Password");
     if (!VerifyPassword(stored, aPassword)) {
-        fError = TranslateText(QString(UserMsg::InvalidLogon)) + QLatin1Char(' ')
-                 + TranslateText(QString(UserMsg::AttemptsLeft));
+        Refuse(UserMsg::InvalidLogon);
+        fError += QLatin1Char(' ') + UserMsg::UserText(UserMsg::AttemptsLeft);
         return false;
     }
     SetCurrent(aUserNum);
@@ -141,7 +141,8 @@ bool TUsers::Logon(int aUserNum, const QString &aPassword)
     const bool legacy = IsLegacyPasswordDigest(stored);
     const bool noSetDate = user.AttributeText("PasswordSetDate").isEmpty();
     if (legacy || noSetDate) {
-        const QString hash = legacy ? HashPassword(aPassword, NewPasswordSalt(), fOptions.PasswordIterations) : QString();
+        const QString hash =
+            legacy ? HashPassword(aPassword, NewPasswordSalt(), fOptions.PasswordIterations) : QString();
         const QString today = UserDateText(Now().date());
         Edit([&] {
             IUsers::TXMLUserType &node = UserNode(aUserNum);
@@ -304,8 +305,9 @@ QString TUsers::GetUserPassword(int UserNum, int PasswordNum, const QString &Pro
     if (PropName.compare(QLatin1String("Password"), Qt::CaseInsensitive) != 0 || PasswordNum < 0
         || PasswordNum >= NumPasswords(UserNum))
         return {};
-    const QString stored =
-        FindUserList<IUsers::TXMLUserPasswordsType>(UserNode(UserNum))->UserPassword(PasswordNum)->AttributeText("Password");
+    const QString stored = FindUserList<IUsers::TXMLUserPasswordsType>(UserNode(UserNum))
+                               ->UserPassword(PasswordNum)
+                               ->AttributeText("Password");
     return IsPasswordHash(stored) || IsLegacyPasswordDigest(stored) ? stored : QString();
 }
 

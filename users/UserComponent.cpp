@@ -3,7 +3,6 @@
 #include "users/UserComponent.h"
 
 #include "foundation/KAVFiles.h"
-#include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "users/UserFields.h"
 #include "users/UserMessages.h"
@@ -36,8 +35,12 @@ bool IsOwnPasswordField(const TUserField &aField)
 } // namespace
 
 TUsers::TUsers(TKAVFiles &aFiles, TUserPrompt &aPrompt, TUsersOptions aOptions)
-    : fFiles(aFiles), fPrompt(aPrompt), fOptions(std::move(aOptions)), fFileName(aFiles.UserFileName()),
-      fXMLUsers(NewUsersDocument()), fCurUser(std::make_unique<TPropUser>())
+    : fFiles(aFiles),
+      fPrompt(aPrompt),
+      fOptions(std::move(aOptions)),
+      fFileName(aFiles.UserFileName()),
+      fXMLUsers(NewUsersDocument()),
+      fCurUser(std::make_unique<TPropUser>())
 {
     fCurUser->OnGetUser = [this](int aUserNum, const QString &aProp) { return GetUser(aUserNum, aProp); };
     fCurUser->OnSetUser = [this](int aUserNum, const QString &aProp, const QString &aValue) {
@@ -54,7 +57,7 @@ QDateTime TUsers::Now() const
 
 bool TUsers::Refuse(QLatin1StringView aMessage)
 {
-    fError = TranslateText(QString(aMessage));
+    fError = UserMsg::UserText(aMessage);
     return false;
 }
 
@@ -70,11 +73,10 @@ bool TUsers::OpenUser(const QString &aFileName)
         document = NewUsersDocument();
     } else {
         QString reason;
-        const bool read = ReadUsersPlainXML(aFileName, plain, reason, &wasPlain)
-                          && FalseOnError(reason, [&] {
-                                 document = LoadUsersXML(plain, aFileName);
-                                 return true;
-                             });
+        const bool read = ReadUsersPlainXML(aFileName, plain, reason, &wasPlain) && FalseOnError(reason, [&] {
+                              document = LoadUsersXML(plain, aFileName);
+                              return true;
+                          });
         if (!read) {
             Refuse(UserMsg::DatabaseCorrupted);
             fPrompt.Error(fError);
@@ -87,8 +89,9 @@ bool TUsers::OpenUser(const QString &aFileName)
     fCurUserId = fLoggedOnId = fVerifiedId = fSetupId = -1;
     fCurUser->UserNum = 0;
     LoadUsers();
-    if (wasPlain && !EncryptUsersFile())
-        fError = TranslateText(QString(UserMsg::DatabaseCorrupted)); // open, but the file is still plain
+    // Open either way; a failure keeps its reason in Error() and the file stays plain until a save.
+    if (wasPlain)
+        EncryptUsersFile();
     return true;
 }
 
@@ -272,7 +275,7 @@ bool TUsers::SetUser(int UserNum, const QString &PropName, const QString &PropVa
     QString stored;
     if (!EncodeUserField(*field, PropValue, stored)) {
         fError = field->Kind == TUserFieldKind::Password ? QString(UserMsg::NotAHash)
-                                                          : QString(UserMsg::BadValue).arg(PropName);
+                                                         : QString(UserMsg::BadValue).arg(PropName);
         return false;
     }
     const QString old = ReadUserField(UserNode(UserNum), *field);

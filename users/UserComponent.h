@@ -135,7 +135,10 @@ public:
     bool SavePasswordHistory(int aUserIndx, const QString &aPassword);
     void LoadUserPasswords(int aUserNum);
     void FreeUserPasswords() { fPropUserPasswords.clear(); }
-    const std::vector<std::unique_ptr<TPropUserPasswords>> &PropUserPasswords() const { return fPropUserPasswords; }
+    const std::vector<std::unique_ptr<TPropUserPasswords>> &PropUserPasswords() const
+    {
+        return fPropUserPasswords;
+    }
     int NumPasswords(int UserNum);
     QString GetUserPassword(int UserNum, int PasswordNum, const QString &PropName);
     // Stores the hash of the password PropValue (under the user's salt) as the entry.

@@ -50,7 +50,8 @@ QString Normalised(TUserFieldKind aKind, const QString &aValue)
     case K::Count: {
         bool ok = false;
         const int count = aValue.toInt(&ok);
-        return ok && count >= 0 && count <= kMaxRetryCount && aValue == QString::number(count) ? aValue : QString();
+        return ok && count >= 0 && count <= kMaxRetryCount && aValue == QString::number(count) ? aValue
+                                                                                               : QString();
     }
     case K::Date: {
         const QDate date = ParseUserDate(aValue);

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int kQuestionCount = 15;   // questions of the fixed list, numbered from 1
-constexpr int kDetailsPerUser = 5;   // a complete account has exactly this many
-constexpr int kAnswersToVerify = 3;  // equal answers that verify a user
+constexpr int kQuestionCount = 15;  // questions of the fixed list, numbered from 1
+constexpr int kDetailsPerUser = 5;  // a complete account has exactly this many
+constexpr int kAnswersToVerify = 3; // equal answers that verify a user
 constexpr char kQuestion[] = "SecurityQuestion";
 constexpr char kAnswer[] = "Answer";
 
@@ -54,9 +54,8 @@ void WriteDetail(IUsers::TXMLSecurityDetailType &aDetail, const QString &aLine)
 QStringList TUsers::ReadSecurityDetails(int aUserNum)
 {
     QStringList lines;
-    const auto details = ValidUserNum(aUserNum)
-                             ? FindUserList<IUsers::TXMLSecurityDetailsType>(UserNode(aUserNum))
-                             : nullptr;
+    const auto details =
+        ValidUserNum(aUserNum) ? FindUserList<IUsers::TXMLSecurityDetailsType>(UserNode(aUserNum)) : nullptr;
     for (int i = 0; details && i < details->Count(); ++i) {
         const IXMLSecurityDetail detail = details->SecurityDetail(i);
         const QString question = ReadEnciphered(*detail, kQuestion);
@@ -77,7 +76,8 @@ void TUsers::LoadUserSecurityDetails(int aUserNum)
         detail->OnGetUserSecurityDetail = [this](int aUser, int aNum, const QString &aProp) {
             return GetUserSecurityDetail(aUser, aNum, aProp);
         };
-        detail->OnSetUserSecurityDetail = [this](int aUser, int aNum, const QString &aProp, const QString &aValue) {
+        detail->OnSetUserSecurityDetail = [this](int aUser, int aNum, const QString &aProp,
+                                                 const QString &aValue) {
             return SetUserSecurityDetail(aUser, aNum, aProp, aValue);
         };
         fPropUserSecurityDetails.push_back(std::move(detail));

@@ -6,7 +6,6 @@
 
 #include "file_formats/IActivity.h"
 #include "foundation/Crypto.h"
-#include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "users/UserFields.h"
 #include "users/UserMessages.h"
@@ -14,7 +13,7 @@
 namespace {
 
 // Attributes enciphered with the built-in phrase in the older layout.
-constexpr const char *kPhraseAttributes[] = {"UserName", "LastName", "FirstName", "Phone",
+constexpr const char *kPhraseAttributes[] = {"UserName", "LastName",  "FirstName",    "Phone",
                                              "EMail",    "Authority", "ResetPassword"};
 
 bool IsRoleName(const QString &aText)
@@ -105,7 +104,7 @@ void UpgradeUserFiles(TUsers &aUsers, const QString &aActivityFileName, TUserPro
     if (!aUsers.UpgradeXMLsCheck())
         return;
     if (!aUsers.UpgradeUsersXML())
-        aPrompt.Inform(TranslateText(QString(UserMsg::UsersUpgradeFailed)));
+        aPrompt.Inform(UserMsg::UserText(UserMsg::UsersUpgradeFailed));
     if (!EncryptActivityUserNames(aActivityFileName))
-        aPrompt.Inform(TranslateText(QString(UserMsg::ActivityUpgradeFailed)));
+        aPrompt.Inform(UserMsg::UserText(UserMsg::ActivityUpgradeFailed));
 }

@@ -21,7 +21,8 @@ bool IsPlainUsersText(const QByteArray &aJoined);
 // The plain document the file holds: its text when plain, else the text deciphered. False with aError
 // when the file cannot be read or deciphered (written on another installation, damaged). aWasPlain
 // tells which state the file was in. The file is not touched.
-bool ReadUsersPlainXML(const QString &aFileName, QByteArray &aPlainXML, QString &aError, bool *aWasPlain = nullptr);
+bool ReadUsersPlainXML(const QString &aFileName, QByteArray &aPlainXML, QString &aError,
+                       bool *aWasPlain = nullptr);
 // What the file holds for a plain document: the cipher text of its joined text and CR LF. Empty when
 // it cannot be enciphered (no installation key).
 QByteArray EncipherUsersXML(const QByteArray &aPlainXML);

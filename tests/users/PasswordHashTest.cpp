@@ -27,9 +27,8 @@ TEST(PasswordHash, KnownAnswersOfAnIndependentTool)
 TEST(PasswordHash, TheStoredFormVerifiesOnlyItsPassword)
 {
     const QString stored = HashPassword("Abcdef1!", NewPasswordSalt(), kDefaultPasswordIterations);
-    EXPECT_TRUE(QRegularExpression(R"(^pbkdf2\$200000\$[A-Za-z0-9+/]{22}==\$[A-Za-z0-9+/]{43}=$)")
-                    .match(stored)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(R"(^pbkdf2\$200000\$[A-Za-z0-9+/]{22}==\$[A-Za-z0-9+/]{43}=$)").match(stored).hasMatch())
         << stored.toStdString();
     EXPECT_LT(stored.size(), 100);
     EXPECT_TRUE(VerifyPassword(stored, "Abcdef1!"));
@@ -53,7 +52,7 @@ TEST(PasswordHash, TextsOfNoKnownFormNeverVerify)
         "pbkdf2$3$" + salt + "$" + hash.left(40),
         "pbkdf2$3$" + salt + "$" + hash + "$",
         "sha1$3$" + salt + "$" + hash,
-        "5f4dcc3b5aa765d61d8327deb882cf9",      // 31 digits
+        "5f4dcc3b5aa765d61d8327deb882cf9", // 31 digits
         "5f4dcc3b5aa765d61d8327deb882cf9g",
     };
     ASSERT_TRUE(VerifyPassword(good, "pw"));

@@ -23,9 +23,14 @@ TEST_F(UsersTest, TheFirstUserTakesTheGivenPasswordTheOthersAOneTimePassword)
     {
         const char *Prop;
         const char *Value;
-    } expected[] = {{"User_ID", "2"},        {"User_Name", "User 2"},         {"User_Type", "auOperator"},
-                    {"Change_Password", "Yes"}, {"Account_Locked", "No"},     {"Retry_Count", "0"},
-                    {"PasswordSetDate", "03/05/2024"}, {"First_Name", ""}};
+    } expected[] = {{"User_ID", "2"},
+                    {"User_Name", "User 2"},
+                    {"User_Type", "auOperator"},
+                    {"Change_Password", "Yes"},
+                    {"Account_Locked", "No"},
+                    {"Retry_Count", "0"},
+                    {"PasswordSetDate", "03/05/2024"},
+                    {"First_Name", ""}};
     for (const auto &e : expected)
         EXPECT_EQ(fUsers->GetUser(1, e.Prop), e.Value) << e.Prop;
     EXPECT_EQ(DecipheredAttribute(1, "ResetPassword"), "No");
@@ -153,13 +158,13 @@ TEST_F(UsersTest, PasswordPolicy)
     } cases[] = {
         {"Abcdef1!", true},
         {"Zz9@Zz9@Zz9@Zz9@", true},
-        {"abcdef1!", false},            // no capital
-        {"Abcdefg1", false},            // no special character
-        {"Abcde1!", false},             // 7 characters
-        {"Abcdefgh1!Abcdefg", false},   // 17 characters
-        {"Abcd ef1!", false},           // a blank
-        {"Abcdef1!%", false},           // a character outside the allowed set
-        {"Abcdef1!\n", false},          // a line end the pattern's "$" would let pass
+        {"abcdef1!", false},          // no capital
+        {"Abcdefg1", false},          // no special character
+        {"Abcde1!", false},           // 7 characters
+        {"Abcdefgh1!Abcdefg", false}, // 17 characters
+        {"Abcd ef1!", false},         // a blank
+        {"Abcdef1!%", false},         // a character outside the allowed set
+        {"Abcdef1!\n", false},        // a line end the pattern's "$" would let pass
         {QString::fromUtf8("Abcdéf1!"), false},
         {"", false},
     };

@@ -57,10 +57,18 @@ TEST_F(UsersUpgradeTest, AFileOfTheOlderLayoutIsConvertedOnce)
         const char *Prop;
         QString Value;
     } expected[] = {
-        {0, "User_Name", "admin"},       {0, "First_Name", "Ada"},          {0, "Last_Name", "Lovel"},
-        {0, "Phone", "555-0100"},        {0, "E_Mail", "ada@example.com"},  {0, "User_Type", "Administrator"},
-        {0, "Change_Password", "Yes"},   {0, "Account_Locked", "No"},       {0, "Retry_Count", "0"},
-        {1, "User_Name", "tech"},        {1, "First_Name", QString::fromUtf8("Zoë")}, {1, "User_Type", "auOperator"},
+        {0, "User_Name", "admin"},
+        {0, "First_Name", "Ada"},
+        {0, "Last_Name", "Lovel"},
+        {0, "Phone", "555-0100"},
+        {0, "E_Mail", "ada@example.com"},
+        {0, "User_Type", "Administrator"},
+        {0, "Change_Password", "Yes"},
+        {0, "Account_Locked", "No"},
+        {0, "Retry_Count", "0"},
+        {1, "User_Name", "tech"},
+        {1, "First_Name", QString::fromUtf8("Zoë")},
+        {1, "User_Type", "auOperator"},
         {1, "User_ID", "2"},
     };
     for (const auto &e : expected)

@@ -46,18 +46,22 @@ TEST_F(UsersTest, TheDocumentHasTheLayoutOfTheUsersFile)
     QStringList names;
     for (pugi::xml_attribute a = user->DOMNode().first_attribute(); a; a = a.next_attribute())
         names << a.name();
-    EXPECT_EQ(names, QStringList({"id", "UserName", "FirstName", "LastName", "Phone", "EMail", "Password", "Authority",
-                                  "ChangePassword", "ResetPassword", "AccountLocked", "RetryCount", "PasswordSetDate",
-                                  "TempPasswordAge"}));
+    EXPECT_EQ(names, QStringList({"id", "UserName", "FirstName", "LastName", "Phone", "EMail", "Password",
+                                  "Authority", "ChangePassword", "ResetPassword", "AccountLocked", "RetryCount",
+                                  "PasswordSetDate", "TempPasswordAge"}));
     EXPECT_EQ(user->AttributeText("id"), "2");
     const struct
     {
         const char *Attr;
         const char *Value;
-    } enciphered[] = {{"UserName", "tech"},        {"Authority", "Editor"},
-                      {"ChangePassword", "Yes"},   {"ResetPassword", "No"},
-                      {"AccountLocked", "No"},     {"RetryCount", "0"},
-                      {"PasswordSetDate", "03/05/2024"}, {"TempPasswordAge", "03/05/2024 06:00:07"}};
+    } enciphered[] = {{"UserName", "tech"},
+                      {"Authority", "Editor"},
+                      {"ChangePassword", "Yes"},
+                      {"ResetPassword", "No"},
+                      {"AccountLocked", "No"},
+                      {"RetryCount", "0"},
+                      {"PasswordSetDate", "03/05/2024"},
+                      {"TempPasswordAge", "03/05/2024 06:00:07"}};
     for (const auto &e : enciphered) {
         EXPECT_NE(user->AttributeText(e.Attr), e.Value) << e.Attr << " is stored in the clear";
         EXPECT_EQ(DecryptWithInstallKey(user->AttributeText(e.Attr)), e.Value) << e.Attr;
@@ -68,7 +72,8 @@ TEST_F(UsersTest, TheDocumentHasTheLayoutOfTheUsersFile)
     QStringList children;
     for (pugi::xml_node c = user->DOMNode().first_child(); c; c = c.next_sibling())
         children << QString::fromUtf8(c.name()) + "/" + c.first_child().name();
-    EXPECT_EQ(children, QStringList({"UserProjs/UserProj", "UserPasswords/UserPassword", "SecurityDetails/SecurityDetail"}));
+    EXPECT_EQ(children,
+              QStringList({"UserProjs/UserProj", "UserPasswords/UserPassword", "SecurityDetails/SecurityDetail"}));
     EXPECT_EQ(DecryptWithInstallKey(user->UserProjs()->UserProj(0)->AttributeText("Name")), "Alpha");
     EXPECT_TRUE(IsPasswordHash(user->UserPasswords()->UserPassword(0)->AttributeText("Password")));
     const auto detail = user->SecurityDetails()->SecurityDetail(1);
@@ -222,8 +227,8 @@ TEST_F(UsersTest, UnreadableValuesReadAsTheirSafeDefaults)
     {
         const char *Prop;
         const char *Value;
-    } cases[] = {{"User_Type", "Visitor"},   {"Retry_Count", "5"},     {"Account_Locked", "Yes"},
-                 {"PasswordSetDate", ""},     {"TempPasswordAge", ""},  {"User_Name", "tech"}};
+    } cases[] = {{"User_Type", "Visitor"}, {"Retry_Count", "5"},    {"Account_Locked", "Yes"},
+                 {"PasswordSetDate", ""},  {"TempPasswordAge", ""}, {"User_Name", "tech"}};
     for (const auto &c : cases)
         EXPECT_EQ(fUsers->GetUser(tech, c.Prop), c.Value) << c.Prop;
     EXPECT_EQ(fUsers->GetUser(0, "User_ID"), "-1");

@@ -53,7 +53,8 @@ TEST_F(UsersTest, AKilledSaveLeavesTheOldOrTheNewFile)
             continue;
         }
         ExpectEnciphered();
-        EXPECT_EQ(WithPhoneDeciphered(PlainOnDisk(), 7), newPlain) << "killed at system-call stop " << at << " of " << full.Stops;
+        EXPECT_EQ(WithPhoneDeciphered(PlainOnDisk(), 7), newPlain)
+            << "killed at system-call stop " << at << " of " << full.Stops;
         ++news;
     }
     EXPECT_GT(olds, 0);
