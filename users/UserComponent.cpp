@@ -90,7 +90,9 @@ bool TUsers::OpenUser(const QString &aFileName)
     fCurUser->UserNum = 0;
     LoadUsers();
     // Open either way; a failure keeps its reason in Error() and the file stays plain until a save.
-    if (wasPlain)
+    // A file of the older layout is left for the conversion at the next start: enciphered as it is,
+    // it would never be converted and its values would stay unreadable.
+    if (wasPlain && !IsOlderLayout(*document))
         EncryptUsersFile();
     return true;
 }
@@ -279,14 +281,14 @@ bool TUsers::SetUser(int UserNum, const QString &PropName, const QString &PropVa
         return false;
     }
     const QString old = ReadUserField(UserNode(UserNum), *field);
+    // An unchanged value is not written again and needs no right: a view's read-back writes nothing.
+    if (old == PropValue && !UserNode(UserNum).AttributeText(field->Attr).isEmpty())
+        return true;
     const TChange kind = IsTightening(*field, PropValue, old) ? TChange::LockOut
                          : IsOwnPasswordField(*field)         ? TChange::OwnPassword
                                                               : TChange::Account;
     if (!MayChange(UserNum, kind))
         return false;
-    // An unchanged value is not written again (a new cipher text would change nothing else).
-    if (old == PropValue && !UserNode(UserNum).AttributeText(field->Attr).isEmpty())
-        return true;
     return Edit([&] {
         UserNode(UserNum).SetByName(field->Attr, stored);
         return true;

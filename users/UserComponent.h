@@ -77,7 +77,8 @@ public:
     // ---- File and list ----
     // Opens the users file: a missing file gives an empty document (True). A file that cannot be
     // read, deciphered or parsed shows "User's database has been corrupted. …", leaves the file and
-    // the open document as they were, and gives False. A plain file is enciphered at once.
+    // the open document as they were, and gives False. A plain file is enciphered at once, unless it has
+    // the older layout (its conversion failed): it stays plain so that the next start converts it.
     bool OpenUser(const QString &aFileName);
     // Saves the document, enciphered. False when it cannot be written; the file is then unchanged.
     bool SaveUser();
@@ -201,6 +202,9 @@ public:
 private:
     enum class TChange { Account, OwnPassword, LockOut, OwnProject };
 
+    // A plain document of the older layout: users, none of whose roles deciphers with this
+    // installation's key.
+    static bool IsOlderLayout(IUsers::TXMLUsersType &aDocument);
     QDateTime Now() const;
     IUsers::TXMLUserType &UserNode(int aUserNum);
     bool ValidUserNum(int aUserNum);

@@ -92,6 +92,9 @@ bool TUsers::SetUserProj(int UserNum, int ProjNum, const QString &PropName, cons
         fError = QString(UserMsg::NoSuchEntry).arg(ProjNum);
         return false;
     }
+    // The view's setter fires also when a read refreshes it: an unchanged name writes nothing.
+    if (GetUserProj(UserNum, ProjNum, PropName) == PropValue)
+        return true;
     if (!MayChange(UserNum, TChange::Account))
         return false;
     return Edit([&] {

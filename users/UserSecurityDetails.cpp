@@ -121,6 +121,9 @@ bool TUsers::SetUserSecurityDetail(int UserNum, int SecurityQuestionNum, const Q
         fError = QString(UserMsg::BadSecurityDetail);
         return false;
     }
+    // The view's setters fire also when a read refreshes them: an unchanged value writes nothing.
+    if (GetUserSecurityDetail(UserNum, SecurityQuestionNum, PropName) == PropValue)
+        return true;
     if (!MayChange(UserNum, TChange::OwnPassword))
         return false;
     return Edit([&] {

@@ -46,10 +46,15 @@ bool TUsers::UpgradeXMLsCheck()
             return true;
         }))
         return false;
-    if (document->Count() == 0)
+    return IsOlderLayout(*document);
+}
+
+bool TUsers::IsOlderLayout(IUsers::TXMLUsersType &aDocument)
+{
+    if (aDocument.Count() == 0)
         return false;
-    for (int i = 0; i < document->Count(); ++i)
-        if (IsRoleName(ReadEnciphered(*document->User(i), "Authority")))
+    for (int i = 0; i < aDocument.Count(); ++i)
+        if (IsRoleName(ReadEnciphered(*aDocument.User(i), "Authority")))
             return false;
     return true;
 }

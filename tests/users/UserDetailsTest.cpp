@@ -132,12 +132,32 @@ TEST_F(UsersTest, PropertyObjectsAreViewsOnTheFile)
     EXPECT_EQ(fUsers->GetUser(tech, "User_ID"), "2");
 }
 
+// The views' setters fire when a read refreshes them; that writes nothing and needs no right.
+TEST_F(UsersTest, ReadingThroughTheViewsWritesNothing)
+{
+    AddAdministrator();
+    const int tech = AddNamedUser(Editor, "tech");
+    ASSERT_TRUE(fUsers->AddUserProj(tech, "Alpha"));
+    ASSERT_TRUE(fUsers->AddSecurityDetails(tech, kDetails));
+    LogOnAs(Visitor, "visitor", "Visit#2024");
+    const QByteArray before = ReadWholeFile(fFile);
+    fUsers->LoadUserProjs(tech);
+    fUsers->LoadUserSecurityDetails(tech);
+    EXPECT_EQ(fUsers->GetPropUserProj(tech, 0)->GetProject_Name(), "Alpha");
+    EXPECT_EQ(fUsers->PropUserSecurityDetails()[2]->GetSecurity_Answer(), "Blue");
+    EXPECT_EQ(fUsers->PropUserSecurityDetails()[2]->GetSecurity_Question(), "7");
+    EXPECT_EQ(fUsers->GetPropUser(tech)->GetUser_Type(), Editor);
+    EXPECT_TRUE(fUsers->Error().isEmpty()) << fUsers->Error().toStdString();
+    EXPECT_EQ(ReadWholeFile(fFile), before);
+}
+
 // Without a logged-on administrator, each kind of change is refused with the same text and nothing
 // written, except what the account rules and the user's own password allow.
 TEST_F(UsersTest, OnlyALoggedOnAdministratorChangesAccounts)
 {
     AddAdministrator();
     const int other = AddNamedUser(Editor, "other");
+    ASSERT_TRUE(fUsers->SetUser(other, "Account_Locked", "Yes"));
     const int self = LogOnAs(Editor, "self", "Self#2024");
     const QString refused = "Only an administrator can change user accounts.";
     const QByteArray before = ReadWholeFile(fFile);
@@ -152,7 +172,8 @@ TEST_F(UsersTest, OnlyALoggedOnAdministratorChangesAccounts)
         {"change one's own role", [&] { return fUsers->SetUser(self, "User_Type", "Administrator"); }},
         {"reset another's password",
          [&] { return fUsers->SetUser(other, "Password", fUsers->GetHashedValue(other, "Abcdef1!")); }},
-        {"unlock oneself", [&] { return fUsers->SetUser(self, "Account_Locked", "No"); }},
+        {"unlock another", [&] { return fUsers->SetUser(other, "Account_Locked", "No"); }},
+        {"lock another", [&] { return fUsers->SetUser(0, "Account_Locked", "Yes"); }},
         {"a new one-time password time",
          [&] { return fUsers->SetUser(self, "TempPasswordAge", "03/05/2024 07:00:00"); }},
         {"assign a project to another", [&] { return fUsers->AddUserProj(other, "Alpha"); }},

@@ -126,6 +126,19 @@ TEST_F(UsersUpgradeTest, EachFailureIsToldAndStartUpGoesOn)
     EXPECT_FALSE(fUsers->UpgradeXMLsCheck());
 }
 
+// Opened before it was converted (its conversion failed), a file of the older layout stays plain, so
+// that the next start converts it.
+TEST_F(UsersUpgradeTest, AnUnconvertedFileIsLeftForTheNextStart)
+{
+    const QByteArray old = ReadWholeFile(fFile);
+    Reopen();
+    EXPECT_EQ(ReadWholeFile(fFile), old);
+    ASSERT_TRUE(fUsers->UpgradeXMLsCheck());
+    ASSERT_TRUE(fUsers->UpgradeUsersXML());
+    Reopen();
+    EXPECT_EQ(fUsers->GetUser(0, "User_Name"), "admin");
+}
+
 // A plain file of the current layout (its roles enciphered with this installation's key) is no file
 // of the older layout: converting it would empty its values.
 TEST_F(UsersTest, APlainFileOfTheCurrentLayoutIsNotConverted)
