@@ -35,8 +35,7 @@ bool IsOwnPasswordField(const TUserField &aField)
 } // namespace
 
 TUsers::TUsers(TKAVFiles &aFiles, TUserPrompt &aPrompt, TUsersOptions aOptions)
-    : fFiles(aFiles),
-      fPrompt(aPrompt),
+    : fPrompt(aPrompt),
       fOptions(std::move(aOptions)),
       fFileName(aFiles.UserFileName()),
       fXMLUsers(NewUsersDocument()),

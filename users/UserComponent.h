@@ -53,7 +53,7 @@ class TUsers final : public TUsersDocumentProvider
 {
 public:
     // aFiles names the users file (UserFileName) until OpenUser names another; aPrompt shows the
-    // corrupted-file and lock-out messages. Both must outlive the store.
+    // corrupted-file and lock-out messages and must outlive the store.
     TUsers(TKAVFiles &aFiles, TUserPrompt &aPrompt, TUsersOptions aOptions = {});
     ~TUsers() override;
     TUsers(const TUsers &) = delete;
@@ -225,7 +225,6 @@ private:
     // (user, entry) of each user's first entry of that project.
     QList<std::pair<int, int>> FirstEntriesNamed(const QString &aProjName);
 
-    TKAVFiles &fFiles;
     TUserPrompt &fPrompt;
     TUsersOptions fOptions;
     QString fFileName;
