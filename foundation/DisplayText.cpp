@@ -459,6 +459,14 @@ constexpr const char *kDisplayTexts[] = {
     // The loop-status history and the sorting of the diagnostics lists.
     "Fault", "Undef", "Loop", "Card", "Restore", "Lookup item not found", "Type", "Date Time", "Status",
     "Device", "% Dirty",
+    // The user store: its messages and the name of a user just added.
+    "User's database has been corrupted. \r\nPlease contact the administrator.", "Cannot add user",
+    "Invalid Username or Password.",
+    "You have exceeded the maximum number of attempts.\r\nYour account has been locked.\r\n\r\nPlease contact the "
+    "administrator.",
+    "Duplicate project name", "User ", "Failed to Upgrade Users.xml file.", "Failed to Upgrade Activity.xml file.",
+    "Only an administrator can change user accounts.", "Cannot delete the user that is logged on",
+    "Password does not match password policy.",
 };
 
 } // namespace

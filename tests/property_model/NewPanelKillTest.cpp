@@ -8,16 +8,15 @@
 #include "file_formats/IKAVPanel.h"
 #include "file_formats/IKAVPanelExtension.h"
 #include "foundation/QeltError.h"
+#include "support/TracedRun.h"
 
 #include <QDir>
 
-#include <csignal>
-#include <functional>
-#include <sys/ptrace.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
+
+using qelttest::RunTraced;
+using qelttest::SpreadKillPoint;
+using qelttest::TTracedRun;
 
 // Kill points spread over the whole run. The sanitizer build, where each run costs several times
 // as much, takes the same spread at a coarser step.
@@ -26,63 +25,6 @@ constexpr int kKills = 40;
 #else
 constexpr int kKills = 100;
 #endif
-constexpr int kTraceRefused = 77; // the child's exit code when it cannot be traced
-
-struct TTracedRun
-{
-    bool Traced = false;
-    int Stops = 0;       // system-call stops seen (entry and exit each count)
-    bool Killed = false; // killed at the requested stop
-    int ExitCode = -1;   // when it ended by itself
-};
-
-// Runs aWork in a forked child traced by this process and kills it at its aKillAt-th system-call
-// stop (0: never). The child leaves by _exit, so nothing of this process runs twice.
-TTracedRun RunTraced(const std::function<bool()> &aWork, int aKillAt)
-{
-    const pid_t pid = fork();
-    if (pid < 0)
-        return {};
-    if (pid == 0) {
-        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            _exit(kTraceRefused);
-        raise(SIGSTOP); // wait here until the parent traces every system call
-        bool ok = false;
-        try {
-            ok = aWork();
-        } catch (...) {
-        }
-        _exit(ok ? 0 : 1);
-    }
-    TTracedRun run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        return run; // tracing refused
-    run.Traced = true;
-    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-    int signal = 0; // a signal of the child's own, passed on
-    for (;;) {
-        ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void *>(static_cast<long>(signal)));
-        signal = 0;
-        if (waitpid(pid, &status, 0) < 0 || WIFSIGNALED(status))
-            return run;
-        if (WIFEXITED(status)) {
-            run.ExitCode = WEXITSTATUS(status);
-            return run;
-        }
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-            signal = WSTOPSIG(status);
-            continue;
-        }
-        if (++run.Stops == aKillAt) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            run.Killed = true;
-            return run;
-        }
-    }
-}
 
 class NewPanelKill : public ProjectFixture
 {
@@ -147,7 +89,7 @@ TEST_F(NewPanelKill, AKillAtAnyPointLeavesTheWholePanelOrNone)
     int none = 0, partial = 0, whole = 0;
     for (int k = 0; k < kKills; ++k) {
         ASSERT_NO_FATAL_FAILURE(ClearPanelFiles());
-        const int at = 1 + int(qint64(k) * (full.Stops - 1) / (kKills - 1));
+        const int at = SpreadKillPoint(k, kKills, full.Stops);
         const TTracedRun run = RunTraced(newPanel, at);
         ASSERT_TRUE(run.Killed || run.ExitCode == 0) << "stop " << at;
         const QString outcome = Outcome();

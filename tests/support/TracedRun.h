@@ -1,0 +1,27 @@
+#pragma once
+// Kill trials: a piece of work runs in a forked child traced by this process and is killed at one of
+// its system calls. The file system changes only through system calls, so killing at points spread
+// from the work's start to its end reaches every state a kill can leave on disk.
+#include <functional>
+
+namespace qelttest {
+
+struct TTracedRun
+{
+    bool Traced = false; // false: this system does not let a test trace its own child (skip)
+    int Stops = 0;       // system-call stops seen (entry and exit each count)
+    bool Killed = false; // killed at the requested stop
+    int ExitCode = -1;   // when it ended by itself: 0 when the work returned true
+};
+
+// Runs aWork in a forked child traced by this process and kills it at its aKillAt-th system-call
+// stop (0: never). The child leaves by _exit, so nothing of this process runs twice.
+TTracedRun RunTraced(const std::function<bool()> &aWork, int aKillAt);
+
+// The stop to kill at for trial aTrial of aTrials, spread evenly over a run of aStops stops.
+inline int SpreadKillPoint(int aTrial, int aTrials, int aStops)
+{
+    return 1 + int(static_cast<long long>(aTrial) * (aStops - 1) / (aTrials - 1));
+}
+
+} // namespace qelttest
