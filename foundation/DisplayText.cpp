@@ -459,6 +459,8 @@ constexpr const char *kDisplayTexts[] = {
     // The loop-status history and the sorting of the diagnostics lists.
     "Fault", "Undef", "Loop", "Card", "Restore", "Lookup item not found", "Type", "Date Time", "Status",
     "Device", "% Dirty",
+    // The progress and help windows.
+    "Progress...", "Help", "No help page", "There is no help page for this topic.",
 };
 
 } // namespace
