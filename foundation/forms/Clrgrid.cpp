@@ -227,7 +227,11 @@ void TNRVColorStringGrid::DrawCell(QPainter &Canvas, int ACol, int ARow, const Q
     }
 
     // 2. The events.
-    TGridCell cell{ARect, brush, font, Cells(ACol, ARow)};
+    TGridCell cell;
+    cell.Rect = ARect;
+    cell.Brush = brush;
+    cell.Font = font;
+    cell.Text = Cells(ACol, ARow);
     if (OnGetCellColor)
         OnGetCellColor(this, ARow, ACol, AState, cell.Brush, cell.Font);
     if (fImages && OnGetImageIndex) {

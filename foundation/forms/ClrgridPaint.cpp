@@ -21,6 +21,7 @@ void Pen(QPainter &Canvas, const QColor &Color, int Width)
 {
     QPen pen(Color);
     pen.setWidth(Width);
+    pen.setCapStyle(Qt::FlatCap); // a line ends where it is told to, not half a pen width beyond
     Canvas.setPen(pen);
 }
 

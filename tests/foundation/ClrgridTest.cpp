@@ -172,8 +172,9 @@ TEST(ColorGrid, PictureIsPlacedByItsAlignmentAndTheTextLinesFollowIt)
         }
     };
     // A wire asked for the same cell is not drawn: the picture wins.
-    g.Grid.OnGetWireStyle = [](TNRVColorStringGrid *, int, int, TORVWireStyle &style, QColor &colour) {
-        style = wsHORI_BAR;
+    g.Grid.OnGetWireStyle = [](TNRVColorStringGrid *, int r, int c, TORVWireStyle &style, QColor &colour) {
+        if (r == 2 && c == 2)
+            style = wsHORI_BAR;
         colour = kBlue;
     };
     const QRect cell = g.Grid.CellRect(2, 2);
@@ -198,13 +199,15 @@ TEST(ColorGrid, PictureIsPlacedByItsAlignmentAndTheTextLinesFollowIt)
         EXPECT_EQ(Extent(g.Shot(), cell, kRed), QRect(cell.topLeft() + c.At, QSize(16, 16))) << c.Align;
     }
 
-    // Two lines, one text height apart.
+    // The second of two lines lies one text height below the first.
     align = bTopCenter;
-    g.Grid.SetCells(2, 2, QStringLiteral("A\r\nA"));
-    const QRect two = TextExtent(g.Shot(), cell);
     g.Grid.SetCells(2, 2, QStringLiteral("A"));
-    const QRect one = TextExtent(g.Shot(), cell);
-    EXPECT_EQ(two.height(), one.height() + g.Grid.fontMetrics().height());
+    const QRect first = TextExtent(g.Shot(), cell);
+    g.Grid.SetCells(2, 2, QStringLiteral("\r\nA"));
+    const QRect second = TextExtent(g.Shot(), cell);
+    // (Smoothing may shade the glyph's edge rows a little differently at another height.)
+    EXPECT_NEAR(second.center().y() - first.center().y(), g.Grid.fontMetrics().height(), 1);
+    EXPECT_NEAR(second.center().x(), first.center().x(), 1);
 }
 
 TEST(ColorGrid, PictureOverItsBackgroundIsCombinedByAnd)

@@ -70,8 +70,8 @@ TEST(ProgressForm, ShowsMessageAndBarAndRunsTheOperationOnceItHasPainted)
         EXPECT_EQ(timer.interval(), 10);
         EXPECT_TRUE(timer.isSingleShot());
         EXPECT_FALSE(timer.isActive());
-        d.repaint();
-        EXPECT_TRUE(timer.isActive()); // started by the first paint
+        d.grab(); // painted
+        EXPECT_TRUE(timer.isActive());
         EXPECT_FALSE(ran);
         form.FireTimer("timExecute");
         EXPECT_TRUE(ran);

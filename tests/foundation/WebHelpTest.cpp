@@ -79,7 +79,7 @@ TEST(HelpAddress, MapsTopicsToPagesOfTheHelpFolderOnly)
     };
     for (const TCase &c : cases) {
         const QUrl url = address.PageUrl(QString::fromLatin1(c.Address));
-        const QString page = url.isEmpty() ? QString() : url.toString(QUrl::PreferLocalFile);
+        const QString page = url.toLocalFile() + (url.hasFragment() ? QLatin1Char('#') + url.fragment() : QString());
         EXPECT_EQ(page, *c.Page ? root + QString::fromLatin1(c.Page) : QString()) << c.Address;
     }
     EXPECT_EQ(address.FullHelpTopic(QStringLiteral("About.htm")),
@@ -194,6 +194,7 @@ TEST(WebHelpForm, ShowsPagesAndFollowsLinksByKeys)
     EXPECT_TRUE(form.Text("wbHelp").startsWith("Links"));
 
     // The first link by Tab and Return: a shortcut, the pane stays.
+    form.Enter("wbHelp");
     form.Key("wbHelp", Qt::Key_Tab);
     form.Key("wbHelp", Qt::Key_Return);
     EXPECT_EQ(goTo, std::vector<int>{12});

@@ -62,7 +62,13 @@ public:
     }
     void Press(const QString &Name) const { QTest::mousePress(&Find(Name), Qt::LeftButton); }
     void Release(const QString &Name) const { QTest::mouseRelease(&Find(Name), Qt::LeftButton); }
-    // The keyboard focus leaves the widget (its exit steps run).
+    // The keyboard focus enters the widget (its entry steps run), or leaves it (its exit steps run). The
+    // widget is told directly: no window needs to be active.
+    void Enter(const QString &Name) const
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(&Find(Name), &in);
+    }
     void Leave(const QString &Name) const
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
