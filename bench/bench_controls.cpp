@@ -1,6 +1,8 @@
 // The own controls under the offscreen platform:
 //  - 250 lamps blinking at 500 ms (a full facia) for 10 s: the process's CPU time while they blink,
-//    as a share of the wall time; target under 3 % (counter "cpu_percent");
+//    as a share of the wall time; target under 3 % (counter "cpu_percent"). Lamps lit together blink
+//    together and share their repaints; the second run lights them 2 ms apart over a whole interval,
+//    so that every step repaints on its own;
 //  - a 250 × 12 colour grid, every cell coloured through OnGetCellColor, painted whole: target under
 //    30 ms (median).
 #include "foundation/forms/ALed.h"
@@ -38,8 +40,16 @@ void BM_250LampsBlinking(benchmark::State &state)
     }
     facia.show();
     QCoreApplication::processEvents();
-    for (ThhALed *led : facia.findChildren<ThhALed *>())
-        led->SetValue(true);
+    long steps = 0;
+    const bool staggered = state.range(1) != 0;
+    int i = 0;
+    for (ThhALed *led : facia.findChildren<ThhALed *>()) {
+        led->OnTimer = [&steps](ThhALed *) { ++steps; };
+        if (staggered)
+            QTimer::singleShot(2 * i++, led, [led] { led->SetValue(true); });
+        else
+            led->SetValue(true);
+    }
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         const double cpu0 = ProcessCpuSeconds();
@@ -53,8 +63,14 @@ void BM_250LampsBlinking(benchmark::State &state)
     }
     state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
     state.counters["wall_s"] = wall;
+    state.counters["blink_steps"] = double(steps); // 250 × 20 expected in 10 s
 }
-BENCHMARK(BM_250LampsBlinking)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_250LampsBlinking)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_ColourGrid250x12FullPaint(benchmark::State &state)
 {
@@ -65,14 +81,16 @@ void BM_ColourGrid250x12FullPaint(benchmark::State &state)
         for (int c = 0; c < 12; ++c)
             grid.SetCells(c, r, QStringLiteral("%1/%2").arg(r).arg(c));
     grid.SetAlternatingRowColor(QColor(230, 240, 255));
-    grid.OnGetCellColor = [](TNRVColorStringGrid *, int row, int col, TGridDrawState, QBrush &brush, TGridFont &font) {
+    grid.OnGetCellColor = [](TNRVColorStringGrid *, int row, int col, TGridDrawState, QBrush &brush,
+                             TGridFont &font) {
         if ((row + col) % 3 == 0)
             brush = QBrush(QColor(255, 220, 220));
         if (col == 5)
             font.Color = QColor(0, 0, 160);
     };
     // Tall enough that every cell is on show.
-    grid.resize(12 * (TNRVColorStringGrid::DefaultColWidth + 1) + 4, 251 * (TNRVColorStringGrid::DefaultRowHeight + 1) + 4);
+    grid.resize(12 * (TNRVColorStringGrid::DefaultColWidth + 1) + 4,
+                251 * (TNRVColorStringGrid::DefaultRowHeight + 1) + 4);
     grid.show();
     QCoreApplication::processEvents();
     QImage canvas(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -81,10 +99,7 @@ void BM_ColourGrid250x12FullPaint(benchmark::State &state)
         grid.viewport()->render(&painter);
     }
 }
-BENCHMARK(BM_ColourGrid250x12FullPaint)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColourGrid250x12FullPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -23,8 +23,7 @@ QString Slashed(QString text)
 
 THelpAddress::THelpAddress(const TKAVFiles &Files, const QString &HelpRoot)
     : fFiles(&Files), fHelpRoot(QDir::cleanPath(HelpRoot))
-{
-}
+{}
 
 QString THelpAddress::ProgramHelpRoot()
 {
@@ -61,12 +60,13 @@ QUrl THelpAddress::PageUrl(const QString &Address) const
 
     const QString embedded = QLatin1String(kItsScheme) + Slashed(fFiles->EmbbedTopic());
     if (address.startsWith(embedded))
-        return Inside(fHelpRoot + QLatin1Char('/') + prefix + QLatin1String(kEmbeddedFolder) + QLatin1Char('/') +
-                      address.mid(embedded.size()));
+        return Inside(fHelpRoot + QLatin1Char('/') + prefix + QLatin1String(kEmbeddedFolder) + QLatin1Char('/')
+                      + address.mid(embedded.size()));
 
     const QString full = Slashed(fFiles->HelpFile());
     if (address.startsWith(full)) {
-        const QString folder = fHelpRoot + QLatin1Char('/') + prefix + QLatin1String(kFullHelpFolder) + QLatin1Char('/');
+        const QString folder =
+            fHelpRoot + QLatin1Char('/') + prefix + QLatin1String(kFullHelpFolder) + QLatin1Char('/');
         const QString tail = address.mid(full.size());
         if (tail.isEmpty())
             return Inside(folder + QLatin1String(kFullHelpIndex));

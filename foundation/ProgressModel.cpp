@@ -8,8 +8,7 @@ constexpr char kProgressCaption[] = "Progress...";
 
 TProgressModel::TProgressModel(const QString &Text, bool ShowBar, TExecuteEvent Execute)
     : fInfo(Text), fShowBar(ShowBar), fExecute(std::move(Execute))
-{
-}
+{}
 
 QString TProgressModel::Caption()
 {

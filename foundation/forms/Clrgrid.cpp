@@ -218,8 +218,8 @@ void TNRVColorStringGrid::DrawCell(QPainter &Canvas, int ACol, int ARow, const Q
     if (AState & gdFixed) {
         font = fTitleFont;
         brush = QBrush(FixedColor);
-    } else if ((AState & gdSelected) &&
-               (!(AState & gdFocused) || (Options & (goDrawFocusSelected | goRowSelect)))) {
+    } else if ((AState & gdSelected)
+               && (!(AState & gdFocused) || (Options & (goDrawFocusSelected | goRowSelect)))) {
         brush = QBrush(palette().color(QPalette::Highlight));
         font.Color = palette().color(QPalette::HighlightedText);
     } else if (fAlternatingRowColor.isValid() && ARow % 2 == 0) {
@@ -242,7 +242,8 @@ void TNRVColorStringGrid::DrawCell(QPainter &Canvas, int ACol, int ARow, const Q
     }
     cell.Background = cell.Brush.color();
     if (OnGetBitmap)
-        OnGetBitmap(this, ARow, ACol, AState, cell.Picture, cell.PictureAlign, cell.DrawBackground, cell.Background);
+        OnGetBitmap(this, ARow, ACol, AState, cell.Picture, cell.PictureAlign, cell.DrawBackground,
+                    cell.Background);
     if (OnGetWireStyle)
         OnGetWireStyle(this, ARow, ACol, cell.Wire, cell.WireColor);
     if (OnGetBindStyle)
@@ -268,7 +269,8 @@ void TNRVColorStringGrid::DrawCell(QPainter &Canvas, int ACol, int ARow, const Q
             Canvas.setPen(cell.Font.Color);
             Canvas.save();
             Canvas.setClipRect(ARect);
-            Canvas.drawText(ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, cell.Text);
+            Canvas.drawText(ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                            cell.Text);
             Canvas.restore();
             if (OnDrawCell)
                 OnDrawCell(this, ACol, ARow, ARect, AState, Canvas);

@@ -31,15 +31,36 @@
 #include <functional>
 
 enum TORVWireStyle {
-    wsNONE, wsT, wsVERT_BAR, wsSIDEWAYS_T, wsSIDEWAYS_L, wsHORI_BAR, wsMULTI_LINK, wsEXPAND, wsSQUARE,
-    wsT_NO_RIGHT, wsT_NO_BOTTOM, wsSIDEWAYS_T_NO_RIGHT, wsSIDEWAYS_T_NO_BOTTOM
+    wsNONE,
+    wsT,
+    wsVERT_BAR,
+    wsSIDEWAYS_T,
+    wsSIDEWAYS_L,
+    wsHORI_BAR,
+    wsMULTI_LINK,
+    wsEXPAND,
+    wsSQUARE,
+    wsT_NO_RIGHT,
+    wsT_NO_BOTTOM,
+    wsSIDEWAYS_T_NO_RIGHT,
+    wsSIDEWAYS_T_NO_BOTTOM
 };
 enum TORVBindStyleItem { bsBOX_TOP = 0x1, bsBOX_MIDDLE = 0x2, bsBOX_BOTTOM = 0x4, bsEOL = 0x8 };
 using TORVBindStyle = QFlags<TORVBindStyleItem>;
 Q_DECLARE_OPERATORS_FOR_FLAGS(TORVBindStyle)
 enum TNRVAlign {
-    bLeft, bRight, bTop, bBottom, bLeftCenter, bRightCenter, bTopCenter, bBottomCenter, bTopLeft, bTopRight,
-    bBottomLeft, bBottomRight
+    bLeft,
+    bRight,
+    bTop,
+    bBottom,
+    bLeftCenter,
+    bRightCenter,
+    bTopCenter,
+    bBottomCenter,
+    bTopLeft,
+    bTopRight,
+    bBottomLeft,
+    bBottomRight
 };
 enum TTextAlign { tLeft, tCenter, tRight };
 enum TGridDrawStateItem { gdSelected = 0x1, gdFocused = 0x2, gdFixed = 0x4 };

@@ -169,9 +169,7 @@ void PaintPictureCell(QPainter &Canvas, const TGridCell &Cell)
     case bBottom:
     case bBottomCenter:
     case bBottomLeft:
-    case bBottomRight:
-        at = {e.L + offset, e.B - size.height()};
-        break;
+    case bBottomRight: at = {e.L + offset, e.B - size.height()}; break;
     }
 
     if (Cell.DrawBackground) {

@@ -104,7 +104,8 @@ void TMyTimerSpeedButton::paintEvent(QPaintEvent *)
     const int shift = isDown() ? 1 : 0;
     if (!isEnabled())
         painter.setOpacity(0.4);
-    painter.drawImage(QPoint((width() - Glyph.width()) / 2 + shift, (height() - Glyph.height()) / 2 + shift), Glyph);
+    painter.drawImage(QPoint((width() - Glyph.width()) / 2 + shift, (height() - Glyph.height()) / 2 + shift),
+                      Glyph);
     painter.setOpacity(1.0);
     if (TimeBtnState & tbFocusRect) {
         QStyleOptionFocusRect focus;
@@ -176,8 +177,8 @@ void TMySpinButton::resizeEvent(QResizeEvent *event)
 
 bool TMySpinButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         auto *button = static_cast<TMyTimerSpeedButton *>(watched);
         if (focusPolicy() & Qt::TabFocus)
             SetFocusBtn(button);
@@ -409,9 +410,10 @@ void TNRVSpinEdit::keyPressEvent(QKeyEvent *event)
     // Typed characters pass the check; keys that type nothing (moves, Delete, shortcuts) and the keys
     // that belong to the dialog (Return, Enter, Escape) go on as they are.
     static const int kNotTyped[] = {Qt::Key_Delete, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape};
-    const bool typed = !event->text().isEmpty() &&
-                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-                       std::find(std::begin(kNotTyped), std::end(kNotTyped), event->key()) == std::end(kNotTyped);
+    const bool typed =
+        !event->text().isEmpty()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        && std::find(std::begin(kNotTyped), std::end(kNotTyped), event->key()) == std::end(kNotTyped);
     if (typed) {
         for (const QChar c : event->text()) {
             if (!IsValidChar(c)) {
@@ -429,7 +431,8 @@ void TNRVSpinEdit::contextMenuEvent(QContextMenuEvent *event)
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
     if (!CanChangeText())
         for (QAction *action : menu->actions())
-            if (action->objectName() == QLatin1String("edit-cut") || action->objectName() == QLatin1String("edit-paste"))
+            if (action->objectName() == QLatin1String("edit-cut")
+                || action->objectName() == QLatin1String("edit-paste"))
                 action->setEnabled(false);
     menu->exec(event->globalPos());
 }

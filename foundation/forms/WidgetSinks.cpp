@@ -4,8 +4,7 @@
 
 TWidgetSinks::TWidgetSinks()
     : fPreviousProgress(SetProgressSink(&fProgress)), fPreviousBeep(SetBeepSink([] { QApplication::beep(); }))
-{
-}
+{}
 
 TWidgetSinks::~TWidgetSinks()
 {

@@ -136,8 +136,11 @@ TEST(Led, StyleForcesTheSizeWhateverItWas)
         TLEDStyle Style;
         QSize Size;
     };
-    const TCase cases[] = {{LEDLarge, {22, 22}}, {LEDSqSmall, {16, 16}}, {LEDSqLarge, {22, 22}},
-                           {LEDVertical, {16, 22}}, {LEDHorizontal, {22, 16}}};
+    const TCase cases[] = {{LEDLarge, {22, 22}},
+                           {LEDSqSmall, {16, 16}},
+                           {LEDSqLarge, {22, 22}},
+                           {LEDVertical, {16, 22}},
+                           {LEDHorizontal, {22, 16}}};
     for (const TCase &c : cases) {
         ThhALed led;
         led.setFixedSize(40, 30);

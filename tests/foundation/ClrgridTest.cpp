@@ -63,7 +63,8 @@ QRect Extent(const QImage &Image, const QRect &Rect, const QColor &Colour)
 // Text: dark grey to black (glyphs are smoothed).
 QRect TextExtent(const QImage &Image, const QRect &Rect)
 {
-    return ExtentIf(Image, Rect, [](const QColor &c) { return c.red() < 110 && c.green() < 110 && c.blue() < 110; });
+    return ExtentIf(Image, Rect,
+                    [](const QColor &c) { return c.red() < 110 && c.green() < 110 && c.blue() < 110; });
 }
 
 } // namespace
@@ -75,8 +76,12 @@ TEST(ColorGrid, CheckBoxColumnsTakeEveryRunOfDigits)
         const char *Text;
         std::vector<int> Columns;
     };
-    const TCase cases[] = {{"1,3 ,12", {1, 3, 12}}, {"1;3;12", {1, 3, 12}}, {"2a5", {2, 5}},
-                           {"300,255,0", {0, 255}}, {"", {}},              {"007", {7}}};
+    const TCase cases[] = {{"1,3 ,12", {1, 3, 12}},
+                           {"1;3;12", {1, 3, 12}},
+                           {"2a5", {2, 5}},
+                           {"300,255,0", {0, 255}},
+                           {"", {}},
+                           {"007", {7}}};
     TNRVColorStringGrid grid;
     for (const TCase &c : cases) {
         grid.SetCheckBoxColumns(QString::fromLatin1(c.Text));
@@ -107,7 +112,7 @@ TEST(ColorGrid, RowsAlternateCountingTheTitleRowAndASelectedUnfocusedCellIsHighl
 {
     TGrid g;
     EXPECT_EQ(g.Pixel(2, 0, {20, 30}), QColor(0, 128, 128)); // the fixed colour, teal
-    EXPECT_EQ(g.Pixel(2, 2, {20, 30}), kWhite);             // no alternation yet
+    EXPECT_EQ(g.Pixel(2, 2, {20, 30}), kWhite);              // no alternation yet
     g.Grid.SetAlternatingRowColor(kYellow);
     EXPECT_EQ(g.Pixel(2, 1, {20, 30}), kWhite);
     EXPECT_EQ(g.Pixel(2, 2, {20, 30}), kYellow);
@@ -191,8 +196,9 @@ TEST(ColorGrid, PictureIsPlacedByItsAlignmentAndTheTextLinesFollowIt)
         TNRVAlign Align;
         QPoint At;
     };
-    const TCase cases[] = {{bLeft, {0, 0}},      {bLeftCenter, {0, 12}},  {bRight, {24, 0}}, {bRightCenter, {24, 12}},
-                           {bBottom, {0, 24}},   {bBottomRight, {24, 24}}, {bTopRight, {24, 0}}};
+    const TCase cases[] = {{bLeft, {0, 0}},          {bLeftCenter, {0, 12}}, {bRight, {24, 0}},
+                           {bRightCenter, {24, 12}}, {bBottom, {0, 24}},     {bBottomRight, {24, 24}},
+                           {bTopRight, {24, 0}}};
     for (const TCase &c : cases) {
         align = c.Align;
         g.Grid.viewport()->update();
@@ -238,12 +244,18 @@ TEST(ColorGrid, WiresAndBindLines)
         QColor Expected;
     };
     const TCase cases[] = {
-        {wsHORI_BAR, {5, 20}, kRed},           {wsVERT_BAR, {20, 5}, kRed},
-        {wsT, {30, 20}, kRed},                 {wsT, {20, 35}, kRed},
-        {wsT_NO_RIGHT, {30, 20}, kBlack},      {wsT_NO_BOTTOM, {20, 35}, kBlack},
-        {wsSIDEWAYS_T_NO_BOTTOM, {20, 5}, kRed}, {wsSIDEWAYS_T_NO_BOTTOM, {20, 35}, kBlack},
-        {wsSIDEWAYS_L, {5, 20}, kRed},         {wsSIDEWAYS_L, {30, 20}, kWhite},
-        {wsMULTI_LINK, {18, 10}, kRed},        {wsNONE, {20, 20}, kWhite},
+        {wsHORI_BAR, {5, 20}, kRed},
+        {wsVERT_BAR, {20, 5}, kRed},
+        {wsT, {30, 20}, kRed},
+        {wsT, {20, 35}, kRed},
+        {wsT_NO_RIGHT, {30, 20}, kBlack},
+        {wsT_NO_BOTTOM, {20, 35}, kBlack},
+        {wsSIDEWAYS_T_NO_BOTTOM, {20, 5}, kRed},
+        {wsSIDEWAYS_T_NO_BOTTOM, {20, 35}, kBlack},
+        {wsSIDEWAYS_L, {5, 20}, kRed},
+        {wsSIDEWAYS_L, {30, 20}, kWhite},
+        {wsMULTI_LINK, {18, 10}, kRed},
+        {wsNONE, {20, 20}, kWhite},
     };
     TGrid g;
     TORVWireStyle style = wsNONE;
@@ -256,8 +268,8 @@ TEST(ColorGrid, WiresAndBindLines)
     for (const TCase &c : cases) {
         style = c.Style;
         g.Grid.viewport()->update();
-        EXPECT_EQ(g.Pixel(2, 2, c.Probe), c.Expected) << "style " << c.Style << " at " << c.Probe.x() << ","
-                                                      << c.Probe.y();
+        EXPECT_EQ(g.Pixel(2, 2, c.Probe), c.Expected)
+            << "style " << c.Style << " at " << c.Probe.x() << "," << c.Probe.y();
     }
 
     TORVBindStyle bind;

@@ -112,8 +112,11 @@ TEST(SpinEdit, LinkedFieldsCountLikeOneCounter)
         bool Up;
         int ExpectA, ExpectB;
     };
-    const TCase cases[] = {{10, 59, true, 11, 0}, {22, 59, true, 23, 59}, {23, 59, true, 23, 59},
-                           {10, 0, false, 9, 59}, {1, 0, false, 0, 0}};
+    const TCase cases[] = {{10, 59, true, 11, 0},
+                           {22, 59, true, 23, 59},
+                           {23, 59, true, 23, 59},
+                           {10, 0, false, 9, 59},
+                           {1, 0, false, 0, 0}};
     for (const TCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "A " << c.A << " B " << c.B << (c.Up ? " up" : " down"));
         TSpin a(0, 23, QStringLiteral("seHours")), b(0, 59, QStringLiteral("seMinutes"));

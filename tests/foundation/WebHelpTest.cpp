@@ -79,7 +79,8 @@ TEST(HelpAddress, MapsTopicsToPagesOfTheHelpFolderOnly)
     };
     for (const TCase &c : cases) {
         const QUrl url = address.PageUrl(QString::fromLatin1(c.Address));
-        const QString page = url.toLocalFile() + (url.hasFragment() ? QLatin1Char('#') + url.fragment() : QString());
+        const QString page =
+            url.toLocalFile() + (url.hasFragment() ? QLatin1Char('#') + url.fragment() : QString());
         EXPECT_EQ(page, *c.Page ? root + QString::fromLatin1(c.Page) : QString()) << c.Address;
     }
     EXPECT_EQ(address.FullHelpTopic(QStringLiteral("About.htm")),
@@ -98,7 +99,8 @@ TEST(WebHelpModel, ShowsATopicsPageOrTheNoHelpPage)
     model.ShowHelp(help.Topic(QStringLiteral("KAV\\Missing.HTM")));
     EXPECT_TRUE(model.Page().isEmpty());
     EXPECT_EQ(changes, 2);
-    EXPECT_TRUE(TWebHelpModel::NoHelpPageHtml(QStringLiteral("<x>")).contains("There is no help page for this topic."));
+    EXPECT_TRUE(
+        TWebHelpModel::NoHelpPageHtml(QStringLiteral("<x>")).contains("There is no help page for this topic."));
     EXPECT_TRUE(TWebHelpModel::NoHelpPageHtml(QStringLiteral("<x>")).contains("&lt;x&gt;"));
 }
 
@@ -221,7 +223,8 @@ TEST(WebHelpForm, ShowingTheWindowShowsTheLastTopicAgainAndMovesFeedTheDockingPo
     THelpFolder help;
     TFormWebHelp window(help.Address);
     window.ShowHelp(help.Topic(QStringLiteral("KAV\\Links.HTM")));
-    window.Model().FollowLink(help.Page(QStringLiteral("EN_US_KAV_TOLC_EMBED/Embedded_Topics/KAV/Other.HTM")).toString());
+    window.Model().FollowLink(
+        help.Page(QStringLiteral("EN_US_KAV_TOLC_EMBED/Embedded_Topics/KAV/Other.HTM")).toString());
     window.show();
     EXPECT_TRUE(TFormDriver(window).Text("wbHelp").startsWith("Links"));
 

@@ -18,8 +18,8 @@ namespace {
 
 std::unique_ptr<QWidget> Lamps(qelttest::TGalleryFixture &)
 {
-    static const char *const kStyles[] = {"LEDSmall", "LEDLarge", "LEDSqSmall", "LEDSqLarge", "LEDVertical",
-                                          "LEDHorizontal"};
+    static const char *const kStyles[] = {"LEDSmall",   "LEDLarge",    "LEDSqSmall",
+                                          "LEDSqLarge", "LEDVertical", "LEDHorizontal"};
     static const char *const kColumns[] = {"bordered lit", "bordered dark", "unbordered lit", "unbordered dark",
                                            "red on panel colour"};
     auto window = std::make_unique<QWidget>();
@@ -109,8 +109,8 @@ std::unique_ptr<QWidget> LoopMapGrid(qelttest::TGalleryFixture &)
     for (int r = 1; r < 5; ++r)
         grid->SetRowHeights(r, 44);
     // Row 1 and 3: devices with their addresses; rows 2 and 4: the wires between them.
-    static const TORVWireStyle kWires[] = {wsT,         wsVERT_BAR, wsSIDEWAYS_T, wsSIDEWAYS_L,
-                                           wsHORI_BAR,  wsMULTI_LINK, wsEXPAND,  wsSQUARE};
+    static const TORVWireStyle kWires[] = {wsT,        wsVERT_BAR,   wsSIDEWAYS_T, wsSIDEWAYS_L,
+                                           wsHORI_BAR, wsMULTI_LINK, wsEXPAND,     wsSQUARE};
     grid->OnGetBitmap = [](TNRVColorStringGrid *g, int row, int col, TGridDrawState, QPixmap &bitmap,
                            TNRVAlign &align, bool &background, QColor &colour) {
         if (row % 2 == 1 && !g->Cells(col, row).isEmpty()) {
@@ -141,6 +141,7 @@ std::unique_ptr<QWidget> LoopMapGrid(qelttest::TGalleryFixture &)
         if (c % 3 != 2)
             grid->SetCells(c, 3, QStringLiteral("%1").arg(201 + c));
     }
+    grid->setCurrentCell(-1, -1); // the map shows no current cell
     grid->resize(8 * 57 + 4, 25 + 4 * 45 + 4);
     return grid;
 }
@@ -178,9 +179,10 @@ std::unique_ptr<QWidget> SpinFields(qelttest::TGalleryFixture &)
 
 std::unique_ptr<QWidget> Progress(qelttest::TGalleryFixture &Fixture, bool Bar)
 {
-    auto &model = Fixture.Keep(std::make_unique<TProgressModel>(
-        Bar ? QStringLiteral("Initializing Diagnostics...") : QStringLiteral("Initializing data please wait..."), Bar,
-        nullptr));
+    auto &model =
+        Fixture.Keep(std::make_unique<TProgressModel>(Bar ? QStringLiteral("Initializing Diagnostics...")
+                                                          : QStringLiteral("Initializing data please wait..."),
+                                                      Bar, nullptr));
     if (Bar) {
         model.SetMax(10);
         model.SetPosition(4);

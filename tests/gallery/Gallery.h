@@ -39,5 +39,5 @@ struct TGalleryRegistrar
 
 #define QELT_GALLERY_CONCAT2(a, b) a##b
 #define QELT_GALLERY_CONCAT(a, b) QELT_GALLERY_CONCAT2(a, b)
-#define QELT_GALLERY_WINDOW(NAME, FACTORY)                                                                           \
+#define QELT_GALLERY_WINDOW(NAME, FACTORY) \
     static const TGalleryRegistrar QELT_GALLERY_CONCAT(gGalleryWindow, __LINE__)(NAME, FACTORY)
