@@ -12,7 +12,6 @@ constexpr char kEmbeddedFolder[] = "KAV_TOLC_EMBED/Embedded_Topics";
 constexpr char kFullHelpFolder[] = "KAV_TOLC";
 constexpr char kFullHelpIndex[] = "index.htm";
 constexpr char kTopicSeparator[] = "::/";
-constexpr char kHelpTopics[] = "Help_topics";
 
 QString Slashed(QString text)
 {
@@ -32,7 +31,7 @@ QString THelpAddress::ProgramHelpRoot()
 
 QString THelpAddress::FullHelpTopic(const QString &Page) const
 {
-    return fFiles->HelpFile() + QStringLiteral("::\\") + QLatin1String(kHelpTopics) + QLatin1Char('\\') + Page;
+    return fFiles->HelpFile() + QStringLiteral("::\\") + QLatin1String(kHelpTopicsFolder) + QLatin1Char('\\') + Page;
 }
 
 QUrl THelpAddress::Inside(const QString &Path) const

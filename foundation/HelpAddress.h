@@ -16,6 +16,9 @@
 
 class TKAVFiles;
 
+// The folder of the full help's pages, which the embedded pages link to ("Help_topics\page").
+inline constexpr char kHelpTopicsFolder[] = "Help_topics";
+
 class THelpAddress
 {
 public:

@@ -9,7 +9,6 @@ namespace {
 constexpr char kHelpCaption[] = "Help";
 constexpr char kNoHelpPageTitle[] = "No help page";
 constexpr char kNoHelpPageText[] = "There is no help page for this topic.";
-constexpr char kHelpTopics[] = "Help_topics";
 constexpr char kShortcutTopics[] = "Shortcut_topics";
 
 // The part of Address after Marker and the one character after it ("Help_topics\page" → "page").
@@ -58,7 +57,7 @@ void TWebHelpModel::ShowLastHelpTopic()
 
 void TWebHelpModel::FollowLink(const QString &Address)
 {
-    const QString helpTopics = QString::fromLatin1(kHelpTopics);
+    const QString helpTopics = QString::fromLatin1(kHelpTopicsFolder);
     const QString shortcutTopics = QString::fromLatin1(kShortcutTopics);
     if (Address.contains(helpTopics)) {
         if (OnShowFullHelp)
