@@ -190,7 +190,8 @@ TEST(WebHelpForm, ShowsPagesAndFollowsLinksByKeys)
     std::vector<int> goTo;
     window.Model().OnGoTo = [&](int n) { goTo.push_back(n); };
 
-    window.ShowHelp(help.Topic(QStringLiteral("KAV\\Links.HTM")));
+    IHelpViewer &viewer = window.Viewer(); // what a presenter that shows help is given
+    viewer.ShowHelp(help.Topic(QStringLiteral("KAV\\Links.HTM")));
     const QUrl links = help.Page(QStringLiteral("EN_US_KAV_TOLC_EMBED/Embedded_Topics/KAV/Links.HTM"));
     EXPECT_EQ(browser.source(), links);
     EXPECT_TRUE(form.Text("wbHelp").startsWith("Links"));
