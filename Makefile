@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps configure build run test bench test-asan fuzz soak screenshot clean
+.PHONY: all deps configure build run test bench test-asan fuzz soak screenshot screenshots clean
 
 all: build
 
@@ -62,6 +62,12 @@ fuzz:
 screenshot: build
 	@bash scripts/install-deps xvfb xauth x11-utils imagemagick
 	bash scripts/screenshot $(BUILD)/qelt $(BUILD)/qelt.png
+
+# Every window of the gallery under Xvfb: build/screenshots/NAME.png and index.html, for a person to look
+# at beside the sizes and captions the windows must have. ONLY=text limits it to names containing text.
+screenshots: build
+	@bash scripts/install-deps xvfb xauth
+	bash scripts/screenshots $(BUILD) $(if $(ONLY),--only $(ONLY))
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -467,6 +467,8 @@ constexpr const char *kDisplayTexts[] = {
     "Duplicate project name", "User ", "Failed to Upgrade Users.xml file.", "Failed to Upgrade Activity.xml file.",
     "Only an administrator can change user accounts.", "Cannot delete the user that is logged on",
     "Password does not match password policy.",
+    // The progress and help windows.
+    "Progress...", "Help", "No help page", "There is no help page for this topic.",
 };
 
 } // namespace

@@ -1,7 +1,8 @@
-// Program entry: the application object, the window's prompt, the global objects (the start-up
-// unit) and the main window.
+// Program entry: the application object, the window's prompt and sinks, the global objects (the
+// start-up unit) and the main window.
 #include "foundation/QeltError.h"
 #include "foundation/forms/MessageBoxPrompt.h"
+#include "foundation/forms/WidgetSinks.h"
 #include "main/QELTStartup.h"
 #include "main/forms/QELTForm.h"
 #include "QeltVersion.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(QELT_FILE_VERSION));
 
     TMessageBoxPrompt prompt;
+    TWidgetSinks sinks; // the message beep sounds, and the progress routines show their window
     // The edition comes from the name the program was started under: argv[0], not the resolved
     // file, so each edition's link selects its edition.
     std::unique_ptr<TQELTStartup> globals;

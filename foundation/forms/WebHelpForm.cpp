@@ -1,0 +1,73 @@
+#include "foundation/forms/WebHelpForm.h"
+
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+TFormWebHelp::TFormWebHelp(const THelpAddress &Address, QWidget *parent)
+    : QWidget(parent), fAddress(Address), fModel(Address)
+{
+    setObjectName(QStringLiteral("FormWebHelp"));
+    setWindowTitle(TWebHelpModel::Caption());
+    if (!parent)
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+
+    wbHelp = new QTextBrowser(this);
+    wbHelp->setObjectName(QStringLiteral("wbHelp"));
+    wbHelp->setOpenLinks(false);
+    wbHelp->setOpenExternalLinks(false);
+    connect(wbHelp, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) { LinkClicked(link); });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(wbHelp);
+
+    fModel.OnChange = [this] { Refresh(); };
+    fModel.OnShowFullHelp = [this](const QString &topic) { ShowFullHelp(topic); };
+    Refresh();
+}
+
+TFormWebHelp::~TFormWebHelp()
+{
+    fModel.OnChange = nullptr;
+}
+
+void TFormWebHelp::Refresh()
+{
+    if (fModel.Page().isValid())
+        wbHelp->setSource(fModel.Page());
+    else
+        wbHelp->setHtml(TWebHelpModel::NoHelpPageHtml(fModel.Shown()));
+}
+
+void TFormWebHelp::LinkClicked(const QUrl &Link)
+{
+    const QUrl shown = wbHelp->source();
+    fModel.FollowLink(Link.isRelative() && shown.isValid() ? shown.resolved(Link).toString() : Link.toString());
+}
+
+void TFormWebHelp::ShowFullHelp(const QString &Topic)
+{
+    if (!fFullHelp) {
+        fFullHelp = std::make_unique<TFormWebHelp>(fAddress);
+        fFullHelp->setObjectName(QStringLiteral("FormFullHelp"));
+        fFullHelp->setWindowFlags(Qt::Window); // an ordinary window the user closes
+        fFullHelp->resize(640, 480);
+        // Its own "Help_topics" links stay in it.
+        TFormWebHelp *full = fFullHelp.get();
+        full->Model().OnShowFullHelp = [full](const QString &topic) { full->ShowHelp(topic); };
+    }
+    fFullHelp->ShowHelp(Topic);
+    fFullHelp->show();
+    fFullHelp->raise();
+}
+
+void TFormWebHelp::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fModel.ShowLastHelpTopic();
+}
+
+void TFormWebHelp::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    fModel.CountMove();
+}

@@ -1,0 +1,127 @@
+// qelt_gallery: builds every registered window over the gallery fixture and shows it.
+//   qelt_gallery --out DIR     one NAME.png per window and DIR/index.html (run under a real or
+//                              virtual X server: `make screenshots`)
+//   qelt_gallery --check       every window builds, shows and grabs a non-empty picture (offscreen)
+//   --only TEXT                only the windows whose name contains TEXT
+// Exit status 1 when any window fails.
+#include "gallery/Gallery.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextStream>
+
+#include <cstdio>
+
+std::vector<TGalleryEntry> &GalleryEntries()
+{
+    static std::vector<TGalleryEntry> entries;
+    return entries;
+}
+
+namespace {
+
+struct TShot
+{
+    QString Name, Title;
+    QSize Size;
+};
+
+// Shows the window, waits until the window system has exposed it and its layouts have settled, and
+// grabs it. A null image when it never showed.
+QImage Grab(QWidget &Window)
+{
+    Window.show();
+    if (!QTest::qWaitForWindowExposed(&Window, 5000))
+        return {};
+    QCoreApplication::processEvents();
+    return Window.grab().toImage();
+}
+
+bool WriteIndex(const QString &Folder, const std::vector<TShot> &Shots)
+{
+    QFile file(Folder + QStringLiteral("/index.html"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>QELT window gallery</title>\n"
+           "<style>body{font-family:sans-serif} figure{display:inline-block;vertical-align:top;margin:12px;"
+           "padding:8px;border:1px solid #ccc} img{border:1px dashed #999}</style></head><body>\n"
+           "<h1>QELT window gallery</h1>\n";
+    for (const TShot &shot : Shots)
+        out << "<figure><img src=\"" << shot.Name << ".png\" alt=\"" << shot.Name.toHtmlEscaped()
+            << "\"><figcaption><b>" << shot.Name.toHtmlEscaped() << "</b> &mdash; &ldquo;"
+            << shot.Title.toHtmlEscaped() << "&rdquo; " << shot.Size.width() << " &times; " << shot.Size.height()
+            << "</figcaption></figure>\n";
+    out << "</body></html>\n";
+    return out.status() == QTextStream::Ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("NRV"));
+    QCoreApplication::setApplicationName(QStringLiteral("Halvorn"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption check(QStringLiteral("check"), QStringLiteral("Build and grab every window only."));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder of the pictures."),
+                                 QStringLiteral("folder"));
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Only names containing this."),
+                                  QStringLiteral("text"));
+    parser.addOptions({check, out, only});
+    parser.process(app);
+    if (!parser.isSet(check) && !parser.isSet(out)) {
+        std::fprintf(stderr, "qelt_gallery: give --check or --out FOLDER\n");
+        return 2;
+    }
+    const QString folder = parser.value(out);
+    if (!folder.isEmpty() && !QDir().mkpath(folder)) {
+        std::fprintf(stderr, "qelt_gallery: cannot make %s\n", qPrintable(folder));
+        return 1;
+    }
+
+    qelttest::TGalleryFixture fixture;
+    if (!fixture.IsValid()) {
+        std::fprintf(stderr, "qelt_gallery: the fixture data folder could not be copied\n");
+        return 1;
+    }
+    int failed = 0;
+    std::vector<TShot> shots;
+    for (const TGalleryEntry &entry : GalleryEntries()) {
+        if (parser.isSet(only) && !entry.Name.contains(parser.value(only)))
+            continue;
+        std::unique_ptr<QWidget> window = entry.Factory(fixture);
+        const QImage picture = window ? Grab(*window) : QImage();
+        if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
+            std::fprintf(stderr, "FAILED %s: no picture\n", qPrintable(entry.Name));
+            ++failed;
+            continue;
+        }
+        if (!folder.isEmpty() && !picture.save(folder + QLatin1Char('/') + entry.Name + QStringLiteral(".png"))) {
+            std::fprintf(stderr, "FAILED %s: cannot write its picture\n", qPrintable(entry.Name));
+            ++failed;
+            continue;
+        }
+        shots.push_back({entry.Name, window->windowTitle(), window->size()});
+        std::printf("%-24s %4d x %-4d %s\n", qPrintable(entry.Name), window->width(), window->height(),
+                    qPrintable(window->windowTitle()));
+    }
+    if (!folder.isEmpty() && !WriteIndex(folder, shots)) {
+        std::fprintf(stderr, "FAILED: cannot write %s/index.html\n", qPrintable(folder));
+        ++failed;
+    }
+    if (shots.empty() && failed == 0) {
+        std::fprintf(stderr, "qelt_gallery: no window matched\n");
+        return 1;
+    }
+    std::printf("%zu window(s), %d failed\n", shots.size(), failed);
+    return failed == 0 ? 0 : 1;
+}
