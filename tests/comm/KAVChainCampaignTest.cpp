@@ -4,6 +4,9 @@
 //  - no hang: each operation and then the session come to rest within a deadline (the watchdog);
 //  - no wrong byte written: every block the panel took equals the configured panel's encoder bytes
 //    for its key (a delete record the delete record of a device the configuration lacks);
+//  - no wrong byte read: a read whose Ready fires has every block, internal point and configured
+//    device of the configuration in the actual panel as the panel holds it (a block one byte short
+//    or long among the faults must stop the read, never be zero-filled or cut);
 //  - no success after a failure: an operation's Ready never fires once the session has failed, but
 //    for a write's, which the disconnect after an error fires with SessionError set (how the main
 //    window tells a failed write); a write's Ready without SessionError only when the panel holds
@@ -87,6 +90,7 @@ struct TOpState
     int Ready = 0;
     bool ErrorAtReady = false;   // the session had failed for good when Ready fired
     bool CompleteAtReady = true; // a write: the panel held every block when Ready fired
+    bool SameAtReady = true;     // a read: the actual panel held what the panel holds when Ready fired
     int ReadyAtCancel = -1;      // cancelled: the Ready count at the cancel
     bool FailureReported = false; // a write's Ready fired with SessionError set: the write failed
     bool Failed = false;
@@ -284,8 +288,11 @@ protected:
                 state->ErrorAtReady = state->ErrorAtReady || FailedSince(firstLine);
                 if (op == TOp::Write)
                     state->CompleteAtReady = WriteComplete();
-                if (op == TOp::Read)
+                if (op == TOp::Read) {
                     state->CompleteAtReady = ReadComplete(countedBefore);
+                    state->SameAtReady = ReadSame();
+                    ++ReadsChecked;
+                }
             });
             // The operation has ended when its Ready fired, when the session has come to rest
             // disconnected, or when it stays connected with no reply awaited (a chain that stopped).
@@ -330,6 +337,7 @@ protected:
             EXPECT_LE(state->Ready, 1) << Describe();
             EXPECT_FALSE(state->ErrorAtReady) << "success after a failure: " << Describe();
             EXPECT_TRUE(state->CompleteAtReady) << "Ready with the operation incomplete: " << Describe();
+            EXPECT_TRUE(state->SameAtReady) << "a read succeeded with wrong data: " << Describe();
             if (state->ReadyAtCancel >= 0) {
                 EXPECT_EQ(state->Ready, state->ReadyAtCancel) << "Ready after a cancel: " << Describe();
             } else if (state->Failed && !state->FailureReported) {
@@ -346,7 +354,8 @@ protected:
                                          sim::TFaultKind::StaleTag, sim::TFaultKind::WrongLength,
                                          sim::TFaultKind::Garbage,  sim::TFaultKind::Split,
                                          sim::TFaultKind::Delay,    sim::TFaultKind::DroppedLine,
-                                         sim::TFaultKind::Coalesce};
+                                         sim::TFaultKind::Coalesce, sim::TFaultKind::ShortBlock,
+                                         sim::TFaultKind::LongBlock};
         sim::TFault fault{kinds[rng.bounded(int(std::size(kinds)))]};
         if (fault.Kind == sim::TFaultKind::Nak)
             fault.Param = int(QList<int>{1, 3, 4, 5}[rng.bounded(4)]); // 2 would ask about enciphering
@@ -357,11 +366,9 @@ protected:
         return fault;
     }
 
-    // Every block of the configuration is in the panel as its encoder makes it.
-    bool WriteComplete()
+    // The keys of every block, internal point and configured device of the configuration.
+    QList<sim::TBlockKey> ConfigurationKeys() const
     {
-        const std::map<sim::TBlockKey, QByteArray> blocks = fServer->Panel().Blocks();
-        const std::set<sim::TBlockKey> removed = fServer->Panel().Removed();
         QList<sim::TBlockKey> keys{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {5, 1, 0}, {5, 2, 0}};
         for (uint8_t n = 1; n <= 8; ++n)
             keys.append({4, n, 0});
@@ -371,7 +378,15 @@ protected:
         for (int loop = 1; loop <= 2; ++loop)
             for (int i = 0; i < fExpected->GetNumDevices(loop); ++i)
                 keys.append({2, uint8_t(loop), uint16_t(fExpected->GetDevice(loop, i)->GetDevice_Address() - 1)});
-        for (const sim::TBlockKey &key : keys) {
+        return keys;
+    }
+
+    // Every block of the configuration is in the panel as its encoder makes it.
+    bool WriteComplete()
+    {
+        const std::map<sim::TBlockKey, QByteArray> blocks = fServer->Panel().Blocks();
+        const std::set<sim::TBlockKey> removed = fServer->Panel().Removed();
+        for (const sim::TBlockKey &key : ConfigurationKeys()) {
             QByteArray expected;
             QString error;
             const auto it = blocks.find(key);
@@ -381,6 +396,22 @@ protected:
         }
         // The device the configuration lacks is gone.
         return removed.count({2, 1, 9}) == 1;
+    }
+
+    // The actual panel encodes every key of the configuration as the panel holds it (the panel
+    // holds the configuration's encoder bytes: a write leaves the same).
+    bool ReadSame()
+    {
+        const std::map<sim::TBlockKey, QByteArray> blocks = fServer->Panel().Blocks();
+        for (const sim::TBlockKey &key : ConfigurationKeys()) {
+            QByteArray read;
+            QString error;
+            const auto it = blocks.find(key);
+            if (it == blocks.end() || !sim::EncodeBlock(fWorld, *fActual, key, fRanges, read, error)
+                || read != it->second)
+                return false;
+        }
+        return true;
     }
 
     // The read asked for receivers 1 to 8 and user keys 1 and 2, each once, in order, since First.
@@ -478,7 +509,7 @@ protected:
     std::unique_ptr<sim::TPanelServer> fServer;
     QStringList Lines, Described;
     std::array<int, size_t(TOp::Count)> Runs{}, Succeeded{};
-    int Cancelled = 0, BlocksChecked = 0;
+    int Cancelled = 0, BlocksChecked = 0, ReadsChecked = 0;
 };
 
 TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
@@ -490,7 +521,8 @@ TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
     Campaign(seed, sessions);
     for (size_t op = 0; op < size_t(TOp::Count); ++op)
         std::cout << kOpNames[op] << " " << Succeeded[op] << "/" << Runs[op] << "  ";
-    std::cout << "\ncancelled " << Cancelled << ", blocks checked " << BlocksChecked << std::endl;
+    std::cout << "\ncancelled " << Cancelled << ", blocks checked " << BlocksChecked << ", reads checked "
+              << ReadsChecked << std::endl;
 }
 
 } // namespace

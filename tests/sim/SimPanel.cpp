@@ -11,11 +11,23 @@ namespace sim {
 
 namespace {
 
+// The status record: 65 bytes, 49 in the old layout below database version 18.
 constexpr int kStatusReplyBytes = 65;
+constexpr int kOldStatusReplyBytes = 49;
 
 QByteArray Nak(uint8_t tag, uint8_t code)
 {
     return Datagram(tag, QByteArray("\xff", 1) + char(code));
+}
+
+// The replies whose length the chains check: configuration blocks (132) but the device records of
+// loops 1-4 (whose rest is the device's byte pool), internal-point ranges (159) and valid device
+// lists (156).
+bool LengthChecked(uint8_t command, const QByteArray &args)
+{
+    if (command == 156 || command == 159)
+        return true;
+    return command == 132 && args.size() >= 2 && (args[0] != 2 || args[1] == 0);
 }
 
 // The access code as the link packs it: padded with "0" to 8, two digits a byte, low nibble first.
@@ -38,8 +50,9 @@ QByteArray PackCode(QString code)
 
 QString FaultName(const TFault &f)
 {
-    static const char *names[] = {"BadCrc",      "Silence",     "Delay",   "Nak",   "Truncated", "StaleTag",
-                                  "WrongLength", "DroppedLine", "Garbage", "Split", "Coalesce"};
+    static const char *names[] = {"BadCrc",   "Silence",     "Delay",       "Nak",     "Truncated",
+                                  "StaleTag", "WrongLength", "DroppedLine", "Garbage", "Split",
+                                  "Coalesce", "ShortBlock",  "LongBlock"};
     QString name = QString::fromLatin1(names[int(f.Kind)]);
     if (f.Kind == TFaultKind::Delay || f.Kind == TFaultKind::Nak || f.Kind == TFaultKind::Split)
         name += QStringLiteral("(%1)").arg(f.Param);
@@ -260,6 +273,16 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
             switch (fault->Kind) {
             case TFaultKind::Nak: reply = Nak(tag, uint8_t(fault->Param)); break;
             case TFaultKind::StaleTag: reply[2] = char(tag - 1); break;
+            case TFaultKind::ShortBlock:
+            case TFaultKind::LongBlock: {
+                QByteArray body = reply.mid(3);
+                const bool nak = body.size() == 2 && uint8_t(body[0]) == 0xFF;
+                if (LengthChecked(command, request.mid(4)) && !nak && body.size() > 1) {
+                    body = fault->Kind == TFaultKind::ShortBlock ? body.chopped(1) : body + '\0';
+                    reply = Datagram(tag, body);
+                }
+                break;
+            }
             case TFaultKind::WrongLength: {
                 // Plain: the length says one byte less than there is. Enciphered: more than the
                 // cipher text can hold (a shorter one would be taken as the cut).
@@ -375,7 +398,8 @@ QByteArray TPanel::Handle(const QByteArray &request, uint8_t &command)
         for (const auto &[at, value] : fStatusBytes)
             if (at >= 0 && at < status.size())
                 status[at] = char(value);
-        return Reply(tag, status.left(fConfig.StatusReplyLength));
+        const int whole = DatabaseVersionLocked() < 18 ? kOldStatusReplyBytes : kStatusReplyBytes;
+        return Reply(tag, status.left(fConfig.StatusReplyLength < 0 ? whole : fConfig.StatusReplyLength));
     }
     case 133:
         fSessionKey.clear(); // the reply to the terminate request travels plain
