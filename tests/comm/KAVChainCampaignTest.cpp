@@ -5,8 +5,9 @@
 //  - no wrong byte written: every block the panel took equals the configured panel's encoder bytes
 //    for its key (a delete record the delete record of a device the configuration lacks);
 //  - no wrong byte read: a read whose Ready fires has every block, internal point and configured
-//    device of the configuration in the actual panel as the panel holds it (a block one byte short
-//    or long among the faults must stop the read, never be zero-filled or cut);
+//    device of the configuration in the actual panel as the panel holds it;
+//  - no success over a reply of the wrong length: an operation during which the panel sent a block,
+//    range or valid device list one byte short or long fails (never zero-filled or cut);
 //  - no success after a failure: an operation's Ready never fires once the session has failed, but
 //    for a write's, which the disconnect after an error fires with SessionError set (how the main
 //    window tells a failed write); a write's Ready without SessionError only when the panel holds
@@ -91,6 +92,7 @@ struct TOpState
     bool ErrorAtReady = false;   // the session had failed for good when Ready fired
     bool CompleteAtReady = true; // a write: the panel held every block when Ready fired
     bool SameAtReady = true;     // a read: the actual panel held what the panel holds when Ready fired
+    bool WrongLengthAtReady = false; // a reply of the wrong length had been sent when Ready fired
     int ReadyAtCancel = -1;      // cancelled: the Ready count at the cancel
     bool FailureReported = false; // a write's Ready fired with SessionError set: the write failed
     bool Failed = false;
@@ -266,8 +268,15 @@ protected:
             // Faults inside the operation: on one of its next requests.
             const int base = fServer->Panel().RequestCount();
             const int faults = rng.bounded(4) ? int(rng.bounded(3)) : 0;
-            for (int f = 0; f < faults; ++f) {
-                sim::TFault fault = RandomFault(rng);
+            // The operations that read blocks, ranges or device lists get a block one byte short or
+            // long more often than the others' share of the faults would give them.
+            const bool readsBlocks =
+                op == TOp::Read || op == TOp::Write || op == TOp::Diagnostics || op == TOp::Mapping;
+            const bool blockFault = readsBlocks && rng.bounded(3) == 0;
+            for (int f = 0; f < faults + int(blockFault); ++f) {
+                sim::TFault fault = f < faults ? RandomFault(rng)
+                                               : sim::TFault{rng.bounded(2) ? sim::TFaultKind::ShortBlock
+                                                                            : sim::TFaultKind::LongBlock};
                 fault.AtRequest = base + 1 + int(rng.bounded(wasConnected ? 40 : 42));
                 fServer->Panel().AddFault(fault);
                 Described << sim::FaultName(fault) + QStringLiteral("@%1").arg(fault.AtRequest);
@@ -279,12 +288,14 @@ protected:
             states.append(state);
             const qsizetype firstLine = Lines.size();
             const qsizetype countedBefore = fServer->Panel().CountedReads().size();
-            StartOperation(op, [this, state, op, firstLine, countedBefore] {
+            const int blockFaultsBefore = fServer->Panel().BlockFaultsServed();
+            StartOperation(op, [this, state, op, firstLine, countedBefore, blockFaultsBefore] {
                 ++state->Ready;
                 if (op == TOp::Write && fSession->SessionError()) {
                     state->FailureReported = true;
                     return;
                 }
+                state->WrongLengthAtReady = fServer->Panel().BlockFaultsServed() > blockFaultsBefore;
                 state->ErrorAtReady = state->ErrorAtReady || FailedSince(firstLine);
                 if (op == TOp::Write)
                     state->CompleteAtReady = WriteComplete();
@@ -323,6 +334,7 @@ protected:
             if (state->Ready == 0 && fSession->SMConnectionStatus() != ctConnected)
                 WaitFor([&] { return state->Ready > 0 || Quiet(); }, kDeadline);
             DrainEvents();
+            WrongLengthServed += fServer->Panel().BlockFaultsServed() - blockFaultsBefore;
             if (state->Ready > 0 && !state->FailureReported) {
                 ++Succeeded[size_t(op)];
             } else {
@@ -338,6 +350,7 @@ protected:
             EXPECT_FALSE(state->ErrorAtReady) << "success after a failure: " << Describe();
             EXPECT_TRUE(state->CompleteAtReady) << "Ready with the operation incomplete: " << Describe();
             EXPECT_TRUE(state->SameAtReady) << "a read succeeded with wrong data: " << Describe();
+            EXPECT_FALSE(state->WrongLengthAtReady) << "success over a reply of the wrong length: " << Describe();
             if (state->ReadyAtCancel >= 0) {
                 EXPECT_EQ(state->Ready, state->ReadyAtCancel) << "Ready after a cancel: " << Describe();
             } else if (state->Failed && !state->FailureReported) {
@@ -509,7 +522,7 @@ protected:
     std::unique_ptr<sim::TPanelServer> fServer;
     QStringList Lines, Described;
     std::array<int, size_t(TOp::Count)> Runs{}, Succeeded{};
-    int Cancelled = 0, BlocksChecked = 0, ReadsChecked = 0;
+    int Cancelled = 0, BlocksChecked = 0, ReadsChecked = 0, WrongLengthServed = 0;
 };
 
 TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
@@ -522,7 +535,7 @@ TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
     for (size_t op = 0; op < size_t(TOp::Count); ++op)
         std::cout << kOpNames[op] << " " << Succeeded[op] << "/" << Runs[op] << "  ";
     std::cout << "\ncancelled " << Cancelled << ", blocks checked " << BlocksChecked << ", reads checked "
-              << ReadsChecked << std::endl;
+              << ReadsChecked << ", replies of the wrong length sent " << WrongLengthServed << std::endl;
 }
 
 } // namespace

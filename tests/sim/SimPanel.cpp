@@ -22,12 +22,23 @@ QByteArray Nak(uint8_t tag, uint8_t code)
 
 // The replies whose length the chains check: configuration blocks (132) but the device records of
 // loops 1-4 (whose rest is the device's byte pool), internal-point ranges (159) and valid device
-// lists (156).
-bool LengthChecked(uint8_t command, const QByteArray &args)
+// lists (156). A dialer block (132 kind 1) may run long: its rest is the dialer's byte pool.
+bool LengthChecked(const TFault &fault, uint8_t command, const QByteArray &args)
 {
+    if (fault.Kind != TFaultKind::ShortBlock && fault.Kind != TFaultKind::LongBlock)
+        return false;
     if (command == 156 || command == 159)
         return true;
-    return command == 132 && args.size() >= 2 && (args[0] != 2 || args[1] == 0);
+    if (command != 132 || args.size() < 2)
+        return false;
+    if (args[0] == 1)
+        return fault.Kind == TFaultKind::ShortBlock;
+    return args[0] != 2 || args[1] == 0;
+}
+
+bool IsBlockFault(const TFault &fault)
+{
+    return fault.Kind == TFaultKind::ShortBlock || fault.Kind == TFaultKind::LongBlock;
 }
 
 // The access code as the link packs it: padded with "0" to 8, two digits a byte, low nibble first.
@@ -105,6 +116,12 @@ int TPanel::RequestCount() const
 {
     QMutexLocker lock(&fLock);
     return int(fRequests.size());
+}
+
+int TPanel::BlockFaultsServed() const
+{
+    QMutexLocker lock(&fLock);
+    return fBlockFaultsServed;
 }
 
 bool TPanel::SessionEncrypted() const
@@ -261,8 +278,13 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
             fFaults.erase(it);
             return true;
         };
-        if (!pick([&](const TFault &f) { return f.AtRequest == number; }))
-            pick([](const TFault &f) { return f.AtRequest == 0; });
+        // A block fault waits for the first reply at or after its request whose length is checked.
+        const auto fits = [&](const TFault &f) {
+            return !IsBlockFault(f) || LengthChecked(f, uint8_t(request[3]), request.mid(4));
+        };
+        if (!pick([&](const TFault &f) { return f.AtRequest == number && fits(f); })
+            && !pick([&](const TFault &f) { return IsBlockFault(f) && f.AtRequest < number && fits(f); }))
+            pick([&](const TFault &f) { return f.AtRequest == 0 && fits(f); });
 
         uint8_t command = 0;
         QByteArray reply = Handle(request, command);
@@ -277,9 +299,10 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
             case TFaultKind::LongBlock: {
                 QByteArray body = reply.mid(3);
                 const bool nak = body.size() == 2 && uint8_t(body[0]) == 0xFF;
-                if (LengthChecked(command, request.mid(4)) && !nak && body.size() > 1) {
+                if (!nak && body.size() > 1) {
                     body = fault->Kind == TFaultKind::ShortBlock ? body.chopped(1) : body + '\0';
                     reply = Datagram(tag, body);
+                    ++fBlockFaultsServed;
                 }
                 break;
             }

@@ -48,9 +48,9 @@ enum class TFaultKind {
     Garbage,
     Split,
     Coalesce,
-    // A well-formed reply whose body is one byte short or long: only for the replies the chains
-    // check the length of (configuration blocks and internal points, ranges, valid device lists);
-    // other replies go as they are.
+    // A well-formed reply whose body is one byte short or long, given to the first reply at or
+    // after the fault's request whose length the chains check (configuration blocks and internal
+    // points, ranges, valid device lists).
     ShortBlock,
     LongBlock
 };
@@ -150,6 +150,8 @@ public:
     QList<TWriteRecord> Writes() const;
     QList<std::pair<uint8_t, uint16_t>> Deletes() const;
     QList<std::pair<uint8_t, int>> CountedReads() const;
+    // The replies a ShortBlock or LongBlock fault changed.
+    int BlockFaultsServed() const;
 
     // ---- Transport side ----
     TOutput Receive(const QByteArray &Bytes) override;
@@ -185,6 +187,7 @@ private:
     bool fCallBackPending = false;
     bool fCallBackDone = false;
     bool fDead = false;
+    int fBlockFaultsServed = 0;
 };
 
 } // namespace sim
