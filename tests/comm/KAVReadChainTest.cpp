@@ -146,7 +146,7 @@ TEST_P(ReadChainRuns, ReceiverAndUserKeyRequestsFollowTheVersion)
     if (run.Version == 13)
         record[kUserKeyAssociationOffset] = char(0xA0);
     fServer->Panel().SetConfiguredRecord(1, 0, record);
-    fServer->Panel().SetValidListReply(1, ValidList({0}, {}));
+    fServer->Panel().SetValidListReply(1, ValidList({0}, {}, run.Version));
     Actual->GetUserKey(0)->SetUser_Key_Function(ufDisable);
 
     // The session runs at version 22; the chain follows the actual panel's version.
