@@ -31,6 +31,10 @@ constexpr char kDeviceAddressOutOfRangeText[] =
     "Device address %1 reported by the panel is out of range (1 to %2)";
 constexpr char kUnknownModelText[] = "Device model %1 reported by the panel is unknown";
 constexpr char kInternalPointsFileFailedText[] = "InternatlPoints.XML not rebuilt: %1";
+// A reply of the wrong length: the request, the bytes received and the bytes expected.
+constexpr char kReplyLengthText[] = "%1: %2 bytes received, %3 expected";
+constexpr char kRangeRequestName[] = "Internal point range of category %1";
+constexpr char kValidListRequestName[] = "Valid device list of loop %1";
 constexpr char kMissingPartText[] = "Chain helpers: %1 missing";
 
 
@@ -279,6 +283,14 @@ void TKAVChainHelpers::FailOperation(const QString &aReason) const
     fManager.OnComErrorHandler(etGeneralError);
 }
 
+bool TKAVChainHelpers::ReplyHasLength(const QString &aRequest, const QByteArray &aReply, qsizetype aExpected) const
+{
+    if (aReply.size() == aExpected)
+        return true;
+    FailOperation(QString::fromLatin1(kReplyLengthText).arg(aRequest).arg(aReply.size()).arg(aExpected));
+    return false;
+}
+
 // ---- Internal-point ranges ----
 
 int TKAVChainHelpers::PrepareInternalPointRanges()
@@ -296,14 +308,18 @@ int TKAVChainHelpers::PrepareInternalPointRanges()
     return count;
 }
 
-void TKAVChainHelpers::StoreInternalPointRange(const QByteArray &aStream)
+bool TKAVChainHelpers::StoreInternalPointRange(const QByteArray &aStream)
 {
     TKAVChainCursors &c = Cursors();
     Info(QString::fromLatin1(kRangeReceivedInfo).arg(c.FCategoryID));
-    if (c.FCategoryID >= c.FInternalPointRange.size())
-        return;
-    c.FInternalPointRange[c.FCategoryID] =
-        DecodeInternalPointRange(aStream, c.FCategoryID, ActualDatabaseVersion());
+    // A short reply would pass for an empty category: its points would be neither read nor sent.
+    if (!ReplyHasLength(QString::fromLatin1(kRangeRequestName).arg(c.FCategoryID), aStream,
+                        TInternalPointRangeRecord::Size))
+        return false;
+    if (c.FCategoryID < c.FInternalPointRange.size())
+        c.FInternalPointRange[c.FCategoryID] =
+            DecodeInternalPointRange(aStream, c.FCategoryID, ActualDatabaseVersion());
+    return true;
 }
 
 TRangeStep TKAVChainHelpers::NextInternalPointRange()
@@ -361,15 +377,21 @@ bool TKAVChainHelpers::NextInternalPoint()
 
 // ---- Device lists ----
 
-void TKAVChainHelpers::DecodeValidDeviceList(const QByteArray &aStream)
+bool TKAVChainHelpers::DecodeValidDeviceList(const QByteArray &aStream)
 {
     TKAVChainCursors &c = Cursors();
     Info(QString::fromLatin1(kValidListReceivedInfo).arg(c.FLoopIndex));
+    // A short list would read as a loop without devices.
+    const int version = ActualDatabaseVersion();
+    if (!ReplyHasLength(QString::fromLatin1(kValidListRequestName).arg(c.FLoopIndex), aStream,
+                        ValidDeviceListSize(version)))
+        return false;
     c.FDeviceIndex = 0;
-    TValidDeviceLists lists = ValidDeviceLists(DecodeValidDeviceMaps(aStream, ActualDatabaseVersion()));
+    TValidDeviceLists lists = ValidDeviceLists(DecodeValidDeviceMaps(aStream, version));
     c.FConfiguredDeviceList = std::move(lists.Configured);
     c.FActualDeviceList = std::move(lists.Installed);
     c.FActualOrConfiguredDeviceList = std::move(lists.Either);
+    return true;
 }
 
 bool TKAVChainHelpers::LoadActualDevice(const QByteArray &aStream, TKAVPanel *aPanel)

@@ -11,12 +11,13 @@
 // The pure decoders stand alone (tests and other callers use them without a session); the session
 // form (TKAVChainHelpers) works on the session manager's cursors and the current link.
 //
-// Everything a panel sends is bounded here before it reaches the cursors: a range reply shorter
-// than its 5 bytes is an empty category, a range whose end lies below its start is empty, and a
-// range of more than MaxInternalPointsPerCategory points fails the operation before any internal
-// point is asked for or sent; a valid device list gives indices 0 to 327 at most; an installed-
-// device reply shorter than its 126 bytes is refused with a clear error (no device is made from
-// zeros).
+// Everything a panel sends is bounded here before it reaches the cursors: in a session, a range
+// reply of other than its 5 bytes and a valid device list of other than its version's length fail
+// the operation with a line naming the request and both lengths (the pure decoders below read what
+// they are given); a range whose end lies below its start is empty, and a range of more than
+// MaxInternalPointsPerCategory points fails the operation before any internal point is asked for or
+// sent; a valid device list gives indices 0 to 327 at most; an installed-device reply shorter than
+// its 126 bytes is refused with a clear error (no device is made from zeros).
 #include "comm/KAVChainCursors.h"
 #include "devices/InternalPoints.h"
 #include "foundation/QELTGlobal.h"
@@ -91,6 +92,12 @@ inline constexpr int kInstalledMapOffset = 43;
 // beyond it, or below 1, is refused.
 inline constexpr int kMaxListedDeviceAddress = kValidDeviceMapBytes * 8;
 using TValidDeviceMaps = std::array<uint8_t, kValidDeviceListSize>;
+
+// The length of the valid device list a panel of aDatabaseVersion sends: 84 above 17, else 66.
+constexpr int ValidDeviceListSize(int aDatabaseVersion)
+{
+    return aDatabaseVersion > 17 ? kValidDeviceListSize : kValidDeviceListSizeOld;
+}
 
 // The reply placed into a zeroed 84-byte buffer by the panel's version: above 17 its first 84
 // bytes; at 17 or lower its 66 bytes at positions 0, 1-32, 42, 43-74. Missing bytes read as 0 and
@@ -182,14 +189,18 @@ public:
     // (no reply is awaited any more), then the error handler with etGeneralError, which marks the
     // session failed and lets the main window end it.
     void FailOperation(const QString &aReason) const;
+    // True when aReply is aExpected bytes long; otherwise the operation is failed with a line that
+    // names the request (aRequest) and both lengths, and False answered.
+    bool ReplyHasLength(const QString &aRequest, const QByteArray &aReply, qsizetype aExpected) const;
 
     // ---- Internal-point ranges ----
     // FNumberOfCategories and FInternalPointRange by the actual panel's model and version (every
     // entry an empty category); category 0 current. Returns the number (0: no category).
     int PrepareInternalPointRanges();
     // "Internal Point Range %d received"; the reply into the current category's entry
-    // (DecodeInternalPointRange). A category beyond the array is ignored.
-    void StoreInternalPointRange(const QByteArray &aStream);
+    // (DecodeInternalPointRange). A category beyond the array is ignored. False, the operation
+    // failed, when the reply is not 5 bytes long.
+    bool StoreInternalPointRange(const QByteArray &aStream);
     // Category + 1. While categories remain: "Retrieving Internal Point Range %d" and the request
     // for its range (rsRequested). Then: the ranges are checked (rsFailed, the operation failed,
     // when one is too large), "InternatlPoints.XML" is rebuilt, and the cursors go to loop 0,
@@ -204,8 +215,9 @@ public:
 
     // ---- Device lists ----
     // "Loop %d Valid Device List Received"; FDeviceIndex 0; the three lists of the cursors from the
-    // reply by the actual panel's version.
-    void DecodeValidDeviceList(const QByteArray &aStream);
+    // reply by the actual panel's version. False, the operation failed and the lists as they were,
+    // when the reply is not the version's length.
+    bool DecodeValidDeviceList(const QByteArray &aStream);
     // One installed device of loop FLoopIndex into aPanel (none: only read): the progress bar steps,
     // "Device Address %d received", then AddDevice, the installed record, the builder's properties
     // and the byte pool; for the mapping walk the device is marked not reconciled. A short reply,

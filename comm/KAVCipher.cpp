@@ -33,6 +33,15 @@ QByteArray KAVInitiateProof(const QString &AccessCode, QByteArrayView DateCode)
     return AES256EncryptHex(digest, SHA256Hex(DateCode));
 }
 
+qsizetype TKAVTcpGatherer::Announced(QByteArrayView KeyHex) const
+{
+    if (KeyHex.isEmpty())
+        return LengthField(fDataGram);
+    if (fDataGram.size() < kCipherBlockBytes)
+        return 0;
+    return LengthField(KAVDecipherPayload(QByteArrayView(fDataGram).first(kCipherBlockBytes), KeyHex));
+}
+
 QList<QByteArray> TKAVTcpGatherer::Feed(QByteArrayView Bytes, QByteArrayView KeyHex)
 {
     QList<QByteArray> datagrams;

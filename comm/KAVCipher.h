@@ -48,6 +48,9 @@ public:
     QList<QByteArray> Feed(QByteArrayView Bytes, QByteArrayView KeyHex);
     void Reset() { fDataGram.clear(); }
     qsizetype Buffered() const { return fDataGram.size(); }
+    // The length field of the datagram being gathered (read from its first cipher block when
+    // enciphered); 0 while too few bytes are there to tell.
+    qsizetype Announced(QByteArrayView KeyHex) const;
 
 private:
     QByteArray fDataGram;

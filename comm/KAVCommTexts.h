@@ -32,6 +32,11 @@ inline constexpr char kAnsweringCallInfo[] = "Answering call . . .";
 inline constexpr char kPortOpenFailedInfo[] = "%1: %2";
 inline constexpr char kNoDeviceForPortText[] = "no serial device is set for this port";
 inline constexpr char kConnectTimedOutText[] = "connection timed out";
+// A reply refused for its length: the request, the bytes received, the length its header gives.
+inline constexpr char kReplyLengthRefusedText[] =
+    "Reply to %1 refused: %2 bytes received, its length field says %3";
+inline constexpr char kReplyCutDroppedText[] =
+    "Reply to %1 incomplete at the time-out: %2 bytes received, its length field says %3; dropped";
 
 // Display lines (OnDisplayInfo).
 inline constexpr char kCallCancelledText[] = "Call Cancelled";

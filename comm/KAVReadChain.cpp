@@ -78,7 +78,7 @@ bool TKAVReadChain::CountedReplyMatches(const char *aWhat, const char *aItem)
     return false;
 }
 
-bool TKAVReadChain::LoadBlock(const char *aWhat, const std::function<bool(QString &)> &aLoad)
+bool TKAVReadChain::LoadBlock(const QString &aWhat, const std::function<bool(QString &)> &aLoad)
 {
     QString error;
     bool ok = false;
@@ -88,7 +88,7 @@ bool TKAVReadChain::LoadBlock(const char *aWhat, const std::function<bool(QStrin
         error = QString::fromUtf8(e.what());
     }
     if (!ok)
-        fHelpers.FailOperation(Text(kReadBlockFailedText).arg(Text(aWhat), error));
+        fHelpers.FailOperation(Text(kReadBlockFailedText).arg(aWhat, error));
     return ok;
 }
 
@@ -117,13 +117,16 @@ void TKAVReadChain::PanelBlockReceived(const QByteArray &aStream)
 {
     fHelpers.Info(Text(kReadPanelReceivedInfo));
     TBlockCopies &copies = *fHelpers.Env().Copies;
-    Mapping()->DeleteAllDevices();
     const auto load = [&](TKAVPanel *aPanel) {
         return [&, aPanel](QString &aError) {
             return LoadFrom(aStream, [&](QIODevice &b) { return aPanel->LoadFromStream(b, copies, aError); });
         };
     };
-    if (!LoadBlock("panel configuration", load(Actual())) || !LoadBlock("panel configuration", load(Mapping())))
+    // A block the actual panel refuses leaves the mapping panel's devices too.
+    if (!LoadBlock(Text(kReadPanelBlockName), load(Actual())))
+        return;
+    Mapping()->DeleteAllDevices();
+    if (!LoadBlock(Text(kReadPanelBlockName), load(Mapping())))
         return;
     fHelpers.Info(Text(kReadRetrievingDACTInfo));
     Expect(&TKAVReadChain::DialerBlockReceived);
@@ -136,7 +139,7 @@ void TKAVReadChain::DialerBlockReceived(const QByteArray &aStream)
 {
     fHelpers.Info(Text(kReadDACTReceivedInfo));
     TBlockCopies &copies = *fHelpers.Env().Copies;
-    if (!LoadBlock("DACT configuration", [&](QString &aError) {
+    if (!LoadBlock(Text("DACT configuration"), [&](QString &aError) {
             return LoadFrom(aStream,
                             [&](QIODevice &b) { return Actual()->LoadDACTConfigFromStream(b, copies, aError); });
         }))
@@ -156,7 +159,8 @@ void TKAVReadChain::DialerBlockReceived(const QByteArray &aStream)
 
 void TKAVReadChain::RangeReceived(const QByteArray &aStream)
 {
-    fHelpers.StoreInternalPointRange(aStream);
+    if (!fHelpers.StoreInternalPointRange(aStream))
+        return;
     switch (fHelpers.NextInternalPointRange()) {
     case TRangeStep::rsRequested:
     case TRangeStep::rsFailed: return;
@@ -179,13 +183,14 @@ void TKAVReadChain::InternalPointReceived(const QByteArray &aStream)
 {
     const TKAVChainCursors &c = fHelpers.Cursors();
     fHelpers.Info(Text(kReadPointReceivedInfo).arg(0).arg(c.FAddress));
-    QString error;
     TBlockCopies &copies = *fHelpers.Env().Copies;
-    const bool loaded = LoadFrom(aStream, [&](QIODevice &b) {
-        return Actual()->LoadLoop0DeviceFromStream(c.FCategoryID, c.FAddress, c.FDeviceIndex, b, copies, error);
-    });
-    if (!loaded)
-        fHelpers.Info(Text(kReadRecordRefusedText).arg(0).arg(c.FAddress).arg(error));
+    if (!LoadBlock(Text(kReadPointRecordName).arg(c.FAddress), [&](QString &aError) {
+            return LoadFrom(aStream, [&](QIODevice &b) {
+                return Actual()->LoadLoop0DeviceFromStream(c.FCategoryID, c.FAddress, c.FDeviceIndex, b, copies,
+                                                           aError);
+            });
+        }))
+        return;
     if (fHelpers.NextInternalPoint())
         RequestInternalPoint();
     else
@@ -205,7 +210,8 @@ void TKAVReadChain::StartLoops()
 
 void TKAVReadChain::ValidDeviceListReceived(const QByteArray &aStream)
 {
-    fHelpers.DecodeValidDeviceList(aStream);
+    if (!fHelpers.DecodeValidDeviceList(aStream))
+        return;
     TKAVChainCursors &c = fHelpers.Cursors();
     if (c.FConfiguredDeviceList.isEmpty()) {
         fHelpers.Info(Text(kReadNoMoreDevicesInfo));
@@ -261,7 +267,7 @@ void TKAVReadChain::DeviceRecordReceived(const QByteArray &aStream)
         TDefaultDevices *builder = fHelpers.Env().Builder ? fHelpers.Env().Builder : DefaultDevices;
         try {
             if (!device)
-                throw EQeltError(Text(kReadDeviceTransformFailedInfo));
+                throw EQeltError(Text(kReadNoDeviceMadeText).arg(model & 0xFF).arg(address));
             TDeviceRecordContext context(*actual, *fHelpers.Env().Records, *fHelpers.Env().Copies);
             context.Channel = fHelpers.Channel();
             if (fHelpers.Env().OnLog)
@@ -270,8 +276,13 @@ void TKAVReadChain::DeviceRecordReceived(const QByteArray &aStream)
             if (builder)
                 builder->SetProperties(*device, false);
             device->SetByte_Pool(ReadBytePoolFromStream(QByteArrayView(aStream).sliced(record.Size())));
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             fHelpers.Info(Text(kReadDeviceTransformFailedInfo));
+            const EQeltError *q = dynamic_cast<const EQeltError *>(&e);
+            fHelpers.Info(Text(kReadRecordRefusedText)
+                              .arg(c.FLoopIndex)
+                              .arg(c.FConfiguredDeviceList.at(c.FDeviceIndex).toInt() + 1)
+                              .arg(q ? q->Message() : QString::fromLocal8Bit(e.what())));
         }
         const int addresses = builder ? std::max(1, int(builder->GetModelNumAddress(model))) : 1;
         if (c.fMultiAddressCounter >= addresses)
@@ -346,7 +357,7 @@ void TKAVReadChain::OPBlockReceived(const QByteArray &aStream)
 {
     fHelpers.Info(Text(kReadOPReceivedInfo));
     TBlockCopies &copies = *fHelpers.Env().Copies;
-    if (!LoadBlock("OP notifier configuration", [&](QString &aError) {
+    if (!LoadBlock(Text("OP notifier configuration"), [&](QString &aError) {
             return LoadFrom(aStream,
                             [&](QIODevice &b) { return Actual()->LoadOPConfigFromStream(b, copies, aError); });
         }))
@@ -374,7 +385,7 @@ void TKAVReadChain::ReceiverBlockReceived(const QByteArray &aStream)
     const int version = fHelpers.ActualDatabaseVersion();
     const int account = version <= 14 ? 1 : c.FOHReceiverCurrentIndex;
     fHelpers.Info(version <= 14 ? Text(kReadOHReceivedInfo) : Text(kReadOHAcknowledgedInfo).arg(account));
-    if (!LoadBlock("OH receiver configuration", [&](QString &aError) {
+    if (!LoadBlock(Text("OH receiver configuration"), [&](QString &aError) {
             return LoadFrom(aStream, [&](QIODevice &b) {
                 return version > 20 ? Actual()->LoadOHorQuorvelConfigFromStream(b, account, copies, aError)
                                     : Actual()->LoadOHConfigFromStream(b, account, copies, aError);
@@ -410,7 +421,7 @@ void TKAVReadChain::UserKeyReceived(const QByteArray &aStream)
     TKAVChainCursors &c = fHelpers.Cursors();
     fHelpers.Info(Text(kReadUserKeyReceivedInfo).arg(c.FUserKeyIndex + 1));
     TBlockCopies &copies = *fHelpers.Env().Copies;
-    if (!LoadBlock("user key configuration", [&](QString &aError) {
+    if (!LoadBlock(Text("user key configuration"), [&](QString &aError) {
             return Actual()->LoadUserKeyConfigFromStream(c.FUserKeyIndex, aStream, copies, aError);
         }))
         return;

@@ -15,9 +15,12 @@
 // inside such a run stops the read (etGeneralError) rather than store a block under the wrong
 // account.
 //
-// A block the panel model cannot take stops the read as a failure; a device or internal-point
-// record that cannot be taken (too short for the panel's version, an address or model out of range,
-// no device made) costs only that device, with a line that says why.
+// A block or internal-point record the panel model cannot take (one of another length than the
+// panel's database version gives it included) stops the read as a failure, with a line naming the
+// block and why, before any of its settings changes; a range reply or valid device list of the wrong
+// length stops it too. A loop device's record that cannot be taken (too short for the panel's
+// version, an address or model out of range, no device made) costs only that device, with a line
+// that says why.
 #include "comm/KAVChainHelpers.h"
 
 #include <QByteArray>
@@ -78,7 +81,7 @@ private:
     void RequestUserKey();
     void Finish();
     // Loads a block through aLoad (the panel's Load…FromStream); False, the read stopped, on failure.
-    bool LoadBlock(const char *aWhat, const std::function<bool(QString &)> &aLoad);
+    bool LoadBlock(const QString &aWhat, const std::function<bool(QString &)> &aLoad);
 
     TKAVPanel *Actual() const;
     TKAVPanel *Mapping() const;

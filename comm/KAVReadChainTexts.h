@@ -38,8 +38,13 @@ inline constexpr char kReadNoPanelObjectText[] = "The read has no panel object t
 inline constexpr char kReadBlockFailedText[] = "The %1 received cannot be read: %2";
 inline constexpr char kReadRetransmittedText[] =
     "The %1 request was sent again, so the panel's reply cannot be matched to its %2: the read is stopped";
-// What a refused record costs: that device or point only.
+// What a refused device record costs: that device only (loop, device index + 1, the reason).
 inline constexpr char kReadRecordRefusedText[] = "Loop %1, Device %2 not read: %3";
+// %1 the model received, %2 the address received.
+inline constexpr char kReadNoDeviceMadeText[] = "model %1 at address %2 gives no device";
+// The blocks a failed load names (kReadBlockFailedText).
+inline constexpr char kReadPanelBlockName[] = "panel configuration";
+inline constexpr char kReadPointRecordName[] = "internal point record of address %1";
 inline constexpr char kReadAddressOutOfRangeText[] =
     "Device address %1 reported by the panel is out of range (1 to %2)";
 inline constexpr char kReadUnknownModelText[] = "Device model %1 reported by the panel is unknown";

@@ -324,9 +324,10 @@ void TKAVStatusChain::MappingPanelBlockReceived(const QByteArray &aStream)
 {
     Info(L1(kPanelConfigurationRetrievedInfo));
     TKAVSessionPanel *mapping = fManager.MappingPanel();
-    DeleteAllDevices(mapping);
+    // A block the panel refuses leaves the devices mapped before.
     if (!LoadPanelBlock(mapping, aStream))
         return;
+    DeleteAllDevices(mapping);
     fManager.Cursors().FLoopIndex = 1;
     Expect(&TKAVStatusChain::WalkValidDeviceListReceived);
     RequestValidDeviceList();
@@ -365,7 +366,8 @@ void TKAVStatusChain::RequestValidDeviceList()
 void TKAVStatusChain::WalkValidDeviceListReceived(const QByteArray &aStream)
 {
     TKAVChainCursors &c = fManager.Cursors();
-    fEnv.Helpers->DecodeValidDeviceList(aStream);
+    if (!fEnv.Helpers->DecodeValidDeviceList(aStream))
+        return;
     if (!c.FActualOrConfiguredDeviceList.isEmpty()) {
         const int id = c.FActualOrConfiguredDeviceList.first().toInt();
         Expect(&TKAVStatusChain::WalkDeviceReceived);

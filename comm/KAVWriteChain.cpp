@@ -175,7 +175,8 @@ void TKAVWriteChain::OnPanelBlockAcknowledged(const QByteArray &)
 
 void TKAVWriteChain::OnInternalPointRange(const QByteArray &aReply)
 {
-    fHelpers.StoreInternalPointRange(aReply);
+    if (!fHelpers.StoreInternalPointRange(aReply))
+        return;
     switch (fHelpers.NextInternalPointRange()) {
     case TRangeStep::rsRequested: return; // this step again for the next range
     case TRangeStep::rsFailed: return;
@@ -227,7 +228,8 @@ void TKAVWriteChain::RequestValidDeviceList(bool aInfoFirst)
 
 void TKAVWriteChain::OnValidDeviceList(const QByteArray &aReply)
 {
-    fHelpers.DecodeValidDeviceList(aReply);
+    if (!fHelpers.DecodeValidDeviceList(aReply))
+        return;
     TKAVChainCursors &c = fManager.Cursors();
     c.FDeviceIndex = 0;
     c.FRemoveDeviceID = 0;

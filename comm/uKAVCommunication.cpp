@@ -223,6 +223,10 @@ bool TKAVBaseCommunication::CheckDatagram()
     // A datagram holds at least its length and tag, and exactly as many bytes as its length says.
     if (fDataStream.size() < 3 || LengthField(fDataStream) != fDataStream.size()) {
         DoError(kErrPacketSize, QString::fromLatin1(kPacketSizeErrorText));
+        DoInfo(QString::fromLatin1(kReplyLengthRefusedText)
+                   .arg(GetCommandFromByte(fCommand))
+                   .arg(fDataStream.size())
+                   .arg(fDataStream.size() < 2 ? 0 : LengthField(fDataStream)));
         return false;
     }
     if (fDataStream.size() != kNakDatagramLength || uint8_t(fDataStream[3]) != kNakByte)
@@ -251,7 +255,13 @@ bool TKAVBaseCommunication::CheckDatagram()
 void TKAVBaseCommunication::TimeOutTimerTimer()
 {
     fTimeOutTimer->stop();
+    DropGathered();
     ComErrorHandler(etTimeOut);
+}
+
+void TKAVBaseCommunication::DropGathered()
+{
+    fGatherer.Reset();
 }
 
 void TKAVBaseCommunication::ComErrorHandler(TComErrorType Error)

@@ -13,9 +13,9 @@
 // waiting continuation (OnDataReady). Nothing blocks and no event loop is nested.
 //
 // Time-out: 20000 ms (serial lines: 35000, 30000, 25000 ms at 9600, 19200, 115200 baud; see
-// TKAVLinkTimings). On expiry the request is sent again with a new tag, at most three transmissions
-// in all, unless it is the terminate request; the owner hears etTimeOut after each time-out and
-// etRetryFailed when the tries are used up.
+// TKAVLinkTimings). On expiry the bytes gathered towards a reply are dropped and the request is sent
+// again with a new tag, at most three transmissions in all, unless it is the terminate request; the
+// owner hears etTimeOut after each time-out and etRetryFailed when the tries are used up.
 //
 // Everything runs on the user-interface thread.
 #include "comm/KAVCommTypes.h"
@@ -209,6 +209,9 @@ public:
 protected:
     // The datagram of the pending request is framed on this link (serial, modem).
     virtual bool FramedLink() const { return true; }
+    // Empties the gathering buffer at a reply time-out: what it holds then is the head of a reply
+    // that was cut or mislabelled, and would otherwise run into the reply to the retransmission.
+    virtual void DropGathered();
 
     void DoError(int ErrNum, const QString &ErrMsg, bool PopUp = false);
     void DoInfo(const QString &Info);

@@ -14,8 +14,10 @@
 namespace {
 
 // The status reply: type code at 0, firmware at 1-3, the database version's digits at 4-7, the
-// brand code at 29.
-constexpr int kStatusReplyBytes = 65;
+// brand code at 29; 49 bytes below database version 18, 65 from 18. The checks read bytes 0-7 and 29
+// only, so a reply that holds byte 29 goes through them whatever its layout; the diagnostics take the
+// rest by the version.
+constexpr int kStatusCheckedBytes = 30;
 constexpr int kStatusTypeByte = 0;
 constexpr int kStatusFirmwareByte = 1;
 constexpr int kStatusDBVersionByte = 4;
@@ -147,9 +149,9 @@ void TKAVSessionManager::SessionInitializedStep()
 void TKAVSessionManager::StatusReplyStep(const QByteArray &aStream)
 {
     TKAVBaseCommunication *link = CurrentKAVLink;
-    // A reply too short to hold the status is a failed exchange, never read past its end.
-    if (aStream.size() < kStatusReplyBytes) {
-        ShowInfo(QString::fromLatin1(kShortStatusReplyInfo).arg(aStream.size()).arg(kStatusReplyBytes), false);
+    // A reply too short to hold the brand code is a failed exchange, never read past its end.
+    if (aStream.size() < kStatusCheckedBytes) {
+        ShowInfo(QString::fromLatin1(kShortStatusReplyInfo).arg(aStream.size()).arg(kStatusCheckedBytes), false);
         OnComErrorHandler(etGeneralError);
         return;
     }
@@ -164,10 +166,13 @@ void TKAVSessionManager::StatusReplyStep(const QByteArray &aStream)
     const int version = DatabaseVersion(aStream);
     fActualPanel->SetDatabase_Version(QString::number(version));
     fPanelDatabaseVersionNumber = version;
-    // 4. A version the tool cannot work with ends the attempt here: no firmware box, no status
-    // record, never connected, and the operation that asked for the connection does not start.
+    // 4. A version the tool cannot work with ends the attempt here: no status record, never
+    // connected, and the operation that asked for the connection does not start. One below 13 also
+    // fails the firmware check, whose box follows the database box; one above 23 passes it.
     if (version < kLowestAcceptedDBVersion || version > kHighestAcceptedDBVersion) {
         RefuseDatabaseVersion();
+        if (link)
+            link->VerifyFirmwareVersion(fPanelDatabaseVersionNumber, fPanelFirmwareVersionText);
         return;
     }
     fExpectedPanel->SetDatabase_Version(fActualPanel->Database_Version());

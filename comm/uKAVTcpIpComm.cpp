@@ -113,6 +113,19 @@ void TKAVTcpIpCommunication::DataTrigger(qsizetype)
         StringPacket(datagram);
 }
 
+void TKAVTcpIpCommunication::DropGathered()
+{
+    const qsizetype held = fTcpGatherer.Buffered();
+    if (held > 0) {
+        const QByteArray key = IsEncryptionEnabled() ? fAccessCodeHashStr : QByteArray();
+        DoInfo(QString::fromLatin1(kReplyCutDroppedText)
+                   .arg(GetCommandFromByte(fCommand))
+                   .arg(held)
+                   .arg(fTcpGatherer.Announced(key)));
+    }
+    fTcpGatherer.Reset();
+}
+
 // The datagram came un-framed and, in an enciphered session, deciphered by the gatherer: only the
 // length and the negative acknowledgements are left to check.
 bool TKAVTcpIpCommunication::UnPack()

@@ -4,7 +4,9 @@
 // stays at 20000 ms.
 //
 // Received bytes are a stream: datagrams are cut out of it by their length field whatever the
-// split or merge (TKAVTcpGatherer); in an enciphered session by whole cipher blocks.
+// split or merge (TKAVTcpGatherer); in an enciphered session by whole cipher blocks. A reply cut
+// short, or one whose length field says more than it holds, leaves bytes behind: they are dropped at
+// the reply time-out, so the reply to the retransmission is read from its own first byte.
 // A connection that fails, or is not made within TcpConnectTimeOut, reports etConnectError.
 #include "comm/KAVCipher.h"
 #include "comm/uKAVCommunication.h"
@@ -29,6 +31,8 @@ public:
 
 protected:
     bool FramedLink() const override { return false; }
+    // Names the request whose reply came incomplete, and empties the datagram gatherer.
+    void DropGathered() override;
 
 private:
     void ConnectFailed(const QString &Reason);

@@ -124,9 +124,22 @@ bool TDataCompatibility::PanelXmlIsUpdated() const
     return fXMLKAVPanel && fXMLKAVPanel->GetByName("TOLCDBVersion") == QString::number(KAVCurrentDataVersion);
 }
 
+// The failure of reading an attribute of the current document, naming the file and the attribute.
+static EQeltError AttributeError(const IXMLKAVPanel &aDocument, const char *aAttribute, const QString &aError)
+{
+    return EQeltError(QString(DataCompatMsg::FailedInFile)
+                          .arg(aDocument->OwnerDocument().FileName(),
+                               QString(DataCompatMsg::AttributeNotReadable)
+                                   .arg(QLatin1String(aAttribute), aDocument->GetByName(aAttribute), aError)));
+}
+
 int TDataCompatibility::TOLCDBVersion() const
 {
-    return fXMLKAVPanel->GetIntByName("TOLCDBVersion");
+    try {
+        return fXMLKAVPanel->GetIntByName("TOLCDBVersion");
+    } catch (const EQeltError &e) {
+        throw AttributeError(fXMLKAVPanel, "TOLCDBVersion", e.Message());
+    }
 }
 
 bool TDataCompatibility::KAVExtended() const
@@ -139,7 +152,8 @@ bool TDataCompatibility::KAVExtended() const
     if (text == QLatin1String("-1") || text == QLatin1String("1")
         || text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
-    throw EQeltError(XMLMsg::CouldNotConvert(XMLMsg::TypeString, QStringLiteral("Boolean")));
+    throw AttributeError(fXMLKAVPanel, "KAVExtended",
+                         XMLMsg::CouldNotConvert(XMLMsg::TypeString, QStringLiteral("Boolean")));
 }
 
 QStringList TDataCompatibility::RunFiles() const
@@ -209,19 +223,20 @@ void TDataCompatibility::Execute(std::unique_ptr<TPanelDataCompatibilityItem> st
     const QString documents[] = {fFiles.GetPanelFileName(fPanelName), fFiles.GetActualPanelFileName(fPanelName),
                                  fFiles.GetActualMapPanelFileName(fPanelName),
                                  fFiles.GetDiagnosticPanelFileName(fPanelName)};
+    QString current;
     try {
         IXMLKAVPanel last;
         for (const QString &file : documents) {
+            current = file;
             last = LoadKAVPanel(file);
             step->SetKAVPanel(last);
             step->Execute();
             TestFrequencyDefaulted = false; // set for the panel document only
         }
         fXMLKAVPanel = last;
-    } catch (const EQeltError &) {
-        throw;
     } catch (const std::exception &e) {
-        throw EQeltError(MessageOf(e));
+        // The step names the attribute; the document it failed on is named here.
+        throw EQeltError(QString(DataCompatMsg::FailedInFile).arg(current, MessageOf(e)));
     }
 }
 

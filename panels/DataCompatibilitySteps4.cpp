@@ -3,6 +3,7 @@
 
 #include "foundation/StringResource.h"
 #include "foundation/uT_BitA.h"
+#include "panels/DataCompatibilityTexts.h"
 
 #include <functional>
 
@@ -79,8 +80,9 @@ void ConvertCorrelationSet(TXMLNode &node)
         bool ok = false;
         const qint64 value = text.toLongLong(&ok);
         if (!ok)
-            throw EQeltError(XMLMsg::CouldNotConvert(XMLMsg::TypeString, QStringLiteral("Int64"))
-                             + QStringLiteral(" ('%1')").arg(text));
+            throw EQeltError(QString(DataCompatMsg::AttributeNotReadable)
+                                 .arg(QStringLiteral("ActiveCorrelation"), text,
+                                      XMLMsg::CouldNotConvert(XMLMsg::TypeString, QStringLiteral("Int64"))));
         node.SetByName("CorrelationIN1", QString::number(quint64(value), 16).toUpper());
     } else if (!node.HasAttribute("CorrelationIN1")) {
         node.SetByName("CorrelationIN1", QString());

@@ -32,6 +32,10 @@ inline constexpr QLatin1StringView RollbackIncomplete{
     "%1\r\nThese files could not be put back as they were; their \".BAK\" copies are kept:\r\n%2"};
 // %1 the attribute, %2 the text.
 inline constexpr QLatin1StringView NotAnInteger{"'%2' is not a valid integer value (%1)"};
+// The document a step or a version test failed on: %1 the file, %2 the failure.
+inline constexpr QLatin1StringView FailedInFile{"\"%1\": %2"};
+// An attribute that is not of its type: %1 the attribute, %2 its text, %3 the conversion error.
+inline constexpr QLatin1StringView AttributeNotReadable{"%1=\"%2\": %3"};
 // A code that the built-in phrase cannot read or that cannot be enciphered anew. %1 the attribute.
 inline constexpr QLatin1StringView CodeNotReadable{
     "The panel code \"%1\" cannot be read with the built-in phrase; the panel's files were left as they were."};

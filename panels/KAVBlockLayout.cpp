@@ -49,10 +49,21 @@ void TBlockWrites::Apply()
 
 // ---- TBlockBuffer ----
 
-TBlockBuffer::TBlockBuffer(const TBlockLayout &aLayout, QByteArrayView aData) : TBlockBuffer(aLayout)
+void CheckReceivedLength(QLatin1StringView aBlock, qsizetype aReceived, int aExpected, bool aMoreAllowed)
 {
-    const qsizetype n = std::min<qsizetype>(aData.size(), aLayout.Size);
-    std::copy_n(aData.data(), n, fBytes.data());
+    if (aReceived == aExpected || (aMoreAllowed && aReceived > aExpected))
+        return;
+    throw EQeltError(QString(aMoreAllowed ? KAVBlockMsg::TooShort : KAVBlockMsg::WrongLength)
+                         .arg(aBlock)
+                         .arg(aReceived)
+                         .arg(aExpected));
+}
+
+TBlockBuffer::TBlockBuffer(const TBlockLayout &aLayout, QByteArrayView aData, bool aPoolMayFollow)
+    : TBlockBuffer(aLayout)
+{
+    CheckReceivedLength(aLayout.Name, aData.size(), aLayout.Size, aPoolMayFollow);
+    std::copy_n(aData.data(), aLayout.Size, fBytes.data());
 }
 
 void TBlockBuffer::CheckInside(int aOffset, int aWidth) const

@@ -144,8 +144,9 @@ class TBlockBuffer
 {
 public:
     explicit TBlockBuffer(const TBlockLayout &aLayout) : fLayout(&aLayout), fBytes(aLayout.Size, '\0') {}
-    // A received block: the first Size bytes of aData, the rest zero when aData is shorter.
-    TBlockBuffer(const TBlockLayout &aLayout, QByteArrayView aData);
+    // A received block: exactly Size bytes (aPoolMayFollow: at least Size, of which the first Size are
+    // taken); any other length raises the length error (CheckReceivedLength). Never zero-filled.
+    TBlockBuffer(const TBlockLayout &aLayout, QByteArrayView aData, bool aPoolMayFollow = false);
 
     const QByteArray &Bytes() const { return fBytes; }
     QByteArray &Bytes() { return fBytes; }
@@ -172,6 +173,11 @@ private:
     const TBlockLayout *fLayout;
     QByteArray fBytes;
 };
+
+// Raises the length error naming aBlock, aReceived and aExpected unless aReceived is aExpected (or,
+// with aMoreAllowed, at least aExpected). A panel sends each block whole: a shorter or longer one is
+// not the block of this database version, and its zero-filled remainder would pass for settings.
+void CheckReceivedLength(QLatin1StringView aBlock, qsizetype aReceived, int aExpected, bool aMoreAllowed = false);
 
 // Encodes every row and flag of the layout from its group into aBlock. aVersion: the panel's database version.
 void EncodeBlockFields(const TBlockLayout &aLayout, TBlockBuffer &aBlock, const TBlockGroups &aGroups,

@@ -48,8 +48,3 @@ void WriteToStream(QIODevice &aStream, const QByteArray &aBytes)
     if (n != aBytes.size())
         throw EQeltError(QString::fromLatin1(SStreamShort).arg(qMax<qint64>(n, 0)).arg(aBytes.size()));
 }
-
-QByteArray ReadFromStream(QIODevice &aStream, int aCount)
-{
-    return aStream.read(aCount);
-}

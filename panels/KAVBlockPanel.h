@@ -130,5 +130,3 @@ void WriteBlockCopy(TKAVBlockContext &aContext, TBlockCopyFolder aFolder, const 
                     const QByteArray &aBytes, std::initializer_list<TCopyBlank> aBlanks = {});
 // Writes aBytes at the stream's current position; raises when the stream takes fewer.
 void WriteToStream(QIODevice &aStream, const QByteArray &aBytes);
-// Up to aCount bytes from the stream's current position.
-QByteArray ReadFromStream(QIODevice &aStream, int aCount);

@@ -24,5 +24,8 @@ inline constexpr QLatin1StringView AddressPartRefused{
     "Received receiver address part \"%1\" is not a number from 0 to 255; the setting is kept"};
 // %1 the text, %2 the setting.
 inline constexpr QLatin1StringView NotAnIPAddress{"%2 \"%1\" is not an address of four numbers from 0 to 255"};
+// A received block of the wrong length: %1 the block, %2 the bytes received, %3 the bytes expected.
+inline constexpr QLatin1StringView WrongLength{"%1: %2 bytes received, %3 expected"};
+inline constexpr QLatin1StringView TooShort{"%1: %2 bytes received, at least %3 expected"};
 
 } // namespace KAVBlockMsg

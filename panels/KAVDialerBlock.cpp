@@ -250,7 +250,7 @@ void DecodeDialerBlock(TKAVBlockContext &aContext, QByteArrayView aBytes)
     IKAVBlockPanel &panel = aContext.Panel;
     const int version = LenientBlockVersion(panel);
     TPropKAVDialer *dialer = &panel.DialerGroup();
-    const TBlockBuffer b(kDialerLayout, aBytes);
+    const TBlockBuffer b(kDialerLayout, aBytes, true); // the byte pool may follow
     TBlockWrites w;
     DecodeBlockFields(kDialerLayout, b, GroupsOf(panel), version, w);
     for (int n = 1; n <= DialerAccounts(panel); ++n)
@@ -409,7 +409,7 @@ void SaveOPConfigToStream(TKAVBlockContext &aContext, QIODevice &aStream)
 
 void LoadOPConfigFromStream(TKAVBlockContext &aContext, QIODevice &aStream)
 {
-    DecodeOffPremisesBlock(aContext, ReadFromStream(aStream, kOffPremisesBlockSize));
+    DecodeOffPremisesBlock(aContext, aStream.readAll());
 }
 
 namespace {
@@ -434,7 +434,7 @@ void SaveOHConfigToStream(TKAVBlockContext &aContext, QIODevice &aStream, int aI
 
 void LoadOHConfigFromStream(TKAVBlockContext &aContext, QIODevice &aStream, int aIndex)
 {
-    DecodeReceiverBlock(aContext, aIndex, false, ReadFromStream(aStream, kReceiverBlockSize));
+    DecodeReceiverBlock(aContext, aIndex, false, aStream.readAll());
 }
 
 void SaveOHorQuorvelConfigToStream(TKAVBlockContext &aContext, QIODevice &aStream, int aIndex)
@@ -444,5 +444,5 @@ void SaveOHorQuorvelConfigToStream(TKAVBlockContext &aContext, QIODevice &aStrea
 
 void LoadOHorQuorvelConfigFromStream(TKAVBlockContext &aContext, QIODevice &aStream, int aIndex)
 {
-    DecodeReceiverBlock(aContext, aIndex, true, ReadFromStream(aStream, kReceiverBlockSizeV21));
+    DecodeReceiverBlock(aContext, aIndex, true, aStream.readAll());
 }

@@ -34,7 +34,8 @@ constexpr int ReceiverBlockSize(int aDatabaseVersion)
 
 // ---- Bytes ----
 QByteArray EncodeDialerBlock(TKAVBlockContext &aContext);
-// aBytes may run past the 135 bytes: the rest becomes the dialer's Byte_Pool text.
+// Each decoder takes exactly its block and raises the length error for any other length (the
+// dialer block: 135 bytes at least; what runs past them becomes the dialer's Byte_Pool text).
 void DecodeDialerBlock(TKAVBlockContext &aContext, QByteArrayView aBytes);
 QByteArray EncodeOffPremisesBlock(TKAVBlockContext &aContext);
 void DecodeOffPremisesBlock(TKAVBlockContext &aContext, QByteArrayView aBytes);
@@ -43,9 +44,9 @@ QByteArray EncodeReceiverBlock(TKAVBlockContext &aContext, int aIndex, bool aWid
 void DecodeReceiverBlock(TKAVBlockContext &aContext, int aIndex, bool aWide, QByteArrayView aBytes);
 
 // ---- Streams (the panel object's operations) ----
-// Each Save writes its block at the stream's current position, after its copy; each Load reads up
-// to the block's size (the dialer's loader from position 0 and all that follows) and decodes it.
-// All raise EQeltError on failure, with nothing changed and nothing written.
+// Each Save writes its block at the stream's current position, after its copy; each Load takes all
+// that follows the stream's current position (the dialer's loader from position 0) as the block and
+// decodes it. All raise EQeltError on failure, with nothing changed and nothing written.
 void SaveDACTConfigToStream(TKAVBlockContext &aContext, QIODevice &aStream);
 void LoadDACTConfigFromStream(TKAVBlockContext &aContext, QIODevice &aStream);
 void SaveOPConfigToStream(TKAVBlockContext &aContext, QIODevice &aStream);

@@ -31,6 +31,7 @@ constexpr int kLatchedNACCode = 81;
 constexpr int kNACCodeBase = 48;
 constexpr int kCorrelationType = 3;
 constexpr quint32 kInSuiteBit = 0x80;
+const QLatin1StringView kRecordName("internal point record");
 const QLatin1StringView kNoIPAccount("None");
 const QLatin1StringView kLegacyIPAccount("1,");
 
@@ -494,6 +495,8 @@ void DecodeInternalPoint(TKAVBlockContext &aContext, int aCategory, int aAddress
     const int version = StrictBlockVersion(aContext.Panel);
     TConfiguredDevice record(version);
     record.SetUseCorrelationConfigData(aCategory == kCatCorrelation);
+    if (record.Size() > 0) // a version without records is refused by the record itself
+        CheckReceivedLength(kRecordName, aBytes.size(), record.Size());
     QString error;
     if (!record.ReadStream(aBytes, error))
         throw EQeltError(error);

@@ -34,7 +34,7 @@ class QIODevice;
 QByteArray EncodeInternalPoint(TKAVBlockContext &aContext, int aCategory, int aAddress, int aIndex,
                                bool aIsFirstDevice);
 // Decodes a received record into the point's object (TKAVPanel.LoadLoop0DeviceFromStream). A record
-// shorter than the version's size is refused (EQeltError) with nothing changed.
+// of other than the version's size is refused (EQeltError, the length error) with nothing changed.
 void DecodeInternalPoint(TKAVBlockContext &aContext, int aCategory, int aAddress, int aIndex,
                          QByteArrayView aBytes);
 

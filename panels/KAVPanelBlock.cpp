@@ -444,5 +444,5 @@ void LoadPanelBlockFromStream(TKAVBlockContext &aContext, QIODevice &aStream)
 {
     if (!aStream.seek(0))
         throw EQeltError(QStringLiteral("The panel block stream cannot be read from its start"));
-    DecodePanelBlock(aContext, ReadFromStream(aStream, kPanelBlockSize));
+    DecodePanelBlock(aContext, aStream.readAll());
 }

@@ -28,8 +28,8 @@ const TBlockLayout &PanelBlockLayout();
 // Encodes the block and writes it at the stream's current position (TKAVPanel.SaveToStream).
 // Raises EQeltError on failure; nothing changed and nothing written then.
 void SavePanelBlockToStream(TKAVBlockContext &aContext, QIODevice &aStream);
-// Moves the stream to position 0, reads up to 120 bytes and decodes them (TKAVPanel.LoadFromStream).
-// Raises EQeltError on failure; nothing changed then.
+// Moves the stream to position 0 and decodes all it holds as the block (TKAVPanel.LoadFromStream).
+// Raises EQeltError on failure, a stream of other than 120 bytes included; nothing changed then.
 void LoadPanelBlockFromStream(TKAVBlockContext &aContext, QIODevice &aStream);
 
 // The two directions on bytes, for the stream operations, tests and the fuzz target.

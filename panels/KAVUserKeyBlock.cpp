@@ -4,6 +4,7 @@
 #include "devices/BlockCopy.h"
 #include "devices/ConfiguredDevice.h"
 #include "foundation/uT_BitA.h"
+#include "panels/KAVBlockTexts.h"
 #include "property_model/EnumInfo.h"
 #include "property_model/PropertyRelation.h"
 
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr const char *KCopyName = "UserKey_%1.bin";
+constexpr const char *KBlockName = "user key block";
 constexpr const char *KBadFunction = "User key %1: function %2 is not a user-key function; the function is kept";
 constexpr const char *KBadSet = "User key %1: %2 is not a hexadecimal set: '%3'";
 
@@ -82,8 +84,15 @@ bool LoadUserKeyConfigFromStream(TPropUserKey &aUserKey, int aUserKeyIndex, QByt
                                  TBlockCopies &aCopies, QString &aError,
                                  const std::function<void(const QString &)> &aLog)
 {
+    if (aStream.size() != kUserKeyBlockSize) {
+        aError = QString(KAVBlockMsg::WrongLength)
+                     .arg(QLatin1String(KBlockName))
+                     .arg(aStream.size())
+                     .arg(kUserKeyBlockSize);
+        return false;
+    }
     TBlock block{};
-    std::copy_n(aStream.begin(), std::min<qsizetype>(aStream.size(), kUserKeyBlockSize), block.begin());
+    std::copy_n(aStream.begin(), kUserKeyBlockSize, block.begin());
     if (!aCopies.Write(TBlockCopyFolder::Uploaded, QString::fromLatin1(KCopyName).arg(aUserKeyIndex + 1),
                        QByteArrayView(block.data(), kUserKeyUploadedCopySize), aError))
         return false;

@@ -31,11 +31,11 @@ inline constexpr int kUserKeyUploadedCopySize = 8;
 bool SaveUserKeyConfigToStream(TPropUserKey &aUserKey, QByteArray &aStream, TBlockCopies &aCopies,
                                QString &aError);
 
-// Reads the block of the user key at aUserKeyIndex (0 or 1) from the first 92 bytes of aStream (a
-// shorter stream reads as if zero-filled), writes the copy, then stores the function and both sets
-// through the key's setters. Byte 0 is not checked. A function byte above ufAlarmOn keeps the key's
-// function and is reported to aLog (qWarning when not given). False with aError, nothing stored,
-// when the copy cannot be written.
+// Reads the block of the user key at aUserKeyIndex (0 or 1) from aStream, which must hold exactly
+// its 92 bytes, writes the copy, then stores the function and both sets through the key's setters.
+// Byte 0 is not checked. A function byte above ufAlarmOn keeps the key's function and is reported to
+// aLog (qWarning when not given). False with aError, nothing stored, when the stream is of another
+// length (the error names both lengths) or the copy cannot be written.
 bool LoadUserKeyConfigFromStream(TPropUserKey &aUserKey, int aUserKeyIndex, QByteArrayView aStream,
                                  TBlockCopies &aCopies, QString &aError,
                                  const std::function<void(const QString &)> &aLog = {});

@@ -4,6 +4,10 @@
 //  - no hang: each operation and then the session come to rest within a deadline (the watchdog);
 //  - no wrong byte written: every block the panel took equals the configured panel's encoder bytes
 //    for its key (a delete record the delete record of a device the configuration lacks);
+//  - no wrong byte read: a read whose Ready fires has every block, internal point and configured
+//    device of the configuration in the actual panel as the panel holds it;
+//  - no success over a reply of the wrong length: an operation during which the panel sent a block,
+//    range or valid device list one byte short or long fails (never zero-filled or cut);
 //  - no success after a failure: an operation's Ready never fires once the session has failed, but
 //    for a write's, which the disconnect after an error fires with SessionError set (how the main
 //    window tells a failed write); a write's Ready without SessionError only when the panel holds
@@ -87,6 +91,8 @@ struct TOpState
     int Ready = 0;
     bool ErrorAtReady = false;   // the session had failed for good when Ready fired
     bool CompleteAtReady = true; // a write: the panel held every block when Ready fired
+    bool SameAtReady = true;     // a read: the actual panel held what the panel holds when Ready fired
+    bool WrongLengthAtReady = false; // a reply of the wrong length had been sent when Ready fired
     int ReadyAtCancel = -1;      // cancelled: the Ready count at the cancel
     bool FailureReported = false; // a write's Ready fired with SessionError set: the write failed
     bool Failed = false;
@@ -262,8 +268,15 @@ protected:
             // Faults inside the operation: on one of its next requests.
             const int base = fServer->Panel().RequestCount();
             const int faults = rng.bounded(4) ? int(rng.bounded(3)) : 0;
-            for (int f = 0; f < faults; ++f) {
-                sim::TFault fault = RandomFault(rng);
+            // The operations that read blocks, ranges or device lists get a block one byte short or
+            // long more often than the others' share of the faults would give them.
+            const bool readsBlocks =
+                op == TOp::Read || op == TOp::Write || op == TOp::Diagnostics || op == TOp::Mapping;
+            const bool blockFault = readsBlocks && rng.bounded(3) == 0;
+            for (int f = 0; f < faults + int(blockFault); ++f) {
+                sim::TFault fault = f < faults ? RandomFault(rng)
+                                               : sim::TFault{rng.bounded(2) ? sim::TFaultKind::ShortBlock
+                                                                            : sim::TFaultKind::LongBlock};
                 fault.AtRequest = base + 1 + int(rng.bounded(wasConnected ? 40 : 42));
                 fServer->Panel().AddFault(fault);
                 Described << sim::FaultName(fault) + QStringLiteral("@%1").arg(fault.AtRequest);
@@ -275,17 +288,22 @@ protected:
             states.append(state);
             const qsizetype firstLine = Lines.size();
             const qsizetype countedBefore = fServer->Panel().CountedReads().size();
-            StartOperation(op, [this, state, op, firstLine, countedBefore] {
+            const int blockFaultsBefore = fServer->Panel().BlockFaultsServed();
+            StartOperation(op, [this, state, op, firstLine, countedBefore, blockFaultsBefore] {
                 ++state->Ready;
                 if (op == TOp::Write && fSession->SessionError()) {
                     state->FailureReported = true;
                     return;
                 }
+                state->WrongLengthAtReady = fServer->Panel().BlockFaultsServed() > blockFaultsBefore;
                 state->ErrorAtReady = state->ErrorAtReady || FailedSince(firstLine);
                 if (op == TOp::Write)
                     state->CompleteAtReady = WriteComplete();
-                if (op == TOp::Read)
+                if (op == TOp::Read) {
                     state->CompleteAtReady = ReadComplete(countedBefore);
+                    state->SameAtReady = ReadSame();
+                    ++ReadsChecked;
+                }
             });
             // The operation has ended when its Ready fired, when the session has come to rest
             // disconnected, or when it stays connected with no reply awaited (a chain that stopped).
@@ -316,6 +334,7 @@ protected:
             if (state->Ready == 0 && fSession->SMConnectionStatus() != ctConnected)
                 WaitFor([&] { return state->Ready > 0 || Quiet(); }, kDeadline);
             DrainEvents();
+            WrongLengthServed += fServer->Panel().BlockFaultsServed() - blockFaultsBefore;
             if (state->Ready > 0 && !state->FailureReported) {
                 ++Succeeded[size_t(op)];
             } else {
@@ -330,6 +349,8 @@ protected:
             EXPECT_LE(state->Ready, 1) << Describe();
             EXPECT_FALSE(state->ErrorAtReady) << "success after a failure: " << Describe();
             EXPECT_TRUE(state->CompleteAtReady) << "Ready with the operation incomplete: " << Describe();
+            EXPECT_TRUE(state->SameAtReady) << "a read succeeded with wrong data: " << Describe();
+            EXPECT_FALSE(state->WrongLengthAtReady) << "success over a reply of the wrong length: " << Describe();
             if (state->ReadyAtCancel >= 0) {
                 EXPECT_EQ(state->Ready, state->ReadyAtCancel) << "Ready after a cancel: " << Describe();
             } else if (state->Failed && !state->FailureReported) {
@@ -346,7 +367,8 @@ protected:
                                          sim::TFaultKind::StaleTag, sim::TFaultKind::WrongLength,
                                          sim::TFaultKind::Garbage,  sim::TFaultKind::Split,
                                          sim::TFaultKind::Delay,    sim::TFaultKind::DroppedLine,
-                                         sim::TFaultKind::Coalesce};
+                                         sim::TFaultKind::Coalesce, sim::TFaultKind::ShortBlock,
+                                         sim::TFaultKind::LongBlock};
         sim::TFault fault{kinds[rng.bounded(int(std::size(kinds)))]};
         if (fault.Kind == sim::TFaultKind::Nak)
             fault.Param = int(QList<int>{1, 3, 4, 5}[rng.bounded(4)]); // 2 would ask about enciphering
@@ -357,11 +379,9 @@ protected:
         return fault;
     }
 
-    // Every block of the configuration is in the panel as its encoder makes it.
-    bool WriteComplete()
+    // The keys of every block, internal point and configured device of the configuration.
+    QList<sim::TBlockKey> ConfigurationKeys() const
     {
-        const std::map<sim::TBlockKey, QByteArray> blocks = fServer->Panel().Blocks();
-        const std::set<sim::TBlockKey> removed = fServer->Panel().Removed();
         QList<sim::TBlockKey> keys{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {5, 1, 0}, {5, 2, 0}};
         for (uint8_t n = 1; n <= 8; ++n)
             keys.append({4, n, 0});
@@ -371,7 +391,15 @@ protected:
         for (int loop = 1; loop <= 2; ++loop)
             for (int i = 0; i < fExpected->GetNumDevices(loop); ++i)
                 keys.append({2, uint8_t(loop), uint16_t(fExpected->GetDevice(loop, i)->GetDevice_Address() - 1)});
-        for (const sim::TBlockKey &key : keys) {
+        return keys;
+    }
+
+    // Every block of the configuration is in the panel as its encoder makes it.
+    bool WriteComplete()
+    {
+        const std::map<sim::TBlockKey, QByteArray> blocks = fServer->Panel().Blocks();
+        const std::set<sim::TBlockKey> removed = fServer->Panel().Removed();
+        for (const sim::TBlockKey &key : ConfigurationKeys()) {
             QByteArray expected;
             QString error;
             const auto it = blocks.find(key);
@@ -381,6 +409,22 @@ protected:
         }
         // The device the configuration lacks is gone.
         return removed.count({2, 1, 9}) == 1;
+    }
+
+    // The actual panel encodes every key of the configuration as the panel holds it (the panel
+    // holds the configuration's encoder bytes: a write leaves the same).
+    bool ReadSame()
+    {
+        const std::map<sim::TBlockKey, QByteArray> blocks = fServer->Panel().Blocks();
+        for (const sim::TBlockKey &key : ConfigurationKeys()) {
+            QByteArray read;
+            QString error;
+            const auto it = blocks.find(key);
+            if (it == blocks.end() || !sim::EncodeBlock(fWorld, *fActual, key, fRanges, read, error)
+                || read != it->second)
+                return false;
+        }
+        return true;
     }
 
     // The read asked for receivers 1 to 8 and user keys 1 and 2, each once, in order, since First.
@@ -478,7 +522,7 @@ protected:
     std::unique_ptr<sim::TPanelServer> fServer;
     QStringList Lines, Described;
     std::array<int, size_t(TOp::Count)> Runs{}, Succeeded{};
-    int Cancelled = 0, BlocksChecked = 0;
+    int Cancelled = 0, BlocksChecked = 0, ReadsChecked = 0, WrongLengthServed = 0;
 };
 
 TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
@@ -490,7 +534,8 @@ TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
     Campaign(seed, sessions);
     for (size_t op = 0; op < size_t(TOp::Count); ++op)
         std::cout << kOpNames[op] << " " << Succeeded[op] << "/" << Runs[op] << "  ";
-    std::cout << "\ncancelled " << Cancelled << ", blocks checked " << BlocksChecked << std::endl;
+    std::cout << "\ncancelled " << Cancelled << ", blocks checked " << BlocksChecked << ", reads checked "
+              << ReadsChecked << ", replies of the wrong length sent " << WrongLengthServed << std::endl;
 }
 
 } // namespace

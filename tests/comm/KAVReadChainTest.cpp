@@ -7,6 +7,9 @@
 #include "devices/PropDevice.h"
 #include "panels/KAVPanel.h"
 
+#include <QDir>
+#include <QFile>
+
 using namespace readtest;
 
 namespace {
@@ -143,7 +146,7 @@ TEST_P(ReadChainRuns, ReceiverAndUserKeyRequestsFollowTheVersion)
     if (run.Version == 13)
         record[kUserKeyAssociationOffset] = char(0xA0);
     fServer->Panel().SetConfiguredRecord(1, 0, record);
-    fServer->Panel().SetValidListReply(1, ValidList({0}, {}));
+    fServer->Panel().SetValidListReply(1, ValidList({0}, {}, run.Version));
     Actual->GetUserKey(0)->SetUser_Key_Function(ufDisable);
 
     // The session runs at version 22; the chain follows the actual panel's version.
@@ -269,6 +272,65 @@ TEST_F(ReadChain, BadRecordsCostOnlyTheirDevice)
     EXPECT_TRUE(Lines.contains("Device address 0 reported by the panel is out of range (1 to 328)"));
     EXPECT_EQ(Mapping->GetNumDevices(1), 0);
     EXPECT_EQ(Ready, 1);
+}
+
+// A reply of another length than the panel's version gives it, block or list, stops the read where
+// it came: a line names it with both lengths, the block is not taken (no copy), the session fails
+// and the Ready event does not fire. Never is the rest zero-filled or the excess dropped.
+TEST_F(ReadChain, AReplyOfTheWrongLengthStopsTheRead)
+{
+    const struct
+    {
+        const char *Line;
+        const char *Copy; // the copy a taken block would leave; empty: none
+        const char *LastRequest;
+        std::function<void(sim::TPanel &)> Put;
+    } cases[] = {
+        {"The panel configuration received cannot be read: panel block: 3 bytes received, 120 expected",
+         "Panel.bin", "132:0,0,0", [](sim::TPanel &p) { p.SetBlock(0, 0, 0, QByteArray(3, '\xFF')); }},
+        {"The panel configuration received cannot be read: panel block: 121 bytes received, 120 expected",
+         "Panel.bin", "132:0,0,0", [](sim::TPanel &p) { p.SetBlock(0, 0, 0, p.Block(0, 0, 0) + '\x01'); }},
+        {"The DACT configuration received cannot be read: dialer block: 134 bytes received, at least 135 expected",
+         "DACT.bin", "132:1,0,0", [](sim::TPanel &p) { p.SetBlock(1, 0, 0, p.Block(1, 0, 0).left(134)); }},
+        {"Internal point range of category 2: 4 bytes received, 5 expected", "", "159:2",
+         [](sim::TPanel &p) { p.SetRangeReply(2, RangeReply(2, 10, 12).left(4)); }},
+        {"The internal point record of address 10 received cannot be read: internal point record: 248 bytes "
+         "received, 247 expected",
+         "Device_0_10_0.bin", "132:2,0,10",
+         [](sim::TPanel &p) {
+             p.SetRange(0, 10, 10);
+             p.SetBlock(2, 0, 10, TConfiguredDevice(22).Data() + '\0');
+         }},
+        {"Valid device list of loop 1: 83 bytes received, 84 expected", "", "156:1",
+         [](sim::TPanel &p) { p.SetValidListReply(1, ValidList({}, {}).left(83)); }},
+        {"The OP notifier configuration received cannot be read: off-premises block: 109 bytes received, 108 "
+         "expected",
+         "Op.bin", "132:3,0,0", [](sim::TPanel &p) { p.SetBlock(3, 0, 0, p.Block(3, 0, 0) + '\0'); }},
+        {"The OH receiver configuration received cannot be read: receiver block: 153 bytes received, 154 expected",
+         "OH3.bin", "132:4,0,0", [](sim::TPanel &p) { p.SetKeyedBlock(4, 3, p.KeyedBlock(4, 3).left(153)); }},
+        {"The user key configuration received cannot be read: user key block: 93 bytes received, 92 expected",
+         "UserKey_2.bin", "132:5,0,0", [](sim::TPanel &p) { p.SetKeyedBlock(5, 2, p.KeyedBlock(5, 2) + '\0'); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Line);
+        ASSERT_NO_FATAL_FAILURE(MakeSession(22, 1));
+        QDir(Copies.FilePath(TBlockCopyFolder::Uploaded, QString())).removeRecursively();
+        Lines.clear();
+        Ready = 0;
+        fServer->Panel().SetValidListReply(1, ValidList({}, {}));
+        c.Put(fServer->Panel());
+        Read();
+        ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, 20000));
+        DrainEvents();
+        EXPECT_TRUE(fSession->SessionError());
+        EXPECT_TRUE(Lines.contains(QString::fromLatin1(c.Line))) << Lines.join('\n').toStdString();
+        EXPECT_EQ(Requests().last(), QString::fromLatin1(c.LastRequest));
+        if (*c.Copy) {
+            EXPECT_FALSE(QFile::exists(Copies.FilePath(TBlockCopyFolder::Uploaded, QString::fromLatin1(c.Copy))));
+        }
+        EXPECT_EQ(Ready, 0);
+        TearDown();
+    }
 }
 
 // Mapping in progress on the panel: the configured devices are read, the installed ones are not,

@@ -50,14 +50,18 @@ inline QByteArray RangeReply(int aCategory, int aStart, int aEnd)
     return b;
 }
 
-// A valid device list of 84 bytes with these configured and installed indices.
-inline QByteArray ValidList(std::initializer_list<int> aConfigured, std::initializer_list<int> aInstalled)
+// A valid device list of 84 bytes with these configured and installed indices (the 66 bytes of a
+// panel of database version 17 or lower for aVersion up to 17).
+inline QByteArray ValidList(std::initializer_list<int> aConfigured, std::initializer_list<int> aInstalled,
+                            int aVersion = 22)
 {
     QByteArray b(kValidDeviceListSize, '\0');
     for (const int i : aConfigured)
         b[kConfiguredMapOffset + i / 8] = char(uint8_t(b[kConfiguredMapOffset + i / 8]) | (0x80 >> (i % 8)));
     for (const int i : aInstalled)
         b[kInstalledMapOffset + i / 8] = char(uint8_t(b[kInstalledMapOffset + i / 8]) | (0x80 >> (i % 8)));
+    if (aVersion <= 17) // 1 unused byte and 32 of each map
+        return b.left(1 + kValidDeviceMapBytesOld) + b.mid(kInstalledMapOffset - 1, 1 + kValidDeviceMapBytesOld);
     return b;
 }
 

@@ -155,9 +155,13 @@ TEST_F(KAVSerialLinkTest, NamedFaultsOnAReply)
         {{TFaultKind::Nak, 9}, {"error:5009:NACK A", "com:etTimeOut", "post:1040"}, 2},
         {{TFaultKind::Nak, 2}, {"error:5002:NACK A", "com:etTimeOut", "post:1040"}, 2},
         {{TFaultKind::StaleTag}, {"com:etTimeOut", "post:1040"}, 2},
-        {{TFaultKind::WrongLength}, {"error:4:Packet Size Error", "com:etTimeOut", "post:1040"}, 2},
-        // Half a frame, then the reply to the retransmission runs into it: a CRC error, and a third try.
-        {{TFaultKind::Truncated}, {"com:etTimeOut", "error:3:Packet CRC Error", "com:etTimeOut", "post:1040"}, 3},
+        {{TFaultKind::WrongLength},
+         {"error:4:Packet Size Error",
+          "info:Reply to Status Request refused: 68 bytes received, its length field says 67", "com:etTimeOut",
+          "post:1040"},
+         2},
+        // Half a frame, dropped at the time-out: the reply to the retransmission is a frame of its own.
+        {{TFaultKind::Truncated}, {"com:etTimeOut", "post:1040"}, 2},
         {{TFaultKind::Garbage}, {"post:1040"}, 1},
         {{TFaultKind::Split, 3}, {"post:1040"}, 1},
     };

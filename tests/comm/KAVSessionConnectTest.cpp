@@ -95,10 +95,11 @@ struct TDBCase
 {
     std::array<uint8_t, 4> Bytes;
     int Version;
-    enum { Accepted, RefusedDB, RefusedFirmware } Outcome;
+    enum { Accepted, RefusedDB, RefusedFirmware, RefusedBoth } Outcome;
 };
 
-// The database version from the status reply's bytes 4-7, and what each outcome does.
+// The database version from the status reply's bytes 4-7, and what each outcome does. Below 18 the
+// panel sends the 49-byte record of the old layout.
 TEST_F(KAVSessionConnectTest, StatusReplyDatabaseVersions)
 {
     const TDBCase cases[] = {
@@ -107,11 +108,11 @@ TEST_F(KAVSessionConnectTest, StatusReplyDatabaseVersions)
         {{0, 0, 0, 18}, 18, TDBCase::Accepted},
         {{0, 0, 0, 13}, 13, TDBCase::RefusedFirmware},
         {{0, 0, 1, 7}, 17, TDBCase::RefusedFirmware},
-        {{0, 0, 1, 2}, 12, TDBCase::RefusedDB},
+        {{0, 0, 1, 2}, 12, TDBCase::RefusedBoth},
         {{0, 0, 0, 24}, 24, TDBCase::RefusedDB},
-        {{0, 0, 1, 0}, 10, TDBCase::RefusedDB},
+        {{0, 0, 1, 0}, 10, TDBCase::RefusedBoth},
         {{1, 0, 0, 22}, 10022 & 0xFF, TDBCase::RefusedDB}, // "10022": low 8 bits, 38
-        {{255, 255, 255, 255}, 1, TDBCase::RefusedDB},     // no 32-bit number: 1
+        {{255, 255, 255, 255}, 1, TDBCase::RefusedBoth},   // no 32-bit number: 1
     };
     for (const TDBCase &c : cases) {
         SCOPED_TRACE(c.Version);
@@ -142,9 +143,13 @@ TEST_F(KAVSessionConnectTest, StatusReplyDatabaseVersions)
             EXPECT_TRUE(fSession->SessionError());
             break;
         case TDBCase::RefusedDB:
+        case TDBCase::RefusedBoth:
             ASSERT_TRUE(WaitFor([&] { return !fPrompt.Errors.isEmpty(); }));
-            // Only the database box: no firmware box, no status record, never connected.
-            EXPECT_EQ(fPrompt.Errors, QStringList{QStringLiteral("Incompatible Database versions")});
+            // The database box, below 13 the firmware box after it; no status record, never connected.
+            EXPECT_EQ(fPrompt.Errors.value(0), QStringLiteral("Incompatible Database versions"));
+            EXPECT_EQ(fPrompt.Errors.size(), c.Outcome == TDBCase::RefusedBoth ? 2 : 1);
+            EXPECT_EQ(Lines.contains(QStringLiteral("Incompatible Panel FW Version ")),
+                      c.Outcome == TDBCase::RefusedBoth);
             EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
             EXPECT_TRUE(fHost.Calls.contains(QStringLiteral("host:ConnectToPanelFailed")));
             EXPECT_TRUE(fHost.Calls.contains(QStringLiteral("post:1036")));
@@ -171,7 +176,7 @@ TEST_F(KAVSessionConnectTest, StatusReplyDatabaseVersions)
     }
 }
 
-// A reply that is shorter than the 65 status bytes, and a panel of another brand: the attempt
+// A reply too short to hold the brand code (byte 29), and a panel of another brand: the attempt
 // fails with its error, is never connected and the posted disconnect leaves the state disconnected.
 TEST_F(KAVSessionConnectTest, BadStatusRepliesFailTheConnection)
 {
@@ -182,7 +187,7 @@ TEST_F(KAVSessionConnectTest, BadStatusRepliesFailTheConnection)
         QString Line;
     };
     const TCase cases[] = {
-        {30, 3, QStringLiteral("!Communication Error")},
+        {29, 3, QStringLiteral("Status reply too short: 29 of 30 bytes")},
         {0, 3, QStringLiteral("!Communication Error")},
         {65, 9, QStringLiteral("!Communication Error Wrong Panel Brand")},
     };

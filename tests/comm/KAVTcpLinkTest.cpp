@@ -99,6 +99,9 @@ TEST_F(KAVTcpLinkTest, FaultsInPlainAndEncipheredSessions)
          2},
         // A length below 3 discards what was gathered, the reply with it (plain; see below).
         {{TFaultKind::Garbage}, "com:etTimeOut", 2},
+        // Half a reply: dropped at the time-out, so the reply to the retransmission is read from its
+        // own first byte instead of completing the half.
+        {{TFaultKind::Truncated}, "info:Reply to Walk Test Report incomplete at the time-out", 2},
         // Last: the late reply to the first transmission comes after the case and is dropped by its tag.
         {{TFaultKind::Delay, TestTimings().ReplyTimeOut + 400}, "info:Retransmitting . . .", 2},
     };
@@ -120,7 +123,7 @@ TEST_F(KAVTcpLinkTest, FaultsInPlainAndEncipheredSessions)
             EXPECT_EQ(fRec.Replies[0], QByteArray::fromHex("0102030405060708090a0b0c0d0e0f1011"));
             EXPECT_EQ(fServer->Panel().RequestCount() - before, c.transmissions);
             if (*c.event) {
-                EXPECT_TRUE(fRec.Events.contains(QString::fromLatin1(c.event)))
+                EXPECT_TRUE(fRec.CountPrefix(QString::fromLatin1(c.event)) > 0)
                     << fRec.Events.join("|").toStdString();
             }
             link.OnDataReady = nullptr;
@@ -131,25 +134,19 @@ TEST_F(KAVTcpLinkTest, FaultsInPlainAndEncipheredSessions)
     }
 }
 
-// Bytes that are not cipher blocks put an enciphered stream out of step for good: the request ends
-// in etRetryFailed (no hang, nothing wrong handed on), and the next connection starts clean.
-TEST_F(KAVTcpLinkTest, EncipheredStreamOutOfStepEndsInRetryFailed)
+// Bytes that are not cipher blocks put an enciphered stream out of step: the bytes gathered are
+// dropped at the time-out, and the reply to the retransmission is read whole.
+TEST_F(KAVTcpLinkTest, EncipheredStreamOutOfStepIsDroppedAtTheTimeOut)
 {
     auto &link = Open({}, true);
+    const int before = fServer->Panel().RequestCount();
     fServer->Panel().AddFault({sim::TFaultKind::Garbage});
-    Expect(link);
-    link.Get_Status_Request();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed")));
-    EXPECT_TRUE(fRec.Replies.isEmpty());
-    fRec = {};
-    link.Connect();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
-    link.Do_Initiate_Session();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("session")));
     Expect(link);
     link.Get_Status_Request();
     ASSERT_TRUE(WaitReplies(1));
     EXPECT_EQ(fRec.Replies[0].size(), 65);
+    EXPECT_EQ(fServer->Panel().RequestCount() - before, 2);
+    EXPECT_FALSE(fRec.Events.contains(QStringLiteral("com:etRetryFailed")));
 }
 
 TEST_F(KAVTcpLinkTest, DroppedConnectionIsACableError)

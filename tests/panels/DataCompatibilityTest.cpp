@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+
 #include <unistd.h>
+#include <vector>
 
 using namespace IKAVPanel;
 
@@ -115,12 +117,14 @@ TEST_F(DataCompatTest, CurrentPanelTouchesNothing)
 
 // The failures of a run: the loader's or the conversion's message reaches the caller, and every file
 // of the folder is as it was (a foreign ".BAK" included), none added, none of the run's ".BAK" left.
+// A conversion's message names the document and the attribute.
 struct TFailureCase
 {
     const char *Name;
     int Version;
     std::function<void(DataCompatTest &)> Break;
     const char *MessagePart;
+    std::vector<const char *> MoreParts = {};
 };
 
 class DataCompatFailure : public DataCompatTest, public ::testing::WithParamInterface<TFailureCase>
@@ -137,6 +141,8 @@ TEST_P(DataCompatFailure, LeavesTheFolderAsItWas)
     const auto before = Fingerprint();
     const QString message = Run();
     EXPECT_TRUE(message.contains(QLatin1String(c.MessagePart))) << message.toStdString();
+    for (const char *part : c.MoreParts)
+        EXPECT_TRUE(message.contains(QLatin1String(part))) << message.toStdString();
     EXPECT_EQ(Fingerprint(), before);
 }
 
@@ -155,18 +161,22 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"NoDiagnosticDocument", 1, [](DataCompatTest &t) { QFile::remove(t.File(".DIA")); },
                      "P1.DIA"},
         TFailureCase{"NoLoopStatus", 5, [](DataCompatTest &t) { QFile::remove(t.File(".DLS")); }, "P1.DLS"},
-        TFailureCase{"VersionNotANumber", 1,
+        TFailureCase{"VersionNotANumber",
+                     1,
                      [](DataCompatTest &t) {
                          SetAttribute(t, ".XML", [](TXMLKAVPanelType &r) { r.SetByName("TOLCDBVersion", "abc"); });
                      },
-                     "Integer"},
-        TFailureCase{"AddressNotANumber", 2,
+                     "Integer",
+                     {"P1.XML", "TOLCDBVersion=\"abc\""}},
+        TFailureCase{"AddressNotANumber",
+                     2,
                      [](DataCompatTest &t) {
                          SetAttribute(t, ".AMP", [](TXMLKAVPanelType &r) {
                              KAVLoop(r, 2)->Get_Modules()->Module(1)->SetByName("Address", "1O2");
                          });
                      },
-                     "1O2"},
+                     "1O2",
+                     {"P1.AMP", "(Address)"}},
         // Fails at 2 -> 3, after 1 -> 2 wrote all four documents and the extension file: the
         // extension file the run made goes too.
         TFailureCase{"AddressNotANumberAfterTheFirstStep", 1,

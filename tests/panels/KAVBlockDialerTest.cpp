@@ -105,7 +105,7 @@ TEST_F(DialerBlocks, DialerPoolTakesTheBytesAfterTheBlockOthersAreEmptied)
     stream.seek(50);
     LoadDACTConfigFromStream(Rig.Context, stream);
     EXPECT_EQ(P.Dialer.GetByte_Pool(), QStringLiteral("0AFF"));
-    DecodeDialerBlock(Rig.Context, QByteArray(10, '\0')); // short: zero-filled
+    DecodeDialerBlock(Rig.Context, QByteArray(135, '\0'));
     EXPECT_EQ(P.Dialer.GetByte_Pool(), QString());
     EXPECT_EQ(P.Dialer.GetDialer_Mode(), sdSingle_Line);
 
@@ -123,14 +123,15 @@ TEST_F(DialerBlocks, OffPremisesPathFollowsTheVersion)
     P.CMSPath.SetCMS_Path(cpIPOnly);
     const QByteArray b = EncodeOffPremisesBlock(Rig.Context);
     EXPECT_EQ(b, Hex("03 03") + QByteArray(106, '\0'));
+    const auto received = [](const char *aHead) { return Hex(aHead) + QByteArray(106, '\0'); };
     SetVersion(20);
-    DecodeOffPremisesBlock(Rig.Context, Hex("05 01"));
+    DecodeOffPremisesBlock(Rig.Context, received("05 01"));
     EXPECT_EQ(P.CMSPath.GetCMS_Path(), cpTelcoandIP);
     EXPECT_EQ(P.OffPremises.GetSwinger_Shut_Down(), 5);
     SetVersion(21);
-    DecodeOffPremisesBlock(Rig.Context, Hex("05 01"));
+    DecodeOffPremisesBlock(Rig.Context, received("05 01"));
     EXPECT_EQ(P.CMSPath.GetCMS_Path(), cpIPPrimary_TelcoBackup);
-    DecodeOffPremisesBlock(Rig.Context, Hex("05 09"));
+    DecodeOffPremisesBlock(Rig.Context, received("05 09"));
     EXPECT_EQ(P.CMSPath.GetCMS_Path(), cpTelcoOnly);
 }
 
@@ -269,10 +270,15 @@ TEST_F(DialerBlocks, CopiesHaveTheirNamesAndHideTheKeys)
     EXPECT_EQ(Rig.Copy(TBlockCopyFolder::Downloaded, "DACT.bin"), out.data().left(135));
     EXPECT_EQ(Rig.Copy(TBlockCopyFolder::Downloaded, "OP.bin").size(), 108);
 
+    // Each load takes what follows the stream's position as its block.
     QBuffer in;
-    in.setData(out.data().mid(135, 108) + out.data().right(154));
+    in.setData(Hex("00") + out.data().mid(135, 108));
     in.open(QIODevice::ReadOnly);
+    in.seek(1);
     LoadOPConfigFromStream(Rig.Context, in);
+    in.close();
+    in.setData(out.data().right(154));
+    in.open(QIODevice::ReadOnly);
     LoadOHorQuorvelConfigFromStream(Rig.Context, in, 5);
     EXPECT_EQ(Rig.Copy(TBlockCopyFolder::Uploaded, "Op.bin").size(), 108);
     EXPECT_EQ(Rig.Copy(TBlockCopyFolder::Uploaded, "OH5.bin"), copy);

@@ -272,12 +272,21 @@ TEST_F(PanelBlock, FailuresChangeNothingAndWriteNoCopy)
     EXPECT_FALSE(QFile::exists(Rig.Copies.FilePath(TBlockCopyFolder::Uploaded, "Panel.bin")));
 }
 
-TEST_F(PanelBlock, ShortStreamsReadZeroFilledAndCopiesHideTheCodes)
+// A short stream is no panel block: refused whole, never read as if zero-filled. A whole block is
+// read from the stream's start, and the copies hide the codes.
+TEST_F(PanelBlock, ShortStreamsAreRefusedAndCopiesHideTheCodes)
 {
     P.Panel.SetLevel_1_Password(QStringLiteral("9999"));
     P.Panel.SetByte_Pool(QStringLiteral("0A0B"));
     QBuffer stream;
     stream.setData(Hex("41 42 00 80"));
+    stream.open(QIODevice::ReadOnly);
+    EXPECT_THROW(LoadPanelBlockFromStream(Rig.Context, stream), EQeltError);
+    EXPECT_EQ(P.Panel.GetLevel_1_Password(), QStringLiteral("9999"));
+    EXPECT_FALSE(QFile::exists(Rig.Copies.FilePath(TBlockCopyFolder::Uploaded, "Panel.bin")));
+
+    stream.close();
+    stream.setData(Hex("41 42 00 80") + QByteArray(116, '\0'));
     stream.open(QIODevice::ReadOnly);
     stream.seek(3);
     LoadPanelBlockFromStream(Rig.Context, stream);

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 TEST_F(KAVBlockPanelTest, PanelOperationsReportFailureAndChangeNothing)
 {
     auto panel = NewKAV(QYXF);
@@ -31,8 +33,84 @@ TEST_F(KAVBlockPanelTest, PanelOperationsReportFailureAndChangeNothing)
     EXPECT_EQ(panel->GetPropBanner()->GetLine_1(), QStringLiteral("KEEP"));
     EXPECT_FALSE(QFile::exists(Copies.FilePath(TBlockCopyFolder::Uploaded, "Panel.bin")));
     // The dialer blocks read the version leniently (as 0).
-    received.seek(0);
-    EXPECT_TRUE(panel->LoadOPConfigFromStream(received, Copies, error)) << error.toStdString();
+    QBuffer offPremises;
+    offPremises.setData(QByteArray(108, '\0'));
+    offPremises.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(panel->LoadOPConfigFromStream(offPremises, Copies, error)) << error.toStdString();
+}
+
+// A block one byte short or long is not the block of the panel's version: each load refuses it,
+// naming the block and both lengths, with no setting changed and no copy written. The dialer block
+// alone may run long (its byte pool).
+TEST_F(KAVBlockPanelTest, BlocksOfAnotherLengthAreRefusedWhole)
+{
+    using TLoad = std::function<bool(TKAVPanel &, const QByteArray &, QString &)>;
+    const auto stream = [](const QByteArray &aBytes, const std::function<bool(QIODevice &)> &aLoad) {
+        QBuffer b;
+        b.setData(aBytes);
+        b.open(QIODevice::ReadOnly);
+        return aLoad(b);
+    };
+    const struct
+    {
+        const char *Block;
+        int Length;
+        bool LongIsPool;
+        TLoad Load;
+    } cases[] = {
+        {"panel block", 120, false,
+         [&](TKAVPanel &p, const QByteArray &b, QString &e) {
+             return stream(b, [&](QIODevice &s) { return p.LoadFromStream(s, Copies, e); });
+         }},
+        {"dialer block", 135, true,
+         [&](TKAVPanel &p, const QByteArray &b, QString &e) {
+             return stream(b, [&](QIODevice &s) { return p.LoadDACTConfigFromStream(s, Copies, e); });
+         }},
+        {"off-premises block", 108, false,
+         [&](TKAVPanel &p, const QByteArray &b, QString &e) {
+             return stream(b, [&](QIODevice &s) { return p.LoadOPConfigFromStream(s, Copies, e); });
+         }},
+        {"receiver block", 154, false,
+         [&](TKAVPanel &p, const QByteArray &b, QString &e) {
+             return stream(b, [&](QIODevice &s) { return p.LoadOHorQuorvelConfigFromStream(s, 3, Copies, e); });
+         }},
+        {"receiver block", 92, false,
+         [&](TKAVPanel &p, const QByteArray &b, QString &e) {
+             return stream(b, [&](QIODevice &s) { return p.LoadOHConfigFromStream(s, 3, Copies, e); });
+         }},
+        {"user key block", 92, false,
+         [&](TKAVPanel &p, const QByteArray &b, QString &e) {
+             return p.LoadUserKeyConfigFromStream(1, b, Copies, e);
+         }},
+        {"internal point record", 247, false,
+         [&](TKAVPanel &p, const QByteArray &b, QString &e) {
+             return stream(b, [&](QIODevice &s) { return p.LoadLoop0DeviceFromStream(9, 3, 0, s, Copies, e); });
+         }},
+    };
+    auto panel = NewKAV(QYXF);
+    QByteArray before = panel->XMLKAVPanel()->OwnerDocument().SaveToXML();
+    for (const auto &c : cases) {
+        for (const int length : {c.Length - 1, c.Length + 1, 3}) {
+            SCOPED_TRACE(std::string(c.Block) + " " + std::to_string(length));
+            QString error;
+            const bool taken = c.Load(*panel, QByteArray(length, '\x01'), error);
+            if (c.LongIsPool && length > c.Length) {
+                EXPECT_TRUE(taken) << error.toStdString();
+                before = panel->XMLKAVPanel()->OwnerDocument().SaveToXML();
+                continue;
+            }
+            EXPECT_FALSE(taken);
+            EXPECT_EQ(error, QStringLiteral("%1: %2 bytes received, %3%4 expected")
+                                 .arg(QLatin1String(c.Block))
+                                 .arg(length)
+                                 .arg(c.LongIsPool ? QStringLiteral("at least ") : QString())
+                                 .arg(c.Length));
+            EXPECT_EQ(panel->XMLKAVPanel()->OwnerDocument().SaveToXML(), before);
+        }
+    }
+    // Only the dialer block that was taken left its copy.
+    EXPECT_EQ(QDir(Copies.FilePath(TBlockCopyFolder::Uploaded, QString())).entryList(QDir::Files),
+              QStringList{QStringLiteral("DACT.bin")});
 }
 
 TEST_F(KAVBlockPanelTest, TestRoutineEncodesEveryBlockOnce)

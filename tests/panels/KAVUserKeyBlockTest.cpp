@@ -6,6 +6,7 @@
 
 #include "support/TestFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -56,14 +57,23 @@ TEST_F(KAVUserKeyBlock, SetsTravelBitByBitAndComeBack)
     EXPECT_EQ(qelttest::ReadWholeFile(Copy(TBlockCopyFolder::Uploaded, 1)), expected.left(8));
 }
 
-TEST_F(KAVUserKeyBlock, ShortAndOddBlocksDecodeAsTheyCan)
+TEST_F(KAVUserKeyBlock, ShortLongAndOddBlocks)
 {
     QString error;
     TPropUserKey key;
     key.SetUser_Key_Function(ufUnlatch);
-    // Three bytes read as if the rest were zero.
-    const char shortBlock[] = {2, 2, char(0xC0)};
-    ASSERT_TRUE(LoadUserKeyConfigFromStream(key, 1, QByteArrayView(shortBlock, 3), Copies, error));
+    // A block of another length is refused: nothing stored, no copy.
+    QByteArray shortBlock(kUserKeyBlockSize, '\0');
+    shortBlock[0] = 2;
+    shortBlock[1] = 2;
+    shortBlock[2] = char(0xC0);
+    for (const QByteArray &wrong : {shortBlock.left(3), shortBlock + QByteArray(10, char(0xFF))}) {
+        EXPECT_FALSE(LoadUserKeyConfigFromStream(key, 1, wrong, Copies, error));
+        EXPECT_EQ(error, QStringLiteral("user key block: %1 bytes received, 92 expected").arg(wrong.size()));
+        EXPECT_EQ(key.GetUser_Key_Function(), ufUnlatch);
+        EXPECT_FALSE(QFile::exists(Copy(TBlockCopyFolder::Uploaded, 2)));
+    }
+    ASSERT_TRUE(LoadUserKeyConfigFromStream(key, 1, shortBlock, Copies, error));
     EXPECT_EQ(key.GetUser_Key_Function(), ufDisable);
     EXPECT_EQ(key.GetCorrelation_Groups(), "3");
     EXPECT_EQ(key.GetCorrelation_Devices(), "0");
@@ -78,10 +88,6 @@ TEST_F(KAVUserKeyBlock, ShortAndOddBlocksDecodeAsTheyCan)
         LoadUserKeyConfigFromStream(key, 0, block, Copies, error, [&](const QString &text) { log << text; }));
     EXPECT_EQ(key.GetUser_Key_Function(), ufDisable);
     EXPECT_EQ(log.size(), 1);
-    // Bytes past the block are not read.
-    TPropUserKey longKey;
-    ASSERT_TRUE(LoadUserKeyConfigFromStream(longKey, 0, block + QByteArray(10, char(0xFF)), Copies, error));
-    EXPECT_EQ(longKey.GetCorrelation_Devices(), "0");
 }
 
 TEST_F(KAVUserKeyBlock, AFailedEncodingWritesNeitherStreamNorCopy)

@@ -11,11 +11,34 @@ namespace sim {
 
 namespace {
 
+// The status record: 65 bytes, 49 in the old layout below database version 18.
 constexpr int kStatusReplyBytes = 65;
+constexpr int kOldStatusReplyBytes = 49;
 
 QByteArray Nak(uint8_t tag, uint8_t code)
 {
     return Datagram(tag, QByteArray("\xff", 1) + char(code));
+}
+
+// The replies whose length the chains check: configuration blocks (132) but the device records of
+// loops 1-4 (whose rest is the device's byte pool), internal-point ranges (159) and valid device
+// lists (156). A dialer block (132 kind 1) may run long: its rest is the dialer's byte pool.
+bool LengthChecked(const TFault &fault, uint8_t command, const QByteArray &args)
+{
+    if (fault.Kind != TFaultKind::ShortBlock && fault.Kind != TFaultKind::LongBlock)
+        return false;
+    if (command == 156 || command == 159)
+        return true;
+    if (command != 132 || args.size() < 2)
+        return false;
+    if (args[0] == 1)
+        return fault.Kind == TFaultKind::ShortBlock;
+    return args[0] != 2 || args[1] == 0;
+}
+
+bool IsBlockFault(const TFault &fault)
+{
+    return fault.Kind == TFaultKind::ShortBlock || fault.Kind == TFaultKind::LongBlock;
 }
 
 // The access code as the link packs it: padded with "0" to 8, two digits a byte, low nibble first.
@@ -38,8 +61,9 @@ QByteArray PackCode(QString code)
 
 QString FaultName(const TFault &f)
 {
-    static const char *names[] = {"BadCrc",      "Silence",     "Delay",   "Nak",   "Truncated", "StaleTag",
-                                  "WrongLength", "DroppedLine", "Garbage", "Split", "Coalesce"};
+    static const char *names[] = {"BadCrc",   "Silence",     "Delay",       "Nak",     "Truncated",
+                                  "StaleTag", "WrongLength", "DroppedLine", "Garbage", "Split",
+                                  "Coalesce", "ShortBlock",  "LongBlock"};
     QString name = QString::fromLatin1(names[int(f.Kind)]);
     if (f.Kind == TFaultKind::Delay || f.Kind == TFaultKind::Nak || f.Kind == TFaultKind::Split)
         name += QStringLiteral("(%1)").arg(f.Param);
@@ -92,6 +116,12 @@ int TPanel::RequestCount() const
 {
     QMutexLocker lock(&fLock);
     return int(fRequests.size());
+}
+
+int TPanel::BlockFaultsServed() const
+{
+    QMutexLocker lock(&fLock);
+    return fBlockFaultsServed;
 }
 
 bool TPanel::SessionEncrypted() const
@@ -248,8 +278,13 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
             fFaults.erase(it);
             return true;
         };
-        if (!pick([&](const TFault &f) { return f.AtRequest == number; }))
-            pick([](const TFault &f) { return f.AtRequest == 0; });
+        // A block fault waits for the first reply at or after its request whose length is checked.
+        const auto fits = [&](const TFault &f) {
+            return !IsBlockFault(f) || LengthChecked(f, uint8_t(request[3]), request.mid(4));
+        };
+        if (!pick([&](const TFault &f) { return f.AtRequest == number && fits(f); })
+            && !pick([&](const TFault &f) { return IsBlockFault(f) && f.AtRequest < number && fits(f); }))
+            pick([&](const TFault &f) { return f.AtRequest == 0 && fits(f); });
 
         uint8_t command = 0;
         QByteArray reply = Handle(request, command);
@@ -260,6 +295,17 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
             switch (fault->Kind) {
             case TFaultKind::Nak: reply = Nak(tag, uint8_t(fault->Param)); break;
             case TFaultKind::StaleTag: reply[2] = char(tag - 1); break;
+            case TFaultKind::ShortBlock:
+            case TFaultKind::LongBlock: {
+                QByteArray body = reply.mid(3);
+                const bool nak = body.size() == 2 && uint8_t(body[0]) == 0xFF;
+                if (!nak && body.size() > 1) {
+                    body = fault->Kind == TFaultKind::ShortBlock ? body.chopped(1) : body + '\0';
+                    reply = Datagram(tag, body);
+                    ++fBlockFaultsServed;
+                }
+                break;
+            }
             case TFaultKind::WrongLength: {
                 // Plain: the length says one byte less than there is. Enciphered: more than the
                 // cipher text can hold (a shorter one would be taken as the cut).
@@ -375,7 +421,8 @@ QByteArray TPanel::Handle(const QByteArray &request, uint8_t &command)
         for (const auto &[at, value] : fStatusBytes)
             if (at >= 0 && at < status.size())
                 status[at] = char(value);
-        return Reply(tag, status.left(fConfig.StatusReplyLength));
+        const int whole = DatabaseVersionLocked() < 18 ? kOldStatusReplyBytes : kStatusReplyBytes;
+        return Reply(tag, status.left(fConfig.StatusReplyLength < 0 ? whole : fConfig.StatusReplyLength));
     }
     case 133:
         fSessionKey.clear(); // the reply to the terminate request travels plain

@@ -8,8 +8,8 @@
 //    bits) against its own, padded with "0" to 8; enciphered initiate (135): the proof made with the
 //    shared daily date code; accepted: reply 00 01 (00 02 once when a call back is asked for),
 //    refused: NAK 3; without enciphering firmware, 135 gets NAK 2;
-//  - status (129): a 65-byte reply with the type code at 0, firmware at 1-3, the database version
-//    digits at 4-7 and the brand at 29;
+//  - status (129): a 65-byte reply (49 bytes, the old layout, below database version 18) with the
+//    type code at 0, firmware at 1-3, the database version digits at 4-7 and the brand at 29;
 //  - configuration write (131): the block stored by (kind, loop, id), reply 00 04 tag 00; read
 //    (132): the stored block, or NAK 1 when there is none;
 //  - terminate (133): reply 0, the session ends;
@@ -47,7 +47,12 @@ enum class TFaultKind {
     DroppedLine,
     Garbage,
     Split,
-    Coalesce
+    Coalesce,
+    // A well-formed reply whose body is one byte short or long, given to the first reply at or
+    // after the fault's request whose length the chains check (configuration blocks and internal
+    // points, ranges, valid device lists).
+    ShortBlock,
+    LongBlock
 };
 
 struct TFault
@@ -79,8 +84,9 @@ struct TPanelConfig
     uint8_t Brand = 3;
     std::array<uint8_t, 3> Firmware{4, 30, 0};
     std::array<uint8_t, 4> DBVersion{0, 0, 2, 2};
-    // The status reply is cut to this many bytes (65: whole).
-    int StatusReplyLength = 65;
+    // The status reply is cut to this many bytes (-1: the whole record of the database version,
+    // 49 bytes below 18 and 65 from 18).
+    int StatusReplyLength = -1;
 };
 
 class TPanel : public TFarEnd
@@ -144,6 +150,8 @@ public:
     QList<TWriteRecord> Writes() const;
     QList<std::pair<uint8_t, uint16_t>> Deletes() const;
     QList<std::pair<uint8_t, int>> CountedReads() const;
+    // The replies a ShortBlock or LongBlock fault changed.
+    int BlockFaultsServed() const;
 
     // ---- Transport side ----
     TOutput Receive(const QByteArray &Bytes) override;
@@ -179,6 +187,7 @@ private:
     bool fCallBackPending = false;
     bool fCallBackDone = false;
     bool fDead = false;
+    int fBlockFaultsServed = 0;
 };
 
 } // namespace sim
