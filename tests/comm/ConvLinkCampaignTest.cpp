@@ -161,7 +161,8 @@ protected:
                 param = 1 + fRandom.bounded(3);
             if (kind == F::Late)
                 param = 1 + fRandom.bounded(4); // after the resend, or in place of a later reply
-            s.Faults.append({kind, param, 1 + fRandom.bounded(26)});
+            // A late reply mostly early in the session, where every operation passes.
+            s.Faults.append({kind, param, 1 + fRandom.bounded(kind == F::Late ? 8 : 26)});
         }
         if (fRandom.bounded(6) == 0)
             s.HangUpAfterMs = fRandom.bounded(150);
@@ -382,13 +383,22 @@ TEST_F(ConvLinkCampaignTest, RandomSessionsOverSerialAndModem)
         QStringList names;
         for (const sim::TConvFault &f : s.Faults)
             names << sim::ConvFaultName(f) + QStringLiteral("@%1").arg(f.AtRequest);
-        wrongData += fWrongData.isEmpty() ? 0 : 1;
-        ASSERT_TRUE(ok) << "session " << n << " (seed " << seed << "): " << (s.Serial ? "serial " : "modem ")
-                        << EnumName(s.Model).toStdString() << " " << EnumName(s.Dialer).toStdString()
-                        << " command " << int(s.Command) << (s.CallBack ? " call back" : "") << " faults ["
-                        << names.join(", ").toStdString() << "] hang-up " << s.HangUpAfterMs << ": "
-                        << why.toStdString() << "\n"
-                        << fRec.join(QLatin1Char('|')).toStdString();
+        const std::string session =
+            QStringLiteral("session %1 (seed %2): %3 %4 %5 command %6%7 faults [%8] hang-up %9: ")
+                .arg(n)
+                .arg(seed)
+                .arg(s.Serial ? "serial" : "modem", EnumName(s.Model), EnumName(s.Dialer))
+                .arg(s.Command)
+                .arg(s.CallBack ? " call back" : "", names.join(", "))
+                .arg(s.HangUpAfterMs)
+                .toStdString();
+        if (!fWrongData.isEmpty()) {
+            // Counted; the campaign goes on, so that the count is the whole run's.
+            ++wrongData;
+            ADD_FAILURE() << session << why.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(ok) << session << why.toStdString() << "\n" << fRec.join(QLatin1Char('|')).toStdString();
         const QStringList errors = Errors();
         const QString outcome = fRec.contains("download") || fRec.contains("update") || fRec.contains("upload")
                                     ? QStringLiteral("completed")
