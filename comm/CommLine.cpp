@@ -248,6 +248,7 @@ void TCommunication::TapiPortClose()
             DoInfo(error);
             return;
         }
+        fAnsComPort->ClearInput(); // the modem's words at the end of the call just hung up
         fAnsComPort->Write(kModemDcdFollowsCarrier);
         fAnsComPort->Write(kModemAnswerAfter2Rings);
         fAnsComPort->Write(kModemEchoOn);
