@@ -326,7 +326,8 @@ void TCommunication::AcceptReply(const TConvReply &Reply, const QByteArray &Fram
     StopConversation();
     fNumTry = 1;
     if (fUnanswered > 0) {
-        // At most as many as leave a request equal to it its last transmission.
+        // Capped, so that a later request answered by an equal reply still has it taken on its
+        // last transmission.
         fLateCopies = std::min((Frame == fLateCopy ? fLateCopies : 0) + fUnanswered, kMaxTransmissions - 1);
         fLateCopy = Frame;
         fUnanswered = 0;
