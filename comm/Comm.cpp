@@ -12,6 +12,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -201,10 +202,9 @@ void TCommunication::SendRequest(uint8_t State, const QString &Step, const QByte
     fDataStream = Packet;
     fCommand = State;
     fCommandPacket = ConvFrame(fDataStream);
-    fTimedOut = 0;
+    fReplyShape = ConvReplyShape(fDataStream);
+    fUnanswered = 0;
     fHeldFrame.clear();
-    if (State == stInitiate)
-        fLateCopies = 0; // a new session: nothing of the last one can come any more
     Transmit();
 }
 
@@ -238,13 +238,10 @@ void TCommunication::ReplyTimedOut()
 {
     if (!fAwaitingReply)
         return;
-    if (!fHeldFrame.isEmpty()) {
-        // Nothing came after the held reply: it was the answer, not a late copy.
-        const QByteArray frame = std::exchange(fHeldFrame, QByteArray());
-        AcceptReply(CheckConvFrame(frame), frame);
-        return;
-    }
-    ++fTimedOut;
+    // A reply held back as a possible late copy is dropped: it may be the answer, or the late copy
+    // while the answer was lost, and only a fresh reply can tell.
+    fHeldFrame.clear();
+    ++fUnanswered;
     FrameFailed();
 }
 
@@ -290,8 +287,9 @@ void TCommunication::StringPacket(const QByteArray &Frame)
             DoError(kErrPacketSizeConv);
         else if (reply.Check == TConvFrameCheck::CRCError)
             DoError(kErrPacketCRCConv);
+        const bool lateCopy = fLateCopies > 0 && Frame == fLateCopy;
         if (!fAwaitingReply) {
-            if (fLateCopies > 0 && Frame == fLateCopy)
+            if (lateCopy)
                 --fLateCopies; // the late copy came while nothing waited
             return;            // nothing waits for a reply: a late or second copy, or noise
         }
@@ -300,13 +298,23 @@ void TCommunication::StringPacket(const QByteArray &Frame)
             FrameFailed();
             return;
         }
-        if (fLateCopies > 0 && Frame == fLateCopy && fHeldFrame.isEmpty()) {
-            // Either a late copy of an earlier reply or an answer that happens to be equal to it.
+        const bool fits = ConvReplyFits(fReplyShape, reply);
+        if (lateCopy && (!fits || fHeldFrame.isEmpty())) {
             --fLateCopies;
-            fHeldFrame = Frame;
-            return;
+            if (fits)
+                fHeldFrame = Frame; // a late copy, or an answer that happens to be equal to it
+            return;                 // else the late copy: the answer is still awaited
         }
         fHeldFrame.clear(); // another frame followed: the held one was the late copy
+        if (!fits) {
+            // Not the answer to this request (a late reply to an earlier one, or a panel's slip):
+            // never decoded. The request's own answer may still be on its way.
+            DoError(kErrPacketSizeConv);
+            ++fUnanswered;
+            fTimeOut->stop();
+            FrameFailed();
+            return;
+        }
         AcceptReply(reply, Frame);
     } catch (...) {
         // A reply handler that fails ends the handling of this reply.
@@ -317,10 +325,12 @@ void TCommunication::AcceptReply(const TConvReply &Reply, const QByteArray &Fram
 {
     StopConversation();
     fNumTry = 1;
-    if (fTimedOut > 0) {
+    if (fUnanswered > 0) {
+        // Capped, so that a later request answered by an equal reply still has it taken on its
+        // last transmission.
+        fLateCopies = std::min((Frame == fLateCopy ? fLateCopies : 0) + fUnanswered, kMaxTransmissions - 1);
         fLateCopy = Frame;
-        fLateCopies = fTimedOut;
-        fTimedOut = 0;
+        fUnanswered = 0;
     }
     Dispatch(Reply);
 }

@@ -16,12 +16,16 @@
 // the operation ends with an event or a numbered error.
 //
 // A reply that does not come within ReplyTimeOut (30000 ms) counts as a bad frame: the kept frame
-// is sent again within the three transmissions, then error 2. A reply that arrives while no request
-// waits for one (after error 2, after the line went down, or a second copy) is dropped, and so is a
-// frame identical to the request just sent: the modem's echo once the carrier has gone. A request
-// sent again after a time-out may be answered twice: a later reply equal to the one taken for it is
-// held back until the next frame or the time-out shows whether it was that late copy. A call
-// whose carrier goes fails the request waiting on it with error 2.
+// is sent again within the three transmissions, then error 2. A reply whose size does not fit the
+// pending request (ConvReplyShape) is a bad frame too (error 4), and is never decoded. A reply that
+// arrives while no request waits for one (after error 2, after the line went down, or a second
+// copy) is dropped, and so is a frame identical to the request just sent: the modem's echo once the
+// carrier has gone. A request sent again may be answered twice: a later reply equal to the one
+// taken for it (in this operation or an earlier one on the same line) is a possible late copy. One
+// that cannot answer the pending request is dropped while the reply is still awaited; one that can
+// is held back until the next frame (then it was the late copy) or the time-out (then it is dropped
+// and the request sent again within its three transmissions). A call whose carrier goes fails the
+// request waiting on it with error 2.
 //
 // Pauses (500 ms after the ports are set up, 3000 ms and 2000 ms around the first request of an
 // answered call back) are timers; while one runs, received bytes wait in the port.
@@ -29,6 +33,7 @@
 // Everything runs on the user-interface thread.
 #include "comm/ConvFrame.h"
 #include "comm/ConvLinkPanel.h"
+#include "comm/ConvRequests.h"
 #include "comm/ConvStatus.h"
 #include "comm/KAVCommTypes.h"
 
@@ -255,14 +260,18 @@ private:
     QByteArray fDataStream;    // the packet of the pending request
     QByteArray fCommandPacket; // its frame, kept for retransmission
     QByteArray fReceivePacket; // the frame just received
-    // The protocol does not pair a reply with its request. A request sent again after a time-out may
-    // be answered twice, and the second copy must not pass for the reply to a later request. The
-    // reply taken for such a request may come again this many times more; a reply equal to it is
-    // held back until another frame comes (then the held one was the late copy and is dropped) or
-    // the reply time-out passes (then it was the answer).
+    TConvReplyShape fReplyShape; // what may answer the pending request
+    // The protocol does not pair a reply with its request. A request sent again may be answered
+    // twice, and the second copy must not pass for the reply to a later request. The reply taken for
+    // such a request may come again this many times more, in this operation or a later one on the
+    // same line; a reply equal to it that fits the pending request is held back until another frame
+    // comes (then the held one was the late copy and is dropped) or the reply time-out passes (then
+    // it is dropped too, and the request sent again).
     QByteArray fLateCopy;
     int fLateCopies = 0;
-    int fTimedOut = 0;     // transmissions of the pending request that had no reply in time
+    // Transmissions of the pending request that may still draw a reply: those that had none in
+    // time, and those answered by a reply that did not fit (the answer may still be on its way).
+    int fUnanswered = 0;
     QByteArray fHeldFrame; // a reply equal to fLateCopy, held back
     QByteArray fSentBlock;     // the configuration block of the pending panel write
     int fHistoryID = 1;

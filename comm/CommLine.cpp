@@ -42,6 +42,7 @@ void TCommunication::InitializeCom(std::function<void()> Then)
         fApdComPort->Open(ignored); // a port that cannot be opened now is tried again when written
     } else {
         fConnected = false;
+        fLateCopies = 0; // the next call is a new line: nothing of the last one reaches it
         fApdTapiDevice = std::make_unique<THayesModem>(*fApdComPort);
         InitializeApdComPort(kModemBaud);
         InitializeAnsComPort(kModemBaud);
@@ -247,6 +248,7 @@ void TCommunication::TapiPortClose()
             DoInfo(error);
             return;
         }
+        fAnsComPort->ClearInput(); // the modem's words at the end of the call just hung up
         fAnsComPort->Write(kModemDcdFollowsCarrier);
         fAnsComPort->Write(kModemAnswerAfter2Rings);
         fAnsComPort->Write(kModemEchoOn);

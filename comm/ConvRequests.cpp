@@ -1,11 +1,20 @@
 #include "comm/ConvRequests.h"
 
+#include "comm/ConvBlock.h"
 #include "comm/ConvFrame.h"
+#include "comm/ConvStatus.h"
 
 namespace {
 
 constexpr int kPasscodeFill = 8;
 constexpr uint8_t kWalkTestFlag = 1;
+constexpr int kInitiateReplyBytes = 2; // accept code, session code
+constexpr int kAcknowledgeBytes = 1;   // terminate, dialer-bank write
+// Offsets in a request packet: length, code, then the arguments.
+constexpr int kCodeAt = 1;
+constexpr int kBankAt = 2;
+constexpr int kReadCountAt = 3;
+constexpr int kWriteDataAt = 5;
 
 QByteArray Request(std::initializer_list<uint8_t> Bytes, QByteArrayView Tail = {})
 {
@@ -95,4 +104,33 @@ QByteArray ConvPackPasscode(const QString &Passcode)
     for (qsizetype i = 0; i + 1 < code.size(); i += 2)
         packed.append(char(ConvHexValue(code[i]) | ConvHexValue(code[i + 1]) << 4));
     return packed;
+}
+
+TConvReplyShape ConvReplyShape(QByteArrayView Request)
+{
+    if (Request.size() <= kCodeAt)
+        return {};
+    const bool panelBank = Request.size() > kBankAt && uint8_t(Request[kBankAt]) == kConvPanelBank;
+    const int remoteModules = panelBank ? kRemoteModuleBytes : 0;
+    switch (uint8_t(Request[kCodeAt])) {
+    case kConvStatus: return {kConvStatusReplyBytes, false};
+    case kConvInitiate: return {kInitiateReplyBytes, true};
+    case kConvTerminate: return {kAcknowledgeBytes, true};
+    case kConvReadMemory:
+        if (Request.size() <= kReadCountAt)
+            return {};
+        return {uint8_t(Request[kReadCountAt]) + remoteModules, true};
+    case kConvWriteMemory:
+        if (!panelBank)
+            return {kAcknowledgeBytes, true};
+        return {int(std::max<qsizetype>(Request.size() - kWriteDataAt, 0)) + remoteModules, true};
+    default: return {}; // event history, walk test
+    }
+}
+
+bool ConvReplyFits(const TConvReplyShape &Shape, const TConvReply &Reply)
+{
+    if (Reply.IsNak())
+        return Shape.Refusable;
+    return Shape.PayloadBytes < 0 || Reply.Payload().size() == Shape.PayloadBytes;
 }

@@ -46,6 +46,23 @@ QByteArray ConvTerminateRequest();
 QByteArray ConvInitiateRequest(const QString &Passcode);
 QByteArray ConvWalkTestRequest(uint16_t RecordNumber);
 
+// What the reply to a request may be. The protocol does not pair a reply with its request, so a
+// reply of another size than its request asks for cannot be its answer:
+//   status 31 payload bytes; initiate 2; terminate 1; read memory the bytes asked for, plus the two
+//   remote-module bytes on the panel bank; write memory of the panel bank the data and the two
+//   remote-module bytes, of the dialer bank the acknowledgement byte; event history and walk test
+//   any size.
+// A refusal (NAK: length 5, payload 255 and a code) may answer every request but the status.
+struct TConvReplyShape
+{
+    int PayloadBytes = -1; // -1: any
+    bool Refusable = true;
+};
+// The shape of the reply to Request (a packet as the builders above make it).
+TConvReplyShape ConvReplyShape(QByteArrayView Request);
+struct TConvReply;
+bool ConvReplyFits(const TConvReplyShape &Shape, const TConvReply &Reply);
+
 // The passcode as it travels: filled on the right with '0' to 8 characters (a longer one is not
 // cut); each pair of characters, from the first, gives one byte: the first character in the low
 // nibble, the second in the high nibble, each as its hexadecimal value (any other character counts

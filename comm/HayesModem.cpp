@@ -73,6 +73,9 @@ void THayesModem::StartAttempt()
             throw EQeltError(error);
         }
     }
+    // What the modem said before this dial (the "NO CARRIER" of the last call's end, which waited
+    // in the port while it was closed) is no result of it.
+    fPort.ClearInput();
     fLine.clear();
     fPort.OnDataAvailable = [this] { CommandData(); };
     fPort.Line().SetDTR(true);

@@ -3,8 +3,9 @@
 // platform's modem device. It dials, reports the connection or the failure, and tells when the
 // port of a connected call has been closed (by a cancel or by the carrier going away).
 //
-// Dial: the port is opened with its settings, DTR raised, "ATDT<number>\r" sent, and the modem's
-// result lines read: "CONNECT <rate>" connects (a bare "CONNECT" is 300 bit/s); "BUSY",
+// Dial: the port is opened with its settings, what it holds from before dropped (the modem's words
+// at the end of the last call), DTR raised, "ATDT<number>\r" sent, and the modem's result lines
+// read: "CONNECT <rate>" connects (a bare "CONNECT" is 300 bit/s); "BUSY",
 // "NO CARRIER", "NO ANSWER", "NO DIALTONE" and "ERROR" fail the attempt, as does no result within
 // DialTimeOut. A failed attempt is retried after RetryWait, at most MaxAttempts attempts in all.
 // While a call is connected the carrier (DCD) is looked at every CarrierPoll; a line that cannot

@@ -160,6 +160,14 @@ QByteArray TKAVPort::ReadAll()
     return {};
 }
 
+void TKAVPort::ClearInput()
+{
+    if (fSerial && fSerial->isOpen())
+        fSerial->clear(QSerialPort::Input);
+    if (fSocket)
+        fSocket->readAll();
+}
+
 qsizetype TKAVPort::BytesAvailable() const
 {
     if (fSerial)

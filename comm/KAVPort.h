@@ -66,6 +66,8 @@ public:
     // Writes all of Bytes; false when the port is not open or refuses them.
     bool Write(QByteArrayView Bytes);
     QByteArray ReadAll();
+    // Drops every byte received and not read yet, those the system still holds for the port too.
+    void ClearInput();
     qsizetype BytesAvailable() const;
     // Changes the rate of an open serial port.
     void SetBaudRate(int Baud);

@@ -67,6 +67,56 @@ TEST(ConvFrame, RequestsTravelByteForByte)
     EXPECT_THROW(ConvWriteMemoryRequest(0, 0, QByteArray(249, '\0')), EQeltError);
 }
 
+// A reply of another size than its request asks for is not its answer; a refusal answers any
+// request but the status.
+TEST(ConvFrame, ReplyFitsItsRequest)
+{
+    const QByteArray nak = Hex("FF 02");
+    struct Case
+    {
+        const char *What;
+        QByteArray Request;
+        QByteArray Payload;
+        bool Fits;
+    };
+    const Case cases[] = {
+        {"status: 31 bytes", ConvStatusRequest(), QByteArray(31, '\x0A'), true},
+        {"status: the initiate's reply", ConvStatusRequest(), Hex("00 01"), false},
+        {"status: a refusal", ConvStatusRequest(), nak, false},
+        {"initiate: accept and session", ConvInitiateRequest("1234"), Hex("00 01"), true},
+        {"initiate: wrong passcode", ConvInitiateRequest("1234"), Hex("FF 03"), true},
+        {"initiate: a status reply", ConvInitiateRequest("1234"), QByteArray(31, '\x0A'), false},
+        {"panel read of 35: the bytes and 2", ConvReadMemoryRequest(kConvPanelBank, 35, 0), QByteArray(37, 'x'), true},
+        {"panel read of 35: a status reply", ConvReadMemoryRequest(kConvPanelBank, 35, 0), QByteArray(31, 'x'),
+         false},
+        {"panel read of 35: the initiate's reply", ConvReadMemoryRequest(kConvPanelBank, 35, 0), Hex("00 01"),
+         false},
+        {"panel read: refused", ConvReadMemoryRequest(kConvPanelBank, 35, 0), nak, true},
+        {"dialer read of 17: the bytes", ConvReadMemoryRequest(kConvDialerBank, 17, 0x20), QByteArray(17, 'x'), true},
+        {"dialer read of 17: the bytes and 2", ConvReadMemoryRequest(kConvDialerBank, 17, 0x20),
+         QByteArray(19, 'x'), false},
+        {"dialer write: done", ConvWriteMemoryRequest(kConvDialerBank, 0x20, Hex("01 02")), Hex("00"), true},
+        {"dialer write: refused", ConvWriteMemoryRequest(kConvDialerBank, 0x20, Hex("01 02")), nak, true},
+        {"dialer write: a read's bytes", ConvWriteMemoryRequest(kConvDialerBank, 0x20, Hex("01 02")), Hex("01 02"),
+         false},
+        {"panel write: the echo and 2", ConvWriteMemoryRequest(kConvPanelBank, 0, QByteArray(35, 'b')),
+         QByteArray(37, 'b'), true},
+        {"panel write: the echo alone", ConvWriteMemoryRequest(kConvPanelBank, 0, QByteArray(35, 'b')),
+         QByteArray(35, 'b'), false},
+        {"terminate: done", ConvTerminateRequest(), Hex("00"), true},
+        {"terminate: the initiate's reply", ConvTerminateRequest(), Hex("00 01"), false},
+        {"history: no record", ConvEventHistoryRequest(0), Hex("00"), true},
+        {"history: two records", ConvEventHistoryRequest(0), QByteArray(17, 'h'), true},
+        {"walk test: anything", ConvWalkTestRequest(1), Hex("00 01 02"), true},
+    };
+    for (const Case &c : cases) {
+        TConvReply reply;
+        reply.Check = TConvFrameCheck::Ok;
+        reply.Packet = ConvPacket(c.Payload);
+        EXPECT_EQ(ConvReplyFits(ConvReplyShape(c.Request), reply), c.Fits) << c.What;
+    }
+}
+
 TEST(ConvFrame, PasscodePacking)
 {
     struct Case

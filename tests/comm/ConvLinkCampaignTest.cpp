@@ -1,8 +1,10 @@
 // The fault campaign of the conventional link: random operations against the simulated panel over
-// a serial line and over the modem, with random faults of the panel and random hang-ups. Every
-// session must end (no hang), the panel must hold exactly the bytes the link meant to write at
-// every address it wrote, nothing may succeed after a failure, a completed read must bring back
-// what the panel holds, and a hang-up ends the conversation.
+// a serial line and over the modem, with random faults of the panel (late replies among them) and
+// random hang-ups. Every session must end (no hang), the panel must hold exactly the bytes the link
+// meant to write at every address it wrote, nothing may succeed after a failure, and a hang-up ends
+// the conversation. A success must carry the right data: a completed read brings back what the
+// panel holds (block, dialer, status, history), a completed write leaves every record it wrote in
+// the panel; the campaign counts the successes with wrong data, which must be none.
 //
 // Sessions: QELT_CONV_CAMPAIGN_SESSIONS (default 200; `make soak` runs 1000). Seed:
 // QELT_CONV_CAMPAIGN_SEED (default: the clock), printed so that a failing run can be repeated.
@@ -100,6 +102,7 @@ struct TSession
     TDialerModel Dialer = KRODACT;
     uint8_t Command = 2;
     bool CallBack = false;
+    bool OldPasscodeRefused = false; // the project's old passcode is not the panel's
     QList<sim::TConvFault> Faults;
     int HangUpAfterMs = -1; // -1: no hang-up
 };
@@ -147,15 +150,19 @@ protected:
         static const uint8_t commands[] = {2, 2, 3, 3, 131, 132, 5, 65, 129, 130, 4};
         s.Command = commands[fRandom.bounded(int(std::size(commands)))];
         s.CallBack = !s.Serial && fRandom.bounded(7) == 0;
+        s.OldPasscodeRefused = fRandom.bounded(4) == 0;
         const int faults = fRandom.bounded(4);
         for (int i = 0; i < faults; ++i) {
-            const F kind = F(fRandom.bounded(9));
+            const F kind = F(fRandom.bounded(int(F::Late) + 1));
             int param = 0;
             if (kind == F::Delay)
                 param = 5 + fRandom.bounded(kCampaignTimeOut * 2 / 5);
             if (kind == F::Nak)
                 param = 1 + fRandom.bounded(3);
-            s.Faults.append({kind, param, 1 + fRandom.bounded(26)});
+            if (kind == F::Late)
+                param = 1 + fRandom.bounded(4); // after the resend, or in place of a later reply
+            // A late reply mostly early in the session, where every operation passes.
+            s.Faults.append({kind, param, 1 + fRandom.bounded(kind == F::Late ? 8 : 26)});
         }
         if (fRandom.bounded(6) == 0)
             s.HangUpAfterMs = fRandom.bounded(150);
@@ -191,17 +198,20 @@ protected:
         fRec.clear();
         fIn.clear();
         fOut.clear();
+        fHistory.clear();
+        fStatus.Values.clear();
+        fWrongData.clear();
         fPanel = sim::TFakeConvPanel(s.Model, s.Dialer);
         Randomise(fPanel);
         fPanel.Put(G::Panel, 0, "Passcode", "1234");
-        fPanel.Put(G::Panel, 0, "Old_Passcode", fRandom.bounded(4) == 0 ? "9999" : "1234");
+        fPanel.Put(G::Panel, 0, "Old_Passcode", s.OldPasscodeRefused ? "9999" : "1234");
         sim::TConvPanelConfig config;
         config.TypeCode = TypeCodeOf(s.Model);
         config.DialerVersion = {uint8_t(ConvDialerLayoutOf(fPanel) == L::KRODACT ? 1 : 2), 0, 0};
         config.CallBack = s.CallBack;
         config.Unattended = true;
-        for (int i = 0; i < 9; ++i)
-            config.History << QByteArray::fromHex("0C 1F 17 09 05 96 04 31");
+        for (int i = 0; i < 9; ++i) // every record its own, so that one read twice shows
+            config.History << QByteArray::fromHex("0C 1F 17 09 05 96 04 31").replace(6, 1, QByteArray(1, char(i)));
         StartServer(s.Serial ? sim::TTransport::Pty : sim::TTransport::Modem, config);
         // The panel holds what another project wrote: reads bring it back.
         sim::TFakeConvPanel source(s.Model, s.Dialer);
@@ -283,8 +293,21 @@ protected:
             }
             failed = failed || error;
         }
+        fWrongData = WrongData(s, sourceImage, config);
+        if (!fWrongData.isEmpty()) {
+            why = QStringLiteral("a success with wrong data: ") + fWrongData;
+            return false;
+        }
+        Q_UNUSED(n);
+        return true;
+    }
+
+    // What is wrong with the data of a success; empty when right (or when nothing succeeded).
+    QString WrongData(const TSession &s, const QList<QByteArray> &sourceImage, const sim::TConvPanelConfig &config)
+    {
+        const L layout = ConvDialerLayoutOf(fPanel);
         // A completed read brings back what the panel holds.
-        if (fRec.contains("update") && (s.Command == 3 || s.Command == 65)) {
+        if (fRec.contains("update") && (s.Command == 3 || s.Command == 65 || s.Command == 132)) {
             QList<QByteArray> read = Image(fPanel);
             QList<QByteArray> held = sourceImage;
             if (layout == L::PLMDACTOnPLM && s.Command == 65) {
@@ -293,17 +316,49 @@ protected:
                 read[3][11] = char(read[3][11] & 0x0F);
                 held[3][11] = char(held[3][11] & 0x0F);
             }
-            for (qsizetype i = s.Command == 3 ? 0 : 1; i < read.size(); ++i)
-                if (read[i] != held[i]) {
-                    why = QStringLiteral("record %1 read back wrong").arg(i);
-                    return false;
-                }
+            const qsizetype last = s.Command == 132 ? 1 : read.size();
+            for (qsizetype i = s.Command == 65 ? 1 : 0; i < last; ++i)
+                if (read[i] != held[i])
+                    return QStringLiteral("record %1 read back wrong").arg(i);
         }
-        Q_UNUSED(n);
-        return true;
+        if (fRec.contains("upload") && s.Command == 129) {
+            QStringList expected;
+            for (const TConvStatusValue &v : DecodeConvStatus(fSim->StatusPayload(), fPanel.IDCZoneCount()))
+                expected << QStringLiteral("%1/%2/%3=%4").arg(int(v.Part)).arg(v.Index).arg(v.Name, v.Value);
+            if (fStatus.Values.mid(fStatus.Values.size() - expected.size()) != expected)
+                return QStringLiteral("status read back wrong");
+        }
+        if (fRec.contains("upload") && s.Command == 130) {
+            QStringList expected;
+            for (qsizetype i = 0; i < config.History.size(); ++i)
+                expected << QStringLiteral("%1:%2").arg(i + 1).arg(QString::fromLatin1(config.History[i].toHex()));
+            QStringList stored = fHistory;
+            stored.removeIf([](const QString &e) { return e.startsWith("open:") || e == "save"; });
+            if (stored != expected)
+                return QStringLiteral("history read back wrong: ") + stored.join(QLatin1Char(' '));
+        }
+        // A completed write leaves every record it wrote in the panel.
+        const bool wrote = fRec.contains("download") || fRec.contains("info:Access Code Changed");
+        if (wrote) {
+            std::map<std::pair<int, int>, QByteArray> records;
+            const auto expected = ExpectedWrites(fPanel);
+            for (const auto &[at, data] : expected) {
+                const bool block = at.first == 0;
+                const bool passcode = at.first == 1 && at.second == ConvPasscodeAddress(layout);
+                const bool dialer = !block && !passcode;
+                if ((block && (s.Command == 2 || s.Command == 131)) || (dialer && (s.Command == 2 || s.Command == 5))
+                    || (passcode && s.Command == 4))
+                    records[at] = data;
+            }
+            for (const auto &[at, data] : records)
+                if (fSim->Memory(uint8_t(at.first)).mid(at.second, data.size()) != data)
+                    return QStringLiteral("bank %1 address %2 not written").arg(at.first).arg(at.second);
+        }
+        return {};
     }
 
     QRandomGenerator fRandom;
+    QString fWrongData; // of the last session
 };
 
 TEST_F(ConvLinkCampaignTest, RandomSessionsOverSerialAndModem)
@@ -316,20 +371,34 @@ TEST_F(ConvLinkCampaignTest, RandomSessionsOverSerialAndModem)
     fRandom.seed(seed);
     std::map<QString, int> outcomes;
     int faults = 0;
+    int lateReplies = 0;
+    int wrongData = 0;
     for (int n = 1; n <= sessions; ++n) {
         const TSession s = Pick();
         faults += int(s.Faults.size());
+        lateReplies += int(std::count_if(s.Faults.begin(), s.Faults.end(),
+                                         [](const sim::TConvFault &f) { return f.Kind == F::Late; }));
         QString why;
         const bool ok = RunSession(n, s, why);
         QStringList names;
         for (const sim::TConvFault &f : s.Faults)
             names << sim::ConvFaultName(f) + QStringLiteral("@%1").arg(f.AtRequest);
-        ASSERT_TRUE(ok) << "session " << n << " (seed " << seed << "): " << (s.Serial ? "serial " : "modem ")
-                        << EnumName(s.Model).toStdString() << " " << EnumName(s.Dialer).toStdString()
-                        << " command " << int(s.Command) << (s.CallBack ? " call back" : "") << " faults ["
-                        << names.join(", ").toStdString() << "] hang-up " << s.HangUpAfterMs << ": "
-                        << why.toStdString() << "\n"
-                        << fRec.join(QLatin1Char('|')).toStdString();
+        const std::string session =
+            QStringLiteral("session %1 (seed %2): %3 %4 %5 command %6%7 faults [%8] hang-up %9: ")
+                .arg(n)
+                .arg(seed)
+                .arg(s.Serial ? "serial" : "modem", EnumName(s.Model), EnumName(s.Dialer))
+                .arg(s.Command)
+                .arg(s.CallBack ? " call back" : "", names.join(", "))
+                .arg(s.HangUpAfterMs)
+                .toStdString();
+        if (!fWrongData.isEmpty()) {
+            // Counted; the campaign goes on, so that the count is the whole run's.
+            ++wrongData;
+            ADD_FAILURE() << session << why.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(ok) << session << why.toStdString() << "\n" << fRec.join(QLatin1Char('|')).toStdString();
         const QStringList errors = Errors();
         const QString outcome = fRec.contains("download") || fRec.contains("update") || fRec.contains("upload")
                                     ? QStringLiteral("completed")
@@ -337,10 +406,12 @@ TEST_F(ConvLinkCampaignTest, RandomSessionsOverSerialAndModem)
                                                     : QStringLiteral("ended without an event");
         ++outcomes[outcome];
     }
-    std::printf("%d sessions, %d faults; outcomes:", sessions, faults);
+    std::printf("%d sessions, %d faults (%d late replies), %d successes with wrong data; outcomes:", sessions,
+                faults, lateReplies, wrongData);
     for (const auto &[outcome, count] : outcomes)
         std::printf(" %s %d;", outcome.toStdString().c_str(), count);
     std::printf("\n");
+    EXPECT_EQ(wrongData, 0);
 }
 
 } // namespace
@@ -368,6 +439,77 @@ TEST_F(ConvLinkCampaignTest, ALateCopyOfARepeatedRequestsReplyIsNotTheNextReply)
         EXPECT_TRUE(fRec.contains("update")) << fRec.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(Count("info:Retransmitting . . ."), 1);
     }
+}
+
+// The late replies seen against an independent panel. The panel answers a request only after the
+// link's time-out and resend, and that late reply comes in place of the reply to a later request,
+// which is lost. The late reply is never taken for that request's answer: it is dropped, and the
+// request is sent again at its time-out.
+TEST_F(ConvLinkCampaignTest, ALateReplyNeverAnswersAnotherRequest)
+{
+    struct Case
+    {
+        const char *What;
+        uint8_t Command;
+        TPanelType Model;
+        int LateRequest; // the request answered late (1 the initiate, 2 the panel check)
+        int Later;       // the requests after it until the late reply comes
+        const char *End;
+        int Retransmissions = 2; // the late request's and the one whose reply was lost
+    };
+    const Case cases[] = {
+        // initiate, its resend, the panel check, then the read gets the initiate's reply
+        {"late initiate reply as the panel read's reply (KROC)", 132, KROC, 1, 3, "update"},
+        {"late initiate reply as the panel read's reply (PLMC)", 132, PLMC, 1, 3, "update"},
+        // initiate, the panel check, its resend, then the 35-byte read gets the status reply
+        {"late status reply as a 35-byte read", 132, KROC, 2, 2, "update"},
+        // initiate, its resend, then the panel check gets the initiate's reply; the check's own
+        // reply may still come late, so the status read's reply, equal to it, is held back and
+        // the status read sent again too
+        {"late initiate reply as the status reply", 129, KROC, 1, 2, "upload", 3},
+        // initiate, the panel check, its resend, then the status read gets the check's reply: it
+        // fits, so it is held back until the time-out, then dropped
+        {"late status reply as the status read's reply", 129, KROC, 2, 2, "upload"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        TSession s;
+        s.Model = c.Model;
+        s.Command = c.Command;
+        s.Faults = {{F::Late, c.Later, c.LateRequest}};
+        QString why;
+        EXPECT_TRUE(RunSession(0, s, why)) << why.toStdString() << "\n" << fRec.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(fRec.contains(QString::fromLatin1(c.End))) << fRec.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Errors(), QStringList());
+        EXPECT_EQ(Count("info:Retransmitting . . ."), c.Retransmissions) << fRec.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(fSim->RequestCount(), 3 + c.Retransmissions);
+    }
+}
+
+// A late copy of an operation's last reply may come while the next operation on the same line
+// waits: it is recognised there too, and a status that changed meanwhile is read as it is now.
+TEST_F(ConvLinkCampaignTest, ALateCopyIsRecognisedByTheNextOperation)
+{
+    TSession s;
+    s.Command = 129;
+    // The status read (request 3) is answered only after its resend (4); that late reply comes in
+    // place of the reply to the next operation's status read (request 7).
+    s.Faults = {{F::Late, 4, 3}};
+    QString why;
+    ASSERT_TRUE(RunSession(0, s, why)) << why.toStdString();
+    ASSERT_TRUE(fRec.contains("upload"));
+    sim::TConvPanelConfig config = fSim->Config();
+    config.StatusBytes[0] = 0x01; // zone 1 in alarm now
+    fSim->SetConfig(config);
+    fRec.clear();
+    fLink->SetCommand(129);
+    fLink->Dial();
+    ASSERT_TRUE(WaitEnd());
+    EXPECT_TRUE(fRec.contains("upload")) << fRec.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Errors(), QStringList());
+    EXPECT_EQ(WrongData(s, {}, config), QString());
+    EXPECT_EQ(Count("info:Retransmitting . . ."), 1);
+    EXPECT_EQ(fSim->RequestCount(), 8);
 }
 
 } // namespace

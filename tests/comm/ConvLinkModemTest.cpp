@@ -51,6 +51,35 @@ TEST_F(ConvLinkModemTest, DialWriteAndHangUpAfterTheTerminate)
     EXPECT_EQ(fServer->ModemCommands().count(QStringLiteral("ATDT5551234")), 2);
 }
 
+// Three calls in a row in one run, two on one link object and one on a new link object: each call
+// dials once, reads the panel, and ends with the terminate and the hang-up. The modem's "NO
+// CARRIER" at the end of a call waits in the closed port; the next dial must still see its CONNECT.
+TEST_F(ConvLinkModemTest, ThreeCallsInARowEachReadThePanel)
+{
+    ModemLink();
+    for (int call = 1; call <= 3; ++call) {
+        SCOPED_TRACE(call);
+        if (call == 3)
+            MakeLink(false); // a new link object on the same modem
+        sim::TFakeConvPanel source(KROC);
+        source.Put(G::IDCZone, 1, "Zone_Type", call == 2 ? "WaterFlow_Retard" : "Supervisory_Latching");
+        source.Put(G::IDCZone, 2, "IDC_Class", call == 3 ? "A" : "B");
+        fSim->SetMemory(0, 0, ExpectedBlock(source));
+        fRec.clear();
+        ASSERT_TRUE(Run(132)) << fRec.join("|").toStdString();
+        EXPECT_EQ(Errors(), QStringList());
+        EXPECT_TRUE(fRec.contains("info:Connected at 2400")) << fRec.join("|").toStdString();
+        EXPECT_TRUE(fRec.contains("update"));
+        EXPECT_EQ(ExpectedBlock(fPanel), ExpectedBlock(source));
+        EXPECT_EQ(fServer->ModemCommands().count(QStringLiteral("ATDT5551234")), call); // no dial again
+        fLink->TerminateCommunications();
+        ASSERT_TRUE(WaitEvent("post:1026"));
+        ASSERT_TRUE(WaitFor([&] { return !fServer->Carrier() && !fLink->Connected(); }));
+        EXPECT_FALSE(fLink->MainPort().IsOpen());
+        EXPECT_FALSE(fLink->AnswerPort().IsOpen());
+    }
+}
+
 TEST_F(ConvLinkModemTest, EveryOperationOverTheModem)
 {
     struct Case

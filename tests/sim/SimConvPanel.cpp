@@ -77,10 +77,10 @@ QByteArray SimConvFrame(const QByteArray &Payload, uint16_t CrcXor)
 
 QString ConvFaultName(const TConvFault &f)
 {
-    static const char *names[] = {"BadCrc",      "Silence",      "Delay",       "Nak",    "Truncated",
-                                  "WrongLength", "EchoMismatch", "DroppedLine", "Garbage"};
+    static const char *names[] = {"BadCrc",      "Silence",      "Delay",       "Nak",     "Truncated",
+                                  "WrongLength", "EchoMismatch", "DroppedLine", "Garbage", "Late"};
     QString name = QString::fromLatin1(names[int(f.Kind)]);
-    if (f.Kind == TConvFaultKind::Delay || f.Kind == TConvFaultKind::Nak)
+    if (f.Kind == TConvFaultKind::Delay || f.Kind == TConvFaultKind::Nak || f.Kind == TConvFaultKind::Late)
         name += QStringLiteral("(%1)").arg(f.Param);
     return name;
 }
@@ -176,6 +176,12 @@ void TConvPanelSim::SetConfig(const TConvPanelConfig &Config)
     fConfig = Config;
 }
 
+QByteArray TConvPanelSim::StatusPayload() const
+{
+    QMutexLocker lock(&fLock);
+    return Status();
+}
+
 TConvPanelConfig TConvPanelSim::Config() const
 {
     QMutexLocker lock(&fLock);
@@ -198,7 +204,8 @@ void TConvPanelSim::ResetInput()
     QMutexLocker lock(&fLock);
     fInput.clear();
     fInside = false;
-    fDead = false; // a new call, or a line plugged in again
+    fDead = false;         // a new call, or a line plugged in again
+    fLateReplies.clear(); // no reply of the last call reaches a new one
 }
 
 bool TConvPanelSim::CallBackPending() const
@@ -222,6 +229,16 @@ bool TConvPanelSim::TakeFault(TConvFault &fault)
         if (it->AtRequest == 0 || it->AtRequest == n) {
             fault = *it;
             fFaults.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool TConvPanelSim::TakeLateReply(int n, QByteArray &reply)
+{
+    for (qsizetype i = 0; i < fLateReplies.size(); ++i)
+        if (fLateReplies[i].AtRequest == n) {
+            reply = fLateReplies.takeAt(i).Frame;
             return true;
         }
     return false;
@@ -277,6 +294,19 @@ TOutput TConvPanelSim::Receive(const QByteArray &Bytes)
         }
         const QByteArray request = packet.left(packet.size() - 2);
         fRequests.append(request);
+        const int n = int(fRequests.size());
+        QByteArray late;
+        if (TakeLateReply(n, late)) {
+            // The request is taken, and its reply lost; the reply withheld goes out in its place.
+            bool echoed = false;
+            if (uint8_t(request[1]) == 0x83)
+                WriteMemory(request, echoed);
+            else
+                Handle(request);
+            Log(false, late, QStringLiteral("late reply"));
+            out.Writes.append({0, late});
+            continue;
+        }
         TConvFault fault{TConvFaultKind::Silence};
         const bool faulty = TakeFault(fault);
         const QString faultName = faulty ? ConvFaultName(fault) : QString();
@@ -311,6 +341,11 @@ TOutput TConvPanelSim::Receive(const QByteArray &Bytes)
             reply = reply.left(reply.size() / 2) + char(kFlag);
         if (faulty && fault.Kind == TConvFaultKind::Garbage)
             reply.prepend(kNoise);
+        if (faulty && fault.Kind == TConvFaultKind::Late) {
+            fLateReplies.append({n + std::max(1, fault.Param), reply});
+            Log(false, {}, faultName);
+            continue;
+        }
         const int delay = faulty && fault.Kind == TConvFaultKind::Delay ? fault.Param : 0;
         Log(false, reply, faultName);
         out.Writes.append({delay, reply});

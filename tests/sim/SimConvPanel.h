@@ -18,6 +18,8 @@
 //  - event history (0x82): the next offset and up to HistoryBlock records from the offset asked;
 //  - terminate (0x85): 00, the session ends;
 //  - walk test (0x90) and any other code: NAK 05 FF 02.
+// Faults are taken by the reply they spoil (TConvFault); a late reply (Late) replaces the reply to
+// a later request, which is lost.
 #include "sim/SimFarEnd.h"
 
 #include <QElapsedTimer>
@@ -38,13 +40,16 @@ enum class TConvFaultKind {
     WrongLength,
     EchoMismatch,
     DroppedLine,
-    Garbage
+    Garbage,
+    // The reply is withheld and goes out in place of the reply to the Param-th request after it
+    // (default 1), which is lost: a reply that comes after the link's time-out and resend.
+    Late
 };
 
 struct TConvFault
 {
     TConvFaultKind Kind;
-    int Param = 0;     // Delay: ms; Nak: the code
+    int Param = 0;     // Delay: ms; Nak: the code; Late: the requests until the reply goes out
     int AtRequest = 0; // 0: the next reply; n: the reply to the n-th request received (from 1)
 };
 QString ConvFaultName(const TConvFault &Fault);
@@ -106,6 +111,8 @@ public:
     TConvPanelConfig Config() const;
     // The passcode address of the panel's dialer.
     uint16_t PasscodeAddress() const;
+    // The payload of its status reply now.
+    QByteArray StatusPayload() const;
 
     // ---- Transport side ----
     TOutput Receive(const QByteArray &Bytes) override;
@@ -122,6 +129,8 @@ private:
     QByteArray ReadMemory(const QByteArray &packet);
     QByteArray Initiate(const QByteArray &packet);
     bool TakeFault(TConvFault &fault);
+    // The reply withheld for request n, if one is due now (it is then forgotten).
+    bool TakeLateReply(int n, QByteArray &reply);
     QByteArray &Bank(uint8_t bank);
     void Log(bool toPanel, const QByteArray &bytes, const QString &fault);
 
@@ -129,6 +138,12 @@ private:
     TConvPanelConfig fConfig;
     QElapsedTimer fClock;
     std::deque<TConvFault> fFaults;
+    struct TLateReply
+    {
+        int AtRequest; // goes out in place of the reply to this request
+        QByteArray Frame;
+    };
+    QList<TLateReply> fLateReplies;
     QByteArray fBank0;
     QByteArray fBank1;
     QList<TConvWrite> fWrites;

@@ -311,9 +311,13 @@ private:
         if (fTransport != TTransport::Modem)
             return;
         if (!on) {
-            // The terminal went away: the modem hangs up.
-            if (fCarrier)
+            // The terminal went away: the modem hangs up and says so, as a real one does. The
+            // terminal has closed its port by then: the line waits in the terminal's input until
+            // the port is opened again.
+            if (fCarrier) {
                 LoseCarrier();
+                Result("NO CARRIER");
+            }
             fRingTimer->stop();
             return;
         }
