@@ -2,6 +2,7 @@
 #include "comm/flog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,50 @@ TEST_F(FlogTest, TickFormat)
     };
     for (const auto &c : cases)
         EXPECT_EQ(FormatTraceTick(c.tick), QString::fromLatin1(c.text)) << c.tick;
+}
+
+// A link in place of the trace would have every line appended to the file it points at: appending
+// and restarting are both refused, naming the file, and neither the link nor its target changes.
+TEST_F(FlogTest, ALinkInPlaceOfTheTraceIsNeverWrittenThrough)
+{
+    QTemporaryDir outside;
+    const QString target = outside.filePath("victim.txt");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    const struct
+    {
+        const char *what;
+        QString target;
+    } cases[] = {
+        {"link to a file outside", target},
+        {"dangling link", outside.filePath("nothing-here")},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(fFile);
+        ASSERT_TRUE(QFile::link(c.target, fFile)) << c.what;
+        for (const int step : {0, kTraceRestartStep}) {
+            QString error;
+            EXPECT_FALSE(WriteTraceText(fFile, QStringLiteral("line"), step == kTraceRestartStep, error)) << c.what;
+            EXPECT_TRUE(error.contains(fFile) && error.contains("symbolic link")) << error.toStdString();
+            SetTraceFileName(fFile);
+            TraceLog(QStringLiteral("line"), step);
+            EXPECT_EQ(TraceError(), error) << c.what;
+        }
+        EXPECT_EQ(QFileInfo(fFile).symLinkTarget(), c.target) << c.what;
+    }
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "kept");
+    EXPECT_FALSE(QFileInfo::exists(outside.filePath("nothing-here")));
+
+    // A file of its own again: written, and the error is gone.
+    QFile::remove(fFile);
+    TraceLog(QStringLiteral("line"), 0);
+    EXPECT_TRUE(TraceError().isEmpty());
+    EXPECT_TRUE(Read().endsWith(QStringLiteral(" line\r\n")));
 }
 
 TEST_F(FlogTest, NothingWithoutAFileName)

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -133,9 +135,9 @@ TEST_F(SafeWriteTest, ALinkAsTargetIsRefused)
 // save of the same file removes it; leftovers of other files, and files that only look alike, stay.
 TEST_F(SafeWriteTest, NextSaveRemovesItsOwnLeftovers)
 {
-    const QStringList own = {"Project.XML.eHMSAA", "Project.XML.a1B2c3"};
-    const QStringList others = {"P1.XML.eHMSAA", "project.xml.eHMSAA", "Project.XML.eHMSA", "Project.XML.eHMS-A",
-                                "Project.XML.eHMSAAA"};
+    const QStringList own = {".Project.XML~eHMSAA", ".Project.XML~a1B2c3"};
+    const QStringList others = {".P1.XML~eHMSAA", ".project.xml~eHMSAA", ".Project.XML~eHMSA",
+                                ".Project.XML~eHMS-A", ".Project.XML~eHMSAAA", "Project.XML.eHMSAA"};
     for (const QString &name : own + others)
         qelttest::WriteWholeFile(fDir.filePath(name), "complete old document");
     QString error;
@@ -146,6 +148,8 @@ TEST_F(SafeWriteTest, NextSaveRemovesItsOwnLeftovers)
         EXPECT_TRUE(QFileInfo::exists(fDir.filePath(name))) << name.toStdString();
 }
 
+// A leftover is known by the name the safe write gives its temporary file, nothing else: a user's
+// "Notes.txt.backup" has the shape "name.ext.six-letters" and is a file like any other.
 TEST(SafeWriteLeftoverTest, RecognisesOnlyTheTemporaryNames)
 {
     const struct
@@ -153,11 +157,47 @@ TEST(SafeWriteLeftoverTest, RecognisesOnlyTheTemporaryNames)
         const char *name;
         bool leftover;
     } cases[] = {
-        {"Project.XML.eHMSAA", true}, {"P1.B.XML.a1B2c3", true}, {"Users.XML.ZZZZZZ", true},
-        {"Project.XML", false},       {"P1.XML", false},         {"P1.ABCDEF", false},
-        {"P1.XML.eHMSA", false},      {"P1.XML.eHMSAAA", false}, {"P1.XML.eHM-AA", false},
-        {".XML.eHMSAA", false},       {"P1..eHMSAA", false},     {"P1.XML.\u00e9HMSAA", false},
+        {".Project.XML~eHMSAA", true}, {".P1.B.XML~a1B2c3", true}, {".Users.XML~ZZZZZZ", true},
+        {"..P1.XML~000000", true},     {"Project.XML", false},      {"P1.XML", false},
+        {"Notes.txt.backup", false},   {"Project.XML.eHMSAA", false}, {".Project.XML~eHMSA", false},
+        {".Project.XML~eHMSAAA", false}, {".P1.XML~eHM-AA", false},   {".~eHMSAA", false},
+        {"Project.XML~eHMSAA", false}, {".P1.XML~\u00e9HMSAA", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsSafeWriteLeftover(QString::fromUtf8(c.name)), c.leftover) << c.name;
+
+    // The temporary file a write makes is one of them: a write cut short by a full disk leaves none,
+    // but the name it used is seen while the write runs.
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Notes.txt");
+    QString error;
+    ASSERT_TRUE(SafeWriteFile(target, "x", error));
+    qelttest::WriteWholeFile(dir.filePath("Notes.txt.backup"), "the user's own");
+    ASSERT_TRUE(SafeWriteFile(target, "y", error));
+    EXPECT_EQ(ReadWholeFile(dir.filePath("Notes.txt.backup")), "the user's own");
+}
+
+// A replaced file keeps its permissions (the settings file stays its owner's), a new one follows the
+// umask, and SafeWriteFileAt makes a file its owner's alone on request.
+TEST_F(SafeWriteTest, PermissionsAreKeptOrMadeOwnerOnly)
+{
+    ASSERT_TRUE(QFile::setPermissions(fTarget, QFile::ReadOwner | QFile::WriteOwner));
+    QString error;
+    ASSERT_TRUE(SafeWriteFile(fTarget, "new", error)) << error.toStdString();
+    EXPECT_EQ(qelttest::FileMode(fTarget), mode_t(0600));
+
+    const QString fresh = fDir.filePath("Fresh.XML");
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(SafeWriteFile(fresh, "new", error));
+    ::umask(mask);
+    EXPECT_EQ(qelttest::FileMode(fresh), mode_t(0644));
+
+    const int dirFd = ::open(QFile::encodeName(fDir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dirFd, 0);
+    EXPECT_TRUE(SafeWriteFileAt(dirFd, "Fresh.XML", "copy", TSafeWriteOptions{false, true}, error));
+    EXPECT_FALSE(SafeWriteFileAt(dirFd, "Sub/x", "copy", TSafeWriteOptions{}, error));
+    ::close(dirFd);
+    EXPECT_EQ(qelttest::FileMode(fresh), mode_t(0600));
+    EXPECT_EQ(ReadWholeFile(fresh), "copy");
+    EXPECT_TRUE(Leftovers(fDir.path(), "Project.XML") == QStringList{"Fresh.XML"});
 }

@@ -6,7 +6,16 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace qelttest {
+
+mode_t FileMode(const QString &path)
+{
+    struct stat st
+    {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
 
 QByteArray ReadWholeFile(const QString &path)
 {

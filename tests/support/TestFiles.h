@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace qelttest {
 
@@ -16,6 +17,10 @@ QByteArray ReadWholeFile(const QString &path);
 // Replaces the file with data, creating missing folders on the way. A failure is a fatal test failure
 // with the path and the reason (callers may wrap it in ASSERT_NO_FATAL_FAILURE).
 void WriteWholeFile(const QString &path, const QByteArray &data);
+
+// The permission bits (and set-id and sticky bits) of path itself, a symbolic link not followed;
+// mode_t(-1) when there is nothing at path.
+mode_t FileMode(const QString &path);
 
 // The source folder the tests were built from: $QELT_SOURCE_DIR when set, otherwise the link
 // "qelt-source" that the build places beside each test program. No absolute source path is compiled
