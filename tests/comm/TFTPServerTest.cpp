@@ -334,21 +334,27 @@ TEST_F(TFTPServerLoopback, ABurstOfRequestsLeavesTheDescriptorsAtTheirIdleFigure
     const int idle = OpenDescriptors();
 
     const QByteArray request = TTFTPTestClient::ReadRequest("Image.bin");
-    int most = 0;
+    int most = 0, peak = idle;
+    const auto observe = [&] {
+        most = std::max(most, fModel->Server().TransferCount());
+        peak = std::max(peak, OpenDescriptors());
+    };
     for (int i = 0; i < 1000; ++i) {
         peers[std::size_t(i) % peers.size()]->writeDatagram(request, QHostAddress::LocalHost, fPort);
-        if (i % 20 == 0)
+        if (i % 20 == 0) {
             QCoreApplication::processEvents();
-        most = std::max(most, fModel->Server().TransferCount());
+            observe();
+        }
     }
     // The probe's request is read after every request of the burst: once it is answered (served, or
     // told the server is busy), so were they.
     probe.Start(request);
     ASSERT_TRUE(TFTPWaitUntil([&] {
-        most = std::max(most, fModel->Server().TransferCount());
+        observe();
         return probe.Finished();
     }));
     EXPECT_EQ(most, 4);
+    EXPECT_LE(peak, idle + 4) << "one socket a running transfer";
     ASSERT_TRUE(idleAgain());
     EXPECT_EQ(OpenDescriptors(), idle);
 
