@@ -16,7 +16,6 @@ namespace {
 
 QString gTraceFileName;
 QString gTraceIndent;
-QString gTraceError;
 TTraceTickSource gTickSource;
 
 int64_t SystemTick()
@@ -104,12 +103,6 @@ void ResetTrace()
 {
     gTraceFileName.clear();
     gTraceIndent.clear();
-    gTraceError.clear();
-}
-
-const QString &TraceError()
-{
-    return gTraceError;
 }
 
 void SetTraceTickSource(TTraceTickSource Source)
@@ -158,9 +151,11 @@ void TraceLog(const QString &Text, int Step)
     const int64_t tick = gTickSource ? gTickSource() : SystemTick();
     const QString line = FormatTraceTick(tick) + QLatin1Char(' ') + gTraceIndent + QLatin1Char(' ') + Text;
     QString error;
-    if (!WriteTraceText(gTraceFileName, line, Step == kTraceRestartStep, error) && error != gTraceError)
-        qWarning().noquote() << error; // once per reason, not once per line
-    gTraceError = error;
+    if (!WriteTraceText(gTraceFileName, line, Step == kTraceRestartStep, error)) {
+        // Told once; the trace stops until the next connect names its file again.
+        qWarning().noquote() << error;
+        gTraceFileName.clear();
+    }
     if (Step > 0 && Step != kTraceRestartStep)
         gTraceIndent.append(QString(Step, QLatin1Char(' ')));
 }

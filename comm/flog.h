@@ -37,11 +37,9 @@ QString FormatTraceTick(int64_t Tick);
 // (nothing is then written, removed or created).
 bool WriteTraceText(const QString &FileName, const QString &Text, bool Restart, QString &ErrorText);
 
-// Why the last line of TraceLog was not written (see WriteTraceText); empty after a line was
-// written, and after ResetTrace.
-const QString &TraceError();
-
-// One trace line. Nothing while the file name is empty. A negative Step first removes that many
+// One trace line. Nothing while the file name is empty. A line that cannot be written (see
+// WriteTraceText) is told on the debug output and empties the file name: the trace stops until the
+// next connect names its file again. A negative Step first removes that many
 // blanks from the indent (all when fewer); Step 99 restarts the file; a positive Step other than 99
 // widens the indent by Step blanks after the line.
 void TraceLog(const QString &Text, int Step);

@@ -118,7 +118,7 @@ TEST_F(FlogTest, ALinkInPlaceOfTheTraceIsNeverWrittenThrough)
             EXPECT_TRUE(error.contains(fFile) && error.contains("symbolic link")) << error.toStdString();
             SetTraceFileName(fFile);
             TraceLog(QStringLiteral("line"), step);
-            EXPECT_EQ(TraceError(), error) << c.what;
+            EXPECT_TRUE(TraceFileName().isEmpty()) << c.what << ": the trace stops";
         }
         EXPECT_EQ(QFileInfo(fFile).symLinkTarget(), c.target) << c.what;
     }
@@ -127,10 +127,11 @@ TEST_F(FlogTest, ALinkInPlaceOfTheTraceIsNeverWrittenThrough)
     EXPECT_EQ(f.readAll(), "kept");
     EXPECT_FALSE(QFileInfo::exists(outside.filePath("nothing-here")));
 
-    // A file of its own again: written, and the error is gone.
+    // A file of its own again: the next connect's trace is written.
     QFile::remove(fFile);
-    TraceLog(QStringLiteral("line"), 0);
-    EXPECT_TRUE(TraceError().isEmpty());
+    SetTraceFileName(fFile);
+    TraceLog(QStringLiteral("line"), kTraceRestartStep);
+    EXPECT_EQ(TraceFileName(), fFile);
     EXPECT_TRUE(Read().endsWith(QStringLiteral(" line\r\n")));
 }
 
