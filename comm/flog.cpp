@@ -46,26 +46,15 @@ QByteArray TraceBytes(const QString &text)
     return bytes;
 }
 
-// Appends bytes to the file at path; errno when it fails.
-int AppendTo(const QByteArray &path, const QByteArray &bytes)
+// Appends bytes to the file at path (made 0600, never through a link); errno when it fails.
+int AppendTo(const QString &path, const QByteArray &bytes)
 {
-    // O_NOFOLLOW: a link put in place of the file is refused, never followed. O_NONBLOCK: a named pipe
-    // there cannot hold the program (it is refused below as no regular file).
-    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          kOwnerOnly);
+    const int fd = OpenWithMode(path, O_WRONLY | O_APPEND | O_CREAT, kOwnerOnly);
     if (fd < 0)
         return errno;
-    struct stat st
-    {};
     int error = 0;
-    if (::fstat(fd, &st) != 0)
-        error = errno;
-    else if (!S_ISREG(st.st_mode))
-        error = EINVAL;
-    else if ((st.st_mode & 0777) != kOwnerOnly && ::fchmod(fd, kOwnerOnly) != 0)
-        error = errno;
     const char *at = bytes.constData();
-    qsizetype left = error == 0 ? bytes.size() : 0;
+    qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, at, std::size_t(left));
         if (n < 0 && errno == EINTR)
@@ -129,7 +118,7 @@ bool WriteTraceText(const QString &FileName, const QString &Text, bool Restart, 
         ErrorText = CannotWriteText(FileName, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    const int error = AppendTo(path, TraceBytes(Text));
+    const int error = AppendTo(FileName, TraceBytes(Text));
     if (error == ELOOP) {
         ErrorText = CannotWriteText(FileName, SymbolicLinkReason());
         return false;

@@ -201,22 +201,14 @@ bool MakeDataFolderPrivate(const QString &folder, const QString &installId, QStr
         if (reason.isEmpty())
             reason = QString::fromLatin1(kCannotSetModeText).arg(path, QString::fromLocal8Bit(std::strerror(error)));
     };
-    // Opened without following a link, and set through the open descriptor: a link put in place of an
-    // entry meanwhile is refused, never followed.
+    // Set through a descriptor opened without following a link: a link put in place of an entry
+    // meanwhile is refused, never followed.
     const auto makePrivate = [&](const QString &path, int flags, mode_t mode) {
-        const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            if (errno != ENOENT && errno != ELOOP)
-                fail(path, errno);
-            return;
-        }
-        struct stat st
-        {};
-        if (::fstat(fd, &st) != 0)
+        const int fd = OpenWithMode(path, flags, mode);
+        if (fd >= 0)
+            ::close(fd);
+        else if (errno != ENOENT && errno != ELOOP)
             fail(path, errno);
-        else if (st.st_uid == ::geteuid() && (st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0)
-            fail(path, errno);
-        ::close(fd);
     };
     const std::function<void(const QString &)> walk = [&](const QString &level) {
         makePrivate(level, O_RDONLY | O_DIRECTORY, kPrivateFolderMode);

@@ -91,6 +91,28 @@ void RemoveLeftoversOf(const QString &folder, int dirFd, const QString &name)
 
 } // namespace
 
+int OpenWithMode(const QString &path, int flags, mode_t mode)
+{
+    // O_NONBLOCK: a named pipe put there cannot hold the program (it is refused as no regular file).
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    struct stat st
+    {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (!(flags & O_DIRECTORY) && !S_ISREG(st.st_mode))
+        error = EINVAL;
+    else if (st.st_uid == ::geteuid() && (st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (error == 0)
+        return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
 QString SymbolicLinkReason()
 {
     return QString::fromLatin1(kLinkReason);

@@ -13,6 +13,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <sys/types.h>
+
 // Writes data to fileName. Returns true once the new content is in place (flushed to the disk before
 // the rename). On any failure returns false with a readable reason in errorText, and the old file (if
 // any) is left exactly as it was. A replaced file keeps its permissions; a new one gets 0666 less the
@@ -35,6 +37,13 @@ struct TSafeWriteOptions
 // SymbolicLinkReason); the old file is then as it was and no temporary file is left.
 bool SafeWriteFileAt(int dirFd, const QString &name, QByteArrayView data, const TSafeWriteOptions &options,
                      QString &reason);
+
+// Opens path without following a symbolic link (O_NOFOLLOW, O_NONBLOCK and O_CLOEXEC are added to
+// flags; with O_CREAT a new file is made with mode) and gives what it opened the permissions mode,
+// where they differ and it belongs to this process's user: a folder when flags hold O_DIRECTORY, else
+// only a regular file. The descriptor, or -1 with errno set: ELOOP for a link, EINVAL for what is
+// no regular file.
+int OpenWithMode(const QString &path, int flags, mode_t mode);
 
 // "it is a symbolic link; only a file of its own is written": why a write to a link is refused.
 QString SymbolicLinkReason();

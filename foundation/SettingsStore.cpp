@@ -33,45 +33,34 @@ bool IsUserStore(const QSettings &store)
     return !store.organizationName().isEmpty();
 }
 
-// Sets the mode of the folder (never through a link); the reason when that fails.
+// Sets the folder to 0700 (never through a link); the reason when that fails.
 bool MakeFolderPrivate(const QString &folder, QString &reason)
 {
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat st
-    {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 07777) == kPrivateFolder)
+    const int fd = OpenWithMode(folder, O_RDONLY | O_DIRECTORY, kPrivateFolder);
+    if (fd >= 0) {
+        ::close(fd);
         return true;
-    if (::chmod(path.constData(), kPrivateFolder) == 0)
-        return true;
+    }
+    if (errno == ELOOP || errno == ENOENT)
+        return true; // a link is the user's own choice; a missing folder is made 0700
     reason = CannotWriteText(folder, ErrnoText(errno));
     return false;
 }
 
-// Opens the store's file without following a link (creating it 0600 when create is set and it is
-// missing) and sets it to 0600. ENOENT when it is missing and create is not set.
+// Sets the store's file to 0600, never through a link (creating it so when create is set and it is
+// missing). ENOENT when it is missing and create is not set.
 int MakeFilePrivate(const QString &file, bool create, QString &reason)
 {
-    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
-    const int fd = ::open(QFile::encodeName(file).constData(), flags, kPrivateFile);
-    if (fd < 0) {
-        const int error = errno;
-        reason = CannotWriteText(file, error == ELOOP ? SymbolicLinkReason() : ErrnoText(error));
-        return error;
+    const int fd = OpenWithMode(file, O_RDONLY | (create ? O_CREAT : 0), kPrivateFile);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
     }
-    struct stat st
-    {};
-    int error = 0;
-    if (::fstat(fd, &st) != 0)
-        error = errno;
-    else if (!S_ISREG(st.st_mode))
-        error = EINVAL;
-    else if ((st.st_mode & 07777) != kPrivateFile && ::fchmod(fd, kPrivateFile) != 0)
-        error = errno;
-    ::close(fd);
-    if (error == EINVAL)
-        reason = CannotWriteText(file, QString::fromLatin1(kNotRegularReason));
-    else if (error != 0)
-        reason = CannotWriteText(file, ErrnoText(error));
+    const int error = errno;
+    const QString why = error == ELOOP    ? SymbolicLinkReason()
+                        : error == EINVAL ? QString::fromLatin1(kNotRegularReason)
+                                          : ErrnoText(error);
+    reason = CannotWriteText(file, why);
     return error;
 }
 

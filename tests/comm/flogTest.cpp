@@ -1,5 +1,6 @@
 // Communication trace: line format, indent steps, restart, file form and permissions.
 #include "comm/flog.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,38 +95,20 @@ TEST_F(FlogTest, TickFormat)
 // and restarting are both refused, naming the file, and neither the link nor its target changes.
 TEST_F(FlogTest, ALinkInPlaceOfTheTraceIsNeverWrittenThrough)
 {
-    QTemporaryDir outside;
-    const QString target = outside.filePath("victim.txt");
-    {
-        QFile f(target);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("kept");
-    }
-    const struct
-    {
-        const char *what;
-        QString target;
-    } cases[] = {
-        {"link to a file outside", target},
-        {"dangling link", outside.filePath("nothing-here")},
-    };
-    for (const auto &c : cases) {
-        QFile::remove(fFile);
-        ASSERT_TRUE(QFile::link(c.target, fFile)) << c.what;
+    const qelttest::TLinkTargets links;
+    for (const auto &c : links.Cases()) {
+        ASSERT_NO_FATAL_FAILURE(qelttest::TLinkTargets::Place(c, fFile));
         for (const int step : {0, kTraceRestartStep}) {
             QString error;
-            EXPECT_FALSE(WriteTraceText(fFile, QStringLiteral("line"), step == kTraceRestartStep, error)) << c.what;
+            EXPECT_FALSE(WriteTraceText(fFile, QStringLiteral("line"), step == kTraceRestartStep, error)) << c.What;
             EXPECT_TRUE(error.contains(fFile) && error.contains("symbolic link")) << error.toStdString();
             SetTraceFileName(fFile);
             TraceLog(QStringLiteral("line"), step);
-            EXPECT_TRUE(TraceFileName().isEmpty()) << c.what << ": the trace stops";
+            EXPECT_TRUE(TraceFileName().isEmpty()) << c.What << ": the trace stops";
         }
-        EXPECT_EQ(QFileInfo(fFile).symLinkTarget(), c.target) << c.what;
+        EXPECT_EQ(QFileInfo(fFile).symLinkTarget(), c.Target) << c.What;
     }
-    QFile f(target);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "kept");
-    EXPECT_FALSE(QFileInfo::exists(outside.filePath("nothing-here")));
+    EXPECT_TRUE(links.Untouched());
 
     // A file of its own again: the next connect's trace is written.
     QFile::remove(fFile);

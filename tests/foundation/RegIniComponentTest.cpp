@@ -286,33 +286,21 @@ TEST_F(RegIniTest, TheStoreIsTheOwnersAlone)
 // changes.
 TEST_F(RegIniTest, ALinkInPlaceOfTheStoreIsNeverWrittenThrough)
 {
-    QTemporaryDir outside;
-    const QString target = outside.filePath("elsewhere.conf");
-    qelttest::WriteWholeFile(target, "[Settings]\nFirmwarePath=/outside\n");
-    const struct
-    {
-        const char *what;
-        QString target;
-    } cases[] = {
-        {"link to a file outside", target},
-        {"dangling link", outside.filePath("nothing-here")},
-    };
-    for (const auto &c : cases) {
-        QFile::remove(Settings());
-        ASSERT_TRUE(QFile::link(c.target, Settings())) << c.what;
+    const qelttest::TLinkTargets links("[Settings]\nFirmwarePath=/outside\n");
+    for (const auto &c : links.Cases()) {
+        ASSERT_NO_FATAL_FAILURE(qelttest::TLinkTargets::Place(c, Settings()));
         TRegIniObj reg(KAV_QYX, Settings(), [] { return QStringList{"/dev/ttyUSB0"}; });
         try {
             reg.SetFirmwarePath("/srv/firmware");
-            ADD_FAILURE() << c.what << ": no error";
+            ADD_FAILURE() << c.What << ": no error";
         } catch (const EQeltError &e) {
             EXPECT_TRUE(e.Message().contains(Settings()) && e.Message().contains("symbolic link"))
                 << e.Message().toStdString();
         }
-        EXPECT_EQ(reg.ActiveCOMPortList(), "") << c.what << ": a port mapping is a write too";
-        EXPECT_EQ(QFileInfo(Settings()).symLinkTarget(), c.target) << c.what;
+        EXPECT_EQ(reg.ActiveCOMPortList(), "") << c.What << ": a port mapping is a write too";
+        EXPECT_EQ(QFileInfo(Settings()).symLinkTarget(), c.Target) << c.What;
     }
-    EXPECT_EQ(qelttest::ReadWholeFile(target), "[Settings]\nFirmwarePath=/outside\n");
-    EXPECT_FALSE(QFileInfo::exists(outside.filePath("nothing-here")));
+    EXPECT_TRUE(links.Untouched());
 }
 
 TEST_F(RegIniTest, ActiveComPortLists)

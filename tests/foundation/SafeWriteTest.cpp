@@ -107,28 +107,16 @@ TEST_F(SafeWriteTest, ImpossibleTargetsFailWithText)
 // the link nor its target changes.
 TEST_F(SafeWriteTest, ALinkAsTargetIsRefused)
 {
-    QTemporaryDir outside;
-    const QString secret = outside.filePath("secret");
-    qelttest::WriteWholeFile(secret, "outside");
-    const struct
-    {
-        const char *what;
-        QString target;
-    } cases[] = {
-        {"link to a file outside", secret},
-        {"dangling link", outside.filePath("nothing-here")},
-    };
-    for (const auto &c : cases) {
-        const QString link = fDir.filePath("P1.XML");
-        QFile::remove(link);
-        ASSERT_TRUE(QFile::link(c.target, link)) << c.what;
+    const qelttest::TLinkTargets links;
+    const QString link = fDir.filePath("P1.XML");
+    for (const auto &c : links.Cases()) {
+        ASSERT_NO_FATAL_FAILURE(qelttest::TLinkTargets::Place(c, link));
         QString error;
-        EXPECT_FALSE(SafeWriteFile(link, "document", error)) << c.what;
+        EXPECT_FALSE(SafeWriteFile(link, "document", error)) << c.What;
         EXPECT_TRUE(error.contains(link) && error.contains("symbolic link")) << error.toStdString();
-        EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.target) << c.what;
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.Target) << c.What;
     }
-    EXPECT_EQ(ReadWholeFile(secret), "outside");
-    EXPECT_FALSE(QFileInfo::exists(outside.filePath("nothing-here")));
+    EXPECT_TRUE(links.Untouched());
 }
 
 // A save killed between writing its temporary file and renaming it leaves that file behind. The next

@@ -125,6 +125,25 @@ protected:
         return false;
     }
 
+    struct TOutcomes
+    {
+        int None = 0, CompanionsOnly = 0, Whole = 0;
+    };
+    // Counts what a kill at system-call stop `at` of `stops` left; anything but the whole panel or no
+    // panel (companions may be left) is a fault. The outcome's text.
+    QString Tally(TOutcomes &outcomes, int at, int stops)
+    {
+        const QString outcome = Outcome();
+        if (outcome == "none")
+            ++(HasCompanions() ? outcomes.CompanionsOnly : outcomes.None);
+        else if (outcome == "whole")
+            ++outcomes.Whole;
+        else
+            ADD_FAILURE() << "killed at system-call stop " << at << " of " << stops << ": " << outcome.toStdString()
+                          << "; files: " << Listing().join(' ').toStdString();
+        return outcome;
+    }
+
     // A copy of the version folder (as a new version is made) holds no file of panel "P1".
     void ExpectCopyWithoutPanelFiles()
     {
@@ -157,39 +176,27 @@ TEST_F(NewPanelKill, AKillAtAnyPointLeavesTheWholePanelOrNone)
     ASSERT_EQ(Outcome(), "whole");
     ASSERT_GT(full.Stops, kKills);
 
-    int none = 0, partial = 0, whole = 0;
+    TOutcomes outcomes;
     for (int k = 0; k < kKills; ++k) {
         ASSERT_NO_FATAL_FAILURE(ClearPanelFiles());
         const int at = 1 + int(qint64(k) * (full.Stops - 1) / (kKills - 1));
         const TTracedRun run = RunTraced(newPanel, at);
         ASSERT_TRUE(run.Killed || run.ExitCode == 0) << "stop " << at;
-        const QString outcome = Outcome();
-        if (outcome == "none" && HasCompanions()) {
-            ++partial;
+        if (Tally(outcomes, at, full.Stops) == "none" && HasCompanions()) {
             // What the kill left is no panel: nothing copies it, and a new panel of the name replaces it.
             ASSERT_NO_FATAL_FAILURE(ExpectCopyWithoutPanelFiles());
             EXPECT_TRUE(fProject->NewPanel(QYXD, "P1")) << fProject->LastError().toStdString();
             EXPECT_EQ(Outcome(), "whole") << "NewPanel after the kill at stop " << at;
-        } else if (outcome == "none")
-            ++none;
-        else if (outcome == "whole")
-            ++whole;
-        else
-            ADD_FAILURE() << "killed at system-call stop " << at << " of " << full.Stops << ": "
-                          << outcome.toStdString() << "; files: " << Listing().join(' ').toStdString();
+        }
     }
     // The points reach before the first file, between the files and after the panel file.
-    EXPECT_GT(none, 0);
-    EXPECT_GT(partial, 0);
-    EXPECT_GT(whole, 0);
-    RecordProperty("NoPanel", none);
-    RecordProperty("CompanionsOnly", partial);
-    RecordProperty("WholePanel", whole);
+    EXPECT_GT(outcomes.None, 0);
+    EXPECT_GT(outcomes.CompanionsOnly, 0);
+    EXPECT_GT(outcomes.Whole, 0);
+    RecordProperty("NoPanel", outcomes.None);
+    RecordProperty("CompanionsOnly", outcomes.CompanionsOnly);
+    RecordProperty("WholePanel", outcomes.Whole);
 }
-
-} // namespace
-
-namespace {
 
 // A delete killed at any moment: the panel file goes first, so what is left is the whole panel or
 // companions without a panel (no panel), never a panel file without its companions.
@@ -207,24 +214,17 @@ TEST_F(NewPanelKill, ADeleteKilledAtAnyPointLeavesTheWholePanelOrNone)
     ASSERT_EQ(Outcome(), "none");
     ASSERT_FALSE(HasCompanions());
 
-    int none = 0, partial = 0, whole = 0;
+    TOutcomes outcomes;
     for (int at = 1; at < full.Stops; at += std::max(1, full.Stops / kKills)) {
         ASSERT_NO_FATAL_FAILURE(ClearPanelFiles());
         ASSERT_TRUE(fProject->NewPanel(QYXD, "P1"));
         const TTracedRun run = RunTraced(deletePanel, at);
         ASSERT_TRUE(run.Killed || run.ExitCode == 0) << "stop " << at;
-        const QString outcome = Outcome();
-        if (outcome == "none")
-            ++(HasCompanions() ? partial : none);
-        else if (outcome == "whole")
-            ++whole;
-        else
-            ADD_FAILURE() << "killed at system-call stop " << at << " of " << full.Stops << ": "
-                          << outcome.toStdString() << "; files: " << Listing().join(' ').toStdString();
+        Tally(outcomes, at, full.Stops);
     }
-    EXPECT_GT(whole, 0);
-    EXPECT_GT(partial, 0);
-    EXPECT_GT(none, 0);
+    EXPECT_GT(outcomes.Whole, 0);
+    EXPECT_GT(outcomes.CompanionsOnly, 0);
+    EXPECT_GT(outcomes.None, 0);
 }
 
 } // namespace

@@ -85,6 +85,25 @@ TScopedFileSizeLimit::TScopedFileSizeLimit(rlim_t bytes)
     }
 }
 
+TLinkTargets::TLinkTargets(const QByteArray &content) : fContent(content)
+{
+    WriteWholeFile(fOutside.filePath(QStringLiteral("outside")), content);
+    fCases = {{"link to a file outside", fOutside.filePath(QStringLiteral("outside"))},
+              {"dangling link", fOutside.filePath(QStringLiteral("nothing-here"))}};
+}
+
+void TLinkTargets::Place(const TCase &c, const QString &path)
+{
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(c.Target, path)) << c.What << " at " << path.toStdString();
+}
+
+bool TLinkTargets::Untouched() const
+{
+    return ReadWholeFile(fCases[0].Target) == fContent && !QFileInfo(fCases[1].Target).exists()
+           && QDir(fOutside.path()).entryList(QDir::Files | QDir::Hidden).size() == 1;
+}
+
 TScopedFileSizeLimit::~TScopedFileSizeLimit()
 {
     if (!fActive)
