@@ -142,6 +142,11 @@ bool SafeWriteFileAt(int dirFd, const QString &name, QByteArrayView data, const 
         reason = ErrnoText(EISDIR);
         return false;
     }
+    // A file its owner made read-only stays as it is, though the folder would let a rename replace it.
+    if (exists && ::faccessat(dirFd, target.constData(), W_OK, AT_EACCESS) != 0) {
+        reason = ErrnoText(errno);
+        return false;
+    }
     // Until its permissions are settled the new file is its owner's alone.
     const bool keepMode = exists && !options.OwnerOnly;
     const mode_t createMode = keepMode || options.OwnerOnly ? 0600 : 0666;

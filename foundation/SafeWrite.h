@@ -18,7 +18,7 @@
 // Writes data to fileName. Returns true once the new content is in place (flushed to the disk before
 // the rename). On any failure returns false with a readable reason in errorText, and the old file (if
 // any) is left exactly as it was. A replaced file keeps its permissions; a new one gets 0666 less the
-// umask. A target that is a symbolic link (dangling or not) is refused: the write would land wherever
+// umask. A file this process may not write (made read-only) is not replaced. A target that is a symbolic link (dangling or not) is refused: the write would land wherever
 // the link points, outside the folder the caller checked.
 bool SafeWriteFile(const QString &fileName, const QByteArray &data, QString &errorText);
 

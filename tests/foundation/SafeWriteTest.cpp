@@ -56,6 +56,11 @@ TEST_F(SafeWriteTest, ReadOnlyFolderKeepsOldFile)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadWholeFile(fTarget), "old content");
     EXPECT_TRUE(Leftovers(fDir.path(), "Project.XML").isEmpty());
+
+    // A file made read-only is not replaced either, though the folder would let a rename do it.
+    QFile::setPermissions(fTarget, QFile::ReadOwner);
+    EXPECT_FALSE(SafeWriteFile(fTarget, "new content", error));
+    EXPECT_EQ(ReadWholeFile(fTarget), "old content");
 }
 
 // A disk that fills up part-way through the write: the process file-size limit makes the kernel
