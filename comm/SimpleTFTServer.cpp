@@ -136,8 +136,13 @@ bool TTFTPServerModel::FormCloseQuery()
 void TTFTPServerModel::FormClose()
 {
     fServer.Deactivate();
+    fFiles.Clear();
     fRefreshTimer->Stop();
-    fSettings.SetFirmwarePath(fFilePath);
+    try {
+        fSettings.SetFirmwarePath(fFilePath);
+    } catch (const EQeltError &e) {
+        UserPrompt().Error(e.Message());
+    }
 }
 
 void TTFTPServerModel::SetFilePath(const QString &Folder)
@@ -200,7 +205,7 @@ void TTFTPServerModel::IdTrivialFTPServer1ReadFile(QString &FileName, const TTFT
     try {
         const QString bareName = TFTPBareFileName(FileName);
         QString error;
-        switch (ReadServedFile(fFilePath, bareName, Content, error)) {
+        switch (fFiles.Read(fFilePath, bareName, Content, error)) {
         case TServedFile::sfFound: GrantAccess = true; break;
         case TServedFile::sfMissing:
             ShowTransferStatus(TTransferStatus::tsFileMissing, bareName);
@@ -228,5 +233,7 @@ void TTFTPServerModel::IdTrivialFTPServer1ReadFile(QString &FileName, const TTFT
 
 void TTFTPServerModel::IdTrivialFTPServer1TransferComplete(bool Success, const TTFTPPeer &)
 {
+    if (fServer.TransferCount() == 0)
+        fFiles.Clear(); // idle: no transfer holds a content any more
     ShowTransferStatus(Success ? TTransferStatus::tsCompleted : TTransferStatus::tsFailed);
 }

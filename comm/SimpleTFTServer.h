@@ -20,6 +20,7 @@
 // request (state 1) stops a refresh still pending, so it cannot report "Listening..." in the middle
 // of the next transfer.
 #include "comm/OneShotTimer.h"
+#include "comm/TFTPServedFile.h"
 #include "comm/TFTPServer.h"
 
 #include <QString>
@@ -68,7 +69,8 @@ public:
     // Closing may go on: without a transfer in progress at once; during one only when the user
     // answers Yes to "A file transfer is in progress.  Are you sure that you want to exit?".
     bool FormCloseQuery();
-    // Closing: deactivates the server and stores the folder in "FirmwarePath".
+    // Closing: deactivates the server and stores the folder in "FirmwarePath" (a store that cannot be
+    // written is told through the prompt).
     void FormClose();
 
     // The folder box (edFilePath): the served folder as the user sees it.
@@ -83,7 +85,7 @@ public:
     // The refresh timer's tick: stops it and shows state 0.
     void timerRefreshTimer();
 
-    // Server events.
+    // Server events. A granted file's bytes are shared by every running transfer of the same file.
     void IdTrivialFTPServer1ReadFile(QString &FileName, const TTFTPPeer &Peer, bool &GrantAccess,
                                      QByteArray &Content, TTFTPRefusal &Refusal);
     void IdTrivialFTPServer1TransferComplete(bool Success, const TTFTPPeer &Peer);
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<TRefreshTimer> fRefreshTimer;
     QString fDataFolder;
     TTFTPServer fServer;
+    TServedFileCache fFiles; // emptied whenever no transfer runs
     QString fFilePath;
     QString fStatusText;
     bool fTransferInProgress = false;

@@ -44,6 +44,8 @@ inline constexpr char PeerFileTooLarge[] = "File too large";
 inline constexpr char PeerCannotRead[] = "Cannot read the file";
 inline constexpr char PeerTimedOut[] = "Transfer timed out";
 inline constexpr char PeerServerClosing[] = "Server closing";
+// A request while the server runs as many transfers as it may, or one to the same address.
+inline constexpr char PeerServerBusy[] = "Server busy, try again later";
 
 // ---- Why a datagram is not a packet (%1 a number).
 inline constexpr char PacketSize[] = "Packet of %1 bytes";

@@ -42,7 +42,31 @@ QString FindEntry(const QString &folder, const QString &bareName)
     return {};
 }
 
-TServedFile ReadOpenFile(int fd, QByteArray &content, QString &errorText)
+qint64 Nanoseconds(const struct timespec &t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+TServedFileCache::TEntry Identity(const struct stat &st)
+{
+    TServedFileCache::TEntry e;
+    e.Device = quint64(st.st_dev);
+    e.Inode = quint64(st.st_ino);
+    e.Size = qint64(st.st_size);
+    e.ModifiedNs = Nanoseconds(st.st_mtim);
+    e.ChangedNs = Nanoseconds(st.st_ctim);
+    return e;
+}
+
+bool SameFile(const TServedFileCache::TEntry &a, const TServedFileCache::TEntry &b)
+{
+    return a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size && a.ModifiedNs == b.ModifiedNs
+           && a.ChangedNs == b.ChangedNs;
+}
+
+// Reads the open file fd (closed here) into content, through entries when given.
+TServedFile ReadOpenFile(int fd, QByteArray &content, QString &errorText,
+                         std::vector<TServedFileCache::TEntry> *entries)
 {
     struct stat st
     {};
@@ -59,6 +83,16 @@ TServedFile ReadOpenFile(int fd, QByteArray &content, QString &errorText)
         ::close(fd);
         return TServedFile::sfTooLarge;
     }
+    TServedFileCache::TEntry identity = Identity(st);
+    if (entries) {
+        const auto same = [&](const TServedFileCache::TEntry &e) { return SameFile(e, identity); };
+        const auto it = std::find_if(entries->begin(), entries->end(), same);
+        if (it != entries->end()) {
+            ::close(fd);
+            content = it->Content;
+            return TServedFile::sfFound;
+        }
+    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         errorText = file.errorString();
@@ -72,8 +106,18 @@ TServedFile ReadOpenFile(int fd, QByteArray &content, QString &errorText)
         content.clear();
         return TServedFile::sfError;
     }
+    if (entries) {
+        if (int(entries->size()) >= TServedFileCache::MaxEntries)
+            entries->erase(entries->begin());
+        identity.Content = content;
+        entries->push_back(std::move(identity));
+    }
     return TServedFile::sfFound;
 }
+
+// ReadServedFile, through entries when given.
+TServedFile ReadFrom(const QString &Folder, const QString &BareName, QByteArray &Content, QString &ErrorText,
+                     std::vector<TServedFileCache::TEntry> *entries);
 
 } // namespace
 
@@ -91,6 +135,25 @@ bool IsFileSystemRoot(const QString &Folder)
 }
 
 TServedFile ReadServedFile(const QString &Folder, const QString &BareName, QByteArray &Content, QString &ErrorText)
+{
+    return ReadFrom(Folder, BareName, Content, ErrorText, nullptr);
+}
+
+TServedFile TServedFileCache::Read(const QString &Folder, const QString &BareName, QByteArray &Content,
+                                   QString &ErrorText)
+{
+    return ReadFrom(Folder, BareName, Content, ErrorText, &fEntries);
+}
+
+void TServedFileCache::Clear()
+{
+    fEntries.clear();
+}
+
+namespace {
+
+TServedFile ReadFrom(const QString &Folder, const QString &BareName, QByteArray &Content, QString &ErrorText,
+                     std::vector<TServedFileCache::TEntry> *entries)
 {
     Content.clear();
     if (BareName.isEmpty() || BareName == QLatin1String(".") || BareName == QLatin1String("..")
@@ -115,5 +178,7 @@ TServedFile ReadServedFile(const QString &Folder, const QString &BareName, QByte
         ErrorText = QString::fromLocal8Bit(std::strerror(errno));
         return TServedFile::sfError;
     }
-    return ReadOpenFile(fd, Content, ErrorText);
+    return ReadOpenFile(fd, Content, ErrorText, entries);
 }
+
+} // namespace

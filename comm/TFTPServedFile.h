@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 enum class TServedFile {
     sfFound,    // Content holds the file's bytes
     sfMissing,  // no such file directly in the folder (or one that may not be served)
@@ -33,3 +35,29 @@ bool IsFileSystemRoot(const QString &Folder);
 // when the file is replaced during the transfer.
 TServedFile ReadServedFile(const QString &Folder, const QString &BareName, QByteArray &Content,
                            QString &ErrorText);
+
+// The contents read for the running transfers, shared: every transfer of one file holds the same
+// bytes (QByteArray shares them), so a burst of requests for an image keeps one copy of it. An entry
+// is known by the file's device, inode, size and times of change: a file changed or replaced since is
+// read anew. At most MaxEntries files are kept (the oldest goes first); the owner clears the cache
+// when no transfer runs, so the memory goes back to its idle figure.
+class TServedFileCache
+{
+public:
+    static constexpr int MaxEntries = 4;
+
+    // ReadServedFile, taking the bytes from the cache when the file is unchanged.
+    TServedFile Read(const QString &Folder, const QString &BareName, QByteArray &Content, QString &ErrorText);
+    void Clear();
+    int Count() const { return int(fEntries.size()); }
+
+    struct TEntry
+    {
+        quint64 Device = 0, Inode = 0;
+        qint64 Size = 0, ModifiedNs = 0, ChangedNs = 0;
+        QByteArray Content;
+    };
+
+private:
+    std::vector<TEntry> fEntries; // oldest first
+};

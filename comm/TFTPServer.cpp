@@ -117,6 +117,11 @@ void TTFTPServer::StartRead(const TFTP::TPacket &request, const TTFTPPeer &peer)
         SendError(peer, TFTP::TErrorCode::ecIllegalOperation, TFTPMsg::PeerUnknownMode);
         return;
     }
+    // Refused before the handler looks at the file: a burst costs one small datagram a request.
+    if (Busy(peer)) {
+        SendError(peer, TFTP::TErrorCode::ecNotDefined, TFTPMsg::PeerServerBusy);
+        return;
+    }
     if (!OnReadFile) {
         SendError(peer, TFTP::TErrorCode::ecAccessViolation, TFTPMsg::PeerAccessViolation);
         return;
@@ -140,6 +145,15 @@ void TTFTPServer::StartRead(const TFTP::TPacket &request, const TTFTPPeer &peer)
         return;
     }
     StartTransfer(std::move(content), peer);
+}
+
+bool TTFTPServer::Busy(const TTFTPPeer &peer) const
+{
+    if (int(fTransfers.size()) >= fSettings.MaxTransfers)
+        return true;
+    return std::any_of(fTransfers.begin(), fTransfers.end(), [&](const TTFTPTransfer *t) {
+        return t->Peer().Address.isEqual(peer.Address, QHostAddress::TolerantConversion);
+    });
 }
 
 void TTFTPServer::StartTransfer(QByteArray content, const TTFTPPeer &peer)

@@ -9,6 +9,11 @@
 // 65535 blocks is refused with ERROR 0 "File too large" instead of letting block numbers wrap.
 // RFC 2347 options in a request are ignored, so the peer falls back to plain 512-byte blocks.
 //
+// A burst of requests cannot exhaust the program's descriptors or memory: at most MaxTransfers
+// transfers run at once, and one per peer address; any other request gets ERROR 0 "Server busy, try
+// again later" before its file is looked at. A transfer's socket is closed as soon as it ends or
+// times out.
+//
 // Event-driven on the thread that owns it (the user-interface thread); no thread of its own.
 #include "comm/TFTPPacket.h"
 #include "comm/TFTPTransfer.h"
@@ -30,7 +35,8 @@ struct TTFTPRefusal
 
 struct TTFTPServerSettings
 {
-    // Where to listen: every interface by default.
+    // Where to listen: every interface by default, as the panels fetching firmware are on the
+    // installer's network; tests listen on loopback.
     QHostAddress Address = QHostAddress::Any;
     // The TFTP port; 0 lets the system choose a free one (see TTFTPServer::BoundPort).
     quint16 Port = 69;
@@ -38,6 +44,8 @@ struct TTFTPServerSettings
     int ResendInterval = 1000;
     // How often one block is sent again before the transfer fails.
     int MaxResends = 5;
+    // Transfers at once (each holds a socket and its content); one per peer address in any case.
+    int MaxTransfers = 4;
 };
 
 class TTFTPServer final : public QObject
@@ -76,6 +84,7 @@ private:
     void ReadRequests();
     void HandleRequest(const QByteArray &bytes, const TTFTPPeer &peer);
     void StartRead(const TFTP::TPacket &request, const TTFTPPeer &peer);
+    bool Busy(const TTFTPPeer &peer) const;
     void StartTransfer(QByteArray content, const TTFTPPeer &peer);
     void TransferFinished(TTFTPTransfer *transfer, bool success);
     void SendError(const TTFTPPeer &peer, TFTP::TErrorCode code, const char *message);

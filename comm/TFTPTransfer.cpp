@@ -51,7 +51,14 @@ void TTFTPTransfer::Abort(const QString &Message)
     fFinished = true;
     fResendTimer->stop();
     fSocket->writeDatagram(TFTP::BuildError(TFTP::TErrorCode::ecNotDefined, Message), fPeer.Address, fPeer.Port);
+    Release();
+}
+
+void TTFTPTransfer::Release()
+{
+    // The descriptor and the content go now, not when the object is deleted later.
     fSocket->close();
+    fContent = QByteArray();
 }
 
 void TTFTPTransfer::SendBlock()
@@ -130,7 +137,7 @@ void TTFTPTransfer::Finish(bool success)
         return;
     fFinished = true;
     fResendTimer->stop();
-    fSocket->close();
+    Release();
     if (OnFinished)
         OnFinished(success);
 }

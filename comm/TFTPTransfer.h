@@ -62,6 +62,7 @@ private:
     void SendBlock();
     void ResendTimeout();
     void Finish(bool success);
+    void Release();
 
     TTFTPPeer fPeer;
     QByteArray fContent;

@@ -1,8 +1,16 @@
 #include "comm/flog.h"
 
-#include <QFile>
+#include "foundation/SafeWrite.h"
 
+#include <QFile>
+#include <QtDebug>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +25,51 @@ int64_t SystemTick()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
+bool IsSymbolicLink(const QByteArray &path)
+{
+    struct stat st
+    {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+QByteArray TraceBytes(const QString &text)
+{
+    const QString line = text + QStringLiteral("\r\n");
+    QByteArray bytes;
+    bytes.reserve(line.size() * 2);
+    for (const QChar ch : line) {
+        bytes.append(char(ch.unicode() & 0xFF)); // low byte first
+        bytes.append(char(ch.unicode() >> 8));
+    }
+    return bytes;
+}
+
+// Appends bytes to the file at path (made 0600, never through a link); errno when it fails.
+int AppendTo(const QString &path, const QByteArray &bytes)
+{
+    const int fd = OpenWithMode(path, O_WRONLY | O_APPEND | O_CREAT, kOwnerOnly);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, std::size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        at += n;
+        left -= n;
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
 
 } // namespace
 
@@ -55,23 +107,28 @@ QString FormatTraceTick(int64_t Tick)
     return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
-bool WriteTraceText(const QString &FileName, const QString &Text, bool Restart)
+bool WriteTraceText(const QString &FileName, const QString &Text, bool Restart, QString &ErrorText)
 {
-    if (Restart && QFile::exists(FileName) && !QFile::remove(FileName))
+    const QByteArray path = QFile::encodeName(FileName);
+    if (IsSymbolicLink(path)) {
+        ErrorText = CannotWriteText(FileName, SymbolicLinkReason());
         return false;
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, kOwnerOnly))
-        return false;
-    if (file.permissions() != kOwnerOnly)
-        file.setPermissions(kOwnerOnly);
-    const QString line = Text + QStringLiteral("\r\n");
-    QByteArray bytes;
-    bytes.reserve(line.size() * 2);
-    for (const QChar ch : line) {
-        bytes.append(char(ch.unicode() & 0xFF)); // low byte first
-        bytes.append(char(ch.unicode() >> 8));
     }
-    return file.write(bytes) == bytes.size();
+    if (Restart && ::unlink(path.constData()) != 0 && errno != ENOENT) {
+        ErrorText = CannotWriteText(FileName, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    const int error = AppendTo(FileName, TraceBytes(Text));
+    if (error == ELOOP) {
+        ErrorText = CannotWriteText(FileName, SymbolicLinkReason());
+        return false;
+    }
+    if (error != 0) {
+        ErrorText = CannotWriteText(FileName, QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    }
+    ErrorText.clear();
+    return true;
 }
 
 void TraceLog(const QString &Text, int Step)
@@ -82,7 +139,12 @@ void TraceLog(const QString &Text, int Step)
         gTraceIndent.remove(0, qMin<qsizetype>(-qsizetype(Step), gTraceIndent.size()));
     const int64_t tick = gTickSource ? gTickSource() : SystemTick();
     const QString line = FormatTraceTick(tick) + QLatin1Char(' ') + gTraceIndent + QLatin1Char(' ') + Text;
-    WriteTraceText(gTraceFileName, line, Step == kTraceRestartStep);
+    QString error;
+    if (!WriteTraceText(gTraceFileName, line, Step == kTraceRestartStep, error)) {
+        // Told once; the trace stops until the next connect names its file again.
+        qWarning().noquote() << error;
+        gTraceFileName.clear();
+    }
     if (Step > 0 && Step != kTraceRestartStep)
         gTraceIndent.append(QString(Step, QLatin1Char(' ')));
 }

@@ -3,12 +3,14 @@
 #include "devices/DeviceRecordMessages.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
+#include "foundation/SafeWrite.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,43 +29,33 @@ QString LoopAndAddress(int aLoop, int aAddress)
     return QString::number(aLoop) + QLatin1Char('_') + address;
 }
 
-// Writes aBytes whole to a new temporary file beside aPath and renames it over aPath. False with
-// errno in aError; the temporary file is then gone. aError is ENOENT or ENOTDIR when the folder is
-// missing (or a level of it is no folder), before anything was made.
-bool WriteWhole(const QByteArray &aPath, QByteArrayView aBytes, int &aError)
+const char *const kLinkedFolderReason = "\"%1\" is a symbolic link; the copies are kept in a folder of the data "
+                                        "folder's own";
+const char *const kNotAFolderReason = "\"%1\" is not a folder";
+
+// A copy is only a record of the transfer: no sync to the disk (see BlockCopy.h).
+constexpr TSafeWriteOptions kCopyWrite{false, true};
+
+// Opens the copy folder aName directly in the data folder aDataFolder, never through a link; -1 with
+// errno (ELOOP: it is a link; ENOTDIR: no folder; ENOENT: it or the data folder is missing).
+int OpenCopyFolder(const QString &aDataFolder, const QString &aName)
 {
-    // The temporary name is the target's followed by "." and six characters, the form an interrupted
-    // safe write leaves (IsSafeWriteLeftover), so listings pass over a leftover.
-    QByteArray temp = aPath + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // made 0600
-    if (fd < 0) {
-        aError = errno;
-        return false;
+    const int dataFd = ::open(QFile::encodeName(aDataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dataFd < 0)
+        return -1;
+    const QByteArray name = QFile::encodeName(aName);
+    int fd = ::openat(dataFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int error = errno;
+    if (fd < 0 && error == ENOTDIR) {
+        // O_DIRECTORY and O_NOFOLLOW together report a link as "no folder": tell the two apart.
+        struct stat st
+        {};
+        if (::fstatat(dataFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            error = ELOOP;
     }
-    const char *data = aBytes.data();
-    qsizetype left = aBytes.size();
-    int error = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, std::size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        data += n;
-        left -= n;
-    }
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.constData(), aPath.constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temp.constData());
-        aError = error;
-        return false;
-    }
-    return true;
+    ::close(dataFd);
+    errno = error;
+    return fd;
 }
 
 } // namespace
@@ -84,6 +76,32 @@ QString TBlockCopies::FilePath(TBlockCopyFolder aFolder, const QString &aFileNam
     return fDataFolder + FolderName(aFolder) + QLatin1Char('/') + aFileName;
 }
 
+QString TBlockCopies::WriteCopy(TBlockCopyFolder aFolder, const QString &aFileName, QByteArrayView aBytes)
+{
+    const QString folderName = FolderName(aFolder);
+    const QString folder = fDataFolder + folderName;
+    // The folder is there after the first copy: it is made (and every level above it checked) only
+    // when it is missing.
+    int folderFd = OpenCopyFolder(fDataFolder, folderName);
+    if (folderFd < 0 && errno == ENOENT) {
+        QString reason;
+        if (!MakePrivateFolderPath(folder, reason))
+            return reason;
+        folderFd = OpenCopyFolder(fDataFolder, folderName);
+    }
+    if (folderFd < 0) {
+        if (errno == ELOOP)
+            return QString::fromLatin1(kLinkedFolderReason).arg(folder);
+        if (errno == ENOTDIR)
+            return QString::fromLatin1(kNotAFolderReason).arg(folder);
+        return Reason(errno);
+    }
+    QString reason;
+    SafeWriteFileAt(folderFd, aFileName, aBytes, kCopyWrite, reason);
+    ::close(folderFd);
+    return reason;
+}
+
 bool TBlockCopies::Write(TBlockCopyFolder aFolder, const QString &aFileName, QByteArrayView aBytes,
                          QString &aError)
 {
@@ -95,21 +113,8 @@ bool TBlockCopies::Write(TBlockCopyFolder aFolder, const QString &aFileName, QBy
         reason = QStringLiteral("not a file name");
     else if (fDataFolder.isEmpty())
         reason = QStringLiteral("the data folder is not known");
-    else {
-        // The folder is there after the first copy: it is made (and every level above it checked)
-        // only when the temporary file cannot be made for want of it.
-        const QByteArray target = QFile::encodeName(path);
-        int error = 0;
-        bool written = WriteWhole(target, aBytes, error);
-        if (!written && (error == ENOENT || error == ENOTDIR)) {
-            if (!MakePrivateFolderPath(fDataFolder + FolderName(aFolder), reason))
-                error = 0; // the reason names the level that failed
-            else
-                written = WriteWhole(target, aBytes, error);
-        }
-        if (!written && error != 0)
-            reason = Reason(error);
-    }
+    else
+        reason = WriteCopy(aFolder, aFileName, aBytes);
     if (reason.isEmpty())
         return true;
     aError = QString(DeviceRecordMsg::CannotWriteCopy).arg(path, reason);

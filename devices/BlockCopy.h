@@ -5,10 +5,11 @@
 // blocks, user keys) writes its copy through this one object.
 //
 // - The two folders are made when missing, readable by their owner only (0700), as every level of
-//   the data folder is.
-// - A copy is written whole: the bytes go to a temporary file beside the target (made 0600), which
-//   is then renamed over the last copy of the same block. A reader never sees half a copy, and a
-//   failed write leaves the last copy as it was.
+//   the data folder is. Each is a real folder directly in the data folder: a symbolic link in its
+//   place (to a folder outside, say) is refused, never written through.
+// - A copy is written whole through the safe write (SafeWriteFileAt): the bytes go to a temporary
+//   file beside the target, which is then renamed over the last copy of the same block (made 0600). A
+//   reader never sees half a copy, and a failed write leaves the last copy as it was.
 // - There is no sync to the disk: a copy is only a record of the transfer, and a sync costs
 //   milliseconds a file (seconds a panel). A crash may lose the newest copies, never mix them.
 // - A copy that cannot be written fails with an error naming the file; the block writers then fail
@@ -42,5 +43,8 @@ public:
     static QString ActualDeviceFileName(int aLoop, int aAddress);
 
 private:
+    // Writes one copy; the reason when it failed, else empty.
+    QString WriteCopy(TBlockCopyFolder aFolder, const QString &aFileName, QByteArrayView aBytes);
+
     QString fDataFolder; // with the trailing "/"
 };

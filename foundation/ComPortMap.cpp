@@ -109,9 +109,11 @@ QString TComPortMap::RegisterDevice(const QString &devicePath)
     if (number > kComPortLast)
         return {};
     const QString name = ComPortName(number);
-    settings->setValue(QString::fromLatin1(kComPortGroup) + QLatin1Char('/') + name, devicePath);
-    settings->sync();
-    return settings->status() == QSettings::NoError ? name : QString();
+    QString error;
+    return WriteSettingsValue(*settings, QString::fromLatin1(kComPortGroup) + QLatin1Char('/') + name, devicePath,
+                              error)
+               ? name
+               : QString();
 }
 
 QStringList TComPortMap::ActivePorts()

@@ -191,11 +191,11 @@ QString TKAVFiles::PanelFile(const QString &panelName, const char *extension) co
     { \
         return PanelFile(arg, ext); \
     }
-QELT_PANEL_FILE(GetPanelFileName, aPanelName, ".XML")
-QELT_PANEL_FILE(GetPanelExtensionFileName, aPanelName, ".EXT")
-QELT_PANEL_FILE(GetActualPanelFileName, aPanelName, ".ACT")
-QELT_PANEL_FILE(GetActualMapPanelFileName, aPanelName, ".AMP")
-QELT_PANEL_FILE(GetDiagnosticPanelFileName, aPanelName, ".DIA")
+QELT_PANEL_FILE(GetPanelFileName, aPanelName, kPanelFileExt)
+QELT_PANEL_FILE(GetPanelExtensionFileName, aPanelName, kPanelExtensionFileExt)
+QELT_PANEL_FILE(GetActualPanelFileName, aPanelName, kActualPanelFileExt)
+QELT_PANEL_FILE(GetActualMapPanelFileName, aPanelName, kActualMapPanelFileExt)
+QELT_PANEL_FILE(GetDiagnosticPanelFileName, aPanelName, kDiagnosticPanelFileExt)
 QELT_PANEL_FILE(GetOrigPanelFileName, aPanelName, ".ORG")
 QELT_PANEL_FILE(GetPanelHistoryFileName, aPanelName, ".HST")
 QELT_PANEL_FILE(GetStatusFileName, aPanelName, ".STA")
@@ -289,8 +289,11 @@ void TKAVFiles::CreateNewProjFolder(const QString &aProjectName, const QString &
 {
     const QString project = GetProjPath(aProjectName);
     const QString version = GetProjectVersionPath(aProjectName, aVersion);
-    QDir().mkdir(project); // one level each, an existing folder is fine
-    QDir().mkdir(version);
+    // One level each, readable by the owner only as every level of the data folder; an existing
+    // folder is fine.
+    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QDir().mkdir(project, ownerOnly);
+    QDir().mkdir(version, ownerOnly);
 }
 
 bool TKAVFiles::DeleteProjectDir(const QString &aProjectName) const
@@ -319,13 +322,13 @@ bool TKAVFiles::DuplicatePanelFile(const QString &aPanelFileName, const QString 
 
 bool TKAVFiles::PanelFileExist(const QString &aPanelFileName) const
 {
-    return QFileInfo::exists(PanelFile(aPanelFileName, kExtXML));
+    return QFileInfo::exists(PanelFile(aPanelFileName, kPanelFileExt));
 }
 
 bool TKAVFiles::RenamePanelFile(const QString &aOldPanelName, const QString &aNewPanelName) const
 {
-    const QString source = PanelFile(aOldPanelName, kExtXML);
-    const QString target = PanelFile(aNewPanelName, kExtXML);
+    const QString source = PanelFile(aOldPanelName, kPanelFileExt);
+    const QString target = PanelFile(aNewPanelName, kPanelFileExt);
     // QFile::rename refuses an existing target, so the two files stay as they were.
     return QFile::rename(source, target);
 }

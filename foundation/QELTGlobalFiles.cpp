@@ -8,11 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <functional>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +29,10 @@ const char *const kNotAFolderText = "\"%1\" is not a folder";
 const char *const kDanglingLinkText = "\"%1\" is a symbolic link that points nowhere";
 const char *const kCannotMakeFolderText = "\"%1\" cannot be created: %2";
 const char *const kNoFolderNameText = "no folder is named";
+const char *const kCannotSetModeText = "The permissions of \"%1\" cannot be set: %2";
+
+constexpr mode_t kPrivateFolderMode = S_IRWXU;
+constexpr mode_t kPrivateFileMode = S_IRUSR | S_IWUSR;
 
 const char *const kReasonEmpty = "it is empty";
 const char *const kReasonSeparator = "it contains a path separator";
@@ -172,6 +180,55 @@ bool MakePrivateFolderPath(const QString &folder, QString &reason)
     return true;
 }
 
+bool IsCompanionWithoutPanel(const QString &folder, const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return false;
+    const QStringView ext = QStringView(fileName).mid(dot);
+    const bool companion = std::any_of(std::begin(kPanelCompanionExts), std::end(kPanelCompanionExts),
+                                       [&](const char *e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; });
+    if (!companion)
+        return false;
+    const QFileInfo panel(QDir(folder).filePath(fileName.left(dot) + QLatin1String(kPanelFileExt)));
+    return !panel.exists() && !panel.isSymLink();
+}
+
+bool MakeDataFolderPrivate(const QString &folder, const QString &installId, QString &reason)
+{
+    reason.clear();
+    const auto fail = [&](const QString &path, int error) {
+        if (reason.isEmpty())
+            reason = QString::fromLatin1(kCannotSetModeText).arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    };
+    // Set through a descriptor opened without following a link: a link put in place of an entry
+    // meanwhile is refused, never followed.
+    const auto makePrivate = [&](const QString &path, int flags, mode_t mode) {
+        const int fd = OpenWithMode(path, flags, mode);
+        if (fd >= 0)
+            ::close(fd);
+        else if (errno != ENOENT && errno != ELOOP)
+            fail(path, errno);
+    };
+    const std::function<void(const QString &)> walk = [&](const QString &level) {
+        makePrivate(level, O_RDONLY | O_DIRECTORY, kPrivateFolderMode);
+        const QFileInfoList subFolders =
+            QDir(level).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &sub : subFolders)
+            if (!sub.isSymLink())
+                walk(sub.absoluteFilePath());
+    };
+    // The data folder itself may be a link (to another disk, say): that one is the user's choice.
+    const QString top = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+    if (top.isEmpty() || top == QLatin1String("/")) {
+        fail(folder, ENOTDIR);
+        return false;
+    }
+    walk(top);
+    makePrivate(QDir(top).filePath(installId), O_RDONLY, kPrivateFileMode);
+    return reason.isEmpty();
+}
+
 void CheckPathName(const QString &name, TPathNameKind kind)
 {
     const TKindInfo &info = KindInfo(kind);
@@ -195,7 +252,7 @@ void CheckPathUnder(const QString &path, const QString &base)
 bool CopyFolderFiles(const QString &source, const QString &dest)
 {
     const QFileInfo destInfo(dest);
-    if (!destInfo.isDir() && !QDir().mkdir(dest))
+    if (!destInfo.isDir() && !QDir().mkdir(dest, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return false;
     const QDir src(source);
     if (!src.exists())
@@ -206,8 +263,8 @@ bool CopyFolderFiles(const QString &source, const QString &dest)
     for (const QFileInfo &e : entries) {
         if (e.isSymLink())
             continue; // a link may point anywhere: its target is not ours to copy
-        if (IsSafeWriteLeftover(e.fileName()))
-            continue; // what an interrupted save left: never a file of the version
+        if (IsSafeWriteLeftover(e.fileName()) || IsCompanionWithoutPanel(source, e.fileName()))
+            continue; // what an interrupted save or creation left: never a file of the version
         if (!CopyOneFile(e.absoluteFilePath(), QDir(dest).filePath(e.fileName())))
             allCopied = false;
     }
@@ -260,9 +317,20 @@ bool DeleteFilesByPattern(const QString &folder, const QString &part, const QStr
     };
     const QDir dir(folder);
     bool all = true;
-    for (const QString &name : FilesWithStem(folder, part))
-        if (!ownedByOther(name) && !QFile::remove(dir.filePath(name)))
-            all = false;
+    QStringList names = FilesWithStem(folder, part);
+    names.removeIf(ownedByOther);
+    // The panel file first: once it is gone the panel is gone, whatever happens to the rest.
+    const auto panelFile = [&](const QString &name) {
+        return name.mid(part.size()).compare(QLatin1String(kPanelFileExt), Qt::CaseInsensitive) == 0;
+    };
+    std::stable_partition(names.begin(), names.end(), panelFile);
+    for (const QString &name : names) {
+        if (QFile::remove(dir.filePath(name)))
+            continue;
+        if (panelFile(name))
+            return false; // the panel stays whole
+        all = false;
+    }
     return all;
 }
 

@@ -22,9 +22,25 @@ void CheckPathName(const QString &name, TPathNameKind kind);
 // Base is a folder name with or without its trailing "/"; an empty Base is refused too.
 void CheckPathUnder(const QString &path, const QString &base);
 
-// Creates Dest (one level) when missing, then copies every file directly inside Source into Dest
-// under the same name, overwriting; sub-folders are not descended into, symbolic links are not
-// followed (they are skipped), and what an interrupted save left (IsSafeWriteLeftover) is not copied.
+// A panel is its file "<name>.XML" and, for an addressable panel, these companions written before
+// it. The panel exists once its ".XML" file does: companions without it, left by a creation cut
+// short, are no panel (IsCompanionWithoutPanel).
+inline constexpr char kPanelFileExt[] = ".XML";
+inline constexpr char kPanelExtensionFileExt[] = ".EXT";
+inline constexpr char kActualPanelFileExt[] = ".ACT";
+inline constexpr char kActualMapPanelFileExt[] = ".AMP";
+inline constexpr char kDiagnosticPanelFileExt[] = ".DIA";
+inline constexpr const char *kPanelCompanionExts[] = {kPanelExtensionFileExt, kActualPanelFileExt,
+                                                      kActualMapPanelFileExt, kDiagnosticPanelFileExt};
+
+// True for a file name (without folder) of Folder that is a panel's companion (its extension one
+// of kPanelCompanionExts, letter case ignored) while the panel file of the same stem is missing.
+bool IsCompanionWithoutPanel(const QString &folder, const QString &fileName);
+
+// Creates Dest (one level, 0700) when missing, then copies every file directly inside Source into
+// Dest under the same name, overwriting; sub-folders are not descended into, symbolic links are not
+// followed (they are skipped), and neither what an interrupted save left (IsSafeWriteLeftover) nor
+// the companions of a panel that does not exist (IsCompanionWithoutPanel) is copied.
 // Each copy replaces its target whole or not at all.
 // True when every file was copied; false when Dest cannot be made, Source cannot be read, or any
 // single copy failed (the others are still made).
@@ -36,6 +52,14 @@ bool CopyFolderFiles(const QString &source, const QString &dest);
 // folder afterwards; otherwise false with the reason in Reason, naming the level that failed (a
 // file in the way, no permission, a link that points nowhere).
 bool MakePrivateFolderPath(const QString &folder, QString &reason);
+
+// Start-up: Folder (the data folder) and every folder below it set to 0700, and the file InstallId
+// (a bare name) in it to 0600, where an earlier build left them 0755 and 0644: the folder holds
+// the installation identifier and files enciphered with it. Symbolic links are never followed (a link
+// and what it points at keep their modes), and what belongs to another user is left alone. False,
+// with the reason naming the first entry that could not be set, when a mode cannot be set (the
+// others are still set).
+bool MakeDataFolderPrivate(const QString &folder, const QString &installId, QString &reason);
 
 // Deletes Folder with everything below it. A symbolic link found inside is removed itself, never
 // followed; when Folder itself is a symbolic link, only the link is removed.
@@ -52,8 +76,10 @@ bool DeleteFolderTree(const QString &folder);
 bool RenameFilesByPattern(const QString &folder, const QString &oldPart, const QString &newPart);
 
 // Deletes every file of Folder whose name is Part + "." + an extension with no further dot (letter
-// case ignored): every file of one panel. Same matching and check as RenameFilesByPattern. True when
-// every match was deleted. A file that is equally OtherPart + "." + an extension for a longer name in
+// case ignored): every file of one panel. Same matching and check as RenameFilesByPattern. The panel
+// file (Part + kPanelFileExt) goes first, so the panel ceases to exist at once and a delete cut short
+// leaves at most companions without a panel, never a panel without its companions; when it cannot be
+// deleted, nothing else is. True when every match was deleted. A file that is equally OtherPart + "." + an extension for a longer name in
 // OtherParts (the project's other panels) belongs to that panel and stays.
 bool DeleteFilesByPattern(const QString &folder, const QString &part, const QStringList &otherParts = {});
 

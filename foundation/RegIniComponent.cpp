@@ -100,10 +100,10 @@ QString TRegIniObj::ReadText(const TSetting &setting) const
 
 void TRegIniObj::WriteText(const TSetting &setting, const QString &value) const
 {
-    // A store that cannot be written leaves the old value; no message (as for the registry).
     const auto store = OpenSettingsStore(fSettingsFile);
-    store->setValue(Key(setting), value);
-    store->sync();
+    QString error;
+    if (!WriteSettingsValue(*store, Key(setting), value, error))
+        throw EQeltError(error);
 }
 
 int TRegIniObj::ReadInteger(const TSetting &setting) const

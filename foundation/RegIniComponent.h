@@ -4,7 +4,9 @@
 // Stored in the settings store of SettingsStore.h: section "Settings" for the program-wide values,
 // and a section per edition (UserSettingsSection) for the remembered user. Every value is text:
 // Booleans "0"/"1", integers in decimal. Nothing is cached: every read and every write goes to the
-// store at that moment, so a value changed by hand takes effect at the next use.
+// store at that moment, so a value changed by hand takes effect at the next use. A value that cannot
+// be written raises EQeltError naming the store's file (WriteSettingsValue: a symbolic link in place
+// of the file is never written through); the stored value is then as it was.
 //
 // Reading converts back: an integer is the decimal value of the text, or the default when the
 // value is missing, empty or not a decimal integer; a Boolean is true when that integer is not 0

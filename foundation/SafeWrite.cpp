@@ -3,15 +3,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const char *const kCannotWriteText = "Cannot write \"%1\": %2";
 const char *const kLinkReason = "it is a symbolic link; only a file of its own is written";
+const char *const kNoNameReason = "no file name is given";
 
-// QSaveFile names its temporary file after the target: the target's name, ".", six characters.
-constexpr qsizetype kLeftoverSuffixLength = 7;
+// The temporary name: "." + target + "~" + six letters or digits.
+constexpr QChar kLeftoverMark = u'~';
+constexpr qsizetype kLeftoverRandomLength = 6;
+constexpr int kTemporaryNameAttempts = 64;
+constexpr char kRandomAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 bool IsAsciiLetterOrDigit(QChar c)
 {
@@ -19,67 +29,186 @@ bool IsAsciiLetterOrDigit(QChar c)
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
-// The leftovers of earlier writes of fileName that were cut short: regular files named
-// fileName + "." + six letters or digits, in the target's folder.
-void RemoveLeftoversOf(const QString &fileName)
+QString TemporaryNameFor(const QString &name)
 {
-    const QFileInfo target(fileName);
-    const QString name = target.fileName();
-    const QDir dir = target.dir();
+    QString temp = QLatin1Char('.') + name + kLeftoverMark;
+    for (qsizetype i = 0; i < kLeftoverRandomLength; ++i)
+        temp += QLatin1Char(kRandomAlphabet[QRandomGenerator::global()->bounded(int(sizeof kRandomAlphabet - 1))]);
+    return temp;
+}
+
+QString ErrnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool WriteAll(int fd, QByteArrayView data)
+{
+    const char *at = data.data();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, std::size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        at += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Creates a new temporary file for name in dirFd; its descriptor, or -1 with errno set.
+int CreateTemporary(int dirFd, const QString &name, mode_t mode, QByteArray &tempName)
+{
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        tempName = QFile::encodeName(TemporaryNameFor(name));
+        const int fd = ::openat(dirFd, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// The leftovers of earlier writes of name that were cut short, in the folder open as dirFd.
+void RemoveLeftoversOf(const QString &folder, int dirFd, const QString &name)
+{
+    const QString prefix = QLatin1Char('.') + name + kLeftoverMark;
     // Compared exactly (letter case counts; a name filter would read "[" in a name as a pattern).
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &candidate : entries) {
-        if (candidate.size() != name.size() + kLeftoverSuffixLength || !candidate.startsWith(name)
+        if (candidate.size() != prefix.size() + kLeftoverRandomLength || !candidate.startsWith(prefix)
             || !IsSafeWriteLeftover(candidate))
             continue;
-        const QFileInfo info(dir.filePath(candidate));
-        if (!info.isSymLink() && info.isFile())
-            QFile::remove(info.filePath());
+        struct stat st
+        {};
+        const QByteArray encoded = QFile::encodeName(candidate);
+        if (::fstatat(dirFd, encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dirFd, encoded.constData(), 0);
     }
 }
 
 } // namespace
 
+int OpenWithMode(const QString &path, int flags, mode_t mode)
+{
+    // O_NONBLOCK: a named pipe put there cannot hold the program (it is refused as no regular file).
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    struct stat st
+    {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (!(flags & O_DIRECTORY) && !S_ISREG(st.st_mode))
+        error = EINVAL;
+    else if (st.st_uid == ::geteuid() && (st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (error == 0)
+        return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+QString SymbolicLinkReason()
+{
+    return QString::fromLatin1(kLinkReason);
+}
+
+QString CannotWriteText(const QString &fileName, const QString &reason)
+{
+    return QString::fromLatin1(kCannotWriteText).arg(fileName, reason);
+}
+
+bool SafeWriteFileAt(int dirFd, const QString &name, QByteArrayView data, const TSafeWriteOptions &options,
+                     QString &reason)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
+        reason = QString::fromLatin1(kNoNameReason);
+        return false;
+    }
+    const QByteArray target = QFile::encodeName(name);
+    struct stat st
+    {};
+    const bool exists = ::fstatat(dirFd, target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        reason = SymbolicLinkReason();
+        return false;
+    }
+    if (exists && S_ISDIR(st.st_mode)) {
+        reason = ErrnoText(EISDIR);
+        return false;
+    }
+    // A file its owner made read-only stays as it is, though the folder would let a rename replace it.
+    if (exists && ::faccessat(dirFd, target.constData(), W_OK, AT_EACCESS) != 0) {
+        reason = ErrnoText(errno);
+        return false;
+    }
+    // Until its permissions are settled the new file is its owner's alone.
+    const bool keepMode = exists && !options.OwnerOnly;
+    const mode_t createMode = keepMode || options.OwnerOnly ? 0600 : 0666;
+    QByteArray temp;
+    const int fd = CreateTemporary(dirFd, name, createMode, temp);
+    if (fd < 0) {
+        reason = ErrnoText(errno);
+        return false;
+    }
+    int error = 0;
+    if (!WriteAll(fd, data))
+        error = errno;
+    else if (keepMode && ::fchmod(fd, st.st_mode & 0777) != 0)
+        error = errno;
+    else if (options.SyncToDisk && ::fsync(fd) != 0)
+        error = errno;
+    // A close can report a write the system had deferred (a full disk on a network file system).
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    // The rename replaces the name, never what a link put there meanwhile points at.
+    if (error == 0 && ::renameat(dirFd, temp.constData(), dirFd, target.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(dirFd, temp.constData(), 0);
+        reason = ErrnoText(error);
+        return false;
+    }
+    reason.clear();
+    return true;
+}
+
 bool SafeWriteFile(const QString &fileName, const QByteArray &data, QString &errorText)
 {
-    const auto fail = [&](const QString &reason) {
-        errorText = QString::fromLatin1(kCannotWriteText).arg(fileName, reason);
+    const QFileInfo info(fileName);
+    const QString folder = info.absolutePath();
+    QString reason;
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        errorText = CannotWriteText(fileName, ErrnoText(errno));
         return false;
-    };
-    if (QFileInfo(fileName).isSymLink())
-        return fail(QString::fromLatin1(kLinkReason));
-
-    QSaveFile file(fileName);
-    // Never fall back to writing in place: if a temporary file cannot be made beside the target,
-    // the write fails instead of risking the old content.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    // A small content stays in the file's buffer until it is flushed, and the commit does not report
-    // a flush cut short (a full disk): the flush is checked here, before the commit can rename a
-    // truncated file over the target.
-    if (file.write(data) != data.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(reason);
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    const bool written = SafeWriteFileAt(dirFd, info.fileName(), data, TSafeWriteOptions{}, reason);
     // The new content is in place: whatever an interrupted earlier write of this file left is stale.
-    RemoveLeftoversOf(fileName);
+    if (written)
+        RemoveLeftoversOf(folder, dirFd, info.fileName());
+    ::close(dirFd);
+    if (!written) {
+        errorText = CannotWriteText(fileName, reason);
+        return false;
+    }
     errorText.clear();
     return true;
 }
 
 bool IsSafeWriteLeftover(const QString &fileName)
 {
-    if (fileName.size() <= kLeftoverSuffixLength || fileName.at(fileName.size() - kLeftoverSuffixLength) != u'.')
+    // "." + at least one character of the target's name + "~" + six letters or digits.
+    const qsizetype mark = fileName.size() - kLeftoverRandomLength - 1;
+    if (mark < 2 || fileName.front() != u'.' || fileName.at(mark) != kLeftoverMark)
         return false;
-    for (qsizetype i = fileName.size() - kLeftoverSuffixLength + 1; i < fileName.size(); ++i)
+    for (qsizetype i = mark + 1; i < fileName.size(); ++i)
         if (!IsAsciiLetterOrDigit(fileName.at(i)))
             return false;
-    // The part before is itself a file name with an extension ("Project.XML").
-    const QString target = fileName.left(fileName.size() - kLeftoverSuffixLength);
-    const qsizetype dot = target.lastIndexOf(u'.');
-    return dot > 0 && dot < target.size() - 1;
+    return true;
 }

@@ -1,22 +1,56 @@
 #pragma once
 // The one way the system writes a file it keeps: the whole content goes to a temporary file beside
 // the target, which is then renamed over the target. A crash, a full disk or a refused write never
-// leaves a half-written file in place of a good one.
+// leaves a half-written file in place of a good one, and nothing is ever written through a symbolic
+// link: the rename replaces the name itself, and a target that is a link is refused outright.
 //
-// A process killed between the two steps can leave the complete temporary file behind, named
-// target + "." + six letters or digits ("Project.XML.eHMSAA"). Such a leftover is never a file of
-// the store: IsSafeWriteLeftover recognises it so that copies and listings pass it over, and the
-// next successful write of the same target removes the leftovers of that target.
+// The temporary file is hidden and named after its target: "." + the target's name + "~" + six
+// letters or digits (".Project.XML~eHMSAA"). A process killed between the two steps can leave it
+// behind. Such a leftover is never a file of the store: IsSafeWriteLeftover recognises it so that
+// copies and listings pass it over, and the next successful SafeWriteFile of the same target removes
+// the leftovers of that target.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
-// Writes data to fileName. Returns true once the new content is in place. On any failure returns
-// false with a readable reason in errorText, and the old file (if any) is left exactly as it was.
-// A target that is a symbolic link (dangling or not) is refused: the write would land wherever the
-// link points, outside the folder the caller checked.
+#include <sys/types.h>
+
+// Writes data to fileName. Returns true once the new content is in place (flushed to the disk before
+// the rename). On any failure returns false with a readable reason in errorText, and the old file (if
+// any) is left exactly as it was. A replaced file keeps its permissions; a new one gets 0666 less the
+// umask. A file this process may not write (made read-only) is not replaced. A target that is a symbolic link (dangling or not) is refused: the write would land wherever
+// the link points, outside the folder the caller checked.
 bool SafeWriteFile(const QString &fileName, const QByteArray &data, QString &errorText);
 
-// True for a file name (without folder) that a write of SafeWriteFile leaves behind when it is cut
-// short: a name that has an extension, then "." and six ASCII letters or digits. Every file the store
-// keeps ends in an extension of three characters, so none of them looks like this.
+// How SafeWriteFileAt replaces its file.
+struct TSafeWriteOptions
+{
+    // Flush the content to the disk before the rename. Without it a crash may lose the newest content,
+    // but never leaves a mix of old and new.
+    bool SyncToDisk = true;
+    // The new file is readable and writable by its owner only (0600), whatever the old one was.
+    bool OwnerOnly = false;
+};
+
+// The steps of SafeWriteFile for the file Name (a bare file name, no "/") in the folder open as the
+// descriptor DirFd. False with the reason in Reason (the system's text; a link as target gives
+// SymbolicLinkReason); the old file is then as it was and no temporary file is left.
+bool SafeWriteFileAt(int dirFd, const QString &name, QByteArrayView data, const TSafeWriteOptions &options,
+                     QString &reason);
+
+// Opens path without following a symbolic link (O_NOFOLLOW, O_NONBLOCK and O_CLOEXEC are added to
+// flags; with O_CREAT a new file is made with mode) and gives what it opened the permissions mode,
+// where they differ and it belongs to this process's user: a folder when flags hold O_DIRECTORY, else
+// only a regular file. The descriptor, or -1 with errno set: ELOOP for a link, EINVAL for what is
+// no regular file.
+int OpenWithMode(const QString &path, int flags, mode_t mode);
+
+// "it is a symbolic link; only a file of its own is written": why a write to a link is refused.
+QString SymbolicLinkReason();
+// "Cannot write "<fileName>": <reason>": the error text of a refused or failed write of a kept file.
+QString CannotWriteText(const QString &fileName, const QString &reason);
+
+// True for a file name (without folder) that a write of SafeWriteFile or SafeWriteFileAt leaves
+// behind when it is cut short: "." + a name + "~" + six ASCII letters or digits. Only the safe write
+// makes such names; a file of a user's own ("Notes.txt.backup") never looks like this.
 bool IsSafeWriteLeftover(const QString &fileName);

@@ -1,6 +1,70 @@
 #include "foundation/SettingsStore.h"
 
+#include "foundation/QELTGlobalFiles.h"
+#include "foundation/SafeWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const kNotRegularReason = "it is not a regular file";
+const char *const kNotWrittenReason = "the settings store could not be written";
+
+constexpr mode_t kPrivateFile = S_IRUSR | S_IWUSR;
+constexpr mode_t kPrivateFolder = S_IRWXU;
+
+QString ErrnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The user's store sits in a folder of its own (the organisation's); a file named by the caller
+// may sit in any folder, which is then not ours to change.
+bool IsUserStore(const QSettings &store)
+{
+    return !store.organizationName().isEmpty();
+}
+
+// Sets the folder to 0700 (never through a link); the reason when that fails.
+bool MakeFolderPrivate(const QString &folder, QString &reason)
+{
+    const int fd = OpenWithMode(folder, O_RDONLY | O_DIRECTORY, kPrivateFolder);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno == ELOOP || errno == ENOENT)
+        return true; // a link is the user's own choice; a missing folder is made 0700
+    reason = CannotWriteText(folder, ErrnoText(errno));
+    return false;
+}
+
+// Sets the store's file to 0600, never through a link (creating it so when create is set and it is
+// missing). ENOENT when it is missing and create is not set.
+int MakeFilePrivate(const QString &file, bool create, QString &reason)
+{
+    const int fd = OpenWithMode(file, O_RDONLY | (create ? O_CREAT : 0), kPrivateFile);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    const int error = errno;
+    const QString why = error == ELOOP    ? SymbolicLinkReason()
+                        : error == EINVAL ? QString::fromLatin1(kNotRegularReason)
+                                          : ErrnoText(error);
+    reason = CannotWriteText(file, why);
+    return error;
+}
+
+} // namespace
 
 std::unique_ptr<QSettings> OpenSettingsStore(const QString &fileName)
 {
@@ -16,4 +80,46 @@ QString ReadSettingsTextOr(const QString &fileName, const char *name, const char
     const QVariant v = store->value(QStringLiteral("Settings/%1").arg(QLatin1String(name)));
     const QString text = v.typeId() == QMetaType::QString ? v.toString() : QString();
     return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+}
+
+bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &value, QString &ErrorText)
+{
+    // Checked before the value is set: a value once set is written when the store object goes, and
+    // QSettings writes through a link to the file it points at.
+    const QString file = store.fileName();
+    if (QFileInfo(file).isSymLink()) {
+        ErrorText = CannotWriteText(file, SymbolicLinkReason());
+        return false;
+    }
+    const QString folder = QFileInfo(file).absolutePath();
+    QString reason;
+    if (!QFileInfo(folder).isDir() && !MakePrivateFolderPath(folder, reason)) {
+        ErrorText = CannotWriteText(file, reason);
+        return false;
+    }
+    if ((IsUserStore(store) && !MakeFolderPrivate(folder, ErrorText)) || MakeFilePrivate(file, true, ErrorText) != 0)
+        return false;
+    store.setValue(key, value);
+    store.sync();
+    if (store.status() != QSettings::NoError) {
+        ErrorText = CannotWriteText(file, QString::fromLatin1(kNotWrittenReason));
+        return false;
+    }
+    ErrorText.clear();
+    return true;
+}
+
+bool MakeSettingsStorePrivate(const QString &fileName, QString &Reason)
+{
+    const std::unique_ptr<QSettings> store = OpenSettingsStore(fileName);
+    const QString file = store->fileName();
+    if (IsUserStore(*store) && !MakeFolderPrivate(QFileInfo(file).absolutePath(), Reason))
+        return false;
+    if (QFileInfo(file).isSymLink())
+        return true;
+    const int error = MakeFilePrivate(file, false, Reason);
+    if (error != 0 && error != ENOENT)
+        return false;
+    Reason.clear();
+    return true;
 }

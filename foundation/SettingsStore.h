@@ -3,7 +3,12 @@
 // Linux an INI file under the user's configuration folder), or an INI file named by the caller
 // (tests, a second profile). Every value is written as text. A store is opened for each access, so
 // a value changed by hand takes effect at the next use.
+//
+// The store holds the pass phrase of the built-in cipher and the default codes of new panels: its
+// file is readable and writable by its owner only (0600), and the folder of the user's store ("NRV"
+// under the configuration folder) by its owner only (0700). A write never follows a symbolic link.
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -19,3 +24,15 @@ std::unique_ptr<QSettings> OpenSettingsStore(const QString &fileName);
 // or fallback when the value is missing, empty or not text. Read afresh at each call. Used for the
 // defaults that must not be built into the program (new panels' access codes and passwords).
 QString ReadSettingsTextOr(const QString &fileName, const char *name, const char *fallback);
+
+// Sets key to value in store (made by OpenSettingsStore) and writes the store's file at once. First
+// the file is made private: created 0600 when missing, set to 0600 when not, its folder made (0700)
+// when missing, and the folder of the user's store set to 0700. False, with ErrorText naming the file
+// and nothing set, when the file is a symbolic link (dangling or not: the write would land wherever
+// it points) or no regular file; false with ErrorText when the file cannot be written.
+bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &value, QString &ErrorText);
+
+// Start-up: the store of fileName (as for OpenSettingsStore) made private where it exists already
+// (an earlier build wrote it 0644 in a 0755 folder): the file 0600, the folder of the user's store
+// 0700. A link is left as it is. False, with the reason in Reason, when a mode cannot be set.
+bool MakeSettingsStorePrivate(const QString &fileName, QString &Reason);

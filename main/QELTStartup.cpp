@@ -8,12 +8,14 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
+#include "foundation/SettingsStore.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyProject.h"
 
 #include <QCoreApplication>
+#include <QtDebug>
 
 #include <memory>
 #include <utility>
@@ -46,8 +48,18 @@ void FreeChannel()
     CurrentChannel = gChannelBefore;
 }
 
+// A mode that cannot be set (a file system without permissions, a folder of another user) does not
+// stop the program: it is told on the debug output.
+void WarnUnlessPrivate(bool made, const QString &reason)
+{
+    if (!made)
+        qWarning().noquote() << reason;
+}
+
 void MakeSettings(const TStartupEnvironment &env)
 {
+    QString reason;
+    WarnUnlessPrivate(MakeSettingsStorePrivate(env.SettingsFile, reason), reason);
     RegIniObj = new TRegIniObj(CurrentChannel, env.SettingsFile);
 }
 void FreeSettings()
@@ -67,6 +79,8 @@ void FreeComPort()
 void MakeAppFolder(const TStartupEnvironment &env)
 {
     InitAppFolder(env.DataFolder);
+    QString reason;
+    WarnUnlessPrivate(MakeDataFolderPrivate(AppFolder, QString::fromLatin1(kInstallIdFileName), reason), reason);
 }
 void FreeAppFolder()
 {

@@ -7,9 +7,11 @@
 // In order (shut-down runs the same list backwards, clearing each global before its object goes):
 //   1. the prompt in force (SetUserPrompt): the window's message boxes;
 //   2. CurrentChannel: the edition, from the name the program was started under;
-//   3. RegIniObj: the settings (and with them the source of the built-in pass phrase), and
+//   3. RegIniObj: the settings (and with them the source of the built-in pass phrase; an existing
+//      store is first made private: MakeSettingsStorePrivate), and
 //      PropComPort: the conventional link's choice of port, in its own settings file "QELT.INI";
-//   4. AppFolder: the data folder, made when missing;
+//   4. AppFolder: the data folder, made when missing; an existing one, every folder below it and
+//      its "Install.ID" are made private (MakeDataFolderPrivate: 0700, and 0600 for the identifier);
 //   5. KAVFiles: the file-naming object in AppFolder, with the translation object (ResStrings),
 //      which fixes the user-interface language;
 //   6. the installation key (InitCrypto) from AppFolder;

@@ -132,7 +132,8 @@ public:
     bool AddPanelAsRegion(int RegionNum, const QString &PanelName, TPanelType PanelType);
     // Deletes every file of the entry (name + "." + any extension, exact stem) from the folder the
     // panel files are named in (Folder), but none of another entry whose name extends this one with
-    // a dot ("P1.5" for "P1");
+    // a dot ("P1.5" for "P1"); the ".XML" first, so the panel ceases to exist at once and a delete
+    // cut short never leaves a panel file without its companions (DeleteFilesByPattern);
     // the entry stays. False when a file could not be deleted. DeletePanelFile, DeletePanel,
     // DeleteSite and DeleteRegion check every panel name first: one that is no file stem of its own
     // (a path, a wildcard, the project file's stem "Project") raises EQeltError before any file goes.
@@ -145,7 +146,9 @@ public:
     // copies and the extension file, then the panel file, which already carries the model's NAC
     // types (KAVNewPanelFileXML). Each file is written whole, and the panel file last: the panel
     // exists once its ".XML" file does (TKAVFiles::PanelFileExist), so an interrupted run leaves
-    // either the whole set or no panel. False (with LastError) when a file could not be written;
+    // either the whole set or no panel. Companions an interrupted run left are no panel: nothing
+    // copies them (CopyFolderFiles), and the next NewPanel of the name replaces them. False (with
+    // LastError) when a file could not be written;
     // the files this call wrote are then removed and the panel file is not written. A name that
     // would change a path and a document that cannot be built raise EQeltError before any write.
     bool NewPanel(TPanelType aPanelType, const QString &aPanelName);

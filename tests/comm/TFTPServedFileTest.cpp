@@ -142,3 +142,38 @@ TEST_F(ServedFolder, AnUnreadableFileIsAnErrorWithAReason)
 }
 
 } // namespace
+
+namespace {
+
+// Every transfer of one file shares one copy of its bytes; a file changed or replaced since is read
+// anew, and the cache never holds more than its few entries.
+TEST_F(ServedFolder, TheCacheSharesOneCopyOfAFileAndReadsAChangedFileAnew)
+{
+    Write(fFolder + "/Image.bin", QByteArray(4096, 'a'));
+    TServedFileCache cache;
+    QByteArray first, second;
+    QString error;
+    ASSERT_EQ(cache.Read(fFolder, "Image.bin", first, error), TServedFile::sfFound);
+    ASSERT_EQ(cache.Read(fFolder, "image.BIN", second, error), TServedFile::sfFound);
+    EXPECT_EQ(first.constData(), second.constData()) << "one copy of the bytes";
+    EXPECT_EQ(cache.Count(), 1);
+
+    // Replaced by another file of the same size: its own bytes.
+    Write(fFolder + "/New.bin", QByteArray(4096, 'b'));
+    ASSERT_TRUE(QFile::remove(fFolder + "/Image.bin"));
+    ASSERT_TRUE(QFile::rename(fFolder + "/New.bin", fFolder + "/Image.bin"));
+    ASSERT_EQ(cache.Read(fFolder, "Image.bin", second, error), TServedFile::sfFound);
+    EXPECT_EQ(second, QByteArray(4096, 'b'));
+    EXPECT_EQ(first, QByteArray(4096, 'a')) << "a running transfer keeps what it was given";
+
+    for (int i = 0; i < 2 * TServedFileCache::MaxEntries; ++i) {
+        Write(fFolder + QStringLiteral("/F%1.bin").arg(i), QByteArray(10, char('0' + i)));
+        ASSERT_EQ(cache.Read(fFolder, QStringLiteral("F%1.bin").arg(i), second, error), TServedFile::sfFound);
+    }
+    EXPECT_EQ(cache.Count(), TServedFileCache::MaxEntries);
+    EXPECT_EQ(cache.Read(fFolder, "Missing.bin", second, error), TServedFile::sfMissing);
+    cache.Clear();
+    EXPECT_EQ(cache.Count(), 0);
+}
+
+} // namespace

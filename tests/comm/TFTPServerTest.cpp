@@ -3,9 +3,11 @@
 #include "TFTPLoopbackFixture.h"
 #include "comm/TFTPMessages.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -240,7 +242,8 @@ TEST_F(TFTPServerLoopback, SeveralTransfersRunAtOnce)
     Open(50);
     const QByteArray a = WriteImage("A.bin", 20000);
     const QByteArray b = WriteImage("B.bin", 30000);
-    TTFTPTestClient clientA(fPort), clientB(fPort);
+    // Two peer addresses: one address has one transfer at a time.
+    TTFTPTestClient clientA(fPort), clientB(fPort, QHostAddress::LocalHost, QHostAddress("127.0.0.2"));
     // Both hold back their first ACK, so both transfers are open at the same moment.
     clientA.WithholdAckOnce = clientB.WithholdAckOnce = {1};
     clientA.Start(TTFTPTestClient::ReadRequest("A.bin"));
@@ -254,6 +257,114 @@ TEST_F(TFTPServerLoopback, SeveralTransfersRunAtOnce)
     EXPECT_EQ(rb.Content, b);
     EXPECT_NE(ra.ServerPort, rb.ServerPort);
     EXPECT_TRUE(TFTPWaitUntil([&] { return fModel->Server().TransferCount() == 0; }));
+}
+
+// At most four transfers at once, and one per peer address: any other request is told the server is
+// busy (ERROR 0) before its file is looked at, and is served once a transfer has ended.
+TEST_F(TFTPServerLoopback, FourTransfersAtMostAndOnePerAddressOthersAreToldTheServerIsBusy)
+{
+    Open();
+    const QByteArray image = WriteImage("Image.bin", 3000);
+    std::vector<std::unique_ptr<TTFTPTestClient>> running;
+    for (int a = 2; a <= 5; ++a) {
+        running.push_back(std::make_unique<TTFTPTestClient>(fPort, QHostAddress::LocalHost,
+                                                            QHostAddress(QStringLiteral("127.0.0.%1").arg(a))));
+        running.back()->WithholdAckOnce = {1}; // holds the transfer open for a resend interval
+        running.back()->Start(TTFTPTestClient::ReadRequest("Image.bin"));
+    }
+    ASSERT_TRUE(TFTPWaitUntil([&] {
+        return std::all_of(running.begin(), running.end(), [](const auto &c) { return !c->Result().Blocks.empty(); });
+    }));
+    EXPECT_EQ(fModel->Server().TransferCount(), 4);
+    const QStringList soundsBefore = fSound.Played;
+
+    const struct
+    {
+        const char *what;
+        const char *address;
+    } refused[] = {{"a second transfer to one address", "127.0.0.2"}, {"a fifth transfer", "127.0.0.6"}};
+    for (const auto &c : refused) {
+        TTFTPTestClient client(fPort, QHostAddress::LocalHost, QHostAddress(QString::fromLatin1(c.address)));
+        const TTFTPFetchResult r = client.Fetch("Image.bin");
+        EXPECT_EQ(r.ErrorCode, 0) << c.what;
+        EXPECT_EQ(r.ErrorMessage, "Server busy, try again later") << c.what;
+        EXPECT_TRUE(r.Blocks.empty()) << c.what;
+    }
+    EXPECT_EQ(fSound.Played, soundsBefore) << "a refused request shows nothing in the window";
+
+    for (auto &client : running) {
+        const TTFTPFetchResult r = client->Wait();
+        EXPECT_TRUE(r.Completed);
+        EXPECT_EQ(r.Content, image);
+    }
+    ASSERT_TRUE(TFTPWaitUntil([&] { return fModel->Server().TransferCount() == 0; }));
+    TTFTPTestClient later(fPort, QHostAddress::LocalHost, QHostAddress("127.0.0.6"));
+    EXPECT_EQ(later.Fetch("Image.bin").Content, image);
+}
+
+// The descriptors open in this process (/proc/self/fd).
+int OpenDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// A burst of a thousand read requests from 32 peers on 8 addresses, none acknowledged: the server
+// runs four transfers at most, tells the others it is busy, and once the transfers have timed out
+// holds as many descriptors as before the burst.
+TEST_F(TFTPServerLoopback, ABurstOfRequestsLeavesTheDescriptorsAtTheirIdleFigure)
+{
+    Open(100);
+    const QByteArray image = WriteImage("Image.bin", 1024);
+    std::vector<std::unique_ptr<QUdpSocket>> peers;
+    for (int a = 2; a < 10; ++a)
+        for (int p = 0; p < 4; ++p) {
+            peers.push_back(std::make_unique<QUdpSocket>());
+            ASSERT_TRUE(peers.back()->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(a)), 0));
+        }
+    // One whole transfer first, so that what is opened once for good is open before the idle count.
+    TTFTPTestClient probe(fPort);
+    ASSERT_EQ(probe.Fetch("Image.bin").Content, image);
+    const auto idleAgain = [&] {
+        return TFTPWaitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return fModel->Server().TransferCount() == 0;
+        });
+    };
+    ASSERT_TRUE(idleAgain());
+    const int idle = OpenDescriptors();
+
+    const QByteArray request = TTFTPTestClient::ReadRequest("Image.bin");
+    int most = 0, peak = idle;
+    const auto observe = [&] {
+        most = std::max(most, fModel->Server().TransferCount());
+        peak = std::max(peak, OpenDescriptors());
+    };
+    for (int i = 0; i < 1000; ++i) {
+        peers[std::size_t(i) % peers.size()]->writeDatagram(request, QHostAddress::LocalHost, fPort);
+        if (i % 20 == 0) {
+            QCoreApplication::processEvents();
+            observe();
+        }
+    }
+    // The probe's request is read after every request of the burst: once it is answered (served, or
+    // told the server is busy), so were they.
+    probe.Start(request);
+    ASSERT_TRUE(TFTPWaitUntil([&] {
+        observe();
+        return probe.Finished();
+    }));
+    EXPECT_EQ(most, 4);
+    EXPECT_LE(peak, idle + 4) << "one socket a running transfer";
+    ASSERT_TRUE(idleAgain());
+    EXPECT_EQ(OpenDescriptors(), idle);
+
+    int busy = 0;
+    for (const auto &peer : peers)
+        while (peer->hasPendingDatagrams()) {
+            const QByteArray reply = peer->receiveDatagram().data();
+            busy += reply.startsWith(TFTPRaw("\0\5\0\0Server busy"));
+        }
+    EXPECT_GT(busy, 0);
 }
 
 TEST_F(TFTPServerLoopback, ClosingDuringATransferEndsItAndStoresTheFolder)

@@ -1,7 +1,9 @@
 // Communication trace: line format, indent steps, restart, file form and permissions.
 #include "comm/flog.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,33 @@ TEST_F(FlogTest, TickFormat)
     };
     for (const auto &c : cases)
         EXPECT_EQ(FormatTraceTick(c.tick), QString::fromLatin1(c.text)) << c.tick;
+}
+
+// A link in place of the trace would have every line appended to the file it points at: appending
+// and restarting are both refused, naming the file, and neither the link nor its target changes.
+TEST_F(FlogTest, ALinkInPlaceOfTheTraceIsNeverWrittenThrough)
+{
+    const qelttest::TLinkTargets links;
+    for (const auto &c : links.Cases()) {
+        ASSERT_NO_FATAL_FAILURE(qelttest::TLinkTargets::Place(c, fFile));
+        for (const int step : {0, kTraceRestartStep}) {
+            QString error;
+            EXPECT_FALSE(WriteTraceText(fFile, QStringLiteral("line"), step == kTraceRestartStep, error)) << c.What;
+            EXPECT_TRUE(error.contains(fFile) && error.contains("symbolic link")) << error.toStdString();
+            SetTraceFileName(fFile);
+            TraceLog(QStringLiteral("line"), step);
+            EXPECT_TRUE(TraceFileName().isEmpty()) << c.What << ": the trace stops";
+        }
+        EXPECT_EQ(QFileInfo(fFile).symLinkTarget(), c.Target) << c.What;
+    }
+    EXPECT_TRUE(links.Untouched());
+
+    // A file of its own again: the next connect's trace is written.
+    QFile::remove(fFile);
+    SetTraceFileName(fFile);
+    TraceLog(QStringLiteral("line"), kTraceRestartStep);
+    EXPECT_EQ(TraceFileName(), fFile);
+    EXPECT_TRUE(Read().endsWith(QStringLiteral(" line\r\n")));
 }
 
 TEST_F(FlogTest, NothingWithoutAFileName)

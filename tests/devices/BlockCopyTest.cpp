@@ -12,16 +12,6 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-mode_t ModeOf(const QString &aPath)
-{
-    struct stat st
-    {};
-    return ::stat(QFile::encodeName(aPath).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
-
-} // namespace
 
 TEST(BlockCopy, WritesWholeCopiesReadableByTheOwnerOnly)
 {
@@ -38,8 +28,8 @@ TEST(BlockCopy, WritesWholeCopiesReadableByTheOwnerOnly)
     const QString path = data.filePath("Uploaded/Device_1_005.bin");
     EXPECT_EQ(copies.FilePath(TBlockCopyFolder::Uploaded, name), path);
     EXPECT_EQ(qelttest::ReadWholeFile(path), "2nd");
-    EXPECT_EQ(ModeOf(data.filePath("Uploaded")), mode_t(0700));
-    EXPECT_EQ(ModeOf(path), mode_t(0600));
+    EXPECT_EQ(qelttest::FileMode(data.filePath("Uploaded")), mode_t(0700));
+    EXPECT_EQ(qelttest::FileMode(path), mode_t(0600));
     EXPECT_EQ(QDir(data.filePath("Uploaded")).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     copies.WriteOrRaise(TBlockCopyFolder::Downloaded, name, QByteArray("sent"));
     EXPECT_EQ(qelttest::ReadWholeFile(data.filePath("Downloaded/Device_1_005.bin")), "sent");
@@ -48,7 +38,7 @@ TEST(BlockCopy, WritesWholeCopiesReadableByTheOwnerOnly)
     ASSERT_TRUE(QDir(data.filePath("Uploaded")).removeRecursively());
     ASSERT_TRUE(copies.Write(TBlockCopyFolder::Uploaded, name, QByteArray("3rd"), error)) << error.toStdString();
     EXPECT_EQ(qelttest::ReadWholeFile(path), "3rd");
-    EXPECT_EQ(ModeOf(data.filePath("Uploaded")), mode_t(0700));
+    EXPECT_EQ(qelttest::FileMode(data.filePath("Uploaded")), mode_t(0700));
 }
 
 TEST(BlockCopy, AFailureNamesTheFileAndKeepsTheLastCopy)
@@ -81,4 +71,45 @@ TEST(BlockCopy, AFailureNamesTheFileAndKeepsTheLastCopy)
     // A name is one file of the folder.
     EXPECT_FALSE(copies.Write(TBlockCopyFolder::Uploaded, "../Device_1_005.bin", QByteArray("x"), error));
     EXPECT_FALSE(QFile::exists(data.filePath("Device_1_005.bin")));
+}
+
+// A copy folder that is a symbolic link (to a folder outside the data folder, or to one inside it)
+// would put the copies wherever it points: every copy is refused, naming the file and the link, and
+// nothing is written where the link points.
+TEST(BlockCopy, ALinkInPlaceOfACopyFolderIsRefused)
+{
+    QTemporaryDir data, outside;
+    ASSERT_TRUE(QDir(data.path()).mkdir("Elsewhere"));
+    const struct
+    {
+        const char *what;
+        QString target;
+    } cases[] = {
+        {"folder outside the data folder", outside.path()},
+        {"folder inside the data folder", data.filePath("Elsewhere")},
+        {"dangling link", outside.filePath("missing")},
+    };
+    TBlockCopies copies(data.path());
+    for (const auto &c : cases) {
+        QFile::remove(data.filePath("Uploaded"));
+        ASSERT_TRUE(QFile::link(c.target, data.filePath("Uploaded"))) << c.what;
+        QString error;
+        EXPECT_FALSE(copies.Write(TBlockCopyFolder::Uploaded, "Panel.bin", QByteArray("block"), error)) << c.what;
+        EXPECT_TRUE(error.contains(data.filePath("Uploaded/Panel.bin")) && error.contains("symbolic link"))
+            << c.what << ": " << error.toStdString();
+        EXPECT_EQ(QFileInfo(data.filePath("Uploaded")).symLinkTarget(), c.target) << c.what;
+    }
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+    EXPECT_TRUE(QDir(data.filePath("Elsewhere")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(outside.filePath("missing")));
+
+    // A link in place of one copy is refused as well: the safe write never writes through a link.
+    QString error;
+    ASSERT_NO_FATAL_FAILURE(qelttest::WriteWholeFile(outside.filePath("victim"), "kept"));
+    ASSERT_TRUE(copies.Write(TBlockCopyFolder::Downloaded, "Panel.bin", QByteArray("x"), error));
+    ASSERT_TRUE(QFile::remove(data.filePath("Downloaded/Panel.bin")));
+    ASSERT_TRUE(QFile::link(outside.filePath("victim"), data.filePath("Downloaded/Panel.bin")));
+    EXPECT_FALSE(copies.Write(TBlockCopyFolder::Downloaded, "Panel.bin", QByteArray("block"), error));
+    EXPECT_TRUE(error.contains("symbolic link")) << error.toStdString();
+    EXPECT_EQ(qelttest::ReadWholeFile(outside.filePath("victim")), "kept");
 }

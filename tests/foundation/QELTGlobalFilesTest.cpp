@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,26 +28,50 @@ protected:
     QTemporaryDir fTmp;
 };
 
+// A copy of a version takes every file of its own, a user's ones included ("Notes.txt.backup" only
+// looks like a leftover by its shape), and nothing that is no file of the version: links, what a
+// killed save left, and the companions of a panel whose creation was cut short before its ".XML".
 TEST_F(FolderTest, CopyFolderFilesCopiesOneLevelOverwritesAndSkipsLinksAndLeftovers)
 {
     WriteWholeFile(P("src/a.XML"), "new a");
-    WriteWholeFile(P("src/b.EXT"), "b");
+    WriteWholeFile(P("src/a.EXT"), "a's extension");
+    WriteWholeFile(P("src/Notes.txt.backup"), "the user's own");
     WriteWholeFile(P("src/sub/c.XML"), "c");
-    WriteWholeFile(P("src/a.XML.eHMSAA"), "what a killed save left"); // never copied
+    WriteWholeFile(P("src/.a.XML~eHMSAA"), "what a killed save left");
+    for (const char *companion : {"b.ACT", "b.AMP", "b.DIA", "b.EXT", "B.5.act"})
+        WriteWholeFile(P("src/") + companion, "a panel never finished");
     WriteWholeFile(P("outside/secret"), "secret");
     ASSERT_TRUE(QFile::link(P("outside/secret"), P("src/link")));
     ASSERT_TRUE(QDir().mkpath(P("dst")));
     WriteWholeFile(P("dst/a.XML"), "old a");
 
     EXPECT_TRUE(CopyFolderFiles(P("src"), P("dst")));
-    EXPECT_EQ(Names(P("dst")), (QStringList{"a.XML", "b.EXT"}));
+    const QStringList copied{"Notes.txt.backup", "a.EXT", "a.XML"};
+    EXPECT_EQ(Names(P("dst")), copied);
     EXPECT_EQ(ReadWholeFile(P("dst/a.XML")), "new a");
 
-    // A missing destination is made, one level only.
+    // A missing destination is made, one level only, its owner's alone.
     EXPECT_TRUE(CopyFolderFiles(P("src"), P("fresh")));
-    EXPECT_EQ(Names(P("fresh")), (QStringList{"a.XML", "b.EXT"}));
+    EXPECT_EQ(Names(P("fresh")), copied);
+    EXPECT_EQ(QFile::permissions(P("fresh")) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     EXPECT_FALSE(CopyFolderFiles(P("src"), P("no/such/dst")));
     EXPECT_FALSE(CopyFolderFiles(P("nosuchsrc"), P("dst2")));
+}
+
+TEST_F(FolderTest, CompanionsWithoutTheirPanelFileAreNoPanel)
+{
+    for (const char *name : {"P1.XML", "P1.ACT", "P2.ACT", "p3.dia", "P4.ORG", "P1.5.EXT", "Project.XML"})
+        WriteWholeFile(P(QString::fromLatin1(name)), name);
+    const struct
+    {
+        const char *name;
+        bool orphan;
+    } cases[] = {
+        {"P1.ACT", false}, {"P2.ACT", true}, {"p3.dia", true}, {"P4.ORG", false},
+        {"P1.5.EXT", true}, {"P1.XML", false}, {"Project.XML", false}, {"ACT", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsCompanionWithoutPanel(fTmp.path(), QString::fromLatin1(c.name)), c.orphan) << c.name;
 }
 
 TEST_F(FolderTest, CopyFolderFilesReportsAFailedCopyAndStillCopiesTheRest)

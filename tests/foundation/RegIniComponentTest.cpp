@@ -4,14 +4,18 @@
 #include "foundation/QeltError.h"
 #include "foundation/SettingsStore.h"
 #include "support/PrivateUserSettings.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -234,6 +238,69 @@ TEST_F(RegIniTest, BuiltInPhraseIsTheSettingAlsoWithoutTheSettingsObject)
 
     OpenSettingsStore({})->setValue(key, QString());
     EXPECT_EQ(BuiltInPhrase(), kDefaultBuiltInPhrase) << "empty means the default";
+}
+
+// The store holds the pass phrase and the default panel codes: its file is its owner's alone, in a
+// folder of the owner's alone, also where an earlier build left them 0644 and 0755.
+TEST_F(RegIniTest, TheStoreIsTheOwnersAlone)
+{
+    const TPrivateUserSettings privateStore(fDir.path());
+    const QString file = OpenSettingsStore({})->fileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    ASSERT_EQ(file, fDir.filePath("NRV/Halvorn.conf"));
+    TRegIniObj reg(KAV_QYX);
+    reg.SetBuiltInPhrase("A site's own phrase");
+    EXPECT_EQ(qelttest::FileMode(file), mode_t(0600));
+    EXPECT_EQ(qelttest::FileMode(folder), mode_t(0700));
+
+    const struct
+    {
+        const char *when;
+        std::function<void()> make;
+    } cases[] = {
+        {"at the next write", [&] { reg.SetDebug(true); }},
+        {"at start-up", [&] {
+             QString reason;
+             EXPECT_TRUE(MakeSettingsStorePrivate({}, reason)) << reason.toStdString();
+         }},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        c.make();
+        EXPECT_EQ(qelttest::FileMode(file), mode_t(0600)) << c.when;
+        EXPECT_EQ(qelttest::FileMode(folder), mode_t(0700)) << c.when;
+    }
+    EXPECT_EQ(reg.BuiltInPhrase(), "A site's own phrase");
+
+    // A store named by the caller: the file is made private, its folder is not the store's own.
+    ASSERT_EQ(::chmod(QFile::encodeName(fDir.path()).constData(), 0755), 0);
+    TRegIniObj named(KAV_QYX, Settings());
+    named.SetDebug(true);
+    EXPECT_EQ(qelttest::FileMode(Settings()), mode_t(0600));
+    EXPECT_EQ(qelttest::FileMode(fDir.path()), mode_t(0755));
+}
+
+// A link in place of the store would send every value (the pass phrase among them) wherever it
+// points: each write is refused with an error naming the file, and neither the link nor its target
+// changes.
+TEST_F(RegIniTest, ALinkInPlaceOfTheStoreIsNeverWrittenThrough)
+{
+    const qelttest::TLinkTargets links("[Settings]\nFirmwarePath=/outside\n");
+    for (const auto &c : links.Cases()) {
+        ASSERT_NO_FATAL_FAILURE(qelttest::TLinkTargets::Place(c, Settings()));
+        TRegIniObj reg(KAV_QYX, Settings(), [] { return QStringList{"/dev/ttyUSB0"}; });
+        try {
+            reg.SetFirmwarePath("/srv/firmware");
+            ADD_FAILURE() << c.What << ": no error";
+        } catch (const EQeltError &e) {
+            EXPECT_TRUE(e.Message().contains(Settings()) && e.Message().contains("symbolic link"))
+                << e.Message().toStdString();
+        }
+        EXPECT_EQ(reg.ActiveCOMPortList(), "") << c.What << ": a port mapping is a write too";
+        EXPECT_EQ(QFileInfo(Settings()).symLinkTarget(), c.Target) << c.What;
+    }
+    EXPECT_TRUE(links.Untouched());
 }
 
 TEST_F(RegIniTest, ActiveComPortLists)

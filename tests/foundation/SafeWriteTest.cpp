@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +56,11 @@ TEST_F(SafeWriteTest, ReadOnlyFolderKeepsOldFile)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadWholeFile(fTarget), "old content");
     EXPECT_TRUE(Leftovers(fDir.path(), "Project.XML").isEmpty());
+
+    // A file made read-only is not replaced either, though the folder would let a rename do it.
+    QFile::setPermissions(fTarget, QFile::ReadOwner);
+    EXPECT_FALSE(SafeWriteFile(fTarget, "new content", error));
+    EXPECT_EQ(ReadWholeFile(fTarget), "old content");
 }
 
 // A disk that fills up part-way through the write: the process file-size limit makes the kernel
@@ -105,37 +112,25 @@ TEST_F(SafeWriteTest, ImpossibleTargetsFailWithText)
 // the link nor its target changes.
 TEST_F(SafeWriteTest, ALinkAsTargetIsRefused)
 {
-    QTemporaryDir outside;
-    const QString secret = outside.filePath("secret");
-    qelttest::WriteWholeFile(secret, "outside");
-    const struct
-    {
-        const char *what;
-        QString target;
-    } cases[] = {
-        {"link to a file outside", secret},
-        {"dangling link", outside.filePath("nothing-here")},
-    };
-    for (const auto &c : cases) {
-        const QString link = fDir.filePath("P1.XML");
-        QFile::remove(link);
-        ASSERT_TRUE(QFile::link(c.target, link)) << c.what;
+    const qelttest::TLinkTargets links;
+    const QString link = fDir.filePath("P1.XML");
+    for (const auto &c : links.Cases()) {
+        ASSERT_NO_FATAL_FAILURE(qelttest::TLinkTargets::Place(c, link));
         QString error;
-        EXPECT_FALSE(SafeWriteFile(link, "document", error)) << c.what;
+        EXPECT_FALSE(SafeWriteFile(link, "document", error)) << c.What;
         EXPECT_TRUE(error.contains(link) && error.contains("symbolic link")) << error.toStdString();
-        EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.target) << c.what;
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.Target) << c.What;
     }
-    EXPECT_EQ(ReadWholeFile(secret), "outside");
-    EXPECT_FALSE(QFileInfo::exists(outside.filePath("nothing-here")));
+    EXPECT_TRUE(links.Untouched());
 }
 
 // A save killed between writing its temporary file and renaming it leaves that file behind. The next
 // save of the same file removes it; leftovers of other files, and files that only look alike, stay.
 TEST_F(SafeWriteTest, NextSaveRemovesItsOwnLeftovers)
 {
-    const QStringList own = {"Project.XML.eHMSAA", "Project.XML.a1B2c3"};
-    const QStringList others = {"P1.XML.eHMSAA", "project.xml.eHMSAA", "Project.XML.eHMSA", "Project.XML.eHMS-A",
-                                "Project.XML.eHMSAAA"};
+    const QStringList own = {".Project.XML~eHMSAA", ".Project.XML~a1B2c3"};
+    const QStringList others = {".P1.XML~eHMSAA", ".project.xml~eHMSAA", ".Project.XML~eHMSA",
+                                ".Project.XML~eHMS-A", ".Project.XML~eHMSAAA", "Project.XML.eHMSAA"};
     for (const QString &name : own + others)
         qelttest::WriteWholeFile(fDir.filePath(name), "complete old document");
     QString error;
@@ -146,6 +141,8 @@ TEST_F(SafeWriteTest, NextSaveRemovesItsOwnLeftovers)
         EXPECT_TRUE(QFileInfo::exists(fDir.filePath(name))) << name.toStdString();
 }
 
+// A leftover is known by the name the safe write gives its temporary file, nothing else: a user's
+// "Notes.txt.backup" has the shape "name.ext.six-letters" and is a file like any other.
 TEST(SafeWriteLeftoverTest, RecognisesOnlyTheTemporaryNames)
 {
     const struct
@@ -153,11 +150,47 @@ TEST(SafeWriteLeftoverTest, RecognisesOnlyTheTemporaryNames)
         const char *name;
         bool leftover;
     } cases[] = {
-        {"Project.XML.eHMSAA", true}, {"P1.B.XML.a1B2c3", true}, {"Users.XML.ZZZZZZ", true},
-        {"Project.XML", false},       {"P1.XML", false},         {"P1.ABCDEF", false},
-        {"P1.XML.eHMSA", false},      {"P1.XML.eHMSAAA", false}, {"P1.XML.eHM-AA", false},
-        {".XML.eHMSAA", false},       {"P1..eHMSAA", false},     {"P1.XML.\u00e9HMSAA", false},
+        {".Project.XML~eHMSAA", true}, {".P1.B.XML~a1B2c3", true}, {".Users.XML~ZZZZZZ", true},
+        {"..P1.XML~000000", true},     {"Project.XML", false},      {"P1.XML", false},
+        {"Notes.txt.backup", false},   {"Project.XML.eHMSAA", false}, {".Project.XML~eHMSA", false},
+        {".Project.XML~eHMSAAA", false}, {".P1.XML~eHM-AA", false},   {".~eHMSAA", false},
+        {"Project.XML~eHMSAA", false}, {".P1.XML~\u00e9HMSAA", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsSafeWriteLeftover(QString::fromUtf8(c.name)), c.leftover) << c.name;
+
+    // The temporary file a write makes is one of them: a write cut short by a full disk leaves none,
+    // but the name it used is seen while the write runs.
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Notes.txt");
+    QString error;
+    ASSERT_TRUE(SafeWriteFile(target, "x", error));
+    qelttest::WriteWholeFile(dir.filePath("Notes.txt.backup"), "the user's own");
+    ASSERT_TRUE(SafeWriteFile(target, "y", error));
+    EXPECT_EQ(ReadWholeFile(dir.filePath("Notes.txt.backup")), "the user's own");
+}
+
+// A replaced file keeps its permissions (the settings file stays its owner's), a new one follows the
+// umask, and SafeWriteFileAt makes a file its owner's alone on request.
+TEST_F(SafeWriteTest, PermissionsAreKeptOrMadeOwnerOnly)
+{
+    ASSERT_TRUE(QFile::setPermissions(fTarget, QFile::ReadOwner | QFile::WriteOwner));
+    QString error;
+    ASSERT_TRUE(SafeWriteFile(fTarget, "new", error)) << error.toStdString();
+    EXPECT_EQ(qelttest::FileMode(fTarget), mode_t(0600));
+
+    const QString fresh = fDir.filePath("Fresh.XML");
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(SafeWriteFile(fresh, "new", error));
+    ::umask(mask);
+    EXPECT_EQ(qelttest::FileMode(fresh), mode_t(0644));
+
+    const int dirFd = ::open(QFile::encodeName(fDir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dirFd, 0);
+    EXPECT_TRUE(SafeWriteFileAt(dirFd, "Fresh.XML", "copy", TSafeWriteOptions{false, true}, error));
+    EXPECT_FALSE(SafeWriteFileAt(dirFd, "Sub/x", "copy", TSafeWriteOptions{}, error));
+    ::close(dirFd);
+    EXPECT_EQ(qelttest::FileMode(fresh), mode_t(0600));
+    EXPECT_EQ(ReadWholeFile(fresh), "copy");
+    EXPECT_TRUE(Leftovers(fDir.path(), "Project.XML") == QStringList{"Fresh.XML"});
 }

@@ -15,12 +15,15 @@
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyProject.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,6 +187,46 @@ TEST_F(Startup, TheCatalogueBelongsToTheAddressableEditions)
         EXPECT_TRUE(e.Message().contains("tblModels.XML")) << e.Message().toStdString();
     }
     ExpectNoGlobals(before);
+}
+
+// A data folder, its project tree, "Install.ID" and the settings file left at 0755 and 0644 by an
+// earlier build are their owner's alone once the program has started. A link below the data folder,
+// and what it points at, keep their modes.
+TEST_F(Startup, AnExistingDataFolderIsMadeTheOwnersAlone)
+{
+    TStartupEnvironment env = Environment("Halvorn", QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString data = env.DataFolder;
+    QTemporaryDir outside;
+    for (const char *folder : {"", "/Projects", "/Projects/Mall", "/Projects/Mall/01_00_00", "/Template", "/Uploaded"})
+        ASSERT_TRUE(QDir().mkpath(data + folder)) << folder;
+    ASSERT_TRUE(WriteTextFile(data + "/Install.ID", "0123456789abcdef0123456789abcdef"));
+    ASSERT_TRUE(WriteTextFile(data + "/Projects/Mall/01_00_00/Project.XML", "<Project/>"));
+    ASSERT_TRUE(WriteTextFile(env.SettingsFile, "[Settings]\nDebug=0\n"));
+    ASSERT_TRUE(QFile::link(outside.path(), data + "/Projects/Linked"));
+    const struct
+    {
+        QString path;
+        mode_t before, after;
+    } cases[] = {
+        {data, 0755, 0700},
+        {data + "/Projects", 0755, 0700},
+        {data + "/Projects/Mall", 0755, 0700},
+        {data + "/Projects/Mall/01_00_00", 0755, 0700},
+        {data + "/Template", 0755, 0700},
+        {data + "/Uploaded", 0755, 0700},
+        {data + "/Install.ID", 0644, 0600},
+        {env.SettingsFile, 0644, 0600},
+        {data + "/Projects/Mall/01_00_00/Project.XML", 0644, 0644}, // in a private folder
+        {outside.path(), 0755, 0755},
+    };
+    for (const auto &c : cases)
+        ASSERT_EQ(::chmod(QFile::encodeName(c.path).constData(), c.before), 0) << c.path.toStdString();
+    {
+        const TQELTStartup globals(env);
+        EXPECT_EQ(InstallKey(), MD5Hex("0123456789abcdef0123456789abcdef").toLatin1()) << "the identifier is kept";
+        for (const auto &c : cases)
+            EXPECT_EQ(qelttest::FileMode(c.path), c.after) << c.path.toStdString();
+    }
 }
 
 TEST_F(Startup, OneStartUpAtATime)

@@ -49,12 +49,15 @@ struct TTFTPFetchResult
 class TTFTPTestClient
 {
 public:
-    explicit TTFTPTestClient(quint16 ServerPort, QHostAddress Server = QHostAddress::LocalHost)
+    // Local: the address the client sends from (another loopback address than 127.0.0.1 is another
+    // peer address to the server); by default the loopback address of the server's kind.
+    explicit TTFTPTestClient(quint16 ServerPort, QHostAddress Server = QHostAddress::LocalHost,
+                             const QHostAddress &Local = {})
         : fServer(std::move(Server)), fServerPort(ServerPort)
     {
-        fSocket.bind(QHostAddress(fServer.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::LocalHostIPv6
-                                                                                      : QHostAddress::LocalHost),
-                     0);
+        const QHostAddress loopback(fServer.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::LocalHostIPv6
+                                                                                        : QHostAddress::LocalHost);
+        fSocket.bind(Local.isNull() ? loopback : Local, 0);
         QObject::connect(&fSocket, &QUdpSocket::readyRead, [this] { ReadPending(); });
     }
 

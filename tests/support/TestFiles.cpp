@@ -6,7 +6,16 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace qelttest {
+
+mode_t FileMode(const QString &path)
+{
+    struct stat st
+    {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
 
 QByteArray ReadWholeFile(const QString &path)
 {
@@ -74,6 +83,25 @@ TScopedFileSizeLimit::TScopedFileSizeLimit(rlim_t bytes)
         std::signal(SIGXFSZ, fSavedHandler);
         ADD_FAILURE() << "setrlimit(RLIMIT_FSIZE) failed";
     }
+}
+
+TLinkTargets::TLinkTargets(const QByteArray &content) : fContent(content)
+{
+    WriteWholeFile(fOutside.filePath(QStringLiteral("outside")), content);
+    fCases = {{"link to a file outside", fOutside.filePath(QStringLiteral("outside"))},
+              {"dangling link", fOutside.filePath(QStringLiteral("nothing-here"))}};
+}
+
+void TLinkTargets::Place(const TCase &c, const QString &path)
+{
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(c.Target, path)) << c.What << " at " << path.toStdString();
+}
+
+bool TLinkTargets::Untouched() const
+{
+    return ReadWholeFile(fCases[0].Target) == fContent && !QFileInfo(fCases[1].Target).exists()
+           && QDir(fOutside.path()).entryList(QDir::Files | QDir::Hidden).size() == 1;
 }
 
 TScopedFileSizeLimit::~TScopedFileSizeLimit()
