@@ -44,7 +44,9 @@ static_assert(FieldFits(kAnalogGI, kAnalogRecordBytes));
 
 // ---- TMessageCounter ----
 
-TMessageCounter::TMessageCounter() : fDocument(GetEmptyMessageCountersXML, LoadMessageCounters) {}
+TMessageCounter::TMessageCounter()
+    : TAdvancedKeeper(kCounterKeeper, GetEmptyMessageCountersXML, LoadMessageCounters)
+{}
 
 TMessageCounter::~TMessageCounter()
 {
@@ -60,23 +62,13 @@ TMessageCounter &TMessageCounter::Create(QObject *aOwner)
 
 TMessageCounter &TMessageCounter::Create(QObject *aOwner, TDiagnosticsEnvironment aEnvironment)
 {
-    TSingleInstance<TMessageCounter>::Ensure().fEnvironment = std::move(aEnvironment);
+    TSingleInstance<TMessageCounter>::Ensure().SetEnvironment(std::move(aEnvironment));
     return Create(aOwner);
 }
 
 TMessageCounter &TMessageCounter::Instance()
 {
     return TSingleInstance<TMessageCounter>::Existing(kCounterNotCreated);
-}
-
-bool TMessageCounter::Exists()
-{
-    return bool(TSingleInstance<TMessageCounter>::Slot());
-}
-
-void TMessageCounter::FreeInstance()
-{
-    TSingleInstance<TMessageCounter>::Slot().reset();
 }
 
 void TMessageCounter::LoadLookup(QObject *aOwner)
@@ -86,19 +78,9 @@ void TMessageCounter::LoadLookup(QObject *aOwner)
                                     QStringLiteral("Value"), true);
 }
 
-void TMessageCounter::SetFilename(const QString &aValue)
-{
-    fDocument.SetFileName(aValue);
-}
-
-bool TMessageCounter::Save(QString &aError)
-{
-    return fDocument.TrySave(kCounterKeeper, aError);
-}
-
 void TMessageCounter::FromStream(const QByteArray &aStream)
 {
-    IMessageCounters::TXMLMessageCountersType &root = fDocument.Root(kCounterKeeper);
+    IMessageCounters::TXMLMessageCountersType &root = Root();
     RequireReplyBytes(aStream, kCounterRecordBytes, "message-counters");
     const std::span<const std::uint8_t> record = ReplyRecord(aStream, 0, kCounterRecordBytes);
     const qint32 loop = qint32(ReadRecordField(record, kCounterLoop));
@@ -113,45 +95,18 @@ void TMessageCounter::FromStream(const QByteArray &aStream)
     root.Set_LastUpdate(fEnvironment.NowText());
 }
 
-bool TMessageCounter::ClearXML(QString &aError)
-{
-    if (fDocument.IsLoaded())
-        fDocument.Root(kCounterKeeper).Clear();
-    return Save(aError); // without a document: false, naming the keeper
-}
-
 // ---- TAnalogStatus ----
 
-TAnalogStatus::TAnalogStatus() : fDocument(GetEmptyAnalogStatusXML, LoadAnalogStatus) {}
+TAnalogStatus::TAnalogStatus() : TAdvancedKeeper(kAnalogKeeper, GetEmptyAnalogStatusXML, LoadAnalogStatus) {}
 
 TAnalogStatus &TAnalogStatus::Instance()
 {
     return TSingleInstance<TAnalogStatus>::Ensure();
 }
 
-bool TAnalogStatus::Exists()
-{
-    return bool(TSingleInstance<TAnalogStatus>::Slot());
-}
-
-void TAnalogStatus::FreeInstance()
-{
-    TSingleInstance<TAnalogStatus>::Slot().reset();
-}
-
-void TAnalogStatus::SetFilename(const QString &aValue)
-{
-    fDocument.SetFileName(aValue);
-}
-
-bool TAnalogStatus::Save(QString &aError)
-{
-    return fDocument.TrySave(kAnalogKeeper, aError);
-}
-
 void TAnalogStatus::FromStream(const QByteArray &aStream)
 {
-    IAnalogStatus::TXMLAnalogStatusType &root = fDocument.Root(kAnalogKeeper);
+    IAnalogStatus::TXMLAnalogStatusType &root = Root();
     RequireReplyBytes(aStream, kAnalogRecordBytes, "analog-status");
     const std::span<const std::uint8_t> record = ReplyRecord(aStream, 0, kAnalogRecordBytes);
     const QString now = fEnvironment.NowText();
@@ -164,11 +119,4 @@ void TAnalogStatus::FromStream(const QByteArray &aStream)
     item->Set_CC(qint32(ReadRecordField(record, kAnalogCC)));
     item->Set_GI(qint32(ReadRecordField(record, kAnalogGI)));
     root.Set_LastUpdate(now);
-}
-
-bool TAnalogStatus::ClearXML(QString &aError)
-{
-    if (fDocument.IsLoaded())
-        fDocument.Root(kAnalogKeeper).Clear();
-    return Save(aError);
 }

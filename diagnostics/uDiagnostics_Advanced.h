@@ -31,7 +31,51 @@
 #include <QByteArray>
 #include <QPointer>
 
-class TMessageCounter
+// What the two keepers share: the single instance's lifetime, the document bound to its file, and
+// saving and clearing it.
+template <class TSelf, class TRoot>
+class TAdvancedKeeper
+{
+public:
+    static bool Exists() { return bool(TSingleInstance<TSelf>::Slot()); }
+    // Program end (and tests): the instance goes. The document is not saved here.
+    static void FreeInstance() { TSingleInstance<TSelf>::Slot().reset(); }
+
+    void SetEnvironment(TDiagnosticsEnvironment aEnvironment) { fEnvironment = std::move(aEnvironment); }
+
+    const QString &Filename() const { return fDocument.FileName(); }
+    // Binds to the keeper's file: a missing one is written from the empty document ("N/A", no
+    // items); the file is loaded when none is loaded or the name is new (the same name keeps what
+    // is held, unsaved items included). Raises EQeltError naming the file when it cannot be
+    // written, read or parsed; the document and name held before stay in force.
+    void SetFilename(const QString &aValue) { fDocument.SetFileName(aValue); }
+    // Writes the document; false with the reason (naming the file) when it could not be written,
+    // the file and the document in memory then being as they were.
+    bool Save(QString &aError) { return fDocument.TrySave(fName, aError); }
+    // Removes every item (LastUpdate stays) and saves; false as Save.
+    bool ClearXML(QString &aError)
+    {
+        if (fDocument.IsLoaded())
+            fDocument.Root(fName).Clear();
+        return Save(aError);
+    }
+
+protected:
+    TAdvancedKeeper(const char *aName, QString (*aEmptyText)(), TXMLRef<TRoot> (*aLoader)(const QString &))
+        : fName(aName), fDocument(aEmptyText, aLoader)
+    {}
+    // The bound document; raises EQeltError naming the keeper when none is bound.
+    TRoot &Root() const { return fDocument.Root(fName); }
+    const TXMLRef<TRoot> &Ref() const { return fDocument.Ref(); }
+
+    TDiagnosticsEnvironment fEnvironment;
+
+private:
+    const char *fName;
+    TDiagnosticsDocument<TRoot> fDocument;
+};
+
+class TMessageCounter : public TAdvancedKeeper<TMessageCounter, IMessageCounters::TXMLMessageCountersType>
 {
 public:
     // Makes sure the single instance exists; the first call (or one after the table went with its
@@ -42,19 +86,10 @@ public:
     static TMessageCounter &Create(QObject *aOwner, TDiagnosticsEnvironment aEnvironment);
     // The single instance; raises "Call Create() to instantiate TMessageCounter" before Create.
     static TMessageCounter &Instance();
-    static bool Exists();
-    // Program end (and tests): the instance goes, with its lookup. The document is not saved here.
-    static void FreeInstance();
 
     ~TMessageCounter();
 
-    const QString &Filename() const { return fDocument.FileName(); }
-    // Binds to a ".DMC" file: a missing one is written from the empty document ("N/A", no items);
-    // the file is loaded when none is loaded or the name is new (the same name keeps what is held,
-    // unsaved counters included). Raises EQeltError naming the file when it cannot be written, read
-    // or parsed; the document and name held before stay in force.
-    void SetFilename(const QString &aValue);
-    IXMLMessageCountersType XMLMessageCounters() const { return fDocument.Ref(); }
+    IXMLMessageCountersType XMLMessageCounters() const { return Ref(); }
     // The lookup (cdsMessageCounters_lookup); null before Create loaded it.
     TClientDataSet *MessageCountersLookup() const { return fLookup.data(); }
 
@@ -62,23 +97,16 @@ public:
     // LastUpdate, in memory only. Raises EQeltError, changing nothing, for a reply under 55 bytes or
     // no bound document.
     void FromStream(const QByteArray &aStream);
-    // Writes the document; false with the reason (naming the file) when it could not be written, the
-    // file and the document in memory then being as they were.
-    bool Save(QString &aError);
-    // Removes every counter (LastUpdate stays) and saves; false as Save.
-    bool ClearXML(QString &aError);
 
 private:
     friend struct TSingleInstance<TMessageCounter>;
     TMessageCounter();
     void LoadLookup(QObject *aOwner);
 
-    TDiagnosticsEnvironment fEnvironment;
-    TDiagnosticsDocument<IMessageCounters::TXMLMessageCountersType> fDocument;
     QPointer<TClientDataSet> fLookup;
 };
 
-class TAnalogStatus
+class TAnalogStatus : public TAdvancedKeeper<TAnalogStatus, IAnalogStatus::TXMLAnalogStatusType>
 {
 public:
     // The most items the document holds.
@@ -86,29 +114,15 @@ public:
 
     // The single instance, made on first use with the program's environment.
     static TAnalogStatus &Instance();
-    static bool Exists();
-    // Program end (and tests): the instance goes. The document is not saved here.
-    static void FreeInstance();
 
-    void SetEnvironment(TDiagnosticsEnvironment aEnvironment) { fEnvironment = std::move(aEnvironment); }
-
-    const QString &Filename() const { return fDocument.FileName(); }
-    // Binds to a ".DAS" file as TMessageCounter::SetFilename does.
-    void SetFilename(const QString &aValue);
-    IXMLAnalogStatusType XMLAnalogStatus() const { return fDocument.Ref(); }
+    IXMLAnalogStatusType XMLAnalogStatus() const { return Ref(); }
 
     // Inserts the reading of one reply as the newest item (DateTime, AC, BV, CC, GI) after dropping
     // the oldest when more than 14,400 are held, and sets LastUpdate to its DateTime; in memory only.
     // Raises EQeltError, changing nothing, for a reply under 10 bytes or no bound document.
     void FromStream(const QByteArray &aStream);
-    // As TMessageCounter.
-    bool Save(QString &aError);
-    bool ClearXML(QString &aError);
 
 private:
     friend struct TSingleInstance<TAnalogStatus>;
     TAnalogStatus();
-
-    TDiagnosticsEnvironment fEnvironment;
-    TDiagnosticsDocument<IAnalogStatus::TXMLAnalogStatusType> fDocument;
 };

@@ -204,10 +204,22 @@ bool ReadingBits(const QString &aText, quint32 &aBits)
 
 namespace {
 
-// The row of bit aBit in a BitPosition table; false when there is none.
-bool FindBitRow(TClientDataSet *aTable, int aBit)
+// One item per set bit of aBits, from bit 0 up: the fields aFirst and aSecond of the bit's row of
+// aTable (a BitPosition table), or aMissing's texts when the table or its row is missing.
+template <class T>
+QList<T> ReadBitRows(quint32 aBits, TClientDataSet *aTable, const char *aFirst, const char *aSecond, const T &aMissing)
 {
-    return aTable && aTable->FindKey(qint32(aBit));
+    QList<T> rows;
+    for (int bit = 0; bit < 32; ++bit) {
+        if ((aBits & (quint32(1) << bit)) == 0)
+            continue;
+        T row = aMissing;
+        row.Bit = bit;
+        if (aTable && aTable->FindKey(qint32(bit)))
+            row = T{bit, aTable->AsString(QString::fromLatin1(aFirst)), aTable->AsString(QString::fromLatin1(aSecond))};
+        rows.append(row);
+    }
+    return rows;
 }
 
 } // namespace
@@ -216,17 +228,8 @@ QList<TDeviceStateText> ReadDeviceStateBits(quint32 aSB, TClientDataSet *aStateB
 {
     if (aSB == 0)
         return {{-1, QString::fromLatin1(kNormalStateText), QString::fromLatin1(kNoFaultsText)}};
-    QList<TDeviceStateText> states;
-    for (int bit = 0; bit < 32; ++bit) {
-        if ((aSB & (quint32(1) << bit)) == 0)
-            continue;
-        if (FindBitRow(aStateBits, bit))
-            states.append({bit, aStateBits->AsString(QStringLiteral("Type")),
-                           aStateBits->AsString(QStringLiteral("Description"))});
-        else
-            states.append({bit, QString::fromLatin1(kNormalStateText), QString::fromLatin1(kStateNotFoundText)});
-    }
-    return states;
+    return ReadBitRows(aSB, aStateBits, "Type", "Description",
+                       TDeviceStateText{0, QString::fromLatin1(kNormalStateText), QString::fromLatin1(kStateNotFoundText)});
 }
 
 TClientDataSet *TroubleBitsTableFor(IDeviceStatusHistory::TXMLDeviceStatusType &aEntry)
@@ -237,15 +240,6 @@ TClientDataSet *TroubleBitsTableFor(IDeviceStatusHistory::TXMLDeviceStatusType &
 
 QList<TDeviceTroubleText> ReadDeviceTroubleBits(quint32 aTB, TClientDataSet *aTable)
 {
-    QList<TDeviceTroubleText> troubles;
-    for (int bit = 0; bit < 32; ++bit) {
-        if ((aTB & (quint32(1) << bit)) == 0)
-            continue;
-        if (FindBitRow(aTable, bit))
-            troubles.append({bit, aTable->AsString(QStringLiteral("Name")),
-                             aTable->AsString(QStringLiteral("Description"))});
-        else
-            troubles.append({bit, QString::fromLatin1(kTroubleNotFoundText), QString()});
-    }
-    return troubles;
+    return ReadBitRows(aTB, aTable, "Name", "Description",
+                       TDeviceTroubleText{0, QString::fromLatin1(kTroubleNotFoundText), QString()});
 }
