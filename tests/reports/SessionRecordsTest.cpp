@@ -1,19 +1,24 @@
-// The session's report chains against the simulated panel over a loopback socket, with the program's
-// diagnostics dispatcher and report data objects: the four report files hold what the panel holds.
+// The session's chains against the simulated panel over a loopback socket, with the program's
+// diagnostics dispatcher and report data objects: the four report files hold what the panel holds,
+// and a record the decoder refuses ends the operation at once, with the decoder's reason.
 #include "ReportRecords.h"
 
+#include "comm/KAVSessionTexts.h"
 #include "comm/KAVStatusChainFixture.h"
+#include "diagnostics/uDiagnostics_SystemStatus.h"
 #include "diagnostics/DiagnosticsDispatch.h"
 #include "reports/ReportDataObjects.h"
 #include "reports/uReports_History.h"
 #include "reports/uReports_Sensitivity.h"
 #include "reports/uReports_Status.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using namespace qelttest;
 
-class ReportChainsEndToEnd : public StatusChainFixture
+class ReportChainsEnd : public StatusChainFixture
 {
 protected:
     void SetUp() override
@@ -47,7 +52,7 @@ protected:
     TDiagnosticsDispatcher fDispatcher;
 };
 
-TEST_F(ReportChainsEndToEnd, TheFourFilesHoldThePanelsRecords)
+TEST_F(ReportChainsEnd, TheFourFilesHoldThePanelsRecords)
 {
     ConnectScripted();
     QList<QByteArray> history, walkTest;
@@ -98,6 +103,85 @@ TEST_F(ReportChainsEndToEnd, TheFourFilesHoldThePanelsRecords)
     // A second history upload replaces the file.
     Run([&] { fSession->History_Report_Request([this] { ++Ready; }); });
     EXPECT_EQ(LoadReportHistory(File("P1.HST"))->Count(), 8);
+}
+
+// A decoder's refusal: "(ERROR) " and its reason in the log, a general error, no further request,
+// no Ready, and the session ended.
+class DecoderRefusals : public ReportChainsEnd
+{
+protected:
+    void ExpectEndedWith(const char *aReason, int aRequests)
+    {
+        const QString line = QStringLiteral("(ERROR) ") + QString::fromLatin1(aReason);
+        ASSERT_TRUE(WaitFor([&] { return fLog.Contains(line); })) << fLog.Texts().join("\n").toStdString();
+        ASSERT_TRUE(WaitState(ctDisconnected)) << Lines.join("\n").toStdString();
+        EXPECT_TRUE(Lines.contains(QStringLiteral("!Communication Error"))) << Lines.join("\n").toStdString();
+        EXPECT_EQ(Ready, 0);
+        // No request after the refused reply's (the session's terminate aside, whose timing varies).
+        const QStringList all = Requests();
+        EXPECT_EQ(all.size() - all.filter(QRegularExpression("^133:")).size(), aRequests) << RequestText();
+    }
+};
+
+TEST_F(DecoderRefusals, ReportChainEndsAtTheFirstRefusedReply)
+{
+    // A report object without a file cannot take records.
+    ReleaseReportData();
+    fReports->Environment().History = &HistoryReportData();
+    ConnectScripted();
+    QList<QByteArray> events;
+    for (int e = 0; e < 7; ++e) {
+        TEvent event;
+        event.Number = quint16(e);
+        events << EventRecord(event);
+    }
+    Sim().SetHistory(events);
+    fSession->History_Report_Request([this] { ++Ready; });
+    ExpectEndedWith("TReports_History: no document is bound", 1);
+    EXPECT_EQ(Sim().Requests()[fFirstRequest][3], char(130));
+}
+
+TEST_F(DecoderRefusals, StatusChainEndsAtTheFirstRefusedReply)
+{
+    // The program's panel-status decoder without its single instance.
+    TKAVStatusChainEnvironment env;
+    env.StatusLog = &fLog;
+    env.Diagnostics = &fDispatcher;
+    env.PanelStatus = &PanelStatus;
+    env.Helpers = fHelpers.get();
+    fStatus.reset(); // the chain going unregisters its steps: first the old, then the new one
+    fStatus = std::make_unique<TKAVStatusChain>(*fSession, env);
+    ConnectScripted();
+    fSession->SetPanelStatus_UploadType(ptAll);
+    fSession->PanelStatus_Upload([this] { ++Ready; });
+    ExpectEndedWith("Call TPanelStatus.Create() to instantiate object", 1);
+}
+
+TEST_F(DecoderRefusals, ConnectionEndsWhenTheStatusRecordIsRefused)
+{
+    // The session's own dispatcher is the program's, and no panel-status object exists.
+    fHost.Session = nullptr;
+    fReports.reset();
+    fStatus.reset();
+    fHelpers.reset();
+    fSession.reset();
+    TKAVSessionEnvironment env;
+    env.Host = &fHost;
+    env.StatusLog = &fLog;
+    env.ComPorts = fComPorts.get();
+    env.Diagnostics = &fDispatcher;
+    env.Settings = fSettings.get();
+    env.TraceFolder = fDir.path();
+    env.Channel = [] { return KAV_QYX; };
+    env.LinkTimings = TestTimings();
+    fSession = std::make_unique<TKAVSessionManager>(env);
+    fHost.Session = fSession.get();
+    MakeChains(2);
+    StartScripted();
+    fFirstRequest = 0;
+    Connect();
+    ExpectEndedWith("Call TPanelStatus.Create() to instantiate object", 2); // initiate, status
+    EXPECT_NE(fSession->SMConnectionStatus(), ctConnected);
 }
 
 } // namespace
