@@ -2,6 +2,7 @@
 #include "comm/KAVReportChain.h"
 
 #include "comm/KAVFire.h"
+#include "comm/KAVRecordDispatch.h"
 #include "comm/KAVReportChainTexts.h"
 #include "comm/KAVStatusChain.h"
 #include "comm/KAVStatusChainTexts.h"
@@ -75,10 +76,9 @@ void TKAVReportChain::Info(const QString &Text)
     fManager.ShowInfo(Text, false);
 }
 
-void TKAVReportChain::Dispatch(int Kind, const QByteArray &aStream)
+bool TKAVReportChain::Dispatch(int Kind, const QByteArray &aStream)
 {
-    if (fEnv.Diagnostics)
-        fEnv.Diagnostics->DispatchDiagnosticsRecord(Kind, aStream);
+    return DispatchRecordOrEnd(fManager, *fEnv.StatusLog, fEnv.Diagnostics, Kind, aStream);
 }
 
 int TKAVReportChain::ExpectedLoops() const
@@ -166,7 +166,8 @@ void TKAVReportChain::EventReplyReceived(const TEventReport &Report, const QByte
             Refuse(QString::fromLatin1(kReportOffsetNotAdvancingInfo).arg(Word(aStream)).arg(offset));
             return;
         }
-        Dispatch(Report.Kind, aStream);
+        if (!Dispatch(Report.Kind, aStream))
+            return;
         Info(QString::fromLatin1(Report.Title) + QString::fromLatin1(kForWord) + QString::fromLatin1(kEventWord)
              + QString::number(offset + 1) + QLatin1Char('-') + QString::number(offset + kEventsPerRequest));
         fEnv.StatusLog->InitProgressBar();
@@ -176,7 +177,8 @@ void TKAVReportChain::EventReplyReceived(const TEventReport &Report, const QByte
         return;
     }
     // A short reply holds the last records: decoded, then the end.
-    Dispatch(Report.Kind, aStream);
+    if (!Dispatch(Report.Kind, aStream))
+        return;
     EndReport(Report.Op, fEnv.*Report.Data, Report.Title, Report.CompleteText);
 }
 
@@ -208,7 +210,8 @@ void TKAVReportChain::DeviceStatusReplyReceived(const QByteArray &aStream)
     if (!ReadDeviceReply(aStream, 0, loop, device) || !WalkAdvances(loop, device, loop, device + 1))
         return;
     TKAVChainCursors &c = fManager.Cursors();
-    Dispatch(kDeviceStatusRecordKind, aStream);
+    if (!Dispatch(kDeviceStatusRecordKind, aStream))
+        return;
     DeviceProgress(kReadingDeviceStatusReportInfo, c.FLoopIndex);
     c.FDeviceIndex = device + 1;
     c.FLoopIndex = uint8_t(loop);
@@ -254,7 +257,8 @@ void TKAVReportChain::SensitivityReplyReceived(const QByteArray &aStream)
     }
     if (!WalkAdvances(loop, device, nextLoop, nextDevice))
         return;
-    Dispatch(kSensitivityRecordKind, aStream);
+    if (!Dispatch(kSensitivityRecordKind, aStream))
+        return;
     c.FLoopIndex = uint8_t(loop);
     if (!full) {
         SensitivityNextLoop();

@@ -71,7 +71,8 @@ private:
     // A reply that stops the walk: the reason as an information line, then a general error.
     void Refuse(const QString &Reason);
     void Info(const QString &Text);
-    void Dispatch(int Kind, const QByteArray &aStream);
+    // False when the decoder refused the record: the operation has been ended.
+    bool Dispatch(int Kind, const QByteArray &aStream);
     int ExpectedLoops() const;
 
     TKAVSessionManager &fManager;

@@ -3,6 +3,7 @@
 
 #include "comm/KAVChainHelpers.h"
 #include "comm/KAVFire.h"
+#include "comm/KAVRecordDispatch.h"
 #include "comm/KAVSessionTexts.h"
 #include "comm/KAVStatusChainTexts.h"
 #include "devices/BlockCopy.h"
@@ -87,10 +88,9 @@ void TKAVStatusChain::Info(const QString &Text)
     fManager.ShowInfo(Text, false);
 }
 
-void TKAVStatusChain::Dispatch(int Kind, const QByteArray &aStream)
+bool TKAVStatusChain::Dispatch(int Kind, const QByteArray &aStream)
 {
-    if (fEnv.Diagnostics)
-        fEnv.Diagnostics->DispatchDiagnosticsRecord(Kind, aStream);
+    return DispatchRecordOrEnd(fManager, *fEnv.StatusLog, fEnv.Diagnostics, Kind, aStream);
 }
 
 TChannel TKAVStatusChain::Channel() const
@@ -155,7 +155,8 @@ void TKAVStatusChain::OnStart_PanelStatus_Upload()
 void TKAVStatusChain::StatusReceived(const QByteArray &aStream)
 {
     Info(L1(kReadingPanelStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name() + L1(kDoneSuffix));
-    Dispatch(kPanelStatusKind, aStream);
+    if (!Dispatch(kPanelStatusKind, aStream))
+        return;
     if (fManager.PanelStatus_UploadType() == ptStatusOnly) {
         FireEvent(fManager.ReadyEvent(TKAVOperation::opPanelStatusUpload));
         if (CurrentKAVLink)
@@ -174,7 +175,8 @@ void TKAVStatusChain::LoopProgressReceived(const QByteArray &aStream)
     TKAVChainCursors &c = fManager.Cursors();
     Info(L1(kReadingLoopProgressInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex)
          + L1(kDoneSuffix));
-    Dispatch(kLoopProgressKind, aStream);
+    if (!Dispatch(kLoopProgressKind, aStream))
+        return;
     ++c.FLoopIndex;
     if (c.FLoopIndex > StatusLoops()) {
         Info(L1(kReadingAnalogStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name());
@@ -191,7 +193,8 @@ void TKAVStatusChain::LoopProgressReceived(const QByteArray &aStream)
 void TKAVStatusChain::AnalogStatusReceived(const QByteArray &aStream)
 {
     Info(L1(kReadingAnalogStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name() + L1(kDoneSuffix));
-    Dispatch(kAnalogStatusKind, aStream);
+    if (!Dispatch(kAnalogStatusKind, aStream))
+        return;
     FireEvent(fManager.ReadyEvent(TKAVOperation::opPanelStatusUpload));
     if (CurrentKAVLink)
         CurrentKAVLink->OnDataReady = nullptr;
@@ -229,8 +232,8 @@ void TKAVStatusChain::DiagnosticPanelBlockReceived(const QByteArray &aStream)
 void TKAVStatusChain::MappingErrorsReceived(const QByteArray &aStream)
 {
     TKAVChainCursors &c = fManager.Cursors();
-    if (!aStream.isEmpty())
-        Dispatch(kMappingErrorsKind, aStream);
+    if (!aStream.isEmpty() && !Dispatch(kMappingErrorsKind, aStream))
+        return;
     ++c.FLoopIndex;
     if (c.FLoopIndex > Loops(fManager.DiagnosticPanel())) {
         Info(L1(kReadingMappingErrorsInfo) + L1(kDoneSuffix));
@@ -258,8 +261,8 @@ void TKAVStatusChain::RequestMessageCounters()
 void TKAVStatusChain::MessageCountersReceived(const QByteArray &aStream)
 {
     TKAVChainCursors &c = fManager.Cursors();
-    if (!aStream.isEmpty())
-        Dispatch(kMessageCountersKind, aStream);
+    if (!aStream.isEmpty() && !Dispatch(kMessageCountersKind, aStream))
+        return;
     c.FMessageID = uint8_t(c.FMessageID + kCountersPerRequest);
     if (c.FMessageID <= kLastCounterPosition) {
         RequestMessageCounters();

@@ -69,7 +69,8 @@ private:
     // The link's OnDataReady becomes Step of this chain.
     void Expect(TStep Step);
     void Info(const QString &Text);
-    void Dispatch(int Kind, const QByteArray &aStream);
+    // False when the decoder refused the record: the operation has been ended.
+    bool Dispatch(int Kind, const QByteArray &aStream);
     TChannel Channel() const;
     int Loops(TKAVSessionPanel *Panel) const;
     // Loads a received panel block into Panel (its devices deleted first). False: the block could

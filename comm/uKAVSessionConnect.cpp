@@ -3,6 +3,7 @@
 
 #include "comm/Comm.h"
 #include "comm/KAVFire.h"
+#include "comm/KAVRecordDispatch.h"
 #include "comm/KAVSessionTexts.h"
 #include "comm/flog.h"
 #include "foundation/RegIniComponent.h"
@@ -181,8 +182,8 @@ void TKAVSessionManager::StatusReplyStep(const QByteArray &aStream)
     if (!link->VerifyFirmwareVersion(fPanelDatabaseVersionNumber, fPanelFirmwareVersionText))
         return;
     // 6-7.
-    if (fEnv.Diagnostics)
-        fEnv.Diagnostics->DispatchDiagnosticsRecord(kPanelStatusRecord, aStream);
+    if (!DispatchRecordOrEnd(*this, *fEnv.StatusLog, fEnv.Diagnostics, kPanelStatusRecord, aStream))
+        return;
     ShowInfo(QString::fromLatin1(kConnectedInfo) + QString::fromLatin1(kToWord) + fExpectedPanel->Panel_Name(),
              false);
     fSMConnectionStatus = ctConnected;

@@ -1,20 +1,32 @@
 #include "diagnostics/DiagnosticsKeepers.h"
 
+#include "diagnostics/IDeviceStatusHistory.h"
+#include "diagnostics/uDiagnostics_Advanced.h"
 #include "diagnostics/uDiagnostics_MappingErrors.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
 
+#include <QStringList>
+
 QString ReleaseDiagnosticsKeepers()
 {
-    QString error;
+    QStringList errors;
     if (TLoopProgress::Exists() && TLoopProgress::Instance().XMLLoopProgress()) {
         try {
             TLoopProgress::Instance().Save();
         } catch (const EQeltError &e) {
-            error = e.Message();
+            errors << e.Message();
         }
+    }
+    if (TAnalogStatus::Exists() && TAnalogStatus::Instance().XMLAnalogStatus()) {
+        QString error;
+        if (!TAnalogStatus::Instance().Save(error))
+            errors << error;
     }
     TLoopProgress::FreeInstance();
     TMappingError::FreeInstance();
     TPanelStatus::FreeInstance();
-    return error;
+    TMessageCounter::FreeInstance();
+    TAnalogStatus::FreeInstance();
+    DeviceStatusHistory.reset();
+    return errors.join(QLatin1Char('\n'));
 }

@@ -469,6 +469,18 @@ constexpr const char *kDisplayTexts[] = {
     "Password does not match password policy.",
     // The progress and help windows.
     "Progress...", "Help", "No help page", "There is no help page for this topic.",
+    // The device status history and the report data of addressable panels: device and history
+    // states, the troubles of history events, and the texts the decoders store.
+    "Add comments here", "No Faults", "Trouble description not found", "Lookup not found", "Heat",
+    "Gas Accel Mode", "Secondary Test", "Primary Test", "Secondary Zone Disabled", "Primary Zone Disabled",
+    "SecElem Disable", "Is Active3 ", "Device ACFail", "LatchedOut", "Output Active", "Common Control",
+    "State Latched until Reset", "Acknowledge", "Energized", "Force Disable", "Positive Alarm",
+    "Internal Software Fault", "Device Limit Exceeded", "Map Mismatch", "Unconfigured Trouble",
+    "Unconfigured Alarm", "Line Quality", "Mapping In Progress", "Compatibility Fault", "Base Type Mismatch",
+    "Device Address Zero", "Code Supervision Fault", "Database Supervision Fault", "General Fault",
+    "ClassA Fault", "Overcurrent", "RAM Stack Fault", "Dirty Alert", "Invalid Address", "Short", "Open",
+    "Dirty Detector", "Device Type Mismatch", "Unprogrammed Device", "Duplicate Address",
+    "Error Retrieving Record", "Sensor Bypass", "CO EOL",
 };
 
 } // namespace

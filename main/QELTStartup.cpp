@@ -13,6 +13,7 @@
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyProject.h"
+#include "reports/ReportDataObjects.h"
 
 #include <QCoreApplication>
 #include <QtDebug>
@@ -149,13 +150,15 @@ void FreeDefaultDevices()
     delete std::exchange(DefaultDevices, nullptr);
 }
 
-// The diagnostics keepers are made on first use; at shut-down the loop progress, kept in memory
-// between the diagnostics window's saves, is saved before they go.
+// The diagnostics keepers and the report data objects are made on first use; at shut-down the loop
+// progress and the analog status, kept in memory between the diagnostics window's saves, are saved
+// before they go.
 void MakeDiagnostics(const TStartupEnvironment &) {}
 void FreeDiagnostics()
 {
     if (const QString error = ReleaseDiagnosticsKeepers(); !error.isEmpty())
         qWarning("%s", qPrintable(error));
+    ReleaseReportData();
 }
 
 struct TStep

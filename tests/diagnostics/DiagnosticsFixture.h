@@ -1,8 +1,10 @@
 #pragma once
 // A data folder holding the lookup tables and transforms as start-up writes them, and a project
-// folder for the panels' diagnostics documents; the keepers' single instances are released at the
-// end of each test.
+// folder for the panels' diagnostics documents; the keepers' single instances, the held device
+// status history and its lookups are released at the end of each test.
 #include "diagnostics/DiagnosticsEnvironment.h"
+#include "diagnostics/IDeviceStatusHistory.h"
+#include "diagnostics/uDiagnostics_Advanced.h"
 #include "diagnostics/uDiagnostics_MappingErrors.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
 #include "foundation/KAVFiles.h"
@@ -50,6 +52,11 @@ protected:
         TPanelStatus::FreeInstance();
         TLoopProgress::FreeInstance();
         TMappingError::FreeInstance();
+        TMessageCounter::FreeInstance();
+        TAnalogStatus::FreeInstance();
+        DeviceStatusHistory.reset();
+        for (QPointer<TClientDataSet> *table : {&DeviceStateBitsData, &SensorTroubleBitsData, &ModuleTroubleBitsData})
+            delete table->data();
     }
 
     // The environment of the keepers: this folder, database version fVersion, edition fChannel and
