@@ -17,7 +17,8 @@ constexpr int kLegacyAttempts = 3;
 
 } // namespace
 
-TLogonFlow::TLogonFlow(TLogonContext &aContext, ILogonDialogs &aDialogs) : fContext(aContext), fDialogs(aDialogs) {}
+TLogonFlow::TLogonFlow(TLogonContext &aContext, ILogonDialogs &aDialogs) : fContext(aContext), fDialogs(aDialogs)
+{}
 
 bool TLogonFlow::Refused()
 {

@@ -65,8 +65,8 @@ bool TBaseSecurityDetailsModel::AcceptsAnswerCharacter(QChar aChar)
 QString TBaseSecurityDetailsModel::PolicyLines(bool aInBox)
 {
     using namespace LogonMsg;
-    return QStringList{Text(PolicyHeading), Text(PolicyLength), Text(aInBox ? PolicyCharactersInBox : PolicyCharacters),
-                       Text(PolicyNames)}
+    return QStringList{Text(PolicyHeading), Text(PolicyLength),
+                       Text(aInBox ? PolicyCharactersInBox : PolicyCharacters), Text(PolicyNames)}
         .join(QStringLiteral("\r\n"));
 }
 

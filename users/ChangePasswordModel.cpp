@@ -100,9 +100,10 @@ void TChangePasswordModel::NewPasswordChanged(const QString &aText)
     TUsers &users = fContext.Users;
     const int user = users.CurrentUser()->UserNum;
     const auto value = [&](const char *aProp) { return users.GetUser(user, QString::fromLatin1(aProp)); };
-    fNewPasswordValid = fNewPassword.size() >= kPasswordMinLength
-                        && users.PasswordValidation(value("Password"), fNewPassword, value("User_Name"),
-                                                    value("First_Name"), value("Last_Name"), value("E_Mail"), true);
+    fNewPasswordValid =
+        fNewPassword.size() >= kPasswordMinLength
+        && users.PasswordValidation(value("Password"), fNewPassword, value("User_Name"), value("First_Name"),
+                                    value("Last_Name"), value("E_Mail"), true);
     if (fNewPasswordValid) {
         fNewPasswordMark = TMark::mkCorrect;
         if (!fConfirmPassword.isEmpty())

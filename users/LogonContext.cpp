@@ -39,5 +39,6 @@ bool StoreNewPassword(const TLogonContext &aContext, int aUserNum, const QString
         return false;
     return users.SavePasswordHistory(aUserNum, hash) && users.SetUser(aUserNum, QStringLiteral("Password"), hash)
            && users.SetUser(aUserNum, QStringLiteral("Change_Password"), QStringLiteral("No"))
-           && users.SetUser(aUserNum, QStringLiteral("PasswordSetDate"), UserDateText(aContext.CurrentTime().date()));
+           && users.SetUser(aUserNum, QStringLiteral("PasswordSetDate"),
+                            UserDateText(aContext.CurrentTime().date()));
 }

@@ -50,8 +50,8 @@ void DrawEmblem(QPainter &p, QPointF aCentre, qreal aRadius, const TBrand &aBran
                   aCentre.x() - r * 0.15, aCentre.y() - r);
     flame.cubicTo(aCentre.x() - r * 0.1, aCentre.y() - r * 0.3, aCentre.x() + r * 0.5, aCentre.y() - r * 0.35,
                   aCentre.x() + r * 0.35, aCentre.y() - r * 0.75);
-    flame.cubicTo(aCentre.x() + r, aCentre.y() - r * 0.1, aCentre.x() + r * 0.9, aCentre.y() + r,
-                  aCentre.x(), aCentre.y() + r);
+    flame.cubicTo(aCentre.x() + r, aCentre.y() - r * 0.1, aCentre.x() + r * 0.9, aCentre.y() + r, aCentre.x(),
+                  aCentre.y() + r);
     QLinearGradient fire(aCentre.x(), aCentre.y() + r, aCentre.x(), aCentre.y() - r);
     fire.setColorAt(0, QColor(aBrand.Accent).lighter(120));
     fire.setColorAt(1, QColor(214, 36, 28));

@@ -129,7 +129,8 @@ bool TLogonModelBase::CheckLogon()
             UserPrompt().Inform(UserMsg::UserText(UserMsg::AccountLocked));
         } else {
             QString text = error;
-            UserPrompt().Inform(text.replace(QLatin1String("%d"), QString::number(kMaxRetryCount - users.RetryCounter())));
+            UserPrompt().Inform(
+                text.replace(QLatin1String("%d"), QString::number(kMaxRetryCount - users.RetryCounter())));
         }
     } else {
         UserPrompt().Error(users.Error());

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr const char *kFieldNames[] = {"edUserName", "edFirstName", "edLastName", "edPassword", "edPhone", "edEMail"};
+constexpr const char *kFieldNames[] = {"edUserName", "edFirstName", "edLastName",
+                                       "edPassword", "edPhone",     "edEMail"};
 static_assert(std::size(kFieldNames) == TNewUserModel::nfFieldCount);
 
 constexpr QSize kPageSizes[] = {{680, 370}, {800, 520}};
@@ -82,7 +83,8 @@ TDialogEnd TNewUserModel::UserDetailsOkClick()
     }
     if (!fContext.Users.PasswordValidation({}, Field(nfPassword), Field(nfUserName), Field(nfFirstName),
                                            Field(nfLastName), Field(nfEMail), false)) {
-        UserPrompt().Error(LogonMsg::Text(LogonMsg::PolicyRefused) + QStringLiteral("\r\n\r\n") + PolicyLines(true));
+        UserPrompt().Error(LogonMsg::Text(LogonMsg::PolicyRefused) + QStringLiteral("\r\n\r\n")
+                           + PolicyLines(true));
         fFields[nfPassword].clear();
         Changed();
         Focus(FieldName(nfPassword));

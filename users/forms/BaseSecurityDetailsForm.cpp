@@ -66,8 +66,10 @@ void TFormBaseSecurityDetails::BuildSecurityPage()
         grid->addWidget(answer, 2 * i + 1, 1);
         grid->addWidget(fImgSecurityAnswers[i], 2 * i + 1, 2);
         grid->setRowMinimumHeight(2 * i + 1, 30);
-        connect(question, &QComboBox::activated, this, [this, row](int index) { fModel.SelectQuestion(row, index); });
-        connect(answer, &QLineEdit::textEdited, this, [this, row](const QString &text) { fModel.AnswerChanged(row, text); });
+        connect(question, &QComboBox::activated, this,
+                [this, row](int index) { fModel.SelectQuestion(row, index); });
+        connect(answer, &QLineEdit::textEdited, this,
+                [this, row](const QString &text) { fModel.AnswerChanged(row, text); });
     }
     grid->setColumnStretch(1, 1);
     // The mark column keeps its width whether the marks show or not.

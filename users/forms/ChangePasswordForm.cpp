@@ -72,10 +72,12 @@ QWidget *TFormChangePassword::BuildPasswordPage()
     layout->addLayout(buttons);
     layout->addWidget(sbValidationError);
 
-    connect(edtNewPassword, &QLineEdit::textEdited, this, [this](const QString &t) { fModel.NewPasswordChanged(t); });
+    connect(edtNewPassword, &QLineEdit::textEdited, this,
+            [this](const QString &t) { fModel.NewPasswordChanged(t); });
     connect(edtConfirmPassword, &QLineEdit::textEdited, this,
             [this](const QString &t) { fModel.ConfirmPasswordChanged(t); });
-    connect(btnUpdateSecurityDetails, &QPushButton::clicked, this, [this] { fModel.UpdateSecurityDetailsClick(); });
+    connect(btnUpdateSecurityDetails, &QPushButton::clicked, this,
+            [this] { fModel.UpdateSecurityDetailsClick(); });
     connect(BitBtnOK_PR, &QPushButton::clicked, this, [this] { Finish(fModel.PasswordOkClick()); });
     connect(BitBtnCancel_RP, &QPushButton::clicked, this, [this] { Finish(TDialogEnd::deCancel); });
     return page;

@@ -11,7 +11,8 @@ namespace {
 
 bool IsClipboardKey(const QKeyEvent &aKey)
 {
-    return aKey.matches(QKeySequence::Copy) || aKey.matches(QKeySequence::Cut) || aKey.matches(QKeySequence::Paste);
+    return aKey.matches(QKeySequence::Copy) || aKey.matches(QKeySequence::Cut)
+           || aKey.matches(QKeySequence::Paste);
 }
 
 // Keeps the clipboard away from a password field: its keys, the middle-button paste and drops.
@@ -27,8 +28,7 @@ protected:
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride: return IsClipboardKey(*static_cast<QKeyEvent *>(aEvent));
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-            return static_cast<QMouseEvent *>(aEvent)->button() == Qt::MiddleButton;
+        case QEvent::MouseButtonRelease: return static_cast<QMouseEvent *>(aEvent)->button() == Qt::MiddleButton;
         default: return QObject::eventFilter(aWatched, aEvent);
         }
     }

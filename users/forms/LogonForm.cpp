@@ -120,7 +120,8 @@ void TLogonFormBase::ApplyShape()
 
 // ---- TFormKAVLogon ------------------------------------------------------------------------------
 
-TFormKAVLogon::TFormKAVLogon(TKAVLogonModel &aModel, QWidget *aParent) : TLogonFormBase(aModel, aParent), fModel(aModel)
+TFormKAVLogon::TFormKAVLogon(TKAVLogonModel &aModel, QWidget *aParent)
+    : TLogonFormBase(aModel, aParent), fModel(aModel)
 {
     setObjectName(QStringLiteral("FormKAVLogon"));
     const int optionsTop = kFirstRowTop + 2 * kRowStep;

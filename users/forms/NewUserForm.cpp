@@ -22,9 +22,12 @@ constexpr struct
     QLatin1StringView Caption;
     bool Mandatory;
 } kFields[] = {
-    {TNewUserModel::nfUserName, LogonMsg::UserName, true},   {TNewUserModel::nfFirstName, LogonMsg::FirstName, false},
-    {TNewUserModel::nfLastName, LogonMsg::LastName, false},  {TNewUserModel::nfPassword, LogonMsg::Password, true},
-    {TNewUserModel::nfPhone, LogonMsg::Phone, false},        {TNewUserModel::nfEMail, LogonMsg::EMail, false},
+    {TNewUserModel::nfUserName, LogonMsg::UserName, true},
+    {TNewUserModel::nfFirstName, LogonMsg::FirstName, false},
+    {TNewUserModel::nfLastName, LogonMsg::LastName, false},
+    {TNewUserModel::nfPassword, LogonMsg::Password, true},
+    {TNewUserModel::nfPhone, LogonMsg::Phone, false},
+    {TNewUserModel::nfEMail, LogonMsg::EMail, false},
 };
 
 constexpr int kAdvisorMinWidth = 145;
@@ -101,7 +104,8 @@ QWidget *TFormNewUser::BuildUserDetailsPage()
         form->addRow(label, edit);
         fFields.at(size_t(entry.Field)) = edit;
         const TNewUserModel::TField field = entry.Field;
-        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &t) { fModel.SetField(field, t); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, field](const QString &t) { fModel.SetField(field, t); });
     }
     BitBtnOk_UD = new QPushButton(LogonMsg::Text(LogonMsg::OkButton));
     BitBtnOk_UD->setObjectName(QStringLiteral("BitBtnOk_UD"));
@@ -127,7 +131,8 @@ void TFormNewUser::Refresh()
     TFormBaseSecurityDetails::Refresh();
     for (const auto &entry : kFields)
         ShowText(*fFields.at(size_t(entry.Field)), fModel.Field(entry.Field));
-    const int shown = fModel.Page() == 0 ? pcUserDetails->indexOf(fFields[0]->parentWidget()) : SecurityPageIndex();
+    const int shown =
+        fModel.Page() == 0 ? pcUserDetails->indexOf(fFields[0]->parentWidget()) : SecurityPageIndex();
     for (int page = 0; page < pcUserDetails->count(); ++page)
         pcUserDetails->setTabVisible(page, page == shown);
     pcUserDetails->setCurrentIndex(shown);
