@@ -75,22 +75,16 @@ void TFormBaseSecurityDetails::BuildSecurityPage()
     // The mark column keeps its width whether the marks show or not.
     grid->setColumnMinimumWidth(2, 18);
 
-    BitBtnOK_SD = new QPushButton(LogonMsg::Text(LogonMsg::OkButton));
-    BitBtnOK_SD->setObjectName(QStringLiteral("BitBtnOK_SD"));
-    BitBtnCancel_SD = new QPushButton(LogonMsg::Text(LogonMsg::CancelButton));
-    BitBtnCancel_SD->setObjectName(QStringLiteral("BitBtnCancel_SD"));
+    BitBtnOK_SD = NewButton(QStringLiteral("BitBtnOK_SD"), LogonMsg::OkButton);
+    BitBtnCancel_SD = NewButton(QStringLiteral("BitBtnCancel_SD"), LogonMsg::CancelButton);
     connect(BitBtnOK_SD, &QPushButton::clicked, this, [this] { Finish(SecurityOk()); });
     connect(BitBtnCancel_SD, &QPushButton::clicked, this, [this] { Finish(SecurityCancel()); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtnOK_SD);
-    buttons->addWidget(BitBtnCancel_SD);
 
     sbValidationError_SD = NewStatusBar(QStringLiteral("sbValidationError_SD"), tsSecurityDetails);
     auto *page = new QVBoxLayout(tsSecurityDetails);
     page->addLayout(grid);
     page->addStretch();
-    page->addLayout(buttons);
+    page->addLayout(NewButtonRow({BitBtnOK_SD, BitBtnCancel_SD}));
     page->addWidget(sbValidationError_SD);
     pcUserDetails->addTab(tsSecurityDetails, LogonMsg::Text(LogonMsg::SecurityDetailsPage));
 }

@@ -53,23 +53,16 @@ QWidget *TFormChangePassword::BuildPasswordPage()
     memPolicy->setReadOnly(true);
     memPolicy->setFocusPolicy(Qt::NoFocus);
 
-    btnUpdateSecurityDetails = new QPushButton(LogonMsg::Text(LogonMsg::UpdateSecurityDetails));
-    btnUpdateSecurityDetails->setObjectName(QStringLiteral("btnUpdateSecurityDetails"));
-    BitBtnOK_PR = new QPushButton(LogonMsg::Text(LogonMsg::OkButton));
-    BitBtnOK_PR->setObjectName(QStringLiteral("BitBtnOK_PR"));
-    BitBtnCancel_RP = new QPushButton(LogonMsg::Text(LogonMsg::CancelButton));
-    BitBtnCancel_RP->setObjectName(QStringLiteral("BitBtnCancel_RP"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnUpdateSecurityDetails);
-    buttons->addStretch();
-    buttons->addWidget(BitBtnOK_PR);
-    buttons->addWidget(BitBtnCancel_RP);
+    btnUpdateSecurityDetails =
+        NewButton(QStringLiteral("btnUpdateSecurityDetails"), LogonMsg::UpdateSecurityDetails);
+    BitBtnOK_PR = NewButton(QStringLiteral("BitBtnOK_PR"), LogonMsg::OkButton);
+    BitBtnCancel_RP = NewButton(QStringLiteral("BitBtnCancel_RP"), LogonMsg::CancelButton);
     sbValidationError = NewStatusBar(QStringLiteral("sbValidationError"), page);
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addWidget(memPolicy, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(NewButtonRow({BitBtnOK_PR, BitBtnCancel_RP}, btnUpdateSecurityDetails));
     layout->addWidget(sbValidationError);
 
     connect(edtNewPassword, &QLineEdit::textEdited, this,
@@ -91,8 +84,7 @@ QWidget *TFormChangePassword::BuildVerificationPage()
     edtUsername = new QLineEdit;
     edtUsername->setObjectName(QStringLiteral("edtUsername"));
     edtUsername->setMaxLength(TChangePasswordModel::UserNameMaxLength);
-    btnGo = new QPushButton(LogonMsg::Text(LogonMsg::Go));
-    btnGo->setObjectName(QStringLiteral("btnGo"));
+    btnGo = NewButton(QStringLiteral("btnGo"), LogonMsg::Go);
     auto *userLabel = new QLabel(LogonMsg::Text(LogonMsg::UserNameColon));
     userLabel->setBuddy(edtUsername);
     grid->addWidget(userLabel, 0, 0);
@@ -118,20 +110,14 @@ QWidget *TFormChangePassword::BuildVerificationPage()
     }
     grid->setColumnStretch(1, 1);
 
-    btnVerify_UD = new QPushButton(LogonMsg::Text(LogonMsg::Verify));
-    btnVerify_UD->setObjectName(QStringLiteral("btnVerify_UD"));
-    BitBtnCancel_UD = new QPushButton(LogonMsg::Text(LogonMsg::CancelButton));
-    BitBtnCancel_UD->setObjectName(QStringLiteral("BitBtnCancel_UD"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnVerify_UD);
-    buttons->addWidget(BitBtnCancel_UD);
+    btnVerify_UD = NewButton(QStringLiteral("btnVerify_UD"), LogonMsg::Verify);
+    BitBtnCancel_UD = NewButton(QStringLiteral("BitBtnCancel_UD"), LogonMsg::CancelButton);
     sbValidationError_UD = NewStatusBar(QStringLiteral("sbValidationError_UD"), page);
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(NewButtonRow({btnVerify_UD, BitBtnCancel_UD}));
     layout->addWidget(sbValidationError_UD);
 
     connect(edtUsername, &QLineEdit::textEdited, this, [this](const QString &t) { fModel.SetUserName(t); });

@@ -1,10 +1,14 @@
 #include "users/forms/LogonControls.h"
 
+#include "users/LogonMessages.h"
+
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -142,6 +146,24 @@ void SetStatusText(QStatusBar &aBar, const QString &aText)
 {
     if (auto *panel = aBar.findChild<QLabel *>(aBar.objectName() + QStringLiteral("Panel")))
         panel->setText(aText);
+}
+
+QPushButton *NewButton(const QString &aName, QLatin1StringView aCaption, QWidget *aParent)
+{
+    auto *button = new QPushButton(LogonMsg::Text(aCaption), aParent);
+    button->setObjectName(aName);
+    return button;
+}
+
+QHBoxLayout *NewButtonRow(std::initializer_list<QWidget *> aRight, QWidget *aLeft)
+{
+    auto *row = new QHBoxLayout;
+    if (aLeft)
+        row->addWidget(aLeft);
+    row->addStretch();
+    for (QWidget *button : aRight)
+        row->addWidget(button);
+    return row;
 }
 
 void ShowText(QLineEdit &aEdit, const QString &aText)

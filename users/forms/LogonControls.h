@@ -6,9 +6,14 @@
 
 #include <QLabel>
 
-#include <functional>
+#include <QLatin1StringView>
 
+#include <functional>
+#include <initializer_list>
+
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QStatusBar;
 class QWidget;
 
@@ -26,6 +31,11 @@ void ShowMark(QLabel &aLabel, TMark aMark);
 // A status bar whose one panel shows its text in red bold; the panel is the label aName + "Panel".
 QStatusBar *NewStatusBar(const QString &aName, QWidget *aParent);
 void SetStatusText(QStatusBar &aBar, const QString &aText);
+
+// A push button named aName captioned with the text aCaption (LogonMessages.h), translated.
+QPushButton *NewButton(const QString &aName, QLatin1StringView aCaption, QWidget *aParent = nullptr);
+// A row of buttons: aLeft (when given) on the left, aRight on the right in their order.
+QHBoxLayout *NewButtonRow(std::initializer_list<QWidget *> aRight, QWidget *aLeft = nullptr);
 
 // The edit shows aText; nothing happens when it shows it already (the cursor stays where it is).
 void ShowText(QLineEdit &aEdit, const QString &aText);

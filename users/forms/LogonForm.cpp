@@ -41,11 +41,9 @@ TLogonFormBase::TLogonFormBase(TLogonModelBase &aModel, QWidget *aParent)
     mePassword->setObjectName(QStringLiteral("mePassword"));
     MakePasswordField(*mePassword, 32767);
     lblPassword->setBuddy(mePassword);
-    BitBtnOk = new QPushButton(LogonMsg::Text(LogonMsg::OkButton), this);
-    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
+    BitBtnOk = NewButton(QStringLiteral("BitBtnOk"), LogonMsg::OkButton, this);
     BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton(LogonMsg::Text(LogonMsg::CancelButton), this);
-    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    BitBtnCancel = NewButton(QStringLiteral("BitBtnCancel"), LogonMsg::CancelButton, this);
 
     connect(meUserID, &QLineEdit::textEdited, this, [this](const QString &text) { fModel.SetUserID(text); });
     connect(mePassword, &QLineEdit::textEdited, this, [this](const QString &text) { fModel.SetPassword(text); });

@@ -107,19 +107,13 @@ QWidget *TFormNewUser::BuildUserDetailsPage()
         connect(edit, &QLineEdit::textEdited, this,
                 [this, field](const QString &t) { fModel.SetField(field, t); });
     }
-    BitBtnOk_UD = new QPushButton(LogonMsg::Text(LogonMsg::OkButton));
-    BitBtnOk_UD->setObjectName(QStringLiteral("BitBtnOk_UD"));
+    BitBtnOk_UD = NewButton(QStringLiteral("BitBtnOk_UD"), LogonMsg::OkButton);
     BitBtnOk_UD->setDefault(true);
-    BitBtnCancel_UD = new QPushButton(LogonMsg::Text(LogonMsg::CancelButton));
-    BitBtnCancel_UD->setObjectName(QStringLiteral("BitBtnCancel_UD"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtnOk_UD);
-    buttons->addWidget(BitBtnCancel_UD);
+    BitBtnCancel_UD = NewButton(QStringLiteral("BitBtnCancel_UD"), LogonMsg::CancelButton);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(form);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(NewButtonRow({BitBtnOk_UD, BitBtnCancel_UD}));
 
     connect(BitBtnOk_UD, &QPushButton::clicked, this, [this] { Finish(fModel.UserDetailsOkClick()); });
     connect(BitBtnCancel_UD, &QPushButton::clicked, this, [this] { Finish(TDialogEnd::deCancel); });
