@@ -155,6 +155,33 @@ TEST_F(LogonFlowTest, ACancelledChangeLeavesTheAccountAndFailsTheLogon)
     EXPECT_TRUE(Activities().filter("User Logon").isEmpty());
 }
 
+TEST_F(LogonFlowTest, AStoreThatRefusesTheNewPasswordFailsTheLogonAndKeepsTheOldOne)
+{
+    const int user = Account({.Name = "jsmith", .Password = kPassword, .ChangePassword = Yes});
+    Ready();
+    TLogonFlow &flow = Flow();
+    QueueKAVLogon();
+    // From the change dialog's OK on, the disk takes no file larger than 64 bytes.
+    std::optional<qelttest::TScopedFileSizeLimit> fullDisk;
+    fDialogs.On("FormChangePassword", [&](QDialog &d) {
+        TFormDriver form(d);
+        form.Type("edtNewPassword", kNewPassword);
+        form.Type("edtConfirmPassword", kNewPassword);
+        fullDisk.emplace(64);
+        form.Click("BitBtnOK_PR");
+    });
+    const QString hash = Value(user, "Password");
+    EXPECT_FALSE(flow.KAVLogon(KAV_QYX));
+    fullDisk.reset();
+    EXPECT_EQ(fPrompt.Errors.size(), 1) << fPrompt.Errors.join("|").toStdString();
+    EXPECT_FALSE(Last(fPrompt.Errors).contains(kNewPassword));
+    Reopen();
+    EXPECT_EQ(Value(user, "Password"), hash);
+    EXPECT_EQ(Value(user, "Change_Password"), "Yes");
+    EXPECT_EQ(fUsers->NumPasswords(user), 1);
+    EXPECT_EQ(fAfterLogon, 0);
+}
+
 TEST_F(LogonFlowTest, SecurityDetailsAloneLeaveThePasswordAsItWas)
 {
     const int user = Account({.Name = "jsmith", .Password = kPassword, .SetDaysAgo = 30, .SecurityDetails = 0});

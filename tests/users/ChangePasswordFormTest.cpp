@@ -163,7 +163,12 @@ TEST_F(ChangePasswordTest, TheNewPasswordMustFollowThePolicyAndDifferFromItsHist
         // Changing the password tests the confirmation again.
         form.Type("edtNewPassword", "Brand#new23");
         EXPECT_FALSE(form.Enabled("BitBtnOK_PR"));
+        // A confirmation equal to a password the policy refuses enables nothing.
+        form.Type("edtNewPassword", "short");
+        form.Type("edtConfirmPassword", "short");
+        EXPECT_FALSE(form.Enabled("BitBtnOK_PR"));
         form.Type("edtNewPassword", "Brand#new22");
+        form.Type("edtConfirmPassword", "Brand#new22");
         form.Click("BitBtnOK_PR");
     });
     EXPECT_EQ(fUi.ShowChangePassword(model), TDialogEnd::deOk);
@@ -224,6 +229,28 @@ TEST_F(ChangePasswordTest, PasswordModeEditsTheStoredDetailsAndGoesBackToThePass
     EXPECT_TRUE(fUsers->GetSecurityDetails(user, stored));
     EXPECT_EQ(stored.value(1), "3=changed");
     EXPECT_EQ(stored.value(0), "1=answer0");
+}
+
+TEST_F(ChangePasswordTest, PasswordModeGivesAnAccountWithoutItsFiveDetailsTheRowsAsNewDetails)
+{
+    // An expired password with questions missing asks for the password only; the details the user
+    // then adds through "Update Security Details" replace the incomplete ones whole.
+    const int user = LoggedOn({.SetDaysAgo = 120, .SecurityDetails = 3});
+    TChangePasswordModel model(*fContext, utPassword, false, true);
+    fDialogs.On("FormChangePassword", [&](QDialog &d) {
+        TFormDriver form(d);
+        form.Click("btnUpdateSecurityDetails");
+        EXPECT_EQ(form.Text("edtSecurityAnswer1_SD"), "") << "three details fill no rows";
+        EXPECT_FALSE(form.Enabled("BitBtnOK_SD"));
+        FillRows(form);
+        form.Click("BitBtnOK_SD");
+        EXPECT_EQ(model.Page(), TChangePasswordModel::PagePassword);
+        form.Click("BitBtnCancel_RP");
+    });
+    EXPECT_EQ(fUi.ShowChangePassword(model), TDialogEnd::deCancel);
+    QStringList stored;
+    EXPECT_TRUE(fUsers->GetSecurityDetails(user, stored));
+    EXPECT_EQ(stored, (QStringList{"2=new1", "4=new2", "6=new3", "8=new4", "10=new5"}));
 }
 
 TEST_F(ChangePasswordTest, SecurityDetailsModeClosesWithOkOnceStored)
