@@ -481,6 +481,42 @@ constexpr const char *kDisplayTexts[] = {
     "ClassA Fault", "Overcurrent", "RAM Stack Fault", "Dirty Alert", "Invalid Address", "Short", "Open",
     "Dirty Detector", "Device Type Mismatch", "Unprogrammed Device", "Duplicate Address",
     "Error Retrieving Record", "Sensor Bypass", "CO EOL",
+    // The logon and account-security dialogs and the logon flows.
+    "User Logon", "&User Name", "&Password", "&OK", "&Cancel", "Remember User Name", "Forgot Password?",
+    "Temporary password has expired. \r\nPlease contact the administrator to get a new temporary password.",
+    "Account is locked.", "Password reset successfully.", "Security Details", "Answer:", "Please select a question.",
+    "Duplicate Security Question is not allowed.", "Answer should be alphanumeric with range 3 to 40 character.",
+    "Add Administrator", "User Details", "User Name", "First Name", "Last Name", "Password", "Phone", "E-mail",
+    " Advisor", "Please enter user name",
+    "Password entered does not follow password policy settings. Please enter a valid password.",
+    "For the Safety and Security of your account, your password must:",
+    "> Be a minimum of 8 and a maximum of up to 16 characters in length.",
+    "> Contain at least one uppercase, one lowercase, one special character [!@#$&&*], and one number.",
+    "> Contain at least one uppercase, one lowercase, one special character [!@#$&*], and one number.",
+    "> Not contain your username, first name, last name, or email ID.",
+    "> Not be identical to the previous 8 passwords.\r\n> Not be identical to the one time password set "
+    "by the administrator.",
+    "Update Account Security", "User Details Verification", "Reset Password", "New Password:", "Confirm Password:",
+    "Update Security Details", "User Name:", "GO", "Verify",
+    "Your Password does not comply with password policy \r\nor is identical to the one time password set "
+    "by the administrator. \r\nAlso, your account is not updated with security details. \r\nYou will not "
+    "be able to log in until you update them.",
+    "Your password is 90 days old and has expired. \r\nYou will not be able to log in until your password is "
+    "reset.",
+    "Your Password does not comply with password policy \r\nor is identical to the one time password set "
+    "by the administrator. \r\nYou will not be able to log in until your password is reset.",
+    "Your account is not updated with security details. \r\nYou will not be able to log in until you update it.",
+    "Password cannot be blank.", "Invalid username.", "Answer any 3 Security Questions.",
+    "No Security Questions Found.", "Security Details could not be displayed.", "Verification unsuccessful.",
+    "Security Details updated successfully.", "Please Select Your Security Question",
+    "What was the make and model of your first car?", "Who was your childhood hero?",
+    "What is your preferred musical genre?", "What is the name of your favorite childhood friend?",
+    "What is the name of your favorite childhood teacher?", "What was the name of your elementary / primary school?",
+    "What was your childhood nickname?", "What was your dream job as a child?",
+    "What was your favorite food as a child?", "Who is your favorite musician?",
+    "What was the name of your first pet?", "On what street did you live as a child?", "What is your favorite movie?",
+    "Where did you travel for the first time?", "Security Question 1:", "Security Question 2:",
+    "Security Question 3:", "Security Question 4:", "Security Question 5:",
 };
 
 } // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// The pictures of the logon dialogs: the face and the shape of the window. Yellow (TransparentColor)
+// is the see-through part; the rest is the window.
+//
+// The addressable editions (3 to 6) read their picture by bare name from the current directory
+// ("QYX_LOGON.bmp", "WXL_LOGON.bmp", "PVN_LOGON.bmp", "ZFR_LOGON.bmp"); the built-in picture of the
+// edition stands when the file is missing or is no picture. The conventional editions (0 to 2) have
+// built-in pictures only. Every built-in picture is drawn here.
+#include "property_model/PropertyType.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// The size of the built-in pictures, and of the window: the addressable logon holds two more rows.
+inline constexpr QSize kKAVLogonSize{420, 290};
+inline constexpr QSize kLegacyLogonSize{420, 240};
+
+QColor LogonTransparentColor();
+// The file of an addressable edition's picture ("QYX_LOGON.bmp"); empty for the other editions.
+QString LogonPictureFile(TChannel aChannel);
+// The built-in picture of the edition, of aSize.
+QImage BuiltInLogonPicture(TChannel aChannel, QSize aSize);
+// The picture the dialog shows: the edition's file from aFolder when there is one that reads as a
+// picture, else the built-in one.
+QImage LogonPicture(TChannel aChannel, QSize aSize, const QString &aFolder);
+// The window's shape: a one-bit image of aPicture's size, 1 where the picture is not yellow.
+QImage LogonShape(const QImage &aPicture);
