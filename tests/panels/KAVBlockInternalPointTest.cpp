@@ -130,8 +130,9 @@ TEST_F(InternalPoints, TypeCodesBothWays)
         TConfiguredDevice record(22);
         QString error;
         ASSERT_TRUE(record.ReadStream(sent, error));
-        if (c.Category != 10) // a correlation record clears its device part
+        if (c.Category != 10) { // a correlation record clears its device part
             EXPECT_EQ(record.GetDeviceType(), c.Code) << c.What;
+        }
         c.Reset();
         DecodeInternalPoint(Rig.Context, c.Category, 1, c.Index, sent);
         EXPECT_TRUE(c.Check()) << c.What;
