@@ -179,7 +179,7 @@ void TReportLaunchers::ReportPanelDifference()
     if (!ran)
         return;
     if (missing) {
-        fDeps.Prompt.Inform(TranslateText(QString::fromLatin1(kDifferenceNotFound)));
+        fDeps.Prompt.Inform(TranslateText(QString::fromLatin1(kDifferenceNotFound))); // QELT_TR_NOOP
         return;
     }
     AddActivity(QString::fromLatin1(kDifferenceActivity) + PanelPath(*panel));

@@ -3,6 +3,7 @@
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/StringResource.h"
+#include "reports/ReportCommonBands.h"
 #include "reports/ReportRegistry.h"
 
 namespace {
@@ -21,9 +22,7 @@ TFormReportActivity::TFormReportActivity(TReportContext &aContext) : TBandReport
     const double width = def.BodyWidth();
 
     TReportBand &title = def.AddBand(TBandKind::bkTitle, QStringLiteral("QRBandTitle"), 68);
-    title.System(0, 4, TSystemData::sdReportTitle).Bold().Size(16).Named(QStringLiteral("QRlblTitle"));
-    title.Label(width - 240, 12, QStringLiteral(QELT_TR_NOOP("Date:"))).Bold();
-    title.System(width - 200, 12, TSystemData::sdDateTime);
+    AddTitleAndDate(title, width, 12);
     title.Label(0, 44, QStringLiteral(QELT_TR_NOOP("Date"))).Bold().Named(QStringLiteral("QRLabelDate"));
     title.Label(110, 44, QStringLiteral(QELT_TR_NOOP("Time"))).Bold().Named(QStringLiteral("QRLabelTime"));
     title.Label(kUserNameX, 44, QStringLiteral(QELT_TR_NOOP("User Name"))).Bold().Named(QStringLiteral("QRLabelUserName"));
@@ -38,10 +37,7 @@ TFormReportActivity::TFormReportActivity(TReportContext &aContext) : TBandReport
         [](TReportPrintContext &, QString &value) { value = DecryptWithInstallKey(value); });
     rows.Field(kUserNameX, 1, QStringLiteral("Action")).Named(QStringLiteral("QRDBTextAction"));
 
-    TReportBand &footer = def.AddBand(TBandKind::bkPageFooter, QStringLiteral("QRBandPageFooter"), 28);
-    footer.Line(0, 4, width, 4);
-    footer.Label(width - 120, 8, QStringLiteral(QELT_TR_NOOP("Page:"))).Bold();
-    footer.System(width - 70, 8, TSystemData::sdPageNumber);
+    AddPageNumberFooter(def);
 
     // Before printing: the "User Name" caption as wide as its text, the activity column after it.
     def.BeforePrint = [](TReportDefinition &d) {

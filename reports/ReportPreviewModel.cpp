@@ -11,7 +11,7 @@ TReportPreviewModel::TReportPreviewModel(const TReportPages &Pages) : fPages(Pag
 
 QString TReportPreviewModel::PageText() const
 {
-    QString text = TranslateText(QString::fromLatin1(ReportMsg::PreviewPageOf));
+    QString text = TranslateText(QString::fromLatin1(ReportMsg::PreviewPageOf)); // QELT_TR_NOOP
     for (const int value : {fPage, PageCount()}) {
         const qsizetype at = text.indexOf(QLatin1String("%d"));
         if (at >= 0)

@@ -4,6 +4,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/StringResource.h"
+#include "reports/ReportCommonBands.h"
 #include "reports/ReportRegistry.h"
 
 namespace {
@@ -63,11 +64,11 @@ void NodeBlock(TReportBand &band, double x, const char *heading, int commentWidt
 void PanelList(TReportDefinition &def, const QString &name, const QString &master, const QString &dataSet,
                double x, std::function<bool(TReportPrintContext &)> when)
 {
-    TReportBand &title = def.AddBand(TBandKind::bkHeader, name + QStringLiteral("Title"), 26);
+    TReportBand &title = def.AddBand(TBandKind::bkHeader, name + QStringLiteral("Title"), 30);
     title.Master = name;
-    title.Label(x, 4, QStringLiteral(QELT_TR_NOOP("Panel Name"))).Bold();
-    title.Label(x + kPanelTypeOffset, 4, QStringLiteral(QELT_TR_NOOP("Panel Type"))).Bold();
-    title.Line(x, 22, x + 2 * kPanelTypeOffset, 22);
+    title.Label(x, 8, QStringLiteral(QELT_TR_NOOP("Panel Name"))).Bold();
+    title.Label(x + kPanelTypeOffset, 8, QStringLiteral(QELT_TR_NOOP("Panel Type"))).Bold();
+    title.Line(x, 26, x + 2 * kPanelTypeOffset, 26);
     title.BeforePrint = when;
 
     TReportBand &rows = def.AddBand(TBandKind::bkSubDetail, name, 18);
@@ -107,9 +108,7 @@ TFormReportProject::TFormReportProject(TReportContext &aContext) : TBandReport(a
     const double width = def.BodyWidth();
 
     TReportBand &header = def.AddBand(TBandKind::bkPageHeader, QStringLiteral("QRBandPageHeader"), 44);
-    header.System(0, 4, TSystemData::sdReportTitle).Bold().Size(16).Named(QStringLiteral("QRlblTitle"));
-    header.Label(width - 200, 12, QStringLiteral(QELT_TR_NOOP("Date:"))).Bold();
-    header.System(width - 160, 12, TSystemData::sdDateTime);
+    AddTitleAndDate(header, width, 12);
     header.Line(0, 38, width, 38);
 
     TReportBand &project = def.AddBand(TBandKind::bkSubDetail, QStringLiteral("QRSubDetailProject"), 0);
@@ -154,10 +153,7 @@ TFormReportProject::TFormReportProject(TReportContext &aContext) : TBandReport(a
                   return HasRows(c, "Region") && HasRows(c, "Site") && !Named(c, "Region") && !Named(c, "Site");
               });
 
-    TReportBand &footer = def.AddBand(TBandKind::bkPageFooter, QStringLiteral("QRBandPageFooter"), 28);
-    footer.Line(0, 4, width, 4);
-    footer.Label(width - 120, 8, QStringLiteral(QELT_TR_NOOP("Page:"))).Bold();
-    footer.System(width - 70, 8, TSystemData::sdPageNumber);
+    AddPageNumberFooter(def);
 }
 
 void TFormReportProject::SetFileName(const QString &aFileName)

@@ -60,7 +60,7 @@ void TReportRegistry::ShowReport(const TReportRequest &aRequest)
     } restore{fWindows};
 
     if (aRequest.WaitBox)
-        fWindows.ShowWaitingBox(TranslateText(QString::fromLatin1(ReportMsg::PreparingReport)));
+        fWindows.ShowWaitingBox(TranslateText(QString::fromLatin1(ReportMsg::PreparingReport))); // QELT_TR_NOOP
     if (aRequest.Hourglass) {
         fWindows.SetHourglass(true);
         restore.Hourglass = true;

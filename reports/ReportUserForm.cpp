@@ -5,6 +5,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
+#include "reports/ReportCommonBands.h"
 #include "reports/ReportRegistry.h"
 #include "users/UsersFile.h"
 
@@ -58,11 +59,9 @@ TFormReportUser::TFormReportUser(TReportContext &aContext) : TBandReport(aContex
     const double width = def.BodyWidth();
 
     TReportBand &header = def.AddBand(TBandKind::bkPageHeader, QStringLiteral("QRBandPageHeader"), 50);
-    header.System(0, 4, TSystemData::sdReportTitle).Bold().Size(16).Named(QStringLiteral("QRlblTitle"));
-    header.Label(width - 200, 6, QStringLiteral(QELT_TR_NOOP("Date:"))).Bold();
-    header.System(width - 160, 6, TSystemData::sdDateTime);
+    AddTitleAndDate(header, width, 6);
     header.Label(width - 200, 24, QStringLiteral(QELT_TR_NOOP("Page:"))).Bold();
-    header.System(width - 160, 24, TSystemData::sdPageNumber);
+    header.System(width - 150, 24, TSystemData::sdPageNumber);
     header.Line(0, 44, width, 44);
 
     TReportBand &user = def.AddBand(TBandKind::bkSubDetail, QStringLiteral("QRSubDetailUser"), 0);
@@ -73,17 +72,18 @@ TFormReportUser::TFormReportUser(TReportContext &aContext) : TBandReport(aContex
     for (const char *field : kEnciphered)
         user.Find(QStringLiteral("QRDBText") + QLatin1String(field))->Printed(OnDecrypt);
     user.Find(QStringLiteral("QRDBTextChangePassword"))->Printed([](TReportPrintContext &, QString &value) {
-        value = TranslateText(DecryptWithInstallKey(value)); // a stored choice, marked where defined (QELT_TR_NOOP)
+        const QString storedChoice = DecryptWithInstallKey(value);
+        value = TranslateText(storedChoice); // a stored choice, marked where defined (QELT_TR_NOOP)
     });
     user.Find(QStringLiteral("QRDBTextAuthority"))->Printed([](TReportPrintContext &, QString &value) {
-        value = DecryptWithInstallKey(value);
-        if (value.compare(QLatin1String(kOperatorRole), Qt::CaseInsensitive) == 0)
-            value = QString::fromLatin1(kOperator);
-        value = TranslateText(value); // a role's name (QELT_TR_NOOP)
+        QString storedRole = DecryptWithInstallKey(value);
+        if (storedRole.compare(QLatin1String(kOperatorRole), Qt::CaseInsensitive) == 0)
+            storedRole = QString::fromLatin1(kOperator);
+        value = TranslateText(storedRole); // a role's name (QELT_TR_NOOP)
     });
     user.Find(QStringLiteral("QRDBTextAccountLocked"))->Printed([](TReportPrintContext &, QString &value) {
-        value = TranslateText(QString::fromLatin1(DecryptWithInstallKey(value) == QLatin1String("Yes") ? kLocked
-                                                                                                      : kUnlocked));
+        const char *accountState = DecryptWithInstallKey(value) == QLatin1String("Yes") ? kLocked : kUnlocked;
+        value = TranslateText(QString::fromLatin1(accountState)); // kLocked or kUnlocked (QELT_TR_NOOP)
     });
 
     // The user's projects on one line: a blank, then every name deciphered, joined by ", ".

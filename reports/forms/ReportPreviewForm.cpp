@@ -160,7 +160,7 @@ void TFormReportPreview::Print()
 void TFormReportPreview::Save()
 {
     const QStringList filters = fModel.SaveFilters();
-    QFileDialog dialog(this, TranslateText(QString::fromLatin1(ReportMsg::PreviewSaveTitle)));
+    QFileDialog dialog(this, TranslateText(QString::fromLatin1(ReportMsg::PreviewSaveTitle))); // QELT_TR_NOOP
     dialog.setObjectName(QStringLiteral("dlgSave"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -31,7 +31,7 @@ TFormWaiting::TFormWaiting(TFormWaiting **aReference, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lblTitle);
 
-    SetTitle(TranslateText(QString::fromLatin1(ReportMsg::PreparingReport)));
+    SetTitle(TranslateText(QString::fromLatin1(ReportMsg::PreparingReport))); // QELT_TR_NOOP
     setFixedSize(300, 72); // a single border: not sized by the user
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
