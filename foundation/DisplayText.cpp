@@ -468,7 +468,8 @@ constexpr const char *kDisplayTexts[] = {
     "Only an administrator can change user accounts.", "Cannot delete the user that is logged on",
     "Password does not match password policy.",
     // The progress and help windows.
-    "Progress...", "Help", "No help page", "There is no help page for this topic.",    // The report layer: the please-wait box, the preview and its save formats, the system reports'
+    "Progress...", "Help", "No help page", "There is no help page for this topic.",
+    // The report layer: the please-wait box, the preview and its save formats, the system reports'
     // captions and the report routines' missing-file messages.
     "Project Report", "User Report", "Activity Report", "Date:", "Page:", "Project: ", "Version:", "Start Date:",
     "Contact Name:", "Address 1:", "Address 2:", "City:", "State:", "Postal Code:", "Country:", "Phone:", "Fax:",
@@ -479,6 +480,7 @@ constexpr const char *kDisplayTexts[] = {
     "%s Device Sensitivity file not found!", "%s Device Status file not found!", "Report Files", "Adobe PDF Files",
     "Rich Text Format", "Microsoft Excel Workbook", "Print", "Save", "Close", "First Page", "Previous Page",
     "Next Page", "Last Page", "Page Width", "Whole Page", "Zoom In", "Zoom Out", "Page %d of %d", "Save Report",
+    "The report could not be printed.",
 };
 
 } // namespace

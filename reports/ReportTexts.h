@@ -25,6 +25,7 @@ inline constexpr char PreviewZoomOut[] = QELT_TR_NOOP("Zoom Out");
 // %d the page shown, %d the page count.
 inline constexpr char PreviewPageOf[] = QELT_TR_NOOP("Page %d of %d");
 inline constexpr char PreviewSaveTitle[] = QELT_TR_NOOP("Save Report");
+inline constexpr char PrintFailed[] = QELT_TR_NOOP("The report could not be printed.");
 
 // ---- Not shown as they stand: the error's text reaches the user through the caller ----
 // %1 the report form's number.

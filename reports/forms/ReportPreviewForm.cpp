@@ -154,7 +154,8 @@ void TFormReportPreview::Print()
     if (DialogRunner().Run(dialog) != QDialog::Accepted)
         return;
     SetReportPaper(fModel.Pages(), printer); // the dialog may have changed the paper
-    PrintReportPages(fModel.Pages(), printer);
+    if (!PrintReportPages(fModel.Pages(), printer))
+        UserPrompt().Error(TranslateText(QString::fromLatin1(ReportMsg::PrintFailed))); // QELT_TR_NOOP
 }
 
 void TFormReportPreview::Save()

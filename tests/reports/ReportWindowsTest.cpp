@@ -12,11 +12,16 @@
 #include "support/ScriptedPrompt.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace reporttest;
@@ -160,14 +165,77 @@ TEST_F(ReportPreviewTest, AFailedSaveIsToldAndPrintingAsksForAPrinterFirst)
     EXPECT_FALSE(model.Error().isEmpty());
     EXPECT_TRUE(model.SavedFileName().isEmpty());
 
+    // Through the window: the same failure reaches the user.
     fDialogs.On("FormReportPreview", [&](QDialog &d) {
+        fDialogs.On("dlgSave", [&](QDialog &s) {
+            auto &files = static_cast<QFileDialog &>(s);
+            files.selectNameFilter(files.nameFilters().at(1));
+            files.selectFile(fDir.filePath(QStringLiteral("folder")));
+            s.accept();
+        });
+        TFormDriver(d).Click("btnSave");
         fDialogs.On("dlgPrint", [](QDialog &p) { p.reject(); });
         TFormDriver(d).Click("btnPrint");
         d.accept();
     });
     TReportWindowsUi windows;
     windows.Preview(fPages);
-    EXPECT_EQ(fDialogs.Ran, QStringList({"FormReportPreview", "dlgPrint"}));
+    EXPECT_EQ(fDialogs.Ran, QStringList({"FormReportPreview", "dlgSave", "dlgPrint"}));
+    ASSERT_EQ(fPrompt.Errors.size(), 1);
+    EXPECT_EQ(fPrompt.Errors.front(), model.Error());
+}
+
+// The print dialog's choice prints every page (here to a file, typed into the dialog as a user does);
+// a printer that cannot start is told to the user.
+TEST_F(ReportPreviewTest, PrintingFromTheDialogPrintsEveryPageOrSaysItCouldNot)
+{
+    if (!HaveTool("pdfinfo"))
+        GTEST_SKIP() << "poppler-utils (pdfinfo) is not installed";
+    const QString printed = fDir.filePath(QStringLiteral("printed.pdf"));
+    fDialogs.On("FormReportPreview", [&](QDialog &d) {
+        fDialogs.On("dlgPrint", [&](QDialog &p) {
+            // Never a real printer of the machine: the dialog's own "print to file" destination.
+            auto *destination = p.findChild<QComboBox *>(QStringLiteral("printers"));
+            auto *file = p.findChild<QLineEdit *>(QStringLiteral("filename"));
+            const int toFile = destination ? destination->findText(QStringLiteral("Print to File (PDF)")) : -1;
+            if (toFile < 0 || !file) {
+                ADD_FAILURE() << "the print dialog has no print-to-file destination";
+                return;
+            }
+            destination->setCurrentIndex(toFile);
+            file->setText(printed);
+            p.accept();
+        });
+        TFormDriver(d).Click("btnPrint");
+        // A printer that refuses the job: the dialog's choice stands as made, the printer fails.
+        fDialogs.On("dlgPrint", [&](QDialog &p) {
+            QPrinter &printer = *static_cast<QPrintDialog &>(p).printer();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(fDir.filePath(QStringLiteral("no-such-folder/printed.pdf")));
+            p.done(QDialog::Accepted);
+        });
+        TFormDriver(d).Click("btnPrint");
+        TFormDriver(d).Click("btnClose");
+    });
+    TReportWindowsUi windows;
+    windows.Preview(fPages);
+    EXPECT_EQ(PdfPageCount(printed), 3);
+    EXPECT_EQ(fPrompt.Errors, QStringList({QStringLiteral("The report could not be printed.")}));
+}
+
+// By keys: Escape closes the preview, as its Close button does.
+TEST_F(ReportPreviewTest, EscapeClosesThePreview)
+{
+    int result = -1;
+    fDialogs.On("FormReportPreview", [&](QDialog &d) {
+        d.setResult(QDialog::Accepted);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        result = d.result();
+        EXPECT_FALSE(d.isVisible());
+    });
+    TReportWindowsUi windows;
+    windows.Preview(fPages);
+    EXPECT_EQ(result, QDialog::Rejected);
 }
 
 // A system report through the program's windows: the box is gone once the report has started, before
