@@ -517,6 +517,18 @@ constexpr const char *kDisplayTexts[] = {
     "What was the name of your first pet?", "On what street did you live as a child?", "What is your favorite movie?",
     "Where did you travel for the first time?", "Security Question 1:", "Security Question 2:",
     "Security Question 3:", "Security Question 4:", "Security Question 5:",
+    // The report layer: the please-wait box, the preview and its save formats, the system reports'
+    // captions and the report routines' missing-file messages.
+    "Project Report", "User Report", "Activity Report", "Date:", "Page:", "Project: ", "Version:", "Start Date:",
+    "Contact Name:", "Address 1:", "Address 2:", "City:", "State:", "Postal Code:", "Country:", "Phone:", "Fax:",
+    "E-Mail:", "Comment:", "Region", "Panel Type", "User ID", "User Name:", "Last Name", "First Name", "Phone",
+    "E Mail", "Change Password", "Account Status", "Assigned Project(s)", "Locked", "Unlocked", "User Name",
+    "Activity", "Preparing Report . . .", "Loading panel data. . .", "%s history file not found!",
+    "%s status file not found!", " File not found", "%s walk test file not found!",
+    "%s Device Sensitivity file not found!", "%s Device Status file not found!", "Report Files", "Adobe PDF Files",
+    "Rich Text Format", "Microsoft Excel Workbook", "Print", "Save", "Close", "First Page", "Previous Page",
+    "Next Page", "Last Page", "Page Width", "Whole Page", "Zoom In", "Zoom Out", "Page %d of %d", "Save Report",
+    "The report could not be printed.",
 };
 
 } // namespace

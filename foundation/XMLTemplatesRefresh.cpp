@@ -9,6 +9,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/XMLTemplatesCatalog.h"
 #include "foundation/XMLTemplatesLookups.h"
+#include "foundation/XMLTemplatesReportTransforms.h"
 
 namespace {
 
@@ -22,17 +23,17 @@ const TBuiltInFileStep kTransformSteps[] = {
     {S::bfWrite, &TKAVFiles::PLMPanelTransformFile, "GetPLMPanelTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::HistoryTransformFile, "GetHistoryTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::StatusTransformFile, "GetStatusTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::ProjectTransformFile, "GetProjectTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::UserTransformFile, "GetUserTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::WalkTestTransformFile, "GetWalkTestTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::ActivityTransformFile, "GetActivityTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ProjectTransformFile, "GetProjectTransformXML", GetProjectTransformXML},
+    {S::bfWrite, &TKAVFiles::UserTransformFile, "GetUserTransformXML", GetUserTransformXML},
+    {S::bfWrite, &TKAVFiles::WalkTestTransformFile, "GetWalkTestTransformXML", GetWalkTestTransformXML},
+    {S::bfWrite, &TKAVFiles::ActivityTransformFile, "GetActivityTransformXML", GetActivityTransformXML},
     {S::bfWrite, &TKAVFiles::DeviceTransformFile, "GetDeviceTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::KAVHistoryTransformFile, "GetKAVHistoryTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::KAVWalkTestTransformFile, "GetKAVWalkTestTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::KAVDeviceStatusTransformFile, "GetKAVDeviceStatusTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::KAVSensitivityTransformFile, "GetKAVSensitivityTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::KAVPanelTransformFile, "GetKAVPanelTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::KAVProjectValidationFile, "GetKAVProjectValidationTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVProjectValidationFile, "GetKAVProjectValidationTransformXML", GetKAVProjectValidationTransformXML},
 };
 
 // Written at every start of an addressable edition.

@@ -27,6 +27,11 @@ enum class TReportForm {
     rfKAVProjectValidation, // no file: the form takes the panel's name
     rfKAVSensitivity,       // sensitivity file
     rfKAVDialer,            // dialer configuration: the panel file
+    // The system reports of the main window: FileName the project file, the users file or the
+    // activity log; ProjectName the open project's name.
+    rfProject,
+    rfUser,
+    rfActivity,
 };
 
 class TPanelBase;
@@ -42,6 +47,7 @@ struct TReportRequest
     QString PagesFileName;       // where a difference report's prepared pages are saved (".QRP")
     bool WaitBox = false;        // the please-wait box is shown until the report has started
     bool Modal = false;          // the preview is modal
+    bool Hourglass = false;      // the hourglass cursor while the report is prepared
     TPanelBase *Panel = nullptr; // the addressable reports' panel
 };
 

@@ -1,0 +1,49 @@
+#pragma once
+// The report transforms: the XmlTransformation documents through which the report forms read their
+// XML data files into rows (".xtr" in the program's folder, written at start-up by the table of
+// TransformFileSteps). A report transform nests: a row of one level may hold, in a nested field, the
+// rows of elements below its own element, as deep as the document goes.
+//
+// The documents built here: "Project.xtr", "User.xtr", "Activity.xtr", "WalkTest.xtr" and
+// "ProjectValidationKAV.xtr". The builder is shared with the transforms of the other reports.
+#include "foundation/XMLTemplatesLookups.h"
+
+#include <QString>
+
+#include <span>
+
+// One level of rows: the nested field that holds them (nullptr for the outer rows), the path of
+// their elements (the outer level from the document element, "\Project\Region"; a nested level
+// relative to the enclosing row's element, "\UserProjs\UserProj"), their value fields (each taken
+// from the element's attribute of the same name) and the levels nested in them.
+struct TReportTransformLevel
+{
+    const char *Field;
+    const char *From;
+    std::span<const TTransformFieldSpec> Fields;
+    std::span<const TReportTransformLevel> Nested = {};
+};
+
+struct TReportTransformSpec
+{
+    const char *RootName; // the source document's element, for the schema
+    TReportTransformLevel Rows;
+    bool DataEncoding = true; // the Transform names DataEncoding="ISO-8859-1"
+    // A value field of the outer rows that the skeleton's second METADATA copy leaves out (the first
+    // copy defines the data set, so readers never see the difference), or nullptr.
+    const char *OmitFromSecondCopy = nullptr;
+};
+
+// The whole "ToCds" document of a report transform, lines separated by CR LF, no declaration.
+QString BuildReportTransformXML(const TReportTransformSpec &spec);
+
+// "Project.xtr": the project row, its regions, their sites, their panels.
+QString GetProjectTransformXML();
+// "User.xtr": the users root row (NextID), one row per user, each user's project entries.
+QString GetUserTransformXML();
+// "Activity.xtr": one row per entry of the activity log.
+QString GetActivityTransformXML();
+// "WalkTest.xtr": one row per walk-test record (nothing reads it).
+QString GetWalkTestTransformXML();
+// "ProjectValidationKAV.xtr": one row per record of a project validation result.
+QString GetKAVProjectValidationTransformXML();

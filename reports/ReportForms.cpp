@@ -1,0 +1,8 @@
+#include "reports/ReportForms.h"
+
+#include "reports/SystemReports.h"
+
+void RegisterReportForms(TReportRegistry &aRegistry)
+{
+    RegisterSystemReports(aRegistry);
+}

@@ -1,0 +1,438 @@
+// The layout pass: the band tree walked over the data sets, each printed band built as an image of
+// positioned texts, lines and fills, and the images placed on pages.
+#include "reports/ReportLayout.h"
+
+#include "foundation/QELTGlobalConvert.h"
+#include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
+#include "reports/ReportDataSets.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <algorithm>
+#include <map>
+
+QString OnTranslate(const QString &value)
+{
+    QString text = value;
+    text.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return TranslateText(text); // report data, marked where it is defined (QELT_TR_NOOP)
+}
+
+namespace {
+
+constexpr double kEpsilon = 0.01;
+
+// One printed band, laid out from its own top (y 0); x from the left margin.
+struct TBandImage
+{
+    QString Name;
+    bool Shaded = false;
+    double Height = 0;
+    std::vector<TPageFill> Fills;
+    std::vector<TPageLine> Lines;
+    std::vector<TPageText> Texts;
+};
+
+// Greedy word wrap of one line of text to width (a word longer than the width is cut by characters).
+QStringList WrapLine(const QString &line, const TReportFont &font, double width)
+{
+    if (width <= 0 || font.TextWidth(line) <= width)
+        return {line};
+    QStringList out;
+    QString current;
+    const QStringList words = line.split(QLatin1Char(' '));
+    for (int w = 0; w < words.size(); ++w) {
+        QString word = words[w];
+        const QString tried = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+        if (font.TextWidth(tried) <= width) {
+            current = tried;
+            continue;
+        }
+        if (!current.isEmpty())
+            out << current;
+        current.clear();
+        while (font.TextWidth(word) > width && word.size() > 1) {
+            int n = word.size() - 1;
+            while (n > 1 && font.TextWidth(word.left(n)) > width)
+                --n;
+            out << word.left(n);
+            word = word.mid(n);
+        }
+        current = word;
+    }
+    out << current;
+    return out;
+}
+
+class TLayout final : public TReportPrintContext
+{
+public:
+    TLayout(TReportDefinition &aDef, TReportData &aData, const TReportLayoutOptions &aOptions)
+        : fDef(aDef), fData(aData), fOptions(aOptions)
+    {
+        fShadeColor = aOptions.ShadeColor.isValid() ? aOptions.ShadeColor
+                                                   : QGuiApplication::palette().color(QPalette::Button);
+    }
+
+    TReportPages Run()
+    {
+        if (fDef.BeforePrint)
+            fDef.BeforePrint(fDef);
+        fPages.Title = TranslateText(fDef.Title); // the report's own title (QELT_TR_NOOP)
+        fPages.Orientation = fDef.Orientation;
+        fPages.PageSize = fDef.PageSize();
+        fPages.Margin = fDef.Margin;
+        double footers = 0;
+        for (const TReportBand &b : fDef.Bands)
+            if (b.Kind == TBandKind::bkPageFooter)
+                footers += b.Height;
+        fFooterTop = fPages.PageSize.height() - fDef.Margin - footers;
+        if (fDef.StartReport == TStartReport::srRunStart)
+            Start();
+
+        NewPage();
+        if (fDef.DataSet.isEmpty()) {
+            RootRow();
+        } else {
+            TClientDataSet &rows = DataSet(fDef.DataSet);
+            for (rows.First(); !rows.Eof(); rows.Next())
+                RootRow();
+        }
+        for (const TReportBand &b : fDef.Bands)
+            if (b.Kind == TBandKind::bkDetail)
+                CloseGroups(b.Name);
+        for (const TReportBand &b : fDef.Bands)
+            if (b.Kind == TBandKind::bkSummary)
+                PrintBand(b);
+        FinishPage();
+        return std::move(fPages);
+    }
+
+    // ---- TReportPrintContext ----
+    TClientDataSet &DataSet(const QString &name) override { return fData.Get(name); }
+    int PageNumber() const override { return int(fPages.Pages.size()); }
+    const TReportBand &Band() const override { return *fBand; }
+    QDateTime Now() const override { return fOptions.Now; }
+    int ShadeCount() const override { return fShadeCount; }
+    void ResetShading() override { fShadeCount = 0; }
+
+private:
+    void Start()
+    {
+        if (fOptions.OnStartReport)
+            fOptions.OnStartReport();
+    }
+
+    // ---- The band tree ----
+
+    void RootRow()
+    {
+        for (const TReportBand &b : fDef.Bands)
+            if (b.Kind == TBandKind::bkDetail) {
+                GroupBreaks(b);
+                PrintBand(b);
+                RunChildrenOf(b.Name);
+            }
+        RunChildrenOf(QString());
+    }
+
+    void RunChildrenOf(const QString &master)
+    {
+        for (const TReportBand &b : fDef.Bands)
+            if (b.Kind == TBandKind::bkSubDetail && b.Master == master)
+                RunDataBand(b);
+    }
+
+    void PrintAttached(TBandKind kind, const QString &master)
+    {
+        for (const TReportBand &b : fDef.Bands)
+            if (b.Kind == kind && b.Master == master)
+                PrintBand(b);
+    }
+
+    void RunDataBand(const TReportBand &band)
+    {
+        PrintAttached(TBandKind::bkHeader, band.Name);
+        if (band.DataSet.isEmpty()) {
+            PrintBand(band);
+            RunChildrenOf(band.Name);
+        } else {
+            TClientDataSet &rows = DataSet(band.DataSet);
+            for (rows.First(); !rows.Eof(); rows.Next()) {
+                GroupBreaks(band);
+                PrintBand(band);
+                RunChildrenOf(band.Name);
+            }
+            CloseGroups(band.Name);
+        }
+        PrintAttached(TBandKind::bkFooter, band.Name);
+    }
+
+    // Before a row of band: the group headers whose key changed, after the footers of their groups.
+    void GroupBreaks(const TReportBand &band)
+    {
+        for (const TReportBand &g : fDef.Bands) {
+            if (g.Kind != TBandKind::bkGroupHeader || g.Master != band.Name)
+                continue;
+            fBand = &g;
+            const QString key = g.GroupKey ? g.GroupKey(*this) : QString();
+            const auto open = fGroupKeys.find(g.Name);
+            if (open != fGroupKeys.end() && open->second == key)
+                continue;
+            if (open != fGroupKeys.end())
+                PrintAttached(TBandKind::bkGroupFooter, g.Name);
+            fGroupKeys[g.Name] = key;
+            PrintBand(g);
+        }
+    }
+
+    void CloseGroups(const QString &band)
+    {
+        for (const TReportBand &g : fDef.Bands)
+            if (g.Kind == TBandKind::bkGroupHeader && g.Master == band && fGroupKeys.erase(g.Name))
+                PrintAttached(TBandKind::bkGroupFooter, g.Name);
+    }
+
+    bool PrintBand(const TReportBand &band)
+    {
+        fBand = &band;
+        if (band.BeforePrint && !band.BeforePrint(*this))
+            return false;
+        if (fDef.StartReport == TStartReport::srBand && band.Name == fDef.StartBand && !fBandStarted) {
+            fBandStarted = true;
+            Start();
+        }
+        TBandImage image = Build(band);
+        Place(image);
+        for (const TReportBand &child : fDef.Bands)
+            if (child.Kind == TBandKind::bkChild && child.Master == band.Name)
+                PrintBand(child);
+        return true;
+    }
+
+    // The data set a band's fields read when they name none.
+    QString BandDataSet(const TReportBand &band) const
+    {
+        const TReportBand *b = &band;
+        for (int depth = 0; b && depth < 64; ++depth) {
+            if (!b->DataSet.isEmpty())
+                return b->DataSet;
+            if (b->Kind == TBandKind::bkDetail || b->Master.isEmpty())
+                return fDef.DataSet;
+            b = fDef.FindBand(b->Master);
+        }
+        return fDef.DataSet;
+    }
+
+    // ---- One band's image ----
+
+    QString SystemText(TSystemData what) const
+    {
+        switch (what) {
+        case TSystemData::sdDate: return LocalShortDateText(fOptions.Now.date());
+        case TSystemData::sdTime: return LocalLongTimeText(fOptions.Now.time());
+        case TSystemData::sdDateTime:
+            return LocalShortDateText(fOptions.Now.date()) + QLatin1Char(' ') + LocalLongTimeText(fOptions.Now.time());
+        case TSystemData::sdPageNumber: return QString::number(PageNumber());
+        case TSystemData::sdReportTitle: return fPages.Title;
+        }
+        return {};
+    }
+
+    QString ElementText(const TReportBand &band, const TReportElement &e)
+    {
+        QString text;
+        switch (e.Kind) {
+        case TElementKind::ekLabel: text = TranslateText(e.Text); break; // captions (QELT_TR_NOOP)
+        case TElementKind::ekSystem: text = SystemText(e.System); break;
+        case TElementKind::ekField: {
+            const QString set = e.DataSet.isEmpty() ? BandDataSet(band) : e.DataSet;
+            if (set.isEmpty())
+                throw EQeltError(
+                    QStringLiteral("The field %1 of band %2 names no data set").arg(e.Text, band.Name));
+            text = DataSet(set).AsString(e.Text);
+            break;
+        }
+        default: break;
+        }
+        if (e.OnPrint)
+            e.OnPrint(*this, text);
+        if (e.Translate)
+            text = OnTranslate(text);
+        return text;
+    }
+
+    TBandImage Build(const TReportBand &band)
+    {
+        TBandImage image;
+        image.Name = band.Name;
+        double bottom = band.Height;
+        for (const TReportElement &e : band.Elements) {
+            if (e.Kind == TElementKind::ekLine) {
+                image.Lines.push_back({QLineF(e.Rect.topLeft(), e.Rect.bottomRight()), e.Color, 1});
+                bottom = std::max(bottom, std::max(e.Rect.top(), e.Rect.bottom()));
+                continue;
+            }
+            if (e.Kind == TElementKind::ekShape) {
+                image.Fills.push_back({e.Rect, e.Color});
+                bottom = std::max(bottom, e.Rect.bottom());
+                continue;
+            }
+            QString text = ElementText(band, e);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            QStringList lines;
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                lines << (e.WordWrap ? WrapLine(line, e.Font, e.Rect.width()) : QStringList{line});
+            const double lineHeight = e.Font.LineHeight();
+            for (int i = 0; i < lines.size(); ++i) {
+                const double width = e.Rect.width() > 0 ? e.Rect.width() : e.Font.TextWidth(lines[i]);
+                image.Texts.push_back({QRectF(e.Rect.left(), e.Rect.top() + i * lineHeight, width, lineHeight),
+                                       lines[i], e.Font, e.Color, e.Align});
+            }
+            bottom = std::max(bottom, e.Rect.top() + lines.size() * lineHeight);
+        }
+        image.Height = bottom;
+        if (band.Shaded) {
+            ++fShadeCount;
+            image.Shaded = fShadeCount % 2 == 1;
+            if (image.Shaded)
+                image.Fills.insert(image.Fills.begin(), {QRectF(0, 0, fDef.BodyWidth(), bottom), fShadeColor});
+        }
+        return image;
+    }
+
+    // ---- Pages ----
+
+    void NewPage()
+    {
+        if (!fPages.Pages.empty())
+            FinishPage();
+        fPages.Pages.emplace_back();
+        fY = fDef.Margin;
+        fFixed = true;
+        const bool first = fPages.Pages.size() == 1;
+        if (fDef.StartReport == TStartReport::srEveryPage)
+            Start();
+        for (const TReportBand &b : fDef.Bands)
+            if (b.Kind == TBandKind::bkPageHeader || (first && b.Kind == TBandKind::bkTitle))
+                PrintBand(b);
+        for (const TReportBand &b : fDef.Bands)
+            if (b.Kind == TBandKind::bkColumnHeader)
+                PrintBand(b);
+        fFixed = false;
+        fFresh = true;
+    }
+
+    void FinishPage()
+    {
+        fY = fFooterTop;
+        fFixed = true;
+        for (const TReportBand &b : fDef.Bands)
+            if (b.Kind == TBandKind::bkPageFooter)
+                PrintBand(b);
+        fFixed = false;
+    }
+
+    void Place(TBandImage &image)
+    {
+        if (!fFixed && !fFresh && fY + image.Height > fFooterTop + kEpsilon)
+            NewPage();
+        // (When the headers leave no room at all, the band goes below them as it is.)
+        while (!fFixed && fY + image.Height > fFooterTop + kEpsilon && fFooterTop - fY > kEpsilon)
+            image = SplitOff(image);
+        Append(image, fY);
+        fY += image.Height;
+        if (!fFixed)
+            fFresh = false;
+    }
+
+    // A band taller than the room left on a fresh page: the part that fits goes on this page, cut
+    // between lines of text; the rest is returned, to go on the next page.
+    TBandImage SplitOff(const TBandImage &image)
+    {
+        const double room = fFooterTop - fY;
+        double cut = room;
+        for (const TPageText &t : image.Texts)
+            if (t.Rect.bottom() > room + kEpsilon)
+                cut = std::min(cut, t.Rect.top());
+        if (cut <= kEpsilon) { // the first line is taller than the room: it goes on this page whole
+            double first = image.Height;
+            for (const TPageText &t : image.Texts)
+                if (t.Rect.top() < first) {
+                    first = t.Rect.top();
+                    cut = std::min(t.Rect.bottom(), image.Height);
+                }
+        }
+        if (cut <= kEpsilon)
+            cut = std::min(room, image.Height);
+
+        TBandImage head{image.Name, image.Shaded, cut, {}, {}, {}};
+        TBandImage tail{image.Name, image.Shaded, image.Height - cut, {}, {}, {}};
+        for (const TPageText &t : image.Texts) {
+            if (t.Rect.top() < cut - kEpsilon) {
+                head.Texts.push_back(t);
+            } else {
+                tail.Texts.push_back(t);
+                tail.Texts.back().Rect.translate(0, -cut);
+            }
+        }
+        for (const TPageLine &l : image.Lines) {
+            if (std::min(l.Line.y1(), l.Line.y2()) < cut - kEpsilon) {
+                head.Lines.push_back(l);
+            } else {
+                tail.Lines.push_back(l);
+                tail.Lines.back().Line.translate(0, -cut);
+            }
+        }
+        for (const TPageFill &f : image.Fills) {
+            const QRectF top = f.Rect.intersected(QRectF(f.Rect.left(), 0, f.Rect.width(), cut));
+            const QRectF rest = f.Rect.intersected(QRectF(f.Rect.left(), cut, f.Rect.width(), image.Height));
+            if (!top.isEmpty())
+                head.Fills.push_back({top, f.Color});
+            if (!rest.isEmpty())
+                tail.Fills.push_back({rest.translated(0, -cut), f.Color});
+        }
+        Append(head, fY);
+        NewPage();
+        return tail;
+    }
+
+    void Append(const TBandImage &image, double y)
+    {
+        TReportPage &page = fPages.Pages.back();
+        const QPointF at(fDef.Margin, y);
+        for (const TPageFill &f : image.Fills)
+            page.Fills.push_back({f.Rect.translated(at), f.Color});
+        for (const TPageLine &l : image.Lines)
+            page.Lines.push_back({l.Line.translated(at), l.Color, l.Width});
+        TPrintedBand band{image.Name, int(page.Texts.size()), int(image.Texts.size()), image.Shaded};
+        for (const TPageText &t : image.Texts) {
+            page.Texts.push_back(t);
+            page.Texts.back().Rect.translate(at);
+        }
+        page.Bands.push_back(band);
+    }
+
+    TReportDefinition &fDef;
+    TReportData &fData;
+    const TReportLayoutOptions &fOptions;
+    QColor fShadeColor;
+    TReportPages fPages;
+    const TReportBand *fBand = nullptr;
+    std::map<QString, QString> fGroupKeys; // the open groups: header band → its key
+    double fY = 0;
+    double fFooterTop = 0;
+    bool fFixed = false; // placing headers or footers: no page break
+    bool fFresh = true;  // nothing placed below the headers of this page yet
+    bool fBandStarted = false;
+    int fShadeCount = 0;
+};
+
+} // namespace
+
+TReportPages LayoutReport(TReportDefinition &definition, TReportData &data, const TReportLayoutOptions &options)
+{
+    return TLayout(definition, data, options).Run();
+}

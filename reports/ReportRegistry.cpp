@@ -1,0 +1,78 @@
+#include "reports/ReportRegistry.h"
+
+#include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
+#include "reports/BandReport.h"
+#include "reports/ReportTexts.h"
+
+TReportRegistry::TReportRegistry(TReportWindows &aWindows, TReportContext aContext)
+    : fWindows(aWindows), fContext(std::move(aContext))
+{
+}
+
+TReportRegistry::~TReportRegistry() = default;
+
+void TReportRegistry::Register(TReportForm aForm, TReportBuilder aBuilder)
+{
+    fBuilders[aForm] = std::move(aBuilder);
+}
+
+bool TReportRegistry::IsRegistered(TReportForm aForm) const
+{
+    return fBuilders.count(aForm) != 0;
+}
+
+std::unique_ptr<TBandReport> TReportRegistry::Make(const TReportRequest &aRequest)
+{
+    const auto it = fBuilders.find(aRequest.Form);
+    if (it == fBuilders.end() || !it->second)
+        throw EQeltError(QString::fromLatin1(ReportMsg::NotRegistered).arg(int(aRequest.Form)));
+    std::unique_ptr<TBandReport> report = it->second(fContext);
+    if (!report)
+        throw EQeltError(QString::fromLatin1(ReportMsg::NotRegistered).arg(int(aRequest.Form)));
+    return report;
+}
+
+TReportPages TReportRegistry::PrepareReport(const TReportRequest &aRequest, const std::function<void()> &aOnStart)
+{
+    std::unique_ptr<TBandReport> report = Make(aRequest);
+    report->OnStartReport = [aOnStart](TBandReport *) {
+        if (aOnStart)
+            aOnStart();
+    };
+    report->Fill(aRequest);
+    return report->Prepare();
+}
+
+void TReportRegistry::ShowReport(const TReportRequest &aRequest)
+{
+    // However the steps end, the hourglass goes back and no box is left standing.
+    struct TRestore
+    {
+        TReportWindows &Windows;
+        bool Hourglass = false;
+        ~TRestore()
+        {
+            if (Hourglass)
+                Windows.SetHourglass(false);
+            Windows.CloseWaitingBox();
+        }
+    } restore{fWindows};
+
+    if (aRequest.WaitBox)
+        fWindows.ShowWaitingBox(TranslateText(QString::fromLatin1(ReportMsg::PreparingReport))); // QELT_TR_NOOP
+    if (aRequest.Hourglass) {
+        fWindows.SetHourglass(true);
+        restore.Hourglass = true;
+    }
+    std::unique_ptr<TBandReport> report = Make(aRequest);
+    report->OnStartReport = [this](TBandReport *) { fWindows.CloseWaitingBox(); };
+    report->Fill(aRequest);
+    const TReportPages pages = report->Prepare();
+    if (restore.Hourglass) {
+        fWindows.SetHourglass(false);
+        restore.Hourglass = false;
+    }
+    fWindows.Preview(pages);
+    report.reset();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// How a report is shown. TReportRegistry is the program's report host (panels/PanelReports.h): it
+// maps each report form (TReportForm) to the builder that makes that report, and shows a request in
+// the system's fixed steps:
+//
+//   1. the please-wait box ("Preparing Report . . .") when the request asks for it, and the hourglass
+//      when it asks for that;
+//   2. the report is made (its builder) and filled: project-name caption, data file, panel-version
+//      caption, in that order; the data file is read then (a snapshot);
+//   3. its OnStartReport is set to close the box; the layout pass builds the pages and fires it;
+//   4. the hourglass goes back; the pages are previewed modally;
+//   5. the report is freed and the box reference emptied.
+//
+// Every error raised on the way (an unregistered form, a transform or data file that cannot be read)
+// first closes the box and restores the cursor, then reaches the caller as EQeltError; nothing is
+// previewed then. Recording the report in the activity log is the caller's.
+//
+// The windows themselves (box, cursor, preview) are behind TReportWindows, which the program fills
+// with its forms (reports/forms/ReportWindows.h) and tests with a recorder. Each report family
+// registers its builders (SystemReports.h for the project, user and activity reports).
+#include "panels/PanelReports.h"
+#include "reports/ReportPages.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class TBandReport;
+class TKAVFiles;
+class TPanelBase;
+class TUsersDocumentProvider;
+
+// What the report builders take in.
+struct TReportContext
+{
+    TKAVFiles &Files; // the transforms' and data files' names
+    // The users document for the user report, read without touching the file; without it the
+    // report reads the users file itself (also without writing it).
+    TUsersDocumentProvider *Users = nullptr;
+    // The clock of the reports' dates; the local time when not given.
+    std::function<QDateTime()> Now = {};
+    // The addressable difference report's two panels, handed over by the main window before it asks
+    // the panel for the report (the actual panel read for the comparison and the configured one).
+    TPanelBase *DiffReportActualPanel = nullptr;
+    TPanelBase *DiffReportConfiguredPanel = nullptr;
+
+    QDateTime CurrentTime() const { return Now ? Now() : QDateTime::currentDateTime(); }
+};
+
+// The window side of showing a report.
+class TReportWindows
+{
+public:
+    virtual ~TReportWindows() = default;
+    // Shows the please-wait box with Title (making it when there is none), painted before this
+    // returns; the one box there may be at a time.
+    virtual void ShowWaitingBox(const QString &Title) = 0;
+    // Closes the box when there is one; nothing otherwise. Safe any number of times.
+    virtual void CloseWaitingBox() = 0;
+    virtual bool WaitingBoxExists() const = 0;
+    // The hourglass cursor on (true) or back to what it was (false).
+    virtual void SetHourglass(bool On) = 0;
+    // Previews the pages modally and returns when the preview has closed.
+    virtual void Preview(const TReportPages &Pages) = 0;
+};
+
+// No windows: the box only exists between show and close, and nothing is previewed.
+class THeadlessReportWindows : public TReportWindows
+{
+public:
+    void ShowWaitingBox(const QString &) override { fBox = true; }
+    void CloseWaitingBox() override { fBox = false; }
+    bool WaitingBoxExists() const override { return fBox; }
+    void SetHourglass(bool) override {}
+    void Preview(const TReportPages &) override {}
+
+private:
+    bool fBox = false;
+};
+
+using TReportBuilder = std::function<std::unique_ptr<TBandReport>(TReportContext &Context)>;
+
+class TReportRegistry final : public TReportHost
+{
+public:
+    // aWindows and the context's references must outlive the registry.
+    TReportRegistry(TReportWindows &aWindows, TReportContext aContext);
+    ~TReportRegistry() override;
+
+    // The builder of aForm (replacing one registered before).
+    void Register(TReportForm aForm, TReportBuilder aBuilder);
+    bool IsRegistered(TReportForm aForm) const;
+
+    TReportContext &Context() { return fContext; }
+    TReportWindows &Windows() { return fWindows; }
+
+    // The steps above. Raises EQeltError.
+    void ShowReport(const TReportRequest &aRequest) override;
+    // Steps 2 and 3 alone: the report made, filled and laid out, without box, cursor or preview (the
+    // export of a report without showing it, and tests). Raises EQeltError.
+    TReportPages PrepareReport(const TReportRequest &aRequest, const std::function<void()> &aOnStart = {});
+
+private:
+    std::unique_ptr<TBandReport> Make(const TReportRequest &aRequest);
+
+    TReportWindows &fWindows;
+    TReportContext fContext;
+    std::map<TReportForm, TReportBuilder> fBuilders;
+};

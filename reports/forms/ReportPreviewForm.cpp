@@ -1,0 +1,174 @@
+#include "reports/forms/ReportPreviewForm.h"
+
+#include "foundation/StringResource.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/forms/DialogRunner.h"
+#include "reports/ReportExport.h"
+#include "reports/ReportPreviewModel.h"
+#include "reports/ReportTexts.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+void SetReportPaper(const TReportPages &Pages, QPrinter &Printer)
+{
+    Printer.setFullPage(true);
+    Printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
+                                      Pages.Orientation == TReportOrientation::roPortrait ? QPageLayout::Portrait
+                                                                                          : QPageLayout::Landscape,
+                                      QMarginsF(0, 0, 0, 0)));
+    Printer.setDocName(Pages.Title);
+}
+
+bool PrintReportPages(const TReportPages &Pages, QPrinter &Printer)
+{
+    QPainter painter;
+    if (!painter.begin(&Printer))
+        return false;
+    for (int p = 0; p < Pages.PageCount(); ++p) {
+        if (p > 0 && !Printer.newPage())
+            return false;
+        PaintReportPage(painter, Pages.Pages[std::size_t(p)], Printer.resolution());
+    }
+    return painter.end();
+}
+
+TFormReportPreview::TFormReportPreview(TReportPreviewModel &Model, QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      fModel(Model)
+{
+    setObjectName(QStringLiteral("FormReportPreview"));
+    setWindowTitle(fModel.Caption());
+
+    fPrinter = new QPrinter(QPrinter::HighResolution);
+    fPrinter->setOutputFormat(QPrinter::PdfFormat); // the preview's paper only: no printer is asked
+    SetReportPaper(fModel.Pages(), *fPrinter);
+
+    auto *bar = new QHBoxLayout;
+    btnFirstPage = Button("btnFirstPage", ReportMsg::PreviewFirstPage);
+    btnPriorPage = Button("btnPriorPage", ReportMsg::PreviewPriorPage);
+    lblPage = new QLabel(this);
+    lblPage->setObjectName(QStringLiteral("lblPage"));
+    btnNextPage = Button("btnNextPage", ReportMsg::PreviewNextPage);
+    btnLastPage = Button("btnLastPage", ReportMsg::PreviewLastPage);
+    btnPageWidth = Button("btnPageWidth", ReportMsg::PreviewPageWidth);
+    btnWholePage = Button("btnWholePage", ReportMsg::PreviewWholePage);
+    btnZoomIn = Button("btnZoomIn", ReportMsg::PreviewZoomIn);
+    btnZoomOut = Button("btnZoomOut", ReportMsg::PreviewZoomOut);
+    btnPrint = Button("btnPrint", ReportMsg::PreviewPrint);
+    btnSave = Button("btnSave", ReportMsg::PreviewSave);
+    btnClose = Button("btnClose", ReportMsg::PreviewClose);
+    for (QWidget *w : {static_cast<QWidget *>(btnFirstPage), static_cast<QWidget *>(btnPriorPage),
+                       static_cast<QWidget *>(lblPage), static_cast<QWidget *>(btnNextPage),
+                       static_cast<QWidget *>(btnLastPage)})
+        bar->addWidget(w);
+    bar->addSpacing(16);
+    for (QToolButton *b : {btnPageWidth, btnWholePage, btnZoomIn, btnZoomOut})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    for (QToolButton *b : {btnPrint, btnSave, btnClose})
+        bar->addWidget(b);
+
+    pvPreview = new QPrintPreviewWidget(fPrinter, this);
+    pvPreview->setObjectName(QStringLiteral("pvPreview"));
+    connect(pvPreview, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter *printer) { PrintReportPages(fModel.Pages(), *printer); });
+    // The user scrolled: the page on show follows.
+    connect(pvPreview, &QPrintPreviewWidget::previewChanged, this, [this] {
+        if (!fRefreshing)
+            fModel.SetCurrentPage(pvPreview->currentPage());
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addWidget(pvPreview, 1);
+
+    connect(btnFirstPage, &QToolButton::clicked, this, [this] { fModel.FirstPage(); });
+    connect(btnPriorPage, &QToolButton::clicked, this, [this] { fModel.PriorPage(); });
+    connect(btnNextPage, &QToolButton::clicked, this, [this] { fModel.NextPage(); });
+    connect(btnLastPage, &QToolButton::clicked, this, [this] { fModel.LastPage(); });
+    connect(btnPageWidth, &QToolButton::clicked, this, [this] { fModel.FitWidth(); });
+    connect(btnWholePage, &QToolButton::clicked, this, [this] { fModel.FitPage(); });
+    connect(btnZoomIn, &QToolButton::clicked, this, [this] { fModel.ZoomIn(pvPreview->zoomFactor()); });
+    connect(btnZoomOut, &QToolButton::clicked, this, [this] { fModel.ZoomOut(pvPreview->zoomFactor()); });
+    connect(btnPrint, &QToolButton::clicked, this, [this] { Print(); });
+    connect(btnSave, &QToolButton::clicked, this, [this] { Save(); });
+    connect(btnClose, &QToolButton::clicked, this, [this] { accept(); });
+
+    resize(900, 700);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    fModel.OnChange = [this] { Refresh(); };
+    Refresh();
+}
+
+TFormReportPreview::~TFormReportPreview()
+{
+    fModel.OnChange = nullptr;
+    delete pvPreview; // before the printer it paints on
+    delete fPrinter;
+}
+
+QToolButton *TFormReportPreview::Button(const char *name, const char *text)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(TranslateText(QString::fromLatin1(text))); // the preview's captions (QELT_TR_NOOP)
+    button->setAutoRaise(true);
+    return button;
+}
+
+void TFormReportPreview::Refresh()
+{
+    fRefreshing = true;
+    lblPage->setText(fModel.PageText());
+    btnFirstPage->setEnabled(fModel.CanGoBack());
+    btnPriorPage->setEnabled(fModel.CanGoBack());
+    btnNextPage->setEnabled(fModel.CanGoForward());
+    btnLastPage->setEnabled(fModel.CanGoForward());
+    switch (fModel.Zoom()) {
+    case TPreviewZoom::pzPageWidth: pvPreview->fitToWidth(); break;
+    case TPreviewZoom::pzWholePage: pvPreview->fitInView(); break;
+    case TPreviewZoom::pzFactor: pvPreview->setZoomFactor(fModel.ZoomFactor()); break;
+    }
+    if (pvPreview->currentPage() != fModel.CurrentPage())
+        pvPreview->setCurrentPage(fModel.CurrentPage());
+    fRefreshing = false;
+}
+
+void TFormReportPreview::Print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetReportPaper(fModel.Pages(), printer);
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("dlgPrint"));
+    if (DialogRunner().Run(dialog) != QDialog::Accepted)
+        return;
+    SetReportPaper(fModel.Pages(), printer); // the dialog may have changed the paper
+    if (!PrintReportPages(fModel.Pages(), printer))
+        UserPrompt().Error(TranslateText(QString::fromLatin1(ReportMsg::PrintFailed))); // QELT_TR_NOOP
+}
+
+void TFormReportPreview::Save()
+{
+    const QStringList filters = fModel.SaveFilters();
+    QFileDialog dialog(this, TranslateText(QString::fromLatin1(ReportMsg::PreviewSaveTitle))); // QELT_TR_NOOP
+    dialog.setObjectName(QStringLiteral("dlgSave"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(0));
+    if (DialogRunner().Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    if (!fModel.Save(dialog.selectedFiles().constFirst(), int(filters.indexOf(dialog.selectedNameFilter()))))
+        UserPrompt().Error(fModel.Error());
+}

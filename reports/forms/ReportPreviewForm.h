@@ -1,0 +1,49 @@
+#pragma once
+// TFormReportPreview: the report preview, the view of TReportPreviewModel. It opens maximised,
+// without a minimise button, its pages in a QPrintPreviewWidget ("pvPreview") zoomed to the page
+// width, with buttons for the pages (btnFirstPage, btnPriorPage, btnNextPage, btnLastPage, and
+// lblPage "Page 1 of 3"), the zoom (btnPageWidth, btnWholePage, btnZoomIn, btnZoomOut), printing
+// (btnPrint: the print dialog "dlgPrint", then the pages to the printer chosen, through CUPS where
+// there is one), saving (btnSave: the save dialog "dlgSave" offering the layer's formats, its own
+// first) and btnClose. Dialogs run through the dialog runner; a failed save is told through the
+// prompt.
+#include <QDialog>
+
+class QLabel;
+class QPrinter;
+class QPrintPreviewWidget;
+class QToolButton;
+class TReportPreviewModel;
+struct TReportPages;
+
+// Paints every page to printer (its page layout set to the report's paper, full page), from the
+// first page on. False when the printer cannot be painted on.
+bool PrintReportPages(const TReportPages &Pages, QPrinter &Printer);
+// Sets printer to the pages' paper: Letter, their orientation, no margins, full page.
+void SetReportPaper(const TReportPages &Pages, QPrinter &Printer);
+
+class TFormReportPreview final : public QDialog
+{
+public:
+    explicit TFormReportPreview(TReportPreviewModel &Model, QWidget *parent = nullptr);
+    ~TFormReportPreview() override;
+
+    TReportPreviewModel &Model() { return fModel; }
+    void Refresh();
+
+    // The user's commands.
+    void Print();
+    void Save();
+
+private:
+    QToolButton *Button(const char *name, const char *text);
+
+    TReportPreviewModel &fModel;
+    QPrinter *fPrinter; // the preview's paper; never printed on
+    QPrintPreviewWidget *pvPreview;
+    QLabel *lblPage;
+    QToolButton *btnFirstPage, *btnPriorPage, *btnNextPage, *btnLastPage;
+    QToolButton *btnPageWidth, *btnWholePage, *btnZoomIn, *btnZoomOut;
+    QToolButton *btnPrint, *btnSave, *btnClose;
+    bool fRefreshing = false;
+};

@@ -1,0 +1,206 @@
+// The layout pass over a small two-level report: which bands print, in which order, with which texts,
+// shading, translation, page breaks and the start event.
+#include "reports/BandReport.h"
+#include "reports/ReportDataSets.h"
+#include "reports/ReportLayout.h"
+#include "support/PrefixedLanguageRun.h"
+#include "TwoLevelReport.h"
+
+#include <gtest/gtest.h>
+
+using namespace reporttest;
+
+TEST(ReportLayoutTest, TwoLevelDumpGolden)
+{
+    TTwoLevel report(kZeroOneThree);
+    const TReportPages pages = report.Layout();
+    // Masters with 0, 1 and 3 items: the captions print for each, shading runs across the groups
+    // (first row and every second one), "_" prints as a blank.
+    EXPECT_EQ(pages.Dump(), QStringLiteral("--- page 1 ---\n"
+                                           "Head: Items | 1\n"
+                                           "Master: A\n"
+                                           "Captions: Name | Kind\n"
+                                           "Master: B\n"
+                                           "Captions: Name | Kind\n"
+                                           "Rows*: b1 | Fire\n"
+                                           "Master: C\n"
+                                           "Captions: Name | Kind\n"
+                                           "Rows: c1 | Pre Alarm\n"
+                                           "Rows*: c2 | Smoke Head\n"
+                                           "Rows: c3 | Trouble\n"
+                                           "Foot: Page: | 1\n"));
+    // The shaded rows carry their fill across the body; the others none.
+    const TReportPage &page = pages.Pages.front();
+    ASSERT_EQ(page.Fills.size(), 2u);
+    EXPECT_EQ(page.Fills[0].Color, QColor(0xEF, 0xEF, 0xEF));
+    EXPECT_DOUBLE_EQ(page.Fills[0].Rect.width(), report.Def.BodyWidth());
+    EXPECT_DOUBLE_EQ(page.Fills[0].Rect.left(), report.Def.Margin);
+}
+
+TEST(ReportLayoutTest, PrintTimeTranslationReplacesUnderscoresThenTranslates)
+{
+    TPrefixedLanguageRun french;
+    TTwoLevel report(kZeroOneThree);
+    const QString dump = report.Layout().Dump();
+    EXPECT_TRUE(dump.contains(QStringLiteral("c1 | fr:Pre Alarm"))) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("c2 | Smoke Head"))) << "an unknown text comes back unchanged";
+    EXPECT_FALSE(dump.contains(QStringLiteral("fr:b1"))) << "plain fields are not translated";
+    EXPECT_EQ(OnTranslate(QStringLiteral("Pre_Alarm")), QStringLiteral("fr:Pre Alarm"));
+}
+
+TEST(ReportLayoutTest, NoRowsStillPrintsHeadersAndCaptions)
+{
+    TTwoLevel report(TGroups{{"Empty", {}}});
+    EXPECT_EQ(report.Layout().Dump(), QStringLiteral("--- page 1 ---\nHead: Items | 1\nMaster: Empty\n"
+                                                     "Captions: Name | Kind\nFoot: Page: | 1\n"));
+    TTwoLevel none(TGroups{});
+    EXPECT_EQ(none.Layout().Dump(), QStringLiteral("--- page 1 ---\nHead: Items | 1\nFoot: Page: | 1\n"));
+}
+
+TEST(ReportLayoutTest, PagesBreakBetweenBandsWithHeadersFootersAndNumbers)
+{
+    TTwoLevel report(ManyItems(120));
+    const TReportPages pages = report.Layout();
+    ASSERT_EQ(pages.PageCount(), 3);
+    int rows = 0;
+    for (int p = 0; p < pages.PageCount(); ++p) {
+        const TReportPage &page = pages.Pages[std::size_t(p)];
+        const QString number = QString::number(p + 1);
+        EXPECT_EQ(page.Bands.front().Name, QStringLiteral("Head"));
+        EXPECT_EQ(page.BandTexts(page.Bands.front()), QStringList({"Items", number}));
+        EXPECT_EQ(page.Bands.back().Name, QStringLiteral("Foot"));
+        EXPECT_EQ(page.BandTexts(page.Bands.back()), QStringList({"Page:", number}));
+        // Every text lies between the margins, and the body stays above the footer.
+        const double footerTop = pages.PageSize.height() - report.Def.Margin - 24;
+        for (const TPrintedBand &band : page.Bands) {
+            if (band.Name == QLatin1String("Rows"))
+                ++rows;
+            for (int t = band.FirstText; t < band.FirstText + band.TextCount; ++t) {
+                const QRectF &r = page.Texts[std::size_t(t)].Rect;
+                EXPECT_GE(r.top(), report.Def.Margin);
+                if (band.Name != QLatin1String("Foot")) {
+                    EXPECT_LE(r.bottom(), footerTop + 0.01) << band.Name.toStdString() << " on page " << p + 1;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(rows, 120);
+    // The group's captions print once, where its rows start; a column header would repeat.
+    EXPECT_EQ(pages.Dump().count(QStringLiteral("Captions:")), 1);
+    EXPECT_TRUE(pages.Pages[1].Bands[1].Name == QLatin1String("Rows"));
+}
+
+TEST(ReportLayoutTest, ColumnHeadersRepeatAndTitleOnlyOnTheFirstPage)
+{
+    TTwoLevel report(ManyItems(120));
+    TReportBand &title = report.Def.AddBand(TBandKind::bkTitle, QStringLiteral("Title"), 20);
+    title.Label(0, 0, QStringLiteral("Only once"));
+    TReportBand &columns = report.Def.AddBand(TBandKind::bkColumnHeader, QStringLiteral("Columns"), 20);
+    columns.Label(0, 0, QStringLiteral("Column"));
+    const TReportPages pages = report.Layout();
+    ASSERT_GE(pages.PageCount(), 3);
+    const QString dump = pages.Dump();
+    EXPECT_EQ(dump.count(QStringLiteral("Title: Only once")), 1);
+    EXPECT_EQ(dump.count(QStringLiteral("Columns: Column")), pages.PageCount());
+    EXPECT_EQ(pages.Pages[0].Bands[1].Name, QStringLiteral("Title"));
+    EXPECT_EQ(pages.Pages[0].Bands[2].Name, QStringLiteral("Columns"));
+    EXPECT_EQ(pages.Pages[1].Bands[1].Name, QStringLiteral("Columns"));
+}
+
+TEST(ReportLayoutTest, BeforePrintSuppressesABandButNotItsSubDetailsChildBandsFollowTheirBand)
+{
+    TTwoLevel report(kZeroOneThree);
+    report.Def.FindBand(QStringLiteral("Master"))->BeforePrint = [](TReportPrintContext &c) {
+        return c.DataSet(QStringLiteral("Group")).AsString(QStringLiteral("Name")) != QLatin1String("C");
+    };
+    TReportBand &more = report.Def.AddBand(TBandKind::bkChild, QStringLiteral("More"), 10);
+    more.Master = QStringLiteral("Master");
+    more.Field(0, 0, QStringLiteral("Name")).Printed([](TReportPrintContext &, QString &v) { v = "after " + v; });
+    const QString dump = report.Layout().Dump();
+    EXPECT_FALSE(dump.contains(QStringLiteral("Master: C")));
+    EXPECT_FALSE(dump.contains(QStringLiteral("More: after C")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("Master: B\nMore: after B\nCaptions")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("Rows: c3 | Trouble"))) << "C's rows print under the suppressed band";
+}
+
+TEST(ReportLayoutTest, GroupBandsFollowTheKey)
+{
+    TTwoLevel report(TGroups{{"G", {{"a1", "Fire"}, {"a2", "Fire"}, {"b1", "Trouble"}}}});
+    TReportBand &group = report.Def.AddBand(TBandKind::bkGroupHeader, QStringLiteral("Group"), 14);
+    group.Master = QStringLiteral("Rows");
+    group.GroupKey = [](TReportPrintContext &c) { return c.DataSet(QStringLiteral("Item")).AsString(QStringLiteral("Kind")); };
+    group.Field(0, 0, QStringLiteral("Kind"), QStringLiteral("Item"));
+    TReportBand &closing = report.Def.AddBand(TBandKind::bkGroupFooter, QStringLiteral("EndGroup"), 14);
+    closing.Master = QStringLiteral("Group");
+    closing.Label(0, 0, QStringLiteral("end"));
+    const QString dump = report.Layout().Dump();
+    EXPECT_TRUE(dump.contains(QStringLiteral("Group: Fire\nRows*: a1 | Fire\nRows: a2 | Fire\nEndGroup: end\n"
+                                             "Group: Trouble\nRows*: b1 | Trouble\nEndGroup: end\nFoot")))
+        << dump.toStdString();
+}
+
+TEST(ReportLayoutTest, ABandTallerThanAPageIsCutBetweenLines)
+{
+    TTwoLevel report(TGroups{{"Long", {}}});
+    QString memo;
+    for (int i = 1; i <= 100; ++i)
+        memo += QStringLiteral("line %1\n").arg(i);
+    report.Def.FindBand(QStringLiteral("Master"))->Elements.front().Printed([memo](TReportPrintContext &, QString &v) {
+        v = memo;
+    });
+    const TReportPages pages = report.Layout();
+    ASSERT_GE(pages.PageCount(), 2);
+    QStringList printed;
+    for (const TReportPage &page : pages.Pages)
+        for (const TPrintedBand &band : page.Bands)
+            if (band.Name == QLatin1String("Master"))
+                printed << page.BandTexts(band);
+    EXPECT_EQ(printed.size(), 101); // every line once, in order, and the empty one after the last break
+    EXPECT_EQ(printed.value(0), QStringLiteral("line 1"));
+    EXPECT_EQ(printed.value(99), QStringLiteral("line 100"));
+}
+
+TEST(ReportLayoutTest, StartEventFiresWhereTheDefinitionSays)
+{
+    const struct
+    {
+        TStartReport At;
+        int Expected;
+    } cases[] = {{TStartReport::srRunStart, 1}, {TStartReport::srEveryPage, 3}, {TStartReport::srBand, 1}};
+    for (const auto &c : cases) {
+        TTwoLevel report(ManyItems(120));
+        report.Def.StartReport = c.At;
+        report.Def.StartBand = QStringLiteral("Rows");
+        int fired = 0;
+        report.Layout([&] { ++fired; });
+        EXPECT_EQ(fired, c.Expected) << int(c.At);
+    }
+}
+
+TEST(ReportLayoutTest, NeverPrintedFieldsAreEmptiedAtEveryLevelWhenLoaded)
+{
+    TTwoLevel report(kZeroOneThree);
+    TClientDataSet &groups = report.Data.Get(QStringLiteral("Group"));
+    TClientDataSet &items = report.Data.Get(QStringLiteral("Item"));
+    for (groups.First(); !groups.Eof(); groups.Next()) {
+        EXPECT_TRUE(groups.IsNull(QStringLiteral("Password")));
+        for (items.First(); !items.Eof(); items.Next())
+            EXPECT_TRUE(items.IsNull(QStringLiteral("AccessCode")));
+    }
+    EXPECT_EQ(NeverPrintedFields().size(), 8);
+}
+
+TEST(ReportLayoutTest, AnUnknownDataSetOrFieldIsAClearError)
+{
+    TTwoLevel report(kZeroOneThree);
+    report.Def.FindBand(QStringLiteral("Rows"))->Field(300, 0, QStringLiteral("Colour"));
+    try {
+        report.Layout();
+        FAIL() << "no error";
+    } catch (const EQeltError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Field 'Colour' not found"));
+    }
+    TTwoLevel other(kZeroOneThree);
+    other.Def.FindBand(QStringLiteral("Rows"))->DataSet = QStringLiteral("Nothing");
+    EXPECT_THROW(other.Layout(), EQeltError);
+}

@@ -1,0 +1,104 @@
+// Passwords and access codes never leave a report. Every registered report runs over a fixture whose
+// never-printed fields hold sentinel texts, and neither its band dump, nor its PDF text, RTF, workbook
+// cells or own page file may carry one. Each report family adds a case for each form it registers
+// (the last test fails for a registered form without one).
+#include "ReportFixture.h"
+#include "SystemReportFixtures.h"
+#include "reports/ReportExport.h"
+
+#include <functional>
+
+using namespace reporttest;
+
+namespace {
+
+const QStringList kSentinels = {"SENTINEL-HASH", "SENTINEL-RESET", "SENTINEL-CODE", "SENTINEL-PASS"};
+
+struct TSecretCase
+{
+    TReportForm Form;
+    // Writes the fixture into the test's folder; returns the file the request names.
+    std::function<QString(const QString &Folder)> Write;
+};
+
+const TSecretCase kCases[] = {
+    {TReportForm::rfProject,
+     [](const QString &folder) {
+         const QString file = folder + "/Project.XML";
+         qelttest::WriteWholeFile(file, "<Project Name=\"Alpha\" Password=\"SENTINEL-PASS\" AccessCode=\"SENTINEL-CODE\">"
+                                        "<Region Name=\"North\" Password=\"SENTINEL-PASS\"><Site Name=\"A\">"
+                                        "<Panel Name=\"P1\" PanelType=\"KROA\" AccessCode=\"SENTINEL-CODE\"/>"
+                                        "</Site></Region></Project>");
+         return file;
+     }},
+    {TReportForm::rfUser,
+     [](const QString &folder) {
+         const QString file = folder + "/Users.XML";
+         TUserSpec user{"1", "admin", "Smith", "Ann", "555", "a@b", "No", "Administrator", "No", {"Alpha"}};
+         WriteUsers(file, {user});
+         return file;
+     }},
+    {TReportForm::rfActivity,
+     [](const QString &folder) {
+         const QString file = folder + "/Activity.XML";
+         qelttest::WriteWholeFile(file, "<Activities><Activity Date=\"03/01/2024\" Time=\"09:30:00\" UserName=\"\" "
+                                        "Action=\"Logon\" Password=\"SENTINEL-PASS\"/></Activities>");
+         return file;
+     }},
+};
+
+QByteArray Utf16(const QString &s)
+{
+    QByteArray b;
+    for (const QChar c : s)
+        b += char(c.unicode() >> 8), b += char(c.unicode() & 0xFF);
+    return b;
+}
+
+class ReportSecretsTest : public ReportTest
+{
+};
+
+} // namespace
+
+TEST_F(ReportSecretsTest, NoReportCarriesAPasswordOrAccessCodeInAnyOutput)
+{
+    const bool pdf = HaveTool("pdftotext");
+    const bool xlsx = HaveOpenpyxl();
+    for (const TSecretCase &c : kCases) {
+        SCOPED_TRACE(int(c.Form));
+        TReportRequest request;
+        request.Form = c.Form;
+        request.FileName = c.Write(fDir.path());
+        const TReportPages pages = fRegistry.PrepareReport(request);
+        ASSERT_GT(pages.PageCount(), 0);
+
+        QString error;
+        ASSERT_TRUE(SaveReportPages(pages, Path("r.pdf"), TReportFileFormat::rffPDF, error));
+        ASSERT_TRUE(SaveReportPages(pages, Path("r.xlsx"), TReportFileFormat::rffXLSX, error));
+        const QByteArray rtf = ReportToRtf(pages);
+        const QByteArray qrp = ReportToQrp(pages);
+        const QString text = pdf ? PdfText(Path("r.pdf")) : QString();
+        const QString cells = xlsx ? XlsxRows(Path("r.xlsx")).join('\n') : QString();
+        for (const QString &secret : kSentinels) {
+            EXPECT_FALSE(pages.Dump().contains(secret)) << secret.toStdString();
+            EXPECT_FALSE(rtf.contains(secret.toLatin1())) << secret.toStdString();
+            EXPECT_FALSE(qrp.contains(Utf16(secret)) || qrp.contains(secret.toLatin1())) << secret.toStdString();
+            EXPECT_FALSE(text.contains(secret)) << secret.toStdString();
+            EXPECT_FALSE(cells.contains(secret)) << secret.toStdString();
+        }
+    }
+    if (!pdf || !xlsx)
+        GTEST_SKIP() << "checked without the PDF text or the workbook cells: poppler-utils or python3-openpyxl missing";
+}
+
+TEST_F(ReportSecretsTest, EveryRegisteredReportHasACase)
+{
+    for (int form = 0; form <= int(TReportForm::rfActivity); ++form) {
+        if (!fRegistry.IsRegistered(TReportForm(form)))
+            continue;
+        const bool covered = std::any_of(std::begin(kCases), std::end(kCases),
+                                         [form](const TSecretCase &c) { return int(c.Form) == form; });
+        EXPECT_TRUE(covered) << "report form " << form << " has no case in this test";
+    }
+}
