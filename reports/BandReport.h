@@ -1,6 +1,6 @@
 #pragma once
 // TBandReport: the base of every report form. A report form is never shown itself: it holds a banded
-// report definition (ReportDefinition.h) and the data sets that feed it (ReportData.h); its caller
+// report definition (ReportDefinition.h) and the data sets that feed it (ReportDataSets.h); its caller
 // fills it (captions, data file), lays it out into pages and previews them (ReportRegistry.h).
 //
 // The setter pattern every form follows for its data file: reset the row counter, close the data

@@ -1,7 +1,7 @@
 #pragma once
 // A report declared as data: its page, its bands and, in each band, the captions, data fields, lines
 // and shapes at their positions. The layout pass (ReportLayout.h) runs a definition over the data
-// sets of a report (ReportData.h) and builds the printed pages once; preview, printing and every
+// sets of a report (ReportDataSets.h) and builds the printed pages once; preview, printing and every
 // export render those pages. A report form (BandReport.h) holds one definition.
 //
 // Positions and sizes are layout units of 1/96 inch, measured from the band's top left corner, which

@@ -1,7 +1,7 @@
 #pragma once
 // TFormReportUser: the user report ("User Report", upright): one block per user with its details
 // deciphered, its role and account state in words, and the projects assigned to it on one line.
-// Passwords are not printed (and never reach the report: ReportData.h).
+// Passwords are not printed (and never reach the report: ReportDataSets.h).
 //
 // The users document is read in memory, never written: from the users store's document provider
 // when the context has one, else deciphered from the file. A file that cannot be read or deciphered
