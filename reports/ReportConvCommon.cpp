@@ -77,9 +77,9 @@ TReportBand &AddConvTable(TReportDefinition &def, const QString &name, const QSt
         over = over || column.Over;
     for (const TConvColumn &column : columns) {
         if (column.Over)
-            header.Label(column.X, y, Text(column.Over)).Bold();
+            header.Label(column.X, y, Text(column.Over)).Bold().Size(9);
         if (*column.Caption)
-            header.Label(column.X, over ? y + kLine : y, Text(column.Caption)).Bold();
+            header.Label(column.X, over ? y + kLine : y, Text(column.Caption)).Bold().Size(9);
     }
     y += over ? 2 * kLine : kLine;
     header.Line(0, y + 1, width, y + 1);
@@ -195,9 +195,9 @@ TReportBand &AddConvAccounts(TReportDefinition &def, const QString &name, const 
     static constexpr TConvColumn kColumns[] = {
         {QELT_TR_NOOP("#"), "Number", 0, 28}, {QELT_TR_NOOP("Format"), "Format", 32, 60, cvFormat},
         {QELT_TR_NOOP("Code"), "AccountCode", 96, 60, cvPlain, QELT_TR_NOOP("Account")},
-        {QELT_TR_NOOP("Phone Number 1"), "PrimaryPhone", 160, 140}, {QELT_TR_NOOP("Phone Number 2"), "SecondaryPhone", 305, 140},
-        {QELT_TR_NOOP("Retry Count"), "RetryCount", 450, 80}, {QELT_TR_NOOP("Retry Time"), "RetryTime", 535, 80},
-        {QELT_TR_NOOP("Restore"), "EventRestore", 620, 90, cvTr, QELT_TR_NOOP("Event")},
+        {QELT_TR_NOOP("Phone Number 1"), "PrimaryPhone", 160, 135}, {QELT_TR_NOOP("Phone Number 2"), "SecondaryPhone", 300, 135},
+        {QELT_TR_NOOP("Retry Count"), "RetryCount", 440, 85}, {QELT_TR_NOOP("Retry Time"), "RetryTime", 532, 85},
+        {QELT_TR_NOOP("Restore"), "EventRestore", 625, 90, cvTr, QELT_TR_NOOP("Event")},
     };
     // clang-format on
     static constexpr const char *kHeadings[] = {QELT_TR_NOOP("Accounts")};

@@ -57,10 +57,10 @@ constexpr TConvCaptionField kPLMDialer[] = {
 #undef QELT_DIALER_ROWS
 
 constexpr TConvColumn kIDCColumns[] = {
-    {QELT_TR_NOOP("#"), "Number", 0, 28}, {QELT_TR_NOOP("Description"), "IDCName", 30, 150},
-    {QELT_TR_NOOP("Zone Type"), "ReportType", 185, 125, cvTr}, {QELT_TR_NOOP("Class"), "IDCClass", 315, 40, cvTr},
-    {QELT_TR_NOOP("Act Reporting"), "Act_Reporting", 360, 90, cvTr}, {QELT_TR_NOOP("Trbl Reporting"), "Trbl_Reporting", 455, 95, cvTr},
-    {"1", "NAC1", 560, 36, cvTr, QELT_TR_NOOP("NAC")}, {"2", "NAC2", 600, 36, cvTr}, {"3", "NAC3", 640, 36}, {"4", "NAC4", 680, 36},
+    {QELT_TR_NOOP("#"), "Number", 0, 28}, {QELT_TR_NOOP("Description"), "IDCName", 30, 130},
+    {QELT_TR_NOOP("Zone Type"), "ReportType", 165, 120, cvTr}, {QELT_TR_NOOP("Class"), "IDCClass", 290, 35, cvTr},
+    {QELT_TR_NOOP("Act Reporting"), "Act_Reporting", 330, 95, cvTr}, {QELT_TR_NOOP("Trbl Reporting"), "Trbl_Reporting", 430, 100, cvTr},
+    {"1", "NAC1", 540, 40, cvTr, QELT_TR_NOOP("NAC")}, {"2", "NAC2", 585, 40, cvTr}, {"3", "NAC3", 630, 40}, {"4", "NAC4", 675, 40},
 };
 constexpr TConvColumn kNACColumns[] = {
     {QELT_TR_NOOP("#"), "Number", 0, 28}, {QELT_TR_NOOP("Description"), "NACName", 30, 150},

@@ -52,14 +52,14 @@ struct TStatusColumn
 constexpr TStatusColumn kNACColumns[] = {
     {QELT_TR_NOOP("Zone"), "Number", 0, 40}, {QELT_TR_NOOP("Zone Name"), "NACName", 45, 200},
     {QELT_TR_NOOP("Disabled"), "Disabled", 260, 80}, {QELT_TR_NOOP("Over Current"), "OverCurrent", 350, 90},
-    {QELT_TR_NOOP("Shorted"), "Shorted", 450, 80}, {QELT_TR_NOOP("Trouble"), "Trouble", 540, 80},
+    {QELT_TR_NOOP("Shorted"), "Shorted", 460, 80}, {QELT_TR_NOOP("Trouble"), "Trouble", 550, 80},
 };
 constexpr TStatusColumn kIDCColumns[] = {
-    {QELT_TR_NOOP("Zone"), "Number", 0, 40}, {QELT_TR_NOOP("Zone Name"), "IDCName", 45, 170},
-    {QELT_TR_NOOP("Disabled"), "Disabled", 220, 60}, {QELT_TR_NOOP("Trouble"), "Trouble", 285, 60},
-    {QELT_TR_NOOP("Waterflow"), "WaterFlow", 350, 70}, {QELT_TR_NOOP("Supervisory"), "Supervisory", 425, 75},
-    {QELT_TR_NOOP("Monitor"), "Monitor", 505, 55}, {QELT_TR_NOOP("Alarm"), "Alarm", 565, 50},
-    {QELT_TR_NOOP("Service Detector"), "ServiceDetector", 620, 96},
+    {QELT_TR_NOOP("Zone"), "Number", 0, 40}, {QELT_TR_NOOP("Zone Name"), "IDCName", 45, 135},
+    {QELT_TR_NOOP("Disabled"), "Disabled", 185, 60}, {QELT_TR_NOOP("Trouble"), "Trouble", 250, 60},
+    {QELT_TR_NOOP("Waterflow"), "WaterFlow", 315, 70}, {QELT_TR_NOOP("Supervisory"), "Supervisory", 390, 80},
+    {QELT_TR_NOOP("Monitor"), "Monitor", 477, 58}, {QELT_TR_NOOP("Alarm"), "Alarm", 540, 50},
+    {QELT_TR_NOOP("Service Detector"), "ServiceDetector", 596, 110},
 };
 // clang-format on
 
@@ -159,7 +159,7 @@ TFormReportPanelStatus::TFormReportPanelStatus(TReportContext &aContext) : TBand
         if (heading)
             head.Label(0, 6, Text(heading)).Bold().Size(12);
         for (const TStatusColumn &column : columns)
-            head.Label(column.X, top, Text(column.Caption)).Bold();
+            head.Label(column.X, top, Text(column.Caption)).Bold().Size(9);
         head.Line(0, top + kLine + 2, width, top + kLine + 2);
         TReportBand &rows = def.AddBand(TBandKind::bkSubDetail, name, kLine + 2);
         rows.DataSet = dataSet;
