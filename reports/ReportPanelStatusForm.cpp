@@ -68,9 +68,9 @@ QString Text(const char *text)
     return QString::fromUtf8(text);
 }
 
-void OnStatusText(TReportPrintContext &, QString &value)
+void OnStatusText(TReportPrintContext &, QString &statusText)
 {
-    value = TranslateText(value); // report data, marked where it is defined (QELT_TR_NOOP)
+    statusText = TranslateText(statusText); // report data, marked where it is defined (QELT_TR_NOOP)
 }
 
 // Before a band with status values prints: each value's background red for "YES", else white.
