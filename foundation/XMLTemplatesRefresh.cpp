@@ -18,11 +18,11 @@ using S = TBuiltInFileStep;
 // Written at every start, in every edition. "PLMPanel.xtr" is requested twice in a row; the second
 // request finds the file current.
 const TBuiltInFileStep kTransformSteps[] = {
-    {S::bfWrite, &TKAVFiles::ConvPanelTransformFile, "GetConvPanelTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::PLMPanelTransformFile, "GetPLMPanelTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::PLMPanelTransformFile, "GetPLMPanelTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::HistoryTransformFile, "GetHistoryTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::StatusTransformFile, "GetStatusTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::ConvPanelTransformFile, "GetConvPanelTransformXML", GetConvPanelTransformXML},
+    {S::bfWrite, &TKAVFiles::PLMPanelTransformFile, "GetPLMPanelTransformXML", GetPLMPanelTransformXML},
+    {S::bfWrite, &TKAVFiles::PLMPanelTransformFile, "GetPLMPanelTransformXML", GetPLMPanelTransformXML},
+    {S::bfWrite, &TKAVFiles::HistoryTransformFile, "GetHistoryTransformXML", GetHistoryTransformXML},
+    {S::bfWrite, &TKAVFiles::StatusTransformFile, "GetStatusTransformXML", GetStatusTransformXML},
     {S::bfWrite, &TKAVFiles::ProjectTransformFile, "GetProjectTransformXML", GetProjectTransformXML},
     {S::bfWrite, &TKAVFiles::UserTransformFile, "GetUserTransformXML", GetUserTransformXML},
     {S::bfWrite, &TKAVFiles::WalkTestTransformFile, "GetWalkTestTransformXML", GetWalkTestTransformXML},

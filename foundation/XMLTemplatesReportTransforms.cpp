@@ -27,12 +27,17 @@ void SelectLines(const TReportTransformLevel &level, int depth, QStringList &lin
                  + XmlElement(QStringLiteral("SelectEach"),
                               {{QStringLiteral("dest"), RowsDest(level)}, {QStringLiteral("from"), Text(level.From)}},
                               false);
-    for (const TTransformFieldSpec &field : level.Fields) {
-        const QString attr = QLatin1Char('@') + Text(field.Name);
+    const auto select = [&](const QString &dest, const QString &from) {
         lines << indent + QStringLiteral("  ")
                      + XmlElement(QStringLiteral("Select"),
-                                  {{QStringLiteral("dest"), attr}, {QStringLiteral("from"), attr}}, true);
-    }
+                                  {{QStringLiteral("dest"), dest}, {QStringLiteral("from"), from}}, true);
+    };
+    for (const TTransformFieldSpec &field : level.Fields)
+        select(QLatin1Char('@') + Text(field.Name), QLatin1Char('@') + Text(field.Name));
+    for (const TReportFieldGroup &group : level.Groups)
+        for (const TReportSourceField &field : group.Fields)
+            select(QLatin1Char('@') + Text(field.Name),
+                   Text(group.Element) + QLatin1Char('@') + Text(field.Attribute ? field.Attribute : field.Name));
     for (const TReportTransformLevel &nested : level.Nested)
         SelectLines(nested, depth + 1, lines);
     lines << indent + QStringLiteral("</SelectEach>");
@@ -51,6 +56,13 @@ QString FieldList(const TReportTransformLevel &level, const char *omit)
             attrs << QPair<QString, QString>(QStringLiteral("WIDTH"), QString::number(field.Width));
         fields += XmlElement(QStringLiteral("FIELD"), attrs, true);
     }
+    for (const TReportFieldGroup &group : level.Groups)
+        for (const TReportSourceField &field : group.Fields)
+            fields += XmlElement(QStringLiteral("FIELD"),
+                                 {{QStringLiteral("attrname"), Text(field.Name)},
+                                  {QStringLiteral("fieldtype"), QStringLiteral("string")},
+                                  {QStringLiteral("WIDTH"), QString::number(field.Width)}},
+                                 true);
     for (const TReportTransformLevel &nested : level.Nested)
         fields += XmlElement(QStringLiteral("FIELD"),
                              {{QStringLiteral("attrname"), Text(nested.Field)},
@@ -72,18 +84,47 @@ QString DataPacket(const TReportTransformSpec &spec)
         .arg(pair(nullptr), pair(spec.OmitFromSecondCopy));
 }
 
+QString GroupAttributes(const TReportFieldGroup &group)
+{
+    QString attributes;
+    for (const TReportSourceField &field : group.Fields)
+        attributes += QStringLiteral("<xs:attribute name=\"%1\" type=\"xs:string\"/>")
+                          .arg(Text(field.Attribute ? field.Attribute : field.Name));
+    return attributes;
+}
+
+// The single elements below a row's element that its groups read, each with its attributes, the
+// elements of a longer path inside the element of its first step ("\Dialer" holds
+// "\Dialer\AdvancedConfiguration").
+QString GroupsSchema(std::span<const TReportFieldGroup> groups, const QString &under = QString())
+{
+    QString body;
+    for (const TReportFieldGroup &group : groups) {
+        const QString path = Text(group.Element);
+        if (path.isEmpty() || !path.startsWith(under + QLatin1Char('\\')) || path.mid(under.size() + 1).contains(QLatin1Char('\\')))
+            continue;
+        body += QStringLiteral("<xs:element name=\"%1\" minOccurs=\"0\"><xs:complexType><xs:sequence>%2</xs:sequence>%3"
+                               "</xs:complexType></xs:element>")
+                    .arg(path.mid(under.size() + 1), GroupsSchema(groups, path), GroupAttributes(group));
+    }
+    return body;
+}
+
 // The schema of the elements a level reads, for the reader of the file; nothing interprets it.
 QString SchemaOf(const TReportTransformLevel &level, bool outer)
 {
     QStringList steps = Text(level.From).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     if (outer && !steps.isEmpty())
         steps.removeFirst(); // the document element itself, declared by the caller
-    QString body;
+    QString body = GroupsSchema(level.Groups);
     for (const TReportTransformLevel &nested : level.Nested)
         body += SchemaOf(nested, false);
     QString attributes;
     for (const TTransformFieldSpec &field : level.Fields)
         attributes += QStringLiteral("<xs:attribute name=\"%1\" type=\"xs:string\"/>").arg(Text(field.Name));
+    for (const TReportFieldGroup &group : level.Groups)
+        if (!*group.Element)
+            attributes += GroupAttributes(group);
     QString element = QStringLiteral("<xs:complexType><xs:sequence>%1</xs:sequence>%2</xs:complexType>")
                           .arg(body, attributes);
     for (auto it = steps.crbegin(); it != steps.crend(); ++it) {

@@ -4,24 +4,44 @@
 // TransformFileSteps). A report transform nests: a row of one level may hold, in a nested field, the
 // rows of elements below its own element, as deep as the document goes.
 //
-// The documents built here: "Project.xtr", "User.xtr", "Activity.xtr", "WalkTest.xtr" and
-// "ProjectValidationKAV.xtr". The builder is shared with the transforms of the other reports.
+// The documents built here: "Project.xtr", "User.xtr", "Activity.xtr", "WalkTest.xtr",
+// "ProjectValidationKAV.xtr" and the four conventional ones ("ConvPanel.xtr", "PLMPanel.xtr",
+// "History.xtr", "PanelStatus.xtr"). The builder is shared with the transforms of the other reports.
 #include "foundation/XMLTemplatesLookups.h"
 
 #include <QString>
 
 #include <span>
 
+// A text field of a row taken from an attribute of another name (Attribute), or from the attribute
+// of its own name when Attribute is nullptr.
+struct TReportSourceField
+{
+    const char *Name;
+    int Width;
+    const char *Attribute = nullptr;
+};
+
+// The text fields a row takes from one element: the row's element itself (Element "") or one below
+// it ("\Contact", "\Dialer\AdvancedConfiguration"; the first of each name).
+struct TReportFieldGroup
+{
+    const char *Element;
+    std::span<const TReportSourceField> Fields;
+};
+
 // One level of rows: the nested field that holds them (nullptr for the outer rows), the path of
 // their elements (the outer level from the document element, "\Project\Region"; a nested level
 // relative to the enclosing row's element, "\UserProjs\UserProj"), their value fields (each taken
-// from the element's attribute of the same name) and the levels nested in them.
+// from the element's attribute of the same name), the levels nested in them, then the fields taken
+// by element (Groups). The data set declares Fields, then the fields of Groups, then the nested fields.
 struct TReportTransformLevel
 {
     const char *Field;
     const char *From;
     std::span<const TTransformFieldSpec> Fields;
     std::span<const TReportTransformLevel> Nested = {};
+    std::span<const TReportFieldGroup> Groups = {};
 };
 
 struct TReportTransformSpec
@@ -47,3 +67,13 @@ QString GetActivityTransformXML();
 QString GetWalkTestTransformXML();
 // "ProjectValidationKAV.xtr": one row per record of a project validation result.
 QString GetKAVProjectValidationTransformXML();
+
+// The conventional panels' report transforms (XMLTemplatesConvReportTransforms.cpp).
+// "ConvPanel.xtr": a KRO-series panel document, one root row with its lists nested.
+QString GetConvPanelTransformXML();
+// "PLMPanel.xtr": a PLM-series panel document, likewise.
+QString GetPLMPanelTransformXML();
+// "History.xtr": one row per entry of a conventional event history.
+QString GetHistoryTransformXML();
+// "PanelStatus.xtr": the conventional status document, its NAC and IDC entries nested.
+QString GetStatusTransformXML();

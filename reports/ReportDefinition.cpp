@@ -90,6 +90,12 @@ TReportElement &TReportElement::Translated(bool on)
     return *this;
 }
 
+TReportElement &TReportElement::Filled(const QColor &background)
+{
+    Background = background;
+    return *this;
+}
+
 TReportElement &TReportElement::Wrapped(double width)
 {
     Rect.setWidth(width);

@@ -113,6 +113,9 @@ struct TReportElement
     TSystemData System = TSystemData::sdDate;
     TReportFont Font;
     QColor Color = QColor(Qt::black);
+    // A text's background, filled behind it (its width, or its text's, by its lines); none when
+    // invalid. A band's BeforePrint may set it for the print that follows.
+    QColor Background;
     Qt::Alignment Align = Qt::AlignLeft;
     bool Translate = false; // a field's value: "_" becomes a blank, then the value is translated
     bool WordWrap = false;  // a text also breaks where it would pass the element's width
@@ -123,6 +126,7 @@ struct TReportElement
     TReportElement &Bold(bool on = true);
     TReportElement &Size(double pointSize);
     TReportElement &Colored(const QColor &color);
+    TReportElement &Filled(const QColor &background);
     TReportElement &Width(double width);
     TReportElement &AlignRight(double width);
     TReportElement &Centered(double width);

@@ -286,6 +286,11 @@ private:
             for (const QString &line : text.split(QLatin1Char('\n')))
                 lines << (e.WordWrap ? WrapLine(line, e.Font, e.Rect.width()) : QStringList{line});
             const double lineHeight = e.Font.LineHeight();
+            for (int i = 0; e.Background.isValid() && i < lines.size(); ++i) {
+                const double width = e.Rect.width() > 0 ? e.Rect.width() : e.Font.TextWidth(lines[i]);
+                image.Fills.push_back({QRectF(e.Rect.left(), e.Rect.top() + i * lineHeight, width, lineHeight),
+                                       e.Background});
+            }
             for (int i = 0; i < lines.size(); ++i) {
                 const double width = e.Rect.width() > 0 ? e.Rect.width() : e.Font.TextWidth(lines[i]);
                 image.Texts.push_back({QRectF(e.Rect.left(), e.Rect.top() + i * lineHeight, width, lineHeight),

@@ -3,6 +3,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "reports/BandReport.h"
+#include "reports/ReportExport.h"
 #include "reports/ReportTexts.h"
 
 TReportRegistry::TReportRegistry(TReportWindows &aWindows, TReportContext aContext)
@@ -64,6 +65,15 @@ void TReportRegistry::ShowReport(const TReportRequest &aRequest)
     if (aRequest.Hourglass) {
         fWindows.SetHourglass(true);
         restore.Hourglass = true;
+    }
+    if (!aRequest.PagesFileName.isEmpty()) {
+        // The prepared pages are kept in the report's page file first, by a form of their own.
+        std::unique_ptr<TBandReport> saved = Make(aRequest);
+        saved->OnStartReport = [this](TBandReport *) { fWindows.CloseWaitingBox(); };
+        saved->Fill(aRequest);
+        QString error;
+        if (!SaveReportPages(saved->Prepare(), aRequest.PagesFileName, TReportFileFormat::rffQRP, error))
+            throw EQeltError(error);
     }
     std::unique_ptr<TBandReport> report = Make(aRequest);
     report->OnStartReport = [this](TBandReport *) { fWindows.CloseWaitingBox(); };

@@ -6,7 +6,9 @@
 //   1. the please-wait box ("Preparing Report . . .") when the request asks for it, and the hourglass
 //      when it asks for that;
 //   2. the report is made (its builder) and filled: project-name caption, data file, panel-version
-//      caption, in that order; the data file is read then (a snapshot);
+//      caption, in that order; the data file is read then (a snapshot); when the request names a
+//      PagesFileName, a first report is made, filled, laid out, saved there in the layer's own page
+//      format (".QRP") and freed, and a second one goes on;
 //   3. its OnStartReport is set to close the box; the layout pass builds the pages and fires it;
 //   4. the hourglass goes back; the pages are previewed modally;
 //   5. the report is freed and the box reference emptied.

@@ -2,6 +2,7 @@
 // never-printed fields hold sentinel texts, and neither its band dump, nor its PDF text, RTF, workbook
 // cells or own page file may carry one. Each report family adds a case for each form it registers
 // (the last test fails for a registered form without one).
+#include "ConvReportFixtures.h"
 #include "ReportFixture.h"
 #include "SystemReportFixtures.h"
 #include "reports/ReportExport.h"
@@ -13,6 +14,16 @@ using namespace reporttest;
 namespace {
 
 const QStringList kSentinels = {"SENTINEL-HASH", "SENTINEL-RESET", "SENTINEL-CODE", "SENTINEL-PASS"};
+
+// A panel document of the series whose access codes hold sentinels, in the project folder.
+QString WriteCodedPanel(const QString &folder, bool kro, const char *name)
+{
+    QByteArray xml = kro ? NewKRO(TKROModel::KROB) : NewPLM(5);
+    xml = With(With(xml, "/Panel/@AccessCode", "SENTINEL-CODE"), "/Panel/@OldAccessCode", "SENTINEL-CODE");
+    const QString file = folder + "/Projects/Alpha/01_00_00/" + QString::fromLatin1(name);
+    qelttest::WriteWholeFile(file, xml);
+    return file;
+}
 
 struct TSecretCase
 {
@@ -45,6 +56,36 @@ const TSecretCase kCases[] = {
                                         "Action=\"Logon\" Password=\"SENTINEL-PASS\"/></Activities>");
          return file;
      }},
+    // The conventional reports: access codes in the clear in the documents the transforms read.
+    {TReportForm::rfConvPanel, [](const QString &folder) { return WriteCodedPanel(folder, true, "P1.XML"); }},
+    {TReportForm::rfPLMPanel, [](const QString &folder) { return WriteCodedPanel(folder, false, "P1.XML"); }},
+    {TReportForm::rfDiffConvPanel,
+     [](const QString &folder) {
+         WriteCodedPanel(folder, true, "P1.XML");
+         WriteCodedPanel(folder, true, "P1.ORG");
+         return QStringLiteral("P1");
+     }},
+    {TReportForm::rfDiffPLMPanel,
+     [](const QString &folder) {
+         WriteCodedPanel(folder, false, "P1.XML");
+         WriteCodedPanel(folder, false, "P1.ORG");
+         return QStringLiteral("P1");
+     }},
+    {TReportForm::rfConvHistory,
+     [](const QString &folder) {
+         const QString file = folder + "/P1.HST";
+         qelttest::WriteWholeFile(file, "<EventHistories><EventHistory Date=\"03/01/2024\" Time=\"09:30\" "
+                                        "State=\"Activation\" Code=\"AC_Fail\" ID=\"1\" Success=\"None\" "
+                                        "Delivery=\"None\" AccessCode=\"SENTINEL-CODE\"/></EventHistories>");
+         return file;
+     }},
+    {TReportForm::rfPanelStatus,
+     [](const QString &folder) {
+         const QString file = folder + "/P1.STA";
+         qelttest::WriteWholeFile(file, "<Status><StatusPanel Version=\"1\" AccessCode=\"SENTINEL-CODE\"/>"
+                                        "<StatusSystem Password=\"SENTINEL-PASS\"/></Status>");
+         return file;
+     }},
 };
 
 QByteArray Utf16(const QString &s)
@@ -55,7 +96,7 @@ QByteArray Utf16(const QString &s)
     return b;
 }
 
-class ReportSecretsTest : public ReportTest
+class ReportSecretsTest : public ConvReportTest
 {
 };
 
