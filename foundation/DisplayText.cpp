@@ -517,6 +517,16 @@ constexpr const char *kDisplayTexts[] = {
     "What was the name of your first pet?", "On what street did you live as a child?", "What is your favorite movie?",
     "Where did you travel for the first time?", "Security Question 1:", "Security Question 2:",
     "Security Question 3:", "Security Question 4:", "Security Question 5:",
+    // The main window: start-up and shut-down, the project tree, the about box.
+    "Application Started", "Exiting Application",
+    "Application is already running - you cannot start another instance!", "QELT: Error", "Contact", "Banner",
+    "IDCs", "NACs", "Dialer", "Peripherals", "IDC ", "NAC ", "Configuration", "Basic Configuration",
+    "Advanced Configuration", "Accounts", "Zones", "Correlations", "User Keys", "CMS", "Communication",
+    "Annunciators", "Annunciator ", "Devices", "Map", "COM Port / USB", "TCP/IP", "Telco Dialer", "Telco Account 1",
+    "Telco Account 2", "IP Dialers ", "IP Dialer ", "IP Accounts", "IP Account", "About", "QELT Configuration Utility",
+    "Version: ", "Program Name: ", "TOLC Versions", "Compatible Firmware Versions", "Show Product Compatibility",
+    "Hide Product Compatibility", "Copyright NRV. All rights reserved.",
+    "Configuration utility for fire-alarm control panels.",
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "main/forms/AboutBox.h"
 
+#include "foundation/StringResource.h"
 #include "main/AboutModel.h"
 
 #include <QApplication>
@@ -48,10 +49,10 @@ TAboutBox::TAboutBox(TAboutModel &aModel, QWidget *parent) : QDialog(parent), fM
     Version = new QLabel(fModel.VersionText(), Panel1);
     Version->setObjectName(QStringLiteral("Version"));
     upper->addWidget(Version, 1, 1);
-    auto *Copyright = new QLabel(tr("Copyright NRV. All rights reserved."), Panel1);
+    auto *Copyright = new QLabel(TranslateText(QStringLiteral("Copyright NRV. All rights reserved.")), Panel1);
     Copyright->setObjectName(QStringLiteral("Copyright"));
     upper->addWidget(Copyright, 2, 1);
-    auto *Comments = new QLabel(tr("Configuration utility for fire-alarm control panels."), Panel1);
+    auto *Comments = new QLabel(TranslateText(QStringLiteral("Configuration utility for fire-alarm control panels.")), Panel1);
     Comments->setObjectName(QStringLiteral("Comments"));
     upper->addWidget(Comments, 3, 1);
     ProgramName = new QLabel(fModel.ProgramNameText(), Panel1);
@@ -61,6 +62,7 @@ TAboutBox::TAboutBox(TAboutModel &aModel, QWidget *parent) : QDialog(parent), fM
     btnProComb->setObjectName(QStringLiteral("btnProComb"));
     connect(btnProComb, &QPushButton::clicked, this, [this] { fModel.Toggle(); });
     upper->addWidget(btnProComb, 5, 1, Qt::AlignLeft);
+    upper->setColumnStretch(1, 1);
     layout->addWidget(Panel1);
 
     pnlclient = new QFrame(this);
@@ -73,6 +75,7 @@ TAboutBox::TAboutBox(TAboutModel &aModel, QWidget *parent) : QDialog(parent), fM
                                            TAboutModel::HeaderCompatibleFirmware()});
     sgProdComp->horizontalHeader()->setObjectName(QStringLiteral("HdrTOLCVersion"));
     sgProdComp->verticalHeader()->hide();
+    sgProdComp->verticalHeader()->setDefaultSectionSize(20);
     sgProdComp->setShowGrid(false);
     sgProdComp->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgProdComp->setSelectionMode(QAbstractItemView::NoSelection);
@@ -96,7 +99,7 @@ TAboutBox::TAboutBox(TAboutModel &aModel, QWidget *parent) : QDialog(parent), fM
     auto *pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     auto *bottom = new QHBoxLayout(pnlBottom);
-    OKButton = new QPushButton(tr("OK"), pnlBottom);
+    OKButton = new QPushButton(TranslateText(QStringLiteral("OK")), pnlBottom);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);

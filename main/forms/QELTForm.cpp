@@ -1,6 +1,7 @@
 #include "main/forms/QELTForm.h"
 
 #include "file_formats/StatusComponent.h"
+#include "foundation/StringResource.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/NavigatorImages.h"
 
@@ -176,7 +177,7 @@ void TFormQELT::BuildClient()
     auto *projectLayout = new QVBoxLayout(pnlProject);
     projectLayout->setContentsMargins(0, 0, 0, 0);
     projectLayout->setSpacing(0);
-    pnlProjectDesc = new QLabel(tr("Project"), pnlProject);
+    pnlProjectDesc = new QLabel(TranslateText(QStringLiteral("Project")), pnlProject);
     pnlProjectDesc->setObjectName(QStringLiteral("pnlProjectDesc"));
     pnlProjectDesc->setStyleSheet(QStringLiteral("background: #2f4f7f; color: white; padding: 3px; font-weight: bold;"));
     projectLayout->addWidget(pnlProjectDesc);
