@@ -28,7 +28,7 @@ constexpr const char *kTable[TAboutModel::Rows][TAboutModel::Columns] = {
 
 QString Tr(const char *aText)
 {
-    return TranslateText(QString::fromLatin1(aText));
+    return TranslateText(QString::fromLatin1(aText)); // every text here is marked QELT_TR_NOOP
 }
 
 } // namespace
@@ -36,12 +36,12 @@ QString Tr(const char *aText)
 TAboutModel::TAboutModel(const QString &aFileVersion, const QString &aProgramFile)
 {
     fVersion = aFileVersion.isEmpty() ? QStringLiteral("Version 1.0.0.0")
-                                      : Tr("Version: ") + VersionNumber(aFileVersion);
+                                      : Tr(QELT_TR_NOOP("Version: ")) + VersionNumber(aFileVersion);
     QString name = QFileInfo(aProgramFile).fileName();
     const int exe = name.indexOf(QStringLiteral(".exe"), 0, Qt::CaseInsensitive);
     if (exe >= 0)
         name.remove(exe, 4);
-    fProgramName = Tr("Program Name: ") + name;
+    fProgramName = Tr(QELT_TR_NOOP("Program Name: ")) + name;
 }
 
 QString TAboutModel::VersionNumber(const QString &aFileVersion)
@@ -66,12 +66,12 @@ QString TAboutModel::VersionNumber(const QString &aFileVersion)
 
 QString TAboutModel::Caption()
 {
-    return Tr("About");
+    return Tr(QELT_TR_NOOP("About"));
 }
 
 QString TAboutModel::ProductTitle()
 {
-    return Tr("QELT Configuration Utility");
+    return Tr(QELT_TR_NOOP("QELT Configuration Utility"));
 }
 
 QString TAboutModel::Cell(int aRow, int aColumn)
@@ -83,12 +83,12 @@ QString TAboutModel::Cell(int aRow, int aColumn)
 
 QString TAboutModel::HeaderTOLCVersions()
 {
-    return Tr("TOLC Versions");
+    return Tr(QELT_TR_NOOP("TOLC Versions"));
 }
 
 QString TAboutModel::HeaderCompatibleFirmware()
 {
-    return Tr("Compatible Firmware Versions");
+    return Tr(QELT_TR_NOOP("Compatible Firmware Versions"));
 }
 
 QString TAboutModel::WidestFirmwareText()
@@ -98,7 +98,7 @@ QString TAboutModel::WidestFirmwareText()
 
 QString TAboutModel::ButtonCaption() const
 {
-    return fExpanded ? Tr("Hide Product Compatibility") : Tr("Show Product Compatibility");
+    return fExpanded ? Tr(QELT_TR_NOOP("Hide Product Compatibility")) : Tr(QELT_TR_NOOP("Show Product Compatibility"));
 }
 
 void TAboutModel::Changed()

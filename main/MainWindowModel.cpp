@@ -69,7 +69,7 @@ void TMainWindowModel::Changed()
 
 void TMainWindowModel::LogActivity(const QString &aUserName, const char *aAction)
 {
-    fEnv.Project.AddActivity(aUserName, TranslateText(QString::fromLatin1(aAction)));
+    fEnv.Project.AddActivity(aUserName, TranslateText(QString::fromLatin1(aAction))); // QELT_TR_NOOP texts
 }
 
 void TMainWindowModel::MakeSession()

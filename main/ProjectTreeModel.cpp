@@ -19,7 +19,7 @@ bool PanelFamilyIsKAV(TPanelType aPanelType)
 
 QString Text(const char *aText)
 {
-    return TranslateText(QString::fromLatin1(aText));
+    return TranslateText(QString::fromLatin1(aText)); // every text here is marked QELT_TR_NOOP
 }
 
 // The panel image by type ordinal (KROA ... ZFRB).
@@ -53,23 +53,23 @@ std::vector<std::pair<QString, int>> Numbered(const char *aPrefix, int aFirstCod
 
 std::vector<TKAVSubNode> KAVSubNodes()
 {
-    std::vector<std::pair<QString, int>> cms = {{Text("Telco Dialer"), 941},
-                                                {Text("Telco Account 1"), 943},
-                                                {Text("Telco Account 2"), 944},
-                                                {Text("IP Dialers "), 942}};
+    std::vector<std::pair<QString, int>> cms = {{Text(QELT_TR_NOOP("Telco Dialer")), 941},
+                                                {Text(QELT_TR_NOOP("Telco Account 1")), 943},
+                                                {Text(QELT_TR_NOOP("Telco Account 2")), 944},
+                                                {Text(QELT_TR_NOOP("IP Dialers ")), 942}};
     return {
-        {"Contact", 90},
-        {"Banner", 91},
-        {"NACs", 92},
-        {"Zones", 93},
-        {"Correlations", 910},
-        {"User Keys", 911},
-        {"CMS", 94, cms},
-        {"Communication", 95, {{Text("Modem"), 951}, {Text("COM Port / USB"), 952}, {Text("TCP/IP"), 953}}},
-        {"Events", 96},
-        {"Printer/VQB", 97},
-        {"Annunciators", 98, Numbered("Annunciator ", 981, 8)},
-        {"Devices", 99, {{Text("Configuration"), 991}, {Text("Map"), 992}}},
+        {QELT_TR_NOOP("Contact"), 90},
+        {QELT_TR_NOOP("Banner"), 91},
+        {QELT_TR_NOOP("NACs"), 92},
+        {QELT_TR_NOOP("Zones"), 93},
+        {QELT_TR_NOOP("Correlations"), 910},
+        {QELT_TR_NOOP("User Keys"), 911},
+        {QELT_TR_NOOP("CMS"), 94, cms},
+        {QELT_TR_NOOP("Communication"), 95, {{Text(QELT_TR_NOOP("Modem")), 951}, {Text(QELT_TR_NOOP("COM Port / USB")), 952}, {Text(QELT_TR_NOOP("TCP/IP")), 953}}},
+        {QELT_TR_NOOP("Events"), 96},
+        {QELT_TR_NOOP("Printer/VQB"), 97},
+        {QELT_TR_NOOP("Annunciators"), 98, Numbered(QELT_TR_NOOP("Annunciator "), 981, 8)},
+        {QELT_TR_NOOP("Devices"), 99, {{Text(QELT_TR_NOOP("Configuration")), 991}, {Text(QELT_TR_NOOP("Map")), 992}}},
     };
 }
 
@@ -103,7 +103,7 @@ TProjectNode *TProjectNode::Add(const QString &aText, int aCode, int aImage)
 
 TProjectTreeModel::TProjectTreeModel() : fRoot(std::make_unique<TProjectNode>())
 {
-    fRoot->Text = Text("Project");
+    fRoot->Text = Text(QELT_TR_NOOP("Project"));
     fRoot->Code = QStringLiteral("0");
     fRoot->ImageIndex = 0;
 }
@@ -163,28 +163,28 @@ void TProjectTreeModel::AddConvPanelSubNodes(TProjectNode &aNode, int aCode, TPa
 {
     const int k = aCode;
     aNode.Code = QString::number(k);
-    aNode.Add(Text("Contact"), 10 * k, kNoImage);
-    aNode.Add(Text("Banner"), 10 * k + 1, kNoImage);
-    TProjectNode *idcs = aNode.Add(Text("IDCs"), 10 * k + 2, kNoImage);
+    aNode.Add(Text(QELT_TR_NOOP("Contact")), 10 * k, kNoImage);
+    aNode.Add(Text(QELT_TR_NOOP("Banner")), 10 * k + 1, kNoImage);
+    TProjectNode *idcs = aNode.Add(Text(QELT_TR_NOOP("IDCs")), 10 * k + 2, kNoImage);
     for (int n = 1; n <= ZoneCount(aPanelType); ++n)
-        idcs->Add(Text("IDC ") + QString::number(n), 100 * k + 20 + (n - 1), kNoImage);
-    TProjectNode *nacs = aNode.Add(Text("NACs"), 10 * k + 3, kNoImage);
+        idcs->Add(Text(QELT_TR_NOOP("IDC ")) + QString::number(n), 100 * k + 20 + (n - 1), kNoImage);
+    TProjectNode *nacs = aNode.Add(Text(QELT_TR_NOOP("NACs")), 10 * k + 3, kNoImage);
     for (int n = 1; n <= NACCount(aPanelType); ++n)
-        nacs->Add(Text("NAC ") + QString::number(n), 100 * k + 30 + n, kNoImage);
-    TProjectNode *dialer = aNode.Add(Text("Dialer"), 10 * k + 4, kNoImage);
-    TProjectNode *configuration = dialer->Add(Text("Configuration"), 100 * k + 41, kNoImage);
-    configuration->Add(Text("Basic Configuration"), 1000 * k + 411, kNoImage);
-    configuration->Add(Text("Advanced Configuration"), 1000 * k + 412, kNoImage);
-    TProjectNode *accounts = dialer->Add(Text("Accounts"), 100 * k + 42, kNoImage);
-    accounts->Add(Text("Account 1"), 1000 * k + 421, kNoImage);
-    accounts->Add(Text("Account 2"), 1000 * k + 422, kNoImage);
-    TProjectNode *events = dialer->Add(Text("Events"), 100 * k + 43, kNoImage);
-    events->Add(Text("System"), 1000 * k + 431, kNoImage);
-    events->Add(Text("IDC "), 1000 * k + 432, kNoImage);
-    events->Add(Text("NAC "), 1000 * k + 433, kNoImage);
+        nacs->Add(Text(QELT_TR_NOOP("NAC ")) + QString::number(n), 100 * k + 30 + n, kNoImage);
+    TProjectNode *dialer = aNode.Add(Text(QELT_TR_NOOP("Dialer")), 10 * k + 4, kNoImage);
+    TProjectNode *configuration = dialer->Add(Text(QELT_TR_NOOP("Configuration")), 100 * k + 41, kNoImage);
+    configuration->Add(Text(QELT_TR_NOOP("Basic Configuration")), 1000 * k + 411, kNoImage);
+    configuration->Add(Text(QELT_TR_NOOP("Advanced Configuration")), 1000 * k + 412, kNoImage);
+    TProjectNode *accounts = dialer->Add(Text(QELT_TR_NOOP("Accounts")), 100 * k + 42, kNoImage);
+    accounts->Add(Text(QELT_TR_NOOP("Account 1")), 1000 * k + 421, kNoImage);
+    accounts->Add(Text(QELT_TR_NOOP("Account 2")), 1000 * k + 422, kNoImage);
+    TProjectNode *events = dialer->Add(Text(QELT_TR_NOOP("Events")), 100 * k + 43, kNoImage);
+    events->Add(Text(QELT_TR_NOOP("System")), 1000 * k + 431, kNoImage);
+    events->Add(Text(QELT_TR_NOOP("IDC ")), 1000 * k + 432, kNoImage);
+    events->Add(Text(QELT_TR_NOOP("NAC ")), 1000 * k + 433, kNoImage);
     if (int(aPanelType) <= int(KROC))
-        events->Add(Text("Restore"), 1000 * k + 434, kNoImage);
-    aNode.Add(Text("Peripherals"), 10 * k + 5, kNoImage);
+        events->Add(Text(QELT_TR_NOOP("Restore")), 1000 * k + 434, kNoImage);
+    aNode.Add(Text(QELT_TR_NOOP("Peripherals")), 10 * k + 5, kNoImage);
 }
 
 void TProjectTreeModel::AddKAVPanelSubNodes(TProjectNode &aNode, int aCode)
@@ -196,13 +196,13 @@ void TProjectTreeModel::AddKAVPanelSubNodes(TProjectNode &aNode, int aCode)
             node->Add(text, code, kNoImage);
         if (sub.Code == 94) { // the IP dialers and accounts, then the last two CMS entries
             TProjectNode *dialers = node->Children.back().get();
-            for (const auto &[text, code] : Numbered("IP Dialer ", 9421, 8))
+            for (const auto &[text, code] : Numbered(QELT_TR_NOOP("IP Dialer "), 9421, 8))
                 dialers->Add(text, code, kNoImage);
-            TProjectNode *accounts = node->Add(Text("IP Accounts"), 945, kNoImage);
-            for (const auto &[text, code] : Numbered("IP Account", 9451, 8))
+            TProjectNode *accounts = node->Add(Text(QELT_TR_NOOP("IP Accounts")), 945, kNoImage);
+            for (const auto &[text, code] : Numbered(QELT_TR_NOOP("IP Account"), 9451, 8))
                 accounts->Add(text, code, kNoImage);
-            node->Add(Text("Off Premises Defaults"), 946, kNoImage);
-            node->Add(Text("CMS Path"), 947, kNoImage);
+            node->Add(Text(QELT_TR_NOOP("Off Premises Defaults")), 946, kNoImage);
+            node->Add(Text(QELT_TR_NOOP("CMS Path")), 947, kNoImage);
         }
     }
 }
