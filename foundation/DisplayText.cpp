@@ -562,6 +562,16 @@ constexpr const char *kDisplayTexts[] = {
     "Internal Communication Fault", "Panel Silenced", "Annunciator Communication Trouble", "Annunciator Disabled",
     "Zone Name", "Disabled", "Over Current", "Shorted", "Waterflow", "Conventional Panel Status Report",
     "Component", "Initiating Device Circuits",
+    // The main window: start-up and shut-down, the project tree, the about box.
+    "Application Started", "Exiting Application",
+    "Application is already running - you cannot start another instance!", "QELT: Error", "Contact", "Banner",
+    "IDCs", "NACs", "Dialer", "Peripherals", "IDC ", "NAC ", "Configuration", "Basic Configuration",
+    "Advanced Configuration", "Accounts", "Zones", "Correlations", "User Keys", "CMS", "Communication",
+    "Annunciators", "Annunciator ", "Devices", "Map", "COM Port / USB", "TCP/IP", "Telco Dialer", "Telco Account 1",
+    "Telco Account 2", "IP Dialers ", "IP Dialer ", "IP Accounts", "IP Account", "About", "QELT Configuration Utility",
+    "Version: ", "Program Name: ", "TOLC Versions", "Compatible Firmware Versions", "Show Product Compatibility",
+    "Hide Product Compatibility", "Copyright NRV. All rights reserved.",
+    "Configuration utility for fire-alarm control panels.",
 };
 
 } // namespace

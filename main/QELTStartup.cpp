@@ -14,8 +14,11 @@
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyProject.h"
 #include "reports/ReportDataObjects.h"
+#include "users/UserComponent.h"
+#include "users/UsersFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QtDebug>
 
 #include <memory>
@@ -29,6 +32,8 @@ constexpr char kProjectObjectName[] = "Project";
 // What the steps put back at shut-down: the prompt and the edition in force before start-up.
 TUserPrompt *gPromptBefore = nullptr;
 TChannel gChannelBefore = ZMB;
+// The users file exists but could not be opened.
+bool gCorruptUser = false;
 
 void MakePrompt(const TStartupEnvironment &env)
 {
@@ -119,6 +124,18 @@ void FreeCaches()
     delete std::exchange(BasePropertyList, nullptr);
 }
 
+// The projects and templates folders (a folder that cannot be made is not reported here), then the
+// report transformations, written where missing or older than the program file, in every edition.
+void MakeDataFiles(const TStartupEnvironment &env)
+{
+    QDir().mkpath(KAVFiles->ProjectsDir());
+    QDir().mkpath(KAVFiles->TemplateDir());
+    QString error;
+    if (!WriteTransformFiles(*KAVFiles, ProgramFileDate(env.ExecutableFile), error))
+        throw EQeltError(error);
+}
+void FreeDataFiles() {}
+
 void MakeProject(const TStartupEnvironment &)
 {
     PropProject = new TPropProject(*KAVFiles, *RegIniObj, UserPrompt());
@@ -128,6 +145,29 @@ void MakeProject(const TStartupEnvironment &)
 void FreeProject()
 {
     delete std::exchange(PropProject, nullptr);
+}
+
+// The user store: the older layout of the users file and the activity log converted first, the log
+// opened, the empty users document written enciphered only where no file is, then the file opened.
+// A file that cannot be opened has shown the store's message; the program then ends without a logon.
+void MakeUsers(const TStartupEnvironment &)
+{
+    auto users = std::make_unique<TUsers>(*KAVFiles, UserPrompt());
+    UpgradeUserFiles(*users, KAVFiles->ActivityFileName(), UserPrompt());
+    if (!PropProject->OpenActivity(KAVFiles->ActivityFileName()))
+        qWarning().noquote() << PropProject->LastError();
+    QString error;
+    if (!WriteEmptyUsersFileIfMissing(KAVFiles->UserFileName(), error))
+        throw EQeltError(error);
+    gCorruptUser = !users->OpenUser(KAVFiles->UserFileName());
+    if (!gCorruptUser)
+        users->LoadUsers();
+    Users = users.release();
+}
+void FreeUsers()
+{
+    delete std::exchange(Users, nullptr);
+    gCorruptUser = false;
 }
 
 // The addressable editions carry the device catalogue; the conventional ones neither write its files
@@ -173,7 +213,8 @@ constexpr TStep kSteps[] = {
     {MakeSettings, FreeSettings},     {MakeComPort, FreeComPort},
     {MakeAppFolder, FreeAppFolder},   {MakeFiles, FreeFiles},
     {MakeInstallKey, FreeInstallKey}, {MakeCaches, FreeCaches},
-    {MakeProject, FreeProject},       {MakeDefaultDevices, FreeDefaultDevices},
+    {MakeDataFiles, FreeDataFiles},   {MakeProject, FreeProject},
+    {MakeUsers, FreeUsers},           {MakeDefaultDevices, FreeDefaultDevices},
     {MakeDiagnostics, FreeDiagnostics},
 };
 
@@ -193,7 +234,7 @@ TStartupEnvironment TStartupEnvironment::System(const QString &programFile, TUse
 
 TQELTStartup::TQELTStartup(const TStartupEnvironment &environment)
 {
-    if (KAVFiles || PropProject || RegIniObj || PropComPort || DefaultDevices)
+    if (KAVFiles || PropProject || RegIniObj || PropComPort || DefaultDevices || Users)
         throw EQeltError(QString::fromLatin1(kStartedTwice));
     try {
         for (const TStep &step : kSteps) {
@@ -204,6 +245,11 @@ TQELTStartup::TQELTStartup(const TStartupEnvironment &environment)
         Release();
         throw;
     }
+}
+
+bool TQELTStartup::CorruptUser() const
+{
+    return gCorruptUser;
 }
 
 TQELTStartup::~TQELTStartup()

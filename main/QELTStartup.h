@@ -18,6 +18,10 @@
 //   7. BasePropertyList and DisplayMsg;
 //   8. PropProject: the project object (named "Project"), given KAVFiles, RegIniObj and the prompt,
 //      and made the folder of KAVFiles' per-panel file names;
+//   8a. before it, the projects and templates folders and the report transformations (every
+//      edition); after it, Users: the older users file and activity log converted, the activity
+//      log opened, the empty users document written (enciphered) where no users file is, and the
+//      file opened (CorruptUser() when it cannot be);
 //   9. in the addressable editions only: the reference tables (device catalogue, internal points and
 //      the lookups) written into AppFolder where missing or older than the program file, then
 //      DefaultDevices, the device catalogue, for CurrentChannel and the US marketplace, loaded from
@@ -67,6 +71,9 @@ public:
     ~TQELTStartup();
     TQELTStartup(const TQELTStartup &) = delete;
     TQELTStartup &operator=(const TQELTStartup &) = delete;
+
+    // The users file exists but could not be opened (its message has been shown): no logon follows.
+    bool CorruptUser() const;
 
 private:
     void Release();

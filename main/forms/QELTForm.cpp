@@ -1,13 +1,325 @@
 #include "main/forms/QELTForm.h"
 
 #include "file_formats/StatusComponent.h"
+#include "foundation/StringResource.h"
+#include "main/MainWindowModel.h"
+#include "main/forms/NavigatorImages.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
-TFormQELT::TFormQELT(QWidget *parent) : QMainWindow(parent)
+namespace {
+
+QString Name(const char *aName)
 {
+    return QString::fromLatin1(aName);
+}
+
+// The tree's node code travels in the item's first column as text.
+constexpr int kCodeRole = Qt::UserRole;
+
+} // namespace
+
+TFormQELT::TFormQELT(TMainWindowModel &aModel, QWidget *parent) : QMainWindow(parent), fModel(aModel)
+{
+    setObjectName(QStringLiteral("FormQELT"));
     setWindowTitle(QApplication::applicationDisplayName());
     resize(1024, 700);
     // The conventional panels' status read-out: one object, owned here, bound at the first status read.
     Status = new TStatus(this);
+
+    BuildMenus();
+    BuildPopupMenu();
+    BuildClient();
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+
+    fModel.Menus().OnChange = [this] { Refresh(); };
+    fModel.OnChange = [this] { Refresh(); };
+    fModel.OnClose = [this] { close(); };
+    fModel.Tree().OnStructureChange = [this] { RefreshTree(); };
+    RefreshTree();
+    Refresh();
+}
+
+TFormQELT::~TFormQELT()
+{
+    fModel.Menus().OnChange = nullptr;
+    fModel.OnChange = nullptr;
+    fModel.OnClose = nullptr;
+    fModel.Tree().OnStructureChange = nullptr;
+}
+
+QMenu *TFormQELT::AddMenu(QMenu *aParent, const char *aName)
+{
+    QMenu *menu = aParent ? aParent->addMenu(QString()) : menuBar()->addMenu(QString());
+    menu->setObjectName(Name(aName));
+    menu->menuAction()->setObjectName(Name(aName));
+    fActions.insert(Name(aName), menu->menuAction());
+    return menu;
+}
+
+QAction *TFormQELT::AddAction(QMenu *aMenu, const char *aName, const QKeySequence &aShortcut)
+{
+    QAction *action = aMenu->addAction(QString());
+    action->setObjectName(Name(aName));
+    if (!aShortcut.isEmpty())
+        action->setShortcut(aShortcut);
+    const QString name = Name(aName);
+    connect(action, &QAction::triggered, this, [this, name] { fModel.Command(name); });
+    fActions.insert(name, action);
+    return action;
+}
+
+void TFormQELT::BuildMenus()
+{
+    QMenu *project = AddMenu(nullptr, "mnuProject");
+    for (const char *name : {"mnuNewProject", "mnuOpenProject", "mnuDeleteProject"})
+        AddAction(project, name);
+    project->addSeparator();
+    for (const char *name : {"mnuSave", "mnuSaveAs"})
+        AddAction(project, name);
+    project->addSeparator();
+    for (const char *name : {"mnuSaveAsTemplate", "mnuCreateFromTemplate", "mnuDeleteTemplate"})
+        AddAction(project, name);
+    project->addSeparator();
+    AddAction(project, "mnuImport", QKeySequence(Qt::CTRL | Qt::Key_I));
+    AddAction(project, "mnuExport", QKeySequence(Qt::CTRL | Qt::Key_E));
+    project->addSeparator();
+    AddAction(project, "mnuClose");
+    AddAction(project, "mnuExit");
+
+    QMenu *configure = AddMenu(nullptr, "MnuConfigure");
+    AddAction(configure, "mnuAddRegion");
+    AddAction(configure, "MnuAddSite");
+    QMenu *addPanel = AddMenu(configure, "mnuAddPanel");
+    for (int tag = 3; tag <= 11; ++tag)
+        AddAction(addPanel, TMenuStateModel::AddPanelItem(tag).toLatin1().constData())->setData(tag);
+    QAction *separator = configure->addSeparator();
+    separator->setObjectName(QStringLiteral("mnuConfigureSeparator"));
+    fActions.insert(separator->objectName(), separator);
+    AddAction(configure, "mnuDelete");
+
+    QMenu *management = AddMenu(nullptr, "mnuManagement");
+    AddAction(management, "mnuUsers");
+    AddAction(management, "mnuManageProject");
+
+    QMenu *communication = AddMenu(nullptr, "mnuCommunication");
+    for (const char *name : {"mnuReadFromPanel", "mnuWriteToPanel", "mnuChangeAccessCode"})
+        AddAction(communication, name);
+    QMenu *kavCommunication = AddMenu(nullptr, "mnuKAVCommunication");
+    for (const char *name : {"mnuKAVConnect", "mnuKAVReadFromPanel", "mnuKAVWriteToPanel"})
+        AddAction(kavCommunication, name);
+
+    QMenu *reports = AddMenu(nullptr, "mnuReports");
+    QMenu *panel = AddMenu(reports, "mnuReportPanel");
+    for (const char *name :
+         {"mnuReportPanelHistory", "mnuReportPanelConfiguration", "mnuReportREL", "mnuReportPanelWalkTest",
+          "mnuReportDeviceSensitivity", "mnuReportPanelDeviceStatus", "mnuDialerReport", "mnuReportPanelStatus",
+          "mnuReportDifference"})
+        AddAction(panel, name);
+    QMenu *system = AddMenu(reports, "mnuReportSystem");
+    for (const char *name : {"mnuReportSystemProject", "mnuReportSystemUser", "mnuReportSystemActivity"})
+        AddAction(system, name);
+
+    QMenu *tools = AddMenu(nullptr, "mnuTools");
+    AddAction(tools, "mnuStatusDiagnostic");
+    AddAction(tools, "mnuValidateProject");
+    QAction *firmware = tools->addSeparator();
+    firmware->setObjectName(QStringLiteral("mnuFirmwareSeparator"));
+    fActions.insert(firmware->objectName(), firmware);
+    AddAction(tools, "mnuTransferFirmware");
+
+    QMenu *help = AddMenu(nullptr, "mnuHelp");
+    AddAction(help, "mnuHelpTopic");
+    AddAction(help, "mnuAbout");
+}
+
+void TFormQELT::BuildPopupMenu()
+{
+    PopupMenuAdd = new QMenu(this);
+    PopupMenuAdd->setObjectName(QStringLiteral("PopupMenuAdd"));
+    AddAction(PopupMenuAdd, "PopupAddRegion");
+    AddAction(PopupMenuAdd, "PopupAddSite");
+    QMenu *addPanel = AddMenu(PopupMenuAdd, "PopupAddPanel");
+    for (int tag = 3; tag <= 11; ++tag)
+        AddAction(addPanel, TMenuStateModel::PopupAddPanelItem(tag).toLatin1().constData())->setData(tag);
+    QAction *separator = PopupMenuAdd->addSeparator();
+    separator->setObjectName(QStringLiteral("PopupSeparator"));
+    fActions.insert(separator->objectName(), separator);
+    for (const char *name : {"PopUpSaveAsTemplate", "PopUpCreateFromTemplate", "PopUpChangePanelToKROD",
+                             "PopUpChangePanelToKROE"})
+        AddAction(PopupMenuAdd, name);
+    PopupMenuAdd->addSeparator();
+    for (const char *name : {"PopupDelete", "mnuExportSysEvents", "mnuExportAllSysEvents", "PopUpChangePanelToQYXF"})
+        AddAction(PopupMenuAdd, name);
+}
+
+void TFormQELT::BuildClient()
+{
+    SplitterPanel = new QSplitter(Qt::Horizontal, this);
+    SplitterPanel->setObjectName(QStringLiteral("SplitterPanel"));
+    setCentralWidget(SplitterPanel);
+
+    pnlProject = new QWidget(SplitterPanel);
+    pnlProject->setObjectName(QStringLiteral("pnlProject"));
+    auto *projectLayout = new QVBoxLayout(pnlProject);
+    projectLayout->setContentsMargins(0, 0, 0, 0);
+    projectLayout->setSpacing(0);
+    pnlProjectDesc = new QLabel(TranslateText(QStringLiteral("Project")), pnlProject);
+    pnlProjectDesc->setObjectName(QStringLiteral("pnlProjectDesc"));
+    pnlProjectDesc->setStyleSheet(QStringLiteral("background: #2f4f7f; color: white; padding: 3px; font-weight: bold;"));
+    projectLayout->addWidget(pnlProjectDesc);
+
+    fcTVProject = new QTreeWidget(pnlProject);
+    fcTVProject->setObjectName(QStringLiteral("fcTVProject"));
+    fcTVProject->setHeaderHidden(true);
+    fcTVProject->setIndentation(19);
+    fcTVProject->setRootIsDecorated(true);
+    fcTVProject->setExpandsOnDoubleClick(true);
+    fcTVProject->setContextMenuPolicy(Qt::CustomContextMenu);
+    projectLayout->addWidget(fcTVProject, 1);
+    connect(fcTVProject, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (fRendering || !current)
+            return;
+        fModel.TreeChanging();
+        auto *node = static_cast<TProjectNode *>(current->data(0, Qt::UserRole + 1).value<void *>());
+        fModel.Tree().Select(node);
+    });
+    connect(fcTVProject, &QTreeWidget::itemClicked, this, [this] { fModel.TreeClick(); });
+    connect(fcTVProject, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenuAdd->popup(fcTVProject->viewport()->mapToGlobal(pos)); });
+
+    pnlHelpDesc = new QLabel(pnlProject);
+    pnlHelpDesc->setObjectName(QStringLiteral("pnlHelpDesc"));
+    pnlHelpDesc->hide();
+    projectLayout->addWidget(pnlHelpDesc);
+    pnlDock = new QWidget(pnlProject);
+    pnlDock->setObjectName(QStringLiteral("pnlDock"));
+    new QVBoxLayout(pnlDock);
+    pnlDock->layout()->setContentsMargins(0, 0, 0, 0);
+    pnlDock->hide();
+    projectLayout->addWidget(pnlDock, 1);
+
+    pnlClient = new QWidget(SplitterPanel);
+    pnlClient->setObjectName(QStringLiteral("pnlClient"));
+    auto *clientLayout = new QVBoxLayout(pnlClient);
+    pcKAV = new QTabWidget(pnlClient);
+    pcKAV->setObjectName(QStringLiteral("pcKAV"));
+    for (const char *name : {"tsQYXPanel", "tsNRVPanel", "tsDRLPanel", "tsWRTPanel"}) {
+        auto *page = new QWidget(pcKAV);
+        page->setObjectName(Name(name));
+        auto *buttons = new QHBoxLayout(page);
+        buttons->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        pcKAV->addTab(page, QString::fromLatin1(name + 2, 3));
+    }
+    // The facia's Connect, Read and Write buttons, on the page control's corner.
+    auto *corner = new QWidget(pcKAV);
+    auto *cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 0, 0);
+    for (const char *name : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel"}) {
+        auto *button = new QPushButton(corner);
+        button->setObjectName(Name(name));
+        const QString item = Name(name);
+        connect(button, &QPushButton::clicked, this, [this, item] { fModel.Command(item); });
+        fButtons.insert(item, button);
+        cornerLayout->addWidget(button);
+    }
+    pcKAV->setCornerWidget(corner);
+    pcKAV->hide(); // the facia pages show with a panel
+    clientLayout->addWidget(pcKAV);
+    clientLayout->addStretch(1);
+    SplitterPanel->setStretchFactor(1, 1);
+    SplitterPanel->setSizes({260, 764});
+}
+
+void TFormQELT::Refresh()
+{
+    const TMenuStateModel &menus = fModel.Menus();
+    for (auto it = fActions.cbegin(); it != fActions.cend(); ++it) {
+        const TMenuItemState item = menus.Item(it.key());
+        it.value()->setVisible(item.Visible);
+        it.value()->setEnabled(item.Enabled);
+        if (!item.Caption.isEmpty())
+            it.value()->setText(item.Caption);
+    }
+    for (auto it = fButtons.cbegin(); it != fButtons.cend(); ++it) {
+        const TMenuItemState item = menus.Item(it.key());
+        it.value()->setVisible(item.Visible);
+        it.value()->setEnabled(item.Enabled);
+        it.value()->setText(item.Caption);
+    }
+    for (int i = 0; i < pcKAV->count(); ++i)
+        pcKAV->setTabVisible(i, menus.Visible(pcKAV->widget(i)->objectName()));
+    if (QWidget *active = pcKAV->findChild<QWidget *>(menus.ActivePanelTab()); active && !menus.ActivePanelTab().isEmpty())
+        pcKAV->setCurrentWidget(active);
+    pnlProject->setVisible(fModel.ProjectViewVisible());
+    ShowSelection();
+}
+
+void TFormQELT::AddItems(QTreeWidgetItem *aItem, const TProjectNode &aNode)
+{
+    aItem->setText(0, aNode.Text);
+    aItem->setData(0, kCodeRole, aNode.Code);
+    aItem->setData(0, Qt::UserRole + 1, QVariant::fromValue(static_cast<void *>(const_cast<TProjectNode *>(&aNode))));
+    aItem->setIcon(0, NavigatorImage(aNode.ImageIndex));
+    fItems.insert(&aNode, aItem);
+    for (const auto &child : aNode.Children)
+        AddItems(new QTreeWidgetItem(aItem), *child);
+    aItem->setExpanded(aNode.Expanded);
+}
+
+void TFormQELT::RefreshTree()
+{
+    fRendering = true;
+    fcTVProject->clear();
+    fItems.clear();
+    auto *root = new QTreeWidgetItem(fcTVProject);
+    AddItems(root, fModel.Tree().Root());
+    root->setExpanded(true);
+    fRendering = false;
+    ShowSelection();
+}
+
+QTreeWidgetItem *TFormQELT::ItemOf(const TProjectNode *aNode) const
+{
+    return fItems.value(aNode, nullptr);
+}
+
+void TFormQELT::ShowSelection()
+{
+    fRendering = true;
+    const TProjectTreeModel &tree = fModel.Tree();
+    for (auto it = fItems.cbegin(); it != fItems.cend(); ++it)
+        it.value()->setSelected(tree.MultiSelected().count(it.key()) != 0);
+    if (QTreeWidgetItem *item = ItemOf(tree.Selected())) {
+        fcTVProject->setCurrentItem(item);
+        item->setSelected(true);
+    }
+    fRendering = false;
+}
+
+void TFormQELT::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // A first start goes on into the project manager once the window is up.
+    QTimer::singleShot(0, this, [this] { fModel.Activate(); });
+}
+
+void TFormQELT::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        fModel.Activate();
 }

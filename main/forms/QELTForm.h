@@ -1,10 +1,66 @@
 #pragma once
-// The main window of the program.
+// The main window (TFormQELT): the menus, the project tree with its pop-up menu, the place the
+// object inspector docks under the tree, and the client area with the addressable facia's brand
+// tabs. A thin form over TMainWindowModel: Refresh() renders the menu states and the tree, and every
+// menu action is one Command(item name) of the model.
+#include <QHash>
 #include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TMainWindowModel;
+struct TProjectNode;
 
 class TFormQELT : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TFormQELT(QWidget *parent = nullptr);
+    explicit TFormQELT(TMainWindowModel &aModel, QWidget *parent = nullptr);
+    ~TFormQELT() override;
+
+    // Renders the menu states and the project view.
+    void Refresh();
+    // Rebuilds the tree's items from the model's nodes.
+    void RefreshTree();
+    // The place under the tree where the object inspector docks (it becomes the child of pnlDock).
+    QWidget *InspectorDock() const { return pnlDock; }
+    // The client area the facia pages and the event-notification window are shown in.
+    QWidget *ClientArea() const { return pnlClient; }
+    // The tree item that shows aNode; null when none.
+    QTreeWidgetItem *ItemOf(const TProjectNode *aNode) const;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    QMenu *AddMenu(QMenu *aParent, const char *aName);
+    QAction *AddAction(QMenu *aMenu, const char *aName, const QKeySequence &aShortcut = {});
+    void BuildMenus();
+    void BuildPopupMenu();
+    void BuildClient();
+    void AddItems(QTreeWidgetItem *aItem, const TProjectNode &aNode);
+    void ShowSelection();
+
+    TMainWindowModel &fModel;
+    QHash<QString, QAction *> fActions;
+    QHash<QString, QPushButton *> fButtons;
+    QHash<const TProjectNode *, QTreeWidgetItem *> fItems;
+    bool fRendering = false;
+
+    QMenu *PopupMenuAdd = nullptr;
+    QSplitter *SplitterPanel = nullptr;
+    QWidget *pnlProject = nullptr;
+    QLabel *pnlProjectDesc = nullptr;
+    QTreeWidget *fcTVProject = nullptr;
+    QLabel *pnlHelpDesc = nullptr;
+    QWidget *pnlDock = nullptr;
+    QWidget *pnlClient = nullptr;
+    QTabWidget *pcKAV = nullptr;
 };

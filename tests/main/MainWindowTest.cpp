@@ -1,30 +1,334 @@
+// The main window's start-up and shut-down over real global objects on a data folder of the test's
+// own: the program entry (single instance, failed and cancelled starts, exit code 0), the first start
+// into the project manager, the log of a run, the menus after a logon, and the form's tree.
+#include "devices/DefaultDevicesComponent.h"
+#include "file_formats/IActivity.h"
 #include "file_formats/StatusComponent.h"
+#include "foundation/Crypto.h"
+#include "foundation/HelpAddress.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/XMLTemplates.h"
+#include "main/MainWindowModel.h"
+#include "main/QELTStartup.h"
+#include "main/SingleInstance.h"
+#include "main/forms/ProgramEntry.h"
 #include "main/forms/QELTForm.h"
+#include "property_model/PropertyProject.h"
+#include "support/FormDriver.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestFiles.h"
+#include "users/UserComponent.h"
+#include "users/forms/LogonDialogsForm.h"
 
 #include <QApplication>
-#include <QPointer>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
-TEST(MainWindowTest, ShowsAndClosesCleanly)
+namespace {
+
+using qelttest::TFormDriver;
+
+// "Add Administrator" filled in and accepted.
+void AddAdministrator(QDialog &d)
 {
-    QPointer<TFormQELT> window = new TFormQELT;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->close());
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.isNull());
+    TFormDriver form(d);
+    form.Type("edUserName", "chief");
+    form.Type("edFirstName", "Ann");
+    form.Type("edLastName", "Lee");
+    form.Type("edPhone", "555-0100");
+    form.Type("edEMail", "ann@example.org");
+    form.Type("edPassword", "Fire#Alarm7");
+    form.Click("BitBtnOk_UD");
+    for (int row = 1; row <= 5; ++row) {
+        auto &box = form.Find<QComboBox>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row));
+        box.setCurrentIndex(row);
+        Q_EMIT box.activated(row);
+        form.Type(QStringLiteral("edtSecurityAnswer%1_SD").arg(row), QStringLiteral("ans%1").arg(row));
+    }
+    form.Click("BitBtnOK_SD");
 }
 
-TEST(MainWindowTest, MakesTheProgramsStatusObjectForItsLifetime)
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        SetUserPrompt(nullptr);
+    }
+
+    TStartupEnvironment Environment(const QString &aProgramName = QStringLiteral("QYX-TOLC"))
+    {
+        TStartupEnvironment env;
+        env.ProgramFile = QStringLiteral("/opt/qelt/bin/") + aProgramName;
+        env.DataFolder = fDir.filePath(QStringLiteral("data"));
+        env.SettingsFile = fDir.filePath(QStringLiteral("settings.ini"));
+        env.QELTIniFile = fDir.filePath(QStringLiteral("QELT.INI"));
+        env.ExecutableFile = QCoreApplication::applicationFilePath();
+        env.Language.Locale = [] { return QLocale(QLocale::English, QLocale::UnitedStates); };
+        env.Language.ProgramFile = env.ProgramFile;
+        env.Language.CurrentDir = fDir.path();
+        env.Prompt = &fPrompt;
+        return env;
+    }
+
+    TProgramEnvironment Program(const QString &aProgramName = QStringLiteral("QYX-TOLC"))
+    {
+        TProgramEnvironment env = TProgramEnvironment::System([this, aProgramName] {
+            ++fStartups;
+            return Environment(aProgramName);
+        });
+        env.LockFolder = fDir.path();
+        env.FileVersion = QStringLiteral("4.41.0.0");
+        return env;
+    }
+
+    // "user: action" of every entry of the activity log, oldest first.
+    QStringList Activities() const
+    {
+        QStringList lines;
+        const IXMLActivities log = LoadActivities(fDir.filePath(QStringLiteral("data/Activity.XML")));
+        for (int i = log->Count() - 1; i >= 0; --i)
+            lines << DecryptWithInstallKey(log->Activity(i)->Get_UserName()) + ": " + log->Activity(i)->Get_Action();
+        return lines;
+    }
+
+    // The log read while the installation key is there.
+    QStringList ActivitiesAfterRun()
+    {
+        InitCrypto(fDir.filePath(QStringLiteral("data")));
+        const QStringList lines = Activities();
+        FreeCrypto();
+        return lines;
+    }
+
+    QTemporaryDir fDir;
+    TScriptedPrompt fPrompt;
+    TScriptedDialogRunner fDialogs;
+    int fStartups = 0;
+};
+
+TEST_F(MainWindow, ASecondStartShowsTheMessageAndEndsWithZero)
+{
+    auto running = CreateSingleInstanceMutex(fDir.path(), "4.41.0.0");
+    ASSERT_NE(running, nullptr);
+    fDialogs.On("SingleInstanceError", [](QDialog &d) {
+        auto &box = static_cast<QMessageBox &>(d);
+        EXPECT_EQ(box.text(), "Application is already running - you cannot start another instance!");
+        EXPECT_EQ(box.windowTitle(), "QELT: Error");
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(box.parentWidget(), nullptr);
+        box.accept();
+    });
+    EXPECT_EQ(RunProgram(Program()), 0);
+    EXPECT_EQ(fStartups, 0) << "nothing is started";
+    EXPECT_TRUE(running->isLocked()) << "the running copy keeps its lock";
+}
+
+TEST_F(MainWindow, ACancelledFirstStartEndsWithZeroAndLogsTheRun)
+{
+    fDialogs.On("FormNewUser", [](QDialog &d) { TFormDriver(d).Click("BitBtnCancel_UD"); });
+    EXPECT_EQ(RunProgram(Program()), 0);
+    EXPECT_EQ(fStartups, 1);
+    EXPECT_EQ(KAVFiles, nullptr) << "the globals are released";
+    EXPECT_EQ(ActivitiesAfterRun(), QStringList({": Application Started", ": Exiting Application"}));
+    EXPECT_TRUE(QFile::exists(fDir.filePath("data/Users.XML")));
+    EXPECT_FALSE(QFile::exists(fDir.filePath("data/KAVPanelTemplate.XML")));
+    // The lock is free again.
+    EXPECT_NE(CreateSingleInstanceMutex(fDir.path(), "4.41.0.0"), nullptr);
+}
+
+TEST_F(MainWindow, AFirstStartLogsOnShowsTheWindowAndEndsWhenItCloses)
+{
+    fDialogs.On("FormNewUser", AddAdministrator);
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FormQELT" && w->isVisible()) {
+                shown = true;
+                w->close();
+            }
+    });
+    EXPECT_EQ(RunProgram(Program()), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ActivitiesAfterRun(),
+              QStringList({": Application Started", "chief: User Logon", "chief: Exiting Application"}));
+}
+
+TEST_F(MainWindow, AnUnreadableUsersFileEndsTheStartWithoutLogon)
+{
+    ASSERT_TRUE(QDir().mkpath(fDir.filePath("data")));
+    qelttest::WriteWholeFile(fDir.filePath("data/Users.XML"), "not a users file\r\n");
+    EXPECT_EQ(RunProgram(Program()), 0);
+    EXPECT_TRUE(fDialogs.Ran.isEmpty()) << "neither logon nor Add Administrator";
+    ASSERT_FALSE(fPrompt.Errors.isEmpty());
+    EXPECT_TRUE(fPrompt.Errors.first().startsWith("User's database has been corrupted."));
+    EXPECT_EQ(qelttest::ReadWholeFile(fDir.filePath("data/Users.XML")), "not a users file\r\n");
+}
+
+TEST_F(MainWindow, AStartUpErrorShowsItsBareMessage)
+{
+    // A data folder that cannot be made: its parent is a file.
+    qelttest::WriteWholeFile(fDir.filePath("data"), "a file");
+    EXPECT_EQ(RunProgram(Program()), 0);
+    ASSERT_EQ(fPrompt.Errors.size(), 1);
+    EXPECT_TRUE(fDialogs.Ran.isEmpty());
+}
+
+// The window over its presenter, on the globals of a start-up.
+class MainWindowModelTest : public MainWindow
+{
+protected:
+    void Start(const QString &aProgramName = QStringLiteral("QYX-TOLC"))
+    {
+        fGlobals = std::make_unique<TQELTStartup>(Environment(aProgramName));
+        fLogon = std::make_unique<TFormLogonDialogs>(THelpAddress(*KAVFiles, qelttest::SourceDir() + "/help"));
+        fModel = std::make_unique<TMainWindowModel>(TMainWindowEnvironment{.Channel = CurrentChannel,
+                                                                           .Files = *KAVFiles,
+                                                                           .Settings = *RegIniObj,
+                                                                           .Project = *PropProject,
+                                                                           .Users = *Users,
+                                                                           .Dialogs = *fLogon,
+                                                                           .CorruptUser = fGlobals->CorruptUser(),
+                                                                           .Devices = DefaultDevices,
+                                                                           .SettingsFile = Environment().SettingsFile,
+                                                                           .DataFolder = AppFolder});
+        fModel->SetCommand("mnuManageProject", [this] { ++fProjectManager; });
+    }
+    void TearDown() override
+    {
+        fWindow.reset();
+        fModel.reset();
+        fLogon.reset();
+        fGlobals.reset();
+    }
+
+    std::unique_ptr<TQELTStartup> fGlobals;
+    std::unique_ptr<TFormLogonDialogs> fLogon;
+    std::unique_ptr<TMainWindowModel> fModel;
+    std::unique_ptr<TFormQELT> fWindow;
+    int fProjectManager = 0;
+};
+
+TEST_F(MainWindowModelTest, AFirstStartGoesIntoTheProjectManagerOnceAndSetsTheMenus)
+{
+    Start();
+    fDialogs.On("FormNewUser", AddAdministrator);
+    fWindow = std::make_unique<TFormQELT>(*fModel);
+    ASSERT_TRUE(fModel->Start());
+    EXPECT_TRUE(fModel->NewUser());
+    EXPECT_EQ(fModel->Role(), Administrator);
+    ASSERT_NE(fModel->Session(), nullptr);
+    ASSERT_NE(fModel->Communication(), nullptr);
+    fModel->Activate();
+    fModel->Activate();
+    EXPECT_EQ(fProjectManager, 1);
+
+    TFormDriver form(*fWindow);
+    const auto action = [this](const char *name) { return fWindow->findChild<QAction *>(name); };
+    ASSERT_NE(action("mnuManagement"), nullptr);
+    EXPECT_TRUE(action("mnuManagement")->isVisible());
+    EXPECT_FALSE(action("mnuCommunication")->isVisible()) << "no panel open";
+    EXPECT_FALSE(action("mnuKAVCommunication")->isVisible());
+    EXPECT_FALSE(action("mnuDelete")->isVisible());
+    EXPECT_TRUE(action("mnuAddKAVSmall")->isVisible());
+    EXPECT_EQ(action("mnuAddKAVSmall")->text(), "QYXD");
+    EXPECT_FALSE(action("mnuReportREL")->isVisible());
+    EXPECT_TRUE(action("mnuReportSystem")->isEnabled()) << "the first administrator keeps the design state";
+
+    // A project of every family in the tree.
+    ASSERT_TRUE(QDir().mkpath(KAVFiles->GetProjectVersionPath("Alpha", "01_00_00")));
+    const QString projectFile = KAVFiles->GetProjectFileName("Alpha", "01_00_00");
+    qelttest::WriteWholeFile(projectFile, GetNewProjectXML("Alpha", "01_00_00").toLatin1());
+    ASSERT_TRUE(PropProject->OpenProject(projectFile));
+    for (const TPanelType type : {KROA, PLMB, QNTC, QYXD, WXLC, PVNA, ZFRB})
+        ASSERT_TRUE(PropProject->AddPanelAsRegion(PropProject->NumRegion(), EnumName(type), type));
+    fModel->ShowProjectView();
+    fModel->BuildProjectTree("Alpha");
+    auto *tree = fWindow->findChild<QTreeWidget *>("fcTVProject");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(form.Visible("fcTVProject"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Alpha");
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 7);
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->data(0, Qt::UserRole).toString(), "3");
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    EXPECT_TRUE(action("mnuAddRegion")->isVisible());
+    // A click on a leaf selects it in the model.
+    QTreeWidgetItem *contact = tree->topLevelItem(0)->child(3)->child(0);
+    tree->setCurrentItem(contact);
+    EXPECT_EQ(fModel->Tree().Selected()->Code, "90");
+
+    fModel->Shutdown();
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0) << "the tree is cleared";
+    EXPECT_EQ(Activities().mid(0, 3),
+              QStringList({": Application Started", "chief: User Logon", "chief: Exiting Application"}));
+}
+
+TEST_F(MainWindowModelTest, ShutDownWithoutLogonNamesNoUserAndSavesNothing)
+{
+    Start("foo");
+    EXPECT_EQ(fModel->Channel(), ZMB);
+    fModel->Shutdown();
+    fModel->Shutdown();
+    EXPECT_EQ(Activities(), QStringList({": Exiting Application"}));
+}
+
+TEST_F(MainWindowModelTest, TheMenuCommandsReachTheirHandlers)
+{
+    Start();
+    fWindow = std::make_unique<TFormQELT>(*fModel);
+    fWindow->show();
+    int reports = 0;
+    fModel->SetCommand("mnuReportSystemProject", [&] { ++reports; });
+    fWindow->findChild<QAction *>("mnuReportSystemProject")->trigger();
+    EXPECT_EQ(reports, 1);
+    fDialogs.On("AboutBox", [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), "About");
+        d.accept();
+    });
+    fModel->OnShowAbout = [this] {
+        QDialog about(fWindow.get());
+        about.setObjectName("AboutBox");
+        about.setWindowTitle("About");
+        DialogRunner().Run(about);
+    };
+    fWindow->findChild<QAction *>("mnuAbout")->trigger();
+    fWindow->findChild<QAction *>("mnuExit")->trigger();
+    EXPECT_FALSE(fWindow->isVisible());
+}
+
+TEST(MainWindowStatus, TheWindowMakesTheProgramsStatusObjectForItsLifetime)
 {
     ASSERT_EQ(Status, nullptr);
     {
-        TFormQELT window;
+        QTemporaryDir dir;
+        TKAVFiles files(dir.path());
+        TRegIniObj settings(KAV_NRV, dir.filePath("s.ini"));
+        TScriptedPrompt prompt;
+        TPropProject project(files, settings, prompt);
+        TUsers users(files, prompt);
+        TFormLogonDialogs dialogs(THelpAddress(files, dir.path()));
+        TMainWindowModel model({.Channel = KAV_NRV,
+                                .Files = files,
+                                .Settings = settings,
+                                .Project = project,
+                                .Users = users,
+                                .Dialogs = dialogs,
+                                .MakeSession = false});
+        TFormQELT window(model);
         ASSERT_NE(Status, nullptr);
         EXPECT_FALSE(Status->XMLStatus());
-        EXPECT_EQ(Status->System()->GetWalk_Test(), "");
     }
     EXPECT_EQ(Status, nullptr);
 }
+
+} // namespace

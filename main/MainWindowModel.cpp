@@ -1,0 +1,345 @@
+#include "main/MainWindowModel.h"
+
+#include "comm/Comm.h"
+#include "comm/uKAVSessionManager.h"
+#include "diagnostics/DiagnosticsEnvironment.h"
+#include "foundation/DeferredDispatcher.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/WindowMessages.h"
+#include "main/LogonFlow.h"
+#include "main/MainSession.h"
+#include "panels/KAVPanel.h"
+#include "panels/KAVTemplate.h"
+#include "panels/PanelBase.h"
+#include "property_model/PropertyProject.h"
+#include "users/LogonContext.h"
+#include "users/UserComponent.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr char kApplicationStarted[] = QELT_TR_NOOP("Application Started");
+constexpr char kExitingApplication[] = QELT_TR_NOOP("Exiting Application");
+
+// Runs aStep; an exception it raises is dropped (shut-down goes on whatever fails).
+template <class F>
+void Ignoring(F &&aStep)
+{
+    try {
+        aStep();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+TMainWindowModel::TMainWindowModel(TMainWindowEnvironment aEnv)
+    : fEnv(aEnv), fMessages(std::make_unique<TDeferredDispatcher>()), fMenus(aEnv.Channel)
+{
+    fMenus.SetAddPanelCaptions();
+    fMenus.SetPopupAddPanelCaptions();
+    fTree.OnSelect = [this](TProjectNode *aNode) {
+        if (OnTreeSelection)
+            OnTreeSelection(aNode);
+    };
+    SetCommand(QStringLiteral("mnuExit"), [this] {
+        if (OnClose)
+            OnClose();
+    });
+    SetCommand(QStringLiteral("mnuAbout"), [this] {
+        if (OnShowAbout)
+            OnShowAbout();
+    });
+}
+
+TMainWindowModel::~TMainWindowModel()
+{
+    Shutdown();
+}
+
+void TMainWindowModel::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TMainWindowModel::LogActivity(const QString &aUserName, const char *aAction)
+{
+    fEnv.Project.AddActivity(aUserName, TranslateText(QString::fromLatin1(aAction))); // QELT_TR_NOOP texts
+}
+
+void TMainWindowModel::MakeSession()
+{
+    TMainSessionEnvironment env;
+    env.Channel = fEnv.Channel;
+    env.Files = &fEnv.Files;
+    env.Settings = &fEnv.Settings;
+    env.SettingsFile = fEnv.SettingsFile;
+    env.DataFolder = fEnv.DataFolder;
+    env.Devices = fEnv.Devices;
+    env.DatabaseVersion = [this] { return PanelDatabaseVersion(); };
+    fSession = std::make_unique<TMainSession>(env, *fMessages, &fOwner);
+    fSession->Manager().OnCloseCommnunication = [this] {
+        if (OnCloseCommunication)
+            OnCloseCommunication();
+    };
+}
+
+bool TMainWindowModel::Start()
+{
+    try {
+        if (fEnv.MakeSession)
+            MakeSession();
+        LogActivity(QString(), kApplicationStarted);
+        TLogonContext context{fEnv.Users, fEnv.Settings, fEnv.Project, fEnv.Files, fEnv.Now, fEnv.AccountName,
+                              fEnv.PictureFolder};
+        TLogonFlow logon(context, fEnv.Dialogs);
+        logon.AfterLogon = [this] { AfterLogon(); };
+        const bool existingUsers = fEnv.Users.NumUsers() > 0;
+        fLoggedOn = logon.Logon(fEnv.Channel, fEnv.CorruptUser);
+        fNewUser = logon.NewUser();
+        if (fLoggedOn && existingUsers)
+            fMenus.SetSystemReportsForRole(Role());
+    } catch (const EQeltError &e) {
+        UserPrompt().Error(e.Message());
+        fLoggedOn = false;
+    } catch (const std::exception &e) {
+        UserPrompt().Error(QString::fromLocal8Bit(e.what()));
+        fLoggedOn = false;
+    }
+    fTerminated = !fLoggedOn;
+    Changed();
+    return fLoggedOn;
+}
+
+void TMainWindowModel::AfterLogon()
+{
+    fMenus.HideConfigureDelete();
+    SetMenusForPanelAndRole(); // no panel is open yet: both Communication menus hidden
+    fMenus.SetManagementMenus(Role());
+    if (!fSession)
+        return;
+    TConvLinkEnvironment link;
+    link.PostMessage = [this](int aMsg) { fMessages->Post(aMsg); };
+    link.ComPorts = &fSession->ComPorts();
+    fCommunication = std::make_unique<TCommunication>(link);
+    fCommunication->OnUpdateStatus = [this](TConvLinkStatus *) {
+        fMessages->Post(FormQELTMessages::WM_CONV_STATUS_UPDATE);
+    };
+}
+
+void TMainWindowModel::Activate()
+{
+    if (!fNewUser)
+        return;
+    fNewUser = false;
+    Command(QStringLiteral("mnuManageProject"));
+}
+
+TAuthority TMainWindowModel::Role() const
+{
+    const int user = fEnv.Users.LoggedOnUserNum();
+    TAuthority role = Visitor;
+    if (user < 0 || !TryEnumValue(fEnv.Users.GetUser(user, QStringLiteral("User_Type")), role))
+        return Visitor;
+    return role;
+}
+
+QString TMainWindowModel::UserName() const
+{
+    const int user = fEnv.Users.LoggedOnUserNum();
+    return user < 0 ? QString() : fEnv.Users.GetUser(user, QStringLiteral("User_Name"));
+}
+
+void TMainWindowModel::Shutdown()
+{
+    if (std::exchange(fShutDown, true))
+        return;
+    Ignoring([this] { LogActivity(UserName(), kExitingApplication); });
+    Ignoring([this] { fTree.Clear(); });
+    Ignoring([this] {
+        if (fEnv.Project.IsOpen())
+            fEnv.Project.SaveProject();
+    });
+    Ignoring([this] { SaveOpenPanels(true); });
+    Ignoring([this] { FreeAllPanels(); });
+    Ignoring([this] { CloseProjectView(); });
+    Ignoring([this] { fCommunication.reset(); });
+    Ignoring([this] { fSession.reset(); });
+    Ignoring([this] { fGarbageCollector.clear(); });
+    Ignoring([this] { QFile::remove(fEnv.Files.KAVTemplateFileName()); });
+    Ignoring([] { KAVTemplateCache().Clear(); });
+}
+
+void TMainWindowModel::Command(const QString &aItemName)
+{
+    const auto it = fCommands.find(aItemName);
+    if (it != fCommands.end() && it->second) {
+        const std::function<void()> handler = it->second; // the handler may replace itself
+        handler();
+    }
+}
+
+void TMainWindowModel::SetCommand(const QString &aItemName, std::function<void()> aHandler)
+{
+    fCommands[aItemName] = std::move(aHandler);
+}
+
+// ---- Open panel objects ----
+
+void TMainWindowModel::SetPanel(std::unique_ptr<TPanelBase> aPanel)
+{
+    FreePanel();
+    fPanel = std::move(aPanel);
+}
+
+void TMainWindowModel::SetActualPanel(std::unique_ptr<TPanelBase> aPanel)
+{
+    fActualPanel = std::move(aPanel);
+}
+
+void TMainWindowModel::SetActualMapPanel(std::unique_ptr<TPanelBase> aPanel)
+{
+    fActualMapPanel = std::move(aPanel);
+}
+
+void TMainWindowModel::SetDiagnosticPanel(std::unique_ptr<TPanelBase> aPanel)
+{
+    fDiagnosticPanel = std::move(aPanel);
+}
+
+TPanelFamily TMainWindowModel::PanelFamily() const
+{
+    if (!fPanel)
+        return TPanelFamily::pfNone;
+    if (dynamic_cast<const TKAVPanel *>(fPanel.get()))
+        return TPanelFamily::pfKAV;
+    return PanelFamilyOf(fPanel->Panel_Type()) == TPanelFamily::pfConv ? TPanelFamily::pfConv
+                                                                                      : TPanelFamily::pfPLM;
+}
+
+int TMainWindowModel::PanelDatabaseVersion() const
+{
+    auto *panel = dynamic_cast<TKAVPanel *>(fPanel.get());
+    return panel ? DatabaseVersionFromText(panel->GetDatabase_Version()) : 0;
+}
+
+void TMainWindowModel::SaveOpenPanels(bool aFree)
+{
+    if (fPanel) {
+        fPanel->SavePanel();
+        if (aFree)
+            FreePanel();
+    }
+    if (fActualPanel) {
+        fActualPanel->SavePanel();
+        if (aFree)
+            FreeActualPanel();
+    }
+    if (fDiagnosticPanel) {
+        fDiagnosticPanel->SavePanel();
+        if (aFree)
+            FreeDiagnosticPanel();
+    }
+}
+
+void TMainWindowModel::FreePanel()
+{
+    if (!fPanel)
+        return;
+    if (fSession && fSession->Manager().SMConnectionStatus() != ctDisconnected) {
+        TKAVSessionManager &manager = fSession->Manager();
+        fSession->Host().DisconnectFromPanel([&manager] { manager.OnCUDisconnectFromPanelReady(); });
+    }
+    fPanel.reset();
+}
+
+void TMainWindowModel::FreeActualPanel()
+{
+    fActualPanel.reset();
+}
+
+void TMainWindowModel::FreeActualMapPanel()
+{
+    fActualMapPanel.reset();
+}
+
+void TMainWindowModel::FreeDiagnosticPanel()
+{
+    fDiagnosticPanel.reset();
+}
+
+void TMainWindowModel::FreeAllPanels()
+{
+    FreePanel();
+    FreeActualPanel();
+    FreeActualMapPanel();
+    FreeDiagnosticPanel();
+}
+
+// ---- Menus, tree and project view ----
+
+void TMainWindowModel::SetMenusForPanelAndRole()
+{
+    fMenus.SetMenusForPanelAndRole(PanelFamily(), Role());
+}
+
+void TMainWindowModel::SetPanelReportMenus()
+{
+    fMenus.SetPanelReportMenus(PanelFamily());
+}
+
+void TMainWindowModel::UpdateConfigureMenu(const TProjectNode *aNode)
+{
+    fMenus.UpdateConfigureMenu(aNode ? TreeNodeKindOfImage(aNode->ImageIndex) : TTreeNodeKind::tnNone, Role());
+}
+
+void TMainWindowModel::BuildProjectTree(const QString &aProjectName)
+{
+    SaveOpenPanels(true);
+    fTree.BuildProjectTree(fEnv.Project, aProjectName, fGarbageCollector);
+    UpdateConfigureMenu(fTree.Selected());
+}
+
+void TMainWindowModel::ShowProjectView()
+{
+    if (OnHideInspector)
+        OnHideInspector();
+    if (OnHideFaciaPages)
+        OnHideFaciaPages();
+    fProjectView = true;
+    if (TProjectNode *selected = fTree.Selected())
+        selected->Expanded = true;
+    fTree.Select(&fTree.Root());
+    Changed();
+}
+
+void TMainWindowModel::CloseProjectView()
+{
+    fProjectView = false;
+    if (OnHideFaciaPages)
+        OnHideFaciaPages();
+    FreePanel();
+    fMenus.SetConfigureEnabled(false);
+    if (OnHideInspector)
+        OnHideInspector();
+    Changed();
+}
+
+void TMainWindowModel::TreeClick()
+{
+    TProjectNode *node = fTree.Selected();
+    if (!node || node->HasChildren() || (IsWaiting && IsWaiting()))
+        return;
+    fTree.Select(node);
+}
+
+void TMainWindowModel::TreeChanging()
+{
+    if (OnValidateInspector)
+        OnValidateInspector();
+}

@@ -1,0 +1,187 @@
+#pragma once
+// TMainWindowModel: the presenter of the main window (TFormQELT). It holds the window's start-up
+// after the global objects (the session objects, "Application Started", the logon and what follows a
+// logon), its activation, its shut-down, the open panel objects, the menu states (TMenuStateModel)
+// and the project tree (TProjectTreeModel). The form renders both models and forwards each menu
+// action as Command(item name).
+//
+// Commands of later parts of the window (project manager, reports, user manager, communication, ...)
+// are hooks: SetCommand(item name, handler) before or after start-up; a command without a handler
+// does nothing. The reports' launchers register here when they land.
+//
+// Start-up: Start() makes the session objects, logs "Application Started" without a user and logs
+// on (the edition's logon, or "Add Administrator" on an empty store, never with a users file that
+// could not be opened). Any exception in it shows its bare message. Terminated() then says the
+// program ends: the form does not enter its message loop, and Shutdown() still runs.
+//
+// Shut-down (Shutdown(), once; every exception ignored): "Exiting Application" under the logged-on
+// user's name (empty when nobody logged on), the tree cleared, the project saved when one is open,
+// the configured, actual and diagnostic panels saved and freed, all panel objects freed (the
+// actual-map panel unsaved), the project view closed, the session objects freed, the panel template
+// file deleted and the system-event template cache emptied.
+#include "main/MenuStateModel.h"
+#include "main/ProjectItem.h"
+#include "main/ProjectTreeModel.h"
+#include "property_model/PropertyType.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class ILogonDialogs;
+class TCommunication;
+class TDeferredDispatcher;
+class TDefaultDevices;
+class TKAVFiles;
+class TMainSession;
+class TPanelBase;
+class TPropProject;
+class TRegIniObj;
+class TUsers;
+
+struct TMainWindowEnvironment
+{
+    TChannel Channel = ZMB;
+    TKAVFiles &Files;
+    TRegIniObj &Settings;
+    TPropProject &Project;
+    TUsers &Users;
+    ILogonDialogs &Dialogs;
+    // The users file exists but could not be opened: no logon, no first administrator.
+    bool CorruptUser = false;
+    TDefaultDevices *Devices = nullptr; // the device catalogue (addressable editions)
+    QString SettingsFile = {};          // the ports' names (empty: the user's store)
+    QString DataFolder = {};            // AppFolder
+    std::function<QDateTime()> Now = {};
+    QString AccountName = {};   // the system account (the logon's remembered user)
+    QString PictureFolder = {}; // the logon pictures: the current directory
+    // Whether the session objects are made (tests of the menus and tree leave them out).
+    bool MakeSession = true;
+};
+
+class TMainWindowModel
+{
+public:
+    explicit TMainWindowModel(TMainWindowEnvironment aEnv);
+    ~TMainWindowModel();
+    TMainWindowModel(const TMainWindowModel &) = delete;
+    TMainWindowModel &operator=(const TMainWindowModel &) = delete;
+
+    TChannel Channel() const { return fEnv.Channel; }
+    TMenuStateModel &Menus() { return fMenus; }
+    TProjectTreeModel &Tree() { return fTree; }
+    TGarbageCollector &GarbageCollector() { return fGarbageCollector; }
+    TDeferredDispatcher &Messages() { return *fMessages; }
+    // Null before Start() and in a model made without session.
+    TMainSession *Session() { return fSession.get(); }
+    // Null until a logon.
+    TCommunication *Communication() { return fCommunication.get(); }
+
+    // ---- Start-up, activation, shut-down ----
+    // True when a user is logged on afterwards.
+    bool Start();
+    bool Terminated() const { return fTerminated; }
+    bool NewUser() const { return fNewUser; }
+    bool LoggedOn() const { return fLoggedOn; }
+    // The form's activation: a first start goes on into the project manager, once.
+    void Activate();
+    void Shutdown();
+
+    // The logged-on user's role; Visitor when nobody is logged on or the role cannot be read.
+    TAuthority Role() const;
+    QString UserName() const;
+
+    // ---- Commands (menu item names) ----
+    void Command(const QString &aItemName);
+    void SetCommand(const QString &aItemName, std::function<void()> aHandler);
+    bool HasCommand(const QString &aItemName) const { return fCommands.count(aItemName) != 0; }
+
+    // ---- Open panel objects ----
+    TPanelBase *Panel() const { return fPanel.get(); }
+    TPanelBase *ActualPanel() const { return fActualPanel.get(); }
+    TPanelBase *ActualMapPanel() const { return fActualMapPanel.get(); }
+    TPanelBase *DiagnosticPanel() const { return fDiagnosticPanel.get(); }
+    void SetPanel(std::unique_ptr<TPanelBase> aPanel);
+    void SetActualPanel(std::unique_ptr<TPanelBase> aPanel);
+    void SetActualMapPanel(std::unique_ptr<TPanelBase> aPanel);
+    void SetDiagnosticPanel(std::unique_ptr<TPanelBase> aPanel);
+    TPanelFamily PanelFamily() const;
+    // The database version of the open addressable panel; 0 without one.
+    int PanelDatabaseVersion() const;
+    // Saves the configured, actual and diagnostic panels that are open, in that order; with aFree each
+    // saved one is also freed (the configured one after its session is disconnected). The actual-map
+    // panel is not touched.
+    void SaveOpenPanels(bool aFree);
+    void FreePanel();
+    void FreeActualPanel();
+    void FreeActualMapPanel();
+    void FreeDiagnosticPanel();
+    void FreeAllPanels();
+
+    // ---- Menu settings that read the role and the open panel ----
+    void SetMenusForPanelAndRole();
+    void SetPanelReportMenus();
+    void UpdateConfigureMenu(const TProjectNode *aNode);
+    // Rebuilds the tree from the project (the open panels saved and freed first), then the Configure
+    // menu for the selected root.
+    void BuildProjectTree(const QString &aProjectName);
+    // The project part of the window shown or hidden (closing frees the open panel and disables
+    // Configure).
+    void ShowProjectView();
+    void CloseProjectView();
+    bool ProjectViewVisible() const { return fProjectView; }
+
+    // ---- Hooks the later parts of the window fill ----
+    // The communication-status window closed (the session manager's close event).
+    std::function<void()> OnCloseCommunication;
+    // The object inspector: emptied and hidden, and its pending edits validated before the tree's
+    // selection moves.
+    std::function<void()> OnHideInspector;
+    std::function<void()> OnValidateInspector;
+    // The facia pages hidden.
+    std::function<void()> OnHideFaciaPages;
+    // A please-wait box is open (the tree's clicks do nothing then).
+    std::function<bool()> IsWaiting;
+    // The tree selection of a node (the tree's change handler).
+    std::function<void(TProjectNode *)> OnTreeSelection;
+    // Project > "E&xit" (the form closes itself) and Help > "&About" (the about box, modal).
+    std::function<void()> OnClose;
+    std::function<void()> OnShowAbout;
+    // Anything the window shows changed (project view, menus).
+    std::function<void()> OnChange;
+
+    // ---- Tree handlers ----
+    // A click: the selection runs again for a selected leaf, unless a please-wait box is open.
+    void TreeClick();
+    // Before the selection moves: the inspector's pending edits are validated.
+    void TreeChanging();
+
+private:
+    void AfterLogon();
+    void LogActivity(const QString &aUserName, const char *aAction);
+    void Changed();
+    void MakeSession();
+
+    TMainWindowEnvironment fEnv;
+    std::unique_ptr<TDeferredDispatcher> fMessages;
+    TMenuStateModel fMenus;
+    TProjectTreeModel fTree;
+    TGarbageCollector fGarbageCollector;
+    std::unique_ptr<TMainSession> fSession;
+    std::unique_ptr<TCommunication> fCommunication;
+    std::unique_ptr<TPanelBase> fPanel;
+    std::unique_ptr<TPanelBase> fActualPanel;
+    std::unique_ptr<TPanelBase> fActualMapPanel;
+    std::unique_ptr<TPanelBase> fDiagnosticPanel;
+    std::map<QString, std::function<void()>> fCommands;
+    QObject fOwner; // owns what the session's objects hand to a QObject parent
+    bool fNewUser = false;
+    bool fLoggedOn = false;
+    bool fTerminated = false;
+    bool fShutDown = false;
+    bool fProjectView = false;
+};

@@ -1,0 +1,123 @@
+#include "main/forms/ProgramEntry.h"
+
+#include "devices/DefaultDevicesComponent.h"
+#include "foundation/HelpAddress.h"
+#include "foundation/QELTGlobal.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobalFiles.h"
+#include "foundation/QeltError.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/StringResource.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/forms/DialogRunner.h"
+#include "main/AboutModel.h"
+#include "main/MainWindowModel.h"
+#include "main/SingleInstance.h"
+#include "main/forms/AboutBox.h"
+#include "main/forms/QELTForm.h"
+#include "property_model/PropertyProject.h"
+#include "users/LogonContext.h"
+#include "users/UserComponent.h"
+#include "users/forms/LogonDialogsForm.h"
+#include "QeltVersion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+constexpr char kProductTitle[] = "QELT Configuration Utility";
+
+// The main window's start-up, loop and shut-down over the global objects.
+void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, bool aCorruptUser)
+{
+    TFormLogonDialogs dialogs(THelpAddress(*KAVFiles, THelpAddress::ProgramHelpRoot()));
+    TMainWindowEnvironment env{.Channel = CurrentChannel,
+                               .Files = *KAVFiles,
+                               .Settings = *RegIniObj,
+                               .Project = *PropProject,
+                               .Users = *Users,
+                               .Dialogs = dialogs,
+                               .CorruptUser = aCorruptUser,
+                               .Devices = DefaultDevices,
+                               .SettingsFile = aStartupEnv.SettingsFile,
+                               .DataFolder = AppFolder,
+                               .AccountName = SystemAccountName(),
+                               .PictureFolder = QDir::currentPath()};
+    TMainWindowModel model(env);
+    TFormQELT window(model);
+    if (aEnv.SetPromptOwner)
+        aEnv.SetPromptOwner(&window);
+    model.OnShowAbout = [&window, &aStartupEnv] {
+        TAboutModel about(QStringLiteral(QELT_FILE_VERSION), aStartupEnv.ProgramFile);
+        TAboutBox box(about, &window);
+        DialogRunner().Run(box);
+    };
+    // The other application forms are made here, in ApplicationForms() order, as each lands.
+    if (model.Start()) {
+        window.show();
+        QApplication::exec();
+    }
+    if (aEnv.SetPromptOwner)
+        aEnv.SetPromptOwner(nullptr);
+    model.Shutdown();
+}
+
+} // namespace
+
+const QStringList &ApplicationForms()
+{
+    static const QStringList forms{
+        QStringLiteral("TFormQELT"),           QStringLiteral("TFormCommunication"),
+        QStringLiteral("TFormEventNotification"), QStringLiteral("TFormHistoryFilter"),
+        QStringLiteral("TFormWalkTestFilter"),  QStringLiteral("TFormSensitivityFilter"),
+        QStringLiteral("TFormDeviceStatusFilter"), QStringLiteral("TFormEvNotificationMultiSelect"),
+        QStringLiteral("TFormCSVExport"),       QStringLiteral("TFormCorrelation"),
+    };
+    return forms;
+}
+
+TProgramEnvironment TProgramEnvironment::System(std::function<TStartupEnvironment()> aStartup)
+{
+    TProgramEnvironment env;
+    env.LockFolder = QDir::tempPath();
+    env.FileVersion = GetExeFileVersion();
+    env.Startup = std::move(aStartup);
+    env.ShowSystemError = [](const QString &aCaption, const QString &aText) {
+        QMessageBox box(QMessageBox::Critical, aCaption, aText, QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("SingleInstanceError"));
+        DialogRunner().Run(box);
+    };
+    return env;
+}
+
+int RunProgram(const TProgramEnvironment &aEnv)
+{
+    const std::unique_ptr<QLockFile> lock = CreateSingleInstanceMutex(aEnv.LockFolder, aEnv.FileVersion);
+    if (!lock) {
+        if (aEnv.ShowSystemError)
+            aEnv.ShowSystemError(QString(SingleInstanceMsg::Caption), QString(SingleInstanceMsg::AlreadyRunning));
+        return 0;
+    }
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kProductTitle));
+    try {
+        const TStartupEnvironment startupEnv = aEnv.Startup();
+        std::unique_ptr<TQELTStartup> globals;
+        try {
+            globals = std::make_unique<TQELTStartup>(startupEnv);
+        } catch (const EQeltError &e) {
+            // The bare message, then the end: nothing of the start-up is left.
+            if (startupEnv.Prompt)
+                startupEnv.Prompt->Error(e.Message());
+            return 0;
+        }
+        QApplication::setApplicationDisplayName(TranslateText(QString::fromLatin1(kProductTitle)));
+        RunMainWindow(aEnv, startupEnv, globals->CorruptUser());
+    } catch (...) {
+        // Whatever escapes the forms or the loop ends the program without a message.
+    }
+    return 0;
+}

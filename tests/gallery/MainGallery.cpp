@@ -1,0 +1,105 @@
+// The main window and the about box in the gallery: the window after an administrator's logon with a
+// project of every panel family in its tree (one conventional and one addressable panel unfolded),
+// and the about box folded and unfolded.
+#include "foundation/Crypto.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/XMLTemplates.h"
+#include "gallery/Gallery.h"
+#include "main/AboutModel.h"
+#include "main/MainWindowModel.h"
+#include "main/forms/AboutBox.h"
+#include "main/forms/QELTForm.h"
+#include "property_model/PropertyProject.h"
+#include "users/UserComponent.h"
+#include "users/forms/LogonDialogsForm.h"
+
+#include <QDir>
+#include <QPushButton>
+
+namespace {
+
+struct TMainGallery
+{
+    explicit TMainGallery(qelttest::TGalleryFixture &aFixture)
+        : Settings(KAV_NRV, aFixture.DataPath() + QStringLiteral("/MainSettings.ini")),
+          Project(aFixture.Files(), Settings, aFixture.Prompt()), Users(aFixture.Files(), aFixture.Prompt()),
+          Dialogs(aFixture.Help())
+    {
+        InitCrypto(aFixture.DataPath());
+        Project.OpenActivity(aFixture.Files().ActivityFileName());
+        Users.OpenUser(aFixture.DataPath() + QStringLiteral("/MainUsers.XML"));
+        if (Users.NumUsers() == 0 && Users.AddUser(Administrator, QStringLiteral("Gallery#2024")))
+            Users.SetUser(0, QStringLiteral("User_Name"), QStringLiteral("jsmith"));
+        Users.Logon(0, QStringLiteral("Gallery#2024"));
+        const QString folder = aFixture.Files().GetProjectVersionPath(QStringLiteral("Harbour"), QStringLiteral("01_00_00"));
+        QDir().mkpath(folder);
+        const QString file = aFixture.Files().GetProjectFileName(QStringLiteral("Harbour"), QStringLiteral("01_00_00"));
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(GetNewProjectXML(QStringLiteral("Harbour"), QStringLiteral("01_00_00")).toLatin1());
+        out.close();
+        Project.OpenProject(file);
+        Project.SetFolder(folder);
+        Project.AddRegion(0, QStringLiteral("North Quay"));
+        Project.AddSite(0, 0, QStringLiteral("Warehouse 3"));
+        Project.AddPanel(0, 0, 0, QStringLiteral("Dock office"), KROA);
+        Project.AddPanel(0, 0, 1, QStringLiteral("Cold store"), PLMB);
+        Project.AddPanelAsSite(0, 1, QStringLiteral("Gatehouse"), QNTC);
+        Project.AddPanelAsRegion(1, QStringLiteral("Terminal A"), WXLC);
+        Project.AddPanelAsRegion(2, QStringLiteral("Terminal B"), QYXD);
+        Project.AddPanelAsRegion(3, QStringLiteral("Ferry hall"), PVNA);
+        Project.AddPanelAsRegion(4, QStringLiteral("Pump house"), ZFRB);
+        Model = std::make_unique<TMainWindowModel>(TMainWindowEnvironment{.Channel = KAV_NRV,
+                                                                          .Files = aFixture.Files(),
+                                                                          .Settings = Settings,
+                                                                          .Project = Project,
+                                                                          .Users = Users,
+                                                                          .Dialogs = Dialogs,
+                                                                          .MakeSession = false});
+    }
+
+    TRegIniObj Settings;
+    TPropProject Project;
+    TUsers Users;
+    TFormLogonDialogs Dialogs;
+    std::unique_ptr<TMainWindowModel> Model; // goes first, over the objects above
+};
+
+QELT_GALLERY_WINDOW("main_window", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+    TMainWindowModel &model = *f.Keep(std::make_unique<TMainGallery>(f)).Model;
+    auto window = std::make_unique<TFormQELT>(model);
+    model.Menus().HideConfigureDelete();
+    model.SetMenusForPanelAndRole();
+    model.Menus().SetManagementMenus(model.Role());
+    model.ShowProjectView();
+    model.BuildProjectTree(QStringLiteral("Harbour"));
+    TProjectNode &root = model.Tree().Root();
+    root.Expanded = true;
+    for (const auto &child : root.Children)
+        child->Expanded = true;
+    if (root.Children.size() > 1) {
+        TProjectNode &terminal = *root.Children[1];
+        terminal.Expanded = true;
+        terminal.Children[6]->Expanded = true; // CMS
+    }
+    window->RefreshTree();
+    return window;
+});
+
+std::unique_ptr<QWidget> About(qelttest::TGalleryFixture &f, bool aUnfolded)
+{
+    auto &model = f.Keep(std::make_unique<TAboutModel>(QStringLiteral("4.30.1.0"), QStringLiteral("WXL-TOLC")));
+    auto box = std::make_unique<TAboutBox>(model);
+    if (aUnfolded) {
+        // Unfolded once shown: the box opens folded, then the button is pressed.
+        QPushButton *button = box->findChild<QPushButton *>(QStringLiteral("btnProComb"));
+        box->show();
+        button->click();
+    }
+    return box;
+}
+
+QELT_GALLERY_WINDOW("about_box", [](qelttest::TGalleryFixture &f) { return About(f, false); });
+QELT_GALLERY_WINDOW("about_box_unfolded", [](qelttest::TGalleryFixture &f) { return About(f, true); });
+
+} // namespace
