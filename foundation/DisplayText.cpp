@@ -517,6 +517,18 @@ constexpr const char *kDisplayTexts[] = {
     "What was the name of your first pet?", "On what street did you live as a child?", "What is your favorite movie?",
     "Where did you travel for the first time?", "Security Question 1:", "Security Question 2:",
     "Security Question 3:", "Security Question 4:", "Security Question 5:",
+    // The object inspector and its editors.
+    "Properties", "Minimize", "Maximize", "(Memo)", "(Daylight Saving)", "(IP Settings)", "Comment",
+    "Configured data on the loops removed from the project will be permanently lost\r\nwhen the number of "
+    "enabled loops is decreased from the current configuration.\r\n\r\nAre you sure you want to proceed?",
+    "When changing IP Receiver type, all of its associated properties will be \r\nset back to their default "
+    "values. Would you like to proceed?",
+    "On disabling secondary account, all of its associated properties will be \r\nset back to their default "
+    "values. Would you like to proceed?",
+    "If you select Telco Only as the path, then all 8 IP accounts will become inactive and disabled.\r\nDo you "
+    "want to continue?",
+    "If you select IP Only as the path, then both the Telco accounts will become disabled.\r\nDo you want to "
+    "continue?",
 };
 
 } // namespace
