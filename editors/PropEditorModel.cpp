@@ -197,6 +197,20 @@ QString TPropEditorModel::ReadValue(TPropBase *aProp) const
 
 void TPropEditorModel::WriteText()
 {
+    // The text shown at binding is the first object's: writing it would give the others the first
+    // one's value. Each object takes its own old value back instead.
+    if (fText == OldValue && fProps.size() > 1) {
+        for (qsizetype i = 0; i < fProps.size() && i < OldValues.size(); ++i) {
+            TPropBase *prop = fProps[i];
+            if (!prop || !prop->FindProp(fPropName))
+                continue;
+            try {
+                prop->SetPropValue(fPropName, OldValues[i]);
+            } catch (const std::exception &) {
+            }
+        }
+        return;
+    }
     WriteValue(fText);
 }
 

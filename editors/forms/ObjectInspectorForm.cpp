@@ -322,7 +322,24 @@ QWidget *TFormObjectInspector::EditorWidget(TPropEditorKind aKind) const
 
 void TFormObjectInspector::Refresh()
 {
+    // Reading a value can run its owner's getter, which may show or hide rows and so ask for a
+    // refresh while one is drawing: that request only marks the rows for one more pass.
+    if (fRendering) {
+        fRenderAgain = true;
+        return;
+    }
     fRendering = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        fRenderAgain = false;
+        Render();
+        if (!fRenderAgain || DrawGridPropValue->rowCount() == fModel->PropCount())
+            break;
+    }
+    fRendering = false;
+}
+
+void TFormObjectInspector::Render()
+{
     const TModel &m = *fModel;
     const QStringList items = m.ObjectDescItems();
     {
@@ -358,7 +375,6 @@ void TFormObjectInspector::Refresh()
     StatusBar->setVisible(m.StatusBarVisible());
     StatusBar->setText(m.HelpTopic());
     PlaceEditorWidgets();
-    fRendering = false;
 }
 
 void TFormObjectInspector::PlaceEditorWidgets()
@@ -371,7 +387,8 @@ void TFormObjectInspector::PlaceEditorWidgets()
         cell = QRect(DrawGridPropValue->viewport()->mapTo(pnlObjectDesc, r.topLeft()), r.size());
     }
     // An editor whose cell lies beyond the visible grid is not shown.
-    const bool inside = cell.isValid() && cell.bottom() <= pnlDescValue->geometry().bottom() && cell.top() >= 0;
+    const QRect area(pnlDescValue->mapTo(pnlObjectDesc, QPoint(0, 0)), pnlDescValue->size());
+    const bool inside = cell.isValid() && area.contains(cell.center());
     for (auto &[kind, widget] : fEditors) {
         const bool shown = kind == active && inside;
         if (shown) {
@@ -530,7 +547,7 @@ bool TFormObjectInspector::eventFilter(QObject *aWatched, QEvent *aEvent)
     case QEvent::MouseButtonPress:
         if (aWatched == DrawGridPropValue->viewport()) {
             const int row = DrawGridPropValue->rowAt(static_cast<QMouseEvent *>(aEvent)->position().toPoint().y());
-            if (row >= 0 && row != fModel->Row())
+            if (row >= 0 && (row != fModel->Row() || fModel->ActiveEditor() == TPropEditorKind::ekNone))
                 fModel->SelectCell(row);
             fModel->PressValueGrid();
             return row >= 0;

@@ -68,6 +68,7 @@ private:
     void Build();
     void BuildEditors();
     void Refresh();
+    void Render();
     void PlaceEditorWidgets();
     bool WindowKey(QKeyEvent *aEvent);
     TPropEditorKind FocusedEditor() const;
@@ -95,6 +96,7 @@ private:
     QLabel *StatusBar = nullptr;
     std::map<TPropEditorKind, QWidget *> fEditors;
     bool fRendering = false;
+    bool fRenderAgain = false;
 
     struct TControlObj
     {

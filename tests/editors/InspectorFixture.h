@@ -4,10 +4,12 @@
 // and editor tests.
 #include "editors/ObjectInspectorModel.h"
 #include "foundation/HelpViewer.h"
+#include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "property_model/PropertyKAVIP.h"
 #include "sim/SimKAVWorld.h"
 #include "support/FormDriver.h"
+#include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,18 @@ public:
     void ShowHelp(const QString &aTopic) override { Topics << aTopic; }
     void ShowLastHelpTopic() override {}
     QStringList Topics;
+};
+
+// A property object with a memo row.
+class TPropNote : public TPropBase
+{
+    QELT_PROP_CLASS(TPropNote)
+public:
+    explicit TPropNote(QObject *aOwner = nullptr) : TPropBase(aOwner)
+    {
+        AddBaseType(QStringLiteral("Comment"), btMemo);
+    }
+    QELT_PUBLISHED(QString, Comment);
 };
 
 class InspectorTest : public ::testing::Test
@@ -58,6 +72,7 @@ protected:
     }
 
     sim::TKAVWorld World;
+    TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
     TRecordingHelp Help;
     TScriptedPrompt Prompt;

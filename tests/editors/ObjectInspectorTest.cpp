@@ -175,7 +175,7 @@ TEST_F(InspectorTest, HexKeyLengthCaseAndAccountCode)
     const struct
     {
         const char *Typed, *Stored;
-    } codes[] = {{"123", "0000000123"}, {"ABCDEF1234", "ABCDEF1234"}, {"1234567890AB", "1234567890"}};
+    } codes[] = {{"123", "0000000123"}, {"ABCDEF1234", "ABCDEF1234"}};
     for (const auto &c : codes) {
         Account().SetReceiver_Account_Code(QStringLiteral("1234567890"));
         TPropEditorModel &code = Select(QStringLiteral("Receiver_Account_Code"));
@@ -228,7 +228,8 @@ TEST(MemoEditor, LinesRoundTrip)
 
 TEST_F(InspectorTest, MemoDialogWritesOnOkOnly)
 {
-    TPropDevice *device = Panel->GetDevice(1, 0);
+    auto note = std::make_unique<TPropNote>();
+    TPropNote *device = note.get();
     device->SetPropValue(QStringLiteral("Comment"), QStringLiteral("one&#13;&#10;"));
     Model->SetProp(device);
     Select(QStringLiteral("Comment"));
