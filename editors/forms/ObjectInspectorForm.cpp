@@ -446,6 +446,12 @@ void TFormObjectInspector::resizeEvent(QResizeEvent *aEvent)
     Refresh();
 }
 
+void TFormObjectInspector::showEvent(QShowEvent *aEvent)
+{
+    QWidget::showEvent(aEvent);
+    Refresh(); // the cells have their places only once the window is laid out
+}
+
 // ---------------------------------------------------------------- Owner's settings
 
 void TFormObjectInspector::ShowHelpPanel(bool aValue)

@@ -63,6 +63,7 @@ protected:
     void closeEvent(QCloseEvent *aEvent) override;
     void changeEvent(QEvent *aEvent) override;
     void resizeEvent(QResizeEvent *aEvent) override;
+    void showEvent(QShowEvent *aEvent) override;
 
 private:
     void Build();
