@@ -164,7 +164,8 @@ bool TPropEnumEditorModel::ConfirmChange()
         question = &kAskTelcoOnly;
     else if (fPropName == QLatin1String("CMS_Path") && changed && fItemIndex == 3)
         question = &kAskIPOnly;
-    return !question || fPrompt.Ask(TranslateText(*question), false) == TPromptAnswer::paYes;
+    // One of the questions above: QELT_TR_NOOP
+    return !question || fPrompt.Ask(TranslateText(*question), false) == TPromptAnswer::paYes; // QELT_TR_NOOP
 }
 
 void TPropEnumEditorModel::Select(int aIndex)

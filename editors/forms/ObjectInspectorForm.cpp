@@ -130,8 +130,13 @@ TFormObjectInspector::~TFormObjectInspector()
 {
     fModel->OnChange = nullptr;
     RestoreControlColors();
-    for (auto &[kind, widget] : fEditors)
+    // The editors go before the model they forward to (a focused one runs its exit step as it goes).
+    for (auto &[kind, widget] : fEditors) {
         widget->removeEventFilter(this);
+        delete widget;
+        fModel->Editor(kind).OnViewChange = nullptr;
+    }
+    fEditors.clear();
 }
 
 void TFormObjectInspector::Build()
