@@ -572,6 +572,18 @@ constexpr const char *kDisplayTexts[] = {
     "Version: ", "Program Name: ", "TOLC Versions", "Compatible Firmware Versions", "Show Product Compatibility",
     "Hide Product Compatibility", "Copyright NRV. All rights reserved.",
     "Configuration utility for fire-alarm control panels.",
+    // The object inspector and its editors.
+    "Properties", "Minimize", "Maximize", "(Memo)", "(Daylight Saving)", "(IP Settings)", "Comment",
+    "Configured data on the loops removed from the project will be permanently lost\r\nwhen the number of "
+    "enabled loops is decreased from the current configuration.\r\n\r\nAre you sure you want to proceed?",
+    "When changing IP Receiver type, all of its associated properties will be \r\nset back to their default "
+    "values. Would you like to proceed?",
+    "On disabling secondary account, all of its associated properties will be \r\nset back to their default "
+    "values. Would you like to proceed?",
+    "If you select Telco Only as the path, then all 8 IP accounts will become inactive and disabled.\r\nDo you "
+    "want to continue?",
+    "If you select IP Only as the path, then both the Telco accounts will become disabled.\r\nDo you want to "
+    "continue?",
 };
 
 } // namespace

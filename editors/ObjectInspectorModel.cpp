@@ -1,0 +1,712 @@
+#include "editors/ObjectInspectorModel.h"
+
+#include "foundation/Beep.h"
+#include "foundation/HelpViewer.h"
+#include "foundation/QELTGlobalConvert.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/StringResource.h"
+#include "property_model/EnumInfo.h"
+#include "property_model/PropertyUser.h"
+#include "users/PasswordHash.h"
+#include "users/UserComponent.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Properties");
+const QString kHelp = QStringLiteral("Help");
+const QString kMinimize = QStringLiteral("Minimize");
+const QString kMaximize = QStringLiteral("Maximize");
+const QString kDaylightSaving = QStringLiteral("(Daylight Saving)");
+const QString kIPSettings = QStringLiteral("(IP Settings)");
+
+// The editor and the fixed settings of a base type; ekNone where the row gets no editor (the coder
+// and IP frames draw their rows' text until they are built).
+struct TPlacement
+{
+    TBaseType BaseType;
+    TPropEditorKind Kind;
+    bool ReadOnly;
+    const char *Invoke; // caption of ButtonInvoke, or none
+};
+constexpr TPlacement kPlacements[] = {
+    {btNormal, TPropEditorKind::ekNone, false, nullptr}, // by the property's kind
+    {btMemo, TPropEditorKind::ekMemo, true, "..."},
+    {btPhone, TPropEditorKind::ekPhone, false, nullptr},
+    {btModemPhone, TPropEditorKind::ekModemPhone, false, nullptr},
+    {btHex, TPropEditorKind::ekHex, false, nullptr},
+    {btDate, TPropEditorKind::ekDate, false, nullptr},
+    {btTime, TPropEditorKind::ekTime, false, nullptr},
+    {btCoder, TPropEditorKind::ekNone, false, nullptr},
+    {btIP, TPropEditorKind::ekNone, false, nullptr},
+    {btSubnetMask, TPropEditorKind::ekNone, false, nullptr},
+    {btCorrelationZone, TPropEditorKind::ekNone, false, nullptr},
+    {btZone, TPropEditorKind::ekHex, false, nullptr},
+    {btCID, TPropEditorKind::ekCID, false, nullptr},
+    {btCenter, TPropEditorKind::ekString, false, "C"},
+    {btDaylightSaving, TPropEditorKind::ekString, true, "..."},
+    {btCheckBox, TPropEditorKind::ekNone, false, nullptr},
+    {btName, TPropEditorKind::ekName, false, nullptr},
+    {btSerialNumber, TPropEditorKind::ekSerialNumber, false, nullptr},
+    {btIPAddress, TPropEditorKind::ekNone, false, nullptr},
+    {btpassword, TPropEditorKind::ekPassword, true, nullptr},
+    {btIPConfig, TPropEditorKind::ekString, true, "..."},
+    {btDecimal, TPropEditorKind::ekInteger, false, nullptr},
+};
+static_assert(std::size(kPlacements) == size_t(EnumCount<TBaseType>()), "one placement per base type");
+
+const TPlacement &PlacementOf(TBaseType aBaseType)
+{
+    return kPlacements[int(aBaseType)];
+}
+
+// Masked rows: base type and the property names.
+struct TMaskedRow
+{
+    TBaseType BaseType;
+    const char *Name;
+};
+constexpr TMaskedRow kMaskedRows[] = {
+    {btHex, "Password"},       {btHex, "Level_1_Password"},         {btHex, "Level_2_Password"},
+    {btHex, "Encryption_Key"}, {btHex, "Sec_Encryption_Key"},       {btCID, "Annunciator_Password"},
+    {btpassword, "Password"},
+};
+
+QString Underscored(const QString &aName)
+{
+    QString text = aName;
+    return text.replace(u'_', u' ');
+}
+
+} // namespace
+
+TInspectorServices MakeInspectorServices(TRegIniObj &aSettings, TUsers *aUsers)
+{
+    TInspectorServices services;
+    services.HelpLinks = aSettings.HelpLinks();
+    services.ActiveCOMPorts = [&aSettings] {
+        QStringList ports;
+        aSettings.ActiveCOMPortList(&ports);
+        return ports;
+    };
+    if (aUsers) {
+        services.NewTemporaryPassword = [] { return NewTemporaryPassword(); };
+        services.HashPassword = [aUsers](TPropBase &aProp, const QString &aPassword) {
+            if (auto *user = dynamic_cast<TPropUser *>(&aProp))
+                return aUsers->GetHashedValue(user->UserNum, aPassword);
+            return aUsers->GetHashedValue(aPassword);
+        };
+    }
+    return services;
+}
+
+TObjectInspectorModel::TObjectInspectorModel(IHelpViewer &aHelp, TUserPrompt &aPrompt,
+                                             TInspectorServices aServices)
+    : fHelp(aHelp), fPrompt(aPrompt), fServices(std::move(aServices))
+{
+    using K = TPropEditorKind;
+    fEditors[K::ekString] = std::make_unique<TPropStringEditorModel>();
+    fEditors[K::ekSerialNumber] = std::make_unique<TPropSerialNumberEditorModel>();
+    fEditors[K::ekInteger] = std::make_unique<TPropIntegerEditorModel>(aPrompt);
+    fEditors[K::ekHex] = std::make_unique<TPropHexEditorModel>();
+    auto list = std::make_unique<TPropEnumEditorModel>(aPrompt);
+    list->OnTranslate = [](const QString &aText) { return TranslateText(aText); }; // a value's text: QELT_TR_NOOP
+    list->ActiveCOMPorts = fServices.ActiveCOMPorts;
+    list->CMSPathIPOnly = [this] { return CMSPathIPOnly && CMSPathIPOnly(); };
+    fEditors[K::ekEnum] = std::move(list);
+    fEditors[K::ekPhone] = std::make_unique<TPropPhoneEditorModel>();
+    fEditors[K::ekModemPhone] = std::make_unique<TPropModemPhoneEditorModel>();
+    fEditors[K::ekMemo] = std::make_unique<TPropMemoEditorModel>();
+    fEditors[K::ekCID] = std::make_unique<TPropCIDEditorModel>();
+    fEditors[K::ekName] = std::make_unique<TPropNameEditorModel>();
+    fEditors[K::ekDate] = std::make_unique<TPropDateTimeEditorModel>(K::ekDate);
+    fEditors[K::ekTime] = std::make_unique<TPropDateTimeEditorModel>(K::ekTime);
+    auto password = std::make_unique<TPropPasswordEditorModel>();
+    password->HashPassword = fServices.HashPassword;
+    fEditors[K::ekPassword] = std::move(password);
+
+    // The range, length, check-digit and duplicate errors of these three reach the owner.
+    for (K kind : {K::ekInteger, K::ekSerialNumber, K::ekHex})
+        fEditors[kind]->OnShowError = [this](TPropEditorModel &aSender, const QString &aMessage) {
+            if (OnShowError)
+                OnShowError(aSender, aMessage);
+        };
+    // Every editor moves the selection with the arrow keys.
+    for (auto &[kind, editor] : fEditors) {
+        editor->OnMoveUp = [this](TPropEditorModel &) { MoveUp(); };
+        editor->OnMoveDown = [this](TPropEditorModel &) { MoveDown(); };
+    }
+}
+
+TObjectInspectorModel::~TObjectInspectorModel()
+{
+    fWatch.Unwatch();
+    UnhideProps();
+}
+
+QString TObjectInspectorModel::Caption()
+{
+    return TranslateText(kCaption);
+}
+
+QString TObjectInspectorModel::HelpCaption()
+{
+    return TranslateText(kHelp);
+}
+
+QString TObjectInspectorModel::MinimizeHint()
+{
+    return TranslateText(kMinimize);
+}
+
+QString TObjectInspectorModel::MaximizeHint()
+{
+    return TranslateText(kMaximize);
+}
+
+TPropEditorModel &TObjectInspectorModel::Editor(TPropEditorKind aKind) const
+{
+    return *fEditors.at(aKind);
+}
+
+TPropStringEditorModel &TObjectInspectorModel::StringEditor() const
+{
+    return static_cast<TPropStringEditorModel &>(Editor(TPropEditorKind::ekString));
+}
+TPropHexEditorModel &TObjectInspectorModel::HexEditor() const
+{
+    return static_cast<TPropHexEditorModel &>(Editor(TPropEditorKind::ekHex));
+}
+TPropIntegerEditorModel &TObjectInspectorModel::IntegerEditor() const
+{
+    return static_cast<TPropIntegerEditorModel &>(Editor(TPropEditorKind::ekInteger));
+}
+TPropNameEditorModel &TObjectInspectorModel::NameEditor() const
+{
+    return static_cast<TPropNameEditorModel &>(Editor(TPropEditorKind::ekName));
+}
+TPropPasswordEditorModel &TObjectInspectorModel::PasswordEditor() const
+{
+    return static_cast<TPropPasswordEditorModel &>(Editor(TPropEditorKind::ekPassword));
+}
+TPropMemoEditorModel &TObjectInspectorModel::MemoEditor() const
+{
+    return static_cast<TPropMemoEditorModel &>(Editor(TPropEditorKind::ekMemo));
+}
+TPropEnumEditorModel &TObjectInspectorModel::EnumEditor() const
+{
+    return static_cast<TPropEnumEditorModel &>(Editor(TPropEditorKind::ekEnum));
+}
+
+void TObjectInspectorModel::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+// ---------------------------------------------------------------- Shown objects
+
+void TObjectInspectorModel::ClearEditorProps()
+{
+    ShowEditors(false);
+    for (auto &[kind, editor] : fEditors) {
+        editor->SetPropObject(nullptr);
+        if (kind == TPropEditorKind::ekEnum || kind == TPropEditorKind::ekPhone || kind == TPropEditorKind::ekDate ||
+            kind == TPropEditorKind::ekTime)
+            editor->SetProp(nullptr, editor->PropName());
+    }
+}
+
+void TObjectInspectorModel::UnhideProps()
+{
+    if (fProp)
+        for (const QString &name : std::as_const(fHidden))
+            fProp->Show(name, true);
+    fHidden.clear();
+}
+
+void TObjectInspectorModel::Empty()
+{
+    fWatch.Unwatch();
+    fProp = nullptr;
+    fProps.clear();
+    fRow = 0;
+    fHelpTopic.clear();
+    Changed();
+}
+
+void TObjectInspectorModel::SetProp(TPropBase *aProp)
+{
+    ClearEditorProps();
+    UnhideProps();
+    if (!aProp || aProp->PropCount() == 0) {
+        Empty();
+        return;
+    }
+    fProps = {aProp};
+    fProp = aProp;
+    fWatch.Watch(aProp, [this] { VisibleUpdate(); });
+    fRow = 0;
+    ShowHelpOfRow();
+    Changed();
+}
+
+bool TObjectInspectorModel::AddProp(TPropBase *aProp)
+{
+    ClearEditorProps();
+    if (!fProp) {
+        SetProp(aProp);
+        return true;
+    }
+    if (!aProp || (!AllowSameClass && aProp->ClassName() != fProp->ClassName()))
+        return false;
+    if (std::any_of(fProps.begin(), fProps.end(), [&](TPropBase *p) { return p->Name() == aProp->Name(); }))
+        return false;
+    fProps.append(aProp);
+    const QStringList theirs = aProp->PropNames();
+    const QStringList mine = fProp->PropNames();
+    for (const QString &name : mine)
+        if (!theirs.contains(name, Qt::CaseInsensitive)) {
+            fProp->Hidden(name);
+            fHidden << name;
+        }
+    fRow = qBound(0, fRow, qMax(0, PropCount() - 1));
+    Changed();
+    return true;
+}
+
+int TObjectInspectorModel::PropCount() const
+{
+    return fProp ? fProp->PropCount() : 0;
+}
+
+QString TObjectInspectorModel::GetPropName(int aIdx) const
+{
+    if (!fProp || aIdx < 0 || aIdx >= PropCount())
+        return {};
+    return fProp->PropName(aIdx);
+}
+
+QStringList TObjectInspectorModel::ObjectDescItems() const
+{
+    QStringList items;
+    for (TPropBase *prop : fProps)
+        items << TranslateText(Underscored(prop->Name())); // an object's name: QELT_TR_NOOP
+    items.sort();
+    return items;
+}
+
+void TObjectInspectorModel::VisibleUpdate()
+{
+    fRow = qBound(0, fRow, qMax(0, PropCount() - 1));
+    Changed();
+}
+
+// ---------------------------------------------------------------- Rows
+
+void TObjectInspectorModel::SetRow(int aRow)
+{
+    fRow = qBound(0, aRow, qMax(0, PropCount() - 1));
+    ShowHelpOfRow();
+    Changed();
+}
+
+void TObjectInspectorModel::ShowHelpOfRow()
+{
+    const QString name = GetPropName(fRow);
+    if (name.isEmpty())
+        return;
+    QString topic;
+    try {
+        topic = fProp->HelpFileName(name);
+    } catch (const std::exception &) {
+        return; // no help address without the program's file names
+    }
+    if (topic == fHelpTopic)
+        return;
+    fHelpTopic = topic;
+    fHelp.ShowHelp(topic);
+}
+
+QString TObjectInspectorModel::RowCaption(int aRow) const
+{
+    const QString name = GetPropName(aRow);
+    return name.isEmpty() ? QString() : TranslateText(fProp->DisplayDesc(name)); // a caption: QELT_TR_NOOP
+}
+
+bool TObjectInspectorModel::IsMaskedProperty(TBaseType aBaseType, const QString &aPropName)
+{
+    return std::any_of(std::begin(kMaskedRows), std::end(kMaskedRows), [&](const TMaskedRow &r) {
+        return r.BaseType == aBaseType && aPropName == QLatin1String(r.Name);
+    });
+}
+
+QString TObjectInspectorModel::RowText(int aRow) const
+{
+    const QString name = GetPropName(aRow);
+    if (name.isEmpty())
+        return {};
+    const TPropInfo *info = fProp->FindProp(name);
+    if (!info)
+        return {};
+    const auto read = [this](const QString &aName) -> QString {
+        if (!fProp->FindProp(aName))
+            return {};
+        try {
+            return fProp->GetPropValue(aName);
+        } catch (const std::exception &) {
+            return {};
+        }
+    };
+    const TBaseType type = fProp->BaseType(name);
+    const QString value = read(name);
+    switch (type) {
+    case btMemo: return TPropMemoEditorModel::MemoText();
+    case btDate: return DateTextToLocal(value);
+    case btCoder:
+        return QStringLiteral("%1-%2-%3-%4")
+            .arg(read(QStringLiteral("Coder1")).toInt())
+            .arg(read(QStringLiteral("Coder2")).toInt())
+            .arg(read(QStringLiteral("Coder3")).toInt())
+            .arg(read(QStringLiteral("Coder4")).toInt());
+    case btIP:
+    case btSubnetMask: {
+        const QString stem = name.left(name.length() - 1);
+        QStringList parts;
+        for (int i = 1; i <= 4; ++i)
+            parts << read(stem + QString::number(i));
+        return parts.join(u'.');
+    }
+    case btDaylightSaving: return TranslateText(kDaylightSaving);
+    case btCheckBox: return {};
+    case btName: return value;
+    case btIPConfig: return TranslateText(kIPSettings);
+    default: break;
+    }
+    const QString shown = fProp->DisplayValue(name, value);
+    if (IsMaskedProperty(type, name))
+        return QString(shown.length(), u'*');
+    if (type != btNormal || info->Kind() != TPropKind::Text || fProp->IsDisable(name))
+        return TranslateText(shown); // a value's text: QELT_TR_NOOP
+    return shown;
+}
+
+bool TObjectInspectorModel::RowIsCheckBox(int aRow) const
+{
+    const QString name = GetPropName(aRow);
+    return !name.isEmpty() && fProp->BaseType(name) == btCheckBox;
+}
+
+bool TObjectInspectorModel::RowChecked(int aRow) const
+{
+    const QString name = GetPropName(aRow);
+    if (name.isEmpty() || !fProp->FindProp(name))
+        return false;
+    try {
+        return fProp->GetPropValue(name).toUpper() == QLatin1String("YES");
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool TObjectInspectorModel::RowDisabled(int aRow) const
+{
+    const QString name = GetPropName(aRow);
+    return !name.isEmpty() && fProp->IsDisable(name);
+}
+
+// ---------------------------------------------------------------- Editors
+
+int TObjectInspectorModel::EditorRightInset() const
+{
+    if (fInvoke)
+        return InvokeButtonWidth;
+    return (fRefresh ? SideButtonWidth : 0) + (fHideShow ? SideButtonWidth : 0);
+}
+
+void TObjectInspectorModel::ShowEditors(bool aShow)
+{
+    for (auto &[kind, editor] : fEditors) {
+        if (!aShow && editor->Visible()) {
+            editor->SetVisible(false);
+            try {
+                editor->Leave(); // what was typed is checked before the editor goes
+            } catch (const std::exception &) {
+            }
+        }
+        editor->SetVisible(aShow);
+    }
+    fActive = aShow ? fActive : TPropEditorKind::ekNone;
+    fInvoke = fRefresh = fHideShow = fRevealed = false;
+    fFocusPlaced = false;
+    Changed();
+}
+
+TPropEditorKind TObjectInspectorModel::KindOf(TBaseType aBaseType, const QString &aPropName) const
+{
+    const TPropInfo *info = fProp->FindProp(aPropName);
+    if (!info)
+        return TPropEditorKind::ekNone;
+    if (aBaseType != btNormal)
+        return PlacementOf(aBaseType).Kind;
+    switch (info->Kind()) {
+    case TPropKind::Integer:
+    case TPropKind::Int64:
+    case TPropKind::Cardinal:
+    case TPropKind::Word:
+    case TPropKind::Byte: return TPropEditorKind::ekInteger;
+    case TPropKind::Boolean:
+    case TPropKind::Enum: return TPropEditorKind::ekEnum;
+    case TPropKind::Text: return TPropEditorKind::ekString;
+    default: return TPropEditorKind::ekNone;
+    }
+}
+
+void TObjectInspectorModel::SetMaskedEditor(TPropEditorModel &aEditor, bool aMasked)
+{
+    aEditor.SetMasked(aMasked);
+    aEditor.SetPasswordChar(aMasked ? QChar(u'*') : QChar());
+    fHideShow = fHideShow || aMasked;
+}
+
+void TObjectInspectorModel::PlaceEditor()
+{
+    fInvoke = fRefresh = fHideShow = fRevealed = fReReadList = false;
+    fActive = TPropEditorKind::ekNone;
+    const QString name = GetPropName(fRow);
+    if (name.isEmpty() || fProp->IsDisable(name)) {
+        Changed();
+        return;
+    }
+    const TBaseType type = fProp->BaseType(name);
+    const TPropEditorKind kind = KindOf(type, name);
+    if (kind == TPropEditorKind::ekNone) {
+        Changed();
+        return;
+    }
+    const TPlacement &placement = PlacementOf(type);
+    TPropEditorModel &editor = Editor(kind);
+    editor.SetVisible(true);
+    editor.SetReadOnly(placement.ReadOnly);
+    editor.SetMasked(false);
+    editor.SetPasswordChar(QChar());
+    editor.AddProps(fProps, name);
+    if (placement.Invoke) {
+        fInvoke = true;
+        fInvokeCaption = QString::fromLatin1(placement.Invoke);
+    }
+    const bool masked = IsMaskedProperty(type, name);
+    switch (type) {
+    case btHex:
+    case btZone:
+        HexEditor().ZoneType = type == btZone;
+        HexEditor().PasswordType = masked;
+        SetMaskedEditor(editor, masked);
+        break;
+    case btCID:
+        static_cast<TPropCIDEditorModel &>(editor).PasswordType = masked;
+        SetMaskedEditor(editor, masked);
+        break;
+    case btDaylightSaving: editor.ShowText(TranslateText(kDaylightSaving)); break;
+    case btIPConfig: editor.ShowText(TranslateText(kIPSettings)); break;
+    case btName: NameEditor().OnExitName = OnExitName; break;
+    case btpassword:
+        fRefresh = true;
+        PasswordEditor().OnPasswordExit = OnPasswordExit;
+        SetMaskedEditor(editor, true);
+        break;
+    default: break;
+    }
+    if (kind == TPropEditorKind::ekString && (name == QLatin1String("Panel_Name") || name == QLatin1String("ItemName")))
+        editor.SetAllowOnExitProcessing(false);
+    if (kind == TPropEditorKind::ekInteger) {
+        const QString upper = name.toUpper();
+        if ((upper == QLatin1String("TCP_IP_PORT") || upper == QLatin1String("SEC_TCP_IP_PORT")) && IsDuplicatePort)
+            IntegerEditor().IsDupPort = IsDuplicatePort;
+    }
+    if (kind == TPropEditorKind::ekEnum) {
+        fReReadList = name == QLatin1String("Com_Port_Number");
+        TPropEnumEditorModel &list = EnumEditor();
+        list.OnSelectionChange = nullptr;
+        if (name == QLatin1String("SecReceiver"))
+            list.OnSelectionChange = OnSecondaryAccountSelectionChange;
+        else if (name == QLatin1String("IP_Receiver"))
+            list.OnSelectionChange = OnIPReceiverSelectionChange;
+        else if (name == QLatin1String("CMS_Path"))
+            list.OnSelectionChange = OnCMSPathChange;
+    }
+    fActive = kind;
+    fFocusPlaced = CanFocus();
+    Changed();
+}
+
+void TObjectInspectorModel::Invoke()
+{
+    const QString name = GetPropName(fRow);
+    if (!fInvoke || name.isEmpty())
+        return;
+    switch (fProp->BaseType(name)) {
+    case btMemo: MemoEditor().OpenMemoDialog(); break;
+    case btCenter: {
+        TPropStringEditorModel &editor = StringEditor();
+        const QString text = editor.Text().trimmed();
+        const int blanks = qMax(0, (editor.MaxLength() - int(text.length())) / 2);
+        editor.ShowText(QString(blanks, u' ') + text);
+        try {
+            fProp->SetPropValue(name, editor.Text());
+        } catch (const std::exception &) {
+        }
+        break;
+    }
+    case btDaylightSaving:
+        if (OnDaylightSaving)
+            OnDaylightSaving(fProps);
+        break;
+    case btIPConfig:
+        if (OnIPConfig)
+            OnIPConfig(fProps);
+        break;
+    default: break;
+    }
+    Changed();
+}
+
+void TObjectInspectorModel::ToggleKeyMask()
+{
+    if (!fHideShow || fActive == TPropEditorKind::ekNone)
+        return;
+    fRevealed = !fRevealed;
+    Editor(fActive).SetPasswordChar(fRevealed ? QChar() : QChar(u'*'));
+    Changed();
+}
+
+void TObjectInspectorModel::GeneratePassword()
+{
+    if (fActive != TPropEditorKind::ekPassword || !fProp)
+        return;
+    TPropPasswordEditorModel &editor = PasswordEditor();
+    const QString password = fServices.NewTemporaryPassword ? fServices.NewTemporaryPassword() : QString();
+    const QString hash = password.isEmpty() || !fServices.HashPassword ? QString()
+                                                                         : fServices.HashPassword(*fProp, password);
+    if (hash.isEmpty()) {
+        SystemBeep();
+        return;
+    }
+    editor.ShowText(password);
+    fRevealed = true; // shown in clear this once
+    editor.SetPasswordChar(QChar());
+    try {
+        fProp->SetPropValue(editor.PropName(), hash);
+    } catch (const std::exception &) {
+        editor.RestoreOldValues();
+    }
+    if (OnPasswordExit)
+        OnPasswordExit();
+    Changed();
+}
+
+void TObjectInspectorModel::PressValueGrid()
+{
+    if (!RowIsCheckBox(fRow))
+        return;
+    const QString name = GetPropName(fRow);
+    const QString value = RowChecked(fRow) ? QStringLiteral("No") : QStringLiteral("Yes");
+    for (TPropBase *prop : std::as_const(fProps)) {
+        try {
+            prop->SetPropValue(name, value);
+        } catch (const std::exception &) {
+            // This object keeps its value; the others change.
+        }
+    }
+    Changed();
+}
+
+void TObjectInspectorModel::EditorLeft(TPropEditorKind aKind)
+{
+    if (aKind == TPropEditorKind::ekNone)
+        return;
+    TPropEditorModel &editor = Editor(aKind);
+    if (editor.Visible()) {
+        try {
+            editor.Leave();
+        } catch (const std::exception &) {
+        }
+    }
+    if (editor.Masked() && fRevealed) {
+        fRevealed = false;
+        editor.SetPasswordChar(QChar(u'*'));
+        Changed();
+    }
+}
+
+bool TObjectInspectorModel::ValidateValues()
+{
+    using K = TPropEditorKind;
+    for (K kind : {K::ekString, K::ekSerialNumber, K::ekInteger, K::ekHex, K::ekName, K::ekPassword}) {
+        TPropEditorModel &editor = Editor(kind);
+        if (!editor.Visible() || !editor.ExitBound())
+            continue;
+        try {
+            editor.Leave();
+        } catch (const std::exception &) {
+        }
+    }
+    return NoError;
+}
+
+void TObjectInspectorModel::Deactivated(TPropEditorKind aActive)
+{
+    if (aActive == TPropEditorKind::ekName || aActive == TPropEditorKind::ekPassword) {
+        try {
+            Editor(aActive).Leave();
+        } catch (const std::exception &) {
+        }
+        return;
+    }
+    ValidateValues();
+}
+
+bool TObjectInspectorModel::CanFocus() const
+{
+    bool can = fFocus;
+    if (OnCanFocus)
+        OnCanFocus(can);
+    return can;
+}
+
+// ---------------------------------------------------------------- Movement
+
+void TObjectInspectorModel::SelectCell(int aRow)
+{
+    ShowEditors(false);
+    SetRow(aRow);
+    fFocus = true;
+    PlaceEditor();
+    fFocus = false;
+}
+
+void TObjectInspectorModel::MoveUp()
+{
+    int row = fRow - 1;
+    if (row < 0) {
+        SystemBeep();
+        row = 0;
+    }
+    SelectCell(row);
+}
+
+void TObjectInspectorModel::MoveDown()
+{
+    int row = fRow + 1;
+    if (row > PropCount() - 1) {
+        SystemBeep();
+        row = qMax(0, PropCount() - 1);
+    }
+    SelectCell(row);
+}
+
+void TObjectInspectorModel::ScrollTo(int aPosition)
+{
+    SelectCell(aPosition);
+}

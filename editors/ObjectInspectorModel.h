@@ -1,0 +1,210 @@
+#pragma once
+// The presenter of the object inspector (editors/forms/ObjectInspectorForm.h): the property grid
+// through which every configurable entity is edited. It shows the visible published properties of
+// one property object, or those common to several objects of one class, as rows of a caption and a
+// value text; over the selected row's value it places one in-place editor (PropEditorModel.h), chosen
+// by the property's TBaseType. It owns one editor model of each kind; the window renders the one that
+// is active.
+//
+// Owners configure it once, call ValidateValues before they change what is shown, SetProp (and
+// AddProp for more objects) to show, and Refresh after changing the shown objects behind its back.
+//
+// Masked rows (passwords and keys, IsMaskedProperty) draw one "*" per character and edit with echo
+// "*"; a revealed value is masked again when its editor is left or the row changes. Their values
+// never reach the status bar, the help pane or an error text.
+#include "editors/PropEditorModel.h"
+#include "editors/PropListEditorModel.h"
+#include "editors/PropChangeAdapter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class IHelpViewer;
+class TKAVPanel;
+class TRegIniObj;
+class TUserPrompt;
+class TUsers;
+
+// What the inspector takes from the program: the "HelpLinks" setting, the COM ports, and the user
+// store's password generation and hash form.
+struct TInspectorServices
+{
+    bool HelpLinks = false;
+    std::function<QStringList()> ActiveCOMPorts;
+    // A one-time password, 8 lower-case hexadecimal digits; empty when none can be made.
+    std::function<QString()> NewTemporaryPassword;
+    // The stored form of aPassword for the object's user; empty on failure (nothing is stored then).
+    std::function<QString(TPropBase &aProp, const QString &aPassword)> HashPassword;
+};
+
+// The services over the program's settings and user store (aUsers may be null: no passwords).
+TInspectorServices MakeInspectorServices(TRegIniObj &aSettings, TUsers *aUsers);
+
+class TObjectInspectorModel
+{
+public:
+    static constexpr int MinWidth = 200;
+    static constexpr int MinHeight = 300;
+    static constexpr int RowHeight = 20;
+    static constexpr int DescriptorHeight = 41;
+    static constexpr int HelpBarHeight = 19;
+    static constexpr int ScrollLargeChange = 5;
+    static constexpr int DescMinWidth = 50;
+    static constexpr int ValueMinWidth = 100;
+    static constexpr int HelpSplitterMinSize = 50;
+    // The button at the right of a value cell, and the narrower editor beside a key's or password's.
+    static constexpr int InvokeButtonWidth = 20;
+    static constexpr int SideButtonWidth = 18;
+    // The check box: 14 px wide, 20 px into the cell, 4 px inset at top and bottom.
+    static constexpr int CheckBoxLeft = 20;
+    static constexpr int CheckBoxSize = 14;
+    static constexpr int CheckBoxInset = 4;
+
+    TObjectInspectorModel(IHelpViewer &aHelp, TUserPrompt &aPrompt, TInspectorServices aServices);
+    ~TObjectInspectorModel();
+    TObjectInspectorModel(const TObjectInspectorModel &) = delete;
+    TObjectInspectorModel &operator=(const TObjectInspectorModel &) = delete;
+
+    // "Properties", "Help", "Minimize", "Maximize", translated.
+    static QString Caption();
+    static QString HelpCaption();
+    static QString MinimizeHint();
+    static QString MaximizeHint();
+
+    // ---- The shown objects ----
+    // Shows one object; nullptr (or an object without visible properties) empties the inspector.
+    void SetProp(TPropBase *aProp);
+    TPropBase *Prop() const { return fProp; }
+    // One more object: of the first one's class (any class with AllowSameClass), never a second
+    // object of the same component name. False when refused (nothing changes).
+    bool AddProp(TPropBase *aProp);
+    const QList<TPropBase *> &Props() const { return fProps; }
+    // The visible properties of the first object (0 without one).
+    int PropCount() const;
+    QString GetPropName(int aIdx) const;
+    // One item per shown object: its name with "_" as blanks, translated; sorted.
+    QStringList ObjectDescItems() const;
+
+    bool AllowSameClass = false;
+    bool CanFloatHelp = true;
+    const bool NoError = true;
+    // The addressable panel the IP rules consult.
+    TKAVPanel *KAVPanel = nullptr;
+
+    // ---- Rows ----
+    int Row() const { return fRow; }
+    // Sets the current row (both grids and the scroll position follow); the row's help topic is shown.
+    void SetRow(int aRow);
+    QString RowCaption(int aRow) const;
+    QString RowText(int aRow) const;
+    bool RowIsCheckBox(int aRow) const;
+    bool RowChecked(int aRow) const;
+    bool RowDisabled(int aRow) const;
+    // The help topic on show (the status bar's text).
+    const QString &HelpTopic() const { return fHelpTopic; }
+    bool StatusBarVisible() const { return fServices.HelpLinks; }
+    static bool IsMaskedProperty(TBaseType aBaseType, const QString &aPropName);
+
+    // ---- The editor of the current row ----
+    TPropEditorKind ActiveEditor() const { return fActive; }
+    TPropEditorModel &Editor(TPropEditorKind aKind) const;
+    TPropStringEditorModel &StringEditor() const;
+    TPropHexEditorModel &HexEditor() const;
+    TPropIntegerEditorModel &IntegerEditor() const;
+    TPropNameEditorModel &NameEditor() const;
+    TPropPasswordEditorModel &PasswordEditor() const;
+    TPropMemoEditorModel &MemoEditor() const;
+    TPropEnumEditorModel &EnumEditor() const;
+
+    // The buttons beside the editor.
+    bool ButtonInvokeVisible() const { return fInvoke; }
+    const QString &ButtonInvokeCaption() const { return fInvokeCaption; }
+    bool ButtonRefreshVisible() const { return fRefresh; }
+    bool HideShowVisible() const { return fHideShow; }
+    // 0 while the value is masked, 1 while it is shown.
+    int HideShowImage() const { return fRevealed ? 1 : 0; }
+    // Pixels of the value cell left to the buttons.
+    int EditorRightInset() const;
+    // Set while the editor was placed because the user moved: the window gives it the focus.
+    bool FocusEditor() const { return fFocusPlaced; }
+    // The list of the enum editor is read again each time it drops down.
+    bool ReReadListOnDropDown() const { return fReReadList; }
+
+    // ---- The user's actions ----
+    // A cell of the value grid was selected.
+    void SelectCell(int aRow);
+    void MoveUp();
+    void MoveDown();
+    void ScrollTo(int aPosition);
+    // All editors shown or hidden; hiding runs the exit step of the one shown.
+    void ShowEditors(bool aShow);
+    // Places the editor of the current row (nothing for a disabled row).
+    void PlaceEditor();
+    // The "..." or "C" button.
+    void Invoke();
+    void ToggleKeyMask();
+    // A new password for the password row: shown in clear once, stored in its hash form.
+    void GeneratePassword();
+    // A press on the value grid: a check-box row toggles in every shown object.
+    void PressValueGrid();
+    // The editor lost the focus: its exit step, and a revealed value is masked again.
+    void EditorLeft(TPropEditorKind aKind);
+    // Runs the exit steps of the shown text editors; always True.
+    bool ValidateValues();
+    // The window was deactivated with aActive holding the focus.
+    void Deactivated(TPropEditorKind aActive);
+    // Whether the window may take the focus now.
+    bool CanFocus() const;
+
+    // ---- Events ----
+    std::function<void()> OnChange;
+    std::function<void(TPropEditorModel &Sender, const QString &Message)> OnShowError;
+    TOnExitName OnExitName;
+    TOnPasswordExit OnPasswordExit;
+    std::function<void(bool &CanFocus)> OnCanFocus;
+    // The daylight-saving and IP configuration dialogs over the shown objects (other windows').
+    std::function<void(const QList<TPropBase *> &Props)> OnDaylightSaving;
+    std::function<void(const QList<TPropBase *> &Props)> OnIPConfig;
+    // The IP rules of the addressable panel, bound to their rows when set.
+    TIsDuplicatePort IsDuplicatePort;
+    TPropEditorModel::TEditorEvent OnIPReceiverSelectionChange;
+    TPropEditorModel::TEditorEvent OnSecondaryAccountSelectionChange;
+    TPropEditorModel::TEditorEvent OnCMSPathChange;
+    std::function<bool()> CMSPathIPOnly;
+
+private:
+    void Changed();
+    void ClearEditorProps();
+    void UnhideProps();
+    void Empty();
+    void ShowHelpOfRow();
+    void VisibleUpdate();
+    TPropEditorKind KindOf(TBaseType aBaseType, const QString &aPropName) const;
+    void SetMaskedEditor(TPropEditorModel &aEditor, bool aMasked);
+
+    IHelpViewer &fHelp;
+    TUserPrompt &fPrompt;
+    TInspectorServices fServices;
+    std::map<TPropEditorKind, std::unique_ptr<TPropEditorModel>> fEditors;
+    TPropVisibleWatch fWatch;
+
+    TPropBase *fProp = nullptr;
+    QList<TPropBase *> fProps;
+    QStringList fHidden;
+    int fRow = 0;
+    QString fHelpTopic;
+    TPropEditorKind fActive = TPropEditorKind::ekNone;
+    bool fFocus = false;
+    bool fFocusPlaced = false;
+    bool fInvoke = false;
+    QString fInvokeCaption;
+    bool fRefresh = false;
+    bool fHideShow = false;
+    bool fRevealed = false;
+    bool fReReadList = false;
+};

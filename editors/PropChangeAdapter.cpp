@@ -1,0 +1,53 @@
+#include "editors/PropChangeAdapter.h"
+
+#include "property_model/PropertyComponent.h"
+
+TPropVisibleWatch::~TPropVisibleWatch()
+{
+    Unwatch();
+}
+
+void TPropVisibleWatch::Watch(TPropBase *aProp, std::function<void()> aChanged)
+{
+    Unwatch();
+    if (!aProp)
+        return;
+    fProp = aProp;
+    fPrevious = aProp->OnVisibleUpdate;
+    aProp->OnVisibleUpdate = [previous = fPrevious, changed = std::move(aChanged)](TPropBase *aSender) {
+        if (previous)
+            previous(aSender);
+        if (changed)
+            changed();
+    };
+}
+
+void TPropVisibleWatch::Unwatch()
+{
+    if (fProp)
+        fProp->OnVisibleUpdate = fPrevious;
+    fProp = nullptr;
+    fPrevious = nullptr;
+}
+
+TPropUpdateSuspend::TPropUpdateSuspend(TPropBase *aProp) : fProp(aProp)
+{
+    if (fProp) {
+        fSaved = fProp->OnUpdate;
+        fProp->OnUpdate = nullptr;
+    }
+}
+
+TPropUpdateSuspend::~TPropUpdateSuspend()
+{
+    if (fProp)
+        fProp->OnUpdate = fSaved;
+}
+
+bool FirePropUpdate(TPropBase *aProp, const QString &aPropName)
+{
+    if (!aProp || !aProp->OnUpdate)
+        return false;
+    aProp->OnUpdate(aProp, aPropName);
+    return true;
+}

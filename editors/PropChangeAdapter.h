@@ -1,0 +1,51 @@
+#pragma once
+// The one place where the inspector and its editors touch a property object's change events.
+// Everything else in editors/ goes through these three helpers, so that the day the documents
+// announce their changes through a notifier with subscriptions only this file changes.
+//
+//   - TPropVisibleWatch: "the visible names of this object changed" (the inspector rebuilds its rows).
+//     Watching keeps any handler the owner had set and calls it first; Unwatch (or the destructor)
+//     puts the owner's handler back.
+//   - TPropUpdateSuspend: the object's update event is detached for the lifetime of the guard (the
+//     name and password editors' exit steps, a drop-down list moving under the arrow keys).
+//   - FirePropUpdate: the object's update event for one property, when it has one.
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class TPropBase;
+
+class TPropVisibleWatch
+{
+public:
+    TPropVisibleWatch() = default;
+    ~TPropVisibleWatch();
+    TPropVisibleWatch(const TPropVisibleWatch &) = delete;
+    TPropVisibleWatch &operator=(const TPropVisibleWatch &) = delete;
+
+    // Watches aProp (nullptr: nothing), ending any earlier watch first.
+    void Watch(TPropBase *aProp, std::function<void()> aChanged);
+    void Unwatch();
+    TPropBase *Watched() const { return fProp.data(); }
+
+private:
+    QPointer<TPropBase> fProp;
+    std::function<void(TPropBase *)> fPrevious;
+};
+
+class TPropUpdateSuspend
+{
+public:
+    explicit TPropUpdateSuspend(TPropBase *aProp);
+    ~TPropUpdateSuspend();
+    TPropUpdateSuspend(const TPropUpdateSuspend &) = delete;
+    TPropUpdateSuspend &operator=(const TPropUpdateSuspend &) = delete;
+
+private:
+    QPointer<TPropBase> fProp;
+    std::function<bool(TPropBase *, const QString &)> fSaved;
+};
+
+// aProp's update event for aPropName; False when it has none.
+bool FirePropUpdate(TPropBase *aProp, const QString &aPropName);

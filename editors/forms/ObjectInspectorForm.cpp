@@ -1,0 +1,607 @@
+#include "editors/forms/ObjectInspectorForm.h"
+
+#include "editors/forms/MemoForm.h"
+#include "editors/forms/PropEditor.h"
+#include "foundation/forms/ALed.h"
+#include "foundation/forms/WebHelpForm.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+using TModel = TObjectInspectorModel;
+
+// Item data of a value cell: 0 text, 1 an empty check box, 2 a marked one.
+constexpr int kCheckRole = Qt::UserRole + 1;
+
+// Draws the check box of a check-box row: 14 px wide, 20 px into the cell, 4 px inset at top and
+// bottom, sunken, a cross when marked.
+class TValueDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *aPainter, const QStyleOptionViewItem &aOption, const QModelIndex &aIndex) const override
+    {
+        const int check = aIndex.data(kCheckRole).toInt();
+        QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+        if (check == 0)
+            return;
+        const QRect box(aOption.rect.left() + TModel::CheckBoxLeft, aOption.rect.top() + TModel::CheckBoxInset,
+                        TModel::CheckBoxSize, aOption.rect.height() - 2 * TModel::CheckBoxInset);
+        aPainter->save();
+        aPainter->fillRect(box, aOption.palette.base());
+        aPainter->setPen(aOption.palette.color(QPalette::Dark));
+        aPainter->drawLine(box.topLeft(), box.topRight());
+        aPainter->drawLine(box.topLeft(), box.bottomLeft());
+        aPainter->setPen(aOption.palette.color(QPalette::Light));
+        aPainter->drawLine(box.bottomLeft(), box.bottomRight());
+        aPainter->drawLine(box.topRight(), box.bottomRight());
+        if (check == 2) {
+            aPainter->setPen(QPen(aOption.palette.color(QPalette::Text), 2));
+            const QRect in = box.adjusted(3, 3, -3, -3);
+            aPainter->drawLine(in.topLeft(), in.bottomRight());
+            aPainter->drawLine(in.topRight(), in.bottomLeft());
+        }
+        aPainter->restore();
+    }
+};
+
+// The two glyphs of the reveal button: 0 while the value is masked (a closed eye), 1 while shown.
+QIcon EyeIcon(bool aOpen)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    if (aOpen) {
+        p.drawEllipse(QRectF(1.5, 4.5, 13, 7));
+        p.setBrush(Qt::black);
+        p.drawEllipse(QRectF(6, 6, 4, 4));
+    } else {
+        p.drawArc(QRectF(1.5, 2, 13, 8), 200 * 16, 140 * 16);
+        for (int x : {4, 8, 12})
+            p.drawLine(QPointF(x, 10), QPointF(x + (x - 8) * 0.3, 13));
+    }
+    return QIcon(pixmap);
+}
+
+QTableWidget *MakeGrid(const char *aName, QWidget *aParent)
+{
+    auto *grid = new QTableWidget(aParent);
+    grid->setObjectName(QLatin1String(aName));
+    grid->setColumnCount(1);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(TModel::RowHeight);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setShowGrid(true);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->setWordWrap(false);
+    return grid;
+}
+
+} // namespace
+
+TFormObjectInspector::TFormObjectInspector(const THelpAddress &aHelpAddress, TUserPrompt &aPrompt,
+                                           TInspectorServices aServices, QWidget *aParent)
+    : QWidget(aParent)
+{
+    FormWebHelp = new TFormWebHelp(aHelpAddress, this);
+    FormWebHelp->setObjectName(QStringLiteral("FormWebHelp"));
+    fModel = std::make_unique<TObjectInspectorModel>(FormWebHelp->Viewer(), aPrompt, std::move(aServices));
+    Build();
+    BuildEditors();
+    fModel->MemoEditor().RunDialog = [this](const QString &aCaption, QStringList &aLines) {
+        return TFormMemo::Execute(aCaption, aLines, this);
+    };
+    fModel->OnChange = [this] { Refresh(); };
+    Refresh();
+}
+
+TFormObjectInspector::~TFormObjectInspector()
+{
+    fModel->OnChange = nullptr;
+    RestoreControlColors();
+    // The editors go before the model they forward to (a focused one runs its exit step as it goes).
+    for (auto &[kind, widget] : fEditors) {
+        widget->removeEventFilter(this);
+        delete widget;
+        fModel->Editor(kind).OnViewChange = nullptr;
+    }
+    fEditors.clear();
+}
+
+void TFormObjectInspector::Build()
+{
+    setObjectName(QStringLiteral("FormObjectInspector"));
+    setWindowTitle(TModel::Caption());
+    if (!parentWidget())
+        setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setMinimumSize(TModel::MinWidth, TModel::MinHeight);
+    resize(260, 420);
+
+    PnlObjectInspector = new QFrame(this);
+    PnlObjectInspector->setObjectName(QStringLiteral("PnlObjectInspector"));
+    PnlObjectInspector->setFrameShape(QFrame::StyledPanel);
+    PnlObjectInspector->setFixedHeight(TModel::DescriptorHeight);
+    cbObjectDesc = new QComboBox(PnlObjectInspector);
+    cbObjectDesc->setObjectName(QStringLiteral("cbObjectDesc"));
+    cbObjectDesc->setEditable(false);
+    auto *descLayout = new QHBoxLayout(PnlObjectInspector);
+    descLayout->setContentsMargins(4, 4, 4, 4);
+    descLayout->addWidget(cbObjectDesc);
+
+    pnlObjectDesc = new QWidget(this);
+    pnlObjectDesc->setObjectName(QStringLiteral("pnlObjectDesc"));
+    SplitterHelp = new QSplitter(Qt::Vertical, pnlObjectDesc);
+    SplitterHelp->setObjectName(QStringLiteral("SplitterHelp"));
+    SplitterHelp->setChildrenCollapsible(false);
+
+    pnlDescValue = new QWidget(SplitterHelp);
+    pnlDescValue->setObjectName(QStringLiteral("pnlDescValue"));
+    Splitter = new QSplitter(Qt::Horizontal, pnlDescValue);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setChildrenCollapsible(false);
+    Splitter->setHandleWidth(3);
+    DrawGridPropDesc = MakeGrid("DrawGridPropDesc", Splitter);
+    DrawGridPropDesc->setMinimumWidth(TModel::DescMinWidth);
+    DrawGridPropValue = MakeGrid("DrawGridPropValue", Splitter);
+    DrawGridPropValue->setMinimumWidth(TModel::ValueMinWidth);
+    DrawGridPropValue->setItemDelegate(new TValueDelegate(DrawGridPropValue));
+    Splitter->setSizes({110, 150});
+    ScrollBar = new QScrollBar(Qt::Vertical, pnlDescValue);
+    ScrollBar->setObjectName(QStringLiteral("ScrollBar"));
+    ScrollBar->setPageStep(TModel::ScrollLargeChange);
+    auto *gridLayout = new QHBoxLayout(pnlDescValue);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(0);
+    gridLayout->addWidget(Splitter, 1);
+    gridLayout->addWidget(ScrollBar);
+
+    auto *helpPart = new QWidget(SplitterHelp);
+    helpPart->setMinimumHeight(TModel::HelpSplitterMinSize);
+    pnlHelpDesc = new QFrame(helpPart);
+    pnlHelpDesc->setObjectName(QStringLiteral("pnlHelpDesc"));
+    pnlHelpDesc->setFixedHeight(TModel::HelpBarHeight);
+    pnlHelpDesc->setFrameShape(QFrame::StyledPanel);
+    pnlHelpDesc->setCursor(Qt::PointingHandCursor);
+    lblAdvisor = new QLabel(TModel::HelpCaption(), pnlHelpDesc);
+    lblAdvisor->setObjectName(QStringLiteral("lblAdvisor"));
+    sbMinimize = new QToolButton(pnlHelpDesc);
+    sbMinimize->setObjectName(QStringLiteral("sbMinimize"));
+    sbMinimize->setAutoRaise(true);
+    sbMinimize->setArrowType(Qt::DownArrow);
+    sbMinimize->setToolTip(TModel::MinimizeHint());
+    sbMaxRestore = new QToolButton(pnlHelpDesc);
+    sbMaxRestore->setObjectName(QStringLiteral("sbMaxRestore"));
+    sbMaxRestore->setAutoRaise(true);
+    sbMaxRestore->setArrowType(Qt::UpArrow);
+    sbMaxRestore->setToolTip(TModel::MaximizeHint());
+    auto *barLayout = new QHBoxLayout(pnlHelpDesc);
+    barLayout->setContentsMargins(4, 0, 0, 0);
+    barLayout->setSpacing(0);
+    barLayout->addWidget(lblAdvisor, 1);
+    barLayout->addWidget(sbMinimize);
+    barLayout->addWidget(sbMaxRestore);
+    pnlHelp = new QWidget(helpPart);
+    pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
+    StatusBar = new QLabel(pnlHelp);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setFrameShape(QFrame::StyledPanel);
+    StatusBar->setCursor(Qt::PointingHandCursor);
+    auto *helpLayout = new QVBoxLayout(pnlHelp);
+    helpLayout->setContentsMargins(0, 0, 0, 0);
+    helpLayout->setSpacing(0);
+    helpLayout->addWidget(FormWebHelp, 1);
+    helpLayout->addWidget(StatusBar);
+    FormWebHelp->setWindowFlags(Qt::Widget);
+    auto *helpPartLayout = new QVBoxLayout(helpPart);
+    helpPartLayout->setContentsMargins(0, 0, 0, 0);
+    helpPartLayout->setSpacing(0);
+    helpPartLayout->addWidget(pnlHelpDesc);
+    helpPartLayout->addWidget(pnlHelp, 1);
+    SplitterHelp->setSizes({240, 120});
+
+    auto *objectLayout = new QVBoxLayout(pnlObjectDesc);
+    objectLayout->setContentsMargins(0, 0, 0, 0);
+    objectLayout->addWidget(SplitterHelp);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PnlObjectInspector);
+    layout->addWidget(pnlObjectDesc, 1);
+
+    ButtonInvoke = new QPushButton(QStringLiteral("..."), pnlObjectDesc);
+    ButtonInvoke->setObjectName(QStringLiteral("ButtonInvoke"));
+    QFont bold = ButtonInvoke->font();
+    bold.setBold(true);
+    ButtonInvoke->setFont(bold);
+    ButtonInvoke->hide();
+    ButtonRefresh = new QToolButton(pnlObjectDesc);
+    ButtonRefresh->setObjectName(QStringLiteral("ButtonRefresh"));
+    ButtonRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    ButtonRefresh->hide();
+    BitBtnHideShow = new QToolButton(pnlObjectDesc);
+    BitBtnHideShow->setObjectName(QStringLiteral("BitBtnHideShow"));
+    BitBtnHideShow->hide();
+
+    connect(ButtonInvoke, &QPushButton::clicked, this, [this] { fModel->Invoke(); });
+    connect(ButtonRefresh, &QToolButton::clicked, this, [this] { fModel->GeneratePassword(); });
+    connect(BitBtnHideShow, &QToolButton::clicked, this, [this] { fModel->ToggleKeyMask(); });
+    connect(DrawGridPropDesc, &QTableWidget::currentCellChanged, this, [this](int aRow) {
+        if (!fRendering && aRow >= 0)
+            fModel->SelectCell(aRow);
+    });
+    connect(DrawGridPropValue, &QTableWidget::currentCellChanged, this, [this](int aRow) {
+        if (!fRendering && aRow >= 0)
+            fModel->SelectCell(aRow);
+    });
+    connect(ScrollBar, &QScrollBar::valueChanged, this, [this](int aValue) {
+        if (!fRendering)
+            fModel->ScrollTo(aValue);
+    });
+    connect(Splitter, &QSplitter::splitterMoved, this, [this] { PlaceEditorWidgets(); });
+    connect(SplitterHelp, &QSplitter::splitterMoved, this, [this] { PlaceEditorWidgets(); });
+    connect(sbMinimize, &QToolButton::clicked, this, [this] {
+        SplitterHelp->setSizes({SplitterHelp->height(), 0});
+        PlaceEditorWidgets();
+    });
+    connect(sbMaxRestore, &QToolButton::clicked, this, [this] {
+        SplitterHelp->setSizes({height() / 2, SplitterHelp->height() - height() / 2});
+        PlaceEditorWidgets();
+    });
+    for (QWidget *watched : {DrawGridPropDesc->viewport(), DrawGridPropValue->viewport(),
+                             static_cast<QWidget *>(DrawGridPropDesc), static_cast<QWidget *>(DrawGridPropValue),
+                             static_cast<QWidget *>(pnlHelpDesc), static_cast<QWidget *>(StatusBar)})
+        watched->installEventFilter(this);
+}
+
+void TFormObjectInspector::BuildEditors()
+{
+    using K = TPropEditorKind;
+    const std::pair<K, const char *> lines[] = {
+        {K::ekString, "fPropStringEditor"},       {K::ekSerialNumber, "fPropSerialNumberEditor"},
+        {K::ekInteger, "fPropIntegerEditor"},     {K::ekHex, "fPropHexEditor"},
+        {K::ekPhone, "fPropPhoneEditor"},         {K::ekModemPhone, "fPropModemPhoneEditor"},
+        {K::ekMemo, "fPropMemoEditor"},           {K::ekCID, "fPropCIDEditor"},
+        {K::ekName, "fPropNameEditor"},           {K::ekPassword, "fPropPasswordEditor"},
+    };
+    for (const auto &[kind, name] : lines) {
+        auto *edit = new TPropBaseEditor(fModel->Editor(kind), pnlObjectDesc);
+        edit->OnLeave = [this, kind = kind] { fModel->EditorLeft(kind); };
+        fEditors[kind] = edit;
+        edit->setObjectName(QLatin1String(name));
+    }
+    static_cast<TPropBaseEditor *>(fEditors[K::ekMemo])->OnDoubleClick = [this] {
+        fModel->MemoEditor().OpenMemoDialog();
+    };
+    fEditors[K::ekEnum] = new TPropEnumEditor(fModel->EnumEditor(), pnlObjectDesc);
+    fEditors[K::ekEnum]->setObjectName(QStringLiteral("fPropEnumEditor"));
+    fEditors[K::ekDate] = new TPropDateTimePicker(
+        static_cast<TPropDateTimeEditorModel &>(fModel->Editor(K::ekDate)), pnlObjectDesc);
+    fEditors[K::ekDate]->setObjectName(QStringLiteral("fPropDatePicker"));
+    fEditors[K::ekTime] = new TPropDateTimePicker(
+        static_cast<TPropDateTimeEditorModel &>(fModel->Editor(K::ekTime)), pnlObjectDesc);
+    fEditors[K::ekTime]->setObjectName(QStringLiteral("fPropTimePicker"));
+    for (auto &[kind, widget] : fEditors) {
+        widget->hide();
+        widget->installEventFilter(this);
+    }
+}
+
+QWidget *TFormObjectInspector::EditorWidget(TPropEditorKind aKind) const
+{
+    const auto it = fEditors.find(aKind);
+    return it == fEditors.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- Rendering
+
+void TFormObjectInspector::Refresh()
+{
+    // Reading a value can run its owner's getter, which may show or hide rows and so ask for a
+    // refresh while one is drawing: that request only marks the rows for one more pass.
+    if (fRendering) {
+        fRenderAgain = true;
+        return;
+    }
+    fRendering = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        fRenderAgain = false;
+        Render();
+        if (!fRenderAgain || DrawGridPropValue->rowCount() == fModel->PropCount())
+            break;
+    }
+    fRendering = false;
+}
+
+void TFormObjectInspector::Render()
+{
+    const TModel &m = *fModel;
+    const QStringList items = m.ObjectDescItems();
+    {
+        const QSignalBlocker blocker(cbObjectDesc);
+        cbObjectDesc->clear();
+        cbObjectDesc->addItems(items);
+        cbObjectDesc->setCurrentIndex(items.isEmpty() ? -1 : 0);
+    }
+    const int rows = m.PropCount();
+    for (QTableWidget *grid : {DrawGridPropDesc, DrawGridPropValue})
+        if (grid->rowCount() != rows)
+            grid->setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        auto *caption = DrawGridPropDesc->item(row, 0);
+        if (!caption)
+            DrawGridPropDesc->setItem(row, 0, caption = new QTableWidgetItem);
+        caption->setText(m.RowCaption(row));
+        auto *value = DrawGridPropValue->item(row, 0);
+        if (!value)
+            DrawGridPropValue->setItem(row, 0, value = new QTableWidgetItem);
+        value->setText(m.RowText(row));
+        value->setData(kCheckRole, m.RowIsCheckBox(row) ? (m.RowChecked(row) ? 2 : 1) : 0);
+        value->setForeground(m.RowDisabled(row) ? palette().brush(QPalette::Disabled, QPalette::Text)
+                                                : palette().brush(QPalette::Text));
+    }
+    if (rows > 0) {
+        DrawGridPropDesc->setCurrentCell(m.Row(), 0);
+        DrawGridPropValue->setCurrentCell(m.Row(), 0);
+    }
+    ScrollBar->setRange(0, qMax(0, rows - 1));
+    ScrollBar->setValue(m.Row());
+    ScrollBar->setVisible(rows * TModel::RowHeight > DrawGridPropValue->height());
+    StatusBar->setVisible(m.StatusBarVisible());
+    StatusBar->setText(m.HelpTopic());
+    PlaceEditorWidgets();
+}
+
+void TFormObjectInspector::PlaceEditorWidgets()
+{
+    const TModel &m = *fModel;
+    const TPropEditorKind active = m.ActiveEditor();
+    QRect cell;
+    if (m.PropCount() > 0 && DrawGridPropValue->item(m.Row(), 0)) {
+        const QRect r = DrawGridPropValue->visualItemRect(DrawGridPropValue->item(m.Row(), 0));
+        cell = QRect(DrawGridPropValue->viewport()->mapTo(pnlObjectDesc, r.topLeft()), r.size());
+    }
+    // An editor whose cell lies beyond the visible grid is not shown.
+    const QRect area(pnlDescValue->mapTo(pnlObjectDesc, QPoint(0, 0)), pnlDescValue->size());
+    const bool inside = cell.isValid() && area.contains(cell.center());
+    for (auto &[kind, widget] : fEditors) {
+        const bool shown = kind == active && inside;
+        if (shown) {
+            if (auto *edit = dynamic_cast<TPropBaseEditor *>(widget))
+                edit->Refresh(vrText | vrMask);
+            else if (auto *list = dynamic_cast<TPropEnumEditor *>(widget)) {
+                list->ReReadOnDropDown = m.ReReadListOnDropDown();
+                list->Refresh(vrItems);
+            } else if (auto *picker = dynamic_cast<TPropDateTimePicker *>(widget))
+                picker->Refresh(vrText);
+            widget->setGeometry(cell.adjusted(1, 1, -1 - m.EditorRightInset(), -1));
+            widget->raise();
+        }
+        widget->setVisible(shown);
+    }
+    int right = cell.right();
+    const auto side = [&](QWidget *aButton, bool aVisible, int aWidth) {
+        aButton->setVisible(aVisible && inside);
+        if (!aVisible || !inside)
+            return;
+        aButton->setGeometry(right - aWidth + 1, cell.top(), aWidth, cell.height());
+        aButton->raise();
+        right -= aWidth;
+    };
+    ButtonInvoke->setText(m.ButtonInvokeCaption());
+    side(ButtonInvoke, m.ButtonInvokeVisible(), TModel::InvokeButtonWidth);
+    side(ButtonRefresh, m.ButtonRefreshVisible(), TModel::SideButtonWidth);
+    BitBtnHideShow->setIcon(EyeIcon(m.HideShowImage() == 1));
+    side(BitBtnHideShow, m.HideShowVisible(), TModel::SideButtonWidth);
+    if (m.FocusEditor() && inside && isVisible()) {
+        QWidget *target = m.ButtonInvokeVisible() ? ButtonInvoke
+                          : m.ButtonRefreshVisible() ? ButtonRefresh
+                          : m.HideShowVisible()      ? BitBtnHideShow
+                                                     : EditorWidget(active);
+        if (target) {
+            target->setFocus();
+            if (auto *edit = dynamic_cast<TPropBaseEditor *>(target))
+                edit->selectAll();
+        }
+    }
+}
+
+void TFormObjectInspector::RefreshInspector()
+{
+    if (!isVisible())
+        return;
+    const int row = fModel->Row();
+    fModel->SetRow(row);
+    Refresh();
+}
+
+void TFormObjectInspector::resizeEvent(QResizeEvent *aEvent)
+{
+    QWidget::resizeEvent(aEvent);
+    Refresh();
+}
+
+void TFormObjectInspector::showEvent(QShowEvent *aEvent)
+{
+    QWidget::showEvent(aEvent);
+    Refresh(); // the cells have their places only once the window is laid out
+}
+
+// ---------------------------------------------------------------- Owner's settings
+
+void TFormObjectInspector::ShowHelpPanel(bool aValue)
+{
+    pnlHelpDesc->parentWidget()->setVisible(aValue);
+}
+
+void TFormObjectInspector::ShowPanelObjectInspector(bool aShowIt)
+{
+    PnlObjectInspector->setVisible(aShowIt);
+}
+
+void TFormObjectInspector::HideObjectDescriptor()
+{
+    PnlObjectInspector->hide();
+    cbObjectDesc->hide();
+}
+
+void TFormObjectInspector::SetControl(QWidget *aControl)
+{
+    if (!aControl || !fModel->NoError)
+        return;
+    fControls.push_back({aControl, aControl->palette().color(aControl->backgroundRole()), aControl->autoFillBackground()});
+    QPalette palette = aControl->palette();
+    palette.setColor(aControl->backgroundRole(), Qt::red);
+    aControl->setPalette(palette);
+    aControl->setAutoFillBackground(true);
+    if (qobject_cast<QFrame *>(aControl))
+        for (ThhALed *led : aControl->findChildren<ThhALed *>(Qt::FindDirectChildrenOnly))
+            led->SetBorderColor(Qt::red);
+}
+
+void TFormObjectInspector::RestoreControlColors()
+{
+    for (const TControlObj &entry : fControls) {
+        if (!entry.Control)
+            continue;
+        QPalette palette = entry.Control->palette();
+        palette.setColor(entry.Control->backgroundRole(), entry.OrigColor);
+        entry.Control->setPalette(palette);
+        entry.Control->setAutoFillBackground(entry.HadAutoFill);
+        if (qobject_cast<QFrame *>(entry.Control.data()))
+            for (ThhALed *led : entry.Control->findChildren<ThhALed *>(Qt::FindDirectChildrenOnly))
+                led->SetBorderColor(entry.OrigColor);
+    }
+    fControls.clear();
+}
+
+// ---------------------------------------------------------------- Events
+
+TPropEditorKind TFormObjectInspector::FocusedEditor() const
+{
+    for (const auto &[kind, widget] : fEditors)
+        if (widget->hasFocus())
+            return kind;
+    return TPropEditorKind::ekNone;
+}
+
+bool TFormObjectInspector::WindowKey(QKeyEvent *aEvent)
+{
+    const TPropEditorKind active = fModel->ActiveEditor();
+    auto *list = static_cast<TPropEnumEditor *>(fEditors[TPropEditorKind::ekEnum]);
+    const bool listOpen = active == TPropEditorKind::ekEnum && list->view() && list->view()->isVisible();
+    switch (aEvent->key()) {
+    case Qt::Key_Space:
+        if (active != TPropEditorKind::ekEnum)
+            return false;
+        if (listOpen)
+            list->hidePopup();
+        else
+            list->showPopup();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (listOpen)
+            return true;
+        if (aEvent->key() == Qt::Key_Up)
+            fModel->MoveUp();
+        else
+            fModel->MoveDown();
+        return true;
+    default: return false;
+    }
+}
+
+bool TFormObjectInspector::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+    switch (aEvent->type()) {
+    case QEvent::KeyPress:
+        // Key preview: the window sees Space, Up and Down before the editor does.
+        if (WindowKey(static_cast<QKeyEvent *>(aEvent)))
+            return true;
+        break;
+    case QEvent::Wheel:
+        if ((aWatched == DrawGridPropDesc->viewport() || aWatched == DrawGridPropValue->viewport()) &&
+            static_cast<QWheelEvent *>(aEvent)->angleDelta().y() < 0)
+            return true; // a wheel turn down does nothing
+        break;
+    case QEvent::MouseButtonPress:
+        if (aWatched == DrawGridPropValue->viewport()) {
+            const int row = DrawGridPropValue->rowAt(static_cast<QMouseEvent *>(aEvent)->position().toPoint().y());
+            if (row >= 0 && (row != fModel->Row() || fModel->ActiveEditor() == TPropEditorKind::ekNone))
+                fModel->SelectCell(row);
+            fModel->PressValueGrid();
+            return row >= 0;
+        }
+        if (aWatched == DrawGridPropDesc->viewport()) {
+            const int row = DrawGridPropDesc->rowAt(static_cast<QMouseEvent *>(aEvent)->position().toPoint().y());
+            if (row >= 0)
+                fModel->SelectCell(row);
+            return row >= 0;
+        }
+        if (aWatched == pnlHelpDesc && fModel->CanFloatHelp) {
+            FloatHelp();
+            return true;
+        }
+        if (aWatched == StatusBar) {
+            QApplication::clipboard()->setText(StatusBar->text());
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(aWatched, aEvent);
+}
+
+void TFormObjectInspector::FloatHelp()
+{
+    const QRect area(pnlHelp->mapToGlobal(QPoint(0, 0)), pnlHelp->size());
+    FormWebHelp->setParent(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    FormWebHelp->setGeometry(area);
+    FormWebHelp->SetDocked(false);
+    FormWebHelp->show();
+    FormWebHelp->raise();
+    SplitterHelp->setSizes({SplitterHelp->height(), 0});
+}
+
+void TFormObjectInspector::closeEvent(QCloseEvent *aEvent)
+{
+    aEvent->ignore(); // the inspector goes only by being hidden or with its owner
+}
+
+void TFormObjectInspector::changeEvent(QEvent *aEvent)
+{
+    QWidget::changeEvent(aEvent);
+    if (aEvent->type() == QEvent::ActivationChange && !isActiveWindow())
+        fModel->Deactivated(FocusedEditor());
+}

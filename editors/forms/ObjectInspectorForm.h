@@ -1,0 +1,109 @@
+#pragma once
+// The object inspector window ("Properties"): the view of TObjectInspectorModel. A self-contained
+// widget: its owner makes it with the help pages, the prompt and the services, configures the model's
+// events, and shows objects with SetProp and AddProp.
+//
+// Layout (component names as the design gives them): "PnlObjectInspector" (top, 41 px) holding the
+// sorted list "cbObjectDesc"; "pnlObjectDesc" holding "pnlDescValue" (the caption grid
+// "DrawGridPropDesc", the splitter "Splitter", the value grid "DrawGridPropValue", both with rows of
+// 20 px, and "ScrollBar", large change 5), the help splitter "SplitterHelp", the help caption bar
+// "pnlHelpDesc" (19 px: "lblAdvisor", "sbMinimize", "sbMaxRestore") and the help dock "pnlHelp" with
+// the help window and the status bar "StatusBar". The in-place editors, "ButtonInvoke",
+// "ButtonRefresh" and "BitBtnHideShow" lie over the value cell of the current row.
+#include "editors/ObjectInspectorModel.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QScrollBar;
+class QSplitter;
+class QTableWidget;
+class QToolButton;
+class QPushButton;
+class THelpAddress;
+class TFormWebHelp;
+class TUserPrompt;
+
+class TFormObjectInspector final : public QWidget
+{
+public:
+    TFormObjectInspector(const THelpAddress &aHelpAddress, TUserPrompt &aPrompt, TInspectorServices aServices,
+                         QWidget *aParent = nullptr);
+    ~TFormObjectInspector() override;
+
+    TObjectInspectorModel &Model() { return *fModel; }
+    TFormWebHelp &HelpWindow() { return *FormWebHelp; }
+
+    // The owner's calls.
+    void SetProp(TPropBase *aProp) { fModel->SetProp(aProp); }
+    bool AddProp(TPropBase *aProp) { return fModel->AddProp(aProp); }
+    bool ValidateValues() { return fModel->ValidateValues(); }
+    // Renders again what the shown objects hold now, on the same row.
+    void RefreshInspector();
+    void ShowHelpPanel(bool aValue);
+    void ShowPanelObjectInspector(bool aShowIt);
+    void HideObjectDescriptor();
+    // Paints a control of another window red until RestoreControlColors (a panel's LEDs get a red border).
+    void SetControl(QWidget *aControl);
+    void RestoreControlColors();
+
+    // The editor widget of a kind (for tests and owners that need to reach it).
+    QWidget *EditorWidget(TPropEditorKind aKind) const;
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+    void closeEvent(QCloseEvent *aEvent) override;
+    void changeEvent(QEvent *aEvent) override;
+    void resizeEvent(QResizeEvent *aEvent) override;
+    void showEvent(QShowEvent *aEvent) override;
+
+private:
+    void Build();
+    void BuildEditors();
+    void Refresh();
+    void Render();
+    void PlaceEditorWidgets();
+    bool WindowKey(QKeyEvent *aEvent);
+    TPropEditorKind FocusedEditor() const;
+    void FloatHelp();
+
+    std::unique_ptr<TObjectInspectorModel> fModel;
+    TFormWebHelp *FormWebHelp = nullptr;
+    QFrame *PnlObjectInspector = nullptr;
+    QComboBox *cbObjectDesc = nullptr;
+    QWidget *pnlObjectDesc = nullptr;
+    QWidget *pnlDescValue = nullptr;
+    QSplitter *Splitter = nullptr;
+    QSplitter *SplitterHelp = nullptr;
+    QTableWidget *DrawGridPropDesc = nullptr;
+    QTableWidget *DrawGridPropValue = nullptr;
+    QScrollBar *ScrollBar = nullptr;
+    QPushButton *ButtonInvoke = nullptr;
+    QToolButton *ButtonRefresh = nullptr;
+    QToolButton *BitBtnHideShow = nullptr;
+    QFrame *pnlHelpDesc = nullptr;
+    QLabel *lblAdvisor = nullptr;
+    QToolButton *sbMinimize = nullptr;
+    QToolButton *sbMaxRestore = nullptr;
+    QWidget *pnlHelp = nullptr;
+    QLabel *StatusBar = nullptr;
+    std::map<TPropEditorKind, QWidget *> fEditors;
+    bool fRendering = false;
+    bool fRenderAgain = false;
+
+    struct TControlObj
+    {
+        QPointer<QWidget> Control;
+        QColor OrigColor;
+        bool HadAutoFill;
+    };
+    std::vector<TControlObj> fControls;
+};

@@ -1,0 +1,81 @@
+#pragma once
+// The in-place property editors as controls: each renders one editor model (editors/PropEditorModel.h,
+// editors/PropListEditorModel.h) and forwards keys, focus and clicks to it. No rule lives here.
+//
+//   TPropBaseEditor      single-line edit: string, serial number, integer, hex, modem phone, name,
+//                        password, CID and memo models; the phone model with its input mask
+//   TPropEnumEditor      drop-down list (no free text)
+//   TPropDateTimePicker  date or time picker
+//
+// A masked model (a password or key) is drawn with echo "*" while its password character is set,
+// and refuses copy, cut, paste and drag, revealed or not.
+#include "editors/PropListEditorModel.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+
+#include <functional>
+
+class TPropBaseEditor final : public QLineEdit
+{
+public:
+    TPropBaseEditor(TPropEditorModel &aModel, QWidget *aParent = nullptr);
+    TPropEditorModel &Model() const { return fModel; }
+    // Follows the model (what aRequests asks).
+    void Refresh(unsigned aRequests = vrText | vrMask);
+
+    // The focus left the editor; without a handler the model's exit step runs.
+    std::function<void()> OnLeave;
+    std::function<void()> OnDoubleClick;
+
+protected:
+    void keyPressEvent(QKeyEvent *aEvent) override;
+    void keyReleaseEvent(QKeyEvent *aEvent) override;
+    void focusInEvent(QFocusEvent *aEvent) override;
+    void focusOutEvent(QFocusEvent *aEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *aEvent) override;
+    void contextMenuEvent(QContextMenuEvent *aEvent) override;
+
+private:
+    void Edited(const QString &aText);
+    bool Refused(QKeyEvent *aEvent) const;
+
+    TPropEditorModel &fModel;
+};
+
+class TPropEnumEditor final : public QComboBox
+{
+public:
+    TPropEnumEditor(TPropEnumEditorModel &aModel, QWidget *aParent = nullptr);
+    TPropEnumEditorModel &Model() const { return fModel; }
+    void Refresh(unsigned aRequests = vrItems);
+    // The list is read again from the model each time it drops down.
+    bool ReReadOnDropDown = false;
+
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *aEvent) override;
+    void keyReleaseEvent(QKeyEvent *aEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *aEvent) override;
+    void wheelEvent(QWheelEvent *aEvent) override;
+
+private:
+    TPropEnumEditorModel &fModel;
+};
+
+class TPropDateTimePicker final : public QDateTimeEdit
+{
+public:
+    TPropDateTimePicker(TPropDateTimeEditorModel &aModel, QWidget *aParent = nullptr);
+    TPropDateTimeEditorModel &Model() const { return fModel; }
+    void Refresh(unsigned aRequests = vrText);
+
+protected:
+    void keyPressEvent(QKeyEvent *aEvent) override;
+
+private:
+    TPropDateTimeEditorModel &fModel;
+    bool fRendering = false;
+};

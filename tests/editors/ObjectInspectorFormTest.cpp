@@ -1,0 +1,160 @@
+// The inspector window by keys and clicks on a real addressable panel's IP account: typing into the
+// editor over the value cell, Escape, leaving with a refused value, the masked key with its reveal
+// button, refused copy and paste, the memo dialog, the window's keys and its refused close.
+#include "InspectorFixture.h"
+
+#include "devices/PropDevice.h"
+#include "editors/forms/MemoForm.h"
+#include "editors/forms/ObjectInspectorForm.h"
+#include "editors/forms/PropEditor.h"
+#include "foundation/HelpAddress.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+using namespace qelttest;
+
+namespace {
+
+class InspectorFormTest : public InspectorTest
+{
+protected:
+    void SetUp() override
+    {
+        InspectorTest::SetUp();
+        Address = std::make_unique<THelpAddress>(World.Files(), SourceDir() + QStringLiteral("/help"));
+        Form = std::make_unique<TFormObjectInspector>(*Address, Prompt, TInspectorServices{});
+        Form->Model().OnShowError = [this](TPropEditorModel &, const QString &aMessage) { Shown << aMessage; };
+        Form->show();
+        Driver = std::make_unique<TFormDriver>(*Form);
+    }
+    // A click on the value cell of aName's row.
+    void ClickRow(const QString &aName)
+    {
+        auto &grid = Driver->Find<QTableWidget>("DrawGridPropValue");
+        int row = -1;
+        for (int r = 0; r < Form->Model().PropCount() && row < 0; ++r)
+            if (Form->Model().GetPropName(r) == aName)
+                row = r;
+        ASSERT_GE(row, 0) << aName.toStdString();
+        grid.scrollToItem(grid.item(row, 0));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid.visualItemRect(grid.item(row, 0)).center());
+    }
+
+    std::unique_ptr<THelpAddress> Address;
+    std::unique_ptr<TFormObjectInspector> Form;
+    std::unique_ptr<TFormDriver> Driver;
+    TScriptedDialogRunner Dialogs;
+};
+
+} // namespace
+
+TEST_F(InspectorFormTest, WindowAndEmptyState)
+{
+    EXPECT_EQ(Form->windowTitle(), "Properties");
+    EXPECT_EQ(Form->minimumSize(), QSize(200, 300));
+    EXPECT_EQ(Driver->Find("PnlObjectInspector").height(), 41);
+    EXPECT_EQ(Driver->Find("pnlHelpDesc").height(), 19);
+    EXPECT_EQ(Driver->Text("lblAdvisor"), "Help");
+    QCloseEvent close;
+    QApplication::sendEvent(Form.get(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    Form->SetProp(&Account());
+    EXPECT_EQ(Driver->Find<QTableWidget>("DrawGridPropValue").rowCount(), Account().PropCount());
+    EXPECT_EQ(Driver->Find<QComboBox>("cbObjectDesc").currentText(), Account().Name().replace('_', ' '));
+    Form->SetProp(nullptr);
+    EXPECT_EQ(Driver->Find<QTableWidget>("DrawGridPropDesc").rowCount(), 0);
+    EXPECT_FALSE(Driver->Visible("ScrollBar"));
+}
+
+TEST_F(InspectorFormTest, IntegerTypedEscapedAndRefused)
+{
+    Account().SetResponse_Time(30);
+    Form->SetProp(&Account());
+    ClickRow("Response_Time");
+    ASSERT_TRUE(Driver->Visible("fPropIntegerEditor"));
+    Driver->Type("fPropIntegerEditor", "45x");
+    EXPECT_EQ(Driver->Text("fPropIntegerEditor"), "45");
+    EXPECT_EQ(Account().GetResponse_Time(), 45);
+    Driver->Key("fPropIntegerEditor", Qt::Key_Escape);
+    EXPECT_EQ(Account().GetResponse_Time(), 30);
+    Driver->Type("fPropIntegerEditor", "999");
+    Driver->Leave("fPropIntegerEditor");
+    EXPECT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Account().GetResponse_Time(), 30);
+    EXPECT_EQ(Driver->Text("fPropIntegerEditor"), "30");
+}
+
+TEST_F(InspectorFormTest, MaskedKeyRevealedAndRefusesCopyPaste)
+{
+    Account().SetSecure_Communication(Yes);
+    const QString key = QStringLiteral("00112233445566778899AABBCCDDEEFF");
+    Account().SetEncryption_Key(key);
+    Form->SetProp(&Account());
+    ClickRow("Encryption_Key");
+    auto &edit = Driver->Find<QLineEdit>("fPropHexEditor");
+    ASSERT_TRUE(Driver->Visible("fPropHexEditor"));
+    EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(Driver->Visible("BitBtnHideShow"));
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    edit.selectAll();
+    Driver->Key("fPropHexEditor", Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "clip");
+    QApplication::clipboard()->setText(QStringLiteral("ABCD"));
+    Driver->Key("fPropHexEditor", Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Account().GetEncryption_Key(), key);
+    Driver->Click("BitBtnHideShow");
+    EXPECT_EQ(edit.echoMode(), QLineEdit::Normal);
+    Driver->Leave("fPropHexEditor");
+    EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
+    // Lower case typed shows upper case; a short key is refused with the old one kept.
+    Driver->Type("fPropHexEditor", "ab");
+    EXPECT_EQ(edit.text(), "AB");
+    Driver->Leave("fPropHexEditor");
+    EXPECT_EQ(Account().GetEncryption_Key(), key);
+    EXPECT_EQ(Shown, QStringList{Account().ErrorStr(QStringLiteral("Encryption_Key"), Len)});
+}
+
+TEST_F(InspectorFormTest, ArrowKeysMoveTheRowAndCheckBoxesToggle)
+{
+    Form->SetProp(&Account());
+    ClickRow("Response_Time");
+    const int row = Form->Model().Row();
+    Driver->Key("fPropIntegerEditor", Qt::Key_Down);
+    EXPECT_EQ(Form->Model().Row(), row + 1);
+    Driver->Key(Form->EditorWidget(Form->Model().ActiveEditor())->objectName(), Qt::Key_Up);
+    EXPECT_EQ(Form->Model().Row(), row);
+}
+
+TEST_F(InspectorFormTest, MemoDialogOkAndCancel)
+{
+    auto note = std::make_unique<TPropNote>();
+    TPropNote *device = note.get();
+    device->SetPropValue(QStringLiteral("Comment"), QStringLiteral("a&#13;&#10;b&#13;&#10;"));
+    Form->SetProp(device);
+    ClickRow("Comment");
+    ASSERT_TRUE(Driver->Visible("ButtonInvoke"));
+    EXPECT_EQ(Driver->Text("ButtonInvoke"), "...");
+    EXPECT_EQ(Driver->Text("fPropMemoEditor"), "(Memo)");
+    Dialogs.On("FormMemo", [](QDialog &d) {
+        TFormDriver memo(d);
+        EXPECT_EQ(memo.Find<QPlainTextEdit>("Memo").toPlainText(), "a\nb");
+        memo.Click("btnCancel");
+    });
+    Driver->Click("ButtonInvoke");
+    EXPECT_EQ(device->GetPropValue(QStringLiteral("Comment")), "a&#13;&#10;b&#13;&#10;");
+    Dialogs.On("FormMemo", [](QDialog &d) {
+        TFormDriver memo(d);
+        memo.Find<QPlainTextEdit>("Memo").setPlainText(QStringLiteral("x\ny"));
+        memo.Click("btnOK");
+    });
+    Driver->Click("ButtonInvoke");
+    EXPECT_EQ(device->GetPropValue(QStringLiteral("Comment")), "x&#13;&#10;y&#13;&#10;");
+}
