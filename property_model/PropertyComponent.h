@@ -45,7 +45,8 @@
 // overrides DoSetProperty/DoGetProperty to fire its own pair with that index; its properties are
 // declared like any other. The owner's key tables are declared the same way (QELT_KAV_KEY_TABLE).
 // One test walks every class and every key table (each name and key resolves, no key under two
-// spellings), so a new class needs no test code for that.
+// spellings, each key a class hands over has a row in the tables of the documents that keep it);
+// a new class needs only its line in that walk's pairing of classes with key tables.
 //
 // The hook protocol runs around every hooked getter and setter:
 //   setter: store; AfterSetProperty: OnSetProperty(value as text), then OnUpdate;
