@@ -42,6 +42,7 @@ public:
     QELT_PUBLISHED(QString, Byte_Pool);
     QELT_PUBLISHED(qint64, Zone);
 };
+QELT_PROP_DEFINE(TPropBench);
 
 struct BenchOwner
 {

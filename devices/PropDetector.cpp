@@ -4,6 +4,8 @@
 #include "foundation/StringResource.h"
 #include "property_model/PropertyKAVRegister.h"
 
+QELT_PROP_DEFINE(TPropDetector);
+
 TPropDetector::TPropDetector(QObject *aOwner) : TPropDevice(aOwner)
 {
     const auto sensitivities = {std::pair{"sgMost", QELT_TR_NOOP("Most")},

@@ -49,6 +49,8 @@ bool HasNoSecondInput(TDeviceTypes aType)
 
 } // namespace
 
+QELT_PROP_DEFINE(TPropDevice);
+
 TPropDevice::TPropDevice(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Device_"));

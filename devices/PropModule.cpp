@@ -1,6 +1,8 @@
 // TPropModule: the move of a module's memberships when its device type changes.
 #include "devices/PropModule.h"
 
+QELT_PROP_DEFINE(TPropModule);
+
 TPropModule::TPropModule(const TDeviceIOCatalog &aCatalogue, QObject *aOwner)
     : TPropDevice(aOwner), fCatalogue(aCatalogue)
 {}

@@ -5,6 +5,8 @@
 
 using namespace PropReg;
 
+QELT_PROP_DEFINE(TPropAccount);
+
 TPropAccount::TPropAccount(QObject *aOwner) : TPropBase(aOwner)
 {
     SetHelpFolder(QStringLiteral("KRO_CONV/"));
@@ -35,6 +37,8 @@ bool TPropAccount::DoGetProperty(const QString &PropName, QString &Text)
 {
     return FireGet(OnGetAccount, AccountNum, PropName, Text);
 }
+
+QELT_PROP_DEFINE(TPropPLMAccount);
 
 TPropPLMAccount::TPropPLMAccount(QObject *aOwner) : TPropAccount(aOwner)
 {

@@ -23,6 +23,8 @@ QString Section()
 
 TPropComPort *PropComPort = nullptr;
 
+QELT_PROP_DEFINE(TPropComPort);
+
 TPropComPort::TPropComPort(const QString &aIniFileName, QObject *aOwner)
     : TPropBase(aOwner), fQELTIni(aIniFileName)
 {}

@@ -4,7 +4,8 @@
 //
 // A property class declares each published property once, on a line of its own in the class
 // body. That line makes the field (where there is one), the typed accessors GetX/SetX and the
-// property's entry in the class's table (PropertyDecl.h); the .cpp lists nothing. Table order is
+// property's entry in the class's table (PropertyDecl.h); the class's .cpp lists nothing but
+// holds the one line that builds the table, QELT_PROP_DEFINE(Class). Table order is
 // declaration order, ancestors' properties first; a name declared again in a descendant keeps
 // the ancestor's place. The key is the name the accessors hand to the hooks: the property name
 // unless declared (some owners match their own spelling, letter case counting).
@@ -36,11 +37,16 @@
 //       QELT_PUBLISHED_GET_HOOKED(QString, Security_Answer);
 //   };
 //
+//   // In PropertyConvPanel.cpp: the table, built once here, and the class's entry in the list of
+//   // every property class (a class without it does not link).
+//   QELT_PROP_DEFINE(TPropPanelContact);
+//
 // An indexed-event class (a zone, an account …) holds its index in a member its owner sets and
 // overrides DoSetProperty/DoGetProperty to fire its own pair with that index; its properties are
 // declared like any other. The owner's key tables are declared the same way (QELT_KAV_KEY_TABLE).
 // One test walks every class and every key table (each name and key resolves, no key under two
-// spellings), so a new class needs no test code for that.
+// spellings, each key a class hands over has a row in the tables of the documents that keep it);
+// a new class needs only its line in that walk's pairing of classes with key tables.
 //
 // The hook protocol runs around every hooked getter and setter:
 //   setter: store; AfterSetProperty: OnSetProperty(value as text), then OnUpdate;

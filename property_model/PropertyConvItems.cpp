@@ -16,6 +16,8 @@ void BothAccountsText(TPropBase &aObj, const char *aPropName)
 
 // ---- Zones ----
 
+QELT_PROP_DEFINE(TPropIDCZone);
+
 TPropIDCZone::TPropIDCZone(QObject *aOwner) : TPropBase(aOwner)
 {
     SetHelpFolder(QStringLiteral("KRO_CONV/"));
@@ -34,6 +36,8 @@ bool TPropIDCZone::DoGetProperty(const QString &PropName, QString &Text)
 {
     return FireGet(OnGetIDCZone, ZoneNum, PropName, Text);
 }
+
+QELT_PROP_DEFINE(TPropNACZone);
 
 TPropNACZone::TPropNACZone(QObject *aOwner) : TPropBase(aOwner)
 {
@@ -54,12 +58,16 @@ bool TPropNACZone::DoGetProperty(const QString &PropName, QString &Text)
     return FireGet(OnGetNACZone, ZoneNum, PropName, Text);
 }
 
+QELT_PROP_DEFINE(TPropNAC3Zone);
+
 TPropNAC3Zone::TPropNAC3Zone(QObject *aOwner) : TPropNACZone(aOwner)
 {
     Disable(QStringLiteral("NAC_Class"));
 }
 
 // ---- Event rows of the panel's own dialer ----
+
+QELT_PROP_DEFINE(TPropIDCEvent);
 
 TPropIDCEvent::TPropIDCEvent(QObject *aOwner) : TPropBase(aOwner)
 {
@@ -94,6 +102,8 @@ QString TPropIDCEvent::HelpFileName(const QString &aPropName) const
     return EventHelpFileName(*this, aPropName, name);
 }
 
+QELT_PROP_DEFINE(TPropSystemEvent);
+
 TPropSystemEvent::TPropSystemEvent(QObject *aOwner) : TPropIDCEvent(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Event_System_"));
@@ -113,6 +123,8 @@ bool TPropSystemEvent::DoGetProperty(const QString &PropName, QString &Text)
     return FireGet(OnGetSystemEvent, EventID, PropName, Text);
 }
 
+QELT_PROP_DEFINE(TPropNACEvent);
+
 TPropNACEvent::TPropNACEvent(QObject *aOwner) : TPropIDCEvent(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Event_NAC_"));
@@ -127,6 +139,8 @@ bool TPropNACEvent::DoGetProperty(const QString &PropName, QString &Text)
 {
     return FireGet(OnGetNACEvent, EventID, PropName, Text);
 }
+
+QELT_PROP_DEFINE(TPropRestoreEvent);
 
 TPropRestoreEvent::TPropRestoreEvent(QObject *aOwner) : TPropBase(aOwner)
 {
@@ -154,6 +168,8 @@ bool TPropRestoreEvent::DoGetProperty(const QString &PropName, QString &Text)
 }
 
 // ---- Banner ----
+
+QELT_PROP_DEFINE(TPropBanner);
 
 TPropBanner::TPropBanner(QObject *aOwner) : TPropBase(aOwner)
 {
@@ -189,12 +205,16 @@ bool TPropBanner::DoGetProperty(const QString &PropName, QString &Text)
     return FireGet(OnGetLCD, LCDNum, PropName, Text);
 }
 
+QELT_PROP_DEFINE(TPropPLMBanner);
+
 TPropPLMBanner::TPropPLMBanner(QObject *aOwner) : TPropBanner(aOwner)
 {
     SetHelpFolder(QStringLiteral("KRO_PLUS/"));
 }
 
 // ---- Remote modules ----
+
+QELT_PROP_DEFINE(TPropRemoteModule);
 
 TPropRemoteModule::TPropRemoteModule(QObject *aOwner) : TPropBase(aOwner)
 {

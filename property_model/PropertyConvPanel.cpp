@@ -7,6 +7,8 @@ using namespace PropReg;
 
 // ---- TPropPanel ----
 
+QELT_PROP_DEFINE(TPropPanel);
+
 TPropPanel::TPropPanel(QObject *aOwner) : TPropBase(aOwner)
 {
     SetHelpFolder(QStringLiteral("KRO_CONV/"));
@@ -35,6 +37,8 @@ TPropPanel::TPropPanel(QObject *aOwner) : TPropBase(aOwner)
 
 // ---- TPropPanelContact ----
 
+QELT_PROP_DEFINE(TPropPanelContact);
+
 TPropPanelContact::TPropPanelContact(QObject *aOwner) : TPropBase(aOwner)
 {
     SetHelpFolder(QStringLiteral("COMMON/"));
@@ -49,6 +53,8 @@ TPropPanelContact::TPropPanelContact(QObject *aOwner) : TPropBase(aOwner)
 }
 
 // ---- TPropDialerConfig ----
+
+QELT_PROP_DEFINE(TPropDialerConfig);
 
 TPropDialerConfig::TPropDialerConfig(QObject *aOwner) : TPropBase(aOwner)
 {
@@ -81,6 +87,8 @@ constexpr const char *kAddrACFailDelayTexts[] = {
 static_assert(std::size(kAddrACFailDelayTexts) == EnumCount<TAddrACFailDelay>());
 
 } // namespace
+
+QELT_PROP_DEFINE(TPropDialer);
 
 TPropDialer::TPropDialer(QObject *aOwner) : TPropBase(aOwner)
 {

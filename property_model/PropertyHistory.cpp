@@ -29,6 +29,8 @@ bool IsInteger(int aMember)
 
 } // namespace
 
+QELT_PROP_DEFINE(TPropHistory);
+
 TPropHistory::TPropHistory(const TKAVFiles &aFiles, QObject *aOwner) : TPropBase(aOwner), fFiles(aFiles) {}
 
 void TPropHistory::WritePanelName(const QString &aValue)

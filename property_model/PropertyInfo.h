@@ -2,10 +2,11 @@
 // Published-property descriptors of the property objects, and the list of every property class.
 //
 // A property class declares each published property once, in its class body (PropertyDecl.h);
-// the declaration makes the typed accessors and the descriptor here: name, key handed to the
-// hooks, value type, and the by-name read and write through the typed accessors. The table of a
-// class holds its ancestors' properties first, then its own in declaration order, and is built
-// once per class on first use (a function-local static), never per object. By-name access to any
+// the declaration makes the typed accessors and the descriptor here (built in the class's .cpp by
+// QELT_PROP_DEFINE): name, key handed to the hooks, value type, and the by-name read and write
+// through the typed accessors. The table of a class holds its ancestors' properties first, then
+// its own in declaration order, and is built once per class on first use (a function-local
+// static), never per object. By-name access to any
 // property as text (`TPropBase::GetPropValue`/`SetPropValue`) runs through these descriptors and
 // therefore through the same accessors and hooks as typed access.
 //
@@ -119,9 +120,9 @@ struct TPropClassEntry
 };
 
 // Every property class whose code the program holds, in no particular order. Each class enters
-// it by its QELT_PROP_CLASS line, during start-up, so checks over all classes need no list of
+// it by its QELT_PROP_DEFINE line, during start-up, so checks over all classes need no list of
 // their own. (A class whose code the linker left out of a program is not there; the tests link
 // the whole core library.)
 const QList<TPropClassEntry> &RegisteredPropClasses();
-// Adds a class; called by QELT_PROP_CLASS only.
+// Adds a class; called by QELT_PROP_DEFINE only.
 void RegisterPropClass(const TPropClassEntry &aEntry);

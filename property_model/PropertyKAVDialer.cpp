@@ -16,6 +16,8 @@ constexpr char kRetryTimeRange[] = QELT_TR_NOOP("Retry Time value must be betwee
 
 // --- TPropKAVDialer ---
 
+QELT_PROP_DEFINE(TPropKAVDialer);
+
 TPropKAVDialer::TPropKAVDialer(QObject *aOwner) : TPropBase(aOwner)
 {
     using namespace KAVReg;
@@ -64,6 +66,8 @@ void TPropKAVDialer::WriteAdvance_Configuration(TNoYes aValue, TPropSetHook &aHo
 
 // --- TPropKAVTOLCDialer ---
 
+QELT_PROP_DEFINE(TPropKAVTOLCDialer);
+
 TPropKAVTOLCDialer::TPropKAVTOLCDialer(QObject *aOwner) : TPropBase(aOwner)
 {
     using namespace KAVReg;
@@ -89,6 +93,8 @@ void TPropKAVTOLCDialer::WriteCallBack_Enable(TNoYes aValue, TPropSetHook &aHook
 }
 
 // --- TPropKAVAccount ---
+
+QELT_PROP_DEFINE(TPropKAVAccount);
 
 TPropKAVAccount::TPropKAVAccount(QObject *aOwner) : TPropAccount(aOwner)
 {

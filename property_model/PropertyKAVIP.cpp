@@ -26,6 +26,8 @@ void ShowEach(TPropBase &aObj, std::initializer_list<const char *> aNames, bool 
 
 // --- TPropKAVIPDialer ---
 
+QELT_PROP_DEFINE(TPropKAVIPDialer);
+
 TPropKAVIPDialer::TPropKAVIPDialer(QObject *aOwner) : TPropBase(aOwner)
 {
     using namespace KAVReg;
@@ -123,6 +125,8 @@ bool TPropKAVIPDialer::DoGetProperty(const QString &PropName, QString &Text)
 }
 
 // --- TPropKAVIPAccount ---
+
+QELT_PROP_DEFINE(TPropKAVIPAccount);
 
 TPropKAVIPAccount::TPropKAVIPAccount(QObject *aOwner) : TPropBase(aOwner)
 {

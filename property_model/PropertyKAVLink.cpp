@@ -8,6 +8,8 @@ constexpr char kRefreshRange[] = QELT_TR_NOOP("Refresh rate must be between %d a
 
 } // namespace
 
+QELT_PROP_DEFINE(TPropTCPIP);
+
 TPropTCPIP::TPropTCPIP(QObject *aOwner) : TPropBase(aOwner)
 {
     using namespace KAVReg;
@@ -23,6 +25,8 @@ TPropTCPIP::TPropTCPIP(QObject *aOwner) : TPropBase(aOwner)
     Range(*this, "Refresh_Rate", 3, 30, kRefreshRange);
     Hide(*this, {"IP2", "IP3", "IP4"});
 }
+
+QELT_PROP_DEFINE(TPropKAVComPort);
 
 TPropKAVComPort::TPropKAVComPort(QObject *aOwner) : TPropBase(aOwner)
 {
@@ -44,6 +48,8 @@ TPropKAVComPort::TPropKAVComPort(QObject *aOwner) : TPropBase(aOwner)
     Range(*this, "Refresh_Rate", 3, 30, kRefreshRange);
     KAVReg::Disable(*this, {"DataBits", "Parity", "StopBits"});
 }
+
+QELT_PROP_DEFINE(TPropKAVCMSPath);
 
 TPropKAVCMSPath::TPropKAVCMSPath(QObject *aOwner) : TPropBase(aOwner)
 {

@@ -6,6 +6,8 @@
 
 // --- TPropNotification ---
 
+QELT_PROP_DEFINE(TPropNotification);
+
 TPropNotification::TPropNotification(QObject *aOwner) : TPropBase(aOwner)
 {
     SetHelpFolder(QStringLiteral("KAV/"));
@@ -50,6 +52,8 @@ bool TPropNotification::GetWarning(TNotificationProp aName) const
 }
 
 // --- TPropKAVNotifications ---
+
+QELT_PROP_DEFINE(TPropKAVNotifications);
 
 TPropKAVNotifications::TPropKAVNotifications(QObject *aOwner) : TPropRelation(aOwner)
 {

@@ -31,6 +31,8 @@ constexpr const char *kMinutes[] = {
 
 } // namespace
 
+QELT_PROP_DEFINE(TPropKAVPanel);
+
 TPropKAVPanel::TPropKAVPanel(QObject *aOwner) : TPropKAVPanel(nullptr, IsFourLoopPanel, aOwner) {}
 
 TPropKAVPanel::TPropKAVPanel(IKAVPanelCorrelations *aCorrelations, bool aFourLoopPanel, QObject *aOwner)

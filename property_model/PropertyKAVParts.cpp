@@ -22,6 +22,8 @@ void HideUserKeyAndBytePool(TPropBase &aObj)
 
 // --- Zone ---
 
+QELT_PROP_DEFINE(TPropKAVZone);
+
 TPropKAVZone::TPropKAVZone(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Zone"));
@@ -49,6 +51,8 @@ void TPropKAVZone::CreateDefaultNotifications()
 }
 
 // --- NAC ---
+
+QELT_PROP_DEFINE(TPropKAVNACZone);
 
 TPropKAVNACZone::TPropKAVNACZone(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
@@ -93,6 +97,8 @@ bool TPropKAVNACZone::DoGetProperty(const QString &PropName, QString &Text)
 
 // --- System event ---
 
+QELT_PROP_DEFINE(TPropKAVEvent);
+
 TPropKAVEvent::TPropKAVEvent(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Event_"));
@@ -120,6 +126,8 @@ QString TPropKAVEvent::HelpFileName(const QString &aPropName) const
 }
 
 // --- Annunciator ---
+
+QELT_PROP_DEFINE(TPropKAVAnnunciator);
 
 TPropKAVAnnunciator::TPropKAVAnnunciator(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
@@ -154,12 +162,16 @@ bool TPropKAVAnnunciator::DoGetProperty(const QString &PropName, QString &Text)
 
 // --- Correlation ---
 
+QELT_PROP_DEFINE(TPropKAVCorrelation);
+
 void TPropKAVCorrelation::CreateDefaultNotifications()
 {
     AddDefaultRow(QELT_TR_NOOP("Disable"), kCID570);
 }
 
 // --- Printer ---
+
+QELT_PROP_DEFINE(TPropKAVPrinter);
 
 TPropKAVPrinter::TPropKAVPrinter(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
@@ -175,6 +187,8 @@ TPropKAVPrinter::TPropKAVPrinter(QObject *aOwner) : TPropKAVNotifications(aOwner
 }
 
 // --- Off-premises defaults ---
+
+QELT_PROP_DEFINE(TPropKAVOffPremiseDefaults);
 
 TPropKAVOffPremiseDefaults::TPropKAVOffPremiseDefaults(QObject *aOwner) : TPropKAVNotifications(aOwner)
 {
@@ -204,6 +218,8 @@ void TPropKAVOffPremiseDefaults::CreateDefaultNotifications()
 }
 
 // --- Loop ---
+
+QELT_PROP_DEFINE(TPropKAVLoop);
 
 TPropKAVLoop::TPropKAVLoop(QObject *aOwner) : TPropBase(aOwner)
 {

@@ -70,6 +70,8 @@ void StoreWithSecondUpdate(TPropBase &aObj, T &aField, T aValue, TPropSetHook &a
 
 // ---- TPropPLMPanel ----
 
+QELT_PROP_DEFINE(TPropPLMPanel);
+
 TPropPLMPanel::TPropPLMPanel(QObject *aOwner) : TPropPanel(aOwner)
 {
     SetHelpFolder(KPlusFolder);
@@ -124,6 +126,8 @@ void TPropPLMPanel::WriteDZW_Mode(TDZWCommonMode aValue, TPropSetHook &aHook)
 
 // ---- TPropPLMIDCZone ----
 
+QELT_PROP_DEFINE(TPropPLMIDCZone);
+
 TPropPLMIDCZone::TPropPLMIDCZone(QObject *aOwner) : TPropBase(aOwner)
 {
     SetHelpFolder(KPlusFolder);
@@ -156,6 +160,8 @@ bool TPropPLMIDCZone::DoGetProperty(const QString &PropName, QString &Text)
 }
 
 // ---- TPropPLMNACZone ----
+
+QELT_PROP_DEFINE(TPropPLMNACZone);
 
 TPropPLMNACZone::TPropPLMNACZone(QObject *aOwner) : TPropBase(aOwner)
 {
@@ -202,6 +208,8 @@ bool TPropPLMNACZone::DoGetProperty(const QString &PropName, QString &Text)
 
 // ---- Dialer ----
 
+QELT_PROP_DEFINE(TPropPLMDialer);
+
 TPropPLMDialer::TPropPLMDialer(QObject *aOwner) : TPropDialer(aOwner)
 {
     SetHelpFolder(KPlusFolder);
@@ -230,6 +238,8 @@ TPropPLMDialer::TPropPLMDialer(QObject *aOwner) : TPropDialer(aOwner)
     AddBaseType(QStringLiteral("DAYLIGHT_SAVING_TIME"), btDaylightSaving);
 }
 
+QELT_PROP_DEFINE(TPropPLMDialerConfig);
+
 TPropPLMDialerConfig::TPropPLMDialerConfig(QObject *aOwner) : TPropDialerConfig(aOwner)
 {
     SetHelpFolder(KPlusFolder);
@@ -238,6 +248,8 @@ TPropPLMDialerConfig::TPropPLMDialerConfig(QObject *aOwner) : TPropDialerConfig(
 }
 
 // ---- Event rows of the PLM-series dialer ----
+
+QELT_PROP_DEFINE(TPropPLMIDCEvent);
 
 TPropPLMIDCEvent::TPropPLMIDCEvent(QObject *aOwner) : TPropBase(aOwner)
 {
@@ -276,6 +288,8 @@ QString TPropPLMIDCEvent::HelpFileName(const QString &aPropName) const
     return EventHelpFileName(*this, aPropName, name);
 }
 
+QELT_PROP_DEFINE(TPropPLMSystemEvent);
+
 TPropPLMSystemEvent::TPropPLMSystemEvent(QObject *aOwner) : TPropPLMIDCEvent(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Event_System_"));
@@ -295,6 +309,8 @@ bool TPropPLMSystemEvent::DoGetProperty(const QString &PropName, QString &Text)
     return FireGet(OnGetSystemEvent, EventID, PropName, Text);
 }
 
+QELT_PROP_DEFINE(TPropPLMNACEvent);
+
 TPropPLMNACEvent::TPropPLMNACEvent(QObject *aOwner) : TPropPLMIDCEvent(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Event_NAC_"));
@@ -312,17 +328,23 @@ bool TPropPLMNACEvent::DoGetProperty(const QString &PropName, QString &Text)
 
 // ---- The PLM-series dialer of a KRO panel ----
 
+QELT_PROP_DEFINE(TPropConvPLMDialer);
+
 TPropConvPLMDialer::TPropConvPLMDialer(QObject *aOwner) : TPropPLMDialer(aOwner)
 {
     Caption(*this, QStringLiteral("Conv_PLM_AC_Fail_Delay"), QELT_TR_NOOP("AC Fail Delay"));
     Range(*this, QStringLiteral("Conv_PLM_AC_Fail_Delay"), 0, 15, PropConvMsg::ACFailDelayRange);
 }
 
+QELT_PROP_DEFINE(TPropConvPLMDialerAccount);
+
 TPropConvPLMDialerAccount::TPropConvPLMDialerAccount(QObject *aOwner) : TPropAccount(aOwner)
 {
     SetHelpFolder(KPlusFolder);
     Hidden(QStringLiteral("Send_Restoral"));
 }
+
+QELT_PROP_DEFINE(TPropConvPLMDialerConfig);
 
 TPropConvPLMDialerConfig::TPropConvPLMDialerConfig(QObject *aOwner) : TPropDialerConfig(aOwner)
 {

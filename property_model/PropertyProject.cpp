@@ -122,6 +122,8 @@ QString NowAsDayNumber()
 
 // --- TPropStorageItem ---
 
+QELT_PROP_DEFINE(TPropStorageItem);
+
 TPropStorageItem::TPropStorageItem(QObject *aOwner) : TPropBase(aOwner)
 {
     AddBaseType(QStringLiteral("Start_Date"), btDate);
@@ -142,6 +144,8 @@ void TPropStorageItem::RegisterNodeFields(const QString &aNameCaption)
 }
 
 // --- TPropProject: construction, document and file ---
+
+QELT_PROP_DEFINE(TPropProject);
 
 TPropProject::TPropProject(TKAVFiles &aFiles, const TRegIniObj &aSettings, TUserPrompt &aPrompt, QObject *aOwner)
     : TPropStorageItem(aOwner), fFiles(aFiles), fSettings(aSettings), fPrompt(aPrompt)
@@ -677,6 +681,8 @@ TPropProject &ProjectOfNode(TPropProject *project)
 }
 } // namespace
 
+QELT_PROP_DEFINE(TPropRegion);
+
 TPropRegion::TPropRegion(QObject *aOwner) : TPropStorageItem(aOwner)
 {
     SetHelpFolder(QStringLiteral("COMMON/"));
@@ -694,6 +700,8 @@ bool TPropRegion::DoGetProperty(const QString &PropName, QString &Text)
     Text = ProjectOfNode(PropProject).GetRegionInfo(RegionNum, PropName);
     return true;
 }
+
+QELT_PROP_DEFINE(TPropSite);
 
 TPropSite::TPropSite(QObject *aOwner) : TPropStorageItem(aOwner)
 {

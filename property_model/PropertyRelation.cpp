@@ -45,6 +45,8 @@ bool HexTextBit(QStringView aHex, int aBit)
     return false;
 }
 
+QELT_PROP_DEFINE(TPropRelation);
+
 TPropRelation::TPropRelation(QObject *aOwner) : TPropBase(aOwner)
 {
     // Zone, SecZone, Trouble_Correlation and PRE_ALARM_Correlation start at 0, the three sets at
@@ -100,6 +102,8 @@ bool TPropRelation::IsCorrelationMember(int aCorrelationNum, quint8 aMemberType)
     default: return false;
     }
 }
+
+QELT_PROP_DEFINE(TPropUserKey);
 
 QString TPropUserKey::Correlation(TLogicOperation aLogicOperation, int aBitLength)
 {

@@ -131,6 +131,8 @@ auto IDCPart(int aZoneNum)
 
 // --- TPropStatusPanel ---
 
+QELT_PROP_DEFINE(TPropStatusPanel);
+
 QString TPropStatusPanel::GetStatusInfo(const QString &PropName)
 {
     return ReadStatus(XMLStatus, kPanelFields, PropName, PanelPart);
@@ -153,6 +155,8 @@ bool TPropStatusPanel::DoGetProperty(const QString &PropName, QString &Text)
 }
 
 // --- TPropStatusSystem ---
+
+QELT_PROP_DEFINE(TPropStatusSystem);
 
 QString TPropStatusSystem::GetStatusInfo(const QString &PropName)
 {
@@ -177,6 +181,8 @@ bool TPropStatusSystem::DoGetProperty(const QString &PropName, QString &Text)
 
 // --- TPropStatusNAC ---
 
+QELT_PROP_DEFINE(TPropStatusNAC);
+
 QString TPropStatusNAC::GetStatusInfo(int aZoneNum, const QString &PropName)
 {
     return ReadStatus(XMLStatus, kNACFields, PropName, NACPart(aZoneNum));
@@ -199,6 +205,8 @@ bool TPropStatusNAC::DoGetProperty(const QString &PropName, QString &Text)
 }
 
 // --- TPropStatusIDC ---
+
+QELT_PROP_DEFINE(TPropStatusIDC);
 
 QString TPropStatusIDC::GetStatusInfo(int aZoneNum, const QString &PropName)
 {

@@ -25,6 +25,8 @@ bool FireGet(const TGet &aEvent, int aUserNum, int aNum, const QString &PropName
 
 // --- TPropUser ---
 
+QELT_PROP_DEFINE(TPropUser);
+
 TPropUser::TPropUser(QObject *aOwner) : TPropBase(aOwner)
 {
     SetHelpPrefix(QStringLiteral("User_Manager_"));
@@ -55,6 +57,8 @@ bool TPropUser::DoGetProperty(const QString &PropName, QString &Text)
 
 // --- TPropUserProj ---
 
+QELT_PROP_DEFINE(TPropUserProj);
+
 TPropUserProj::TPropUserProj(QObject *aOwner) : TPropBase(aOwner)
 {
     Disable(QStringLiteral("Project_Name"));
@@ -79,6 +83,8 @@ bool TPropUserProj::DoGetProperty(const QString &PropName, QString &Text)
 
 // --- TPropUserPasswords ---
 
+QELT_PROP_DEFINE(TPropUserPasswords);
+
 TPropUserPasswords::TPropUserPasswords(QObject *aOwner) : TPropBase(aOwner)
 {
     Disable(QStringLiteral("Password"));
@@ -96,6 +102,8 @@ bool TPropUserPasswords::DoGetProperty(const QString &PropName, QString &Text)
 }
 
 // --- TPropUserSecurityDetail ---
+
+QELT_PROP_DEFINE(TPropUserSecurityDetail);
 
 TPropUserSecurityDetail::TPropUserSecurityDetail(QObject *aOwner) : TPropBase(aOwner)
 {

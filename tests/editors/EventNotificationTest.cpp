@@ -21,6 +21,7 @@ public:
     QELT_PUBLISHED(QString, IP_Account, QStringLiteral("1,2,3,4,5,6,7,8"));
     QELT_PUBLISHED(QString, CID, QStringLiteral("200"));
 };
+QELT_PROP_DEFINE(TPropTestNotification);
 
 std::string Rec(const TEventNotificationRec &r)
 {

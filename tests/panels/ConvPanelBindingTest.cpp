@@ -4,6 +4,8 @@
 
 #include "file_formats/XMLBinding.h"
 #include "foundation/QeltError.h"
+#include "panels/ConvPanel.h"
+#include "panels/PLMPanel.h"
 
 #include "support/TestFiles.h"
 

@@ -5,6 +5,8 @@
 
 #include "file_formats/ConvPanelKeys.h"
 #include "foundation/QeltError.h"
+#include "panels/ConvPanel.h"
+#include "panels/PLMPanel.h"
 #include "support/TestFiles.h"
 
 #include <span>

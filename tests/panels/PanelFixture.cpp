@@ -2,6 +2,8 @@
 
 #include "foundation/Crypto.h"
 #include "foundation/XMLTemplates.h"
+#include "panels/ConvPanel.h"
+#include "panels/PLMPanel.h"
 #include "support/TestFiles.h"
 
 #include <pugixml.hpp>

@@ -1,9 +1,11 @@
 #pragma once
 // The common ground of the panel tests: a project folder on a real disk, the status object, a
 // scripted prompt and a report recorder handed to the panels, new panel files of every
-// conventional model, and XPath access to what a panel's document holds.
+// conventional model, and XPath access to what a panel's document holds. It names the panel base
+// only: a test includes the header of the panel family it makes.
 #include "file_formats/StatusComponent.h"
-#include "panels/PanelComponent.h"
+#include "panels/PanelBase.h"
+#include "panels/PanelReports.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestProjectFolder.h"
 

@@ -1,6 +1,8 @@
 // Every registered property class and every key table, walked: each published name resolves, each
-// stored key names a member of its element, and no owner is reached under two spellings of one
-// key. A new class or table is covered here by its declaration alone.
+// stored key names a member of its element, no owner is reached under two spellings of one key,
+// and each class is paired with the key tables its documents keep it in, so a key a class hands
+// over has a row there. A new class or table is covered by its declaration and its line in the
+// pairing below (the walk fails until it has one).
 #include "TestPropClasses.h"
 
 #include "file_formats/IKAVPanelKeys.h"
@@ -35,6 +37,119 @@ std::string SpellingClashes(const QStringList &aTexts)
 bool StoresInElement(TKAVKeyForm aForm)
 {
     return aForm != TKAVKeyForm::kfFixed && aForm != TKAVKeyForm::kfNotStored;
+}
+
+// --- Property classes and the key tables of their documents ---
+
+// One class in one document: the tables its keys are stored through (by name in KAVKeyTables()), and
+// the keys it publishes that the document does not hold (they must have no row there): those
+// listed, and every key of the base OutsideBase when given (the relations of a part whose element
+// keeps none).
+struct TKeyPairing
+{
+    const char *Class;
+    QStringList Tables;
+    QStringList Outside;
+    const char *OutsideBase = nullptr;
+};
+
+const TKeyPairing kKeyPairings[] = {
+    // The addressable panel's document.
+    {"TPropKAVPanel", {"Panel"}, {"DST"}},
+    {"TPropPanelContact", {"Contact", "Comment"}, {}},
+    {"TPropKAVZone", {"Zone"}, {"Zone", "SecZone", "Byte_Pool"}},
+    {"TPropKAVNACZone", {"NACZone"}, {"SecZone"}},
+    {"TPropKAVEvent", {"SystemEvent"}, {"SecZone", "User_Key_Type"}},
+    {"TPropNotification", {"Event"}, {"Coder1", "Coder2", "Coder3", "Coder4"}},
+    {"TPropKAVDialer", {"Dialer"}, {}},
+    {"TPropKAVAccount", {"Account"}, {}},
+    {"TPropKAVIPDialer", {"IPDialer"}, {}},
+    {"TPropKAVIPAccount", {"IPAccount"}, {"Account_Index"}},
+    {"TPropKAVOffPremiseDefaults", {"OffPremises"}, {"Zone", "SecZone"}},
+    {"TPropKAVTOLCDialer", {"Modem"}, {}},
+    {"TPropTCPIP", {"TCPIP"}, {}},
+    {"TPropKAVComPort", {"ComPort"}, {}},
+    {"TPropKAVPrinter", {"Printer"}, {}, "TPropRelation"},
+    {"TPropKAVAnnunciator", {"Annunciator"}, {}, "TPropRelation"},
+    {"TPropKAVCorrelation", {"Correlation"}, {}, "TPropRelation"},
+    {"TPropKAVLoop", {"Loop"}, {}},
+    {"TPropUserKey", {"UserKey"}, {}},
+    {"TPropKAVCMSPath", {"CMSSetting"}, {}},
+    {"TPropBanner", {"Banner"}, {}},
+    {"TPropDetector", {"Detector"}, {}},
+    {"TPropModule", {"Module"}, {}},
+    // The KRO panel's document.
+    {"TPropPanel", {"KRO Panel"}, {}},
+    {"TPropBanner", {"KRO Banner"}, {}},
+    {"TPropPanelContact", {"KRO Contact", "KRO Comment"}, {}},
+    {"TPropDialer", {"KRO Dialer"}, {"Addr_AC_Fail_Delay", "Addr_Transmission_Test_Frequency"}},
+    {"TPropConvPLMDialer", {"KRO PLMDialer"}, {"AC_Fail_Delay", "Daylight_Saving_Time"}},
+    {"TPropDialerConfig", {"KRO AdvancedConfiguration"}, {}},
+    {"TPropConvPLMDialerConfig", {"KRO PLMAdvancedConfiguration"}, {}},
+    {"TPropAccount", {"KRO Account"}, {}},
+    {"TPropConvPLMDialerAccount", {"KRO PLMAccount"}, {}},
+    {"TPropIDCZone", {"KRO IDCZone"}, {}},
+    {"TPropNACZone", {"KRO NACZone"}, {}},
+    {"TPropNAC3Zone", {"KRO NACZone"}, {}},
+    {"TPropSystemEvent", {"KRO SystemEvent"}, {}},
+    {"TPropIDCEvent", {"KRO IDCEvent"}, {}},
+    {"TPropNACEvent", {"KRO NACEvent"}, {}},
+    {"TPropRestoreEvent", {"KRO Restore"}, {}},
+    {"TPropPLMSystemEvent", {"KRO PLMSystemEvent"}, {}},
+    {"TPropPLMIDCEvent", {"KRO PLMIDCEvent"}, {}},
+    {"TPropPLMNACEvent", {"KRO PLMNACEvent"}, {}},
+    {"TPropRemoteModule", {"KRO Peripherals"}, {}},
+    // The PLM panel's document.
+    {"TPropPLMPanel", {"PLM Panel"}, {}},
+    {"TPropPLMBanner", {"PLM Banner"}, {}},
+    {"TPropPanelContact", {"PLM Contact", "PLM Comment"}, {}},
+    {"TPropPLMDialer", {"PLM Dialer"}, {"Daylight_Saving_Time"}},
+    {"TPropPLMDialerConfig", {"PLM AdvancedConfiguration"}, {}},
+    {"TPropPLMAccount", {"PLM Account"}, {}},
+    {"TPropPLMIDCZone", {"PLM IDCZone"}, {}},
+    {"TPropPLMNACZone", {"PLM NACZone"}, {}},
+    {"TPropPLMSystemEvent", {"PLM SystemEvent"}, {}},
+    {"TPropPLMIDCEvent", {"PLM IDCEvent"}, {}},
+    {"TPropPLMNACEvent", {"PLM NACEvent"}, {}},
+    {"TPropRemoteModule", {"PLM Peripherals"}, {}},
+};
+
+// Classes no document keeps through a key table: the project, users, status and history objects
+// store themselves, the rest are bases of paired classes or the tests' own.
+const char *const kKeylessClasses[] = {
+    "TPropStorageItem",    "TPropProject",   "TPropRegion",        "TPropSite",
+    "TPropUser",           "TPropUserProj",  "TPropUserPasswords", "TPropUserSecurityDetail",
+    "TPropComPort",        "TPropHistory",   "TPropStatusPanel",   "TPropStatusSystem",
+    "TPropStatusNAC",      "TPropStatusIDC", "TPropRelation",      "TPropKAVNotifications",
+    "TPropDevice",         "TPropTestBase",  "TPropTestChild",     "TPropTestForms",
+    "TPropTestFormsChild",
+};
+
+// Every registered class by name (each registered once, as the walk above checks).
+QHash<QString, const TPropClassInfo *> ClassesByName()
+{
+    QHash<QString, const TPropClassInfo *> classes;
+    for (const TPropClassEntry &entry : RegisteredPropClasses())
+        classes.insert(entry.Info().ClassName(), &entry.Info());
+    return classes;
+}
+
+QHash<QString, TKAVKeyTable> TablesByName()
+{
+    QHash<QString, TKAVKeyTable> tables;
+    for (const TKAVKeyTableInfo &table : KAVKeyTables())
+        tables.insert(QLatin1String(table.Name), table.Keys);
+    return tables;
+}
+
+// The keys a class hands its owner: one per published property, ancestors' included.
+QStringList PublishedKeys(const TPropClassInfo &aInfo)
+{
+    QStringList keys;
+    for (int i = 0; i < aInfo.Count(); ++i)
+        keys << aInfo.At(i).Key();
+    keys.removeDuplicates();
+    return keys;
 }
 
 TEST(PropClassWalk, RegistryHoldsTheCoreAndTestClassesOnce)
@@ -135,6 +250,65 @@ TEST(KeyTableWalk, NoElementIsReachedUnderTwoSpellingsOfOneKey)
     }
     for (const auto &[element, keys] : keysByElement)
         EXPECT_EQ(SpellingClashes(keys), "") << element->Tag;
+}
+
+TEST(PropClassKeyTables, EveryClassIsPairedAndEveryTableIsUsed)
+{
+    const QHash<QString, const TPropClassInfo *> classes = ClassesByName();
+    const QHash<QString, TKAVKeyTable> tables = TablesByName();
+    QSet<QString> paired, used;
+    for (const TKeyPairing &pairing : kKeyPairings) {
+        EXPECT_TRUE(classes.contains(QLatin1String(pairing.Class))) << pairing.Class << " is no registered class";
+        paired.insert(QLatin1String(pairing.Class));
+        for (const QString &table : pairing.Tables) {
+            EXPECT_TRUE(tables.contains(table)) << table.toStdString() << " is no key table";
+            used.insert(table);
+        }
+    }
+    QSet<QString> keyless;
+    for (const char *name : kKeylessClasses) {
+        EXPECT_TRUE(classes.contains(QLatin1String(name))) << name << " is no registered class";
+        EXPECT_FALSE(paired.contains(QLatin1String(name))) << name << " is paired and listed as keyless";
+        keyless.insert(QLatin1String(name));
+    }
+    for (const QString &name : classes.keys())
+        EXPECT_TRUE(paired.contains(name) || keyless.contains(name))
+            << name.toStdString() << " is paired with no key table and not listed as keyless";
+    for (const QString &table : tables.keys())
+        EXPECT_TRUE(used.contains(table)) << table.toStdString() << " stores no class's keys";
+}
+
+// A key a class hands over that lost its row in the document's tables would be a setting silently
+// lost: the store refuses a key it does not hold. (A row spelled otherwise is a lost row too.)
+TEST(PropClassKeyTables, EveryKeyAClassHandsOverHasARowInItsDocument)
+{
+    const QHash<QString, const TPropClassInfo *> classes = ClassesByName();
+    const QHash<QString, TKAVKeyTable> tables = TablesByName();
+    for (const TKeyPairing &pairing : kKeyPairings) {
+        const TPropClassInfo *info = classes.value(QLatin1String(pairing.Class));
+        if (!info)
+            continue; // reported by the pairing check
+        SCOPED_TRACE(std::string(pairing.Class) + " in " + pairing.Tables.join('+').toStdString());
+        const QStringList keys = PublishedKeys(*info);
+        QStringList outside = pairing.Outside;
+        if (pairing.OutsideBase) {
+            const TPropClassInfo *base = classes.value(QLatin1String(pairing.OutsideBase));
+            ASSERT_TRUE(base && info->InheritsFrom(*base)) << pairing.OutsideBase;
+            outside << PublishedKeys(*base);
+        }
+        for (const QString &key : keys) {
+            bool hasRow = false;
+            for (const QString &table : pairing.Tables) {
+                hasRow = hasRow || FindKeyDef(tables.value(table), key);
+            }
+            if (outside.contains(key))
+                EXPECT_FALSE(hasRow) << key.toStdString() << " is listed as outside the document but has a row";
+            else
+                EXPECT_TRUE(hasRow) << key.toStdString() << " has no row in the document's tables";
+        }
+        for (const QString &key : pairing.Outside)
+            EXPECT_TRUE(keys.contains(key)) << key.toStdString() << " is listed but published by no property";
+    }
 }
 
 } // namespace
