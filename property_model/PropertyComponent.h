@@ -72,6 +72,8 @@
 #include <functional>
 #include <unordered_map>
 
+class TDocNotifier;
+class TDocQuiet;
 class TPropBase;
 
 // Editor kind of a property; the object inspector chooses its in-place editor by it.
@@ -351,12 +353,28 @@ public:
     QString CurPropName;
 
     // --- Events ---
+    // One handler each, assigned between model objects (a panel binds its groups). Windows never
+    // take them: they subscribe to the document's notifier (DocNotifier.h).
     TSetProperty OnSetProperty;
     TGetProperty OnGetProperty;
     TOnUpdateProperty OnUpdate;
     TPropNotifyEvent OnVisibleUpdate;
 
+    // --- The document's notifier ---
+    // The notifier this object announces its changes to: the one set here, else the one of the
+    // nearest document among its QObject owners (found once), else null. Every published setter
+    // announces "value changed" after its owner stored the value (not while updates are switched
+    // off, nor while the object takes its owner's text); Hidden, Show and the like announce
+    // "visibility changed".
+    TDocNotifier *Notifier();
+    // For an object outside its document's QObject tree.
+    void SetNotifier(TDocNotifier *aNotifier) { fNotifier = aNotifier; }
+
 protected:
+    // Where Notifier() looks when none is set: the nearest document among the QObject owners. A
+    // class whose objects belong to a document by other means answers that document's notifier.
+    virtual TDocNotifier *FindNotifier();
+
     // The accessors of a field-backed published property (QELT_PUBLISHED).
     template <class T>
     T GetField(const T &aField, const QString &aKey)
@@ -372,6 +390,9 @@ protected:
     }
 
 private:
+    friend class TDocQuiet;
+    void BeginQuiet(unsigned aKinds);
+    void EndQuiet(unsigned aKinds);
     void EnsurePropNames();
     void RebuildVisible();
     void FireVisibleUpdate();
@@ -410,6 +431,10 @@ private:
     bool fEnableUpdate = true;
     bool fSetting = false;
     bool fGetting = false;
+    // Open quiet guards on this object: while above 0, OnUpdate (OnVisibleUpdate) does not fire.
+    int fQuietUpdate = 0;
+    int fQuietVisible = 0;
+    TDocNotifier *fNotifier = nullptr;
     QString fHelpFolder;
     QString fHelpPrefix;
 };
