@@ -134,14 +134,16 @@ struct TDocSubscription::TState
                 --(aSilent ? Silent : Once)[size_t(k)];
         if (aSilent || Held.empty())
             return;
-        std::vector<THeld> ready;
-        std::erase_if(Held, [&](THeld &h) {
-            if (Once[size_t(KindIndex(h.Change.Kind))] > 0)
-                return false;
-            HeldKeys.erase(h.Change);
-            ready.push_back(std::move(h));
-            return true;
-        });
+        std::vector<THeld> ready, still;
+        for (THeld &h : Held) {
+            if (Once[size_t(KindIndex(h.Change.Kind))] > 0) {
+                still.push_back(std::move(h));
+            } else {
+                HeldKeys.erase(h.Change);
+                ready.push_back(std::move(h));
+            }
+        }
+        Held = std::move(still);
         for (const THeld &h : ready)
             if (!h.Change.Object || h.Alive)
                 Announce(h.Change);

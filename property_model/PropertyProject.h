@@ -187,6 +187,7 @@ private:
     IXMLActivities fActivities;
     QString fLastError;
     bool fNamesPanelFiles = false; // this object is fFiles' folder source
+    TDocNotifier fDocNotifier;
 };
 
 // A window on one region of the open project.
