@@ -119,6 +119,20 @@ struct TDocSubscription::TState
         std::erase_if(Slots, [](const TSlot &s) { return s.Dropped; });
     }
 
+    // The notifier is gone: its listeners hear nothing more, held changes are dropped.
+    void Close()
+    {
+        Held.clear();
+        HeldKeys.clear();
+        for (TSlot &s : Slots)
+            s.Dropped = true;
+        Live = 0;
+        if (Dispatching > 0)
+            HasDropped = true;
+        else
+            Compact();
+    }
+
     void BeginQuiet(unsigned aKinds, bool aSilent)
     {
         for (int k = 0; k < 3; ++k)
@@ -189,7 +203,10 @@ bool TDocSubscription::Active() const
 
 TDocNotifier::TDocNotifier() : fState(std::make_shared<TState>()) {}
 
-TDocNotifier::~TDocNotifier() = default;
+TDocNotifier::~TDocNotifier()
+{
+    fState->Close();
+}
 
 TDocSubscription TDocNotifier::Subscribe(TDocListener aListener, unsigned aKinds)
 {

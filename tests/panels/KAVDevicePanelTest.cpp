@@ -138,6 +138,9 @@ TEST_F(KAVDevicePanel, ListenersHearStoredValuesAndDeviceChangesOnceEach)
     panel->Initialize();
     TPropDevice *module = panel->GetDeviceByAddr(2, 7);
     ASSERT_NE(module, nullptr);
+    // Loop 1 starts empty: the fixture's elements there lack the links a move reads.
+    panel->DeleteDevice(1, 3, true);
+    panel->DeleteDevice(1, 4, true);
     QStringList heard[2];
     const auto listen = [&](QStringList &aLog) {
         return [&aLog, &panel](const TDocChange &c) {
