@@ -110,9 +110,11 @@ bool TPropBase::DoUpdate(const QString &PropName)
     // again, and the document tells its listeners those values once when it returns. The guard
     // ends even when the handler raises: one failing refresh must not stop the object from
     // reporting its changes for good. The exception itself goes on to the setter hook, which
-    // swallows it.
+    // swallows it. The handler runs from a copy: it may replace OnUpdate while it runs (a refresh
+    // that takes the zones' handlers off and puts them back).
     const TDocQuiet quiet(*this, TDocQuiet::AnnounceOnce, DocValue);
-    return OnUpdate(this, PropName);
+    const TOnUpdateProperty handler = OnUpdate;
+    return handler(this, PropName);
 }
 
 TDocNotifier *TPropBase::Notifier()

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -279,6 +280,21 @@ TEST_F(DocNotifierTest, WritesOfTheUpdateHandlerAreToldOnceWhenItReturns)
     const TDocSubscription s = Doc.Subscribe(LogTo(Log));
     A.SetCount(2);
     EXPECT_EQ(Log, QStringList({"update Count", "value A Zone", "value A Count"}));
+}
+
+TEST_F(DocNotifierTest, AnUpdateHandlerMayReplaceItselfWhileItRuns)
+{
+    int calls = 0;
+    // Captures too large to sit inside the handler object: replacing it frees them.
+    A.OnUpdate = [&, pad = std::array<char, 64>{}](TPropBase *, const QString &) {
+        ++calls;
+        A.OnUpdate = nullptr; // a refresh that takes the handler off and puts another on
+        A.OnUpdate = [&](TPropBase *, const QString &) { return ++calls > 0; };
+        return pad[0] == 0 && calls > 0;
+    };
+    A.SetCount(1);
+    A.SetCount(2);
+    EXPECT_EQ(calls, 2);
 }
 
 // A document among the QObject owners is found; a nearer one wins.
