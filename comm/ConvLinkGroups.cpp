@@ -1,6 +1,7 @@
 #include "comm/ConvLinkGroups.h"
 
 #include "foundation/QeltError.h"
+#include "property_model/DocNotifier.h"
 #include "property_model/PropertyComponent.h"
 
 const TPropInfo *TConvLinkGroupsPanel::Property(TPropBase *Group_, const QString &Name)
@@ -34,16 +35,13 @@ bool TConvLinkGroupsPanel::SetValue(TConvGroup Group_, int Index, const QString 
     const TPropInfo *property = group ? Property(group, Name) : nullptr;
     if (!property)
         return false;
-    const TOnUpdateProperty update = group->OnUpdate;
-    if (Quiet)
-        group->OnUpdate = nullptr;
+    // Quiet: the group's OnUpdate does not fire and the document's listeners do not hear the value.
+    const TDocQuiet quiet(Quiet ? group : nullptr, TDocQuiet::Silent, DocValue);
     bool stored = true;
     try {
         property->Write(*group, Value_); // through the setter and its hook, as SetPropValue
     } catch (const EQeltError &) {
         stored = false;
     }
-    if (Quiet)
-        group->OnUpdate = update;
     return stored;
 }

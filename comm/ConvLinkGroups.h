@@ -18,7 +18,8 @@ public:
     // "" when the group or property does not exist or its getter fails.
     QString Value(TConvGroup Group, int Index, const QString &Name) override;
     // False when the group or property does not exist or the setter refuses the text; the value
-    // then stays. Quiet: the group's OnUpdate is detached around the one setter call.
+    // then stays. Quiet: neither the group's OnUpdate nor its document's listeners hear the one
+    // setter call.
     bool SetValue(TConvGroup Group, int Index, const QString &Name, const QString &Value, bool Quiet) override;
 
 protected:

@@ -78,7 +78,7 @@ public:
     // property.
     virtual QString Value(TConvGroup Group, int Index, const QString &Name) = 0;
     // Writes a value through the property's setter. Quiet: the group's OnUpdate notification is
-    // detached around this one call (the PLM settings record stores Marketplace so). False when
+    // held back for this one call (the PLM settings record stores Marketplace so). False when
     // the group or property does not exist or the setter refused the text (the value is then
     // unchanged).
     virtual bool SetValue(TConvGroup Group, int Index, const QString &Name, const QString &Value, bool Quiet) = 0;

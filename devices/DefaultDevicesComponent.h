@@ -97,8 +97,9 @@ public:
     // Sets aDevice up from scratch for its ModelID, Model and Device_Type at model address Address:
     // every property hidden, the Model drop-down filled, the type list of the address offered for
     // Device_Type and Operation, PanelModelID, the codes and the property list (with defaults) of the
-    // model-properties row, Device_Address shown and disabled. OnVisibleUpdate is detached for the
-    // duration and put back, also when a step raises. A missing model-address row leaves the list and
+    // model-properties row, Device_Address shown and disabled. OnVisibleUpdate does not fire for the
+    // duration, also when a step raises; the device's document announces the visibility change once,
+    // at the end. A missing model-address row leaves the list and
     // the offered types as they were; a missing model-properties row leaves codes and settings.
     void SetDeviceProperties(TPropDevice &aDevice, qint32 Address);
     // Refreshes aDevice after its type or panel model changed: its property list (defaults only when

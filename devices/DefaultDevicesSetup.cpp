@@ -8,6 +8,7 @@
 
 #include "devices/PropDetector.h"
 #include "devices/PropModule.h"
+#include "property_model/DocNotifier.h"
 
 #include <QtGlobal>
 
@@ -159,19 +160,15 @@ void TDefaultDevices::FillPropertyValues(TPropDevice &aDevice, const QString &aP
 
 void TDefaultDevices::SetDeviceProperties(TPropDevice &aDevice, qint32 Address)
 {
-    // Showing a property fires OnVisibleUpdate: it is detached for the whole set-up and put back,
-    // with the copy flag cleared, however the set-up ends.
-    struct TRestore
+    // Showing a property fires OnVisibleUpdate: it stays quiet for the whole set-up (the document's
+    // listeners hear the visibility change once, at the end), and the copy flag is cleared, however
+    // the set-up ends.
+    const TDocQuiet quiet(aDevice, TDocQuiet::AnnounceOnce, DocVisibility);
+    struct TClearClone
     {
-        TPropDevice &Device;
-        TPropNotifyEvent Saved;
         bool &Clone;
-        ~TRestore()
-        {
-            Device.OnVisibleUpdate = std::move(Saved);
-            Clone = false;
-        }
-    } restore{aDevice, std::exchange(aDevice.OnVisibleUpdate, nullptr), fClone};
+        ~TClearClone() { Clone = false; }
+    } clearClone{fClone};
 
     aDevice.HideAll();
     FillModelEnum(aDevice);

@@ -148,4 +148,5 @@ void ShowDeviceCoder1(TPropDevice *Device, bool ShowIt);
 // ShowDeviceCoder1 on every device of every loop; a null panel changes nothing.
 void ShowPanelCoder1(TKAVPanelDevices *Panel, bool ShowIt);
 // Empties OnUpdate and OnVisibleUpdate of every device of every loop; a null panel changes nothing.
+// (A window that subscribed to the panel's notifier instead drops its subscription.)
 void ClearDeviceUpdateHandlers(TKAVPanelDevices *Panel);

@@ -84,6 +84,8 @@ bool AppendDefaultLoop(TXMLKAVPanelType &root, int n)
         loop->Get_Modules();
         return true;
     } catch (const EQeltError &) {
+        // A document that takes no further loop keeps the ones it has: the step then saves nothing
+        // for them and goes on with the loop events.
         return false;
     }
 }

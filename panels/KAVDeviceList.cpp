@@ -11,9 +11,11 @@
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
+#include "property_model/DocNotifier.h"
 #include "property_model/EnumInfo.h"
 
 #include <algorithm>
+#include <optional>
 #include <limits>
 
 using namespace IKAVPanel;
@@ -99,6 +101,11 @@ TKAVDeviceList::TList::iterator TKAVDeviceList::LowerBound(TList &aList, const Q
 {
     return std::lower_bound(aList.begin(), aList.end(), aKey,
                             [](const TEntry &e, const QString &key) { return e.Key < key; });
+}
+
+TDocNotifier *TKAVDeviceList::Notifier()
+{
+    return FindDocNotifier(fHost.DeviceOwner());
 }
 
 TKAVDocumentDeviceStorage &TKAVDeviceList::Storage()
@@ -245,6 +252,8 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, std::unique_ptr<TPr
         return nullptr;
     }
     const TQuiet quiet(fQuiet);
+    // Setting up a device not yet listed is no change of the document: listeners hear "added".
+    std::optional<TDocQuiet> setup(std::in_place, Notifier(), TDocQuiet::Silent);
     TPropDevice &device = *aDevice;
     device.LoopNum = aLoop;
     device.SetDevice_Address(aAddr);
@@ -264,6 +273,9 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, std::unique_ptr<TPr
         }
     }
     list->insert(LowerBound(*list, key), TEntry{key, std::move(aDevice)});
+    setup.reset();
+    if (TDocNotifier *notifier = Notifier())
+        notifier->StructureChanged(TDocStructure::Added, aLoop, aAddr, &device);
     return &device;
 }
 
@@ -271,6 +283,8 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, TDeviceModel aModel
                                        int aModelAddress)
 {
     fLastError.clear();
+    // The copy, the replacement and the set-up are told as one removal and one addition, at the end.
+    std::optional<TDocQuiet> setup(std::in_place, Notifier(), TDocQuiet::Silent);
     TDefaultDevices *builder = fHost.Catalogue();
     TPropDevice *model = builder ? builder->GetDefaultDevice(aModel) : nullptr;
     if (!List(aLoop)) {
@@ -310,6 +324,7 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, TDeviceModel aModel
         }
         return nullptr;
     }
+    const bool replaced = occupant != nullptr;
     if (occupant) {
         const TQuiet quiet(fQuiet);
         RemoveElement(aLoop, aAddr, *occupant);
@@ -321,6 +336,12 @@ TPropDevice *TKAVDeviceList::AddDevice(int aLoop, int aAddr, TDeviceModel aModel
     const TChannel channel = fHost.Channel();
     if (channel != KAV_QYX && channel != KAV_WRT)
         added->Show(QStringLiteral("Serial_Number"), true);
+    setup.reset();
+    if (TDocNotifier *notifier = Notifier()) {
+        if (replaced)
+            notifier->StructureChanged(TDocStructure::Removed, aLoop, aAddr);
+        notifier->StructureChanged(TDocStructure::Added, aLoop, aAddr, added);
+    }
     return added;
 }
 
@@ -445,7 +466,9 @@ std::unique_ptr<TPropDevice> TKAVDeviceList::DeleteDevice(int aLoop, int aAddr, 
     list.erase(list.begin() + index);
     RemoveElement(aLoop, aAddr, *device);
     if (FreeDevice)
-        return nullptr;
+        device.reset();
+    if (TDocNotifier *notifier = Notifier())
+        notifier->StructureChanged(TDocStructure::Removed, aLoop, aAddr);
     return device;
 }
 
@@ -474,14 +497,20 @@ bool TKAVDeviceList::MoveDevice(TPropDevice &aDevice, int ToAddr)
     list->erase(it);
     entry.Key = key;
     list->insert(LowerBound(*list, key), std::move(entry));
-    aDevice.SetDevice_Address(ToAddr);
-    aDevice.SetStart_Address(ToAddr);
-    aDevice.SetShort_Address(aDevice.GetShort_Address() | KNewShortAddress);
-    aDevice.SetName(QString::fromLatin1(KDeviceName).arg(loop).arg(ToAddr));
-    aDevice.ChangeEventNotificationAddress(ToAddr);
+    {
+        // The moved device's own keys are told as the move, below.
+        const TDocQuiet keys(Notifier(), TDocQuiet::Silent, DocValue);
+        aDevice.SetDevice_Address(ToAddr);
+        aDevice.SetStart_Address(ToAddr);
+        aDevice.SetShort_Address(aDevice.GetShort_Address() | KNewShortAddress);
+        aDevice.SetName(QString::fromLatin1(KDeviceName).arg(loop).arg(ToAddr));
+        aDevice.ChangeEventNotificationAddress(ToAddr);
+    }
     for (TEntry &e : *list)
         if (e.Device->GetNext_Address() == fromAddr)
             e.Device->SetNext_Address(ToAddr);
+    if (TDocNotifier *notifier = Notifier())
+        notifier->StructureChanged(TDocStructure::Moved, loop, ToAddr, &aDevice, fromAddr);
     return true;
 }
 
@@ -492,6 +521,8 @@ void TKAVDeviceList::ClearDevices()
     // No device is left that an earlier document's storage could serve.
     if (std::all_of(fDevices.begin(), fDevices.end(), [](const TList &l) { return l.empty(); }))
         fRetired.clear();
+    if (TDocNotifier *notifier = Notifier())
+        notifier->StructureChanged(TDocStructure::Rebuilt, 0, 0);
 }
 
 void TKAVDeviceList::DeleteLoopDevices(int aLoop)
@@ -506,15 +537,16 @@ void TKAVDeviceList::DeleteLoopDevices(int aLoop)
         list->pop_back();
         RemoveElement(aLoop, addr, *device);
     }
-    const IXMLLoop loop = ExistingLoop(aLoop);
-    if (!loop)
-        return;
-    if (loop->HasChildElement(TXMLDetectorsType::Def.Tag))
-        while (loop->Get_Detectors()->Count() > 0)
-            loop->Get_Detectors()->Delete(0);
-    if (loop->HasChildElement(TXMLModulesType::Def.Tag))
-        while (loop->Get_Modules()->Count() > 0)
-            loop->Get_Modules()->Delete(0);
+    if (const IXMLLoop loop = ExistingLoop(aLoop)) {
+        if (loop->HasChildElement(TXMLDetectorsType::Def.Tag))
+            while (loop->Get_Detectors()->Count() > 0)
+                loop->Get_Detectors()->Delete(0);
+        if (loop->HasChildElement(TXMLModulesType::Def.Tag))
+            while (loop->Get_Modules()->Count() > 0)
+                loop->Get_Modules()->Delete(0);
+    }
+    if (TDocNotifier *notifier = Notifier())
+        notifier->StructureChanged(TDocStructure::Rebuilt, aLoop, 0);
 }
 
 void TKAVDeviceList::DeleteAllDevices()
@@ -546,12 +578,18 @@ void TKAVDeviceList::LoadDevices()
     };
     const std::vector<TKAVLoopDevices> loops = KAVLoadDevices(*root, check);
     const TQuiet quiet(fQuiet);
-    try {
-        BuildLoops(loops);
-    } catch (...) {
-        ClearDevices(); // never half-built
-        throw;
+    {
+        // Building the lists is told as one rebuild, below.
+        const TDocQuiet building(Notifier(), TDocQuiet::Silent);
+        try {
+            BuildLoops(loops);
+        } catch (...) {
+            ClearDevices(); // never half-built
+            throw;
+        }
     }
+    if (TDocNotifier *notifier = Notifier())
+        notifier->StructureChanged(TDocStructure::Rebuilt, 0, 0);
     for (const TKAVLoopDevices &loop : loops)
         for (const TKAVDroppedDevice &dropped : loop.Dropped)
             fHost.Prompt().Warn(KAVDroppedDeviceText(dropped));

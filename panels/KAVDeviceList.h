@@ -8,7 +8,10 @@
 // exist, a panel fills 1 to 4. An address is a loop address (1–999 in a stored document).
 //
 // Adding, deleting and moving devices never set the panel's changed mark; storing a device value
-// does (the host is told the store's result). Everything runs on the user-interface thread.
+// does (the host is told the store's result). Each addition, removal and move, and each rebuild of
+// the lists (opening, clearing, emptying a loop), is announced as a structure change to the panel's
+// notifier (the document of the device owner) once the lists and the document hold it; a new
+// device's own set-up is not announced apart. Everything runs on the user-interface thread.
 #include "devices/KAVDeviceStorage.h"
 #include "devices/KAVPanelDevices.h"
 #include "devices/DeviceTypes.h"
@@ -23,6 +26,7 @@
 
 class QObject;
 class TDefaultDevices;
+class TDocNotifier;
 class TKAVDocumentDeviceStorage;
 class TPropDevice;
 class TUserPrompt;
@@ -162,6 +166,8 @@ private:
     static TList::iterator LowerBound(TList &aList, const QString &aKey);
     static QString Key(int aAddr);
     TKAVDocumentDeviceStorage &Storage();
+    // The notifier of the panel the devices belong to, or null.
+    TDocNotifier *Notifier();
     void Bind(TPropDevice &aDevice);
     // Loop item aLoop of the document, or null (no document, no such item); nothing is created.
     IKAVPanel::IXMLLoop ExistingLoop(int aLoop);

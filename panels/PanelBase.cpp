@@ -301,32 +301,6 @@ QDateTime TPanelBase::Now() const
 
 // ---- Renaming ----
 
-namespace {
-
-// Detaches a group's update notification for one scope.
-class TUpdateDetached
-{
-public:
-    explicit TUpdateDetached(TPropBase *aGroup) : fGroup(aGroup)
-    {
-        if (fGroup)
-            fSaved = std::exchange(fGroup->OnUpdate, nullptr);
-    }
-    ~TUpdateDetached()
-    {
-        if (fGroup)
-            fGroup->OnUpdate = std::move(fSaved);
-    }
-    TUpdateDetached(const TUpdateDetached &) = delete;
-    TUpdateDetached &operator=(const TUpdateDetached &) = delete;
-
-private:
-    TPropBase *fGroup;
-    TOnUpdateProperty fSaved;
-};
-
-} // namespace
-
 bool TPanelBase::RenamePanelFiles(const QString &aOldPanelName, const QString &aNewPanelName,
                                   const std::function<void(const QString &aFileName)> &aReload)
 {
@@ -353,7 +327,8 @@ bool TPanelBase::RenamePanelFiles(const QString &aOldPanelName, const QString &a
         fError = TranslateText(QString(PanelMsg::CannotRenameFile));
         return false;
     }
-    const TUpdateDetached detached(PanelGroup());
+    // The reload fires no OnUpdate of "PANEL"; the document's listeners hear its changes once, after it.
+    const TDocQuiet quiet(PanelGroup(), TDocQuiet::AnnounceOnce, DocValue);
     const bool reloaded = FalseOnError(fError, [&] {
         aReload(newFile);
         return true;

@@ -18,7 +18,11 @@
 //
 // Dependencies come in through TPanelDeps; the program hands in its start-up objects, tests their
 // own.
+//
+// The panel is a document: it owns the one change notifier its groups and devices announce their
+// changes to (DocNotifier.h); windows that show the panel subscribe to it.
 #include "file_formats/IStatus.h"
+#include "property_model/DocNotifier.h"
 #include "property_model/PropertyAccount.h"
 #include "property_model/PropertyConvItems.h"
 #include "property_model/PropertyConvPanel.h"
@@ -53,7 +57,7 @@ struct TPanelDeps
 
 using TPanelErrorEvent = std::function<void(TPanelBase *Sender, const QString &ErrStr)>;
 
-class TPanelBase : public QObject
+class TPanelBase : public QObject, public TDocNotifierOwner
 {
 public:
     // 1. No error receiver; no group, no document.
@@ -156,6 +160,8 @@ public:
     // Whether the last Set… that keeps the mark wrote something; cleared by OpenPanel. Nothing in
     // the program reads it.
     bool PanelDirty() const { return fPanelDirty; }
+    // The panel's change notifier (value, visibility and device structure changes).
+    TDocNotifier &DocNotifier() override { return fDocNotifier; }
 
 protected:
     // The family's "PANEL" group, or null (the history report reads its Version).
@@ -220,6 +226,7 @@ protected:
                           const std::function<void(const QString &aFileName)> &aReload);
 
     TPanelDeps fDeps;
+    TDocNotifier fDocNotifier;
     bool fPanelDirty = false;
     QString fError;
     TPropPanelContact *fPropPanelContact = nullptr;

@@ -5,6 +5,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
+#include "property_model/DocNotifier.h"
 #include "property_model/PropBaseMessages.h"
 
 #include <QHash>
@@ -327,8 +328,10 @@ bool TPropBase::IsPermanentDisable(const QString &aPropName) const
 
 void TPropBase::FireVisibleUpdate()
 {
-    if (OnVisibleUpdate)
+    if (OnVisibleUpdate && fQuietVisible == 0)
         OnVisibleUpdate(this);
+    if (TDocNotifier *notifier = Notifier())
+        notifier->VisibilityChanged(this);
 }
 
 void TPropBase::Hidden(const QString &aPropName)

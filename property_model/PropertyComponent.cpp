@@ -4,6 +4,7 @@
 
 #include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
+#include "property_model/DocNotifier.h"
 #include "property_model/PropBaseMessages.h"
 
 TPropBase::TPropBase(QObject *aOwner) : QObject(aOwner)
@@ -66,14 +67,20 @@ void TPropBase::AfterSetProperty(const QString &PropName)
     if (fGetting) // the object is taking its owner's text: report nothing back
         return;
     fSetting = true;
+    bool stored = false;
     try {
         DoSetProperty(PropName);
+        stored = true;
         if (fEnableUpdate)
             DoUpdate(PropName);
     } catch (...) {
-        // The value stays stored; when the set event raised, OnUpdate was not fired.
+        // The hooks' failures never reach the setter's caller: the value stays stored; when the
+        // set event raised, neither OnUpdate nor the document's listeners are told.
     }
     fSetting = false;
+    if (stored && fEnableUpdate)
+        if (TDocNotifier *notifier = Notifier())
+            notifier->ValueChanged(this, PropName);
 }
 
 void TPropBase::BeforeGetProperty(const QString &PropName)
@@ -97,20 +104,41 @@ void TPropBase::BeforeGetProperty(const QString &PropName)
 
 bool TPropBase::DoUpdate(const QString &PropName)
 {
-    if (fGetting || !OnUpdate)
+    if (fGetting || fQuietUpdate > 0 || !OnUpdate)
         return true;
-    // The handler is detached while it runs, so whatever it sets on this object fires no OnUpdate
-    // again. It is attached again afterwards even when it raises: one failing refresh must not
-    // stop the object from reporting its changes for good. The exception itself goes on to the
-    // setter hook, which swallows it.
-    struct Reattach
-    {
-        TPropBase &obj;
-        TOnUpdateProperty handler;
-        ~Reattach() { obj.OnUpdate = std::move(handler); }
-    } reattach{*this, std::move(OnUpdate)};
-    OnUpdate = nullptr;
-    return reattach.handler(this, PropName);
+    // The handler is quiet while it runs, so whatever it sets on this object fires no OnUpdate
+    // again, and the document tells its listeners those values once when it returns. The guard
+    // ends even when the handler raises: one failing refresh must not stop the object from
+    // reporting its changes for good. The exception itself goes on to the setter hook, which
+    // swallows it. The handler runs from a copy: it may replace OnUpdate while it runs (a refresh
+    // that takes the zones' handlers off and puts them back).
+    const TDocQuiet quiet(*this, TDocQuiet::AnnounceOnce, DocValue);
+    const TOnUpdateProperty handler = OnUpdate;
+    return handler(this, PropName);
+}
+
+TDocNotifier *TPropBase::Notifier()
+{
+    if (!fNotifier)
+        fNotifier = FindNotifier();
+    return fNotifier;
+}
+
+TDocNotifier *TPropBase::FindNotifier()
+{
+    return FindDocNotifier(parent());
+}
+
+void TPropBase::BeginQuiet(unsigned aKinds)
+{
+    fQuietUpdate += (aKinds & DocValue) ? 1 : 0;
+    fQuietVisible += (aKinds & DocVisibility) ? 1 : 0;
+}
+
+void TPropBase::EndQuiet(unsigned aKinds)
+{
+    fQuietUpdate -= (aKinds & DocValue) ? 1 : 0;
+    fQuietVisible -= (aKinds & DocVisibility) ? 1 : 0;
 }
 
 bool TPropBase::CheckDuplicate(const QString &)

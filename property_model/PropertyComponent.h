@@ -49,7 +49,8 @@
 // a new class needs only its line in that walk's pairing of classes with key tables.
 //
 // The hook protocol runs around every hooked getter and setter:
-//   setter: store; AfterSetProperty: OnSetProperty(value as text), then OnUpdate;
+//   setter: store; AfterSetProperty: OnSetProperty(value as text), then OnUpdate, then the
+//           document's listeners (DocNotifier.h);
 //   getter: BeforeGetProperty: OnGetProperty, and a non-empty answer is written through the
 //           setter; then return the value.
 // Two guards keep the hooks from re-entering: fSetting (a setter hook is running, so reading the
@@ -60,6 +61,25 @@
 // Each object also keeps a metadata registry that the object inspector, the editors and the
 // reports read: captions, value texts, editor kinds, limits, error texts, hints, hidden and
 // disabled state, hidden enumeration values, sorted lists, display order and help topic.
+//
+// One way to fail. Every model class (property objects, panels, devices, links, the project and
+// the users) fails the same way:
+// - An operation that can fail returns false (or null) and keeps the reason as text: in its
+//   object's LastError()/GetLastError(); a free function, or a step a larger operation runs (one
+//   block, record or stream of a transfer), in its error parameter, which that operation keeps.
+//   What it changed before it failed is undone, or it checks first and changes nothing.
+// - A window (or whoever called the operation on behalf of one) shows that text. A model object
+//   never shows its own error, except where its contract says the object shows it (a panel's
+//   rename refusals through ShowError, the warnings of opening a file through the prompt); the
+//   header of such an operation says so.
+// - EQeltError (foundation/QeltError.h) is the one exception class. Boundaries raise it: a
+//   document, decoder or look-up that cannot answer, a position outside a list, a name that would
+//   change a path. The operation that began the work catches it (FalseOnError(fLastError, ...))
+//   and returns false with its text; a library's own exception becomes EQeltError, or false and
+//   text, where the library is called.
+// - A catch (...) that swallows stays only where the contract turns any failure into the
+//   operation's own result (a hook that fails never reaches the setter's caller, a value that
+//   cannot be copied ends a Clone), with a comment saying so.
 #include "property_model/PropertyDecl.h"
 #include "property_model/PropertyInfo.h"
 #include "property_model/PropertyType.h"
@@ -72,6 +92,8 @@
 #include <functional>
 #include <unordered_map>
 
+class TDocNotifier;
+class TDocQuiet;
 class TPropBase;
 
 // Editor kind of a property; the object inspector chooses its in-place editor by it.
@@ -351,12 +373,28 @@ public:
     QString CurPropName;
 
     // --- Events ---
+    // One handler each, assigned between model objects (a panel binds its groups). Windows never
+    // take them: they subscribe to the document's notifier (DocNotifier.h).
     TSetProperty OnSetProperty;
     TGetProperty OnGetProperty;
     TOnUpdateProperty OnUpdate;
     TPropNotifyEvent OnVisibleUpdate;
 
+    // --- The document's notifier ---
+    // The notifier this object announces its changes to: the one set here, else the one of the
+    // nearest document among its QObject owners (found once), else null. Every published setter
+    // announces "value changed" after its owner stored the value (not while updates are switched
+    // off, nor while the object takes its owner's text); Hidden, Show and the like announce
+    // "visibility changed".
+    TDocNotifier *Notifier();
+    // For an object outside its document's QObject tree.
+    void SetNotifier(TDocNotifier *aNotifier) { fNotifier = aNotifier; }
+
 protected:
+    // Where Notifier() looks when none is set: the nearest document among the QObject owners. A
+    // class whose objects belong to a document by other means answers that document's notifier.
+    virtual TDocNotifier *FindNotifier();
+
     // The accessors of a field-backed published property (QELT_PUBLISHED).
     template <class T>
     T GetField(const T &aField, const QString &aKey)
@@ -372,6 +410,9 @@ protected:
     }
 
 private:
+    friend class TDocQuiet;
+    void BeginQuiet(unsigned aKinds);
+    void EndQuiet(unsigned aKinds);
     void EnsurePropNames();
     void RebuildVisible();
     void FireVisibleUpdate();
@@ -410,6 +451,10 @@ private:
     bool fEnableUpdate = true;
     bool fSetting = false;
     bool fGetting = false;
+    // Open quiet guards on this object: while above 0, OnUpdate (OnVisibleUpdate) does not fire.
+    int fQuietUpdate = 0;
+    int fQuietVisible = 0;
+    TDocNotifier *fNotifier = nullptr;
     QString fHelpFolder;
     QString fHelpPrefix;
 };

@@ -159,6 +159,7 @@ TPropProject::TPropProject(TKAVFiles &aFiles, const TRegIniObj &aSettings, TUser
     Disable(QStringLiteral("Version"));
     for (const char *name : {"Project_Name", "Folder", "Changes"})
         Hidden(QString::fromLatin1(name));
+    SetNotifier(&fDocNotifier);
 }
 
 TPropProject::~TPropProject()
@@ -682,6 +683,16 @@ TPropProject &ProjectOfNode(TPropProject *project)
 } // namespace
 
 QELT_PROP_DEFINE(TPropRegion);
+
+TDocNotifier *TPropRegion::FindNotifier()
+{
+    return PropProject ? &PropProject->DocNotifier() : TPropStorageItem::FindNotifier();
+}
+
+TDocNotifier *TPropSite::FindNotifier()
+{
+    return PropProject ? &PropProject->DocNotifier() : TPropStorageItem::FindNotifier();
+}
 
 TPropRegion::TPropRegion(QObject *aOwner) : TPropStorageItem(aOwner)
 {

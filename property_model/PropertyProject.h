@@ -34,6 +34,7 @@
 //   use it: they make their own objects.
 #include "file_formats/IActivity.h"
 #include "file_formats/IProject.h"
+#include "property_model/DocNotifier.h"
 #include "property_model/PropertyComponent.h"
 
 class TKAVFiles;
@@ -65,7 +66,9 @@ protected:
     void RegisterNodeFields(const QString &aNameCaption);
 };
 
-class TPropProject : public TPropStorageItem
+// The project is a document: it owns the change notifier that it and the region and site objects
+// it owns (QObject children) announce their changes to.
+class TPropProject : public TPropStorageItem, public TDocNotifierOwner
 {
     QELT_PROP_CLASS(TPropProject)
 public:
@@ -73,6 +76,7 @@ public:
     // aPrompt shows the refusal of a blank region or site name. All three must outlive the object.
     TPropProject(TKAVFiles &aFiles, const TRegIniObj &aSettings, TUserPrompt &aPrompt, QObject *aOwner = nullptr);
     ~TPropProject() override;
+    TDocNotifier &DocNotifier() override { return fDocNotifier; }
 
     // Project_Name is ItemName under another name: the hooks get "ItemName".
     QELT_PUBLISHED_RW_KEY(QString, Project_Name, "ItemName");
@@ -186,6 +190,7 @@ private:
     IXMLActivities fActivities;
     QString fLastError;
     bool fNamesPanelFiles = false; // this object is fFiles' folder source
+    TDocNotifier fDocNotifier;
 };
 
 // A window on one region of the open project.
@@ -200,6 +205,9 @@ public:
 
     void DoSetProperty(const QString &PropName) override;
     bool DoGetProperty(const QString &PropName, QString &Text) override;
+
+protected:
+    TDocNotifier *FindNotifier() override; // the project's
 };
 
 // A window on one site of the open project.
@@ -215,6 +223,9 @@ public:
 
     void DoSetProperty(const QString &PropName) override;
     bool DoGetProperty(const QString &PropName, QString &Text) override;
+
+protected:
+    TDocNotifier *FindNotifier() override; // the project's
 };
 
 // The program's project object: made, given to KAVFiles and released by the start-up unit

@@ -11,6 +11,7 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/XMLTemplatesKAV.h"
 #include "panels/KAVPanelModels.h"
+#include "property_model/DocNotifier.h"
 
 #include "support/ScopedValue.h"
 #include "support/TestFiles.h"
@@ -127,6 +128,60 @@ TEST_F(KAVDevicePanel, DevicesFollowTheDocumentOfARenamedPanel)
     ASSERT_NE(panel->AddDevice(1, 9, KOVA_VM29, true, 1), nullptr);
     ASSERT_TRUE(panel->SavePanel());
     EXPECT_EQ(XPathText(qelttest::ReadWholeFile(PanelFile("P2")), "//Loop[1]/Modules/Module[2]/@Address"), "9");
+}
+
+// The panel's notifier: two windows listen; each hears a stored value once, after the document holds
+// it, and each device added, removed and moved, with the lists already showing it.
+TEST_F(KAVDevicePanel, ListenersHearStoredValuesAndDeviceChangesOnceEach)
+{
+    const std::unique_ptr<TKAVPanel> panel = Open(WXLB);
+    panel->Initialize();
+    TPropDevice *module = panel->GetDeviceByAddr(2, 7);
+    ASSERT_NE(module, nullptr);
+    // Loop 1 starts empty: the fixture's elements there lack the links a move reads.
+    panel->DeleteDevice(1, 3, true);
+    panel->DeleteDevice(1, 4, true);
+    QStringList heard[2];
+    const auto listen = [&](QStringList &aLog) {
+        return [&aLog, &panel](const TDocChange &c) {
+            if (c.Kind == DocValue) {
+                const QByteArray doc = panel->XMLKAVPanel()->OwnerDocument().SaveToXML();
+                aLog << c.PropName + "=" + XPathText(doc, "//Loop[2]/Modules/Module/@MessageLine2");
+            } else if (c.Kind == DocStructure) {
+                const TPropDevice *listed = panel->GetDeviceByAddr(c.Loop, c.Address);
+                aLog << QStringLiteral("structure %1 %2 %3 from %4, listed %5")
+                            .arg(int(c.Structure))
+                            .arg(c.Loop)
+                            .arg(c.Address)
+                            .arg(c.FromAddress)
+                            .arg(listed != nullptr && listed == c.Object);
+            }
+        };
+    };
+    TDocSubscription first = panel->DocNotifier().Subscribe(listen(heard[0]));
+    const TDocSubscription second = panel->DocNotifier().Subscribe(listen(heard[1]));
+
+    module->SetMessage_Line_2("Stair B");
+    for (const QStringList &log : heard)
+        EXPECT_EQ(log, QStringList({"Message_Line_2=Stair B"}));
+
+    heard[0].clear(), heard[1].clear();
+    ASSERT_NE(panel->AddDevice(1, 9, KOVA_VM29, true, 1), nullptr); // its set-up is not told apart
+    panel->MoveDevice(1, 9, 12);
+    ASSERT_NE(panel->AddDevice(1, 12, KOVA_VM29, true, 1), nullptr); // replaces the one moved there
+    panel->DeleteDevice(1, 12, true);
+    const QStringList expected = {"structure 1 1 9 from 0, listed 1", "structure 3 1 12 from 9, listed 1",
+                                  "structure 2 1 12 from 0, listed 0", "structure 1 1 12 from 0, listed 1",
+                                  "structure 2 1 12 from 0, listed 0"};
+    for (const QStringList &log : heard)
+        EXPECT_EQ(log, expected);
+
+    // A window that closed hears nothing more.
+    heard[0].clear(), heard[1].clear();
+    first.Drop();
+    module->SetMessage_Line_2("Stair C");
+    EXPECT_EQ(heard[0], QStringList());
+    EXPECT_EQ(heard[1], QStringList({"Message_Line_2=Stair C"}));
 }
 
 TEST_F(KAVDevicePanel, TheQYXFamilyCountsItsNextAddressAgainstItsDevicesPerLoop)

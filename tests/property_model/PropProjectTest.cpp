@@ -5,6 +5,7 @@
 #include "file_formats/IKAVPanel.h"
 #include "file_formats/IKAVPanelExtension.h"
 #include "foundation/QeltError.h"
+#include "property_model/DocNotifier.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -149,6 +150,22 @@ TEST_F(PropProjectTest, FieldsByNameAndCounters)
     EXPECT_TRUE(fProject->ChangeProjectPanelStatus("p1", "Draft"));
     EXPECT_EQ(fProject->GetPanelInfo(0, 0, 0, "Status"), "Draft");
     EXPECT_THROW(fProject->GetPanelInfo(0, 0, 1, "Status"), EQeltError); // no such entry
+}
+
+// The project is the document of its own values and of the region and site windows on it.
+TEST_F(PropProjectTest, TheProjectAndItsRegionWindowsTellTheProjectsListeners)
+{
+    ASSERT_TRUE(fProject->AddRegion(0, "North"));
+    QStringList heard;
+    const TDocSubscription s = fProject->DocNotifier().Subscribe([&](const TDocChange &c) {
+        if (c.Kind == DocValue)
+            heard << c.Object->ClassName() + " " + c.PropName + " " + fProject->GetRegionInfo(0, "City");
+    });
+    TPropRegion region;
+    region.PropProject = fProject.get();
+    region.SetCity("Bergen");
+    fProject->SetContact_Name("Ann");
+    EXPECT_EQ(heard, QStringList({"TPropRegion City Bergen", "TPropProject Contact_Name Bergen"}));
 }
 
 TEST_F(PropProjectTest, PropertyObjectsAreWindowsOnTheDocument)
