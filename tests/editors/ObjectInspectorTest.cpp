@@ -7,6 +7,10 @@
 #include "foundation/QeltError.h"
 #include "property_model/PropertyKAVPanel.h"
 
+namespace qelttest {
+QELT_PROP_DEFINE(TPropNote); // the fixture's memo object, shared with the window tests
+}
+
 using namespace qelttest;
 
 namespace {
@@ -30,6 +34,7 @@ private:
     }
     qint32 fCount = 0;
 };
+QELT_PROP_DEFINE(TPropRefusing);
 
 // Types aText into the editor as keys do: each character through KeyPress, the text, then KeyUp.
 void Type(TPropEditorModel &aEditor, const QString &aText)
