@@ -224,9 +224,15 @@ void TKAVCommStatusLog::btbnMultiClickCancel()
         return;
     }
     ToFront(false);
-    if (UserPrompt().Ask(QString::fromLatin1(kDisconnectQuestion), false) == TPromptAnswer::paYes && fSession)
-        fSession->CancelSession();
-    ToFront(true);
+    TPromptQuestion question;
+    question.Text = QString::fromLatin1(kDisconnectQuestion);
+    fPrompt.AskLater(question, [this, life = std::weak_ptr<char>(fLife)](TPromptAnswer aAnswer) {
+        if (life.expired())
+            return;
+        if (aAnswer == TPromptAnswer::paYes && fSession)
+            fSession->CancelSession();
+        ToFront(true);
+    });
 }
 
 bool TKAVCommStatusLog::btnSaveFileClick(const QString &FileName)
@@ -249,9 +255,9 @@ bool TKAVCommStatusLog::btnSaveFileClick(const QString &FileName)
         QString error;
         saved = SafeWriteFile(FileName, text, error);
         if (saved)
-            UserPrompt().Inform(QString::fromLatin1(kLogfileSavedText));
+            fPrompt.Inform(QString::fromLatin1(kLogfileSavedText));
         else
-            UserPrompt().Error(QString::fromLatin1(kLogfileNotSavedText).arg(FileName, error));
+            fPrompt.Error(QString::fromLatin1(kLogfileNotSavedText).arg(FileName, error));
     }
     ToFront(true);
     return saved;

@@ -17,8 +17,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class TKAVBaseCommunication;
+class TUserPrompt;
 
 // Completion states of an operation, by the counts.
 enum TCompletionState { csNORMAL, csRETRIES, csERRORS };
@@ -54,7 +56,9 @@ enum class TMultiButton { mbCancel, mbClose };
 class TKAVCommStatusLog
 {
 public:
-    TKAVCommStatusLog() = default;
+    // aPrompt asks the disconnect question and shows the save's notice and error; it must outlive
+    // this object.
+    explicit TKAVCommStatusLog(TUserPrompt &aPrompt) : fPrompt(aPrompt) {}
     // Detaches its callbacks from the link they are attached to.
     ~TKAVCommStatusLog();
     TKAVCommStatusLog(const TKAVCommStatusLog &) = delete;
@@ -106,6 +110,8 @@ public:
     void Hide();
     // Closes the window: hidden, then the session's CloseCommunication.
     void Close();
+    // Cancel: closes while disconnected or connecting; otherwise asks whether to disconnect,
+    // without waiting (the session goes on meanwhile), and cancels the session on Yes.
     void btbnMultiClickCancel();
     void btbnMultiClickClose() { Close(); }
     // Saves the log to FileName (chosen in the window's save dialog; empty: cancelled). Each line
@@ -148,6 +154,8 @@ private:
     void Changed();
     void ToFront(bool Front);
 
+    TUserPrompt &fPrompt;
+    std::shared_ptr<char> fLife = std::make_shared<char>(); // answers lapse with this object
     TCommStatusSession *fSession = nullptr;
     TKAVBaseCommunication *fAttached = nullptr;
     QList<TCommLogLine> fLines;

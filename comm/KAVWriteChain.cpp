@@ -9,7 +9,11 @@
 #include "devices/DeviceRecordConversions.h"
 #include "devices/PropDevice.h"
 #include "foundation/QeltError.h"
+#include "foundation/UserPrompt.h"
+#include "panels/KAVBlockPanelAdapter.h"
+#include "panels/KAVBlockTexts.h"
 #include "panels/KAVPanel.h"
+#include "panels/KAVPanelBlock.h"
 
 #include <QBuffer>
 
@@ -113,22 +117,29 @@ QByteArray TKAVWriteChain::BuildBlock(TKAVPanel &aPanel, uint8_t Kind, uint8_t I
     return bytes;
 }
 
-bool TKAVWriteChain::SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Value)
+bool TKAVWriteChain::EncodeBlock(uint8_t Kind, uint8_t Index, int Value, QByteArray &aBlock)
 {
     TKAVPanel *panel = Expected();
     if (!panel) {
         Fail(QString::fromLatin1(kWriteNoPanelObjectError));
         return false;
     }
-    QByteArray block;
     QString error;
     if (!FalseOnError(error, [&] {
-            block = BuildBlock(*panel, Kind, Index, Value);
+            aBlock = BuildBlock(*panel, Kind, Index, Value);
             return true;
         })) {
         Fail(QString::fromLatin1(kWriteBlockNotEncodedError).arg(Kind).arg(error));
         return false;
     }
+    return true;
+}
+
+bool TKAVWriteChain::SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Value)
+{
+    QByteArray block;
+    if (!EncodeBlock(Kind, Index, Value, block))
+        return false;
     // A delete record names the device by its address; every loop record goes as address − 1.
     const int deviceID = (Kind == kDeviceRecord && Index != 0) ? Value - 1 : Value;
     CurrentKAVLink->ConfigurationDownload(Kind, block, Index, uint16_t(deviceID));
@@ -160,7 +171,38 @@ void TKAVWriteChain::Start()
     c.FOHReceiverCurrentIndex = 1;
     Expect(&TKAVWriteChain::OnPanelBlockAcknowledged);
     Info(QString::fromLatin1(kSendingPanelConfigurationInfo));
-    SendConfigurationBlock(kPanelBlock, 0, 0);
+    QByteArray block;
+    if (!EncodeBlock(kPanelBlock, 0, 0, block))
+        return;
+    // The write's question about the connection address is asked now, before the first block goes
+    // out, and answered without waiting. The block's continuation stays set meanwhile, so the
+    // session counts as busy and no timer starts a request.
+    TKAVPanelBlockAccess access(*Expected());
+    if (!ConnectionAddressDiffers(access)) {
+        SendPanelBlock(block, false);
+        return;
+    }
+    TPromptQuestion question;
+    question.Text = QString(KAVBlockMsg::OverwriteConnectionIP);
+    fManager.Prompt().AskLater(question, [this, block, link = CurrentKAVLink,
+                                          alive = std::weak_ptr<int>(fAlive)](TPromptAnswer aAnswer) {
+        // A session that ended while the question was open (the user cancelled it) sends nothing.
+        if (alive.expired() || CurrentKAVLink != link || fManager.SMConnectionStatus() != ctConnected)
+            return;
+        SendPanelBlock(block, aAnswer == TPromptAnswer::paYes);
+    });
+}
+
+void TKAVWriteChain::SendPanelBlock(const QByteArray &aBlock, bool aOverwriteConnectionAddress)
+{
+    TKAVPanel *panel = Expected();
+    if (!panel) {
+        Fail(QString::fromLatin1(kWriteNoPanelObjectError));
+        return;
+    }
+    TKAVPanelBlockAccess access(*panel);
+    PreparePanelBlockWrite(access, aOverwriteConnectionAddress);
+    CurrentKAVLink->ConfigurationDownload(kPanelBlock, aBlock, 0, 0);
 }
 
 void TKAVWriteChain::OnPanelBlockAcknowledged(const QByteArray &)

@@ -9,7 +9,6 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
-#include "foundation/UserPrompt.h"
 
 #include <QTimer>
 
@@ -28,8 +27,8 @@ qsizetype LengthField(const QByteArray &datagram)
 TKAVBaseCommunication::TKAVBaseCommunication(TKAVPort *AComPort, TKAVLinkEnvironment Env)
     : fEnv(std::move(Env)), fApdComPort(AComPort), fTimeOutTimer(std::make_unique<QTimer>())
 {
-    if (!fEnv.Host)
-        throw EQeltError("The link needs a host");
+    if (!fEnv.Host || !fEnv.Prompt)
+        throw EQeltError("The link needs a host and a prompt");
     fTimeOutTimer->setSingleShot(true);
     fTimeOutTimer->setInterval(fEnv.Timings.ReplyTimeOut);
     QObject::connect(fTimeOutTimer.get(), &QTimer::timeout, fTimeOutTimer.get(), [this] { TimeOutTimerTimer(); });
@@ -187,6 +186,8 @@ void TKAVBaseCommunication::StringPacket(const QByteArray &Packet)
         return;
     try {
         DumpPacket(Packet, true);
+        if (fAsking)
+            return; // the pending request waits for the user's answer
         fReceivePacket = Packet;
         if (UnPack())
             AcceptDatagram();
@@ -233,14 +234,8 @@ bool TKAVBaseCommunication::CheckDatagram()
         return true;
     const int code = uint8_t(fDataStream[4]);
     if (code == 2 && IsEncryptedInitiateCommand()) {
-        fTimeOutTimer->stop();
-        if (UserPrompt().Ask(QString::fromLatin1(kUnencryptedFirmwareQuestion), false) == TPromptAnswer::paYes) {
-            InitiateSession();
-            SessionEncrypted = false;
-            return false;
-        }
-        fTimeOutTimer->start();
-        return true;
+        AskUnsecureMode();
+        return false; // for now: the answer decides
     }
     if (code == 4) {
         DoError(kErrNakBase + code, QString::fromLatin1(kNak4Text));
@@ -248,6 +243,36 @@ bool TKAVBaseCommunication::CheckDatagram()
     }
     DoError(kErrNakBase + code, QString::fromLatin1(kNackAText));
     return code == 3 && IsInitiateCommand();
+}
+
+void TKAVBaseCommunication::AskUnsecureMode()
+{
+    fTimeOutTimer->stop();
+    fAsking = true;
+    TPromptQuestion question;
+    question.Text = QString::fromLatin1(kUnencryptedFirmwareQuestion);
+    Prompt().AskLater(question, OnThisLine([this, nak = fDataStream](TPromptAnswer aAnswer) {
+        if (aAnswer == TPromptAnswer::paYes) {
+            InitiateSession();
+            SessionEncrypted = false;
+            return;
+        }
+        fTimeOutTimer->start();
+        fDataStream = nak;
+        AcceptDatagram();
+    }));
+}
+
+std::function<void(TPromptAnswer)> TKAVBaseCommunication::OnThisLine(std::function<void(TPromptAnswer)> aStep)
+{
+    return [this, life = std::weak_ptr<char>(fLife), line = fLineNumber, aStep = std::move(aStep)](TPromptAnswer a) {
+        if (life.expired())
+            return;
+        if (line != fLineNumber)
+            return; // the line was closed since: ClosePort has ended the question's hold
+        fAsking = false;
+        aStep(a);
+    };
 }
 
 // ---- Time-out and retransmission ----
@@ -374,6 +399,7 @@ void TKAVBaseCommunication::ClosePort()
     fConnected = false;
     OnDataReady = nullptr;
     fReplyPosted = false;
+    EndLineQuestions();
     if (fApdComPort) {
         try {
             fApdComPort->OnDataAvailable = nullptr;

@@ -205,12 +205,14 @@ void TKAVDialerCommunication::HangUp()
     fApdComPort->OnDataAvailable = nullptr;
     fApdComPort->Close();
     fConnected = false;
+    EndLineQuestions();
 }
 
 void TKAVDialerCommunication::ClosePort()
 {
     OnDataReady = nullptr;
     fReplyPosted = false;
+    EndLineQuestions();
     // The original paused here with the hang-up message already posted; the message ran after the
     // pause. Here the message goes out when the pause is over.
     if (!fClosePause->isActive()) {

@@ -85,7 +85,7 @@ void TKAVSessionManager::ConnectToPanel(TKAVSessionPanel *aMappingPanel, TKAVSes
     SelectCommunication();
     // 7.
     if (fSMConnectionStatus != ctDisconnected) {
-        UserPrompt().Inform(QString::fromLatin1(kCannotDeleteWhileConnected));
+        fEnv.Prompt->Inform(QString::fromLatin1(kCannotDeleteWhileConnected));
         return;
     }
     // 8. The intervals of the two session timers.
@@ -155,9 +155,18 @@ void TKAVSessionManager::StatusReplyStep(const QByteArray &aStream)
         OnComErrorHandler(etGeneralError);
         return;
     }
-    // 1. The panel's type and brand; a mismatch has been reported by the link.
-    if (!link->VerifyCurrentPanelType(At(aStream, kStatusTypeByte), At(aStream, kStatusBrandByte)))
-        return;
+    // 1. The panel's type and brand; a mismatch has been reported by the link. A migration offer
+    // is answered without waiting: the rest runs once the answer has come.
+    link->VerifyCurrentPanelType(At(aStream, kStatusTypeByte), At(aStream, kStatusBrandByte),
+                                 [this, link, aStream, life = std::weak_ptr<char>(fLife)](bool aAccepted) {
+                                     if (!life.expired() && aAccepted && CurrentKAVLink == link)
+                                         StatusAcceptedStep(aStream);
+                                 });
+}
+
+void TKAVSessionManager::StatusAcceptedStep(const QByteArray &aStream)
+{
+    TKAVBaseCommunication *link = CurrentKAVLink;
     // 2-3.
     const QString firmware = FirmwareText(aStream);
     fActualPanel->SetFirmware_Version(firmware);
@@ -198,7 +207,7 @@ void TKAVSessionManager::StatusReplyStep(const QByteArray &aStream)
 
 void TKAVSessionManager::RefuseDatabaseVersion()
 {
-    UserPrompt().Error(QString::fromLatin1(kIncompatibleDBVersionsText));
+    fEnv.Prompt->Error(QString::fromLatin1(kIncompatibleDBVersionsText));
     StopSessionTimers();
     fOnConnectedToPanelReady = nullptr;
     if (CurrentKAVLink) {

@@ -69,8 +69,8 @@ TKAVSessionManager::TKAVSessionManager(TKAVSessionEnvironment Env)
       fPanelStatusTimer(std::make_unique<QTimer>()),
       fIdleTimer(std::make_unique<QTimer>())
 {
-    if (!fEnv.Host || !fEnv.StatusLog || !fEnv.ComPorts)
-        throw EQeltError("The session manager needs a host, a status log and the COM-port map");
+    if (!fEnv.Host || !fEnv.StatusLog || !fEnv.ComPorts || !fEnv.Prompt)
+        throw EQeltError("The session manager needs a host, a status log, the COM-port map and a prompt");
     fLinkHost = std::make_unique<TLinkHost>(*this, *fEnv.Host);
     QObject::connect(fPanelStatusTimer.get(), &QTimer::timeout, fContext.get(),
                      [this] { PanelStatusTimerTimer(); });
@@ -128,6 +128,7 @@ std::unique_ptr<TKAVBaseCommunication> TKAVSessionManager::MakeLink(TConnectionT
 {
     TKAVLinkEnvironment env;
     env.Host = fLinkHost.get();
+    env.Prompt = fEnv.Prompt;
     env.Settings = fEnv.Settings;
     env.DailyDateCode = fEnv.DailyDateCode;
     env.Channel = fEnv.Channel;
@@ -228,19 +229,31 @@ void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
             aEvent();
         return;
     }
-    const QString hint =
-        fEnv.Host->DisplayedConnectionType() == ctComPort ? QString::fromLatin1(kComPortConnectHint) : QString();
+    TPromptQuestion question;
+    question.Text = QString::fromLatin1(kNotConnectedQuestion);
+    question.WithHints = true;
+    if (fEnv.Host->DisplayedConnectionType() == ctComPort)
+        question.YesHint = QString::fromLatin1(kComPortConnectHint);
     ShowStatusForm(false);
-    if (UserPrompt().AskWithHints(QString::fromLatin1(kNotConnectedQuestion), hint, QString())
-        == TPromptAnswer::paYes) {
-        fEnv.Host->ConnectToPanel(std::move(aEvent));
-        return;
-    }
-    fEnv.Host->EnableDisableItems(true);
-    if (OnCloseCommnunication) {
-        FireEvent(OnCloseCommnunication);
-        ShowStatusForm(false);
-    }
+    fEnv.Prompt->AskLater(question, [this, life = std::weak_ptr<char>(fLife),
+                                     aEvent = std::move(aEvent)](TPromptAnswer aAnswer) mutable {
+        if (life.expired())
+            return;
+        if (aAnswer == TPromptAnswer::paYes) {
+            if (fSMConnectionStatus == ctConnected) {
+                if (aEvent)
+                    aEvent();
+                return;
+            }
+            fEnv.Host->ConnectToPanel(std::move(aEvent));
+            return;
+        }
+        fEnv.Host->EnableDisableItems(true);
+        if (OnCloseCommnunication) {
+            FireEvent(OnCloseCommnunication);
+            ShowStatusForm(false);
+        }
+    });
 }
 
 void TKAVSessionManager::ReleasePleaseWait()

@@ -37,6 +37,7 @@ class TCommunication;
 class THayesModem;
 class TPleaseWait;
 class TRegIniObj;
+class TUserPrompt;
 
 // What a status read fetches.
 QELT_ENUMERATION(TPanelStatus_UploadType, ptAll, ptStatusOnly);
@@ -71,6 +72,7 @@ struct TKAVSessionEnvironment
     TKAVSessionHost *Host = nullptr;            // required: the main window's side
     TKAVCommStatusLog *StatusLog = nullptr;     // required: the communication-status window's logic
     TComPortMap *ComPorts = nullptr;            // required: the ports' COM names
+    TUserPrompt *Prompt = nullptr;              // required: the session's and the links' questions and boxes
     TKAVDiagnosticsSink *Diagnostics = nullptr; // the panel-status record goes there; none: dropped
     TCommunication *ConvLink = nullptr;         // the conventional link, hung up before a connect
     const TRegIniObj *Settings = nullptr;       // "Debug" (the trace) and the links' packet dumps
@@ -143,9 +145,10 @@ public:
     // Ends the session (state ctDisconnected at once); ExecuteEvent fires once the panel has
     // answered the terminate request. Nothing while ctDisconnected or ctTryingToDisconnect.
     void DisconnectFromPanel(TNotifyEvent ExecuteEvent);
-    // Connected: aEvent runs at once. Otherwise the user is asked to connect; Yes connects through
-    // the main window with aEvent as the Ready event; No re-enables the items and fires
-    // OnCloseCommnunication.
+    // Connected: aEvent runs at once. Otherwise the user is asked to connect, without waiting (a
+    // connection being made goes on meanwhile); Yes connects through the main window with aEvent as
+    // the Ready event (aEvent runs at once when the session has connected meanwhile); No re-enables
+    // the items and fires OnCloseCommnunication.
     void CheckConnection(TNotifyEvent aEvent);
     // A reply pending: Then runs once the please-wait box sees none, or never when the user
     // cancels ("User aborted Mapping Upload from Busy Form"). None pending: Then runs at once.
@@ -216,6 +219,8 @@ public:
     // The box was opened (non-null) or closed (null): the window shows or hides it.
     std::function<void(TPleaseWait *Box)> OnPleaseWait;
     const TKAVSessionTimings &Timings() const { return fEnv.Timings; }
+    // The prompt of the session's questions and boxes (the chains ask through it too).
+    TUserPrompt &Prompt() const { return *fEnv.Prompt; }
 
 private:
     class TLinkHost;
@@ -224,6 +229,8 @@ private:
     void ConnectedStep();
     void SessionInitializedStep();
     void StatusReplyStep(const QByteArray &aStream);
+    // The status reply of a panel of the configured model: the versions, then connected.
+    void StatusAcceptedStep(const QByteArray &aStream);
     void TerminateReplyStep();
     // The database-version refusal of the status reply.
     void RefuseDatabaseVersion();
@@ -241,6 +248,7 @@ private:
     TKAVSessionEnvironment fEnv;
     std::unique_ptr<TLinkHost> fLinkHost;
     std::unique_ptr<QObject> fContext; // queued calls of this object die with it
+    std::shared_ptr<char> fLife = std::make_shared<char>(); // answers to its questions lapse with it
     TConnectionStatusType fSMConnectionStatus = ctDisconnected;
     TConnectionStatusType fStatusAtOperationStart = ctDisconnected;
     bool fSessionError = false;

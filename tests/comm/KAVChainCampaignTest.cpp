@@ -52,7 +52,8 @@ int EnvInt(const char *name, int fallback)
     return ok ? v : fallback;
 }
 
-// Says Yes to every question: connect, disconnect on a cancel.
+// Says Yes to every question: connect, disconnect on a cancel. A question asked without waiting is
+// answered from the event loop; until then the session is not at rest.
 class TYesPrompt final : public TUserPrompt
 {
 public:
@@ -62,9 +63,20 @@ public:
     void Warn(const QString &) override {}
     void Error(const QString &) override {}
     TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paYes; }
+    void AskLater(const TPromptQuestion &, TPromptContinuation aThen) override
+    {
+        ++Open;
+        QTimer::singleShot(0, &fContext, [this, aThen = std::move(aThen)] {
+            --Open;
+            aThen(TPromptAnswer::paYes);
+        });
+    }
+
+    int Open = 0; // questions asked and not answered yet
 
 private:
     TUserPrompt *fPrevious = nullptr;
+    QObject fContext;
 };
 
 class TCountingDiagnostics final : public TKAVDiagnosticsSink
@@ -159,6 +171,7 @@ protected:
         env.Host = &fHost;
         env.StatusLog = &fLog;
         env.ComPorts = fComPorts.get();
+        env.Prompt = &fPrompt;
         env.Diagnostics = &fDiagnostics;
         env.Settings = fSettings.get();
         env.TraceFolder = fDir.path();
@@ -475,7 +488,7 @@ protected:
     bool Quiet() const
     {
         const bool linkQuiet = !CurrentKAVLink || !CurrentKAVLink->KAVTOLCTimeOutTimer().isActive();
-        return fSession->SMConnectionStatus() == ctDisconnected && linkQuiet;
+        return fSession->SMConnectionStatus() == ctDisconnected && linkQuiet && fPrompt.Open == 0;
     }
 
     // The watchdog: the session must come to rest, disconnected, within the deadline.
@@ -508,7 +521,7 @@ protected:
     std::unique_ptr<TComPortMap> fComPorts;
     std::unique_ptr<TRegIniObj> fSettings;
     TYesPrompt fPrompt;
-    TKAVCommStatusLog fLog;
+    TKAVCommStatusLog fLog{fPrompt};
     sim::TSessionHost fHost;
     TCountingDiagnostics fDiagnostics;
     TReportDoc fHistory, fWalkTest, fDeviceStatus, fSensitivity;

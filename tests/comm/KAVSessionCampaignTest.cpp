@@ -105,6 +105,7 @@ protected:
             fSession->OnConfiguration_DownloadReady() = [&] { ++written; };
             fPrompt.Answers = {TPromptAnswer::paYes};
             fLog.btbnMultiClickCancel();
+            DrainEvents(); // the answer comes from the event loop
             EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
         } else {
             fSession->DisconnectFromPanel([] {});

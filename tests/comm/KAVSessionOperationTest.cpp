@@ -49,6 +49,7 @@ TEST_F(KAVSessionOperationTest, CheckConnectionAsksBeforeConnecting)
 
     fPrompt.Answers = {TPromptAnswer::paNo};
     fSession->CheckConnection([&] { ++ran; });
+    DrainEvents(); // the answer comes from the event loop
     EXPECT_EQ(fPrompt.Asked,
               QStringList{QStringLiteral("Not connected to the panel, would you like to connect?")});
     EXPECT_EQ(fPrompt.Hints, QStringList{QString::fromLatin1(kComPortConnectHint) + QLatin1Char('|')});
@@ -399,9 +400,11 @@ TEST_F(KAVSessionOperationTest, CancelEndsEverySession)
         };
         fPrompt.Answers = {TPromptAnswer::paNo};
         fLog.btbnMultiClickCancel();
+        DrainEvents(); // the answer comes from the event loop
         EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
         fPrompt.Answers = {TPromptAnswer::paYes};
         fLog.btbnMultiClickCancel();
+        DrainEvents();
         EXPECT_EQ(fPrompt.Asked.last(), QStringLiteral("Are you sure that you want to disconnect?"));
         EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
         ASSERT_TRUE(WaitFor([&] { return Lines.count(QStringLiteral("Disconnected...")) >= (write ? 2 : 1); }));

@@ -32,12 +32,14 @@ TEST_F(KAVPanelSessionTest, ConnectWritesTheVersionsIntoThePanelGroup)
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("settings.ini"));
     TComPortMap ports(settings, [] { return QStringList(); });
-    TKAVCommStatusLog log;
+    TScriptedPrompt prompt;
+    TKAVCommStatusLog log(prompt);
     TFakeSessionHost host;
     TKAVSessionEnvironment env;
     env.Host = &host;
     env.StatusLog = &log;
     env.ComPorts = &ports;
+    env.Prompt = &prompt;
     env.Channel = [] { return KAV_QYX; };
     env.LinkTimings = TestTimings();
     TKAVSessionManager session(env);
