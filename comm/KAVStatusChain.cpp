@@ -46,13 +46,13 @@ int SessionPanelLoops(TKAVSessionPanel &Panel)
 void DiagnosticsWindowOpened(TKAVSessionManager &Manager, int RefreshRateMs)
 {
     Manager.SetPanelStatus_UploadType(ptAll);
-    Manager.PanelStatusTimer().setInterval(2 * RefreshRateMs);
+    Manager.PanelStatusTimer().SetInterval(2 * RefreshRateMs);
 }
 
 void DiagnosticsWindowClosed(TKAVSessionManager &Manager, int RefreshRateMs)
 {
     Manager.SetPanelStatus_UploadType(ptStatusOnly);
-    Manager.PanelStatusTimer().setInterval(RefreshRateMs);
+    Manager.PanelStatusTimer().SetInterval(RefreshRateMs);
     if (CurrentKAVLink)
         CurrentKAVLink->OnDataReady = nullptr;
 }

@@ -10,7 +10,6 @@
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 
-#include <QTimer>
 
 bool SessionEncrypted = false;
 TKAVBaseCommunication *CurrentKAVLink = nullptr;
@@ -25,20 +24,20 @@ qsizetype LengthField(const QByteArray &datagram)
 } // namespace
 
 TKAVBaseCommunication::TKAVBaseCommunication(TKAVPort *AComPort, TKAVLinkEnvironment Env)
-    : fEnv(std::move(Env)), fApdComPort(AComPort), fTimeOutTimer(std::make_unique<QTimer>())
+    : fEnv(std::move(Env)),
+      fApdComPort(AComPort),
+      fTimeOutTimer(MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot, [this] { TimeOutTimerTimer(); }))
 {
     if (!fEnv.Host || !fEnv.Prompt)
         throw EQeltError("The link needs a host and a prompt");
-    fTimeOutTimer->setSingleShot(true);
-    fTimeOutTimer->setInterval(fEnv.Timings.ReplyTimeOut);
-    QObject::connect(fTimeOutTimer.get(), &QTimer::timeout, fTimeOutTimer.get(), [this] { TimeOutTimerTimer(); });
+    fTimeOutTimer->SetInterval(fEnv.Timings.ReplyTimeOut);
 }
 
 TKAVBaseCommunication::~TKAVBaseCommunication()
 {
     if (CurrentKAVLink == this)
         CurrentKAVLink = nullptr;
-    fTimeOutTimer->stop();
+    fTimeOutTimer->Stop();
     // The port outlives the link: none of its handlers may still reach this object.
     if (fApdComPort) {
         fApdComPort->OnDataAvailable = nullptr;
@@ -160,10 +159,10 @@ void TKAVBaseCommunication::RePack()
 
 void TKAVBaseCommunication::SendCommand()
 {
-    fTimeOutTimer->start();
+    fTimeOutTimer->Start();
     if (!fApdComPort || !fApdComPort->Write(fCommandPacket)) {
         fCommunicationError = true;
-        fTimeOutTimer->stop();
+        fTimeOutTimer->Stop();
         return;
     }
     DumpPacket(fCommandPacket, false);
@@ -247,7 +246,7 @@ bool TKAVBaseCommunication::CheckDatagram()
 
 void TKAVBaseCommunication::AskUnsecureMode()
 {
-    fTimeOutTimer->stop();
+    fTimeOutTimer->Stop();
     fAsking = true;
     TPromptQuestion question;
     question.Text = QString::fromLatin1(kUnencryptedFirmwareQuestion);
@@ -257,7 +256,7 @@ void TKAVBaseCommunication::AskUnsecureMode()
             SessionEncrypted = false;
             return;
         }
-        fTimeOutTimer->start();
+        fTimeOutTimer->Start();
         fDataStream = nak;
         AcceptDatagram();
     }));
@@ -279,7 +278,7 @@ std::function<void(TPromptAnswer)> TKAVBaseCommunication::OnThisLine(std::functi
 
 void TKAVBaseCommunication::TimeOutTimerTimer()
 {
-    fTimeOutTimer->stop();
+    fTimeOutTimer->Stop();
     DropGathered();
     ComErrorHandler(etTimeOut);
 }
@@ -374,7 +373,7 @@ void TKAVBaseCommunication::Initialize()
     fApdComPort->Close();
     fApdComPort->OnDataAvailable = nullptr;
     fApdComPort->Settings = TKAVPortSettings{};
-    fTimeOutTimer->setInterval(fEnv.Timings.ReplyTimeOut);
+    fTimeOutTimer->SetInterval(fEnv.Timings.ReplyTimeOut);
     // A reply of the connection closed here may still wait for its packet message: it must not be
     // handed to the next session (a late terminate reply would end the new connection).
     fReplyPosted = false;

@@ -22,6 +22,7 @@
 #include "comm/KAVFrame.h"
 #include "comm/KAVLinkHost.h"
 #include "comm/KAVLinkPanel.h"
+#include "comm/IntervalTimer.h"
 #include "comm/KAVPort.h"
 #include "foundation/UserPrompt.h"
 
@@ -32,7 +33,6 @@
 #include <functional>
 #include <memory>
 
-class QTimer;
 class TRegIniObj;
 class TUserPrompt;
 
@@ -85,6 +85,8 @@ struct TKAVLinkEnvironment
     // The running edition; default CurrentChannel.
     std::function<TChannel()> Channel;
     TKAVLinkTimings Timings;
+    // Makes the link's timers; none: real ones.
+    TTimerFactory Timers;
 };
 
 class TKAVBaseCommunication
@@ -117,7 +119,7 @@ public:
     bool WriteToPanel() const { return fWriteToPanel; }
     bool CommunicationError() const { return fCommunicationError; }
     // The reply time-out (FKAVTOLCTimeOutTimer); the main window stops it after a failed connection.
-    QTimer &KAVTOLCTimeOutTimer() { return *fTimeOutTimer; }
+    TIntervalTimer &KAVTOLCTimeOutTimer() { return *fTimeOutTimer; }
     const TKAVLinkTimings &Timings() const { return fEnv.Timings; }
 
     TDataReadyEvent OnDataReady; // the continuation of the pending request; unset: none pending
@@ -262,7 +264,7 @@ protected:
     TKAVLinkEnvironment fEnv;
     TKAVPort *fApdComPort;
     TKAVLinkPanel *fKAVPanel = nullptr;
-    std::unique_ptr<QTimer> fTimeOutTimer; // FKAVTOLCTimeOutTimer
+    std::unique_ptr<TIntervalTimer> fTimeOutTimer; // FKAVTOLCTimeOutTimer
 
     QByteArray fDataStream;    // the datagram being built, or taken out of a received frame
     QByteArray fDataStreamSV;  // plain copy of the last request datagram

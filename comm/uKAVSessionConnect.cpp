@@ -89,25 +89,25 @@ void TKAVSessionManager::ConnectToPanel(TKAVSessionPanel *aMappingPanel, TKAVSes
         return;
     }
     // 8. The intervals of the two session timers.
-    fIdleTimer->setInterval(fEnv.Timings.IdleInterval);
+    fIdleTimer->SetInterval(fEnv.Timings.IdleInterval);
     bool noPort = false;
     const TConnectionType kind = fExpectedPanel->Connection_Type();
     switch (kind) {
     case ctModem:
         Trace(QString::fromLatin1(kTraceConnectViaModem));
-        fPanelStatusTimer->setInterval(fExpectedPanel->Refresh_Rate(ctModem) * 1000);
+        fPanelStatusTimer->SetInterval(fExpectedPanel->Refresh_Rate(ctModem) * 1000);
         break;
     case ctComPort:
         if (fExpectedPanel->Com_Port_Number() == 0) {
             noPort = true;
         } else {
             Trace(QString::fromLatin1(kTraceConnectViaComPort));
-            fPanelStatusTimer->setInterval(fExpectedPanel->Refresh_Rate(ctComPort) * 1000);
+            fPanelStatusTimer->SetInterval(fExpectedPanel->Refresh_Rate(ctComPort) * 1000);
         }
         break;
     case ctTcpIp:
         Trace(QString::fromLatin1(kTraceConnectViaTcpIp));
-        fPanelStatusTimer->setInterval(fExpectedPanel->Refresh_Rate(ctTcpIp) * 1000);
+        fPanelStatusTimer->SetInterval(fExpectedPanel->Refresh_Rate(ctTcpIp) * 1000);
         break;
     }
     TKAVBaseCommunication *link = CurrentKAVLink;
@@ -224,7 +224,7 @@ void TKAVSessionManager::ConnectToPanelFailed()
 {
     StopSessionTimers();
     if (CurrentKAVLink)
-        CurrentKAVLink->KAVTOLCTimeOutTimer().stop();
+        CurrentKAVLink->KAVTOLCTimeOutTimer().Stop();
     if (fSMConnectionStatus == ctTryingToConnect)
         fSMConnectionStatus = ctDisconnected;
     fEnv.Host->ConnectToPanelFailed();
@@ -262,7 +262,7 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
 void TKAVSessionManager::TerminateReplyStep()
 {
     if (TKAVBaseCommunication *link = CurrentKAVLink) {
-        link->KAVTOLCTimeOutTimer().stop();
+        link->KAVTOLCTimeOutTimer().Stop();
         link->Disconnect();
         link->OnDataReady = nullptr;
     }

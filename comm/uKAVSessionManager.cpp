@@ -66,25 +66,22 @@ constexpr std::array<TOperationFrame, kKAVOperationCount> kFrames = {{
 TKAVSessionManager::TKAVSessionManager(TKAVSessionEnvironment Env)
     : fEnv(std::move(Env)),
       fContext(std::make_unique<QObject>()),
-      fPanelStatusTimer(std::make_unique<QTimer>()),
-      fIdleTimer(std::make_unique<QTimer>())
+      fPanelStatusTimer(MakeTimer(fEnv.Timers, TTimerKind::tkRepeating, [this] { PanelStatusTimerTimer(); })),
+      fIdleTimer(MakeTimer(fEnv.Timers, TTimerKind::tkRepeating, [this] { IdleTimePolling(); }))
 {
     if (!fEnv.Host || !fEnv.StatusLog || !fEnv.ComPorts || !fEnv.Prompt)
         throw EQeltError("The session manager needs a host, a status log, the COM-port map and a prompt");
     fLinkHost = std::make_unique<TLinkHost>(*this, *fEnv.Host);
-    QObject::connect(fPanelStatusTimer.get(), &QTimer::timeout, fContext.get(),
-                     [this] { PanelStatusTimerTimer(); });
-    QObject::connect(fIdleTimer.get(), &QTimer::timeout, fContext.get(), [this] { IdleTimePolling(); });
     fSMApdComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
     fSMApdComPortDACT = std::make_unique<TKAVPort>(*fEnv.ComPorts);
-    fSMApdTapiDevice = std::make_unique<THayesModem>(*fSMApdComPortDACT);
+    fSMApdTapiDevice = std::make_unique<THayesModem>(*fSMApdComPortDACT, fEnv.Timers);
     fEnv.StatusLog->SetSession(this);
 }
 
 TKAVSessionManager::~TKAVSessionManager()
 {
-    fPanelStatusTimer->stop();
-    fIdleTimer->stop();
+    fPanelStatusTimer->Stop();
+    fIdleTimer->Stop();
     fEnv.StatusLog->SetSession(nullptr);
     fEnv.StatusLog->AssignCallbacks(true);
     fPleaseWait.reset();
@@ -129,6 +126,7 @@ std::unique_ptr<TKAVBaseCommunication> TKAVSessionManager::MakeLink(TConnectionT
     TKAVLinkEnvironment env;
     env.Host = fLinkHost.get();
     env.Prompt = fEnv.Prompt;
+    env.Timers = fEnv.Timers;
     env.Settings = fEnv.Settings;
     env.DailyDateCode = fEnv.DailyDateCode;
     env.Channel = fEnv.Channel;
@@ -192,16 +190,16 @@ void TKAVSessionManager::DispatchKAVMessage(int Msg)
 
 void TKAVSessionManager::StopSessionTimers()
 {
-    fPanelStatusTimer->stop();
-    fIdleTimer->stop();
+    fPanelStatusTimer->Stop();
+    fIdleTimer->Stop();
 }
 
 // A timer whose interval is not positive never fires (as a refresh rate of 0 from a panel file
 // asks): a zero-interval timer would read the status on every turn of the event loop.
-void TKAVSessionManager::StartSessionTimer(QTimer &Timer)
+void TKAVSessionManager::StartSessionTimer(TIntervalTimer &aTimer)
 {
-    if (Timer.interval() > 0)
-        Timer.start();
+    if (aTimer.Interval() > 0)
+        aTimer.Start();
 }
 
 void TKAVSessionManager::PanelStatusTimerTimer()
@@ -282,7 +280,7 @@ void TKAVSessionManager::WaitForCurrentProcessToFinish(TNotifyEvent Then)
         return;
     }
     ShowInfo(QString::fromLatin1(kWaitingForProcessInfo), false);
-    fPleaseWait = std::make_unique<TPleaseWait>(*fEnv.StatusLog, fEnv.Timings.BusyInterval);
+    fPleaseWait = std::make_unique<TPleaseWait>(*fEnv.StatusLog, fEnv.Timings.BusyInterval, fEnv.Timers);
     fPleaseWait->SetCommunicationObject(CurrentKAVLink);
     fPleaseWait->OnFinished = [this, Then = std::move(Then)](bool Ok) {
         ReleasePleaseWait();

@@ -31,7 +31,6 @@
 #include <vector>
 
 class QObject;
-class QTimer;
 class TComPortMap;
 class TCommunication;
 class THayesModem;
@@ -73,6 +72,7 @@ struct TKAVSessionEnvironment
     TKAVCommStatusLog *StatusLog = nullptr;     // required: the communication-status window's logic
     TComPortMap *ComPorts = nullptr;            // required: the ports' COM names
     TUserPrompt *Prompt = nullptr;              // required: the session's and the links' questions and boxes
+    TTimerFactory Timers;                       // the session's, its links', box's and modem's timers; none: real
     TKAVDiagnosticsSink *Diagnostics = nullptr; // the panel-status record goes there; none: dropped
     TCommunication *ConvLink = nullptr;         // the conventional link, hung up before a connect
     const TRegIniObj *Settings = nullptr;       // "Debug" (the trace) and the links' packet dumps
@@ -121,8 +121,8 @@ public:
     const QString &PanelFirmwareVersionText() const { return fPanelFirmwareVersionText; }
 
     // Interval: Refresh_Rate × 1000 ms at connect (twice that while the diagnostics window is open).
-    QTimer &PanelStatusTimer() { return *fPanelStatusTimer; }
-    QTimer &IdleTimer() { return *fIdleTimer; }
+    TIntervalTimer &PanelStatusTimer() { return *fPanelStatusTimer; }
+    TIntervalTimer &IdleTimer() { return *fIdleTimer; }
 
     // Fired when the user declines to connect, and when the communication-status window closes.
     TNotifyEvent OnCloseCommnunication;
@@ -236,7 +236,7 @@ private:
     void RefuseDatabaseVersion();
 
     void StopSessionTimers();
-    void StartSessionTimer(QTimer &Timer);
+    void StartSessionTimer(TIntervalTimer &aTimer);
     void Trace(const QString &Text);
     bool ReplyPending() const;
     void Post(int Msg);
@@ -268,8 +268,8 @@ private:
     std::array<TNotifyEvent, kKAVOperationCount> fReady;
     std::array<TNotifyEvent, kKAVOperationCount> fStartSteps;
 
-    std::unique_ptr<QTimer> fPanelStatusTimer;
-    std::unique_ptr<QTimer> fIdleTimer;
+    std::unique_ptr<TIntervalTimer> fPanelStatusTimer;
+    std::unique_ptr<TIntervalTimer> fIdleTimer;
     std::unique_ptr<TPleaseWait> fPleaseWait;
     std::vector<std::unique_ptr<TPleaseWait>> fRetiredBoxes; // finished, freed from the event loop
 

@@ -332,7 +332,7 @@ protected:
             auto ended = [&] {
                 const bool stopped = fSession->SMConnectionStatus() == ctConnected && CurrentKAVLink
                                      && !CurrentKAVLink->OnDataReady
-                                     && !CurrentKAVLink->KAVTOLCTimeOutTimer().isActive();
+                                     && !CurrentKAVLink->KAVTOLCTimeOutTimer().IsActive();
                 if (!stopped)
                     idle.invalidate();
                 else if (!idle.isValid())
@@ -512,7 +512,7 @@ protected:
 
     bool Quiet() const
     {
-        const bool linkQuiet = !CurrentKAVLink || !CurrentKAVLink->KAVTOLCTimeOutTimer().isActive();
+        const bool linkQuiet = !CurrentKAVLink || !CurrentKAVLink->KAVTOLCTimeOutTimer().IsActive();
         return fSession->SMConnectionStatus() == ctDisconnected && linkQuiet && fPrompt.Open == 0;
     }
 
@@ -524,7 +524,7 @@ protected:
             << Describe();
         DrainEvents();
         EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
-        EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
+        EXPECT_FALSE(fSession->PanelStatusTimer().IsActive());
         if (CurrentKAVLink)
             CurrentKAVLink->ClosePort();
     }

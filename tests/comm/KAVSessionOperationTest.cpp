@@ -283,8 +283,8 @@ TEST_F(KAVSessionOperationTest, ZeroRefreshRateKeepsTheStatusTimerStill)
 {
     fHost.Expected.RefreshRates = {0, 0, 0};
     ConnectTcp();
-    EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
-    EXPECT_TRUE(fSession->IdleTimer().isActive());
+    EXPECT_FALSE(fSession->PanelStatusTimer().IsActive());
+    EXPECT_TRUE(fSession->IdleTimer().IsActive());
 }
 
 // Each session failure: its lines (pop-ups marked "!"), the failed connection, the posted
@@ -353,7 +353,7 @@ TEST_F(KAVSessionOperationTest, ErrorHandlerTable)
         EXPECT_EQ(fLog.Visible(), c.Error != etConnectionAborted);
         if (c.Error == etRetryFailed || c.Error == etNoActiveComPort || c.Error == etConnectionAborted) {
             EXPECT_FALSE(CurrentKAVLink->Connected());
-            EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
+            EXPECT_FALSE(fSession->PanelStatusTimer().IsActive());
         }
         // The posted disconnect, if any, runs; a connected session is ended for the next row.
         DrainEvents();
@@ -380,7 +380,7 @@ TEST_F(KAVSessionOperationTest, CancelEndsEverySession)
     EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
     EXPECT_TRUE(fHost.Calls.contains(QStringLiteral("host:ConnectToPanelFailed")));
     EXPECT_FALSE(CurrentKAVLink->Connected());
-    EXPECT_FALSE(CurrentKAVLink->KAVTOLCTimeOutTimer().isActive());
+    EXPECT_FALSE(CurrentKAVLink->KAVTOLCTimeOutTimer().IsActive());
     EXPECT_FALSE(fLog.Visible());
     EXPECT_EQ(closed, 1);
     // Past the reply time-out: no retransmission, no Ready.

@@ -52,7 +52,7 @@ TEST_F(KAVPanelSessionTest, ConnectWritesTheVersionsIntoThePanelGroup)
     EXPECT_EQ(actual->GetPropPanel()->GetFirmware_Version(), QStringLiteral("04.30.00"));
     for (TKAVPanel *p : {expected.get(), actual.get(), mapping.get()})
         EXPECT_EQ(p->GetPropPanel()->GetDatabase_Version(), QStringLiteral("22"));
-    EXPECT_EQ(session.PanelStatusTimer().interval(), 7000);
+    EXPECT_EQ(session.PanelStatusTimer().Interval(), 7000);
     session.DisconnectFromPanel([] {});
     host.Session = nullptr;
     if (CurrentKAVLink)
