@@ -11,8 +11,9 @@
 
 TKAVCommStatusLog::~TKAVCommStatusLog()
 {
-    // Only the link still in use can hold the callbacks; one that is gone cleared CurrentKAVLink.
-    if (fAttached && fAttached == CurrentKAVLink) {
+    // Only the session's link in use can hold the callbacks; the session detaches them before its
+    // links go.
+    if (fAttached && fAttached == SessionLink()) {
         fAttached->OnInfo = nullptr;
         fAttached->OnError = nullptr;
     }
@@ -135,16 +136,21 @@ void TKAVCommStatusLog::AddLogMessages(const QString &LogStr)
         Append(line);
 }
 
+TKAVBaseCommunication *TKAVCommStatusLog::SessionLink() const
+{
+    return fSession ? fSession->Link() : nullptr;
+}
+
 void TKAVCommStatusLog::AssignCallbacks(bool AssignToNil)
 {
-    if (fAttached && fAttached == CurrentKAVLink) {
+    if (fAttached && fAttached == SessionLink()) {
         fAttached->OnInfo = nullptr;
         fAttached->OnError = nullptr;
     }
     fAttached = nullptr;
-    if (AssignToNil || !CurrentKAVLink)
+    if (AssignToNil || !SessionLink())
         return;
-    fAttached = CurrentKAVLink;
+    fAttached = SessionLink();
     fAttached->OnInfo = [this](const QString &Info) { InfoCallback(Info); };
     fAttached->OnError = [this](int ErrNum, const QString &ErrMsg, bool PopUp) {
         ErrorCallback(ErrNum, ErrMsg, PopUp);

@@ -48,6 +48,8 @@ public:
     virtual void CancelSession() = 0;
     // The window closed: OnCloseCommnunication when set.
     virtual void CloseCommunication() = 0;
+    // The link in use (owned by the session; null: none yet).
+    virtual TKAVBaseCommunication *Link() const = 0;
 };
 
 // The multi-purpose button: Cancel during an operation, Close after it.
@@ -85,7 +87,7 @@ public:
     void AppendLine(const QString &Text);
     // Replaces every line by the lines of LogStr (split at CR LF, CR or LF).
     void AddLogMessages(const QString &LogStr);
-    // Attaches InfoCallback and ErrorCallback to the current link (CurrentKAVLink), or detaches
+    // Attaches InfoCallback and ErrorCallback to the session's link in use, or detaches
     // them (AssignToNil).
     void AssignCallbacks(bool AssignToNil);
 
@@ -153,6 +155,7 @@ private:
     void ResetLines();
     void Changed();
     void ToFront(bool Front);
+    TKAVBaseCommunication *SessionLink() const;
 
     TUserPrompt &fPrompt;
     std::shared_ptr<char> fLife = std::make_shared<char>(); // answers lapse with this object

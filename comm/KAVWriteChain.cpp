@@ -58,7 +58,7 @@ int TKAVWriteChain::PanelVersion() const
 // left alone.
 void TKAVWriteChain::Expect(void (TKAVWriteChain::*aStep)(const QByteArray &))
 {
-    CurrentKAVLink->OnDataReady = [this, aStep, alive = std::weak_ptr<int>(fAlive)](const QByteArray &aReply) {
+    fManager.Link()->OnDataReady = [this, aStep, alive = std::weak_ptr<int>(fAlive)](const QByteArray &aReply) {
         if (alive.expired())
             return;
         if (!Expected()) {
@@ -142,7 +142,7 @@ bool TKAVWriteChain::SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Val
         return false;
     // A delete record names the device by its address; every loop record goes as address − 1.
     const int deviceID = (Kind == kDeviceRecord && Index != 0) ? Value - 1 : Value;
-    CurrentKAVLink->ConfigurationDownload(Kind, block, Index, uint16_t(deviceID));
+    fManager.Link()->ConfigurationDownload(Kind, block, Index, uint16_t(deviceID));
     return true;
 }
 
@@ -153,7 +153,7 @@ void TKAVWriteChain::Start()
     // A write that stops on an error ends where it stands: the disconnect the error handler brings
     // about fires the stored Ready event with SessionError set, which the main window reads to tell
     // a failed write from a finished one.
-    if (!CurrentKAVLink) {
+    if (!fManager.Link()) {
         fManager.OnComErrorHandler(etGeneralError);
         return;
     }
@@ -184,10 +184,10 @@ void TKAVWriteChain::Start()
     }
     TPromptQuestion question;
     question.Text = QString(KAVBlockMsg::OverwriteConnectionIP);
-    fManager.Prompt().AskLater(question, [this, block, link = CurrentKAVLink,
+    fManager.Prompt().AskLater(question, [this, block, link = fManager.Link(),
                                           alive = std::weak_ptr<int>(fAlive)](TPromptAnswer aAnswer) {
         // A session that ended while the question was open (the user cancelled it) sends nothing.
-        if (alive.expired() || CurrentKAVLink != link || fManager.SMConnectionStatus() != ctConnected)
+        if (alive.expired() || fManager.Link() != link || fManager.SMConnectionStatus() != ctConnected)
             return;
         SendPanelBlock(block, aAnswer == TPromptAnswer::paYes);
     });
@@ -202,7 +202,7 @@ void TKAVWriteChain::SendPanelBlock(const QByteArray &aBlock, bool aOverwriteCon
     }
     TKAVPanelBlockAccess access(*panel);
     PreparePanelBlockWrite(access, aOverwriteConnectionAddress);
-    CurrentKAVLink->ConfigurationDownload(kPanelBlock, aBlock, 0, 0);
+    fManager.Link()->ConfigurationDownload(kPanelBlock, aBlock, 0, 0);
 }
 
 void TKAVWriteChain::OnPanelBlockAcknowledged(const QByteArray &)
@@ -212,7 +212,7 @@ void TKAVWriteChain::OnPanelBlockAcknowledged(const QByteArray &)
     fHelpers.PrepareInternalPointRanges();
     fManager.Cursors().FCategoryID = 0;
     Info(QString::fromLatin1(kSendingInternalPointRangeInfo).arg(0));
-    CurrentKAVLink->InternalPointRange(0);
+    fManager.Link()->InternalPointRange(0);
 }
 
 void TKAVWriteChain::OnInternalPointRange(const QByteArray &aReply)
@@ -263,7 +263,7 @@ void TKAVWriteChain::RequestValidDeviceList(bool aInfoFirst)
     Expect(&TKAVWriteChain::OnValidDeviceList);
     if (aInfoFirst)
         Info(QString::fromLatin1(kGettingValidDeviceListInfo).arg(c.FLoopIndex));
-    CurrentKAVLink->Get_Valid_Device_List(c.FLoopIndex);
+    fManager.Link()->Get_Valid_Device_List(c.FLoopIndex);
     if (!aInfoFirst)
         Info(QString::fromLatin1(kGettingValidDeviceListInfo).arg(c.FLoopIndex));
 }
@@ -426,7 +426,7 @@ void TKAVWriteChain::OnUserKeyAcknowledged(const QByteArray &)
 // it; the final step fires the write's Ready event.
 void TKAVWriteChain::FinishDownload()
 {
-    CurrentKAVLink->OnDataReady = nullptr;
+    fManager.Link()->OnDataReady = nullptr;
     TKAVSessionManager &manager = fManager;
     manager.EndOperation(TKAVOperation::opConfigurationDownload,
                          [&manager] { manager.OnCDDisconnectFromPanelReady(); });

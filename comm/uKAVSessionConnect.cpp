@@ -110,7 +110,7 @@ void TKAVSessionManager::ConnectToPanel(TKAVSessionPanel *aMappingPanel, TKAVSes
         fPanelStatusTimer->SetInterval(fExpectedPanel->Refresh_Rate(ctTcpIp) * 1000);
         break;
     }
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fLink;
     if (!link)
         return; // no link for the panel's connection kind
     // 9-11.
@@ -135,20 +135,20 @@ void TKAVSessionManager::ConnectedStep()
     ShowInfo(QString::fromLatin1(kTryingToInitializeInfo) + QString::fromLatin1(kToWord)
                  + fExpectedPanel->Panel_Name() + QString::fromLatin1(kPleaseWaitSuffix),
              false);
-    CurrentKAVLink->OnSessionInitialized = [this] { SessionInitializedStep(); };
-    CurrentKAVLink->Do_Initiate_Session();
+    fLink->OnSessionInitialized = [this] { SessionInitializedStep(); };
+    fLink->Do_Initiate_Session();
 }
 
 void TKAVSessionManager::SessionInitializedStep()
 {
     ShowInfo(QString::fromLatin1(kSessionInitializedInfo), false);
-    CurrentKAVLink->OnDataReady = [this](const QByteArray &aStream) { StatusReplyStep(aStream); };
-    CurrentKAVLink->Get_Status_Request();
+    fLink->OnDataReady = [this](const QByteArray &aStream) { StatusReplyStep(aStream); };
+    fLink->Get_Status_Request();
 }
 
 void TKAVSessionManager::StatusReplyStep(const QByteArray &aStream)
 {
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fLink;
     // A reply too short to hold the brand code is a failed exchange, never read past its end.
     if (aStream.size() < kStatusCheckedBytes) {
         ShowInfo(QString::fromLatin1(kShortStatusReplyInfo).arg(aStream.size()).arg(kStatusCheckedBytes), false);
@@ -159,14 +159,14 @@ void TKAVSessionManager::StatusReplyStep(const QByteArray &aStream)
     // is answered without waiting: the rest runs once the answer has come.
     link->VerifyCurrentPanelType(At(aStream, kStatusTypeByte), At(aStream, kStatusBrandByte),
                                  [this, link, aStream, life = std::weak_ptr<char>(fLife)](bool aAccepted) {
-                                     if (!life.expired() && aAccepted && CurrentKAVLink == link)
+                                     if (!life.expired() && aAccepted && fLink == link)
                                          StatusAcceptedStep(aStream);
                                  });
 }
 
 void TKAVSessionManager::StatusAcceptedStep(const QByteArray &aStream)
 {
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fLink;
     // 2-3.
     const QString firmware = FirmwareText(aStream);
     fActualPanel->SetFirmware_Version(firmware);
@@ -210,9 +210,9 @@ void TKAVSessionManager::RefuseDatabaseVersion()
     fEnv.Prompt->Error(QString::fromLatin1(kIncompatibleDBVersionsText));
     StopSessionTimers();
     fOnConnectedToPanelReady = nullptr;
-    if (CurrentKAVLink) {
-        CurrentKAVLink->OnDataReady = nullptr;
-        CurrentKAVLink->Disconnect();
+    if (fLink) {
+        fLink->OnDataReady = nullptr;
+        fLink->Disconnect();
     }
     Post(WM_KAV_DISCONNECT);
     ConnectToPanelFailed();
@@ -223,8 +223,8 @@ void TKAVSessionManager::RefuseDatabaseVersion()
 void TKAVSessionManager::ConnectToPanelFailed()
 {
     StopSessionTimers();
-    if (CurrentKAVLink)
-        CurrentKAVLink->KAVTOLCTimeOutTimer().Stop();
+    if (fLink)
+        fLink->KAVTOLCTimeOutTimer().Stop();
     if (fSMConnectionStatus == ctTryingToConnect)
         fSMConnectionStatus = ctDisconnected;
     fEnv.Host->ConnectToPanelFailed();
@@ -234,7 +234,7 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
 {
     if (fSMConnectionStatus == ctDisconnected || fSMConnectionStatus == ctTryingToDisconnect)
         return;
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fLink;
     if (link)
         link->OnDataReady = nullptr;
     StopSessionTimers();
@@ -261,7 +261,7 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
 
 void TKAVSessionManager::TerminateReplyStep()
 {
-    if (TKAVBaseCommunication *link = CurrentKAVLink) {
+    if (TKAVBaseCommunication *link = fLink) {
         link->KAVTOLCTimeOutTimer().Stop();
         link->Disconnect();
         link->OnDataReady = nullptr;
@@ -278,8 +278,8 @@ void TKAVSessionManager::TerminateReplyStep()
 void TKAVSessionManager::OnCDDisconnectFromPanelReady()
 {
     ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
-    if (CurrentKAVLink)
-        CurrentKAVLink->OnDataReady = nullptr;
+    if (fLink)
+        fLink->OnDataReady = nullptr;
     fEnv.StatusLog->ProcessComplete(QString());
     fEnv.Host->EnableCommunicationGUI(true);
     TNotifyEvent &ready = OnConfiguration_DownloadReady();
@@ -295,8 +295,8 @@ void TKAVSessionManager::OnCDDisconnectFromPanelReady()
 
 void TKAVSessionManager::OnCUDisconnectFromPanelReady()
 {
-    if (CurrentKAVLink)
-        CurrentKAVLink->OnDataReady = nullptr;
+    if (fLink)
+        fLink->OnDataReady = nullptr;
     fEnv.Host->EnableCommunicationGUI(true);
     TNotifyEvent &ready = OnConfiguration_UploadReady();
     if (ready) {

@@ -82,8 +82,8 @@ TKAVSessionManager::~TKAVSessionManager()
 {
     fPanelStatusTimer->Stop();
     fIdleTimer->Stop();
-    fEnv.StatusLog->SetSession(nullptr);
     fEnv.StatusLog->AssignCallbacks(true);
+    fEnv.StatusLog->SetSession(nullptr);
     fPleaseWait.reset();
     // The links go before the modem and the ports they use (member order); a link being freed
     // clears CurrentKAVLink when it is the one in use.
@@ -93,8 +93,8 @@ TKAVSessionManager::~TKAVSessionManager()
 
 void TKAVSessionManager::ShowInfo(const QString &aMsg, bool aPopupMsg)
 {
-    if (CurrentKAVLink)
-        CurrentKAVLink->ShowDisplayInfo(aMsg, aPopupMsg);
+    if (fLink)
+        fLink->ShowDisplayInfo(aMsg, aPopupMsg);
 }
 
 void TKAVSessionManager::ShowStatusForm(bool ShowIt)
@@ -113,7 +113,7 @@ void TKAVSessionManager::Trace(const QString &Text)
 
 bool TKAVSessionManager::ReplyPending() const
 {
-    return CurrentKAVLink && CurrentKAVLink->OnDataReady;
+    return fLink && fLink->OnDataReady;
 }
 
 void TKAVSessionManager::Post(int Msg)
@@ -154,27 +154,28 @@ void TKAVSessionManager::SelectCommunication()
     }
     if (!*slot)
         *slot = MakeLink(kind);
-    CurrentKAVLink = slot->get();
+    fLink = slot->get();
+    CurrentKAVLink = fLink; // the program-wide name of the link in use
 }
 
 void TKAVSessionManager::AutoAnswer()
 {
-    if (CurrentKAVLink)
-        CurrentKAVLink->AutoAnswer();
+    if (fLink)
+        fLink->AutoAnswer();
 }
 
 void TKAVSessionManager::HangUp()
 {
-    if (CurrentKAVLink)
-        CurrentKAVLink->HangUp();
+    if (fLink)
+        fLink->HangUp();
 }
 
 void TKAVSessionManager::DispatchKAVMessage(int Msg)
 {
     switch (Msg) {
     case WM_KAV_PACKET_RECEIVED:
-        if (CurrentKAVLink)
-            CurrentKAVLink->ProcessPacket();
+        if (fLink)
+            fLink->ProcessPacket();
         break;
     case WM_KAV_HANG_UP: HangUp(); break;
     case WM_KAV_AUTO_ANSWER: AutoAnswer(); break;
@@ -204,7 +205,7 @@ void TKAVSessionManager::StartSessionTimer(TIntervalTimer &aTimer)
 
 void TKAVSessionManager::PanelStatusTimerTimer()
 {
-    if (!CurrentKAVLink || CurrentKAVLink->OnDataReady)
+    if (!fLink || fLink->OnDataReady)
         return;
     PanelStatus_Upload([] {});
 }
@@ -281,7 +282,7 @@ void TKAVSessionManager::WaitForCurrentProcessToFinish(TNotifyEvent Then)
     }
     ShowInfo(QString::fromLatin1(kWaitingForProcessInfo), false);
     fPleaseWait = std::make_unique<TPleaseWait>(*fEnv.StatusLog, fEnv.Timings.BusyInterval, fEnv.Timers);
-    fPleaseWait->SetCommunicationObject(CurrentKAVLink);
+    fPleaseWait->SetCommunicationObject(fLink);
     fPleaseWait->OnFinished = [this, Then = std::move(Then)](bool Ok) {
         ReleasePleaseWait();
         if (!Ok) {
@@ -393,12 +394,12 @@ void TKAVSessionManager::AbandonConnection()
     if (fSMConnectionStatus != ctTryingToConnect)
         return;
     fOnConnectedToPanelReady = nullptr;
-    if (CurrentKAVLink) {
+    if (fLink) {
         // Nothing of the attempt may go on: neither the port's connection nor a reply.
-        CurrentKAVLink->OnConnected = nullptr;
-        CurrentKAVLink->OnSessionInitialized = nullptr;
-        CurrentKAVLink->OnDataReady = nullptr;
-        CurrentKAVLink->Disconnect();
+        fLink->OnConnected = nullptr;
+        fLink->OnSessionInitialized = nullptr;
+        fLink->OnDataReady = nullptr;
+        fLink->Disconnect();
     }
     ConnectToPanelFailed();
 }

@@ -190,7 +190,8 @@ public:
     // One information line through the current link's OnDisplayInfo; nothing without a link.
     void ShowInfo(const QString &aMsg, bool aPopupMsg);
     void ShowStatusForm(bool ShowIt);
-    // CurrentKAVLink for the expected panel's connection kind (made on first use).
+    // The link for the expected panel's connection kind (made on first use) becomes the link in use
+    // (Link(), and CurrentKAVLink for the rest of the program).
     void SelectCommunication();
     void AutoAnswer();
     void HangUp();
@@ -221,6 +222,9 @@ public:
     const TKAVSessionTimings &Timings() const { return fEnv.Timings; }
     // The prompt of the session's questions and boxes (the chains ask through it too).
     TUserPrompt &Prompt() const { return *fEnv.Prompt; }
+    // The link in use: chosen at each connect for the expected panel's connection kind, owned by this
+    // object; null before the first connect. The chains work on it.
+    TKAVBaseCommunication *Link() const override { return fLink; }
 
 private:
     class TLinkHost;
@@ -249,6 +253,7 @@ private:
     std::unique_ptr<TLinkHost> fLinkHost;
     std::unique_ptr<QObject> fContext; // queued calls of this object die with it
     std::shared_ptr<char> fLife = std::make_shared<char>(); // answers to its questions lapse with it
+    TKAVBaseCommunication *fLink = nullptr; // the link in use, one of the three below
     TConnectionStatusType fSMConnectionStatus = ctDisconnected;
     TConnectionStatusType fStatusAtOperationStart = ctDisconnected;
     bool fSessionError = false;

@@ -23,6 +23,7 @@ public:
     void AbandonConnection() override { Calls << QStringLiteral("abandon"); }
     void CancelSession() override { Calls << QStringLiteral("cancel"); }
     void CloseCommunication() override { Calls << QStringLiteral("close"); }
+    TKAVBaseCommunication *Link() const override { return nullptr; }
 
     TConnectionStatusType State = ctDisconnected;
     QStringList Calls;
