@@ -6,6 +6,7 @@
 #include "comm/uKAVSerialComm.h"
 #include "comm/KAVCipher.h"
 #include "foundation/ComPortMap.h"
+#include "foundation/UserPrompt.h"
 #include "sim/SimPanelServer.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,7 @@ void BM_PackUnpackEncipheredDatagram255(benchmark::State &state)
     TKAVQueuedHost host;
     TKAVLinkEnvironment env;
     env.Host = &host;
+    env.Prompt = &UserPrompt();
     TBenchPanel panel;
     TBenchLink link(nullptr, env);
     link.SetKAVPanel(&panel);
@@ -96,6 +98,7 @@ void BM_StatusRequestOverPty(benchmark::State &state)
     TKAVQueuedHost host;
     TKAVLinkEnvironment env;
     env.Host = &host;
+    env.Prompt = &UserPrompt();
     TBenchPanel panel;
     TKAVSerialCommunication link(&port, env);
     link.SetKAVPanel(&panel);

@@ -12,6 +12,7 @@
 #include "comm/uKAVSessionManager.h"
 #include "foundation/ComPortMap.h"
 #include "foundation/RegIniComponent.h"
+#include "foundation/UserPrompt.h"
 #include "sim/SimFullPanel.h"
 #include "sim/SimPanelServer.h"
 #include "sim/SimSessionHost.h"
@@ -90,7 +91,7 @@ void BM_ReadFullPanelOverPty(benchmark::State &state)
     QSettings(settingsFile, QSettings::IniFormat).setValue(QStringLiteral("ComPorts/COM7"), server.DevicePath());
     TComPortMap ports(settingsFile, [] { return QStringList(); });
     TRegIniObj settings(KAV_NRV, settingsFile, [] { return QStringList(); });
-    TKAVCommStatusLog log;
+    TKAVCommStatusLog log(UserPrompt());
     sim::TSessionHost host;
     sim::TLinkSettings link;
     link.ConnectionType = ctComPort;
@@ -106,6 +107,7 @@ void BM_ReadFullPanelOverPty(benchmark::State &state)
     env.Host = &host;
     env.StatusLog = &log;
     env.ComPorts = &ports;
+    env.Prompt = &UserPrompt();
     env.Settings = &settings;
     env.TraceFolder = dir.path();
     env.Channel = [] { return KAV_NRV; };

@@ -87,40 +87,44 @@ QString ModelNameOfCode(uint8_t code, TPanelType project, bool projectKnown)
 
 } // namespace
 
+std::function<TConvLinkSettings()> ConvLinkSettingsOf(TPropComPort &aComPort)
+{
+    return [&aComPort] {
+        TConvLinkSettings s;
+        try {
+            s.UseComPort = aComPort.GetUseComPort() == Yes;
+            s.UseNetwork = aComPort.GetUseNetwork() == Yes;
+            s.ComPort = int(aComPort.GetComPort());
+        } catch (const EQeltError &) {
+            // an unreadable "QELT.INI": the values read so far, the rest as on a new installation
+        }
+        return s;
+    };
+}
+
+void UseConvLinkFiles(TConvLinkEnvironment &aEnv, TKAVFiles &aFiles)
+{
+    aEnv.StatusFileName = [&aFiles](const QString &aName) { return aFiles.GetStatusFileName(aName); };
+    aEnv.NewHistory = [&aFiles]() -> std::unique_ptr<TConvHistoryStore> {
+        return std::make_unique<TConvHistoryFile>(aFiles);
+    };
+}
+
 TCommunication::TCommunication(TConvLinkEnvironment Env)
     : fEnv(std::move(Env)),
       fContext(std::make_unique<QObject>()),
       fTimeOut(std::make_unique<QTimer>()),
       fCallbackWindow(std::make_unique<QTimer>())
 {
-    if (!fEnv.PostMessage || !fEnv.ComPorts)
-        throw EQeltError("The conventional link needs a message poster and the COM-port map");
-    if (!fEnv.Settings)
-        fEnv.Settings = [] {
-            TConvLinkSettings s;
-            if (!PropComPort)
-                return s;
-            try {
-                s.UseComPort = PropComPort->GetUseComPort() == Yes;
-                s.UseNetwork = PropComPort->GetUseNetwork() == Yes;
-                s.ComPort = int(PropComPort->GetComPort());
-            } catch (const EQeltError &) {
-                // an unreadable "QELT.INI": the values read so far, the rest as on a new installation
-            }
-            return s;
-        };
+    if (!fEnv.PostMessage || !fEnv.ComPorts || !fEnv.Settings || !fEnv.StatusFileName)
+        throw EQeltError("The conventional link needs a message poster, the COM-port map, its settings and the "
+                         "status file names");
     if (!fEnv.Status) {
         fOwnStatus = std::make_unique<TConvStatusObject>();
         fEnv.Status = fOwnStatus.get();
     }
-    if (!fEnv.StatusFileName)
-        fEnv.StatusFileName = [](const QString &name) {
-            return KAVFiles ? KAVFiles->GetStatusFileName(name) : QString();
-        };
     if (!fEnv.NewHistory)
-        fEnv.NewHistory = []() -> std::unique_ptr<TConvHistoryStore> {
-            return KAVFiles ? std::make_unique<TConvHistoryFile>(*KAVFiles) : nullptr;
-        };
+        fEnv.NewHistory = [] { return std::unique_ptr<TConvHistoryStore>(); };
     fApdComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
     fAnsComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
     fApdComPort->SetLine(fEnv.Line);

@@ -52,6 +52,8 @@ class TKAVPort;
 class TModemLine;
 struct TConvDialerStep;
 struct TConvAssignment;
+class TKAVFiles;
+class TPropComPort;
 struct TConvErrorText;
 
 // The link settings of "QELT.INI", section "Communication", read afresh at every use.
@@ -86,21 +88,28 @@ struct TConvLinkEnvironment
     // Required: posts a window message (WM_CONV_AUTO_ANSWER, WM_CONV_HANG_UP) to the main window;
     // it is handled after the caller has returned to the event loop.
     std::function<void(int Msg)> PostMessage;
-    // The link settings ("QELT.INI"), read at every use; default the global PropComPort.
+    // Required: the link settings ("QELT.INI"), read at every use (ConvLinkSettingsOf).
     std::function<TConvLinkSettings()> Settings;
     // Required: serial ports by their COM names.
     TComPortMap *ComPorts = nullptr;
-    // The panel's status file; default TKAVFiles.GetStatusFileName of the global KAVFiles.
+    // Required: the panel's status file (UseConvLinkFiles: TKAVFiles.GetStatusFileName).
     std::function<QString(const QString &PanelName)> StatusFileName;
-    // The status object the status replies go to; default the global Status (TConvStatusObject).
+    // The status object the status replies go to; none: one of the link's own (TConvStatusObject).
     TConvLinkStatus *Status = nullptr;
-    // A new history store for one history reply; default the panel's history through the global
-    // KAVFiles (TConvHistoryFile). A store that cannot be made: the reply is not stored.
+    // A new history store for one history reply (UseConvLinkFiles: the panel's history,
+    // TConvHistoryFile). None, or a store that cannot be made: the reply is not stored.
     std::function<std::unique_ptr<TConvHistoryStore>()> NewHistory;
     // The control lines of both ports (tests: the simulated modem's); none: the ports' own.
     TModemLine *Line = nullptr;
     TConvLinkTimings Timings;
 };
+
+// The settings of aComPort (the COM-port window's "QELT.INI"), read afresh at every call; an
+// unreadable file gives the values read so far and the rest as on a new installation. aComPort must
+// outlive the function.
+std::function<TConvLinkSettings()> ConvLinkSettingsOf(TPropComPort &aComPort);
+// The status file names and the history stores of aEnv from aFiles, which must outlive the link.
+void UseConvLinkFiles(TConvLinkEnvironment &aEnv, TKAVFiles &aFiles);
 
 class TCommunication
 {

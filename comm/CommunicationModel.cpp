@@ -16,8 +16,11 @@ constexpr char kCommandLine[] = "Command:";
 
 } // namespace
 
-TCommunicationModel::TCommunicationModel(TCommunication &Link, std::unique_ptr<TOneShotTimer> HangUpTimer)
-    : fLink(Link), fHangUpTimer(HangUpTimer ? std::move(HangUpTimer) : std::make_unique<TQtOneShotTimer>())
+TCommunicationModel::TCommunicationModel(TCommunication &aLink, TUserPrompt &aPrompt,
+                                         std::unique_ptr<TOneShotTimer> aHangUpTimer)
+    : fLink(aLink),
+      fPrompt(aPrompt),
+      fHangUpTimer(aHangUpTimer ? std::move(aHangUpTimer) : std::make_unique<TQtOneShotTimer>())
 {
     fHangUpTimer->OnTimer = [this] { FinishHangUp(); };
 }
@@ -112,7 +115,7 @@ void TCommunicationModel::CommInfo(const QString &Info)
 void TCommunicationModel::CommError(int, const QString &ErrMsg, bool PopUp)
 {
     if (PopUp)
-        UserPrompt().Inform(ErrMsg);
+        fPrompt.Inform(ErrMsg);
     else
         AddLine(ErrMsg);
 }

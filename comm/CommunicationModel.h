@@ -27,6 +27,7 @@
 
 class TCommunication;
 class TConvLinkPanel;
+class TUserPrompt;
 
 class TCommunicationModel
 {
@@ -34,9 +35,10 @@ public:
     static constexpr int MaxLines = 5000;
     static constexpr int HangUpPause = 2000; // ms, between the terminate request and the hang-up
 
-    // Link: the one conventional link (not owned; it outlives this model). HangUpTimer: null takes a
+    // aLink: the one conventional link (not owned; it outlives this model). aPrompt shows the errors
+    // the link reports as pop-ups; it must outlive this model. aHangUpTimer: null takes a
     // TQtOneShotTimer.
-    explicit TCommunicationModel(TCommunication &Link, std::unique_ptr<TOneShotTimer> HangUpTimer = {});
+    TCommunicationModel(TCommunication &aLink, TUserPrompt &aPrompt, std::unique_ptr<TOneShotTimer> aHangUpTimer = {});
     // Detaches the link's events from this model; a hang-up still due is dropped.
     ~TCommunicationModel();
     TCommunicationModel(const TCommunicationModel &) = delete;
@@ -84,6 +86,7 @@ private:
     void FinishHangUp();
 
     TCommunication &fLink;
+    TUserPrompt &fPrompt;
     std::unique_ptr<TOneShotTimer> fHangUpTimer;
     TConvLinkPanel *fPanel = nullptr;
     QStringList fLines;

@@ -19,35 +19,32 @@ constexpr int kDefaultConnectRate = 300;
 
 } // namespace
 
-THayesModem::THayesModem(TKAVPort &Port)
-    : fPort(Port),
+THayesModem::THayesModem(TKAVPort &aPort, const TTimerFactory &aTimers)
+    : fPort(aPort),
       fContext(std::make_unique<QObject>()),
-      fDialTimer(std::make_unique<QTimer>()),
-      fRetryTimer(std::make_unique<QTimer>()),
-      fCarrierTimer(std::make_unique<QTimer>())
+      fDialTimer(MakeTimer(aTimers, TTimerKind::tkSingleShot,
+                           [this] {
+                               fPort.Write("\r"); // any character aborts a dial
+                               fLastResult = QString::fromLatin1(kConnectTimedOutText);
+                               AttemptFailed();
+                           })),
+      fRetryTimer(MakeTimer(aTimers, TTimerKind::tkSingleShot,
+                            [this] {
+                                try {
+                                    StartAttempt();
+                                } catch (const EQeltError &) {
+                                    AttemptFailed();
+                                }
+                            })),
+      fCarrierTimer(MakeTimer(aTimers, TTimerKind::tkRepeating, [this] { PollCarrier(); }))
 {
-    fDialTimer->setSingleShot(true);
-    fRetryTimer->setSingleShot(true);
-    QObject::connect(fDialTimer.get(), &QTimer::timeout, fContext.get(), [this] {
-        fPort.Write("\r"); // any character aborts a dial
-        fLastResult = QString::fromLatin1(kConnectTimedOutText);
-        AttemptFailed();
-    });
-    QObject::connect(fRetryTimer.get(), &QTimer::timeout, fContext.get(), [this] {
-        try {
-            StartAttempt();
-        } catch (const EQeltError &) {
-            AttemptFailed();
-        }
-    });
-    QObject::connect(fCarrierTimer.get(), &QTimer::timeout, fContext.get(), [this] { PollCarrier(); });
 }
 
 THayesModem::~THayesModem()
 {
-    fDialTimer->stop();
-    fRetryTimer->stop();
-    fCarrierTimer->stop();
+    fDialTimer->Stop();
+    fRetryTimer->Stop();
+    fCarrierTimer->Stop();
 }
 
 void THayesModem::Later(std::function<void()> f)
@@ -81,7 +78,7 @@ void THayesModem::StartAttempt()
     fPort.Line().SetDTR(true);
     fState = TState::Dialing;
     fPort.Write(QString::fromLatin1(kModemDial).arg(fNumber).toLatin1());
-    fDialTimer->start(DialTimeOut);
+    fDialTimer->Start(DialTimeOut);
 }
 
 void THayesModem::CommandData()
@@ -106,10 +103,10 @@ void THayesModem::ResultLine(const QString &line)
     if (line.startsWith(QLatin1String("CONNECT"))) {
         bool ok = false;
         const int rate = line.mid(7).trimmed().section(QLatin1Char('/'), 0, 0).toInt(&ok);
-        fDialTimer->stop();
+        fDialTimer->Stop();
         fState = TState::Connected;
         fPort.OnDataAvailable = fDataHandler;
-        fCarrierTimer->start(CarrierPoll);
+        fCarrierTimer->Start(CarrierPoll);
         const int connectRate = ok && rate > 0 ? rate : kDefaultConnectRate;
         Later([this, connectRate] { FireEvent(OnTapiConnect, connectRate); });
         return;
@@ -125,10 +122,10 @@ void THayesModem::ResultLine(const QString &line)
 
 void THayesModem::AttemptFailed()
 {
-    fDialTimer->stop();
+    fDialTimer->Stop();
     if (fAttempt < MaxAttempts) {
         fState = TState::WaitingRetry;
-        fRetryTimer->start(RetryWait);
+        fRetryTimer->Start(RetryWait);
         return;
     }
     Hangs();
@@ -138,9 +135,9 @@ void THayesModem::AttemptFailed()
 // Back to idle: DTR dropped, the port closed, the port's own data handler back.
 void THayesModem::Hangs()
 {
-    fDialTimer->stop();
-    fRetryTimer->stop();
-    fCarrierTimer->stop();
+    fDialTimer->Stop();
+    fRetryTimer->Stop();
+    fCarrierTimer->Stop();
     fState = TState::Idle;
     fPort.OnDataAvailable = fDataHandler;
     fPort.Line().SetDTR(false);

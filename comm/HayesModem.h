@@ -13,6 +13,7 @@
 //
 // Events come from the event loop, never from inside the call that caused them. Everything runs on
 // the user-interface thread.
+#include "comm/IntervalTimer.h"
 #include "comm/KAVPort.h"
 
 #include <QString>
@@ -20,13 +21,13 @@
 #include <functional>
 #include <memory>
 
-class QTimer;
 class QObject;
 
 class THayesModem
 {
 public:
-    explicit THayesModem(TKAVPort &Port);
+    // aTimers makes the dial, retry and carrier timers; none: real ones.
+    explicit THayesModem(TKAVPort &aPort, const TTimerFactory &aTimers = {});
     ~THayesModem();
     THayesModem(const THayesModem &) = delete;
     THayesModem &operator=(const THayesModem &) = delete;
@@ -77,7 +78,7 @@ private:
     QByteArray fLine;
     std::function<void()> fDataHandler; // the port's handler before the dial
     std::unique_ptr<QObject> fContext;
-    std::unique_ptr<QTimer> fDialTimer;
-    std::unique_ptr<QTimer> fRetryTimer;
-    std::unique_ptr<QTimer> fCarrierTimer;
+    std::unique_ptr<TIntervalTimer> fDialTimer;
+    std::unique_ptr<TIntervalTimer> fRetryTimer;
+    std::unique_ptr<TIntervalTimer> fCarrierTimer;
 };

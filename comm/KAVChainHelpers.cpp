@@ -278,8 +278,8 @@ void TKAVChainHelpers::Info(const QString &aText) const
 void TKAVChainHelpers::FailOperation(const QString &aReason) const
 {
     Info(aReason);
-    if (CurrentKAVLink)
-        CurrentKAVLink->OnDataReady = nullptr;
+    if (fManager.Link())
+        fManager.Link()->OnDataReady = nullptr;
     fManager.OnComErrorHandler(etGeneralError);
 }
 
@@ -328,7 +328,7 @@ TRangeStep TKAVChainHelpers::NextInternalPointRange()
     ++c.FCategoryID;
     if (c.FCategoryID < c.FNumberOfCategories) {
         Info(QString::fromLatin1(kRetrievingRangeInfo).arg(c.FCategoryID));
-        CurrentKAVLink->InternalPointRange(c.FCategoryID);
+        fManager.Link()->InternalPointRange(c.FCategoryID);
         return TRangeStep::rsRequested;
     }
     QString error;

@@ -11,8 +11,9 @@
 
 TKAVCommStatusLog::~TKAVCommStatusLog()
 {
-    // Only the link still in use can hold the callbacks; one that is gone cleared CurrentKAVLink.
-    if (fAttached && fAttached == CurrentKAVLink) {
+    // Only the session's link in use can hold the callbacks; the session detaches them before its
+    // links go.
+    if (fAttached && fAttached == SessionLink()) {
         fAttached->OnInfo = nullptr;
         fAttached->OnError = nullptr;
     }
@@ -135,16 +136,21 @@ void TKAVCommStatusLog::AddLogMessages(const QString &LogStr)
         Append(line);
 }
 
+TKAVBaseCommunication *TKAVCommStatusLog::SessionLink() const
+{
+    return fSession ? fSession->Link() : nullptr;
+}
+
 void TKAVCommStatusLog::AssignCallbacks(bool AssignToNil)
 {
-    if (fAttached && fAttached == CurrentKAVLink) {
+    if (fAttached && fAttached == SessionLink()) {
         fAttached->OnInfo = nullptr;
         fAttached->OnError = nullptr;
     }
     fAttached = nullptr;
-    if (AssignToNil || !CurrentKAVLink)
+    if (AssignToNil || !SessionLink())
         return;
-    fAttached = CurrentKAVLink;
+    fAttached = SessionLink();
     fAttached->OnInfo = [this](const QString &Info) { InfoCallback(Info); };
     fAttached->OnError = [this](int ErrNum, const QString &ErrMsg, bool PopUp) {
         ErrorCallback(ErrNum, ErrMsg, PopUp);
@@ -224,9 +230,15 @@ void TKAVCommStatusLog::btbnMultiClickCancel()
         return;
     }
     ToFront(false);
-    if (UserPrompt().Ask(QString::fromLatin1(kDisconnectQuestion), false) == TPromptAnswer::paYes && fSession)
-        fSession->CancelSession();
-    ToFront(true);
+    TPromptQuestion question;
+    question.Text = QString::fromLatin1(kDisconnectQuestion);
+    fPrompt.AskLater(question, [this, life = std::weak_ptr<char>(fLife)](TPromptAnswer aAnswer) {
+        if (life.expired())
+            return;
+        if (aAnswer == TPromptAnswer::paYes && fSession)
+            fSession->CancelSession();
+        ToFront(true);
+    });
 }
 
 bool TKAVCommStatusLog::btnSaveFileClick(const QString &FileName)
@@ -249,9 +261,9 @@ bool TKAVCommStatusLog::btnSaveFileClick(const QString &FileName)
         QString error;
         saved = SafeWriteFile(FileName, text, error);
         if (saved)
-            UserPrompt().Inform(QString::fromLatin1(kLogfileSavedText));
+            fPrompt.Inform(QString::fromLatin1(kLogfileSavedText));
         else
-            UserPrompt().Error(QString::fromLatin1(kLogfileNotSavedText).arg(FileName, error));
+            fPrompt.Error(QString::fromLatin1(kLogfileNotSavedText).arg(FileName, error));
     }
     ToFront(true);
     return saved;

@@ -17,8 +17,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class TKAVBaseCommunication;
+class TUserPrompt;
 
 // Completion states of an operation, by the counts.
 enum TCompletionState { csNORMAL, csRETRIES, csERRORS };
@@ -46,6 +48,8 @@ public:
     virtual void CancelSession() = 0;
     // The window closed: OnCloseCommnunication when set.
     virtual void CloseCommunication() = 0;
+    // The link in use (owned by the session; null: none yet).
+    virtual TKAVBaseCommunication *Link() const = 0;
 };
 
 // The multi-purpose button: Cancel during an operation, Close after it.
@@ -54,7 +58,9 @@ enum class TMultiButton { mbCancel, mbClose };
 class TKAVCommStatusLog
 {
 public:
-    TKAVCommStatusLog() = default;
+    // aPrompt asks the disconnect question and shows the save's notice and error; it must outlive
+    // this object.
+    explicit TKAVCommStatusLog(TUserPrompt &aPrompt) : fPrompt(aPrompt) {}
     // Detaches its callbacks from the link they are attached to.
     ~TKAVCommStatusLog();
     TKAVCommStatusLog(const TKAVCommStatusLog &) = delete;
@@ -81,7 +87,7 @@ public:
     void AppendLine(const QString &Text);
     // Replaces every line by the lines of LogStr (split at CR LF, CR or LF).
     void AddLogMessages(const QString &LogStr);
-    // Attaches InfoCallback and ErrorCallback to the current link (CurrentKAVLink), or detaches
+    // Attaches InfoCallback and ErrorCallback to the session's link in use, or detaches
     // them (AssignToNil).
     void AssignCallbacks(bool AssignToNil);
 
@@ -106,6 +112,8 @@ public:
     void Hide();
     // Closes the window: hidden, then the session's CloseCommunication.
     void Close();
+    // Cancel: closes while disconnected or connecting; otherwise asks whether to disconnect,
+    // without waiting (the session goes on meanwhile), and cancels the session on Yes.
     void btbnMultiClickCancel();
     void btbnMultiClickClose() { Close(); }
     // Saves the log to FileName (chosen in the window's save dialog; empty: cancelled). Each line
@@ -147,7 +155,10 @@ private:
     void ResetLines();
     void Changed();
     void ToFront(bool Front);
+    TKAVBaseCommunication *SessionLink() const;
 
+    TUserPrompt &fPrompt;
+    std::shared_ptr<char> fLife = std::make_shared<char>(); // answers lapse with this object
     TCommStatusSession *fSession = nullptr;
     TKAVBaseCommunication *fAttached = nullptr;
     QList<TCommLogLine> fLines;

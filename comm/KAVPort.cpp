@@ -41,11 +41,10 @@ private:
 
 } // namespace
 
-TKAVPort::TKAVPort(TComPortMap &ComPorts) : fComPorts(ComPorts), fRelease(std::make_unique<QTimer>())
+TKAVPort::TKAVPort(TComPortMap &aComPorts, const TTimerFactory &aTimers)
+    : fComPorts(aComPorts), fRelease(MakeTimer(aTimers, TTimerKind::tkSingleShot, [this] { Announce(); }))
 {
-    fRelease->setSingleShot(true);
-    fRelease->setInterval(0);
-    QObject::connect(fRelease.get(), &QTimer::timeout, fRelease.get(), [this] { Announce(); });
+    fRelease->SetInterval(0);
 }
 
 TKAVPort::~TKAVPort()
@@ -188,7 +187,7 @@ void TKAVPort::HoldData(bool Hold)
 {
     fHold = Hold;
     if (!Hold && BytesAvailable() > 0)
-        fRelease->start();
+        fRelease->Start();
 }
 
 void TKAVPort::Announce()

@@ -7,6 +7,8 @@
 // Everything runs on the user-interface thread. Received bytes are announced through
 // OnDataAvailable (the link's data-available handler) from the event loop; while delivery is held
 // (HoldData) they stay in the port and are announced when it is released.
+#include "comm/IntervalTimer.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -17,7 +19,6 @@
 
 class QSerialPort;
 class QTcpSocket;
-class QTimer;
 class TComPortMap;
 
 // The control lines of a serial port. A pseudo-terminal carries neither DTR nor DCD, so tests hand
@@ -48,7 +49,8 @@ struct TKAVPortSettings
 class TKAVPort
 {
 public:
-    explicit TKAVPort(TComPortMap &ComPorts);
+    // aTimers makes the timer that announces released data from the event loop; none: a real one.
+    explicit TKAVPort(TComPortMap &aComPorts, const TTimerFactory &aTimers = {});
     ~TKAVPort();
     TKAVPort(const TKAVPort &) = delete;
     TKAVPort &operator=(const TKAVPort &) = delete;
@@ -95,7 +97,7 @@ private:
     std::unique_ptr<QSerialPort> fSerial;
     std::unique_ptr<QTcpSocket> fSocket;
     std::unique_ptr<TModemLine> fOwnLine;
-    std::unique_ptr<QTimer> fRelease;
+    std::unique_ptr<TIntervalTimer> fRelease;
     TModemLine *fLine = nullptr;
     bool fHold = false;
 };

@@ -59,20 +59,20 @@ TKAVPanel *TKAVReadChain::Mapping() const
 
 void TKAVReadChain::Expect(TStep aStep)
 {
-    CurrentKAVLink->OnDataReady = [this, aStep](const QByteArray &aStream) { (this->*aStep)(aStream); };
+    fManager.Link()->OnDataReady = [this, aStep](const QByteArray &aStream) { (this->*aStep)(aStream); };
 }
 
 void TKAVReadChain::Upload(uint8_t aKind, uint8_t aLoop, uint16_t aId)
 {
-    CurrentKAVLink->PanelConfiguration_Upload(aKind, aLoop, aId);
-    fRunTag = CurrentKAVLink->Tag();
+    fManager.Link()->PanelConfiguration_Upload(aKind, aLoop, aId);
+    fRunTag = fManager.Link()->Tag();
 }
 
 bool TKAVReadChain::CountedReplyMatches(const char *aWhat, const char *aItem)
 {
     // Every transmission takes a new tag: a reply accepted under another tag than the first
     // transmission's answers a repeated request, which the panel counted as the next item.
-    if (CurrentKAVLink->Tag() == fRunTag)
+    if (fManager.Link()->Tag() == fRunTag)
         return true;
     fHelpers.FailOperation(Text(kReadRetransmittedText).arg(Text(aWhat), Text(aItem)));
     return false;
@@ -97,7 +97,7 @@ bool TKAVReadChain::LoadBlock(const QString &aWhat, const std::function<bool(QSt
 void TKAVReadChain::OnStart_Configuration_Upload()
 {
     fHelpers.Info(Text(kReadConnectionCompleteInfo));
-    if (!CurrentKAVLink)
+    if (!fManager.Link())
         return;
     TKAVPanel *actual = Actual();
     if (!actual || !Mapping()) {
@@ -152,7 +152,7 @@ void TKAVReadChain::DialerBlockReceived(const QByteArray &aStream)
     }
     fHelpers.Info(Text(kReadRetrievingRangeInfo).arg(0));
     Expect(&TKAVReadChain::RangeReceived);
-    CurrentKAVLink->InternalPointRange(0);
+    fManager.Link()->InternalPointRange(0);
 }
 
 // ---- 4. Ranges ----
@@ -203,7 +203,7 @@ void TKAVReadChain::StartLoops()
     c.FLoopIndex = 1;
     fHelpers.Info(Text(kReadRetrievingValidListInfo).arg(1));
     Expect(&TKAVReadChain::ValidDeviceListReceived);
-    CurrentKAVLink->Get_Valid_Device_List(1);
+    fManager.Link()->Get_Valid_Device_List(1);
 }
 
 // ---- 6. Valid device list ----
@@ -311,7 +311,7 @@ void TKAVReadChain::DeviceRecordReceived(const QByteArray &aStream)
 void TKAVReadChain::RequestInstalledDevice()
 {
     const TKAVChainCursors &c = fHelpers.Cursors();
-    CurrentKAVLink->Get_Device_Actual_Configuration(c.FLoopIndex,
+    fManager.Link()->Get_Device_Actual_Configuration(c.FLoopIndex,
                                                     uint16_t(c.FActualDeviceList.at(c.FDeviceIndex).toInt()));
     fHelpers.Info(Text(kReadGettingActualDeviceInfo)
                       .arg(c.FLoopIndex)
@@ -347,7 +347,7 @@ void TKAVReadChain::NextLoop(bool aFromDevices)
         return;
     }
     Expect(&TKAVReadChain::ValidDeviceListReceived);
-    CurrentKAVLink->Get_Valid_Device_List(c.FLoopIndex);
+    fManager.Link()->Get_Valid_Device_List(c.FLoopIndex);
     fHelpers.Info(Text(kReadGettingValidListInfo).arg(c.FLoopIndex));
 }
 
@@ -441,7 +441,7 @@ void TKAVReadChain::Finish()
     // from what the records gathered before anyone hears that the read is done.
     if (fHelpers.ActualDatabaseVersion() <= 13)
         RebuildLegacyUserKeys(*Actual());
-    CurrentKAVLink->OnDataReady = nullptr;
+    fManager.Link()->OnDataReady = nullptr;
     fManager.EndOperation(TKAVOperation::opConfigurationUpload, [this] {
         fHelpers.Info(Text(kConfigurationUploadCompleteInfo));
         FireEvent(fManager.OnConfiguration_UploadReady());

@@ -108,8 +108,8 @@ void TKAVReportChain::EndReport(TKAVOperation Op, TKAVReportData *Data, const ch
     }
     Info(QString::fromLatin1(Title) + QString::fromLatin1(kDoneSuffix));
     fManager.EndOperation(Op, [this, Op, CompleteText] {
-        if (CurrentKAVLink)
-            CurrentKAVLink->OnDataReady = nullptr;
+        if (fManager.Link())
+            fManager.Link()->OnDataReady = nullptr;
         FireEvent(fManager.ReadyEvent(Op));
         fEnv.StatusLog->ProcessComplete(QString::fromLatin1(CompleteText));
     });
@@ -141,7 +141,7 @@ void TKAVReportChain::OnStart_WalkTest_Report_Request()
 
 void TKAVReportChain::StartEventReport(const TEventReport &Report)
 {
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fManager.Link();
     if (!link)
         return;
     fManager.Cursors().FEventID = 0;
@@ -172,7 +172,7 @@ void TKAVReportChain::EventReplyReceived(const TEventReport &Report, const QByte
              + QString::number(offset + 1) + QLatin1Char('-') + QString::number(offset + kEventsPerRequest));
         fEnv.StatusLog->InitProgressBar();
         fManager.Cursors().FEventID = next;
-        if (TKAVBaseCommunication *link = CurrentKAVLink)
+        if (TKAVBaseCommunication *link = fManager.Link())
             (link->*Report.Send)(uint16_t(next));
         return;
     }
@@ -186,7 +186,7 @@ void TKAVReportChain::EventReplyReceived(const TEventReport &Report, const QByte
 
 void TKAVReportChain::OnStart_DeviceStatus_Report_Request()
 {
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fManager.Link();
     if (!link)
         return;
     TKAVChainCursors &c = fManager.Cursors();
@@ -215,7 +215,7 @@ void TKAVReportChain::DeviceStatusReplyReceived(const QByteArray &aStream)
     DeviceProgress(kReadingDeviceStatusReportInfo, c.FLoopIndex);
     c.FDeviceIndex = device + 1;
     c.FLoopIndex = uint8_t(loop);
-    if (TKAVBaseCommunication *link = CurrentKAVLink)
+    if (TKAVBaseCommunication *link = fManager.Link())
         link->DeviceStatusUpload(fManager.Filter(), c.FLoopIndex, uint16_t(c.FDeviceIndex));
 }
 
@@ -223,7 +223,7 @@ void TKAVReportChain::DeviceStatusReplyReceived(const QByteArray &aStream)
 
 void TKAVReportChain::OnStart_DeviceSensitivity_Report_Request()
 {
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fManager.Link();
     if (!link)
         return;
     TKAVChainCursors &c = fManager.Cursors();
@@ -267,7 +267,7 @@ void TKAVReportChain::SensitivityReplyReceived(const QByteArray &aStream)
     DeviceProgress(kReadingSensitivityReportInfo, loop);
     c.FLoopIndex = uint8_t(nextLoop);
     c.FDeviceIndex = nextDevice;
-    if (TKAVBaseCommunication *link = CurrentKAVLink)
+    if (TKAVBaseCommunication *link = fManager.Link())
         link->DeviceSensitivityUpload(fManager.Filter(), c.FLoopIndex, uint16_t(c.FDeviceIndex));
 }
 
@@ -317,6 +317,6 @@ void TKAVReportChain::SensitivityNextLoop()
     }
     c.FLoopIndex = uint8_t(loop);
     c.FDeviceIndex = 0;
-    if (TKAVBaseCommunication *link = CurrentKAVLink)
+    if (TKAVBaseCommunication *link = fManager.Link())
         link->DeviceSensitivityUpload(fManager.Filter(), c.FLoopIndex, 0);
 }

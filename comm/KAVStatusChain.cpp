@@ -47,15 +47,15 @@ int SessionPanelLoops(TKAVSessionPanel &Panel)
 void DiagnosticsWindowOpened(TKAVSessionManager &Manager, int RefreshRateMs)
 {
     Manager.SetPanelStatus_UploadType(ptAll);
-    Manager.PanelStatusTimer().setInterval(2 * RefreshRateMs);
+    Manager.PanelStatusTimer().SetInterval(2 * RefreshRateMs);
 }
 
 void DiagnosticsWindowClosed(TKAVSessionManager &Manager, int RefreshRateMs)
 {
     Manager.SetPanelStatus_UploadType(ptStatusOnly);
-    Manager.PanelStatusTimer().setInterval(RefreshRateMs);
-    if (CurrentKAVLink)
-        CurrentKAVLink->OnDataReady = nullptr;
+    Manager.PanelStatusTimer().SetInterval(RefreshRateMs);
+    if (Manager.Link())
+        Manager.Link()->OnDataReady = nullptr;
 }
 
 TKAVStatusChain::TKAVStatusChain(TKAVSessionManager &Manager, TKAVStatusChainEnvironment Env)
@@ -79,8 +79,8 @@ TKAVStatusChain::~TKAVStatusChain()
 
 void TKAVStatusChain::Expect(TStep Step)
 {
-    if (CurrentKAVLink)
-        CurrentKAVLink->OnDataReady = [this, Step](const QByteArray &aStream) { (this->*Step)(aStream); };
+    if (fManager.Link())
+        fManager.Link()->OnDataReady = [this, Step](const QByteArray &aStream) { (this->*Step)(aStream); };
 }
 
 void TKAVStatusChain::Info(const QString &Text)
@@ -140,7 +140,7 @@ static void DeleteAllDevices(TKAVSessionPanel *Panel)
 
 void TKAVStatusChain::OnStart_PanelStatus_Upload()
 {
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fManager.Link();
     if (!link)
         return;
     try {
@@ -159,15 +159,15 @@ void TKAVStatusChain::StatusReceived(const QByteArray &aStream)
         return;
     if (fManager.PanelStatus_UploadType() == ptStatusOnly) {
         FireEvent(fManager.ReadyEvent(TKAVOperation::opPanelStatusUpload));
-        if (CurrentKAVLink)
-            CurrentKAVLink->OnDataReady = nullptr;
+        if (fManager.Link())
+            fManager.Link()->OnDataReady = nullptr;
         return;
     }
     fManager.Cursors().FLoopIndex = 1;
     Info(L1(kReadingLoopProgressInfo) + L1(kForWord) + L1(kLoopWord) + QStringLiteral("1"));
     Expect(&TKAVStatusChain::LoopProgressReceived);
-    if (CurrentKAVLink)
-        CurrentKAVLink->Get_Loop_Progress_Record(1);
+    if (fManager.Link())
+        fManager.Link()->Get_Loop_Progress_Record(1);
 }
 
 void TKAVStatusChain::LoopProgressReceived(const QByteArray &aStream)
@@ -181,13 +181,13 @@ void TKAVStatusChain::LoopProgressReceived(const QByteArray &aStream)
     if (c.FLoopIndex > StatusLoops()) {
         Info(L1(kReadingAnalogStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name());
         Expect(&TKAVStatusChain::AnalogStatusReceived);
-        if (CurrentKAVLink)
-            CurrentKAVLink->AnalogStatusRequest();
+        if (fManager.Link())
+            fManager.Link()->AnalogStatusRequest();
         return;
     }
     Info(L1(kReadingLoopProgressInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex));
-    if (CurrentKAVLink)
-        CurrentKAVLink->Get_Loop_Progress_Record(c.FLoopIndex);
+    if (fManager.Link())
+        fManager.Link()->Get_Loop_Progress_Record(c.FLoopIndex);
 }
 
 void TKAVStatusChain::AnalogStatusReceived(const QByteArray &aStream)
@@ -196,15 +196,15 @@ void TKAVStatusChain::AnalogStatusReceived(const QByteArray &aStream)
     if (!Dispatch(kAnalogStatusKind, aStream))
         return;
     FireEvent(fManager.ReadyEvent(TKAVOperation::opPanelStatusUpload));
-    if (CurrentKAVLink)
-        CurrentKAVLink->OnDataReady = nullptr;
+    if (fManager.Link())
+        fManager.Link()->OnDataReady = nullptr;
 }
 
 // ---- Diagnostics read ----
 
 void TKAVStatusChain::OnStart_PanelDiagnostic_Upload()
 {
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fManager.Link();
     if (!link)
         return;
     fManager.SetDevice_List_Process_Type(dtDiagnostics);
@@ -225,8 +225,8 @@ void TKAVStatusChain::DiagnosticPanelBlockReceived(const QByteArray &aStream)
     fManager.Cursors().FLoopIndex = 1;
     Expect(&TKAVStatusChain::MappingErrorsReceived);
     Info(L1(kReadingMappingErrorsInfo) + L1(kForWord) + L1(kLoopWord) + QStringLiteral("1"));
-    if (CurrentKAVLink)
-        CurrentKAVLink->Get_Mapping_Errors_Record(1);
+    if (fManager.Link())
+        fManager.Link()->Get_Mapping_Errors_Record(1);
 }
 
 void TKAVStatusChain::MappingErrorsReceived(const QByteArray &aStream)
@@ -244,8 +244,8 @@ void TKAVStatusChain::MappingErrorsReceived(const QByteArray &aStream)
         return;
     }
     Info(L1(kReadingMappingErrorsInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex));
-    if (CurrentKAVLink)
-        CurrentKAVLink->Get_Mapping_Errors_Record(c.FLoopIndex);
+    if (fManager.Link())
+        fManager.Link()->Get_Mapping_Errors_Record(c.FLoopIndex);
 }
 
 void TKAVStatusChain::RequestMessageCounters()
@@ -254,8 +254,8 @@ void TKAVStatusChain::RequestMessageCounters()
     Info(L1(kReadingMessageCountersInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex)
          + L1(kDeviceWord) + QString::number(c.FMessageID + 1) + QLatin1Char('-')
          + QString::number(c.FMessageID + kCountersPerRequest));
-    if (CurrentKAVLink)
-        CurrentKAVLink->Get_Message_Counters_Record(c.FLoopIndex, c.FMessageID);
+    if (fManager.Link())
+        fManager.Link()->Get_Message_Counters_Record(c.FLoopIndex, c.FMessageID);
 }
 
 void TKAVStatusChain::MessageCountersReceived(const QByteArray &aStream)
@@ -278,16 +278,16 @@ void TKAVStatusChain::MessageCountersReceived(const QByteArray &aStream)
     c.FLoopIndex = 1;
     Expect(&TKAVStatusChain::WalkValidDeviceListReceived);
     Info(L1(kReadingActualDevicesInfo) + L1(kEllipsis));
-    if (CurrentKAVLink)
-        CurrentKAVLink->Get_Valid_Device_List(1);
+    if (fManager.Link())
+        fManager.Link()->Get_Valid_Device_List(1);
 }
 
 void TKAVStatusChain::DiagnosticsEnd()
 {
     Info(L1(kReadingActualDevicesInfo) + L1(kDoneSuffix));
     fEnv.StatusLog->ProcessComplete(L1(kDiagnosticsUploadCompleteInfo));
-    if (CurrentKAVLink)
-        CurrentKAVLink->OnDataReady = nullptr;
+    if (fManager.Link())
+        fManager.Link()->OnDataReady = nullptr;
     fManager.EndOperation(TKAVOperation::opPanelDiagnosticUpload,
                           [this] { FireEvent(fManager.ReadyEvent(TKAVOperation::opPanelDiagnosticUpload)); });
 }
@@ -296,7 +296,7 @@ void TKAVStatusChain::DiagnosticsEnd()
 
 void TKAVStatusChain::OnStart_Mapping_Upload()
 {
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fManager.Link();
     if (!link)
         return;
     fManager.SetDevice_List_Process_Type(dtMapping);
@@ -310,16 +310,16 @@ void TKAVStatusChain::MappingStatusReceived(const QByteArray &)
     if (fEnv.PanelStatus && fEnv.PanelStatus->MappingInProgress()) {
         fManager.SetSessionError(true);
         // No reply is awaited any more: the session must not look busy after the refusal.
-        if (CurrentKAVLink)
-            CurrentKAVLink->OnDataReady = nullptr;
+        if (fManager.Link())
+            fManager.Link()->OnDataReady = nullptr;
         const TChannel channel = Channel();
         const bool discovery = channel == KAV_QYX || channel == KAV_WRT;
         fManager.ShowInfo(L1(discovery ? kNewDeviceDiscoveryRefusal : kMappingRefusal), true);
         return;
     }
     Expect(&TKAVStatusChain::MappingPanelBlockReceived);
-    if (CurrentKAVLink)
-        CurrentKAVLink->PanelConfiguration_Upload(0, 0, 0);
+    if (fManager.Link())
+        fManager.Link()->PanelConfiguration_Upload(0, 0, 0);
     Info(L1(kGettingPanelConfigurationInfo));
 }
 
@@ -346,8 +346,8 @@ void TKAVStatusChain::MappingEnd()
         if (closes)
             Info(L1(kDisconnectedInfo));
         FireEvent(fManager.ReadyEvent(TKAVOperation::opMappingUpload));
-        if (CurrentKAVLink)
-            CurrentKAVLink->OnDataReady = nullptr;
+        if (fManager.Link())
+            fManager.Link()->OnDataReady = nullptr;
     });
 }
 
@@ -361,8 +361,8 @@ TKAVSessionPanel *TKAVStatusChain::WalkPanel() const
 void TKAVStatusChain::RequestValidDeviceList()
 {
     const uint8_t loop = fManager.Cursors().FLoopIndex;
-    if (CurrentKAVLink)
-        CurrentKAVLink->Get_Valid_Device_List(loop);
+    if (fManager.Link())
+        fManager.Link()->Get_Valid_Device_List(loop);
     Info(L1(kGettingValidDeviceListInfo).arg(loop));
 }
 
@@ -374,8 +374,8 @@ void TKAVStatusChain::WalkValidDeviceListReceived(const QByteArray &aStream)
     if (!c.FActualOrConfiguredDeviceList.isEmpty()) {
         const int id = c.FActualOrConfiguredDeviceList.first().toInt();
         Expect(&TKAVStatusChain::WalkDeviceReceived);
-        if (CurrentKAVLink)
-            CurrentKAVLink->Get_Device_Actual_Configuration(c.FLoopIndex, uint16_t(id));
+        if (fManager.Link())
+            fManager.Link()->Get_Device_Actual_Configuration(c.FLoopIndex, uint16_t(id));
         Info(L1(kGettingActualDeviceInfo).arg(c.FLoopIndex).arg(id + 1));
         return;
     }
@@ -397,8 +397,8 @@ void TKAVStatusChain::WalkDeviceReceived(const QByteArray &aStream)
     ++c.FDeviceIndex;
     const QStringList &list = c.FActualOrConfiguredDeviceList;
     if (c.FDeviceIndex < list.size()) {
-        if (CurrentKAVLink)
-            CurrentKAVLink->Get_Device_Actual_Configuration(c.FLoopIndex, uint16_t(list[c.FDeviceIndex].toInt()));
+        if (fManager.Link())
+            fManager.Link()->Get_Device_Actual_Configuration(c.FLoopIndex, uint16_t(list[c.FDeviceIndex].toInt()));
         Info(L1(kGettingActualDeviceOfInfo).arg(c.FLoopIndex).arg(c.FDeviceIndex + 1).arg(list.size()));
         return;
     }

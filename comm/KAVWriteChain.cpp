@@ -9,7 +9,11 @@
 #include "devices/DeviceRecordConversions.h"
 #include "devices/PropDevice.h"
 #include "foundation/QeltError.h"
+#include "foundation/UserPrompt.h"
+#include "panels/KAVBlockPanelAdapter.h"
+#include "panels/KAVBlockTexts.h"
 #include "panels/KAVPanel.h"
+#include "panels/KAVPanelBlock.h"
 
 #include <QBuffer>
 
@@ -54,7 +58,7 @@ int TKAVWriteChain::PanelVersion() const
 // left alone.
 void TKAVWriteChain::Expect(void (TKAVWriteChain::*aStep)(const QByteArray &))
 {
-    CurrentKAVLink->OnDataReady = [this, aStep, alive = std::weak_ptr<int>(fAlive)](const QByteArray &aReply) {
+    fManager.Link()->OnDataReady = [this, aStep, alive = std::weak_ptr<int>(fAlive)](const QByteArray &aReply) {
         if (alive.expired())
             return;
         if (!Expected()) {
@@ -113,25 +117,32 @@ QByteArray TKAVWriteChain::BuildBlock(TKAVPanel &aPanel, uint8_t Kind, uint8_t I
     return bytes;
 }
 
-bool TKAVWriteChain::SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Value)
+bool TKAVWriteChain::EncodeBlock(uint8_t Kind, uint8_t Index, int Value, QByteArray &aBlock)
 {
     TKAVPanel *panel = Expected();
     if (!panel) {
         Fail(QString::fromLatin1(kWriteNoPanelObjectError));
         return false;
     }
-    QByteArray block;
     QString error;
     if (!FalseOnError(error, [&] {
-            block = BuildBlock(*panel, Kind, Index, Value);
+            aBlock = BuildBlock(*panel, Kind, Index, Value);
             return true;
         })) {
         Fail(QString::fromLatin1(kWriteBlockNotEncodedError).arg(Kind).arg(error));
         return false;
     }
+    return true;
+}
+
+bool TKAVWriteChain::SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Value)
+{
+    QByteArray block;
+    if (!EncodeBlock(Kind, Index, Value, block))
+        return false;
     // A delete record names the device by its address; every loop record goes as address − 1.
     const int deviceID = (Kind == kDeviceRecord && Index != 0) ? Value - 1 : Value;
-    CurrentKAVLink->ConfigurationDownload(Kind, block, Index, uint16_t(deviceID));
+    fManager.Link()->ConfigurationDownload(Kind, block, Index, uint16_t(deviceID));
     return true;
 }
 
@@ -142,7 +153,7 @@ void TKAVWriteChain::Start()
     // A write that stops on an error ends where it stands: the disconnect the error handler brings
     // about fires the stored Ready event with SessionError set, which the main window reads to tell
     // a failed write from a finished one.
-    if (!CurrentKAVLink) {
+    if (!fManager.Link()) {
         fManager.OnComErrorHandler(etGeneralError);
         return;
     }
@@ -160,7 +171,38 @@ void TKAVWriteChain::Start()
     c.FOHReceiverCurrentIndex = 1;
     Expect(&TKAVWriteChain::OnPanelBlockAcknowledged);
     Info(QString::fromLatin1(kSendingPanelConfigurationInfo));
-    SendConfigurationBlock(kPanelBlock, 0, 0);
+    QByteArray block;
+    if (!EncodeBlock(kPanelBlock, 0, 0, block))
+        return;
+    // The write's question about the connection address is asked now, before the first block goes
+    // out, and answered without waiting. The block's continuation stays set meanwhile, so the
+    // session counts as busy and no timer starts a request.
+    TKAVPanelBlockAccess access(*Expected());
+    if (!ConnectionAddressDiffers(access)) {
+        SendPanelBlock(block, false);
+        return;
+    }
+    TPromptQuestion question;
+    question.Text = QString(KAVBlockMsg::OverwriteConnectionIP);
+    fManager.Prompt().AskLater(question, [this, block, link = fManager.Link(),
+                                          alive = std::weak_ptr<int>(fAlive)](TPromptAnswer aAnswer) {
+        // A session that ended while the question was open (the user cancelled it) sends nothing.
+        if (alive.expired() || fManager.Link() != link || fManager.SMConnectionStatus() != ctConnected)
+            return;
+        SendPanelBlock(block, aAnswer == TPromptAnswer::paYes);
+    });
+}
+
+void TKAVWriteChain::SendPanelBlock(const QByteArray &aBlock, bool aOverwriteConnectionAddress)
+{
+    TKAVPanel *panel = Expected();
+    if (!panel) {
+        Fail(QString::fromLatin1(kWriteNoPanelObjectError));
+        return;
+    }
+    TKAVPanelBlockAccess access(*panel);
+    PreparePanelBlockWrite(access, aOverwriteConnectionAddress);
+    fManager.Link()->ConfigurationDownload(kPanelBlock, aBlock, 0, 0);
 }
 
 void TKAVWriteChain::OnPanelBlockAcknowledged(const QByteArray &)
@@ -170,7 +212,7 @@ void TKAVWriteChain::OnPanelBlockAcknowledged(const QByteArray &)
     fHelpers.PrepareInternalPointRanges();
     fManager.Cursors().FCategoryID = 0;
     Info(QString::fromLatin1(kSendingInternalPointRangeInfo).arg(0));
-    CurrentKAVLink->InternalPointRange(0);
+    fManager.Link()->InternalPointRange(0);
 }
 
 void TKAVWriteChain::OnInternalPointRange(const QByteArray &aReply)
@@ -221,7 +263,7 @@ void TKAVWriteChain::RequestValidDeviceList(bool aInfoFirst)
     Expect(&TKAVWriteChain::OnValidDeviceList);
     if (aInfoFirst)
         Info(QString::fromLatin1(kGettingValidDeviceListInfo).arg(c.FLoopIndex));
-    CurrentKAVLink->Get_Valid_Device_List(c.FLoopIndex);
+    fManager.Link()->Get_Valid_Device_List(c.FLoopIndex);
     if (!aInfoFirst)
         Info(QString::fromLatin1(kGettingValidDeviceListInfo).arg(c.FLoopIndex));
 }
@@ -384,7 +426,7 @@ void TKAVWriteChain::OnUserKeyAcknowledged(const QByteArray &)
 // it; the final step fires the write's Ready event.
 void TKAVWriteChain::FinishDownload()
 {
-    CurrentKAVLink->OnDataReady = nullptr;
+    fManager.Link()->OnDataReady = nullptr;
     TKAVSessionManager &manager = fManager;
     manager.EndOperation(TKAVOperation::opConfigurationDownload,
                          [&manager] { manager.OnCDDisconnectFromPanelReady(); });

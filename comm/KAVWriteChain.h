@@ -49,7 +49,9 @@ public:
     TKAVWriteChain(const TKAVWriteChain &) = delete;
     TKAVWriteChain &operator=(const TKAVWriteChain &) = delete;
 
-    // The first step: "Sending Panel Configuration" and the panel block.
+    // The first step: "Sending Panel Configuration", the panel block encoded, the question about
+    // the connection address when it differs from the panel's (asked without waiting), then the
+    // write's changes to the settings and the panel block.
     void Start();
 
 private:
@@ -76,6 +78,11 @@ private:
     // Builds block Kind and sends it (ConfigurationDownload); False when it could not be built (the
     // chain has then failed).
     bool SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Value);
+    // Builds block Kind into aBlock; False when it could not be built (the chain has then failed).
+    bool EncodeBlock(uint8_t Kind, uint8_t Index, int Value, QByteArray &aBlock);
+    // The write's changes to the settings (the connection address on Yes, the password), then the
+    // panel block.
+    void SendPanelBlock(const QByteArray &aBlock, bool aOverwriteConnectionAddress);
     // The block's bytes; raises EQeltError with the encoder's reason.
     QByteArray BuildBlock(TKAVPanel &aPanel, uint8_t Kind, uint8_t Index, int Value);
     // Stops the chain as a failed write: the reason as an information line, no continuation, and the

@@ -4,25 +4,22 @@
 #include "comm/KAVSessionTexts.h"
 #include "comm/uKAVCommunication.h"
 
-#include <QTimer>
-
-TPleaseWait::TPleaseWait(TKAVCommStatusLog &Log, int BusyInterval) : fLog(Log), fTimer(std::make_unique<QTimer>())
+TPleaseWait::TPleaseWait(TKAVCommStatusLog &aLog, int aBusyInterval, const TTimerFactory &aTimers)
+    : fLog(aLog), fTimer(MakeTimer(aTimers, TTimerKind::tkRepeating, [this] { Timer1Timer(); }))
 {
-    fTimer->setInterval(BusyInterval);
-    QObject::connect(fTimer.get(), &QTimer::timeout, fTimer.get(), [this] { Timer1Timer(); });
-    fTimer->start();
+    fTimer->Start(aBusyInterval);
 }
 
 TPleaseWait::~TPleaseWait() = default;
 
 bool TPleaseWait::Running() const
 {
-    return fTimer->isActive();
+    return fTimer->IsActive();
 }
 
 int TPleaseWait::Interval() const
 {
-    return fTimer->interval();
+    return fTimer->Interval();
 }
 
 void TPleaseWait::Timer1Timer()
@@ -45,7 +42,7 @@ void TPleaseWait::Cancel()
 void TPleaseWait::Finish(bool Ok)
 {
     fFinished = true;
-    fTimer->stop();
+    fTimer->Stop();
     if (OnFinished) {
         const std::function<void(bool)> handler = OnFinished; // the handler may free this object
         handler(Ok);

@@ -7,10 +7,11 @@
 // link (CommunicationObject) is set and the link's OnDataReady is unassigned, it appends "Busy timer
 // wait complete", stops, and ends with OK. Cancel ends it with Cancel. Without a link it never ends
 // by itself. OnFinished fires once, from the timer or from Cancel.
+#include "comm/IntervalTimer.h"
+
 #include <functional>
 #include <memory>
 
-class QTimer;
 class TKAVBaseCommunication;
 class TKAVCommStatusLog;
 
@@ -19,8 +20,10 @@ class TPleaseWait
 public:
     static constexpr int DefaultBusyInterval = 1000; // ms
 
-    // Log: the communication-status log (not owned). The timer runs from construction.
-    explicit TPleaseWait(TKAVCommStatusLog &Log, int BusyInterval = DefaultBusyInterval);
+    // aLog: the communication-status log (not owned). The timer (made by aTimers; none: a real one)
+    // runs from construction.
+    explicit TPleaseWait(TKAVCommStatusLog &aLog, int aBusyInterval = DefaultBusyInterval,
+                         const TTimerFactory &aTimers = {});
     ~TPleaseWait();
     TPleaseWait(const TPleaseWait &) = delete;
     TPleaseWait &operator=(const TPleaseWait &) = delete;
@@ -45,6 +48,6 @@ private:
 
     TKAVCommStatusLog &fLog;
     TKAVBaseCommunication *fLink = nullptr;
-    std::unique_ptr<QTimer> fTimer;
+    std::unique_ptr<TIntervalTimer> fTimer;
     bool fFinished = false;
 };

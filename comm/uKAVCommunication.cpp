@@ -9,9 +9,7 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
-#include "foundation/UserPrompt.h"
 
-#include <QTimer>
 
 bool SessionEncrypted = false;
 TKAVBaseCommunication *CurrentKAVLink = nullptr;
@@ -26,20 +24,20 @@ qsizetype LengthField(const QByteArray &datagram)
 } // namespace
 
 TKAVBaseCommunication::TKAVBaseCommunication(TKAVPort *AComPort, TKAVLinkEnvironment Env)
-    : fEnv(std::move(Env)), fApdComPort(AComPort), fTimeOutTimer(std::make_unique<QTimer>())
+    : fEnv(std::move(Env)),
+      fApdComPort(AComPort),
+      fTimeOutTimer(MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot, [this] { TimeOutTimerTimer(); }))
 {
-    if (!fEnv.Host)
-        throw EQeltError("The link needs a host");
-    fTimeOutTimer->setSingleShot(true);
-    fTimeOutTimer->setInterval(fEnv.Timings.ReplyTimeOut);
-    QObject::connect(fTimeOutTimer.get(), &QTimer::timeout, fTimeOutTimer.get(), [this] { TimeOutTimerTimer(); });
+    if (!fEnv.Host || !fEnv.Prompt)
+        throw EQeltError("The link needs a host and a prompt");
+    fTimeOutTimer->SetInterval(fEnv.Timings.ReplyTimeOut);
 }
 
 TKAVBaseCommunication::~TKAVBaseCommunication()
 {
     if (CurrentKAVLink == this)
         CurrentKAVLink = nullptr;
-    fTimeOutTimer->stop();
+    fTimeOutTimer->Stop();
     // The port outlives the link: none of its handlers may still reach this object.
     if (fApdComPort) {
         fApdComPort->OnDataAvailable = nullptr;
@@ -161,10 +159,10 @@ void TKAVBaseCommunication::RePack()
 
 void TKAVBaseCommunication::SendCommand()
 {
-    fTimeOutTimer->start();
+    fTimeOutTimer->Start();
     if (!fApdComPort || !fApdComPort->Write(fCommandPacket)) {
         fCommunicationError = true;
-        fTimeOutTimer->stop();
+        fTimeOutTimer->Stop();
         return;
     }
     DumpPacket(fCommandPacket, false);
@@ -187,6 +185,8 @@ void TKAVBaseCommunication::StringPacket(const QByteArray &Packet)
         return;
     try {
         DumpPacket(Packet, true);
+        if (fAsking)
+            return; // the pending request waits for the user's answer
         fReceivePacket = Packet;
         if (UnPack())
             AcceptDatagram();
@@ -233,14 +233,8 @@ bool TKAVBaseCommunication::CheckDatagram()
         return true;
     const int code = uint8_t(fDataStream[4]);
     if (code == 2 && IsEncryptedInitiateCommand()) {
-        fTimeOutTimer->stop();
-        if (UserPrompt().Ask(QString::fromLatin1(kUnencryptedFirmwareQuestion), false) == TPromptAnswer::paYes) {
-            InitiateSession();
-            SessionEncrypted = false;
-            return false;
-        }
-        fTimeOutTimer->start();
-        return true;
+        AskUnsecureMode();
+        return false; // for now: the answer decides
     }
     if (code == 4) {
         DoError(kErrNakBase + code, QString::fromLatin1(kNak4Text));
@@ -250,11 +244,41 @@ bool TKAVBaseCommunication::CheckDatagram()
     return code == 3 && IsInitiateCommand();
 }
 
+void TKAVBaseCommunication::AskUnsecureMode()
+{
+    fTimeOutTimer->Stop();
+    fAsking = true;
+    TPromptQuestion question;
+    question.Text = QString::fromLatin1(kUnencryptedFirmwareQuestion);
+    Prompt().AskLater(question, OnThisLine([this, nak = fDataStream](TPromptAnswer aAnswer) {
+        if (aAnswer == TPromptAnswer::paYes) {
+            InitiateSession();
+            SessionEncrypted = false;
+            return;
+        }
+        fTimeOutTimer->Start();
+        fDataStream = nak;
+        AcceptDatagram();
+    }));
+}
+
+std::function<void(TPromptAnswer)> TKAVBaseCommunication::OnThisLine(std::function<void(TPromptAnswer)> aStep)
+{
+    return [this, life = std::weak_ptr<char>(fLife), line = fLineNumber, aStep = std::move(aStep)](TPromptAnswer a) {
+        if (life.expired())
+            return;
+        if (line != fLineNumber)
+            return; // the line was closed since: ClosePort has ended the question's hold
+        fAsking = false;
+        aStep(a);
+    };
+}
+
 // ---- Time-out and retransmission ----
 
 void TKAVBaseCommunication::TimeOutTimerTimer()
 {
-    fTimeOutTimer->stop();
+    fTimeOutTimer->Stop();
     DropGathered();
     ComErrorHandler(etTimeOut);
 }
@@ -349,7 +373,7 @@ void TKAVBaseCommunication::Initialize()
     fApdComPort->Close();
     fApdComPort->OnDataAvailable = nullptr;
     fApdComPort->Settings = TKAVPortSettings{};
-    fTimeOutTimer->setInterval(fEnv.Timings.ReplyTimeOut);
+    fTimeOutTimer->SetInterval(fEnv.Timings.ReplyTimeOut);
     // A reply of the connection closed here may still wait for its packet message: it must not be
     // handed to the next session (a late terminate reply would end the new connection).
     fReplyPosted = false;
@@ -374,6 +398,7 @@ void TKAVBaseCommunication::ClosePort()
     fConnected = false;
     OnDataReady = nullptr;
     fReplyPosted = false;
+    EndLineQuestions();
     if (fApdComPort) {
         try {
             fApdComPort->OnDataAvailable = nullptr;

@@ -22,7 +22,9 @@
 #include "comm/KAVFrame.h"
 #include "comm/KAVLinkHost.h"
 #include "comm/KAVLinkPanel.h"
+#include "comm/IntervalTimer.h"
 #include "comm/KAVPort.h"
+#include "foundation/UserPrompt.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,8 +33,8 @@
 #include <functional>
 #include <memory>
 
-class QTimer;
 class TRegIniObj;
+class TUserPrompt;
 
 // The current session is enciphered. Process-wide: the last initiate request sent, by any link
 // object, decides it.
@@ -74,6 +76,8 @@ struct TKAVLinkEnvironment
 {
     // Required: the main window's side (posted messages, window calls).
     TKAVLinkHost *Host = nullptr;
+    // Required: the link's question (unsecure mode) and the boxes of the panel check.
+    TUserPrompt *Prompt = nullptr;
     // "DisplayPacket" and "Debug", read at each packet dump; none: no dumps.
     const TRegIniObj *Settings = nullptr;
     // The daily date code of the running edition; default GetDailyDateCode(CurrentChannel).
@@ -81,6 +85,8 @@ struct TKAVLinkEnvironment
     // The running edition; default CurrentChannel.
     std::function<TChannel()> Channel;
     TKAVLinkTimings Timings;
+    // Makes the link's timers; none: real ones.
+    TTimerFactory Timers;
 };
 
 class TKAVBaseCommunication
@@ -113,7 +119,7 @@ public:
     bool WriteToPanel() const { return fWriteToPanel; }
     bool CommunicationError() const { return fCommunicationError; }
     // The reply time-out (FKAVTOLCTimeOutTimer); the main window stops it after a failed connection.
-    QTimer &KAVTOLCTimeOutTimer() { return *fTimeOutTimer; }
+    TIntervalTimer &KAVTOLCTimeOutTimer() { return *fTimeOutTimer; }
     const TKAVLinkTimings &Timings() const { return fEnv.Timings; }
 
     TDataReadyEvent OnDataReady; // the continuation of the pending request; unset: none pending
@@ -184,8 +190,11 @@ public:
     // Run from the event loop for WM_KAV_PACKET_RECEIVED: stops the reply timer and dispatches the
     // received reply on the pending command. Does nothing unless a reply was accepted since.
     void ProcessPacket();
-    // The connected panel's codes against the configured model and the edition (False: reported).
-    bool VerifyCurrentPanelType(uint8_t cPanelType, uint8_t cPanelBrand);
+    // The connected panel's codes against the configured model and the edition; aThen runs with
+    // the result (False: reported). It runs at once, unless a model migration is offered: then it
+    // runs once the user has answered, from the event loop, and not at all when the line was closed
+    // meanwhile.
+    void VerifyCurrentPanelType(uint8_t cPanelType, uint8_t cPanelBrand, std::function<void(bool aAccepted)> aThen);
     // True when the panel's database version is at least 18 (False: reported).
     bool VerifyFirmwareVersion(int cFWDBVersion, const QString &cFWVersion);
 
@@ -224,10 +233,26 @@ protected:
     void Transmit();
     // Steps 4-6 of UnPack on fDataStream: length, then the negative acknowledgements.
     bool CheckDatagram();
+    // The panel has no enciphering firmware (NAK 2 to the enciphered initiate): the reply timer
+    // stops and the user is asked, without waiting, whether to go on unsecured. Yes: the plain
+    // initiate; No: the NAK is accepted after all (the initiate reply then aborts the connection).
+    // Frames that come while the question is open are dropped; an answer that comes after the line
+    // was closed does nothing.
+    void AskUnsecureMode();
+    // A continuation of a question asked on this line: runs aStep unless the link is gone or the
+    // line was closed since.
+    std::function<void(TPromptAnswer)> OnThisLine(std::function<void(TPromptAnswer)> aStep);
+    // The line is closed: an open question's answer lapses, and frames are taken again.
+    void EndLineQuestions()
+    {
+        fAsking = false;
+        ++fLineNumber;
+    }
     // Accepts a checked datagram in fDataStream: tag test, receive buffer, WM_KAV_PACKET_RECEIVED.
     void AcceptDatagram();
     void ReportComError(TComErrorType Error);
     TKAVLinkHost &Host() { return *fEnv.Host; }
+    TUserPrompt &Prompt() { return *fEnv.Prompt; }
     TChannel Channel() const;
     QByteArray DailyDateCode() const;
 
@@ -239,7 +264,7 @@ protected:
     TKAVLinkEnvironment fEnv;
     TKAVPort *fApdComPort;
     TKAVLinkPanel *fKAVPanel = nullptr;
-    std::unique_ptr<QTimer> fTimeOutTimer; // FKAVTOLCTimeOutTimer
+    std::unique_ptr<TIntervalTimer> fTimeOutTimer; // FKAVTOLCTimeOutTimer
 
     QByteArray fDataStream;    // the datagram being built, or taken out of a received frame
     QByteArray fDataStreamSV;  // plain copy of the last request datagram
@@ -259,5 +284,10 @@ protected:
     bool fOldAccessCode = false;
     // An accepted reply waits for ProcessPacket; a second copy of it is not handed on.
     bool fReplyPosted = false;
+    // A question about the pending request is open: received frames are dropped meanwhile.
+    bool fAsking = false;
+    // Raised each time the line is closed: an answer to a question of an earlier line lapses.
+    int fLineNumber = 0;
+    std::shared_ptr<char> fLife = std::make_shared<char>(); // the continuations' test that the link lives
     TConnectionStatusType fConnectionStatus = ctDisconnected;
 };

@@ -226,7 +226,7 @@ void TKAVBaseCommunication::ProcessPacket()
     if (!fReplyPosted)
         return; // no accepted reply waits (the session was closed, or a newer request went out)
     fReplyPosted = false;
-    fTimeOutTimer->stop();
+    fTimeOutTimer->Stop();
     switch (fCommand) {
     case KAVCmd::StatusRequest: ProcessStatusRequest(); break;
     case KAVCmd::TerminateCommunications: ProcessTerminateCommunications(); break;
@@ -293,7 +293,7 @@ void TKAVBaseCommunication::ProcessInitiateSession()
         }
     }
     if (!steered && fConnected)
-        fTimeOutTimer->start();
+        fTimeOutTimer->Start();
 }
 
 void TKAVBaseCommunication::ProcessTerminateCommunications()

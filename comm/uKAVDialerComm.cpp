@@ -11,19 +11,15 @@ TKAVDialerCommunication::TKAVDialerCommunication(THayesModem *ATapiDevice, TKAVP
     : TKAVBaseCommunication(AComPort, std::move(Env)),
       fApdTapiDevice(ATapiDevice),
       fContext(std::make_unique<QObject>()),
-      fCallbackWindow(std::make_unique<QTimer>()),
-      fClosePause(std::make_unique<QTimer>())
+      fCallbackWindow(MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot, [this] { CallbackWindowExpired(); })),
+      // The hang-up message of ClosePort goes out when its pause is over.
+      fClosePause(MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot, [this] {
+          fApdComPort->HoldData(--fHolds > 0);
+          Host().PostKAVMessage(WM_KAV_HANG_UP);
+      }))
 {
     if (!fApdTapiDevice)
         throw EQeltError("The modem link needs a modem");
-    fCallbackWindow->setSingleShot(true);
-    QObject::connect(fCallbackWindow.get(), &QTimer::timeout, fContext.get(), [this] { CallbackWindowExpired(); });
-    // The hang-up message of ClosePort goes out when its pause is over.
-    fClosePause->setSingleShot(true);
-    QObject::connect(fClosePause.get(), &QTimer::timeout, fContext.get(), [this] {
-        fApdComPort->HoldData(--fHolds > 0);
-        Host().PostKAVMessage(WM_KAV_HANG_UP);
-    });
 }
 
 TKAVDialerCommunication::~TKAVDialerCommunication()
@@ -37,7 +33,7 @@ TKAVDialerCommunication::~TKAVDialerCommunication()
 
 bool TKAVDialerCommunication::CallbackWindowOpen() const
 {
-    return fCallbackWindow->isActive();
+    return fCallbackWindow->IsActive();
 }
 
 void TKAVDialerCommunication::Pause(int Ms, std::function<void()> Then)
@@ -74,8 +70,8 @@ void TKAVDialerCommunication::Initialize()
 void TKAVDialerCommunication::Connect()
 {
     fGatherer.Reset();
-    if (fClosePause->isActive()) { // a hang-up still to come belongs to the call before
-        fClosePause->stop();
+    if (fClosePause->IsActive()) { // a hang-up still to come belongs to the call before
+        fClosePause->Stop();
         fApdComPort->HoldData(--fHolds > 0);
     }
     try {
@@ -136,7 +132,7 @@ void TKAVDialerCommunication::TapiPortClose()
     // Any other request is left to its time-out: the reply buffer holds an earlier reply, which
     // must not be taken for this one.
     if (!fApdTapiDevice->CancelCall() && OnDataReady && IsTerminateCommand()) {
-        fTimeOutTimer->stop();
+        fTimeOutTimer->Stop();
         HandReplyOn();
     }
 }
@@ -154,7 +150,7 @@ void TKAVDialerCommunication::TriggerAvail()
         }
         Host().UpdatingGUIsOnTryingToConnect();
         if (CallbackWindowOpen() && fApdComPort->Line().DCD().value_or(false)) {
-            fCallbackWindow->stop(); // one call only
+            fCallbackWindow->Stop(); // one call only
             DoInfo(QString::fromLatin1(kConnectedAtInfo).arg(fApdComPort->Settings.Baud));
             fConnected = true;
             fApdComPort->OnDataAvailable = [this] { DataTrigger(fApdComPort->BytesAvailable()); };
@@ -171,7 +167,7 @@ void TKAVDialerCommunication::AutoAnswer()
 {
     HangUp();
     fAutoAnswer = true;
-    fCallbackWindow->start(Timings().CallbackWindow);
+    fCallbackWindow->Start(Timings().CallbackWindow);
 }
 
 void TKAVDialerCommunication::CallbackWindowExpired()
@@ -200,22 +196,24 @@ void TKAVDialerCommunication::HangUp()
             fApdComPort->Write(kModemNoAutoAnswer);
         }
         fAutoAnswer = false;
-        fCallbackWindow->stop();
+        fCallbackWindow->Stop();
     }
     fApdComPort->OnDataAvailable = nullptr;
     fApdComPort->Close();
     fConnected = false;
+    EndLineQuestions();
 }
 
 void TKAVDialerCommunication::ClosePort()
 {
     OnDataReady = nullptr;
     fReplyPosted = false;
+    EndLineQuestions();
     // The original paused here with the hang-up message already posted; the message ran after the
     // pause. Here the message goes out when the pause is over.
-    if (!fClosePause->isActive()) {
+    if (!fClosePause->IsActive()) {
         ++fHolds;
         fApdComPort->HoldData(true);
     }
-    fClosePause->start(Timings().ModemClosePause);
+    fClosePause->Start(Timings().ModemClosePause);
 }

@@ -48,6 +48,6 @@ private:
     bool fAutoAnswer = false;
     int fHolds = 0;
     std::unique_ptr<QObject> fContext; // pauses still running are dropped with it
-    std::unique_ptr<QTimer> fCallbackWindow;
-    std::unique_ptr<QTimer> fClosePause;
+    std::unique_ptr<TIntervalTimer> fCallbackWindow;
+    std::unique_ptr<TIntervalTimer> fClosePause;
 };

@@ -2,7 +2,6 @@
 #include "comm/KAVCommTexts.h"
 #include "comm/KAVPanelCodes.h"
 #include "comm/uKAVCommunication.h"
-#include "foundation/UserPrompt.h"
 
 namespace {
 
@@ -11,10 +10,13 @@ constexpr int kMinimumPanelDBVersion = 18;
 
 } // namespace
 
-bool TKAVBaseCommunication::VerifyCurrentPanelType(uint8_t cPanelType, uint8_t cPanelBrand)
+void TKAVBaseCommunication::VerifyCurrentPanelType(uint8_t cPanelType, uint8_t cPanelBrand,
+                                                   std::function<void(bool aAccepted)> aThen)
 {
-    if (!fKAVPanel)
-        return false;
+    if (!fKAVPanel) {
+        aThen(false);
+        return;
+    }
     const TPanelType model = fKAVPanel->PanelType();
     const QString modelName = EnumName(model);
     const uint8_t expectedBrand = ExpectedPanelBrand(Channel());
@@ -22,37 +24,51 @@ bool TKAVBaseCommunication::VerifyCurrentPanelType(uint8_t cPanelType, uint8_t c
     const QString mismatch =
         QString::fromLatin1(kPanelTypeMismatchText).arg(modelName, ConnectedPanelName(cPanelType, cPanelBrand));
 
-    Host().SetCommStatusOnTop(false);
-    bool result = false;
-    const QString target = MigrationTarget(model, expectedBrand, cPanelType, cPanelBrand);
-    const bool migrate =
-        !target.isEmpty()
-        && UserPrompt().Ask(mismatch + QString::fromLatin1(kMigrateQuestionText).arg(modelName, target), false)
-               == TPromptAnswer::paYes;
-    if (migrate) {
-        ComErrorHandler(etNone);
-        if (fKAVPanel->Connection_Type() == ctComPort)
-            UserPrompt().Warn(QString::fromLatin1(kRS232AfterMigrationText));
-        Host().PanelMigration(true);
-        Host().Connect_Disconnect();
-    } else if (cPanelBrand == expectedBrand && cPanelType == expectedType) {
-        result = true;
-    } else {
-        UserPrompt().Warn(mismatch);
+    // Without a migration to offer, or when it is declined: the codes decide.
+    const auto settle = [this, cPanelType, cPanelBrand, expectedBrand, expectedType, mismatch] {
+        if (cPanelBrand == expectedBrand && cPanelType == expectedType)
+            return true;
+        Prompt().Warn(mismatch);
         if (cPanelBrand != expectedBrand)
             ComErrorHandler(etWrongPanelBrand);
         if (cPanelType != expectedType)
             ComErrorHandler(etWrongPanelType);
+        return false;
+    };
+
+    Host().SetCommStatusOnTop(false);
+    const QString target = MigrationTarget(model, expectedBrand, cPanelType, cPanelBrand);
+    if (target.isEmpty()) {
+        const bool result = settle();
+        Host().SetCommStatusOnTop(true);
+        aThen(result);
+        return;
     }
-    Host().SetCommStatusOnTop(true);
-    return result;
+    // The status reply's continuation stays set while the question is open: the session counts as
+    // busy, so no timer starts a request meanwhile.
+    TPromptQuestion question;
+    question.Text = mismatch + QString::fromLatin1(kMigrateQuestionText).arg(modelName, target);
+    Prompt().AskLater(question, OnThisLine([this, settle, aThen = std::move(aThen)](TPromptAnswer aAnswer) {
+        bool result = false;
+        if (aAnswer == TPromptAnswer::paYes) {
+            ComErrorHandler(etNone);
+            if (fKAVPanel && fKAVPanel->Connection_Type() == ctComPort)
+                Prompt().Warn(QString::fromLatin1(kRS232AfterMigrationText));
+            Host().PanelMigration(true);
+            Host().Connect_Disconnect();
+        } else {
+            result = settle();
+        }
+        Host().SetCommStatusOnTop(true);
+        aThen(result);
+    }));
 }
 
 bool TKAVBaseCommunication::VerifyFirmwareVersion(int cFWDBVersion, const QString &cFWVersion)
 {
     if (cFWDBVersion >= kMinimumPanelDBVersion)
         return true;
-    UserPrompt().Error(QString::fromLatin1(kIncompatibleFirmwareText).arg(cFWVersion));
+    Prompt().Error(QString::fromLatin1(kIncompatibleFirmwareText).arg(cFWVersion));
     ComErrorHandler(etWrongPanelFWVersion);
     return false;
 }

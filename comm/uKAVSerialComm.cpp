@@ -29,7 +29,7 @@ void TKAVSerialCommunication::Initialize()
     fApdComPort->Settings.DeviceLayer = TDeviceLayer::dlSerial;
     fApdComPort->Settings.Baud = BaudOf(baud);
     fApdComPort->Settings.ComNumber = KAVPanel()->Com_Port_Number();
-    KAVTOLCTimeOutTimer().setInterval(ReplyTimeOutOf(baud));
+    KAVTOLCTimeOutTimer().SetInterval(ReplyTimeOutOf(baud));
     fApdComPort->OnDataAvailable = [this] { DataTrigger(fApdComPort->BytesAvailable()); };
 }
 

@@ -86,32 +86,32 @@ void TKAVSessionManager::ConnectToPanel(TKAVSessionPanel *aMappingPanel, TKAVSes
     SelectCommunication();
     // 7.
     if (fSMConnectionStatus != ctDisconnected) {
-        UserPrompt().Inform(QString::fromLatin1(kCannotDeleteWhileConnected));
+        fEnv.Prompt->Inform(QString::fromLatin1(kCannotDeleteWhileConnected));
         return;
     }
     // 8. The intervals of the two session timers.
-    fIdleTimer->setInterval(fEnv.Timings.IdleInterval);
+    fIdleTimer->SetInterval(fEnv.Timings.IdleInterval);
     bool noPort = false;
     const TConnectionType kind = fExpectedPanel->Connection_Type();
     switch (kind) {
     case ctModem:
         Trace(QString::fromLatin1(kTraceConnectViaModem));
-        fPanelStatusTimer->setInterval(fExpectedPanel->Refresh_Rate(ctModem) * 1000);
+        fPanelStatusTimer->SetInterval(fExpectedPanel->Refresh_Rate(ctModem) * 1000);
         break;
     case ctComPort:
         if (fExpectedPanel->Com_Port_Number() == 0) {
             noPort = true;
         } else {
             Trace(QString::fromLatin1(kTraceConnectViaComPort));
-            fPanelStatusTimer->setInterval(fExpectedPanel->Refresh_Rate(ctComPort) * 1000);
+            fPanelStatusTimer->SetInterval(fExpectedPanel->Refresh_Rate(ctComPort) * 1000);
         }
         break;
     case ctTcpIp:
         Trace(QString::fromLatin1(kTraceConnectViaTcpIp));
-        fPanelStatusTimer->setInterval(fExpectedPanel->Refresh_Rate(ctTcpIp) * 1000);
+        fPanelStatusTimer->SetInterval(fExpectedPanel->Refresh_Rate(ctTcpIp) * 1000);
         break;
     }
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fLink;
     if (!link)
         return; // no link for the panel's connection kind
     // 9-11.
@@ -136,29 +136,38 @@ void TKAVSessionManager::ConnectedStep()
     ShowInfo(QString::fromLatin1(kTryingToInitializeInfo) + QString::fromLatin1(kToWord)
                  + fExpectedPanel->Panel_Name() + QString::fromLatin1(kPleaseWaitSuffix),
              false);
-    CurrentKAVLink->OnSessionInitialized = [this] { SessionInitializedStep(); };
-    CurrentKAVLink->Do_Initiate_Session();
+    fLink->OnSessionInitialized = [this] { SessionInitializedStep(); };
+    fLink->Do_Initiate_Session();
 }
 
 void TKAVSessionManager::SessionInitializedStep()
 {
     ShowInfo(QString::fromLatin1(kSessionInitializedInfo), false);
-    CurrentKAVLink->OnDataReady = [this](const QByteArray &aStream) { StatusReplyStep(aStream); };
-    CurrentKAVLink->Get_Status_Request();
+    fLink->OnDataReady = [this](const QByteArray &aStream) { StatusReplyStep(aStream); };
+    fLink->Get_Status_Request();
 }
 
 void TKAVSessionManager::StatusReplyStep(const QByteArray &aStream)
 {
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fLink;
     // A reply too short to hold the brand code is a failed exchange, never read past its end.
     if (aStream.size() < kStatusCheckedBytes) {
         ShowInfo(QString::fromLatin1(kShortStatusReplyInfo).arg(aStream.size()).arg(kStatusCheckedBytes), false);
         OnComErrorHandler(etGeneralError);
         return;
     }
-    // 1. The panel's type and brand; a mismatch has been reported by the link.
-    if (!link->VerifyCurrentPanelType(At(aStream, kStatusTypeByte), At(aStream, kStatusBrandByte)))
-        return;
+    // 1. The panel's type and brand; a mismatch has been reported by the link. A migration offer
+    // is answered without waiting: the rest runs once the answer has come.
+    link->VerifyCurrentPanelType(At(aStream, kStatusTypeByte), At(aStream, kStatusBrandByte),
+                                 [this, link, aStream, life = std::weak_ptr<char>(fLife)](bool aAccepted) {
+                                     if (!life.expired() && aAccepted && fLink == link)
+                                         StatusAcceptedStep(aStream);
+                                 });
+}
+
+void TKAVSessionManager::StatusAcceptedStep(const QByteArray &aStream)
+{
+    TKAVBaseCommunication *link = fLink;
     // 2-3.
     const QString firmware = FirmwareText(aStream);
     fActualPanel->SetFirmware_Version(firmware);
@@ -199,12 +208,12 @@ void TKAVSessionManager::StatusReplyStep(const QByteArray &aStream)
 
 void TKAVSessionManager::RefuseDatabaseVersion()
 {
-    UserPrompt().Error(QString::fromLatin1(kIncompatibleDBVersionsText));
+    fEnv.Prompt->Error(QString::fromLatin1(kIncompatibleDBVersionsText));
     StopSessionTimers();
     fOnConnectedToPanelReady = nullptr;
-    if (CurrentKAVLink) {
-        CurrentKAVLink->OnDataReady = nullptr;
-        CurrentKAVLink->Disconnect();
+    if (fLink) {
+        fLink->OnDataReady = nullptr;
+        fLink->Disconnect();
     }
     Post(WM_KAV_DISCONNECT);
     ConnectToPanelFailed();
@@ -215,8 +224,8 @@ void TKAVSessionManager::RefuseDatabaseVersion()
 void TKAVSessionManager::ConnectToPanelFailed()
 {
     StopSessionTimers();
-    if (CurrentKAVLink)
-        CurrentKAVLink->KAVTOLCTimeOutTimer().stop();
+    if (fLink)
+        fLink->KAVTOLCTimeOutTimer().Stop();
     if (fSMConnectionStatus == ctTryingToConnect)
         fSMConnectionStatus = ctDisconnected;
     fEnv.Host->ConnectToPanelFailed();
@@ -226,7 +235,7 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
 {
     if (fSMConnectionStatus == ctDisconnected || fSMConnectionStatus == ctTryingToDisconnect)
         return;
-    TKAVBaseCommunication *link = CurrentKAVLink;
+    TKAVBaseCommunication *link = fLink;
     if (link)
         link->OnDataReady = nullptr;
     StopSessionTimers();
@@ -253,8 +262,8 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
 
 void TKAVSessionManager::TerminateReplyStep()
 {
-    if (TKAVBaseCommunication *link = CurrentKAVLink) {
-        link->KAVTOLCTimeOutTimer().stop();
+    if (TKAVBaseCommunication *link = fLink) {
+        link->KAVTOLCTimeOutTimer().Stop();
         link->Disconnect();
         link->OnDataReady = nullptr;
     }
@@ -270,8 +279,8 @@ void TKAVSessionManager::TerminateReplyStep()
 void TKAVSessionManager::OnCDDisconnectFromPanelReady()
 {
     ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
-    if (CurrentKAVLink)
-        CurrentKAVLink->OnDataReady = nullptr;
+    if (fLink)
+        fLink->OnDataReady = nullptr;
     fEnv.StatusLog->ProcessComplete(QString());
     fEnv.Host->EnableCommunicationGUI(true);
     TNotifyEvent &ready = OnConfiguration_DownloadReady();
@@ -287,8 +296,8 @@ void TKAVSessionManager::OnCDDisconnectFromPanelReady()
 
 void TKAVSessionManager::OnCUDisconnectFromPanelReady()
 {
-    if (CurrentKAVLink)
-        CurrentKAVLink->OnDataReady = nullptr;
+    if (fLink)
+        fLink->OnDataReady = nullptr;
     fEnv.Host->EnableCommunicationGUI(true);
     TNotifyEvent &ready = OnConfiguration_UploadReady();
     if (ready) {

@@ -65,7 +65,7 @@ void TKAVSessionManager::OnComErrorHandler(TComErrorType aComError)
         Trace(QString::fromLatin1(row.Trace));
 
     QString info = ComErrorInfoText(aComError);
-    if (aComError == etWrongPassword && CurrentKAVLink && CurrentKAVLink->IsEncryptedInitiateCommand())
+    if (aComError == etWrongPassword && fLink && fLink->IsEncryptedInitiateCommand())
         info += QString::fromLatin1(kWrongPasswordDateAddition);
     const QString disconnected = QString::fromLatin1(kDisconnectedInfo);
 
@@ -82,23 +82,23 @@ void TKAVSessionManager::OnComErrorHandler(TComErrorType aComError)
     case TErrorAction::eaRetryFailed:
         ShowInfo(info, row.PopUp);
         StopSessionTimers();
-        if (CurrentKAVLink)
-            CurrentKAVLink->Disconnect();
+        if (fLink)
+            fLink->Disconnect();
         ConnectToPanelFailed();
         fSMConnectionStatus = ctDisconnected;
         break;
     case TErrorAction::eaNoActiveComPort:
         fSMConnectionStatus = ctDisconnected;
         ShowInfo(info, row.PopUp);
-        if (CurrentKAVLink)
-            CurrentKAVLink->Disconnect();
+        if (fLink)
+            fLink->Disconnect();
         ConnectToPanelFailed();
         break;
     case TErrorAction::eaConnectionAborted:
         ShowInfo(info, row.PopUp);
         ShowInfo(disconnected, false);
-        if (CurrentKAVLink)
-            CurrentKAVLink->Disconnect();
+        if (fLink)
+            fLink->Disconnect();
         ConnectToPanelFailed();
         ShowStatusForm(false);
         break;

@@ -66,27 +66,24 @@ constexpr std::array<TOperationFrame, kKAVOperationCount> kFrames = {{
 TKAVSessionManager::TKAVSessionManager(TKAVSessionEnvironment Env)
     : fEnv(std::move(Env)),
       fContext(std::make_unique<QObject>()),
-      fPanelStatusTimer(std::make_unique<QTimer>()),
-      fIdleTimer(std::make_unique<QTimer>())
+      fPanelStatusTimer(MakeTimer(fEnv.Timers, TTimerKind::tkRepeating, [this] { PanelStatusTimerTimer(); })),
+      fIdleTimer(MakeTimer(fEnv.Timers, TTimerKind::tkRepeating, [this] { IdleTimePolling(); }))
 {
-    if (!fEnv.Host || !fEnv.StatusLog || !fEnv.ComPorts)
-        throw EQeltError("The session manager needs a host, a status log and the COM-port map");
+    if (!fEnv.Host || !fEnv.StatusLog || !fEnv.ComPorts || !fEnv.Prompt)
+        throw EQeltError("The session manager needs a host, a status log, the COM-port map and a prompt");
     fLinkHost = std::make_unique<TLinkHost>(*this, *fEnv.Host);
-    QObject::connect(fPanelStatusTimer.get(), &QTimer::timeout, fContext.get(),
-                     [this] { PanelStatusTimerTimer(); });
-    QObject::connect(fIdleTimer.get(), &QTimer::timeout, fContext.get(), [this] { IdleTimePolling(); });
     fSMApdComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
     fSMApdComPortDACT = std::make_unique<TKAVPort>(*fEnv.ComPorts);
-    fSMApdTapiDevice = std::make_unique<THayesModem>(*fSMApdComPortDACT);
+    fSMApdTapiDevice = std::make_unique<THayesModem>(*fSMApdComPortDACT, fEnv.Timers);
     fEnv.StatusLog->SetSession(this);
 }
 
 TKAVSessionManager::~TKAVSessionManager()
 {
-    fPanelStatusTimer->stop();
-    fIdleTimer->stop();
-    fEnv.StatusLog->SetSession(nullptr);
+    fPanelStatusTimer->Stop();
+    fIdleTimer->Stop();
     fEnv.StatusLog->AssignCallbacks(true);
+    fEnv.StatusLog->SetSession(nullptr);
     fPleaseWait.reset();
     // The links go before the modem and the ports they use (member order); a link being freed
     // clears CurrentKAVLink when it is the one in use.
@@ -96,8 +93,8 @@ TKAVSessionManager::~TKAVSessionManager()
 
 void TKAVSessionManager::ShowInfo(const QString &aMsg, bool aPopupMsg)
 {
-    if (CurrentKAVLink)
-        CurrentKAVLink->ShowDisplayInfo(aMsg, aPopupMsg);
+    if (fLink)
+        fLink->ShowDisplayInfo(aMsg, aPopupMsg);
 }
 
 void TKAVSessionManager::ShowStatusForm(bool ShowIt)
@@ -116,7 +113,7 @@ void TKAVSessionManager::Trace(const QString &Text)
 
 bool TKAVSessionManager::ReplyPending() const
 {
-    return CurrentKAVLink && CurrentKAVLink->OnDataReady;
+    return fLink && fLink->OnDataReady;
 }
 
 void TKAVSessionManager::Post(int Msg)
@@ -128,6 +125,8 @@ std::unique_ptr<TKAVBaseCommunication> TKAVSessionManager::MakeLink(TConnectionT
 {
     TKAVLinkEnvironment env;
     env.Host = fLinkHost.get();
+    env.Prompt = fEnv.Prompt;
+    env.Timers = fEnv.Timers;
     env.Settings = fEnv.Settings;
     env.DailyDateCode = fEnv.DailyDateCode;
     env.Channel = fEnv.Channel;
@@ -155,27 +154,28 @@ void TKAVSessionManager::SelectCommunication()
     }
     if (!*slot)
         *slot = MakeLink(kind);
-    CurrentKAVLink = slot->get();
+    fLink = slot->get();
+    CurrentKAVLink = fLink; // the program-wide name of the link in use
 }
 
 void TKAVSessionManager::AutoAnswer()
 {
-    if (CurrentKAVLink)
-        CurrentKAVLink->AutoAnswer();
+    if (fLink)
+        fLink->AutoAnswer();
 }
 
 void TKAVSessionManager::HangUp()
 {
-    if (CurrentKAVLink)
-        CurrentKAVLink->HangUp();
+    if (fLink)
+        fLink->HangUp();
 }
 
 void TKAVSessionManager::DispatchKAVMessage(int Msg)
 {
     switch (Msg) {
     case WM_KAV_PACKET_RECEIVED:
-        if (CurrentKAVLink)
-            CurrentKAVLink->ProcessPacket();
+        if (fLink)
+            fLink->ProcessPacket();
         break;
     case WM_KAV_HANG_UP: HangUp(); break;
     case WM_KAV_AUTO_ANSWER: AutoAnswer(); break;
@@ -191,21 +191,21 @@ void TKAVSessionManager::DispatchKAVMessage(int Msg)
 
 void TKAVSessionManager::StopSessionTimers()
 {
-    fPanelStatusTimer->stop();
-    fIdleTimer->stop();
+    fPanelStatusTimer->Stop();
+    fIdleTimer->Stop();
 }
 
 // A timer whose interval is not positive never fires (as a refresh rate of 0 from a panel file
 // asks): a zero-interval timer would read the status on every turn of the event loop.
-void TKAVSessionManager::StartSessionTimer(QTimer &Timer)
+void TKAVSessionManager::StartSessionTimer(TIntervalTimer &aTimer)
 {
-    if (Timer.interval() > 0)
-        Timer.start();
+    if (aTimer.Interval() > 0)
+        aTimer.Start();
 }
 
 void TKAVSessionManager::PanelStatusTimerTimer()
 {
-    if (!CurrentKAVLink || CurrentKAVLink->OnDataReady)
+    if (!fLink || fLink->OnDataReady)
         return;
     PanelStatus_Upload([] {});
 }
@@ -228,19 +228,31 @@ void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
             aEvent();
         return;
     }
-    const QString hint =
-        fEnv.Host->DisplayedConnectionType() == ctComPort ? QString::fromLatin1(kComPortConnectHint) : QString();
+    TPromptQuestion question;
+    question.Text = QString::fromLatin1(kNotConnectedQuestion);
+    question.WithHints = true;
+    if (fEnv.Host->DisplayedConnectionType() == ctComPort)
+        question.YesHint = QString::fromLatin1(kComPortConnectHint);
     ShowStatusForm(false);
-    if (UserPrompt().AskWithHints(QString::fromLatin1(kNotConnectedQuestion), hint, QString())
-        == TPromptAnswer::paYes) {
-        fEnv.Host->ConnectToPanel(std::move(aEvent));
-        return;
-    }
-    fEnv.Host->EnableDisableItems(true);
-    if (OnCloseCommnunication) {
-        FireEvent(OnCloseCommnunication);
-        ShowStatusForm(false);
-    }
+    fEnv.Prompt->AskLater(question, [this, life = std::weak_ptr<char>(fLife),
+                                     aEvent = std::move(aEvent)](TPromptAnswer aAnswer) mutable {
+        if (life.expired())
+            return;
+        if (aAnswer == TPromptAnswer::paYes) {
+            if (fSMConnectionStatus == ctConnected) {
+                if (aEvent)
+                    aEvent();
+                return;
+            }
+            fEnv.Host->ConnectToPanel(std::move(aEvent));
+            return;
+        }
+        fEnv.Host->EnableDisableItems(true);
+        if (OnCloseCommnunication) {
+            FireEvent(OnCloseCommnunication);
+            ShowStatusForm(false);
+        }
+    });
 }
 
 void TKAVSessionManager::ReleasePleaseWait()
@@ -269,8 +281,8 @@ void TKAVSessionManager::WaitForCurrentProcessToFinish(TNotifyEvent Then)
         return;
     }
     ShowInfo(QString::fromLatin1(kWaitingForProcessInfo), false);
-    fPleaseWait = std::make_unique<TPleaseWait>(*fEnv.StatusLog, fEnv.Timings.BusyInterval);
-    fPleaseWait->SetCommunicationObject(CurrentKAVLink);
+    fPleaseWait = std::make_unique<TPleaseWait>(*fEnv.StatusLog, fEnv.Timings.BusyInterval, fEnv.Timers);
+    fPleaseWait->SetCommunicationObject(fLink);
     fPleaseWait->OnFinished = [this, Then = std::move(Then)](bool Ok) {
         ReleasePleaseWait();
         if (!Ok) {
@@ -382,12 +394,12 @@ void TKAVSessionManager::AbandonConnection()
     if (fSMConnectionStatus != ctTryingToConnect)
         return;
     fOnConnectedToPanelReady = nullptr;
-    if (CurrentKAVLink) {
+    if (fLink) {
         // Nothing of the attempt may go on: neither the port's connection nor a reply.
-        CurrentKAVLink->OnConnected = nullptr;
-        CurrentKAVLink->OnSessionInitialized = nullptr;
-        CurrentKAVLink->OnDataReady = nullptr;
-        CurrentKAVLink->Disconnect();
+        fLink->OnConnected = nullptr;
+        fLink->OnSessionInitialized = nullptr;
+        fLink->OnDataReady = nullptr;
+        fLink->Disconnect();
     }
     ConnectToPanelFailed();
 }

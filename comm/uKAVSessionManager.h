@@ -31,12 +31,12 @@
 #include <vector>
 
 class QObject;
-class QTimer;
 class TComPortMap;
 class TCommunication;
 class THayesModem;
 class TPleaseWait;
 class TRegIniObj;
+class TUserPrompt;
 
 // What a status read fetches.
 QELT_ENUMERATION(TPanelStatus_UploadType, ptAll, ptStatusOnly);
@@ -71,6 +71,8 @@ struct TKAVSessionEnvironment
     TKAVSessionHost *Host = nullptr;            // required: the main window's side
     TKAVCommStatusLog *StatusLog = nullptr;     // required: the communication-status window's logic
     TComPortMap *ComPorts = nullptr;            // required: the ports' COM names
+    TUserPrompt *Prompt = nullptr;              // required: the session's and the links' questions and boxes
+    TTimerFactory Timers;                       // the session's, its links', box's and modem's timers; none: real
     TKAVDiagnosticsSink *Diagnostics = nullptr; // the panel-status record goes there; none: dropped
     TCommunication *ConvLink = nullptr;         // the conventional link, hung up before a connect
     const TRegIniObj *Settings = nullptr;       // "Debug" (the trace) and the links' packet dumps
@@ -119,8 +121,8 @@ public:
     const QString &PanelFirmwareVersionText() const { return fPanelFirmwareVersionText; }
 
     // Interval: Refresh_Rate × 1000 ms at connect (twice that while the diagnostics window is open).
-    QTimer &PanelStatusTimer() { return *fPanelStatusTimer; }
-    QTimer &IdleTimer() { return *fIdleTimer; }
+    TIntervalTimer &PanelStatusTimer() { return *fPanelStatusTimer; }
+    TIntervalTimer &IdleTimer() { return *fIdleTimer; }
 
     // Fired when the user declines to connect, and when the communication-status window closes.
     TNotifyEvent OnCloseCommnunication;
@@ -143,9 +145,10 @@ public:
     // Ends the session (state ctDisconnected at once); ExecuteEvent fires once the panel has
     // answered the terminate request. Nothing while ctDisconnected or ctTryingToDisconnect.
     void DisconnectFromPanel(TNotifyEvent ExecuteEvent);
-    // Connected: aEvent runs at once. Otherwise the user is asked to connect; Yes connects through
-    // the main window with aEvent as the Ready event; No re-enables the items and fires
-    // OnCloseCommnunication.
+    // Connected: aEvent runs at once. Otherwise the user is asked to connect, without waiting (a
+    // connection being made goes on meanwhile); Yes connects through the main window with aEvent as
+    // the Ready event (aEvent runs at once when the session has connected meanwhile); No re-enables
+    // the items and fires OnCloseCommnunication.
     void CheckConnection(TNotifyEvent aEvent);
     // A reply pending: Then runs once the please-wait box sees none, or never when the user
     // cancels ("User aborted Mapping Upload from Busy Form"). None pending: Then runs at once.
@@ -187,7 +190,8 @@ public:
     // One information line through the current link's OnDisplayInfo; nothing without a link.
     void ShowInfo(const QString &aMsg, bool aPopupMsg);
     void ShowStatusForm(bool ShowIt);
-    // CurrentKAVLink for the expected panel's connection kind (made on first use).
+    // The link for the expected panel's connection kind (made on first use) becomes the link in use
+    // (Link(), and CurrentKAVLink for the rest of the program).
     void SelectCommunication();
     void AutoAnswer();
     void HangUp();
@@ -216,6 +220,11 @@ public:
     // The box was opened (non-null) or closed (null): the window shows or hides it.
     std::function<void(TPleaseWait *Box)> OnPleaseWait;
     const TKAVSessionTimings &Timings() const { return fEnv.Timings; }
+    // The prompt of the session's questions and boxes (the chains ask through it too).
+    TUserPrompt &Prompt() const { return *fEnv.Prompt; }
+    // The link in use: chosen at each connect for the expected panel's connection kind, owned by this
+    // object; null before the first connect. The chains work on it.
+    TKAVBaseCommunication *Link() const override { return fLink; }
 
 private:
     class TLinkHost;
@@ -224,12 +233,14 @@ private:
     void ConnectedStep();
     void SessionInitializedStep();
     void StatusReplyStep(const QByteArray &aStream);
+    // The status reply of a panel of the configured model: the versions, then connected.
+    void StatusAcceptedStep(const QByteArray &aStream);
     void TerminateReplyStep();
     // The database-version refusal of the status reply.
     void RefuseDatabaseVersion();
 
     void StopSessionTimers();
-    void StartSessionTimer(QTimer &Timer);
+    void StartSessionTimer(TIntervalTimer &aTimer);
     void Trace(const QString &Text);
     bool ReplyPending() const;
     void Post(int Msg);
@@ -241,6 +252,8 @@ private:
     TKAVSessionEnvironment fEnv;
     std::unique_ptr<TLinkHost> fLinkHost;
     std::unique_ptr<QObject> fContext; // queued calls of this object die with it
+    std::shared_ptr<char> fLife = std::make_shared<char>(); // answers to its questions lapse with it
+    TKAVBaseCommunication *fLink = nullptr; // the link in use, one of the three below
     TConnectionStatusType fSMConnectionStatus = ctDisconnected;
     TConnectionStatusType fStatusAtOperationStart = ctDisconnected;
     bool fSessionError = false;
@@ -260,8 +273,8 @@ private:
     std::array<TNotifyEvent, kKAVOperationCount> fReady;
     std::array<TNotifyEvent, kKAVOperationCount> fStartSteps;
 
-    std::unique_ptr<QTimer> fPanelStatusTimer;
-    std::unique_ptr<QTimer> fIdleTimer;
+    std::unique_ptr<TIntervalTimer> fPanelStatusTimer;
+    std::unique_ptr<TIntervalTimer> fIdleTimer;
     std::unique_ptr<TPleaseWait> fPleaseWait;
     std::vector<std::unique_ptr<TPleaseWait>> fRetiredBoxes; // finished, freed from the event loop
 

@@ -4,14 +4,11 @@
 #include "comm/KAVFire.h"
 #include "foundation/QeltError.h"
 
-#include <QTimer>
-
 TKAVTcpIpCommunication::TKAVTcpIpCommunication(TKAVPort *AComPort, TKAVLinkEnvironment Env)
-    : TKAVBaseCommunication(AComPort, std::move(Env)), fConnectTimer(std::make_unique<QTimer>())
+    : TKAVBaseCommunication(AComPort, std::move(Env)),
+      fConnectTimer(MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot,
+                              [this] { ConnectFailed(QString::fromLatin1(kConnectTimedOutText)); }))
 {
-    fConnectTimer->setSingleShot(true);
-    QObject::connect(fConnectTimer.get(), &QTimer::timeout, fConnectTimer.get(),
-                     [this] { ConnectFailed(QString::fromLatin1(kConnectTimedOutText)); });
 }
 
 TKAVTcpIpCommunication::~TKAVTcpIpCommunication() = default;
@@ -39,11 +36,11 @@ void TKAVTcpIpCommunication::Connect()
 {
     fGatherer.Reset();
     fTcpGatherer.Reset();
-    fConnectTimer->stop();
+    fConnectTimer->Stop();
     try {
         Initialize();
         fApdComPort->OnWinsockConnect = [this] {
-            fConnectTimer->stop();
+            fConnectTimer->Stop();
             fApdComPort->OnWinsockError = nullptr; // a connection made is no longer a connect failure
             fConnected = true;
             fConnectionStatus = ctConnected;
@@ -53,7 +50,7 @@ void TKAVTcpIpCommunication::Connect()
         QString error;
         if (!fApdComPort->Open(error))
             throw EQeltError(error);
-        fConnectTimer->start(Timings().TcpConnectTimeOut);
+        fConnectTimer->Start(Timings().TcpConnectTimeOut);
     } catch (const EQeltError &e) {
         ConnectFailed(e.Message());
     }
@@ -61,7 +58,7 @@ void TKAVTcpIpCommunication::Connect()
 
 void TKAVTcpIpCommunication::ClosePort()
 {
-    fConnectTimer->stop();
+    fConnectTimer->Stop();
     fApdComPort->OnWinsockConnect = nullptr;
     fApdComPort->OnWinsockError = nullptr;
     TKAVBaseCommunication::ClosePort();
@@ -70,7 +67,7 @@ void TKAVTcpIpCommunication::ClosePort()
 void TKAVTcpIpCommunication::ConnectFailed(const QString &Reason)
 {
     // A connection that is never made would leave the session waiting for ever.
-    fConnectTimer->stop();
+    fConnectTimer->Stop();
     fApdComPort->OnWinsockConnect = nullptr;
     fApdComPort->OnWinsockError = nullptr;
     fApdComPort->Close();

@@ -38,5 +38,5 @@ private:
     void ConnectFailed(const QString &Reason);
 
     TKAVTcpGatherer fTcpGatherer;
-    std::unique_ptr<QTimer> fConnectTimer;
+    std::unique_ptr<TIntervalTimer> fConnectTimer;
 };

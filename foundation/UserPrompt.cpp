@@ -1,19 +1,21 @@
 #include "foundation/UserPrompt.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QMetaObject>
 
 namespace {
 
 class THeadlessPrompt final : public TUserPrompt
 {
 public:
-    void Inform(const QString &text) override { qInfo().noquote() << text; }
-    void Warn(const QString &text) override { qWarning().noquote() << text; }
-    void Error(const QString &text) override { qCritical().noquote() << text; }
-    TPromptAnswer Ask(const QString &text, bool allowCancel) override
+    void Inform(const QString &aText) override { qInfo().noquote() << aText; }
+    void Warn(const QString &aText) override { qWarning().noquote() << aText; }
+    void Error(const QString &aText) override { qCritical().noquote() << aText; }
+    TPromptAnswer Ask(const QString &aText, bool aAllowCancel) override
     {
-        qWarning().noquote() << "unanswered question:" << text;
-        return allowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
+        qWarning().noquote() << "unanswered question:" << aText;
+        return aAllowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
     }
 };
 
@@ -22,14 +24,36 @@ TUserPrompt *gPrompt = &gHeadless;
 
 } // namespace
 
+void TUserPrompt::AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        // No event loop will ever run the continuation: the question stays unasked.
+        qWarning().noquote() << "question without an event loop:" << aQuestion.Text;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [this, life = std::weak_ptr<char>(fLife), aQuestion, aThen = std::move(aThen)] {
+            if (life.expired())
+                return;
+            const TPromptAnswer answer = aQuestion.WithHints
+                                             ? AskWithHints(aQuestion.Text, aQuestion.YesHint, aQuestion.OtherHint)
+                                             : Ask(aQuestion.Text, aQuestion.AllowCancel);
+            if (aThen)
+                aThen(answer);
+        },
+        Qt::QueuedConnection);
+}
+
 TUserPrompt &UserPrompt()
 {
     return *gPrompt;
 }
 
-TUserPrompt *SetUserPrompt(TUserPrompt *prompt)
+TUserPrompt *SetUserPrompt(TUserPrompt *aPrompt)
 {
     TUserPrompt *old = gPrompt == &gHeadless ? nullptr : gPrompt;
-    gPrompt = prompt ? prompt : &gHeadless;
+    gPrompt = aPrompt ? aPrompt : &gHeadless;
     return old;
 }

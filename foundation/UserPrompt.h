@@ -3,34 +3,68 @@
 // The program installs a message-box implementation at start-up; tests install scripted answers.
 // With none installed, messages go to the debug log and every question is answered "Cancel"
 // (or "No" where cancel is not offered), so nothing proceeds on an unasked question.
+//
+// Two forms of a question. Ask waits for the answer: the program's box runs a modal loop meanwhile,
+// so it is only for code that runs while no panel request is in flight (opening a file, a window's
+// own button). AskLater does not wait: the question stays open while the event loop goes on (port
+// reads, replies, timers), and the continuation runs with the answer once it is given. A link, a
+// session or anything else that may have a request in flight asks with AskLater only.
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 enum class TPromptAnswer { paYes, paNo, paCancel };
+
+// One question: its text and buttons (Yes and No, and Cancel when AllowCancel is set).
+struct TPromptQuestion
+{
+    QString Text;
+    bool AllowCancel = false;
+    // A question with hints (AskWithHints): the Yes button carries YesHint and every other button
+    // OtherHint (empty: no hint).
+    bool WithHints = false;
+    QString YesHint;
+    QString OtherHint;
+};
+
+// What runs with the answer of a question asked with AskLater.
+using TPromptContinuation = std::function<void(TPromptAnswer aAnswer)>;
 
 class TUserPrompt
 {
 public:
     virtual ~TUserPrompt() = default;
     // A notice, captioned with the application title.
-    virtual void Inform(const QString &text) = 0;
+    virtual void Inform(const QString &aText) = 0;
     // A warning dialog.
-    virtual void Warn(const QString &text) = 0;
+    virtual void Warn(const QString &aText) = 0;
     // An error dialog (the message of a caught exception, a failed operation).
-    virtual void Error(const QString &text) = 0;
-    // A question with Yes and No, and Cancel when allowCancel is set.
-    virtual TPromptAnswer Ask(const QString &text, bool allowCancel) = 0;
-    // A question with Yes and No whose Yes button carries yesHint and every other button otherHint
+    virtual void Error(const QString &aText) = 0;
+    // A question with Yes and No, and Cancel when aAllowCancel is set; waits for the answer.
+    virtual TPromptAnswer Ask(const QString &aText, bool aAllowCancel) = 0;
+    // A question with Yes and No whose Yes button carries aYesHint and every other button aOtherHint
     // (empty: no hint), hints shown at once. Without hints to show, the plain question.
-    virtual TPromptAnswer AskWithHints(const QString &text, const QString &yesHint, const QString &otherHint)
+    virtual TPromptAnswer AskWithHints(const QString &aText, const QString &aYesHint, const QString &aOtherHint)
     {
-        Q_UNUSED(yesHint);
-        Q_UNUSED(otherHint);
-        return Ask(text, false);
+        Q_UNUSED(aYesHint);
+        Q_UNUSED(aOtherHint);
+        return Ask(aText, false);
     }
+    // Asks aQuestion without waiting: returns at once, and aThen runs once with the answer, from the
+    // event loop after this call has returned (never inside it). The caller makes sure aThen does
+    // nothing when what it works on has gone meanwhile. This default asks from the event loop with
+    // Ask (AskWithHints for a question with hints); the program's prompt opens a box that does not
+    // block.
+    virtual void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen);
+
+private:
+    // A question the default AskLater has queued is dropped when the prompt is gone by then.
+    std::shared_ptr<char> fLife = std::make_shared<char>();
 };
 
 // The prompt in force. Never null.
 TUserPrompt &UserPrompt();
 // Installs a prompt (not owned; it must outlive its use) and returns the one it replaces.
 // nullptr restores the headless default.
-TUserPrompt *SetUserPrompt(TUserPrompt *prompt);
+TUserPrompt *SetUserPrompt(TUserPrompt *aPrompt);

@@ -4,7 +4,6 @@
 #include "devices/BlockCopy.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
-#include "foundation/UserPrompt.h"
 #include "foundation/XMLTemplatesKAV.h"
 #include "panels/KAVBlockTexts.h"
 #include "property_model/PropertyConvItems.h"
@@ -427,17 +426,25 @@ void SavePanelBlockToStream(TKAVBlockContext &aContext, QIODevice &aStream)
 {
     const QByteArray bytes = EncodePanelBlock(aContext);
     WriteBlockCopy(aContext, TBlockCopyFolder::Downloaded, kCopyName, bytes, {{63, 6}});
-    TPropKAVPanel &panel = aContext.Panel.PanelGroup();
-    TPropTCPIP &tcpip = aContext.Panel.TCPIPGroup();
-    if (!IsSameIPAddress(panel, tcpip)
-        && UserPrompt().Ask(QString(KAVBlockMsg::OverwriteConnectionIP), false) == TPromptAnswer::paYes) {
+    WriteToStream(aStream, bytes);
+}
+
+bool ConnectionAddressDiffers(IKAVBlockPanel &aPanel)
+{
+    return !IsSameIPAddress(aPanel.PanelGroup(), aPanel.TCPIPGroup());
+}
+
+void PreparePanelBlockWrite(IKAVBlockPanel &aPanel, bool aOverwriteConnectionAddress)
+{
+    TPropKAVPanel &panel = aPanel.PanelGroup();
+    if (aOverwriteConnectionAddress) {
+        TPropTCPIP &tcpip = aPanel.TCPIPGroup();
         tcpip.SetIP1(panel.GetIP1());
         tcpip.SetIP2(panel.GetIP2());
         tcpip.SetIP3(panel.GetIP3());
         tcpip.SetIP4(panel.GetIP4());
     }
     panel.SetPassword(panel.GetLevel_2_Password());
-    WriteToStream(aStream, bytes);
 }
 
 void LoadPanelBlockFromStream(TKAVBlockContext &aContext, QIODevice &aStream)

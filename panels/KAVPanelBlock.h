@@ -6,9 +6,11 @@
 //
 // Encoding builds the whole block first: every check that can fail (the database version, a value
 // that does not fit its field, the PANEL Byte_Pool) runs before anything changes. Then the copy
-// "Downloaded/Panel.bin" is written, the connection-address question is asked (only when the
-// TCP/IP connection address differs from the panel's own), the PANEL Password takes the
-// Level_2_Password, and the bytes go to the stream.
+// "Downloaded/Panel.bin" is written and the bytes go to the stream. The encoder asks nothing and
+// changes no setting: what a write does besides (the connection-address question, the PANEL
+// Password taking the Level_2_Password) happens before the write's first block, through
+// ConnectionAddressDiffers and PreparePanelBlockWrite, so that nobody is asked while a request is
+// in flight.
 //
 // Decoding reads up to 120 bytes (a shorter block decodes as if the rest were zero), checks the
 // version, writes "Uploaded/Panel.bin", and only then sets the groups; a received ordinal or
@@ -31,6 +33,14 @@ void SavePanelBlockToStream(TKAVBlockContext &aContext, QIODevice &aStream);
 // Moves the stream to position 0 and decodes all it holds as the block (TKAVPanel.LoadFromStream).
 // Raises EQeltError on failure, a stream of other than 120 bytes included; nothing changed then.
 void LoadPanelBlockFromStream(TKAVBlockContext &aContext, QIODevice &aStream);
+
+// True when the TCP/IP connection group's IP1-IP4 differ from the PANEL group's: a write then asks
+// KAVBlockMsg::OverwriteConnectionIP (Yes and No) before its first block.
+bool ConnectionAddressDiffers(IKAVBlockPanel &aPanel);
+// What a write changes besides the blocks, before the first of them: with aOverwriteConnectionAddress
+// (Yes to that question) the PANEL group's IP1-IP4 go into the TCP/IP connection group; then the
+// PANEL group's Password takes its Level_2_Password.
+void PreparePanelBlockWrite(IKAVBlockPanel &aPanel, bool aOverwriteConnectionAddress);
 
 // The two directions on bytes, for the stream operations, tests and the fuzz target.
 QByteArray EncodePanelBlock(TKAVBlockContext &aContext);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 QString Title()
@@ -9,31 +10,66 @@ QString Title()
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QApplication::applicationName() : name;
 }
-} // namespace
 
-void TMessageBoxPrompt::Inform(const QString &text)
-{
-    QMessageBox::information(fParent, Title(), text);
-}
-
-void TMessageBoxPrompt::Warn(const QString &text)
-{
-    QMessageBox::warning(fParent, Title(), text);
-}
-
-void TMessageBoxPrompt::Error(const QString &text)
-{
-    QMessageBox::critical(fParent, Title(), text);
-}
-
-TPromptAnswer TMessageBoxPrompt::Ask(const QString &text, bool allowCancel)
+QMessageBox::StandardButtons QuestionButtons(bool aAllowCancel)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-    if (allowCancel)
+    if (aAllowCancel)
         buttons |= QMessageBox::Cancel;
-    switch (QMessageBox::question(fParent, Title(), text, buttons)) {
+    return buttons;
+}
+
+// A box closed by any other way than Yes or No answers as its escape button does.
+TPromptAnswer AnswerOf(QMessageBox::StandardButton aButton, bool aAllowCancel)
+{
+    switch (aButton) {
     case QMessageBox::Yes: return TPromptAnswer::paYes;
     case QMessageBox::No: return TPromptAnswer::paNo;
-    default: return allowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
+    default: return aAllowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
+    }
+}
+} // namespace
+
+void TMessageBoxPrompt::Inform(const QString &aText)
+{
+    QMessageBox::information(fParent, Title(), aText);
+}
+
+void TMessageBoxPrompt::Warn(const QString &aText)
+{
+    QMessageBox::warning(fParent, Title(), aText);
+}
+
+void TMessageBoxPrompt::Error(const QString &aText)
+{
+    QMessageBox::critical(fParent, Title(), aText);
+}
+
+TPromptAnswer TMessageBoxPrompt::Ask(const QString &aText, bool aAllowCancel)
+{
+    return AnswerOf(QMessageBox::question(fParent, Title(), aText, QuestionButtons(aAllowCancel)), aAllowCancel);
+}
+
+void TMessageBoxPrompt::AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen)
+{
+    auto *box = new QMessageBox(QMessageBox::Question, Title(), aQuestion.Text,
+                                QuestionButtons(aQuestion.AllowCancel), fParent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (aQuestion.WithHints) {
+        for (QAbstractButton *button : box->buttons())
+            button->setToolTip(box->standardButton(button) == QMessageBox::Yes ? aQuestion.YesHint
+                                                                               : aQuestion.OtherHint);
+    }
+    const bool allowCancel = aQuestion.AllowCancel;
+    QObject::connect(box, &QMessageBox::finished, box, [box, allowCancel, aThen = std::move(aThen)](int) {
+        const TPromptAnswer answer = AnswerOf(box->standardButton(box->clickedButton()), allowCancel);
+        if (aThen)
+            aThen(answer);
+    });
+    if (fParent) {
+        box->open();
+    } else {
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
     }
 }

@@ -26,7 +26,7 @@ protected:
     {
         auto timer = std::make_unique<TFakeOneShotTimer>();
         fTimer = timer.get();
-        fModel = std::make_unique<TCommunicationModel>(link, std::move(timer));
+        fModel = std::make_unique<TCommunicationModel>(link, fPrompt, std::move(timer));
         fModel->OnStopModemLight = [this] { fLightStops << fModel->Lines(); };
         fModel->OnLineAdded = [this](const QString &, bool dropped) { fDrops += dropped ? 1 : 0; };
         fModel->FormShow();
@@ -41,6 +41,7 @@ protected:
         ASSERT_TRUE(WaitEvent(QString::fromLatin1(end)));
     }
 
+    TScriptedPrompt fPrompt;
     std::unique_ptr<TCommunicationModel> fModel;
     TFakeOneShotTimer *fTimer = nullptr;
     QList<QStringList> fLightStops; // the log as it stood at each stop of the modem light
@@ -94,7 +95,7 @@ TEST_F(CommunicationModelTest, FrameLines)
 
 TEST_F(CommunicationModelTest, ErrorsPopUpOrGoToTheLog)
 {
-    TScriptedPrompt prompt;
+    TScriptedPrompt &prompt = fPrompt;
     TCommunication &link = MakeLink(true);
     TCommunicationModel &model = Model(link);
     const qsizetype before = model.Lines().size();

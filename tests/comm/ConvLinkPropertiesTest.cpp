@@ -8,7 +8,6 @@
 #include "comm/ConvEventCodes.h"
 #include "property_model/PropertyComPort.h"
 #include "sim/ConvPropPanel.h"
-#include "support/ScopedValue.h"
 
 #include <QDir>
 
@@ -171,9 +170,10 @@ TEST_F(ConvLinkPropertiesTest, SettingsFromQELTIni)
     file.write("[Communication]\r\nUseComport=Yes\r\nComPort=COM2\r\n");
     file.close();
     TPropComPort settings(ini);
-    const qelttest::TScopedValue<TPropComPort *> global(PropComPort, &settings);
     TConvLinkEnvironment env;
     env.PostMessage = [](int) {};
+    env.Settings = ConvLinkSettingsOf(settings);
+    env.StatusFileName = [](const QString &) { return QString(); };
     env.ComPorts = fComPorts.get();
     env.Timings = ConvTestTimings();
     {

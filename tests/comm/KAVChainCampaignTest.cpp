@@ -52,7 +52,8 @@ int EnvInt(const char *name, int fallback)
     return ok ? v : fallback;
 }
 
-// Says Yes to every question: connect, disconnect on a cancel.
+// Says Yes to every question: connect, disconnect on a cancel. A question asked without waiting is
+// answered from the event loop; until then the session is not at rest.
 class TYesPrompt final : public TUserPrompt
 {
 public:
@@ -62,9 +63,28 @@ public:
     void Warn(const QString &) override {}
     void Error(const QString &) override {}
     TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paYes; }
+    void AskLater(const TPromptQuestion &, TPromptContinuation aThen) override
+    {
+        ++Open;
+        QTimer::singleShot(HoldFor, &fContext, [this, before = std::move(BeforeAnswer), aThen = std::move(aThen)] {
+            --Open;
+            if (before)
+                before();
+            aThen(TPromptAnswer::paYes);
+        });
+        HoldFor = 0;
+        BeforeAnswer = nullptr;
+    }
+
+    int Open = 0; // questions asked and not answered yet
+    // The next question stays open this many milliseconds while the event loop runs (replies,
+    // time-outs and the session's timers go on meanwhile); BeforeAnswer runs as it is answered.
+    int HoldFor = 0;
+    std::function<void()> BeforeAnswer;
 
 private:
     TUserPrompt *fPrevious = nullptr;
+    QObject fContext;
 };
 
 class TCountingDiagnostics final : public TKAVDiagnosticsSink
@@ -159,6 +179,7 @@ protected:
         env.Host = &fHost;
         env.StatusLog = &fLog;
         env.ComPorts = fComPorts.get();
+        env.Prompt = &fPrompt;
         env.Diagnostics = &fDiagnostics;
         env.Settings = fSettings.get();
         env.TraceFolder = fDir.path();
@@ -311,7 +332,7 @@ protected:
             auto ended = [&] {
                 const bool stopped = fSession->SMConnectionStatus() == ctConnected && CurrentKAVLink
                                      && !CurrentKAVLink->OnDataReady
-                                     && !CurrentKAVLink->KAVTOLCTimeOutTimer().isActive();
+                                     && !CurrentKAVLink->KAVTOLCTimeOutTimer().IsActive();
                 if (!stopped)
                     idle.invalidate();
                 else if (!idle.isValid())
@@ -324,8 +345,25 @@ protected:
                 if (fSession->SMConnectionStatus() != ctDisconnected) {
                     state->ReadyAtCancel = state->Ready;
                     Described << QStringLiteral("cancel@%1").arg(fServer->Panel().RequestCount());
+                    // Some cancels leave the disconnect question open a while: the operation goes
+                    // on meanwhile, and the cancel counts from the answer.
+                    const bool held = fSession->SMConnectionStatus() == ctConnected && rng.bounded(2);
+                    const int requestsAtAsk = fServer->Panel().RequestCount();
+                    if (held) {
+                        fPrompt.HoldFor = 50 + int(rng.bounded(200));
+                        fPrompt.BeforeAnswer = [this, state, requestsAtAsk] {
+                            state->ReadyAtCancel = state->Ready;
+                            RequestsWhileAsked += fServer->Panel().RequestCount() - requestsAtAsk;
+                        };
+                        Described << QStringLiteral("held%1").arg(fPrompt.HoldFor);
+                    }
                     fLog.btbnMultiClickCancel();
                     ++Cancelled;
+                    if (held) {
+                        ++CancelsHeld;
+                        EXPECT_EQ(fPrompt.Open, 1) << "the disconnect question was not left open";
+                        EXPECT_TRUE(WaitFor([&] { return fPrompt.Open == 0; }, kDeadline));
+                    }
                     break;
                 }
             }
@@ -474,8 +512,8 @@ protected:
 
     bool Quiet() const
     {
-        const bool linkQuiet = !CurrentKAVLink || !CurrentKAVLink->KAVTOLCTimeOutTimer().isActive();
-        return fSession->SMConnectionStatus() == ctDisconnected && linkQuiet;
+        const bool linkQuiet = !CurrentKAVLink || !CurrentKAVLink->KAVTOLCTimeOutTimer().IsActive();
+        return fSession->SMConnectionStatus() == ctDisconnected && linkQuiet && fPrompt.Open == 0;
     }
 
     // The watchdog: the session must come to rest, disconnected, within the deadline.
@@ -486,7 +524,7 @@ protected:
             << Describe();
         DrainEvents();
         EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
-        EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
+        EXPECT_FALSE(fSession->PanelStatusTimer().IsActive());
         if (CurrentKAVLink)
             CurrentKAVLink->ClosePort();
     }
@@ -508,7 +546,7 @@ protected:
     std::unique_ptr<TComPortMap> fComPorts;
     std::unique_ptr<TRegIniObj> fSettings;
     TYesPrompt fPrompt;
-    TKAVCommStatusLog fLog;
+    TKAVCommStatusLog fLog{fPrompt};
     sim::TSessionHost fHost;
     TCountingDiagnostics fDiagnostics;
     TReportDoc fHistory, fWalkTest, fDeviceStatus, fSensitivity;
@@ -523,6 +561,9 @@ protected:
     QStringList Lines, Described;
     std::array<int, size_t(TOp::Count)> Runs{}, Succeeded{};
     int Cancelled = 0, BlocksChecked = 0, ReadsChecked = 0, WrongLengthServed = 0;
+    // Cancels whose question stayed open while the operation went on, and the requests the panel
+    // took (and answered) meanwhile.
+    int CancelsHeld = 0, RequestsWhileAsked = 0;
 };
 
 TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
@@ -536,6 +577,13 @@ TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
         std::cout << kOpNames[op] << " " << Succeeded[op] << "/" << Runs[op] << "  ";
     std::cout << "\ncancelled " << Cancelled << ", blocks checked " << BlocksChecked << ", reads checked "
               << ReadsChecked << ", replies of the wrong length sent " << WrongLengthServed << std::endl;
+    std::cout << "cancel questions left open " << CancelsHeld << ", requests answered meanwhile " << RequestsWhileAsked
+              << std::endl;
+    // Most held cancels come mid-operation: the panel went on being asked and answering while the
+    // question was open.
+    if (CancelsHeld >= 5) {
+        EXPECT_GT(RequestsWhileAsked, 0) << "nothing went on while the disconnect questions were open";
+    }
 }
 
 } // namespace

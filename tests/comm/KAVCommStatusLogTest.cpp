@@ -7,6 +7,7 @@
 #include "comm/uKAVSerialComm.h"
 #include "foundation/ComPortMap.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@ public:
     void AbandonConnection() override { Calls << QStringLiteral("abandon"); }
     void CancelSession() override { Calls << QStringLiteral("cancel"); }
     void CloseCommunication() override { Calls << QStringLiteral("close"); }
+    TKAVBaseCommunication *Link() const override { return nullptr; }
 
     TConnectionStatusType State = ctDisconnected;
     QStringList Calls;
@@ -38,7 +40,7 @@ protected:
 
     TScriptedPrompt fPrompt;
     TFakeStatusSession fSession;
-    TKAVCommStatusLog fLog;
+    TKAVCommStatusLog fLog{fPrompt};
 };
 
 // Each distinct text once; retries and errors counted every time even when their line stands.
@@ -147,6 +149,7 @@ TEST_F(KAVCommStatusLogTest, CancelRules)
         if (c.Answer)
             fPrompt.Answers = {*c.Answer};
         fLog.btbnMultiClickCancel();
+        DrainEvents(); // the question's answer comes from the event loop
         EXPECT_EQ(fSession.Calls, c.Calls);
         EXPECT_EQ(fLog.Visible(), c.Visible);
         EXPECT_EQ(fPrompt.Asked.size(), c.Answer ? 1 : 0);
@@ -197,6 +200,7 @@ TEST_F(KAVCommStatusLogTest, PleaseWaitBox)
     TKAVQueuedHost host;
     TKAVLinkEnvironment env;
     env.Host = &host;
+    env.Prompt = &fPrompt;
     TKAVSerialCommunication link(&port, env);
 
     TPleaseWait box(fLog);

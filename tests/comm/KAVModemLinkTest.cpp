@@ -194,7 +194,7 @@ TEST_F(KAVModemLinkTest, LineEndsWhileARequestWaits)
     link.HangUp();
     ASSERT_TRUE(WaitEvent(QStringLiteral("host:EnableConnectionMethod")));
     EXPECT_EQ(fRec.Replies.size(), 1);
-    EXPECT_FALSE(link.KAVTOLCTimeOutTimer().isActive()); // the request is over: no time-out to end the next call
+    EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive()); // the request is over: no time-out to end the next call
 
     // Any other request: no continuation with an earlier reply; its time-out ends it.
     fRec = {};
@@ -228,7 +228,7 @@ TEST_F(KAVModemLinkTest, SystemIntervals)
     link.Initialize();
     EXPECT_EQ(fModem->MaxAttempts, 3);
     EXPECT_EQ(fModem->RetryWait, 5000);
-    EXPECT_EQ(link.KAVTOLCTimeOutTimer().interval(), 20000);
+    EXPECT_EQ(link.KAVTOLCTimeOutTimer().Interval(), 20000);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "comm/KAVPanelCodes.h"
 #include "comm/uKAVSerialComm.h"
 
+#include <optional>
+
 namespace {
 
 class KAVPanelCheckTest : public LinkFixture
@@ -158,7 +160,10 @@ TEST_F(KAVPanelCheckTest, TypeAndBrandOutcomes)
         Attach(link);
         if (c.answer)
             fPrompt.Answers.push_back(*c.answer);
-        EXPECT_EQ(link.VerifyCurrentPanelType(c.type, c.brand), c.result);
+        std::optional<bool> result;
+        link.VerifyCurrentPanelType(c.type, c.brand, [&](bool accepted) { result = accepted; });
+        ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, c.result);
         EXPECT_EQ(fPrompt.Asked, c.question.isEmpty() ? QStringList() : QStringList{c.question});
         EXPECT_EQ(fPrompt.Warned, c.warned);
         QStringList expected{"host:OnTop:0"};

@@ -42,7 +42,8 @@ TEST(ReadChainFull, TheFullPanelIsReadWholeAndItsPointsGetTheBuiltInNumbers)
     const QString settingsFile = world.DataPath() + QStringLiteral("/settings.ini");
     TComPortMap comPorts(settingsFile, [] { return QStringList(); });
     TRegIniObj settings(KAV_NRV, settingsFile, [] { return QStringList(); });
-    TKAVCommStatusLog log;
+    TScriptedPrompt prompt;
+    TKAVCommStatusLog log(prompt);
     TReadHost host;
     QStringList lines;
     host.DisplayInfo = [&](const QString &Text, bool) {
@@ -53,6 +54,7 @@ TEST(ReadChainFull, TheFullPanelIsReadWholeAndItsPointsGetTheBuiltInNumbers)
     env.Host = &host;
     env.StatusLog = &log;
     env.ComPorts = &comPorts;
+    env.Prompt = &prompt;
     env.Settings = &settings;
     env.TraceFolder = world.DataPath();
     env.Channel = [] { return KAV_NRV; };

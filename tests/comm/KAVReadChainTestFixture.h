@@ -166,6 +166,7 @@ protected:
         env.Host = &fHost;
         env.StatusLog = &fLog;
         env.ComPorts = fComPorts.get();
+        env.Prompt = &fPrompt;
         env.Settings = fSettings.get();
         env.TraceFolder = Project.DataPath();
         env.Channel = [] { return KAV_QYX; };
@@ -303,7 +304,7 @@ protected:
     QString fSettingsFile;
     std::unique_ptr<TComPortMap> fComPorts;
     std::unique_ptr<TRegIniObj> fSettings;
-    TKAVCommStatusLog fLog;
+    TKAVCommStatusLog fLog{fPrompt};
     TReadHost fHost;
     std::unique_ptr<TKAVSessionManager> fSession;
     std::unique_ptr<TKAVChainHelpers> fHelpers;

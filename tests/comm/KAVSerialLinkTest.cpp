@@ -1,6 +1,7 @@
 // The framed link over a real pseudo-terminal with the simulated panel at the far end: requests,
 // initiates, replies, the checks of a reply, retransmissions and the named faults.
 #include "LinkFixture.h"
+#include "ManualClock.h"
 
 #include "comm/KAVCipher.h"
 #include "comm/uKAVSerialComm.h"
@@ -48,7 +49,7 @@ TEST_F(KAVSerialLinkTest, StatusRequestOfANewLinkAndItsReply)
     EXPECT_EQ(uint8_t(fRec.Replies[0][29]), 3);
     EXPECT_EQ(fRec.Events.mid(1, 5), (QStringList{"info: ", "info:Status Request", "post:1040",
                                                   "info:Status Requested", "data:" + fRec.Replies[0].toHex()}));
-    EXPECT_FALSE(link.KAVTOLCTimeOutTimer().isActive());
+    EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
 }
 
 TEST_F(KAVSerialLinkTest, PlainInitiateOfEightAndSixDigits)
@@ -240,6 +241,34 @@ TEST_F(KAVSerialLinkTest, ThreeTransmissionsThenRetryFailedAndWriteFailed)
     EXPECT_EQ(uint8_t(requests[2][2]), uint8_t(requests[1][2]) + 1);
 }
 
+// The reply timer runs on the clock it is given: a minute's time-out is tried without a minute's
+// wait, each time-out exactly when its interval has passed and not a millisecond before.
+TEST_F(KAVSerialLinkTest, ReplyTimeOutsRunOnTheClockTheLinkIsGiven)
+{
+    TManualClock clock;
+    fEnv.Timers = clock.Timers();
+    constexpr int kMinute = 60000;
+    fEnv.Timings.ReplyTimeOut = kMinute;
+    fEnv.Timings.SerialReplyTimeOut = {kMinute, kMinute, kMinute};
+    auto &link = Open();
+    for (int i = 0; i < 3; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Silence});
+    Expect(link);
+    link.Get_Status_Request();
+    for (int sent = 1; sent <= 3; ++sent) {
+        SCOPED_TRACE(sent);
+        ASSERT_TRUE(WaitFor([&] { return fServer->Panel().RequestCount() == sent; }));
+        clock.Advance(kMinute - 1);
+        DrainEvents();
+        EXPECT_EQ(fRec.Count(QStringLiteral("com:etTimeOut")), sent - 1);
+        EXPECT_EQ(fServer->Panel().RequestCount(), sent);
+        clock.Advance(1);
+        EXPECT_EQ(fRec.Count(QStringLiteral("com:etTimeOut")), sent);
+    }
+    EXPECT_EQ(fRec.Count(QStringLiteral("com:etRetryFailed")), 1);
+    EXPECT_EQ(clock.ActiveTimers(), 0);
+}
+
 TEST_F(KAVSerialLinkTest, DroppedLineEndsInRetryFailed)
 {
     auto &link = Open();
@@ -382,7 +411,7 @@ TEST_F(KAVSerialLinkTest, BaudRateAndReplyTimeOutAsConfigured)
         EXPECT_TRUE(link.Connected());
         EXPECT_EQ(fPort->Settings.Baud, c.baud);
         EXPECT_EQ(fPort->Settings.ComNumber, 7);
-        EXPECT_EQ(link.KAVTOLCTimeOutTimer().interval(), c.timeOut);
+        EXPECT_EQ(link.KAVTOLCTimeOutTimer().Interval(), c.timeOut);
         link.Disconnect();
         EXPECT_EQ(link.ConnectionStatus(), ctDisconnected);
     }

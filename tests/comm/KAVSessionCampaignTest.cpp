@@ -105,6 +105,7 @@ protected:
             fSession->OnConfiguration_DownloadReady() = [&] { ++written; };
             fPrompt.Answers = {TPromptAnswer::paYes};
             fLog.btbnMultiClickCancel();
+            DrainEvents(); // the answer comes from the event loop
             EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
         } else {
             fSession->DisconnectFromPanel([] {});
@@ -119,7 +120,7 @@ protected:
     {
         EXPECT_TRUE(WaitFor(
             [&] {
-                const bool linkQuiet = !CurrentKAVLink || !CurrentKAVLink->KAVTOLCTimeOutTimer().isActive();
+                const bool linkQuiet = !CurrentKAVLink || !CurrentKAVLink->KAVTOLCTimeOutTimer().IsActive();
                 return fSession->SMConnectionStatus() == ctDisconnected && linkQuiet;
             },
             kSessionDeadline))
@@ -127,8 +128,8 @@ protected:
             << Describe();
         DrainEvents();
         EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
-        EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
-        EXPECT_FALSE(fSession->IdleTimer().isActive());
+        EXPECT_FALSE(fSession->PanelStatusTimer().IsActive());
+        EXPECT_FALSE(fSession->IdleTimer().IsActive());
         if (CurrentKAVLink)
             CurrentKAVLink->ClosePort();
         fSession.reset();

@@ -62,18 +62,18 @@ TEST_F(KAVSessionConnectTest, ConnectsAndDisconnectsOnEveryTransport)
         EXPECT_EQ(fDiagnostics.Records[0].first, 1);
         EXPECT_EQ(fDiagnostics.Records[0].second.size(), 65);
         EXPECT_TRUE(fHost.Calls.contains(QStringLiteral("host:DisableConnectionMethod")));
-        EXPECT_TRUE(fSession->PanelStatusTimer().isActive());
-        EXPECT_EQ(fSession->PanelStatusTimer().interval(), c.RefreshRate * 1000);
-        EXPECT_TRUE(fSession->IdleTimer().isActive());
-        EXPECT_EQ(fSession->IdleTimer().interval(), 300000);
+        EXPECT_TRUE(fSession->PanelStatusTimer().IsActive());
+        EXPECT_EQ(fSession->PanelStatusTimer().Interval(), c.RefreshRate * 1000);
+        EXPECT_TRUE(fSession->IdleTimer().IsActive());
+        EXPECT_EQ(fSession->IdleTimer().Interval(), 300000);
         EXPECT_FALSE(CurrentKAVLink->OnDataReady);
 
         int disconnected = 0;
         fSession->DisconnectFromPanel([&] { ++disconnected; });
         // The state is ctDisconnected at once, before the panel answers.
         EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
-        EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
-        EXPECT_FALSE(fSession->IdleTimer().isActive());
+        EXPECT_FALSE(fSession->PanelStatusTimer().IsActive());
+        EXPECT_FALSE(fSession->IdleTimer().IsActive());
         EXPECT_TRUE(fHost.Calls.contains(QStringLiteral("host:EnableConnectionMethod")));
         EXPECT_TRUE(fHost.Calls.contains(QStringLiteral("host:EnableCommunicationGUI:1")));
         ASSERT_TRUE(WaitFor([&] { return disconnected == 1; }));
@@ -165,8 +165,8 @@ TEST_F(KAVSessionConnectTest, StatusReplyDatabaseVersions)
             EXPECT_EQ(Ready, 0);
             EXPECT_TRUE(fDiagnostics.Records.isEmpty());
             EXPECT_FALSE(fHost.Calls.contains(QStringLiteral("host:DisableConnectionMethod")));
-            EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
-            EXPECT_FALSE(fSession->IdleTimer().isActive());
+            EXPECT_FALSE(fSession->PanelStatusTimer().IsActive());
+            EXPECT_FALSE(fSession->IdleTimer().IsActive());
             EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
         }
         if (CurrentKAVLink)

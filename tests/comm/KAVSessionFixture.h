@@ -168,6 +168,7 @@ protected:
         env.Host = &fHost;
         env.StatusLog = &fLog;
         env.ComPorts = fComPorts.get();
+        env.Prompt = &fPrompt;
         env.Diagnostics = &fDiagnostics;
         env.Settings = fSettings.get();
         env.TraceFolder = fDir.path();
@@ -237,7 +238,7 @@ protected:
     std::unique_ptr<TRegIniObj> fSettings;
     std::unique_ptr<sim::TPanelServer> fServer;
     TScriptedPrompt fPrompt;
-    TKAVCommStatusLog fLog;
+    TKAVCommStatusLog fLog{fPrompt};
     TFakeSessionHost fHost;
     TRecordingDiagnostics fDiagnostics;
     std::unique_ptr<TKAVSessionManager> fSession;

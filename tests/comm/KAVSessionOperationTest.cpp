@@ -49,6 +49,7 @@ TEST_F(KAVSessionOperationTest, CheckConnectionAsksBeforeConnecting)
 
     fPrompt.Answers = {TPromptAnswer::paNo};
     fSession->CheckConnection([&] { ++ran; });
+    DrainEvents(); // the answer comes from the event loop
     EXPECT_EQ(fPrompt.Asked,
               QStringList{QStringLiteral("Not connected to the panel, would you like to connect?")});
     EXPECT_EQ(fPrompt.Hints, QStringList{QString::fromLatin1(kComPortConnectHint) + QLatin1Char('|')});
@@ -282,8 +283,8 @@ TEST_F(KAVSessionOperationTest, ZeroRefreshRateKeepsTheStatusTimerStill)
 {
     fHost.Expected.RefreshRates = {0, 0, 0};
     ConnectTcp();
-    EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
-    EXPECT_TRUE(fSession->IdleTimer().isActive());
+    EXPECT_FALSE(fSession->PanelStatusTimer().IsActive());
+    EXPECT_TRUE(fSession->IdleTimer().IsActive());
 }
 
 // Each session failure: its lines (pop-ups marked "!"), the failed connection, the posted
@@ -352,7 +353,7 @@ TEST_F(KAVSessionOperationTest, ErrorHandlerTable)
         EXPECT_EQ(fLog.Visible(), c.Error != etConnectionAborted);
         if (c.Error == etRetryFailed || c.Error == etNoActiveComPort || c.Error == etConnectionAborted) {
             EXPECT_FALSE(CurrentKAVLink->Connected());
-            EXPECT_FALSE(fSession->PanelStatusTimer().isActive());
+            EXPECT_FALSE(fSession->PanelStatusTimer().IsActive());
         }
         // The posted disconnect, if any, runs; a connected session is ended for the next row.
         DrainEvents();
@@ -379,7 +380,7 @@ TEST_F(KAVSessionOperationTest, CancelEndsEverySession)
     EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
     EXPECT_TRUE(fHost.Calls.contains(QStringLiteral("host:ConnectToPanelFailed")));
     EXPECT_FALSE(CurrentKAVLink->Connected());
-    EXPECT_FALSE(CurrentKAVLink->KAVTOLCTimeOutTimer().isActive());
+    EXPECT_FALSE(CurrentKAVLink->KAVTOLCTimeOutTimer().IsActive());
     EXPECT_FALSE(fLog.Visible());
     EXPECT_EQ(closed, 1);
     // Past the reply time-out: no retransmission, no Ready.
@@ -399,9 +400,11 @@ TEST_F(KAVSessionOperationTest, CancelEndsEverySession)
         };
         fPrompt.Answers = {TPromptAnswer::paNo};
         fLog.btbnMultiClickCancel();
+        DrainEvents(); // the answer comes from the event loop
         EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
         fPrompt.Answers = {TPromptAnswer::paYes};
         fLog.btbnMultiClickCancel();
+        DrainEvents();
         EXPECT_EQ(fPrompt.Asked.last(), QStringLiteral("Are you sure that you want to disconnect?"));
         EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
         ASSERT_TRUE(WaitFor([&] { return Lines.count(QStringLiteral("Disconnected...")) >= (write ? 2 : 1); }));

@@ -163,7 +163,7 @@ protected:
         StartScripted(Version);
         Connect();
         ASSERT_TRUE(WaitState(ctConnected));
-        fSession->PanelStatusTimer().stop();
+        fSession->PanelStatusTimer().Stop();
         Lines.clear();
         fHost.Calls.clear();
         fDiagnosticsSink.Kinds.clear();

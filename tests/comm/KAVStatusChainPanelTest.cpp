@@ -102,7 +102,7 @@ protected:
         fEnd = std::make_unique<TPanelEnd>(fHost.Expected, Receiving);
         fSession->ConnectToPanel(fEnd.get(), &fHost.Actual, fEnd.get(), &fHost.Expected, fHost.DisplayInfo, [] {});
         ASSERT_TRUE(WaitState(ctConnected));
-        fSession->PanelStatusTimer().stop();
+        fSession->PanelStatusTimer().Stop();
         fFirstRequest = Sim().RequestCount();
         Lines.clear();
     }

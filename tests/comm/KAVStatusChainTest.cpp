@@ -120,13 +120,13 @@ TEST_F(KAVStatusChainTest, StatusAllReadsLoopProgressAndAnalogStatus)
 TEST_F(KAVStatusChainTest, DiagnosticsWindowDoublesTheStatusInterval)
 {
     ConnectScripted();
-    EXPECT_EQ(fSession->PanelStatusTimer().interval(), 6000); // TCP/IP refresh rate 6 s
+    EXPECT_EQ(fSession->PanelStatusTimer().Interval(), 6000); // TCP/IP refresh rate 6 s
     DiagnosticsWindowOpened(*fSession, 6000);
-    EXPECT_EQ(fSession->PanelStatusTimer().interval(), 12000);
+    EXPECT_EQ(fSession->PanelStatusTimer().Interval(), 12000);
     EXPECT_EQ(fSession->PanelStatus_UploadType(), ptAll);
     CurrentKAVLink->OnDataReady = [](const QByteArray &) {};
     DiagnosticsWindowClosed(*fSession, 6000);
-    EXPECT_EQ(fSession->PanelStatusTimer().interval(), 6000);
+    EXPECT_EQ(fSession->PanelStatusTimer().Interval(), 6000);
     EXPECT_EQ(fSession->PanelStatus_UploadType(), ptStatusOnly);
     EXPECT_FALSE(Pending());
 }

@@ -40,7 +40,7 @@ TEST_F(KAVTcpLinkTest, AddressAndPortText)
     EXPECT_EQ(fPort->Settings.WsAddress, QStringLiteral("192.168.1.20"));
     EXPECT_EQ(fPort->Settings.WsPort, QStringLiteral("3000"));
     EXPECT_EQ(fPort->Settings.DeviceLayer, TDeviceLayer::dlWinsock);
-    EXPECT_EQ(link.KAVTOLCTimeOutTimer().interval(), TestTimings().ReplyTimeOut);
+    EXPECT_EQ(link.KAVTOLCTimeOutTimer().Interval(), TestTimings().ReplyTimeOut);
     EXPECT_EQ(link.GetConnectionType(), ctTcpIp);
 }
 
@@ -159,7 +159,7 @@ TEST_F(KAVTcpLinkTest, DroppedConnectionIsACableError)
     // The time-out came, the retransmission could not be written: reported at once, not waited on.
     const qsizetype cable = fRec.Events.indexOf(QStringLiteral("com:etCableError"));
     EXPECT_EQ(fRec.Events.mid(cable), (QStringList{"com:etCableError", "com:etTimeOut"}));
-    EXPECT_FALSE(link.KAVTOLCTimeOutTimer().isActive());
+    EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
 }
 
 TEST_F(KAVTcpLinkTest, FailedConnections)

@@ -511,6 +511,40 @@ TEST_F(KAVWriteChainTest, NoPanelObjectWritesNothing)
     EXPECT_TRUE(Lines.contains(QStringLiteral("Write stopped: no configured panel to write")));
 }
 
+// The write asks about the connection address before its first block goes out, and only when an
+// octet differs. While the question is open nothing goes to the panel (a status tick finds the
+// session busy) and nobody waits for it; Yes copies the panel's own address into the connection's,
+// the connection's code becomes the level 2 code, and the write goes on from its panel block.
+TEST_F(KAVWriteChainTest, ConnectionAddressQuestionComesBeforeTheFirstBlock)
+{
+    MakePanel(WXLC, 1, {{1, 1, KOVA_VQ11}});
+    ConnectAt(22);
+    TPropKAVPanel &group = *Panel->GetPropPanel();
+    TPropTCPIP &connection = *Panel->GetPropTCPIP();
+    group.SetIP4(connection.GetIP4() == 9 ? 8 : 9);
+    group.SetLevel_2_Password(QStringLiteral("1234"));
+    fPrompt.HoldQuestions = true;
+    fSession->Configuration_Download([this] { ++WriteReady; });
+    ASSERT_TRUE(WaitFor([&] { return fPrompt.OpenQuestions() == 1; }));
+    EXPECT_EQ(fPrompt.Asked.last(),
+              QStringLiteral("Do you wish to overwrite the TOLC Communication IP with the Panel properties IP "
+                             "address?\r\nThis is typically only done for setup."));
+    fSession->PanelStatusTimerTimer();
+    DrainEvents();
+    EXPECT_EQ(fServer->Panel().RequestCount(), RequestsBefore);
+    EXPECT_NE(group.GetPassword(), QStringLiteral("1234")) << "nothing changes before the answer";
+
+    fPrompt.Answers = {TPromptAnswer::paYes};
+    ASSERT_TRUE(fPrompt.AnswerOpen());
+    ASSERT_TRUE(WaitFor([&] { return WriteReady > 0 || fSession->SessionError(); }));
+    EXPECT_FALSE(fSession->SessionError());
+    EXPECT_EQ(connection.GetIP4(), group.GetIP4());
+    EXPECT_EQ(group.GetPassword(), QStringLiteral("1234"));
+    ASSERT_FALSE(WriteRequests().isEmpty());
+    EXPECT_EQ(WriteRequests().first(), Write(0, 0, 0));
+    EXPECT_EQ(fPrompt.Asked.size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Failures, KAVWriteChainFailureTest,
                          ::testing::Values(TFailure::PanelSilent, TFailure::BlockNotBuilt, TFailure::UserCancels),
                          [](const auto &info) {

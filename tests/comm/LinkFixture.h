@@ -85,6 +85,7 @@ protected:
         fSettings = std::make_unique<TRegIniObj>(KAV_QYX, fSettingsFile, [] { return QStringList(); });
         fPort = std::make_unique<TKAVPort>(*fComPorts);
         fEnv.Host = &fHost;
+        fEnv.Prompt = &fPrompt;
         fEnv.Settings = fSettings.get();
         fEnv.Channel = [] { return KAV_QYX; };
         fEnv.Timings = TestTimings();

@@ -179,6 +179,9 @@ TEST_F(PanelBlock, SensorFlagNetworkAndSerialSpeed)
     EXPECT_EQ(P.Panel.GetCloud_Connectivity(), No);
 }
 
+// The encoder asks nothing and changes no setting; the write asks about the connection address
+// before its first block, only when an octet differs, and then copies it on Yes and takes the
+// level 2 code as the connection's password.
 TEST_F(PanelBlock, ConnectionAddressQuestionOnlyWhenAnOctetDiffers)
 {
     P.Panel.SetIP1(10);
@@ -186,22 +189,25 @@ TEST_F(PanelBlock, ConnectionAddressQuestionOnlyWhenAnOctetDiffers)
     SameAddresses();
     QBuffer stream;
     stream.open(QIODevice::ReadWrite);
+    EXPECT_FALSE(ConnectionAddressDiffers(P));
+    PreparePanelBlockWrite(P, false);
     SavePanelBlockToStream(Rig.Context, stream);
     EXPECT_TRUE(Rig.Prompt.Asked.isEmpty());
     EXPECT_EQ(P.Panel.GetPassword(), QStringLiteral("1234"));
     EXPECT_EQ(stream.size(), 120);
 
     P.TCPIP.SetIP4(9);
-    Rig.Prompt.Answers = {TPromptAnswer::paNo};
+    P.Panel.SetPassword(QStringLiteral("5555"));
     SavePanelBlockToStream(Rig.Context, stream);
+    EXPECT_TRUE(Rig.Prompt.Asked.isEmpty());
+    EXPECT_EQ(P.Panel.GetPassword(), QStringLiteral("5555"));
+    EXPECT_TRUE(ConnectionAddressDiffers(P));
+    PreparePanelBlockWrite(P, false);
     EXPECT_EQ(P.TCPIP.GetIP4(), 9);
-    Rig.Prompt.Answers = {TPromptAnswer::paYes};
-    SavePanelBlockToStream(Rig.Context, stream);
+    PreparePanelBlockWrite(P, true);
     EXPECT_EQ(P.TCPIP.GetIP4(), 0);
-    ASSERT_EQ(Rig.Prompt.Asked.size(), 2);
-    EXPECT_EQ(Rig.Prompt.Asked[0],
-              QStringLiteral("Do you wish to overwrite the TOLC Communication IP with the Panel properties IP "
-                             "address?\r\nThis is typically only done for setup."));
+    EXPECT_FALSE(ConnectionAddressDiffers(P));
+    SavePanelBlockToStream(Rig.Context, stream);
     EXPECT_EQ(stream.size(), 360);
 }
 

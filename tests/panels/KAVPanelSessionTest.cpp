@@ -32,12 +32,14 @@ TEST_F(KAVPanelSessionTest, ConnectWritesTheVersionsIntoThePanelGroup)
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("settings.ini"));
     TComPortMap ports(settings, [] { return QStringList(); });
-    TKAVCommStatusLog log;
+    TScriptedPrompt prompt;
+    TKAVCommStatusLog log(prompt);
     TFakeSessionHost host;
     TKAVSessionEnvironment env;
     env.Host = &host;
     env.StatusLog = &log;
     env.ComPorts = &ports;
+    env.Prompt = &prompt;
     env.Channel = [] { return KAV_QYX; };
     env.LinkTimings = TestTimings();
     TKAVSessionManager session(env);
@@ -50,7 +52,7 @@ TEST_F(KAVPanelSessionTest, ConnectWritesTheVersionsIntoThePanelGroup)
     EXPECT_EQ(actual->GetPropPanel()->GetFirmware_Version(), QStringLiteral("04.30.00"));
     for (TKAVPanel *p : {expected.get(), actual.get(), mapping.get()})
         EXPECT_EQ(p->GetPropPanel()->GetDatabase_Version(), QStringLiteral("22"));
-    EXPECT_EQ(session.PanelStatusTimer().interval(), 7000);
+    EXPECT_EQ(session.PanelStatusTimer().Interval(), 7000);
     session.DisconnectFromPanel([] {});
     host.Session = nullptr;
     if (CurrentKAVLink)

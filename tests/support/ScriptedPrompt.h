@@ -1,9 +1,18 @@
 #pragma once
 // A user prompt for tests: records every message and answers questions from a queue.
 // A question with no queued answer fails the test and is answered "Cancel"/"No".
+//
+// Ask answers at once. AskLater records the question at once and, as the program's box does, runs
+// its continuation from the event loop: in the default mode with the next queued answer as soon as
+// the loop runs; with HoldQuestions set the question stays open, the test runs the event loop
+// (replies, timers and port reads go on meanwhile) and answers it with AnswerOpen. A synchronous
+// Ask while HoldQuestions is set fails the test: the code under test asked a modal question where
+// it must not wait.
 #include "foundation/UserPrompt.h"
 
+#include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -13,32 +22,92 @@ public:
     TScriptedPrompt() { fPrevious = SetUserPrompt(this); }
     ~TScriptedPrompt() override { SetUserPrompt(fPrevious); }
 
-    void Inform(const QString &text) override { Informed << text; }
-    void Warn(const QString &text) override { Warned << text; }
-    void Error(const QString &text) override { Errors << text; }
-    TPromptAnswer Ask(const QString &text, bool allowCancel) override
+    void Inform(const QString &aText) override { Informed << aText; }
+    void Warn(const QString &aText) override { Warned << aText; }
+    void Error(const QString &aText) override { Errors << aText; }
+    TPromptAnswer Ask(const QString &aText, bool aAllowCancel) override
     {
-        Asked << text;
+        if (HoldQuestions)
+            ADD_FAILURE() << "a modal question while questions are held: " << aText.toStdString();
+        return Record(aText, aAllowCancel);
+    }
+
+    TPromptAnswer AskWithHints(const QString &aText, const QString &aYesHint, const QString &aOtherHint) override
+    {
+        Hints << aYesHint + QLatin1Char('|') + aOtherHint;
+        return Ask(aText, false);
+    }
+
+    void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen) override
+    {
+        ++AskedLater;
+        if (aQuestion.WithHints)
+            Hints << aQuestion.YesHint + QLatin1Char('|') + aQuestion.OtherHint;
+        if (HoldQuestions) {
+            Asked << aQuestion.Text;
+            fOpen.push_back({aQuestion.Text, aQuestion.AllowCancel, std::move(aThen)});
+            return;
+        }
+        const TPromptAnswer answer = Record(aQuestion.Text, aQuestion.AllowCancel);
+        Later(std::move(aThen), answer);
+    }
+
+    // The questions asked with AskLater that wait for AnswerOpen.
+    int OpenQuestions() const { return int(fOpen.size()); }
+    // Answers the oldest open question with the next queued answer; its continuation runs from the
+    // event loop. False when none is open.
+    bool AnswerOpen()
+    {
+        if (fOpen.empty())
+            return false;
+        TOpen q = std::move(fOpen.front());
+        fOpen.pop_front();
+        Later(std::move(q.Then), Next(q.Text, q.AllowCancel));
+        return true;
+    }
+
+    std::deque<TPromptAnswer> Answers;
+    // The hints of each AskWithHints and of each question with hints, as "yes hint|other hint".
+    QStringList Hints;
+    QStringList Informed, Warned, Errors, Asked;
+    // How many of the questions were asked with AskLater.
+    int AskedLater = 0;
+    // While set, AskLater leaves its question open until AnswerOpen.
+    bool HoldQuestions = false;
+
+private:
+    struct TOpen
+    {
+        QString Text;
+        bool AllowCancel = false;
+        TPromptContinuation Then;
+    };
+
+    TPromptAnswer Record(const QString &aText, bool aAllowCancel)
+    {
+        Asked << aText;
+        return Next(aText, aAllowCancel);
+    }
+    TPromptAnswer Next(const QString &aText, bool aAllowCancel)
+    {
         if (Answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << text.toStdString();
-            return allowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
+            ADD_FAILURE() << "unexpected question: " << aText.toStdString();
+            return aAllowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
         }
         const TPromptAnswer a = Answers.front();
         Answers.pop_front();
         return a;
     }
-
-    TPromptAnswer AskWithHints(const QString &text, const QString &yesHint, const QString &otherHint) override
+    // The continuation runs from the event loop, and not once this prompt is gone.
+    void Later(TPromptContinuation aThen, TPromptAnswer aAnswer)
     {
-        Hints << yesHint + QLatin1Char('|') + otherHint;
-        return Ask(text, false);
+        QTimer::singleShot(0, &fContext, [aThen = std::move(aThen), aAnswer] {
+            if (aThen)
+                aThen(aAnswer);
+        });
     }
 
-    std::deque<TPromptAnswer> Answers;
-    // The hints of each AskWithHints, as "yes hint|other hint".
-    QStringList Hints;
-    QStringList Informed, Warned, Errors, Asked;
-
-private:
     TUserPrompt *fPrevious = nullptr;
+    std::deque<TOpen> fOpen;
+    QObject fContext;
 };
