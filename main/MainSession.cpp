@@ -17,8 +17,17 @@ void TMainSessionHost::PostKAVMessage(int Msg)
     fMessages.Post(Msg);
 }
 
+namespace {
+TUserPrompt &RequiredPrompt(TUserPrompt *aPrompt)
+{
+    if (!aPrompt)
+        throw EQeltError(QStringLiteral("The session needs the prompt"));
+    return *aPrompt;
+}
+} // namespace
+
 TMainSession::TMainSession(TMainSessionEnvironment aEnv, TDeferredDispatcher &aMessages, QObject *aOwner)
-    : fHost(aMessages)
+    : fHost(aMessages), fStatusLog(RequiredPrompt(aEnv.Prompt))
 {
     if (!aEnv.Files || !aEnv.Settings)
         throw EQeltError(QStringLiteral("The session needs the file names and the settings"));

@@ -104,6 +104,7 @@ struct TMainSessionEnvironment
     QString SettingsFile;                 // the ports' names (empty: the user's store)
     QString DataFolder;                   // "Uploaded", "Downloaded" and the session trace
     TDefaultDevices *Devices = nullptr;   // the device catalogue (addressable editions)
+    TUserPrompt *Prompt = nullptr;        // required: the questions the session and its status log ask
     // The database version of the panel the window shows (the diagnostics keepers' layout).
     std::function<int()> DatabaseVersion;
 };

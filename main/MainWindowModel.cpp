@@ -81,6 +81,7 @@ void TMainWindowModel::MakeSession()
     env.SettingsFile = fEnv.SettingsFile;
     env.DataFolder = fEnv.DataFolder;
     env.Devices = fEnv.Devices;
+    env.Prompt = &UserPrompt();
     env.DatabaseVersion = [this] { return PanelDatabaseVersion(); };
     fSession = std::make_unique<TMainSession>(env, *fMessages, &fOwner);
     fSession->Manager().OnCloseCommnunication = [this] {
