@@ -152,7 +152,8 @@ void BM_WarmStartToLogonDialog(benchmark::State &state)
     // The first start: the administrator is added, the window shown and closed.
     dialogs.Steps["FormNewUser"] = AddAdministrator;
     bool windowShown = false;
-    QTimer::singleShot(0, [&windowShown] {
+    QObject guard; // the check goes with this function when the first start never reaches the loop
+    QTimer::singleShot(0, &guard, [&windowShown] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("FormQELT") && w->isVisible()) {
                 windowShown = true;

@@ -204,13 +204,14 @@ TEST_F(KROZoneInspectorTest, ZoneDescriptionTypedStoredAndEscaped)
 {
     TPropIDCZone &zone = *Kro->GetPropIDCZone(2);
     const QString before = zone.GetDescription();
+    const QString first = Kro->GetPropIDCZone(1)->GetDescription();
     Form->SetProp(&zone);
     ClickRow("Description");
     ASSERT_TRUE(Driver->Visible("fPropStringEditor"));
     EXPECT_EQ(Driver->Text("fPropStringEditor"), before);
     Driver->Type("fPropStringEditor", "Lobby east");
     EXPECT_EQ(zone.GetDescription(), "Lobby east");
-    EXPECT_EQ(Kro->GetPropIDCZone(1)->GetDescription(), before) << "the other zones keep theirs";
+    EXPECT_EQ(Kro->GetPropIDCZone(1)->GetDescription(), first) << "the other zones keep theirs";
     // Escape puts back the value the row had when it was entered, in the panel's document too.
     Driver->Key("fPropStringEditor", Qt::Key_Escape);
     EXPECT_EQ(zone.GetDescription(), before);
