@@ -7,8 +7,14 @@
 #include "editors/forms/MemoForm.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "editors/forms/PropEditor.h"
+#include "file_formats/StatusComponent.h"
+#include "foundation/Crypto.h"
 #include "foundation/HelpAddress.h"
+#include "foundation/XMLTemplates.h"
+#include "panels/ConvPanel.h"
+#include "panels/PanelReports.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestProjectFolder.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -157,4 +163,64 @@ TEST_F(InspectorFormTest, MemoDialogOkAndCancel)
     });
     Driver->Click("ButtonInvoke");
     EXPECT_EQ(device->GetPropValue(QStringLiteral("Comment")), "x&#13;&#10;y&#13;&#10;");
+}
+
+namespace {
+
+// A conventional KROC panel made from its new document in a project folder, opened and initialised as
+// the main window does; the inspector shows one of its IDC zone groups.
+class KROZoneInspectorTest : public InspectorFormTest
+{
+protected:
+    void SetUp() override
+    {
+        InspectorFormTest::SetUp();
+        ASSERT_TRUE(Project.IsValid());
+        WriteWholeFile(Project.Files().GetPanelFileName(QStringLiteral("K1")),
+                       BuildNewKROPanelXML(TKROModel::KROC, QDateTime(QDate(2024, 1, 2), QTime(12, 0)),
+                                           EncryptWithBuiltInPhrase(QStringLiteral("4960327")))
+                           .toLatin1());
+        Kro = OpenKRO();
+        ASSERT_TRUE(Kro);
+    }
+    std::unique_ptr<TPanelKROC> OpenKRO()
+    {
+        auto panel = std::make_unique<TPanelKROC>(Deps);
+        EXPECT_TRUE(panel->OpenPanel(Project.Files().GetPanelFileName(QStringLiteral("K1"))))
+            << panel->GetLastError().toStdString();
+        panel->Initialize();
+        return panel;
+    }
+
+    TTestProjectFolder Project;
+    TStatus StatusObject;
+    TPanelDeps Deps{Project.Files(), Prompt, StatusObject, ReportHost()};
+    std::unique_ptr<TPanelKROC> Kro;
+};
+
+} // namespace
+
+TEST_F(KROZoneInspectorTest, ZoneDescriptionTypedStoredAndEscaped)
+{
+    TPropIDCZone &zone = *Kro->GetPropIDCZone(2);
+    const QString before = zone.GetDescription();
+    const QString first = Kro->GetPropIDCZone(1)->GetDescription();
+    Form->SetProp(&zone);
+    ClickRow("Description");
+    ASSERT_TRUE(Driver->Visible("fPropStringEditor"));
+    EXPECT_EQ(Driver->Text("fPropStringEditor"), before);
+    Driver->Type("fPropStringEditor", "Lobby east");
+    EXPECT_EQ(zone.GetDescription(), "Lobby east");
+    EXPECT_EQ(Kro->GetPropIDCZone(1)->GetDescription(), first) << "the other zones keep theirs";
+    // Escape puts back the value the row had when it was entered, in the panel's document too.
+    Driver->Key("fPropStringEditor", Qt::Key_Escape);
+    EXPECT_EQ(zone.GetDescription(), before);
+    EXPECT_EQ(Driver->Text("fPropStringEditor"), before);
+    // A value left in place is stored in the panel's document: a save and a fresh opening read it.
+    Driver->Type("fPropStringEditor", "Stairs B");
+    Driver->Leave("fPropStringEditor");
+    EXPECT_TRUE(Shown.isEmpty());
+    Form->SetProp(nullptr);
+    ASSERT_TRUE(Kro->SavePanel()) << Kro->GetLastError().toStdString();
+    EXPECT_EQ(OpenKRO()->GetPropIDCZone(2)->GetDescription(), "Stairs B");
 }

@@ -198,8 +198,9 @@ TEST_F(ReportLaunchersTest, PanelReportsTestTheirFileShowTheReportAndLogIt)
         ASSERT_EQ(fHost.Requests.size(), 1u);
         EXPECT_EQ(fHost.Requests[0].Form, c.Form);
         EXPECT_EQ(fHost.Requests[0].FileName, file);
-        if (c.Addressable)
+        if (c.Addressable) {
             EXPECT_EQ(fHost.Requests[0].Panel, panel);
+        }
         EXPECT_EQ(Activities().value(0), QString::fromLatin1(c.Activity) + " by ann");
         EXPECT_EQ(Activities().size(), logged + 1);
         EXPECT_TRUE(fPrompt.Errors.isEmpty());

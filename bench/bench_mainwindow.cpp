@@ -1,0 +1,279 @@
+// The main window's start-up and its project tree, under the offscreen platform:
+//  - a warm start to the logon dialog: the program entry run on a data folder of its own that a first
+//    start (an administrator added, the window closed) has already filled, from the call until the
+//    addressable logon dialog is shown; the dialog is then cancelled and the program ends (not
+//    timed). Target under 0.5 s (median, wall time);
+//  - the project tree built from a project of 200 panels (every panel type in turn; 10 regions of 4
+//    sites of 5 panels) opened from its file on disk: target under 100 ms (median).
+#include "foundation/Crypto.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/XMLTemplates.h"
+#include "foundation/forms/DialogRunner.h"
+#include "main/ProjectTreeModel.h"
+#include "main/QELTStartup.h"
+#include "main/forms/ProgramEntry.h"
+#include "property_model/PropertyProject.h"
+#include "support/TestProjectFolder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Messages dropped; questions answered "No".
+class TQuietPrompt final : public TUserPrompt
+{
+public:
+    void Inform(const QString &) override {}
+    void Warn(const QString &) override {}
+    void Error(const QString &aText) override { Errors << aText; }
+    TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paNo; }
+    QStringList Errors;
+};
+
+// Each modal dialog is shown and handed to the step named for it, without a nested loop; a dialog
+// without a step is rejected and counted.
+class TStepDialogs final : public TDialogRunner
+{
+public:
+    TStepDialogs() { fPrevious = SetDialogRunner(this); }
+    ~TStepDialogs() override { SetDialogRunner(fPrevious); }
+    TStepDialogs(const TStepDialogs &) = delete;
+    TStepDialogs &operator=(const TStepDialogs &) = delete;
+
+    int Run(QDialog &aDialog) override
+    {
+        aDialog.setResult(QDialog::Rejected);
+        aDialog.show();
+        const auto step = Steps.find(aDialog.objectName());
+        if (step != Steps.end())
+            step->second(aDialog);
+        else
+            Unexpected << aDialog.objectName();
+        const int result = aDialog.result();
+        aDialog.hide();
+        return result;
+    }
+
+    std::map<QString, std::function<void(QDialog &)>> Steps;
+    QStringList Unexpected;
+
+private:
+    TDialogRunner *fPrevious = nullptr;
+};
+
+template <class T = QWidget>
+T &Child(QWidget &aParent, const char *aName)
+{
+    T *child = aParent.findChild<T *>(QLatin1String(aName));
+    if (!child)
+        qFatal("no child %s in %s", aName, qPrintable(aParent.objectName()));
+    return *child;
+}
+
+void Type(QWidget &aParent, const char *aName, const QString &aText)
+{
+    QWidget &edit = Child(aParent, aName);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&edit, aText);
+}
+
+void Click(QWidget &aParent, const char *aName)
+{
+    QTest::mouseClick(&Child(aParent, aName), Qt::LeftButton);
+}
+
+// "Add Administrator" of the first start, filled in and accepted.
+void AddAdministrator(QDialog &d)
+{
+    Type(d, "edUserName", QStringLiteral("chief"));
+    Type(d, "edFirstName", QStringLiteral("Ann"));
+    Type(d, "edLastName", QStringLiteral("Lee"));
+    Type(d, "edPhone", QStringLiteral("555-0100"));
+    Type(d, "edEMail", QStringLiteral("ann@example.org"));
+    Type(d, "edPassword", QStringLiteral("Fire#Alarm7"));
+    Click(d, "BitBtnOk_UD");
+    for (int row = 1; row <= 5; ++row) {
+        auto &box = Child<QComboBox>(d, qPrintable(QStringLiteral("cbSecurityQuestion%1_SD").arg(row)));
+        box.setCurrentIndex(row);
+        Q_EMIT box.activated(row);
+        Type(d, qPrintable(QStringLiteral("edtSecurityAnswer%1_SD").arg(row)), QStringLiteral("ans%1").arg(row));
+    }
+    Click(d, "BitBtnOK_SD");
+}
+
+// The program's surroundings in a folder of the benchmark's own: lock, data folder, settings.
+struct TProgramFolder
+{
+    QTemporaryDir Dir;
+    TQuietPrompt Prompt;
+
+    TProgramEnvironment Program()
+    {
+        TProgramEnvironment env = TProgramEnvironment::System([this] {
+            TStartupEnvironment s;
+            s.ProgramFile = QStringLiteral("/opt/qelt/bin/QYX-TOLC");
+            s.DataFolder = Dir.filePath(QStringLiteral("data"));
+            s.SettingsFile = Dir.filePath(QStringLiteral("settings.ini"));
+            s.QELTIniFile = Dir.filePath(QStringLiteral("QELT.INI"));
+            s.ExecutableFile = QCoreApplication::applicationFilePath();
+            s.Language.Locale = [] { return QLocale(QLocale::English, QLocale::UnitedStates); };
+            s.Language.ProgramFile = s.ProgramFile;
+            s.Language.CurrentDir = Dir.path();
+            s.Prompt = &Prompt;
+            return s;
+        });
+        env.LockFolder = Dir.path();
+        env.FileVersion = QStringLiteral("4.41.0.0");
+        return env;
+    }
+};
+
+void BM_WarmStartToLogonDialog(benchmark::State &state)
+{
+    TProgramFolder folder;
+    TUserPrompt *previousPrompt = SetUserPrompt(&folder.Prompt);
+    TStepDialogs dialogs;
+    // The first start: the administrator is added, the window shown and closed.
+    dialogs.Steps["FormNewUser"] = AddAdministrator;
+    bool windowShown = false;
+    QObject guard; // the check goes with this function when the first start never reaches the loop
+    QTimer::singleShot(0, &guard, [&windowShown] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FormQELT") && w->isVisible()) {
+                windowShown = true;
+                w->close();
+            }
+    });
+    RunProgram(folder.Program());
+    if (!windowShown || !QFile::exists(folder.Dir.filePath(QStringLiteral("data/Users.XML")))) {
+        SetUserPrompt(previousPrompt);
+        state.SkipWithError(("the first start did not log on: " + folder.Prompt.Errors.join(" / ")).toStdString().c_str());
+        return;
+    }
+    dialogs.Steps.erase(QStringLiteral("FormNewUser"));
+
+    QElapsedTimer clock;
+    double toLogon = -1;
+    dialogs.Steps["FormKAVLogon"] = [&clock, &toLogon](QDialog &) { toLogon = double(clock.nsecsElapsed()) / 1e9; };
+    int logons = 0;
+    for (auto _ : state) {
+        toLogon = -1;
+        clock.start();
+        RunProgram(folder.Program()); // the logon is cancelled: the program ends
+        if (toLogon < 0) {
+            state.SkipWithError("no logon dialog");
+            break;
+        }
+        ++logons;
+        state.SetIterationTime(toLogon);
+    }
+    SetUserPrompt(previousPrompt);
+    if (!dialogs.Unexpected.isEmpty())
+        state.SkipWithError(("unexpected dialogs: " + dialogs.Unexpected.join(", ")).toStdString().c_str());
+    state.counters["logons"] = logons;
+}
+BENCHMARK(BM_WarmStartToLogonDialog)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_BuildProjectTree200Panels(benchmark::State &state)
+{
+    TTestProjectFolder store;
+    TQuietPrompt prompt;
+    InitCrypto(store.DataPath());
+    {
+        TRegIniObj settings(KAV_QYX, store.DataPath() + QStringLiteral("/Settings.ini"));
+        TKAVFiles &files = store.Files();
+        const QString fileName = files.GetProjectFileName(QStringLiteral("Alpha"), QStringLiteral("01_00_00"));
+        QFile file(fileName);
+        const bool written = file.open(QIODevice::WriteOnly) &&
+                             file.write(GetNewProjectXML(QStringLiteral("Alpha"), QStringLiteral("01_00_00")).toLatin1()) > 0;
+        file.close();
+        auto open = [&] {
+            auto project = std::make_unique<TPropProject>(files, settings, prompt);
+            project->UseForPanelFileNames();
+            if (!project->OpenProject(fileName))
+                return std::unique_ptr<TPropProject>();
+            project->SetFolder(store.Folder());
+            return project;
+        };
+        std::unique_ptr<TPropProject> project = written ? open() : nullptr;
+        bool made = project != nullptr;
+        int n = 0;
+        for (int r = 0; made && r < 10; ++r) {
+            made = project->AddRegion(r, QStringLiteral("Region %1").arg(r + 1));
+            for (int s = 0; made && s < 4; ++s) {
+                made = project->AddSite(r, s, QStringLiteral("Site %1-%2").arg(r + 1).arg(s + 1));
+                for (int p = 0; made && p < 5; ++p, ++n)
+                    made = project->AddPanel(r, s, p, QStringLiteral("P%1").arg(n + 1, 3, 10, QLatin1Char('0')),
+                                             TPanelType(n % EnumCount<TPanelType>()));
+            }
+        }
+        // The tree is built from the project as the program opens it: a fresh object on the file.
+        project.reset();
+        if (made)
+            project = open();
+        if (!made || !project) {
+            state.SkipWithError(("the project could not be made: " + prompt.Errors.join(" / ")).toStdString().c_str());
+        } else {
+            TProjectTreeModel tree;
+            int selections = 0;
+            tree.OnSelect = [&selections](TProjectNode *) { ++selections; };
+            for (auto _ : state) {
+                TGarbageCollector collector;
+                tree.BuildProjectTree(*project, QStringLiteral("Alpha"), collector);
+                state.PauseTiming();
+                tree.Clear();
+                collector.clear();
+                state.ResumeTiming();
+            }
+            // The panel nodes of one more build.
+            TGarbageCollector collector;
+            tree.BuildProjectTree(*project, QStringLiteral("Alpha"), collector);
+            std::function<int(const TProjectNode &)> panelNodes = [&panelNodes](const TProjectNode &aNode) {
+                int count = aNode.Data ? 1 : 0;
+                for (const auto &child : aNode.Children)
+                    count += panelNodes(*child);
+                return count;
+            };
+            state.counters["panels"] = panelNodes(tree.Root());
+            tree.Clear();
+        }
+    }
+    FreeCrypto();
+}
+BENCHMARK(BM_BuildProjectTree200Panels)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
