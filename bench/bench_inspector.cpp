@@ -92,6 +92,7 @@ public:
     QELT_PUBLISHED(TZoneType, Zone_Type_9, Alarm_unverified);
     QELT_PUBLISHED(TZoneType, Zone_Type_10, Alarm_unverified);
 };
+QELT_PROP_DEFINE(TPropSixty);
 
 // Questions answered "No"; messages dropped.
 class TQuietPrompt final : public TUserPrompt

@@ -37,6 +37,7 @@ TMainSession::TMainSession(TMainSessionEnvironment aEnv, TDeferredDispatcher &aM
     env.Host = &fHost;
     env.StatusLog = &fStatusLog;
     env.ComPorts = fComPorts.get();
+    env.Prompt = aEnv.Prompt;
     env.Diagnostics = fDiagnostics.get();
     env.Settings = aEnv.Settings;
     env.TraceFolder = aEnv.DataFolder;

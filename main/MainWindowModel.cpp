@@ -122,11 +122,13 @@ void TMainWindowModel::AfterLogon()
     fMenus.HideConfigureDelete();
     SetMenusForPanelAndRole(); // no panel is open yet: both Communication menus hidden
     fMenus.SetManagementMenus(Role());
-    if (!fSession)
+    if (!fSession || !fEnv.ComPort)
         return;
     TConvLinkEnvironment link;
     link.PostMessage = [this](int aMsg) { fMessages->Post(aMsg); };
     link.ComPorts = &fSession->ComPorts();
+    link.Settings = ConvLinkSettingsOf(*fEnv.ComPort);
+    UseConvLinkFiles(link, fEnv.Files);
     fCommunication = std::make_unique<TCommunication>(link);
     fCommunication->OnUpdateStatus = [this](TConvLinkStatus *) {
         fMessages->Post(FormQELTMessages::WM_CONV_STATUS_UPDATE);

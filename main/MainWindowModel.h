@@ -43,6 +43,8 @@ class TPropProject;
 class TRegIniObj;
 class TUsers;
 
+class TPropComPort;
+
 struct TMainWindowEnvironment
 {
     TChannel Channel = ZMB;
@@ -54,6 +56,7 @@ struct TMainWindowEnvironment
     // The users file exists but could not be opened: no logon, no first administrator.
     bool CorruptUser = false;
     TDefaultDevices *Devices = nullptr; // the device catalogue (addressable editions)
+    TPropComPort *ComPort = nullptr;    // the conventional link's port settings; none: no conventional link
     QString SettingsFile = {};          // the ports' names (empty: the user's store)
     QString DataFolder = {};            // AppFolder
     std::function<QDateTime()> Now = {};

@@ -9,6 +9,7 @@
 #include "foundation/RegIniComponent.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
+#include "property_model/PropertyComPort.h"
 #include "foundation/forms/DialogRunner.h"
 #include "main/AboutModel.h"
 #include "main/MainWindowModel.h"
@@ -43,6 +44,7 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
                                .Dialogs = dialogs,
                                .CorruptUser = aCorruptUser,
                                .Devices = DefaultDevices,
+                               .ComPort = PropComPort,
                                .SettingsFile = aStartupEnv.SettingsFile,
                                .DataFolder = AppFolder,
                                .AccountName = SystemAccountName(),

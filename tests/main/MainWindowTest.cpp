@@ -10,6 +10,7 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/XMLTemplates.h"
+#include "property_model/PropertyComPort.h"
 #include "main/MainWindowModel.h"
 #include "main/QELTStartup.h"
 #include "main/SingleInstance.h"
@@ -199,6 +200,7 @@ protected:
                                                                            .Dialogs = *fLogon,
                                                                            .CorruptUser = fGlobals->CorruptUser(),
                                                                            .Devices = DefaultDevices,
+                                                                           .ComPort = PropComPort,
                                                                            .SettingsFile = Environment().SettingsFile,
                                                                            .DataFolder = AppFolder});
         fModel->SetCommand("mnuManageProject", [this] { ++fProjectManager; });

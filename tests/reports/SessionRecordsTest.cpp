@@ -169,6 +169,7 @@ TEST_F(DecoderRefusals, ConnectionEndsWhenTheStatusRecordIsRefused)
     env.Host = &fHost;
     env.StatusLog = &fLog;
     env.ComPorts = fComPorts.get();
+    env.Prompt = &fPrompt;
     env.Diagnostics = &fDispatcher;
     env.Settings = fSettings.get();
     env.TraceFolder = fDir.path();
