@@ -66,11 +66,18 @@ public:
     void AskLater(const TPromptQuestion &, TPromptContinuation aThen) override
     {
         ++Open;
+        // The answer comes as a click would, queued behind what the session had already posted when
+        // the user clicked (a Ready posted before the click is delivered before the answer).
         QTimer::singleShot(HoldFor, &fContext, [this, before = std::move(BeforeAnswer), aThen = std::move(aThen)] {
-            --Open;
-            if (before)
-                before();
-            aThen(TPromptAnswer::paYes);
+            QMetaObject::invokeMethod(
+                &fContext,
+                [this, before, aThen] {
+                    --Open;
+                    if (before)
+                        before();
+                    aThen(TPromptAnswer::paYes);
+                },
+                Qt::QueuedConnection);
         });
         HoldFor = 0;
         BeforeAnswer = nullptr;
