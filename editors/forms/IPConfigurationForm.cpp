@@ -25,6 +25,7 @@ T *Named(QWidget *aParent, const char *aName, QRect aGeometry)
     auto *widget = new T(TIPConfigurationModel::Label(QString::fromLatin1(aName)), aParent);
     widget->setObjectName(QString::fromLatin1(aName));
     widget->setGeometry(aGeometry);
+    widget->resize(widget->sizeHint().width(), aGeometry.height()); // a click beside the text is no click
     return widget;
 }
 
