@@ -131,8 +131,9 @@ TEST_F(IPEditorsFormTest, SubnetMaskFrameRefusesAndRestoresAllFour)
         model.ProcessOnExit(); // the focus left the frame
         EXPECT_EQ(IPOf(Group(), QStringLiteral("SubNetMask")), c.Stored) << c.Typed;
         EXPECT_EQ(Prompt.Errors, c.Refused ? QStringList{"Invalid Subnet Mask."} : QStringList()) << c.Typed;
-        if (c.Refused)
+        if (c.Refused) {
             EXPECT_EQ(form.Text("edCoders4"), QString::fromLatin1(c.Stored).section(u'.', 3)) << c.Typed;
+        }
     }
 }
 
