@@ -49,7 +49,7 @@ TFormDaylightSaving::TFormDaylightSaving(TDaylightSavingModel &aModel, QWidget *
     lblMinute->setGeometry(140, 20, 70, 21);
 
     // Columns: row header, month, week, day, hour.
-    const int left[] = {4, 40, 130, 196, 282}, width[] = {34, 88, 64, 84, 28};
+    const int left[] = {4, 40, 126, 198, 282}, width[] = {34, 84, 70, 82, 28};
     HeaderPanel(this, "pnlDSTMonth", {left[1], 60, width[1], 22});
     HeaderPanel(this, "pnlDSTWeek", {left[2], 60, width[2], 22});
     HeaderPanel(this, "pnlDSTDay", {left[3], 60, width[3], 22});
