@@ -169,7 +169,8 @@ void TDaylightSavingModel::SetAdjustment(const QString &aText)
     fAdjustment = aText;
     int value = 0;
     const QString name = PropName(kAdjustment);
-    if (aText.isEmpty() || name.isEmpty() || !IsNumber(aText, value))
+    // Without a registered maximum there is no limit to test.
+    if (aText.isEmpty() || name.isEmpty() || !IsNumber(aText, value) || !fProp->CheckMinMax(name))
         return;
     const int max = fProp->MaxValue(name);
     if (value > max) {

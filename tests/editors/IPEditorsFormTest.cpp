@@ -9,6 +9,7 @@
 #include "editors/forms/ObjectInspectorForm.h"
 #include "editors/forms/PropEditor.h"
 #include "foundation/HelpAddress.h"
+#include "editors/DaylightSavingModel.h"
 #include "property_model/PropertyKAVPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
@@ -291,4 +292,45 @@ TEST_F(IPEditorsFormTest, IPConfigurationDialog)
     Invoke(QStringLiteral("IPSettings"));
     EXPECT_EQ(Group().GetIPMode(), mDynamic);
     EXPECT_EQ(Group().GetIP4(), 10);
+}
+
+namespace {
+
+// A group whose start month is free text and which has no end hour.
+class TPropOddDST : public TPropBase
+{
+    QELT_PROP_CLASS(TPropOddDST)
+public:
+    explicit TPropOddDST(QObject *aOwner = nullptr) : TPropBase(aOwner) {}
+    QELT_PUBLISHED(qint32, DST_Adjustment, 60);
+    QELT_PUBLISHED(QString, DST_Start_Month);
+    QELT_PUBLISHED(TMonth, DST_End_Month, October);
+    QELT_PUBLISHED(TDSTWeek, DST_Start_Week, First);
+    QELT_PUBLISHED(TDSTWeek, DST_End_Week, Last);
+    QELT_PUBLISHED(TWeekDay, DST_Start_Weekday, Sunday);
+    QELT_PUBLISHED(TWeekDay, DST_End_Weekday, Sunday);
+    QELT_PUBLISHED(qint32, DST_Start_Hour, 2);
+};
+
+} // namespace
+
+TEST(DaylightSavingModel, OddAndMissingPropertiesAreNeverWritten)
+{
+    TScriptedPrompt prompt;
+    TPropOddDST odd;
+    odd.SetDST_Start_Month(QStringLiteral("Smarch"));
+    TDaylightSavingModel model(prompt);
+    model.CompList = {&odd};
+    model.Show();
+    EXPECT_EQ(model.ItemIndex(TDaylightSavingModel::dlStartMonth), -1);
+    EXPECT_EQ(model.ItemIndex(TDaylightSavingModel::dlEndMonth), int(October));
+    EXPECT_EQ(model.Adjustment(), "60"); // found whatever the letter case
+    EXPECT_EQ(model.EndHour(), "");
+    model.SetAdjustment(QStringLiteral("30"));
+    model.SetStartHour(QStringLiteral("5"));
+    model.Ok();
+    EXPECT_EQ(odd.GetDST_Start_Month(), "Smarch");
+    EXPECT_EQ(odd.GetDST_Adjustment(), 30);
+    EXPECT_EQ(odd.GetDST_Start_Hour(), 5);
+    EXPECT_TRUE(prompt.Errors.isEmpty()) << prompt.Errors.join(u'|').toStdString();
 }
