@@ -1,5 +1,6 @@
 #include "editors/ObjectInspectorModel.h"
 
+#include "editors/IPRules.h"
 #include "foundation/Beep.h"
 #include "foundation/HelpViewer.h"
 #include "foundation/QELTGlobalConvert.h"
@@ -137,6 +138,10 @@ TObjectInspectorModel::TObjectInspectorModel(IHelpViewer &aHelp, TUserPrompt &aP
         editor->OnMoveUp = [this](TPropEditorModel &) { MoveUp(); };
         editor->OnMoveDown = [this](TPropEditorModel &) { MoveDown(); };
     }
+    fIPRules = std::make_unique<TIPRulesBinding>(*this);
+    fIPFrame = std::make_unique<TPropFrameIPModel>(aPrompt);
+    fIPFrame->OnMoveUp = [this](TPropFrameIPModel &) { MoveUp(); };
+    fIPFrame->OnMoveDown = [this](TPropFrameIPModel &) { MoveDown(); };
 }
 
 TObjectInspectorModel::~TObjectInspectorModel()
@@ -437,6 +442,12 @@ void TObjectInspectorModel::ShowEditors(bool aShow)
         }
         editor->SetVisible(aShow);
     }
+    if (!aShow && fIPFrameShown) {
+        fIPFrameShown = false;
+        for (int i = 0; i < 4; ++i)
+            fIPFrame->Octet(i).Leave();
+        fIPFrame->ProcessOnExit();
+    }
     fActive = aShow ? fActive : TPropEditorKind::ekNone;
     fInvoke = fRefresh = fHideShow = fRevealed = false;
     fFocusPlaced = false;
@@ -474,6 +485,7 @@ void TObjectInspectorModel::PlaceEditor()
 {
     fInvoke = fRefresh = fHideShow = fRevealed = fReReadList = false;
     fActive = TPropEditorKind::ekNone;
+    fIPFrameShown = false;
     const QString name = GetPropName(fRow);
     if (name.isEmpty() || fProp->IsDisable(name)) {
         Changed();
@@ -481,6 +493,7 @@ void TObjectInspectorModel::PlaceEditor()
     }
     const TBaseType type = fProp->BaseType(name);
     const TPropEditorKind kind = KindOf(type, name);
+    fIPFrameShown = PlaceIPFrame(type, name);
     if (kind == TPropEditorKind::ekNone) {
         Changed();
         return;
@@ -539,6 +552,32 @@ void TObjectInspectorModel::PlaceEditor()
     fActive = kind;
     fFocusPlaced = CanFocus();
     Changed();
+}
+
+// IP and subnet-mask rows: the frame over the row's four octet properties (the row's own name
+// ends in "1"); the mask test on mask rows, the duplicate test kept on address rows.
+bool TObjectInspectorModel::PlaceIPFrame(TBaseType aType, const QString &aName)
+{
+    if (aType != btIP && aType != btSubnetMask)
+        return false;
+    const QString stem = aName.left(aName.length() - 1);
+    TPropFrameIPModel &frame = *fIPFrame;
+    frame.PropName1 = stem + u'1';
+    frame.PropName2 = stem + u'2';
+    frame.PropName3 = stem + u'3';
+    frame.PropName4 = stem + u'4';
+    frame.OnValidate = nullptr;
+    frame.IsDuplicate = nullptr;
+    if (aType == btSubnetMask)
+        frame.OnValidate = [](TPropFrameIPModel &aFrame) { return IPRules::SubnetMaskValid(aFrame.OctetTexts()); };
+    else
+        frame.IsDuplicate = [this](TPropFrameIPModel &aFrame) {
+            return IPRules::IsDuplicateAddress(KAVPanel, aFrame.Prop());
+        };
+    frame.AddProps(fProps, aName);
+    for (int i = 0; i < 4; ++i)
+        frame.Octet(i).SetVisible(true);
+    return true;
 }
 
 void TObjectInspectorModel::Invoke()

@@ -15,6 +15,7 @@
 #include "editors/PropEditorModel.h"
 #include "editors/PropListEditorModel.h"
 #include "editors/PropChangeAdapter.h"
+#include "editors/IPFrameModel.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +26,7 @@
 #include <memory>
 
 class IHelpViewer;
+class TIPRulesBinding;
 class TKAVPanel;
 class TRegIniObj;
 class TUserPrompt;
@@ -176,6 +178,11 @@ public:
     TPropEditorModel::TEditorEvent OnSecondaryAccountSelectionChange;
     TPropEditorModel::TEditorEvent OnCMSPathChange;
     std::function<bool()> CMSPathIPOnly;
+    // The binding that fills the five IP hooks above (editors/IPRules.h).
+    TIPRulesBinding &IPRules() const { return *fIPRules; }
+    // The IP frame over the value cell of an IP or subnet-mask row (no text editor is active then).
+    TPropFrameIPModel &IPFrame() const { return *fIPFrame; }
+    bool IPFrameShown() const { return fIPFrameShown; }
 
 private:
     void Changed();
@@ -192,6 +199,10 @@ private:
     TInspectorServices fServices;
     std::map<TPropEditorKind, std::unique_ptr<TPropEditorModel>> fEditors;
     TPropVisibleWatch fWatch;
+    std::unique_ptr<TIPRulesBinding> fIPRules;
+    std::unique_ptr<TPropFrameIPModel> fIPFrame;
+    bool fIPFrameShown = false;
+    bool PlaceIPFrame(TBaseType aType, const QString &aName);
 
     TPropBase *fProp = nullptr;
     QList<TPropBase *> fProps;

@@ -584,6 +584,11 @@ constexpr const char *kDisplayTexts[] = {
     "want to continue?",
     "If you select IP Only as the path, then both the Telco accounts will become disabled.\r\nDo you want to "
     "continue?",
+    "Invalid Subnet Mask.", "Daylight Saving Time Settings", "Minute(s)", "Adjustment Time Should not be empty.",
+    "Hour must be between 0 and 23", "IP Configuration", "IP Address", "Default Gateway", "Preferred DNS Server",
+    "Alternate DNS Server", "Use the following IP address", "Obtain an IP address automatically", "Supervise DHCP",
+    "Use the following DNS server address", "Obtain DNS server address automatically", "Supervise DNS",
+    "Cloud Connectivity ", " value not valid. It must be between 000 and 255.",
 };
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "editors/forms/ObjectInspectorForm.h"
 
+#include "editors/IPRules.h"
+#include "editors/forms/DaylightSavingForm.h"
+#include "editors/forms/IPConfigurationForm.h"
+#include "editors/forms/IPFrame.h"
 #include "editors/forms/MemoForm.h"
 #include "editors/forms/PropEditor.h"
 #include "foundation/forms/ALed.h"
@@ -122,6 +126,12 @@ TFormObjectInspector::TFormObjectInspector(const THelpAddress &aHelpAddress, TUs
     fModel->MemoEditor().RunDialog = [this](const QString &aCaption, QStringList &aLines) {
         return TFormMemo::Execute(aCaption, aLines, this);
     };
+    fModel->OnDaylightSaving = [this, &aPrompt](const QList<TPropBase *> &aProps) {
+        TFormDaylightSaving::Execute(aProps, aPrompt, this);
+    };
+    fModel->OnIPConfig = [this, &aPrompt](const QList<TPropBase *> &aProps) {
+        TFormIPConfiguration::Execute(aProps, aPrompt, &IPRules::SubnetMaskValid, this);
+    };
     fModel->OnChange = [this] { Refresh(); };
     Refresh();
 }
@@ -137,6 +147,10 @@ TFormObjectInspector::~TFormObjectInspector()
         fModel->Editor(kind).OnViewChange = nullptr;
     }
     fEditors.clear();
+    delete fIPFrame;
+    fModel->IPFrame().OnFocusOctet = nullptr;
+    for (int i = 0; i < 4; ++i)
+        fModel->IPFrame().Octet(i).OnViewChange = nullptr;
 }
 
 void TFormObjectInspector::Build()
@@ -315,6 +329,8 @@ void TFormObjectInspector::BuildEditors()
         widget->hide();
         widget->installEventFilter(this);
     }
+    fIPFrame = new TPropFrameIP(fModel->IPFrame(), pnlObjectDesc);
+    fIPFrame->hide();
 }
 
 QWidget *TFormObjectInspector::EditorWidget(TPropEditorKind aKind) const
@@ -408,6 +424,14 @@ void TFormObjectInspector::PlaceEditorWidgets()
             widget->raise();
         }
         widget->setVisible(shown);
+    }
+    fIPFrame->setVisible(m.IPFrameShown() && inside);
+    if (m.IPFrameShown() && inside) {
+        fIPFrame->Refresh();
+        fIPFrame->setGeometry(cell.left() + 1, cell.top() + 1, TPropFrameIPModel::Width, cell.height() - 1);
+        fIPFrame->raise();
+        if (m.FocusEditor() && isVisible())
+            fIPFrame->Octet(0).setFocus();
     }
     int right = cell.right();
     const auto side = [&](QWidget *aButton, bool aVisible, int aWidth) {

@@ -30,6 +30,7 @@ class QToolButton;
 class QPushButton;
 class THelpAddress;
 class TFormWebHelp;
+class TPropFrameIP;
 class TUserPrompt;
 
 class TFormObjectInspector final : public QWidget
@@ -96,6 +97,7 @@ private:
     QWidget *pnlHelp = nullptr;
     QLabel *StatusBar = nullptr;
     std::map<TPropEditorKind, QWidget *> fEditors;
+    TPropFrameIP *fIPFrame = nullptr;
     bool fRendering = false;
     bool fRenderAgain = false;
 

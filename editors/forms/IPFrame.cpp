@@ -1,0 +1,70 @@
+#include "editors/forms/IPFrame.h"
+
+#include "editors/forms/PropEditor.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+
+// A black filled circle between two octets.
+class TBlackDot final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        const int size = qMin(width(), height());
+        painter.drawEllipse(QRectF(0, height() - size, size, size));
+    }
+};
+
+} // namespace
+
+TPropFrameIP::TPropFrameIP(TPropFrameIPModel &aModel, QWidget *aParent) : QFrame(aParent), fModel(aModel)
+{
+    setObjectName(QStringLiteral("PropFrameIP"));
+    resize(TPropFrameIPModel::Width, TPropFrameIPModel::Height);
+    setAutoFillBackground(true);
+    for (int i = 0; i < 3; ++i) {
+        auto *dot = new TBlackDot(this);
+        dot->setObjectName(QStringLiteral("ShapeBlackDot%1").arg(i + 1));
+        dot->setGeometry(TPropFrameIPModel::DotLefts[i], TPropFrameIPModel::DotTop - TPropFrameIPModel::DotHeight + 4,
+                         TPropFrameIPModel::DotWidth, TPropFrameIPModel::DotHeight);
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto *edit = new TPropBaseEditor(fModel.Octet(i), this);
+        edit->setObjectName(QStringLiteral("edCoders%1").arg(i + 1));
+        edit->setGeometry(TPropFrameIPModel::OctetLefts[i], 0, TPropFrameIPModel::OctetWidth,
+                          TPropFrameIPModel::Height - 4);
+        edit->setFrame(false);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->OnLeave = [this, i] { OctetLeft(i); };
+        edCoders[i] = edit;
+    }
+    fModel.OnFocusOctet = [this](int aIdx) {
+        Refresh();
+        edCoders[aIdx]->setFocus();
+    };
+}
+
+void TPropFrameIP::Refresh()
+{
+    for (TPropBaseEditor *edit : edCoders)
+        edit->Refresh(vrText);
+}
+
+void TPropFrameIP::OctetLeft(int aIdx)
+{
+    fModel.Octet(aIdx).Leave();
+    QWidget *now = QApplication::focusWidget();
+    if (now && (now == this || isAncestorOf(now)))
+        return; // moving between the octets
+    fModel.ProcessOnExit();
+}
