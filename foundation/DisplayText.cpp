@@ -584,6 +584,9 @@ constexpr const char *kDisplayTexts[] = {
     "want to continue?",
     "If you select IP Only as the path, then both the Telco accounts will become disabled.\r\nDo you want to "
     "continue?",
+    // The coder and IP-account frames, the notification grid and its multi-select window.
+    "Zero is invalid if a trailing number is greater than zero!", "Event Notification",
+    "Multi-select Event Notification: ", "Zones", "Correlations", "Events", "&Apply", "&Close",
 };
 
 } // namespace
