@@ -26,7 +26,7 @@ QString TEvNotificationMultiSelectModel::Caption() const
     static const char *const kKinds[] = {QELT_TR_NOOP("Events"), QELT_TR_NOOP("Correlations"),
                                          QELT_TR_NOOP("Zones")};
     return TranslateText(QStringLiteral("Multi-select Event Notification: ")) +
-           TranslateText(QString::fromLatin1(kKinds[int(fType)]));
+           TranslateText(QString::fromLatin1(kKinds[int(fType)])); // a kind's name: QELT_TR_NOOP
 }
 
 QString TEvNotificationMultiSelectModel::IDCaption()
@@ -70,7 +70,8 @@ void TEvNotificationMultiSelectModel::Fill()
                 continue;
             bool ok = false;
             const int n = id.trimmed().toInt(&ok);
-            fItems << TItem{QString::number(ok ? n : 0), TranslateText(event->GetEvent()), event};
+            const QString name = TranslateText(event->GetEvent()); // an event's name: QELT_TR_NOOP
+            fItems << TItem{QString::number(ok ? n : 0), name, event};
         }
         break;
     }
