@@ -169,8 +169,10 @@ void TFormEventNotification::PlaceEditor()
 
 void TFormEventNotification::changeEvent(QEvent *aEvent)
 {
-    if (aEvent->type() == QEvent::ActivationChange && !isActiveWindow() && isWindow())
+    if (aEvent->type() == QEvent::ActivationChange && !isActiveWindow() && isWindow()) {
         fModel.HideEditors(); // a deactivated window shows no editor
+        PlaceEditor();
+    }
     QWidget::changeEvent(aEvent);
 }
 

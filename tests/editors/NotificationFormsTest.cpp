@@ -7,6 +7,7 @@
 #include "editors/forms/PropFrameIPAccounts.h"
 
 #include "foundation/HelpViewer.h"
+#include "foundation/forms/Clrgrid.h"
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
@@ -141,4 +142,29 @@ TEST_F(NotificationFormsTest, MultiSelectCloseAndReadOnly)
     qelttest::TFormDriver form(ro);
     EXPECT_FALSE(form.Find<QPushButton>("btnApply").isEnabled());
     EXPECT_FALSE(ro.EventNotification().isEnabled());
+}
+
+TEST_F(NotificationFormsTest, GridEditsTheSameRowOfEveryShownObject)
+{
+    TFormEventNotification w(Help, Prompt);
+    EXPECT_EQ(w.windowTitle(), "Event Notification");
+    w.AddProps(Zone(1));
+    w.AddProps(Zone(2));
+    w.show();
+    Zone(1)[2]->SetWarning(noCID, true);
+    qelttest::TFormDriver form(w);
+    TNRVColorStringGrid &grid = w.Grid();
+    EXPECT_EQ(grid.RowCount(), Zone(1).size() + 1);
+    EXPECT_EQ(grid.Cells(1, 0), "Printer/VQB");
+    grid.setCurrentCell(3, 4); // row 3, the CID column: the flag clears and the CID editor opens
+    EXPECT_FALSE(Zone(1)[2]->GetWarning(noCID));
+    auto &cid = form.Find<TPropBaseEditor>("fPropCIDEditor");
+    ASSERT_TRUE(cid.isVisible());
+    form.Type("fPropCIDEditor", "321");
+    form.Leave("fPropCIDEditor");
+    EXPECT_EQ(Zone(1)[2]->GetCID(), "321");
+    EXPECT_EQ(Zone(2)[2]->GetCID(), "321");
+    EXPECT_EQ(grid.Cells(4, 3), "321");
+    grid.setCurrentCell(1, 0); // the event column: no editor
+    EXPECT_FALSE(cid.isVisible());
 }
