@@ -1,6 +1,8 @@
 #include "editors/forms/ObjectInspectorForm.h"
 
 #include "editors/forms/MemoForm.h"
+#include "editors/forms/PropFrameCoder.h"
+#include "editors/forms/PropFrameIPAccounts.h"
 #include "editors/forms/PropEditor.h"
 #include "foundation/forms/ALed.h"
 #include "foundation/forms/WebHelpForm.h"
@@ -119,6 +121,10 @@ TFormObjectInspector::TFormObjectInspector(const THelpAddress &aHelpAddress, TUs
     fModel = std::make_unique<TObjectInspectorModel>(FormWebHelp->Viewer(), aPrompt, std::move(aServices));
     Build();
     BuildEditors();
+    fCoderFrame = new TPropFrameCoder(aPrompt, pnlObjectDesc);
+    fCoderFrame->hide();
+    fIPFrame = new TPropFrameIPAccounts(pnlObjectDesc);
+    fIPFrame->OnCustomExit = [this] { fIPFrame->hide(); };
     fModel->MemoEditor().RunDialog = [this](const QString &aCaption, QStringList &aLines) {
         return TFormMemo::Execute(aCaption, aLines, this);
     };
@@ -409,6 +415,7 @@ void TFormObjectInspector::PlaceEditorWidgets()
         }
         widget->setVisible(shown);
     }
+    PlaceFrames(cell, inside);
     int right = cell.right();
     const auto side = [&](QWidget *aButton, bool aVisible, int aWidth) {
         aButton->setVisible(aVisible && inside);
@@ -434,6 +441,27 @@ void TFormObjectInspector::PlaceEditorWidgets()
                 edit->selectAll();
         }
     }
+}
+
+void TFormObjectInspector::PlaceFrames(const QRect &aCell, bool aInside)
+{
+    const TModel &m = *fModel;
+    const QString name = m.PropCount() > 0 ? m.GetPropName(m.Row()) : QString();
+    const TBaseType type = m.Prop() && !name.isEmpty() ? m.Prop()->BaseType(name) : btNormal;
+    const bool editable = aInside && !m.RowDisabled(m.Row());
+    const bool coder = editable && type == btCoder, ip = editable && type == btIPAddress;
+    if (coder && !fCoderFrame->isVisible()) {
+        fCoderFrame->AddProps(m.Props());
+        fCoderFrame->move(aCell.topLeft() + QPoint(1, 1));
+        fCoderFrame->raise();
+    }
+    if (ip && !fIPFrame->isVisible()) {
+        fIPFrame->AddProps(m.Props());
+        fIPFrame->move(aCell.topLeft() + QPoint(1, 1));
+        fIPFrame->raise();
+    }
+    fCoderFrame->setVisible(coder);
+    fIPFrame->setVisible(ip);
 }
 
 void TFormObjectInspector::RefreshInspector()

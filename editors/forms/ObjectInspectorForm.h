@@ -96,6 +96,10 @@ private:
     QWidget *pnlHelp = nullptr;
     QLabel *StatusBar = nullptr;
     std::map<TPropEditorKind, QWidget *> fEditors;
+    // The coder and IP-account rows' editors (their own frames, bound to the shown objects).
+    class TPropFrameCoder *fCoderFrame = nullptr;
+    class TPropFrameIPAccounts *fIPFrame = nullptr;
+    void PlaceFrames(const QRect &aCell, bool aInside);
     bool fRendering = false;
     bool fRenderAgain = false;
 

@@ -2,10 +2,12 @@
 // real zones of a real addressable panel.
 #include "editors/forms/EvNotificationMultiSelectForm.h"
 #include "editors/forms/EventNotificationForm.h"
+#include "editors/forms/ObjectInspectorForm.h"
 #include "editors/forms/PropEditor.h"
 #include "editors/forms/PropFrameCoder.h"
 #include "editors/forms/PropFrameIPAccounts.h"
 
+#include "foundation/HelpAddress.h"
 #include "foundation/HelpViewer.h"
 #include "foundation/forms/Clrgrid.h"
 #include "foundation/KAVFiles.h"
@@ -14,6 +16,7 @@
 #include "support/FormDriver.h"
 #include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestFiles.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -167,4 +170,24 @@ TEST_F(NotificationFormsTest, GridEditsTheSameRowOfEveryShownObject)
     EXPECT_EQ(grid.Cells(4, 3), "321");
     grid.setCurrentCell(1, 0); // the event column: no editor
     EXPECT_FALSE(cid.isVisible());
+}
+
+TEST_F(NotificationFormsTest, InspectorGivesIPAccountRowsTheirFrame)
+{
+    THelpAddress address(World.Files(), qelttest::SourceDir() + QStringLiteral("/help"));
+    TFormObjectInspector inspector(address, Prompt, TInspectorServices{});
+    inspector.show();
+    TPropNotification &row = *Zone(1)[0];
+    inspector.Model().SetProp(&row);
+    int at = -1;
+    for (int r = 0; r < inspector.Model().PropCount(); ++r)
+        if (inspector.Model().GetPropName(r) == "IP_Account")
+            at = r;
+    ASSERT_GE(at, 0);
+    qelttest::TFormDriver form(inspector);
+    EXPECT_FALSE(form.Find<TPropFrameIPAccounts>("PropFrameIPAccounts").isVisible());
+    inspector.Model().SelectCell(at);
+    ASSERT_TRUE(form.Find<TPropFrameIPAccounts>("PropFrameIPAccounts").isVisible());
+    form.Click("SpeedButton5"); // all eight down: 5 goes up
+    EXPECT_EQ(row.GetIP_Account(), "1,2,3,4,6,7,8");
 }
