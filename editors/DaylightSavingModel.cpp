@@ -10,6 +10,8 @@
 #include <exception>
 #include <utility>
 
+QELT_PROP_DEFINE(TConvDaylightSaving);
+
 namespace {
 
 const QString kCaption = QStringLiteral("Daylight Saving Time Settings");

@@ -589,6 +589,9 @@ constexpr const char *kDisplayTexts[] = {
     "Alternate DNS Server", "Use the following IP address", "Obtain an IP address automatically", "Supervise DHCP",
     "Use the following DNS server address", "Obtain DNS server address automatically", "Supervise DNS",
     "Cloud Connectivity ", " value not valid. It must be between 000 and 255.",
+    // The coder and IP-account frames, the notification grid and its multi-select window.
+    "Zero is invalid if a trailing number is greater than zero!", "Event Notification",
+    "Multi-select Event Notification: ", "Zones", "Correlations", "Events", "&Apply", "&Close",
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "editors/forms/IPConfigurationForm.h"
 #include "editors/forms/IPFrame.h"
 #include "editors/forms/MemoForm.h"
+#include "editors/forms/PropFrameCoder.h"
+#include "editors/forms/PropFrameIPAccounts.h"
 #include "editors/forms/PropEditor.h"
 #include "foundation/forms/ALed.h"
 #include "foundation/forms/WebHelpForm.h"
@@ -123,6 +125,10 @@ TFormObjectInspector::TFormObjectInspector(const THelpAddress &aHelpAddress, TUs
     fModel = std::make_unique<TObjectInspectorModel>(FormWebHelp->Viewer(), aPrompt, std::move(aServices));
     Build();
     BuildEditors();
+    fCoderFrame = new TPropFrameCoder(aPrompt, pnlObjectDesc);
+    fCoderFrame->hide();
+    fIPAccountsFrame = new TPropFrameIPAccounts(pnlObjectDesc);
+    fIPAccountsFrame->OnCustomExit = [this] { fIPAccountsFrame->hide(); };
     fModel->MemoEditor().RunDialog = [this](const QString &aCaption, QStringList &aLines) {
         return TFormMemo::Execute(aCaption, aLines, this);
     };
@@ -147,7 +153,7 @@ TFormObjectInspector::~TFormObjectInspector()
         fModel->Editor(kind).OnViewChange = nullptr;
     }
     fEditors.clear();
-    delete fIPFrame;
+    delete fIPAccountsFrame;
     fModel->IPFrame().OnFocusOctet = nullptr;
     for (int i = 0; i < 4; ++i)
         fModel->IPFrame().Octet(i).OnViewChange = nullptr;
@@ -433,6 +439,7 @@ void TFormObjectInspector::PlaceEditorWidgets()
         if (m.FocusEditor() && isVisible())
             fIPFrame->Octet(0).setFocus();
     }
+    PlaceFrames(cell, inside);
     int right = cell.right();
     const auto side = [&](QWidget *aButton, bool aVisible, int aWidth) {
         aButton->setVisible(aVisible && inside);
@@ -458,6 +465,27 @@ void TFormObjectInspector::PlaceEditorWidgets()
                 edit->selectAll();
         }
     }
+}
+
+void TFormObjectInspector::PlaceFrames(const QRect &aCell, bool aInside)
+{
+    const TModel &m = *fModel;
+    const QString name = m.PropCount() > 0 ? m.GetPropName(m.Row()) : QString();
+    const TBaseType type = m.Prop() && !name.isEmpty() ? m.Prop()->BaseType(name) : btNormal;
+    const bool editable = aInside && !m.RowDisabled(m.Row());
+    const bool coder = editable && type == btCoder, ip = editable && type == btIPAddress;
+    if (coder && !fCoderFrame->isVisible()) {
+        fCoderFrame->AddProps(m.Props());
+        fCoderFrame->move(aCell.topLeft() + QPoint(1, 1));
+        fCoderFrame->raise();
+    }
+    if (ip && !fIPAccountsFrame->isVisible()) {
+        fIPAccountsFrame->AddProps(m.Props());
+        fIPAccountsFrame->move(aCell.topLeft() + QPoint(1, 1));
+        fIPAccountsFrame->raise();
+    }
+    fCoderFrame->setVisible(coder);
+    fIPAccountsFrame->setVisible(ip);
 }
 
 void TFormObjectInspector::RefreshInspector()

@@ -98,6 +98,10 @@ private:
     QLabel *StatusBar = nullptr;
     std::map<TPropEditorKind, QWidget *> fEditors;
     TPropFrameIP *fIPFrame = nullptr;
+    // The coder and IP-account rows' editors (their own frames, bound to the shown objects).
+    class TPropFrameCoder *fCoderFrame = nullptr;
+    class TPropFrameIPAccounts *fIPAccountsFrame = nullptr;
+    void PlaceFrames(const QRect &aCell, bool aInside);
     bool fRendering = false;
     bool fRenderAgain = false;
 

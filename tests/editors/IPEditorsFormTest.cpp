@@ -311,6 +311,7 @@ public:
     QELT_PUBLISHED(TWeekDay, DST_End_Weekday, Sunday);
     QELT_PUBLISHED(qint32, DST_Start_Hour, 2);
 };
+QELT_PROP_DEFINE(TPropOddDST);
 
 } // namespace
 

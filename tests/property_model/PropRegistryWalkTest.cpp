@@ -122,7 +122,7 @@ const char *const kKeylessClasses[] = {
     "TPropComPort",        "TPropHistory",   "TPropStatusPanel",   "TPropStatusSystem",
     "TPropStatusNAC",      "TPropStatusIDC", "TPropRelation",      "TPropKAVNotifications",
     "TPropDevice",         "TPropTestBase",  "TPropTestChild",     "TPropTestForms",
-    "TPropTestFormsChild",
+    "TPropTestFormsChild", "TConvDaylightSaving",
 };
 
 // Every registered class by name (each registered once, as the walk above checks).
