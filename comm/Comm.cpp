@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kMaxTransmissions = 3;
+// Replies kept as possible late copies at once; the oldest goes first.
+constexpr qsizetype kMaxLateCopies = 8;
 constexpr uint8_t kAccepted = 0;
 constexpr uint8_t kSessionOpen = 1;
 constexpr uint8_t kSessionCallBack = 2;
@@ -291,11 +293,11 @@ void TCommunication::StringPacket(const QByteArray &Frame)
             DoError(kErrPacketSizeConv);
         else if (reply.Check == TConvFrameCheck::CRCError)
             DoError(kErrPacketCRCConv);
-        const bool lateCopy = fLateCopies > 0 && Frame == fLateCopy;
+        const bool lateCopy = LateCopyOf(Frame) != nullptr;
         if (!fAwaitingReply) {
             if (lateCopy)
-                --fLateCopies; // the late copy came while nothing waited
-            return;            // nothing waits for a reply: a late or second copy, or noise
+                LateCopyCame(Frame); // the late copy came while nothing waited
+            return;                  // nothing waits for a reply: a late or second copy, or noise
         }
         if (reply.Check != TConvFrameCheck::Ok) {
             fTimeOut->stop();
@@ -304,7 +306,7 @@ void TCommunication::StringPacket(const QByteArray &Frame)
         }
         const bool fits = ConvReplyFits(fReplyShape, reply);
         if (lateCopy && (!fits || fHeldFrame.isEmpty())) {
-            --fLateCopies;
+            LateCopyCame(Frame);
             if (fits)
                 fHeldFrame = Frame; // a late copy, or an answer that happens to be equal to it
             return;                 // else the late copy: the answer is still awaited
@@ -332,11 +334,34 @@ void TCommunication::AcceptReply(const TConvReply &Reply, const QByteArray &Fram
     if (fUnanswered > 0) {
         // Capped, so that a later request answered by an equal reply still has it taken on its
         // last transmission.
-        fLateCopies = std::min((Frame == fLateCopy ? fLateCopies : 0) + fUnanswered, kMaxTransmissions - 1);
-        fLateCopy = Frame;
+        TLateCopy *copy = LateCopyOf(Frame);
+        if (!copy) {
+            if (fLateCopies.size() >= kMaxLateCopies)
+                fLateCopies.removeFirst();
+            copy = &fLateCopies.emplaceBack(TLateCopy{Frame, 0});
+        }
+        copy->Count = std::min(copy->Count + fUnanswered, kMaxTransmissions - 1);
         fUnanswered = 0;
     }
     Dispatch(Reply);
+}
+
+TCommunication::TLateCopy *TCommunication::LateCopyOf(const QByteArray &Frame)
+{
+    for (TLateCopy &copy : fLateCopies)
+        if (copy.Frame == Frame)
+            return &copy;
+    return nullptr;
+}
+
+void TCommunication::LateCopyCame(const QByteArray &Frame)
+{
+    for (qsizetype i = 0; i < fLateCopies.size(); ++i)
+        if (fLateCopies[i].Frame == Frame) {
+            if (--fLateCopies[i].Count <= 0)
+                fLateCopies.removeAt(i);
+            return;
+        }
 }
 
 void TCommunication::Dispatch(const TConvReply &Reply)

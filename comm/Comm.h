@@ -275,13 +275,22 @@ private:
     // such a request may come again this many times more, in this operation or a later one on the
     // same line; a reply equal to it that fits the pending request is held back until another frame
     // comes (then the held one was the late copy and is dropped) or the reply time-out passes (then
-    // it is dropped too, and the request sent again).
-    QByteArray fLateCopy;
-    int fLateCopies = 0;
+    // it is dropped too, and the request sent again). Several such replies may be on their way at
+    // once (two requests of a read each sent again), so each is kept with its own count.
+    struct TLateCopy
+    {
+        QByteArray Frame;
+        int Count = 0;
+    };
+    QList<TLateCopy> fLateCopies;
+    // The late copy equal to Frame, or null.
+    TLateCopy *LateCopyOf(const QByteArray &Frame);
+    // One expected copy of Frame has come: counted off.
+    void LateCopyCame(const QByteArray &Frame);
     // Transmissions of the pending request that may still draw a reply: those that had none in
     // time, and those answered by a reply that did not fit (the answer may still be on its way).
     int fUnanswered = 0;
-    QByteArray fHeldFrame; // a reply equal to fLateCopy, held back
+    QByteArray fHeldFrame; // a reply equal to a late copy, held back
     QByteArray fSentBlock;     // the configuration block of the pending panel write
     int fHistoryID = 1;
     int fWalkTestID = 1;

@@ -42,7 +42,7 @@ void TCommunication::InitializeCom(std::function<void()> Then)
         fApdComPort->Open(ignored); // a port that cannot be opened now is tried again when written
     } else {
         fConnected = false;
-        fLateCopies = 0; // the next call is a new line: nothing of the last one reaches it
+        fLateCopies.clear(); // the next call is a new line: nothing of the last one reaches it
         fApdTapiDevice = std::make_unique<THayesModem>(*fApdComPort);
         InitializeApdComPort(kModemBaud);
         InitializeAnsComPort(kModemBaud);

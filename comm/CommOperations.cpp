@@ -312,6 +312,14 @@ void TCommunication::HistoryReply(const TConvReply &Reply)
     }
     const QByteArrayView p = Reply.Payload();
     const int records = (Reply.Length() - 4) / kConvHistoryRecordBytes;
+    // A panel that names an offset again, or never ends, would keep the read going for ever; a
+    // reply that names an offset already asked for is no answer to this request (a late copy of an
+    // earlier reply), so its records are not stored.
+    const uint8_t next = uint8_t(p[0]);
+    if (records > 0 && (fHistoryOffsets.contains(next) || fHistoryRequests >= kMaxHistoryRequests)) {
+        DoError(kErrReadingHistory);
+        return;
+    }
     if (records > 0 && Family() != TConvFamily::Other) {
         try {
             const std::unique_ptr<TConvHistoryStore> history = fEnv.NewHistory();
@@ -333,12 +341,6 @@ void TCommunication::HistoryReply(const TConvReply &Reply)
             Panel->SavePanel();
         DoInfo(QString::fromLatin1(kEventHistoryReadSuccessful));
         FireEvent(OnUpLoad);
-        return;
-    }
-    // A panel that names an offset again, or never ends, would keep the read going for ever.
-    const uint8_t next = uint8_t(p[0]);
-    if (fHistoryOffsets.contains(next) || fHistoryRequests >= kMaxHistoryRequests) {
-        DoError(kErrReadingHistory);
         return;
     }
     EventHistory(next);

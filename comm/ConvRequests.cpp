@@ -124,7 +124,8 @@ TConvReplyShape ConvReplyShape(QByteArrayView Request)
         if (!panelBank)
             return {kAcknowledgeBytes, true};
         return {int(std::max<qsizetype>(Request.size() - kWriteDataAt, 0)) + remoteModules, true};
-    default: return {}; // event history, walk test
+    case kConvEventHistory: return {1, true, kConvHistoryRecordBytes};
+    default: return {}; // walk test
     }
 }
 
@@ -132,5 +133,8 @@ bool ConvReplyFits(const TConvReplyShape &Shape, const TConvReply &Reply)
 {
     if (Reply.IsNak())
         return Shape.Refusable;
-    return Shape.PayloadBytes < 0 || Reply.Payload().size() == Shape.PayloadBytes;
+    const qsizetype size = Reply.Payload().size();
+    if (Shape.RecordBytes > 0)
+        return size >= Shape.PayloadBytes && (size - Shape.PayloadBytes) % Shape.RecordBytes == 0;
+    return Shape.PayloadBytes < 0 || size == Shape.PayloadBytes;
 }

@@ -50,13 +50,14 @@ QByteArray ConvWalkTestRequest(uint16_t RecordNumber);
 // reply of another size than its request asks for cannot be its answer:
 //   status 31 payload bytes; initiate 2; terminate 1; read memory the bytes asked for, plus the two
 //   remote-module bytes on the panel bank; write memory of the panel bank the data and the two
-//   remote-module bytes, of the dialer bank the acknowledgement byte; event history and walk test
-//   any size.
+//   remote-module bytes, of the dialer bank the acknowledgement byte; event history the next offset
+//   and whole 8-byte records; walk test any size.
 // A refusal (NAK: length 5, payload 255 and a code) may answer every request but the status.
 struct TConvReplyShape
 {
     int PayloadBytes = -1; // -1: any
     bool Refusable = true;
+    int RecordBytes = 0; // > 0: PayloadBytes, then any number of records of this size
 };
 // The shape of the reply to Request (a packet as the builders above make it).
 TConvReplyShape ConvReplyShape(QByteArrayView Request);

@@ -107,6 +107,8 @@ TEST(ConvFrame, ReplyFitsItsRequest)
         {"terminate: the initiate's reply", ConvTerminateRequest(), Hex("00 01"), false},
         {"history: no record", ConvEventHistoryRequest(0), Hex("00"), true},
         {"history: two records", ConvEventHistoryRequest(0), QByteArray(17, 'h'), true},
+        {"history: a status reply", ConvEventHistoryRequest(0), QByteArray(31, '\x0A'), false},
+        {"history: refused", ConvEventHistoryRequest(0), nak, true},
         {"walk test: anything", ConvWalkTestRequest(1), Hex("00 01 02"), true},
     };
     for (const Case &c : cases) {

@@ -512,4 +512,19 @@ TEST_F(ConvLinkCampaignTest, ALateCopyIsRecognisedByTheNextOperation)
     EXPECT_EQ(fSim->RequestCount(), 8);
 }
 
+TEST_F(ConvLinkCampaignTest, TwoLateRepliesInOneHistoryReadAreBothRecognised)
+{
+    // The first history request (3) and its first resend (4) are both answered late: the first in
+    // place of the next block's request (6), the second in place of the one after (8). Each late
+    // copy is the first block again; neither may be stored as a later block.
+    TSession s;
+    s.Serial = false;
+    s.Command = 130;
+    s.Faults = {{F::Late, 3, 3}, {F::Late, 4, 4}};
+    QString why;
+    ASSERT_TRUE(RunSession(0, s, why)) << why.toStdString();
+    EXPECT_TRUE(fRec.contains("upload")) << fRec.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(WrongData(s, {}, fSim->Config()), QString());
+}
+
 } // namespace

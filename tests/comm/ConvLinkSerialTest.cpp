@@ -319,10 +319,13 @@ TEST_F(ConvLinkSerialTest, HistoryReadInBlocks)
     repeat.RepeatHistoryOffset = true;
     fSim->SetConfig(repeat);
     fRec.clear();
+    fHistory.clear();
     link.SetCommand(130);
     link.Dial();
     ASSERT_TRUE(WaitEnd());
     EXPECT_EQ(Errors(), QStringList{"error:16:Error Reading event History"});
+    // Its records cannot be placed: none is stored.
+    EXPECT_EQ(fHistory.filter(QRegularExpression("^\\d+:")), QStringList());
 }
 
 TEST_F(ConvLinkSerialTest, AccessCodeChange)
