@@ -21,8 +21,8 @@
 #include "comm/KAVCommTypes.h"
 #include "comm/KAVFrame.h"
 #include "comm/KAVLinkHost.h"
-#include "comm/KAVLinkPanel.h"
 #include "comm/KAVPort.h"
+#include "panels/KAVLinkPanel.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "main/forms/QELTForm.h"
 
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 
 #include <QApplication>
 

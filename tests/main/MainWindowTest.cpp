@@ -1,5 +1,5 @@
-#include "file_formats/StatusComponent.h"
 #include "main/forms/QELTForm.h"
+#include "property_model/StatusComponent.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -2,8 +2,8 @@
 // The common ground of the panel tests: a project folder on a real disk, the status object, a
 // scripted prompt and a report recorder handed to the panels, new panel files of every
 // conventional model, and XPath access to what a panel's document holds.
-#include "file_formats/StatusComponent.h"
 #include "panels/PanelComponent.h"
+#include "property_model/StatusComponent.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestProjectFolder.h"
 
