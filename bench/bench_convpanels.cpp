@@ -1,13 +1,13 @@
 // The conventional panel objects as the main window uses them on selecting a panel node: a KROC and
 // a PLMC panel made, opened from its file and initialised (every group created and bound, the
 // event rows renamed through the document), and one save of the panel file.
-#include "file_formats/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/SafeWrite.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/XMLTemplates.h"
 #include "panels/PanelComponent.h"
+#include "property_model/StatusComponent.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // refreshes from the device's element). Target: median under 300 ms.
 #include "devices/DeviceComponent.h"
 #include "devices/KAVDocumentDeviceStorage.h"
-#include "editors/EventNotification.h"
+#include "devices/EventNotification.h"
 #include "foundation/XMLTemplatesKAV.h"
 
 #include <QDateTime>

@@ -14,7 +14,6 @@
 #include "devices/DeviceRecordConversions.h"
 #include "devices/PropDevice.h"
 #include "file_formats/IKAVPanel.h"
-#include "file_formats/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/SafeWrite.h"
@@ -23,11 +22,12 @@
 #include "foundation/XMLTemplatesKAV.h"
 #include "panels/KAVBlockPanelAdapter.h"
 #include "panels/KAVBlockSaveAll.h"
+#include "panels/KAVDeviceList.h"
 #include "panels/KAVDialerBlock.h"
 #include "panels/KAVPanelBlock.h"
 #include "panels/KAVPanelModels.h"
-#include "panels/KAVDeviceList.h"
 #include "panels/PanelReports.h"
+#include "property_model/StatusComponent.h"
 
 #include "support/KAVDeviceHost.h"
 

@@ -12,15 +12,15 @@
 #include "devices/PropDevice.h"
 #include "file_formats/IKAVPanel.h"
 #include "foundation/KAVFiles.h"
-#include "foundation/XMLTemplates.h"
-#include "foundation/XMLTemplatesKAV.h"
-#include "file_formats/StatusComponent.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/UserPrompt.h"
+#include "foundation/XMLTemplates.h"
+#include "foundation/XMLTemplatesKAV.h"
 #include "panels/KAVDeviceList.h"
 #include "panels/KAVPanelModels.h"
 #include "panels/KAVRelations.h"
 #include "panels/PanelReports.h"
+#include "property_model/StatusComponent.h"
 
 #include "support/KAVDeviceHost.h"
 

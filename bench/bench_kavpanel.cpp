@@ -3,14 +3,14 @@
 // Target: median under 30 ms.
 #include "file_formats/IKAVPanel.h"
 #include "foundation/Crypto.h"
-#include "foundation/SafeWrite.h"
-#include "foundation/XMLTemplatesKAV.h"
-#include "file_formats/StatusComponent.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/SafeWrite.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/XMLTemplates.h"
+#include "foundation/XMLTemplatesKAV.h"
 #include "panels/KAVPanelModels.h"
 #include "panels/PanelReports.h"
+#include "property_model/StatusComponent.h"
 
 #include <QDir>
 

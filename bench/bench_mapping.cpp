@@ -5,7 +5,7 @@
 #include "devices/DeviceComponent.h"
 #include "devices/KAVDocumentDeviceStorage.h"
 #include "devices/MappingFunctions.h"
-#include "editors/EventNotification.h"
+#include "devices/EventNotification.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/XMLTemplatesKAV.h"
 

@@ -12,7 +12,7 @@
 #include "devices/DeviceRecordCatalog.h"
 #include "devices/DeviceRecordConversions.h"
 #include "devices/KAVDocumentDeviceStorage.h"
-#include "editors/EventNotification.h"
+#include "devices/EventNotification.h"
 #include "foundation/XMLTemplates.h"
 #include "foundation/XMLTemplatesKAV.h"
 #include "property_model/PropertyKAVParts.h"

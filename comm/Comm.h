@@ -32,10 +32,10 @@
 //
 // Everything runs on the user-interface thread.
 #include "comm/ConvFrame.h"
-#include "comm/ConvLinkPanel.h"
 #include "comm/ConvRequests.h"
 #include "comm/ConvStatus.h"
 #include "comm/KAVCommTypes.h"
+#include "panels/ConvLinkPanel.h"
 
 #include <QByteArray>
 #include <QString>

@@ -15,7 +15,7 @@
 // | LCD line l (1, 2)               | 17l + 589        | 17   | 17l + 610         | 17   |
 // | text of IDC zone z (PLM panels) | none             |      | 17z + 644         | 17   |
 // Addresses travel low byte first.
-#include "comm/ConvLinkPanel.h"
+#include "panels/ConvLinkPanel.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // decoding turns the bits into the text the property's setter gets, as a list of assignments that
 // the caller stores in order. Decoding never reads past the bytes it is given: a field whose bytes
 // were not delivered gives no assignment, nor does a value outside the property's range.
-#include "comm/ConvLinkPanel.h"
+#include "panels/ConvLinkPanel.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

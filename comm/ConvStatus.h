@@ -7,7 +7,7 @@
 //   8 low nibble non-zero: program jumper in, value above 15: unattended download enabled;
 //   9-23 IDC zones 1-15, one status byte each; 24-27 NACs 1-4; 28-30 system status bytes A, B, C.
 // History reply payload (request 0x82): the offset of the next block, then records of 8 bytes.
-#include "comm/ConvLinkPanel.h"
+#include "panels/ConvLinkPanel.h"
 
 #include <QByteArrayView>
 #include <QList>

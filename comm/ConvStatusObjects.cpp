@@ -2,9 +2,9 @@
 #include "comm/ConvStatus.h"
 
 #include "file_formats/HistoryRecord.h"
-#include "file_formats/StatusComponent.h"
 #include "foundation/QeltError.h"
 #include "property_model/PropertyHistory.h"
+#include "property_model/StatusComponent.h"
 
 bool TConvStatusObject::SetStatusValue(const TConvStatusValue &Value)
 {

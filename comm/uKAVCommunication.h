@@ -21,7 +21,7 @@
 #include "comm/KAVCommTypes.h"
 #include "comm/KAVFrame.h"
 #include "comm/KAVLinkHost.h"
-#include "comm/KAVLinkPanel.h"
+#include "panels/KAVLinkPanel.h"
 #include "comm/IntervalTimer.h"
 #include "comm/KAVPort.h"
 #include "foundation/UserPrompt.h"

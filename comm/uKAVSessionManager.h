@@ -20,8 +20,8 @@
 #include "comm/KAVChainCursors.h"
 #include "comm/KAVCommStatusLog.h"
 #include "comm/KAVSessionHost.h"
-#include "comm/KAVSessionPanel.h"
 #include "comm/uKAVCommunication.h"
+#include "panels/KAVSessionPanel.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "devices/ConfiguredDevice.h"
 
 #include "devices/PropDevice.h"
-#include "diagnostics/uDiagnostics_Globals.h"
+#include "foundation/BitValue.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/uT_BitA.h"
 #include "property_model/PropertyKAVParts.h"

@@ -4,7 +4,7 @@
 #include "devices/DeviceRecordConversions.h"
 #include "devices/PropDetector.h"
 #include "devices/PropModule.h"
-#include "diagnostics/uDiagnostics_Globals.h"
+#include "foundation/BitValue.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/uT_BitA.h"
 #include "property_model/PropertyKAVParts.h"

@@ -22,11 +22,6 @@ constexpr std::array<TStatusTypeInfo, 5> kStatusTypes{{
     {"Undef", -1},
 }};
 
-quint32 BitMask(quint8 aBit)
-{
-    return quint32(1) << (aBit % 32);
-}
-
 } // namespace
 
 QString StatusTypeName(TStatusType aType)
@@ -77,17 +72,6 @@ void AddFieldIndex(TClientDataSet &DataSet, const QString &FieldName)
     if (DataSet.FieldIndex(FieldName) < 0)
         return;
     DataSet.AddIndex(FieldName, {FieldName}, TClientDataSet::ixPrimary);
-}
-
-bool IsBitOn(qint32 aValue, quint8 aBit)
-{
-    return (quint32(aValue) & BitMask(aBit)) != 0;
-}
-
-qint32 SetBitValue(qint32 aValue, quint8 aBit, bool aBitValue)
-{
-    const quint32 value = quint32(aValue);
-    return qint32(aBitValue ? value | BitMask(aBit) : value & ~BitMask(aBit));
 }
 
 void StreamToHexText(QIODevice &Stream, QString &Text)

@@ -5,6 +5,7 @@
 // (on their headless models, diagnostics/ListViewModel.h).
 #include "diagnostics/ListViewModel.h"
 #include "file_formats/ClientDataSet.h"
+#include "foundation/BitValue.h"
 
 #include <QIODevice>
 #include <QString>
@@ -42,12 +43,7 @@ TClientDataSet *LoadLookupDataSet(QObject *Owner, const QString &Name, const QSt
 // (ascending, case-sensitive, primary) and makes it current; otherwise does nothing.
 void AddFieldIndex(TClientDataSet &DataSet, const QString &FieldName);
 
-// ---- Bits and bytes ----
-
-// Whether bit aBit (0 is the least significant; taken modulo 32) of aValue is set.
-bool IsBitOn(qint32 aValue, quint8 aBit);
-// aValue with bit aBit (modulo 32) set when aBitValue is true and cleared otherwise.
-qint32 SetBitValue(qint32 aValue, quint8 aBit, bool aBitValue);
+// ---- Bits and bytes (IsBitOn and SetBitValue: foundation/BitValue.h) ----
 
 // Appends every byte of the stream to Text as "[" + two upper-case hexadecimal digits + "]"
 // (7E 00 1A gives "[7E][00][1A]"). The stream's position is 0 before and after.

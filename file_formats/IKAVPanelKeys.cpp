@@ -2,8 +2,8 @@
 #include "file_formats/IKAVPanelKeys.h"
 
 #include "file_formats/IKAVPanelTexts.h"
+#include "file_formats/KAVConversions.h"
 #include "foundation/QeltError.h"
-#include "panels/KAVConversions.h"
 
 #include <QStringList>
 

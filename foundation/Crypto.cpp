@@ -1,10 +1,10 @@
 #include "foundation/Crypto.h"
 
+#include "foundation/PropertyType.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/crc.h"
-#include "property_model/PropertyType.h"
 
 #include <QDir>
 #include <QFile>

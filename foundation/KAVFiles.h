@@ -7,7 +7,7 @@
 // Every name that becomes part of a path (project, version, panel, template, macro) is checked
 // where the path is built (CheckPathName), and every built path is checked to stay below its base
 // folder (CheckPathUnder); both throw EQeltError. The getters never touch the disk.
-#include "property_model/PropertyType.h"
+#include "foundation/PropertyType.h"
 
 #include <QString>
 #include <functional>

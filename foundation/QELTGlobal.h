@@ -5,9 +5,9 @@
 // The routines are split by theme: QELTGlobalConvert.h (dates, numbers, panel data),
 // QELTGlobalFiles.h (folders and name checks); the file-naming object is KAVFiles.h.
 #include "foundation/KAVFiles.h"
+#include "foundation/PropertyType.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/QELTGlobalFiles.h"
-#include "property_model/PropertyType.h"
 
 #include <QByteArray>
 

@@ -13,7 +13,7 @@
 // ("2" reads true); a text is the stored text, or the default when missing. A value of another type
 // than text (a hand-edited list, say) raises EQeltError "Invalid data type for '<name>'".
 #include "foundation/ComPortMap.h"
-#include "property_model/PropertyType.h"
+#include "foundation/PropertyType.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,7 @@
 // The language is chosen once, from the system locale, when the object is created; the language
 // module is a data file (see foundation/LanguageModule.h) found in the current directory under the
 // program's base name with the language's suffix, e.g. "qelt.FRC".
-#include "property_model/PropertyType.h"
+#include "foundation/PropertyType.h"
 
 #include <QHash>
 #include <QLocale>

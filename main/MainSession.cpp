@@ -5,7 +5,7 @@
 #include "devices/BlockCopy.h"
 #include "devices/DefaultDevicesComponent.h"
 #include "devices/DeviceRecordCatalog.h"
-#include "diagnostics/DiagnosticsDispatch.h"
+#include "reports/DiagnosticsDispatch.h"
 #include "diagnostics/DiagnosticsEnvironment.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
 #include "foundation/ComPortMap.h"

@@ -15,8 +15,8 @@
 //
 // The conventional link reaches the panel through TConvLinkPanel: its groups by role and number, the
 // update switch, the status document and the save.
-#include "comm/ConvLinkGroups.h"
 #include "file_formats/IConvPanel.h"
+#include "panels/ConvLinkGroups.h"
 #include "panels/ConvPanelModels.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyPLM.h"

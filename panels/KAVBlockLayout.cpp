@@ -2,11 +2,11 @@
 #include "panels/KAVBlockLayout.h"
 
 #include "devices/DeviceRecordConversions.h"
+#include "file_formats/KAVConversions.h"
 #include "foundation/Crypto.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/QeltError.h"
 #include "panels/KAVBlockTexts.h"
-#include "panels/KAVConversions.h"
 #include "property_model/PropBaseMessages.h"
 #include "property_model/PropertyComponent.h"
 

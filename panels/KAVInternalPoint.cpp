@@ -4,11 +4,11 @@
 #include "devices/BlockCopy.h"
 #include "devices/ConfiguredDevice.h"
 #include "devices/DeviceRecordConversions.h"
+#include "file_formats/KAVConversions.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/QeltError.h"
 #include "panels/KAVBlockLayout.h"
 #include "panels/KAVBlockTexts.h"
-#include "panels/KAVConversions.h"
 #include "property_model/PropertyKAVParts.h"
 
 #include <QIODevice>

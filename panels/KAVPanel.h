@@ -18,13 +18,13 @@
 //
 // The devices of the loops live in a device list owned by the object (KAVPanelDevices.cpp holds the
 // seam: until the list is attached, every loop is empty).
-#include "comm/KAVSessionPanel.h"
 #include "devices/ConfiguredDevice.h"
 #include "devices/DevicePanel.h"
 #include "devices/DeviceTypes.h"
 #include "devices/KAVPanelDevices.h"
 #include "file_formats/IKAVPanel.h"
 #include "file_formats/IKAVPanelExtension.h"
+#include "panels/KAVSessionPanel.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyKAVDialer.h"
 #include "property_model/PropertyKAVIP.h"

@@ -8,8 +8,8 @@
 // included.
 #include "panels/KAVPanel.h"
 
+#include "file_formats/KAVConversions.h"
 #include "panels/ConvPanelShared.h"
-#include "panels/KAVConversions.h"
 
 #include <QDebug>
 

@@ -4,7 +4,7 @@
 #include "devices/ICatalogModels.h"
 #include "devices/MappingFunctions.h"
 #include "devices/PropDevice.h"
-#include "editors/LoopDeviceRules.h"
+#include "devices/LoopDeviceRules.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/QeltError.h"
 #include "foundation/uT_BitA.h"

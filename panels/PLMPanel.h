@@ -8,8 +8,8 @@
 //
 // Every Set… handler keeps its result in the dirty mark and resynchronises the document. The
 // conventional link reaches the panel through TConvLinkPanel, as a KRO panel's.
-#include "comm/ConvLinkGroups.h"
 #include "file_formats/IPLMPanel.h"
+#include "panels/ConvLinkGroups.h"
 #include "panels/ConvPanelModels.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyPLM.h"

@@ -2,7 +2,6 @@
 // shared steps of renaming a panel's files.
 #include "panels/PanelBase.h"
 
-#include "file_formats/StatusComponent.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
@@ -11,6 +10,7 @@
 #include "panels/PanelReports.h"
 #include "panels/PanelTexts.h"
 #include "property_model/PropBaseMessages.h"
+#include "property_model/StatusComponent.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "main/forms/QELTForm.h"
 
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 #include "foundation/StringResource.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/NavigatorImages.h"

@@ -5,9 +5,9 @@
 #include "file_formats/HistoryRecord.h"
 #include "file_formats/IHistory.h"
 #include "file_formats/IStatus.h"
-#include "file_formats/StatusComponent.h"
-#include "property_model/PropertyComponent.h"
 #include "foundation/XMLTemplates.h"
+#include "property_model/PropertyComponent.h"
+#include "property_model/StatusComponent.h"
 #include "support/TestProjectFolder.h"
 
 namespace {

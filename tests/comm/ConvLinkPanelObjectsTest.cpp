@@ -4,10 +4,10 @@
 #include "ConvLinkFixture.h"
 
 #include "comm/ConvStatus.h"
-#include "file_formats/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/XMLTemplates.h"
 #include "panels/PanelComponent.h"
+#include "property_model/StatusComponent.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"

@@ -14,16 +14,17 @@
 #include "devices/DefaultDevicesComponent.h"
 #include "devices/DeviceRecordCatalog.h"
 #include "devices/PropDevice.h"
-#include "file_formats/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/XMLTemplates.h"
 #include "foundation/XMLTemplatesKAV.h"
 #include "panels/KAVPanelModels.h"
 #include "panels/PanelReports.h"
 #include "property_model/EnumInfo.h"
+#include "property_model/StatusComponent.h"
 #include "sim/SimSessionHost.h"
 #include "sim/SimSessionPanel.h"
 #include "support/ScopedValue.h"
+#include "support/SuiteCrypto.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
 
@@ -80,17 +81,8 @@ inline QByteArray InstalledReply(int aAddress, int aModel, int aModelAddress = 1
 class ReadChainFixture : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sKeyDir = new QTemporaryDir;
-        InitCrypto(sKeyDir->path());
-    }
-    static void TearDownTestSuite()
-    {
-        FreeCrypto();
-        delete sKeyDir;
-        sKeyDir = nullptr;
-    }
+    static void SetUpTestSuite() { qelttest::TSuiteCrypto::Start(); }
+    static void TearDownTestSuite() { qelttest::TSuiteCrypto::Stop(); }
 
     void SetUp() override
     {
@@ -288,7 +280,6 @@ protected:
         return out;
     }
 
-    static inline QTemporaryDir *sKeyDir = nullptr;
     TTestProjectFolder Project;
     TScriptedPrompt fPrompt;
     TStatus StatusObject;

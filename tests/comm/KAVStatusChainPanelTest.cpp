@@ -8,15 +8,16 @@
 #include "devices/DefaultDevicesComponent.h"
 #include "devices/PropDevice.h"
 #include "file_formats/IKAVPanel.h"
-#include "file_formats/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/XMLTemplatesKAV.h"
 #include "panels/KAVPanel.h"
 #include "panels/KAVPanelModels.h"
 #include "panels/PanelReports.h"
 #include "property_model/EnumInfo.h"
+#include "property_model/StatusComponent.h"
 #include "sim/SimSessionPanel.h"
 #include "support/ScopedValue.h"
+#include "support/SuiteCrypto.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
 
@@ -41,17 +42,8 @@ QByteArray Installed(int aAddress, TDeviceModel aModel)
 class KAVStatusChainPanelTest : public StatusChainFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sKeyDir = new QTemporaryDir;
-        InitCrypto(sKeyDir->path());
-    }
-    static void TearDownTestSuite()
-    {
-        FreeCrypto();
-        delete sKeyDir;
-        sKeyDir = nullptr;
-    }
+    static void SetUpTestSuite() { qelttest::TSuiteCrypto::Start(); }
+    static void TearDownTestSuite() { qelttest::TSuiteCrypto::Stop(); }
     void SetUp() override
     {
         StatusChainFixture::SetUp();
@@ -107,7 +99,6 @@ protected:
         Lines.clear();
     }
 
-    static QTemporaryDir *sKeyDir;
     TBuiltInFolder Folder;
     TDefaultDevices Builder{Folder.Files};
     qelttest::TScopedValue<TDefaultDevices *> ScopedBuilder{DefaultDevices, &Builder};
@@ -119,7 +110,6 @@ protected:
     std::unique_ptr<TPanelEnd> fEnd;
 };
 
-QTemporaryDir *KAVStatusChainPanelTest::sKeyDir = nullptr;
 
 TEST_F(KAVStatusChainPanelTest, MappingReadFillsTheMappingPanelFromThePanelsBlock)
 {

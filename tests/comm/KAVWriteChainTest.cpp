@@ -7,13 +7,12 @@
 #include "comm/KAVPanelCodes.h"
 #include "comm/KAVWriteChain.h"
 #include "comm/KAVWriteValidation.h"
-#include "devices/PropDevice.h"
 #include "devices/BlockCopy.h"
 #include "devices/CatalogFixture.h"
 #include "devices/DefaultDevicesComponent.h"
 #include "devices/DeviceRecordCatalog.h"
+#include "devices/PropDevice.h"
 #include "file_formats/IKAVPanel.h"
-#include "file_formats/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/XMLTemplatesKAV.h"
 #include "panels/KAVInternalPoint.h"
@@ -21,9 +20,11 @@
 #include "panels/KAVPanelModels.h"
 #include "panels/PanelReports.h"
 #include "property_model/EnumInfo.h"
+#include "property_model/StatusComponent.h"
 
 #include "sim/SimSessionPanel.h"
 #include "support/ScopedValue.h"
+#include "support/SuiteCrypto.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
 
@@ -76,17 +77,8 @@ TRequest ValidList(int loop)
 class KAVWriteChainTest : public SessionFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sKeyDir = new QTemporaryDir;
-        InitCrypto(sKeyDir->path());
-    }
-    static void TearDownTestSuite()
-    {
-        FreeCrypto();
-        delete sKeyDir;
-        sKeyDir = nullptr;
-    }
+    static void SetUpTestSuite() { qelttest::TSuiteCrypto::Start(); }
+    static void TearDownTestSuite() { qelttest::TSuiteCrypto::Stop(); }
 
     void SetUp() override
     {
@@ -261,7 +253,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    static QTemporaryDir *sKeyDir;
     TTestProjectFolder Project;
     TBuiltInFolder Folder;
     TDefaultDevices Builder{Folder.Files};
@@ -283,7 +274,6 @@ protected:
     QObject Context; // queued calls of the test
 };
 
-QTemporaryDir *KAVWriteChainTest::sKeyDir = nullptr;
 
 // The panel lists devices 0 and 5 on loop 1 while the configuration has only the device at address
 // 1: its record goes as DeviceID 0, then one delete record for address 6 (DeviceID 5); loop 2 holds

@@ -5,7 +5,7 @@
 #include "devices/DeviceDoubles.h"
 #include "devices/KAVDeviceFixtures.h"
 #include "devices/KAVDocumentDeviceStorage.h"
-#include "editors/EventNotification.h"
+#include "devices/EventNotification.h"
 #include "file_formats/IKAVPanelDeviceStore.h"
 #include "foundation/QeltError.h"
 

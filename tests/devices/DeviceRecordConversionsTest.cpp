@@ -9,7 +9,7 @@
 #include "devices/DeviceComponent.h"
 #include "devices/DeviceRecordConversions.h"
 #include "devices/KAVDocumentDeviceStorage.h"
-#include "editors/EventNotification.h"
+#include "devices/EventNotification.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 

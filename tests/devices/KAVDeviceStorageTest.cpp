@@ -4,7 +4,7 @@
 
 #include "devices/KAVDeviceFixtures.h"
 
-#include "editors/EventNotification.h"
+#include "devices/EventNotification.h"
 #include "file_formats/IKAVPanelDeviceStore.h"
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplatesKAV.h"

@@ -4,7 +4,7 @@
 #include "devices/AllocationTable.h"
 #include "devices/KAVDocumentDeviceStorage.h"
 #include "devices/MappingFunctions.h"
-#include "editors/EventNotification.h"
+#include "devices/EventNotification.h"
 #include "foundation/XMLTemplatesKAV.h"
 
 #include "support/LoopDevicePanel.h"

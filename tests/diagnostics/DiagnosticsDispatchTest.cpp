@@ -2,7 +2,7 @@
 // after it, with and without the windows, and a decoder's error reaching the caller before any
 // refresh. The program's own decoders reach the keepers' single instances and the report objects.
 #include "DiagnosticsFixture.h"
-#include "diagnostics/DiagnosticsDispatch.h"
+#include "reports/DiagnosticsDispatch.h"
 #include "reports/ReportDataObjects.h"
 #include "reports/uReports_History.h"
 

@@ -7,7 +7,7 @@
 #include "editors/forms/MemoForm.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "editors/forms/PropEditor.h"
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/HelpAddress.h"
 #include "foundation/XMLTemplates.h"

@@ -6,6 +6,7 @@
 #include "foundation/Crypto.h"
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
+#include "support/ErrorOf.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -22,15 +23,7 @@ QString WriteFile(const QTemporaryDir &aDir, const QString &aName, const QString
     return path;
 }
 
-std::string Message(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EQeltError &e) {
-        return e.Message().toStdString();
-    }
-    return "<no error>";
-}
+using qelttest::ErrorText;
 
 QString KRORead(IConvPanel::TXMLPanelType &aRoot, TKROGroup aGroup, int aIndex, const char *aKey)
 {
@@ -89,10 +82,10 @@ TEST_F(ConvKeys, TheLandedNewFilesReadThroughTheKeyStores)
     }
     QString v;
     const auto kroa = LoadConvPanel(WriteFile(fDir, "K.XML", GetNewKROAPanelXML()));
-    EXPECT_EQ(Message([&] { KROReadByKey(*kroa, TKROGroup::IDCZone, 4, "Zone_Type", v, fCipher); }),
+    EXPECT_EQ(ErrorText([&] { KROReadByKey(*kroa, TKROGroup::IDCZone, 4, "Zone_Type", v, fCipher); }),
               "List index out of bounds (3)");
     const auto plma = LoadPLMPanel(WriteFile(fDir, "P.XML", GetNew3ZonePanelXML("PLMA")));
-    EXPECT_EQ(Message([&] { PLMStoreByKey(*plma, TPLMGroup::IDCZone, 4, "Zone_Type", "ppMonitor", fCipher); }),
+    EXPECT_EQ(ErrorText([&] { PLMStoreByKey(*plma, TPLMGroup::IDCZone, 4, "Zone_Type", "ppMonitor", fCipher); }),
               "List index out of bounds (3)");
 }
 
@@ -278,7 +271,7 @@ TEST_F(ConvKeys, AccessCodesOnlyAsCipherText)
     const TKAVKeyCipher broken{[](const QString &) { return QString(); },
                                [](const QString &) { return QString(); }};
     const std::string error =
-        Message([&] { PLMStoreByKey(*plm, TPLMGroup::Panel, 0, "Passcode", "9999", broken); });
+        ErrorText([&] { PLMStoreByKey(*plm, TPLMGroup::Panel, 0, "Passcode", "9999", broken); });
     EXPECT_NE(error, "<no error>");
     EXPECT_EQ(error.find("9999"), std::string::npos);
     EXPECT_EQ(plm->GetByName("AccessCode"), stored);

@@ -6,6 +6,7 @@
 
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
+#include "support/ErrorOf.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -17,15 +18,7 @@ namespace {
 
 const QDateTime KNow(QDate(2026, 12, 12), QTime(18, 0));
 
-std::string Message(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EQeltError &e) {
-        return e.Message().toStdString();
-    }
-    return "<no error>";
-}
+using qelttest::ErrorText;
 
 // Walks the DOM below aNode alongside the bindings: each child element must be the item of a list
 // or a registered child; its attributes must appear in its class's member order (a new file may
@@ -138,14 +131,14 @@ TEST_F(ConvDocuments, LoadErrorsChangeNothingOnDisk)
     const QString a = fDir.filePath("A.XML"), b = fDir.filePath("B.XML");
     qelttest::WriteWholeFile(a, wrongRoot);
     qelttest::WriteWholeFile(b, malformed);
-    EXPECT_EQ(Message([&] { LoadConvPanel(a); }), "Interface not supported");
-    EXPECT_EQ(Message([&] { LoadPLMPanel(a); }), "Interface not supported");
-    EXPECT_NE(Message([&] { LoadConvPanel(b); }), "<no error>");
-    EXPECT_NE(Message([&] { LoadPLMPanel(b); }), "<no error>");
-    EXPECT_NE(Message([&] { LoadPLMPanel(fDir.filePath("none.XML")); }), "<no error>");
+    EXPECT_EQ(ErrorText([&] { LoadConvPanel(a); }), "Interface not supported");
+    EXPECT_EQ(ErrorText([&] { LoadPLMPanel(a); }), "Interface not supported");
+    EXPECT_NE(ErrorText([&] { LoadConvPanel(b); }), "<no error>");
+    EXPECT_NE(ErrorText([&] { LoadPLMPanel(b); }), "<no error>");
+    EXPECT_NE(ErrorText([&] { LoadPLMPanel(fDir.filePath("none.XML")); }), "<no error>");
     EXPECT_EQ(qelttest::ReadWholeFile(a), wrongRoot);
     EXPECT_EQ(qelttest::ReadWholeFile(b), malformed);
     // A list shorter than the position asked.
     const auto plm = LoadPLMPanel(Write("P.XML", BuildNewPLMPanelXML(3, "PLMA", KNow, "x")));
-    EXPECT_EQ(Message([&] { plm->Get_IDCZones()->IDCZone(3); }), "List index out of bounds (3)");
+    EXPECT_EQ(ErrorText([&] { plm->Get_IDCZones()->IDCZone(3); }), "List index out of bounds (3)");
 }

@@ -4,6 +4,7 @@
 #include "file_formats/IKAVPanelDeviceStore.h"
 
 #include "foundation/QeltError.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +32,7 @@ const char *const KLoopFixture =
     R"(CoLifeTime="4" Address2="" StartAddress="3" ParentAddress="0" ChildAddress="0" NumberAddresses="1"/></Modules>)"
     R"(</Loop></Loops></Devices></KAVPanel>)";
 
-std::string Message(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EQeltError &e) {
-        return e.Message().toStdString();
-    }
-    return "<no error>";
-}
+using qelttest::ErrorText;
 
 const std::string KConversion = "Could not convert variant of type (Null) into type (String)";
 
@@ -77,7 +70,7 @@ TEST_F(IKAVPanelDeviceTest, LoopReachesItsDetectorsAndModulesWithTheirReadForms)
     EXPECT_EQ(fDetector->GetByName("CorrelationOUT"), "0");
     EXPECT_EQ(Attr(*fDetector, "CorrelationOUT"), "");
     // A module's fail like any value read.
-    EXPECT_EQ(Message([&] { fModule->GetByName("CorrelationIN1"); }), KConversion);
+    EXPECT_EQ(ErrorText([&] { fModule->GetByName("CorrelationIN1"); }), KConversion);
     // Defaults are stored when read; BytePool reads empty and leaves an empty attribute.
     EXPECT_EQ(fDetector->GetByName("FollowOption"), "Follow_Head");
     EXPECT_EQ(Attr(*fDetector, "FollowOption"), "Follow_Head");
@@ -86,7 +79,7 @@ TEST_F(IKAVPanelDeviceTest, LoopReachesItsDetectorsAndModulesWithTheirReadForms)
     EXPECT_EQ(Attr(*fCODetector, "Follow_CO"), "No");
     EXPECT_EQ(fModule->GetByName("BytePool"), "");
     EXPECT_EQ(Attr(*fModule, "BytePool"), "");
-    EXPECT_EQ(Message([&] { fDetector->GetByName("TroubleCorrelation"); }), KConversion);
+    EXPECT_EQ(ErrorText([&] { fDetector->GetByName("TroubleCorrelation"); }), KConversion);
     EXPECT_EQ(fDetector->GetByName("Group"), "9"); // kept as found
     EXPECT_EQ(fDetector->Get_Events()->Count(), 0);
 }
@@ -179,8 +172,8 @@ TEST_F(IKAVPanelDeviceTest, StorageNamesReadBackWithTheirRules)
     // An empty Address reads empty; an empty value read elsewhere fails.
     fDetector->SetByName("Address", "");
     EXPECT_EQ(GetXMLDetector(*fDetector, "Device_Address"), "");
-    EXPECT_EQ(Message([&] { GetXMLDetector(*fDetector, "Dirty"); }), KConversion);
-    EXPECT_EQ(Message([&] { GetXMLModule(*fModule, "Correlation_IN1"); }), KConversion);
+    EXPECT_EQ(ErrorText([&] { GetXMLDetector(*fDetector, "Dirty"); }), KConversion);
+    EXPECT_EQ(ErrorText([&] { GetXMLModule(*fModule, "Correlation_IN1"); }), KConversion);
 }
 
 TEST_F(IKAVPanelDeviceTest, TheTwoTablesHoldTheirKindsNames)
@@ -208,7 +201,7 @@ TEST_F(IKAVPanelDeviceTest, FindAndDeleteTakeTheFirstElementOfTheAddress)
     ASSERT_EQ(detectors->Count(), 2);
     EXPECT_EQ(detectors->Detector(0)->GetByName("ModelID"), "80"); // the second one stays
     // The search reaches the element whose Address is not a number: the integer error.
-    EXPECT_EQ(Message([&] { KAVFindDetector(*detectors, 99); }), "'x1' is not a valid integer value");
+    EXPECT_EQ(ErrorText([&] { KAVFindDetector(*detectors, 99); }), "'x1' is not a valid integer value");
     EXPECT_EQ(detectors->Count(), 2);
 }
 
@@ -232,14 +225,14 @@ TEST_F(IKAVPanelDeviceTest, ModuleModelAddressNumberFromItsPlacement)
         EXPECT_EQ(KAVModuleModelAddressNumber(*fModule, c.Version), c.Expected) << c.Version << " " << c.Address;
     }
     fModule->SetByName("ChildAddress", "");
-    EXPECT_EQ(Message([&] { KAVModuleModelAddressNumber(*fModule, "10"); }), KConversion);
+    EXPECT_EQ(ErrorText([&] { KAVModuleModelAddressNumber(*fModule, "10"); }), KConversion);
     EXPECT_EQ(KAVModuleModelAddressNumber(*fModule, "9"), 1);
     fModule->SetByName("ChildAddress", "0");
     fModule->SetByName("StartAddress", "1O");
-    EXPECT_EQ(Message([&] { KAVModuleModelAddressNumber(*fModule, "10"); }), "'1O' is not a valid integer value");
+    EXPECT_EQ(ErrorText([&] { KAVModuleModelAddressNumber(*fModule, "10"); }), "'1O' is not a valid integer value");
     // A hostile placement gives an error, not an overflow.
     fModule->SetByName("StartAddress", "-2147483648");
     fModule->SetByName("Address", "2147483647");
-    EXPECT_EQ(Message([&] { KAVModuleModelAddressNumber(*fModule, "10"); }),
+    EXPECT_EQ(ErrorText([&] { KAVModuleModelAddressNumber(*fModule, "10"); }),
               "'4294967296' is not a valid integer value");
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplatesKAV.h"
+#include "support/ErrorOf.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -27,15 +28,7 @@ QString NewPanelText(const QString &model = "QYXD")
 using qelttest::ReadWholeFile;
 using qelttest::WriteWholeFile;
 
-std::string Message(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EQeltError &e) {
-        return e.Message().toStdString();
-    }
-    return "<no error>";
-}
+using qelttest::ErrorText;
 
 const std::string KConversion = "Could not convert variant of type (Null) into type (String)";
 
@@ -179,14 +172,14 @@ TEST_F(IKAVPanelTest, WrongRootOrBrokenFileFailsAndLeavesTheFileAlone)
 {
     const QByteArray conventional = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Panel Model=\"KROA\"/>";
     WriteWholeFile(fFile, conventional);
-    EXPECT_EQ(Message([&] { LoadKAVPanel(fFile); }), "Interface not supported");
+    EXPECT_EQ(ErrorText([&] { LoadKAVPanel(fFile); }), "Interface not supported");
     EXPECT_EQ(ReadWholeFile(fFile), conventional);
 
     const QByteArray cut = NewPanelText().toLatin1().left(5000);
     WriteWholeFile(fFile, cut);
-    EXPECT_NE(Message([&] { LoadKAVPanel(fFile); }), "<no error>");
+    EXPECT_NE(ErrorText([&] { LoadKAVPanel(fFile); }), "<no error>");
     EXPECT_EQ(ReadWholeFile(fFile), cut);
-    EXPECT_NE(Message([&] { LoadKAVPanel(fDir.filePath("missing.XML")); }), "<no error>");
+    EXPECT_NE(ErrorText([&] { LoadKAVPanel(fDir.filePath("missing.XML")); }), "<no error>");
 }
 
 TEST_F(IKAVPanelTest, KeyStoresOnTheLoadedDocumentAndSave)
@@ -301,9 +294,9 @@ TEST_F(IKAVPanelTest, ItemsAreFoundByPositionNotByTheirLabels)
     EXPECT_EQ(KAVIPAccount(*r, 8)->GetByName("IP"), "192.168.1.254");
     EXPECT_EQ(KAVSystemEvent(*r, 141)->GetByName("ID"), "15003");
     EXPECT_EQ(KAVEventRow(*KAVNACZone(*r, 2)->Get_Events(), 3)->GetByName("CID"), "322");
-    EXPECT_EQ(Message([&] { KAVLoop(*r, 5); }), "List index out of bounds (4)");
-    EXPECT_EQ(Message([&] { KAVZone(*r, 1); }), "List index out of bounds (0)");
-    EXPECT_EQ(Message([&] { KAVAnnunciator(*r, 0); }), "List index out of bounds (-1)");
+    EXPECT_EQ(ErrorText([&] { KAVLoop(*r, 5); }), "List index out of bounds (4)");
+    EXPECT_EQ(ErrorText([&] { KAVZone(*r, 1); }), "List index out of bounds (0)");
+    EXPECT_EQ(ErrorText([&] { KAVAnnunciator(*r, 0); }), "List index out of bounds (-1)");
 
     // Deleting zone 1 moves every later zone one place down.
     AddMissingKAVZones(*r->Get_Zones(), 3, "Zone");

@@ -1,6 +1,7 @@
 // The binding layer through a small document kind declared here: every read form, child elements,
 // lists, text conversion, saving.
 #include "file_formats/XMLBinding.h"
+#include "support/ErrorOf.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
@@ -66,17 +67,7 @@ QByteArray Saved(const TXMLNode &node)
     return node.OwnerDocument().SaveToXML();
 }
 
-// Runs f and returns the EQeltError text it raised, or "<no error>".
-template <class F>
-QString ErrorOf(F &&f)
-{
-    try {
-        f();
-    } catch (const EQeltError &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
+using qelttest::ErrorOf;
 
 const QString NullToString = "Could not convert variant of type (Null) into type (String)";
 const QString NullToInteger = "Could not convert variant of type (Null) into type (Integer)";

@@ -2,6 +2,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/crc.h"
 #include "property_model/PropertyType.h"
+#include "support/ErrorOf.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -327,12 +328,7 @@ namespace {
 
 std::string InitCryptoError(const QString &folder)
 {
-    try {
-        InitCrypto(folder);
-    } catch (const EQeltError &e) {
-        return e.what();
-    }
-    return "<no error>";
+    return qelttest::ErrorText([&] { InitCrypto(folder); });
 }
 
 // Something else where the identifier belongs is a clear error at once: a named pipe must not hold

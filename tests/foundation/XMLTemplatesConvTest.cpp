@@ -24,16 +24,7 @@ QByteArray Fixture(const char *name)
     return qelttest::Fixture(QStringLiteral("builtin/") + QString::fromLatin1(name));
 }
 
-// Where two texts part, with a little context, so a failure names the line that differs.
-std::string FirstDifference(const QByteArray &actual, const QByteArray &expected)
-{
-    qsizetype i = 0;
-    while (i < actual.size() && i < expected.size() && actual[i] == expected[i])
-        ++i;
-    const qsizetype from = std::max<qsizetype>(0, i - 60);
-    return "at byte " + std::to_string(i) + "\n  actual:   ..." + actual.mid(from, 120).toStdString()
-           + "\n  expected: ..." + expected.mid(from, 120).toStdString();
-}
+using qelttest::WhereTextsPart;
 
 TEST(ConvPanelTemplatesTest, NewDocumentsMatchExpectedFiles)
 {
@@ -54,7 +45,7 @@ TEST(ConvPanelTemplatesTest, NewDocumentsMatchExpectedFiles)
         const QByteArray expected = Fixture(c.fixture);
         ASSERT_FALSE(expected.isEmpty()) << c.fixture;
         const QByteArray actual = c.build().toLatin1();
-        EXPECT_TRUE(actual == expected) << c.fixture << " " << FirstDifference(actual, expected);
+        EXPECT_TRUE(actual == expected) << c.fixture << " " << WhereTextsPart(actual, expected);
     }
 }
 
@@ -169,7 +160,7 @@ TEST(ConvPanelTemplatesTest, PublicRoutinesFillInNowAndTheEncipheredDefaultCode)
         QByteArray expected = Fixture(c.fixture);
         expected.replace("46023.25", startDate.toLatin1()).replace("@CODE@", code.toLatin1());
         const QByteArray actual = text.toLatin1();
-        EXPECT_TRUE(actual == expected) << c.fixture << " " << FirstDifference(actual, expected);
+        EXPECT_TRUE(actual == expected) << c.fixture << " " << WhereTextsPart(actual, expected);
     }
 }
 

@@ -3,7 +3,7 @@
 // into the project manager, the log of a run, the menus after a logon, and the form's tree.
 #include "devices/DefaultDevicesComponent.h"
 #include "file_formats/IActivity.h"
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"

@@ -1,7 +1,7 @@
 // The main window's twelve report routines over real panel objects, a recording report host and a
 // scripted prompt: which report each asks for with which file, the activity texts, the missing-file
 // messages, the difference report's copies and what every error path leaves behind.
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/DeferredDispatcher.h"
 #include "foundation/QELTGlobal.h"

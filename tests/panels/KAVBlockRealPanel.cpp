@@ -5,21 +5,6 @@
 #include "property_model/EnumInfo.h"
 #include "support/TestFiles.h"
 
-QTemporaryDir *KAVBlockPanelTest::sKeyDir = nullptr;
-
-void KAVBlockPanelTest::SetUpTestSuite()
-{
-    sKeyDir = new QTemporaryDir;
-    InitCrypto(sKeyDir->path());
-}
-
-void KAVBlockPanelTest::TearDownTestSuite()
-{
-    FreeCrypto();
-    delete sKeyDir;
-    sKeyDir = nullptr;
-}
-
 std::unique_ptr<TKAVPanel> KAVBlockPanelTest::NewKAV(TPanelType aModel, const QString &aVersion,
                                                      const QString &aName)
 {

@@ -8,6 +8,8 @@
 #include "panels/KAVBlockPanelAdapter.h"
 #include "panels/KAVPanelModels.h"
 
+#include "support/SuiteCrypto.h"
+
 #include <QTemporaryDir>
 
 #include <memory>
@@ -15,8 +17,8 @@
 class KAVBlockPanelTest : public PanelTest
 {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
+    static void SetUpTestSuite() { qelttest::TSuiteCrypto::Start(); }
+    static void TearDownTestSuite() { qelttest::TSuiteCrypto::Stop(); }
 
     // A new panel of aModel at database version aVersion, as panel aName.
     std::unique_ptr<TKAVPanel> NewKAV(TPanelType aModel, const QString &aVersion = QStringLiteral("22"),
@@ -30,5 +32,4 @@ protected:
 private:
     std::vector<std::unique_ptr<TKAVPanelBlockAccess>> fAccess;
     std::vector<std::unique_ptr<TKAVBlockContext>> fContexts;
-    static QTemporaryDir *sKeyDir;
 };

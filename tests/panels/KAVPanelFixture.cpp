@@ -8,21 +8,6 @@
 
 #include <pugixml.hpp>
 
-QTemporaryDir *KAVPanelTest::sKeyDir = nullptr;
-
-void KAVPanelTest::SetUpTestSuite()
-{
-    sKeyDir = new QTemporaryDir;
-    InitCrypto(sKeyDir->path());
-}
-
-void KAVPanelTest::TearDownTestSuite()
-{
-    FreeCrypto();
-    delete sKeyDir;
-    sKeyDir = nullptr;
-}
-
 void KAVPanelTest::WriteKAVPanel(TPanelType aModel, const QString &aName, bool aWithExtension)
 {
     TKAVDefaultCodes codes;

@@ -6,6 +6,8 @@
 
 #include "panels/KAVPanelModels.h"
 
+#include "support/SuiteCrypto.h"
+
 #include <QTemporaryDir>
 
 // The eleven addressable models.
@@ -14,8 +16,8 @@ inline constexpr TPanelType kKAVModels[] = {QYXD, QYXE, QYXF, WXLA, WXLB, WXLC, 
 class KAVPanelTest : public PanelTest
 {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
+    static void SetUpTestSuite() { qelttest::TSuiteCrypto::Start(); }
+    static void TearDownTestSuite() { qelttest::TSuiteCrypto::Stop(); }
 
     // The built-in document of a new panel of aModel ("8695" as Password) as panel aName, and its
     // empty extension document when aWithExtension.
@@ -37,5 +39,4 @@ protected:
     static int Count(const QByteArray &aXML, const char *aXPath);
 
 private:
-    static QTemporaryDir *sKeyDir;
 };

@@ -3,7 +3,7 @@
 // scripted prompt and a report recorder handed to the panels, new panel files of every
 // conventional model, and XPath access to what a panel's document holds. It names the panel base
 // only: a test includes the header of the panel family it makes.
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 #include "panels/PanelBase.h"
 #include "panels/PanelReports.h"
 #include "support/ScriptedPrompt.h"

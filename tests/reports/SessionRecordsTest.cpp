@@ -6,7 +6,7 @@
 #include "comm/KAVSessionTexts.h"
 #include "comm/KAVStatusChainFixture.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
-#include "diagnostics/DiagnosticsDispatch.h"
+#include "reports/DiagnosticsDispatch.h"
 #include "reports/ReportDataObjects.h"
 #include "reports/uReports_History.h"
 #include "reports/uReports_Sensitivity.h"

@@ -3,7 +3,7 @@
 // panel objects stand behind the interface: every value the link reads has the default a new
 // panel document gives it, values are kept by (group, index, name), and enumerated values are
 // checked against their enumeration as a property's setter checks them.
-#include "comm/ConvLinkPanel.h"
+#include "panels/ConvLinkPanel.h"
 
 #include <QMap>
 #include <QStringList>

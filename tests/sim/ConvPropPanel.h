@@ -2,7 +2,7 @@
 // A conventional panel made of the real property group objects (no document bound): what the panel
 // objects of the KRO and PLM series give the link, for tests and benchmarks of the link against the
 // property classes themselves.
-#include "comm/ConvLinkGroups.h"
+#include "panels/ConvLinkGroups.h"
 
 #include <QObject>
 

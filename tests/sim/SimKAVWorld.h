@@ -4,11 +4,11 @@
 // keys made for it, the edition set, a project folder, and real panel objects opened in it. One at a
 // time: it installs the program-wide objects and puts back what it found when it goes.
 #include "devices/BlockCopy.h"
-#include "file_formats/StatusComponent.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "panels/KAVPanel.h"
 #include "property_model/PropertyType.h"
+#include "property_model/StatusComponent.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // A real addressable panel object as a session's panel, reached at the simulated panel's port: the
 // link's settings (connection kind, port, access code, rates) from the test, everything else from
 // the panel object.
-#include "comm/KAVSessionPanel.h"
 #include "panels/KAVPanel.h"
+#include "panels/KAVSessionPanel.h"
 #include "panels/PanelReports.h"
 
 #include <array>

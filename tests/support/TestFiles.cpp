@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace qelttest {
@@ -56,6 +58,16 @@ QString SourceDir()
 QString FixturesDir()
 {
     return SourceDir() + QStringLiteral("/tests/fixtures");
+}
+
+std::string WhereTextsPart(const QByteArray &actual, const QByteArray &expected)
+{
+    qsizetype i = 0;
+    while (i < actual.size() && i < expected.size() && actual[i] == expected[i])
+        ++i;
+    const qsizetype from = std::max<qsizetype>(0, i - 60);
+    return "at byte " + std::to_string(i) + "\n  actual:   ..." + actual.mid(from, 120).toStdString()
+           + "\n  expected: ..." + expected.mid(from, 120).toStdString();
 }
 
 QByteArray Fixture(const QString &relativePath)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string>
 #include <vector>
 
 #include <csignal>
@@ -34,6 +35,10 @@ QString FixturesDir();
 // The content of a file below FixturesDir, e.g. Fixture("xml/P1.EXT"); a missing fixture is a test
 // failure, and gives an empty text.
 QByteArray Fixture(const QString &relativePath);
+
+// Where two texts part, with a little context either side, so that a failed comparison of whole
+// documents names the line that differs.
+std::string WhereTextsPart(const QByteArray &actual, const QByteArray &expected);
 
 // The two symbolic links a write must never follow, pointing into a folder of their own: one at a
 // file outside that holds Content, one dangling. A test places each in turn where the program writes

@@ -1,5 +1,5 @@
 // The DZQ device family tests.
-#include "editors/LoopDeviceRules.h"
+#include "devices/LoopDeviceRules.h"
 
 #include "devices/DeviceTypes.h"
 

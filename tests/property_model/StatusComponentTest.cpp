@@ -1,10 +1,10 @@
 // The status object and its property objects over a real ".STA" file: unbound reads, values going
 // straight into the bound document, items by position, and documents with missing parts.
-#include "file_formats/StatusComponent.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyComponent.h"
+#include "property_model/StatusComponent.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
 

@@ -4,7 +4,7 @@
 // each group by its role (Group); Value and SetValue then go through the groups' published
 // properties: GetPropValue runs the getter (and its hook, which refreshes the value from the panel
 // document), SetPropValue the setter (whose hook writes the value into the document).
-#include "comm/ConvLinkPanel.h"
+#include "panels/ConvLinkPanel.h"
 
 #include <QHash>
 #include <QPair>

@@ -5,7 +5,7 @@
 // small fake. The link reads every value afresh when it needs it: the connection settings at each
 // Initialize, the access code when an initiate request is built, the model when the connected panel
 // is checked. The link never writes the panel.
-#include "property_model/PropertyType.h"
+#include "foundation/PropertyType.h"
 
 #include <QString>
 

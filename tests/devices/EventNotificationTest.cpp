@@ -1,6 +1,6 @@
 // Default event notification: the kind table, the device-type table spot-checked, zone types, and the
 // Active3 defaults applied to a notification object.
-#include "editors/EventNotification.h"
+#include "devices/EventNotification.h"
 
 #include "property_model/PropertyComponent.h"
 

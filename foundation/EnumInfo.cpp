@@ -1,4 +1,4 @@
-#include "property_model/EnumInfo.h"
+#include "foundation/EnumInfo.h"
 
 #include "foundation/QeltError.h"
 

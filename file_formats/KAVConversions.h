@@ -10,7 +10,7 @@
 //
 // Packed telephone digits: two per byte, the low nibble first. 0-9 the digit, 12 "*", 13 "#",
 // 14 "," (pause); 10, 11 and 15 stand for nothing (15 fills unused places).
-#include "property_model/PropertyType.h"
+#include "foundation/PropertyType.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // Default event notification: the kind table, the device-type table and the Active3 table.
-#include "editors/EventNotification.h"
+#include "devices/EventNotification.h"
 
 #include "property_model/PropertyComponent.h"
 

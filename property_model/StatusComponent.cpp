@@ -1,4 +1,4 @@
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 
 #include "foundation/QeltError.h"
 #include "property_model/PropBaseMessages.h"

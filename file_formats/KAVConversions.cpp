@@ -1,7 +1,7 @@
 // The addressable panel's value conversions.
-#include "panels/KAVConversions.h"
+#include "file_formats/KAVConversions.h"
 
-#include "property_model/EnumInfo.h"
+#include "foundation/EnumInfo.h"
 
 #include <QStringList>
 

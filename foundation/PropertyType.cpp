@@ -1,4 +1,4 @@
-#include "property_model/PropertyType.h"
+#include "foundation/PropertyType.h"
 
 const QList<const TEnumInfo *> &AllEnumInfos()
 {

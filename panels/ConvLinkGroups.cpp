@@ -1,4 +1,4 @@
-#include "comm/ConvLinkGroups.h"
+#include "panels/ConvLinkGroups.h"
 
 #include "foundation/QeltError.h"
 #include "property_model/DocNotifier.h"

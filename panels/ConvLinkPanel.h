@@ -31,7 +31,7 @@
 // | PLMNACEvent          | TPropPLMNACEvent (second format)   | TPropPLMNACEvent             | EventID    |
 //
 // Groups that take no index are asked with index 0.
-#include "property_model/PropertyType.h"
+#include "foundation/PropertyType.h"
 
 #include <QString>
 

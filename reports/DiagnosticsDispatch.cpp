@@ -1,5 +1,5 @@
 // Routing a received diagnostics or report record to its decoder.
-#include "diagnostics/DiagnosticsDispatch.h"
+#include "reports/DiagnosticsDispatch.h"
 
 #include "diagnostics/uDiagnostics_Advanced.h"
 #include "diagnostics/uDiagnostics_MappingErrors.h"

@@ -1,6 +1,6 @@
 // The addressable panel's value conversions: masks, dotted parts, packed digits, BCD times, hex words
 // and enumeration names, including what each does with malformed input and short buffers.
-#include "panels/KAVConversions.h"
+#include "file_formats/KAVConversions.h"
 
 #include <gtest/gtest.h>
 

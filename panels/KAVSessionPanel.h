@@ -3,7 +3,7 @@
 // reads (TKAVLinkPanel), the panel's name, the status-read interval of each connection kind, and
 // the versions the status reply reports. The addressable panel object implements it; tests hand in
 // a small fake. The chains of the operations reach the panel's blocks through their own interfaces.
-#include "comm/KAVLinkPanel.h"
+#include "panels/KAVLinkPanel.h"
 
 class TKAVPanel;
 
