@@ -28,13 +28,14 @@ struct TSides
 class TCorrelationsBuilder
 {
 public:
-    TCorrelationsBuilder(TKAVPanel &aPanel, TReportData &aData) : fPanel(aPanel), fData(aData) {}
+    TCorrelationsBuilder(TKAVPanel *aPanel, TReportData &aData) : fPanel(aPanel), fData(aData) {}
 
     IXMLCorrelationsType Build(const QString &fileName)
     {
         const std::shared_ptr<TXMLDocument> doc = TXMLDocument::LoadFromXML(GetEmptyCorrelationsXML().toLatin1(), fileName);
         fRoot = doc->GetDocBinding<TXMLCorrelationsType>();
-        fPanel.CalcCorrelationInputCount();
+        if (fPanel)
+            fPanel->CalcCorrelationInputCount();
         AddCorrelations();
         AddLoopDevices();
         AddSystemEvents();
@@ -72,8 +73,8 @@ private:
             c->Set_InSuiteSignalSilence(rows.AsString(QStringLiteral("InSuiteSignalSilence")));
             bool ok = false;
             const int index = number.toInt(&ok) - 1;
-            if (ok && index >= 0 && index < fPanel.GetNumCorrelation()) {
-                const int inputs = fPanel.GetCorrelation(index)->InputCount;
+            if (fPanel && ok && index >= 0 && index < fPanel->GetNumCorrelation()) {
+                const int inputs = fPanel->GetCorrelation(index)->InputCount;
                 if (inputs > 0 && inputs < rows.AsString(QStringLiteral("ActivationCount")).toInt())
                     c->Set_ActivationCount(QString::number(inputs));
             }
@@ -190,7 +191,7 @@ private:
         add("CorrelationOUT", false, TSensorReading::srFirst);
     }
 
-    TKAVPanel &fPanel;
+    TKAVPanel *fPanel;
     TReportData &fData;
     IXMLCorrelationsType fRoot;
     std::vector<TSides> fSides;
@@ -224,10 +225,12 @@ void Prune(TDataTable &correlations)
 
 } // namespace
 
-QString KAVDeviceTypeText(TKAVPanel &panel, const QString &loop, const QString &address)
+QString KAVDeviceTypeText(TKAVPanel *panel, const QString &loop, const QString &address)
 {
+    if (!panel)
+        return {};
     try {
-        TPropDevice *device = panel.GetDeviceByAddr(loop.toInt(), address.toInt());
+        TPropDevice *device = panel->GetDeviceByAddr(loop.toInt(), address.toInt());
         if (!device)
             return {};
         const QString type = device->GetPropValue(u"Device_Type");
@@ -237,9 +240,9 @@ QString KAVDeviceTypeText(TKAVPanel &panel, const QString &loop, const QString &
     }
 }
 
-void BuildCorrelationsDocument(TKAVPanel &panel, TReportData &data, const TKAVFiles &files)
+void BuildCorrelationsDocument(TKAVPanel *panel, const QString &panelName, TReportData &data, const TKAVFiles &files)
 {
-    const QString fileName = files.GetPanelCorrelationsFile(panel.GetPanelName());
+    const QString fileName = files.GetPanelCorrelationsFile(panelName);
     const QString transformFile = files.CorrelationsTransformFile();
     QString error;
     if (!WriteFileIfOlder(transformFile, GetCorrelationsTransformXML(), ProgramFileDate(), error))

@@ -24,13 +24,13 @@ inline const QString SystemEvents = QStringLiteral("CorrSystemEvent");
 } // namespace kavcorr
 
 // The display text of the device at loop and address (decimal texts): its Device_Type as the device
-// shows it; "" when there is no such device or it cannot say.
-QString KAVDeviceTypeText(TKAVPanel &panel, const QString &loop, const QString &address);
+// shows it; "" when there is no panel, no such device or it cannot say.
+QString KAVDeviceTypeText(TKAVPanel *panel, const QString &loop, const QString &address);
 
-// Builds the document from data's panel data sets ("Correlation", "Loop" with "Detector" and
-// "Module", "SystemEvent", "NACZone", "Zone"), with the panel for its name, its input counts and its
-// devices; writes "Correlations.xtr" when older than the program; saves the document to the panel's
+// Builds the document of panel panelName from data's panel data sets ("Correlation", "Loop" with
+// "Detector" and "Module", "SystemEvent", "NACZone", "Zone"), with the panel object for its input
+// counts and its devices (without one: the stored activation counts, no device types); writes "Correlations.xtr" when older than the program; saves the document to the panel's
 // ".COR"; opens it as the data sets above; and prunes from those the member groups without members
 // and the correlations without groups (the file keeps them). Raises EQeltError naming the file that
 // could not be written or read.
-void BuildCorrelationsDocument(TKAVPanel &panel, TReportData &data, const TKAVFiles &files);
+void BuildCorrelationsDocument(TKAVPanel *panel, const QString &panelName, TReportData &data, const TKAVFiles &files);

@@ -10,6 +10,8 @@
 #include "reports/ReportKAVCorrelations.h"
 #include "reports/ReportRegistry.h"
 
+#include <QFileInfo>
+
 using namespace kavreport;
 
 namespace {
@@ -69,9 +71,8 @@ void TFormReportKAVPanel::SetFileName(const QString &aFileName)
         fResetRestore = CorrelationBits(events.AsString(QStringLiteral("CorrelationIN2")), QStringLiteral("system event 3003"));
     }
 
-    if (!fPanel)
-        throw EQeltError(QStringLiteral("The configuration report of %1 has no panel").arg(aFileName));
-    BuildCorrelationsDocument(*fPanel, fData, fContext.Files);
+    const QString panelName = fPanel ? fPanel->GetPanelName() : QFileInfo(aFileName).completeBaseName();
+    BuildCorrelationsDocument(fPanel, panelName, fData, fContext.Files);
 }
 
 void TFormReportKAVPanel::BeforeRun()
@@ -124,9 +125,7 @@ void TFormReportKAVPanel::ApplyPanelModel()
 
 QString TFormReportKAVPanel::DeviceTypeText(TReportPrintContext &c, const QString &deviceSet)
 {
-    if (!fPanel)
-        return {};
-    return KAVDeviceTypeText(*fPanel, c.DataSet(QStringLiteral("Loop")).AsString(QStringLiteral("Num")),
+    return KAVDeviceTypeText(fPanel, c.DataSet(QStringLiteral("Loop")).AsString(QStringLiteral("Num")),
                              c.DataSet(deviceSet).AsString(QStringLiteral("Address")));
 }
 
