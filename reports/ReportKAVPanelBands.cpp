@@ -12,7 +12,6 @@
 using namespace kavbands;
 using namespace kavreport;
 
-
 void TFormReportKAVPanel::AddPageHeader()
 {
     TReportDefinition &def = fDefinition;
@@ -33,16 +32,16 @@ void TFormReportKAVPanel::AddPageHeader()
                                        [this](TReportPrintContext &) { return fFlags.Detectors; });
     detectors.Label(0, 4, QStringLiteral(QELT_TR_NOOP("Detectors"))).Bold().Size(11);
     ContinuedLabel(detectors, 100, 6);
-    Heads(detectors, 26, {{QELT_TR_NOOP("Loop"), 0}, {QELT_TR_NOOP("Address"), 40}, {QELT_TR_NOOP("Model"), 80},
-                          {QELT_TR_NOOP("Base Type"), 200}, {QELT_TR_NOOP("Messages"), 300},
-                          {QELT_TR_NOOP("Sensitivity"), 470}, {QELT_TR_NOOP("Verification"), 560},
-                          {QELT_TR_NOOP("Pre Alarm"), 650}, {QELT_TR_NOOP("Follows"), 740},
-                          {QELT_TR_NOOP("Operation"), 850}}, "Continued");
-    Heads(detectors, 26 + kLine, {{QELT_TR_NOOP("Device Type"), 80}, {QELT_TR_NOOP("Serial Number"), 200},
-                                  {QELT_TR_NOOP("Alt. Sens."), 470}, {QELT_TR_NOOP("Alt. Verify"), 560},
-                                  {QELT_TR_NOOP("Alt. Pre"), 650}, {QELT_TR_NOOP("Latched"), 740},
-                                  {QELT_TR_NOOP("Alt Operation"), 850}}, "Continued");
-    Heads(detectors, 26 + 2 * kLine, {{QELT_TR_NOOP("Follow CO"), 740}}, "Continued");
+    Heads(detectors, 26, {{QELT_TR_NOOP("Loop"), kLoopX}, {QELT_TR_NOOP("Address"), kAddressX},
+                          {QELT_TR_NOOP("Model"), kModelX}, {QELT_TR_NOOP("Base Type"), kSecondX},
+                          {QELT_TR_NOOP("Messages"), kMessagesX}, {QELT_TR_NOOP("Sensitivity"), kSensX},
+                          {QELT_TR_NOOP("Verification"), kVerifyX}, {QELT_TR_NOOP("Pre Alarm"), kPreX},
+                          {QELT_TR_NOOP("Follows"), kFollowsX}, {QELT_TR_NOOP("Operation"), kOperationX}}, "Continued");
+    Heads(detectors, 26 + kLine, {{QELT_TR_NOOP("Device Type"), kModelX}, {QELT_TR_NOOP("Serial Number"), kSecondX},
+                                  {QELT_TR_NOOP("Alt. Sens."), kSensX}, {QELT_TR_NOOP("Alt. Verify"), kVerifyX},
+                                  {QELT_TR_NOOP("Alt. Pre"), kPreX}, {QELT_TR_NOOP("Latched"), kFollowsX},
+                                  {QELT_TR_NOOP("Alt Operation"), kOperationX}}, "Continued");
+    Heads(detectors, 26 + 2 * kLine, {{QELT_TR_NOOP("Follow CO"), kFollowsX}}, "Continued");
 
     TReportBand &modules = Continued(def, "QRChildModulesContinued", kLine + 30, [this](TReportPrintContext &c) {
         return fFlags.Modules && !Set(c, "Module").Eof();
@@ -149,11 +148,11 @@ void TFormReportKAVPanel::AddPanelSections()
     static constexpr TConvColumn kAccountColumns[] = {
         {QELT_TR_NOOP("#"), "Number", 0, 28}, {QELT_TR_NOOP("Format"), "Format", 32, 60, cvTr},
         {QELT_TR_NOOP("Account ID"), "AccountCode", 100, 80, cvTr},
-        {QELT_TR_NOOP("Primary Phone Number"), "PrimaryPhone", 190, 150, cvTr},
-        {QELT_TR_NOOP("Secondary Phone Number"), "SecondaryPhone", 350, 160, cvTr},
-        {QELT_TR_NOOP("Retry Count"), "RetryCount", 520, 80, cvTr}, {QELT_TR_NOOP("Retry Time"), "RetryTime", 610, 80, cvTr},
-        {QELT_TR_NOOP("Acct Restore"), "AccountRestoration", 700, 100, cvTr},
-        {QELT_TR_NOOP("Acct Report"), "AccountReporting", 810, 120, cvTr},
+        {QELT_TR_NOOP("Primary Phone Number"), "PrimaryPhone", 190, 170, cvTr},
+        {QELT_TR_NOOP("Secondary Phone Number"), "SecondaryPhone", 370, 180, cvTr},
+        {QELT_TR_NOOP("Retry Count"), "RetryCount", 560, 90, cvTr}, {QELT_TR_NOOP("Retry Time"), "RetryTime", 660, 90, cvTr},
+        {QELT_TR_NOOP("Acct Restore"), "AccountRestoration", 760, 100, cvTr},
+        {QELT_TR_NOOP("Acct Report"), "AccountReporting", 870, 90, cvTr},
     };
     static constexpr const char *kAccounts[] = {QELT_TR_NOOP("Accounts")};
     // clang-format on
@@ -192,7 +191,7 @@ void TFormReportKAVPanel::AddPanelSections()
     ip.Label(0, 8, QStringLiteral(QELT_TR_NOOP("Panel Data"))).Bold().Size(12);
     ContinuedLabel(ip, 110, 10);
     left = AddConvBlock(ip, 0, 200, 34, QELT_TR_NOOP("IP Settings"), kIPLeft);
-    right = AddConvBlock(ip, kRight, kRight + 250, 34 + kLine + 2, "", kIPRight);
+    right = AddConvRows(ip, kRight, kRight + 250, 34 + kLine + 2, kIPRight);
     ip.Height = std::max(left, right) + 6;
     TReportBand &cms = Once(def, "QRSubDetailCMSPath", 2 * kLine + 20);
     cms.Label(0, 8, QStringLiteral(QELT_TR_NOOP("CMS Path Configuration"))).Bold().Size(12);
@@ -204,7 +203,7 @@ void TFormReportKAVPanel::AddPanelSections()
     TReportBand &dialer = Once(def, "QRSubDetailTelcoDialer", 0);
     dialer.Label(0, 8, QStringLiteral(QELT_TR_NOOP("Telco Dialer"))).Bold().Size(12);
     left = AddConvBlock(dialer, 0, 250, 34, QELT_TR_NOOP("Operation"), kDialerLeft);
-    right = AddConvBlock(dialer, kRight, kRight + 250, 34, "", kDialerRight);
+    right = AddConvRows(dialer, kRight, kRight + 250, 34 + kLine + 2, kDialerRight);
     dialer.Height = std::max(left, right) + 6;
     AddConvTable(def, QStringLiteral("QRSubDetailAccount"), QStringLiteral("Account"), kAccounts, kAccountColumns);
     def.AddBand(TBandKind::bkFooter, QStringLiteral("QRBandAccountFooter"), 8).Master = QStringLiteral("QRSubDetailAccount");
@@ -239,14 +238,14 @@ void TFormReportKAVPanel::AddPanelSections()
                 {QELT_TR_NOOP("Transmission Test Time"), "TransmissionTestTime", cvTr},
                 {QELT_TR_NOOP("Mask Out Monitor Events"), "MaskOutEvents", cvTr},
             };
-            y = std::max(AddConvBlock(block, 0, 220, y, "", kSurLeft), AddConvBlock(block, kRight, kRight + 250, y, "", kSurRight));
+            y = std::max(AddConvRows(block, 0, 220, y, kSurLeft), AddConvRows(block, kRight, kRight + 250, y, kSurRight));
         } else {
             static constexpr TConvCaptionField kOther[] = {
                 {QELT_TR_NOOP("Receiver Type"), "ReceiverType", cvTr}, {QELT_TR_NOOP("Hello Time"), "HelloTime", cvTr},
                 {QELT_TR_NOOP("Receiver Number"), "ReceiverNumber", cvTr}, {QELT_TR_NOOP("Time Out"), "TimeOut", cvTr},
                 {QELT_TR_NOOP("Line Number"), "LineNumber", cvTr},
             };
-            y = AddConvBlock(block, 0, 220, y, "", kOther);
+            y = AddConvRows(block, 0, 220, y, kOther);
         }
         block.Label(0, y + 4, QStringLiteral(QELT_TR_NOOP("IP Account "))).Bold();
         block.Label(90, y + 4, QString()).Bold().Printed(number);
@@ -272,13 +271,13 @@ void TFormReportKAVPanel::AddPanelSections()
                 {QELT_TR_NOOP("Secondary Account Code"), "SecReceiverAccountCode"},
                 {QELT_TR_NOOP("Secondary Secure Communication"), "SecSecureCommunication", cvTr},
             };
-            y = std::max(AddConvBlock(block, 0, 250, y, "", kPrimary), AddConvBlock(block, kRight, kRight + 250, y, "", kSecondary));
+            y = std::max(AddConvRows(block, 0, 250, y, kPrimary), AddConvRows(block, kRight, kRight + 250, y, kSecondary));
         } else {
             static constexpr TConvCaptionField kSecondary[] = {
                 {QELT_TR_NOOP("Secondary Receiver"), "SecondaryReceiver", cvTr}, {QELT_TR_NOOP("Secondary IP"), "SecIP"},
                 {QELT_TR_NOOP("Secondary Port"), "SecTCPIPPort"},
             };
-            y = AddConvBlock(block, 0, 220, y, "", kSecondary);
+            y = AddConvRows(block, 0, 220, y, kSecondary);
         }
         block.Line(0, y + 4, kWidth, y + 4);
         block.Height = y + 8;

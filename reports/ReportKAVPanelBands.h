@@ -18,6 +18,10 @@ constexpr double kWidth = 960; // Letter across, between the margins
 constexpr double kRight = 480; // the right-hand column of the caption blocks
 inline const QString kHeader = QStringLiteral("QRBandPageHeader");
 
+// The columns of a detector row (three lines), shared by its heading and its continuation.
+inline constexpr double kLoopX = 0, kAddressX = 36, kModelX = 92, kSecondX = 240, kMessagesX = 330, kSensX = 480,
+                        kVerifyX = 565, kPreX = 650, kFollowsX = 735, kOperationX = 845;
+
 inline QString Text(const char *text)
 {
     return QString::fromUtf8(text);
@@ -108,10 +112,10 @@ inline void HeadRow(TReportBand &band, double y, std::span<const THead> heads, c
         Heads(band, y, {h}, suffix);
 }
 
-inline constexpr THead kDetectorHeads1[] = {{QELT_TR_NOOP("Model"), 80}, {QELT_TR_NOOP("Base Type"), 200},
-                                     {QELT_TR_NOOP("Sensitivity"), 470}, {QELT_TR_NOOP("Verification"), 560},
-                                     {QELT_TR_NOOP("Pre Alarm"), 650}, {QELT_TR_NOOP("Follows"), 740},
-                                     {QELT_TR_NOOP("Operation"), 850}};
+inline constexpr THead kDetectorHeads1[] = {{QELT_TR_NOOP("Model"), kModelX}, {QELT_TR_NOOP("Base Type"), kSecondX},
+                                            {QELT_TR_NOOP("Sensitivity"), kSensX}, {QELT_TR_NOOP("Verification"), kVerifyX},
+                                            {QELT_TR_NOOP("Pre Alarm"), kPreX}, {QELT_TR_NOOP("Follows"), kFollowsX},
+                                            {QELT_TR_NOOP("Operation"), kOperationX}};
 inline constexpr THead kModuleHeads[] = {{QELT_TR_NOOP("Loop"), 0}, {QELT_TR_NOOP("Address"), 40},
                                   {QELT_TR_NOOP("Model"), 100}, {QELT_TR_NOOP("Device Type"), 220},
                                   {QELT_TR_NOOP("Serial Number"), 420}, {QELT_TR_NOOP("Messages"), 520},

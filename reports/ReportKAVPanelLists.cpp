@@ -13,9 +13,7 @@ using namespace kavreport;
 
 namespace {
 
-// The columns of a detector row (three lines) and of a module row.
-constexpr double kLoopX = 0, kAddressX = 36, kModelX = 80, kSecondX = 235, kMessagesX = 320, kSensX = 475,
-                 kVerifyX = 560, kPreX = 645, kFollowsX = 730, kOperationX = 845;
+// The columns of a module row.
 constexpr double kModuleTypeX = 220, kModuleSerialX = 420, kModuleMessagesX = 520, kModuleVerifyX = 760,
                  kModuleAltX = 840;
 
@@ -122,17 +120,17 @@ void TFormReportKAVPanel::AddLoopSections()
     d.Field(kAddressX, 1, QStringLiteral("Address"));
     d.Field(kModelX, 1, QStringLiteral("Model")).Named(QStringLiteral("QRDBTextModel")).Printed(model);
     d.Field(kSecondX, 1, QStringLiteral("BaseType")).Translated();
-    d.Field(kMessagesX, 1, QStringLiteral("MessageLine1"));
+    d.Field(kMessagesX, 1, QStringLiteral("MessageLine1")).Wrapped(145);
     d.Field(kSensX, 1, QStringLiteral("Sensitivity")).Translated().Printed(property("sg", "Sensitivity"));
     d.Field(kVerifyX, 1, QStringLiteral("Verification")).Translated().Printed(property("", "Verification"));
     d.Field(kPreX, 1, QStringLiteral("PreAlarm")).Translated().Printed(property("pa", "Pre_Alarm"));
-    d.Field(kFollowsX, 1, QStringLiteral("FollowOption")).Translated().Wrapped(110).Printed(
+    d.Field(kFollowsX, 1, QStringLiteral("FollowOption")).Translated().Wrapped(105).Printed(
         [](TReportPrintContext &, QString &v) { v = WithoutWord(v, "Follow"); });
     d.Field(kOperationX, 1, QStringLiteral("Operation")).Named(QStringLiteral("QRDBTextOperation")).Wrapped(115).Printed(operation(false));
     const double y2 = 1 + kLine;
-    d.Field(kModelX, y2, QStringLiteral("DeviceType")).Named(QStringLiteral("QRDBTextDeviceType")).Wrapped(150).Printed(deviceType("Detector"));
+    d.Field(kModelX, y2, QStringLiteral("DeviceType")).Named(QStringLiteral("QRDBTextDeviceType")).Wrapped(145).Printed(deviceType("Detector"));
     d.Field(kSecondX, y2, QStringLiteral("SerialNumber")).Named(QStringLiteral("QRDBTextSerialNumber"));
-    d.Field(kMessagesX, y2, QStringLiteral("MessageLine2"));
+    d.Field(kMessagesX, y2, QStringLiteral("MessageLine2")).Wrapped(145);
     d.Field(kSensX, y2, QStringLiteral("AltSensitivity")).Translated().Printed(property("sg", "Alt_Sensitivity"));
     d.Field(kVerifyX, y2, QStringLiteral("AltVerification")).Translated().Printed(property("", "Alt_Verification"));
     d.Field(kPreX, y2, QStringLiteral("AltPreAlarm")).Translated().Printed(property("pa", "Alt_Pre_Alarm"));
@@ -293,20 +291,23 @@ void TFormReportKAVPanel::AddCorrelationSection()
                : InCorrelationSet(fResetRestore, n) ? QELT_TR_NOOP("Restore")
                                                     : nullptr;
     };
+    // Each value right of its caption as the caption measures.
+    const TReportFont bold{QStringLiteral("Arial"), 10, true};
     double x = 300;
     for (const auto &[caption, field] : {std::pair{QELT_TR_NOOP("Activation Count: "), "ActivationCount"},
                                          std::pair{QELT_TR_NOOP("Delay: "), "Delay"},
                                          std::pair{QELT_TR_NOOP("InSuiteSignalSilence: "), "InSuiteSignalSilence"}}) {
         corr.Label(x, 10, Text(caption)).Bold();
-        corr.Field(x + (x == 300 ? 115 : x == 450 ? 45 : 140), 10, Text(field));
-        x += x == 300 ? 150 : 130;
+        x += bold.TextWidth(TranslateText(Text(caption))) + 4; // QELT_TR_NOOP
+        corr.Field(x, 10, Text(field));
+        x += 50;
     }
-    corr.Label(770, 10, QStringLiteral(QELT_TR_NOOP("Reset Option:"))).Bold().Named(QStringLiteral("QRLabelResetOption"))
+    corr.Label(x, 10, QStringLiteral(QELT_TR_NOOP("Reset Option:"))).Bold().Named(QStringLiteral("QRLabelResetOption"))
         .Printed([reset](TReportPrintContext &c, QString &v) {
             if (!reset(c))
                 v.clear();
         });
-    corr.Label(870, 10, QString()).Named(QStringLiteral("QRLabelResetOptionValue")).Printed([reset](TReportPrintContext &c, QString &v) {
+    corr.Label(x + bold.TextWidth(TranslateText(QStringLiteral("Reset Option:"))) + 6, 10, QString()).Named(QStringLiteral("QRLabelResetOptionValue")).Printed([reset](TReportPrintContext &c, QString &v) {
         const char *option = reset(c);
         v = option ? TranslateText(Text(option)) : QString(); // QELT_TR_NOOP
     });

@@ -143,7 +143,7 @@ QString WithoutWord(const QString &value, const char *word)
 QString SilenceTimerText(const QString &value)
 {
     const QString text = value.trimmed();
-    return text == QLatin1String("Off") ? text : text + QStringLiteral(" minutes");
+    return text.compare(QLatin1String("Off"), Qt::CaseInsensitive) == 0 ? text : text + QStringLiteral(" minutes");
 }
 
 bool IsModelWithoutMapping(const QString &model)

@@ -43,7 +43,8 @@ bool HasHeatOperation(const QString &model, const QString &deviceType);
 // "_" as blanks, the word removed, trimmed (the follows and alternate operation columns, before
 // translation).
 QString WithoutWord(const QString &value, const char *word);
-// The silence timer: trimmed, " minutes" appended unless it is "Off" (before translation).
+// The silence timer: trimmed, " minutes" appended unless it is "Off" in any letter case (a new panel
+// stores "off") (before translation).
 QString SilenceTimerText(const QString &value);
 
 // The panel models without loop mapping and detector serial numbers ("QYXD", "QYXE", "ZFRA", "ZFRB").
