@@ -83,10 +83,10 @@ void TFormReportKAVPanel::BeforeRun()
     TClientDataSet &nacs = fData.Get(QStringLiteral("NACZone"));
     for (nacs.First(); !nacs.Eof(); nacs.Next()) {
         const bool classA = nacs.AsString(QStringLiteral("NACClass")) == QLatin1String("A");
-        const QString number = nacs.AsString(QStringLiteral("Number"));
-        if (number == QLatin1String("1"))
+        const int number = nacs.AsString(QStringLiteral("Number")).toInt(); // stored as "01"
+        if (number == 1)
             fNAC1ClassA = classA;
-        else if (number == QLatin1String("2"))
+        else if (number == 2)
             fNAC2ClassA = classA;
     }
     // The zones with devices on the first four loops.

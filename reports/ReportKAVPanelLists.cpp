@@ -398,8 +398,8 @@ void TFormReportKAVPanel::AddClosingSections()
 
     TReportBand &nacs = AddConvTable(def, QStringLiteral("QRSubDetailNAC"), QStringLiteral("NACZone"), kNAC, kNACColumns);
     nacs.BeforePrint = [this](TReportPrintContext &c) {
-        const QString n = Value(c, "NACZone", "Number");
-        return !(n == QLatin1String("3") && fNAC1ClassA) && !(n == QLatin1String("4") && fNAC2ClassA);
+        const int n = Value(c, "NACZone", "Number").toInt();
+        return !(n == 3 && fNAC1ClassA) && !(n == 4 && fNAC2ClassA);
     };
     def.AddBand(TBandKind::bkFooter, QStringLiteral("QRBandNACFooter"), 8).Master = nacs.Name;
 }
