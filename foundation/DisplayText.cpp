@@ -584,6 +584,16 @@ constexpr const char *kDisplayTexts[] = {
     "want to continue?",
     "If you select IP Only as the path, then both the Telco accounts will become disabled.\r\nDo you want to "
     "continue?",
+    // The addressable configuration report.
+    "(continued)", "Base Type", "Follows", "Serial Number", "Messages", "Alt. Vfy", "Group", "Message Line 1",
+    "Message Line 2", "Wiring Class", "Fast Group Range", "Detectors", "Alt. Sens.", "Alt. Verify", "Alt. Pre Alarm",
+    "Latched", "AltOperation", "Follow CO", "Modules", "Type:", "Detector", "Module", "User Key", "Function",
+    "Members + Group", "Members", "Activate", "Activation Count: ", "Delay: ", "InSuiteSignalSilence: ",
+    "Reset Option:", "NAC Zone", "Printer / VQB", "Device Type:", "KAV Panel Configuration Report", "Alt. Pre",
+    "Panel Firmware", "Database Version", "Printer / VQB Type", "In Suite Auto Signal Silence Timer", "Day Time",
+    "Port", "IP Mode", "IP Address", "Supervise DHCP", "DNS Mode", "Preferred DNS Server", "Alternate DNS Server",
+    "Supervise DNS", "Cloud Connectivity", "Primary Phone Number", "Secondary Phone Number", "Acct Restore",
+    "Acct Report", "CMS Path Configuration", "CMS Path:", "IP Dialer :", "IP Receiver:", "DNIS", "IP Account ",
 };
 
 } // namespace
