@@ -19,8 +19,11 @@ constexpr double kRight = 480; // the right-hand column of the caption blocks
 inline const QString kHeader = QStringLiteral("QRBandPageHeader");
 
 // The columns of a detector row (three lines), shared by its heading and its continuation.
-inline constexpr double kLoopX = 0, kAddressX = 36, kModelX = 92, kSecondX = 240, kMessagesX = 330, kSensX = 480,
+inline constexpr double kLoopX = 0, kAddressX = 38, kModelX = 100, kSecondX = 245, kMessagesX = 330, kSensX = 480,
                         kVerifyX = 565, kPreX = 650, kFollowsX = 735, kOperationX = 845;
+// The columns of a module row.
+inline constexpr double kModuleTypeX = 180, kModuleSerialX = 370, kModuleMessagesX = 480, kModuleMessage2X = 630,
+                        kModuleVerifyX = 770, kModuleAltX = 850;
 
 inline QString Text(const char *text)
 {
@@ -116,10 +119,11 @@ inline constexpr THead kDetectorHeads1[] = {{QELT_TR_NOOP("Model"), kModelX}, {Q
                                             {QELT_TR_NOOP("Sensitivity"), kSensX}, {QELT_TR_NOOP("Verification"), kVerifyX},
                                             {QELT_TR_NOOP("Pre Alarm"), kPreX}, {QELT_TR_NOOP("Follows"), kFollowsX},
                                             {QELT_TR_NOOP("Operation"), kOperationX}};
-inline constexpr THead kModuleHeads[] = {{QELT_TR_NOOP("Loop"), 0}, {QELT_TR_NOOP("Address"), 40},
-                                  {QELT_TR_NOOP("Model"), 100}, {QELT_TR_NOOP("Device Type"), 220},
-                                  {QELT_TR_NOOP("Serial Number"), 420}, {QELT_TR_NOOP("Messages"), 520},
-                                  {QELT_TR_NOOP("Verify"), 760}, {QELT_TR_NOOP("Alt. Vfy"), 840}};
+inline constexpr THead kModuleHeads[] = {{QELT_TR_NOOP("Loop"), kLoopX}, {QELT_TR_NOOP("Address"), kAddressX},
+                                         {QELT_TR_NOOP("Model"), kModelX}, {QELT_TR_NOOP("Device Type"), kModuleTypeX},
+                                         {QELT_TR_NOOP("Serial Number"), kModuleSerialX},
+                                         {QELT_TR_NOOP("Messages"), kModuleMessagesX}, {QELT_TR_NOOP("Verify"), kModuleVerifyX},
+                                         {QELT_TR_NOOP("Alt. Vfy"), kModuleAltX}};
 inline constexpr THead kMemberHeads[] = {{QELT_TR_NOOP("Group"), 0}, {QELT_TR_NOOP("Description"), 100},
                                   {QELT_TR_NOOP("Loop"), 260}, {QELT_TR_NOOP("Address"), 310},
                                   {QELT_TR_NOOP("Type"), 380}, {QELT_TR_NOOP("Messages"), 620}};

@@ -13,10 +13,6 @@ using namespace kavreport;
 
 namespace {
 
-// The columns of a module row.
-constexpr double kModuleTypeX = 220, kModuleSerialX = 420, kModuleMessagesX = 520, kModuleVerifyX = 760,
-                 kModuleAltX = 840;
-
 // The member rows' columns (zone devices and correlation members).
 constexpr double kGroupX = 0, kDescriptionX = 100, kMemberLoopX = 260, kMemberAddressX = 310, kTypeX = 380,
                  kMessage1X = 620, kMessage2X = 790;
@@ -151,12 +147,12 @@ void TFormReportKAVPanel::AddLoopSections()
     m.DataSet = QStringLiteral("Module");
     m.Master = loop.Name;
     m.Field(kLoopX, 1, QStringLiteral("Num"), kLoop);
-    m.Field(kAddressX + 4, 1, QStringLiteral("Address"));
-    m.Field(kModuleHeads[2].X, 1, QStringLiteral("Model")).Named(QStringLiteral("QRDBTextModuleModel")).Printed(model);
+    m.Field(kAddressX, 1, QStringLiteral("Address"));
+    m.Field(kModelX, 1, QStringLiteral("Model")).Named(QStringLiteral("QRDBTextModuleModel")).Printed(model);
     m.Field(kModuleTypeX, 1, QStringLiteral("DeviceType")).Wrapped(195).Printed(deviceType("Module"));
     m.Field(kModuleSerialX, 1, QStringLiteral("SerialNumber"));
-    m.Field(kModuleMessagesX, 1, QStringLiteral("MessageLine1")).Wrapped(115);
-    m.Field(kModuleMessagesX + 120, 1, QStringLiteral("MessageLine2")).Wrapped(115);
+    m.Field(kModuleMessagesX, 1, QStringLiteral("MessageLine1")).Wrapped(145);
+    m.Field(kModuleMessage2X, 1, QStringLiteral("MessageLine2")).Wrapped(145);
     for (const auto &[x, name] : {std::pair{kModuleVerifyX, "Verification"}, std::pair{kModuleAltX, "Alt_Verification"}})
         m.Field(x, 1, QString::fromLatin1(name).remove(QLatin1Char('_')))
             .Printed([this, name](TReportPrintContext &c, QString &v) {
@@ -315,13 +311,10 @@ void TFormReportKAVPanel::AddCorrelationSection()
     TReportBand &group = def.AddBand(TBandKind::bkSubDetail, QStringLiteral("QRSubDetailCorrMembers"), kLine + 24);
     group.DataSet = kavcorr::Members;
     group.Master = corr.Name;
-    group.BeforePrint = [this](TReportPrintContext &) {
-        fFlags.Correlations = true;
-        return true;
-    };
     TReportElement &type = group.Field(8, 2, QStringLiteral("MemberType")).Translated().Bold();
     type.Font.Underline = true;
     HeadRow(group, 4 + kLine, kMemberHeads, "Members");
+    AfterPrint(def, group.Name, [this] { fFlags.Correlations = true; });
 
     const auto model = [](TReportPrintContext &, QString &v) { v = ReportModelText(v); };
     QString last;
