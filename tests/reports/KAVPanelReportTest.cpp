@@ -200,18 +200,53 @@ TEST_F(KAVPanelReportTest, DetectorsBrokenByAPageContinueUnderTheirHeading)
     const QStringList bands = PrintedBands(pages);
     const QStringList after = bands.mid(bands.indexOf("QRSubDetailDetectorFooter: "));
     EXPECT_TRUE(Starting(after, "QRChildDetectorsContinued").isEmpty());
+    // A second report in the same process starts from clear flags.
+    EXPECT_EQ(PrintedBands(Prepare(*panel)), bands);
 }
 
-TEST_F(KAVPanelReportTest, UnreadablePanelDocumentClosesTheBoxAndNamesTheFile)
+TEST_F(KAVPanelReportTest, DeviceWithoutAnObjectPrintsItsStoredValues)
 {
     auto panel = NewPanel();
     ASSERT_TRUE(panel);
-    qelttest::WriteWholeFile(PanelFile(), "<KAVPanel");
+    Add(*panel, 1, 1, KOVA_VQ11);
+    ASSERT_TRUE(panel->SavePanel());
+    // A second detector element the panel object never loaded.
+    QByteArray xml = qelttest::ReadWholeFile(PanelFile());
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
+    pugi::xml_node copy = doc.select_node(Detector(1, 1).toUtf8().constData()).node();
+    pugi::xml_node orphan = copy.parent().append_copy(copy);
+    orphan.attribute("Address").set_value("9");
+    orphan.attribute("Sensitivity").set_value("Custom9");
+    ASSERT_TRUE(doc.save_file(PanelFile().toLocal8Bit().constData(), "", pugi::format_raw, pugi::encoding_latin1));
+    TReportRequest r;
+    r.Form = TReportForm::rfKAVPanel;
+    r.FileName = PanelFile();
+    r.Panel = panel.get();
+    const QStringList rows = Starting(PrintedBands(fRegistry->PrepareReport(r)), "QRSubDetailDetector:");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].section(" | ", 5, 5), "Custom9");
+    EXPECT_EQ(rows[1].section(" | ", 10, 10), ""); // no device type without the device
+    EXPECT_NE(rows[0].section(" | ", 10, 10), "");
+}
+
+TEST_F(KAVPanelReportTest, BoxClosesWhenPrintingStartsOrTheDocumentCannotBeRead)
+{
+    auto panel = NewPanel();
+    ASSERT_TRUE(panel && panel->SavePanel());
     TReportRequest r;
     r.Form = TReportForm::rfKAVPanel;
     r.FileName = PanelFile();
     r.Panel = panel.get();
     r.WaitBox = true;
+    fRegistry->ShowReport(r);
+    EXPECT_EQ(fWindows.Events.mid(1).join(','), "close,preview");
+    ASSERT_EQ(fWindows.Previewed.size(), 1u);
+    EXPECT_EQ(fWindows.Previewed[0].Title, "Panel Configuration Report");
+    EXPECT_EQ(fWindows.Previewed[0].Orientation, TReportOrientation::roLandscape);
+
+    fWindows.Events.clear();
+    qelttest::WriteWholeFile(PanelFile(), "<KAVPanel");
     try {
         fRegistry->ShowReport(r);
         FAIL() << "no error";
@@ -219,7 +254,7 @@ TEST_F(KAVPanelReportTest, UnreadablePanelDocumentClosesTheBoxAndNamesTheFile)
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains("P1.XML")) << e.what();
     }
     EXPECT_FALSE(fWindows.WaitingBoxExists());
-    EXPECT_FALSE(fWindows.Events.contains("preview"));
+    EXPECT_EQ(fWindows.Events.mid(1).join(','), "close");
 }
 
 TEST_F(KAVPanelReportDRLTest, VM35ReadsVM36OutsideTheZones)
