@@ -73,11 +73,10 @@ private:
             c->Set_InSuiteSignalSilence(rows.AsString(QStringLiteral("InSuiteSignalSilence")));
             bool ok = false;
             const int index = number.toInt(&ok) - 1;
-            if (fPanel && ok && index >= 0 && index < fPanel->GetNumCorrelation()) {
-                const int inputs = fPanel->GetCorrelation(index)->InputCount;
-                if (inputs > 0 && inputs < rows.AsString(QStringLiteral("ActivationCount")).toInt())
-                    c->Set_ActivationCount(QString::number(inputs));
-            }
+            TPropKAVCorrelation *object =
+                fPanel && ok && index >= 0 && index < fPanel->GetNumCorrelation() ? fPanel->GetCorrelation(index) : nullptr;
+            if (object && object->InputCount > 0 && object->InputCount < rows.AsString(QStringLiteral("ActivationCount")).toInt())
+                c->Set_ActivationCount(QString::number(object->InputCount));
             TSides sides{c->Add(), c->Add()};
             sides.Input->Set_MemberType(QStringLiteral("Input"));
             sides.Output->Set_MemberType(QStringLiteral("Output"));
