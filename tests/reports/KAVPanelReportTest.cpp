@@ -165,13 +165,18 @@ TEST_F(KAVPanelReportTest, PanelDataValueRules)
     ASSERT_TRUE(panel);
     const QString comment = QString(90, 'a') + QString(90, 'b') + QString(20, 'c');
     Set(*panel, "/KAVPanel/Comment/@Comment", comment);
-    Set(*panel, "/KAVPanel/@AutoSignalSilence", "10");
-    Set(*panel, "/KAVPanel/@InSuiteAutoSignalSilenceTimer", "Off");
-    const QString data = Starting(Bands(*panel), "QRBandPanelData:").value(0);
-    EXPECT_TRUE(data.endsWith(QStringLiteral("| Comment | %1 | %2 | %3").arg(QString(90, 'a'), QString(90, 'b'), QString(20, 'c'))))
-        << data.toStdString();
-    EXPECT_TRUE(data.contains("| Auto Signal Silence | 10 minutes |"));
-    EXPECT_TRUE(data.contains("| In Suite Auto Signal Silence Timer | Off |"));
+    // The silence timers: minutes unless off (a new panel stores "off").
+    const char *const timers[][3] = {{"10", "Off", "10 minutes | Off"}, {"off", "5", "off | 5 minutes"}};
+    for (const auto &t : timers) {
+        Set(*panel, "/KAVPanel/@AutoSignalSilence", t[0]);
+        Set(*panel, "/KAVPanel/@InSuiteAutoSignalSilenceTimer", t[1]);
+        const QString data = Starting(Bands(*panel), "QRBandPanelData:").value(0);
+        EXPECT_TRUE(data.endsWith(QStringLiteral("| Comment | %1 | %2 | %3").arg(QString(90, 'a'), QString(90, 'b'), QString(20, 'c'))))
+            << data.toStdString();
+        const QStringList expected = QString::fromLatin1(t[2]).split(" | ");
+        EXPECT_TRUE(data.contains("| Auto Signal Silence | " + expected[0] + " |")) << t[0];
+        EXPECT_TRUE(data.contains("| In Suite Auto Signal Silence Timer | " + expected[1] + " |")) << t[1];
+    }
 }
 
 TEST_F(KAVPanelReportTest, DetectorsBrokenByAPageContinueUnderTheirHeading)
