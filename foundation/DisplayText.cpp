@@ -592,6 +592,16 @@ constexpr const char *kDisplayTexts[] = {
     // The coder and IP-account frames, the notification grid and its multi-select window.
     "Zero is invalid if a trailing number is greater than zero!", "Event Notification",
     "Multi-select Event Notification: ", "Zones", "Correlations", "Events", "&Apply", "&Close",
+    // The addressable configuration report.
+    "(continued)", "Base Type", "Follows", "Serial Number", "Messages", "Alt. Vfy", "Group", "Message Line 1",
+    "Message Line 2", "Wiring Class", "Fast Group Range", "Detectors", "Alt. Sens.", "Alt. Verify", "Alt. Pre Alarm",
+    "Latched", "AltOperation", "Follow CO", "Modules", "Type:", "Detector", "Module", "User Key", "Function",
+    "Members + Group", "Members", "Activate", "Activation Count: ", "Delay: ", "InSuiteSignalSilence: ",
+    "Reset Option:", "NAC Zone", "Printer / VQB", "Device Type:", "KAV Panel Configuration Report", "Alt. Pre",
+    "Panel Firmware", "Database Version", "Printer / VQB Type", "In Suite Auto Signal Silence Timer", "Day Time",
+    "Port", "IP Mode", "IP Address", "Supervise DHCP", "DNS Mode", "Preferred DNS Server", "Alternate DNS Server",
+    "Supervise DNS", "Cloud Connectivity", "Primary Phone Number", "Secondary Phone Number", "Acct Restore",
+    "Acct Report", "CMS Path Configuration", "CMS Path:", "IP Dialer :", "IP Receiver:", "DNIS", "IP Account ",
 };
 
 } // namespace

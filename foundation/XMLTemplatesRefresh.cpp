@@ -32,7 +32,7 @@ const TBuiltInFileStep kTransformSteps[] = {
     {S::bfWrite, &TKAVFiles::KAVWalkTestTransformFile, "GetKAVWalkTestTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::KAVDeviceStatusTransformFile, "GetKAVDeviceStatusTransformXML", nullptr},
     {S::bfWrite, &TKAVFiles::KAVSensitivityTransformFile, "GetKAVSensitivityTransformXML", nullptr},
-    {S::bfWrite, &TKAVFiles::KAVPanelTransformFile, "GetKAVPanelTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::KAVPanelTransformFile, "GetKAVPanelTransformXML", GetKAVPanelTransformXML},
     {S::bfWrite, &TKAVFiles::KAVProjectValidationFile, "GetKAVProjectValidationTransformXML", GetKAVProjectValidationTransformXML},
 };
 

@@ -17,6 +17,8 @@ QString Text(const char *text)
 // The dest of a level's SelectEach: the outer rows, or "Field\ROWField" of a nested field.
 QString RowsDest(const TReportTransformLevel &level)
 {
+    if (level.Dest)
+        return Text(level.Dest);
     return level.Field ? QStringLiteral("%1\\ROW%1").arg(Text(level.Field)) : QStringLiteral("DATAPACKET\\ROWDATA\\ROW");
 }
 
@@ -43,32 +45,39 @@ void SelectLines(const TReportTransformLevel &level, int depth, QStringList &lin
     lines << indent + QStringLiteral("</SelectEach>");
 }
 
+QString FieldElement(const TTransformFieldSpec &field)
+{
+    TAttrList attrs{{QStringLiteral("attrname"), Text(field.Name)}, {QStringLiteral("fieldtype"), Text(field.Type)}};
+    if (QLatin1String(field.Type) == QLatin1String("string"))
+        attrs << QPair<QString, QString>(QStringLiteral("WIDTH"), QString::number(field.Width));
+    return XmlElement(QStringLiteral("FIELD"), attrs, true);
+}
+
 // The FIELD elements of a level, nested fields holding their own FIELDS; omit names a field left out.
-QString FieldList(const TReportTransformLevel &level, const char *omit)
+// second: the skeleton's second copy (the fields' second widths and names, the level's SecondOnly).
+QString FieldList(const TReportTransformLevel &level, const char *omit, bool second)
 {
     QString fields;
-    for (const TTransformFieldSpec &field : level.Fields) {
-        if (omit && QLatin1String(field.Name) == QLatin1String(omit))
-            continue;
-        TAttrList attrs{{QStringLiteral("attrname"), Text(field.Name)},
-                        {QStringLiteral("fieldtype"), Text(field.Type)}};
-        if (QLatin1String(field.Type) == QLatin1String("string"))
-            attrs << QPair<QString, QString>(QStringLiteral("WIDTH"), QString::number(field.Width));
-        fields += XmlElement(QStringLiteral("FIELD"), attrs, true);
-    }
+    for (const TTransformFieldSpec &field : level.Fields)
+        if (!omit || QLatin1String(field.Name) != QLatin1String(omit))
+            fields += FieldElement(field);
     for (const TReportFieldGroup &group : level.Groups)
-        for (const TReportSourceField &field : group.Fields)
-            fields += XmlElement(QStringLiteral("FIELD"),
-                                 {{QStringLiteral("attrname"), Text(field.Name)},
-                                  {QStringLiteral("fieldtype"), QStringLiteral("string")},
-                                  {QStringLiteral("WIDTH"), QString::number(field.Width)}},
-                                 true);
+        for (const TReportSourceField &field : group.Fields) {
+            if (second && field.SecondWidth == kNotInSecondCopy)
+                continue;
+            const bool other = second && field.SecondWidth > 0;
+            const char *name = second && field.SecondName ? field.SecondName : field.Name;
+            fields += FieldElement({name, "string", other ? field.SecondWidth : field.Width});
+        }
+    if (second)
+        for (const TTransformFieldSpec &field : level.SecondOnly)
+            fields += FieldElement(field);
     for (const TReportTransformLevel &nested : level.Nested)
         fields += XmlElement(QStringLiteral("FIELD"),
                              {{QStringLiteral("attrname"), Text(nested.Field)},
                               {QStringLiteral("fieldtype"), QStringLiteral("nested")}},
                              false)
-                  + QStringLiteral("<FIELDS>") + FieldList(nested, omit) + QStringLiteral("</FIELDS><PARAMS /></FIELD>");
+                  + QStringLiteral("<FIELDS>") + FieldList(nested, omit, second) + QStringLiteral("</FIELDS><PARAMS /></FIELD>");
     return fields;
 }
 
@@ -76,12 +85,12 @@ QString FieldList(const TReportTransformLevel &level, const char *omit)
 // first pair defines the data set.
 QString DataPacket(const TReportTransformSpec &spec)
 {
-    const auto pair = [&](const char *omit) {
+    const auto pair = [&](const char *omit, bool second) {
         return QStringLiteral("<METADATA><FIELDS>%1</FIELDS><PARAMS /></METADATA><ROWDATA />")
-            .arg(FieldList(spec.Rows, omit));
+            .arg(FieldList(spec.Rows, omit, second));
     };
     return QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">%1%2</DATAPACKET>")
-        .arg(pair(nullptr), pair(spec.OmitFromSecondCopy));
+        .arg(pair(nullptr, false), pair(spec.OmitFromSecondCopy, true));
 }
 
 QString GroupAttributes(const TReportFieldGroup &group)

@@ -14,12 +14,17 @@
 #include <span>
 
 // A text field of a row taken from an attribute of another name (Attribute), or from the attribute
-// of its own name when Attribute is nullptr.
+// of its own name when Attribute is nullptr. The skeleton's second METADATA copy may declare it
+// otherwise: SecondWidth 0 as in the first, kNotInSecondCopy left out, another number that width;
+// SecondName another name there.
+inline constexpr int kNotInSecondCopy = -1;
 struct TReportSourceField
 {
     const char *Name;
     int Width;
     const char *Attribute = nullptr;
+    int SecondWidth = 0;
+    const char *SecondName = nullptr;
 };
 
 // The text fields a row takes from one element: the row's element itself (Element "") or one below
@@ -35,6 +40,8 @@ struct TReportFieldGroup
 // relative to the enclosing row's element, "\UserProjs\UserProj"), their value fields (each taken
 // from the element's attribute of the same name), the levels nested in them, then the fields taken
 // by element (Groups). The data set declares Fields, then the fields of Groups, then the nested fields.
+// SecondOnly: fields the skeleton's second METADATA copy declares after the level's own and nothing
+// selects. Dest: the rows' dest when it is not "Field\ROWField".
 struct TReportTransformLevel
 {
     const char *Field;
@@ -42,6 +49,8 @@ struct TReportTransformLevel
     std::span<const TTransformFieldSpec> Fields;
     std::span<const TReportTransformLevel> Nested = {};
     std::span<const TReportFieldGroup> Groups = {};
+    std::span<const TTransformFieldSpec> SecondOnly = {};
+    const char *Dest = nullptr;
 };
 
 struct TReportTransformSpec
@@ -77,3 +86,10 @@ QString GetPLMPanelTransformXML();
 QString GetHistoryTransformXML();
 // "PanelStatus.xtr": the conventional status document, its NAC and IDC entries nested.
 QString GetStatusTransformXML();
+
+// The addressable configuration report's transforms (XMLTemplatesKAVReportTransforms.cpp).
+// "KAVPanel.xtr": an addressable panel document, one root row with its lists nested.
+QString GetKAVPanelTransformXML();
+// "Correlations.xtr": the configuration report's correlation document (".COR"), one row per
+// correlation with its two member groups nested.
+QString GetCorrelationsTransformXML();

@@ -50,7 +50,11 @@ double AddConvBlock(TReportBand &band, double x, double valueX, double y, const 
                     std::span<const TConvCaptionField> rows)
 {
     band.Label(x, y, Text(heading)).Bold();
-    y += kLine + 2;
+    return AddConvRows(band, x, valueX, y + kLine + 2, rows);
+}
+
+double AddConvRows(TReportBand &band, double x, double valueX, double y, std::span<const TConvCaptionField> rows)
+{
     for (const TConvCaptionField &row : rows) {
         band.Label(x + 8, y, Text(row.Caption)).Named(QStringLiteral("QRLabel") + Text(row.Field));
         SetShown(band.Field(valueX, y, Text(row.Field)).Named(QStringLiteral("QRDBText") + Text(row.Field)), row.Shown);

@@ -37,6 +37,8 @@ void AddConvPageHeader(TReportDefinition &def, const char *printedTitle, const c
                        bool translateTitle);
 // Sets how a value element prints.
 void SetShown(TReportElement &element, unsigned shown);
+// One caption (at x + 8) and value (at valueX) line per row from y down; the top of the line below.
+double AddConvRows(TReportBand &band, double x, double valueX, double y, std::span<const TConvCaptionField> rows);
 // A bold heading at (x, y), then one caption and value line per row below it; the top of the line
 // below the block.
 double AddConvBlock(TReportBand &band, double x, double valueX, double y, const char *heading,

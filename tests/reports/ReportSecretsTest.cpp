@@ -5,6 +5,7 @@
 #include "ConvReportFixtures.h"
 #include "ReportFixture.h"
 #include "SystemReportFixtures.h"
+#include "foundation/XMLTemplatesKAV.h"
 #include "reports/ReportExport.h"
 
 #include <functional>
@@ -21,6 +22,22 @@ QString WriteCodedPanel(const QString &folder, bool kro, const char *name)
     QByteArray xml = kro ? NewKRO(TKROModel::KROB) : NewPLM(5);
     xml = With(With(xml, "/Panel/@AccessCode", "SENTINEL-CODE"), "/Panel/@OldAccessCode", "SENTINEL-CODE");
     const QString file = folder + "/Projects/Alpha/01_00_00/" + QString::fromLatin1(name);
+    qelttest::WriteWholeFile(file, xml);
+    return file;
+}
+
+// An addressable panel document whose five password fields hold sentinels (read without a panel
+// object, as the report can).
+QString WriteCodedKAVPanel(const QString &folder)
+{
+    const TKAVDefaultCodes codes{QStringLiteral("1111"), QStringLiteral("2222"), QStringLiteral("3333")};
+    QByteArray xml = BuildNewKAVPanelXML(QStringLiteral("P1"), QStringLiteral("WXLC"), QDateTime(QDate(2024, 1, 2), QTime(12, 0)),
+                                         codes, [](const QString &plain) { return plain; })
+                         .toLatin1();
+    for (const char *field : {"/KAVPanel/@Password", "/KAVPanel/@Level1Password", "/KAVPanel/@Level2Password",
+                              "/KAVPanel/@OldPassword", "/KAVPanel/@AnnunciatorPassword"})
+        xml = With(xml, field, "SENTINEL-PASS");
+    const QString file = folder + "/Projects/Alpha/01_00_00/P1.XML";
     qelttest::WriteWholeFile(file, xml);
     return file;
 }
@@ -71,6 +88,8 @@ const TSecretCase kCases[] = {
          WriteCodedPanel(folder, false, "P1.ORG");
          return QStringLiteral("P1");
      }},
+    // The addressable configuration report: the panel record carries five password fields.
+    {TReportForm::rfKAVPanel, [](const QString &folder) { return WriteCodedKAVPanel(folder); }},
     {TReportForm::rfConvHistory,
      [](const QString &folder) {
          const QString file = folder + "/P1.HST";
