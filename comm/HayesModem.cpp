@@ -108,7 +108,12 @@ void THayesModem::ResultLine(const QString &line)
         fPort.OnDataAvailable = fDataHandler;
         fCarrierTimer->Start(CarrierPoll);
         const int connectRate = ok && rate > 0 ? rate : kDefaultConnectRate;
-        Later([this, connectRate] { FireEvent(OnTapiConnect, connectRate); });
+        // A call cancelled before this event comes was never connected for the caller: its cancel
+        // already told the port's close.
+        Later([this, connectRate, call = fCall] {
+            if (call == fCall)
+                FireEvent(OnTapiConnect, connectRate);
+        });
         return;
     }
     for (const char *failure : kFailureResults)
@@ -135,6 +140,7 @@ void THayesModem::AttemptFailed()
 // Back to idle: DTR dropped, the port closed, the port's own data handler back.
 void THayesModem::Hangs()
 {
+    ++fCall;
     fDialTimer->Stop();
     fRetryTimer->Stop();
     fCarrierTimer->Stop();

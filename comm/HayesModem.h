@@ -75,6 +75,7 @@ private:
     QString fNumber;
     QString fLastResult;
     int fAttempt = 0;
+    int fCall = 0; // raised at each hang-up: a connection told later belongs to a call that ended
     QByteArray fLine;
     std::function<void()> fDataHandler; // the port's handler before the dial
     std::unique_ptr<QObject> fContext;

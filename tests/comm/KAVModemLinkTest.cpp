@@ -213,6 +213,35 @@ TEST_F(KAVModemLinkTest, LineEndsWhileARequestWaits)
     EXPECT_TRUE(fRec.Replies.isEmpty());
 }
 
+// A call hung up after the modem's CONNECT was read but before its event came is no connection:
+// the caller hears only the port's close, and nothing is sent to the panel.
+TEST_F(KAVModemLinkTest, CallCancelledBeforeItsConnectEventIsNeverConnected)
+{
+    Make();
+    int connects = 0;
+    int closes = 0;
+    fModem->OnTapiConnect = [&](int) { ++connects; };
+    fModem->OnTapiPortClose = [&] { ++closes; };
+    fPort->Settings.ComNumber = kModemComNumber;
+    fPort->Settings.Baud = 2400;
+    fModem->Dial(QStringLiteral("5551234"));
+    // Cancel from inside the read that takes the CONNECT, before the event loop runs again.
+    auto reader = std::make_shared<std::function<void()>>(fPort->OnDataAvailable);
+    THayesModem *modem = fModem.get();
+    fPort->OnDataAvailable = [reader, modem] {
+        const auto read = reader; // the modem replaces this handler while it runs
+        THayesModem *const m = modem;
+        (*read)();
+        if (m->CallConnected())
+            m->CancelCall();
+    };
+    ASSERT_TRUE(WaitFor([&] { return closes > 0; }));
+    EXPECT_FALSE(WaitFor([&] { return connects > 0; }, 300));
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(fModem->CallConnected());
+    EXPECT_EQ(fServer->Panel().RequestCount(), 0);
+}
+
 TEST_F(KAVModemLinkTest, SystemIntervals)
 {
     const TKAVLinkTimings t;
