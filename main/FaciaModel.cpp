@@ -97,6 +97,7 @@ void TFaciaModel::ShowPanel(TPanelBase *aPanel)
         list = {};
     fKAVEvents = {};
     fRestoreVisible = false;
+    fPresentModules.clear();
     if (dynamic_cast<TKAVPanel *>(aPanel))
         FillKAVEventList();
     else if (aPanel)
@@ -164,6 +165,33 @@ void TFaciaModel::KAVPageChanged(int aTag)
         OnHideEventWindow();
     Select(aTag, false);
     Changed();
+}
+
+void TFaciaModel::AnnunciatorAreaClicked()
+{
+    Select(kKAVAnnunciatorsCode, false);
+}
+
+void TFaciaModel::ShowPeripherals()
+{
+    fPresentModules.clear();
+    TPropBase *modules = nullptr;
+    if (auto *kro = dynamic_cast<TConvPanel *>(fPanel))
+        modules = kro->PropRemoteModule();
+    else if (auto *plm = dynamic_cast<TPLMPanel *>(fPanel))
+        modules = plm->PropRemoteModule();
+    if (modules && fHasFacia)
+        for (const TPeripheral &peripheral : FaciaPeripherals(fFacia)) {
+            const QString module = QString::fromLatin1(peripheral.Module);
+            if (modules->FindProp(module) && modules->GetPropValue(module) == EnumName(Present))
+                fPresentModules << module;
+        }
+    Changed();
+}
+
+bool TFaciaModel::PeripheralVisible(const TPeripheral &aPeripheral) const
+{
+    return fPresentModules.contains(QString::fromLatin1(aPeripheral.Module));
 }
 
 bool TFaciaModel::LoopGroupVisible(int aLoop) const

@@ -71,6 +71,11 @@ public:
     // A KRO LCD line (1 or 2; the recording hook may take it) or a PLM display label (0): the banner
     // group into the inspector.
     void LCDClicked(int aLine);
+    // The annunciator area of the addressable page: the "Annunciators" node.
+    void AnnunciatorAreaClicked();
+    // The Peripherals page of the panel on show: the modules now Present (ShowPeripherals).
+    void ShowPeripherals();
+    bool PeripheralVisible(const TPeripheral &aPeripheral) const;
     // The addressable devices page's loop group boxes 2 to 4: visible while the panel has more loops.
     bool LoopGroupVisible(int aLoop) const;
 
@@ -135,6 +140,7 @@ private:
     bool fRestoreVisible = false;
     std::array<TFaciaList, 4> fLists; // System, IDC, NAC, Restore
     TFaciaList fKAVEvents;
+    QStringList fPresentModules;
     std::array<QString, 2> fLCD;
     int fImageCnt = 1;
 };
