@@ -176,7 +176,7 @@ QWidget *TFaciaPages::BuildPanelTab(TFacia aFacia, QWidget *aParent)
     }
 
     // The common LEDs, hinted "Panel".
-    QWidget *leds = Panel(inner, QStringLiteral("pnl%1LEDs").arg(f), QRect(10, 60, 196, 300), "#e0e0d8",
+    QWidget *leds = Panel(inner, QStringLiteral("pnl%1LEDs").arg(f), QRect(10, 60, 196, 260), "#e0e0d8",
                           aFacia == TFacia::PLMC ? QELT_TR_NOOP("Panel Contact") : QELT_TR_NOOP("Panel"));
     Bind(leds, aFacia == TFacia::PLMC ? TFaciaClick::Contact : TFaciaClick::Panel);
     int row = 0;
@@ -184,11 +184,11 @@ QWidget *TFaciaPages::BuildPanelTab(TFacia aFacia, QWidget *aParent)
         const QString name = FaciaControlName(common.Table, type);
         if (name.isEmpty())
             continue;
-        Led(leds, name, QPoint(8, 8 + row * 22), common.Colour);
+        Led(leds, name, QPoint(8, 6 + row * 19), common.Colour);
         const char *caption = common.Caption ? common.Caption
                               : kro          ? QELT_TR_NOOP("Alarm Silence")
                                              : QELT_TR_NOOP("Signal Silence");
-        Label(leds, Tr(caption), QRect(30, 7 + row * 22, 160, 18));
+        Label(leds, Tr(caption), QRect(30, 5 + row * 19, 160, 18));
         ++row;
     }
 
@@ -222,12 +222,12 @@ QWidget *TFaciaPages::BuildPanelTab(TFacia aFacia, QWidget *aParent)
     }
 
     // The buttons, hinted "Panel".
-    QWidget *buttons = Panel(inner, QStringLiteral("pnl%1Buttons").arg(f), QRect(214, 326, 362, 36), "#e0e0d8",
+    QWidget *buttons = Panel(inner, QStringLiteral("pnl%1Buttons").arg(f), QRect(10, 326, 566, 36), "#e0e0d8",
                              QELT_TR_NOOP("Panel"));
     Bind(buttons, TFaciaClick::Panel);
     int column = 0;
     for (const TFaciaButton &b : kButtons) {
-        Button(buttons, FaciaControlName(b.Table, type), Tr(b.Caption), QRect(4 + column * 71, 5, 69, 26));
+        Button(buttons, FaciaControlName(b.Table, type), Tr(b.Caption), QRect(4 + column * 112, 5, 109, 26));
         ++column;
     }
     return sheet;

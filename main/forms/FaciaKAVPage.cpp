@@ -96,6 +96,7 @@ void TFaciaPages::BuildBrandFacia(TFacia aBrand)
     if (!tab)
         return;
     tab->setProperty("Tag", kKAVPanelTag);
+    pcKAV->setTabText(pcKAV->indexOf(tab), Tr(QELT_TR_NOOP("Panel")));
     auto *front = new QWidget(tab);
     front->setObjectName(QStringLiteral("pnl%1Front").arg(FaciaName(aBrand)));
     front->setMinimumSize(640, 260);

@@ -253,7 +253,7 @@ void TFormQELT::BuildClient()
     }
     pcKAV->setCornerWidget(corner);
     pcKAV->hide(); // the facia pages show with a panel
-    pcKAV->resize(660, 330);
+    pcKAV->resize(760, 330);
     clientLayout->addStretch(1); // the facia pages sit free in the client area, to be dragged
     fFaciaPages = new TFaciaPages(fModel.Facia(), pnlClient, pcKAV, int(fModel.Channel()) < int(KAV_QYX));
     SplitterPanel->setStretchFactor(1, 1);
