@@ -31,13 +31,13 @@ public:
     struct TEvents
     {
         // Posts an inspector refresh (WM_REFRESH_INSPECTOR) through the window's dispatcher.
-        std::function<void()> RefreshInspector;
+        std::function<void()> RefreshInspector = {};
         // The KRO dialer event lists refill (RefreshKROEventLists), after a Dialer_Model change.
-        std::function<void()> RefreshKROEventLists;
+        std::function<void()> RefreshKROEventLists = {};
         // The addressable page's event list refills (FillKAVEventList), after a loop-count change.
-        std::function<void()> RefreshKAVEventList;
+        std::function<void()> RefreshKAVEventList = {};
         // A tree node's caption changed (the window redraws the tree).
-        std::function<void()> TreeTextChanged;
+        std::function<void()> TreeTextChanged = {};
     };
 
     TInterlocks(TProjectTreeModel &aTree, TUserPrompt &aPrompt, TEvents aEvents);
