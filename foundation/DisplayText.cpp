@@ -592,6 +592,10 @@ constexpr const char *kDisplayTexts[] = {
     // The coder and IP-account frames, the notification grid and its multi-select window.
     "Zero is invalid if a trailing number is greater than zero!", "Event Notification",
     "Multi-select Event Notification: ", "Zones", "Correlations", "Events", "&Apply", "&Close",
+    // The panel facias and the addressable panel's market-place rule.
+    "User Key 1 function will be defaulted to \"None\" as the\r\nmarket place is no longer Canada.", "Panel",
+    "Power", "Battery Trouble", "Water Flow", "Panel Contact", "Alarm Silence", "Group 1 (Jumper On)",
+    "Group 2 (Jumper Off)", "User Key 1", "User Key 2", "Enabled", "Device Configuration",
 };
 
 } // namespace
