@@ -93,6 +93,12 @@ void TFaciaModel::ShowPanel(TPanelBase *aPanel)
     if (aPanel)
         fFacia = FaciaOfType(aPanel->Panel_Type());
     fMultiSelected = false;
+    // The conventional banner's lines show on the facia's LCD; its OnUpdateLCD keeps them in step.
+    fLCD = {};
+    if (TPropBanner *banner = aPanel && IsConvFacia(fFacia) ? aPanel->GetPropBanner() : nullptr) {
+        fLCD = {banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2")};
+        banner->OnUpdateLCD = [this](int aLine, const QString &aText) { SetLCDText(aLine, aText); };
+    }
     for (TFaciaList &list : fLists)
         list = {};
     fKAVEvents = {};

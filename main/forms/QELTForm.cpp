@@ -314,6 +314,15 @@ void TFormQELT::ShowFaciaPage(TPanelBase *aPanel)
     fModel.Facia().ShowPanel(aPanel);
 }
 
+void TFormQELT::ShowInspectorAtOrigin(QWidget *aInspector)
+{
+    if (!aInspector)
+        return;
+    const QPoint origin = pnlClient->mapToGlobal(QPoint(0, 0));
+    aInspector->move(aInspector->isWindow() ? origin : aInspector->parentWidget()->mapFromGlobal(origin));
+    aInspector->show();
+}
+
 void TFormQELT::HideFaciaPages()
 {
     fModel.Facia().ShowFaciaPages(false);

@@ -44,6 +44,8 @@ public:
     // ShowFaciaPages(False): every facia page hidden.
     void HideFaciaPages();
     TFaciaPages &FaciaPages() const { return *fFaciaPages; }
+    // Moves the inspector window aInspector to the top left of the client area and shows it.
+    void ShowInspectorAtOrigin(QWidget *aInspector);
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -162,6 +162,23 @@ TEST_F(FaciaForm, APageDragsInsideTheClientAreaAndStopsAtItsEdge)
     QTest::mouseRelease(&handle, Qt::LeftButton);
 }
 
+TEST_F(FaciaForm, LCDLinesShowTheBannerAndAClickPutsTheBannerInTheInspector)
+{
+    Show(KROB);
+    Panel->GetPropBanner()->SetPropValue(u"Line_1", QStringLiteral("NORTH QUAY"));
+    EXPECT_EQ(Drv().Text("fcLabelKROBLine1"), "NORTH QUAY");
+    QString bound;
+    Model->Facia().OnBindInspector = [&](const QString &aControl) { bound = aControl; };
+    int recorded = 0;
+    Drv().Click("fcLabelKROBLine2");
+    EXPECT_FALSE(bound.isEmpty()) << "without recording the banner goes to the inspector";
+    Model->Facia().OnRecordLCD = [&](int aLine) { recorded = aLine; return true; };
+    bound.clear();
+    Drv().Click("fcLabelKROBLine2");
+    EXPECT_EQ(recorded, 2);
+    EXPECT_TRUE(bound.isEmpty());
+}
+
 TEST_F(FaciaForm, ModemLightTurnsThroughItsPictures)
 {
     Show(KROA);
