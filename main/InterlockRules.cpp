@@ -1,6 +1,7 @@
 // The pair and link rules of the conventional panels (see Interlocks.h).
 #include "main/InterlockProps.h"
 #include "main/Interlocks.h"
+#include "panels/ConvPanel.h"
 #include "panels/PLMPanel.h"
 
 #include <algorithm>
@@ -42,6 +43,47 @@ bool IsCoderOutput(const QString &aOutput)
 const QString kCrossZone = QStringLiteral("ppCross_Zone_Alarm");
 
 } // namespace
+
+// ---- The open panel's zones and NACs ----
+
+bool TInterlocks::IsPLM() const
+{
+    return dynamic_cast<TPLMPanel *>(fPanel) != nullptr;
+}
+
+int TInterlocks::Zones() const
+{
+    if (auto *kro = dynamic_cast<TConvPanel *>(fPanel))
+        return kro->IDCZoneCount();
+    if (auto *plm = dynamic_cast<TPLMPanel *>(fPanel))
+        return plm->IDCZoneCount();
+    return 0;
+}
+
+int TInterlocks::NACs() const
+{
+    if (auto *kro = dynamic_cast<TConvPanel *>(fPanel))
+        return kro->NACCount();
+    if (auto *plm = dynamic_cast<TPLMPanel *>(fPanel))
+        return plm->NACCount();
+    return 0;
+}
+
+TPropBase *TInterlocks::IDC(int aZone) const
+{
+    if (aZone < 1 || aZone > Zones())
+        return nullptr;
+    if (auto *kro = dynamic_cast<TConvPanel *>(fPanel))
+        return kro->GetPropIDCZone(aZone);
+    return static_cast<TPLMPanel *>(fPanel)->GetPropIDCZone(aZone);
+}
+
+TPropBase *TInterlocks::NAC(int aNAC) const
+{
+    if (aNAC < 1 || aNAC > NACs())
+        return nullptr;
+    return fPanel->GetPropNACZone(aNAC);
+}
 
 // ---- What is copied into a partner ----
 

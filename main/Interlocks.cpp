@@ -1,6 +1,5 @@
 #include "main/Interlocks.h"
 
-#include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "main/InterlockProps.h"
@@ -9,68 +8,6 @@
 #include "panels/KAVPanel.h"
 #include "panels/PLMPanel.h"
 
-#include <QDebug>
-
-namespace Interlock {
-
-namespace {
-bool Has(TPropBase *aGroup, const QString &aProp)
-{
-    if (aGroup && aGroup->FindProp(aProp))
-        return true;
-    qDebug().noquote() << "interlock: no property" << aProp << "on" << (aGroup ? aGroup->Name() : QStringLiteral("<none>"));
-    return false;
-}
-} // namespace
-
-QString Val(TPropBase *aGroup, const QString &aProp)
-{
-    if (!Has(aGroup, aProp))
-        return {};
-    try {
-        return aGroup->GetPropValue(aProp);
-    } catch (const EQeltError &e) {
-        qDebug().noquote() << "interlock:" << e.what();
-        return {};
-    }
-}
-
-void Put(TPropBase *aGroup, const QString &aProp, const QString &aValue)
-{
-    if (!Has(aGroup, aProp))
-        return;
-    try {
-        aGroup->SetPropValue(aProp, aValue);
-    } catch (const EQeltError &e) {
-        qDebug().noquote() << "interlock:" << e.what();
-    }
-}
-
-void SetEnabled(TPropBase *aGroup, const QString &aProp, bool aEnabled)
-{
-    if (!Has(aGroup, aProp))
-        return;
-    if (aEnabled)
-        aGroup->Enable(aProp);
-    else
-        aGroup->Disable(aProp);
-}
-
-void Lock(TPropBase *aGroup)
-{
-    if (!aGroup)
-        return;
-    aGroup->DisableAll();
-    aGroup->Enable(QStringLiteral("Description"));
-}
-
-void EnableAll(TPropBase *aGroup)
-{
-    if (aGroup)
-        aGroup->EnableAll();
-}
-
-} // namespace Interlock
 
 using namespace Interlock;
 
@@ -135,45 +72,6 @@ void TInterlocks::Detach()
 void TInterlocks::InstallProjectItem(TPropBase &aItem)
 {
     aItem.OnUpdate = Hook(this, &TInterlocks::OnProjectItemUpdate);
-}
-
-bool TInterlocks::IsPLM() const
-{
-    return dynamic_cast<TPLMPanel *>(fPanel) != nullptr;
-}
-
-int TInterlocks::Zones() const
-{
-    if (auto *kro = dynamic_cast<TConvPanel *>(fPanel))
-        return kro->IDCZoneCount();
-    if (auto *plm = dynamic_cast<TPLMPanel *>(fPanel))
-        return plm->IDCZoneCount();
-    return 0;
-}
-
-int TInterlocks::NACs() const
-{
-    if (auto *kro = dynamic_cast<TConvPanel *>(fPanel))
-        return kro->NACCount();
-    if (auto *plm = dynamic_cast<TPLMPanel *>(fPanel))
-        return plm->NACCount();
-    return 0;
-}
-
-TPropBase *TInterlocks::IDC(int aZone) const
-{
-    if (aZone < 1 || aZone > Zones())
-        return nullptr;
-    if (auto *kro = dynamic_cast<TConvPanel *>(fPanel))
-        return kro->GetPropIDCZone(aZone);
-    return static_cast<TPLMPanel *>(fPanel)->GetPropIDCZone(aZone);
-}
-
-TPropBase *TInterlocks::NAC(int aNAC) const
-{
-    if (aNAC < 1 || aNAC > NACs())
-        return nullptr;
-    return fPanel->GetPropNACZone(aNAC);
 }
 
 void TInterlocks::RenamePanelNode(const QString &aName)
