@@ -115,7 +115,7 @@ void TFaciaPages::BuildBrandFacia(TFacia aBrand)
         led->SetBlink(false);
         led->move(372 + (row / 8) * 130, 4 + (row % 8) * 24);
         auto *label = new QLabel(Tr(brandLed.Caption), front);
-        label->setGeometry(394 + (row / 8) * 130, 3 + (row % 8) * 24, 104, 18);
+        label->setGeometry(394 + (row / 8) * 130, 3 + (row % 8) * 24, 124, 18);
         ++row;
     }
     for (int line = 1; line <= 2; ++line) {
