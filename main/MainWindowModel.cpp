@@ -133,6 +133,7 @@ void TMainWindowModel::AfterLogon()
     fMenus.HideConfigureDelete();
     SetMenusForPanelAndRole(); // no panel is open yet: both Communication menus hidden
     fMenus.SetManagementMenus(Role());
+    fFacia->ResetModemLight();
     if (!fSession || !fEnv.ComPort)
         return;
     TConvLinkEnvironment link;

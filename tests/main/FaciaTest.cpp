@@ -6,6 +6,7 @@
 #include "main/ProjectTreeModel.h"
 #include "panels/ConvPanel.h"
 #include "panels/KAVPanel.h"
+#include "panels/PLMPanel.h"
 #include "sim/SimKAVWorld.h"
 #include "support/FaciaPanels.h"
 
@@ -193,6 +194,21 @@ TEST_F(FaciaModelTest, CtrlClickOnTheSecondAccountKeepsBothInTheInspector)
     Facia.OnUnselectTree = [&] { unselected = true; };
     EXPECT_FALSE(Facia.ShowPropInInspector(true, QString(), Panel->GetPropAccount(2)));
     EXPECT_TRUE(unselected);
+}
+
+TEST_F(FaciaModelTest, PeripheralsShowOnlyModulesThatArePresent)
+{
+    for (TPanelType model : {KROA, PLMA}) {
+        Show(model);
+        TPropBase *modules = model == KROA ? static_cast<TConvPanel *>(Panel.get())->PropRemoteModule()
+                                           : static_cast<TPLMPanel *>(Panel.get())->PropRemoteModule();
+        modules->SetPropValue(u"DZK_A", QStringLiteral("Present"));
+        modules->SetPropValue(u"DZW1_A", QStringLiteral("Not_Present"));
+        Facia.ShowPeripherals();
+        for (const TPeripheral &p : FaciaPeripherals(FaciaOfType(model)))
+            EXPECT_EQ(Facia.PeripheralVisible(p), QLatin1String(p.Module) == QLatin1String("DZK_A"))
+                << EnumName(model).toStdString() << " " << p.Module;
+    }
 }
 
 TEST(FaciaDrag, AnyEdgeCorrectionPinsThePageAndEndsTheDrag)
