@@ -602,6 +602,10 @@ constexpr const char *kDisplayTexts[] = {
     "Port", "IP Mode", "IP Address", "Supervise DHCP", "DNS Mode", "Preferred DNS Server", "Alternate DNS Server",
     "Supervise DNS", "Cloud Connectivity", "Primary Phone Number", "Secondary Phone Number", "Acct Restore",
     "Acct Report", "CMS Path Configuration", "CMS Path:", "IP Dialer :", "IP Receiver:", "DNIS", "IP Account ",
+    // The panel facias and the addressable panel's market-place rule.
+    "User Key 1 function will be defaulted to \"None\" as the\r\nmarket place is no longer Canada.", "Panel",
+    "Power", "Battery Trouble", "Water Flow", "Panel Contact", "Alarm Silence", "Group 1 (Jumper On)",
+    "Group 2 (Jumper Off)", "User Key 1", "User Key 2", "Enabled", "Device Configuration",
 };
 
 } // namespace

@@ -42,6 +42,17 @@ TMainWindowModel::TMainWindowModel(TMainWindowEnvironment aEnv)
 {
     fMenus.SetAddPanelCaptions();
     fMenus.SetPopupAddPanelCaptions();
+    fFacia = std::make_unique<TFaciaModel>(fTree, nullptr, [this] { return fEnv.Files.EmbbedTopic(); });
+    fInterlocks = std::make_unique<TInterlocks>(
+        fTree, UserPrompt(),
+        TInterlocks::TEvents{.RefreshInspector = [this] { fMessages->Post(FormQELTMessages::WM_REFRESH_INSPECTOR); },
+                             .RefreshKROEventLists = [this] { fFacia->RefreshKROEventLists(); },
+                             .RefreshKAVEventList = [this] { fFacia->FillKAVEventList(); },
+                             .TreeTextChanged = [this] {
+                                 if (fTree.OnStructureChange)
+                                     fTree.OnStructureChange();
+                             }});
+    OnHideFaciaPages = [this] { fFacia->ShowFaciaPages(false); };
     fTree.OnSelect = [this](TProjectNode *aNode) {
         if (OnTreeSelection)
             OnTreeSelection(aNode);
@@ -122,6 +133,7 @@ void TMainWindowModel::AfterLogon()
     fMenus.HideConfigureDelete();
     SetMenusForPanelAndRole(); // no panel is open yet: both Communication menus hidden
     fMenus.SetManagementMenus(Role());
+    fFacia->ResetModemLight();
     if (!fSession || !fEnv.ComPort)
         return;
     TConvLinkEnvironment link;
@@ -258,6 +270,11 @@ void TMainWindowModel::FreePanel()
         TKAVSessionManager &manager = fSession->Manager();
         fSession->Host().DisconnectFromPanel([&manager] { manager.OnCUDisconnectFromPanelReady(); });
     }
+    // The facia and the hooks forget the panel before it goes.
+    if (fFacia->Panel() == fPanel.get())
+        fFacia->ShowPanel(nullptr);
+    if (fInterlocks->Panel() == fPanel.get())
+        fInterlocks->Detach();
     fPanel.reset();
 }
 

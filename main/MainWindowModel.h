@@ -19,6 +19,8 @@
 // the configured, actual and diagnostic panels saved and freed, all panel objects freed (the
 // actual-map panel unsaved), the project view closed, the session objects freed, the panel template
 // file deleted and the system-event template cache emptied.
+#include "main/FaciaModel.h"
+#include "main/Interlocks.h"
 #include "main/MenuStateModel.h"
 #include "main/ProjectItem.h"
 #include "main/ProjectTreeModel.h"
@@ -78,6 +80,9 @@ public:
     TMenuStateModel &Menus() { return fMenus; }
     TProjectTreeModel &Tree() { return fTree; }
     TGarbageCollector &GarbageCollector() { return fGarbageCollector; }
+    // The panel facias and the update hooks on the open panel's groups.
+    TFaciaModel &Facia() { return *fFacia; }
+    TInterlocks &Interlocks() { return *fInterlocks; }
     TDeferredDispatcher &Messages() { return *fMessages; }
     // Null before Start() and in a model made without session.
     TMainSession *Session() { return fSession.get(); }
@@ -174,6 +179,8 @@ private:
     TMenuStateModel fMenus;
     TProjectTreeModel fTree;
     TGarbageCollector fGarbageCollector;
+    std::unique_ptr<TFaciaModel> fFacia;
+    std::unique_ptr<TInterlocks> fInterlocks;
     std::unique_ptr<TMainSession> fSession;
     std::unique_ptr<TCommunication> fCommunication;
     std::unique_ptr<TPanelBase> fPanel;

@@ -3,6 +3,7 @@
 #include "property_model/StatusComponent.h"
 #include "foundation/StringResource.h"
 #include "main/MainWindowModel.h"
+#include "main/forms/FaciaPages.h"
 #include "main/forms/NavigatorImages.h"
 
 #include <QAction>
@@ -27,6 +28,16 @@ QString Name(const char *aName)
     return QString::fromLatin1(aName);
 }
 
+// The facia's own tabs of pcKAV (NACs … Devices) keep the visibility the facia gives them; the menus
+// decide the brand tabs.
+bool FaciaIsOwnKAVTab(const QString &aName)
+{
+    for (const TKAVTab &tab : KAVTabs())
+        if (aName == QLatin1String(tab.Name))
+            return true;
+    return false;
+}
+
 // The tree's node code travels in the item's first column as text.
 constexpr int kCodeRole = Qt::UserRole;
 
@@ -49,6 +60,8 @@ TFormQELT::TFormQELT(TMainWindowModel &aModel, QWidget *parent) : QMainWindow(pa
     fModel.OnChange = [this] { Refresh(); };
     fModel.OnClose = [this] { close(); };
     fModel.Tree().OnStructureChange = [this] { RefreshTree(); };
+    fModel.Facia().OnChange = [this] { fFaciaPages->Refresh(); };
+    fModel.Facia().OnUnselectTree = [this] { fcTVProject->clearSelection(); };
     RefreshTree();
     Refresh();
 }
@@ -59,6 +72,8 @@ TFormQELT::~TFormQELT()
     fModel.OnChange = nullptr;
     fModel.OnClose = nullptr;
     fModel.Tree().OnStructureChange = nullptr;
+    fModel.Facia().OnChange = nullptr;
+    fModel.Facia().OnUnselectTree = nullptr;
 }
 
 QMenu *TFormQELT::AddMenu(QMenu *aParent, const char *aName)
@@ -238,8 +253,9 @@ void TFormQELT::BuildClient()
     }
     pcKAV->setCornerWidget(corner);
     pcKAV->hide(); // the facia pages show with a panel
-    clientLayout->addWidget(pcKAV);
-    clientLayout->addStretch(1);
+    pcKAV->resize(760, 330);
+    clientLayout->addStretch(1); // the facia pages sit free in the client area, to be dragged
+    fFaciaPages = new TFaciaPages(fModel.Facia(), pnlClient, pcKAV, int(fModel.Channel()) < int(KAV_QYX));
     SplitterPanel->setStretchFactor(1, 1);
     SplitterPanel->setSizes({260, 764});
 }
@@ -261,7 +277,8 @@ void TFormQELT::Refresh()
         it.value()->setText(item.Caption);
     }
     for (int i = 0; i < pcKAV->count(); ++i)
-        pcKAV->setTabVisible(i, menus.Visible(pcKAV->widget(i)->objectName()));
+        if (const QString name = pcKAV->widget(i)->objectName(); !FaciaIsOwnKAVTab(name))
+            pcKAV->setTabVisible(i, menus.Visible(name));
     if (QWidget *active = pcKAV->findChild<QWidget *>(menus.ActivePanelTab()); active && !menus.ActivePanelTab().isEmpty())
         pcKAV->setCurrentWidget(active);
     pnlProject->setVisible(fModel.ProjectViewVisible());
@@ -290,6 +307,25 @@ void TFormQELT::RefreshTree()
     root->setExpanded(true);
     fRendering = false;
     ShowSelection();
+}
+
+void TFormQELT::ShowFaciaPage(TPanelBase *aPanel)
+{
+    fModel.Facia().ShowPanel(aPanel);
+}
+
+void TFormQELT::ShowInspectorAtOrigin(QWidget *aInspector)
+{
+    if (!aInspector)
+        return;
+    const QPoint origin = pnlClient->mapToGlobal(QPoint(0, 0));
+    aInspector->move(aInspector->isWindow() ? origin : aInspector->parentWidget()->mapFromGlobal(origin));
+    aInspector->show();
+}
+
+void TFormQELT::HideFaciaPages()
+{
+    fModel.Facia().ShowFaciaPages(false);
 }
 
 QTreeWidgetItem *TFormQELT::ItemOf(const TProjectNode *aNode) const

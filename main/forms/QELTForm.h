@@ -14,7 +14,9 @@ class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TFaciaPages;
 class TMainWindowModel;
+class TPanelBase;
 struct TProjectNode;
 
 class TFormQELT : public QMainWindow
@@ -34,6 +36,16 @@ public:
     QWidget *ClientArea() const { return pnlClient; }
     // The tree item that shows aNode; null when none.
     QTreeWidgetItem *ItemOf(const TProjectNode *aNode) const;
+
+    // ---- The panel facias (main/forms/FaciaPages.h) ----
+    // Shows the facia page of aPanel's type (its page control alone, its lists filled); null hides
+    // them all. The panel must stay open while it is shown (freeing it through the model hides it).
+    void ShowFaciaPage(TPanelBase *aPanel);
+    // ShowFaciaPages(False): every facia page hidden.
+    void HideFaciaPages();
+    TFaciaPages &FaciaPages() const { return *fFaciaPages; }
+    // Moves the inspector window aInspector to the top left of the client area and shows it.
+    void ShowInspectorAtOrigin(QWidget *aInspector);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -63,4 +75,5 @@ private:
     QWidget *pnlDock = nullptr;
     QWidget *pnlClient = nullptr;
     QTabWidget *pcKAV = nullptr;
+    TFaciaPages *fFaciaPages = nullptr;
 };

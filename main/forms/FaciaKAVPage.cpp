@@ -1,0 +1,217 @@
+// The addressable facia: the brand fronts on the brand tabs of pcKAV, and its other tabs ("NACs",
+// "Zones", "CMS", "Communication", "Events", "Printer/VQB", "Annunciators", "Devices").
+#include "foundation/StringResource.h"
+#include "foundation/forms/ALed.h"
+#include "main/FaciaModel.h"
+#include "main/forms/FaciaPages.h"
+#include "main/forms/FaciaPictures.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+QString Tr(const char *aText)
+{
+    return TranslateText(QString::fromLatin1(aText)); // captions passed here are QELT_TR_NOOP
+}
+
+QLabel *Picture(QWidget *aParent, const QString &aName, const QPixmap &aPixmap, QPoint aAt)
+{
+    auto *picture = new QLabel(aParent);
+    picture->setObjectName(aName);
+    picture->setPixmap(aPixmap);
+    picture->setGeometry(QRect(aAt, aPixmap.isNull() ? QSize(64, 48) : aPixmap.size()));
+    return picture;
+}
+
+QWidget *Box(QWidget *aParent, const QString &aName, const QRect &aGeometry)
+{
+    auto *panel = new QWidget(aParent);
+    panel->setObjectName(aName);
+    panel->setGeometry(aGeometry);
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#%1 { background: #ecece4; border: 1px solid #909090; }").arg(aName));
+    return panel;
+}
+
+// The brand front pictures by brand: imgQYXPanel, ImgNRVPanel, imgDRLBackground, ImgWRTPanel.
+QString BrandPictureName(TFacia aBrand)
+{
+    switch (aBrand) {
+    case TFacia::NRV: return QStringLiteral("ImgNRVPanel");
+    case TFacia::DRL: return QStringLiteral("imgDRLBackground");
+    case TFacia::WRT: return QStringLiteral("ImgWRTPanel");
+    default: return QStringLiteral("imgQYXPanel");
+    }
+}
+
+struct TBrandLed
+{
+    TFaciaTable Table;
+    const char *Caption;
+    QColor Colour;
+};
+
+const TBrandLed kBrandLeds[] = {
+    {TFaciaTable::LEDAlarm, QELT_TR_NOOP("Alarm"), Qt::red},
+    {TFaciaTable::LEDSupervisory, QELT_TR_NOOP("Supervisory"), Qt::yellow},
+    {TFaciaTable::LEDTrouble, QELT_TR_NOOP("Trouble"), Qt::yellow},
+    {TFaciaTable::LEDPower, QELT_TR_NOOP("AC Power"), Qt::green},
+    {TFaciaTable::LEDDisable, QELT_TR_NOOP("Disable"), Qt::yellow},
+    {TFaciaTable::LEDGndFault, QELT_TR_NOOP("Ground Fault"), Qt::yellow},
+    {TFaciaTable::LEDWalkTest, QELT_TR_NOOP("Test"), Qt::yellow},
+    {TFaciaTable::LEDAlarmSilence, QELT_TR_NOOP("Signal Silence"), Qt::yellow},
+    {TFaciaTable::LEDKAVServiceDetector, QELT_TR_NOOP("Service Detector"), Qt::yellow},
+    {TFaciaTable::LEDKAVRemoteDisconnect, QELT_TR_NOOP("Remote Disconnect"), Qt::yellow},
+    {TFaciaTable::LEDUserKey1, QELT_TR_NOOP("User Key 1"), Qt::yellow},
+    {TFaciaTable::LEDUserKey2, QELT_TR_NOOP("User Key 2"), Qt::yellow},
+    {TFaciaTable::LEDKAVMonitor, QELT_TR_NOOP("Monitor"), Qt::yellow},
+    {TFaciaTable::LEDKAVReset, QELT_TR_NOOP("Reset"), Qt::yellow},
+    {TFaciaTable::LEDKAVPanelSilence, QELT_TR_NOOP("Panel Silence"), Qt::yellow},
+    {TFaciaTable::LEDKAVDrill, QELT_TR_NOOP("Drill"), Qt::yellow},
+};
+
+// A type each brand facia serves, to name its controls.
+TPanelType BrandType(TFacia aBrand)
+{
+    switch (aBrand) {
+    case TFacia::NRV: return WXLA;
+    case TFacia::DRL: return PVNA;
+    case TFacia::WRT: return ZFRA;
+    default: return QYXD;
+    }
+}
+
+} // namespace
+
+void TFaciaPages::BuildBrandFacia(TFacia aBrand)
+{
+    QWidget *tab = pcKAV->findChild<QWidget *>(FaciaBrandTab(aBrand));
+    if (!tab)
+        return;
+    tab->setProperty("Tag", kKAVPanelTag);
+    pcKAV->setTabText(pcKAV->indexOf(tab), Tr(QELT_TR_NOOP("Panel")));
+    auto *front = new QWidget(tab);
+    front->setObjectName(QStringLiteral("pnl%1Front").arg(FaciaName(aBrand)));
+    front->setMinimumSize(640, 260);
+    if (tab->layout())
+        tab->layout()->addWidget(front);
+    Picture(front, BrandPictureName(aBrand), QPixmap(), QPoint(0, 0))->resize(360, 200);
+    const TPanelType type = BrandType(aBrand);
+    int row = 0;
+    for (const TBrandLed &brandLed : kBrandLeds) {
+        const QString name = FaciaControlName(brandLed.Table, type);
+        if (name.isEmpty())
+            continue;
+        auto *led = new ThhALed(front);
+        led->setObjectName(name);
+        led->SetTrueColor(brandLed.Colour);
+        led->SetBlink(false);
+        led->move(372 + (row / 8) * 130, 4 + (row % 8) * 24);
+        auto *label = new QLabel(Tr(brandLed.Caption), front);
+        label->setGeometry(394 + (row / 8) * 130, 3 + (row % 8) * 24, 124, 18);
+        ++row;
+    }
+    for (int line = 1; line <= 2; ++line) {
+        auto *label = new QLabel(front);
+        label->setObjectName(QStringLiteral("fcLabel%1Display%2").arg(FaciaName(aBrand)).arg(line));
+        label->setGeometry(116, 34 + (line - 1) * 20, 190, 18);
+        label->setStyleSheet(QStringLiteral("color: #9cff9c; font-family: monospace;"));
+    }
+}
+
+void TFaciaPages::BuildKAVTabs()
+{
+    for (TFacia brand : kBrandFacias)
+        BuildBrandFacia(brand);
+    for (const TKAVTab &kavTab : KAVTabs()) {
+        auto *sheet = new QWidget(pcKAV);
+        sheet->setObjectName(QString::fromLatin1(kavTab.Name));
+        sheet->setProperty("Tag", kavTab.Tag);
+        const int index = pcKAV->addTab(sheet, Tr(kavTab.Caption));
+        pcKAV->setTabVisible(index, kavTab.Shown);
+        switch (kavTab.Tag) {
+        case 92: // NACs
+            for (int n = 1; n <= 4; ++n) {
+                QWidget *nac = Box(sheet, QStringLiteral("pnlKAVNAC%1").arg(n), QRect(8 + (n - 1) * 150, 8, 142, 90));
+                nac->setProperty("Tag", n);
+                Picture(nac, QStringLiteral("imgKAVNAC%1").arg(n), QPixmap(), QPoint(38, 6));
+                new QLabel(Tr(QELT_TR_NOOP("NAC")) + QLatin1Char(' ') + QString::number(n), nac);
+            }
+            break;
+        case 93: Picture(sheet, QStringLiteral("ImgKAVZones"), FaciaPartPicture(QStringLiteral("zones")), QPoint(8, 8)); break;
+        case 94: // CMS: telco accounts, IP dialers, IP accounts (receivers)
+            for (int n = 1; n <= 2; ++n) {
+                QLabel *account = Picture(sheet, QStringLiteral("imgKAVAccount%1").arg(n), QPixmap(), QPoint(8 + (n - 1) * 80, 8));
+                account->setProperty("Tag", n);
+            }
+            for (int n = 1; n <= 8; ++n) {
+                QWidget *dialer = Box(sheet, QStringLiteral("pnlKAVCMSIPDialer%1").arg(n), QRect(8 + (n - 1) * 76, 80, 72, 70));
+                dialer->setProperty("Tag", n);
+                Picture(dialer, QStringLiteral("imgKAVCMSIPDialer%1").arg(n), FaciaPartPicture(QStringLiteral("dialer"), QString::number(n)), QPoint(4, 4))
+                    ->setProperty("Tag", n);
+                QWidget *receiver = Box(sheet, QStringLiteral("pnlKAVCMSOHReceiver%1").arg(n), QRect(8 + (n - 1) * 76, 160, 72, 70));
+                receiver->setProperty("Tag", n);
+                Picture(receiver, QStringLiteral("imgKAVCMSOHReceiver%1").arg(n), FaciaPartPicture(QStringLiteral("receiver"), QString::number(n)), QPoint(4, 4))
+                    ->setProperty("Tag", n);
+            }
+            break;
+        case 96: // Events
+            lbKAVEvents = new QListWidget(sheet);
+            lbKAVEvents->setObjectName(QStringLiteral("lbKAVEvents"));
+            lbKAVEvents->setGeometry(8, 8, 420, 300);
+            lbKAVEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            connect(lbKAVEvents, &QListWidget::itemClicked, this, [this] {
+                QList<int> rows;
+                for (const QModelIndex &index : lbKAVEvents->selectionModel()->selectedRows())
+                    rows << index.row();
+                std::sort(rows.begin(), rows.end());
+                fModel.KAVEventListClicked(rows.size() > 1 ? rows : QList<int>{}, lbKAVEvents->currentRow());
+            });
+            break;
+        case 97: Picture(sheet, QStringLiteral("imgKAVPrinter"), FaciaPartPicture(QStringLiteral("printer")), QPoint(8, 8)); break;
+        case 98: { // Annunciators
+            QWidget *area = Box(sheet, QStringLiteral("pnlPeripherals"), QRect(4, 4, 620, 250));
+            area->installEventFilter(this);
+            for (int n = 1; n <= 8; ++n) {
+                QWidget *panel = Box(area, QStringLiteral("pnlKAVAnnunciator%1").arg(n), QRect(6 + ((n - 1) % 4) * 152, 6 + ((n - 1) / 4) * 120, 146, 112));
+                panel->setProperty("Tag", n);
+                Picture(panel, QStringLiteral("imgKAVAnnunciator%1").arg(n), FaciaPartPicture(QStringLiteral("annunciator"), QString::number(n)), QPoint(40, 4))
+                    ->setProperty("Tag", n);
+                auto *check = new QCheckBox(Tr(QELT_TR_NOOP("Enabled")), panel);
+                check->setObjectName(QStringLiteral("cbAnnunciator%1").arg(n));
+                check->setProperty("Tag", n);
+                check->setGeometry(8, 80, 130, 22);
+            }
+            break;
+        }
+        case 99: { // Devices
+            for (int loop = 1; loop <= 4; ++loop) {
+                auto *box = new QGroupBox(Tr(QELT_TR_NOOP("Loop")) + QLatin1Char(' ') + QString::number(loop), sheet);
+                box->setObjectName(QStringLiteral("gbKAVDeviceLoop%1").arg(loop));
+                box->setGeometry(8 + (loop - 1) * 150, 8, 142, 120);
+            }
+            auto *configure = new QPushButton(Tr(QELT_TR_NOOP("Device Configuration")), sheet);
+            configure->setObjectName(QStringLiteral("btnDeviceConfiguration"));
+            configure->setGeometry(8, 140, 180, 28);
+            connect(configure, &QPushButton::clicked, this, [this] {
+                if (fModel.OnDeviceConfiguration)
+                    fModel.OnDeviceConfiguration();
+            });
+            break;
+        }
+        default: break;
+        }
+    }
+    connect(pcKAV, &QTabWidget::currentChanged, this, [this](int aIndex) {
+        EndDrag();
+        if (!fRendering && aIndex >= 0)
+            fModel.KAVPageChanged(pcKAV->widget(aIndex)->property("Tag").toInt());
+    });
+}
