@@ -592,6 +592,10 @@ constexpr const char *kDisplayTexts[] = {
     // The coder and IP-account frames, the notification grid and its multi-select window.
     "Zero is invalid if a trailing number is greater than zero!", "Event Notification",
     "Multi-select Event Notification: ", "Zones", "Correlations", "Events", "&Apply", "&Close",
+    // Opening and showing panels, the tree selection and the migration drivers.
+    "PANEL", "Cannot open panel: ", "Do you want to disconnect from communication?", "Navigate ",
+    "The project could not be saved: ", "Invalid Paneltype Cannot able to Migrate!", "Migration Started...",
+    "Migration Completed.",
 };
 
 } // namespace

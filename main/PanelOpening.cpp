@@ -291,7 +291,7 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
     try {
         fEnv.Window.SaveOpenPanels(true);
         fEnv.Window.FreeAllPanels();
-        MigratePanelData(fEnv.Files, aPanelName, fEnv.Templates, fEnv.Channel, fEnv.SettingsFile);
+        MigratePanelData(fEnv.Files, aPanelName, fEnv.Templates, fEnv.Channel);
         std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, fEnv.Deps);
         if (panel) {
             TKAVPanel &configured = *panel;

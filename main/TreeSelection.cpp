@@ -34,14 +34,6 @@ QString L(const char *aText)
     return QString::fromLatin1(aText);
 }
 
-// The model a conventional panel node code stands for (a stored QNT or QYX panel is shown as the
-// PLM model of its size).
-TPanelType ModelOfCode(int k)
-{
-    static constexpr TPanelType kModels[] = {KROA, KROB, KROC, PLMA, PLMB, PLMC};
-    return kModels[k - 3];
-}
-
 bool IsKRO(TPanelType aModel)
 {
     return aModel == KROA || aModel == KROB || aModel == KROC;
@@ -58,7 +50,7 @@ void LockButDescription(TPropBase *aProp)
 
 bool ValueIs(TPropBase *aProp, const char *aName, const char *aValue)
 {
-    return aProp && aProp->GetPropValue(QLatin1String(aName)) == QLatin1String(aValue);
+    return aProp && aProp->GetPropValue(QString::fromLatin1(aName)) == QLatin1String(aValue);
 }
 
 template <class F>

@@ -25,6 +25,8 @@ QString Key(const char *aTable, int aNumber)
     return L(aTable) + QLatin1Char(':') + QString::number(aNumber);
 }
 
+// The model a conventional panel node code stands for (a stored QNT or QYX panel is shown as the
+// PLM model of its size).
 TPanelType ModelOfCode(int k)
 {
     static constexpr TPanelType kModels[] = {KROA, KROB, KROC, PLMA, PLMB, PLMC};
