@@ -4,6 +4,9 @@
 // name check of a new panel.
 #include "PanelOpeningFixture.h"
 
+#include "devices/DefaultDevicesComponent.h"
+#include "devices/PropDevice.h"
+#include "panels/KAVDeviceList.h"
 #include "file_formats/IKAVPanel.h"
 #include "panels/KAVPanel.h"
 
@@ -17,36 +20,23 @@ using namespace IKAVPanel;
 class PanelMigrationTest : public PanelOpeningTest
 {
 protected:
-    // Devices written into one document of the panel: (loop, detector?, address).
-    struct TDevice
+    // A device of the catalogue's first single-address model of its kind added to a panel object.
+    static void Add(TPanelBase *aPanel, int aLoop, bool aDetector, int aAddress)
     {
-        int Loop;
-        bool Detector;
-        int Address;
-    };
-    void AddDevices(const QString &aFile, std::initializer_list<TDevice> aDevices)
-    {
-        const IXMLKAVPanel root = LoadKAVPanel(aFile);
-        ASSERT_TRUE(root);
-        root->SetByName("NumberOfLoop", "2");
-        for (const TDevice &d : aDevices) {
-            TXMLRef<TXMLNode> e;
-            if (d.Detector)
-                e = KAVLoop(*root, d.Loop)->Get_Detectors()->Add();
-            else
-                e = KAVLoop(*root, d.Loop)->Get_Modules()->Add();
-            const QString address = QString::number(d.Address);
-            for (const auto &[name, value] : {std::pair{"Model", QString(d.Detector ? "KOVA_VQ11" : "KOVA_VM29")},
-                                              {"Address", address},
-                                              {"StartAddress", address},
-                                              {"ParentAddress", QString("0")},
-                                              {"ChildAddress", QString("0")},
-                                              {"NumberAddresses", QString("1")},
-                                              {"SerialNumber", QString("0000000000")}})
-                e->SetByName(name, value);
-        }
-        QString error;
-        ASSERT_TRUE(root->OwnerDocument().Save(error)) << error.toStdString();
+        auto *panel = dynamic_cast<TKAVPanel *>(aPanel);
+        ASSERT_NE(panel, nullptr);
+        QList<TDefaultDeviceEntry> entries;
+        if (aDetector)
+            DefaultDevices->GetAllDetectors(entries);
+        else
+            DefaultDevices->GetAllModules(entries);
+        for (const TDefaultDeviceEntry &e : entries)
+            if (e.Device && DefaultDevices->GetModelNumAddress(qint32(e.Device->GetModel())) <= 1) {
+                ASSERT_NE(panel->AddDevice(aLoop, aAddress, e.Device->GetModel(), true, 1), nullptr)
+                    << panel->DeviceList().LastError().toStdString();
+                return;
+            }
+        FAIL() << "no single-address model";
     }
     QStringList Addresses(const QString &aFile, int aLoop, bool aDetectors)
     {
@@ -69,13 +59,20 @@ protected:
 TEST_F(PanelMigrationTest, AQYXEPanelBecomesQYXFWithItsModulesMovedAndDiagnosticsGone)
 {
     AddPanel("Lobby", QYXE);
-    AddDevices(File("Lobby", ".XML"), {{1, true, 1}, {1, false, 105}});
-    AddDevices(File("Lobby", ".DIA"), {{1, true, 3}, {2, true, 4}});
     for (const QString &file : DiagnosticsFiles("Lobby"))
         qelttest::WriteWholeFile(file, "<x/>");
     Build();
     Select(Node("Lobby"));
     ASSERT_NE(Window->DiagnosticPanel(), nullptr);
+    static_cast<TKAVPanel *>(Window->Panel())->GetPropPanel()->SetNumber_of_Loops(TNumLoop(1));
+    static_cast<TKAVPanel *>(Window->DiagnosticPanel())->GetPropPanel()->SetNumber_of_Loops(TNumLoop(1));
+    Add(Window->Panel(), 1, true, 1);
+    Add(Window->Panel(), 1, false, 105);
+    Add(Window->DiagnosticPanel(), 1, true, 3);
+    Add(Window->DiagnosticPanel(), 2, true, 4);
+    Window->SaveOpenPanels(false);
+    ASSERT_EQ(Addresses(File("Lobby", ".XML"), 1, false), QStringList{"105"});
+    ASSERT_EQ(Addresses(File("Lobby", ".DIA"), 2, true), QStringList{"4"});
     Migration->PanelMigration(true);
 
     EXPECT_EQ(StatusLines, (QStringList{"Migration Started...", "Migration Completed."}));
@@ -89,6 +86,7 @@ TEST_F(PanelMigrationTest, AQYXEPanelBecomesQYXFWithItsModulesMovedAndDiagnostic
     EXPECT_TRUE(Addresses(File("Lobby", ".DIA"), 1, true).isEmpty());
     EXPECT_TRUE(Addresses(File("Lobby", ".DIA"), 2, true).isEmpty());
     // Reopened as its new type.
+    ASSERT_NE(Window->Panel(), nullptr);
     EXPECT_EQ(Window->Panel()->Panel_Type(), QYXF);
     EXPECT_EQ(Node("Lobby")->ImageIndex, TProjectTreeModel::PanelImageIndex(QYXF));
     EXPECT_TRUE(QDir(Folder).entryList({"*.BAK"}, QDir::Files).isEmpty());
@@ -115,9 +113,9 @@ TEST_F(PanelMigrationTest, OtherBrandsKeepTheReleasingReportAndOtherTypesChangeN
 TEST_F(PanelMigrationTest, AFailureAfterTheDocumentsPutsEveryFileAndTheTypeBack)
 {
     AddPanel("Lobby", PVNB);
-    AddDevices(File("Lobby", ".XML"), {{1, true, 1}});
     Build();
     Select(Node("Lobby"));
+    Add(Window->Panel(), 1, true, 1);
     Window->SaveOpenPanels(false);
     const std::string before = Fingerprint();
     Migration->AfterDocumentsMigrated = [] { throw EQeltError(QStringLiteral("disk full")); };
