@@ -133,7 +133,7 @@ TEST_F(PanelOpeningTest, BadPanelFilesGiveTheirMessageAndLeaveNoPanel)
     const TCase cases[] = {
         {KROA, nullptr, " File does not exist!"},
         {PLMC, "<Panel", ""},
-        {QYXF, "<KAVPanel", "Cannot open panel: "},
+        {QYXF, "<KAVPanel", "is not well-formed XML"}, // the data upgrade reads it first
         {ZFRA, nullptr, ""},
     };
     int n = 0;
@@ -152,7 +152,8 @@ TEST_F(PanelOpeningTest, BadPanelFilesGiveTheirMessageAndLeaveNoPanel)
         Select(Node(QStringLiteral("P%1").arg(i)));
         EXPECT_EQ(Window->Panel(), nullptr);
         ASSERT_FALSE(Prompt.Informed.isEmpty());
-        EXPECT_TRUE(Prompt.Informed.join('|').contains(QString::fromLatin1(cases[i - 1].Message)));
+        EXPECT_TRUE(Prompt.Informed.join('|').contains(QString::fromLatin1(cases[i - 1].Message)))
+            << Prompt.Informed.join('|').toStdString();
     }
 }
 

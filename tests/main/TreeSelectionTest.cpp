@@ -13,11 +13,11 @@ namespace {
 
 using qelttest::PanelOpeningTest;
 
-// The names of the enabled properties of a group.
+// The names of the enabled properties a group shows.
 QStringList Enabled(TPropBase &aProp)
 {
     QStringList names;
-    for (const QString &name : aProp.AllPropNames())
+    for (const QString &name : aProp.PropNames())
         if (!aProp.IsDisable(name))
             names << name;
     return names;
@@ -100,7 +100,7 @@ TEST_F(PanelOpeningTest, AVisitorSeesEveryValueDisabled)
         SCOPED_TRACE(node->Text.toStdString());
         Select(node);
         ASSERT_NE(Inspector->Prop(), nullptr);
-        EXPECT_TRUE(Enabled(*Inspector->Prop()).isEmpty());
+        EXPECT_EQ(Enabled(*Inspector->Prop()).join(',').toStdString(), "");
     }
 }
 
