@@ -287,6 +287,7 @@ bool TPanelOpening::OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelN
 
 void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
 {
+    fWaiting = true;
     Call(fHooks.ShowWaiting, Tr(kLoadingPanelData));
     try {
         fEnv.Window.SaveOpenPanels(true);
@@ -307,6 +308,7 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
         fEnv.Window.CloseProjectView();
     }
     Call(fHooks.CloseWaiting);
+    fWaiting = false;
 }
 
 bool TPanelOpening::OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelName)

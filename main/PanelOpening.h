@@ -83,6 +83,8 @@ public:
     bool PageShown() const { return fPageShown; }
     // Every facia page hidden (the project, region and site nodes; closing the project view).
     void HidePages();
+    // The please-wait box of an addressable open is up (the tree's selections do nothing then).
+    bool Waiting() const { return fWaiting; }
     // The conventional panel's place in the project (set when it opens).
     const TNodeNumbers &PanelNumbers() const { return fNumbers; }
     // The help sub-folder of the panel family last opened ("KRO_CONV\", "KRO_PLUS\", "KAV\").
@@ -124,4 +126,5 @@ private:
     TNodeNumbers fNumbers;
     QString fHelpFolder;
     TProjectNode *fSelectedNode = nullptr;
+    bool fWaiting = false;
 };

@@ -13,9 +13,7 @@
 #include "foundation/RegIniComponent.h"
 #include "foundation/XMLTemplates.h"
 #include "main/MainWindowModel.h"
-#include "main/PanelMigration.h"
-#include "main/PanelOpening.h"
-#include "main/TreeSelection.h"
+#include "main/PanelView.h"
 #include "panels/KAVTemplate.h"
 #include "panels/PanelReports.h"
 #include "property_model/PropertyProject.h"
@@ -87,24 +85,23 @@ protected:
         Inspector = std::make_unique<TObjectInspectorModel>(Help, Prompt, TInspectorServices{});
         TPanelDeps deps{Files(), Prompt, Status, Reports, [] { return QStringLiteral("Sim"); },
                         [] { return FixedNow(); }};
-        Opening = std::make_unique<TPanelOpening>(TPanelOpeningEnvironment{.Window = *Window,
-                                                                           .Project = Project,
-                                                                           .Files = Files(),
-                                                                           .Deps = deps,
-                                                                           .Prompt = Prompt,
-                                                                           .Templates = Templates,
-                                                                           .Channel = KAV_NRV,
-                                                                           .Notice = &Notice,
-                                                                           .Devices = DefaultDevices,
-                                                                           .Inspector = Inspector.get()},
-                                                  Hooks);
+        View = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = *Window,
+                                                                     .Project = Project,
+                                                                     .Files = Files(),
+                                                                     .Deps = deps,
+                                                                     .Prompt = Prompt,
+                                                                     .Templates = Templates,
+                                                                     .Channel = KAV_NRV,
+                                                                     .Notice = &Notice,
+                                                                     .Devices = DefaultDevices,
+                                                                     .Inspector = Inspector.get()});
+        Opening = &View->Opening();
+        Selection = &View->Selection();
+        Migration = &View->Migration();
         Opening->IsConnected = [this] { return Connected; };
         Opening->Disconnect = [this] { Connected = false; };
-        Selection = std::make_unique<TTreeSelection>(
-            TTreeSelectionEnvironment{*Window, Project, Files(), Prompt, *Opening, Inspector.get()}, Hooks);
-        Migration = std::make_unique<TPanelMigration>(
-            TPanelMigrationEnvironment{*Window, Project, Files(), Prompt, *Opening}, Hooks);
         Migration->StatusLine = [this](const QString &aLine) { StatusLines << aLine; };
+        TPanelViewHooks &Hooks = View->Hooks();
         Hooks.ShowTab = [this](const QString &aTab, const QString &aInner) { Tabs << aTab + '/' + aInner; };
         Hooks.ShowMapWindow = [this](const QString &) { ++MapWindows; };
         Hooks.HLBSensors = [this] { return HLB; };
@@ -112,9 +109,7 @@ protected:
 
     void TearDown() override
     {
-        Migration.reset();
-        Selection.reset();
-        Opening.reset();
+        View.reset();
         Inspector.reset();
         Window.reset();
         Templates.Clear();
@@ -129,11 +124,13 @@ protected:
         ASSERT_TRUE(Project.AddPanelAsRegion(Project.NumRegion(), aName, aType)) << Project.LastError().toStdString();
         ASSERT_TRUE(Project.NewPanel(aType, aName)) << Project.LastError().toStdString();
     }
-    // The tree built from the project, then every selection shown as the window shows it.
+    // The tree built from the project (its own selections detached, so nothing opens meanwhile),
+    // then every selection shown as the window shows it.
     void Build()
     {
+        auto selection = std::move(Window->OnTreeSelection);
         Window->BuildProjectTree(QStringLiteral("Sim"));
-        Window->OnTreeSelection = [this](TProjectNode *) { Selection->SelectTreeNode(); };
+        Window->OnTreeSelection = std::move(selection);
     }
     TProjectNode *Node(const QString &aText, TProjectNode *aFrom = nullptr)
     {
@@ -193,12 +190,12 @@ protected:
     TDisplayMsg Notice;
     TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     QString Folder;
-    TPanelViewHooks Hooks;
     std::unique_ptr<TMainWindowModel> Window;
     std::unique_ptr<TObjectInspectorModel> Inspector;
-    std::unique_ptr<TPanelOpening> Opening;
-    std::unique_ptr<TTreeSelection> Selection;
-    std::unique_ptr<TPanelMigration> Migration;
+    std::unique_ptr<TPanelView> View;
+    TPanelOpening *Opening = nullptr;
+    TTreeSelection *Selection = nullptr;
+    TPanelMigration *Migration = nullptr;
     bool Connected = false;
     bool HLB = false;
     int MapWindows = 0;
