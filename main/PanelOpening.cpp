@@ -337,7 +337,7 @@ void TPanelOpening::OpenCompanions(TPanelType aType, const QString &aPanelName)
 {
     TMainWindowModel &window = fEnv.Window;
     std::unique_ptr<TKAVPanel> actual = MakeKAVPanel(aType, fEnv.Deps);
-    if (OpenCompanion(*actual, fEnv.Files.GetActualPanelFileName(aPanelName), aPanelName))
+    if (OpenCompanion(*actual, fEnv.Files.GetActualPanelFileName(aPanelName), aPanelName, true))
         window.SetActualPanel(std::move(actual));
 
     // A missing actual-map document is written first from the default document of the configured
@@ -357,18 +357,19 @@ void TPanelOpening::OpenCompanions(TPanelType aType, const QString &aPanelName)
             fEnv.Prompt.Inform(CannotOpen(aPanelName) + QStringLiteral("\r\n") + error);
     }
     std::unique_ptr<TKAVPanel> map = MakeKAVPanel(aType, fEnv.Deps);
-    if (mapReady && OpenCompanion(*map, mapFile, aPanelName))
+    if (mapReady && OpenCompanion(*map, mapFile, aPanelName, false))
         window.SetActualMapPanel(std::move(map));
 
     std::unique_ptr<TKAVPanel> diagnostic = MakeKAVPanel(aType, fEnv.Deps);
-    if (OpenCompanion(*diagnostic, fEnv.Files.GetDiagnosticPanelFileName(aPanelName), aPanelName))
+    if (OpenCompanion(*diagnostic, fEnv.Files.GetDiagnosticPanelFileName(aPanelName), aPanelName, false))
         window.SetDiagnosticPanel(std::move(diagnostic));
 }
 
-bool TPanelOpening::OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName)
+bool TPanelOpening::OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName,
+                                  bool aLoadDevices)
 {
     try {
-        if (!aPanel.OpenPanel(aFile)) {
+        if (!aPanel.OpenPanel(aFile, aLoadDevices)) {
             fEnv.Prompt.Inform(CannotOpen(aPanelName));
             return false;
         }

@@ -109,9 +109,9 @@ private:
     void ShowPage(const QString &aPage);
     bool OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelName, const QString &aHelpFolder);
     bool OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelName);
-    // The actual, actual-map and diagnostic companions; each failed one is freed.
+    // The actual (its devices built), actual-map and diagnostic companions; each failed one is freed.
     void OpenCompanions(TPanelType aType, const QString &aPanelName);
-    bool OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName);
+    bool OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName, bool aLoadDevices);
     void AfterKAVOpen();
     QString CannotOpen(const QString &aPanelName) const;
     void BindErrors();
