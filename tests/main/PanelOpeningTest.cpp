@@ -122,6 +122,22 @@ TEST_F(PanelOpeningTest, AVersionSixDocumentIsUpgradedBeforeItOpensAndNoBackupSt
     EXPECT_TRUE(QDir(Folder).entryList({"*.BAK"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
+TEST_F(PanelOpeningTest, AnUpgradeThatCannotRunLeavesEveryFileAndOpensNothing)
+{
+    AddPanel("Lobby", QYXF);
+    TOldKAVPanelShape shape;
+    shape.Version = 6;
+    ASSERT_TRUE(WriteOldKAVProject(Files(), "Lobby", shape));
+    qelttest::WriteWholeFile(File("Lobby", ".ACT.BAK"), "left by a run that was cut short");
+    Build();
+    const std::string before = Fingerprint();
+    Select(Node("Lobby"));
+    EXPECT_EQ(Window->Panel(), nullptr);
+    EXPECT_FALSE(Window->ProjectViewVisible());
+    EXPECT_FALSE(Prompt.Informed.filter("already exists").isEmpty()) << Prompt.Informed.join('|').toStdString();
+    EXPECT_EQ(Fingerprint(), before);
+}
+
 TEST_F(PanelOpeningTest, BadPanelFilesGiveTheirMessageAndLeaveNoPanel)
 {
     struct TCase
