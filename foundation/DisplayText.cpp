@@ -595,7 +595,7 @@ constexpr const char *kDisplayTexts[] = {
     // Opening and showing panels, the tree selection and the migration drivers.
     "PANEL", "Cannot open panel: ", "Do you want to disconnect from communication?", "Navigate ",
     "The project could not be saved: ", "Invalid Paneltype Cannot able to Migrate!", "Migration Started...",
-    "Migration Completed.",
+    "Migration Completed.", "Connect",
 };
 
 } // namespace

@@ -26,7 +26,7 @@ constexpr char kPanelTypeField[] = "PANELTYPE";
 
 QString Tr(const char *aText)
 {
-    return TranslateText(QString::fromLatin1(aText));
+    return TranslateText(QString::fromLatin1(aText)); // QELT_TR_NOOP texts
 }
 
 struct TMigrationRow

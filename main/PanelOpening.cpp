@@ -44,7 +44,7 @@ constexpr char kConvPanelTopic[] = "KRO_CONV\\Panel";
 
 QString Tr(const char *aText)
 {
-    return TranslateText(QString::fromLatin1(aText));
+    return TranslateText(QString::fromLatin1(aText)); // QELT_TR_NOOP texts
 }
 
 // The facia page of each model that has one of its own.
@@ -144,6 +144,8 @@ void TPanelOpening::HidePages()
 bool TPanelOpening::DisplayPanel(TPanelType aType)
 {
     const TProjectNode *node = TProjectTreeModel::FindPanelNode(fEnv.Window.Tree().Selected());
+    const QString shownName = fPanelName;
+    const QString shownStatus = fStatusText;
     fPanelName = node ? node->Text : QString();
     fStatusText = QStringLiteral(" ") + Tr(kPanel) + QStringLiteral(":  ") + fPanelName;
     bool shown = true;
@@ -164,8 +166,12 @@ bool TPanelOpening::DisplayPanel(TPanelType aType)
                                            aType == QYXE || aType == WXLB || aType == PVNB);
         if (AnotherPanel()) {
             shown = ConfirmDisconnectBeforeSwitch();
-            if (shown)
+            if (shown) {
                 OpenKAVPanel(aType, fPanelName);
+            } else { // the connected panel stays on show
+                fPanelName = shownName;
+                fStatusText = shownStatus;
+            }
         }
         if (shown) {
             page = PageOf(aType);

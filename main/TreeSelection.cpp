@@ -26,7 +26,7 @@ constexpr int kKAVPanelCode = 9;
 
 QString Tr(const char *aText)
 {
-    return TranslateText(QString::fromLatin1(aText));
+    return TranslateText(QString::fromLatin1(aText)); // QELT_TR_NOOP texts
 }
 
 QString L(const char *aText)

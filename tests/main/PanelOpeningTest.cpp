@@ -64,6 +64,8 @@ TEST_F(PanelOpeningTest, RefusingToDisconnectKeepsTheConnectedPanelAndTheSelecti
     EXPECT_EQ(Prompt.Asked, QStringList{"Do you want to disconnect from communication?"});
     EXPECT_EQ(Window->Panel(), lobby) << "nothing else opened";
     EXPECT_EQ(Window->Tree().Selected(), Node("Lobby"));
+    EXPECT_EQ(Opening->PanelName(), "Lobby");
+    EXPECT_EQ(Opening->StatusText(), " PANEL:  Lobby");
     EXPECT_TRUE(Connected);
 
     Prompt.Answers = {TPromptAnswer::paYes};
