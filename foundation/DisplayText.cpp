@@ -606,6 +606,10 @@ constexpr const char *kDisplayTexts[] = {
     "User Key 1 function will be defaulted to \"None\" as the\r\nmarket place is no longer Canada.", "Panel",
     "Power", "Battery Trouble", "Water Flow", "Panel Contact", "Alarm Silence", "Group 1 (Jumper On)",
     "Group 2 (Jumper Off)", "User Key 1", "User Key 2", "Enabled", "Device Configuration",
+    // Opening and showing panels, the tree selection and the migration drivers.
+    "PANEL", "Cannot open panel: ", "Do you want to disconnect from communication?", "Navigate ",
+    "The project could not be saved: ", "Invalid Paneltype Cannot able to Migrate!", "Migration Started...",
+    "Migration Completed.", "Connect",
 };
 
 } // namespace

@@ -237,6 +237,24 @@ void TMenuStateModel::SetCaption(const QString &aName, const QString &aCaption)
     fItems[aName].Caption = aCaption;
 }
 
+void TMenuStateModel::SetItemVisible(const QString &aName, bool aVisible)
+{
+    Set(aName, aVisible, std::nullopt);
+    Changed();
+}
+
+void TMenuStateModel::SetItemEnabled(const QString &aName, bool aEnabled)
+{
+    Set(aName, std::nullopt, aEnabled);
+    Changed();
+}
+
+void TMenuStateModel::SetItemCaption(const QString &aName, const QString &aCaption)
+{
+    SetCaption(aName, aCaption);
+    Changed();
+}
+
 void TMenuStateModel::Changed()
 {
     if (OnChange)

@@ -72,6 +72,11 @@ public:
 
     // The Configure menu on or off (closing the project view turns it off).
     void SetConfigureEnabled(bool aEnabled);
+    // One item shown or hidden, enabled or disabled, or captioned (the panel opening's and the
+    // migration's single settings: the migrate entry, Tools, the Releasing Report, "Connect").
+    void SetItemVisible(const QString &aName, bool aVisible);
+    void SetItemEnabled(const QString &aName, bool aEnabled);
+    void SetItemCaption(const QString &aName, const QString &aCaption);
 
     // The brand tab of the addressable facia of this edition (the only one visible); empty in 0 to 2.
     QString EditionPanelTab() const;

@@ -8,12 +8,19 @@
 #include "main/AboutModel.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/AboutBox.h"
+#include "main/forms/PanelViewBinding.h"
 #include "main/forms/QELTForm.h"
+#include "main/PanelView.h"
+#include "editors/forms/ObjectInspectorForm.h"
+#include "file_formats/StatusComponent.h"
+#include "panels/KAVTemplate.h"
+#include "panels/PanelReports.h"
 #include "property_model/PropertyProject.h"
 #include "users/UserComponent.h"
 #include "users/forms/LogonDialogsForm.h"
 
 #include <QDir>
+#include <QLayout>
 #include <QPushButton>
 
 namespace {
@@ -83,6 +90,65 @@ QELT_GALLERY_WINDOW("main_window", [](qelttest::TGalleryFixture &f) -> std::uniq
         terminal.Children[6]->Expanded = true; // CMS
     }
     window->RefreshTree();
+    return window;
+});
+
+// The window with an addressable panel open: the tree's "Terminal A" (WXLC) selected, the panel
+// opened from its files and its panel group in the inspector docked under the tree.
+struct TPanelOpenGallery
+{
+    explicit TPanelOpenGallery(qelttest::TGalleryFixture &aFixture)
+        : Main(aFixture), Deps{aFixture.Files(), aFixture.Prompt(), Status, Reports, [] { return QStringLiteral("Harbour"); },
+                               [] { return qelttest::TGalleryFixture::Now(); }}
+    {
+        Main.Project.UseForPanelFileNames();
+        Main.Project.NewPanel(WXLC, QStringLiteral("Terminal A"));
+    }
+    class TNoReports final : public TReportHost
+    {
+    public:
+        void ShowReport(const TReportRequest &) override {}
+    };
+    TMainGallery Main;
+    TStatus Status;
+    TNoReports Reports;
+    TPanelDeps Deps;
+    TKAVTemplateCache Templates;
+    std::unique_ptr<TPanelView> View;
+};
+
+QELT_GALLERY_WINDOW("main_window_panel_open", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+    TPanelOpenGallery &g = f.Keep(std::make_unique<TPanelOpenGallery>(f));
+    TMainWindowModel &model = *g.Main.Model;
+    auto window = std::make_unique<TFormQELT>(model);
+    auto *inspector = new TFormObjectInspector(f.Help(), f.Prompt(), TInspectorServices{}, window->InspectorDock());
+    window->InspectorDock()->layout()->addWidget(inspector);
+    window->InspectorDock()->show();
+    g.View = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = model,
+                                                                   .Project = g.Main.Project,
+                                                                   .Files = f.Files(),
+                                                                   .Deps = g.Deps,
+                                                                   .Prompt = f.Prompt(),
+                                                                   .Templates = g.Templates,
+                                                                   .Channel = KAV_NRV,
+                                                                   .Inspector = &inspector->Model()});
+    BindPanelView(*window, *g.View, inspector);
+    model.Menus().HideConfigureDelete();
+    model.SetMenusForPanelAndRole();
+    model.Menus().SetManagementMenus(model.Role());
+    auto selection = std::move(model.OnTreeSelection);
+    model.ShowProjectView();
+    model.BuildProjectTree(QStringLiteral("Harbour"));
+    model.OnTreeSelection = std::move(selection);
+    TProjectNode &root = model.Tree().Root();
+    root.Expanded = true;
+    for (const auto &child : root.Children)
+        if (child->Text == QLatin1String("Terminal A")) {
+            child->Expanded = true;
+            model.Tree().Select(child.get());
+        }
+    window->RefreshTree();
+    inspector->RefreshInspector();
     return window;
 });
 

@@ -1,0 +1,429 @@
+#include "main/PanelOpening.h"
+
+#include "comm/uKAVSessionManager.h"
+#include "devices/DefaultDevicesComponent.h"
+#include "editors/IPRules.h"
+#include "editors/ObjectInspectorModel.h"
+#include "foundation/DeferredDispatcher.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
+#include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/WindowMessages.h"
+#include "foundation/XMLTemplates.h"
+#include "foundation/XMLTemplatesKAV.h"
+#include "main/MainSession.h"
+#include "main/MainWindowModel.h"
+#include "main/PanelMigration.h"
+#include "panels/ConvPanel.h"
+#include "panels/KAVConversions.h"
+#include "panels/KAVPanel.h"
+#include "panels/KAVPanelModels.h"
+#include "panels/PLMPanel.h"
+#include "property_model/PropertyKAVPanel.h"
+#include "property_model/PropertyProject.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+constexpr char kPanel[] = QELT_TR_NOOP("PANEL");
+constexpr char kCannotOpenPanel[] = QELT_TR_NOOP("Cannot open panel: ");
+constexpr char kDisconnectQuestion[] = QELT_TR_NOOP("Do you want to disconnect from communication?");
+constexpr char kConnect[] = QELT_TR_NOOP("Connect");
+constexpr char kLoadingPanelData[] = QELT_TR_NOOP("Loading panel data. . .");
+
+constexpr char kConvHelpFolder[] = "KRO_CONV\\";
+constexpr char kPLMHelpFolder[] = "KRO_PLUS\\";
+constexpr char kKAVHelpFolder[] = "KAV\\";
+constexpr char kConvPanelTopic[] = "KRO_CONV\\Panel";
+
+QString Tr(const char *aText)
+{
+    return TranslateText(QString::fromLatin1(aText)); // QELT_TR_NOOP texts
+}
+
+// The facia page of each model that has one of its own.
+struct TPageRow
+{
+    TPanelType Type;
+    const char *Page;
+};
+constexpr TPageRow kPages[] = {{KROA, "pcKROA"}, {KROB, "pcKROB"}, {KROC, "pcKROC"},
+                               {PLMA, "pcPLMA"}, {PLMB, "pcPLMB"}, {PLMC, "pcPLMC"}};
+
+QString PageOf(TPanelType aType)
+{
+    for (const TPageRow &row : kPages)
+        if (row.Type == aType)
+            return QString::fromLatin1(row.Page);
+    return QStringLiteral("pcKAV");
+}
+
+bool InRange(TPanelType aType, TPanelType aFirst, TPanelType aLast)
+{
+    return int(aType) >= int(aFirst) && int(aType) <= int(aLast);
+}
+
+std::unique_ptr<TPanelBase> MakeConvModel(TPanelType aType, const TPanelDeps &aDeps)
+{
+    switch (aType) {
+    case KROA: return std::make_unique<TPanelKROA>(aDeps);
+    case KROB: return std::make_unique<TPanelKROB>(aDeps);
+    case KROC: return std::make_unique<TPanelKROC>(aDeps);
+    case PLMA: return std::make_unique<TPanelPLMA>(aDeps);
+    case PLMB: return std::make_unique<TPanelPLMB>(aDeps);
+    case PLMC: return std::make_unique<TPanelPLMC>(aDeps);
+    default: return nullptr;
+    }
+}
+
+bool InTree(const TProjectNode &aNode, const TProjectNode *aWanted)
+{
+    if (&aNode == aWanted)
+        return true;
+    for (const auto &child : aNode.Children)
+        if (InTree(*child, aWanted))
+            return true;
+    return false;
+}
+
+template <class F>
+void Call(const std::function<F> &aHook, auto &&...aArgs)
+{
+    if (aHook)
+        aHook(std::forward<decltype(aArgs)>(aArgs)...);
+}
+
+} // namespace
+
+TPanelOpening::TPanelOpening(TPanelOpeningEnvironment aEnv, TPanelViewHooks &aHooks) : fEnv(aEnv), fHooks(aHooks)
+{
+    IsConnected = [this] {
+        TMainSession *session = fEnv.Window.Session();
+        return session && session->Manager().SMConnectionStatus() == ctConnected;
+    };
+    Disconnect = [this] {
+        if (TMainSession *session = fEnv.Window.Session()) {
+            TKAVSessionManager &manager = session->Manager();
+            session->Host().DisconnectFromPanel([&manager] { manager.OnCUDisconnectFromPanelReady(); });
+        }
+    };
+    fEnv.Window.Messages().SetTextHandler(FormQELTMessages::WM_SHOW_ERROR_TEXT,
+                                          [this](const QString &aText) { fEnv.Prompt.Error(aText); });
+}
+
+TPanelOpening::~TPanelOpening() = default;
+
+void TPanelOpening::Changed()
+{
+    Call(OnChange);
+}
+
+void TPanelOpening::ShowErrorDeferred(const QString &aText)
+{
+    fEnv.Window.Messages().PostText(FormQELTMessages::WM_SHOW_ERROR_TEXT, aText);
+}
+
+bool TPanelOpening::AnotherPanel() const
+{
+    TPanelBase *panel = fEnv.Window.Panel();
+    return !panel || panel->PanelName() != fPanelName;
+}
+
+void TPanelOpening::HidePages()
+{
+    fPageShown = false;
+    Changed();
+}
+
+bool TPanelOpening::DisplayPanel(TPanelType aType)
+{
+    const TProjectNode *node = TProjectTreeModel::FindPanelNode(fEnv.Window.Tree().Selected());
+    const QString shownName = fPanelName;
+    const QString shownStatus = fStatusText;
+    fPanelName = node ? node->Text : QString();
+    fStatusText = QStringLiteral(" ") + Tr(kPanel) + QStringLiteral(":  ") + fPanelName;
+    bool shown = true;
+    QString page;
+    if (InRange(aType, KROA, KROC)) {
+        if (AnotherPanel())
+            OpenConvPanel(aType, fPanelName);
+        page = PageOf(aType);
+        Call(fHooks.ShowHelp, QString::fromLatin1(kConvPanelTopic));
+        Call(fHooks.SetRestoreTabByDialer, aType);
+    } else if (InRange(aType, PLMA, PLMC)) {
+        if (AnotherPanel())
+            OpenPLMPanel(aType, fPanelName);
+        page = PageOf(aType);
+        Call(fHooks.ShowHelp, QString::fromLatin1(kConvPanelTopic));
+    } else if (InRange(aType, QYXD, ZFRB)) {
+        fEnv.Window.Menus().SetItemVisible(QStringLiteral("PopUpChangePanelToQYXF"),
+                                           aType == QYXE || aType == WXLB || aType == PVNB);
+        if (AnotherPanel()) {
+            shown = ConfirmDisconnectBeforeSwitch();
+            if (shown) {
+                OpenKAVPanel(aType, fPanelName);
+            } else { // the connected panel stays on show
+                fPanelName = shownName;
+                fStatusText = shownStatus;
+            }
+        }
+        if (shown) {
+            page = PageOf(aType);
+            PrepareKAVFacia();
+        }
+    }
+    BindErrors();
+    if (shown && !page.isEmpty()) {
+        fEnv.Window.SetPanelReportMenus();
+        ShowPage(page);
+    }
+    Changed();
+    return shown;
+}
+
+void TPanelOpening::BindErrors()
+{
+    if (TPanelBase *panel = fEnv.Window.Panel())
+        panel->SetOnShowError([this](TPanelBase *, const QString &aText) { ShowErrorDeferred(aText); });
+}
+
+void TPanelOpening::ShowPage(const QString &aPage)
+{
+    const bool first = !fPageShown || fPage != aPage;
+    fPage = aPage;
+    if (!first)
+        return;
+    fPageShown = true;
+    Call(fHooks.ShowFirstPage, aPage);
+    if (TObjectInspectorModel *inspector = fEnv.Inspector) {
+        inspector->SetProp(nullptr);
+        inspector->OnExitName = [this](QString &aOld, QString &aNew) {
+            return fHooks.OnPanelNameExit ? fHooks.OnPanelNameExit(aOld, aNew) : true;
+        };
+    }
+}
+
+bool TPanelOpening::ConfirmDisconnectBeforeSwitch()
+{
+    if (!IsConnected || !IsConnected())
+        return true;
+    if (fEnv.Prompt.Ask(Tr(kDisconnectQuestion), false) != TPromptAnswer::paYes) {
+        TProjectTreeModel &tree = fEnv.Window.Tree();
+        // Back to the node of the panel on show; the selection is not run again.
+        auto select = std::move(tree.OnSelect);
+        tree.Select(InTree(tree.Root(), fSelectedNode) ? fSelectedNode : nullptr);
+        tree.OnSelect = std::move(select);
+        return false;
+    }
+    Call(Disconnect);
+    Call(fHooks.HideCommStatus);
+    return true;
+}
+
+QString TPanelOpening::CannotOpen(const QString &aPanelName) const
+{
+    QString folder = fEnv.Project.GetFolder();
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return Tr(kCannotOpenPanel) + folder + QLatin1Char('/') + aPanelName;
+}
+
+// ---- Conventional panels ----
+
+void TPanelOpening::OpenConvPanel(TPanelType aType, const QString &aPanelName)
+{
+    fEnv.Window.SaveOpenPanels(true);
+    fEnv.Window.FreeAllPanels();
+    if (InRange(aType, KROA, KROC)) {
+        fEnv.Window.SetPanel(MakeConvModel(aType, fEnv.Deps));
+        if (OpenConvPanelFile(*fEnv.Window.Panel(), aPanelName, QString::fromLatin1(kConvHelpFolder)))
+            Call(fHooks.BindConvPanel, *fEnv.Window.Panel(), aType);
+    }
+    Call(fHooks.SetCommPanel, fEnv.Window.Panel());
+}
+
+void TPanelOpening::OpenPLMPanel(TPanelType aType, const QString &aPanelName)
+{
+    fEnv.Window.SaveOpenPanels(true);
+    fEnv.Window.FreeAllPanels();
+    if (InRange(aType, PLMA, PLMC)) {
+        fEnv.Window.SetPanel(MakeConvModel(aType, fEnv.Deps));
+        if (OpenConvPanelFile(*fEnv.Window.Panel(), aPanelName, QString::fromLatin1(kPLMHelpFolder)))
+            Call(fHooks.BindConvPanel, *fEnv.Window.Panel(), aType);
+    }
+    Call(fHooks.SetCommPanel, fEnv.Window.Panel());
+}
+
+bool TPanelOpening::OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelName, const QString &aHelpFolder)
+{
+    QString error;
+    try {
+        if (!aPanel.OpenPanel(fEnv.Files.GetPanelFileName(aPanelName)))
+            error = aPanel.GetLastError();
+    } catch (const EQeltError &e) {
+        error = e.Message();
+    }
+    if (!error.isNull()) {
+        fEnv.Prompt.Inform(error);
+        fEnv.Window.FreePanel();
+        return false;
+    }
+    aPanel.Initialize();
+    fPanelName = aPanelName;
+    fNumbers = GetNodeNumbers(fEnv.Window.Tree().Selected());
+    aPanel.SetPanelName(aPanelName);
+    fHelpFolder = aHelpFolder;
+    HelpSubFolder = aHelpFolder;
+    if (TPropBanner *banner = aPanel.GetPropBanner()) {
+        Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
+        banner->OnUpdateLCD = [this, banner](int, const QString &) {
+            Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
+        };
+    }
+    return true;
+}
+
+// ---- Addressable panels ----
+
+void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
+{
+    fWaiting = true;
+    Call(fHooks.ShowWaiting, Tr(kLoadingPanelData));
+    try {
+        fEnv.Window.SaveOpenPanels(true);
+        fEnv.Window.FreeAllPanels();
+        MigratePanelData(fEnv.Files, aPanelName, fEnv.Templates, fEnv.Channel);
+        std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, fEnv.Deps);
+        if (panel) {
+            TKAVPanel &configured = *panel;
+            fEnv.Window.SetPanel(std::move(panel));
+            if (OpenKAVPanelFile(configured, aPanelName)) {
+                Call(fHooks.BindKAVPanel, configured);
+                OpenCompanions(aType, aPanelName);
+                AfterKAVOpen();
+            }
+        }
+    } catch (const std::exception &e) {
+        fEnv.Prompt.Inform(ExceptionText(e));
+        fEnv.Window.CloseProjectView();
+    }
+    Call(fHooks.CloseWaiting);
+    fWaiting = false;
+}
+
+bool TPanelOpening::OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelName)
+{
+    if (!aPanel.OpenPanel(fEnv.Files.GetPanelFileName(aPanelName))) {
+        fEnv.Prompt.Inform(CannotOpen(aPanelName));
+        fEnv.Window.FreePanel();
+        return false;
+    }
+    aPanel.Initialize();
+    fPanelName = aPanelName;
+    aPanel.SetPanelName(aPanelName);
+    aPanel.SetOnDisplayPanel([this](TPanelType aModel) { DisplayPanel(aModel); });
+    fHelpFolder = QString::fromLatin1(kPLMHelpFolder);
+    HelpSubFolder = fHelpFolder;
+    if (TPropBanner *banner = aPanel.GetPropBanner()) {
+        Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
+        banner->OnUpdateLCD = [this, banner](int, const QString &) {
+            Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
+        };
+    }
+    return true;
+}
+
+void TPanelOpening::OpenCompanions(TPanelType aType, const QString &aPanelName)
+{
+    TMainWindowModel &window = fEnv.Window;
+    std::unique_ptr<TKAVPanel> actual = MakeKAVPanel(aType, fEnv.Deps);
+    if (OpenCompanion(*actual, fEnv.Files.GetActualPanelFileName(aPanelName), aPanelName, true))
+        window.SetActualPanel(std::move(actual));
+
+    // A missing actual-map document is written first from the default document of the configured
+    // model (the companion is migrated to that model right afterwards anyway).
+    const QString mapFile = fEnv.Files.GetActualMapPanelFileName(aPanelName);
+    bool mapReady = true;
+    if (!QFileInfo::exists(mapFile)) {
+        QString error;
+        try {
+            const QString model = KAVConversions::PanelTypeToStr(window.Panel()->Panel_Type());
+            mapReady = WriteFileIfMissing(mapFile, GetNewKAVPanelXML(aPanelName, model, fEnv.SettingsFile), error);
+        } catch (const EQeltError &e) {
+            error = e.Message();
+            mapReady = false;
+        }
+        if (!mapReady)
+            fEnv.Prompt.Inform(CannotOpen(aPanelName) + QStringLiteral("\r\n") + error);
+    }
+    std::unique_ptr<TKAVPanel> map = MakeKAVPanel(aType, fEnv.Deps);
+    if (mapReady && OpenCompanion(*map, mapFile, aPanelName, false))
+        window.SetActualMapPanel(std::move(map));
+
+    std::unique_ptr<TKAVPanel> diagnostic = MakeKAVPanel(aType, fEnv.Deps);
+    if (OpenCompanion(*diagnostic, fEnv.Files.GetDiagnosticPanelFileName(aPanelName), aPanelName, false))
+        window.SetDiagnosticPanel(std::move(diagnostic));
+}
+
+bool TPanelOpening::OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName,
+                                  bool aLoadDevices)
+{
+    try {
+        if (!aPanel.OpenPanel(aFile, aLoadDevices)) {
+            fEnv.Prompt.Inform(CannotOpen(aPanelName));
+            return false;
+        }
+        aPanel.Initialize();
+        aPanel.SetPanelName(aPanelName);
+        TPanelBase *configured = fEnv.Window.Panel();
+        if (configured && aPanel.Panel_Type() != configured->Panel_Type())
+            aPanel.MigrateToNewPaneltype(KAVConversions::PanelTypeToStr(configured->Panel_Type()));
+    } catch (const std::exception &e) {
+        // A companion that cannot be read is absent; the configured panel goes on without it.
+        fEnv.Prompt.Inform(CannotOpen(aPanelName) + QStringLiteral("\r\n") + ExceptionText(e));
+        return false;
+    }
+    return true;
+}
+
+void TPanelOpening::AfterKAVOpen()
+{
+    auto *panel = dynamic_cast<TKAVPanel *>(fEnv.Window.Panel());
+    if (!panel)
+        return;
+    fEnv.Window.Menus().SetItemEnabled(QStringLiteral("mnuTools"), true);
+    Call(fHooks.EnableCommunicationGUI, true);
+    fEnv.Window.Menus().SetItemCaption(QStringLiteral("btnConnect"), Tr(kConnect));
+    Call(fHooks.SetCommPanel, fEnv.Window.Panel());
+    if (fEnv.Devices) {
+        for (int loop = 1; loop <= panel->NumOfLoop(); ++loop)
+            for (int i = 0; i < panel->GetNumDevices(loop); ++i)
+                if (TPropDevice *device = panel->GetDevice(loop, i))
+                    fEnv.Devices->SetProperties(*device, false);
+    }
+    Call(fHooks.CheckComPort);
+    if (fEnv.Notice)
+        fEnv.Notice->DisplayInformation(QString::fromUtf8(kSmokeVerifiedNoticeText));
+}
+
+void TPanelOpening::PrepareKAVFacia()
+{
+    fPage = QStringLiteral("pcKAV");
+    auto *panel = dynamic_cast<TKAVPanel *>(fEnv.Window.Panel());
+    if (!panel)
+        return;
+    Call(fHooks.PrepareKAVFacia, *panel);
+    if (TObjectInspectorModel *inspector = fEnv.Inspector) {
+        inspector->KAVPanel = panel;
+        QString error;
+        if (!inspector->IPRules().ApplyPanel(*panel, error) && !error.isEmpty())
+            ShowErrorDeferred(error);
+        inspector->KAVPanel = nullptr;
+    }
+}

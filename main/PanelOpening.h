@@ -1,0 +1,130 @@
+#pragma once
+// TPanelOpening: the one road by which a panel reaches the screen (the main window's DisplayPanel).
+// At most one panel is open: a conventional panel is one object, an addressable panel four of the
+// same model class (configured ".XML", actual ".ACT", actual-map ".AMP", diagnostic ".DIA"), kept in
+// the main window model's open-panel set. DisplayPanel opens the panel of the selected panel node
+// when another one (or none) is open, picks the facia page, binds the panel's events and puts the
+// facia and the inspector in their starting places; a second node of the panel on show reopens
+// nothing.
+//
+// Opening always saves and frees what was open first. An addressable panel's documents are brought
+// to the current data version before any object reads them (MigratePanelData); a companion that
+// fails to open is absent and the open goes on; a configured panel that fails leaves no panel.
+// Panel names reach paths only through TKAVFiles (its name checks).
+//
+// Headless: the facia, the communication windows, the please-wait box and the form are reached
+// through TPanelViewHooks; questions and messages through the prompt; the panel's own error events
+// become deferred error boxes (the window's dispatcher, WM_SHOW_ERROR_TEXT).
+#include "main/NodeNumbers.h"
+#include "main/PanelViewHooks.h"
+#include "panels/PanelBase.h"
+#include "property_model/PropertyType.h"
+
+#include <QString>
+
+#include <functional>
+
+class TDefaultDevices;
+class TDisplayMsg;
+class TKAVFiles;
+class TKAVPanel;
+class TKAVTemplateCache;
+class TMainWindowModel;
+class TObjectInspectorModel;
+class TPropProject;
+class TUserPrompt;
+struct TProjectNode;
+
+struct TPanelOpeningEnvironment
+{
+    TMainWindowModel &Window; // the open-panel set, the tree, the menus, the dispatcher, the session
+    TPropProject &Project;
+    TKAVFiles &Files;
+    TPanelDeps Deps; // what every panel object is made with
+    TUserPrompt &Prompt;
+    TKAVTemplateCache &Templates; // the system-event template of the data upgrade
+    TChannel Channel = ZMB;
+    TDisplayMsg *Notice = nullptr;          // the once-per-run smoke-verification notice
+    TDefaultDevices *Devices = nullptr;     // the device catalogue (addressable editions)
+    TObjectInspectorModel *Inspector = nullptr;
+    QString SettingsFile = {}; // where the default documents read their codes (empty: the user's store)
+};
+
+class TPanelOpening
+{
+public:
+    TPanelOpening(TPanelOpeningEnvironment aEnv, TPanelViewHooks &aHooks);
+    ~TPanelOpening();
+    TPanelOpening(const TPanelOpening &) = delete;
+    TPanelOpening &operator=(const TPanelOpening &) = delete;
+
+    // Shows the panel of the current tree selection as aType. False when the user kept another
+    // connected addressable panel (nothing opened); True otherwise, also for the types that open
+    // nothing here (3 to 5, 9 to 11: the tree opens those as 6 to 8).
+    bool DisplayPanel(TPanelType aType);
+    // True when another addressable panel may be shown: not connected, or the user agreed to
+    // disconnect (then disconnected, the status window hidden). No puts the tree selection back.
+    bool ConfirmDisconnectBeforeSwitch();
+
+    // Replace the open panel by the named one. A configured panel that fails to open shows its
+    // message and leaves no panel.
+    void OpenConvPanel(TPanelType aType, const QString &aPanelName);
+    void OpenPLMPanel(TPanelType aType, const QString &aPanelName);
+    void OpenKAVPanel(TPanelType aType, const QString &aPanelName);
+    // The addressable facia set up for the open panel (after every display of one).
+    void PrepareKAVFacia();
+
+    // The open panel's name (the panel node's text when it was shown).
+    const QString &PanelName() const { return fPanelName; }
+    // The status bar's text: " PANEL:  " + name.
+    const QString &StatusText() const { return fStatusText; }
+    // The facia page of the panel on show ("pcKROA" … "pcPLMC", "pcKAV"); empty before the first.
+    const QString &Page() const { return fPage; }
+    bool PageShown() const { return fPageShown; }
+    // Every facia page hidden (the project, region and site nodes; closing the project view).
+    void HidePages();
+    // The please-wait box of an addressable open is up (the tree's selections do nothing then).
+    bool Waiting() const { return fWaiting; }
+    // The conventional panel's place in the project (set when it opens).
+    const TNodeNumbers &PanelNumbers() const { return fNumbers; }
+    // The help sub-folder of the panel family last opened ("KRO_CONV\", "KRO_PLUS\", "KAV\").
+    const QString &HelpFolder() const { return fHelpFolder; }
+
+    // The node selected when the previous tree selection ended (the tree selection keeps it): a refused
+    // switch goes back to it.
+    TProjectNode *SelectedNode() const { return fSelectedNode; }
+    void SetSelectedNode(TProjectNode *aNode) { fSelectedNode = aNode; }
+
+    // The connection of the addressable session; both default to the window's session manager.
+    std::function<bool()> IsConnected;
+    std::function<void()> Disconnect;
+    // The status text or the page changed.
+    std::function<void()> OnChange;
+
+    // A deferred error box (the window's dispatcher).
+    void ShowErrorDeferred(const QString &aText);
+
+private:
+    bool AnotherPanel() const;
+    void ShowPage(const QString &aPage);
+    bool OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelName, const QString &aHelpFolder);
+    bool OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelName);
+    // The actual (its devices built), actual-map and diagnostic companions; each failed one is freed.
+    void OpenCompanions(TPanelType aType, const QString &aPanelName);
+    bool OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName, bool aLoadDevices);
+    void AfterKAVOpen();
+    QString CannotOpen(const QString &aPanelName) const;
+    void BindErrors();
+    void Changed();
+
+    TPanelOpeningEnvironment fEnv;
+    TPanelViewHooks &fHooks;
+    QString fPanelName;
+    QString fStatusText;
+    QString fPage;
+    bool fPageShown = false;
+    TNodeNumbers fNumbers;
+    QString fHelpFolder;
+    TProjectNode *fSelectedNode = nullptr;
+    bool fWaiting = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// TPanelView: the panel opening, the tree selection and the migration drivers of the main window
+// made together and wired into its model: every tree selection runs SelectTreeNode (never while a
+// please-wait box is open), the pop-up entry "PopUpChangePanelToQYXF" runs the type change, and so
+// does the addressable link's panel-type check (the session host's PanelMigration). The form, the
+// facia and the editors fill Hooks().
+#include "main/PanelMigration.h"
+#include "main/PanelOpening.h"
+#include "main/PanelViewHooks.h"
+#include "main/TreeSelection.h"
+
+class TPanelView
+{
+public:
+    // aEnv as the panel opening takes it; the model's hooks and commands are set here and cleared
+    // when this object goes.
+    explicit TPanelView(TPanelOpeningEnvironment aEnv);
+    ~TPanelView();
+    TPanelView(const TPanelView &) = delete;
+    TPanelView &operator=(const TPanelView &) = delete;
+
+    TPanelViewHooks &Hooks() { return fHooks; }
+    TPanelOpening &Opening() { return fOpening; }
+    TTreeSelection &Selection() { return fSelection; }
+    TPanelMigration &Migration() { return fMigration; }
+
+private:
+    TMainWindowModel &fWindow;
+    TPanelViewHooks fHooks;
+    TPanelOpening fOpening;
+    TTreeSelection fSelection;
+    TPanelMigration fMigration;
+};

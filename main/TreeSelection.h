@@ -1,0 +1,102 @@
+#pragma once
+// TTreeSelection: what a selection in the project tree shows (the main window's SelectTreeNode).
+// Every selection ends here: the inspector's pending value is taken in, the project is saved, and
+// the node's object is shown: the project, region or site object, or a part of a panel. For a panel
+// part the panel is shown (TPanelOpening::DisplayPanel, opened when needed) and the node's property
+// group goes into the inspector, bound to the facia control that pictures it, or a help page is
+// shown instead. The actions are tables by node code: the project, region and site codes, the
+// conventional codes formed from the panel node code k (3 to 8), and the addressable codes.
+//
+// A project that cannot be saved is reported once through the deferred error box and the panel
+// node texts are refreshed from the project; the edits stay in memory. Operators and visitors see
+// every value of the shown object disabled.
+#include "main/NodeNumbers.h"
+#include "main/PanelViewHooks.h"
+#include "property_model/PropertyType.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TConvPanel;
+class TKAVFiles;
+class TKAVPanel;
+class TMainWindowModel;
+class TObjectInspectorModel;
+class TPanelBase;
+class TPanelOpening;
+class TPLMPanel;
+class TPropBase;
+class TPropProject;
+class TPropRegion;
+class TPropSite;
+class TUserPrompt;
+struct TProjectNode;
+
+struct TTreeSelectionEnvironment
+{
+    TMainWindowModel &Window;
+    TPropProject &Project;
+    TKAVFiles &Files;
+    TUserPrompt &Prompt;
+    TPanelOpening &Opening;
+    TObjectInspectorModel *Inspector = nullptr;
+};
+
+class TTreeSelection
+{
+public:
+    TTreeSelection(TTreeSelectionEnvironment aEnv, TPanelViewHooks &aHooks);
+    ~TTreeSelection();
+    TTreeSelection(const TTreeSelection &) = delete;
+    TTreeSelection &operator=(const TTreeSelection &) = delete;
+
+    // Shows the tree's current selection (the tree's change and click handlers, SelectPanelNode, a
+    // deleted node, the end of "Status / Diagnostic").
+    void SelectTreeNode();
+    // Every panel node's text (codes 3 to 11) from its project entry's "ItemName"; sub-nodes keep
+    // theirs. The selection is as before afterwards, and no selection runs meanwhile.
+    void RefreshPanelNodeNames();
+    // The class-A partner of zone aZone locked: every property but "Description" disabled.
+    void LockClassAPartnerKRO(int aZone);
+    void LockClassAPartnerPLM(int aZone);
+    // The event-notification window over aNotifications (cleared first when the inspector shows
+    // one object), with help prefix aHelpPrefix.
+    void ShowEventNotification(const QList<TPropBase *> &aNotifications, const QString &aHelpPrefix);
+
+    // The stored type of the selected node's panel ("PANELTYPE").
+    TPanelType PanelType() const { return fPanelType; }
+    TPropRegion &PropRegion() { return *fPropRegion; }
+    TPropSite &PropSite() { return *fPropSite; }
+
+    // A table of actions: one per node code (the conventional ones formed from the panel code).
+    struct TAction;
+
+private:
+    void ShowNode(TProjectNode &aNode, int aCode);
+    void ShowContainer(int aCode, TProjectNode &aNode);
+    bool ShowConvNode(int aCode, int k);
+    bool ShowKAVNode(int aCode);
+    void SaveProject();
+    void DisableForRole();
+
+    // Common actions.
+    void Inspect(TPropBase *aProp);
+    void Bound(TPropBase *aProp, const QString &aControl, bool aMulti);
+    void Help(const QString &aTopic);
+    void List(const QString &aBox, const QList<TPropBase *> &aList);
+    void Tab(const QString &aTab, const QString &aInner = {});
+    void BackToPanel();
+    void HideInspector();
+
+    void ZoneRules(int aZone, TPanelType aModel);
+    void NACRule(int aNAC, TPanelType aModel);
+
+    TTreeSelectionEnvironment fEnv;
+    TPanelViewHooks &fHooks;
+    std::unique_ptr<TPropRegion> fPropRegion;
+    std::unique_ptr<TPropSite> fPropSite;
+    TPanelType fPanelType = KROA;
+};
