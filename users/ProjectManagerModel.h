@@ -120,6 +120,8 @@ public:
     void SetOperation(TFormOperation aOperation);
     bool UserAssociation() const { return fShowUsers; }
     void ShowUserAssociation(bool aShow);
+    // Where the help topics go (the window's help pane).
+    void SetHelpViewer(IHelpViewer *aHelp) { fEnv.Help = aHelp; }
     // The main window allows the rename only while no project is shown.
     void SetRenameAllowed(bool aAllowed);
 

@@ -62,6 +62,16 @@ void TSaveAsModel::TypeProjectName(const QString &aTyped)
     SetProject_Name(TypeIntoProjectName(fProjectName, aTyped));
 }
 
+bool TSaveAsModel::PasteProject_Name(const QString &aText)
+{
+    const std::optional<QString> taken = PasteProjectName(aText);
+    if (taken)
+        SetProject_Name(*taken);
+    else
+        Changed();
+    return bool(taken);
+}
+
 void TSaveAsModel::BackspaceProjectName()
 {
     QString name = fProjectName;

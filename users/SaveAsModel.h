@@ -41,6 +41,8 @@ public:
     void SetProject_Name(const QString &aName);
     void TypeProjectName(const QString &aTyped);
     void BackspaceProjectName();
+    // The whole edit replaced (a paste); false (unchanged) when the rule refuses the text.
+    bool PasteProject_Name(const QString &aText);
 
     int Value(TPart aPart) const { return fValue[aPart]; }
     int Minimum(TPart aPart) const { return fMin[aPart]; }
