@@ -52,7 +52,10 @@ QString TextToChanges(const QString &aText)
     return text.replace(QLatin1Char('\n'), kStoredLineBreak);
 }
 
-TProjectStore::TProjectStore(TKAVFiles &aFiles) : fFiles(aFiles) {}
+TProjectStore::TProjectStore(TKAVFiles &aFiles, std::function<bool(const QString &)> aDeleteTree)
+    : fFiles(aFiles), fDeleteTree(aDeleteTree ? std::move(aDeleteTree) : std::function<bool(const QString &)>(DeleteFolderTree))
+{
+}
 
 bool TProjectStore::Fail(const QString &aText)
 {
@@ -171,7 +174,7 @@ bool TProjectStore::CreateProject(const QString &aName, const QDateTime &aNow)
     if (!QFileInfo(fFiles.GetProjectVersionPath(*name, version)).isDir() ||
         !WriteFileIfMissing(fFiles.GetProjectFileName(*name, version), GetNewProjectXML(*name, version, aNow),
                             error)) {
-        DeleteFolderTree(ProjectPath(*name));
+        fDeleteTree(ProjectPath(*name));
         return Fail(error.isEmpty() ? ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation) : error);
     }
     return true;
@@ -181,7 +184,7 @@ bool TProjectStore::DeleteProject(const QString &aProject)
 {
     if (!AcceptProjectName(aProject))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileName));
-    if (!fFiles.DeleteProjectDir(aProject))
+    if (!fDeleteTree(ProjectPath(aProject)))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
     return true;
 }
@@ -190,7 +193,9 @@ bool TProjectStore::DeleteVersion(const QString &aProject, const QString &aVersi
 {
     if (!AcceptProjectName(aProject) || !IsVersionName(aVersion))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileName));
-    if (!fFiles.DeleteProjectDir(aProject, aVersion))
+    const QString folder = fFiles.GetProjectVersionPath(aProject, aVersion);
+    CheckPathUnder(folder, fFiles.ProjectsDir());
+    if (!fDeleteTree(folder))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
     return true;
 }

@@ -34,7 +34,9 @@ class TProjectStore
 public:
     static constexpr char FirstVersion[] = "01_00_00";
 
-    explicit TProjectStore(TKAVFiles &aFiles);
+    // aDeleteTree deletes a folder with everything below it and says whether it is gone
+    // (DeleteFolderTree; tests hand in one that fails, as a folder held open elsewhere makes it).
+    explicit TProjectStore(TKAVFiles &aFiles, std::function<bool(const QString &)> aDeleteTree = {});
 
     TKAVFiles &Files() const { return fFiles; }
     const QString &Error() const { return fError; }
@@ -81,6 +83,7 @@ private:
     QString ProjectPath(const QString &aProject) const;
 
     TKAVFiles &fFiles;
+    std::function<bool(const QString &)> fDeleteTree;
     QString fError;
 };
 
