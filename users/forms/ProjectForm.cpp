@@ -78,13 +78,19 @@ TFormProject::TFormProject(TProjectManagerModel &aModel, const THelpAddress &aHe
     helpLayout->addWidget(wbHelp, 1);
     fModel.SetHelpViewer(&wbHelp->Viewer());
 
-    connect(lvProject, &QTreeWidget::currentItemChanged, this, [this] {
+    // The selection, not the current item: a list that takes the focus gets a current item of its
+    // own, but nothing is chosen until the user chooses it.
+    const auto selectedRow = [](QTreeWidget *aList) {
+        const QList<QTreeWidgetItem *> items = aList->selectedItems();
+        return items.isEmpty() ? -1 : aList->indexOfTopLevelItem(items.first());
+    };
+    connect(lvProject, &QTreeWidget::itemSelectionChanged, this, [this, selectedRow] {
         if (!fRendering)
-            fModel.SelectProject(lvProject->currentIndex().row());
+            fModel.SelectProject(selectedRow(lvProject));
     });
-    connect(lvVersion, &QTreeWidget::currentItemChanged, this, [this] {
+    connect(lvVersion, &QTreeWidget::itemSelectionChanged, this, [this, selectedRow] {
         if (!fRendering)
-            fModel.SelectVersion(lvVersion->currentIndex().row());
+            fModel.SelectVersion(selectedRow(lvVersion));
     });
     connect(lvUser, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (fRendering)
