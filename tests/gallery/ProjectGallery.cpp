@@ -99,7 +99,7 @@ std::unique_ptr<QWidget> Manager(qelttest::TGalleryFixture &f, TFormOperation aO
     model.SetOperation(aOperation);
     model.ShowUserAssociation(aOperation == foAll);
     auto window = std::make_unique<TFormProject>(model, f.Help());
-    model.Activate();
+    window->show(); // activated: the lists filled with nothing chosen; then the project is chosen
     model.SelectProject(int(model.Projects().indexOf(kProject)));
     return window;
 }

@@ -49,6 +49,8 @@ TFormProject::TFormProject(TProjectManagerModel &aModel, const THelpAddress &aHe
     lvProject->setGeometry(list);
     lvVersion = NewList(this, "lvVersion", {ProjectText(Version), ProjectText(Date)});
     lvVersion->setGeometry(list.right() + 8, list.top(), 200, list.height());
+    lvVersion->setColumnWidth(0, 90);
+    lvVersion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NewLabel(this, "lblChanges", ProjectText(DescriptionOfChanges), 8, 214);
     MemoProjChanges = new QPlainTextEdit(this);
     MemoProjChanges->setObjectName(QStringLiteral("MemoProjChanges"));
@@ -58,15 +60,16 @@ TFormProject::TFormProject(TProjectManagerModel &aModel, const THelpAddress &aHe
     lvUser = NewList(this, "lvUser",
                      {ProjectText(UserName), ProjectText(FirstName), ProjectText(LastName), ProjectText(UserType)}, true);
     lvUser->setGeometry(8, 368, 428, 130);
+    lblUser->setBuddy(lvUser);
     for (int b = 0; b < TProjectManagerModel::bnCount; ++b) {
         const auto button = TProjectManagerModel::TButton(b);
         fButtons[b] = new QPushButton(TProjectManagerModel::ButtonCaption(button), this);
         fButtons[b]->setObjectName(TProjectManagerModel::ButtonName(button));
         fButtons[b]->setAutoDefault(false);
     }
-    auto *help = new QWidget(this);
+    pnlHelp = new QWidget(this);
+    QWidget *help = pnlHelp;
     help->setObjectName(QStringLiteral("pnlHelp"));
-    help->setGeometry(582, 8, TProjectManagerModel::Width - 590, TProjectManagerModel::FullHeight - 16);
     auto *helpLayout = new QVBoxLayout(help);
     helpLayout->setContentsMargins(0, 0, 0, 0);
     auto *helpCaption = new QLabel(ProjectText(ProjectMsg::Help), help);
@@ -160,6 +163,7 @@ void TFormProject::Refresh()
     fRendering = true;
     setWindowTitle(fModel.Caption());
     setFixedSize(fModel.Size());
+    pnlHelp->setGeometry(582, 8, width() - 590, height() - 16);
     for (int b = 0; b < TProjectManagerModel::bnCount; ++b) {
         const auto button = TProjectManagerModel::TButton(b);
         fButtons[b]->setGeometry(fModel.ButtonRect(button));

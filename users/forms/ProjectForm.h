@@ -42,6 +42,7 @@ private:
     QLabel *lblUser;
     QPlainTextEdit *MemoProjChanges;
     QPushButton *fButtons[TProjectManagerModel::bnCount] = {};
+    QWidget *pnlHelp;
     TFormWebHelp *wbHelp;
     bool fRendering = false;
     bool fActivated = false;
