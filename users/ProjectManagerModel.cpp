@@ -238,13 +238,26 @@ QString TProjectManagerModel::VersionName() const
 
 // ---- Life ----
 
+void TProjectManagerModel::ReadAssignments()
+{
+    fAssignments.clear();
+    fEnv.Users.LoadUsers();
+    for (int user = 0; user < fEnv.Users.NumUsers(); ++user)
+        for (int entry = 0; entry < fEnv.Users.NumProjs(user); ++entry)
+            fAssignments.append({user, entry, fEnv.Users.GetUserProj(user, entry, QStringLiteral("Project_Name"))});
+}
+
 void TProjectManagerModel::Shown()
 {
+    ReadAssignments();
     fDirs.clear();
     const int user = fEnv.Users.LoggedOnUserNum();
-    const int id = user < 0 ? -1 : fEnv.Users.GetUser(user, QStringLiteral("User_ID")).toInt();
+    QSet<QString> mine;
+    for (const TAssignment &a : fAssignments)
+        if (a.UserNum == user)
+            mine.insert(a.Project.toCaseFolded());
     for (const QString &project : fEnv.Store.Projects())
-        if (user >= 0 && fEnv.Users.IsProjAssignedToUser(id, project))
+        if (mine.contains(project.toCaseFolded()))
             fDirs << project;
 }
 
@@ -309,20 +322,18 @@ void TProjectManagerModel::FillUsers()
     if (fProject < 0)
         return;
     const QString project = ProjectName();
-    fEnv.Users.LoadUsers();
-    for (int user = 0; user < fEnv.Users.NumUsers(); ++user)
-        for (int entry = 0; entry < fEnv.Users.NumProjs(user); ++entry) {
-            if (fEnv.Users.GetUserProj(user, entry, QStringLiteral("Project_Name")).compare(project, Qt::CaseInsensitive))
-                continue;
-            TAuthority role = Visitor;
-            TryEnumValue(fEnv.Users.GetUser(user, QStringLiteral("User_Type")), role);
-            QString roleText;
-            AuthorityToStr(role, true, roleText);
-            fUserRows.append({user, entry, fEnv.Users.GetUser(user, QStringLiteral("User_Name")),
-                              fEnv.Users.GetUser(user, QStringLiteral("First_Name")),
-                              fEnv.Users.GetUser(user, QStringLiteral("Last_Name")),
-                              TranslateText(roleText)}); // QELT_TR_NOOP: the role names of the enumeration
-        }
+    for (const TAssignment &a : fAssignments) {
+        if (a.Project.compare(project, Qt::CaseInsensitive) != 0)
+            continue;
+        TAuthority role = Visitor;
+        TryEnumValue(fEnv.Users.GetUser(a.UserNum, QStringLiteral("User_Type")), role);
+        QString roleText;
+        AuthorityToStr(role, true, roleText);
+        fUserRows.append({a.UserNum, a.ProjectNum, fEnv.Users.GetUser(a.UserNum, QStringLiteral("User_Name")),
+                          fEnv.Users.GetUser(a.UserNum, QStringLiteral("First_Name")),
+                          fEnv.Users.GetUser(a.UserNum, QStringLiteral("Last_Name")),
+                          TranslateText(roleText)}); // QELT_TR_NOOP: the role names of the enumeration
+    }
 }
 
 void TProjectManagerModel::SetSelectedUsers(const QSet<int> &aRows)
@@ -334,6 +345,7 @@ void TProjectManagerModel::SetSelectedUsers(const QSet<int> &aRows)
 void TProjectManagerModel::ForgetProject(const QString &aName)
 {
     fEnv.Users.DeleteProject(aName); // false also when nobody had it
+    ReadAssignments();
     fDirs.removeAll(aName);
     Log(ProjectText(ProjectDeleted) + aName);
     if (aName.compare(fEnv.OpenProjectName, Qt::CaseInsensitive) == 0 && OnDeleteProject)
@@ -387,6 +399,7 @@ void TProjectManagerModel::NewClick()
         fEnv.Store.DeleteProject(project);
         return;
     }
+    ReadAssignments();
     fCurProj = project;
     fCurVersion = QString::fromLatin1(TProjectStore::FirstVersion);
     fDirs << project;
@@ -436,6 +449,7 @@ void TProjectManagerModel::RenameClick()
         return;
     }
     fEnv.Users.RenameProject(old, renamed); // false also when nobody had it
+    ReadAssignments();
     fDirs.replace(fProject, renamed);
     fDirs.sort(Qt::CaseInsensitive);
     FillProjects(renamed);
@@ -467,6 +481,7 @@ void TProjectManagerModel::DeleteVersionClick()
             fEnv.Prompt.Error(fEnv.Store.Error());
         } else {
             fEnv.Users.DeleteProject(project); // false also when nobody had it
+            ReadAssignments();
             fDirs.removeAll(project);
             FillProjects({});
         }
@@ -496,6 +511,7 @@ void TProjectManagerModel::AssignUsersClick()
         if (fEnv.Users.AddUserProj(user, project))
             Log(ProjectFormat(UserAssigned, project, fEnv.Users.GetUser(user, QStringLiteral("User_Name"))));
     }
+    ReadAssignments();
     FillUsers();
     Changed();
 }
@@ -521,6 +537,7 @@ void TProjectManagerModel::RemoveUsersClick()
         if (fEnv.Users.DeleteUserProj(row.UserNum, row.ProjectNum))
             Log(ProjectFormat(UserRemoved, row.UserName, project));
     }
+    ReadAssignments();
     FillUsers();
     Changed();
 }

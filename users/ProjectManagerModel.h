@@ -182,6 +182,9 @@ private:
     QString ProjectName() const;
     QString VersionName() const;
     void ForgetProject(const QString &aName);
+    // Reads every user's assignments once (after each change of them): listing and the user list
+    // work from this, not from a pass over the users file per project.
+    void ReadAssignments();
 
     TProjectManagerEnvironment fEnv;
     TFormOperation fOperation = foAll;
@@ -191,6 +194,12 @@ private:
     int fProject = -1;
     QList<TProjectVersionRow> fVersions;
     int fVersion = -1;
+    struct TAssignment
+    {
+        int UserNum, ProjectNum;
+        QString Project;
+    };
+    QList<TAssignment> fAssignments;
     QList<TUserRow> fUserRows;
     QSet<int> fSelectedUsers;
     QString fChanges;
