@@ -105,6 +105,26 @@ TEST_F(ProjectMenuTest, OpeningBuildsTheTreeAndEnablesSaving)
     EXPECT_FALSE(fWindow->Menus().Enabled("mnuSave"));
 }
 
+TEST_F(ProjectMenuTest, ManagementRunsTheManagerAgainWithEveryOperation)
+{
+    fWindow->Command("mnuClose");
+    QList<TFormOperation> runs;
+    fDialogs.Manager = [&runs](TProjectManagerModel &m) {
+        runs << m.Operation();
+        m.Shown();
+        m.Activate();
+        if (runs.size() == 1)
+            return m.ManagementClick() == TDialogEnd::deOk;
+        EXPECT_TRUE(m.UserAssociation());
+        m.SelectProject(0);
+        return m.OpenClick() == TDialogEnd::deOk;
+    };
+    fWindow->Command("mnuOpenProject");
+    EXPECT_EQ(runs, (QList<TFormOperation>{foOpen, foAll}));
+    EXPECT_TRUE(fWindow->ProjectViewVisible());
+    EXPECT_EQ(Root().Text, "Alpha");
+}
+
 TEST_F(ProjectMenuTest, AddPanelOnTheRootOfAnEmptyProject)
 {
     fWindow->Tree().Select(&Root());
