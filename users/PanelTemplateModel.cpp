@@ -48,7 +48,8 @@ QStringList TPanelTemplates::Names() const
 {
     QStringList names;
     for (const QString &file : QDir(fFiles.TemplateDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        names << file.section(QLatin1Char('.'), 0, 0);
+        if (!IsSafeWriteLeftover(file)) // what an interrupted save left is no template
+            names << file.section(QLatin1Char('.'), 0, 0);
     names.removeDuplicates();
     names.sort();
     return names;

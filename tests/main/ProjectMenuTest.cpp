@@ -200,6 +200,9 @@ TEST_F(ProjectMenuTest, DeletingAndAddingNeedTheRightRoleWhateverCalls)
                                              "Insufficient privilege to add node"}));
     EXPECT_TRUE(fPrompt.Asked.isEmpty());
     EXPECT_EQ(fProject->NumRegion(), 1);
+    EXPECT_TRUE(fProject->IsDisable("Project_Name")); // only an administrator renames
+    EXPECT_FALSE(fMenu->RenameOpenProject("Alpha", "Other"));
+    EXPECT_TRUE(QFileInfo(fFiles.GetProjPath("Alpha")).isDir());
 }
 
 TEST_F(ProjectMenuTest, DeletingAPanelRemovesItsEntryNodeAndFiles)

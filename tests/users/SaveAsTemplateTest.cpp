@@ -131,7 +131,7 @@ protected:
 
 TEST_F(TemplateTest, ListCutsAtTheFirstDotOnceEachSorted)
 {
-    for (const char *f : {"T2.XML", "T2.EXT", "T1.XML", "NODOT", "A.b.XML"})
+    for (const char *f : {"T2.XML", "T2.EXT", "T1.XML", "NODOT", "A.b.XML", ".T3.XML~abc123"})
         qelttest::WriteWholeFile(Tpl(f), "x");
     TPanelTemplateModel m(fTemplates, fPrompt, poCreate);
     m.Shown();
