@@ -2,7 +2,7 @@
 // panel opened as the main window opens them, the facia pages built over a client area, and one
 // switch (the presenter shows the other panel: its event lists filled, the pages rendered) timed.
 // Target: under 100 ms a switch (median).
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/SafeWrite.h"

@@ -5,7 +5,7 @@
 //  - one selection among 200 panels, the project save included: a sub-node of the conventional panel
 //    on show, selected in turn with another one of it. Target under 50 ms (median).
 #include "editors/ObjectInspectorModel.h"
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 #include "foundation/HelpViewer.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/RegIniComponent.h"

@@ -610,6 +610,24 @@ constexpr const char *kDisplayTexts[] = {
     "PANEL", "Cannot open panel: ", "Do you want to disconnect from communication?", "Navigate ",
     "The project could not be saved: ", "Invalid Paneltype Cannot able to Migrate!", "Migration Started...",
     "Migration Completed.", "Connect",
+    // The project manager, its name and user dialogs, save-as, templates and the project commands.
+    "Open Project", "New Project", "Delete Project", "Project Manager", "Project Name", "Description of changes",
+    "&User", "&New Project", "&Open Project", "De&lete Project", "R&ename Project", "Management", "Delete &Version",
+    "&Assign Users", "&Remove Users", "Please select a project", "Please select project version",
+    "Are you sure you want to delete project ", "Are you sure to delete version %s?", "Invalid file operation",
+    "Invalid file name", "Duplicated Project: %s", "Please enter project name", "No user is selected for removal!",
+    "Are you sure to remove user \"%s\"?", "Are you sure to remove selected users?", "Project Accessed: ",
+    "Project Created: ", "Project Deleted: ", "Project Renamed: ", "Deleted Project: %s;  Version: %s",
+    "Project %s assigned to user %s", "Removed user %s from project %s", "Insufficient privilege", "Save As",
+    "Project:", "Description of Changes:", "Version already exists, please choose another version number",
+    "Project \"%s\" already exists. Save as a version of that project?",
+    "Cannot save the project as a new version: ", "Name", "Please enter panel name", "Template File (%s) deleted!",
+    "The template %s is not a panel configuration.", "The template files could not be copied.",
+    "Project: %s  Version: %s saved", "Overwrite existing template ",
+    "Cannot close project when panel is connected", "Cannot add region to panel",
+    "Insufficient privilege to delete node", "Insufficient privilege to add node",
+    "Are you sure to delete the region?", "Are you sure to delete the site?", "Are you sure to delete the panel?",
+    "Cannot delete panel while connected",
 };
 
 } // namespace

@@ -159,6 +159,9 @@ public:
     // Project > "E&xit" (the form closes itself) and Help > "&About" (the about box, modal).
     std::function<void()> OnClose;
     std::function<void()> OnShowAbout;
+    // A right click on a tree node, before the pop-up menu opens: the node selected and the pop-up
+    // entries set for it (the project commands, main/ProjectMenu.h).
+    std::function<void(TProjectNode *)> OnTreePopup;
     // Anything the window shows changed (project view, menus).
     std::function<void()> OnChange;
 

@@ -429,6 +429,51 @@ void TMenuStateModel::SetConfigureEnabled(bool aEnabled)
     Changed();
 }
 
+void TMenuStateModel::SetProjectOpen(bool aOpen)
+{
+    for (const char *name : {"mnuReportSystemProject", "mnuSave", "mnuSaveAs"})
+        Set(Latin(name), std::nullopt, aOpen);
+    if (!aOpen)
+        for (const char *name : {"mnuReportPanel", "mnuTools"})
+            Set(Latin(name), std::nullopt, false);
+    Changed();
+}
+
+void TMenuStateModel::SetPopupMenu(TTreeNodeKind aNode, TAuthority aRole, bool aAddressablePanel,
+                                   bool aAllEventsExport)
+{
+    if (aNode == TTreeNodeKind::tnNone)
+        return;
+    // Add Region, Add Site, Add Panel, separator and Delete: shown or hidden, by node kind.
+    static constexpr bool kRows[][4] = {
+        {true, true, true, false}, // project
+        {false, true, true, true}, // region
+        {false, false, true, true}, // site
+        {false, false, false, true}, // panel or sub-node
+    };
+    const bool *row = kRows[int(aNode) - int(TTreeNodeKind::tnProject)];
+    const bool panel = aNode == TTreeNodeKind::tnPanelOrSubNode;
+    Set(QStringLiteral("PopupAddRegion"), row[0], std::nullopt);
+    Set(QStringLiteral("PopupAddSite"), row[1], std::nullopt);
+    Set(QStringLiteral("PopupAddPanel"), row[2], std::nullopt);
+    Set(QStringLiteral("PopupSeparator"), row[3], std::nullopt);
+    Set(QStringLiteral("PopupDelete"), row[3], std::nullopt);
+    Set(QStringLiteral("PopUpCreateFromTemplate"), !panel && aRole == Administrator, std::nullopt);
+    Set(QStringLiteral("PopUpSaveAsTemplate"), panel && Holds(kAO, aRole), std::nullopt);
+    Set(QStringLiteral("mnuExportSysEvents"), panel && aAddressablePanel, std::nullopt);
+    Set(QStringLiteral("mnuExportAllSysEvents"), panel && aAddressablePanel && aAllEventsExport, std::nullopt);
+    for (const char *name : {"PopUpChangePanelToKROD", "PopUpChangePanelToKROE"})
+        Set(Latin(name), false, std::nullopt);
+    Changed();
+}
+
+void TMenuStateModel::HideUnwiredProjectEntries()
+{
+    for (const char *name : {"mnuImport", "mnuExport", "mnuExportAllSysEvents"})
+        Set(Latin(name), false, std::nullopt);
+    Changed();
+}
+
 QString TMenuStateModel::EditionPanelTab() const
 {
     return int(fChannel) < kChannelCount ? Latin(kEditionTabs[int(fChannel)]) : QString();

@@ -77,6 +77,16 @@ public:
     void SetItemVisible(const QString &aName, bool aVisible);
     void SetItemEnabled(const QString &aName, bool aEnabled);
     void SetItemCaption(const QString &aName, const QString &aCaption);
+    // A project opened: the project report, Save and Save As enabled. Closed: those, the panel
+    // reports and Tools disabled.
+    void SetProjectOpen(bool aOpen);
+    // The tree's pop-up entries for the clicked node (the "Change Panel to" entries hidden): adds by
+    // node kind, Create From Template for an Administrator on containers, Save As Template for an
+    // Administrator or Owner on panels, the event exports on an addressable panel (the all-events
+    // export only once its window is wired in: aAllEventsExport).
+    void SetPopupMenu(TTreeNodeKind aNode, TAuthority aRole, bool aAddressablePanel, bool aAllEventsExport = false);
+    // Entries whose windows are not part of the program yet stay hidden: archive import and export.
+    void HideUnwiredProjectEntries();
 
     // The brand tab of the addressable facia of this edition (the only one visible); empty in 0 to 2.
     QString EditionPanelTab() const;

@@ -9,7 +9,7 @@
 #include "main/MainWindowModel.h"
 #include "main/PanelOpening.h"
 #include "panels/DataCompatibility.h"
-#include "panels/KAVConversions.h"
+#include "file_formats/KAVConversions.h"
 #include "panels/KAVPanel.h"
 #include "property_model/PropertyProject.h"
 

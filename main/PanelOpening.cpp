@@ -17,7 +17,7 @@
 #include "main/MainWindowModel.h"
 #include "main/PanelMigration.h"
 #include "panels/ConvPanel.h"
-#include "panels/KAVConversions.h"
+#include "file_formats/KAVConversions.h"
 #include "panels/KAVPanel.h"
 #include "panels/KAVPanelModels.h"
 #include "panels/PLMPanel.h"

@@ -15,6 +15,7 @@
 #include "main/MainWindowModel.h"
 #include "main/SingleInstance.h"
 #include "main/forms/AboutBox.h"
+#include "main/forms/ProjectMenuDialogs.h"
 #include "main/forms/QELTForm.h"
 #include "property_model/PropertyProject.h"
 #include "users/LogonContext.h"
@@ -35,7 +36,8 @@ constexpr char kProductTitle[] = "QELT Configuration Utility";
 // The main window's start-up, loop and shut-down over the global objects.
 void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, bool aCorruptUser)
 {
-    TFormLogonDialogs dialogs(THelpAddress(*KAVFiles, THelpAddress::ProgramHelpRoot()));
+    const THelpAddress help(*KAVFiles, THelpAddress::ProgramHelpRoot());
+    TFormLogonDialogs dialogs(help);
     TMainWindowEnvironment env{.Channel = CurrentChannel,
                                .Files = *KAVFiles,
                                .Settings = *RegIniObj,
@@ -58,6 +60,16 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
         TAboutBox box(about, &window);
         DialogRunner().Run(box);
     };
+    TProjectMenuDialogs projectDialogs(help);
+    TProjectMenu projectMenu({.Window = model,
+                              .Files = *KAVFiles,
+                              .Project = *PropProject,
+                              .Users = *Users,
+                              .Prompt = UserPrompt(),
+                              .Dialogs = projectDialogs,
+                              .CurrentProjectName = CurrentProjectName,
+                              .ExportAllSystemEvents = ExportAllSystemEvents});
+    model.OnTreePopup = [&projectMenu](TProjectNode *aNode) { projectMenu.PopupMenu(aNode); };
     // The other application forms are made here, in ApplicationForms() order, as each lands.
     if (model.Start()) {
         window.show();

@@ -214,7 +214,16 @@ void TFormQELT::BuildClient()
     });
     connect(fcTVProject, &QTreeWidget::itemClicked, this, [this] { fModel.TreeClick(); });
     connect(fcTVProject, &QTreeWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenuAdd->popup(fcTVProject->viewport()->mapToGlobal(pos)); });
+            [this](const QPoint &pos) {
+                QTreeWidgetItem *item = fcTVProject->itemAt(pos);
+                if (!item)
+                    return;
+                auto *node = static_cast<TProjectNode *>(item->data(0, Qt::UserRole + 1).value<void *>());
+                if (fModel.OnTreePopup)
+                    fModel.OnTreePopup(node);
+                const QRect text = fcTVProject->visualItemRect(ItemOf(fModel.Tree().Selected()) ? ItemOf(fModel.Tree().Selected()) : item);
+                PopupMenuAdd->popup(fcTVProject->viewport()->mapToGlobal(text.bottomLeft()));
+            });
 
     pnlHelpDesc = new QLabel(pnlProject);
     pnlHelpDesc->setObjectName(QStringLiteral("pnlHelpDesc"));

@@ -12,7 +12,7 @@
 #include "main/forms/QELTForm.h"
 #include "main/PanelView.h"
 #include "editors/forms/ObjectInspectorForm.h"
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 #include "panels/KAVTemplate.h"
 #include "panels/PanelReports.h"
 #include "property_model/PropertyProject.h"

@@ -150,6 +150,8 @@ TEST_F(MainWindow, ACancelledFirstStartEndsWithZeroAndLogsTheRun)
 TEST_F(MainWindow, AFirstStartLogsOnShowsTheWindowAndEndsWhenItCloses)
 {
     fDialogs.On("FormNewUser", AddAdministrator);
+    // A first start goes on into the project manager, which is closed here.
+    fDialogs.On("FormProject", [](QDialog &d) { TFormDriver(d).Click("btnClose"); });
     bool shown = false;
     QTimer::singleShot(0, [&shown] {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -160,6 +162,7 @@ TEST_F(MainWindow, AFirstStartLogsOnShowsTheWindowAndEndsWhenItCloses)
     });
     EXPECT_EQ(RunProgram(Program()), 0);
     EXPECT_TRUE(shown);
+    EXPECT_EQ(fDialogs.Ran, (QStringList{"FormNewUser", "FormProject"}));
     EXPECT_EQ(ActivitiesAfterRun(),
               QStringList({": Application Started", "chief: User Logon", "chief: Exiting Application"}));
 }

@@ -6,7 +6,7 @@
 // record what they are asked to do.
 #include "devices/DefaultDevicesComponent.h"
 #include "editors/ObjectInspectorModel.h"
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 #include "foundation/HelpViewer.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"

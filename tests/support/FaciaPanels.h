@@ -3,7 +3,7 @@
 // folder on disk, a new document of the model written into it, the panel object made, opened and
 // initialised as the main window does. The installation key lives in the folder for the life of the
 // object (addressable documents encipher their passwords with it).
-#include "file_formats/StatusComponent.h"
+#include "property_model/StatusComponent.h"
 #include "panels/PanelBase.h"
 #include "panels/PanelReports.h"
 #include "support/ScriptedPrompt.h"

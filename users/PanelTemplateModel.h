@@ -1,0 +1,103 @@
+#pragma once
+// Panel templates and the template dialog's presenter.
+//
+// TPanelTemplates: the template store, "Template/" of the data folder. A template N is N.XML (a copy
+// of a panel's configuration file) and N.EXT (a copy of its extension file). Its panel type is the
+// "Model" attribute of the ".XML" document's root, read through the XML layer; a file that is not a
+// panel document (root "KAVPanel" or "Panel") or names no known model is refused. Copies into and out
+// of the store are whole or nothing: every source is read first, every target written through the
+// safe-write helper, and a failure puts back the targets already written.
+//
+// TPanelTemplateModel (TFormPanel, users/forms/PanelForm.h): poSave takes a new template's name in
+// EditPanelName (32 characters, the name rule), poCreate the template to make a panel from, poDelete
+// the template to delete. The list lvPanel shows every file name of the store cut at its first ".",
+// each once, sorted (a file without "." lists as an empty entry); it is OrigHeight high for poSave and
+// 30 pixels higher for the others. Clicking an entry copies it into the edit.
+#include "property_model/PropertyType.h"
+#include "users/LogonDialogs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class TKAVFiles;
+class TUserPrompt;
+
+class TPanelTemplates
+{
+public:
+    explicit TPanelTemplates(TKAVFiles &aFiles);
+
+    const QString &Error() const { return fError; }
+    QStringList Names() const;
+    bool Exists(const QString &aName) const;
+    // The template's panel type; none (Error says why) when its ".XML" is no panel document.
+    std::optional<TPanelType> Model(const QString &aName);
+    // Stores the panel file and the extension file as template aName.
+    bool Save(const QString &aName, const QString &aPanelFile, const QString &aExtensionFile);
+    // Deletes the ".XML" first; only when that went, the ".EXT".
+    bool Delete(const QString &aName);
+    // Writes the template's ".XML" bytes to each of aXMLTargets and its ".EXT" bytes to aEXTTarget
+    // (empty: none), whole or nothing.
+    bool CopyTo(const QString &aName, const QStringList &aXMLTargets, const QString &aEXTTarget);
+
+private:
+    bool Fail(const QString &aText);
+    // Writes each (file, bytes) pair; a failure restores what was written before.
+    bool WriteAll(const QList<std::pair<QString, QByteArray>> &aFiles);
+
+    TKAVFiles &fFiles;
+    QString fError;
+};
+
+enum TOperation { poCreate, poSave, poDelete };
+
+class TPanelTemplateModel
+{
+public:
+    static constexpr int OrigHeight = 200;
+    static constexpr int NameMaxLength = 32;
+
+    TPanelTemplateModel(TPanelTemplates &aTemplates, TUserPrompt &aPrompt, TOperation aOperation);
+
+    TOperation Operation() const { return fOperation; }
+    static QString Caption();
+    static QString NameLabel();
+    int ListHeight() const { return fOperation == poSave ? OrigHeight : OrigHeight + 30; }
+    bool CreateVisible() const { return fOperation == poCreate; }
+    bool SaveVisible() const { return fOperation == poSave; }
+    bool DeleteVisible() const { return fOperation == poDelete; }
+    bool NameVisible() const { return fOperation == poSave; }
+
+    const QStringList &Entries() const { return fEntries; }
+    int Selected() const { return fSelected; }
+    QString SelectedName() const;
+    const QString &Name() const { return fName; }
+
+    // The dialog is shown: the name emptied (poSave), the list filled, the first entry selected.
+    void Shown();
+    void Click(int aIndex);
+    void TypeName(const QString &aTyped);
+    bool PasteName(const QString &aText);
+    void BackspaceName();
+
+    TDialogEnd SaveClick();
+    TDialogEnd CreateClick();
+    TDialogEnd DeleteClick();
+
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+    void Fill();
+
+    TPanelTemplates &fTemplates;
+    TUserPrompt &fPrompt;
+    TOperation fOperation;
+    QStringList fEntries;
+    int fSelected = -1;
+    QString fName;
+};

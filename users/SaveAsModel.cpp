@@ -1,0 +1,164 @@
+#include "users/SaveAsModel.h"
+
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobalFiles.h"
+#include "foundation/QeltError.h"
+#include "foundation/UserPrompt.h"
+#include "property_model/PropertyProject.h"
+#include "users/ProjectMessages.h"
+#include "users/ProjectNameRule.h"
+#include "users/ProjectStore.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace ProjectMsg;
+
+TSaveAsModel::TSaveAsModel(TProjectStore &aStore, TPropProject &aProject, TUserPrompt &aPrompt)
+    : fStore(aStore), fProject(aProject), fPrompt(aPrompt)
+{
+}
+
+QString TSaveAsModel::Caption()
+{
+    return ProjectText(SaveAsCaption);
+}
+
+QString TSaveAsModel::SpinName(TPart aPart)
+{
+    static const char *const names[] = {"seMajorVersion", "seMinorVersion", "seBuildVersion"};
+    return QString::fromLatin1(names[aPart]);
+}
+
+void TSaveAsModel::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TSaveAsModel::ReadMinimums()
+{
+    QString newest;
+    if (const std::optional<QString> name = AcceptProjectName(fProjectName)) {
+        const QString folder = fStore.FindProject(*name);
+        if (!folder.isEmpty())
+            newest = fStore.NewestVersion(folder);
+    }
+    TProjectStore::VersionNumbers(newest, fNewest[vpMajor], fNewest[vpMinor], fNewest[vpBuild]);
+    for (int part = vpMajor; part <= vpBuild; ++part)
+        fMin[part] = fValue[part] = fNewest[part];
+}
+
+void TSaveAsModel::SetProject_Name(const QString &aName)
+{
+    fProjectName = aName.left(ProjectNameMaxLength);
+    ReadMinimums();
+    Changed();
+}
+
+void TSaveAsModel::TypeProjectName(const QString &aTyped)
+{
+    SetProject_Name(TypeIntoProjectName(fProjectName, aTyped));
+}
+
+bool TSaveAsModel::PasteProject_Name(const QString &aText)
+{
+    const std::optional<QString> taken = PasteProjectName(aText);
+    if (taken)
+        SetProject_Name(*taken);
+    else
+        Changed();
+    return bool(taken);
+}
+
+void TSaveAsModel::BackspaceProjectName()
+{
+    QString name = fProjectName;
+    name.chop(1);
+    SetProject_Name(name);
+}
+
+void TSaveAsModel::SetValue(TPart aPart, int aValue)
+{
+    fValue[aPart] = std::clamp(aValue, fMin[aPart], MaxVersion);
+    if (aPart == vpMajor) {
+        const bool atNewest = fValue[vpMajor] == fNewest[vpMajor];
+        fMin[vpMinor] = fValue[vpMinor] = atNewest ? fNewest[vpMinor] : 0;
+        fMin[vpBuild] = fValue[vpBuild] = atNewest ? fNewest[vpBuild] : 0;
+    } else if (aPart == vpMinor) {
+        const bool atNewest = fValue[vpMinor] == fNewest[vpMinor];
+        fMin[vpBuild] = fValue[vpBuild] = atNewest ? fNewest[vpBuild] : 0;
+    }
+    Changed();
+}
+
+QString TSaveAsModel::Version() const
+{
+    return TProjectStore::VersionName(fValue[vpMajor], fValue[vpMinor], fValue[vpBuild]);
+}
+
+void TSaveAsModel::SetChanges(const QString &aText)
+{
+    fChanges = aText.left(MemoMaxLength);
+    Changed();
+}
+
+void TSaveAsModel::Shown()
+{
+    fChanges = ChangesToText(fProject.GetChanges()).left(MemoMaxLength);
+    Changed();
+}
+
+TDialogEnd TSaveAsModel::OkClick()
+{
+    const std::optional<QString> typed = AcceptProjectName(fProjectName);
+    if (!typed) {
+        fPrompt.Error(ProjectText(InvalidFileName));
+        return TDialogEnd::deStay;
+    }
+    const QString existing = fStore.FindProject(*typed);
+    const QString name = existing.isEmpty() ? *typed : existing;
+    if (QFileInfo::exists(fStore.Files().GetProjectVersionPath(name, Version()))) {
+        fPrompt.Error(ProjectText(VersionExists));
+        return TDialogEnd::deStay;
+    }
+    if (!existing.isEmpty() && existing.compare(fProject.GetProject_Name(), Qt::CaseInsensitive) != 0 &&
+        fPrompt.Ask(ProjectFormat(SaveIntoExisting, existing), false) != TPromptAnswer::paYes)
+        return TDialogEnd::deStay;
+    return Save(name) ? TDialogEnd::deOk : TDialogEnd::deStay;
+}
+
+bool TSaveAsModel::Save(const QString &aName)
+{
+    TKAVFiles &files = fStore.Files();
+    const QString version = Version();
+    const QString projectFolder = files.GetProjPath(aName);
+    const QString versionFolder = files.GetProjectVersionPath(aName, version);
+    const bool newProject = !QFileInfo(projectFolder).isDir();
+    const QString source = fProject.GetFolder();
+    const QString oldName = fProject.GetProject_Name(), oldVersion = fProject.GetVersion(),
+                  oldChanges = fProject.GetChanges();
+    const auto undo = [&](const QString &aWhy) {
+        fProject.SetFolder(source);
+        fProject.SetProject_Name(oldName);
+        fProject.SetVersion(oldVersion);
+        fProject.SetChanges(oldChanges);
+        DeleteFolderTree(newProject ? projectFolder : versionFolder);
+        fPrompt.Error(ProjectText(CannotSaveAs) + aWhy);
+        return false;
+    };
+    QString reason;
+    if (newProject && !MakePrivateFolderPath(projectFolder, reason))
+        return undo(reason);
+    if (source.isEmpty() || !CopyFolderFiles(source, versionFolder))
+        return undo(ProjectText(InvalidFileOperation));
+    fProject.SetFolder(versionFolder);
+    fProject.SetProject_Name(aName);
+    fProject.SetVersion(version);
+    fProject.SetChanges(TextToChanges(fChanges));
+    if (!fProject.SaveProjectAs(files.GetProjectFileName(aName, version)))
+        return undo(fProject.LastError());
+    fSavedName = aName;
+    return true;
+}
