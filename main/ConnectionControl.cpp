@@ -45,9 +45,12 @@ TConnectionControl::TConnectionControl(TConnectionControlEnv aEnv, TMainSessionH
     fHost.OnUpdatingGUIsOnTryingToConnect = [this] { UpdatingGUIsOnTryingToConnect(); };
     fHost.OnEnableDisableItems = [this](bool e) { EnableDisableItems(e); };
     fHost.OnEnableCommunicationGUI = [this](bool e) { EnableCommunicationGUI(e); };
-    // The connection method changes only inside EnableCommunicationGUI.
+    // The connection method changes only inside EnableCommunicationGUI. The session asks for it to
+    // be disabled once connected, but a connected session keeps it enabled (choosing another method
+    // then disconnects first, rgKAVConnectionMethodClick): the request leaves the state as the last
+    // EnableCommunicationGUI set it.
     fHost.OnEnableConnectionMethod = [this] { EnableCommunicationGUI(true); };
-    fHost.OnDisableConnectionMethod = [this] { EnableCommunicationGUI(false); };
+    fHost.OnDisableConnectionMethod = [this] { EnableCommunicationGUI(fControls.ConnectEnabled); };
     fHost.OnDisplayedConnectionType = [this] {
         TKAVPanel *p = Panel();
         return p ? p->Connection_Type() : TConnectionType(fControls.MethodIndex);

@@ -1,0 +1,147 @@
+// The read and write commands and the connection control end to end: the real session manager and
+// chains against the simulated panel over loopback TCP, real panel files on disk.
+#include "SessionCommandsRig.h"
+
+#include "comm/KAVReadChain.h"
+
+using rwtest::TSessionRig;
+
+namespace {
+
+const QString kOverwrite = QStringLiteral("Overwrite TOLC data with panel data?");
+
+#define REQUIRE_RIG(rig) ASSERT_TRUE((rig).Ready()) << (rig).Error.toStdString()
+
+// Yes: the configuration is the panel's read, with the configured name, password, connection, model
+// and connection groups kept; the entry becomes "Read".
+TEST(ReadWriteSession, ConnectReadYesReplacesTheConfigurationAndKeepsTheConnection)
+{
+    TSessionRig rig;
+    REQUIRE_RIG(rig);
+    ASSERT_TRUE(rig.Connect());
+    rig.Prompt.Answers = {TPromptAnswer::paYes};
+    rig.Commands->btnReadFromPanelClick();
+    EXPECT_FALSE(rig.Tools.Inspector); // hidden for the operation
+    EXPECT_FALSE(rig.Control->Controls().ReadEnabled);
+    ASSERT_TRUE(WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, 60000));
+    DrainEvents();
+    EXPECT_EQ(rig.MarkedRead, 1);
+    EXPECT_TRUE(rig.Control->Controls().ReadEnabled);
+    EXPECT_TRUE(rig.Session->StatusLog().Contains(QStringLiteral("Read from panel complete")));
+
+    TKAVPanel &p = *rig.Configured;
+    EXPECT_EQ(p.GetNumDevices(1), 6);
+    EXPECT_EQ(p.GetPropPanel()->GetPanel_Name(), QStringLiteral("P"));
+    EXPECT_EQ(p.GetPropPanel()->GetPassword(), QStringLiteral("8695"));
+    EXPECT_EQ(p.Connection_Type(), ctTcpIp);
+    EXPECT_EQ(p.TCP_IP_Port(), rig.Server->TcpPort());
+    // What is on disk is the same configuration.
+    std::unique_ptr<TKAVPanel> reopened = MakeKAVPanel(WXLC, rig.World.Deps());
+    ASSERT_TRUE(reopened->OpenPanel(rig.World.Files().GetPanelFileName(QStringLiteral("P"))));
+    reopened->Initialize();
+    EXPECT_EQ(reopened->GetNumDevices(1), 6);
+    EXPECT_EQ(reopened->TCP_IP_Port(), rig.Server->TcpPort());
+    EXPECT_EQ(rig.State(), ctConnected);
+}
+
+TEST(ReadWriteSession, ReadNoLeavesTheConfigurationByteForByteAndWritesTheActualFile)
+{
+    TSessionRig rig;
+    REQUIRE_RIG(rig);
+    const QByteArray before = rig.PanelFile();
+    rig.Prompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paNo}; // connect, then No
+    rig.Commands->btnReadFromPanelClick();                           // disconnected: asks to connect
+    ASSERT_TRUE(WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, 60000));
+    DrainEvents();
+    EXPECT_EQ(rig.PanelFile(), before);
+    std::unique_ptr<TKAVPanel> act = MakeKAVPanel(WXLC, rig.World.Deps());
+    ASSERT_TRUE(act->OpenPanel(rig.World.Files().GetActualPanelFileName(QStringLiteral("P"))));
+    act->Initialize();
+    EXPECT_EQ(act->GetNumDevices(1), 6);
+    EXPECT_EQ(rig.State(), ctDisconnected); // the read opened the session and closed it
+}
+
+// A refusal in the middle of the read: the Ready event a later disconnect fires finds a read that
+// never reached its end. No question, no "Read", the configuration untouched.
+TEST(ReadWriteSession, ReadRefusedMidChainNeverAsksOrMarksRead)
+{
+    TSessionRig rig;
+    REQUIRE_RIG(rig);
+    ASSERT_TRUE(rig.Connect());
+    const QByteArray before = rig.PanelFile();
+    rig.Server->Panel().AddFault({sim::TFaultKind::Nak, 1, rig.Server->Panel().RequestCount() + 8});
+    rig.Commands->btnReadFromPanelClick();
+    ASSERT_TRUE(WaitFor([&] { return rig.Manager().SessionError(); }, 30000));
+    DrainEvents();
+    rig.Session->StatusLog().Close();
+    // Whatever disconnects afterwards fires the read's continuation.
+    rig.Manager().OnCUDisconnectFromPanelReady();
+    rig.Control->Connect_Disconnect();
+    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 20000));
+    DrainEvents();
+    EXPECT_FALSE(rig.Session->Chains()->Read().ReachedLastStep());
+    EXPECT_FALSE(rig.Prompt.Asked.contains(kOverwrite));
+    EXPECT_EQ(rig.MarkedRead, 0);
+    EXPECT_EQ(rig.PanelFile(), before);
+    EXPECT_FALSE(rig.Manager().OnConfiguration_UploadReady());
+    EXPECT_TRUE(rig.Control->Controls().ConnectEnabled);
+}
+
+TEST(ReadWriteSession, CancelMidReadDisconnectsWithoutReady)
+{
+    TSessionRig rig;
+    REQUIRE_RIG(rig);
+    ASSERT_TRUE(rig.Connect());
+    rig.Commands->btnReadFromPanelClick();
+    const int start = rig.Server->Panel().RequestCount();
+    ASSERT_TRUE(WaitFor([&] { return rig.Server->Panel().RequestCount() > start + 5; }, 20000));
+    rig.Prompt.Answers = {TPromptAnswer::paYes};
+    rig.Session->StatusLog().btbnMultiClickCancel();
+    EXPECT_TRUE(rig.Prompt.Asked.contains(QStringLiteral("Are you sure that you want to disconnect?"))
+                || WaitFor([&] { return rig.Prompt.Answers.empty(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 20000));
+    DrainEvents();
+    EXPECT_FALSE(rig.Prompt.Asked.contains(kOverwrite));
+    EXPECT_EQ(rig.MarkedRead, 0);
+    EXPECT_FALSE(rig.Manager().OnConfiguration_UploadReady());
+}
+
+TEST(ReadWriteSession, IdleClockDisconnectsAtAnHourNotASecondBefore)
+{
+    TSessionRig rig;
+    REQUIRE_RIG(rig);
+    ASSERT_TRUE(rig.Connect());
+    DrainEvents();
+    rig.NowMs = 3599 * 1000 + 999;
+    rig.Manager().IdleTimePolling();
+    EXPECT_EQ(rig.State(), ctConnected);
+    rig.NowMs = 3600 * 1000;
+    rig.Manager().IdleTimePolling();
+    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 20000));
+    EXPECT_EQ(rig.Control->Controls().ConnectCaption, QStringLiteral("Connect"));
+}
+
+TEST(ReadWriteSession, VisitorConnectsButNeverReadsOrWrites)
+{
+    TSessionRig rig;
+    REQUIRE_RIG(rig);
+    rig.Role = Visitor;
+    rig.Control->EnableCommunicationGUI(true);
+    ASSERT_TRUE(rig.Connect());
+    DrainEvents();
+    const TCommControls &c = rig.Control->Controls();
+    EXPECT_TRUE(c.ConnectEnabled);
+    EXPECT_TRUE(c.MethodEnabled);
+    EXPECT_FALSE(c.ReadEnabled);
+    EXPECT_FALSE(c.WriteEnabled);
+    EXPECT_FALSE(c.KAVMenuEnabled);
+    rig.Control->EnableDisableItems(true); // what a chain's end calls
+    EXPECT_FALSE(c.ReadEnabled);
+    const int requests = rig.Server->Panel().RequestCount();
+    rig.Commands->btnReadFromPanelClick();
+    rig.Commands->btnWriteToPanelClick();
+    DrainEvents();
+    EXPECT_EQ(rig.Server->Panel().RequestCount(), requests);
+}
+
+} // namespace
