@@ -145,3 +145,81 @@ TEST(ReadWriteSession, VisitorConnectsButNeverReadsOrWrites)
 }
 
 } // namespace
+
+namespace {
+
+const QString kContinue = QStringLiteral("Input/Output Correlation Warnings found in project.\r\r"
+                                         "Would you like to continue writing to panel?");
+
+// A write over TCP/IP ends as it started: connected again when it started connected.
+TEST(ReadWriteSession, WriteOverTcpEndsConnectedOrDisconnectedAsItStarted)
+{
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected);
+        TSessionRig rig(true);
+        REQUIRE_RIG(rig);
+        if (connected) {
+            ASSERT_TRUE(rig.Connect());
+        }
+        rig.Prompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paYes, TPromptAnswer::paYes};
+        rig.Tools.CommStatus = false;
+        rig.Commands->btnWriteToPanelClick();
+        ASSERT_TRUE(WaitFor([&] { return rig.Session->StatusLog().Contains(QStringLiteral("Write to panel complete")); },
+                            60000))
+            << rig.Trace().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return rig.State() == (connected ? ctConnected : ctDisconnected); }, 20000));
+        DrainEvents();
+        EXPECT_FALSE(rig.Manager().SessionError());
+        EXPECT_EQ(rig.Commands->ConnectionStatusBeforeWrite(), connected ? ctConnected : ctDisconnected);
+        EXPECT_FALSE(rig.Server->Panel().Writes().isEmpty());
+        EXPECT_TRUE(rig.Tools.Inspector);  // restored after a write without error
+        EXPECT_TRUE(rig.Tools.CommStatus); // shown again afterwards
+        EXPECT_TRUE(rig.Control->Controls().WriteEnabled);
+    }
+}
+
+// A write whose link drops part way, or that the panel refuses, ends as an error: no "Write to panel
+// complete", the tool windows stay hidden.
+TEST(ReadWriteSession, WriteWithADroppedLinkOrARefusalEndsAsAnError)
+{
+    struct
+    {
+        sim::TFaultKind Kind;
+        int Param;
+    } cases[] = {{sim::TFaultKind::DroppedLine, 0}, {sim::TFaultKind::Nak, 2}};
+    for (const auto &c : cases) {
+        TSessionRig rig(true);
+        REQUIRE_RIG(rig);
+        SCOPED_TRACE(sim::FaultName({c.Kind, c.Param}).toStdString());
+        ASSERT_TRUE(rig.Connect());
+        rig.Server->Panel().AddFault({c.Kind, c.Param, rig.Server->Panel().RequestCount() + 6});
+        rig.Prompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paYes, TPromptAnswer::paYes};
+        rig.Commands->btnWriteToPanelClick();
+        ASSERT_TRUE(WaitFor([&] { return rig.Manager().SessionError(); }, 30000));
+        WaitFor([&] { return rig.State() == ctDisconnected; }, 5000);
+        DrainEvents();
+        EXPECT_FALSE(rig.Session->StatusLog().Contains(QStringLiteral("Write to panel complete")))
+            << rig.Trace().toStdString();
+        EXPECT_FALSE(rig.Tools.Inspector);
+    }
+}
+
+// Canada: a finding refuses the write before anything is sent; the items come back, the tool
+// windows stay hidden.
+TEST(ReadWriteSession, WriteRefusedByValidationSendsNothing)
+{
+    TSessionRig rig(true);
+    REQUIRE_RIG(rig);
+    rig.Configured->GetPropPanel()->SetMarketplace(Canada);
+    rig.Commands->btnWriteToPanelClick();
+    DrainEvents();
+    EXPECT_EQ(rig.Server->Panel().RequestCount(), 0);
+    EXPECT_TRUE(rig.Prompt.Informed.contains(QStringLiteral(
+        "Input/Output Correlation Errors found in project!\r\rWriting to the Panel is not allowed until these "
+        "errors are addressed.")));
+    EXPECT_TRUE(rig.Control->Controls().WriteEnabled);
+    EXPECT_FALSE(rig.Tools.Inspector);
+    EXPECT_EQ(rig.State(), ctDisconnected);
+}
+
+} // namespace

@@ -86,6 +86,8 @@ public:
         env.Devices = DefaultDevices;
         env.Prompt = &Prompt;
         env.DatabaseVersion = [] { return 22; };
+        env.LinkTimings.ReplyTimeOut = 1500;
+        env.LinkTimings.TcpConnectTimeOut = 1000;
         Session = std::make_unique<TMainSession>(env, Messages, &Owner);
         // What opening the panel does: the status read's document.
         TPanelStatus::Instance().SetFileName(World.Files().GetDiagLoopStatusFileName(QStringLiteral("P")));
