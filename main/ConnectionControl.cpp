@@ -88,8 +88,8 @@ bool TConnectionControl::IsVisitor() const
 
 void TConnectionControl::Changed()
 {
-    if (fEnv.OnChange)
-        fEnv.OnChange();
+    if (OnChange)
+        OnChange();
 }
 
 void TConnectionControl::ConnectToPanel(std::function<void()> aReadyEvent)

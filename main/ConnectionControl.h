@@ -76,7 +76,6 @@ struct TConnectionControlEnv
     std::function<QStringList()> ActiveCOMPorts;
     // Seconds since the last key or mouse input (the idle clock).
     std::function<qint64()> SecondsSinceLastInput;
-    std::function<void()> OnChange; // the controls changed
 };
 
 class TConnectionControl
@@ -90,6 +89,8 @@ public:
     TConnectionControl &operator=(const TConnectionControl &) = delete;
 
     const TCommControls &Controls() const { return fControls; }
+    // The controls changed (the page renders them).
+    std::function<void()> OnChange;
     bool IsVisitor() const;
 
     // ---- Operations other parts call ----
