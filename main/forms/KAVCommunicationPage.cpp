@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr const char *kMethods[] = {"Modem", "COM Port / USB", "TCP/IP"};
-constexpr char kPasswordHint[] = "Logon to the panel with a level 2 password before writing to panel";
-constexpr char kRS232Hint[] = "Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.\r\n"
-                              "Set the \"RS232 TOLC Enable\" option on the panel before communicating";
+constexpr const char *kMethods[] = {QELT_TR_NOOP("Modem"), QELT_TR_NOOP("COM Port / USB"), QELT_TR_NOOP("TCP/IP")};
+constexpr char kPasswordHint[] = QELT_TR_NOOP("Logon to the panel with a level 2 password before writing to panel");
+constexpr char kRS232Hint[] = QELT_TR_NOOP("Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.\r\n"
+                              "Set the \"RS232 TOLC Enable\" option on the panel before communicating");
 
 QString Tr(const char *aText)
 {
-    return TranslateText(QString::fromLatin1(aText)); // display texts
+    return TranslateText(QString::fromLatin1(aText)); // every caller passes a QELT_TR_NOOP text
 }
 
 } // namespace
@@ -33,11 +33,11 @@ TKAVCommunicationPage::TKAVCommunicationPage(TConnectionControl &aControl, TRead
     : QWidget(aParent), fControl(aControl), fCommands(aCommands)
 {
     setObjectName(QStringLiteral("tsKAVCommunication"));
-    setWindowTitle(Tr("Communication"));
+    setWindowTitle(Tr(QELT_TR_NOOP("Communication")));
     setMouseTracking(true);
     resize(560, 330);
 
-    rgKAVConnectionMethod = new QGroupBox(Tr("Connection Method"), this);
+    rgKAVConnectionMethod = new QGroupBox(Tr(QELT_TR_NOOP("Connection Method")), this);
     rgKAVConnectionMethod->setObjectName(QStringLiteral("rgKAVConnectionMethod"));
     rgKAVConnectionMethod->setGeometry(16, 16, 180, 110);
     fMethods = new QButtonGroup(this);
@@ -51,9 +51,9 @@ TKAVCommunicationPage::TKAVCommunicationPage(TConnectionControl &aControl, TRead
         if (!fRendering)
             fControl.rgKAVConnectionMethodClick(i);
     });
-    fPictures[0] = Picture(0, "ImgKAVDialer", "Modem", 216);
-    fPictures[1] = Picture(1, "ImgKAVComPort", "Com Port", 326);
-    fPictures[2] = Picture(2, "ImgKAVTCPIP", "TCP/IP", 436);
+    fPictures[0] = Picture(0, "ImgKAVDialer", QELT_TR_NOOP("Modem"), 216);
+    fPictures[1] = Picture(1, "ImgKAVComPort", QELT_TR_NOOP("Com Port"), 326);
+    fPictures[2] = Picture(2, "ImgKAVTCPIP", QELT_TR_NOOP("TCP/IP"), 436);
 
     auto button = [this](const char *aName, const char *aCaption, int aY) {
         auto *b = new QPushButton(Tr(aCaption), this);
@@ -61,9 +61,9 @@ TKAVCommunicationPage::TKAVCommunicationPage(TConnectionControl &aControl, TRead
         b->setGeometry(16, aY, 180, 30);
         return b;
     };
-    btnConnect = button("btnConnect", "Connect", 146);
-    btnReadFromPanel = button("btnReadFromPanel", "Read from panel", 186);
-    btnWriteToPanel = button("btnWriteToPanel", "Write to panel", 226);
+    btnConnect = button("btnConnect", QELT_TR_NOOP("Connect"), 146);
+    btnReadFromPanel = button("btnReadFromPanel", QELT_TR_NOOP("Read from panel"), 186);
+    btnWriteToPanel = button("btnWriteToPanel", QELT_TR_NOOP("Write to panel"), 226);
     btnWriteToPanel->installEventFilter(this);
     connect(btnConnect, &QPushButton::clicked, this, [this] { fControl.btnConnectClick(); });
     connect(btnReadFromPanel, &QPushButton::clicked, this, [this] { fCommands.btnReadFromPanelClick(); });
