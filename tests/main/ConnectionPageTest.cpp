@@ -73,3 +73,36 @@ TEST(ConnectionPage, PacketDumpInTheStatusWindowHidesTheCode)
 }
 
 } // namespace
+
+namespace {
+
+// The toggle while a connect is under way only says so; a failed connect returns the controls to
+// ready; the firmware separator follows the setting each time the menu opens.
+TEST(ConnectionPage, ToggleWhileConnectingFailedConnectAndFirmwareSeparator)
+{
+    TSessionRig rig;
+    ASSERT_TRUE(rig.Ready()) << rig.Error.toStdString();
+    TConnectionControl &control = *rig.Control;
+    rig.Server.reset(); // nobody answers: the connect fails
+    control.Connect_Disconnect();
+    EXPECT_EQ(rig.State(), ctTryingToConnect);
+    EXPECT_EQ(control.Controls().ConnectCaption, QStringLiteral("Disconnect"));
+    EXPECT_FALSE(control.Controls().KAVConnectEnabled);
+    EXPECT_FALSE(control.Controls().ReadEnabled);
+    control.Connect_Disconnect();
+    EXPECT_EQ(rig.Prompt.Informed.value(0), QStringLiteral("Trying to connect. Please Wait..."));
+    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 20000));
+    DrainEvents();
+    EXPECT_EQ(control.Controls().ConnectCaption, QStringLiteral("Connect"));
+    EXPECT_TRUE(control.Controls().KAVConnectEnabled);
+    EXPECT_FALSE(control.Controls().KAVDisconnectEnabled);
+    EXPECT_TRUE(control.Controls().ReadEnabled);
+
+    for (const bool firmware : {true, false}) {
+        rig.Settings->SetFirmware(firmware);
+        control.mnuKAVCommunicationClick();
+        EXPECT_EQ(control.Controls().FirmwareSeparatorVisible, firmware);
+    }
+}
+
+} // namespace

@@ -104,6 +104,7 @@ public:
         c.HideCommStatus = [this] { Tools.CommStatus = false; };
         c.SecondsSinceLastInput = [this] { return Idle.SecondsSinceLastInput(); };
         c.RestoreToolWindows = [this] { Commands->RestoreToolWindows(); };
+        c.Firmware = [this] { return Settings->Firmware(); };
         c.ShowInfoDeferred = [this](const QString &t) { Commands->ShowInfoDeferred(t); };
         Control = std::make_unique<TConnectionControl>(c, Session->Host());
 
