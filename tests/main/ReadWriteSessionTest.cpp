@@ -3,6 +3,7 @@
 #include "SessionCommandsRig.h"
 
 #include "comm/KAVReadChain.h"
+#include "devices/PropDevice.h"
 
 using rwtest::TSessionRig;
 
@@ -220,6 +221,62 @@ TEST(ReadWriteSession, WriteRefusedByValidationSendsNothing)
     EXPECT_TRUE(rig.Control->Controls().WriteEnabled);
     EXPECT_FALSE(rig.Tools.Inspector);
     EXPECT_EQ(rig.State(), ctDisconnected);
+}
+
+} // namespace
+
+namespace {
+
+// Validate Project on a clean configuration: the marketplace picks the words; the tool windows come
+// back afterwards.
+TEST(ReadWriteSession, ValidateProjectSaysNoWarningsOrNoErrors)
+{
+    TSessionRig rig(true, 2, 1);
+    REQUIRE_RIG(rig);
+    TKAVPanel &p = *rig.Configured;
+    p.GetPropPanel()->SetEvent_Notification(enDevice);
+    for (int i = 0; i < p.GetNumDevices(1); ++i)
+        p.GetDevice(1, i)->SetCorrelation_IN1(QStringLiteral("1"));
+    for (int n = 1; n <= p.GetNumNACZones(); ++n)
+        p.GetPropKAVNACZone(n)->SetCorrelation_OUT(QStringLiteral("1"));
+    rig.Map.reset(); // no loop-mapping result: no installed-device findings
+    rig.Commands->mnuValidateProjectClick();
+    p.GetPropPanel()->SetMarketplace(Canada);
+    rig.Commands->mnuValidateProjectClick();
+    EXPECT_EQ(rig.Prompt.Informed, (QStringList{QStringLiteral("No warnings found in project"),
+                                                QStringLiteral("No errors found in project")}));
+    EXPECT_TRUE(rig.Tools.Inspector);
+}
+
+// The difference report's read: complete, the entry "Read", the report shown, the configuration
+// untouched.
+TEST(ReadWriteSession, ReadForDifferenceShowsTheReportAndKeepsTheConfiguration)
+{
+    TSessionRig rig;
+    REQUIRE_RIG(rig);
+    int reports = 0;
+    TReadWriteEnv env; // the rig's commands with a report hook
+    ASSERT_TRUE(rig.Connect());
+    rig.Commands.reset();
+    env.Manager = &rig.Manager();
+    env.Control = rig.Control.get();
+    env.StatusLog = &rig.Session->StatusLog();
+    env.Prompt = &rig.Prompt;
+    env.Files = &rig.World.Files();
+    env.Messages = &rig.Messages;
+    env.ReadChain = &rig.Session->Chains()->Read();
+    env.Panel = [&] { return rig.Configured.get(); };
+    env.ActualPanel = [&] { return rig.Actual.get(); };
+    env.MarkPanelRead = [&] { ++rig.MarkedRead; };
+    env.ReportPanelDifference = [&] { ++reports; };
+    rig.Commands = std::make_unique<TReadWriteCommands>(env);
+    rig.Commands->ReadForDifference();
+    ASSERT_TRUE(WaitFor([&] { return reports > 0; }, 30000)) << rig.Trace().toStdString();
+    EXPECT_EQ(rig.MarkedRead, 1);
+    EXPECT_EQ(rig.Actual->GetNumDevices(1), 6);
+    EXPECT_EQ(rig.Actual->TCP_IP_Port(), rig.Server->TcpPort()); // the connection groups of the configuration
+    EXPECT_FALSE(rig.Prompt.Asked.contains(kOverwrite));
+    EXPECT_EQ(rig.Configured->GetNumDevices(1), 0);
 }
 
 } // namespace
