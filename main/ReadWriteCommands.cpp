@@ -50,6 +50,16 @@ QString JoinedErrors(const std::vector<std::unique_ptr<TRELError>> &aList)
     return text;
 }
 
+// The panel read keeps the configuration's contact and its three connection groups (modem dialer,
+// COM port, TCP/IP): how to reach the panel is the project's, not the panel's.
+void TakeConnectionGroups(TKAVPanel &aRead, TKAVPanel &aConfigured)
+{
+    aRead.PropPanelContact()->Clone(aConfigured.PropPanelContact());
+    aRead.GetPropTOLCDialer()->Clone(aConfigured.GetPropTOLCDialer());
+    aRead.GetPropComPort()->Clone(aConfigured.GetPropComPort());
+    aRead.GetPropTCPIP()->Clone(aConfigured.GetPropTCPIP());
+}
+
 } // namespace
 
 TReadWriteCommands::TReadWriteCommands(TReadWriteEnv aEnv) : fEnv(std::move(aEnv))
@@ -253,12 +263,12 @@ bool TReadWriteCommands::ReplaceConfiguration(const QString &aPanelName, QString
 void TReadWriteCommands::OverwriteWithRead()
 {
     TKAVPanel *panel = Panel();
-    if (!panel)
-        return;
+    TKAVPanel *actual = Actual();
+    if (!panel || !actual)
+        return; // nothing was read into
     try {
-        TKAVPanel *actual = Actual();
         TPropKAVPanel &settings = *panel->GetPropPanel();
-        if (fEnv.TestFrequencyDefaulted && *fEnv.TestFrequencyDefaulted && actual && actual->GetPropKAVDialer()
+        if (fEnv.TestFrequencyDefaulted && *fEnv.TestFrequencyDefaulted && actual->GetPropKAVDialer()
             && actual->GetPropKAVDialer()->GetTransmission_Test_Frequency() == 6)
             fEnv.Prompt->Inform(QString(DataCompatMsg::TestFrequencyDefaulted));
         const QString name = settings.GetPanel_Name();
@@ -266,16 +276,11 @@ void TReadWriteCommands::OverwriteWithRead()
         const TConnectionType connection = settings.GetConnection_Type();
         const TPanelType model = settings.GetModel();
         panel->MatchDualAddressDevices();
-        if (actual) {
-            actual->MatchDualAddressDevices();
-            actual->PropPanelContact()->Clone(panel->PropPanelContact());
-            actual->GetPropTOLCDialer()->Clone(panel->GetPropTOLCDialer());
-            actual->GetPropComPort()->Clone(panel->GetPropComPort());
-            actual->GetPropTCPIP()->Clone(panel->GetPropTCPIP());
-            if (!actual->SavePanelAs(fEnv.Files->GetActualPanelFileName(name))) {
-                fEnv.Prompt->Error(Text(kReplaceFailed).arg(fEnv.Files->GetPanelFileName(name), actual->GetLastError()));
-                return;
-            }
+        actual->MatchDualAddressDevices();
+        TakeConnectionGroups(*actual, *panel);
+        if (!actual->SavePanelAs(fEnv.Files->GetActualPanelFileName(name))) {
+            fEnv.Prompt->Error(Text(kReplaceFailed).arg(fEnv.Files->GetPanelFileName(name), actual->GetLastError()));
+            return;
         }
         QString error;
         if (!ReplaceConfiguration(name, error)) {
@@ -404,10 +409,7 @@ void TReadWriteCommands::WMKAVReadForCompareComplete()
         TKAVPanel *panel = Panel();
         if (TKAVPanel *actual = Actual(); actual && panel) {
             actual->MatchDualAddressDevices();
-            actual->PropPanelContact()->Clone(panel->PropPanelContact());
-            actual->GetPropTOLCDialer()->Clone(panel->GetPropTOLCDialer());
-            actual->GetPropComPort()->Clone(panel->GetPropComPort());
-            actual->GetPropTCPIP()->Clone(panel->GetPropTCPIP());
+            TakeConnectionGroups(*actual, *panel);
             actual->SavePanel();
         }
     } catch (const std::exception &e) {
