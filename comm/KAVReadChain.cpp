@@ -96,6 +96,7 @@ bool TKAVReadChain::LoadBlock(const QString &aWhat, const std::function<bool(QSt
 
 void TKAVReadChain::OnStart_Configuration_Upload()
 {
+    fReachedLastStep = false;
     fHelpers.Info(Text(kReadConnectionCompleteInfo));
     if (!fManager.Link())
         return;
@@ -441,6 +442,7 @@ void TKAVReadChain::Finish()
     // from what the records gathered before anyone hears that the read is done.
     if (fHelpers.ActualDatabaseVersion() <= 13)
         RebuildLegacyUserKeys(*Actual());
+    fReachedLastStep = true;
     fManager.Link()->OnDataReady = nullptr;
     fManager.EndOperation(TKAVOperation::opConfigurationUpload, [this] {
         fHelpers.Info(Text(kConfigurationUploadCompleteInfo));

@@ -48,6 +48,10 @@ public:
 
     // The start step: "Connection Complete", "Retrieving Panel Configuration", the panel block.
     void OnStart_Configuration_Upload();
+    // True once this read has taken its last reply (cleared when a read starts): only then is the
+    // actual panel a whole configuration. A Ready event fired by a later disconnect after a failed
+    // or cancelled read finds it False.
+    bool ReachedLastStep() const { return fReachedLastStep; }
 
 private:
     using TStep = void (TKAVReadChain::*)(const QByteArray &);
@@ -90,4 +94,5 @@ private:
     TKAVChainHelpers &fHelpers;
     TKAVReadChainEnvironment fEnv;
     uint8_t fRunTag = 0; // the tag of the pending counted request
+    bool fReachedLastStep = false;
 };

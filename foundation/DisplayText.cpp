@@ -628,6 +628,41 @@ constexpr const char *kDisplayTexts[] = {
     "Insufficient privilege to delete node", "Insufficient privilege to add node",
     "Are you sure to delete the region?", "Are you sure to delete the site?", "Are you sure to delete the panel?",
     "Cannot delete panel while connected",
+    // Connection control, read and write, validation, the status window and the please-wait box.
+    "Connect", "Disconnect", "Read from panel", "Write to panel", "Connection Method",
+    "Logon to the panel with a level 2 password before writing to panel",
+    "Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.\r\nSet the \"RS232 TOLC Enable\" "
+    "option on the panel before communicating",
+    "Read from panel complete", "Write to panel complete", "Overwrite TOLC data with panel data?",
+    "No errors found in project", "No warnings found in project",
+    "Each REL pre-release circuit should be properly configured in correlations.\r\nPlease refer to Releasing "
+    "Modules topics in the Help System for more details.",
+    "Each REL pre-release circuit in a correlation must be a member of a\r\n correlation that has a Reset-Restore "
+    "input.\r\nPlease refer to Releasing Modules topics in the Help System for more details.",
+    "Input/Output Correlation Errors found in project!\r\rWriting to the Panel is not allowed until these errors "
+    "are addressed.",
+    "Input/Output Correlation Warnings found in project.\r\rWould you like to continue writing to panel?",
+    "Panels with FW version 4.20 or lower do not support a Secondary Receiver.\r\n",
+    "For Panels with FW version 4.30 or higher, IP Account %s has \r\n",
+    "For Panels with FW version 4.30 or higher, IP Accounts %s have \r\n",
+    "matching Primary and Secondary IP address and Port numbers.\n\rWould you like to proceed with download "
+    "operation?",
+    "does not activate any signaling output. (See correlations)", "is not assigned to an alarm zone. (See zones)",
+    "does not activate a signaling output or is not assigned to an alarm zone.",
+    "has devices, but does not activate any signaling output. (See correlations)",
+    "is not activated by any alarm device. (See correlations)", "is not activated by any alarm zone. (See correlations)",
+    "is not activated by any alarm device or alarm zone. (See correlations)", "is configured but not installed.",
+    "is installed but not configured.",
+    "Correlation group(s) has either devices with Sounder/Relay bases or configured with Reset, Signal Silence, "
+    "Drill, Common Disable, Common Trouble, Common Alarm, Common Supervisory, or Common Monitor events which cannot "
+    "be disabled by the user key.",
+    "has matching Primary and Secondary IP and Port Configurations.", "Device at address", "on loop", "Alarm Zone",
+    "For Panels with FW version 4.30 or higher, IP Account", "Project Validation Report",
+    "%s Project Validation file not found!", "Project:", "Panel:", "Communication Status", "Error Count:", "Retry Count:",
+    "&Save as", "Please Wait", "The system is busy. Please wait.", "Logfile is saved successfully.",
+    "The panel file %1 could not be replaced by the data read: %2",
+    "A Visitor cannot read from or write to a panel.", "Com Port",
+    "The project validation file %1 could not be read (%2); it was started anew.",
 };
 
 } // namespace

@@ -41,6 +41,7 @@ TMainSession::TMainSession(TMainSessionEnvironment aEnv, TDeferredDispatcher &aM
     env.Diagnostics = fDiagnostics.get();
     env.Settings = aEnv.Settings;
     env.TraceFolder = aEnv.DataFolder;
+    env.LinkTimings = aEnv.LinkTimings;
     const TChannel channel = aEnv.Channel;
     env.Channel = [channel] { return channel; };
     fManager = std::make_unique<TKAVSessionManager>(env);

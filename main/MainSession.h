@@ -7,6 +7,7 @@
 // messages go to the session manager through the window's dispatcher).
 #include "comm/KAVCommStatusLog.h"
 #include "comm/KAVSessionHost.h"
+#include "comm/uKAVCommunication.h"
 
 #include <QObject>
 #include <QString>
@@ -107,6 +108,8 @@ struct TMainSessionEnvironment
     TUserPrompt *Prompt = nullptr;        // required: the questions the session and its status log ask
     // The database version of the panel the window shows (the diagnostics keepers' layout).
     std::function<int()> DatabaseVersion;
+    // The links' time-outs (tests shorten them).
+    TKAVLinkTimings LinkTimings = {};
 };
 
 class TMainSession

@@ -2,6 +2,7 @@
 
 #include "reports/ConvReports.h"
 #include "reports/KAVReports.h"
+#include "reports/ProjectValidationReport.h"
 #include "reports/SystemReports.h"
 
 void RegisterReportForms(TReportRegistry &aRegistry)
@@ -9,4 +10,5 @@ void RegisterReportForms(TReportRegistry &aRegistry)
     RegisterSystemReports(aRegistry);
     RegisterConvReports(aRegistry);
     RegisterKAVReports(aRegistry);
+    RegisterProjectValidationReport(aRegistry);
 }

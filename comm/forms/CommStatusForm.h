@@ -1,0 +1,59 @@
+#pragma once
+// The communication-status window (TCommStatusForm): a thin view of TKAVCommStatusLog. Caption
+// "Communication Status", on top, centred, no border icons, client 438 × 297: the read-only rich log
+// "EventLog" (both scroll bars, no wrap) over the bottom panel with the hidden progress bar, the
+// error count pair (hidden), the retry count pair, "&Save as" and the multi-purpose button
+// ("&Cancel", the Escape button, during an operation; "Close" afterwards). Each count label stands
+// 10 pixels right of its caption. Lines take the log's styles: bold 12 pt blue, warning olive
+// (128, 128, 0), error red, or the default.
+//
+// GetCommStatusForm gives the one window of the program (made on first use, over the log it is first
+// asked with); FreeCommStatusForm frees it at shut-down.
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+class QWidget;
+class TKAVCommStatusLog;
+struct TCommLogLine;
+
+class TCommStatusForm final : public QDialog
+{
+public:
+    explicit TCommStatusForm(TKAVCommStatusLog &aLog, QWidget *aParent = nullptr);
+    ~TCommStatusForm() override;
+
+    TKAVCommStatusLog &Log() { return fLog; }
+    // Renders the counts, captions, buttons and visibility.
+    void Refresh();
+    // The whole log again (after its lines were replaced).
+    void RefreshLines();
+
+    // Escape and the close box: the multi-purpose button's action.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *aEvent) override;
+
+private:
+    void AddLine(const TCommLogLine &aLine);
+    void MultiClick();
+    void SaveClick();
+    void Place();
+
+    TKAVCommStatusLog &fLog;
+    bool fRendering = false;
+    bool fLogVisible = false; // the log's visibility last rendered (the tool windows hide and show the window too)
+    QTextEdit *EventLog;
+    QWidget *pnlBottom;
+    QProgressBar *ProgressBar;
+    QLabel *lblErrorCaption, *lblErrorCount, *lblRetryCaption, *lblRetryCount;
+    QPushButton *btnSaveFile, *btnMulti;
+};
+
+// The program's one status window, made over aLog on first use.
+TCommStatusForm &GetCommStatusForm(TKAVCommStatusLog &aLog);
+// Frees it (shut-down); nothing when none was made.
+void FreeCommStatusForm();

@@ -1,0 +1,437 @@
+#include "main/ReadWriteCommands.h"
+
+#include "comm/KAVCommStatusLog.h"
+#include "comm/KAVReadChain.h"
+#include "comm/uKAVSessionManager.h"
+#include "devices/MappingFunctions.h"
+#include "editors/ValidateProject.h"
+#include "foundation/DeferredDispatcher.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QeltError.h"
+#include "foundation/SafeWrite.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/WindowMessages.h"
+#include "main/ConnectionControl.h"
+#include "main/UL864DeviceRules.h"
+#include "panels/DataCompatibilityTexts.h"
+#include "panels/KAVPanel.h"
+
+#include <QFile>
+
+using namespace FormQELTMessages;
+
+namespace {
+
+constexpr char kReadComplete[] = "Read from panel complete";
+constexpr char kWriteComplete[] = "Write to panel complete";
+constexpr char kOverwriteQuestion[] = "Overwrite TOLC data with panel data?";
+constexpr char kReadPrefix[] = "btnReadFromPanelClick ";
+constexpr char kWritePrefix[] = "Write to panel ";
+constexpr char kNoErrors[] = "No errors found in project";
+constexpr char kNoWarnings[] = "No warnings found in project";
+constexpr char kNoCorrelation[] = "Each REL pre-release circuit should be properly configured in correlations.\r\n"
+                                  "Please refer to Releasing Modules topics in the Help System for more details.";
+constexpr char kCorrelationWrong[] = "Each REL pre-release circuit in a correlation must be a member of a\r\n"
+                                     " correlation that has a Reset-Restore input.\r\n"
+                                     "Please refer to Releasing Modules topics in the Help System for more details.";
+constexpr char kReplaceFailed[] = "The panel file %1 could not be replaced by the data read: %2";
+constexpr char kNotForVisitor[] = "A Visitor cannot read from or write to a panel.";
+
+QString Text(const char *aText)
+{
+    return QString::fromLatin1(aText);
+}
+
+QString JoinedErrors(const std::vector<std::unique_ptr<TRELError>> &aList)
+{
+    QString text;
+    for (const auto &e : aList)
+        text += e->m_strErrorMsg;
+    return text;
+}
+
+// The panel read keeps the configuration's contact and its three connection groups (modem dialer,
+// COM port, TCP/IP): how to reach the panel is the project's, not the panel's.
+void TakeConnectionGroups(TKAVPanel &aRead, TKAVPanel &aConfigured)
+{
+    aRead.PropPanelContact()->Clone(aConfigured.PropPanelContact());
+    aRead.GetPropTOLCDialer()->Clone(aConfigured.GetPropTOLCDialer());
+    aRead.GetPropComPort()->Clone(aConfigured.GetPropComPort());
+    aRead.GetPropTCPIP()->Clone(aConfigured.GetPropTCPIP());
+}
+
+} // namespace
+
+TReadWriteCommands::TReadWriteCommands(TReadWriteEnv aEnv) : fEnv(std::move(aEnv))
+{
+    if (!fEnv.Manager || !fEnv.Control || !fEnv.StatusLog || !fEnv.Prompt || !fEnv.Files || !fEnv.Messages
+        || !fEnv.ReadChain)
+        throw EQeltError(QStringLiteral("The read and write commands need the session, its parts and the window"));
+    TDeferredDispatcher &m = *fEnv.Messages;
+    m.SetTextHandler(WM_SHOW_ERROR_TEXT, [this](const QString &t) { fEnv.Prompt->Inform(t); });
+    m.SetTextHandler(WM_SHOW_INFO_TEXT, [this](const QString &t) { fEnv.Prompt->Inform(t); });
+    m.SetHandler(WM_REFRESH_INSPECTOR, [this] {
+        if (fEnv.RefreshInspector)
+            fEnv.RefreshInspector();
+    });
+    m.SetHandler(WM_KAV_READ_COMPLETE, [this] { WMKAVReadComplete(); });
+    m.SetHandler(WM_KAV_WRITE_COMPLETE, [this] { WMKAVWriteComplete(); });
+    m.SetHandler(WM_KAV_READ_FOR_COMPARE_COMPLETE, [this] { WMKAVReadForCompareComplete(); });
+}
+
+TReadWriteCommands::~TReadWriteCommands()
+{
+    for (int msg : {WM_KAV_READ_COMPLETE, WM_KAV_WRITE_COMPLETE, WM_KAV_READ_FOR_COMPARE_COMPLETE, WM_REFRESH_INSPECTOR})
+        fEnv.Messages->SetHandler(msg, nullptr);
+    for (int msg : {WM_SHOW_ERROR_TEXT, WM_SHOW_INFO_TEXT})
+        fEnv.Messages->SetTextHandler(msg, nullptr);
+}
+
+TKAVPanel *TReadWriteCommands::Panel() const
+{
+    return fEnv.Panel ? fEnv.Panel() : nullptr;
+}
+
+TKAVPanel *TReadWriteCommands::Actual() const
+{
+    return fEnv.ActualPanel ? fEnv.ActualPanel() : nullptr;
+}
+
+TKAVPanel *TReadWriteCommands::ActualMap() const
+{
+    return fEnv.ActualMapPanel ? fEnv.ActualMapPanel() : nullptr;
+}
+
+bool TReadWriteCommands::ReadReachedEnd() const
+{
+    return fEnv.ReadChain->ReachedLastStep();
+}
+
+// ---- Tool windows and deferred boxes ----
+
+void TReadWriteCommands::HideToolWindows()
+{
+    const TToolWindowHooks &t = fEnv.Tools;
+    fOIV = t.InspectorVisible && t.InspectorVisible();
+    fEV = t.EventsVisible && t.EventsVisible();
+    fCS = t.CommStatusVisible && t.CommStatusVisible();
+    for (const auto &set : {t.SetInspectorVisible, t.SetEventsVisible, t.SetCommStatusVisible})
+        if (set)
+            set(false);
+    if (t.SetHelpVisible && !(t.HelpDocked && t.HelpDocked()))
+        t.SetHelpVisible(false);
+}
+
+void TReadWriteCommands::RestoreToolWindows()
+{
+    const TToolWindowHooks &t = fEnv.Tools;
+    if (t.SetHelpVisible && !(t.HelpDocked && t.HelpDocked()))
+        t.SetHelpVisible(true);
+    if (t.SetInspectorVisible)
+        t.SetInspectorVisible(fOIV);
+    if (t.SetEventsVisible)
+        t.SetEventsVisible(fEV);
+    if (t.SetCommStatusVisible)
+        t.SetCommStatusVisible(fCS);
+}
+
+void TReadWriteCommands::ShowErrorDeferred(const QByteArray &aText)
+{
+    fEnv.Messages->PostText(WM_SHOW_ERROR_TEXT, QString::fromLatin1(aText));
+}
+
+void TReadWriteCommands::ShowInfoDeferred(const QString &aText)
+{
+    fEnv.Messages->PostText(WM_SHOW_INFO_TEXT, aText);
+}
+
+void TReadWriteCommands::RefreshInspectorDeferred()
+{
+    fEnv.Messages->Post(WM_REFRESH_INSPECTOR);
+}
+
+void TReadWriteCommands::ShowRELErrors(const TRELErrors &aErrors)
+{
+    if (!aErrors.m_listNoCoorelation.empty())
+        fEnv.Prompt->Warn(JoinedErrors(aErrors.m_listNoCoorelation) + QStringLiteral("\r\n") + Text(kNoCorrelation));
+    if (!aErrors.m_listCoorelationWrong.empty())
+        fEnv.Prompt->Error(JoinedErrors(aErrors.m_listCoorelationWrong) + QStringLiteral("\r\n")
+                           + Text(kCorrelationWrong));
+}
+
+// ---- Read ----
+
+void TReadWriteCommands::btnReadFromPanelClick()
+{
+    if (fEnv.Control->IsVisitor()) {
+        fEnv.Prompt->Inform(Text(kNotForVisitor));
+        return;
+    }
+    try {
+        HideToolWindows();
+        fEnv.Control->EnableDisableItems(false);
+        if (fIsPnlRnmd && fEnv.ReloadRenamedPnl)
+            fEnv.ReloadRenamedPnl();
+        fIsPnlRnmd = false;
+        if (TKAVPanel *actual = Actual()) {
+            actual->DeleteAllDevices();
+            actual->UserKeyObjectLists().Clear();
+        }
+        fReadInProgress = true;
+        fEnv.Manager->Configuration_Upload([this] { OnReadFromPanelReady(); });
+    } catch (const std::exception &e) {
+        fReadInProgress = false;
+        fEnv.Control->EnableDisableItems(true);
+        fEnv.Prompt->Inform(Text(kReadPrefix) + QString::fromUtf8(e.what()));
+    }
+}
+
+void TReadWriteCommands::OnReadFromPanelReady()
+{
+    if (!ReadReachedEnd()) {
+        FinishFailedRead();
+        return;
+    }
+    fEnv.StatusLog->ProcessComplete(Text(kReadComplete));
+    fEnv.Messages->Post(WM_KAV_READ_COMPLETE);
+    fEnv.Control->EnableDisableItems(true);
+    const TToolWindowHooks &t = fEnv.Tools;
+    if (t.SetCommStatusVisible && !(t.CommStatusActive && t.CommStatusActive()))
+        t.SetCommStatusVisible(true);
+}
+
+void TReadWriteCommands::FinishFailedRead()
+{
+    fReadInProgress = false;
+    fEnv.Manager->OnConfiguration_UploadReady() = nullptr;
+    if (TKAVPanel *actual = Actual())
+        actual->SavePanel(); // the partial read, to the actual-panel file only
+    fEnv.Control->EnableDisableItems(true);
+    fEnv.Control->EnableCommunicationGUI(true);
+}
+
+void TReadWriteCommands::WMKAVReadComplete()
+{
+    // The guard again: a read that did not reach its end never becomes "Read".
+    if (!fReadInProgress || !ReadReachedEnd()) {
+        FinishFailedRead();
+        return;
+    }
+    fReadInProgress = false;
+    try {
+        if (fEnv.MarkPanelRead)
+            fEnv.MarkPanelRead();
+        fEnv.Control->EnableCommunicationGUI(true);
+        if (!fEnv.Manager->SessionError())
+            ShowInfoDeferred(Text(kReadComplete));
+    } catch (const std::exception &e) {
+        fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
+        return;
+    }
+    TPromptQuestion question;
+    question.Text = Text(kOverwriteQuestion);
+    std::weak_ptr<char> life = fLife;
+    fEnv.Prompt->AskLater(question, [this, life](TPromptAnswer aAnswer) {
+        if (life.expired())
+            return;
+        if (aAnswer != TPromptAnswer::paYes) {
+            if (TKAVPanel *actual = Actual())
+                actual->SavePanel();
+        } else {
+            OverwriteWithRead();
+        }
+        if (fEnv.TestFrequencyDefaulted)
+            *fEnv.TestFrequencyDefaulted = false;
+    });
+}
+
+bool TReadWriteCommands::ReplaceConfiguration(const QString &aPanelName, QString &aError)
+{
+    QFile read(fEnv.Files->GetActualPanelFileName(aPanelName));
+    if (!read.open(QIODevice::ReadOnly)) {
+        aError = read.errorString();
+        return false;
+    }
+    const QByteArray data = read.readAll();
+    if (read.error() != QFileDevice::NoError) {
+        aError = read.errorString();
+        return false;
+    }
+    return SafeWriteFile(fEnv.Files->GetPanelFileName(aPanelName), data, aError);
+}
+
+void TReadWriteCommands::OverwriteWithRead()
+{
+    TKAVPanel *panel = Panel();
+    TKAVPanel *actual = Actual();
+    if (!panel || !actual)
+        return; // nothing was read into
+    try {
+        TPropKAVPanel &settings = *panel->GetPropPanel();
+        if (fEnv.TestFrequencyDefaulted && *fEnv.TestFrequencyDefaulted && actual->GetPropKAVDialer()
+            && actual->GetPropKAVDialer()->GetTransmission_Test_Frequency() == 6)
+            fEnv.Prompt->Inform(QString(DataCompatMsg::TestFrequencyDefaulted));
+        const QString name = settings.GetPanel_Name();
+        const QString password = settings.GetPassword();
+        const TConnectionType connection = settings.GetConnection_Type();
+        const TPanelType model = settings.GetModel();
+        panel->MatchDualAddressDevices();
+        actual->MatchDualAddressDevices();
+        TakeConnectionGroups(*actual, *panel);
+        if (!actual->SavePanelAs(fEnv.Files->GetActualPanelFileName(name))) {
+            fEnv.Prompt->Error(Text(kReplaceFailed).arg(fEnv.Files->GetPanelFileName(name), actual->GetLastError()));
+            return;
+        }
+        QString error;
+        if (!ReplaceConfiguration(name, error)) {
+            fEnv.Prompt->Error(Text(kReplaceFailed).arg(fEnv.Files->GetPanelFileName(name), error));
+            return;
+        }
+        if (!panel->OpenPanel(fEnv.Files->GetPanelFileName(name)))
+            return; // the panel's own message was shown
+        settings.SetPassword(password);
+        settings.SetConnection_Type(connection);
+        settings.SetPanel_Name(name);
+        settings.SetModel(model);
+        if (fEnv.ShowLCDs && panel->GetPropBanner())
+            fEnv.ShowLCDs(panel->GetPropBanner()->GetLine_1(), panel->GetPropBanner()->GetLine_2());
+        ApplyUL864();
+        panel->SavePanel();
+    } catch (const std::exception &e) {
+        fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
+    }
+}
+
+void TReadWriteCommands::ApplyUL864()
+{
+    if (TKAVPanel *panel = Panel())
+        ApplyUL864DeviceRules(*panel, Actual(), fEnv.Devices, fEnv.DisplayMsg);
+}
+
+// ---- Write ----
+
+void TReadWriteCommands::btnWriteToPanelClick()
+{
+    if (fEnv.Control->IsVisitor()) {
+        fEnv.Prompt->Inform(Text(kNotForVisitor));
+        return;
+    }
+    TRELErrors rel;
+    HideToolWindows();
+    fEnv.Control->EnableDisableItems(false);
+    fCS = true;
+    TKAVPanel *panel = Panel();
+    if (!panel) {
+        fEnv.Control->EnableDisableItems(true);
+        return;
+    }
+    try {
+        const bool relOk = panel->Check_REL_Configuration(rel);
+        ShowRELErrors(rel);
+        if (!relOk) {
+            fEnv.Control->EnableDisableItems(true);
+            return;
+        }
+        const TValidationContext context{*fEnv.Files, *fEnv.Prompt, fEnv.Channel};
+        if (!CanWriteToPanel(panel, ActualMap(), context)) {
+            fEnv.Control->EnableDisableItems(true);
+            return;
+        }
+        if (TKAVPanel *map = ActualMap())
+            CopyMappingInfoToPanel(map, panel);
+        AllocateShortAddresses(panel);
+        fConnectionStatusBeforeWrite = fEnv.Manager->SMConnectionStatus();
+        fEnv.Manager->Configuration_Download([this] { OnWriteToPanelReady(); });
+    } catch (const std::exception &e) {
+        fEnv.Control->EnableDisableItems(true);
+        fEnv.Prompt->Inform(Text(kWritePrefix) + QString::fromUtf8(e.what()));
+    }
+}
+
+void TReadWriteCommands::OnWriteToPanelReady()
+{
+    if (!fEnv.Manager->SessionError())
+        fEnv.StatusLog->ProcessComplete(Text(kWriteComplete));
+    fEnv.Messages->Post(WM_KAV_WRITE_COMPLETE);
+    fEnv.Control->EnableDisableItems(true);
+}
+
+void TReadWriteCommands::WMKAVWriteComplete()
+{
+    fEnv.Control->EnableCommunicationGUI(true);
+    TKAVPanel *panel = Panel();
+    if (fConnectionStatusBeforeWrite == ctConnected && panel && panel->Connection_Type() == ctTcpIp)
+        fEnv.Control->ConnectToPanel([c = fEnv.Control] { c->OnConnectedToPanelReady(); });
+    if (!fEnv.Manager->SessionError())
+        RestoreToolWindows();
+    const TToolWindowHooks &t = fEnv.Tools;
+    if (t.SetCommStatusVisible && !(t.CommStatusActive && t.CommStatusActive()))
+        t.SetCommStatusVisible(true);
+}
+
+// ---- Difference report's read ----
+
+void TReadWriteCommands::ReadForDifference()
+{
+    if (TKAVPanel *actual = Actual()) {
+        actual->DeleteAllDevices();
+        actual->UserKeyObjectLists().Clear();
+    }
+    fReadInProgress = true;
+    fEnv.Manager->Configuration_Upload([this] { OnReadForDifferenceReady(); });
+}
+
+void TReadWriteCommands::OnReadForDifferenceReady()
+{
+    if (!ReadReachedEnd()) {
+        FinishFailedRead();
+        return;
+    }
+    fEnv.StatusLog->ProcessComplete(Text(kReadComplete));
+    if (TKAVPanel *panel = Panel())
+        panel->SavePanel();
+    fEnv.Messages->Post(WM_KAV_READ_FOR_COMPARE_COMPLETE);
+}
+
+void TReadWriteCommands::WMKAVReadForCompareComplete()
+{
+    if (!fReadInProgress || !ReadReachedEnd()) {
+        FinishFailedRead();
+        return;
+    }
+    fReadInProgress = false;
+    const TToolWindowHooks &t = fEnv.Tools;
+    if (t.SetCommStatusVisible)
+        t.SetCommStatusVisible(false);
+    try {
+        if (fEnv.MarkPanelRead)
+            fEnv.MarkPanelRead();
+        TKAVPanel *panel = Panel();
+        if (TKAVPanel *actual = Actual(); actual && panel) {
+            actual->MatchDualAddressDevices();
+            TakeConnectionGroups(*actual, *panel);
+            actual->SavePanel();
+        }
+    } catch (const std::exception &e) {
+        fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
+    }
+    HideToolWindows();
+    if (fEnv.ReportPanelDifference)
+        fEnv.ReportPanelDifference();
+    RestoreToolWindows();
+    if (t.SetCommStatusVisible)
+        t.SetCommStatusVisible(false);
+}
+
+// ---- Validate Project ----
+
+void TReadWriteCommands::mnuValidateProjectClick()
+{
+    HideToolWindows();
+    if (TKAVPanel *panel = Panel()) {
+        const TValidationContext context{*fEnv.Files, *fEnv.Prompt, fEnv.Channel};
+        if (ValidateProjectPanel(panel, ActualMap(), context))
+            fEnv.Prompt->Inform(panel->GetPropPanel()->GetMarketplace() == Canada ? Text(kNoErrors) : Text(kNoWarnings));
+    }
+    RestoreToolWindows();
+}

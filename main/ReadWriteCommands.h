@@ -1,0 +1,140 @@
+#pragma once
+// TReadWriteCommands: the main window's read and write of an addressable panel, headless. Each
+// command prepares the panel objects, starts the session manager's chain with a Ready event, and
+// finishes in a handler posted through the window's dispatcher once the chain has ended (the Ready
+// events fire inside the link's packet processing: they only report, re-enable and post). Also the
+// Validate Project command, the completion of the difference report's read, the hiding and
+// restoring of the tool windows, and the deferred message boxes (1050, 1051, 1052; the last text
+// posted before the handler runs wins).
+//
+// The read replaces the configuration only after a read that reached its last step in this
+// operation. A Ready event fired by a later disconnect after a failed or cancelled read saves the
+// partial actual panel as ".ACT" and nothing else: no question, no "Read", the configured ".XML"
+// untouched. A Yes to "Overwrite TOLC data with panel data?" writes the ".ACT" file, then copies it
+// over ".XML" through the safe write (the old ".XML" stays whole when that fails, and the failure is
+// shown), and reopens the configured panel from it.
+//
+// A write passes two gates in this order: the releasing check of the panel model and
+// CanWriteToPanel. Either refusal re-enables the items and sends nothing.
+//
+// A Visitor is refused read and write here (EnableCommunicationGUI keeps their controls disabled
+// too). Everything runs on the user-interface thread.
+#include "comm/KAVCommTypes.h"
+#include "property_model/PropertyType.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TConnectionControl;
+class TDeferredDispatcher;
+class TDefaultDevices;
+class TDisplayMsg;
+class TKAVCommStatusLog;
+class TKAVFiles;
+class TKAVPanel;
+class TKAVReadChain;
+class TKAVSessionManager;
+class TRELErrors;
+class TUserPrompt;
+
+// The three tool windows and the inspector's help window; each empty hook: not visible, nothing.
+struct TToolWindowHooks
+{
+    std::function<bool()> InspectorVisible, EventsVisible, CommStatusVisible;
+    std::function<void(bool)> SetInspectorVisible, SetEventsVisible, SetCommStatusVisible;
+    std::function<bool()> HelpDocked;              // the inspector's help window is docked
+    std::function<void(bool)> SetHelpVisible;      // shown or hidden when it is not docked
+    std::function<bool()> CommStatusActive;        // the status window is the active window
+};
+
+struct TReadWriteEnv
+{
+    TKAVSessionManager *Manager = nullptr; // required
+    TConnectionControl *Control = nullptr; // required
+    TKAVCommStatusLog *StatusLog = nullptr; // required
+    TUserPrompt *Prompt = nullptr;          // required
+    TKAVFiles *Files = nullptr;             // required: the panel and actual-panel file names
+    TChannel Channel = ZMB;                 // the edition (how validation matches devices)
+    TDeferredDispatcher *Messages = nullptr; // required: the main window's dispatcher
+    // The read chain of the session (whether the read reached its last step); required.
+    const TKAVReadChain *ReadChain = nullptr;
+    // The open panels: fPanel when addressable, fActualPanel, fActualMapPanel.
+    std::function<TKAVPanel *()> Panel, ActualPanel, ActualMapPanel;
+    TToolWindowHooks Tools;
+    // A tree node is selected: its project entry gets "Status" = "Read" and the project is saved.
+    std::function<void()> MarkPanelRead;
+    // Reopens the panel objects under the panel's current file names (tree selection).
+    std::function<void()> ReloadRenamedPnl;
+    // The difference report of the open panel (the report launcher).
+    std::function<void()> ReportPanelDifference;
+    std::function<void()> RefreshInspector;
+    // The facia picture's two display lines.
+    std::function<void(const QString &aLine1, const QString &aLine2)> ShowLCDs;
+    // The device catalogue's defaults (none: only the UL 864 type changes).
+    TDefaultDevices *Devices = nullptr;
+    TDisplayMsg *DisplayMsg = nullptr; // the UL 864 notice, once a run; none: not shown
+    bool *TestFrequencyDefaulted = nullptr; // set by the dialer block decoder; none: never set
+};
+
+class TReadWriteCommands
+{
+public:
+    // Sets the handlers of 1050, 1051, 1052, 1054, 1055 and 1060 on the dispatcher. Throws
+    // EQeltError when a required part is missing.
+    explicit TReadWriteCommands(TReadWriteEnv aEnv);
+    ~TReadWriteCommands();
+    TReadWriteCommands(const TReadWriteCommands &) = delete;
+    TReadWriteCommands &operator=(const TReadWriteCommands &) = delete;
+
+    // ---- Read ----
+    void btnReadFromPanelClick();
+    void OnReadFromPanelReady();
+    void WMKAVReadComplete();
+    // The open panel got a new name since it was opened (OnPanelNameExit).
+    void SetPanelRenamed(bool aValue) { fIsPnlRnmd = aValue; }
+
+    // ---- Write ----
+    void btnWriteToPanelClick();
+    void OnWriteToPanelReady();
+    void WMKAVWriteComplete();
+    TConnectionStatusType ConnectionStatusBeforeWrite() const { return fConnectionStatusBeforeWrite; }
+
+    // ---- Difference report's read ----
+    // Empties the actual panel's devices and the user-key lists and reads with OnReadForDifferenceReady.
+    void ReadForDifference();
+    void OnReadForDifferenceReady();
+    void WMKAVReadForCompareComplete();
+
+    // ---- Validate Project, tool windows, deferred boxes ----
+    void mnuValidateProjectClick();
+    void HideToolWindows();
+    void RestoreToolWindows();
+    // The warnings of the releasing check (a warning, then an error box); exposed for the report
+    // commands' use.
+    void ShowRELErrors(const TRELErrors &aErrors);
+    void ShowErrorDeferred(const QByteArray &aText);
+    void ShowInfoDeferred(const QString &aText);
+    void RefreshInspectorDeferred();
+
+private:
+    TKAVPanel *Panel() const;
+    TKAVPanel *Actual() const;
+    TKAVPanel *ActualMap() const;
+    bool ReadReachedEnd() const;
+    // A failed or cancelled read's Ready: the partial actual panel saved as ".ACT", nothing else.
+    void FinishFailedRead();
+    void OverwriteWithRead();
+    // ".ACT" over ".XML" through the safe write; False with aError, ".XML" untouched.
+    bool ReplaceConfiguration(const QString &aPanelName, QString &aError);
+    void ApplyUL864();
+
+    TReadWriteEnv fEnv;
+    std::shared_ptr<char> fLife = std::make_shared<char>(); // answers lapse with this object
+    bool fOIV = false, fEV = false, fCS = false;
+    bool fIsPnlRnmd = false;
+    bool fReadInProgress = false; // a read of ours is under way (its Ready not yet handled)
+    TConnectionStatusType fConnectionStatusBeforeWrite = ctDisconnected;
+};

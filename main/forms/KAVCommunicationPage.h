@@ -1,0 +1,39 @@
+#pragma once
+// The addressable panel's Communication page (tsKAVCommunication, caption "Communication"): Connect,
+// Read from panel, Write to panel, the "Connection Method" radio group with its three pictures, and
+// the two hint labels. A thin view of TConnectionControl (state and method) and TReadWriteCommands
+// (the read and write buttons): Refresh renders the controls' state, each action is one call.
+#include <QWidget>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TConnectionControl;
+class TReadWriteCommands;
+
+class TKAVCommunicationPage final : public QWidget
+{
+public:
+    TKAVCommunicationPage(TConnectionControl &aControl, TReadWriteCommands &aCommands, QWidget *aParent = nullptr);
+    ~TKAVCommunicationPage() override;
+
+    void Refresh();
+
+protected:
+    void showEvent(QShowEvent *aEvent) override;
+    void mouseMoveEvent(QMouseEvent *aEvent) override;
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
+private:
+    QWidget *Picture(int aIndex, const char *aName, const char *aHint, int aX);
+
+    TConnectionControl &fControl;
+    TReadWriteCommands &fCommands;
+    bool fRendering = false;
+    QPushButton *btnConnect, *btnReadFromPanel, *btnWriteToPanel;
+    QGroupBox *rgKAVConnectionMethod;
+    QButtonGroup *fMethods;
+    QLabel *lblKAVCommPassword, *lblKAVCommRS232Enable;
+    QWidget *fPictures[3] = {};
+};

@@ -1,0 +1,97 @@
+// The communication-status window and the please-wait box, driven by keys and clicks over their
+// landed logic.
+#include "comm/KAVCommStatusLog.h"
+#include "comm/PleaseWait.h"
+#include "comm/forms/BusyForm.h"
+#include "comm/forms/CommStatusForm.h"
+#include "support/FormDriver.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedPrompt.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using qelttest::TFormDriver;
+
+namespace {
+
+TEST(CommStatusForm, LayoutStylesSaveAndClose)
+{
+    TScriptedPrompt prompt;
+    TScriptedDialogRunner dialogs;
+    TKAVCommStatusLog log(prompt);
+    TCommStatusForm form(log);
+    TFormDriver drive(form);
+    log.Show();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.size(), QSize(438, 297));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Communication Status"));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(drive.Visible("ProgressBar"));
+    EXPECT_FALSE(drive.Visible("lblErrorCount"));
+    EXPECT_TRUE(drive.Visible("lblRetryCount"));
+    EXPECT_EQ(drive.Text("lblRetryCaption"), QStringLiteral("Retry Count:"));
+    auto &caption = *form.findChild<QLabel *>(QStringLiteral("lblRetryCaption"));
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lblRetryCount"))->x(), caption.x() + caption.width() + 10);
+    EXPECT_FALSE(drive.Enabled("btnSaveFile"));
+    EXPECT_EQ(drive.Text("btnMulti"), QStringLiteral("&Cancel"));
+
+    log.InfoCallback(QStringLiteral("Retransmitting . . ."));
+    log.ErrorCallback(3, QStringLiteral("Packet CRC Error"), false);
+    log.ProcessComplete(QStringLiteral("Read from panel complete"));
+    const QTextEdit &edit = *form.findChild<QTextEdit *>(QStringLiteral("EventLog"));
+    EXPECT_EQ(edit.lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_TRUE(edit.isReadOnly());
+    const QTextBlock last = edit.document()->lastBlock();
+    EXPECT_EQ(last.text(), QStringLiteral("Read from panel complete"));
+    const QTextCharFormat f = last.begin().fragment().charFormat();
+    EXPECT_EQ(f.foreground().color(), QColor(255, 0, 0)); // an error makes the closing line red
+    EXPECT_EQ(f.fontWeight(), QFont::Bold);
+    EXPECT_EQ(drive.Text("lblRetryCount"), QStringLiteral("1"));
+    EXPECT_TRUE(drive.Enabled("btnSaveFile"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("log.txt"));
+    dialogs.On(QStringLiteral("SaveDialog1"), [&](QDialog &d) {
+        auto &save = static_cast<QFileDialog &>(d);
+        EXPECT_EQ(save.nameFilters(), QStringList{QStringLiteral("*.txt")});
+        EXPECT_EQ(save.defaultSuffix(), QStringLiteral("txt"));
+        save.selectFile(file);
+        static_cast<QDialog &>(save).accept();
+    });
+    drive.Click("btnSaveFile");
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().endsWith("Read from panel complete\r\n"));
+
+    // After the operation the button closes the window, and so does Escape.
+    EXPECT_NE(drive.Text("btnMulti"), QStringLiteral("&Cancel"));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(log.Visible());
+}
+
+TEST(CommStatusForm, PleaseWaitBoxCancels)
+{
+    TScriptedPrompt prompt;
+    TKAVCommStatusLog log(prompt);
+    TPleaseWait box(log);
+    int finished = -1;
+    box.OnFinished = [&](bool ok) { finished = ok; };
+    TBusyForm form(box);
+    TFormDriver drive(form);
+    EXPECT_EQ(form.size(), QSize(291, 72));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Please Wait"));
+    EXPECT_EQ(drive.Text("lblBusy"), QStringLiteral("The system is busy. Please wait."));
+    EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("lblBusy"))->font().bold());
+    drive.Click("btnCancel");
+    EXPECT_EQ(finished, 0);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// The windows of an addressable session in the gallery: the communication-status window during a
+// read of the simulated panel and after the panel refused a request, the please-wait box, the
+// Communication page with each connection method, and the project validation report.
+#include "comm/PleaseWait.h"
+#include "devices/PropDevice.h"
+#include "comm/forms/BusyForm.h"
+#include "comm/forms/CommStatusForm.h"
+#include "reports/ProjectValidationReport.h"
+#include "editors/ValidateProject.h"
+#include "foundation/XMLTemplates.h"
+#include "gallery/Gallery.h"
+#include "main/SessionCommandsRig.h"
+#include "main/forms/KAVCommunicationPage.h"
+#include "reports/ReportPreviewModel.h"
+#include "reports/ReportRegistry.h"
+#include "reports/forms/ReportPreviewForm.h"
+
+namespace {
+
+using rwtest::TSessionRig;
+
+TSessionRig *ConnectedRig(qelttest::TGalleryFixture &f)
+{
+    auto &rig = f.Keep(std::make_unique<TSessionRig>(false, 20, 20));
+    if (!rig.Ready() || !rig.Connect())
+        return nullptr;
+    return &rig;
+}
+
+std::unique_ptr<QWidget> StatusMidRead(qelttest::TGalleryFixture &f)
+{
+    TSessionRig *rig = ConnectedRig(f);
+    if (!rig)
+        return {};
+    rig->Commands->btnReadFromPanelClick();
+    const int start = rig->Server->Panel().RequestCount();
+    WaitFor([&] { return rig->Server->Panel().RequestCount() > start + 30; }, 20000);
+    return std::make_unique<TCommStatusForm>(rig->Session->StatusLog());
+}
+
+std::unique_ptr<QWidget> StatusAfterError(qelttest::TGalleryFixture &f)
+{
+    TSessionRig *rig = ConnectedRig(f);
+    if (!rig)
+        return {};
+    rig->Server->Panel().AddFault({sim::TFaultKind::Nak, 1, rig->Server->Panel().RequestCount() + 12});
+    rig->Commands->btnReadFromPanelClick();
+    WaitFor([&] { return rig->Manager().SessionError(); }, 20000);
+    return std::make_unique<TCommStatusForm>(rig->Session->StatusLog());
+}
+
+std::unique_ptr<QWidget> PleaseWaitBox(qelttest::TGalleryFixture &f)
+{
+    auto &log = f.Keep(std::make_unique<TKAVCommStatusLog>(f.Prompt()));
+    auto &box = f.Keep(std::make_unique<TPleaseWait>(log));
+    return std::make_unique<TBusyForm>(box);
+}
+
+std::unique_ptr<QWidget> CommunicationPage(qelttest::TGalleryFixture &f, TConnectionType aMethod)
+{
+    auto &rig = f.Keep(std::make_unique<TSessionRig>());
+    if (!rig.Ready())
+        return {};
+    rig.Configured->GetPropPanel()->SetConnection_Type(aMethod);
+    auto page = std::make_unique<TKAVCommunicationPage>(*rig.Control, *rig.Commands);
+    page->show();
+    return page;
+}
+
+std::unique_ptr<QWidget> ValidationReport(qelttest::TGalleryFixture &f)
+{
+    auto &rig = f.Keep(std::make_unique<TSessionRig>(true, 4, 2));
+    QString error;
+    if (!rig.Ready() || !WriteTransformFiles(rig.World.Files(), DateTimeToDosDateTime(QDateTime::currentDateTime()), error))
+        return {};
+    TKAVPanel &panel = *rig.Configured;
+    panel.GetDevice(1, 1)->SetCorrelation_IN1(QStringLiteral("5"));
+    TValidateProject validation(rig.World.Files(), KAV_NRV);
+    validation.SetKAVActualPanel(rig.Map.get());
+    if (!validation.SetKAVPanel(&panel) || !validation.Validate())
+        return {};
+    auto &windows = f.Keep(std::make_unique<THeadlessReportWindows>());
+    auto &registry = f.Keep(std::make_unique<TReportRegistry>(
+        windows, TReportContext{rig.World.Files(), nullptr, [] { return qelttest::TGalleryFixture::Now(); }}));
+    RegisterProjectValidationReport(registry);
+    TReportRequest request;
+    request.Form = TReportForm::rfKAVProjectValidation;
+    request.ProjectName = QStringLiteral("Harbour Front");
+    request.Panel = &panel;
+    auto &pages = f.Keep(std::make_unique<TReportPages>(registry.PrepareReport(request)));
+    auto &model = f.Keep(std::make_unique<TReportPreviewModel>(pages));
+    auto form = std::make_unique<TFormReportPreview>(model);
+    form->setWindowState(Qt::WindowNoState);
+    form->resize(1000, 800);
+    return form;
+}
+
+} // namespace
+
+QELT_GALLERY_WINDOW("comm_status_mid_read", StatusMidRead);
+QELT_GALLERY_WINDOW("comm_status_after_error", StatusAfterError);
+QELT_GALLERY_WINDOW("please_wait_box", PleaseWaitBox);
+QELT_GALLERY_WINDOW("comm_page_modem", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctModem); });
+QELT_GALLERY_WINDOW("comm_page_serial", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctComPort); });
+QELT_GALLERY_WINDOW("comm_page_tcpip", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctTcpIp); });
+QELT_GALLERY_WINDOW("validation_report", ValidationReport);
