@@ -437,7 +437,7 @@ TEST_F(TFTPServerLoopback, APortInUseShowsStateThreeAndTellsWhy)
     ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
     auto timer = std::make_unique<TFakeRefreshTimer>();
     TFakeRefreshTimer *t = timer.get();
-    TTFTPServerModel model(*fSettings, &fSound, std::move(timer), fDir.filePath("data"));
+    TTFTPServerModel model(*fSettings, fPrompt, &fSound, std::move(timer), fDir.filePath("data"));
     model.Server().Settings().Address = QHostAddress::LocalHost;
     model.Server().Settings().Port = holder.localPort();
     model.FormCreate();
