@@ -120,6 +120,7 @@ void BM_ReadFullPanelOverPty(benchmark::State &state)
     chainsEnv.Files = &world.Files();
     chainsEnv.Copies = &copies;
     chainsEnv.Records = &world.RecordCatalogue();
+    chainsEnv.Builder = &world.Catalogue();
     chainsEnv.Channel = [] { return KAV_NRV; };
     chainsEnv.OnLog = [](const QString &) {};
     TKAVSessionChains chains(session, chainsEnv);

@@ -3,6 +3,7 @@
 // under 2 s.
 #include "comm/SimpleTFTServer.h"
 #include "foundation/RegIniComponent.h"
+#include "foundation/UserPrompt.h"
 #include "tests/support/TFTPTestClient.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ static void BM_TFTPFetch4MB(benchmark::State &state)
     file.close();
     TRegIniObj settings(KAV_QYX, dir.filePath("Halvorn.conf"));
     settings.SetFirmwarePath(dir.filePath("fw/"));
-    TTFTPServerModel model(settings, nullptr, nullptr, dir.filePath("data"));
+    TTFTPServerModel model(settings, UserPrompt(), nullptr, nullptr, dir.filePath("data"));
     model.Server().Settings().Address = QHostAddress::LocalHost;
     model.Server().Settings().Port = 0;
     model.FormCreate();

@@ -10,7 +10,6 @@
 #include "foundation/QeltError.h"
 #include "property_model/PropertyComPort.h"
 
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -114,9 +113,7 @@ void UseConvLinkFiles(TConvLinkEnvironment &aEnv, TKAVFiles &aFiles)
 
 TCommunication::TCommunication(TConvLinkEnvironment Env)
     : fEnv(std::move(Env)),
-      fContext(std::make_unique<QObject>()),
-      fTimeOut(std::make_unique<QTimer>()),
-      fCallbackWindow(std::make_unique<QTimer>())
+      fContext(std::make_unique<QObject>())
 {
     if (!fEnv.PostMessage || !fEnv.ComPorts || !fEnv.Settings || !fEnv.StatusFileName)
         throw EQeltError("The conventional link needs a message poster, the COM-port map, its settings and the "
@@ -127,24 +124,23 @@ TCommunication::TCommunication(TConvLinkEnvironment Env)
     }
     if (!fEnv.NewHistory)
         fEnv.NewHistory = [] { return std::unique_ptr<TConvHistoryStore>(); };
-    fApdComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
-    fAnsComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
+    fApdComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts, fEnv.Timers);
+    fAnsComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts, fEnv.Timers);
     fApdComPort->SetLine(fEnv.Line);
     fAnsComPort->SetLine(fEnv.Line);
-    fTimeOut->setSingleShot(true);
-    QObject::connect(fTimeOut.get(), &QTimer::timeout, fContext.get(), [this] { ReplyTimedOut(); });
-    fCallbackWindow->setSingleShot(true);
-    QObject::connect(fCallbackWindow.get(), &QTimer::timeout, fContext.get(), [this] { CallbackWindowExpired(); });
-    fAnswerCarrier = std::make_unique<QTimer>();
-    QObject::connect(fAnswerCarrier.get(), &QTimer::timeout, fContext.get(), [this] { AnswerCarrierPoll(); });
+    fTimeOut = MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot, [this] { ReplyTimedOut(); });
+    fCallbackWindow = MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot, [this] { CallbackWindowExpired(); });
+    fAnswerCarrier = MakeTimer(fEnv.Timers, TTimerKind::tkRepeating, [this] { AnswerCarrierPoll(); });
+    fPauses = std::make_unique<TDeferredRuns>(fEnv.Timers);
     InitializeCom();
 }
 
 TCommunication::~TCommunication()
 {
-    fTimeOut->stop();
-    fCallbackWindow->stop();
-    fAnswerCarrier->stop();
+    fTimeOut->Stop();
+    fCallbackWindow->Stop();
+    fAnswerCarrier->Stop();
+    fPauses.reset();
     RetireModem();
     fRetired.clear();
     fApdComPort->OnDataAvailable = nullptr;
@@ -237,7 +233,7 @@ void TCommunication::Transmit()
         TransmissionFailed();
         return;
     }
-    fTimeOut->start(fEnv.Timings.ReplyTimeOut);
+    fTimeOut->Start(fEnv.Timings.ReplyTimeOut);
 }
 
 void TCommunication::ReplyTimedOut()
@@ -273,7 +269,7 @@ void TCommunication::TransmissionFailed()
 
 void TCommunication::StopConversation()
 {
-    fTimeOut->stop();
+    fTimeOut->Stop();
     fAwaitingReply = false;
 }
 
@@ -300,7 +296,7 @@ void TCommunication::StringPacket(const QByteArray &Frame)
             return;                  // nothing waits for a reply: a late or second copy, or noise
         }
         if (reply.Check != TConvFrameCheck::Ok) {
-            fTimeOut->stop();
+            fTimeOut->Stop();
             FrameFailed();
             return;
         }
@@ -317,7 +313,7 @@ void TCommunication::StringPacket(const QByteArray &Frame)
             // never decoded. The request's own answer may still be on its way.
             DoError(kErrPacketSizeConv);
             ++fUnanswered;
-            fTimeOut->stop();
+            fTimeOut->Stop();
             FrameFailed();
             return;
         }

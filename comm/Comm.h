@@ -34,6 +34,7 @@
 #include "comm/ConvFrame.h"
 #include "comm/ConvRequests.h"
 #include "comm/ConvStatus.h"
+#include "comm/IntervalTimer.h"
 #include "comm/KAVCommTypes.h"
 #include "panels/ConvLinkPanel.h"
 
@@ -45,7 +46,6 @@
 #include <vector>
 
 class QObject;
-class QTimer;
 class TComPortMap;
 class THayesModem;
 class TKAVPort;
@@ -102,6 +102,8 @@ struct TConvLinkEnvironment
     // The control lines of both ports (tests: the simulated modem's); none: the ports' own.
     TModemLine *Line = nullptr;
     TConvLinkTimings Timings;
+    // The timers of the link, its ports and its modem (tests: a manual clock's); none: real ones.
+    TTimerFactory Timers;
 };
 
 // The settings of aComPort (the COM-port window's "QELT.INI"), read afresh at every call; an
@@ -255,9 +257,10 @@ private:
     std::unique_ptr<TKAVPort> fAnsComPort;
     std::unique_ptr<THayesModem> fApdTapiDevice;
     std::vector<std::unique_ptr<THayesModem>> fRetired; // replaced modems, freed from the event loop
-    std::unique_ptr<QTimer> fTimeOut;
-    std::unique_ptr<QTimer> fCallbackWindow;
-    std::unique_ptr<QTimer> fAnswerCarrier; // watches the carrier of an answered call
+    std::unique_ptr<TIntervalTimer> fTimeOut;
+    std::unique_ptr<TIntervalTimer> fCallbackWindow;
+    std::unique_ptr<TIntervalTimer> fAnswerCarrier; // watches the carrier of an answered call
+    std::unique_ptr<TDeferredRuns> fPauses;
     TConvFrameSplitter fSplitter;           // the main port's packet detector
     TConvLinkSettings fPortSettings;        // the settings the ports were set up with
 

@@ -24,8 +24,8 @@ void TCommunication::InitializeCom(std::function<void()> Then)
 {
     ++fLineGeneration; // pauses of the line before lapse
     fAutoAnswer = false;
-    fCallbackWindow->stop();
-    fAnswerCarrier->stop();
+    fCallbackWindow->Stop();
+    fAnswerCarrier->Stop();
     fAnsComPort->OnDataAvailable = nullptr;
     fAnsComPort->Close();
     RetireModem();
@@ -43,7 +43,7 @@ void TCommunication::InitializeCom(std::function<void()> Then)
     } else {
         fConnected = false;
         fLateCopies.clear(); // the next call is a new line: nothing of the last one reaches it
-        fApdTapiDevice = std::make_unique<THayesModem>(*fApdComPort);
+        fApdTapiDevice = std::make_unique<THayesModem>(*fApdComPort, fEnv.Timers);
         InitializeApdComPort(kModemBaud);
         InitializeAnsComPort(kModemBaud);
         fApdTapiDevice->RetryWait = fEnv.Timings.ModemRetryWait;
@@ -94,7 +94,7 @@ void TCommunication::Pause(TKAVPort &Port, int Ms, std::function<void()> Then)
     ++holds;
     Port.HoldData(true);
     const int generation = fLineGeneration;
-    QTimer::singleShot(Ms, fContext.get(), [this, &Port, &holds, generation, Then = std::move(Then)] {
+    fPauses->After(Ms, [this, &Port, &holds, generation, Then = std::move(Then)] {
         Port.HoldData(--holds > 0);
         if (Then && generation == fLineGeneration)
             Then();
@@ -124,10 +124,10 @@ void TCommunication::AnswerDataAvailable()
             DoInfo(QString::fromLatin1(kAnsweringCallInfo));
         }
         if (CallbackWindowOpen() && fAnsComPort->Line().DCD().value_or(false)) {
-            fCallbackWindow->stop(); // one call only
+            fCallbackWindow->Stop(); // one call only
             DoInfo(QString::fromLatin1(kConnectedAtInfo).arg(fAnsComPort->Settings.Baud));
             fConnected = true;
-            fAnswerCarrier->start(fEnv.Timings.ModemCarrierPoll);
+            fAnswerCarrier->Start(fEnv.Timings.ModemCarrierPoll);
             fFirstFrame = false;
             fAnsPacket.clear();
             fAnsComPort->OnDataAvailable = [this] { GatherAnswerFrames(); };
@@ -272,12 +272,12 @@ void TCommunication::LineLost()
 void TCommunication::AnswerCarrierPoll()
 {
     if (!fAutoAnswer) {
-        fAnswerCarrier->stop();
+        fAnswerCarrier->Stop();
         return;
     }
     const std::optional<bool> dcd = fAnsComPort->Line().DCD();
     if (dcd.has_value() && !*dcd) {
-        fAnswerCarrier->stop();
+        fAnswerCarrier->Stop();
         LineLost();
     }
 }
@@ -286,7 +286,7 @@ void TCommunication::AnswerCarrierPoll()
 
 bool TCommunication::CallbackWindowOpen() const
 {
-    return fCallbackWindow->isActive();
+    return fCallbackWindow->IsActive();
 }
 
 void TCommunication::AutoAnswer()
@@ -295,7 +295,7 @@ void TCommunication::AutoAnswer()
     if (Settings().UseComPort)
         return; // a serial line is not called back
     fAutoAnswer = true;
-    fCallbackWindow->start(fEnv.Timings.CallbackWindow);
+    fCallbackWindow->Start(fEnv.Timings.CallbackWindow);
 }
 
 void TCommunication::CallbackWindowExpired()
@@ -317,7 +317,7 @@ void TCommunication::HangUp()
     DoInfo(QString::fromLatin1(kBlankInfoLine));
     DoInfo(QString::fromLatin1(kHangUpInfo));
     StopConversation();
-    fAnswerCarrier->stop();
+    fAnswerCarrier->Stop();
     ++fLineGeneration; // a call-back pause still running sends nothing
     const TConvLinkSettings settings = Settings();
     if (!settings.UseComPort) {
@@ -331,7 +331,7 @@ void TCommunication::HangUp()
                 fAnsComPort->Write(kModemNoAutoAnswer);
             }
             fAutoAnswer = false;
-            fCallbackWindow->stop();
+            fCallbackWindow->Stop();
             fAnsComPort->OnDataAvailable = nullptr;
             fAnsComPort->Close();
         } else if (fApdTapiDevice) {

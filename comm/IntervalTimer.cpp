@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 std::unique_ptr<TIntervalTimer> MakeTimer(const TTimerFactory &aFactory, TTimerKind aKind,
                                           std::function<void()> aOnTimer)
 {
@@ -51,4 +53,22 @@ int TQtIntervalTimer::Interval() const
 bool TQtIntervalTimer::IsSingleShot() const
 {
     return fTimer->isSingleShot();
+}
+
+void TDeferredRuns::After(int aMs, std::function<void()> aThen)
+{
+    // Runs whose continuation has returned go now; a timer is never freed inside its own signal.
+    fRuns.remove_if([](const TRun &aRun) { return aRun.Done; });
+    TRun &run = fRuns.emplace_back();
+    run.Timer = MakeTimer(fFactory, TTimerKind::tkSingleShot, [&run, aThen = std::move(aThen)] {
+        if (aThen)
+            aThen();
+        run.Done = true;
+    });
+    run.Timer->Start(aMs);
+}
+
+int TDeferredRuns::Pending() const
+{
+    return int(std::count_if(fRuns.begin(), fRuns.end(), [](const TRun &aRun) { return !aRun.Done; }));
 }

@@ -8,6 +8,7 @@
 // Interval ms until stopped. Starting an active timer starts it again from now. OnTimer runs from
 // the event loop (or the test's clock), never inside Start. A timer that is destroyed never fires.
 #include <functional>
+#include <list>
 #include <memory>
 
 class QTimer;
@@ -55,4 +56,25 @@ public:
 
 private:
     std::unique_ptr<QTimer> fTimer;
+};
+
+// Pauses: each After() runs its continuation once, aMs later, on a single-shot timer of its own
+// from the factory; any number may run at once. Those that have not run yet are dropped with this
+// object. A continuation may call After() again.
+class TDeferredRuns
+{
+public:
+    explicit TDeferredRuns(TTimerFactory aFactory = {}) : fFactory(std::move(aFactory)) {}
+    void After(int aMs, std::function<void()> aThen);
+    // How many have not run yet.
+    int Pending() const;
+
+private:
+    struct TRun
+    {
+        std::unique_ptr<TIntervalTimer> Timer;
+        bool Done = false;
+    };
+    TTimerFactory fFactory;
+    std::list<TRun> fRuns;
 };

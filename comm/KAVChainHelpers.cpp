@@ -429,7 +429,7 @@ bool TKAVChainHelpers::LoadActualDevice(const QByteArray &aStream, TKAVPanel *aP
         if (fEnv.OnLog)
             context.OnLog = fEnv.OnLog;
         device->LoadActualFromRecord(record, context);
-        if (TDefaultDevices *builder = fEnv.Builder ? fEnv.Builder : DefaultDevices)
+        if (TDefaultDevices *builder = fEnv.Builder)
             builder->SetProperties(*device, false);
         device->SetByte_Pool(ReadBytePoolFromStream(pool));
         if (fManager.Device_List_Process_Type() == dtMapping)

@@ -151,7 +151,7 @@ struct TKAVChainEnvironment
     const TKAVFiles *Files = nullptr;              // required: where "InternatlPoints.XML" lives
     TBlockCopies *Copies = nullptr;                // required: the "Uploaded" / "Downloaded" copies
     const TDeviceRecordCatalog *Records = nullptr; // required: the record conversions' lookups
-    TDefaultDevices *Builder = nullptr;            // the default-device builder; null: the global one
+    TDefaultDevices *Builder = nullptr;            // the device catalogue; null: devices keep their read values
     // The communication-status window's progress bar steps by one (an installed device read).
     std::function<void()> StepProgress;
     // The running edition; default CurrentChannel.

@@ -265,7 +265,7 @@ void TKAVReadChain::DeviceRecordReceived(const QByteArray &aStream)
             device =
                 actual->AddDevice(c.FLoopIndex, address, TDeviceModel(model & 0xFF), true, c.fMultiAddressCounter);
         fHelpers.Info(Text(kReadTransformingInfo).arg(c.FLoopIndex).arg(address));
-        TDefaultDevices *builder = fHelpers.Env().Builder ? fHelpers.Env().Builder : DefaultDevices;
+        TDefaultDevices *builder = fHelpers.Env().Builder;
         try {
             if (!device)
                 throw EQeltError(Text(kReadNoDeviceMadeText).arg(model & 0xFF).arg(address));

@@ -29,7 +29,7 @@ struct TKAVSessionChainsEnvironment
     const TKAVFiles *Files = nullptr;                 // required: "InternatlPoints.XML"
     TBlockCopies *Copies = nullptr;                   // required: "Uploaded" and "Downloaded"
     const TDeviceRecordCatalog *Records = nullptr;    // required: the device records' lookups
-    TDefaultDevices *Builder = nullptr;               // the default-device builder; null: the global one
+    TDefaultDevices *Builder = nullptr;               // the device catalogue; null: devices keep their read values
     std::function<TChannel()> Channel;                // the running edition; default CurrentChannel
     std::function<void()> StepProgress;               // the status window's progress bar, one step
     std::function<void(const QString &)> OnLog;       // what a device record could not take

@@ -59,12 +59,13 @@ QString FormatStatusText(const char *format, const QString &fileName)
 
 // ---- TTFTPServerModel
 
-TTFTPServerModel::TTFTPServerModel(TRegIniObj &Settings, TSystemSound *Sound,
-                                   std::unique_ptr<TRefreshTimer> RefreshTimer, const QString &DataFolder)
-    : fSettings(Settings),
-      fSound(Sound),
-      fRefreshTimer(RefreshTimer ? std::move(RefreshTimer) : std::make_unique<TQtRefreshTimer>()),
-      fDataFolder(DataFolder)
+TTFTPServerModel::TTFTPServerModel(TRegIniObj &aSettings, TUserPrompt &aPrompt, TSystemSound *aSound,
+                                   std::unique_ptr<TRefreshTimer> aRefreshTimer, const QString &aDataFolder)
+    : fSettings(aSettings),
+      fPrompt(aPrompt),
+      fSound(aSound),
+      fRefreshTimer(aRefreshTimer ? std::move(aRefreshTimer) : std::make_unique<TQtRefreshTimer>()),
+      fDataFolder(aDataFolder)
 {
     fRefreshTimer->OnTimer = [this] { timerRefreshTimer(); };
     fServer.OnReadFile = [this](QString &FileName, const TTFTPPeer &Peer, bool &GrantAccess, QByteArray &Content,
@@ -93,7 +94,7 @@ void TTFTPServerModel::FormCreate()
         // Not listening: no refresh may come back claiming "Listening...".
         ShowTransferStatus(TTransferStatus::tsPrepareError);
         fRefreshTimer->Stop();
-        UserPrompt().Error(QString::fromLatin1(TFTPMsg::CannotListen).arg(fServer.Settings().Port).arg(error));
+        fPrompt.Error(QString::fromLatin1(TFTPMsg::CannotListen).arg(fServer.Settings().Port).arg(error));
     }
     QString folder;
     try {
@@ -109,7 +110,7 @@ void TTFTPServerModel::FormCreate()
 QString TTFTPServerModel::DefaultFirmwareFolder()
 {
     if (fDataFolder.isEmpty()) {
-        UserPrompt().Error(QString::fromLatin1(TFTPMsg::CannotCreateFolder).arg(QLatin1String("Firmware")));
+        fPrompt.Error(QString::fromLatin1(TFTPMsg::CannotCreateFolder).arg(QLatin1String("Firmware")));
         return {};
     }
     const QString folder = QDir(fDataFolder).filePath(QStringLiteral("Firmware")) + QLatin1Char('/');
@@ -121,7 +122,7 @@ QString TTFTPServerModel::DefaultFirmwareFolder()
         && QDir(fDataFolder)
                .mkdir(QStringLiteral("Firmware"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!made)
-        UserPrompt().Error(QString::fromLatin1(TFTPMsg::CannotCreateFolder).arg(folder));
+        fPrompt.Error(QString::fromLatin1(TFTPMsg::CannotCreateFolder).arg(folder));
     return folder;
 }
 
@@ -129,7 +130,7 @@ bool TTFTPServerModel::FormCloseQuery()
 {
     if (!fTransferInProgress)
         return true;
-    return UserPrompt().Ask(TranslateText(QString::fromLatin1(TFTPMsg::CloseWhileTransferring)), false)
+    return fPrompt.Ask(TranslateText(QString::fromLatin1(TFTPMsg::CloseWhileTransferring)), false)
            == TPromptAnswer::paYes;
 }
 
@@ -141,7 +142,7 @@ void TTFTPServerModel::FormClose()
     try {
         fSettings.SetFirmwarePath(fFilePath);
     } catch (const EQeltError &e) {
-        UserPrompt().Error(e.Message());
+        fPrompt.Error(e.Message());
     }
 }
 

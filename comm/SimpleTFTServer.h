@@ -30,6 +30,7 @@
 
 class TRegIniObj;
 class TSystemSound;
+class TUserPrompt;
 
 // The refresh timer is a one-shot timer.
 using TRefreshTimer = TOneShotTimer;
@@ -49,11 +50,12 @@ class TTFTPServerModel
 public:
     static constexpr int RefreshInterval = 60000; // ms
 
-    // Settings: FirmwarePath is read at FormCreate and written at FormClose. Sound: null plays nothing.
-    // RefreshTimer: null takes a TQtRefreshTimer. DataFolder: the program's data folder (AppFolder),
+    // aSettings: FirmwarePath is read at FormCreate and written at FormClose. aPrompt: where the
+    // errors and the closing question go (it must outlive the model). aSound: null plays nothing.
+    // aRefreshTimer: null takes a TQtRefreshTimer. aDataFolder: the program's data folder (AppFolder),
     // holding "Firmware/", the folder served when none is set.
-    TTFTPServerModel(TRegIniObj &Settings, TSystemSound *Sound, std::unique_ptr<TRefreshTimer> RefreshTimer,
-                     const QString &DataFolder);
+    TTFTPServerModel(TRegIniObj &aSettings, TUserPrompt &aPrompt, TSystemSound *aSound,
+                     std::unique_ptr<TRefreshTimer> aRefreshTimer, const QString &aDataFolder);
     ~TTFTPServerModel();
     TTFTPServerModel(const TTFTPServerModel &) = delete;
     TTFTPServerModel &operator=(const TTFTPServerModel &) = delete;
@@ -107,6 +109,7 @@ private:
     void ChangeFilePath(const QString &folder);
 
     TRegIniObj &fSettings;
+    TUserPrompt &fPrompt;
     TSystemSound *fSound;
     std::unique_ptr<TRefreshTimer> fRefreshTimer;
     QString fDataFolder;

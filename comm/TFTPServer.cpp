@@ -28,7 +28,7 @@ bool IsErrorPacket(const QByteArray &bytes)
 
 } // namespace
 
-TTFTPServer::TTFTPServer(QObject *parent) : QObject(parent) {}
+TTFTPServer::TTFTPServer(QObject *aParent, TTimerFactory aTimers) : QObject(aParent), fTimers(std::move(aTimers)) {}
 
 TTFTPServer::~TTFTPServer()
 {
@@ -159,7 +159,7 @@ bool TTFTPServer::Busy(const TTFTPPeer &peer) const
 void TTFTPServer::StartTransfer(QByteArray content, const TTFTPPeer &peer)
 {
     auto *transfer =
-        new TTFTPTransfer(peer, std::move(content), fSettings.ResendInterval, fSettings.MaxResends, this);
+        new TTFTPTransfer(peer, std::move(content), fSettings.ResendInterval, fSettings.MaxResends, fTimers, this);
     QString error;
     if (!transfer->Start(fSettings.Address, error)) {
         delete transfer;

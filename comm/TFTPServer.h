@@ -51,7 +51,8 @@ struct TTFTPServerSettings
 class TTFTPServer final : public QObject
 {
 public:
-    explicit TTFTPServer(QObject *parent = nullptr);
+    // The transfers' resend timers come from aTimers (none: real ones).
+    explicit TTFTPServer(QObject *aParent = nullptr, TTimerFactory aTimers = {});
     ~TTFTPServer() override;
 
     // Takes effect at the next Activate.
@@ -94,4 +95,5 @@ private:
     TTFTPServerSettings fSettings;
     QUdpSocket *fSocket = nullptr;
     std::vector<TTFTPTransfer *> fTransfers; // children of this object
+    TTimerFactory fTimers;
 };

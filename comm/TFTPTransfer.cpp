@@ -4,18 +4,18 @@
 #include "comm/TFTPPacket.h"
 
 #include <QNetworkDatagram>
-#include <QTimer>
 #include <QUdpSocket>
 
 #include <algorithm>
 
-TTFTPTransfer::TTFTPTransfer(const TTFTPPeer &Peer, QByteArray Content, int ResendInterval, int MaxResends,
-                             QObject *parent)
-    : QObject(parent),
-      fPeer(Peer),
-      fContent(std::move(Content)),
-      fResendInterval(ResendInterval),
-      fMaxResends(MaxResends),
+TTFTPTransfer::TTFTPTransfer(const TTFTPPeer &aPeer, QByteArray aContent, int aResendInterval, int aMaxResends,
+                             const TTimerFactory &aTimers, QObject *aParent)
+    : QObject(aParent),
+      fPeer(aPeer),
+      fContent(std::move(aContent)),
+      fResendInterval(aResendInterval),
+      fMaxResends(aMaxResends),
+      fResendTimer(MakeTimer(aTimers, TTimerKind::tkSingleShot, [this] { ResendTimeout(); })),
       fLastBlock(TFTP::BlockCount(fContent.size()))
 {
     Q_ASSERT(fContent.size() <= TFTP::MaxContentSize);
@@ -31,10 +31,7 @@ bool TTFTPTransfer::Start(const QHostAddress &LocalAddress, QString &ErrorText)
         fFinished = true;
         return false;
     }
-    fResendTimer = new QTimer(this);
-    fResendTimer->setSingleShot(true);
     connect(fSocket, &QUdpSocket::readyRead, this, [this] { ReadPending(); });
-    connect(fResendTimer, &QTimer::timeout, this, [this] { ResendTimeout(); });
     SendBlock();
     return true;
 }
@@ -49,7 +46,7 @@ void TTFTPTransfer::Abort(const QString &Message)
     if (fFinished)
         return;
     fFinished = true;
-    fResendTimer->stop();
+    fResendTimer->Stop();
     fSocket->writeDatagram(TFTP::BuildError(TFTP::TErrorCode::ecNotDefined, Message), fPeer.Address, fPeer.Port);
     Release();
 }
@@ -68,7 +65,7 @@ void TTFTPTransfer::SendBlock()
     // A datagram the system could not send is lost like one lost on the wire: the resend covers both.
     fSocket->writeDatagram(TFTP::BuildData(fBlock, QByteArrayView(fContent).sliced(offset, length)), fPeer.Address,
                            fPeer.Port);
-    fResendTimer->start(fResendInterval);
+    fResendTimer->Start(fResendInterval);
 }
 
 void TTFTPTransfer::ReadPending()
@@ -136,7 +133,7 @@ void TTFTPTransfer::Finish(bool success)
     if (fFinished)
         return;
     fFinished = true;
-    fResendTimer->stop();
+    fResendTimer->Stop();
     Release();
     if (OnFinished)
         OnFinished(success);

@@ -10,6 +10,8 @@
 // ends the transfer as failed.
 //
 // Runs on the thread that owns it, driven by the socket's and the timer's events.
+#include "comm/IntervalTimer.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
@@ -18,7 +20,6 @@
 #include <functional>
 
 class QNetworkDatagram;
-class QTimer;
 class QUdpSocket;
 
 // The far end of a transfer: its address and UDP port (its transfer ID).
@@ -36,17 +37,17 @@ struct TTFTPPeer
 class TTFTPTransfer final : public QObject
 {
 public:
-    // ResendInterval in milliseconds; MaxResends: how often one block is sent again before the
-    // transfer fails.
-    TTFTPTransfer(const TTFTPPeer &Peer, QByteArray Content, int ResendInterval, int MaxResends,
-                  QObject *parent = nullptr);
+    // aResendInterval in milliseconds; aMaxResends: how often one block is sent again before the
+    // transfer fails. The resend timer comes from aTimers (none: a real one).
+    TTFTPTransfer(const TTFTPPeer &aPeer, QByteArray aContent, int aResendInterval, int aMaxResends,
+                  const TTimerFactory &aTimers = {}, QObject *aParent = nullptr);
     ~TTFTPTransfer() override;
 
-    // Binds a socket of its own on LocalAddress (any free port) and sends block 1. False, with the
-    // socket's reason in ErrorText, when no socket can be bound; nothing is sent then.
-    bool Start(const QHostAddress &LocalAddress, QString &ErrorText);
-    // Ends the transfer without OnFinished, telling the peer through ERROR 0 with Message.
-    void Abort(const QString &Message);
+    // Binds a socket of its own on aLocalAddress (any free port) and sends block 1. False, with the
+    // socket's reason in aErrorText, when no socket can be bound; nothing is sent then.
+    bool Start(const QHostAddress &aLocalAddress, QString &aErrorText);
+    // Ends the transfer without OnFinished, telling the peer through ERROR 0 with aMessage.
+    void Abort(const QString &aMessage);
 
     const TTFTPPeer &Peer() const { return fPeer; }
     bool Finished() const { return fFinished; }
@@ -54,14 +55,14 @@ public:
     quint16 LocalPort() const;
 
     // Fired once, when the last block is acknowledged (true) or the transfer failed (false).
-    std::function<void(bool Success)> OnFinished;
+    std::function<void(bool aSuccess)> OnFinished;
 
 private:
     void ReadPending();
-    void HandleDatagram(const QNetworkDatagram &datagram);
+    void HandleDatagram(const QNetworkDatagram &aDatagram);
     void SendBlock();
     void ResendTimeout();
-    void Finish(bool success);
+    void Finish(bool aSuccess);
     void Release();
 
     TTFTPPeer fPeer;
@@ -69,7 +70,7 @@ private:
     int fResendInterval;
     int fMaxResends;
     QUdpSocket *fSocket = nullptr;
-    QTimer *fResendTimer = nullptr;
+    std::unique_ptr<TIntervalTimer> fResendTimer;
     qint64 fLastBlock;        // the number of blocks, the last one shorter than 512 bytes
     std::uint16_t fBlock = 1; // the block in flight
     int fResends = 0;         // resends of the block in flight

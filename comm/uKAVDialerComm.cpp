@@ -4,13 +4,12 @@
 #include "comm/KAVFire.h"
 #include "foundation/QeltError.h"
 
-#include <QTimer>
 
 TKAVDialerCommunication::TKAVDialerCommunication(THayesModem *ATapiDevice, TKAVPort *AComPort,
                                                  TKAVLinkEnvironment Env)
     : TKAVBaseCommunication(AComPort, std::move(Env)),
       fApdTapiDevice(ATapiDevice),
-      fContext(std::make_unique<QObject>()),
+      fPauses(fEnv.Timers),
       fCallbackWindow(MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot, [this] { CallbackWindowExpired(); })),
       // The hang-up message of ClosePort goes out when its pause is over.
       fClosePause(MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot, [this] {
@@ -40,7 +39,7 @@ void TKAVDialerCommunication::Pause(int Ms, std::function<void()> Then)
 {
     ++fHolds;
     fApdComPort->HoldData(true);
-    QTimer::singleShot(Ms, fContext.get(), [this, Then = std::move(Then)] {
+    fPauses.After(Ms, [this, Then = std::move(Then)] {
         if (Then)
             Then();
         fApdComPort->HoldData(--fHolds > 0);

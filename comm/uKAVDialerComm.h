@@ -47,7 +47,7 @@ private:
     THayesModem *fApdTapiDevice;
     bool fAutoAnswer = false;
     int fHolds = 0;
-    std::unique_ptr<QObject> fContext; // pauses still running are dropped with it
+    TDeferredRuns fPauses; // pauses still running are dropped with it
     std::unique_ptr<TIntervalTimer> fCallbackWindow;
     std::unique_ptr<TIntervalTimer> fClosePause;
 };

@@ -13,6 +13,7 @@
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyProject.h"
+#include "property_model/StatusComponent.h"
 #include "reports/ReportDataObjects.h"
 #include "users/UserComponent.h"
 #include "users/UsersFile.h"
@@ -124,6 +125,16 @@ void FreeCaches()
     delete std::exchange(BasePropertyList, nullptr);
 }
 
+// The conventional panels' status read-out: one object, bound at the first status read.
+void MakeStatus(const TStartupEnvironment &)
+{
+    Status = new TStatus;
+}
+void FreeStatus()
+{
+    delete std::exchange(Status, nullptr);
+}
+
 // The projects and templates folders (a folder that cannot be made is not reported here), then the
 // report transformations, written where missing or older than the program file, in every edition.
 void MakeDataFiles(const TStartupEnvironment &env)
@@ -213,7 +224,8 @@ constexpr TStep kSteps[] = {
     {MakeSettings, FreeSettings},     {MakeComPort, FreeComPort},
     {MakeAppFolder, FreeAppFolder},   {MakeFiles, FreeFiles},
     {MakeInstallKey, FreeInstallKey}, {MakeCaches, FreeCaches},
-    {MakeDataFiles, FreeDataFiles},   {MakeProject, FreeProject},
+    {MakeStatus, FreeStatus},         {MakeDataFiles, FreeDataFiles},
+    {MakeProject, FreeProject},
     {MakeUsers, FreeUsers},           {MakeDefaultDevices, FreeDefaultDevices},
     {MakeDiagnostics, FreeDiagnostics},
 };
@@ -234,7 +246,7 @@ TStartupEnvironment TStartupEnvironment::System(const QString &programFile, TUse
 
 TQELTStartup::TQELTStartup(const TStartupEnvironment &environment)
 {
-    if (KAVFiles || PropProject || RegIniObj || PropComPort || DefaultDevices || Users)
+    if (KAVFiles || PropProject || RegIniObj || PropComPort || DefaultDevices || Users || Status)
         throw EQeltError(QString::fromLatin1(kStartedTwice));
     try {
         for (const TStep &step : kSteps) {

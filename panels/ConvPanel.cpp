@@ -3,30 +3,12 @@
 #include "panels/ConvPanel.h"
 
 #include "file_formats/ConvPanelKeys.h"
+#include "panels/ConvFamilyPanelImpl.h"
 #include "panels/ConvPanelShared.h"
 
 using namespace ConvPanelShared;
 
-TConvPanel::TConvPanel(const TPanelDeps &aDeps, QObject *aOwner) : TPanelBase(aDeps, aOwner) {}
-
-int TConvPanel::GetNumIDCZones()
-{
-    return int(fPropIDCZones.size());
-}
-
-QString TConvPanel::GetPanelName()
-{
-    return PanelGroupName();
-}
-void TConvPanel::SetPanelName(const QString &aName)
-{
-    SetPanelGroupName(aName);
-}
-
-TPanelType TConvPanel::Panel_Type()
-{
-    return fPropPanel ? fPropPanel->GetModel() : ModelInfo().Model;
-}
+template class TConvFamilyPanel<TKROGroups>;
 
 // ---- Creation, in the order Initialize runs it ----
 
@@ -91,67 +73,32 @@ void TConvPanel::CreatePropPanel()
     BindGroup(this, *fPropPanel, &TConvPanel::SetPanel, &TConvPanel::GetPanel);
 }
 
-void TConvPanel::CreatePropIDCZones()
-{
-    const TConvPanelModel &model = ModelInfo();
-    for (int n = 1; n <= model.IDCZones; ++n) {
-        auto *zone = NewGroup<TPropIDCZone>(QStringLiteral("IDC_Zone_") + QString::number(n));
-        zone->OnSetIDCZone = [this](int i, const QString &k, const QString &v) { return SetIDCZone(i, k, v); };
-        zone->OnGetIDCZone = [this](int i, const QString &k) { return GetIDCZone(i, k); };
-        zone->ZoneNum = n;
-        DecorateIDCZone(*zone, model, n);
-        fPropIDCZones.append(zone);
-    }
-}
-
 void TConvPanel::CreatePropSystemEvents()
 {
-    fPropSystemEvents = CreateEventGroups<TPropSystemEvent>(
-        *this, QStringLiteral("Event_System_"), KROSystemEventNames, [this](TPropSystemEvent &g) {
-            g.OnSetSystemEvent = [this](int n, const QString &k, const QString &v) {
-                return SetSystemEvent(n, k, v);
-            };
-            g.OnGetSystemEvent = [this](int n, const QString &k) { return GetSystemEvent(n, k); };
-        });
-    fPropPLMSystemEvents = CreateEventGroups<TPropPLMSystemEvent>(
-        *this, QStringLiteral("PLM_Event_System_"), PLMSystemEventNames, [this](TPropPLMSystemEvent &g) {
-            g.OnSetSystemEvent = [this](int n, const QString &k, const QString &v) {
-                return SetPLMSystemEvent(n, k, v);
-            };
-            g.OnGetSystemEvent = [this](int n, const QString &k) { return GetPLMSystemEvent(n, k); };
-        });
+    fPropSystemEvents =
+        CreateEventRows<TPropSystemEvent>(*this, QStringLiteral("Event_System_"), KROSystemEventNames,
+                                          &TConvPanel::SetSystemEvent, &TConvPanel::GetSystemEvent);
+    fPropPLMSystemEvents =
+        CreateEventRows<TPropPLMSystemEvent>(*this, QStringLiteral("PLM_Event_System_"), PLMSystemEventNames,
+                                             &TConvPanel::SetPLMSystemEvent, &TConvPanel::GetPLMSystemEvent);
 }
 
 void TConvPanel::CreatePropIDCEvents()
 {
-    fPropIDCEvents = CreateEventGroups<TPropIDCEvent>(
-        *this, QStringLiteral("Event_IDC_"), KROIDCEventNames, [this](TPropIDCEvent &g) {
-            g.OnSetIDCEvent = [this](int n, const QString &k, const QString &v) { return SetIDCEvent(n, k, v); };
-            g.OnGetIDCEvent = [this](int n, const QString &k) { return GetIDCEvent(n, k); };
-        });
-    fPropPLMIDCEvents = CreateEventGroups<TPropPLMIDCEvent>(
-        *this, QStringLiteral("PLM_Event_IDC_"), PLMIDCEventNames, [this](TPropPLMIDCEvent &g) {
-            g.OnSetIDCEvent = [this](int n, const QString &k, const QString &v) {
-                return SetPLMIDCEvent(n, k, v);
-            };
-            g.OnGetIDCEvent = [this](int n, const QString &k) { return GetPLMIDCEvent(n, k); };
-        });
+    fPropIDCEvents = CreateEventRows<TPropIDCEvent>(*this, QStringLiteral("Event_IDC_"), KROIDCEventNames,
+                                                    &TConvPanel::SetIDCEvent, &TConvPanel::GetIDCEvent);
+    fPropPLMIDCEvents =
+        CreateEventRows<TPropPLMIDCEvent>(*this, QStringLiteral("PLM_Event_IDC_"), PLMIDCEventNames,
+                                          &TConvPanel::SetPLMIDCEvent, &TConvPanel::GetPLMIDCEvent);
 }
 
 void TConvPanel::CreatePropNACEvents()
 {
-    fPropNACEvents = CreateEventGroups<TPropNACEvent>(
-        *this, QStringLiteral("Event_NAC_"), KRONACEventNames, [this](TPropNACEvent &g) {
-            g.OnSetNACEvent = [this](int n, const QString &k, const QString &v) { return SetNACEvent(n, k, v); };
-            g.OnGetNACEvent = [this](int n, const QString &k) { return GetNACEvent(n, k); };
-        });
-    fPropPLMNACEvents = CreateEventGroups<TPropPLMNACEvent>(
-        *this, QStringLiteral("PLM_Event_NAC_"), PLMNACEventNames, [this](TPropPLMNACEvent &g) {
-            g.OnSetNACEvent = [this](int n, const QString &k, const QString &v) {
-                return SetPLMNACEvent(n, k, v);
-            };
-            g.OnGetNACEvent = [this](int n, const QString &k) { return GetPLMNACEvent(n, k); };
-        });
+    fPropNACEvents = CreateEventRows<TPropNACEvent>(*this, QStringLiteral("Event_NAC_"), KRONACEventNames,
+                                                    &TConvPanel::SetNACEvent, &TConvPanel::GetNACEvent);
+    fPropPLMNACEvents =
+        CreateEventRows<TPropPLMNACEvent>(*this, QStringLiteral("PLM_Event_NAC_"), PLMNACEventNames,
+                                          &TConvPanel::SetPLMNACEvent, &TConvPanel::GetPLMNACEvent);
 }
 
 void TConvPanel::CreatePropRestoreEvents()
@@ -166,24 +113,7 @@ void TConvPanel::CreatePropRestoreEvents()
         });
 }
 
-void TConvPanel::CreatePropRemoteModule()
-{
-    fPropRemoteModule = NewGroup<TPropRemoteModule>(QStringLiteral("Remote_Module"));
-    fPropRemoteModule->OnSetRemoteModule = [this](TPropBase *s, const QString &k, const QString &v) {
-        return SetRemoteModule(s, k, v);
-    };
-    fPropRemoteModule->OnGetRemoteModule = [this](TPropBase *s, const QString &k) {
-        return GetRemoteModule(s, k);
-    };
-}
-
 // ---- What the conventional link uses ----
-
-QString TConvPanel::PanelName() const
-{
-    // Reading the name refreshes the PANEL group from the document, as any read of a group does.
-    return const_cast<TConvPanel *>(this)->GetPanelName();
-}
 
 TPropBase *TConvPanel::Group(TConvGroup aGroup, int aIndex)
 {
@@ -239,10 +169,4 @@ void TConvPanel::SetOnUpdateIDC(const TOnUpdateProperty &aHandler)
     const qsizetype paired = fPropIDCZones.size() / 2 * 2;
     for (qsizetype i = 0; i < paired; ++i)
         fPropIDCZones[i]->OnUpdate = aHandler;
-}
-
-void TConvPanel::SetOnUpdateNAC(const TOnUpdateProperty &aHandler)
-{
-    for (TPropBase *zone : std::as_const(fPropNACZones))
-        zone->OnUpdate = aHandler;
 }

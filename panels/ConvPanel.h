@@ -16,31 +16,29 @@
 // The conventional link reaches the panel through TConvLinkPanel: its groups by role and number, the
 // update switch, the status document and the save.
 #include "file_formats/IConvPanel.h"
-#include "panels/ConvLinkGroups.h"
-#include "panels/ConvPanelModels.h"
-#include "panels/PanelBase.h"
+#include "panels/ConvFamilyPanel.h"
 #include "property_model/PropertyPLM.h"
 
 enum class TKROGroup;
 
-class TConvPanel : public TPanelBase, public TConvLinkGroupsPanel
+// The group classes of the KRO series.
+struct TKROGroups
+{
+    using TPanel = TPropPanel;
+    using TIDCZone = TPropIDCZone;
+    using TSystemEvent = TPropSystemEvent;
+    using TIDCEvent = TPropIDCEvent;
+    using TNACEvent = TPropNACEvent;
+    static constexpr TConvFamily Family = TConvFamily::KRO;
+};
+extern template class TConvFamilyPanel<TKROGroups>;
+
+class TConvPanel : public TConvFamilyPanel<TKROGroups>
 {
 public:
-    explicit TConvPanel(const TPanelDeps &aDeps, QObject *aOwner = nullptr);
-
-    // ---- What the conventional link uses (TConvLinkPanel) ----
-    TConvFamily Family() const override { return TConvFamily::KRO; }
-    using TPanelBase::PanelName;
-    QString PanelName() const override;
-    int IDCZoneCount() const override { return ModelInfo().IDCZones; }
-    int NACCount() const override { return ModelInfo().NACZones; }
-    bool SaveStatus() override { return TPanelBase::SaveStatus(); }
+    using TConvFamilyPanel::TConvFamilyPanel;
 
     // ---- Base operations replaced ----
-    int GetNumIDCZones() override;
-    // The "PANEL" group's Panel_Name (the document's PanelName before Initialize).
-    QString GetPanelName() override;
-    void SetPanelName(const QString &aName) override;
     // Account_1/2, then PLM_Account_1/2 (TPropConvPLMDialerAccount).
     void CreatePropAccounts() override;
     // Dialer_Advanced_Configuration, then PLM_Dialer_Advanced_Configuration.
@@ -88,21 +86,17 @@ public:
     void ShowPanelReport(const QString &FileName) override;
     void ShowStatusReport(const QString &FileName) override;
     void ShowPanelDiffReport(const QString &PanelName) override;
-    // The "PANEL" group's Model (the model class's before Initialize).
-    TPanelType Panel_Type() override;
     // The base's groups and every other group but "PANEL", the model's zones included.
     void EnableUpdate(bool aEnable) override;
 
     // ---- Virtual operations added, in their order ----
-    virtual void CreatePropPanel();
-    virtual void CreatePropIDCZones();
-    virtual void CreatePropSystemEvents();
-    virtual void CreatePropIDCEvents();
-    virtual void CreatePropNACEvents();
-    virtual void CreatePropRestoreEvents();
-    virtual void CreatePropRemoteModule();
+    void CreatePropPanel() override;
+    void CreatePropSystemEvents() override;
+    void CreatePropIDCEvents() override;
+    void CreatePropNACEvents() override;
+    void CreatePropRestoreEvents() override;
     virtual bool SetConvPLMDialerConfig(TPropBase *Sender, const QString &PropName, const QString &PropValue);
-    virtual bool SetIDCZone(int ZoneNum, const QString &PropName, const QString &PropValue);
+    bool SetIDCZone(int ZoneNum, const QString &PropName, const QString &PropValue) override;
     virtual bool SetIDCEvent(int EventID, const QString &PropName, const QString &PropValue);
     virtual bool SetPLMIDCEvent(int EventID, const QString &PropName, const QString &PropValue);
     virtual bool SetSystemEvent(int EventID, const QString &PropName, const QString &PropValue);
@@ -111,9 +105,9 @@ public:
     virtual bool SetPLMNACEvent(int EventID, const QString &PropName, const QString &PropValue);
     // Event is refused (the element's own name is the row's name).
     virtual bool SetRestoreEvent(int EventID, const QString &PropName, const QString &PropValue);
-    virtual bool SetRemoteModule(TPropBase *Sender, const QString &PropName, const QString &PropValue);
+    bool SetRemoteModule(TPropBase *Sender, const QString &PropName, const QString &PropValue) override;
     virtual QString GetConvPLMDialerConfig(TPropBase *Sender, const QString &PropName);
-    virtual QString GetIDCZone(int ZoneNum, const QString &PropName);
+    QString GetIDCZone(int ZoneNum, const QString &PropName) override;
     virtual QString GetIDCEvent(int EventID, const QString &PropName);
     virtual QString GetPLMIDCEvent(int EventID, const QString &PropName);
     virtual QString GetSystemEvent(int EventID, const QString &PropName);
@@ -122,14 +116,10 @@ public:
     virtual QString GetPLMNACEvent(int EventID, const QString &PropName);
     // Event reads "Restore".
     virtual QString GetRestoreEvent(int EventID, const QString &PropName);
-    virtual QString GetRemoteModule(TPropBase *Sender, const QString &PropName);
+    QString GetRemoteModule(TPropBase *Sender, const QString &PropName) override;
 
-    // ---- Groups, numbered from 1 (another number raises the list-index error) ----
-    TPropIDCZone *GetPropIDCZone(int ZoneNum) const { return GroupAt(fPropIDCZones, ZoneNum); }
-    TPropSystemEvent *GetPropSystemEvent(int EventID) const { return GroupAt(fPropSystemEvents, EventID); }
-    TPropIDCEvent *GetPropIDCEvent(int EventID) const { return GroupAt(fPropIDCEvents, EventID); }
-    TPropNACEvent *GetPropNACEvent(int EventID) const { return GroupAt(fPropNACEvents, EventID); }
-    TPropRestoreEvent *GetPropRestoreEvent(int EventID) const { return GroupAt(fPropRestoreEvents, EventID); }
+    // ---- The PLM-series dialer's groups, numbered from 1 (another number raises the list-index
+    //      error) ----
     TPropPLMSystemEvent *GetPropPLMSystemEvent(int EventID) const
     {
         return GroupAt(fPropPLMSystemEvents, EventID);
@@ -141,11 +131,6 @@ public:
         return GroupAt(fPropConvPLMDialerAccounts, AccountNum);
     }
 
-    TPropIDCZone *PropIDCZone(int ZoneNum) const { return GetPropIDCZone(ZoneNum); }
-    TPropSystemEvent *PropSystemEvent(int EventID) const { return GetPropSystemEvent(EventID); }
-    TPropIDCEvent *PropIDCEvent(int EventID) const { return GetPropIDCEvent(EventID); }
-    TPropNACEvent *PropNACEvent(int EventID) const { return GetPropNACEvent(EventID); }
-    TPropRestoreEvent *PropRestoreEvent(int EventID) const { return GetPropRestoreEvent(EventID); }
     TPropPLMSystemEvent *PropPLMSystemEvent(int EventID) const { return GetPropPLMSystemEvent(EventID); }
     TPropPLMIDCEvent *PropPLMIDCEvent(int EventID) const { return GetPropPLMIDCEvent(EventID); }
     TPropPLMNACEvent *PropPLMNACEvent(int EventID) const { return GetPropPLMNACEvent(EventID); }
@@ -153,43 +138,26 @@ public:
     {
         return GetPropPLMDialerAccount(AccountNum);
     }
-    TPropPanel *PropPanel() const { return fPropPanel; }
-    const QList<TPropSystemEvent *> &PropSystemEvents() const { return fPropSystemEvents; }
-    const QList<TPropIDCEvent *> &PropIDCEvents() const { return fPropIDCEvents; }
-    const QList<TPropNACEvent *> &PropNACEvents() const { return fPropNACEvents; }
-    const QList<TPropRestoreEvent *> &PropRestoreEvents() const { return fPropRestoreEvents; }
     const QList<TPropPLMSystemEvent *> &PropPLMSystemEvents() const { return fPropPLMSystemEvents; }
     const QList<TPropPLMIDCEvent *> &PropPLMIDCEvents() const { return fPropPLMIDCEvents; }
     const QList<TPropPLMNACEvent *> &PropPLMNACEvents() const { return fPropPLMNACEvents; }
-    TPropRemoteModule *PropRemoteModule() const { return fPropRemoteModule; }
     TPropConvPLMDialerConfig *PropPLMDialerConfig() const { return fPropConvPLMDialerConfig; }
     TPropConvPLMDialer *PropPLMDialer() const { return fPropConvPLMDialer; }
     // The open document, or null.
     const IConvPanel::IXMLConvPanel &XMLConvPanel() const { return fXMLConvPanel; }
 
-    // OnUpdateIDC: the update handler of IDC zones 1 to n, n the zone count rounded down to even
-    // (the facia handles zones in pairs; KROB's zone 5 gets none). OnUpdateNAC: every NAC's.
+    // The update handler of IDC zones 1 to n, n the zone count rounded down to even (the facia
+    // handles zones in pairs; KROB's zone 5 gets none). SetOnUpdateNAC: every NAC's.
     void SetOnUpdateIDC(const TOnUpdateProperty &aHandler);
-    void SetOnUpdateNAC(const TOnUpdateProperty &aHandler);
 
 protected:
-    // The row of the model class.
-    virtual const TConvPanelModel &ModelInfo() const = 0;
-    TPropBase *PanelGroup() const override { return fPropPanel; }
     // The group the link names by role and number; null when the panel has none.
     TPropBase *Group(TConvGroup aGroup, int aIndex) override;
 
     IConvPanel::IXMLConvPanel fXMLConvPanel;
-    TPropPanel *fPropPanel = nullptr;
-    QList<TPropIDCZone *> fPropIDCZones;
-    QList<TPropSystemEvent *> fPropSystemEvents;
-    QList<TPropIDCEvent *> fPropIDCEvents;
-    QList<TPropNACEvent *> fPropNACEvents;
-    QList<TPropRestoreEvent *> fPropRestoreEvents;
     QList<TPropPLMSystemEvent *> fPropPLMSystemEvents;
     QList<TPropPLMIDCEvent *> fPropPLMIDCEvents;
     QList<TPropPLMNACEvent *> fPropPLMNACEvents;
-    TPropRemoteModule *fPropRemoteModule = nullptr;
     TPropConvPLMDialer *fPropConvPLMDialer = nullptr;
     TPropConvPLMDialerConfig *fPropConvPLMDialerConfig = nullptr;
     QList<TPropConvPLMDialerAccount *> fPropConvPLMDialerAccounts;

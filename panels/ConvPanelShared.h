@@ -66,6 +66,21 @@ QList<T *> CreateEventGroups(QObject &aOwner, const QString &aPrefix, std::span<
     return groups;
 }
 
+// Event rows (TPropEventRow: the IDC, system and NAC events of either series) as CreateEventGroups
+// makes them, each set and get of a row going to aSet and aGet of aPanel with the row's EventID.
+template <class T, class TPanel>
+QList<T *> CreateEventRows(TPanel &aPanel, const QString &aPrefix, std::span<const char *const> aNames,
+                           bool (TPanel::*aSet)(int, const QString &, const QString &),
+                           QString (TPanel::*aGet)(int, const QString &))
+{
+    return CreateEventGroups<T>(aPanel, aPrefix, aNames, [&aPanel, aSet, aGet](T &aRow) {
+        aRow.OnSetIDCEvent = [&aPanel, aSet](int n, const QString &k, const QString &v) {
+            return (aPanel.*aSet)(n, k, v);
+        };
+        aRow.OnGetIDCEvent = [&aPanel, aGet](int n, const QString &k) { return (aPanel.*aGet)(n, k); };
+    });
+}
+
 // Hides and locks what model aModel does not use on IDC zone group aZone (number aNum).
 void DecorateIDCZone(TPropBase &aZone, const TConvPanelModel &aModel, int aNum);
 

@@ -3,30 +3,12 @@
 #include "panels/PLMPanel.h"
 
 #include "file_formats/ConvPanelKeys.h"
+#include "panels/ConvFamilyPanelImpl.h"
 #include "panels/ConvPanelShared.h"
 
 using namespace ConvPanelShared;
 
-TPLMPanel::TPLMPanel(const TPanelDeps &aDeps, QObject *aOwner) : TPanelBase(aDeps, aOwner) {}
-
-int TPLMPanel::GetNumIDCZones()
-{
-    return int(fPropIDCZones.size());
-}
-
-QString TPLMPanel::GetPanelName()
-{
-    return PanelGroupName();
-}
-void TPLMPanel::SetPanelName(const QString &aName)
-{
-    SetPanelGroupName(aName);
-}
-
-TPanelType TPLMPanel::Panel_Type()
-{
-    return fPropPanel ? fPropPanel->GetModel() : ModelInfo().Model;
-}
+template class TConvFamilyPanel<TPLMGroups>;
 
 // ---- Creation, in the order Initialize runs it ----
 
@@ -83,46 +65,23 @@ void TPLMPanel::CreatePropPanel()
     BindGroup(this, *fPropPanel, &TPLMPanel::SetPanel, &TPLMPanel::GetPanel);
 }
 
-void TPLMPanel::CreatePropIDCZones()
-{
-    const TConvPanelModel &model = ModelInfo();
-    for (int n = 1; n <= model.IDCZones; ++n) {
-        auto *zone = NewGroup<TPropPLMIDCZone>(QStringLiteral("IDC_Zone_") + QString::number(n));
-        zone->OnSetIDCZone = [this](int i, const QString &k, const QString &v) { return SetIDCZone(i, k, v); };
-        zone->OnGetIDCZone = [this](int i, const QString &k) { return GetIDCZone(i, k); };
-        zone->ZoneNum = n;
-        DecorateIDCZone(*zone, model, n);
-        fPropIDCZones.append(zone);
-    }
-}
-
 void TPLMPanel::CreatePropSystemEvents()
 {
-    fPropSystemEvents = CreateEventGroups<TPropPLMSystemEvent>(
-        *this, QStringLiteral("Event_System_"), PLMSystemEventNames, [this](TPropPLMSystemEvent &g) {
-            g.OnSetSystemEvent = [this](int n, const QString &k, const QString &v) {
-                return SetSystemEvent(n, k, v);
-            };
-            g.OnGetSystemEvent = [this](int n, const QString &k) { return GetSystemEvent(n, k); };
-        });
+    fPropSystemEvents =
+        CreateEventRows<TPropPLMSystemEvent>(*this, QStringLiteral("Event_System_"), PLMSystemEventNames,
+                                             &TPLMPanel::SetSystemEvent, &TPLMPanel::GetSystemEvent);
 }
 
 void TPLMPanel::CreatePropIDCEvents()
 {
-    fPropIDCEvents = CreateEventGroups<TPropPLMIDCEvent>(
-        *this, QStringLiteral("Event_IDC_"), PLMIDCEventNames, [this](TPropPLMIDCEvent &g) {
-            g.OnSetIDCEvent = [this](int n, const QString &k, const QString &v) { return SetIDCEvent(n, k, v); };
-            g.OnGetIDCEvent = [this](int n, const QString &k) { return GetIDCEvent(n, k); };
-        });
+    fPropIDCEvents = CreateEventRows<TPropPLMIDCEvent>(*this, QStringLiteral("Event_IDC_"), PLMIDCEventNames,
+                                                       &TPLMPanel::SetIDCEvent, &TPLMPanel::GetIDCEvent);
 }
 
 void TPLMPanel::CreatePropNACEvents()
 {
-    fPropNACEvents = CreateEventGroups<TPropPLMNACEvent>(
-        *this, QStringLiteral("Event_NAC_"), PLMNACEventNames, [this](TPropPLMNACEvent &g) {
-            g.OnSetNACEvent = [this](int n, const QString &k, const QString &v) { return SetNACEvent(n, k, v); };
-            g.OnGetNACEvent = [this](int n, const QString &k) { return GetNACEvent(n, k); };
-        });
+    fPropNACEvents = CreateEventRows<TPropPLMNACEvent>(*this, QStringLiteral("Event_NAC_"), PLMNACEventNames,
+                                                       &TPLMPanel::SetNACEvent, &TPLMPanel::GetNACEvent);
 }
 
 void TPLMPanel::CreatePropRestoreEvents()
@@ -130,17 +89,6 @@ void TPLMPanel::CreatePropRestoreEvents()
     auto *restore = NewGroup<TPropRestoreEvent>(QStringLiteral("Event_Restore_Restore"));
     restore->EventID = 1;
     fPropRestoreEvents.append(restore);
-}
-
-void TPLMPanel::CreatePropRemoteModule()
-{
-    fPropRemoteModule = NewGroup<TPropRemoteModule>(QStringLiteral("Remote_Module"));
-    fPropRemoteModule->OnSetRemoteModule = [this](TPropBase *s, const QString &k, const QString &v) {
-        return SetRemoteModule(s, k, v);
-    };
-    fPropRemoteModule->OnGetRemoteModule = [this](TPropBase *s, const QString &k) {
-        return GetRemoteModule(s, k);
-    };
 }
 
 void TPLMPanel::CheckCrossZones()
@@ -156,12 +104,6 @@ void TPLMPanel::CheckCrossZones()
 }
 
 // ---- What the conventional link uses ----
-
-QString TPLMPanel::PanelName() const
-{
-    // Reading the name refreshes the PANEL group from the document, as any read of a group does.
-    return const_cast<TPLMPanel *>(this)->GetPanelName();
-}
 
 TPropBase *TPLMPanel::Group(TConvGroup aGroup, int aIndex)
 {
@@ -208,11 +150,5 @@ void TPLMPanel::EnableUpdate(bool aEnable)
 void TPLMPanel::SetOnUpdateIDC(const TOnUpdateProperty &aHandler)
 {
     for (TPropPLMIDCZone *zone : std::as_const(fPropIDCZones))
-        zone->OnUpdate = aHandler;
-}
-
-void TPLMPanel::SetOnUpdateNAC(const TOnUpdateProperty &aHandler)
-{
-    for (TPropBase *zone : std::as_const(fPropNACZones))
         zone->OnUpdate = aHandler;
 }

@@ -9,31 +9,30 @@
 // Every Set… handler keeps its result in the dirty mark and resynchronises the document. The
 // conventional link reaches the panel through TConvLinkPanel, as a KRO panel's.
 #include "file_formats/IPLMPanel.h"
-#include "panels/ConvLinkGroups.h"
-#include "panels/ConvPanelModels.h"
-#include "panels/PanelBase.h"
+#include "panels/ConvFamilyPanel.h"
 #include "property_model/PropertyPLM.h"
 
 enum class TPLMGroup;
 
-class TPLMPanel : public TPanelBase, public TConvLinkGroupsPanel
+// The group classes of the PLM series.
+struct TPLMGroups
+{
+    using TPanel = TPropPLMPanel;
+    using TIDCZone = TPropPLMIDCZone;
+    using TSystemEvent = TPropPLMSystemEvent;
+    using TIDCEvent = TPropPLMIDCEvent;
+    using TNACEvent = TPropPLMNACEvent;
+    static constexpr TConvFamily Family = TConvFamily::PLM;
+};
+extern template class TConvFamilyPanel<TPLMGroups>;
+
+class TPLMPanel : public TConvFamilyPanel<TPLMGroups>
 {
 public:
-    explicit TPLMPanel(const TPanelDeps &aDeps, QObject *aOwner = nullptr);
-
-    // ---- What the conventional link uses (TConvLinkPanel) ----
-    TConvFamily Family() const override { return TConvFamily::PLM; }
-    using TPanelBase::PanelName;
-    QString PanelName() const override;
-    int IDCZoneCount() const override { return ModelInfo().IDCZones; }
-    int NACCount() const override { return ModelInfo().NACZones; }
-    bool SaveStatus() override { return TPanelBase::SaveStatus(); }
+    using TConvFamilyPanel::TConvFamilyPanel;
 
     // ---- Base operations replaced (SetConvPLMDialer, SetConvPLMDialerAccount and their Get…
     //      keep the base's False and empty text) ----
-    int GetNumIDCZones() override;
-    QString GetPanelName() override;
-    void SetPanelName(const QString &aName) override;
     // PLM_Account_1/2 (TPropPLMAccount), bound to SetAccount/GetAccount.
     void CreatePropAccounts() override;
     void CreatePropDialerConfig() override;
@@ -72,72 +71,41 @@ public:
     void ShowPanelReport(const QString &FileName) override;
     void ShowStatusReport(const QString &FileName) override;
     void ShowPanelDiffReport(const QString &PanelName) override;
-    TPanelType Panel_Type() override;
     // Every group, "PANEL" included.
     void EnableUpdate(bool aEnable) override;
 
     // ---- Virtual operations added, in their order ----
-    virtual void CreatePropPanel();
-    virtual void CreatePropIDCZones();
-    virtual void CreatePropSystemEvents();
-    virtual void CreatePropIDCEvents();
-    virtual void CreatePropNACEvents();
+    void CreatePropPanel() override;
+    void CreatePropSystemEvents() override;
+    void CreatePropIDCEvents() override;
+    void CreatePropNACEvents() override;
     // Would make an unbound "Event_Restore_Restore"; Initialize does not call it.
-    virtual void CreatePropRestoreEvents();
-    virtual void CreatePropRemoteModule();
-    virtual bool SetIDCZone(int ZoneNum, const QString &PropName, const QString &PropValue);
+    void CreatePropRestoreEvents() override;
+    bool SetIDCZone(int ZoneNum, const QString &PropName, const QString &PropValue) override;
     virtual bool SetIDCEvent(int EventID, const QString &PropName, const QString &PropValue);
     virtual bool SetSystemEvent(int EventID, const QString &PropName, const QString &PropValue);
     virtual bool SetNACEvent(int EventID, const QString &PropName, const QString &PropValue);
     // All fourteen module keys, DZW3_A and DZW3_B included.
-    virtual bool SetRemoteModule(TPropBase *Sender, const QString &PropName, const QString &PropValue);
-    virtual QString GetIDCZone(int ZoneNum, const QString &PropName);
+    bool SetRemoteModule(TPropBase *Sender, const QString &PropName, const QString &PropValue) override;
+    QString GetIDCZone(int ZoneNum, const QString &PropName) override;
     virtual QString GetIDCEvent(int EventID, const QString &PropName);
     virtual QString GetSystemEvent(int EventID, const QString &PropName);
     virtual QString GetNACEvent(int EventID, const QString &PropName);
-    virtual QString GetRemoteModule(TPropBase *Sender, const QString &PropName);
+    QString GetRemoteModule(TPropBase *Sender, const QString &PropName) override;
 
-    // ---- Groups, numbered from 1 (another number raises the list-index error) ----
-    TPropPLMIDCZone *GetPropIDCZone(int ZoneNum) const { return GroupAt(fPropIDCZones, ZoneNum); }
-    TPropPLMSystemEvent *GetPropSystemEvent(int EventID) const { return GroupAt(fPropSystemEvents, EventID); }
-    TPropPLMIDCEvent *GetPropIDCEvent(int EventID) const { return GroupAt(fPropIDCEvents, EventID); }
-    TPropPLMNACEvent *GetPropNACEvent(int EventID) const { return GroupAt(fPropNACEvents, EventID); }
-    TPropRestoreEvent *GetPropRestoreEvent(int EventID) const { return GroupAt(fPropRestoreEvents, EventID); }
-
-    TPropPLMIDCZone *PropIDCZone(int ZoneNum) const { return GetPropIDCZone(ZoneNum); }
-    TPropPLMSystemEvent *PropSystemEvent(int EventID) const { return GetPropSystemEvent(EventID); }
-    TPropPLMIDCEvent *PropIDCEvent(int EventID) const { return GetPropIDCEvent(EventID); }
-    TPropPLMNACEvent *PropNACEvent(int EventID) const { return GetPropNACEvent(EventID); }
-    TPropRestoreEvent *PropRestoreEvent(int EventID) const { return GetPropRestoreEvent(EventID); }
-    TPropPLMPanel *PropPanel() const { return fPropPanel; }
-    const QList<TPropPLMSystemEvent *> &PropSystemEvents() const { return fPropSystemEvents; }
-    const QList<TPropPLMIDCEvent *> &PropIDCEvents() const { return fPropIDCEvents; }
-    const QList<TPropPLMNACEvent *> &PropNACEvents() const { return fPropNACEvents; }
-    const QList<TPropRestoreEvent *> &PropRestoreEvents() const { return fPropRestoreEvents; }
-    TPropRemoteModule *PropRemoteModule() const { return fPropRemoteModule; }
     const IPLMPanel::IXMLPLMPanel &XMLPLMPanel() const { return fXMLPLMPanel; }
 
-    // The update handler of every IDC zone, and of every NAC (null detaches it).
+    // The update handler of every IDC zone (null detaches it).
     void SetOnUpdateIDC(const TOnUpdateProperty &aHandler);
-    void SetOnUpdateNAC(const TOnUpdateProperty &aHandler);
 
 protected:
-    virtual const TConvPanelModel &ModelInfo() const = 0;
-    TPropBase *PanelGroup() const override { return fPropPanel; }
     // The group the link names by role and number; null when the panel has none.
     TPropBase *Group(TConvGroup aGroup, int aIndex) override;
     // For each zone n the model checks: when zone n's Zone_Type (read from the document) is
     // ppCross_Zone_Alarm, every property of zone n + 1, its partner, is disabled.
     void CheckCrossZones();
 
-    IPLMPanel::IXMLPLMPanel fXMLPLMPanel;
-    TPropPLMPanel *fPropPanel = nullptr;
-    QList<TPropPLMIDCZone *> fPropIDCZones;
-    QList<TPropPLMSystemEvent *> fPropSystemEvents;
-    QList<TPropPLMIDCEvent *> fPropIDCEvents;
-    QList<TPropPLMNACEvent *> fPropNACEvents;
-    QList<TPropRestoreEvent *> fPropRestoreEvents; // never filled
-    TPropRemoteModule *fPropRemoteModule = nullptr;
+    IPLMPanel::IXMLPLMPanel fXMLPLMPanel; // the restore rows (fPropRestoreEvents) are never filled
 
 private:
     bool Store(TPLMGroup aGroup, int aIndex, const QString &aKey, const QString &aValue);

@@ -69,7 +69,7 @@ TPropNAC3Zone::TPropNAC3Zone(QObject *aOwner) : TPropNACZone(aOwner)
 
 QELT_PROP_DEFINE(TPropIDCEvent);
 
-TPropIDCEvent::TPropIDCEvent(QObject *aOwner) : TPropBase(aOwner)
+TPropIDCEvent::TPropIDCEvent(QObject *aOwner) : TPropEventRow(aOwner)
 {
     SetHelpFolder(QStringLiteral("KRO_CONV/"));
     SetHelpPrefix(QStringLiteral("Event_IDC_"));
@@ -84,24 +84,6 @@ TPropIDCEvent::TPropIDCEvent(QObject *aOwner) : TPropBase(aOwner)
     Disable(QStringLiteral("Event"));
 }
 
-void TPropIDCEvent::DoSetProperty(const QString &PropName)
-{
-    FireSet(*this, OnSetIDCEvent, EventID, PropName);
-}
-
-bool TPropIDCEvent::DoGetProperty(const QString &PropName, QString &Text)
-{
-    return FireGet(OnGetIDCEvent, EventID, PropName, Text);
-}
-
-QString TPropIDCEvent::HelpFileName(const QString &aPropName) const
-{
-    // The row's name is read as the getter gives it, so the owner may refresh it first.
-    const QString name =
-        aPropName == QLatin1String("Event") ? const_cast<TPropIDCEvent *>(this)->GetEvent() : QString();
-    return EventHelpFileName(*this, aPropName, name);
-}
-
 QELT_PROP_DEFINE(TPropSystemEvent);
 
 TPropSystemEvent::TPropSystemEvent(QObject *aOwner) : TPropIDCEvent(aOwner)
@@ -113,31 +95,11 @@ TPropSystemEvent::TPropSystemEvent(QObject *aOwner) : TPropIDCEvent(aOwner)
     BothAccountsText(*this, "Account");
 }
 
-void TPropSystemEvent::DoSetProperty(const QString &PropName)
-{
-    FireSet(*this, OnSetSystemEvent, EventID, PropName);
-}
-
-bool TPropSystemEvent::DoGetProperty(const QString &PropName, QString &Text)
-{
-    return FireGet(OnGetSystemEvent, EventID, PropName, Text);
-}
-
 QELT_PROP_DEFINE(TPropNACEvent);
 
 TPropNACEvent::TPropNACEvent(QObject *aOwner) : TPropIDCEvent(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Event_NAC_"));
-}
-
-void TPropNACEvent::DoSetProperty(const QString &PropName)
-{
-    FireSet(*this, OnSetNACEvent, EventID, PropName);
-}
-
-bool TPropNACEvent::DoGetProperty(const QString &PropName, QString &Text)
-{
-    return FireGet(OnGetNACEvent, EventID, PropName, Text);
 }
 
 QELT_PROP_DEFINE(TPropRestoreEvent);

@@ -6,6 +6,7 @@
 // event number, display line), which its DoSetProperty/DoGetProperty fire instead of
 // OnSetProperty/OnGetProperty; the remote modules use a plain pair with the sender first.
 #include "property_model/PropertyComponent.h"
+#include "property_model/PropertyEventRow.h"
 
 class TPropIDCZone : public TPropBase
 {
@@ -67,7 +68,7 @@ public:
 };
 
 // The reporting codes of one IDC event: the Contact ID code and the two digits of the 4/2 code.
-class TPropIDCEvent : public TPropBase
+class TPropIDCEvent : public TPropEventRow
 {
     QELT_PROP_CLASS(TPropIDCEvent)
 public:
@@ -77,15 +78,6 @@ public:
     QELT_PUBLISHED(QString, CID, QStringLiteral("110"));
     QELT_PUBLISHED(QString, _42_Event_Digit_1, QStringLiteral("1"));
     QELT_PUBLISHED(QString, _42_Event_Digit_2, QStringLiteral("2"));
-
-    int EventID = 0;
-    TSetIDCEventProperty OnSetIDCEvent;
-    TGetIDCEventProperty OnGetIDCEvent;
-
-    void DoSetProperty(const QString &PropName) override;
-    bool DoGetProperty(const QString &PropName, QString &Text) override;
-    // The Event row's topic is the row's name (read through its getter) + "_Event".
-    QString HelpFileName(const QString &aPropName) const override;
 };
 
 class TPropSystemEvent : public TPropIDCEvent
@@ -96,11 +88,8 @@ public:
 
     QELT_PUBLISHED(TAccountType, Account, Account_1);
 
-    TSetSystemEventProperty OnSetSystemEvent;
-    TGetSystemEventProperty OnGetSystemEvent;
-
-    void DoSetProperty(const QString &PropName) override;
-    bool DoGetProperty(const QString &PropName, QString &Text) override;
+    TSetSystemEventProperty &OnSetSystemEvent = OnSetIDCEvent; // the row's pair
+    TGetSystemEventProperty &OnGetSystemEvent = OnGetIDCEvent;
 };
 
 class TPropNACEvent : public TPropIDCEvent
@@ -109,11 +98,8 @@ class TPropNACEvent : public TPropIDCEvent
 public:
     explicit TPropNACEvent(QObject *aOwner = nullptr);
 
-    TSetNACEventProperty OnSetNACEvent;
-    TGetNACEventProperty OnGetNACEvent;
-
-    void DoSetProperty(const QString &PropName) override;
-    bool DoGetProperty(const QString &PropName, QString &Text) override;
+    TSetNACEventProperty &OnSetNACEvent = OnSetIDCEvent; // the row's pair
+    TGetNACEventProperty &OnGetNACEvent = OnGetIDCEvent;
 };
 
 // The first digits of the 4/2 restore codes, one per kind of event.

@@ -251,7 +251,7 @@ TPropPLMDialerConfig::TPropPLMDialerConfig(QObject *aOwner) : TPropDialerConfig(
 
 QELT_PROP_DEFINE(TPropPLMIDCEvent);
 
-TPropPLMIDCEvent::TPropPLMIDCEvent(QObject *aOwner) : TPropBase(aOwner)
+TPropPLMIDCEvent::TPropPLMIDCEvent(QObject *aOwner) : TPropEventRow(aOwner)
 {
     SetHelpFolder(KPlusFolder);
     SetHelpPrefix(QStringLiteral("Event_IDC_"));
@@ -271,23 +271,6 @@ TPropPLMIDCEvent::TPropPLMIDCEvent(QObject *aOwner) : TPropBase(aOwner)
     Disable(QStringLiteral("Event"));
 }
 
-void TPropPLMIDCEvent::DoSetProperty(const QString &PropName)
-{
-    FireSet(*this, OnSetIDCEvent, EventID, PropName);
-}
-
-bool TPropPLMIDCEvent::DoGetProperty(const QString &PropName, QString &Text)
-{
-    return FireGet(OnGetIDCEvent, EventID, PropName, Text);
-}
-
-QString TPropPLMIDCEvent::HelpFileName(const QString &aPropName) const
-{
-    const QString name =
-        aPropName == QLatin1String("Event") ? const_cast<TPropPLMIDCEvent *>(this)->GetEvent() : QString();
-    return EventHelpFileName(*this, aPropName, name);
-}
-
 QELT_PROP_DEFINE(TPropPLMSystemEvent);
 
 TPropPLMSystemEvent::TPropPLMSystemEvent(QObject *aOwner) : TPropPLMIDCEvent(aOwner)
@@ -299,31 +282,11 @@ TPropPLMSystemEvent::TPropPLMSystemEvent(QObject *aOwner) : TPropPLMIDCEvent(aOw
     AddBaseType(QStringLiteral("Res_42_Digit_2"), btHex);
 }
 
-void TPropPLMSystemEvent::DoSetProperty(const QString &PropName)
-{
-    FireSet(*this, OnSetSystemEvent, EventID, PropName);
-}
-
-bool TPropPLMSystemEvent::DoGetProperty(const QString &PropName, QString &Text)
-{
-    return FireGet(OnGetSystemEvent, EventID, PropName, Text);
-}
-
 QELT_PROP_DEFINE(TPropPLMNACEvent);
 
 TPropPLMNACEvent::TPropPLMNACEvent(QObject *aOwner) : TPropPLMIDCEvent(aOwner)
 {
     SetHelpPrefix(QStringLiteral("Event_NAC_"));
-}
-
-void TPropPLMNACEvent::DoSetProperty(const QString &PropName)
-{
-    FireSet(*this, OnSetNACEvent, EventID, PropName);
-}
-
-bool TPropPLMNACEvent::DoGetProperty(const QString &PropName, QString &Text)
-{
-    return FireGet(OnGetNACEvent, EventID, PropName, Text);
 }
 
 // ---- The PLM-series dialer of a KRO panel ----

@@ -8,6 +8,7 @@
 // re-apply interlocks that span groups; a refresh from the owner fires neither.
 #include "property_model/PropertyAccount.h"
 #include "property_model/PropertyConvPanel.h"
+#include "property_model/PropertyEventRow.h"
 
 class TPropPLMPanel : public TPropPanel
 {
@@ -144,7 +145,7 @@ public:
 
 // The reporting codes of one IDC event of the PLM-series dialer: a 4/2 code for the activation and
 // one for the restoral.
-class TPropPLMIDCEvent : public TPropBase
+class TPropPLMIDCEvent : public TPropEventRow
 {
     QELT_PROP_CLASS(TPropPLMIDCEvent)
 public:
@@ -156,14 +157,6 @@ public:
     QELT_PUBLISHED(QString, Act_42_Digit_2, QStringLiteral("1"));
     QELT_PUBLISHED(QString, Res_42_Digit_1, QStringLiteral("1"));
     QELT_PUBLISHED(QString, Res_42_Digit_2, QStringLiteral("1"));
-
-    int EventID = 0;
-    TSetIDCEventProperty OnSetIDCEvent;
-    TGetIDCEventProperty OnGetIDCEvent;
-
-    void DoSetProperty(const QString &PropName) override;
-    bool DoGetProperty(const QString &PropName, QString &Text) override;
-    QString HelpFileName(const QString &aPropName) const override;
 };
 
 class TPropPLMSystemEvent : public TPropPLMIDCEvent
@@ -174,11 +167,8 @@ public:
 
     QELT_PUBLISHED(TAccountType, Account, Account_1);
 
-    TSetSystemEventProperty OnSetSystemEvent;
-    TGetSystemEventProperty OnGetSystemEvent;
-
-    void DoSetProperty(const QString &PropName) override;
-    bool DoGetProperty(const QString &PropName, QString &Text) override;
+    TSetSystemEventProperty &OnSetSystemEvent = OnSetIDCEvent; // the row's pair
+    TGetSystemEventProperty &OnGetSystemEvent = OnGetIDCEvent;
 };
 
 class TPropPLMNACEvent : public TPropPLMIDCEvent
@@ -187,11 +177,8 @@ class TPropPLMNACEvent : public TPropPLMIDCEvent
 public:
     explicit TPropPLMNACEvent(QObject *aOwner = nullptr);
 
-    TSetNACEventProperty OnSetNACEvent;
-    TGetNACEventProperty OnGetNACEvent;
-
-    void DoSetProperty(const QString &PropName) override;
-    bool DoGetProperty(const QString &PropName, QString &Text) override;
+    TSetNACEventProperty &OnSetNACEvent = OnSetIDCEvent; // the row's pair
+    TGetNACEventProperty &OnGetNACEvent = OnGetIDCEvent;
 };
 
 // The PLM-series dialer fitted to a KRO panel, with its two accounts and its advanced timing.

@@ -3,7 +3,7 @@
 // whose status was read last. It owns one panel object, one system object, ten IDC zone objects and
 // four NAC objects (property_model/PropertyStatus.h) and hands each the same document root.
 //
-// The program's one status object is the global Status, made by the main window at start-up; it
+// The program's one status object is the global Status, made by the start-up unit (QELTStartup); it
 // starts with no document bound, so every value reads empty. Tests make their own.
 #include "file_formats/IStatus.h"
 #include "property_model/PropertyStatus.h"
@@ -44,5 +44,5 @@ private:
     QList<TPropStatusNAC *> fNACs;
 };
 
-// The program's status object (created by the main window at start-up), or null.
+// The program's status object (made and released by the start-up unit), or null.
 extern TStatus *Status;

@@ -48,8 +48,6 @@ TFormQELT::TFormQELT(TMainWindowModel &aModel, QWidget *parent) : QMainWindow(pa
     setObjectName(QStringLiteral("FormQELT"));
     setWindowTitle(QApplication::applicationDisplayName());
     resize(1024, 700);
-    // The conventional panels' status read-out: one object, owned here, bound at the first status read.
-    Status = new TStatus(this);
 
     BuildMenus();
     BuildPopupMenu();

@@ -1,8 +1,11 @@
 // The conventional link against a misbehaving panel: bad frames and their retransmissions, the
 // reply time-out, late replies, refusals, and every numbered error of a step.
 #include "ConvLinkFixture.h"
+#include "ManualClock.h"
 
 #include "comm/ConvRequests.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -86,6 +89,39 @@ TEST_F(ConvLinkFaultTest, ALateReplyAfterTheLastTryIsDropped)
     EXPECT_FALSE(Succeeded());
     EXPECT_FALSE(fRec.contains("info:Panel Write Successful"));
     EXPECT_FALSE(link.AwaitingReply());
+}
+
+// The link's timers run on the clock it is given: a minute's reply time-out is tried without a
+// minute's wait, each time-out exactly when its interval has passed and not a millisecond before.
+TEST_F(ConvLinkFaultTest, ReplyTimeOutsRunOnTheClockTheLinkIsGiven)
+{
+    TManualClock clock;
+    fUseTimers = clock.Timers();
+    constexpr int kMinute = 60000;
+    TConvLinkTimings timings = ConvTestTimings();
+    timings.ReplyTimeOut = kMinute;
+    StartServer(sim::TTransport::Pty);
+    TCommunication &link = MakeLink(true, timings);
+    const auto dropLink = qScopeGuard([this] { TearDown(); }); // its timers go before the clock
+    SamePasscodes();
+    clock.Advance(timings.SetupPause); // the ports' set-up pause
+    for (int i = 0; i < 3; ++i)
+        fSim->AddFault({F::Silence});
+    link.SetCommand(2);
+    link.Dial();
+    for (int sent = 1; sent <= 3; ++sent) {
+        SCOPED_TRACE(sent);
+        ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == sent; }));
+        clock.Advance(kMinute - 1);
+        DrainEvents();
+        EXPECT_EQ(Count("info:Retransmitting . . ."), sent - 1);
+        EXPECT_EQ(fSim->RequestCount(), sent);
+        EXPECT_TRUE(link.AwaitingReply());
+        clock.Advance(1);
+    }
+    EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
+    EXPECT_FALSE(link.AwaitingReply());
+    EXPECT_EQ(clock.ActiveTimers(), 0);
 }
 
 TEST_F(ConvLinkFaultTest, RefusalsAndBadEchoesAreErrors)

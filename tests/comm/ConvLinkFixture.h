@@ -124,6 +124,7 @@ protected:
         };
         env.Line = serial ? nullptr : &fServer->Line();
         env.Timings = timings;
+        env.Timers = fUseTimers;
         fLink = std::make_unique<TCommunication>(env);
         TCommunication &link = *fLink;
         link.Panel = &fPanel;
@@ -220,6 +221,7 @@ protected:
     TConvLinkStatus *fUseStatus = nullptr;                           // else fStatus
     std::function<QString(const QString &)> fUseStatusFileName;      // else the panel name + ".STA"
     std::function<std::unique_ptr<TConvHistoryStore>()> fUseHistory; // else fHistory
+    TTimerFactory fUseTimers;                                        // else real timers
     QStringList fRec;
     QList<QByteArray> fIn;
     QList<QByteArray> fOut;

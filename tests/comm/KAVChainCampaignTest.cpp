@@ -204,6 +204,7 @@ protected:
         chains.Files = &fWorld.Files();
         chains.Copies = &fCopies;
         chains.Records = &fWorld.RecordCatalogue();
+        chains.Builder = &fWorld.Catalogue();
         chains.Channel = [] { return KAV_NRV; };
         chains.OnLog = [](const QString &) {};
         chains.History = &fHistory;

@@ -66,6 +66,7 @@ TEST(ReadChainFull, TheFullPanelIsReadWholeAndItsPointsGetTheBuiltInNumbers)
     chainEnv.Files = &world.Files();
     chainEnv.Copies = &world.Copies();
     chainEnv.Records = &world.RecordCatalogue();
+    chainEnv.Builder = &world.Catalogue();
     chainEnv.Channel = [] { return KAV_NRV; };
     chainEnv.OnLog = [](const QString &) {};
     TKAVChainHelpers helpers(session, chainEnv);

@@ -121,6 +121,7 @@ protected:
         helpers.Copies = &fCopies;
         helpers.Records = TChainReferenceTables::Get().Records.get();
         helpers.Channel = [this] { return Channel; };
+        helpers.Builder = Catalogue;
         fHelpers = std::make_unique<TKAVChainHelpers>(*fSession, helpers);
         TKAVStatusChainEnvironment status;
         status.StatusLog = &fLog;
@@ -195,6 +196,7 @@ protected:
     TRoutingDiagnostics fDiagnosticsSink;
     TChannel Channel = KAV_QYX;
     int Loops = 1;
+    TDefaultDevices *Catalogue = nullptr; // the chains' device catalogue, when a test has one
     TBlockCopies fCopies{fDir.path()};
     std::unique_ptr<TKAVChainHelpers> fHelpers;
     std::unique_ptr<TKAVStatusChain> fStatus;

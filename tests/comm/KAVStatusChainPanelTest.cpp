@@ -51,6 +51,7 @@ protected:
         ASSERT_TRUE(Folder.Written);
         Builder.SetChannel(KAV_NRV);
         Builder.Initialize(false);
+        Catalogue = &Builder;
         MakeChains(0); // the loops of the panel objects
     }
     // A new panel aName of model WXLC with aLoops loops.

@@ -1,14 +1,19 @@
 // The firmware TFTP server over loopback, driven by a client of our own (and Debian's tftp when it
 // is installed).
+#include "ManualClock.h"
 #include "TFTPLoopbackFixture.h"
+#include "support/WaitFor.h"
 #include "comm/TFTPMessages.h"
 
 #include <QDir>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -197,6 +202,43 @@ TEST_F(TFTPServerLoopback, ALastBlockNeverAcknowledgedIsResentFiveTimesThenTheTr
     EXPECT_EQ(fSound.Played.last(), "DeviceFail");
     EXPECT_FALSE(fModel->TransferInProgress());
     EXPECT_EQ(fModel->Server().TransferCount(), 0);
+}
+
+// The resend timer runs on the clock the transfer is given: a block is sent again exactly when the
+// interval has passed, five times, and the next time-out ends the transfer with ERROR 0.
+TEST(TFTPTransferClock, AnUnacknowledgedBlockIsResentOnTheClockThenTheTransferFails)
+{
+    TManualClock clock;
+    constexpr int kMinute = 60000;
+    QUdpSocket peer;
+    ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
+    TTFTPTransfer transfer({QHostAddress::LocalHost, peer.localPort()}, QByteArray(100, 'x'), kMinute, 5,
+                           clock.Timers());
+    std::optional<bool> finished;
+    transfer.OnFinished = [&](bool success) { finished = success; };
+    QString error;
+    ASSERT_TRUE(transfer.Start(QHostAddress::LocalHost, error)) << error.toStdString();
+    for (int sent = 1; sent <= 6; ++sent) {
+        SCOPED_TRACE(sent);
+        ASSERT_TRUE(WaitFor([&] { return peer.hasPendingDatagrams(); }));
+        TFTP::TPacket data;
+        QString reason;
+        ASSERT_TRUE(TFTP::ParsePacket(peer.receiveDatagram().data(), data, reason)) << reason.toStdString();
+        EXPECT_EQ(data.Opcode, TFTP::TOpcode::opDATA);
+        EXPECT_EQ(data.Block, 1);
+        clock.Advance(kMinute - 1);
+        DrainEvents();
+        EXPECT_FALSE(peer.hasPendingDatagrams());
+        EXPECT_FALSE(finished.has_value());
+        clock.Advance(1);
+    }
+    EXPECT_EQ(finished, std::optional<bool>(false));
+    ASSERT_TRUE(WaitFor([&] { return peer.hasPendingDatagrams(); }));
+    TFTP::TPacket last;
+    QString reason;
+    ASSERT_TRUE(TFTP::ParsePacket(peer.receiveDatagram().data(), last, reason));
+    EXPECT_EQ(last.Opcode, TFTP::TOpcode::opERROR);
+    EXPECT_EQ(clock.ActiveTimers(), 0);
 }
 
 TEST_F(TFTPServerLoopback, DuplicateAcksNeverCauseAResend)
@@ -395,7 +437,7 @@ TEST_F(TFTPServerLoopback, APortInUseShowsStateThreeAndTellsWhy)
     ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
     auto timer = std::make_unique<TFakeRefreshTimer>();
     TFakeRefreshTimer *t = timer.get();
-    TTFTPServerModel model(*fSettings, &fSound, std::move(timer), fDir.filePath("data"));
+    TTFTPServerModel model(*fSettings, fPrompt, &fSound, std::move(timer), fDir.filePath("data"));
     model.Server().Settings().Address = QHostAddress::LocalHost;
     model.Server().Settings().Port = holder.localPort();
     model.FormCreate();

@@ -1,7 +1,10 @@
 // The built-in addressable-panel document: content, order, dates, enciphered codes.
 #include "foundation/XMLTemplatesKAV.h"
 #include "support/ScopedValue.h"
+#include "support/TestFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -273,79 +276,6 @@ TEST(XMLTemplatesKAV, SystemEventsMatchThePrintedTableInOrder)
         EXPECT_EQ(KAVBuiltInSystemEvents()[i].ID, expected[i].ID);
 }
 
-namespace {
-
-// Root attributes of a new document in write order with their values; "*" marks the computed ones.
-const std::pair<const char *, const char *> KRootAttrs[] = {
-    {"PanelName", "*"},
-    {"Model", "*"},
-    {"Version", "1.0.0"},
-    {"StartDate", "*"},
-    {"LastModified", "*"},
-    {"Date", "*"},
-    {"Password", "*"},
-    {"OldPassword", "*"},
-    {"MarketPlace", "US"},
-    {"Language", "EN_US"},
-    {"ACFailDelay", "3_Hours"},
-    {"ZoneResound", "Yes"},
-    {"ResetInhibit", "Off"},
-    {"AutoSignalSilence", "off"},
-    {"AuxPowerReset", "On"},
-    {"DayStart", "06:00"},
-    {"NightStart", "18:00"},
-    {"EventNotification", "Device"},
-    {"NumberOfLoop", "1"},
-    {"BannerLine1", ""},
-    {"BannerLine2", ""},
-    {"Connection", "ComPort"},
-    {"Level1Password", "*"},
-    {"Level2Password", "*"},
-    {"AnnunciatorPassword", "*"},
-    {"AnnunciatorClass", "B"},
-    {"PositiveAlarm", "Yes"},
-    {"DaylightSavings", "No"},
-    {"PanelFirmwareVersion", "0.0.0"},
-    {"DatabaseVersion", "0.0.0"},
-    {"DSTAdjustment", "60"},
-    {"DSTStartMonth", "March"},
-    {"DSTEndMonth", "November"},
-    {"DSTStartWeek", "Second"},
-    {"DSTEndWeek", "First"},
-    {"DSTStartDay", "Sunday"},
-    {"DSTEndDay", "Sunday"},
-    {"DSTStartHour", "2"},
-    {"DSTEndHour", "2"},
-    {"RefreshRate", "3"},
-    {"IP", "192.168.1.3"},
-    {"Gateway", "0.0.0.0"},
-    {"SubNetMask", "255.255.255.0"},
-    {"UnattendedDownload", "No"},
-    {"DateFormat", "MM/DD/YY"},
-    {"UserKey1Type", "Devices"},
-    {"UserKey2Type", "Devices"},
-    {"AuxReset", "Yes"},
-    {"UserKey1Enabled", "No"},
-    {"UserKey2Enabled", "No"},
-    {"PanelLockRemoteRead", "No"},
-    {"Voltage", "120"},
-    {"BytePool", "000000000000000000000000000000000000000000000000"},
-    {"TOLCDBVersion", "10"},
-    {"InSuiteAutoSignalSilenceTimer", "10"},
-    {"KAVExtended", "0"},
-    {"StandAlone", "No"},
-    {"IPMode", "Dynamic"},
-    {"Supervised_DHCP", "No"},
-    {"Supervised_DNS", "No"},
-    {"DNSMode", "Dynamic"},
-    {"Preferred_DNS_Server", "0.0.0.0"},
-    {"Alternate_DNS_Server", "0.0.0.0"},
-    {"Cloud_Connectivity", "No"},
-    {"BaudRate", "115200"},
-};
-
-} // namespace
-
 TEST(XMLTemplatesKAV, RootAttributesChildrenAndCountsOfANewDocument)
 {
     const QDateTime created(QDate(2026, 12, 12), QTime(18, 0));
@@ -354,19 +284,21 @@ TEST(XMLTemplatesKAV, RootAttributesChildrenAndCountsOfANewDocument)
     // Lines end in CR LF, the last one without a line end.
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), text.count(QLatin1Char('\n')));
     EXPECT_TRUE(text.endsWith("</KAVPanel>"));
+    // The whole document, byte for byte, is the golden one: root attributes in write order with their
+    // defaults, every piece and every system event. On a difference the document as built is left in
+    // the temporary folder to compare.
+    const QByteArray golden = qelttest::Fixture(QStringLiteral("xml/NewKAVPanel.xml"));
+    if (text.toLatin1() != golden) {
+        QFile built(QDir::temp().filePath(QStringLiteral("NewKAVPanel.built.xml")));
+        if (built.open(QIODevice::WriteOnly))
+            built.write(text.toLatin1());
+        ADD_FAILURE() << "the new document differs from tests/fixtures/xml/NewKAVPanel.xml; as built: "
+                      << built.fileName().toStdString();
+    }
     ParsedDoc p;
     ASSERT_NO_FATAL_FAILURE(Parse(p, text));
 
     ASSERT_EQ(std::distance(p.Root.attributes_begin(), p.Root.attributes_end()), 65);
-    size_t i = 0;
-    for (pugi::xml_attribute a : p.Root.attributes()) {
-        ASSERT_LT(i, std::size(KRootAttrs));
-        EXPECT_STREQ(a.name(), KRootAttrs[i].first) << "position " << i;
-        if (std::string(KRootAttrs[i].second) != "*") {
-            EXPECT_STREQ(a.value(), KRootAttrs[i].second) << a.name();
-        }
-        ++i;
-    }
     EXPECT_EQ(QString::fromLatin1(p.Root.attribute("PanelName").value()), "Lobby & <East>");
     EXPECT_EQ(A(p.Root, "Model"), "QYXE");
     // 12 Dec 2026 18:00 is day 46368 and three quarters.

@@ -311,7 +311,8 @@ TEST_F(MainWindowModelTest, TheMenuCommandsReachTheirHandlers)
     EXPECT_FALSE(fWindow->isVisible());
 }
 
-TEST(MainWindowStatus, TheWindowMakesTheProgramsStatusObjectForItsLifetime)
+// The status object is the start-up unit's (see QELTStartupTest): the window neither makes nor frees it.
+TEST(MainWindowStatus, TheWindowLeavesTheProgramsStatusObjectAlone)
 {
     ASSERT_EQ(Status, nullptr);
     {
@@ -330,8 +331,7 @@ TEST(MainWindowStatus, TheWindowMakesTheProgramsStatusObjectForItsLifetime)
                                 .Dialogs = dialogs,
                                 .MakeSession = false});
         TFormQELT window(model);
-        ASSERT_NE(Status, nullptr);
-        EXPECT_FALSE(Status->XMLStatus());
+        EXPECT_EQ(Status, nullptr);
     }
     EXPECT_EQ(Status, nullptr);
 }

@@ -14,6 +14,7 @@
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyProject.h"
+#include "property_model/StatusComponent.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 
@@ -60,6 +61,7 @@ protected:
         EXPECT_EQ(PropProject, nullptr);
         EXPECT_EQ(DisplayMsg, nullptr);
         EXPECT_EQ(BasePropertyList, nullptr);
+        EXPECT_EQ(Status, nullptr);
         EXPECT_TRUE(InstallKey().isEmpty());
         EXPECT_EQ(KAVFiles, nullptr);
         EXPECT_EQ(ResStrings, nullptr);
@@ -106,6 +108,8 @@ TEST_F(Startup, EveryGlobalIsMadeInOrderAndReleasedAtShutDown)
         EXPECT_TRUE(QFileInfo::exists(AppFolder + kInstallIdFileName));
         EXPECT_NE(BasePropertyList, nullptr);
         EXPECT_NE(DisplayMsg, nullptr);
+        ASSERT_NE(Status, nullptr);
+        EXPECT_FALSE(Status->XMLStatus());
         ASSERT_NE(PropProject, nullptr);
         EXPECT_EQ(PropProject->Name(), "Project");
 

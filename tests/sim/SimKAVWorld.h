@@ -36,6 +36,8 @@ public:
     // Copies of what the simulated panel's side encodes (kept apart from the program's).
     TBlockCopies &Copies() { return *fCopies; }
     const TDeviceRecordCatalog &RecordCatalogue() const { return *fRecordCatalogue; }
+    // The device catalogue (also installed as the program-wide one while the world stands).
+    TDefaultDevices &Catalogue() { return *fCatalogue; }
     TPanelDeps &Deps() { return *fDeps; }
 
     // A new panel of Model at database version Version with Loops loops, saved as Name, opened and
