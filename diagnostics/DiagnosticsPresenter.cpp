@@ -50,8 +50,8 @@ TLoopGauges::TGauge Gauge(const QString &aActual, const QString &aExpected)
 } // namespace
 
 TDiagnosticsPresenter::TDiagnosticsPresenter(TDiagnosticsHost aHost, TDiagnosticsEnvironment aEnvironment,
-                                             QString aProjectFolder)
-    : fHost(std::move(aHost)), fEnvironment(std::move(aEnvironment)), fProjectFolder(std::move(aProjectFolder))
+                                             const TKAVFiles &aFiles)
+    : fHost(std::move(aHost)), fEnvironment(std::move(aEnvironment)), fFiles(aFiles)
 {
     fLoopStatus = MakeList("lvLoopStatus", {"Type", "Loop", "Description", "Date Time"});
     fCounters = MakeList("lvMessageCounters", {"Message Description", "Loop", "Count", "Error"});
@@ -81,7 +81,7 @@ bool TDiagnosticsPresenter::SetDiagnosticsPanel(const QString &aPanelName)
     fPanelName = aPanelName;
     fBound = true;
     fError.clear();
-    const TKAVFiles files(fProjectFolder);
+    const TKAVFiles &files = fFiles;
     bool ok = true;
     TLoopProgress::Instance().SetEnvironment(fEnvironment);
     if (rebind)
@@ -89,10 +89,9 @@ bool TDiagnosticsPresenter::SetDiagnosticsPanel(const QString &aPanelName)
     ok &= Try([&] { TPanelStatus::Create(&fLookupOwner, fEnvironment); });
     if (rebind)
         ok &= Try([&] { TPanelStatus::Instance().SetFileName(files.GetDiagLoopStatusFileName(aPanelName)); });
-    const QString history = files.GetDiagDeviceStatusHistory(aPanelName);
-    ok &= Try([&] { LoadDeviceStatusLookups(&fLookupOwner, history, fEnvironment); });
+    ok &= Try([&] { LoadDeviceStatusLookups(&fLookupOwner, files.GetDiagDeviceStatusHistory(aPanelName), fEnvironment); });
     if (rebind)
-        ok &= Try([&] { DeviceStatusHistory = LoadDeviceStatusHistory(history); });
+        ok &= Try([&] { DeviceStatusHistory = LoadDeviceStatusHistory(files.GetDiagDeviceStatusHistory(aPanelName)); });
     TAnalogStatus::Instance().SetEnvironment(fEnvironment);
     if (rebind)
         ok &= Try([&] { TAnalogStatus::Instance().SetFilename(files.GetDiagAnalogStatusFileName(aPanelName)); });
@@ -209,6 +208,7 @@ void TDiagnosticsPresenter::UpdateLoopSelections(bool IsFormShow)
                                      : loop == 3 ? status.Loop3Available() : status.Loop4Available();
             }
         }
+        fLoopBoxVisible[std::size_t(loop - 1)] = selected;
         fLoopsSelected[std::size_t(loop - 1)] = selected;
         fACLoopsSelected[std::size_t(loop - 1)] = selected;
         fDHLoopsSelected[std::size_t(loop - 1)] = selected;

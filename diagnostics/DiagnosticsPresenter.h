@@ -12,6 +12,7 @@
 #include "diagnostics/ListViewModel.h"
 #include "diagnostics/uDiagnostics_Globals.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
+#include "foundation/KAVFiles.h"
 
 #include <QObject>
 #include <QPoint>
@@ -78,7 +79,8 @@ public:
     // The initial left-axis span of the three analog charts (AC, battery, charge current).
     static constexpr std::array<double, 3> InitialAnalogSpan{260, 40, 726};
 
-    TDiagnosticsPresenter(TDiagnosticsHost aHost, TDiagnosticsEnvironment aEnvironment, QString aProjectFolder);
+    // aFiles names the panel's documents (in the open project's folder); it outlives the presenter.
+    TDiagnosticsPresenter(TDiagnosticsHost aHost, TDiagnosticsEnvironment aEnvironment, const TKAVFiles &aFiles);
 
     // ---- Binding and life ----
     // Binds the window to a panel: forgets the remembered device sort, and (re)binds the six documents
@@ -117,6 +119,8 @@ public:
     const std::array<bool, 4> &LoopsSelected() const { return fLoopsSelected; }
     const std::array<bool, 4> &ACLoopsSelected() const { return fACLoopsSelected; }
     const std::array<bool, 4> &DHLoopsSelected() const { return fDHLoopsSelected; }
+    // The boxes "DFLoopn", "ACLoopn", "DHLoopn" are shown for the loops found available.
+    bool LoopBoxVisible(int aLoop) const { return aLoop >= 1 && aLoop <= 4 && fLoopBoxVisible[std::size_t(aLoop - 1)]; }
     bool Loop2AvailableAtShow() const { return fAvailableAtShow[0]; }
     bool Loop3AvailableAtShow() const { return fAvailableAtShow[1]; }
     bool Loop4AvailableAtShow() const { return fAvailableAtShow[2]; }
@@ -170,7 +174,7 @@ private:
     QObject fLookupOwner; // the lookup tables loaded for the window
     TDiagnosticsHost fHost;
     TDiagnosticsEnvironment fEnvironment;
-    QString fProjectFolder;
+    const TKAVFiles &fFiles;
     QString fPanelName;
     bool fBound = false;
     QString fError;
@@ -180,6 +184,7 @@ private:
     bool fFourLoopLayout = false;
     std::array<bool, LedCount> fLeds{};
     std::array<bool, 3> fAvailableAtShow{};
+    std::array<bool, 4> fLoopBoxVisible{true, false, false, false};
     std::array<bool, 4> fLoopsSelected{true, false, false, false};
     std::array<bool, 4> fACLoopsSelected{true, false, false, false};
     std::array<bool, 4> fDHLoopsSelected{true, false, false, false};

@@ -433,6 +433,8 @@ void TFormDiagnostics::Refresh()
         SetCheckedSilently(fDFLoops[loop], fPresenter.LoopsSelected()[loop]);
         SetCheckedSilently(fACLoops[loop], fPresenter.ACLoopsSelected()[loop]);
         SetCheckedSilently(fDHLoops[loop], fPresenter.DHLoopsSelected()[loop]);
+        for (QCheckBox *box : {fDFLoops[loop], fACLoops[loop], fDHLoops[loop]})
+            box->setVisible(fPresenter.LoopBoxVisible(int(loop) + 1));
     }
     ShowList(fLoopStatus, fPresenter.LoopStatusList());
     fLoopStatusUpdate->setText(fPresenter.LoopStatusLastUpdate());
