@@ -186,7 +186,7 @@ QWidget *TFormDiagnostics::BuildLoopStatusTab()
             auto *lineLayout = new QHBoxLayout(line);
             lineLayout->setContentsMargins(0, 0, 0, 0);
             auto *label = new QLabel(Tr(kRows[row]));
-            label->setMinimumWidth(110);
+            label->setMinimumWidth(125);
             auto *gauge = new QProgressBar;
             gauge->setTextVisible(false);
             auto *text = new QLabel(QStringLiteral("000/000"));
