@@ -55,7 +55,8 @@ QIcon ImageIcon(int aImage)
     return QIcon(pixmap);
 }
 
-QTreeWidget *MakeList(const TListViewModel &aModel)
+// A report-style list; column aFill takes the width the others leave.
+QTreeWidget *MakeList(const TListViewModel &aModel, int aFill = -1)
 {
     auto *list = new QTreeWidget;
     list->setObjectName(aModel.Name);
@@ -66,6 +67,10 @@ QTreeWidget *MakeList(const TListViewModel &aModel)
         captions << column.Caption;
     list->setHeaderLabels(captions);
     list->header()->setSectionsClickable(true);
+    if (aFill >= 0) {
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(aFill, QHeaderView::Stretch);
+    }
     return list;
 }
 
@@ -205,7 +210,7 @@ QWidget *TFormDiagnostics::BuildLoopStatusTab()
     fLeds[TDiagnosticsPresenter::ledLoopProgress] = new ThhALed;
     panels->addWidget(fLeds[TDiagnosticsPresenter::ledLoopProgress], 0, Qt::AlignTop);
     layout->addLayout(panels);
-    fLoopStatus = MakeList(fPresenter.LoopStatusList());
+    fLoopStatus = MakeList(fPresenter.LoopStatusList(), 2);
     connect(fLoopStatus->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         fPresenter.SortList(fPresenter.LoopStatusList(), column);
         Refresh();
@@ -386,7 +391,7 @@ QWidget *TFormDiagnostics::BuildCountersTab()
     top->addWidget(LoopBoxes("ACLoop", 'A', fACLoops));
     top->addWidget(new QPushButton(Tr("Refresh")));
     layout->addLayout(top);
-    fCounters = MakeList(fPresenter.MessageCounterList());
+    fCounters = MakeList(fPresenter.MessageCounterList(), 0);
     connect(fCounters->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         fPresenter.SortList(fPresenter.MessageCounterList(), column);
         Refresh();
