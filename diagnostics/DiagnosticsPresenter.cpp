@@ -25,7 +25,7 @@ constexpr char kConnectHint1[] =
     QELT_TR_NOOP("Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.");
 constexpr char kConnectHint2[] = QELT_TR_NOOP("Set the \"RS232 TOLC Enable\" option on the panel before communicating");
 
-QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); }
+QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
 
 // A list model with its column captions.
 TListViewModel MakeList(const char *aName, std::initializer_list<const char *> aCaptions)
@@ -43,7 +43,7 @@ TLoopGauges::TGauge Gauge(const QString &aActual, const QString &aExpected)
     TLoopGauges::TGauge gauge;
     gauge.Position = aActual.toInt();
     gauge.Maximum = aExpected.toInt();
-    gauge.Text = QString::number(gauge.Position) + QLatin1Char('/') + QString::number(gauge.Maximum);
+    gauge.Caption = QString::number(gauge.Position) + QLatin1Char('/') + QString::number(gauge.Maximum);
     return gauge;
 }
 
@@ -53,10 +53,12 @@ TDiagnosticsPresenter::TDiagnosticsPresenter(TDiagnosticsHost aHost, TDiagnostic
                                              const TKAVFiles &aFiles)
     : fHost(std::move(aHost)), fEnvironment(std::move(aEnvironment)), fFiles(aFiles)
 {
-    fLoopStatus = MakeList("lvLoopStatus", {"Type", "Loop", "Description", "Date Time"});
-    fCounters = MakeList("lvMessageCounters", {"Message Description", "Loop", "Count", "Error"});
+    fLoopStatus = MakeList("lvLoopStatus", {QELT_TR_NOOP("Type"), QELT_TR_NOOP("Loop"), QELT_TR_NOOP("Description"), QELT_TR_NOOP("Date Time")});
+    fDevices = MakeList("lvDevices", {QELT_TR_NOOP("Device"), QELT_TR_NOOP("Model"), QELT_TR_NOOP("Loop"),
+                                      QELT_TR_NOOP("S/N"), QELT_TR_NOOP("Message 1"), QELT_TR_NOOP("Message 2")});
+    fCounters = MakeList("lvMessageCounters", {QELT_TR_NOOP("Message Description"), QELT_TR_NOOP("Loop"), QELT_TR_NOOP("Count"), QELT_TR_NOOP("Error")});
     for (int loop = 0; loop < 4; ++loop)
-        fMappingErrors[std::size_t(loop)] = MakeList("lvMappingErrorLoop", {"Map Error History"});
+        fMappingErrors[std::size_t(loop)] = MakeList("lvMappingErrorLoop", {QELT_TR_NOOP("Map Error History")});
     fFourLoopLayout = fEnvironment.Version() >= FourLoopDatabaseVersion;
 }
 
@@ -118,6 +120,7 @@ bool TDiagnosticsPresenter::InitializeDiagnostics()
         Refresh_MappingErrors();
         Refresh_MessageCounters();
         LoadAnalogHistory();
+        Refresh_DeviceHistory();
     });
     fRefreshRate = fHost.RefreshRateMs ? fHost.RefreshRateMs() : 3000;
     if (fHost.StatusPollOpened)
@@ -134,6 +137,17 @@ bool TDiagnosticsPresenter::Close()
     bool ok = true;
     if (TPanelStatus::Exists() && TPanelStatus::Instance().XMLLoopStatus())
         ok &= Try([] { TPanelStatus::Instance().Save(); });
+    return SaveReadingsAfter(ok);
+}
+
+bool TDiagnosticsPresenter::SaveReadings()
+{
+    fError.clear();
+    return SaveReadingsAfter(true);
+}
+
+bool TDiagnosticsPresenter::SaveReadingsAfter(bool ok)
+{
     if (TLoopProgress::Exists() && TLoopProgress::Instance().XMLLoopProgress())
         ok &= Try([] { TLoopProgress::Instance().Save(); });
     if (TAnalogStatus::Exists() && TAnalogStatus::Instance().XMLAnalogStatus()) {
@@ -231,6 +245,8 @@ void TDiagnosticsPresenter::LoopCheckBoxChanged(char aGroup, int aLoop, bool aCh
     case 'H':
         fDHLoopsSelected[index] = aChecked;
         fDeviceSort.DeviceSortRemembered = false;
+        ClearHeaderSortImages(fDevices);
+        Refresh_DeviceHistory();
         break;
     default:
         break;
@@ -524,7 +540,8 @@ void TDiagnosticsPresenter::SelectMappingError(int aLoop, int aRow)
     const TListViewModel &list = fMappingErrors[std::size_t(aLoop - 1)];
     if (aRow < 0 || aRow >= int(list.Items.size()))
         return;
-    fMappingDescription = TranslateText(TMappingError::Instance().GetMappingErrorDescription(list.Items[std::size_t(aRow)]));
+    fMappingDescription = TranslateText( // QELT_TR_NOOP: the lookup's descriptions
+        TMappingError::Instance().GetMappingErrorDescription(list.Items[std::size_t(aRow)]));
 }
 
 // ---- Advanced Counters ----
@@ -557,5 +574,35 @@ void TDiagnosticsPresenter::Refresh_MessageCounters()
                      << QString::number(quint32(item->Get_Error()));
         row.ImageIndex = item->Get_Error() <= 0 ? 2 : 4;
         fCounters.Items.push_back(std::move(row));
+    }
+}
+
+// ---- Device History ----
+
+void TDiagnosticsPresenter::Refresh_DeviceHistory()
+{
+    fDevices.Items.clear();
+    if (!DeviceStatusHistory)
+        return;
+    for (int i = 0; i < DeviceStatusHistory->Count(); ++i) {
+        const IXMLDeviceStatusType entry = DeviceStatusHistory->DeviceStatus(i);
+        bool ok = false;
+        const int loop = entry->Get_Loop().toInt(&ok);
+        if (!ok || loop < 1 || loop > 4 || !fDHLoopsSelected[std::size_t(loop - 1)])
+            continue;
+        TListItemModel row;
+        row.Caption = TranslateText(entry->Get_Device()); // QELT_TR_NOOP: stored device texts
+        row.SubItems << entry->Get_Model() << entry->Get_Loop() << entry->Get_Serial() << entry->Get_M1()
+                     << entry->Get_M2();
+        row.Data = entry;
+        fDevices.Items.push_back(std::move(row));
+    }
+    if (fDeviceSort.DeviceSortRemembered) {
+        for (TListColumnModel &column : fDevices.Columns)
+            column.Tag = 0;
+        // SortListViewByColumn toggles the column's Tag: start it so that the toggle gives the
+        // remembered direction.
+        fDevices.Columns[std::size_t(fDeviceSort.DeviceSortColumn)].Tag = fDeviceSort.DeviceSortAscending ? 0 : 1;
+        SortListViewByColumn(fDeviceSort.DeviceSortColumn, fDevices, &fDeviceSort);
     }
 }

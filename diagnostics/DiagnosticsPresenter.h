@@ -45,7 +45,7 @@ struct TLoopGauges
     {
         int Position = 0;
         int Maximum = 0;
-        QString Text = QStringLiteral("000/000");
+        QString Caption = QStringLiteral("000/000");
     };
     std::array<TGauge, 4> Rows; // "Communicating", "Device Information", "Mapping", "Checking EOL"
     bool PanelVisible = false;
@@ -94,6 +94,10 @@ public:
     // saved. False with Error() when a save failed (the others are still tried).
     bool Close();
     const QString &Error() const { return fError; }
+    // Every 60 s while the window is open the loop progress and the analog status are saved, so that a
+    // crash loses at most a minute of readings. False with Error() when a save failed.
+    static constexpr int PeriodicSaveMs = 60000;
+    bool SaveReadings();
 
     // ---- Frame ----
     QString Caption() const;
@@ -157,6 +161,12 @@ public:
     TListViewModel &MessageCounterList() { return fCounters; }
     QString MessageCountersLastUpdate() const { return fCountersLastUpdate; }
 
+    // ---- Device History ----
+    // The device list: every history entry whose Loop is a loop 1..4 ticked in DHLoopsSelected, in
+    // document order (the remembered sort applied again); the row's data is the entry.
+    void Refresh_DeviceHistory();
+    TListViewModel &DeviceList() { return fDevices; }
+
     // Sorting a list by a header click (the four mapping-error lists are not sortable).
     void SortList(TListViewModel &aList, int aColumn) { SortListViewByColumn(aColumn, aList, &fDeviceSort); }
     const TDeviceSortMemory &DeviceSort() const { return fDeviceSort; }
@@ -170,6 +180,7 @@ private:
     int MappingEnabledLoop(int aID) const; // 1..4, 0 when aID is no "Mapping Enabled" condition
     int LoopStatusBytes() const { return fFourLoopLayout ? 21 : 8; }
     bool Try(const std::function<void()> &aStep);
+    bool SaveReadingsAfter(bool ok); // loop progress and analog status
 
     QObject fLookupOwner; // the lookup tables loaded for the window
     TDiagnosticsHost fHost;
@@ -202,6 +213,7 @@ private:
     QString fMappingDescription = QStringLiteral("No Selection");
     QString fMappingLastUpdate;
 
+    TListViewModel fDevices;
     TListViewModel fCounters;
     QString fCountersLastUpdate;
 };

@@ -26,7 +26,7 @@
 
 namespace {
 
-QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); }
+QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
 
 // The row picture of a list item: the image list of the window (2 green, 3 yellow, 4 red, 5 grey).
 QColor ImageColor(int aImage)
@@ -107,24 +107,24 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
 
     fTabs = new QTabWidget;
     fTabs->setObjectName(QStringLiteral("PageControl"));
-    fTabs->addTab(BuildLoopStatusTab(), Tr("Loop Status"));
-    fTabs->addTab(BuildDeviceFaultsTab(), Tr("Device Faults"));
-    fTabs->addTab(BuildAnalogTab(), Tr("Analog Status"));
-    fTabs->addTab(BuildMappingTab(), Tr("Mapping Errors"));
-    fTabs->addTab(BuildCountersTab(), Tr("Advanced Counters"));
-    fTabs->addTab(BuildDeviceHistoryTab(), Tr("Device History"));
+    fTabs->addTab(BuildLoopStatusTab(), Tr(QELT_TR_NOOP("Loop Status")));
+    fTabs->addTab(BuildDeviceFaultsTab(), Tr(QELT_TR_NOOP("Device Faults")));
+    fTabs->addTab(BuildAnalogTab(), Tr(QELT_TR_NOOP("Analog Status")));
+    fTabs->addTab(BuildMappingTab(), Tr(QELT_TR_NOOP("Mapping Errors")));
+    fTabs->addTab(BuildCountersTab(), Tr(QELT_TR_NOOP("Advanced Counters")));
+    fTabs->addTab(BuildDeviceHistoryTab(), Tr(QELT_TR_NOOP("Device History")));
 
     fCommLed = new ThhALed;
-    fCommLed->setToolTip(Tr("New data received"));
+    fCommLed->setToolTip(Tr(QELT_TR_NOOP("New data received")));
     fLeds[TDiagnosticsPresenter::ledCommStatus] = fCommLed;
     fCommStatus = new QLabel(QStringLiteral("N/A"));
     fCommStatus->setObjectName(QStringLiteral("lblCommStatusValue"));
     fRefreshRate = new QLabel(fPresenter.RefreshRateText());
     fRefreshRate->setObjectName(QStringLiteral("lblRefreshRate"));
-    fConnect = new QPushButton(Tr("Connect"));
+    fConnect = new QPushButton(Tr(QELT_TR_NOOP("Connect")));
     fConnect->setObjectName(QStringLiteral("btnConnect"));
-    auto *help = new QPushButton(Tr("&Help"));
-    auto *close = new QPushButton(Tr("Close"));
+    auto *help = new QPushButton(Tr(QELT_TR_NOOP("&Help")));
+    auto *close = new QPushButton(Tr(QELT_TR_NOOP("Close")));
     connect(fConnect, &QPushButton::clicked, this, [this] {
         if (OnConnect)
             OnConnect();
@@ -134,7 +134,7 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
 
     auto *strip = new QHBoxLayout;
     strip->addWidget(fCommLed);
-    strip->addWidget(new QLabel(Tr("Comm Status:")));
+    strip->addWidget(new QLabel(Tr(QELT_TR_NOOP("Comm Status:"))));
     strip->addWidget(fCommStatus);
     strip->addSpacing(20);
     strip->addWidget(fRefreshRate);
@@ -153,6 +153,10 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
         Refresh();
     });
     fLedTimer->start();
+    auto *saveTimer = new QTimer(this);
+    saveTimer->setInterval(TDiagnosticsPresenter::PeriodicSaveMs);
+    connect(saveTimer, &QTimer::timeout, this, [this] { fPresenter.SaveReadings(); });
+    saveTimer->start();
 }
 
 QWidget *TFormDiagnostics::LoopBoxes(const char *aPrefix, char aGroup, std::array<QCheckBox *, 4> &aBoxes)
@@ -160,7 +164,7 @@ QWidget *TFormDiagnostics::LoopBoxes(const char *aPrefix, char aGroup, std::arra
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(Tr("Loops :")));
+    layout->addWidget(new QLabel(Tr(QELT_TR_NOOP("Loops :"))));
     for (int loop = 1; loop <= 4; ++loop) {
         auto *box = new QCheckBox(QString::number(loop));
         box->setObjectName(QString::fromLatin1(aPrefix) + QString::number(loop));
@@ -180,12 +184,12 @@ QWidget *TFormDiagnostics::BuildLoopStatusTab()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *panels = new QHBoxLayout;
-    static const char *const kRows[] = {"Communicating", "Device Information", "Mapping", "Checking EOL"};
+    static const char *const kRows[] = {QELT_TR_NOOP("Communicating"), QELT_TR_NOOP("Device Information"), QELT_TR_NOOP("Mapping"), QELT_TR_NOOP("Checking EOL")};
     for (int loop = 0; loop < 4; ++loop) {
         auto *box = new QGroupBox(QStringLiteral("LOOP %1").arg(loop + 1));
         box->setObjectName(QStringLiteral("pnlLoop%1").arg(loop + 1));
         auto *grid = new QGridLayout(box);
-        grid->addWidget(new QLabel(Tr("Actual/Expected Devices")), 0, 0, 1, 3);
+        grid->addWidget(new QLabel(Tr(QELT_TR_NOOP("Actual/Expected Devices"))), 0, 0, 1, 3);
         for (int row = 0; row < 4; ++row) {
             auto *line = new QWidget;
             auto *lineLayout = new QHBoxLayout(line);
@@ -218,17 +222,17 @@ QWidget *TFormDiagnostics::BuildLoopStatusTab()
     layout->addWidget(fLoopStatus, 1);
     auto *bottom = new QHBoxLayout;
     fLeds[TDiagnosticsPresenter::ledLoopStatus] = new ThhALed;
-    fLeds[TDiagnosticsPresenter::ledLoopStatus]->setToolTip(Tr("Refresh on loop status"));
-    bottom->addWidget(new QLabel(Tr("STATUS")));
+    fLeds[TDiagnosticsPresenter::ledLoopStatus]->setToolTip(Tr(QELT_TR_NOOP("Refresh on loop status")));
+    bottom->addWidget(new QLabel(Tr(QELT_TR_NOOP("STATUS"))));
     bottom->addWidget(fLeds[TDiagnosticsPresenter::ledLoopStatus]);
     fLoopStatusUpdate = new QLabel;
     fLoopProgressUpdate = new QLabel;
-    bottom->addWidget(new QLabel(Tr("Last Update:")));
+    bottom->addWidget(new QLabel(Tr(QELT_TR_NOOP("Last Update:"))));
     bottom->addWidget(fLoopStatusUpdate);
     bottom->addSpacing(20);
     bottom->addWidget(fLoopProgressUpdate);
     bottom->addStretch();
-    auto *history = new QPushButton(Tr("Show History"));
+    auto *history = new QPushButton(Tr(QELT_TR_NOOP("Show History")));
     history->setObjectName(QStringLiteral("btnShowHistory"));
     connect(history, &QPushButton::clicked, this, [this] {
         if (OnShowHistory)
@@ -244,18 +248,18 @@ QWidget *TFormDiagnostics::BuildDeviceFaultsTab()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(Tr("Device Faults")));
+    top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Device Faults"))));
     fLeds[TDiagnosticsPresenter::ledDeviceStatus] = new ThhALed;
     top->addWidget(fLeds[TDiagnosticsPresenter::ledDeviceStatus]);
-    top->addWidget(new QLabel(Tr("Total/Faults/Warnings")));
+    top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Total/Faults/Warnings"))));
     top->addWidget(new QLabel(QStringLiteral("0/0/0")));
     top->addWidget(LoopBoxes("DFLoop", 'D', fDFLoops));
     layout->addLayout(top);
     TListViewModel columns;
     columns.Name = QStringLiteral("lvDeviceStatus");
-    for (const char *caption : {"Status", "Condition", "Model", "Device", "S/N", "Message 1", "Message 2", "Loop",
-                                "Quality", "Retries(Current)", "Retries(24 Hours)", "% Dirty", "CO Running Days",
-                                "Production Date"})
+    for (const char *caption : {QELT_TR_NOOP("Status"), QELT_TR_NOOP("Condition"), QELT_TR_NOOP("Model"), QELT_TR_NOOP("Device"), QELT_TR_NOOP("S/N"), QELT_TR_NOOP("Message 1"), QELT_TR_NOOP("Message 2"), QELT_TR_NOOP("Loop"),
+                                QELT_TR_NOOP("Quality"), QELT_TR_NOOP("Retries(Current)"), QELT_TR_NOOP("Retries(24 Hours)"), QELT_TR_NOOP("% Dirty"), QELT_TR_NOOP("CO Running Days"),
+                                QELT_TR_NOOP("Production Date")})
         columns.Columns.push_back({Tr(caption)});
     layout->addWidget(MakeList(columns), 1);
     return page;
@@ -268,9 +272,9 @@ QWidget *TFormDiagnostics::BuildAnalogTab()
     fAnalogPage = new QWidget;
     fAnalogPage->installEventFilter(this);
     layout->addWidget(fAnalogPage, 1);
-    static const char *const kTitles[] = {"AC Voltage", "Battery Voltage", "Charge Current"};
-    static const char *const kUnits[] = {"Volt", "Volt", "mA"};
-    static const char *const kAxes[] = {"Voltage(V)", "Voltage(V)", "Current(mA)"};
+    static const char *const kTitles[] = {QELT_TR_NOOP("AC Voltage"), QELT_TR_NOOP("Battery Voltage"), QELT_TR_NOOP("Charge Current")};
+    static const char *const kUnits[] = {QELT_TR_NOOP("Volt"), QELT_TR_NOOP("Volt"), QELT_TR_NOOP("mA")};
+    static const char *const kAxes[] = {QELT_TR_NOOP("Voltage(V)"), QELT_TR_NOOP("Voltage(V)"), QELT_TR_NOOP("Current(mA)")};
     for (std::size_t chart = 0; chart < 3; ++chart) {
         auto *panel = new QWidget(fAnalogPage);
         auto *panelLayout = new QVBoxLayout(panel);
@@ -292,7 +296,7 @@ QWidget *TFormDiagnostics::BuildAnalogTab()
         plot->addSeries(series);
         plot->legend()->hide();
         auto *axisX = new QValueAxis;
-        axisX->setTitleText(Tr("Time(hh:mm:ss)"));
+        axisX->setTitleText(Tr(QELT_TR_NOOP("Time(hh:mm:ss)")));
         auto *axisY = new QValueAxis;
         axisY->setTitleText(Tr(kAxes[chart]));
         axisY->setRange(0, TDiagnosticsPresenter::InitialAnalogSpan[chart]);
@@ -302,7 +306,7 @@ QWidget *TFormDiagnostics::BuildAnalogTab()
         series->attachAxis(axisY);
         auto *view = new TZoomChartView(plot);
         view->setRubberBand(QChartView::RectangleRubberBand);
-        view->setToolTip(Tr("Create rectangle to zoom. Double click to unzoom"));
+        view->setToolTip(Tr(QELT_TR_NOOP("Create rectangle to zoom. Double click to unzoom")));
         panelLayout->addWidget(view, 1);
         fCharts[chart] = view;
         fSeries[chart] = series;
@@ -312,11 +316,11 @@ QWidget *TFormDiagnostics::BuildAnalogTab()
     }
     auto *last = new QWidget(fAnalogPage);
     auto *lastLayout = new QHBoxLayout(last);
-    lastLayout->addWidget(new QLabel(Tr("Last Update:")), 0, Qt::AlignTop);
+    lastLayout->addWidget(new QLabel(Tr(QELT_TR_NOOP("Last Update:"))), 0, Qt::AlignTop);
     fAnalogUpdate = new QLabel;
     lastLayout->addWidget(fAnalogUpdate, 1, Qt::AlignTop | Qt::AlignLeft);
     fAnalogPanels[3] = last;
-    auto *clear = new QPushButton(Tr("&Clear"));
+    auto *clear = new QPushButton(Tr(QELT_TR_NOOP("&Clear")));
     clear->setObjectName(QStringLiteral("btnClearAnalog"));
     connect(clear, &QPushButton::clicked, this, [this] {
         fPresenter.ClearAnalog();
@@ -348,7 +352,7 @@ QWidget *TFormDiagnostics::BuildMappingTab()
         auto *box = new QGroupBox(QStringLiteral("LOOP %1").arg(loop + 1));
         box->setObjectName(QStringLiteral("pnlMapping%1").arg(loop + 1));
         auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->addWidget(new QLabel(Tr("Map Error History")));
+        boxLayout->addWidget(new QLabel(Tr(QELT_TR_NOOP("Map Error History"))));
         auto *list = new QListWidget;
         list->setObjectName(QStringLiteral("lvMappingErrorLoop%1").arg(loop + 1));
         connect(list, &QListWidget::currentRowChanged, this, [this, loop](int row) {
@@ -368,11 +372,11 @@ QWidget *TFormDiagnostics::BuildMappingTab()
     side->addWidget(fMappingDescription);
     fLeds[TDiagnosticsPresenter::ledMappingErrors] = new ThhALed;
     side->addWidget(fLeds[TDiagnosticsPresenter::ledMappingErrors]);
-    side->addWidget(new QLabel(Tr("Last Update:")));
+    side->addWidget(new QLabel(Tr(QELT_TR_NOOP("Last Update:"))));
     fMappingUpdate = new QLabel;
     side->addWidget(fMappingUpdate);
     side->addStretch();
-    side->addWidget(new QPushButton(Tr("Refresh")));
+    side->addWidget(new QPushButton(Tr(QELT_TR_NOOP("Refresh"))));
     layout->addLayout(side);
     return page;
 }
@@ -382,14 +386,14 @@ QWidget *TFormDiagnostics::BuildCountersTab()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(Tr("Message Counters")));
+    top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Message Counters"))));
     fLeds[TDiagnosticsPresenter::ledMessageCounters] = new ThhALed;
     top->addWidget(fLeds[TDiagnosticsPresenter::ledMessageCounters]);
-    top->addWidget(new QLabel(Tr("Last Update:")));
+    top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Last Update:"))));
     fCountersUpdate = new QLabel;
     top->addWidget(fCountersUpdate);
     top->addWidget(LoopBoxes("ACLoop", 'A', fACLoops));
-    top->addWidget(new QPushButton(Tr("Refresh")));
+    top->addWidget(new QPushButton(Tr(QELT_TR_NOOP("Refresh"))));
     layout->addLayout(top);
     fCounters = MakeList(fPresenter.MessageCounterList(), 0);
     connect(fCounters->header(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -404,13 +408,14 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(Tr("History of all devices that have been or are a part of this panel")));
+    layout->addWidget(new QLabel(Tr(QELT_TR_NOOP("History of all devices that have been or are a part of this panel"))));
     layout->addWidget(LoopBoxes("DHLoop", 'H', fDHLoops));
-    TListViewModel columns;
-    columns.Name = QStringLiteral("lvDevices");
-    for (const char *caption : {"Device", "Model", "Loop", "S/N", "Message 1", "Message 2"})
-        columns.Columns.push_back({Tr(caption)});
-    layout->addWidget(MakeList(columns), 1);
+    fDevices = MakeList(fPresenter.DeviceList(), 4);
+    connect(fDevices->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        fPresenter.SortList(fPresenter.DeviceList(), column);
+        Refresh();
+    });
+    layout->addWidget(fDevices, 1);
     return page;
 }
 
@@ -430,7 +435,7 @@ void TFormDiagnostics::Refresh()
         for (std::size_t row = 0; row < 4; ++row) {
             fGauges[loop][row]->setMaximum(gauges.Rows[row].Maximum);
             fGauges[loop][row]->setValue(std::min(gauges.Rows[row].Position, gauges.Rows[row].Maximum));
-            fGaugeTexts[loop][row]->setText(gauges.Rows[row].Text);
+            fGaugeTexts[loop][row]->setText(gauges.Rows[row].Caption);
         }
         for (QWidget *row : fMappingRows[loop])
             row->setVisible(gauges.MappingIndicatorsVisible);
@@ -473,6 +478,7 @@ void TFormDiagnostics::Refresh()
     fMappingDescription->setText(fPresenter.MappingErrorDescription());
     fMappingUpdate->setText(fPresenter.MappingErrorsLastUpdate());
     ShowList(fCounters, fPresenter.MessageCounterList());
+    ShowList(fDevices, fPresenter.DeviceList());
     fCountersUpdate->setText(fPresenter.MessageCountersLastUpdate());
 }
 

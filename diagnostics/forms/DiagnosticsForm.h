@@ -86,6 +86,7 @@ private:
     QLabel *fMappingUpdate = nullptr;
 
     QTreeWidget *fCounters = nullptr;
+    QTreeWidget *fDevices = nullptr;
     QLabel *fCountersUpdate = nullptr;
 
     std::array<QCheckBox *, 4> fDFLoops{}, fACLoops{}, fDHLoops{};

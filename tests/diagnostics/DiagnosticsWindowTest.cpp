@@ -84,6 +84,10 @@ TEST_F(DiagnosticsWindow, PollingAtTwiceTheRateWhileOpenAndBackAtClose)
     ASSERT_TRUE(Presenter().InitializeDiagnostics()) << Presenter().Error().toStdString();
     EXPECT_EQ(Presenter().RefreshRateText(), QStringLiteral("(Refresh Rate: 6 sec)"));
     EXPECT_EQ(Presenter().Caption(), QStringLiteral("Diagnostics for P1"));
+    // The periodic save writes the analog readings while the window stays open.
+    TAnalogStatus::Instance().XMLAnalogStatus()->Add()->Set_AC(100);
+    ASSERT_TRUE(Presenter().SaveReadings()) << Presenter().Error().toStdString();
+    EXPECT_EQ(LoadAnalogStatus(PanelFile(".DAS"))->Count(), 1);
     ASSERT_TRUE(Presenter().Close());
     EXPECT_EQ(fPolls, (std::vector<int>{6000, 3000}));
 }
@@ -192,6 +196,27 @@ TEST_F(DiagnosticsWindow, CountersListSelectedLoopsUnsignedWithTheirPicture)
     EXPECT_EQ(rows[0].ImageIndex, 2);
     EXPECT_EQ(rows[1].ImageIndex, 4);
     EXPECT_EQ(rows[1].SubItems.value(1), QStringLiteral("4294967295"));
+}
+
+TEST_F(DiagnosticsWindow, DeviceHistoryListsTheDevicesOfTheTickedLoops)
+{
+    ASSERT_TRUE(Presenter().SetDiagnosticsPanel(QStringLiteral("P1")));
+    for (const char *loop : {"1", "2", "9", "x"}) {
+        const IXMLDeviceStatusType entry = DeviceStatusHistory->Add();
+        entry->Set_Device(QStringLiteral("12"));
+        entry->Set_Serial(QStringLiteral("S") + QLatin1String(loop));
+        entry->Set_Loop(QLatin1String(loop));
+    }
+    ASSERT_TRUE(Presenter().InitializeDiagnostics());
+    const auto serials = [this] {
+        QStringList list;
+        for (const TListItemModel &row : Presenter().DeviceList().Items)
+            list << row.SubItems.value(2);
+        return list;
+    };
+    EXPECT_EQ(serials(), QStringList{QStringLiteral("S1")}); // loop 2 is not on a one-loop panel
+    Presenter().LoopCheckBoxChanged('H', 2, true);
+    EXPECT_EQ(serials(), (QStringList{QStringLiteral("S1"), QStringLiteral("S2")}));
 }
 
 TEST_F(DiagnosticsWindow, FormShowsTheTabsAndClearsALoopBoxByClick)
