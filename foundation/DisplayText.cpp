@@ -663,6 +663,17 @@ constexpr const char *kDisplayTexts[] = {
     "The panel file %1 could not be replaced by the data read: %2",
     "A Visitor cannot read from or write to a panel.", "Com Port",
     "The project validation file %1 could not be read (%2); it was started anew.",
+    // The diagnostics window.
+    "Loop Status", "Device Faults", "Analog Status", "Mapping Errors", "Advanced Counters", "Device History",
+    "New data received", "Connect", "&Help", "Comm Status:", "Loops :", "Actual/Expected Devices",
+    "Refresh on loop status", "STATUS", "Last Update:", "Show History", "Total/Faults/Warnings", "Time(hh:mm:ss)",
+    "Create rectangle to zoom. Double click to unzoom", "&Clear", "Map Error History", "Refresh", "Message Counters",
+    "History of all devices that have been or are a part of this panel", "Communicating", "Device Information",
+    "Mapping", "Checking EOL", "AC Voltage", "Battery Voltage", "Charge Current", "Volt", "mA", "Voltage(V)",
+    "Current(mA)", "Condition", "S/N", "Message 1", "Message 2", "Quality", "Retries(Current)", "CO Running Days",
+    "Production Date", "Message Description", "Count", "Error", "Diagnostics for ",
+    "Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.",
+    "Set the \"RS232 TOLC Enable\" option on the panel before communicating",
 };
 
 } // namespace

@@ -1,0 +1,219 @@
+#pragma once
+// The diagnostics window of an addressable panel, without widgets: its binding to a panel's six
+// diagnostics documents, the status polling it asks for, the loop selections, and the contents of the
+// Loop Status, Analog Status, Mapping Errors and Advanced Counters tabs. The form (diagnostics/forms/
+// DiagnosticsForm) renders this state in one refresh routine and forwards each action here.
+//
+// What the window needs of the rest of the program comes in through TDiagnosticsHost: the main
+// window's current panel name and the connection state, the status-poll switch (the session
+// manager's DiagnosticsWindowOpened / DiagnosticsWindowClosed), the help viewer and the diagnostics
+// read. An empty member does nothing (and reads as "not connected", "no advanced counters").
+#include "diagnostics/DiagnosticsEnvironment.h"
+#include "diagnostics/ListViewModel.h"
+#include "diagnostics/uDiagnostics_Globals.h"
+#include "diagnostics/uDiagnostics_SystemStatus.h"
+#include "foundation/KAVFiles.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+struct TDiagnosticsHost
+{
+    std::function<QString()> CurrentPanelName;  // the main window's current panel; "" for none
+    std::function<bool()> ConnectedOrConnecting; // the session manager's connection state
+    std::function<bool()> Connected;             // ctConnected (the button then reads "Disconnect")
+    std::function<bool()> AdvancedCounters;      // the setting "Diagnostics"
+    std::function<int()> RefreshRateMs;          // the panel's refresh period; empty: 3000
+    // The status poll while the window is open (interval = twice the refresh period, ptAll) and after
+    // it closed (the refresh period, ptStatusOnly): DiagnosticsWindowOpened / DiagnosticsWindowClosed.
+    std::function<void(int RefreshRateMs)> StatusPollOpened;
+    std::function<void(int RefreshRateMs)> StatusPollClosed;
+    std::function<void(int HelpContext)> ShowHelp; // IHelpViewer at the context
+};
+
+// One loop's gauges on the Loop Status tab: actual and expected of the four rows.
+struct TLoopGauges
+{
+    struct TGauge
+    {
+        int Position = 0;
+        int Maximum = 0;
+        QString Caption = QStringLiteral("000/000");
+    };
+    std::array<TGauge, 4> Rows; // "Communicating", "Device Information", "Mapping", "Checking EOL"
+    bool PanelVisible = false;
+    bool MappingIndicatorsVisible = false;
+};
+
+// One series of the Analog Status tab.
+struct TAnalogSeries
+{
+    std::vector<double> X, Y;
+    QStringList Labels;
+    double AxisMaximum = 0;
+    QString LatestValue;
+};
+
+// Four panels of equal size on the Analog Status tab.
+struct TAnalogLayout
+{
+    int Width = 0, Height = 0;
+    std::array<QPoint, 4> Positions{};
+};
+
+class TDiagnosticsPresenter
+{
+public:
+    enum TTab { tabLoopStatus, tabDeviceFaults, tabAnalogStatus, tabMappingErrors, tabAdvancedCounters, tabDeviceHistory };
+    static constexpr int TabCount = 6;
+    static constexpr int MaxAnalogPoints = 14400;
+    // The help context of each tab, in tab order.
+    static constexpr std::array<int, TabCount> DiagnosticsHelpContexts{6, 7, 8, 9, 6, 12};
+    // The initial left-axis span of the three analog charts (AC, battery, charge current).
+    static constexpr std::array<double, 3> InitialAnalogSpan{260, 40, 726};
+
+    // aFiles names the panel's documents (in the open project's folder); it outlives the presenter.
+    TDiagnosticsPresenter(TDiagnosticsHost aHost, TDiagnosticsEnvironment aEnvironment, const TKAVFiles &aFiles);
+
+    // ---- Binding and life ----
+    // Binds the window to a panel: forgets the remembered device sort, and (re)binds the six documents
+    // when the name differs from the one bound before. False with Error() when a document cannot be
+    // read or written; the documents that could be bound stay bound, no file is overwritten.
+    bool SetDiagnosticsPanel(const QString &aPanelName);
+    const QString &DiagnosticsPanel() const { return fPanelName; }
+    // OnShow: the documents into the tabs, the status poll at twice the refresh period.
+    bool InitializeDiagnostics();
+    // OnClose: the poll back to the refresh period; the loop status, loop progress and analog status
+    // saved. False with Error() when a save failed (the others are still tried).
+    bool Close();
+    const QString &Error() const { return fError; }
+    // Every 60 s while the window is open the loop progress and the analog status are saved, so that a
+    // crash loses at most a minute of readings. False with Error() when a save failed.
+    static constexpr int PeriodicSaveMs = 60000;
+    bool SaveReadings();
+
+    // ---- Frame ----
+    QString Caption() const;
+    QString RefreshRateText() const { return fRefreshRateText; }
+    int DiagnosticsRefreshRate() const { return fRefreshRate; }
+    bool FourLoopLayout() const { return fFourLoopLayout; }
+    bool TabVisible(int aTab) const;
+    int HelpContext(int aTab) const;
+    void Help(int aTab) const;
+    QString ConnectHint(bool aSerialConnection) const;
+    // The LEDs: lit by a refresh, all off on each tick of the 1000 ms LED timer.
+    enum TLed { ledCommStatus, ledLoopStatus, ledLoopProgress, ledDeviceStatus, ledAnalogStatus,
+                ledMappingErrors, ledMessageCounters, LedCount };
+    bool LedLit(TLed aLed) const { return fLeds[std::size_t(aLed)]; }
+    void LightLed(TLed aLed) { fLeds[std::size_t(aLed)] = true; }
+    void LedTimerTick() { fLeds.fill(false); }
+
+    // ---- Loop selections ----
+    void UpdateLoopSelections(bool IsFormShow);
+    // A loop box ticked or cleared by the user (Group 'D' Device Faults, 'A' Advanced Counters,
+    // 'H' Device History).
+    void LoopCheckBoxChanged(char aGroup, int aLoop, bool aChecked);
+    const std::array<bool, 4> &LoopsSelected() const { return fLoopsSelected; }
+    const std::array<bool, 4> &ACLoopsSelected() const { return fACLoopsSelected; }
+    const std::array<bool, 4> &DHLoopsSelected() const { return fDHLoopsSelected; }
+    // The boxes "DFLoopn", "ACLoopn", "DHLoopn" are shown for the loops found available.
+    bool LoopBoxVisible(int aLoop) const { return aLoop >= 1 && aLoop <= 4 && fLoopBoxVisible[std::size_t(aLoop - 1)]; }
+    bool Loop2AvailableAtShow() const { return fAvailableAtShow[0]; }
+    bool Loop3AvailableAtShow() const { return fAvailableAtShow[1]; }
+    bool Loop4AvailableAtShow() const { return fAvailableAtShow[2]; }
+
+    // ---- Loop Status ----
+    void Refresh_LoopProgress();
+    void Refresh_LoopStatus();
+    void AddLoopStatusRow(int aID, int aItem);
+    void AddLoopStatusRowWithStart(int aByte, int aBit);
+    TListViewModel &LoopStatusList() { return fLoopStatus; }
+    const std::array<TLoopGauges, 4> &Loops() const { return fLoops; }
+    QString LoopStatusLastUpdate() const { return fLoopStatusLastUpdate; }
+    QString LoopProgressLastUpdate() const { return fLoopProgressLastUpdate; }
+
+    // ---- Analog Status ----
+    void AddAnalogPoint(int aIndex);
+    void LoadAnalogHistory();
+    void Refresh_AnalogStatus();
+    bool ClearAnalog();
+    double AnalogPointCount() const { return fAnalogPointCount; }
+    const std::array<TAnalogSeries, 3> &AnalogSeries() const { return fAnalog; }
+    QString AnalogLastUpdate() const { return fAnalogLastUpdate; }
+    static TAnalogLayout AnalogLayout(int aClientWidth, int aClientHeight);
+
+    // ---- Mapping Errors ----
+    void Refresh_MappingErrors();
+    std::array<TListViewModel, 4> &MappingErrorLists() { return fMappingErrors; }
+    void SelectMappingError(int aLoop, int aRow);
+    QString MappingErrorDescription() const { return fMappingDescription; }
+    QString MappingErrorsLastUpdate() const { return fMappingLastUpdate; }
+
+    // ---- Advanced Counters ----
+    void Refresh_MessageCounters();
+    TListViewModel &MessageCounterList() { return fCounters; }
+    QString MessageCountersLastUpdate() const { return fCountersLastUpdate; }
+
+    // ---- Device History ----
+    // The device list: every history entry whose Loop is a loop 1..4 ticked in DHLoopsSelected, in
+    // document order (the remembered sort applied again); the row's data is the entry.
+    void Refresh_DeviceHistory();
+    TListViewModel &DeviceList() { return fDevices; }
+
+    // Sorting a list by a header click (the four mapping-error lists are not sortable).
+    void SortList(TListViewModel &aList, int aColumn) { SortListViewByColumn(aColumn, aList, &fDeviceSort); }
+    const TDeviceSortMemory &DeviceSort() const { return fDeviceSort; }
+
+private:
+    bool Available(int aLoop) const; // loops 2..4: by the connection state, at-show flags or the record
+    void LoadLoopStatusAtShow();
+    void HideMappingIndicators();
+    void FollowMappingBits(const TLoopStatusRecord &aBytes, bool aApplyEdition);
+    bool MappingHiddenByEdition() const;
+    int MappingEnabledLoop(int aID) const; // 1..4, 0 when aID is no "Mapping Enabled" condition
+    int LoopStatusBytes() const { return fFourLoopLayout ? 21 : 8; }
+    bool Try(const std::function<void()> &aStep);
+    bool SaveReadingsAfter(bool ok); // loop progress and analog status
+
+    QObject fLookupOwner; // the lookup tables loaded for the window
+    TDiagnosticsHost fHost;
+    TDiagnosticsEnvironment fEnvironment;
+    const TKAVFiles &fFiles;
+    QString fPanelName;
+    bool fBound = false;
+    QString fError;
+
+    int fRefreshRate = 3000;
+    QString fRefreshRateText = QStringLiteral("(Refresh rate) ");
+    bool fFourLoopLayout = false;
+    std::array<bool, LedCount> fLeds{};
+    std::array<bool, 3> fAvailableAtShow{};
+    std::array<bool, 4> fLoopBoxVisible{true, false, false, false};
+    std::array<bool, 4> fLoopsSelected{true, false, false, false};
+    std::array<bool, 4> fACLoopsSelected{true, false, false, false};
+    std::array<bool, 4> fDHLoopsSelected{true, false, false, false};
+    TDeviceSortMemory fDeviceSort;
+
+    TListViewModel fLoopStatus;
+    std::array<TLoopGauges, 4> fLoops;
+    QString fLoopStatusLastUpdate, fLoopProgressLastUpdate;
+
+    std::array<TAnalogSeries, 3> fAnalog;
+    double fAnalogPointCount = 0;
+    QString fAnalogLastUpdate;
+
+    std::array<TListViewModel, 4> fMappingErrors;
+    QString fMappingDescription = QStringLiteral("No Selection");
+    QString fMappingLastUpdate;
+
+    TListViewModel fDevices;
+    TListViewModel fCounters;
+    QString fCountersLastUpdate;
+};

@@ -1,0 +1,501 @@
+// The diagnostics window's widgets and their rendering.
+#include "diagnostics/forms/DiagnosticsForm.h"
+
+#include "diagnostics/forms/ListViewWidgets.h"
+#include "foundation/StringResource.h"
+#include "foundation/forms/ALed.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+namespace {
+
+QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
+
+// The row picture of a list item: the image list of the window (2 green, 3 yellow, 4 red, 5 grey).
+QColor ImageColor(int aImage)
+{
+    switch (aImage) {
+    case 2: return QColor(0, 160, 0);
+    case 3: return QColor(230, 200, 0);
+    case 4: return QColor(210, 0, 0);
+    case 5: return QColor(150, 150, 150);
+    default: return {};
+    }
+}
+
+QIcon ImageIcon(int aImage)
+{
+    const QColor color = ImageColor(aImage);
+    if (!color.isValid())
+        return {};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color);
+    painter.setPen(color.darker());
+    painter.drawEllipse(2, 2, 12, 12);
+    return QIcon(pixmap);
+}
+
+// A report-style list; column aFill takes the width the others leave.
+QTreeWidget *MakeList(const TListViewModel &aModel, int aFill = -1)
+{
+    auto *list = new QTreeWidget;
+    list->setObjectName(aModel.Name);
+    list->setRootIsDecorated(false);
+    list->setAlternatingRowColors(false);
+    QStringList captions;
+    for (const TListColumnModel &column : aModel.Columns)
+        captions << column.Caption;
+    list->setHeaderLabels(captions);
+    list->header()->setSectionsClickable(true);
+    if (aFill >= 0) {
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(aFill, QHeaderView::Stretch);
+    }
+    return list;
+}
+
+void ShowList(QTreeWidget *aList, const TListViewModel &aModel)
+{
+    aList->clear();
+    for (const TListItemModel &item : aModel.Items) {
+        auto *row = new QTreeWidgetItem(aList, QStringList{item.Caption} + item.SubItems);
+        row->setIcon(0, ImageIcon(item.ImageIndex));
+    }
+    ShowHeaderSortImages(aModel, aList->header());
+}
+
+// A chart view that zooms by a dragged rectangle and unzooms on a double click.
+class TZoomChartView final : public QChartView
+{
+public:
+    using QChartView::QChartView;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *) override { chart()->zoomReset(); }
+};
+
+} // namespace
+
+TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *aParent)
+    : QDialog(aParent), fPresenter(aPresenter)
+{
+    setObjectName(QStringLiteral("FormDiagnostics"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint
+                   | Qt::WindowCloseButtonHint);
+    setMinimumSize(640, 480);
+    resize(969, 634);
+
+    fTabs = new QTabWidget;
+    fTabs->setObjectName(QStringLiteral("PageControl"));
+    fTabs->addTab(BuildLoopStatusTab(), Tr(QELT_TR_NOOP("Loop Status")));
+    fTabs->addTab(BuildDeviceFaultsTab(), Tr(QELT_TR_NOOP("Device Faults")));
+    fTabs->addTab(BuildAnalogTab(), Tr(QELT_TR_NOOP("Analog Status")));
+    fTabs->addTab(BuildMappingTab(), Tr(QELT_TR_NOOP("Mapping Errors")));
+    fTabs->addTab(BuildCountersTab(), Tr(QELT_TR_NOOP("Advanced Counters")));
+    fTabs->addTab(BuildDeviceHistoryTab(), Tr(QELT_TR_NOOP("Device History")));
+
+    fCommLed = new ThhALed;
+    fCommLed->setToolTip(Tr(QELT_TR_NOOP("New data received")));
+    fLeds[TDiagnosticsPresenter::ledCommStatus] = fCommLed;
+    fCommStatus = new QLabel(QStringLiteral("N/A"));
+    fCommStatus->setObjectName(QStringLiteral("lblCommStatusValue"));
+    fRefreshRate = new QLabel(fPresenter.RefreshRateText());
+    fRefreshRate->setObjectName(QStringLiteral("lblRefreshRate"));
+    fConnect = new QPushButton(Tr(QELT_TR_NOOP("Connect")));
+    fConnect->setObjectName(QStringLiteral("btnConnect"));
+    auto *help = new QPushButton(Tr(QELT_TR_NOOP("&Help")));
+    auto *close = new QPushButton(Tr(QELT_TR_NOOP("Close")));
+    connect(fConnect, &QPushButton::clicked, this, [this] {
+        if (OnConnect)
+            OnConnect();
+    });
+    connect(help, &QPushButton::clicked, this, [this] { fPresenter.Help(fTabs->currentIndex()); });
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+    auto *strip = new QHBoxLayout;
+    strip->addWidget(fCommLed);
+    strip->addWidget(new QLabel(Tr(QELT_TR_NOOP("Comm Status:"))));
+    strip->addWidget(fCommStatus);
+    strip->addSpacing(20);
+    strip->addWidget(fRefreshRate);
+    strip->addStretch();
+    strip->addWidget(fConnect);
+    strip->addWidget(help);
+    strip->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fTabs);
+    layout->addLayout(strip);
+
+    fLedTimer = new QTimer(this);
+    fLedTimer->setInterval(1000);
+    connect(fLedTimer, &QTimer::timeout, this, [this] {
+        fPresenter.LedTimerTick();
+        Refresh();
+    });
+    fLedTimer->start();
+    auto *saveTimer = new QTimer(this);
+    saveTimer->setInterval(TDiagnosticsPresenter::PeriodicSaveMs);
+    connect(saveTimer, &QTimer::timeout, this, [this] { fPresenter.SaveReadings(); });
+    saveTimer->start();
+}
+
+QWidget *TFormDiagnostics::LoopBoxes(const char *aPrefix, char aGroup, std::array<QCheckBox *, 4> &aBoxes)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(Tr(QELT_TR_NOOP("Loops :"))));
+    for (int loop = 1; loop <= 4; ++loop) {
+        auto *box = new QCheckBox(QString::number(loop));
+        box->setObjectName(QString::fromLatin1(aPrefix) + QString::number(loop));
+        connect(box, &QCheckBox::toggled, this, [this, aGroup, loop](bool checked) {
+            fPresenter.LoopCheckBoxChanged(aGroup, loop, checked);
+            Refresh();
+        });
+        aBoxes[std::size_t(loop - 1)] = box;
+        layout->addWidget(box);
+    }
+    layout->addStretch();
+    return row;
+}
+
+QWidget *TFormDiagnostics::BuildLoopStatusTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *panels = new QHBoxLayout;
+    static const char *const kRows[] = {QELT_TR_NOOP("Communicating"), QELT_TR_NOOP("Device Information"), QELT_TR_NOOP("Mapping"), QELT_TR_NOOP("Checking EOL")};
+    for (int loop = 0; loop < 4; ++loop) {
+        auto *box = new QGroupBox(QStringLiteral("LOOP %1").arg(loop + 1));
+        box->setObjectName(QStringLiteral("pnlLoop%1").arg(loop + 1));
+        auto *grid = new QGridLayout(box);
+        grid->addWidget(new QLabel(Tr(QELT_TR_NOOP("Actual/Expected Devices"))), 0, 0, 1, 3);
+        for (int row = 0; row < 4; ++row) {
+            auto *line = new QWidget;
+            auto *lineLayout = new QHBoxLayout(line);
+            lineLayout->setContentsMargins(0, 0, 0, 0);
+            auto *label = new QLabel(Tr(kRows[row]));
+            label->setMinimumWidth(125);
+            auto *gauge = new QProgressBar;
+            gauge->setTextVisible(false);
+            auto *text = new QLabel(QStringLiteral("000/000"));
+            lineLayout->addWidget(label);
+            lineLayout->addWidget(gauge, 1);
+            lineLayout->addWidget(text);
+            grid->addWidget(line, row + 1, 0, 1, 3);
+            fGauges[std::size_t(loop)][std::size_t(row)] = gauge;
+            fGaugeTexts[std::size_t(loop)][std::size_t(row)] = text;
+            if (row >= 2)
+                fMappingRows[std::size_t(loop)][std::size_t(row - 2)] = line;
+        }
+        fLoopPanels[std::size_t(loop)] = box;
+        panels->addWidget(box);
+    }
+    fLeds[TDiagnosticsPresenter::ledLoopProgress] = new ThhALed;
+    panels->addWidget(fLeds[TDiagnosticsPresenter::ledLoopProgress], 0, Qt::AlignTop);
+    layout->addLayout(panels);
+    fLoopStatus = MakeList(fPresenter.LoopStatusList(), 2);
+    connect(fLoopStatus->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        fPresenter.SortList(fPresenter.LoopStatusList(), column);
+        Refresh();
+    });
+    layout->addWidget(fLoopStatus, 1);
+    auto *bottom = new QHBoxLayout;
+    fLeds[TDiagnosticsPresenter::ledLoopStatus] = new ThhALed;
+    fLeds[TDiagnosticsPresenter::ledLoopStatus]->setToolTip(Tr(QELT_TR_NOOP("Refresh on loop status")));
+    bottom->addWidget(new QLabel(Tr(QELT_TR_NOOP("STATUS"))));
+    bottom->addWidget(fLeds[TDiagnosticsPresenter::ledLoopStatus]);
+    fLoopStatusUpdate = new QLabel;
+    fLoopProgressUpdate = new QLabel;
+    bottom->addWidget(new QLabel(Tr(QELT_TR_NOOP("Last Update:"))));
+    bottom->addWidget(fLoopStatusUpdate);
+    bottom->addSpacing(20);
+    bottom->addWidget(fLoopProgressUpdate);
+    bottom->addStretch();
+    auto *history = new QPushButton(Tr(QELT_TR_NOOP("Show History")));
+    history->setObjectName(QStringLiteral("btnShowHistory"));
+    connect(history, &QPushButton::clicked, this, [this] {
+        if (OnShowHistory)
+            OnShowHistory();
+    });
+    bottom->addWidget(history);
+    layout->addLayout(bottom);
+    return page;
+}
+
+QWidget *TFormDiagnostics::BuildDeviceFaultsTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Device Faults"))));
+    fLeds[TDiagnosticsPresenter::ledDeviceStatus] = new ThhALed;
+    top->addWidget(fLeds[TDiagnosticsPresenter::ledDeviceStatus]);
+    top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Total/Faults/Warnings"))));
+    top->addWidget(new QLabel(QStringLiteral("0/0/0")));
+    top->addWidget(LoopBoxes("DFLoop", 'D', fDFLoops));
+    layout->addLayout(top);
+    TListViewModel columns;
+    columns.Name = QStringLiteral("lvDeviceStatus");
+    for (const char *caption : {QELT_TR_NOOP("Status"), QELT_TR_NOOP("Condition"), QELT_TR_NOOP("Model"), QELT_TR_NOOP("Device"), QELT_TR_NOOP("S/N"), QELT_TR_NOOP("Message 1"), QELT_TR_NOOP("Message 2"), QELT_TR_NOOP("Loop"),
+                                QELT_TR_NOOP("Quality"), QELT_TR_NOOP("Retries(Current)"), QELT_TR_NOOP("Retries(24 Hours)"), QELT_TR_NOOP("% Dirty"), QELT_TR_NOOP("CO Running Days"),
+                                QELT_TR_NOOP("Production Date")})
+        columns.Columns.push_back({Tr(caption)});
+    layout->addWidget(MakeList(columns), 1);
+    return page;
+}
+
+QWidget *TFormDiagnostics::BuildAnalogTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    fAnalogPage = new QWidget;
+    fAnalogPage->installEventFilter(this);
+    layout->addWidget(fAnalogPage, 1);
+    static const char *const kTitles[] = {QELT_TR_NOOP("AC Voltage"), QELT_TR_NOOP("Battery Voltage"), QELT_TR_NOOP("Charge Current")};
+    static const char *const kUnits[] = {QELT_TR_NOOP("Volt"), QELT_TR_NOOP("Volt"), QELT_TR_NOOP("mA")};
+    static const char *const kAxes[] = {QELT_TR_NOOP("Voltage(V)"), QELT_TR_NOOP("Voltage(V)"), QELT_TR_NOOP("Current(mA)")};
+    for (std::size_t chart = 0; chart < 3; ++chart) {
+        auto *panel = new QWidget(fAnalogPage);
+        auto *panelLayout = new QVBoxLayout(panel);
+        panelLayout->setContentsMargins(0, 0, 0, 0);
+        auto *title = new QHBoxLayout;
+        title->addWidget(new QLabel(Tr(kTitles[chart])));
+        fLatest[chart] = new QLabel;
+        title->addWidget(fLatest[chart]);
+        title->addWidget(new QLabel(Tr(kUnits[chart])));
+        title->addStretch();
+        if (chart == 0) {
+            fLeds[TDiagnosticsPresenter::ledAnalogStatus] = new ThhALed;
+            title->addWidget(fLeds[TDiagnosticsPresenter::ledAnalogStatus]);
+        }
+        panelLayout->addLayout(title);
+        auto *series = new QLineSeries;
+        series->setColor(Qt::green);
+        auto *plot = new QChart;
+        plot->addSeries(series);
+        plot->legend()->hide();
+        auto *axisX = new QValueAxis;
+        axisX->setTitleText(Tr(QELT_TR_NOOP("Time(hh:mm:ss)")));
+        auto *axisY = new QValueAxis;
+        axisY->setTitleText(Tr(kAxes[chart]));
+        axisY->setRange(0, TDiagnosticsPresenter::InitialAnalogSpan[chart]);
+        plot->addAxis(axisX, Qt::AlignBottom);
+        plot->addAxis(axisY, Qt::AlignLeft);
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+        auto *view = new TZoomChartView(plot);
+        view->setRubberBand(QChartView::RectangleRubberBand);
+        view->setToolTip(Tr(QELT_TR_NOOP("Create rectangle to zoom. Double click to unzoom")));
+        panelLayout->addWidget(view, 1);
+        fCharts[chart] = view;
+        fSeries[chart] = series;
+        fAxesX[chart] = axisX;
+        fAxesY[chart] = axisY;
+        fAnalogPanels[chart] = panel;
+    }
+    auto *last = new QWidget(fAnalogPage);
+    auto *lastLayout = new QHBoxLayout(last);
+    lastLayout->addWidget(new QLabel(Tr(QELT_TR_NOOP("Last Update:"))), 0, Qt::AlignTop);
+    fAnalogUpdate = new QLabel;
+    lastLayout->addWidget(fAnalogUpdate, 1, Qt::AlignTop | Qt::AlignLeft);
+    fAnalogPanels[3] = last;
+    auto *clear = new QPushButton(Tr(QELT_TR_NOOP("&Clear")));
+    clear->setObjectName(QStringLiteral("btnClearAnalog"));
+    connect(clear, &QPushButton::clicked, this, [this] {
+        fPresenter.ClearAnalog();
+        Refresh();
+    });
+    layout->addWidget(clear, 0, Qt::AlignRight);
+    return page;
+}
+
+bool TFormDiagnostics::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+    if (aWatched == fAnalogPage && aEvent->type() == QEvent::Resize)
+        LayoutAnalogPanels();
+    return QDialog::eventFilter(aWatched, aEvent);
+}
+
+void TFormDiagnostics::LayoutAnalogPanels()
+{
+    const TAnalogLayout layout = TDiagnosticsPresenter::AnalogLayout(fAnalogPage->width(), fAnalogPage->height());
+    for (std::size_t panel = 0; panel < fAnalogPanels.size(); ++panel)
+        fAnalogPanels[panel]->setGeometry(QRect(layout.Positions[panel], QSize(layout.Width, layout.Height)));
+}
+
+QWidget *TFormDiagnostics::BuildMappingTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QHBoxLayout(page);
+    for (int loop = 0; loop < 4; ++loop) {
+        auto *box = new QGroupBox(QStringLiteral("LOOP %1").arg(loop + 1));
+        box->setObjectName(QStringLiteral("pnlMapping%1").arg(loop + 1));
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->addWidget(new QLabel(Tr(QELT_TR_NOOP("Map Error History"))));
+        auto *list = new QListWidget;
+        list->setObjectName(QStringLiteral("lvMappingErrorLoop%1").arg(loop + 1));
+        connect(list, &QListWidget::currentRowChanged, this, [this, loop](int row) {
+            fPresenter.SelectMappingError(loop + 1, row);
+            fMappingDescription->setText(fPresenter.MappingErrorDescription());
+        });
+        boxLayout->addWidget(list);
+        fMappingPanels[std::size_t(loop)] = box;
+        fMappingLists[std::size_t(loop)] = list;
+        layout->addWidget(box);
+    }
+    auto *side = new QVBoxLayout;
+    fMappingDescription = new QLabel;
+    fMappingDescription->setWordWrap(true);
+    fMappingDescription->setFrameShape(QFrame::Box);
+    fMappingDescription->setMinimumSize(160, 120);
+    side->addWidget(fMappingDescription);
+    fLeds[TDiagnosticsPresenter::ledMappingErrors] = new ThhALed;
+    side->addWidget(fLeds[TDiagnosticsPresenter::ledMappingErrors]);
+    side->addWidget(new QLabel(Tr(QELT_TR_NOOP("Last Update:"))));
+    fMappingUpdate = new QLabel;
+    side->addWidget(fMappingUpdate);
+    side->addStretch();
+    side->addWidget(new QPushButton(Tr(QELT_TR_NOOP("Refresh"))));
+    layout->addLayout(side);
+    return page;
+}
+
+QWidget *TFormDiagnostics::BuildCountersTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Message Counters"))));
+    fLeds[TDiagnosticsPresenter::ledMessageCounters] = new ThhALed;
+    top->addWidget(fLeds[TDiagnosticsPresenter::ledMessageCounters]);
+    top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Last Update:"))));
+    fCountersUpdate = new QLabel;
+    top->addWidget(fCountersUpdate);
+    top->addWidget(LoopBoxes("ACLoop", 'A', fACLoops));
+    top->addWidget(new QPushButton(Tr(QELT_TR_NOOP("Refresh"))));
+    layout->addLayout(top);
+    fCounters = MakeList(fPresenter.MessageCounterList(), 0);
+    connect(fCounters->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        fPresenter.SortList(fPresenter.MessageCounterList(), column);
+        Refresh();
+    });
+    layout->addWidget(fCounters, 1);
+    return page;
+}
+
+QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(Tr(QELT_TR_NOOP("History of all devices that have been or are a part of this panel"))));
+    layout->addWidget(LoopBoxes("DHLoop", 'H', fDHLoops));
+    fDevices = MakeList(fPresenter.DeviceList(), 4);
+    connect(fDevices->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        fPresenter.SortList(fPresenter.DeviceList(), column);
+        Refresh();
+    });
+    layout->addWidget(fDevices, 1);
+    return page;
+}
+
+void TFormDiagnostics::Refresh()
+{
+    setWindowTitle(fPresenter.Caption());
+    fRefreshRate->setText(fPresenter.RefreshRateText());
+    for (std::size_t led = 0; led < fLeds.size(); ++led)
+        if (fLeds[led])
+            fLeds[led]->SetValue(fPresenter.LedLit(TDiagnosticsPresenter::TLed(led)));
+    for (int tab = 0; tab < TDiagnosticsPresenter::TabCount; ++tab)
+        fTabs->setTabVisible(tab, fPresenter.TabVisible(tab));
+
+    for (std::size_t loop = 0; loop < 4; ++loop) {
+        const TLoopGauges &gauges = fPresenter.Loops()[loop];
+        fLoopPanels[loop]->setVisible(gauges.PanelVisible);
+        for (std::size_t row = 0; row < 4; ++row) {
+            fGauges[loop][row]->setMaximum(gauges.Rows[row].Maximum);
+            fGauges[loop][row]->setValue(std::min(gauges.Rows[row].Position, gauges.Rows[row].Maximum));
+            fGaugeTexts[loop][row]->setText(gauges.Rows[row].Caption);
+        }
+        for (QWidget *row : fMappingRows[loop])
+            row->setVisible(gauges.MappingIndicatorsVisible);
+        fMappingPanels[loop]->setVisible(gauges.MappingIndicatorsVisible);
+        SetCheckedSilently(fDFLoops[loop], fPresenter.LoopsSelected()[loop]);
+        SetCheckedSilently(fACLoops[loop], fPresenter.ACLoopsSelected()[loop]);
+        SetCheckedSilently(fDHLoops[loop], fPresenter.DHLoopsSelected()[loop]);
+        for (QCheckBox *box : {fDFLoops[loop], fACLoops[loop], fDHLoops[loop]})
+            box->setVisible(fPresenter.LoopBoxVisible(int(loop) + 1));
+    }
+    ShowList(fLoopStatus, fPresenter.LoopStatusList());
+    fLoopStatusUpdate->setText(fPresenter.LoopStatusLastUpdate());
+    fLoopProgressUpdate->setText(fPresenter.LoopProgressLastUpdate());
+
+    for (std::size_t chart = 0; chart < 3; ++chart) {
+        const TAnalogSeries &data = fPresenter.AnalogSeries()[chart];
+        if (fSeries[chart]->count() != int(data.X.size()) || (!data.X.empty() && fSeries[chart]->at(0).x() != data.X.front())) {
+            QList<QPointF> points;
+            points.reserve(qsizetype(data.X.size()));
+            for (std::size_t i = 0; i < data.X.size(); ++i)
+                points.append(QPointF(data.X[i], data.Y[i]));
+            fSeries[chart]->replace(points);
+        }
+        fAxesY[chart]->setRange(0, data.AxisMaximum);
+        if (!data.X.empty())
+            fAxesX[chart]->setRange(data.X.front(), std::max(data.X.back(), data.X.front() + 1));
+        fLatest[chart]->setText(data.LatestValue);
+    }
+    fAnalogUpdate->setText(fPresenter.AnalogLastUpdate());
+
+    for (std::size_t loop = 0; loop < 4; ++loop) {
+        QListWidget *list = fMappingLists[loop];
+        const TListViewModel &model = fPresenter.MappingErrorLists()[loop];
+        if (list->count() != int(model.Items.size())) {
+            list->clear();
+            for (const TListItemModel &item : model.Items)
+                list->addItem(item.Caption);
+        }
+    }
+    fMappingDescription->setText(fPresenter.MappingErrorDescription());
+    fMappingUpdate->setText(fPresenter.MappingErrorsLastUpdate());
+    ShowList(fCounters, fPresenter.MessageCounterList());
+    ShowList(fDevices, fPresenter.DeviceList());
+    fCountersUpdate->setText(fPresenter.MessageCountersLastUpdate());
+}
+
+void TFormDiagnostics::SetConnectCaption(const QString &aCaption) { fConnect->setText(aCaption); }
+
+void TFormDiagnostics::ShowCommStatus(const QString &aText) { fCommStatus->setText(aText); }
+
+void TFormDiagnostics::showEvent(QShowEvent *aEvent)
+{
+    QDialog::showEvent(aEvent);
+    fTabs->setCurrentIndex(TDiagnosticsPresenter::tabLoopStatus);
+    Refresh();
+}
+
+void TFormDiagnostics::closeEvent(QCloseEvent *aEvent)
+{
+    fLedTimer->stop();
+    fPresenter.Close();
+    QDialog::closeEvent(aEvent);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The diagnostics window: a thin form over TDiagnosticsPresenter. Refresh() renders the presenter's
+// state; every action goes to the presenter as one call.
+#include "diagnostics/DiagnosticsPresenter.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class QChartView;
+class QLineSeries;
+class QValueAxis;
+class ThhALed;
+
+class TFormDiagnostics final : public QDialog
+{
+public:
+    explicit TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *aParent = nullptr);
+
+    // Renders the presenter's state into every tab.
+    void Refresh();
+    // The main window's caption for the connect button ("Connect" / "Disconnect").
+    void SetConnectCaption(const QString &aCaption);
+    // ShowDiagnosticsCommStatus: the status text of the strip.
+    void ShowCommStatus(const QString &aText);
+    // "Show History" opens the loop-status history window through this (set by the main window).
+    std::function<void()> OnShowHistory;
+    // "Connect"/"Disconnect" (TFormQELT.Connect_Disconnect, set by the main window).
+    std::function<void()> OnConnect;
+
+    QTabWidget *Tabs() const { return fTabs; }
+
+protected:
+    void showEvent(QShowEvent *aEvent) override;
+    void closeEvent(QCloseEvent *aEvent) override;
+
+private:
+    QWidget *BuildLoopStatusTab();
+    QWidget *BuildDeviceFaultsTab();
+    QWidget *BuildAnalogTab();
+    QWidget *BuildMappingTab();
+    QWidget *BuildCountersTab();
+    QWidget *BuildDeviceHistoryTab();
+    QWidget *LoopBoxes(const char *aPrefix, char aGroup, std::array<QCheckBox *, 4> &aBoxes);
+    void LayoutAnalogPanels();
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
+    TDiagnosticsPresenter &fPresenter;
+    QTabWidget *fTabs = nullptr;
+    ThhALed *fCommLed = nullptr;
+    QLabel *fCommStatus = nullptr;
+    QLabel *fRefreshRate = nullptr;
+    QPushButton *fConnect = nullptr;
+    QTimer *fLedTimer = nullptr;
+    std::array<ThhALed *, TDiagnosticsPresenter::LedCount> fLeds{};
+
+    std::array<QGroupBox *, 4> fLoopPanels{};
+    std::array<std::array<QProgressBar *, 4>, 4> fGauges{};
+    std::array<std::array<QLabel *, 4>, 4> fGaugeTexts{};
+    std::array<std::array<QWidget *, 2>, 4> fMappingRows{}; // the "Mapping" and "Checking EOL" rows
+    QTreeWidget *fLoopStatus = nullptr;
+    QLabel *fLoopStatusUpdate = nullptr;
+    QLabel *fLoopProgressUpdate = nullptr;
+
+    QWidget *fAnalogPage = nullptr;
+    std::array<QWidget *, 4> fAnalogPanels{};
+    std::array<QChartView *, 3> fCharts{};
+    std::array<QLineSeries *, 3> fSeries{};
+    std::array<QValueAxis *, 3> fAxesY{};
+    std::array<QValueAxis *, 3> fAxesX{};
+    std::array<QLabel *, 3> fLatest{};
+    QLabel *fAnalogUpdate = nullptr;
+
+    std::array<QGroupBox *, 4> fMappingPanels{};
+    std::array<QListWidget *, 4> fMappingLists{};
+    QLabel *fMappingDescription = nullptr;
+    QLabel *fMappingUpdate = nullptr;
+
+    QTreeWidget *fCounters = nullptr;
+    QTreeWidget *fDevices = nullptr;
+    QLabel *fCountersUpdate = nullptr;
+
+    std::array<QCheckBox *, 4> fDFLoops{}, fACLoops{}, fDHLoops{};
+};

@@ -1,0 +1,114 @@
+// The diagnostics window in the gallery, one picture per tab, over a panel "P1" of four loops with
+// stored loop conditions, loop progress, a day of analog readings, mapping errors and counters.
+#include "diagnostics/DiagnosticsFixture.h"
+#include "diagnostics/DiagnosticsPresenter.h"
+#include "diagnostics/forms/DiagnosticsForm.h"
+#include "gallery/Gallery.h"
+
+#include <QTabWidget>
+
+namespace {
+
+// Fills the documents of the bound panel with fixture data.
+void FillDocuments()
+{
+    const IXMLLoopStatusType status = TPanelStatus::Instance().XMLLoopStatus();
+    status->Clear();
+    status->Set_LastUpdate(QStringLiteral("45352.4"));
+    const int bytes[2][21] = {{0x40, 0, 0x90, 0, 0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x70},
+                              {0x40, 0, 0, 0, 0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x70}};
+    for (int i = 0; i < 2; ++i) {
+        const IXMLLoopStatusItemType item = status->Add();
+        item->Set_DateTime(QString::number(45352.4 - i * 0.25));
+        for (int b = 1; b <= 21; ++b)
+            item->SetB(b, QString::number(bytes[i][b - 1]));
+    }
+    const IXMLLoopProgressType progress = TLoopProgress::Instance().XMLLoopProgress();
+    progress->Set_LastUpdate(QStringLiteral("45352.4"));
+    for (int i = 0; i < progress->Count(); ++i) {
+        const IXMLLoopProgressItemType item = progress->LoopProgressItem(i);
+        item->Set_Loop(QString::number(i + 1));
+        item->Set_ActDevices(QString::number(40 - i * 5));
+        item->Set_ActSerial(QString::number(38 - i * 5));
+        item->Set_actMapping(QString::number(30 - i * 5));
+        item->Set_ActEOL(QString::number(2));
+        item->Set_expDevices(QString::number(42 - i * 5));
+        item->Set_expMapping(QString::number(42 - i * 5));
+        item->Set_expEOL(QString::number(4));
+    }
+    const IXMLAnalogStatusType analog = TAnalogStatus::Instance().XMLAnalogStatus();
+    analog->Clear();
+    analog->Set_LastUpdate(QStringLiteral("45352.4"));
+    for (int i = 0; i < 120; ++i) {
+        const IXMLAnalogStatusItemType item = analog->Add();
+        item->Set_DateTime(QString::number(45352.4 - i / 1440.0, 'f', 6));
+        item->Set_AC(12000 + int(300 * std::sin(i / 9.0)));
+        item->Set_BV(2720 - i);
+        item->Set_CC(40 + (i % 17));
+        item->Set_GI(0);
+    }
+    const IXMLMappingErrorsType mapping = TMappingError::Instance().XMLMappingErrors();
+    mapping->Clear();
+    mapping->Set_LastUpdate(QStringLiteral("45352.4"));
+    for (int i = 0; i < 6; ++i) {
+        const IXMLMappingErrorType item = mapping->Add();
+        item->Set_DateTime(QStringLiteral("45352.3"));
+        item->Set_Loop(QString::number(i % 2 + 1));
+        item->Set_Error(QString::number(i + 1));
+    }
+    const IXMLMessageCountersType counters = TMessageCounter::Instance().XMLMessageCounters();
+    counters->Clear();
+    counters->Set_LastUpdate(QStringLiteral("45352.4"));
+    for (int loop = 1; loop <= 4; ++loop)
+        for (int id = 0; id < 6; ++id) {
+            const IXMLMessageCounterType item = counters->Add();
+            item->Set_ID(id);
+            item->Set_Loop(loop);
+            item->Set_Count(100 * loop + id * 7);
+            item->Set_Error(id == 3 ? 2 : 0);
+        }
+}
+
+std::unique_ptr<QWidget> DiagnosticsWindow(qelttest::TGalleryFixture &aFixture, int aTab)
+{
+    QString error;
+    RefreshBuiltInFiles(aFixture.Files(), qelttest::LookupFileSteps(), qelttest::TestProgramDate(), error);
+    aFixture.Files().SetProjectFolderSource([path = aFixture.DataPath()] { return path + QLatin1Char('/'); });
+    TDiagnosticsEnvironment environment;
+    environment.DataFolder = aFixture.DataPath();
+    environment.DatabaseVersion = [] { return 18; };
+    environment.Channel = [] { return KAV_NRV; };
+    TDiagnosticsHost host;
+    host.CurrentPanelName = [] { return QStringLiteral("P1"); };
+    host.AdvancedCounters = [] { return true; };
+    host.RefreshRateMs = [] { return 3000; };
+    auto &presenter = aFixture.Keep(std::make_unique<TDiagnosticsPresenter>(host, environment, aFixture.Files()));
+    presenter.SetDiagnosticsPanel(QStringLiteral("P1"));
+    FillDocuments();
+    presenter.InitializeDiagnostics();
+    auto form = std::make_unique<TFormDiagnostics>(presenter);
+    form->show();
+    form->Tabs()->setCurrentIndex(aTab);
+    return form;
+}
+
+QELT_GALLERY_WINDOW("diagnostics_loop_status", [](qelttest::TGalleryFixture &f) {
+    return DiagnosticsWindow(f, TDiagnosticsPresenter::tabLoopStatus);
+});
+QELT_GALLERY_WINDOW("diagnostics_device_faults", [](qelttest::TGalleryFixture &f) {
+    return DiagnosticsWindow(f, TDiagnosticsPresenter::tabDeviceFaults);
+});
+QELT_GALLERY_WINDOW("diagnostics_analog_status", [](qelttest::TGalleryFixture &f) {
+    return DiagnosticsWindow(f, TDiagnosticsPresenter::tabAnalogStatus);
+});
+QELT_GALLERY_WINDOW("diagnostics_mapping_errors", [](qelttest::TGalleryFixture &f) {
+    return DiagnosticsWindow(f, TDiagnosticsPresenter::tabMappingErrors);
+});
+QELT_GALLERY_WINDOW("diagnostics_advanced_counters", [](qelttest::TGalleryFixture &f) {
+    return DiagnosticsWindow(f, TDiagnosticsPresenter::tabAdvancedCounters);
+});
+QELT_GALLERY_WINDOW("diagnostics_device_history", [](qelttest::TGalleryFixture &f) {
+    return DiagnosticsWindow(f, TDiagnosticsPresenter::tabDeviceHistory);
+});
+
+} // namespace
