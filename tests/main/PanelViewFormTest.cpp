@@ -109,7 +109,18 @@ TEST_F(PanelOpeningTest, TheProgramsWindowOpensTheClickedPanelOnly)
     EXPECT_EQ(Opening->PanelName(), "Lobby");
     EXPECT_EQ(inspector->Model().Prop(), panel->GetPropPanel());
     EXPECT_TRUE(inspector->isVisible());
+    EXPECT_EQ(Window->Facia().Panel(), panel) << "the facia shows the clicked panel";
+    EXPECT_TRUE(Window->Facia().PagesVisible());
+    EXPECT_EQ(Window->Interlocks().Panel(), panel);
+
+    click("Office");
+    ASSERT_NE(Window->Panel(), nullptr);
+    EXPECT_EQ(Window->Facia().Panel(), Window->Panel());
+    EXPECT_EQ(Window->Facia().Facia(), TFacia::KROA);
+    EXPECT_TRUE(Window->Facia().PageVisible(TFacia::KROA));
+    EXPECT_EQ(Window->Interlocks().Panel(), Window->Panel());
     click("Sim");
+    EXPECT_EQ(Window->Facia().Panel(), nullptr);
     EXPECT_EQ(Window->Panel(), nullptr);
 }
 
