@@ -106,7 +106,7 @@ TEST_F(PanelOpeningTest, TheProgramsWindowOpensTheClickedPanelOnly)
     click("Lobby");
     auto *panel = dynamic_cast<TKAVPanel *>(Window->Panel());
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(Opening->PanelName(), "Lobby");
+    EXPECT_EQ(View->Opening().PanelName(), "Lobby");
     EXPECT_EQ(inspector->Model().Prop(), panel->GetPropPanel());
     EXPECT_TRUE(inspector->isVisible());
     EXPECT_EQ(Window->Facia().Panel(), panel) << "the facia shows the clicked panel";
