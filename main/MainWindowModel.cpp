@@ -321,7 +321,16 @@ void TMainWindowModel::UpdateConfigureMenu(const TProjectNode *aNode)
 void TMainWindowModel::BuildProjectTree(const QString &aProjectName)
 {
     SaveOpenPanels(true);
-    fTree.BuildProjectTree(fEnv.Project, aProjectName, fGarbageCollector);
+    // The build selects every panel node it adds: none of them opens its panel.
+    auto selection = std::move(OnTreeSelection);
+    OnTreeSelection = nullptr;
+    try {
+        fTree.BuildProjectTree(fEnv.Project, aProjectName, fGarbageCollector);
+    } catch (...) {
+        OnTreeSelection = std::move(selection);
+        throw;
+    }
+    OnTreeSelection = std::move(selection);
     UpdateConfigureMenu(fTree.Selected());
 }
 

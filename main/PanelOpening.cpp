@@ -282,8 +282,13 @@ bool TPanelOpening::OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelN
     HelpSubFolder = aHelpFolder;
     if (TPropBanner *banner = aPanel.GetPropBanner()) {
         Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
-        banner->OnUpdateLCD = [this, banner](int, const QString &) {
+        // Reading the lines runs the banner's update again: the nested call shows nothing.
+        banner->OnUpdateLCD = [this, banner, busy = false](int, const QString &) mutable {
+            if (busy)
+                return;
+            busy = true;
             Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
+            busy = false;
         };
     }
     return true;
@@ -332,8 +337,13 @@ bool TPanelOpening::OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelNam
     HelpSubFolder = fHelpFolder;
     if (TPropBanner *banner = aPanel.GetPropBanner()) {
         Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
-        banner->OnUpdateLCD = [this, banner](int, const QString &) {
+        // Reading the lines runs the banner's update again: the nested call shows nothing.
+        banner->OnUpdateLCD = [this, banner, busy = false](int, const QString &) mutable {
+            if (busy)
+                return;
+            busy = true;
             Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
+            busy = false;
         };
     }
     return true;

@@ -2,8 +2,12 @@
 
 #include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/forms/WebHelpForm.h"
+#include "foundation/DeferredDispatcher.h"
+#include "foundation/WindowMessages.h"
+#include "main/MainWindowModel.h"
 #include "main/PanelView.h"
 #include "main/forms/QELTForm.h"
+#include "panels/KAVPanel.h"
 #include "reports/forms/WaitingForm.h"
 
 #include <QCoreApplication>
@@ -45,8 +49,49 @@ void BindPanelView(TFormQELT &aWindow, TPanelView &aView, TFormObjectInspector *
         if (*box)
             (*box)->close();
     };
+    // The facia: the page of the open panel, its lists, LCD lines and help; the panel's interlocks.
+    TMainWindowModel &model = aWindow.Model();
+    hooks.ShowFirstPage = [window, &model](const QString &) {
+        if (window && model.Panel())
+            window->ShowFaciaPage(model.Panel());
+    };
+    hooks.ShowHelp = [&model](const QString &aTopic) { model.Facia().ShowHelp(aTopic); };
+    hooks.SetRestoreTabByDialer = [&model](TPanelType) { model.Facia().SetRestoreTabByDialer(); };
+    hooks.ShowPropInInspector = [&model](const QList<TPropBase *> &aProps, const QString &aControl, bool aMulti) {
+        bool multi = aMulti;
+        for (TPropBase *prop : aProps) {
+            if (!model.Facia().ShowPropInInspector(multi, aControl, prop))
+                return;
+            multi = true;
+        }
+    };
+    hooks.ShowPeripherals = [&model](TPanelType) { model.Facia().ShowPeripherals(); };
+    hooks.RefreshKROEventLists = [&model] { model.Facia().RefreshKROEventLists(); };
+    hooks.ApplyIDCNACLinks = [&model](int aZone, const QString &aProp) {
+        model.Interlocks().ApplyIDCNACLinks(aZone, aProp);
+    };
+    hooks.BindConvPanel = [window, &model](TPanelBase &aPanel, TPanelType) {
+        if (window)
+            window->ShowFaciaPage(&aPanel);
+        model.Interlocks().Install(aPanel);
+    };
+    hooks.BindKAVPanel = [window, &model](TKAVPanel &aPanel) {
+        if (window)
+            window->ShowFaciaPage(&aPanel);
+        model.Interlocks().Install(aPanel);
+    };
+    // ShowLCD stays empty: the facia takes the LCD lines from the banner itself when it shows the panel.
     if (aInspector) {
         QPointer<TFormObjectInspector> inspector(aInspector);
+        model.Facia().Inspector = &aInspector->Model();
+        model.Facia().OnShowInspector = [inspector] {
+            if (inspector)
+                inspector->show();
+        };
+        model.Messages().SetHandler(FormQELTMessages::WM_REFRESH_INSPECTOR, [inspector] {
+            if (inspector)
+                inspector->RefreshInspector();
+        });
         hooks.ShowInspector = [inspector](bool aShow) {
             if (inspector)
                 inspector->setVisible(aShow);

@@ -1,6 +1,8 @@
 #include "main/forms/ProgramEntry.h"
 
 #include "devices/DefaultDevicesComponent.h"
+#include "editors/ObjectInspectorModel.h"
+#include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/HelpAddress.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/KAVFiles.h"
@@ -13,11 +15,17 @@
 #include "foundation/forms/DialogRunner.h"
 #include "main/AboutModel.h"
 #include "main/MainWindowModel.h"
+#include "main/PanelView.h"
 #include "main/SingleInstance.h"
 #include "main/forms/AboutBox.h"
+#include "main/forms/PanelViewBinding.h"
 #include "main/forms/ProjectMenuDialogs.h"
 #include "main/forms/QELTForm.h"
+#include "panels/KAVTemplate.h"
 #include "property_model/PropertyProject.h"
+#include "property_model/StatusComponent.h"
+#include "reports/ReportForms.h"
+#include "reports/forms/ReportWindows.h"
 #include "users/LogonContext.h"
 #include "users/UserComponent.h"
 #include "users/forms/LogonDialogsForm.h"
@@ -25,6 +33,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QMessageBox>
 
 #include <memory>
@@ -71,12 +80,37 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
                               .ExportAllSystemEvents = ExportAllSystemEvents});
     model.OnTreePopup = [&projectMenu](TProjectNode *aNode) { projectMenu.PopupMenu(aNode); };
     // The other application forms are made here, in ApplicationForms() order, as each lands.
+    auto *inspector = new TFormObjectInspector(help, UserPrompt(), MakeInspectorServices(*RegIniObj, Users),
+                                               window.InspectorDock());
+    window.InspectorDock()->layout()->addWidget(inspector);
+    inspector->hide();
+    window.InspectorDock()->show();
+    TReportWindowsUi reportWindows;
+    TReportRegistry reports(reportWindows, TReportContext{.Files = *KAVFiles});
+    RegisterReportForms(reports);
+    const TPanelDeps panelDeps{*KAVFiles, UserPrompt(), *Status, reports,
+                               [] { return PropProject->GetProject_Name(); }};
+    std::unique_ptr<TPanelView> view;
     if (model.Start()) {
+        // Made after the session, so the link's panel-type check reaches the migration.
+        view = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = model,
+                                                                     .Project = *PropProject,
+                                                                     .Files = *KAVFiles,
+                                                                     .Deps = panelDeps,
+                                                                     .Prompt = UserPrompt(),
+                                                                     .Templates = KAVTemplateCache(),
+                                                                     .Channel = CurrentChannel,
+                                                                     .Notice = DisplayMsg,
+                                                                     .Devices = DefaultDevices,
+                                                                     .Inspector = &inspector->Model(),
+                                                                     .SettingsFile = aStartupEnv.SettingsFile});
+        BindPanelView(window, *view, inspector);
         window.show();
         QApplication::exec();
     }
     if (aEnv.SetPromptOwner)
         aEnv.SetPromptOwner(nullptr);
+    view.reset();
     model.Shutdown();
 }
 

@@ -26,6 +26,7 @@ public:
     explicit TFormQELT(TMainWindowModel &aModel, QWidget *parent = nullptr);
     ~TFormQELT() override;
 
+    TMainWindowModel &Model() const { return fModel; }
     // Renders the menu states and the project view.
     void Refresh();
     // Rebuilds the tree's items from the model's nodes.
