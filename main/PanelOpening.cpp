@@ -280,18 +280,24 @@ bool TPanelOpening::OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelN
     aPanel.SetPanelName(aPanelName);
     fHelpFolder = aHelpFolder;
     HelpSubFolder = aHelpFolder;
-    if (TPropBanner *banner = aPanel.GetPropBanner()) {
-        Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
-        // Reading the lines runs the banner's update again: the nested call shows nothing.
-        banner->OnUpdateLCD = [this, banner, busy = false](int, const QString &) mutable {
-            if (busy)
-                return;
-            busy = true;
-            Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
-            busy = false;
-        };
-    }
+    ShowBanner(aPanel.GetPropBanner());
     return true;
+}
+
+// The banner's lines on the LCD now and at every change of them.
+void TPanelOpening::ShowBanner(TPropBanner *aBanner)
+{
+    if (!aBanner)
+        return;
+    Call(fHooks.ShowLCD, aBanner->GetPropValue(u"Line_1"), aBanner->GetPropValue(u"Line_2"));
+    // Reading the lines runs the banner's update again: the nested call shows nothing.
+    aBanner->OnUpdateLCD = [this, aBanner, busy = false](int, const QString &) mutable {
+        if (busy)
+            return;
+        busy = true;
+        Call(fHooks.ShowLCD, aBanner->GetPropValue(u"Line_1"), aBanner->GetPropValue(u"Line_2"));
+        busy = false;
+    };
 }
 
 // ---- Addressable panels ----
@@ -335,17 +341,7 @@ bool TPanelOpening::OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelNam
     aPanel.SetOnDisplayPanel([this](TPanelType aModel) { DisplayPanel(aModel); });
     fHelpFolder = QString::fromLatin1(kPLMHelpFolder);
     HelpSubFolder = fHelpFolder;
-    if (TPropBanner *banner = aPanel.GetPropBanner()) {
-        Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
-        // Reading the lines runs the banner's update again: the nested call shows nothing.
-        banner->OnUpdateLCD = [this, banner, busy = false](int, const QString &) mutable {
-            if (busy)
-                return;
-            busy = true;
-            Call(fHooks.ShowLCD, banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2"));
-            busy = false;
-        };
-    }
+    ShowBanner(aPanel.GetPropBanner());
     return true;
 }
 

@@ -32,6 +32,7 @@ class TKAVTemplateCache;
 class TMainWindowModel;
 class TObjectInspectorModel;
 class TPropProject;
+class TPropBanner;
 class TUserPrompt;
 struct TProjectNode;
 
@@ -109,6 +110,7 @@ private:
     void ShowPage(const QString &aPage);
     bool OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelName, const QString &aHelpFolder);
     bool OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelName);
+    void ShowBanner(TPropBanner *aBanner);
     // The actual (its devices built), actual-map and diagnostic companions; each failed one is freed.
     void OpenCompanions(TPanelType aType, const QString &aPanelName);
     bool OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName, bool aLoadDevices);
