@@ -184,6 +184,10 @@ void TMainWindowModel::Shutdown()
     Ignoring([this] { FreeAllPanels(); });
     Ignoring([this] { CloseProjectView(); });
     Ignoring([this] { fCommunication.reset(); });
+    Ignoring([this] {
+        if (OnSessionEnding)
+            OnSessionEnding();
+    });
     Ignoring([this] { fSession.reset(); });
     Ignoring([this] { fGarbageCollector.clear(); });
     Ignoring([this] { QFile::remove(fEnv.Files.KAVTemplateFileName()); });

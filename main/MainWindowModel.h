@@ -164,6 +164,9 @@ public:
     std::function<void(TProjectNode *)> OnTreePopup;
     // Anything the window shows changed (project view, menus).
     std::function<void()> OnChange;
+    // Shut-down, after the panels are saved and freed and before the session objects go: what was
+    // made over the session is freed here.
+    std::function<void()> OnSessionEnding;
 
     // ---- Tree handlers ----
     // A click: the selection runs again for a selected leaf, unless a please-wait box is open.

@@ -115,6 +115,8 @@ TPanelOpening::TPanelOpening(TPanelOpeningEnvironment aEnv, TPanelViewHooks &aHo
     };
     fEnv.Window.Messages().SetTextHandler(FormQELTMessages::WM_SHOW_ERROR_TEXT,
                                           [this](const QString &aText) { fEnv.Prompt.Error(aText); });
+    fEnv.Window.Messages().SetTextHandler(FormQELTMessages::WM_SHOW_INFO_TEXT,
+                                          [this](const QString &aText) { fEnv.Prompt.Inform(aText); });
 }
 
 TPanelOpening::~TPanelOpening() = default;

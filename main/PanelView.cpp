@@ -2,17 +2,23 @@
 
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
+#include "diagnostics/uDiagnostics_SystemStatus.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QeltError.h"
+#include "panels/KAVPanel.h"
 
 TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
-    : fWindow(aEnv.Window), fOpening(aEnv, fHooks),
+    : fWindow(aEnv.Window), fFiles(aEnv.Files), fOpening(aEnv, fHooks),
       fSelection(TTreeSelectionEnvironment{aEnv.Window, aEnv.Project, aEnv.Files, aEnv.Prompt, fOpening,
                                            aEnv.Inspector},
                  fHooks),
       fMigration(TPanelMigrationEnvironment{aEnv.Window, aEnv.Project, aEnv.Files, aEnv.Prompt, fOpening}, fHooks)
 {
     fWindow.OnTreeSelection = [this](TProjectNode *) {
-        if (!fOpening.Waiting())
-            fSelection.SelectTreeNode();
+        if (fOpening.Waiting())
+            return;
+        fSelection.SelectTreeNode();
+        BindPanelStatus();
     };
     fWindow.IsWaiting = [this] { return fOpening.Waiting(); };
     fWindow.SetCommand(QStringLiteral("PopUpChangePanelToQYXF"), [this] { fMigration.PanelMigration(false); });
@@ -27,4 +33,16 @@ TPanelView::~TPanelView()
     fWindow.SetCommand(QStringLiteral("PopUpChangePanelToQYXF"), nullptr);
     if (TMainSession *session = fWindow.Session())
         session->Host().OnPanelMigration = nullptr;
+}
+
+void TPanelView::BindPanelStatus()
+{
+    auto *panel = dynamic_cast<TKAVPanel *>(fWindow.Panel());
+    if (!panel || !TPanelStatus::Exists())
+        return;
+    try {
+        TPanelStatus::Instance().SetFileName(fFiles.GetDiagLoopStatusFileName(panel->PanelName()));
+    } catch (const EQeltError &e) {
+        fOpening.ShowErrorDeferred(e.Message());
+    }
 }

@@ -25,7 +25,11 @@ public:
     TPanelMigration &Migration() { return fMigration; }
 
 private:
+    // The panel-status object reads and writes the open addressable panel's ".DLS" file.
+    void BindPanelStatus();
+
     TMainWindowModel &fWindow;
+    TKAVFiles &fFiles;
     TPanelViewHooks fHooks;
     TPanelOpening fOpening;
     TTreeSelection fSelection;

@@ -68,8 +68,6 @@ TReadWriteCommands::TReadWriteCommands(TReadWriteEnv aEnv) : fEnv(std::move(aEnv
         || !fEnv.ReadChain)
         throw EQeltError(QStringLiteral("The read and write commands need the session, its parts and the window"));
     TDeferredDispatcher &m = *fEnv.Messages;
-    m.SetTextHandler(WM_SHOW_ERROR_TEXT, [this](const QString &t) { fEnv.Prompt->Inform(t); });
-    m.SetTextHandler(WM_SHOW_INFO_TEXT, [this](const QString &t) { fEnv.Prompt->Inform(t); });
     m.SetHandler(WM_REFRESH_INSPECTOR, [this] {
         if (fEnv.RefreshInspector)
             fEnv.RefreshInspector();
@@ -83,8 +81,6 @@ TReadWriteCommands::~TReadWriteCommands()
 {
     for (int msg : {WM_KAV_READ_COMPLETE, WM_KAV_WRITE_COMPLETE, WM_KAV_READ_FOR_COMPARE_COMPLETE, WM_REFRESH_INSPECTOR})
         fEnv.Messages->SetHandler(msg, nullptr);
-    for (int msg : {WM_SHOW_ERROR_TEXT, WM_SHOW_INFO_TEXT})
-        fEnv.Messages->SetTextHandler(msg, nullptr);
 }
 
 TKAVPanel *TReadWriteCommands::Panel() const

@@ -82,7 +82,8 @@ struct TReadWriteEnv
 class TReadWriteCommands
 {
 public:
-    // Sets the handlers of 1050, 1051, 1052, 1054, 1055 and 1060 on the dispatcher. Throws
+    // Sets the handlers of 1052, 1054, 1055 and 1060 on the dispatcher (1050 and 1051, the deferred boxes,
+    // are the window's: the panel opening sets them). Throws
     // EQeltError when a required part is missing.
     explicit TReadWriteCommands(TReadWriteEnv aEnv);
     ~TReadWriteCommands();

@@ -81,13 +81,19 @@ TKAVCommunicationPage::TKAVCommunicationPage(TConnectionControl &aControl, TRead
         p.setColor(QPalette::WindowText, QColor(0, 0, 160));
         l->setPalette(p);
     }
-    fControl.OnChange = [this] { Refresh(); };
+    // The listener before this page (the main window's menus) still hears every change.
+    fPrevious = fControl.OnChange;
+    fControl.OnChange = [this] {
+        if (fPrevious)
+            fPrevious();
+        Refresh();
+    };
     Refresh();
 }
 
 TKAVCommunicationPage::~TKAVCommunicationPage()
 {
-    fControl.OnChange = nullptr;
+    fControl.OnChange = fPrevious;
 }
 
 QWidget *TKAVCommunicationPage::Picture(int aIndex, const char *aName, const char *aHint, int aX)

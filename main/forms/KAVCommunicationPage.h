@@ -5,6 +5,8 @@
 // (the read and write buttons): Refresh renders the controls' state, each action is one call.
 #include <QWidget>
 
+#include <functional>
+
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -31,6 +33,7 @@ private:
     TConnectionControl &fControl;
     TReadWriteCommands &fCommands;
     bool fRendering = false;
+    std::function<void()> fPrevious;
     QPushButton *btnConnect, *btnReadFromPanel, *btnWriteToPanel;
     QGroupBox *rgKAVConnectionMethod;
     QButtonGroup *fMethods;

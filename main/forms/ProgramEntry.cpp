@@ -16,11 +16,14 @@
 #include "main/AboutModel.h"
 #include "main/MainWindowModel.h"
 #include "main/PanelView.h"
+#include "main/MainSession.h"
+#include "main/SessionCommands.h"
 #include "main/SingleInstance.h"
 #include "main/forms/AboutBox.h"
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/ProjectMenuDialogs.h"
 #include "main/forms/QELTForm.h"
+#include "main/forms/SessionBinding.h"
 #include "panels/KAVTemplate.h"
 #include "property_model/PropertyProject.h"
 #include "property_model/StatusComponent.h"
@@ -91,6 +94,15 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
     const TPanelDeps panelDeps{*KAVFiles, UserPrompt(), *Status, reports,
                                [] { return PropProject->GetProject_Name(); }};
     std::unique_ptr<TPanelView> view;
+    std::unique_ptr<TSessionCommands> sessionCommands;
+    // What was made over the session goes before it: the session's side of the window, then the
+    // panel view (its hooks reach the session host).
+    model.OnSessionEnding = [&window, &sessionCommands, &view] {
+        if (sessionCommands)
+            FreeSessionWindows(window, *sessionCommands);
+        sessionCommands.reset();
+        view.reset();
+    };
     if (model.Start()) {
         // Made after the session, so the link's panel-type check reaches the migration.
         view = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = model,
@@ -105,13 +117,24 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
                                                                      .Inspector = &inspector->Model(),
                                                                      .SettingsFile = aStartupEnv.SettingsFile});
         BindPanelView(window, *view, inspector);
+        if (model.Session() && model.Session()->Chains()) {
+            sessionCommands = std::make_unique<TSessionCommands>(model, TSessionCommandsEnv{.Files = *KAVFiles,
+                                                                                            .Settings = *RegIniObj,
+                                                                                            .Project = *PropProject,
+                                                                                            .Prompt = UserPrompt(),
+                                                                                            .View = view.get(),
+                                                                                            .Devices = DefaultDevices,
+                                                                                            .DisplayMsg = DisplayMsg});
+            BindSessionCommands(window, *sessionCommands, inspector);
+        }
         window.show();
         QApplication::exec();
     }
     if (aEnv.SetPromptOwner)
         aEnv.SetPromptOwner(nullptr);
-    view.reset();
     model.Shutdown();
+    sessionCommands.reset();
+    view.reset();
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -80,6 +79,9 @@ QMenu *TFormQELT::AddMenu(QMenu *aParent, const char *aName)
     menu->setObjectName(Name(aName));
     menu->menuAction()->setObjectName(Name(aName));
     fActions.insert(Name(aName), menu->menuAction());
+    // Opening a menu is its command too (the items it sets before it shows).
+    const QString name = Name(aName);
+    connect(menu, &QMenu::aboutToShow, this, [this, name] { fModel.Command(name); });
     return menu;
 }
 
@@ -132,8 +134,15 @@ void TFormQELT::BuildMenus()
     for (const char *name : {"mnuReadFromPanel", "mnuWriteToPanel", "mnuChangeAccessCode"})
         AddAction(communication, name);
     QMenu *kavCommunication = AddMenu(nullptr, "mnuKAVCommunication");
-    for (const char *name : {"mnuKAVConnect", "mnuKAVReadFromPanel", "mnuKAVWriteToPanel"})
+    for (const char *name : {"KAVConnect", "KAVDisconnect"})
         AddAction(kavCommunication, name);
+    kavCommunication->addSeparator();
+    for (const char *name : {"KAVReadFromPanel", "KAVWriteToPanel"})
+        AddAction(kavCommunication, name);
+    QAction *firmware = kavCommunication->addSeparator();
+    firmware->setObjectName(QStringLiteral("mnuFirmwareSeparator"));
+    fActions.insert(firmware->objectName(), firmware);
+    AddAction(kavCommunication, "mnuTransferFirmware");
 
     QMenu *reports = AddMenu(nullptr, "mnuReports");
     QMenu *panel = AddMenu(reports, "mnuReportPanel");
@@ -149,10 +158,6 @@ void TFormQELT::BuildMenus()
     QMenu *tools = AddMenu(nullptr, "mnuTools");
     AddAction(tools, "mnuStatusDiagnostic");
     AddAction(tools, "mnuValidateProject");
-    QAction *firmware = tools->addSeparator();
-    firmware->setObjectName(QStringLiteral("mnuFirmwareSeparator"));
-    fActions.insert(firmware->objectName(), firmware);
-    AddAction(tools, "mnuTransferFirmware");
 
     QMenu *help = AddMenu(nullptr, "mnuHelp");
     AddAction(help, "mnuHelpTopic");
@@ -246,19 +251,6 @@ void TFormQELT::BuildClient()
         buttons->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         pcKAV->addTab(page, QString::fromLatin1(name + 2, 3));
     }
-    // The facia's Connect, Read and Write buttons, on the page control's corner.
-    auto *corner = new QWidget(pcKAV);
-    auto *cornerLayout = new QHBoxLayout(corner);
-    cornerLayout->setContentsMargins(0, 0, 0, 0);
-    for (const char *name : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel"}) {
-        auto *button = new QPushButton(corner);
-        button->setObjectName(Name(name));
-        const QString item = Name(name);
-        connect(button, &QPushButton::clicked, this, [this, item] { fModel.Command(item); });
-        fButtons.insert(item, button);
-        cornerLayout->addWidget(button);
-    }
-    pcKAV->setCornerWidget(corner);
     pcKAV->hide(); // the facia pages show with a panel
     pcKAV->resize(760, 330);
     clientLayout->addStretch(1); // the facia pages sit free in the client area, to be dragged
@@ -276,12 +268,6 @@ void TFormQELT::Refresh()
         it.value()->setEnabled(item.Enabled);
         if (!item.Caption.isEmpty())
             it.value()->setText(item.Caption);
-    }
-    for (auto it = fButtons.cbegin(); it != fButtons.cend(); ++it) {
-        const TMenuItemState item = menus.Item(it.key());
-        it.value()->setVisible(item.Visible);
-        it.value()->setEnabled(item.Enabled);
-        it.value()->setText(item.Caption);
     }
     for (int i = 0; i < pcKAV->count(); ++i)
         if (const QString name = pcKAV->widget(i)->objectName(); !FaciaIsOwnKAVTab(name))

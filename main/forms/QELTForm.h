@@ -9,7 +9,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTreeWidget;
@@ -63,7 +62,6 @@ private:
 
     TMainWindowModel &fModel;
     QHash<QString, QAction *> fActions;
-    QHash<QString, QPushButton *> fButtons;
     QHash<const TProjectNode *, QTreeWidgetItem *> fItems;
     bool fRendering = false;
 

@@ -16,6 +16,16 @@
 #include "main/SingleInstance.h"
 #include "main/forms/ProgramEntry.h"
 #include "main/forms/QELTForm.h"
+#include "main/MainSession.h"
+#include "main/PanelView.h"
+#include "main/SessionCommands.h"
+#include "main/forms/PanelViewBinding.h"
+#include "main/forms/SessionBinding.h"
+#include "comm/uKAVSessionManager.h"
+#include "panels/KAVPanel.h"
+#include "panels/KAVTemplate.h"
+#include "PanelOpeningFixture.h"
+#include "support/WaitFor.h"
 #include "property_model/PropertyProject.h"
 #include "support/FormDriver.h"
 #include "support/ScriptedDialogs.h"
@@ -27,6 +37,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -309,6 +320,97 @@ TEST_F(MainWindowModelTest, TheMenuCommandsReachTheirHandlers)
     fWindow->findChild<QAction *>("mnuAbout")->trigger();
     fWindow->findChild<QAction *>("mnuExit")->trigger();
     EXPECT_FALSE(fWindow->isVisible());
+}
+
+// The session side wired as the program wires it: the addressable panel's Communication tab holds
+// the page, the Communication menu and the page follow a connect started from the menu (to a port
+// nobody listens on, so it fails back to ready), and the shut-down frees what was made over the
+// session before the session goes.
+TEST_F(MainWindowModelTest, TheCommunicationControlsFollowAConnectFromTheMenu)
+{
+    Start();
+    fDialogs.On("FormNewUser", AddAdministrator);
+    fWindow = std::make_unique<TFormQELT>(*fModel);
+    ASSERT_TRUE(fModel->Start());
+    ASSERT_TRUE(QDir().mkpath(KAVFiles->GetProjectVersionPath("Alpha", "01_00_00")));
+    const QString projectFile = KAVFiles->GetProjectFileName("Alpha", "01_00_00");
+    qelttest::WriteWholeFile(projectFile, GetNewProjectXML("Alpha", "01_00_00").toLatin1());
+    ASSERT_TRUE(PropProject->OpenProject(projectFile));
+    PropProject->UseForPanelFileNames();
+    PropProject->SetFolder(KAVFiles->GetProjectVersionPath("Alpha", "01_00_00"));
+    ASSERT_TRUE(PropProject->AddPanelAsRegion(PropProject->NumRegion(), "Lobby", WXLC));
+    ASSERT_TRUE(PropProject->NewPanel(WXLC, "Lobby")) << PropProject->LastError().toStdString();
+
+    TStatus status;
+    qelttest::TNoReports reports;
+    const TPanelDeps deps{*KAVFiles, fPrompt, status, reports, [] { return QStringLiteral("Alpha"); }};
+    auto view = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = *fModel,
+                                                                      .Project = *PropProject,
+                                                                      .Files = *KAVFiles,
+                                                                      .Deps = deps,
+                                                                      .Prompt = fPrompt,
+                                                                      .Templates = KAVTemplateCache(),
+                                                                      .Channel = CurrentChannel,
+                                                                      .Notice = DisplayMsg,
+                                                                      .Devices = DefaultDevices});
+    BindPanelView(*fWindow, *view);
+    auto commands = std::make_unique<TSessionCommands>(
+        *fModel, TSessionCommandsEnv{.Files = *KAVFiles, .Settings = *RegIniObj, .Project = *PropProject,
+                                     .Prompt = fPrompt, .View = view.get(), .Devices = DefaultDevices});
+    BindSessionCommands(*fWindow, *commands, nullptr);
+    fModel->OnSessionEnding = [&] {
+        FreeSessionWindows(*fWindow, *commands);
+        commands.reset();
+        view.reset();
+    };
+    fModel->ShowProjectView();
+    fModel->BuildProjectTree("Alpha");
+    TProjectNode *lobby = nullptr;
+    std::function<void(TProjectNode &)> find = [&](TProjectNode &aNode) {
+        if (aNode.Text == "Lobby")
+            lobby = &aNode;
+        for (const auto &child : aNode.Children)
+            find(*child);
+    };
+    find(fModel->Tree().Root());
+    ASSERT_NE(lobby, nullptr);
+    fModel->Tree().Select(lobby);
+    auto *panel = dynamic_cast<TKAVPanel *>(fModel->Panel());
+    ASSERT_NE(panel, nullptr) << fPrompt.Informed.join('|').toStdString();
+    fWindow->show();
+
+    auto *sheet = fWindow->findChild<QWidget *>("tsKAVCommunication");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->findChild<QWidget *>("pnlKAVCommunication"), nullptr) << "the page fills the facia's tab";
+    TFormDriver form(*sheet);
+    const auto action = [this](const char *name) { return fWindow->findChild<QAction *>(name); };
+    EXPECT_EQ(form.Text("btnConnect"), "Connect");
+    EXPECT_TRUE(action("KAVConnect")->isEnabled());
+    EXPECT_FALSE(action("KAVDisconnect")->isEnabled());
+
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    panel->GetPropPanel()->SetConnection_Type(ctTcpIp);
+    TPropTCPIP &tcp = *panel->GetPropTCPIP();
+    tcp.SetIP1(127);
+    tcp.SetIP2(0);
+    tcp.SetIP3(0);
+    tcp.SetIP4(1);
+    tcp.SetTCP_IP_Port(port);
+    action("KAVConnect")->trigger();
+    EXPECT_EQ(form.Text("btnConnect"), "Disconnect");
+    EXPECT_FALSE(action("KAVConnect")->isEnabled());
+    EXPECT_TRUE(action("KAVDisconnect")->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return action("KAVConnect")->isEnabled(); }, 20000));
+    EXPECT_EQ(form.Text("btnConnect"), "Connect");
+    EXPECT_FALSE(action("KAVDisconnect")->isEnabled());
+    EXPECT_EQ(fModel->Session()->Manager().SMConnectionStatus(), ctDisconnected);
+
+    fModel->Shutdown();
+    EXPECT_EQ(commands, nullptr);
+    EXPECT_EQ(view, nullptr);
 }
 
 // The status object is the start-up unit's (see QELTStartupTest): the window neither makes nor frees it.

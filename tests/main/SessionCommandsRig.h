@@ -11,6 +11,7 @@
 #include "foundation/DeferredDispatcher.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/RegIniComponent.h"
+#include "foundation/WindowMessages.h"
 #include "main/ConnectionControl.h"
 #include "main/InputIdleClock.h"
 #include "main/MainSession.h"
@@ -129,6 +130,9 @@ public:
         r.MarkPanelRead = [this] { ++MarkedRead; };
         r.Devices = DefaultDevices;
         Commands = std::make_unique<TReadWriteCommands>(r);
+        // The window's deferred boxes (the panel opening sets them in the program).
+        Messages.SetTextHandler(FormQELTMessages::WM_SHOW_ERROR_TEXT, [this](const QString &t) { Prompt.Inform(t); });
+        Messages.SetTextHandler(FormQELTMessages::WM_SHOW_INFO_TEXT, [this](const QString &t) { Prompt.Inform(t); });
     }
 
     ~TSessionRig()

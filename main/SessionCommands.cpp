@@ -1,0 +1,173 @@
+#include "main/SessionCommands.h"
+
+#include "comm/KAVSessionChains.h"
+#include "foundation/QeltError.h"
+#include "foundation/RegIniComponent.h"
+#include "main/ConnectionControl.h"
+#include "main/InputIdleClock.h"
+#include "main/MainSession.h"
+#include "main/MainWindowModel.h"
+#include "main/PanelView.h"
+#include "panels/KAVPanel.h"
+#include "property_model/PropertyProject.h"
+
+#include <QStringList>
+
+namespace {
+
+template <typename F, typename... A>
+void Call(const F &f, A &&...a)
+{
+    if (f)
+        f(std::forward<A>(a)...);
+}
+
+TKAVPanel *KAV(TPanelBase *aPanel)
+{
+    return dynamic_cast<TKAVPanel *>(aPanel);
+}
+
+} // namespace
+
+const QStringList &SessionCommandItems()
+{
+    static const QStringList items{
+        QStringLiteral("KAVConnect"),       QStringLiteral("KAVDisconnect"),   QStringLiteral("btnConnect"),
+        QStringLiteral("KAVReadFromPanel"), QStringLiteral("btnReadFromPanel"), QStringLiteral("KAVWriteToPanel"),
+        QStringLiteral("btnWriteToPanel"),  QStringLiteral("mnuValidateProject"),
+    };
+    return items;
+}
+
+TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEnv aEnv)
+    : fWindow(aWindow), fEnv(std::move(aEnv)), fIdle(std::make_unique<TInputIdleClock>())
+{
+    TMainSession *session = fWindow.Session();
+    if (!session || !session->Chains())
+        throw EQeltError(QStringLiteral("The session commands need the addressable session objects"));
+    TMainWindowModel &w = fWindow;
+    TPanelViewHooks *view = fEnv.View ? &fEnv.View->Hooks() : nullptr;
+
+    TConnectionControlEnv c;
+    c.Manager = &session->Manager();
+    c.StatusLog = &session->StatusLog();
+    c.Prompt = &fEnv.Prompt;
+    c.Panel = [&w] { return KAV(w.Panel()); };
+    c.ActualPanel = [&w] { return KAV(w.ActualPanel()); };
+    c.ActualMapPanel = [&w] { return KAV(w.ActualMapPanel()); };
+    c.DiagnosticPanel = [&w] { return KAV(w.DiagnosticPanel()); };
+    c.Role = [&w] { return w.Role(); };
+    c.ShowInfoDeferred = [this](const QString &t) { fCommands->ShowInfoDeferred(t); };
+    c.ShowPropInInspector = [&w](TPropBase *aGroup) { w.Facia().ShowPropInInspector(false, QString(), aGroup); };
+    c.ShowInspector = [view] {
+        if (view)
+            Call(view->ShowInspector, true);
+    };
+    c.ValidateInspector = [this] { Call(fHooks.ValidateInspector); };
+    c.SelectPanelNode = [&w](int aCode) { w.Tree().SelectPanelNode(aCode, false); };
+    c.HideCommStatus = [this] { Call(fHooks.HideCommStatus); };
+    c.RestoreToolWindows = [this] { fCommands->RestoreToolWindows(); };
+    c.Firmware = [this] { return fEnv.Settings.Firmware(); };
+    c.FirstActiveCOMPort = [this] { return fEnv.Settings.FirstActiveCOMPortList(); };
+    c.ActiveCOMPorts = [this] {
+        QStringList ports;
+        fEnv.Settings.FirstActiveCOMPortList(&ports);
+        return ports;
+    };
+    c.SecondsSinceLastInput = [this] { return fIdle->SecondsSinceLastInput(); };
+    fControl = std::make_unique<TConnectionControl>(c, session->Host());
+    fControl->OnChange = [this] { ControlsChanged(); };
+
+    TReadWriteEnv r;
+    r.Manager = &session->Manager();
+    r.Control = fControl.get();
+    r.StatusLog = &session->StatusLog();
+    r.Prompt = &fEnv.Prompt;
+    r.Files = &fEnv.Files;
+    r.Channel = w.Channel();
+    r.Messages = &w.Messages();
+    r.ReadChain = &session->Chains()->Read();
+    r.Panel = c.Panel;
+    r.ActualPanel = c.ActualPanel;
+    r.ActualMapPanel = c.ActualMapPanel;
+    r.Tools.InspectorVisible = [this] { return fHooks.Tools.InspectorVisible && fHooks.Tools.InspectorVisible(); };
+    r.Tools.EventsVisible = [this] { return fHooks.Tools.EventsVisible && fHooks.Tools.EventsVisible(); };
+    r.Tools.CommStatusVisible = [this] { return fHooks.Tools.CommStatusVisible && fHooks.Tools.CommStatusVisible(); };
+    r.Tools.SetInspectorVisible = [this](bool v) { Call(fHooks.Tools.SetInspectorVisible, v); };
+    r.Tools.SetEventsVisible = [this](bool v) { Call(fHooks.Tools.SetEventsVisible, v); };
+    r.Tools.SetCommStatusVisible = [this](bool v) { Call(fHooks.Tools.SetCommStatusVisible, v); };
+    r.Tools.HelpDocked = [this] { return !fHooks.Tools.HelpDocked || fHooks.Tools.HelpDocked(); };
+    r.Tools.SetHelpVisible = [this](bool v) { Call(fHooks.Tools.SetHelpVisible, v); };
+    r.Tools.CommStatusActive = [this] { return fHooks.Tools.CommStatusActive && fHooks.Tools.CommStatusActive(); };
+    r.MarkPanelRead = [this] { MarkPanelRead(); };
+    r.ReportPanelDifference = [&w] { w.Command(QStringLiteral("mnuReportDifference")); };
+    r.RefreshInspector = [this] { Call(fHooks.RefreshInspector); };
+    r.ShowLCDs = [&w](const QString &aLine1, const QString &aLine2) {
+        w.Facia().SetLCDText(1, aLine1);
+        w.Facia().SetLCDText(2, aLine2);
+    };
+    r.Devices = fEnv.Devices;
+    r.DisplayMsg = fEnv.DisplayMsg;
+    fCommands = std::make_unique<TReadWriteCommands>(r);
+
+    TConnectionControl &control = *fControl;
+    TReadWriteCommands &commands = *fCommands;
+    for (const char *item : {"KAVConnect", "KAVDisconnect"})
+        w.SetCommand(QString::fromLatin1(item), [&control] { control.KAVConnectClick(); });
+    w.SetCommand(QStringLiteral("btnConnect"), [&control] { control.btnConnectClick(); });
+    for (const char *item : {"KAVReadFromPanel", "btnReadFromPanel"})
+        w.SetCommand(QString::fromLatin1(item), [&commands] { commands.btnReadFromPanelClick(); });
+    for (const char *item : {"KAVWriteToPanel", "btnWriteToPanel"})
+        w.SetCommand(QString::fromLatin1(item), [&commands] { commands.btnWriteToPanelClick(); });
+    w.SetCommand(QStringLiteral("mnuValidateProject"), [&commands] { commands.mnuValidateProjectClick(); });
+    w.SetCommand(QStringLiteral("mnuKAVCommunication"), [&control] { control.mnuKAVCommunicationClick(); });
+    if (view) {
+        view->CheckComPort = [&control] { control.CheckComPort(); };
+        view->EnableCommunicationGUI = [&control](bool aEnable) { control.EnableCommunicationGUI(aEnable); };
+        view->HideCommStatus = [this] { Call(fHooks.HideCommStatus); };
+    }
+}
+
+TSessionCommands::~TSessionCommands()
+{
+    for (const QString &item : SessionCommandItems())
+        fWindow.SetCommand(item, nullptr);
+    fWindow.SetCommand(QStringLiteral("mnuKAVCommunication"), nullptr);
+    if (fEnv.View) {
+        TPanelViewHooks &view = fEnv.View->Hooks();
+        view.CheckComPort = nullptr;
+        view.EnableCommunicationGUI = nullptr;
+        view.HideCommStatus = nullptr;
+    }
+    fCommands.reset();
+    fControl.reset();
+}
+
+void TSessionCommands::ControlsChanged()
+{
+    const TCommControls &s = fControl->Controls();
+    TMenuStateModel &menus = fWindow.Menus();
+    menus.SetItemCaption(QStringLiteral("btnConnect"), s.ConnectCaption);
+    const std::pair<const char *, bool> enabled[] = {
+        {"btnConnect", s.ConnectEnabled},          {"btnReadFromPanel", s.ReadEnabled},
+        {"btnWriteToPanel", s.WriteEnabled},       {"mnuKAVCommunication", s.KAVMenuEnabled},
+        {"KAVConnect", s.KAVConnectEnabled},       {"KAVDisconnect", s.KAVDisconnectEnabled},
+        {"KAVReadFromPanel", s.ReadEnabled},       {"KAVWriteToPanel", s.WriteEnabled},
+    };
+    for (const auto &[name, on] : enabled)
+        menus.SetItemEnabled(QString::fromLatin1(name), on);
+    // The conventional menu only follows while an addressable panel is open (its own link sets it otherwise).
+    if (KAV(fWindow.Panel()))
+        menus.SetItemEnabled(QStringLiteral("mnuCommunication"), s.ConvMenuEnabled);
+    menus.SetItemVisible(QStringLiteral("mnuFirmwareSeparator"), s.FirmwareSeparatorVisible);
+    Call(OnControlsChanged);
+}
+
+void TSessionCommands::MarkPanelRead()
+{
+    TKAVPanel *panel = KAV(fWindow.Panel());
+    if (!panel || !fWindow.Tree().Selected())
+        return;
+    if (fEnv.Project.ChangeProjectPanelStatus(panel->PanelName(), QStringLiteral("Read")))
+        fEnv.Project.SaveProject();
+}
