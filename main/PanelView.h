@@ -19,6 +19,7 @@ public:
     TPanelView(const TPanelView &) = delete;
     TPanelView &operator=(const TPanelView &) = delete;
 
+    TMainWindowModel &Window() { return fWindow; }
     TPanelViewHooks &Hooks() { return fHooks; }
     TPanelOpening &Opening() { return fOpening; }
     TTreeSelection &Selection() { return fSelection; }

@@ -17,6 +17,7 @@
 #include "main/MainWindowModel.h"
 #include "main/PanelView.h"
 #include "main/MainSession.h"
+#include "main/ProjectMenuBinding.h"
 #include "main/SessionCommands.h"
 #include "main/SingleInstance.h"
 #include "main/forms/AboutBox.h"
@@ -97,7 +98,8 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
     std::unique_ptr<TSessionCommands> sessionCommands;
     // What was made over the session goes before it: the session's side of the window, then the
     // panel view (its hooks reach the session host).
-    model.OnSessionEnding = [&window, &sessionCommands, &view] {
+    model.OnSessionEnding = [&window, &sessionCommands, &view, &projectMenu] {
+        UnbindProjectMenu(projectMenu);
         if (sessionCommands)
             FreeSessionWindows(window, *sessionCommands);
         sessionCommands.reset();
@@ -127,6 +129,14 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
                                                                                             .DisplayMsg = DisplayMsg});
             BindSessionCommands(window, *sessionCommands, inspector);
         }
+        BindProjectMenu(projectMenu, {.View = *view,
+                                      .Project = *PropProject,
+                                      .Files = *KAVFiles,
+                                      .Templates = KAVTemplateCache(),
+                                      .Prompt = UserPrompt(),
+                                      .Channel = CurrentChannel,
+                                      .Session = sessionCommands.get(),
+                                      .Inspector = &inspector->Model()});
         window.show();
         QApplication::exec();
     }
