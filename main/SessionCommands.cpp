@@ -125,6 +125,14 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
         view->CheckComPort = [&control] { control.CheckComPort(); };
         view->EnableCommunicationGUI = [&control](bool aEnable) { control.EnableCommunicationGUI(aEnable); };
         view->HideCommStatus = [this] { Call(fHooks.HideCommStatus); };
+        // A connection node of the tree: its method chosen as a click would (or, for -1, the
+        // panel's own shown without one).
+        view->SelectConnectionMethod = [&control](int aItem) {
+            if (aItem < 0)
+                control.tsKAVCommunicationShow();
+            else
+                control.rgKAVConnectionMethodClick(aItem);
+        };
     }
 }
 
@@ -138,6 +146,7 @@ TSessionCommands::~TSessionCommands()
         view.CheckComPort = nullptr;
         view.EnableCommunicationGUI = nullptr;
         view.HideCommStatus = nullptr;
+        view.SelectConnectionMethod = nullptr;
     }
     fCommands.reset();
     fControl.reset();

@@ -75,6 +75,9 @@ TTreeSelection::TTreeSelection(TTreeSelectionEnvironment aEnv, TPanelViewHooks &
 {
     fPropRegion->PropProject = &fEnv.Project;
     fPropSite->PropProject = &fEnv.Project;
+    // A region's or a site's new name shows in its tree node.
+    fEnv.Window.Interlocks().InstallProjectItem(*fPropRegion);
+    fEnv.Window.Interlocks().InstallProjectItem(*fPropSite);
 }
 
 TTreeSelection::~TTreeSelection() = default;

@@ -16,6 +16,21 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+namespace {
+
+// The page named aName made the current page of the tab widget that holds it.
+void ShowTabPage(QWidget &aWindow, const QString &aName)
+{
+    QWidget *page = aWindow.findChild<QWidget *>(aName);
+    for (QWidget *up = page ? page->parentWidget() : nullptr; up; up = up->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(up); tabs && tabs->indexOf(page) >= 0) {
+            tabs->setCurrentWidget(page);
+            return;
+        }
+}
+
+} // namespace
+
 void BindPanelView(TFormQELT &aWindow, TPanelView &aView, TFormObjectInspector *aInspector)
 {
     TPanelViewHooks &hooks = aView.Hooks();
@@ -80,6 +95,22 @@ void BindPanelView(TFormQELT &aWindow, TPanelView &aView, TFormObjectInspector *
             window->ShowFaciaPage(&aPanel);
         model.Interlocks().Install(aPanel);
     };
+    // A tab of the facia on show (and of the "Dialer" tab's inner page control) made active.
+    hooks.ShowTab = [window](const QString &aTab, const QString &aInner) {
+        if (!window)
+            return;
+        for (const QString &name : {aTab, aInner})
+            if (!name.isEmpty())
+                ShowTabPage(*window, name);
+    };
+    hooks.ShowListProps = [&model](const QString &aBox, const QList<TPropBase *> &aList) {
+        bool multi = false;
+        for (TPropBase *prop : aList) {
+            if (!model.Facia().ShowPropInInspector(multi, aBox, prop))
+                return;
+            multi = true;
+        }
+    };
     // ShowLCD stays empty: the facia takes the LCD lines from the banner itself when it shows the panel.
     if (aInspector) {
         QPointer<TFormObjectInspector> inspector(aInspector);
@@ -100,6 +131,15 @@ void BindPanelView(TFormQELT &aWindow, TPanelView &aView, TFormObjectInspector *
             if (inspector)
                 inspector->show();
         };
+        // The facia control the shown object belongs to is marked as the inspector's.
+        const auto bindControl = [window, inspector](const QString &aControl) {
+            if (!window || !inspector)
+                return;
+            if (QWidget *control = window->findChild<QWidget *>(aControl))
+                inspector->SetControl(control);
+        };
+        hooks.BindInspectorControl = bindControl;
+        model.Facia().OnBindInspector = bindControl;
         hooks.ShowInspectorHelp = [inspector](const QString &aTopic) {
             if (inspector)
                 inspector->HelpWindow().ShowHelp(aTopic);

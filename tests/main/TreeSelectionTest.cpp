@@ -143,4 +143,19 @@ TEST_F(PanelOpeningTest, AProjectThatCannotBeSavedIsReportedOnceAndTheEditStays)
     EXPECT_EQ(Window->Panel()->PropPanelContact()->GetPropValue(u"Contact_Name"), "Ann Lee");
 }
 
+// A region renamed in the inspector shows its new name in the tree at once.
+TEST_F(PanelOpeningTest, ARegionRenamedInTheInspectorRenamesItsNode)
+{
+    ASSERT_TRUE(Project.AddRegion(0, "North"));
+    Build();
+    Select(Node("North"));
+    ASSERT_EQ(Inspector->Props().size(), 1);
+    int changes = 0;
+    Window->Tree().OnStructureChange = [&] { ++changes; };
+    Inspector->Props()[0]->SetPropValue(u"ItemName", "Harbour");
+    EXPECT_NE(Node("Harbour"), nullptr);
+    EXPECT_EQ(Node("North"), nullptr);
+    EXPECT_GE(changes, 1);
+}
+
 } // namespace
