@@ -137,6 +137,12 @@ public:
     TListViewModel &LoopStatusList() { return fLoopStatus; }
     const std::array<TLoopGauges, 4> &Loops() const { return fLoops; }
     QString LoopStatusLastUpdate() const { return fLoopStatusLastUpdate; }
+    // A status record that changed nothing: only its time shows, and the loop-status LED lights.
+    void LoopStatusUnchanged(const QString &aLastUpdate)
+    {
+        fLoopStatusLastUpdate = aLastUpdate;
+        LightLed(ledLoopStatus);
+    }
     QString LoopProgressLastUpdate() const { return fLoopProgressLastUpdate; }
 
     // ---- Analog Status ----

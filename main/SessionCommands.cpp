@@ -75,6 +75,9 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
         return ports;
     };
     c.SecondsSinceLastInput = [this] { return fIdle->SecondsSinceLastInput(); };
+    c.DiagnosticsEnable = [this](bool aEnable) { Call(fHooks.DiagnosticsEnable, aEnable); };
+    c.DiagnosticsConnectCaption = [this](const QString &aCaption) { Call(fHooks.DiagnosticsConnectCaption, aCaption); };
+    c.ShowDiagnosticsCommStatus = [this](const QString &aText) { Call(fHooks.ShowDiagnosticsCommStatus, aText); };
     fControl = std::make_unique<TConnectionControl>(c, session->Host());
     fControl->OnChange = [this] { ControlsChanged(); };
 

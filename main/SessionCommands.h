@@ -41,6 +41,10 @@ struct TSessionWindowHooks
     std::function<void()> HideCommStatus;
     // The inspector, the event-notification window and the status window: shown or hidden.
     TToolWindowHooks Tools;
+    // The diagnostics window while it is open: its controls enabled, its Connect caption, its status.
+    std::function<void(bool)> DiagnosticsEnable;
+    std::function<void(const QString &)> DiagnosticsConnectCaption;
+    std::function<void(const QString &)> ShowDiagnosticsCommStatus;
 };
 
 struct TSessionCommandsEnv

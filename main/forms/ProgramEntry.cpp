@@ -13,6 +13,7 @@
 #include "foundation/UserPrompt.h"
 #include "property_model/PropertyComPort.h"
 #include "foundation/forms/DialogRunner.h"
+#include "foundation/forms/WebHelpForm.h"
 #include "main/AboutModel.h"
 #include "main/MainWindowModel.h"
 #include "main/PanelView.h"
@@ -21,6 +22,7 @@
 #include "main/SessionCommands.h"
 #include "main/SingleInstance.h"
 #include "main/forms/AboutBox.h"
+#include "main/forms/DiagnosticsBinding.h"
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/ProjectMenuDialogs.h"
 #include "main/forms/QELTForm.h"
@@ -96,10 +98,12 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
                                [] { return PropProject->GetProject_Name(); }};
     std::unique_ptr<TPanelView> view;
     std::unique_ptr<TSessionCommands> sessionCommands;
+    std::unique_ptr<TDiagnosticsCommand> diagnostics;
     // What was made over the session goes before it: the session's side of the window, then the
     // panel view (its hooks reach the session host).
-    model.OnSessionEnding = [&window, &sessionCommands, &view, &projectMenu] {
+    model.OnSessionEnding = [&window, &sessionCommands, &view, &projectMenu, &diagnostics] {
         UnbindProjectMenu(projectMenu);
+        diagnostics.reset();
         if (sessionCommands)
             FreeSessionWindows(window, *sessionCommands);
         sessionCommands.reset();
@@ -128,6 +132,8 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
                                                                                             .Devices = DefaultDevices,
                                                                                             .DisplayMsg = DisplayMsg});
             BindSessionCommands(window, *sessionCommands, inspector);
+            diagnostics = std::make_unique<TDiagnosticsCommand>(window, *sessionCommands, *view, *KAVFiles, *RegIniObj,
+                                                                &inspector->HelpWindow().Model());
         }
         BindProjectMenu(projectMenu, {.View = *view,
                                       .Project = *PropProject,
@@ -143,6 +149,7 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
     if (aEnv.SetPromptOwner)
         aEnv.SetPromptOwner(nullptr);
     model.Shutdown();
+    diagnostics.reset();
     sessionCommands.reset();
     view.reset();
 }

@@ -19,9 +19,11 @@
 #include "main/MainSession.h"
 #include "main/PanelView.h"
 #include "main/SessionCommands.h"
+#include "main/forms/DiagnosticsBinding.h"
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/SessionBinding.h"
 #include "comm/uKAVSessionManager.h"
+#include "diagnostics/DiagnosticsPresenter.h"
 #include "panels/KAVPanel.h"
 #include "panels/KAVTemplate.h"
 #include "PanelOpeningFixture.h"
@@ -407,6 +409,24 @@ TEST_F(MainWindowModelTest, TheCommunicationControlsFollowAConnectFromTheMenu)
     EXPECT_EQ(form.Text("btnConnect"), "Connect");
     EXPECT_FALSE(action("KAVDisconnect")->isEnabled());
     EXPECT_EQ(fModel->Session()->Manager().SMConnectionStatus(), ctDisconnected);
+
+    // Tools > Status / Diagnostics: the window over the panel's documents; its Connect button starts
+    // the same connection and its caption follows the connection control.
+    ASSERT_NE(fModel->DiagnosticPanel(), nullptr);
+    auto diagnostics = std::make_unique<TDiagnosticsCommand>(*fWindow, *commands, *view, *KAVFiles, *RegIniObj, nullptr);
+    QString caption;
+    fDialogs.On("FormDiagnostics", [&](QDialog &d) {
+        TFormDriver drive(d);
+        EXPECT_EQ(drive.Text("btnConnect"), "Connect");
+        drive.Click("btnConnect");
+        caption = drive.Text("btnConnect");
+        d.reject();
+    });
+    fModel->Command("mnuStatusDiagnostic");
+    EXPECT_EQ(caption, "Disconnect");
+    EXPECT_EQ(diagnostics->Presenter().DiagnosticsPanel(), "Lobby");
+    ASSERT_TRUE(WaitFor([&] { return action("KAVConnect")->isEnabled(); }, 20000));
+    diagnostics.reset();
 
     fModel->Shutdown();
     EXPECT_EQ(commands, nullptr);

@@ -1,0 +1,131 @@
+#include "main/forms/DiagnosticsBinding.h"
+
+#include "comm/KAVStatusChain.h"
+#include "comm/uKAVSessionManager.h"
+#include "diagnostics/DiagnosticsPresenter.h"
+#include "diagnostics/forms/DiagnosticsForm.h"
+#include "foundation/HelpViewer.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/forms/DialogRunner.h"
+#include "main/ConnectionControl.h"
+#include "main/MainSession.h"
+#include "main/MainWindowModel.h"
+#include "main/PanelView.h"
+#include "main/SessionCommands.h"
+#include "main/forms/QELTForm.h"
+#include "panels/KAVPanel.h"
+#include "reports/DiagnosticsDispatch.h"
+
+namespace {
+
+constexpr char kCommand[] = "mnuStatusDiagnostic";
+
+TKAVPanel *KAV(TPanelBase *aPanel)
+{
+    return dynamic_cast<TKAVPanel *>(aPanel);
+}
+
+// The window's side of the record routing: each refresh of the presenter, then the window renders.
+class TWindowRecordView final : public TDiagnosticsRecordView
+{
+public:
+    TWindowRecordView(TDiagnosticsPresenter &aPresenter, TFormDiagnostics &aForm) : fPresenter(aPresenter), fForm(aForm) {}
+
+    void ShowNewDataReceived() override { Then([this] { fPresenter.LightLed(TDiagnosticsPresenter::ledCommStatus); }); }
+    void Refresh_LoopProgress() override { Then([this] { fPresenter.Refresh_LoopProgress(); }); }
+    void Refresh_LoopStatus() override { Then([this] { fPresenter.Refresh_LoopStatus(); }); }
+    void UpdateLoopSelections(bool IsFormShow) override
+    {
+        Then([this, IsFormShow] { fPresenter.UpdateLoopSelections(IsFormShow); });
+    }
+    void ShowLoopStatusUnchanged(const QString &aLastUpdate) override
+    {
+        Then([this, &aLastUpdate] { fPresenter.LoopStatusUnchanged(aLastUpdate); });
+    }
+    void Refresh_AnalogStatus() override { Then([this] { fPresenter.Refresh_AnalogStatus(); }); }
+
+private:
+    template <typename F>
+    void Then(F aStep)
+    {
+        aStep();
+        fForm.Refresh();
+    }
+    TDiagnosticsPresenter &fPresenter;
+    TFormDiagnostics &fForm;
+};
+
+} // namespace
+
+TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &aSession, TPanelView &aView,
+                                         const TKAVFiles &aFiles, const TRegIniObj &aSettings, IHelpViewer *aHelp)
+    : fWindow(aWindow), fSession(aSession), fView(aView)
+{
+    TMainWindowModel &model = aWindow.Model();
+    TKAVSessionManager &manager = model.Session()->Manager();
+    TDiagnosticsHost host;
+    host.CurrentPanelName = [&model] {
+        TPanelBase *panel = model.Panel();
+        return panel ? panel->PanelName() : QString();
+    };
+    host.ConnectedOrConnecting = [&manager] {
+        const TConnectionStatusType state = manager.SMConnectionStatus();
+        return state != ctDisconnected && state != ctError;
+    };
+    host.Connected = [&manager] { return manager.SMConnectionStatus() == ctConnected; };
+    host.AdvancedCounters = [&aSettings] { return aSettings.Diagnostics(); };
+    host.RefreshRateMs = [&model] {
+        TKAVPanel *panel = KAV(model.Panel());
+        const int rate = panel ? panel->GetRefreshRate() : 0;
+        return rate > 0 ? rate : 3000;
+    };
+    host.StatusPollOpened = [&manager](int aRate) { DiagnosticsWindowOpened(manager, aRate); };
+    host.StatusPollClosed = [&manager](int aRate) { DiagnosticsWindowClosed(manager, aRate); };
+    if (aHelp)
+        host.ShowHelp = [aHelp](int aContext) { aHelp->ShowHelp(QStringLiteral("Diagnostics_%1.htm").arg(aContext)); };
+    TDiagnosticsEnvironment env;
+    env.DatabaseVersion = [&model] { return model.PanelDatabaseVersion(); };
+    env.Channel = [&model] { return model.Channel(); };
+    fPresenter = std::make_unique<TDiagnosticsPresenter>(host, env, aFiles);
+    model.SetCommand(QString::fromLatin1(kCommand), [this] { Run(); });
+}
+
+TDiagnosticsCommand::~TDiagnosticsCommand()
+{
+    fWindow.Model().SetCommand(QString::fromLatin1(kCommand), nullptr);
+}
+
+void TDiagnosticsCommand::Run()
+{
+    TMainWindowModel &model = fWindow.Model();
+    TSessionWindowHooks &hooks = fSession.Hooks();
+    if (hooks.HideCommStatus)
+        hooks.HideCommStatus();
+    TKAVPanel *panel = KAV(model.Panel());
+    if (panel && KAV(model.DiagnosticPanel())) {
+        if (!fPresenter->SetDiagnosticsPanel(panel->PanelName()))
+            UserPrompt().Error(fPresenter->Error());
+        TFormDiagnostics form(*fPresenter, &fWindow);
+        TConnectionControl &control = fSession.Control();
+        form.OnConnect = [&control] { control.Connect_Disconnect(); };
+        hooks.DiagnosticsConnectCaption = [&form](const QString &aCaption) { form.SetConnectCaption(aCaption); };
+        hooks.ShowDiagnosticsCommStatus = [&form](const QString &aText) { form.ShowCommStatus(aText); };
+        hooks.DiagnosticsEnable = [&form](bool aEnable) {
+            for (const char *name : {"PageControl", "btnConnect", "btnRefreshMappingErrors",
+                                     "btnRefreshMessageCounters", "btnRefreshDeviceStatus"})
+                if (QWidget *w = form.findChild<QWidget *>(QString::fromLatin1(name)))
+                    w->setEnabled(aEnable);
+        };
+        form.SetConnectCaption(control.Controls().ConnectCaption);
+        TWindowRecordView records(*fPresenter, form);
+        TDiagnosticsDispatcher &dispatcher = model.Session()->Diagnostics();
+        dispatcher.SetView(&records);
+        DialogRunner().Run(form);
+        dispatcher.SetView(nullptr);
+        hooks.DiagnosticsConnectCaption = nullptr;
+        hooks.ShowDiagnosticsCommStatus = nullptr;
+        hooks.DiagnosticsEnable = nullptr;
+    }
+    fView.Selection().SelectTreeNode();
+}

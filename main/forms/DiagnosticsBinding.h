@@ -1,0 +1,37 @@
+#pragma once
+// Tools > Status / Diagnostics (mnuStatusDiagnostic) in the running main window: the communication-
+// status window closed, then, when the open panel and its diagnostic companion are addressable, the
+// diagnostics window over the panel's documents, modal; afterwards the tree selection runs again.
+// While the window is open it hears every diagnostics record of the session (the record routing's
+// refreshes), follows the connection (its Connect button toggles it; its controls, caption and status
+// text follow the connection control), and switches the status poll.
+#include <memory>
+
+class IHelpViewer;
+class TDiagnosticsPresenter;
+class TFormQELT;
+class TKAVFiles;
+class TPanelView;
+class TRegIniObj;
+class TSessionCommands;
+
+class TDiagnosticsCommand
+{
+public:
+    // Registers the command on aWindow's model; every part must outlive this object.
+    TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &aSession, TPanelView &aView, const TKAVFiles &aFiles,
+                        const TRegIniObj &aSettings, IHelpViewer *aHelp);
+    ~TDiagnosticsCommand();
+    TDiagnosticsCommand(const TDiagnosticsCommand &) = delete;
+    TDiagnosticsCommand &operator=(const TDiagnosticsCommand &) = delete;
+
+    void Run();
+    // The presenter lives with the command: a panel shown again is not read again.
+    TDiagnosticsPresenter &Presenter() { return *fPresenter; }
+
+private:
+    TFormQELT &fWindow;
+    TSessionCommands &fSession;
+    TPanelView &fView;
+    std::unique_ptr<TDiagnosticsPresenter> fPresenter;
+};
