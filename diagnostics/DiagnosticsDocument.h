@@ -76,6 +76,14 @@ public:
         fFileName = aValue;
     }
 
+    // Reads the bound file again, dropping what is held in memory. Raises EQeltError naming the file
+    // when it cannot be read or parsed; the document held before then stays.
+    void Reload()
+    {
+        if (!fFileName.isEmpty())
+            fRoot = LoadDocumentNamingFile(fLoader, fFileName);
+    }
+
     // Writes the document through the safe-write helper. Raises EQeltError naming the file when it
     // cannot be written (the file on disk is then as it was), or when no document is bound.
     void Save(const char *aKeeper) const

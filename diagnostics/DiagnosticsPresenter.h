@@ -36,6 +36,13 @@ struct TDiagnosticsHost
     std::function<void(int RefreshRateMs)> StatusPollOpened;
     std::function<void(int RefreshRateMs)> StatusPollClosed;
     std::function<void(int HelpContext)> ShowHelp; // IHelpViewer at the context
+    // The diagnostics read: the session manager's PanelDiagnostic_Upload with aReady (it asks to
+    // connect when needed); the communication-status window shown; EnableCommunicationGUI(True);
+    // the session's diagnostic panel saved (false with the reason).
+    std::function<void(std::function<void()> aReady)> DiagnosticsUpload;
+    std::function<void()> ShowCommStatus;
+    std::function<void()> EnableCommunicationGUI;
+    std::function<bool(QString &aError)> SaveDiagnosticPanel;
 };
 
 // One loop's gauges on the Loop Status tab: actual and expected of the four rows.
@@ -167,6 +174,20 @@ public:
     TListViewModel &MessageCounterList() { return fCounters; }
     QString MessageCountersLastUpdate() const { return fCountersLastUpdate; }
 
+    // ---- Diagnostics read ("Refresh") ----
+    // The mapping errors and message counters emptied in memory only (the files keep the last read),
+    // the page control disabled, the status window shown and the read started.
+    void ReadDiagnosticsFromPanel();
+    // The read's Ready: the page control enabled, EnableCommunicationGUI(True), the diagnostic panel,
+    // ".DME" and ".DMC" saved, then the counters, mapping errors and device history refreshed. False
+    // with Error() when a save failed (the others are still tried).
+    bool OnDiagnosticsUploadReady();
+    // The read ended without its Ready (the connect declined or failed, the read stopped): the page
+    // control enabled and the two documents read back from their files. Nothing when no read runs.
+    void DiagnosticsReadEnded();
+    bool Reading() const { return fReading; }
+    bool PageControlEnabled() const { return fPageControlEnabled; }
+
     // ---- Device History ----
     // The device list: every history entry whose Loop is a loop 1..4 ticked in DHLoopsSelected, in
     // document order (the remembered sort applied again); the row's data is the entry.
@@ -194,6 +215,8 @@ private:
     const TKAVFiles &fFiles;
     QString fPanelName;
     bool fBound = false;
+    bool fReading = false;
+    bool fPageControlEnabled = true;
     QString fError;
 
     int fRefreshRate = 3000;

@@ -52,6 +52,14 @@ public:
     // Writes the document; false with the reason (naming the file) when it could not be written,
     // the file and the document in memory then being as they were.
     bool Save(QString &aError) { return fDocument.TrySave(fName, aError); }
+    // Removes every item (LastUpdate stays) in memory only; nothing without a bound document.
+    void ClearInMemory()
+    {
+        if (fDocument.IsLoaded())
+            fDocument.Root(fName).Clear();
+    }
+    // Drops what is held and reads the bound file again; raises EQeltError as SetFilename does.
+    void Reload() { fDocument.Reload(); }
     // Removes every item (LastUpdate stays) and saves; false as Save.
     bool ClearXML(QString &aError)
     {

@@ -94,6 +94,12 @@ void TMappingError::ClearXML()
     Save();
 }
 
+void TMappingError::ClearInMemory()
+{
+    if (fDocument.IsLoaded())
+        fDocument.Root(kKeeper).Clear();
+}
+
 QString TMappingError::GetMappingErrorDescription(const TListItemModel &aItem) const
 {
     const auto *item = std::any_cast<IXMLMappingErrorType>(&aItem.Data);

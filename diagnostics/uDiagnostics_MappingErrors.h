@@ -47,6 +47,10 @@ public:
     void FromStream(const QByteArray &aStream);
     // Removes every item (LastUpdate stays) and saves.
     void ClearXML();
+    // Removes every item in memory only (nothing without a bound document).
+    void ClearInMemory();
+    // Drops what is held and reads the bound file again; raises EQeltError as SetFilename does.
+    void Reload() { fDocument.Reload(); }
     // Saves the document; raises EQeltError naming the file when it cannot be written.
     void Save();
 

@@ -178,6 +178,8 @@ void TConnectionControl::EnableDisableItems(bool aEnable)
     fControls.ConvMenuEnabled = aEnable;
     fControls.KAVMenuEnabled = operations;
     Changed();
+    if (fEnv.ItemsEnabled)
+        fEnv.ItemsEnabled(aEnable);
 }
 
 void TConnectionControl::EnableCommunicationGUI(bool aAllow)

@@ -70,6 +70,8 @@ struct TConnectionControlEnv
     std::function<void(bool)> DiagnosticsEnable;
     std::function<void(const QString &)> DiagnosticsConnectCaption;
     std::function<void(const QString &)> ShowDiagnosticsCommStatus;
+    // EnableDisableItems ran (a declined connect ends an operation so).
+    std::function<void(bool)> ItemsEnabled;
     std::function<bool()> Firmware;                // settings "Firmware"
     // The serial ports: the first whose name begins "COM" (empty: none), and every one.
     std::function<QString()> FirstActiveCOMPort;

@@ -78,6 +78,7 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
     c.DiagnosticsEnable = [this](bool aEnable) { Call(fHooks.DiagnosticsEnable, aEnable); };
     c.DiagnosticsConnectCaption = [this](const QString &aCaption) { Call(fHooks.DiagnosticsConnectCaption, aCaption); };
     c.ShowDiagnosticsCommStatus = [this](const QString &aText) { Call(fHooks.ShowDiagnosticsCommStatus, aText); };
+    c.ItemsEnabled = [this](bool aEnable) { Call(fHooks.ItemsEnabled, aEnable); };
     fControl = std::make_unique<TConnectionControl>(c, session->Host());
     fControl->OnChange = [this] { ControlsChanged(); };
 

@@ -376,7 +376,7 @@ QWidget *TFormDiagnostics::BuildMappingTab()
     fMappingUpdate = new QLabel;
     side->addWidget(fMappingUpdate);
     side->addStretch();
-    side->addWidget(new QPushButton(Tr(QELT_TR_NOOP("Refresh"))));
+    side->addWidget(RefreshButton("btnRefreshMappingErrors"));
     layout->addLayout(side);
     return page;
 }
@@ -393,7 +393,7 @@ QWidget *TFormDiagnostics::BuildCountersTab()
     fCountersUpdate = new QLabel;
     top->addWidget(fCountersUpdate);
     top->addWidget(LoopBoxes("ACLoop", 'A', fACLoops));
-    top->addWidget(new QPushButton(Tr(QELT_TR_NOOP("Refresh"))));
+    top->addWidget(RefreshButton("btnRefreshMessageCounters"));
     layout->addLayout(top);
     fCounters = MakeList(fPresenter.MessageCounterList(), 0);
     connect(fCounters->header(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -419,9 +419,21 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     return page;
 }
 
+QPushButton *TFormDiagnostics::RefreshButton(const char *aName)
+{
+    auto *button = new QPushButton(Tr(QELT_TR_NOOP("Refresh")));
+    button->setObjectName(QString::fromLatin1(aName));
+    connect(button, &QPushButton::clicked, this, [this] {
+        fPresenter.ReadDiagnosticsFromPanel();
+        Refresh();
+    });
+    return button;
+}
+
 void TFormDiagnostics::Refresh()
 {
     setWindowTitle(fPresenter.Caption());
+    fTabs->setEnabled(fPresenter.PageControlEnabled());
     fRefreshRate->setText(fPresenter.RefreshRateText());
     for (std::size_t led = 0; led < fLeds.size(); ++led)
         if (fLeds[led])

@@ -44,6 +44,8 @@ protected:
     void closeEvent(QCloseEvent *aEvent) override;
 
 private:
+    // A tab's "Refresh": the diagnostics read.
+    QPushButton *RefreshButton(const char *aName);
     QWidget *BuildLoopStatusTab();
     QWidget *BuildDeviceFaultsTab();
     QWidget *BuildAnalogTab();

@@ -1,5 +1,6 @@
 #include "main/forms/DiagnosticsBinding.h"
 
+#include "comm/KAVCommStatusLog.h"
 #include "comm/KAVStatusChain.h"
 #include "comm/uKAVSessionManager.h"
 #include "diagnostics/DiagnosticsPresenter.h"
@@ -84,6 +85,17 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     host.StatusPollClosed = [&manager](int aRate) { DiagnosticsWindowClosed(manager, aRate); };
     if (aHelp)
         host.ShowHelp = [aHelp](int aContext) { aHelp->ShowHelp(QStringLiteral("Diagnostics_%1.htm").arg(aContext)); };
+    TSessionCommands &session = aSession;
+    host.DiagnosticsUpload = [&manager](std::function<void()> aReady) { manager.PanelDiagnostic_Upload(std::move(aReady)); };
+    host.ShowCommStatus = [&model] { model.Session()->StatusLog().Show(); };
+    host.EnableCommunicationGUI = [&session] { session.Control().EnableCommunicationGUI(true); };
+    host.SaveDiagnosticPanel = [&model](QString &aError) {
+        TPanelBase *diagnostic = model.DiagnosticPanel();
+        if (!diagnostic || diagnostic->SavePanel())
+            return true;
+        aError = diagnostic->GetLastError();
+        return false;
+    };
     TDiagnosticsEnvironment env;
     env.DatabaseVersion = [&model] { return model.PanelDatabaseVersion(); };
     env.Channel = [&model] { return model.Channel(); };
@@ -103,6 +115,9 @@ void TDiagnosticsCommand::Run()
     if (hooks.HideCommStatus)
         hooks.HideCommStatus();
     TKAVPanel *panel = KAV(model.Panel());
+    // A read left running when the window closed and ended since without its Ready.
+    if (fPresenter->Reading() && model.Session()->Manager().SMConnectionStatus() == ctDisconnected)
+        fPresenter->DiagnosticsReadEnded();
     if (panel && KAV(model.DiagnosticPanel())) {
         if (!fPresenter->SetDiagnosticsPanel(panel->PanelName()))
             UserPrompt().Error(fPresenter->Error());
@@ -111,18 +126,34 @@ void TDiagnosticsCommand::Run()
         form.OnConnect = [&control] { control.Connect_Disconnect(); };
         hooks.DiagnosticsConnectCaption = [&form](const QString &aCaption) { form.SetConnectCaption(aCaption); };
         hooks.ShowDiagnosticsCommStatus = [&form](const QString &aText) { form.ShowCommStatus(aText); };
-        hooks.DiagnosticsEnable = [&form](bool aEnable) {
+        form.SetConnectCaption(control.Controls().ConnectCaption);
+        // A read that ends without its Ready (the connect declined or failed, the read stopped)
+        // leaves the session disconnected with the controls back: the stored diagnostics show again.
+        TKAVSessionManager &manager = model.Session()->Manager();
+        const auto ended = [this, &manager, &form] {
+            if (!fPresenter->Reading() || manager.SMConnectionStatus() != ctDisconnected)
+                return;
+            fPresenter->DiagnosticsReadEnded();
+            form.Refresh();
+        };
+        hooks.ItemsEnabled = [ended](bool aEnable) {
+            if (aEnable)
+                ended();
+        };
+        hooks.DiagnosticsEnable = [&form, ended](bool aEnable) {
+            if (aEnable)
+                ended();
             for (const char *name : {"PageControl", "btnConnect", "btnRefreshMappingErrors",
                                      "btnRefreshMessageCounters", "btnRefreshDeviceStatus"})
                 if (QWidget *w = form.findChild<QWidget *>(QString::fromLatin1(name)))
                     w->setEnabled(aEnable);
         };
-        form.SetConnectCaption(control.Controls().ConnectCaption);
         TWindowRecordView records(*fPresenter, form);
         TDiagnosticsDispatcher &dispatcher = model.Session()->Diagnostics();
         dispatcher.SetView(&records);
         DialogRunner().Run(form);
         dispatcher.SetView(nullptr);
+        hooks.ItemsEnabled = nullptr;
         hooks.DiagnosticsConnectCaption = nullptr;
         hooks.ShowDiagnosticsCommStatus = nullptr;
         hooks.DiagnosticsEnable = nullptr;

@@ -24,6 +24,7 @@
 #include "main/forms/SessionBinding.h"
 #include "comm/uKAVSessionManager.h"
 #include "diagnostics/DiagnosticsPresenter.h"
+#include "diagnostics/uDiagnostics_MappingErrors.h"
 #include "panels/KAVPanel.h"
 #include "panels/KAVTemplate.h"
 #include "PanelOpeningFixture.h"
@@ -426,6 +427,30 @@ TEST_F(MainWindowModelTest, TheCommunicationControlsFollowAConnectFromTheMenu)
     EXPECT_EQ(caption, "Disconnect");
     EXPECT_EQ(diagnostics->Presenter().DiagnosticsPanel(), "Lobby");
     ASSERT_TRUE(WaitFor([&] { return action("KAVConnect")->isEnabled(); }, 20000));
+
+    // A diagnostics read whose connect fails keeps the last mapping errors on disk and on show.
+    const QString dme = KAVFiles->GetDiagMappingErrorsFileName("Lobby");
+    QByteArray reply(30, '\x07');
+    reply[0] = 1; // loop 1
+    TMappingError::Instance().FromStream(reply);
+    TMappingError::Instance().Save();
+    const QByteArray stored = qelttest::ReadWholeFile(dme);
+    bool ended = false;
+    fDialogs.On("FormDiagnostics", [&](QDialog &d) {
+        TFormDriver drive(d);
+        fPrompt.Answers = {TPromptAnswer::paYes}; // connect
+        drive.Click("btnRefreshMappingErrors");
+        EXPECT_FALSE(d.findChild<QWidget *>("PageControl")->isEnabled()) << "disabled while the read runs";
+        ended = WaitFor([&] { return !diagnostics->Presenter().Reading(); }, 20000);
+        EXPECT_TRUE(d.findChild<QWidget *>("PageControl")->isEnabled());
+        EXPECT_FALSE(diagnostics->Presenter().MappingErrorLists()[0].Items.empty()
+                     && diagnostics->Presenter().MappingErrorLists()[1].Items.empty())
+            << "the stored errors are shown again";
+        d.reject();
+    });
+    fModel->Command("mnuStatusDiagnostic");
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(qelttest::ReadWholeFile(dme), stored);
     diagnostics.reset();
 
     fModel->Shutdown();

@@ -1,0 +1,85 @@
+// The diagnostics read of the diagnostics window ("Refresh" on its tabs). The mapping errors and the
+// message counters are emptied in memory when the read starts and reach their files only on the
+// read's Ready: a read that is declined, fails or stops keeps the last diagnostics on disk and shows
+// them again.
+#include "diagnostics/DiagnosticsPresenter.h"
+
+#include "diagnostics/uDiagnostics_Advanced.h"
+#include "diagnostics/uDiagnostics_MappingErrors.h"
+#include "foundation/QeltError.h"
+
+namespace {
+
+template <typename F, typename... A>
+void Call(const F &f, A &&...a)
+{
+    if (f)
+        f(std::forward<A>(a)...);
+}
+
+} // namespace
+
+void TDiagnosticsPresenter::ReadDiagnosticsFromPanel()
+{
+    if (fReading)
+        return;
+    fError.clear();
+    Try([] {
+        if (TMappingError::Exists())
+            TMappingError::Instance().ClearInMemory();
+        if (TMessageCounter::Exists())
+            TMessageCounter::Instance().ClearInMemory();
+    });
+    fReading = true;
+    fPageControlEnabled = false;
+    Call(fHost.ShowCommStatus);
+    if (!fHost.DiagnosticsUpload) {
+        DiagnosticsReadEnded();
+        return;
+    }
+    fHost.DiagnosticsUpload([this] { OnDiagnosticsUploadReady(); });
+}
+
+bool TDiagnosticsPresenter::OnDiagnosticsUploadReady()
+{
+    fReading = false;
+    fPageControlEnabled = true;
+    Call(fHost.EnableCommunicationGUI);
+    fError.clear();
+    bool ok = true;
+    if (fHost.SaveDiagnosticPanel) {
+        QString error;
+        if (!fHost.SaveDiagnosticPanel(error)) {
+            fError = error;
+            ok = false;
+        }
+    }
+    ok &= Try([] { TMappingError::Instance().Save(); });
+    ok &= Try([] {
+        QString error;
+        if (!TMessageCounter::Instance().Save(error))
+            throw EQeltError(error);
+    });
+    Refresh_MessageCounters();
+    Refresh_MappingErrors();
+    Refresh_DeviceHistory();
+    return ok;
+}
+
+void TDiagnosticsPresenter::DiagnosticsReadEnded()
+{
+    if (!fReading)
+        return;
+    fReading = false;
+    fPageControlEnabled = true;
+    Try([] {
+        if (TMappingError::Exists())
+            TMappingError::Instance().Reload();
+    });
+    Try([] {
+        if (TMessageCounter::Exists())
+            TMessageCounter::Instance().Reload();
+    });
+    Refresh_MessageCounters();
+    Refresh_MappingErrors();
+}
