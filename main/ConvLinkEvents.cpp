@@ -435,11 +435,17 @@ void TConvLinkEvents::UpdateKAVFacia()
     if (!panel)
         return;
     try {
-        const quint16 leds = TPanelStatus::Instance().LedStatus();
-        fEnv.Facia.SetPanelType(panel->Panel_Type());
-        fEnv.Facia.UpdateKAVFacia(leds);
+        UpdateKAVFacia(TPanelStatus::Instance().LedStatus());
     } catch (const EQeltError &e) {
         fEnv.Prompt.Error(e.Message());
+    }
+}
+
+void TConvLinkEvents::UpdateKAVFacia(quint16 aLedStatus)
+{
+    if (TPanelBase *panel = Panel()) {
+        fEnv.Facia.SetPanelType(panel->Panel_Type());
+        fEnv.Facia.UpdateKAVFacia(aLedStatus);
     }
 }
 

@@ -26,6 +26,7 @@
 // it. That runs from the event loop, never inside the link's event.
 #include "comm/KAVCommTypes.h"
 #include "main/NodeNumbers.h"
+#include "reports/DiagnosticsDispatch.h"
 
 #include <QString>
 
@@ -88,13 +89,13 @@ struct TConvLinkEventsEnvironment
     TCommunication *Link = nullptr;
 };
 
-class TConvLinkEvents
+class TConvLinkEvents final : public TKAVFaciaView
 {
 public:
     // Sets the main window's message handlers; the window's link must exist (after the logon).
     TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewHooks aHooks);
     // Takes the message handlers and the link's events that point here away.
-    ~TConvLinkEvents();
+    ~TConvLinkEvents() override;
     TConvLinkEvents(const TConvLinkEvents &) = delete;
     TConvLinkEvents &operator=(const TConvLinkEvents &) = delete;
 
@@ -134,6 +135,9 @@ public:
     // From the panel-status singleton's LED word; "Call TPanelStatus.Create() to instantiate object"
     // through the prompt when it does not exist.
     void UpdateKAVFacia();
+    // The diagnostics dispatcher's refresh after a panel-status record (TKAVFaciaView): the facia of
+    // the open addressable panel lights from aLedStatus.
+    void UpdateKAVFacia(quint16 aLedStatus) override;
     void ResetKAVFacia();
 
 private:

@@ -56,7 +56,7 @@ QString Read(TPropBase *aPart, const char *aName)
     if (!aPart)
         return {};
     try {
-        return aPart->GetPropValue(QLatin1String(aName));
+        return aPart->GetPropValue(QString::fromLatin1(aName));
     } catch (...) {
         return {};
     }

@@ -15,9 +15,9 @@
 // the editions KAV_NRV and KAV_DRL. Every other LED yellow.
 #include "main/FaciaTables.h"
 #include "property_model/PropertyType.h"
-#include "reports/DiagnosticsDispatch.h"
 
 #include <QColor>
+#include <QtGlobal>
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ struct TLedLook
 // One entry of a control table: the table and the zone or NAC (0 for an unindexed table).
 using TLedKey = std::pair<TFaciaTable, int>;
 
-class TStatusFacia final : public TKAVFaciaView
+class TStatusFacia final
 {
 public:
     // aChannel: the running edition (bits 3 to 0 of the LED word need KAV_NRV or KAV_DRL).
@@ -61,8 +61,8 @@ public:
     // The conventional rules over the status object for a panel of aZones IDC zones and aNACs NACs
     // (a KRO panel when aPLM is false, a PLM panel otherwise).
     void UpdateConvFacia(TStatus &aStatus, int aZones, int aNACs, bool aPLM);
-    // The addressable LED word (TKAVFaciaView).
-    void UpdateKAVFacia(quint16 aLedStatus) override;
+    // The addressable LED word of the last panel-status record.
+    void UpdateKAVFacia(quint16 aLedStatus);
     // Every LED of the addressable facia off (the four edition LEDs only in KAV_NRV and KAV_DRL).
     void ResetKAVFacia();
 

@@ -108,10 +108,11 @@ TConvCommunicationUi::TConvCommunicationUi(TFormQELT &aWindow, TConvCommunicatio
         if (window)
             window->showMaximized();
     };
-    hooks.ShowPeripherals = [&model] { model.Facia().ShowPeripherals(); };
-    hooks.ShowFaciaPage = [window, &model] {
-        if (window && model.Panel())
-            window->ShowFaciaPage(model.Panel());
+    TMainWindowModel *m = &model;
+    hooks.ShowPeripherals = [m] { m->Facia().ShowPeripherals(); };
+    hooks.ShowFaciaPage = [window, m] {
+        if (window && m->Panel())
+            window->ShowFaciaPage(m->Panel());
     };
     hooks.ShowComportDialog = [this] { ShowComportDialog(); };
     hooks.ProjectName = fEnv.ProjectName;
@@ -150,12 +151,12 @@ void TConvCommunicationUi::RenderFacia()
 
 void TConvCommunicationUi::BuildMenus()
 {
-    TMainWindowModel &model = fWindow.Model();
+    TMainWindowModel *model = &fWindow.Model();
     QPointer<TFormQELT> window(&fWindow);
-    const auto bind = [&model](QAction *aAction, const char *aName) {
+    const auto bind = [model](QAction *aAction, const char *aName) {
         aAction->setObjectName(QLatin1String(aName));
-        QObject::connect(aAction, &QAction::triggered, aAction, [&model, name = QString::fromLatin1(aName)] {
-            model.Command(name);
+        QObject::connect(aAction, &QAction::triggered, aAction, [model, name = QString::fromLatin1(aName)] {
+            model->Command(name);
         });
     };
     // The main menu: the entries the window's menu set-up lacks, in the table's order.

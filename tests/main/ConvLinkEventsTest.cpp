@@ -6,6 +6,7 @@
 #include "comm/Comm.h"
 #include "comm/CommunicationModel.h"
 #include "foundation/ComPortMap.h"
+#include "foundation/DeferredDispatcher.h"
 #include "foundation/WindowMessages.h"
 #include "main/ConvCommunicationMenu.h"
 #include "main/ConvLinkEvents.h"
@@ -99,6 +100,7 @@ protected:
         hooks.ReportPanelDifference = [this] { Calls << QStringLiteral("difference"); };
         hooks.ReportPanelStatus = [this] { Calls << QStringLiteral("status report"); };
         hooks.ShowComportDialog = [this] { Calls << QStringLiteral("settings"); };
+        hooks.ShowFaciaPage = [this] { Calls << QStringLiteral("facia"); };
         hooks.PanelNumbers = [this] { return Opening->PanelNumbers(); };
         hooks.ProjectName = [] { return QStringLiteral("Sim"); };
         Events = std::make_unique<TConvLinkEvents>(TConvLinkEventsEnvironment{.Window = *Window,
@@ -216,8 +218,8 @@ TEST_F(ConvLinkEventsTest, ReadAnsweredYesTakesThePanelNoRestoresTheCopyButKeeps
         ASSERT_TRUE(reread->OpenPanel(Files().GetPanelFileName(name)));
         reread->Initialize();
         EXPECT_EQ(reread->Value(G::Panel, 0, QStringLiteral("Version")), QStringLiteral("07.08.09"));
-        EXPECT_EQ(reread->Value(G::IDCZone, 2, QStringLiteral("Description")).trimmed(),
-                  open.Value(G::IDCZone, 2, QStringLiteral("Description")).trimmed());
+        EXPECT_EQ(reread->Value(G::IDCZone, 2, QStringLiteral("Description")).trimmed() == QStringLiteral("Lobby"),
+                  answer == TPromptAnswer::paNo);
         // The log shows no passcode: the initiate request's code is masked.
         const QString log = Comm->Lines().join(QString());
         EXPECT_TRUE(log.contains(QStringLiteral("[**]")));
@@ -278,10 +280,12 @@ TEST_F(ConvLinkEventsTest, AfterAWriteTheWrittenPanelIsSelectedAgain)
     UseSerialLine();
 
     Window->Command(QStringLiteral("mnuWriteToPanel"));
-    ASSERT_TRUE(WaitFor([&] { return Window->Tree().Selected() && Window->Tree().Selected()->Text == "Second"
-                                     && Window->Panel() && Calls.contains("show"); },
-                        20000))
-        << Comm->Lines().join('\n').toStdString();
+    const TPanelBase *written = Window->Panel();
+    ASSERT_TRUE(WaitFor([&] { return Calls.contains("facia"); }, 20000)) << Comm->Lines().join('\n').toStdString();
+    ASSERT_NE(Window->Tree().Selected(), nullptr);
+    EXPECT_EQ(Window->Tree().Selected()->Text, QStringLiteral("Second"));
+    ASSERT_NE(Window->Panel(), nullptr);
+    EXPECT_NE(Window->Panel(), written) << "the panel was freed by the rebuild and opened again";
     EXPECT_EQ(GetNodeNumbers(Window->Tree().Selected()), numbers);
     EXPECT_EQ(Window->Panel()->PanelName(), QStringLiteral("Second"));
     EXPECT_FALSE(Sim->Writes().isEmpty());
@@ -376,7 +380,7 @@ protected:
 
 void Set(TPropBase *aPart, const char *aName, const char *aValue)
 {
-    aPart->SetPropValue(QLatin1String(aName), QLatin1String(aValue));
+    aPart->SetPropValue(QString::fromLatin1(aName), QString::fromLatin1(aValue));
 }
 
 TEST_F(StatusFaciaTest, ConventionalRules)
