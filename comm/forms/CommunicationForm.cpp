@@ -23,7 +23,8 @@ TFormCommunication::TFormCommunication(TCommunicationModel &aModel, QWidget *aPa
     MemoComm->setObjectName(QStringLiteral("MemoComm"));
     MemoComm->setReadOnly(true);
     MemoComm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MemoComm->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoComm->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoComm->setWordWrapMode(QTextOption::WrapAnywhere);
     MemoComm->setMaximumBlockCount(TCommunicationModel::MaxLines);
     QFont bold = MemoComm->font();
     bold.setBold(true);

@@ -71,9 +71,10 @@ TConvCommunicationUi::TConvCommunicationUi(TFormQELT &aWindow, TConvCommunicatio
     fFacia->OnChange = [this] { RenderFacia(); };
     BuildMenus();
     InstallTransferFirmware(model, [this] { mnuTransferFirmwareClick(); });
-    if (!model.Communication())
+    TCommunication *link = fEnv.Link ? fEnv.Link : model.Communication();
+    if (!link)
         return;
-    fComm = std::make_unique<TCommunicationModel>(*model.Communication(), fEnv.Prompt);
+    fComm = std::make_unique<TCommunicationModel>(*link, fEnv.Prompt);
     fCommWindow = new TFormCommunication(*fComm, &fWindow);
     QPointer<TFormQELT> window(&fWindow);
     fComm->OnStopModemLight = [window] {
@@ -123,7 +124,8 @@ TConvCommunicationUi::TConvCommunicationUi(TFormQELT &aWindow, TConvCommunicatio
                                    .Files = fEnv.Files,
                                    .Prompt = fEnv.Prompt,
                                    .Facia = *fFacia,
-                                   .Status = fEnv.Status},
+                                   .Status = fEnv.Status,
+                                   .Link = link},
         std::move(hooks));
     InstallConvCommunication(model, *fEvents);
 }
@@ -173,6 +175,7 @@ void TConvCommunicationUi::BuildMenus()
                         if (QLatin1String(s.Item) == QLatin1String(item.Parent)) {
                             sub = new QMenu(Tr(s.Caption), menu);
                             sub->setObjectName(QLatin1String(s.Item));
+                            sub->menuAction()->setObjectName(QLatin1String(s.Item));
                         }
                     QAction *change = FindAction(menu, QStringLiteral("mnuChangeAccessCode"));
                     menu->insertMenu(change, sub)->setVisible(false);

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QWidget;
+class TCommunication;
 class TCommunicationModel;
 class TConvLinkEvents;
 class TFaciaPages;
@@ -38,6 +39,7 @@ struct TConvCommunicationUiEnvironment
     QString DataFolder = {};          // AppFolder (the firmware folder when none is set)
     std::function<QString()> ProjectName = {}; // CurrentProjectName
     TSystemSound *Sound = nullptr;    // the firmware window's sounds; none: silent
+    TCommunication *Link = nullptr;   // the conventional link; none: the window's (made at the logon)
 };
 
 class TConvCommunicationUi

@@ -13,6 +13,10 @@
 #include "main/NodeNumbers.h"
 #include "main/StatusFacia.h"
 #include "main/TransferFirmwareCommand.h"
+#include "main/forms/ConvCommunicationUi.h"
+#include "main/forms/FaciaPages.h"
+#include "main/forms/QELTForm.h"
+#include "comm/forms/CommunicationForm.h"
 #include "panels/ConvLinkPanel.h"
 #include "panels/PLMPanel.h"
 #include "property_model/PropertyComPort.h"
@@ -22,6 +26,8 @@
 #include "support/WaitFor.h"
 
 #include <QFile>
+#include <QMenu>
+#include <QTimer>
 #include <QSettings>
 
 namespace {
@@ -68,7 +74,7 @@ protected:
     }
 
     // The link (over the simulated panel on a pty as "COM1" when aServe) and the presenters.
-    void MakeLink(bool aServe, sim::TConvPanelConfig aConfig = {})
+    void MakeLink(bool aServe, sim::TConvPanelConfig aConfig = {}, bool aEvents = true)
     {
         if (aServe) {
             Sim = std::make_shared<sim::TConvPanelSim>(aConfig);
@@ -88,6 +94,8 @@ protected:
         timings.ReplyTimeOut = 1000;
         env.Timings = timings;
         Link = std::make_unique<TCommunication>(env);
+        if (!aEvents)
+            return;
         Comm = std::make_unique<TCommunicationModel>(*Link, Prompt);
         TConvLinkViewHooks hooks;
         hooks.ShowCommWindow = [this] {
@@ -338,6 +346,61 @@ TEST_F(ConvLinkEventsTest, MessagesWithoutAPanelOnlyHideTheWindow)
     RunPosted();
     EXPECT_EQ(Calls, (QStringList{"hide", "hide", "hide", "hide"}));
     EXPECT_TRUE(Prompt.Asked.isEmpty());
+}
+
+// The running window: the added Communication entries in their places (the hidden ones hidden), and
+// the modem picture's pop-up reading the panel's status through the communication window.
+TEST_F(ConvLinkEventsTest, TheWindowsMenusAndTheModemPopupRunTheCommands)
+{
+    Open(QStringLiteral("Shown"), PLMA);
+    sim::TConvPanelConfig config;
+    config.TypeCode = 4;
+    config.DialerVersion = {2, 1, 0};
+    MakeLink(true, config, false);
+    UseSerialLine();
+    TFormQELT form(*Window);
+    TConvCommunicationUi ui(form, {.ComPort = ComPort,
+                                   .Settings = Settings,
+                                   .Files = Files(),
+                                   .Prompt = Prompt,
+                                   .Status = &Status,
+                                   .Link = Link.get()});
+    ASSERT_NE(ui.Events(), nullptr);
+    int reports = 0;
+    ui.Events()->Hooks().ReportPanelStatus = [&] { ++reports; };
+
+    auto *menu = form.findChild<QMenu *>(QStringLiteral("mnuCommunication"));
+    ASSERT_NE(menu, nullptr);
+    QStringList shown;
+    for (QAction *action : menu->actions())
+        shown << action->objectName() + (action->isVisible() ? QString() : QStringLiteral("(hidden)"));
+    EXPECT_EQ(shown, (QStringList{"mnuReadFromPanel", "mnuWriteToPanel", "mnuReadPanelStatus",
+                                  "mnuReadAddrAnalogSystemStatus(hidden)", "mnuReadPanelHistory",
+                                  "mnuReadSensitivity(hidden)", "mnuReadDeviceStatus(hidden)",
+                                  "mnuReadWalkTest(hidden)", "mnuChangeAccessCode", "mnuComPort", "mnuHangUp"}));
+
+    auto *popup = form.findChild<QMenu *>(QLatin1String(kModemPopupMenu));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->actions().size(), 7);
+    QAction *status = nullptr;
+    for (QAction *action : popup->actions())
+        if (action->objectName() == QLatin1String("pmReadPanelStatus"))
+            status = action;
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("Read Panel Status"));
+    status->trigger();
+    ASSERT_TRUE(ui.CommWindow()->isVisible());
+    EXPECT_TRUE(form.FaciaPages().ModemLight()->isActive());
+    ASSERT_TRUE(WaitFor([&] { return reports == 1; }, 20000)) << ui.CommModel()->Lines().join('\n').toStdString();
+    EXPECT_TRUE(ui.CommWindow()->isVisible()) << "shown again after the report";
+    EXPECT_FALSE(ui.CommModel()->Lines().isEmpty());
+
+    // "Hang Up" from the main menu: the light stops and the window goes.
+    for (QAction *action : menu->actions())
+        if (action->objectName() == QLatin1String("mnuHangUp"))
+            action->trigger();
+    EXPECT_FALSE(form.FaciaPages().ModemLight()->isActive());
+    EXPECT_FALSE(ui.CommWindow()->isVisible());
 }
 
 // ---- The menu table ----
