@@ -17,6 +17,7 @@
 #include "main/forms/FaciaPages.h"
 #include "main/forms/QELTForm.h"
 #include "comm/forms/CommunicationForm.h"
+#include "foundation/forms/ALed.h"
 #include "panels/ConvLinkPanel.h"
 #include "panels/PLMPanel.h"
 #include "property_model/PropertyComPort.h"
@@ -356,8 +357,10 @@ TEST_F(ConvLinkEventsTest, TheWindowsMenusAndTheModemPopupRunTheCommands)
     sim::TConvPanelConfig config;
     config.TypeCode = 4;
     config.DialerVersion = {2, 1, 0};
+    config.StatusBytes[0] = 0x01; // zone 1 in alarm
     MakeLink(true, config, false);
     UseSerialLine();
+    Link->OnUpdateStatus = [this](TConvLinkStatus *) { Window->Messages().Post(FormQELTMessages::WM_CONV_STATUS_UPDATE); };
     TFormQELT form(*Window);
     TConvCommunicationUi ui(form, {.ComPort = ComPort,
                                    .Settings = Settings,
@@ -393,6 +396,13 @@ TEST_F(ConvLinkEventsTest, TheWindowsMenusAndTheModemPopupRunTheCommands)
     EXPECT_TRUE(form.FaciaPages().ModemLight()->isActive());
     ASSERT_TRUE(WaitFor([&] { return reports == 1; }, 20000)) << ui.CommModel()->Lines().join('\n').toStdString();
     EXPECT_TRUE(ui.CommWindow()->isVisible()) << "shown again after the report";
+    // The status read-out reached the facia: the Alarm LED lit red, the Power LED lit grey.
+    auto *alarm = dynamic_cast<ThhALed *>(form.FaciaPages().TableEntry(TFaciaTable::LEDAlarm, PLMA));
+    auto *power = dynamic_cast<ThhALed *>(form.FaciaPages().TableEntry(TFaciaTable::LEDPower, PLMA));
+    ASSERT_TRUE(alarm && power);
+    ASSERT_TRUE(WaitFor([&] { return alarm->Value(); }));
+    EXPECT_EQ(alarm->TrueColor(), FaciaColour::Red);
+    EXPECT_TRUE(power->Value());
     EXPECT_FALSE(ui.CommModel()->Lines().isEmpty());
 
     // "Hang Up" from the main menu: the light stops and the window goes.
