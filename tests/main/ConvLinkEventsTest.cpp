@@ -4,6 +4,7 @@
 #include "PanelOpeningFixture.h"
 
 #include "comm/Comm.h"
+#include "comm/ConvRequests.h"
 #include "comm/CommunicationModel.h"
 #include "foundation/ComPortMap.h"
 #include "foundation/DeferredDispatcher.h"
@@ -234,6 +235,36 @@ TEST_F(ConvLinkEventsTest, ReadAnsweredYesTakesThePanelNoRestoresTheCopyButKeeps
         EXPECT_TRUE(log.contains(QStringLiteral("[**]")));
         EXPECT_FALSE(log.contains(QStringLiteral("[12][34]")) || log.contains(QStringLiteral("[01][02][03][04]")));
     }
+}
+
+// Neither the passcode of the initiate request nor a new passcode written to the panel reaches the
+// communication window's log.
+TEST_F(ConvLinkEventsTest, ChangingThePasscodeShowsNoCodeInTheLog)
+{
+    TConvLinkPanel &panel = Open(QStringLiteral("Code"), PLMA);
+    panel.SetValue(G::Panel, 0, QStringLiteral("Passcode"), QStringLiteral("4321"), false);
+    sim::TConvPanelConfig config;
+    config.TypeCode = 4;
+    config.DialerVersion = {2, 1, 0};
+    MakeLink(true, config);
+    UseSerialLine();
+    Window->Command(QStringLiteral("mnuChangeAccessCode"));
+    ASSERT_TRUE(WaitFor([&] {
+        for (const sim::TConvWrite &w : Sim->Writes())
+            if (w.Bank == 1)
+                return !Link->AwaitingReply();
+        return false;
+    }, 20000)) << Comm->Lines().join('\n').toStdString();
+    const auto hex = [](const QByteArray &aBytes) {
+        QString out;
+        for (char b : aBytes)
+            out += QStringLiteral("[%1]").arg(quint8(b), 2, 16, QLatin1Char('0')).toUpper();
+        return out;
+    };
+    const QString log = Comm->Lines().join(QString());
+    EXPECT_TRUE(log.contains(QStringLiteral("[**]")));
+    for (const char *code : {"1234", "4321"})
+        EXPECT_FALSE(log.contains(hex(ConvPackPasscode(QLatin1String(code)).left(2)))) << code;
 }
 
 // A ".ORG" that went missing while the question was open: the panel keeps what was read, and the
