@@ -82,7 +82,7 @@ TConvCommunicationUi::TConvCommunicationUi(TFormQELT &aWindow, TConvCommunicatio
             window->FaciaPages().StopModemLight();
     };
     TConvLinkViewHooks hooks;
-    QPointer<TFormCommunication> comm(fCommWindow);
+    QPointer<TFormCommunication> comm = fCommWindow;
     hooks.ShowCommWindow = [comm] {
         if (comm) {
             comm->show();
@@ -136,8 +136,13 @@ TConvCommunicationUi::~TConvCommunicationUi()
     UninstallConvCommunication(model);
     InstallTransferFirmware(model, nullptr);
     fEvents.reset();
-    delete fCommWindow;
+    delete fCommWindow.data();
     fComm.reset();
+}
+
+TFormCommunication *TConvCommunicationUi::CommWindow() const
+{
+    return fCommWindow.data();
 }
 
 void TConvCommunicationUi::SetCommPanel(TPanelBase *aPanel)

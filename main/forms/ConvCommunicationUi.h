@@ -4,10 +4,11 @@
 // (TConvLinkEvents), the status LEDs of the facia (TStatusFacia, painted onto the facia's control
 // tables), the COM-port setting dialog and the "Transfer Firmware" entry with its window.
 //
-// Made once after the logon (the window's link exists then) and kept while the window lives. What
+// Made once after the logon (the window's link exists then) and released before the window. What
 // it cannot reach itself stays in Events().Hooks() for the caller to fill: the reports
 // (ReportPanelDifference, ReportPanelHistory, ReportPanelStatus) and the open panel's numbers
 // (PanelNumbers, defaulting to the tree's selection).
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -53,7 +54,7 @@ public:
     // Null when the window has no conventional link (an edition or a logon without it).
     TConvLinkEvents *Events() const { return fEvents.get(); }
     TCommunicationModel *CommModel() const { return fComm.get(); }
-    TFormCommunication *CommWindow() const { return fCommWindow; }
+    TFormCommunication *CommWindow() const;
     TStatusFacia &Facia() const { return *fFacia; }
     // The communication window takes the open panel (null: none); the panel opening's SetCommPanel.
     void SetCommPanel(TPanelBase *aPanel);
@@ -70,7 +71,7 @@ private:
     TConvCommunicationUiEnvironment fEnv;
     std::unique_ptr<TStatusFacia> fFacia;
     std::unique_ptr<TCommunicationModel> fComm;
-    TFormCommunication *fCommWindow = nullptr; // owned by the main window
+    QPointer<TFormCommunication> fCommWindow; // a child of the main window
     std::unique_ptr<TConvLinkEvents> fEvents;
 };
 
