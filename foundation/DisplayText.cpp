@@ -674,6 +674,15 @@ constexpr const char *kDisplayTexts[] = {
     "Production Date", "Message Description", "Count", "Error", "Diagnostics for ",
     "Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.",
     "Set the \"RS232 TOLC Enable\" option on the panel before communicating",
+    "Please enter phone number",
+    "The copy of the panel made before the read cannot be read; the panel keeps the data read: %1", "Hang Up",
+    "Exit", "COM Port Setting", "Comport", "COM 1", "COM 2", "COM 3", "COM 4", "Use COM Port", "Use Network",
+    "Debug", "TFTP Firmware Transfer", "File Path", "Select Small Analog Image File",
+    "Image files (*.BIN)|*.BIN|All files (*.*)|*.*", "Read Panel &Status", "Read Panel Status",
+    "Re&ad Analog System Status", "Read Panel &History", "Read Panel History", "&All Sensitivity", "Dirty >= &20",
+    "Dirty >= &80", "&All Devices", "Ac&tive", "A&larm", "&Supervisory", "&Trouble", "&Disabled", "&Other",
+    "Read &Walk Test", "Change Passcode", "Se&tting", "Settings", "&Hang Up", "Read From Panel", "Write To Panel",
+    "Read Device Se&nsitivity", "Read De&vice Status", "&Read from Panel", "&Write to Panel", "&Change Passcode",
 };
 
 } // namespace

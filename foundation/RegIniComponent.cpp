@@ -17,6 +17,9 @@ using TSetting = TRegIniObj::TSetting;
 constexpr TSetting kDebug{kSettingsSection, "Debug", "0"};
 constexpr TSetting kFirmware{kSettingsSection, "Firmware", "0"};
 constexpr TSetting kFirmwarePath{kSettingsSection, "FirmwarePath", kDefaultFirmwarePath};
+constexpr TSetting kTransferFirmware{kSettingsSection, "TransferFirmware", "0"};
+constexpr TSetting kTrainingMode{kSettingsSection, "TrainingMode", "0"};
+constexpr TSetting kTFTPPort{kSettingsSection, "TFTPPort", "69"};
 constexpr TSetting kDiagnostics{kSettingsSection, "Diagnostics", "0"};
 constexpr TSetting kDisplayPacket{kSettingsSection, "DisplayPacket", "0"};
 constexpr TSetting kLastSelCorr{kSettingsSection, "LastSelCorr", "0"};
@@ -133,6 +136,31 @@ bool TRegIniObj::Firmware() const
 void TRegIniObj::SetFirmware(bool Value)
 {
     WriteText(kFirmware, BoolText(Value));
+}
+bool TRegIniObj::TransferFirmware() const
+{
+    return ReadBoolean(kTransferFirmware);
+}
+void TRegIniObj::SetTransferFirmware(bool Value)
+{
+    WriteText(kTransferFirmware, BoolText(Value));
+}
+bool TRegIniObj::TrainingMode() const
+{
+    return ReadBoolean(kTrainingMode);
+}
+void TRegIniObj::SetTrainingMode(bool Value)
+{
+    WriteText(kTrainingMode, BoolText(Value));
+}
+int TRegIniObj::TFTPPort() const
+{
+    const int port = ReadInteger(kTFTPPort);
+    return port >= 1 && port <= 65535 ? port : kDefaultTFTPPort;
+}
+void TRegIniObj::SetTFTPPort(int Value)
+{
+    WriteText(kTFTPPort, QString::number(Value));
 }
 QString TRegIniObj::FirmwarePath() const
 {

@@ -20,6 +20,7 @@
 
 inline constexpr char kSettingsSection[] = "Settings";
 inline constexpr char kDefaultFirmwarePath[] = "C:\\";
+inline constexpr int kDefaultTFTPPort = 69;
 
 // The edition's section of the remembered user: "Settings\PVNTOLC" for KAV_DRL, "Settings\WXLTOLC"
 // for KAV_NRV, "Settings\QYXTOLC" for every other edition (as a store key: "Settings/PVNTOLC").
@@ -48,6 +49,16 @@ public:
     bool Firmware() const;
     void SetFirmware(bool Value);
     QString FirmwarePath() const; // default "C:\"
+    // The Tools menu offers "Transfer Firmware" (default off); the training mode is reachable
+    // (default off).
+    bool TransferFirmware() const;
+    void SetTransferFirmware(bool Value);
+    bool TrainingMode() const;
+    void SetTrainingMode(bool Value);
+    // The UDP port the firmware transfer window's TFTP server listens on (default 69; a value
+    // outside 1 to 65535 reads as 69).
+    int TFTPPort() const;
+    void SetTFTPPort(int Value);
     void SetFirmwarePath(const QString &Value);
     bool Diagnostics() const;
     void SetDiagnostics(bool Value);

@@ -1,0 +1,89 @@
+#include "comm/ComportModel.h"
+
+#include "foundation/QeltError.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/StringResource.h"
+#include "property_model/PropertyComPort.h"
+
+#include <algorithm>
+
+TComportModel::TComportModel(TPropComPort &aComPort, TRegIniObj &aSettings) : fComPort(aComPort), fSettings(aSettings)
+{
+}
+
+QStringList TComportModel::PortCaptions()
+{
+    static constexpr const char *kCaptions[PortCount] = {QELT_TR_NOOP("COM 1"), QELT_TR_NOOP("COM 2"),
+                                                        QELT_TR_NOOP("COM 3"), QELT_TR_NOOP("COM 4")};
+    QStringList captions;
+    for (const char *caption : kCaptions)
+        captions << TranslateText(QString::fromLatin1(caption)); // QELT_TR_NOOP
+    return captions;
+}
+
+void TComportModel::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+bool TComportModel::FormShow()
+{
+    fError.clear();
+    bool ok = true;
+    try {
+        fUseComPort = fComPort.GetUseComPort() == Yes;
+        fUseNetwork = fComPort.GetUseNetwork() == Yes;
+        // The radio group holds four items: a stored index above them selects the last.
+        fIndex = std::clamp(int(fComPort.GetComPort()), 0, PortCount - 1);
+    } catch (const EQeltError &e) {
+        fError = e.Message();
+        ok = false;
+    }
+    fDebug = fSettings.Debug();
+    Changed();
+    return ok;
+}
+
+void TComportModel::cbUseComPortClick(bool aChecked)
+{
+    fUseComPort = aChecked;
+    Changed();
+}
+
+bool TComportModel::cbDebugClick(bool aChecked)
+{
+    fError.clear();
+    bool ok = true;
+    try {
+        fSettings.SetDebug(aChecked);
+        fDebug = aChecked;
+    } catch (const EQeltError &e) {
+        fError = e.Message();
+        fDebug = fSettings.Debug();
+        ok = false;
+    }
+    Changed();
+    return ok;
+}
+
+void TComportModel::rgComportClick(int aIndex)
+{
+    if (aIndex >= 0 && aIndex < PortCount)
+        fIndex = aIndex;
+    Changed();
+}
+
+bool TComportModel::BitBtnOkClick()
+{
+    fError.clear();
+    try {
+        fComPort.SetUseNetwork(fUseNetwork ? Yes : No);
+        fComPort.SetUseComPort(fUseComPort ? Yes : No);
+        fComPort.SetComPort(TComPort(fIndex));
+    } catch (const EQeltError &e) {
+        fError = e.Message();
+        return false;
+    }
+    return true;
+}

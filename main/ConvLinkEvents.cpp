@@ -1,0 +1,457 @@
+#include "main/ConvLinkEvents.h"
+
+#include "comm/Comm.h"
+#include "comm/CommunicationModel.h"
+#include "diagnostics/uDiagnostics_SystemStatus.h"
+#include "foundation/DeferredDispatcher.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QeltError.h"
+#include "foundation/SafeWrite.h"
+#include "foundation/StringResource.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/WindowMessages.h"
+#include "main/ConvCommunicationMenu.h"
+#include "main/MainWindowModel.h"
+#include "main/StatusFacia.h"
+#include "panels/PanelBase.h"
+#include "property_model/PropertyComPort.h"
+#include "property_model/PropertyConvItems.h"
+#include "property_model/StatusComponent.h"
+
+#include <QFile>
+
+using namespace FormQELTMessages;
+
+namespace {
+
+constexpr char kPleaseEnterPhoneNumber[] = QELT_TR_NOOP("Please enter phone number");
+constexpr char kOverwriteQuestion[] = QELT_TR_NOOP("Overwrite TOLC data with panel data?");
+constexpr char kNoOrigCopy[] =
+    QELT_TR_NOOP("The copy of the panel made before the read cannot be read; the panel keeps the data read: %1");
+
+// The write's completion, queued on the presenter's own dispatcher (it runs after the link's event).
+constexpr int kWriteComplete = 1;
+
+// The values of the panel group that a read keeps whatever the answer.
+const char *const kKeptPanelValues[] = {"Version", "Revision_Level", "Dialer_Version"};
+
+// The message each upload event posts.
+struct TUploadEvent
+{
+    TArmedEvent Event;
+    int Msg;
+};
+constexpr TUploadEvent kUploadEvents[] = {
+    {TArmedEvent::StatusUploaded, WM_CONV_STATUS_READY},
+    {TArmedEvent::AnalogStatusUploaded, WM_CONV_ANALOG_STATUS_READY},
+    {TArmedEvent::HistoryUploaded, WM_CONV_HISTORY_READY},
+    {TArmedEvent::SensitivityUploaded, WM_CONV_SENSITIVITY_READY},
+    {TArmedEvent::DeviceStatusUploaded, WM_CONV_DEVICE_STATUS_READY},
+    {TArmedEvent::WalkTestUploaded, WM_CONV_WALK_TEST_READY},
+};
+
+// The messages the main window takes here.
+constexpr int kHandled[] = {WM_CONV_AUTO_ANSWER, WM_CONV_HANG_UP, WM_CONV_READ_COMPLETE,
+                            WM_CONV_STATUS_UPDATE, WM_CONV_HISTORY_READY, WM_CONV_STATUS_READY};
+
+QString Tr(const char *aText)
+{
+    return TranslateText(QString::fromLatin1(aText)); // QELT_TR_NOOP
+}
+
+// The link's error handler while a dialer command runs: the handler it had (the communication
+// window's log), then the panel's updates back on.
+struct TErrorWatch
+{
+    TCommunication::TOnError Previous;
+    std::function<void()> Restore;
+    void operator()(int aErrNum, const QString &aErrMsg, bool aPopUp) const
+    {
+        if (Previous)
+            Previous(aErrNum, aErrMsg, aPopUp);
+        Restore();
+    }
+};
+
+// The panel node of the tree whose numbers are aNumbers; null when none.
+TProjectNode *FindPanelByNumbers(TProjectNode &aNode, const TNodeNumbers &aNumbers)
+{
+    const std::optional<int> code = aNode.NodeCode();
+    if (code && *code >= 3 && *code <= 11 && GetNodeNumbers(&aNode) == aNumbers)
+        return &aNode;
+    for (const auto &child : aNode.Children)
+        if (TProjectNode *found = FindPanelByNumbers(*child, aNumbers))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewHooks aHooks)
+    : fEnv(aEnv), fHooks(std::move(aHooks)), fOwn(std::make_unique<TDeferredDispatcher>()),
+      fAlive(std::make_shared<bool>(true))
+{
+    TDeferredDispatcher &messages = fEnv.Window.Messages();
+    messages.SetHandler(WM_CONV_AUTO_ANSWER, [this] { WMConvAutoAnswer(); });
+    messages.SetHandler(WM_CONV_HANG_UP, [this] { WMConvHangUp(); });
+    messages.SetHandler(WM_CONV_READ_COMPLETE, [this] { WMConvReadComplete(); });
+    messages.SetHandler(WM_CONV_STATUS_UPDATE, [this] { WMConvStatusUpdate(); });
+    messages.SetHandler(WM_CONV_HISTORY_READY, [this] { WMConvHistoryReady(); });
+    messages.SetHandler(WM_CONV_STATUS_READY, [this] { WMConvStatusReady(); });
+    fOwn->SetHandler(kWriteComplete, [this] { ConvWriteComplete(); });
+}
+
+TConvLinkEvents::~TConvLinkEvents()
+{
+    *fAlive = false;
+    for (int msg : kHandled)
+        fEnv.Window.Messages().SetHandler(msg, nullptr);
+    if (TCommunication *link = Link()) {
+        link->OnUpdate = nullptr;
+        link->OnUpLoad = nullptr;
+        link->OnDownLoad = nullptr;
+        if (const auto *watch = link->OnError.target<TErrorWatch>())
+            link->OnError = TCommunication::TOnError(watch->Previous);
+    }
+}
+
+TCommunication *TConvLinkEvents::Link() const
+{
+    return fEnv.Link ? fEnv.Link : fEnv.Window.Communication();
+}
+
+TPanelBase *TConvLinkEvents::Panel() const
+{
+    return fEnv.Window.Panel();
+}
+
+TConvLinkPanel *TConvLinkEvents::ConvPanel() const
+{
+    auto *panel = dynamic_cast<TConvLinkPanel *>(Panel());
+    return panel && panel->Family() != TConvFamily::Other ? panel : nullptr;
+}
+
+void TConvLinkEvents::Post(int aMsg)
+{
+    fEnv.Window.Messages().Post(aMsg);
+}
+
+void TConvLinkEvents::Call(const std::function<void()> &aHook) const
+{
+    if (aHook)
+        aHook();
+}
+
+void TConvLinkEvents::RestoreUpdates()
+{
+    if (TPanelBase *panel = Panel())
+        panel->EnableUpdate(true);
+}
+
+// ---- Commands ----
+
+void TConvLinkEvents::DialerCommand(const TDialerItem &aItem)
+{
+    if (aItem.Light == TModemLight::On)
+        Call(fHooks.StartModemLight);
+    else if (aItem.Light == TModemLight::Off)
+        Call(fHooks.StopModemLight);
+    TCommunication *link = Link();
+    if (link && aItem.Filter == TDialerFilter::Sensitivity)
+        link->DeviceSensitivity = TKAVDeviceSensitivity(aItem.FilterValue);
+    else if (link && aItem.Filter == TDialerFilter::DeviceStatus)
+        link->DeviceStatus = TKAVDeviceStatus(aItem.FilterValue);
+    switch (aItem.Action) {
+    case TDialerAction::Read:
+        ReadFromPanel();
+        [[fallthrough]];
+    case TDialerAction::Dial:
+        RunDialerCommand(aItem.Code);
+        Arm(aItem);
+        break;
+    case TDialerAction::Settings:
+        Call(fHooks.ShowComportDialog);
+        break;
+    case TDialerAction::HangUp:
+        HangUp();
+        break;
+    }
+}
+
+void TConvLinkEvents::ReadFromPanel()
+{
+    TPanelBase *panel = Panel();
+    if (!panel)
+        return;
+    // The difference report compares the panel file with this copy; a No to the overwrite question
+    // puts it back.
+    if (!panel->SavePanelAs(fEnv.Files.GetOrigPanelFileName(panel->PanelName())))
+        fEnv.Prompt.Error(panel->GetLastError());
+    panel->EnableUpdate(false);
+}
+
+bool TConvLinkEvents::RunDialerCommand(uint8_t aCommand)
+{
+    TConvLinkPanel *conv = ConvPanel();
+    TCommunication *link = Link();
+    if (!conv || !link)
+        return false;
+    bool useComPort = false;
+    try {
+        if (conv->Family() == TConvFamily::KRO)
+            fEnv.ComPort.SetUseComPort(No);
+        useComPort = fEnv.ComPort.GetUseComPort() == Yes;
+    } catch (const EQeltError &e) {
+        fEnv.Prompt.Error(e.Message());
+        RestoreUpdates();
+        return false;
+    }
+    if (fEnv.Comm.Panel() != conv)
+        fEnv.Comm.SetPanel(conv);
+    if (!link->PhoneNumExists() && !useComPort) {
+        fEnv.Prompt.Inform(Tr(kPleaseEnterPhoneNumber));
+        RestoreUpdates();
+        return false;
+    }
+    link->OnUpdate = [this] { OnConvReadComplete(); };
+    fEnv.Comm.SetCommand(aCommand);
+    Call(fHooks.HideInspector);
+    Call(fHooks.ShowCommWindow);
+    WatchErrors();
+    fEnv.Comm.Dial();
+    return true;
+}
+
+void TConvLinkEvents::WatchErrors()
+{
+    TCommunication *link = Link();
+    if (!link || link->OnError.target<TErrorWatch>())
+        return;
+    std::weak_ptr<bool> alive = fAlive;
+    link->OnError = TErrorWatch{link->OnError, [this, alive] {
+                                    if (const auto a = alive.lock(); a && *a)
+                                        RestoreUpdates();
+                                }};
+}
+
+void TConvLinkEvents::Arm(const TDialerItem &aItem)
+{
+    TCommunication *link = Link();
+    if (!link)
+        return;
+    switch (aItem.Event) {
+    case TArmedEvent::None:
+        return;
+    case TArmedEvent::ReadComplete:
+        link->OnUpdate = [this] { OnConvReadComplete(); };
+        return;
+    case TArmedEvent::WriteComplete:
+        link->OnUpLoad = nullptr;
+        link->OnUpdate = nullptr;
+        link->OnDownLoad = [this] { OnConvWriteComplete(); };
+        return;
+    default:
+        break;
+    }
+    for (const TUploadEvent &upload : kUploadEvents)
+        if (upload.Event == aItem.Event) {
+            const int msg = upload.Msg;
+            link->OnUpLoad = [this, msg] { Post(msg); };
+        }
+}
+
+void TConvLinkEvents::HangUp()
+{
+    if (TCommunication *link = Link()) {
+        try {
+            link->TerminateCommunications();
+        } catch (const std::exception &) {
+            // The session is ending anyway.
+        }
+    }
+    // A read stopped here would otherwise leave the panel's updates off.
+    RestoreUpdates();
+    Call(fHooks.HideCommWindow);
+}
+
+// ---- Completion handlers ----
+
+void TConvLinkEvents::OnConvReadComplete() { Post(WM_CONV_READ_COMPLETE); }
+void TConvLinkEvents::OnConvStatusUpdate() { Post(WM_CONV_STATUS_UPDATE); }
+void TConvLinkEvents::OnConvHistoryUploaded() { Post(WM_CONV_HISTORY_READY); }
+void TConvLinkEvents::OnConvStatusUploaded() { Post(WM_CONV_STATUS_READY); }
+void TConvLinkEvents::OnConvAnalogStatusUploaded() { Post(WM_CONV_ANALOG_STATUS_READY); }
+void TConvLinkEvents::OnConvDeviceStatusUploaded() { Post(WM_CONV_DEVICE_STATUS_READY); }
+void TConvLinkEvents::OnConvSensitivityUploaded() { Post(WM_CONV_SENSITIVITY_READY); }
+void TConvLinkEvents::OnConvWalkTestUploaded() { Post(WM_CONV_WALK_TEST_READY); }
+void TConvLinkEvents::OnConvWriteComplete() { fOwn->Post(kWriteComplete); }
+
+// ---- Message handlers ----
+
+void TConvLinkEvents::WMConvAutoAnswer()
+{
+    if (TCommunication *link = Link())
+        link->AutoAnswer();
+}
+
+void TConvLinkEvents::WMConvHangUp()
+{
+    if (TCommunication *link = Link())
+        link->HangUp();
+    Call(fHooks.StartModemLight);
+}
+
+void TConvLinkEvents::WMConvReadComplete()
+{
+    TConvLinkPanel *conv = ConvPanel();
+    TPanelBase *panel = Panel();
+    if (!conv) {
+        Call(fHooks.HideCommWindow);
+        return;
+    }
+    // What the panel said of itself stays whatever the answer: its remote modules and versions.
+    QList<QPair<QString, QString>> kept;
+    {
+        TPropRemoteModule modules;
+        for (const QString &name : modules.AllPropNames())
+            kept.append({name, conv->Value(TConvGroup::RemoteModule, 0, name)});
+    }
+    Call(fHooks.HideCommWindow);
+    Call(fHooks.HideInspector);
+    QList<QPair<QString, QString>> versions;
+    for (const char *name : kKeptPanelValues)
+        versions.append({QString::fromLatin1(name), conv->Value(TConvGroup::Panel, 0, QString::fromLatin1(name))});
+    if (!panel->SavePanel()) {
+        fEnv.Prompt.Error(panel->GetLastError());
+        RestoreUpdates();
+        Call(fHooks.ShowCommWindow);
+        return;
+    }
+    Call(fHooks.ReportPanelDifference);
+    const QString name = panel->PanelName();
+    std::weak_ptr<bool> alive = fAlive;
+    fEnv.Prompt.AskLater({.Text = Tr(kOverwriteQuestion)}, [this, alive, name, kept, versions](TPromptAnswer aAnswer) {
+        const auto a = alive.lock();
+        if (!a || !*a)
+            return;
+        TPanelBase *open = Panel();
+        TConvLinkPanel *conv = ConvPanel();
+        // The user may have closed or switched the panel meanwhile.
+        if (!open || !conv || open->PanelName() != name) {
+            Call(fHooks.HideCommWindow);
+            return;
+        }
+        const QString file = fEnv.Files.GetPanelFileName(name);
+        if (aAnswer != TPromptAnswer::paYes) {
+            const QString orig = fEnv.Files.GetOrigPanelFileName(name);
+            QFile copy(orig);
+            QString error;
+            if (!copy.open(QIODevice::ReadOnly))
+                fEnv.Prompt.Error(Tr(kNoOrigCopy).arg(orig));
+            else if (!SafeWriteFile(file, copy.readAll(), error))
+                fEnv.Prompt.Error(error);
+        }
+        if (!open->OpenPanel(file))
+            fEnv.Prompt.Error(open->GetLastError());
+        for (const auto &[prop, value] : kept)
+            conv->SetValue(TConvGroup::RemoteModule, 0, prop, value, true);
+        for (const auto &[prop, value] : versions)
+            conv->SetValue(TConvGroup::Panel, 0, prop, value, true);
+        if (!open->SavePanel())
+            fEnv.Prompt.Error(open->GetLastError());
+        Call(fHooks.ShowPeripherals);
+        Call(fHooks.RestoreMainWindow);
+        Call(fHooks.ShowCommWindow);
+        open->EnableUpdate(true);
+    });
+}
+
+void TConvLinkEvents::ReportDone(const std::function<void()> &aReport)
+{
+    if (!ConvPanel()) {
+        Call(fHooks.HideCommWindow);
+        return;
+    }
+    Call(fHooks.HideCommWindow);
+    Call(fHooks.HideInspector);
+    Call(aReport);
+    if (TCommunication *link = Link())
+        link->OnUpLoad = nullptr;
+    Call(fHooks.RestoreMainWindow);
+    Call(fHooks.ShowCommWindow);
+}
+
+void TConvLinkEvents::WMConvHistoryReady()
+{
+    ReportDone(fHooks.ReportPanelHistory);
+}
+
+void TConvLinkEvents::WMConvStatusReady()
+{
+    ReportDone(fHooks.ReportPanelStatus);
+}
+
+void TConvLinkEvents::WMConvStatusUpdate()
+{
+    TPanelBase *panel = Panel();
+    if (!panel) {
+        Call(fHooks.HideCommWindow);
+        return;
+    }
+    if (fEnv.Window.PanelFamily() == TPanelFamily::pfKAV) {
+        UpdateKAVFacia();
+        return;
+    }
+    TConvLinkPanel *conv = ConvPanel();
+    if (!conv || !fEnv.Status)
+        return;
+    fEnv.Facia.SetPanelType(panel->Panel_Type());
+    fEnv.Facia.UpdateConvFacia(*fEnv.Status, conv->IDCZoneCount(), conv->NACCount(),
+                               conv->Family() == TConvFamily::PLM);
+}
+
+void TConvLinkEvents::ConvWriteComplete()
+{
+    if (!Panel()) {
+        Call(fHooks.HideCommWindow);
+        return;
+    }
+    TProjectTreeModel &tree = fEnv.Window.Tree();
+    const TNodeNumbers numbers =
+        fHooks.PanelNumbers ? fHooks.PanelNumbers() : GetNodeNumbers(TProjectTreeModel::FindPanelNode(tree.Selected()));
+    // The rebuild saves and frees the open panel: nothing may keep pointing at it.
+    fEnv.Comm.SetPanel(nullptr);
+    fEnv.Window.BuildProjectTree(fHooks.ProjectName ? fHooks.ProjectName() : QString());
+    if (TProjectNode *node = FindPanelByNumbers(tree.Root(), numbers))
+        tree.Select(node);
+    Call(fHooks.ShowFaciaPage);
+}
+
+// ---- The addressable facia ----
+
+void TConvLinkEvents::UpdateKAVFacia()
+{
+    TPanelBase *panel = Panel();
+    if (!panel)
+        return;
+    try {
+        UpdateKAVFacia(TPanelStatus::Instance().LedStatus());
+    } catch (const EQeltError &e) {
+        fEnv.Prompt.Error(e.Message());
+    }
+}
+
+void TConvLinkEvents::UpdateKAVFacia(quint16 aLedStatus)
+{
+    if (TPanelBase *panel = Panel()) {
+        fEnv.Facia.SetPanelType(panel->Panel_Type());
+        fEnv.Facia.UpdateKAVFacia(aLedStatus);
+    }
+}
+
+void TConvLinkEvents::ResetKAVFacia()
+{
+    if (TPanelBase *panel = Panel())
+        fEnv.Facia.SetPanelType(panel->Panel_Type());
+    fEnv.Facia.ResetKAVFacia();
+}

@@ -1,0 +1,162 @@
+#pragma once
+// TConvLinkEvents: the main window's share of the conventional link (TCommunication), headless. It
+// holds the common entry of every dialer command (RunDialerCommand), the completion handlers bound
+// to the link's events, the main window's handlers of the link's posted messages, and the status
+// facia's updates (TStatusFacia).
+//
+// The completion handlers run inside the link's port events: they only post a message to the main
+// window (its TDeferredDispatcher); the message handlers do the work later from the event loop.
+// Messages handled: WM_CONV_AUTO_ANSWER (1025), WM_CONV_HANG_UP (1026), WM_CONV_READ_COMPLETE (1042),
+// WM_CONV_STATUS_UPDATE (1043), WM_CONV_HISTORY_READY (1044), WM_CONV_STATUS_READY (1045). The
+// analog-status, device-status, sensitivity and walk-test completions (1046–1049) are posted and
+// have no handler. The addressable forwarders (1034, 1040, 1041) are the session's (MainSession).
+//
+// A panel's updates are switched off for a read and on again whatever becomes of it: after the
+// read is taken in, when no call is started ("Please enter phone number"), and when the link reports
+// an error during the command (a failed dial or call, a reply the link refused). A message that
+// comes while no conventional panel is open only hides the communication window.
+//
+// After a read the user is asked "Overwrite TOLC data with panel data?" (without waiting: the link
+// may still be ending the session). No puts the panel's pre-read copy (".ORG") back over the panel
+// file; either way the panel keeps the remote modules, Version, Revision_Level and Dialer_Version
+// read from the panel, and the panel file is saved with them.
+//
+// After a write the project tree is rebuilt (the open panel is saved and freed by that) and the
+// node of the written panel is selected again by its region, site and panel numbers, which reopens
+// it. That runs from the event loop, never inside the link's event.
+#include "comm/KAVCommTypes.h"
+#include "main/NodeNumbers.h"
+#include "reports/DiagnosticsDispatch.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TCommunication;
+class TCommunicationModel;
+class TConvLinkPanel;
+class TDeferredDispatcher;
+class TKAVFiles;
+class TMainWindowModel;
+class TPanelBase;
+class TPropComPort;
+class TStatus;
+class TStatusFacia;
+class TUserPrompt;
+struct TDialerItem;
+
+// What the link events ask of the windows around them; each hook is optional.
+struct TConvLinkViewHooks
+{
+    // The conventional communication window (TFormCommunication) shown or hidden.
+    std::function<void()> ShowCommWindow;
+    std::function<void()> HideCommWindow;
+    // The object inspector hidden.
+    std::function<void()> HideInspector;
+    // The modem light (TimerModemLight) started or stopped.
+    std::function<void()> StartModemLight;
+    std::function<void()> StopModemLight;
+    // The main window maximised, hidden and shown again (after a report).
+    std::function<void()> RestoreMainWindow;
+    // The peripherals of the open panel's model shown on the facia.
+    std::function<void()> ShowPeripherals;
+    // The facia's page control of the open panel shown (pcPanel).
+    std::function<void()> ShowFaciaPage;
+    // The COM-port setting dialog (TFormComport), modal.
+    std::function<void()> ShowComportDialog;
+    // The reports of the open panel: difference (panel file against ".ORG"), history, status.
+    std::function<void()> ReportPanelDifference;
+    std::function<void()> ReportPanelHistory;
+    std::function<void()> ReportPanelStatus;
+    // The region, site and panel numbers of the open panel (the panel opening's).
+    std::function<TNodeNumbers()> PanelNumbers;
+    // The project's name (CurrentProjectName).
+    std::function<QString()> ProjectName;
+};
+
+struct TConvLinkEventsEnvironment
+{
+    TMainWindowModel &Window; // the open panel, the dispatcher, the link, the tree
+    TCommunicationModel &Comm; // the communication window's presenter, over Window's link
+    TPropComPort &ComPort;
+    TKAVFiles &Files;
+    TUserPrompt &Prompt;
+    TStatusFacia &Facia;
+    TStatus *Status = nullptr; // the conventional status read-out (ConvPanelStatus); none: no facia update
+    // The conventional link; none: Window's (made at the logon). It must be Comm's link.
+    TCommunication *Link = nullptr;
+};
+
+class TConvLinkEvents final : public TKAVFaciaView
+{
+public:
+    // Sets the main window's message handlers; the window's link must exist (after the logon).
+    TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewHooks aHooks);
+    // Takes the message handlers and the link's events that point here away.
+    ~TConvLinkEvents() override;
+    TConvLinkEvents(const TConvLinkEvents &) = delete;
+    TConvLinkEvents &operator=(const TConvLinkEvents &) = delete;
+
+    TConvLinkViewHooks &Hooks() { return fHooks; }
+
+    // ---- Commands ----
+    // One entry of the Communication menu or of the modem pop-up (main/ConvCommunicationMenu.h).
+    void DialerCommand(const TDialerItem &aItem);
+    // The common path of the dialer commands (codes 2, 3, 4, 129, 130, 144 … 147); only with an open
+    // conventional panel. False when no call was started.
+    bool RunDialerCommand(uint8_t aCommand);
+
+    // ---- Completion handlers (bound to the link's events; they only post) ----
+    void OnConvReadComplete();
+    void OnConvStatusUpdate();
+    void OnConvHistoryUploaded();
+    void OnConvStatusUploaded();
+    void OnConvAnalogStatusUploaded();
+    void OnConvDeviceStatusUploaded();
+    void OnConvSensitivityUploaded();
+    void OnConvWalkTestUploaded();
+    // The write has completed: the tree rebuild is queued.
+    void OnConvWriteComplete();
+
+    // ---- Message handlers ----
+    void WMConvAutoAnswer();
+    void WMConvHangUp();
+    void WMConvReadComplete();
+    // Also run by the facia's LED test button.
+    void WMConvStatusUpdate();
+    void WMConvHistoryReady();
+    void WMConvStatusReady();
+    // The write's completion, from the event loop.
+    void ConvWriteComplete();
+
+    // ---- The addressable facia ----
+    // From the panel-status singleton's LED word; "Call TPanelStatus.Create() to instantiate object"
+    // through the prompt when it does not exist.
+    void UpdateKAVFacia();
+    // The diagnostics dispatcher's refresh after a panel-status record (TKAVFaciaView): the facia of
+    // the open addressable panel lights from aLedStatus.
+    void UpdateKAVFacia(quint16 aLedStatus) override;
+    void ResetKAVFacia();
+
+private:
+    TCommunication *Link() const;
+    // The open panel as the link sees it; null when none or not conventional.
+    TConvLinkPanel *ConvPanel() const;
+    TPanelBase *Panel() const;
+    void Post(int aMsg);
+    void Arm(const TDialerItem &aItem);
+    void ReadFromPanel();
+    void HangUp();
+    void RestoreUpdates();
+    void ReportDone(const std::function<void()> &aReport);
+    void Call(const std::function<void()> &aHook) const;
+    // The link's errors during a command also switch the panel's updates back on.
+    void WatchErrors();
+
+    TConvLinkEventsEnvironment fEnv;
+    TConvLinkViewHooks fHooks;
+    std::unique_ptr<TDeferredDispatcher> fOwn; // work queued from inside the link's events
+    std::shared_ptr<bool> fAlive; // continuations of questions check it
+};
