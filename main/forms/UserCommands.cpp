@@ -65,6 +65,11 @@ TUserManagerWindow::~TUserManagerWindow()
     fForm.reset(); // the inspector goes with the form
 }
 
+TFormObjectInspector &TUserManagerWindow::Inspector()
+{
+    return *fInspector;
+}
+
 std::unique_ptr<TFormUserMgr> TUserManagerWindow::TakeForm()
 {
     return std::move(fForm);

@@ -43,7 +43,7 @@ public:
     ~TUserManagerWindow();
     TUserManagerModel &Model() { return *fModel; }
     TFormUserMgr &Form() { return *fForm; }
-    TFormObjectInspector &Inspector() { return *fInspector; }
+    TFormObjectInspector &Inspector();
     // The form handed over (the gallery keeps the window itself).
     std::unique_ptr<TFormUserMgr> TakeForm();
 

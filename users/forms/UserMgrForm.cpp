@@ -69,6 +69,7 @@ QListWidget *RoleList(QWidget *aParent)
     list->setIconSize(QSize(32, 32));
     list->setGridSize(QSize(96, 58));
     list->setMovement(QListView::Static);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int role = 0; role < UserRoleCount; ++role)
         new QListWidgetItem(RoleIcon(role), UserRoleCaption(role), list);
     return list;
