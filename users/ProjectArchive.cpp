@@ -316,7 +316,9 @@ bool WriteProjectArchive(const QString &aProjectFolder, const QString &aArchiveF
                 zip_source_free(source);
             return Fail(aError, ProjectFormat(CannotWriteArchive, aArchiveFile, QString::fromLocal8Bit(zip_strerror(zip.get()))));
         }
-        zip_set_file_compression(zip.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+        // The fastest deflate level: a project archive is written while the user waits, and panel
+        // documents deflate well at any level.
+        zip_set_file_compression(zip.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(zip.get()) != 0)
         return Fail(aError, ProjectFormat(CannotWriteArchive, aArchiveFile, QString::fromLocal8Bit(zip_strerror(zip.get()))));
