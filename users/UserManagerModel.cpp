@@ -225,7 +225,11 @@ void TUserManagerModel::AddUser(TAuthority aRole)
 {
     if (!Administrator())
         return;
+    // Adding makes the store's property objects anew: the inspector lets go of the shown one first.
+    fEnv.Inspector.ShowUser(nullptr);
+    fInspectorShown = false;
     if (!fEnv.Users.AddUser(aRole, {})) {
+        FillUsers(fSelected);
         fEnv.Prompt.Error(fEnv.Users.Error());
         return;
     }

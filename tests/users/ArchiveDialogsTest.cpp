@@ -127,9 +127,10 @@ TEST_F(ArchiveDialogsTest, VersionCommentDecidesWhetherToImport)
         fPrompt.Errors.clear();
         WriteZip(Out("V.KAV"), {{"01_00_00/Project.XML", "p"}}, c.Comment);
         EXPECT_EQ(CheckArchiveVersion(Out("V.KAV"), fPrompt), c.Accepted) << (c.Comment ? c.Comment : "none");
-        EXPECT_EQ(fPrompt.Errors.size(), c.Accepted ? 0 : 1);
+        ASSERT_EQ(fPrompt.Errors.size(), c.Accepted ? 0 : 1);
+        if (!c.Accepted)
+            EXPECT_TRUE(fPrompt.Errors[0].startsWith("You are attempting to import a database created with a newer"));
     }
-    EXPECT_TRUE(fPrompt.Errors.first().startsWith("You are attempting to import a database created with a newer"));
     EXPECT_TRUE(fPrompt.Asked.isEmpty());
 }
 

@@ -29,10 +29,11 @@ inline void WriteZip(const QString &aFile, const QList<TZipEntry> &aEntries, con
     zip_t *zip = zip_open(QFile::encodeName(aFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     ASSERT_NE(zip, nullptr) << code;
     for (const TZipEntry &e : aEntries) {
-        // The data must live until zip_close: libzip copies it when told to free it.
-        void *copy = malloc(size_t(std::max<qsizetype>(e.Data.size(), 1)));
-        memcpy(copy, e.Data.constData(), size_t(e.Data.size()));
-        zip_source_t *source = zip_source_buffer(zip, copy, zip_uint64_t(e.Data.size()), 1);
+        // The data must live until zip_close: a copy that libzip frees with the source.
+        void *copy = e.Data.isEmpty() ? nullptr : malloc(size_t(e.Data.size()));
+        if (copy)
+            memcpy(copy, e.Data.constData(), size_t(e.Data.size()));
+        zip_source_t *source = zip_source_buffer(zip, copy, zip_uint64_t(e.Data.size()), copy ? 1 : 0);
         ASSERT_NE(source, nullptr);
         const zip_int64_t index = zip_file_add(zip, e.Name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(index, 0) << zip_strerror(zip) << " " << e.Name.toStdString();

@@ -177,8 +177,17 @@ TEST_F(ArchiveTest, ExportRefusesALinkedFolderAndLeavesNoPartialArchive)
     EXPECT_FALSE(WriteProjectArchive(Projects() + "Plant", Out("linked/Plant.KAV"), error));
     EXPECT_TRUE(error.contains("symbolic link")) << error.toStdString();
     EXPECT_TRUE(QDir(Out("real")).isEmpty());
+    // A link as the archive itself is refused too, and what it points at is untouched.
+    qelttest::WriteWholeFile(Out("real/target"), "theirs");
+    ASSERT_TRUE(QFile::link(Out("real/target"), Out("Plant.KAV")));
+    EXPECT_FALSE(WriteProjectArchive(Projects() + "Plant", Out("Plant.KAV"), error));
+    EXPECT_EQ(ReadWholeFile(Out("real/target")), "theirs");
+}
 
-    // An unwritable folder: the error is named and nothing is left there.
+TEST_F(ArchiveTest, ExportToAnUnwritableFolderNamesTheErrorAndLeavesNothing)
+{
+    MakeFile("Plant/01_00_00/Project.XML", "p");
+    QString error;
     ASSERT_TRUE(QDir().mkpath(Out("locked")));
     ASSERT_TRUE(QFile::setPermissions(Out("locked"), QFile::ReadOwner | QFile::ExeOwner));
     if (QFileInfo(Out("locked")).isWritable())
