@@ -128,8 +128,9 @@ TEST_F(ArchiveDialogsTest, VersionCommentDecidesWhetherToImport)
         WriteZip(Out("V.KAV"), {{"01_00_00/Project.XML", "p"}}, c.Comment);
         EXPECT_EQ(CheckArchiveVersion(Out("V.KAV"), fPrompt), c.Accepted) << (c.Comment ? c.Comment : "none");
         ASSERT_EQ(fPrompt.Errors.size(), c.Accepted ? 0 : 1);
-        if (!c.Accepted)
+        if (!c.Accepted) {
             EXPECT_TRUE(fPrompt.Errors[0].startsWith("You are attempting to import a database created with a newer"));
+        }
     }
     EXPECT_TRUE(fPrompt.Asked.isEmpty());
 }
