@@ -8,9 +8,9 @@
 #include "devices/PropModule.h"
 #include "editors/LoopDeviceSerial.h"
 #include "file_formats/KAVConversions.h"
-#include "foundation/QELTError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
+#include "panels/KAVDeviceList.h"
 #include "panels/KAVPanel.h"
 
 #include <algorithm>
@@ -287,7 +287,7 @@ bool TLoopDeviceEditing::DeleteDevices(const TLoopGridRange &aRange, QList<int> 
         return false;
     if (!aSelectAll) {
         TPropDevice *first = fPanel.GetDeviceByAddr(loop, aAddresses.first());
-        if (first && first->GetNumberAddresses() > 1 && fPrompt.Ask(Tr(KDeleteModule), false) != TPromptAnswer::Yes)
+        if (first && first->GetNumberAddresses() > 1 && fPrompt.Ask(Tr(KDeleteModule), false) != TPromptAnswer::paYes)
             return false;
     }
     QList<int> stayed;
@@ -380,7 +380,7 @@ bool TLoopDeviceEditing::MoveBlock(const TLoopGridRange &aRange, int aFrom, int 
             return Fail(Tr(KOccupied));
 
     // Move as one: the end nearest the target first; on any refusal put back what moved.
-    std::vector<int> order(size_t(aSize));
+    std::vector<int> order(static_cast<size_t>(aSize));
     for (int k = 0; k < aSize; ++k)
         order[size_t(k)] = aTo > aFrom ? aSize - 1 - k : k;
     std::vector<int> moved;
@@ -558,7 +558,7 @@ void TLoopDeviceEditing::DeviceTypeUpdated(TPropDevice &aDevice)
         }
         active->SetPropValue(u"Telco_Account", account);
         active->SetPropValue(u"CID", rec.CID);
-        active->SetPropValue(u"IP_Account", IPAccountByteToStr(std::uint8_t(mask)));
+        active->SetPropValue(u"IP_Account", KAVConversions::IPAccountByteToStr(std::uint8_t(mask)));
         TEventNotificationRec active3;
         SetDeviceTypeNotificationDefaults(newType, *aDevice.GetEventNotification(8), active3);
     }
@@ -583,7 +583,7 @@ void TLoopDeviceEditing::BeforeDeviceTypeChange(TPropDevice *Sender, TDeviceType
         const QString model = Sender->DisplayValue(QStringLiteral("Model"), Sender->GetPropValue(u"Model"));
         const QString text = FillFormat(Tr(KLeavesZone), {model, QString::number(Sender->GetDevice_Address()),
                                                           QString::number(zone)});
-        if (fPrompt.Ask(text, false) != TPromptAnswer::Yes) {
+        if (fPrompt.Ask(text, false) != TPromptAnswer::paYes) {
             AbortChange = true;
             return;
         }
@@ -607,7 +607,7 @@ void TLoopDeviceEditing::BeforeDeviceTypeChange(TPropDevice *Sender, TDeviceType
         if (hasIN2)
             text += FillFormat(Tr("Correlation Group %s "), {GetCorrelationGroupList(in2)});
         text += Tr("Continue?");
-        if (fPrompt.Ask(text, false) != TPromptAnswer::Yes) {
+        if (fPrompt.Ask(text, false) != TPromptAnswer::paYes) {
             AbortChange = true;
             return;
         }
@@ -622,7 +622,7 @@ void TLoopDeviceEditing::BeforeBaseTypeChange(TPropDetector *Sender, TKovaBaseTy
         return;
     if (NewValue != Relay && NewValue != Sounder && Sender->GetCorrelation_OUT() != u"0") {
         const QString model = Sender->DisplayValue(QStringLiteral("Model"), Sender->GetPropValue(u"Model"));
-        if (fPrompt.Ask(FillFormat(Tr(KLeavesCorrelationOut), {model}), false) != TPromptAnswer::Yes) {
+        if (fPrompt.Ask(FillFormat(Tr(KLeavesCorrelationOut), {model}), false) != TPromptAnswer::paYes) {
             AbortChange = true;
             return;
         }
@@ -637,7 +637,7 @@ void TLoopDeviceEditing::BeforeFollowOptionChange(TPropDetector *Sender, TKovaBa
         return;
     if ((NewValue == foFollow_Head || NewValue == foFollow_Riser) && Sender->GetCorrelation_OUT() != u"0") {
         const QString model = Sender->DisplayValue(QStringLiteral("Model"), Sender->GetPropValue(u"Model"));
-        if (fPrompt.Ask(FillFormat(Tr(KLeavesCorrelationOut), {model}), false) != TPromptAnswer::Yes)
+        if (fPrompt.Ask(FillFormat(Tr(KLeavesCorrelationOut), {model}), false) != TPromptAnswer::paYes)
             AbortChange = true;
     }
 }

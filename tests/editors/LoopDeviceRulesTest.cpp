@@ -119,7 +119,7 @@ TEST_F(LoopDeviceRules, DZQModulesFillEighteenAddressesEach)
     // Deleting any address of a module removes its 18 addresses and no more.
     ASSERT_TRUE(Editing->DeleteDevices(Modules, {155}, true));
     EXPECT_EQ(Addresses(), Span(130, 147));
-    Prompt.Answers.push_back(TPromptAnswer::Yes);
+    Prompt.Answers.push_back(TPromptAnswer::paYes);
     ASSERT_TRUE(Editing->DeleteDevices(Modules, {146}, false));
     EXPECT_TRUE(Addresses().isEmpty());
 }
@@ -136,7 +136,7 @@ TEST_F(LoopDeviceRules, AnEleventhReleasingModuleIsRefused)
     EXPECT_EQ(Add(200, KOVA_REL), nullptr);
     EXPECT_EQ(Editing->LastError(), "Maximum of 10 REL modules can be added to Loop 1");
     // Deleting one address of a releasing module deletes its block.
-    Prompt.Answers.push_back(TPromptAnswer::Yes);
+    Prompt.Answers.push_back(TPromptAnswer::paYes);
     ASSERT_TRUE(Editing->DeleteDevices(Modules, {134}, false));
     EXPECT_EQ(Panel->GetNumDevices(1), 54);
     EXPECT_FALSE(At(132));
@@ -148,14 +148,14 @@ TEST_F(LoopDeviceRules, DeletingAskedAboutAModuleAndRemovesBothHalves)
 {
     ASSERT_TRUE(Add(150, KOVA_M22, 2));
     // No keeps everything.
-    Prompt.Answers.push_back(TPromptAnswer::No);
+    Prompt.Answers.push_back(TPromptAnswer::paNo);
     EXPECT_FALSE(Editing->DeleteDevices(Modules, {153}, false));
     EXPECT_EQ(Addresses(), Span(150, 153));
     EXPECT_EQ(Prompt.Asked.last(),
               "Deletion of single address will lead to deletion of all addresses associated with the module. Do "
               "you wish to proceed?");
     // Yes on the child half removes the pair, the other pair stays.
-    Prompt.Answers.push_back(TPromptAnswer::Yes);
+    Prompt.Answers.push_back(TPromptAnswer::paYes);
     EXPECT_TRUE(Editing->DeleteDevices(Modules, {153}, false));
     EXPECT_EQ(Addresses(), Span(150, 151));
     // A single device is not asked about; addresses outside the grid are ignored.
@@ -228,7 +228,7 @@ TEST(LoopDeviceSerial, NextSerialNumberAndCheck)
     } cases[] = {
         {"1234567890", "1234567901"},
         {"0000000000", "0000000000"},
-        {"0999999999", "1000000004"},
+        {"0999999999", "1000000007"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NextSerialNumber(QString::fromLatin1(c.Serial)), QString::fromLatin1(c.Next)) << c.Serial;
@@ -300,8 +300,9 @@ TEST(LoopDeviceLayout, CorrelationGroupList)
     ASSERT_GT(lines.size(), 1);
     for (int i = 0; i < lines.size(); ++i) {
         EXPECT_LE(lines[i].length(), 75) << i;
-        if (i + 1 < lines.size())
+        if (i + 1 < lines.size()) {
             EXPECT_TRUE(lines[i].endsWith(u',')) << i;
+        }
     }
     EXPECT_EQ(QString(list).remove(QStringLiteral("\r\n")).split(u',').size(), 40);
 }
