@@ -308,3 +308,74 @@ TEST(LoopDeviceLayout, CorrelationGroupList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoopDeviceRules, AlternateOperationOfTheHeatSupervisorySmokeTypes)
+{
+    const TLoopGridRange detectors{1, 1, 125};
+    TPropDevice *d = Editing->Add(detectors, 5, KOVA_VQ12, 1);
+    ASSERT_TRUE(d) << Editing->LastError().toStdString();
+    const struct
+    {
+        TDeviceTypes Type;
+        TNoYes Alt;
+        int Input, Input3, Personality;
+    } cases[] = {
+        {dtHeat_Supv_Smoke_Latching, Yes, 1, 0, 1},
+        {dtHeat_Supv_Smoke_Latching, No, 3, 79, 50},
+        {dtHeat_Supv_Smoke_Non_Latching, No, 3, 79, 51},
+    };
+    for (const auto &c : cases) {
+        d->SetDevice_Type(c.Type);
+        d->SetAltOperation(c.Alt);
+        bool grid = false;
+        Editing->DeviceUpdated(*d, QStringLiteral("AltOperation"), grid);
+        EXPECT_EQ(d->GetAlt_Input_Type(), c.Input) << c.Type;
+        EXPECT_EQ(d->GetAlt_Input_3_Type(), c.Input3) << c.Type;
+        EXPECT_EQ(d->GetAlt_Personality(), c.Personality) << c.Type;
+    }
+    // Another type keeps its values.
+    d->SetDevice_Type(dtSmoke);
+    d->SetAlt_Personality(7);
+    bool grid = false;
+    Editing->DeviceUpdated(*d, QStringLiteral("AltOperation"), grid);
+    EXPECT_EQ(d->GetAlt_Personality(), 7);
+}
+
+TEST_F(LoopDeviceRules, ConfirmationsBeforeATypeOrBaseChange)
+{
+    ASSERT_TRUE(Add(130, KOVA_VM29));
+    TPropDevice &module = *At(130);
+    module.SetZone(0b100); // zone 3
+    bool abort = false;
+    Prompt.Answers.push_back(TPromptAnswer::paNo);
+    Editing->BeforeDeviceTypeChange(&module, dtRemote_Drill, abort);
+    EXPECT_TRUE(abort);
+    ASSERT_FALSE(Prompt.Asked.isEmpty());
+    EXPECT_TRUE(Prompt.Asked.last().endsWith("at address 130 will be removed from Zone 3. Continue?"))
+        << Prompt.Asked.last().toStdString();
+    // Not in a zone: nobody is asked.
+    module.SetZone(0);
+    abort = false;
+    const int asked = int(Prompt.Asked.size());
+    Editing->BeforeDeviceTypeChange(&module, dtRemote_Drill, abort);
+    EXPECT_FALSE(abort);
+    EXPECT_EQ(Prompt.Asked.size(), asked);
+
+    auto *detector = dynamic_cast<TPropDetector *>(Editing->Add({1, 1, 125}, 5, KOVA_VQ11, 1));
+    ASSERT_TRUE(detector);
+    detector->SetBase(Relay);
+    detector->SetCorrelation_OUT(QStringLiteral("4"));
+    Prompt.Answers.push_back(TPromptAnswer::paNo);
+    abort = false;
+    Editing->BeforeBaseTypeChange(detector, Standard, abort);
+    EXPECT_TRUE(abort);
+    EXPECT_TRUE(Prompt.Asked.last().endsWith("Base Type will be removed from its current Correlation output. Continue?"));
+    // To a sounder base the correlation stays: no question.
+    abort = false;
+    Editing->BeforeBaseTypeChange(detector, Sounder, abort);
+    EXPECT_FALSE(abort);
+}
+
+} // namespace
