@@ -30,6 +30,21 @@ bool IsQYXOrWRT(TPanelType aModel)
 
 } // namespace
 
+bool NumericEntryAccept(QString &aText, int aMin, int aMax)
+{
+    bool ok = false;
+    const int n = aText.toInt(&ok);
+    if (ok && n >= aMin && n <= aMax)
+        return true;
+    aText = QString::number(ok && n > aMax ? aMax : aMin);
+    return false;
+}
+
+QString NumericEntryTitle()
+{
+    return Tr("Address :");
+}
+
 TLoopDeviceModel::TLoopDeviceModel(TKAVPanel &aPanel, TDefaultDevices &aCatalogue, TUserPrompt &aPrompt,
                                    TChannel aChannel, TAuthority aRole)
     : fPanel(aPanel), fCatalogue(aCatalogue), fPrompt(aPrompt), fChannel(aChannel), fModel(aPanel.Panel_Type()),

@@ -44,6 +44,12 @@ struct TLoopModelItem
 // What the in-grid editor of the current cell is.
 enum class TLoopCellEditor { lcNone, lcModel, lcDeviceType, lcMessageLine1, lcMessageLine2 };
 
+// The numeric entry box's OK: True when aText is a number within aMin … aMax; otherwise aText
+// becomes the limit it passed (aMin for no number) and the box stays open.
+bool NumericEntryAccept(QString &aText, int aMin, int aMax);
+// "Address :", the numeric entry box's default title.
+QString NumericEntryTitle();
+
 class TLoopDeviceModel
 {
 public:
