@@ -504,11 +504,17 @@ void TLoopDeviceModel::DeleteSelected()
     const QList<int> selected = SelectedAddresses();
     if (selected.isEmpty())
         return;
+    // Nothing may show a device that is about to go: the inspector, the notification grid and the
+    // in-grid editors let go of them first.
     fInspected.clear();
+    fNotified.clear();
+    fEditor = TLoopCellEditor::lcNone;
+    fEnumEditor.SetPropObject(nullptr);
+    fStringEditor.SetPropObject(nullptr);
     ++fGeneration;
+    Changed();
     const bool deleted = fEditing.DeleteDevices(Range(fGrid), selected, fSelectAll);
     Page().Selected.clear();
-    fNotified.clear();
     fSelectAll = false;
     fEditor = TLoopCellEditor::lcNone;
     if (!deleted && !fEditing.LastError().isEmpty())

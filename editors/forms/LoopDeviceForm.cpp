@@ -298,19 +298,24 @@ bool TFormConfig::eventFilter(QObject *aWatched, QEvent *aEvent)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(aEvent);
-        const int row = grid->rowAt(drop->position().toPoint().y()) + 1;
-        if (row < 1)
-            return true;
-        if (drop->mimeData()->hasFormat(RowMimeType()))
-            fModel->DropDevice(drop->mimeData()->data(RowMimeType()).toInt(), row);
-        else if (auto *list = qobject_cast<QListWidget *>(drop->source()))
-            fModel->DropModel(list->currentRow(), row);
+        Dropped(g, drop->position().toPoint(), *drop->mimeData(), drop->source());
         drop->acceptProposedAction();
         return true;
     }
     case QEvent::FocusOut: fModel->GridLeft(); return false;
     default: return false;
     }
+}
+
+void TFormConfig::Dropped(int aGrid, QPoint aPos, const QMimeData &aMime, QObject *aSource)
+{
+    const int row = fGrids[size_t(aGrid - 1)]->rowAt(aPos.y()) + 1;
+    if (row < 1)
+        return;
+    if (aMime.hasFormat(RowMimeType()))
+        fModel->DropDevice(aMime.data(RowMimeType()).toInt(), row);
+    else if (auto *list = qobject_cast<QListWidget *>(aSource))
+        fModel->DropModel(list->currentRow(), row);
 }
 
 void TFormConfig::FillGrid(int aGrid)

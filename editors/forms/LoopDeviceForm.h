@@ -12,11 +12,13 @@
 #include "editors/ObjectInspectorModel.h"
 
 #include <QDialog>
+#include <QPoint>
 
 #include <array>
 #include <memory>
 
 class QLabel;
+class QMimeData;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -55,6 +57,9 @@ public:
     // Renders the presenter.
     void Refresh();
 
+    // What a drop at aPos of grid aGrid's viewport does: a device row (RowMimeType) moves, the
+    // current item of a model list (aSource) is added.
+    void Dropped(int aGrid, QPoint aPos, const QMimeData &aMime, QObject *aSource);
     // The mime type of a device row dragged from a grid.
     static QString RowMimeType();
 
