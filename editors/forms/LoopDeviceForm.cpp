@@ -303,6 +303,12 @@ bool TFormConfig::eventFilter(QObject *aWatched, QEvent *aEvent)
         return true;
     }
     case QEvent::FocusOut: fModel->GridLeft(); return false;
+    case QEvent::Resize:
+        if (aWatched == grid->viewport()) {
+            SetColumnWidths(g);
+            PlaceEditors();
+        }
+        return false;
     default: return false;
     }
 }
@@ -338,6 +344,12 @@ void TFormConfig::FillGrid(int aGrid)
             item->setForeground(selected ? palette.highlightedText() : palette.text());
         }
     }
+    SetColumnWidths(aGrid);
+}
+
+void TFormConfig::SetColumnWidths(int aGrid)
+{
+    QTableWidget *grid = fGrids[size_t(aGrid - 1)];
     const QList<int> widths = TLoopDeviceModel::ColumnWidths(grid->viewport()->width());
     for (int c = 0; c < widths.size(); ++c)
         grid->setColumnWidth(c, std::max(20, widths[c]));

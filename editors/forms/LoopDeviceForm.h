@@ -69,6 +69,7 @@ protected:
 private:
     void BuildPage(int aGrid);
     void FillGrid(int aGrid);
+    void SetColumnWidths(int aGrid);
     void PlaceEditors();
     void SyncViews();
     int GridOf(QObject *aWatched) const;
