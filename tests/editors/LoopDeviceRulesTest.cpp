@@ -2,6 +2,7 @@
 // devices, deleting with the rest of a module, moving devices and modules as one, serial numbers,
 // the type, serial and alternate-operation updates and the grid geometry.
 #include "devices/DefaultDevicesComponent.h"
+#include "devices/EventNotification.h"
 #include "devices/LoopDeviceRules.h"
 #include "devices/PropDetector.h"
 #include "devices/PropModule.h"
@@ -376,6 +377,53 @@ TEST_F(LoopDeviceRules, ConfirmationsBeforeATypeOrBaseChange)
     abort = false;
     Editing->BeforeBaseTypeChange(detector, Sounder, abort);
     EXPECT_FALSE(abort);
+}
+
+} // namespace
+
+namespace {
+
+// A type change re-derives the Active row from the new type; the dual-function types report to the
+// first account and every IP account.
+TEST_F(LoopDeviceRules, ATypeChangeRoutesTheActiveEventAnew)
+{
+    TPropDevice *d = Editing->Add({1, 1, 125}, 5, KOVA_VQ12, 1);
+    ASSERT_TRUE(d);
+    Editing->RememberDeviceType(d->GetDevice_Type());
+    for (const TDeviceTypes type : {dtSmoke_Heat, dtHeat_Smoke_Alarm}) {
+        d->SetDevice_Type(type);
+        bool grid = false;
+        Editing->DeviceUpdated(*d, QStringLiteral("Device_Type"), grid);
+        EXPECT_TRUE(grid);
+        TPropNotification &active = *d->GetEventNotification(1);
+        const TEventNotificationRec rec = GetDeviceTypeEventNotification(type);
+        EXPECT_EQ(active.GetPropValue(u"CID"), rec.CID) << type;
+        if (type == dtHeat_Smoke_Alarm) {
+            EXPECT_EQ(active.GetPropValue(u"Telco_Account"), "atAccount_1");
+            EXPECT_EQ(active.GetPropValue(u"IP_Account"), "1,2,3,4,5,6,7,8");
+        }
+    }
+}
+
+// A serial typed on the first input of a DZQ module numbers the other 15 inputs on, and the outputs
+// take the output family's digits.
+TEST_F(LoopDeviceRules, ADZQSerialNumbersTheWholeModule)
+{
+    ASSERT_TRUE(Add(130, KOVA_DZQ_NAC));
+    TPropDevice &first = *At(130);
+    QString serial = QString::number(first.GetFamily_Type()) + QStringLiteral("0000010");
+    serial += QString::number(SerialCheckDigit(serial));
+    first.SetSerial_Number(serial);
+    bool grid = false;
+    Editing->DeviceUpdated(first, QStringLiteral("Serial_Number"), grid);
+    QString expected = serial;
+    for (int a = 131; a <= 145; ++a) {
+        expected = NextSerialNumber(expected);
+        EXPECT_EQ(At(a)->GetSerial_Number(), expected) << a;
+    }
+    const QString output = At(146)->GetSerial_Number();
+    EXPECT_TRUE(output.startsWith(QString::number(At(146)->GetFamily_Type()))) << output.toStdString();
+    EXPECT_EQ(At(147)->GetSerial_Number(), NextSerialNumber(output));
 }
 
 } // namespace
