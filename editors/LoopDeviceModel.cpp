@@ -245,12 +245,15 @@ void TLoopDeviceModel::SelectModel(int aIndex)
 {
     fDropBlocked = false;
     Page().Model = aIndex >= 0 && aIndex < Page().Models.size() ? aIndex : -1;
+    if (Page().Model >= 0 && OnShowHelp)
+        if (TPropDevice *d = fCatalogue.GetDefaultDevice(Page().Models[Page().Model].Model)) {
+            try {
+                OnShowHelp(d->HelpFileName(QStringLiteral("Model")));
+            } catch (const std::exception &) {
+                // No help address without the program's files: nothing to show.
+            }
+        }
     Changed();
-}
-
-QString TLoopDeviceModel::ModelHelpTopic(const QString &aCaption)
-{
-    return QStringLiteral("Device_Model_") + QString(aCaption).replace(u' ', u'_') + QStringLiteral(".HTM");
 }
 
 void TLoopDeviceModel::SetQuantityText(const QString &aText)

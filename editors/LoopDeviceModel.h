@@ -106,10 +106,8 @@ public:
     // ---- Model lists and quantity ----
     const QList<TLoopModelItem> &Models(int aGrid) const { return fPages[size_t(aGrid - 1)].Models; }
     int SelectedModel(int aGrid) const { return fPages[size_t(aGrid - 1)].Model; }
-    // A click on the list: selects the item (−1: none) and shows its help topic.
+    // A click on the list: selects the item (−1: none) and shows its help topic (OnShowHelp).
     void SelectModel(int aIndex);
-    // "Device_Model_" + the caption with "_" for blanks + ".HTM".
-    static QString ModelHelpTopic(const QString &aCaption);
     QString QuantityText(int aGrid) const { return fPages[size_t(aGrid - 1)].Quantity; }
     int QuantityMax(int aGrid) const { return RowCount(aGrid) - 1; }
     // The text typed: digits only; beyond the limits the limit, empty "1".
@@ -158,6 +156,8 @@ public:
     void ShowErrorDeferred(const QString &aText);
     TDeferredDispatcher &Messages() { return fMessages; }
 
+    // A help topic to show (the clicked model's page).
+    std::function<void(const QString &aTopic)> OnShowHelp;
     // Runs after every change of state the form shows.
     std::function<void()> OnChange;
 

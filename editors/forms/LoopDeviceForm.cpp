@@ -149,6 +149,7 @@ TFormConfig::TFormConfig(TKAVPanel &aPanel, const TLoopDeviceWindowDeps &aDeps, 
     fModel->NumericEntry = [this](const QString &aTitle, int &aValue, int aMax, int aMin) {
         return TFormNumeric::ShowNumericEntry(aTitle, aValue, aMax, aMin, this);
     };
+    fModel->OnShowHelp = [this](const QString &aTopic) { fInspector->HelpWindow().ShowHelp(aTopic); };
     fModel->OnChange = [this] { Refresh(); };
     Refresh();
 }

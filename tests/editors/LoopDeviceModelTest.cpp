@@ -3,8 +3,10 @@
 // adding, deleting and moving through the window's calls, read-only roles and the deferred error.
 #include "devices/PropDevice.h"
 #include "editors/LoopDeviceModel.h"
+#include "foundation/KAVFiles.h"
 #include "foundation/WindowMessages.h"
 #include "sim/SimKAVWorld.h"
+#include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QCoreApplication>
@@ -42,6 +44,7 @@ protected:
     bool Offered(int aGrid, TDeviceModel aModel) { return ModelIndex(aGrid, aModel) >= 0; }
 
     sim::TKAVWorld World{KAV_NRV};
+    qelttest::TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
     TScriptedPrompt Prompt;
     std::unique_ptr<TLoopDeviceModel> Model;
@@ -70,7 +73,12 @@ TEST_F(LoopDeviceWindow, PagesRowsAndModelListsFollowThePanelModel)
     const auto &items = Model->Models(2);
     for (int i = 1; i < items.size(); ++i)
         EXPECT_LE(items[i - 1].Caption, items[i].Caption);
-    EXPECT_EQ(TLoopDeviceModel::ModelHelpTopic("VQ 11"), "Device_Model_VQ_11.HTM");
+    // A click on a model shows its help page.
+    QString topic;
+    Model->OnShowHelp = [&](const QString &aTopic) { topic = aTopic; };
+    Model->SetActiveGrid(2);
+    Model->SelectModel(ModelIndex(2, KOVA_VM29));
+    EXPECT_TRUE(topic.endsWith("Device_Model_VM29.HTM")) << topic.toStdString();
 }
 
 TEST_F(LoopDeviceWindow, OneGridPerLoopOnTheSmallerModels)
