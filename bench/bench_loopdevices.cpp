@@ -27,7 +27,8 @@ struct TLoopFixture
         Panel = World.NewPanel(WXLB, 22, 1, QStringLiteral("Bench"), Error);
         if (!Panel)
             return;
-        Model = std::make_unique<TLoopDeviceModel>(*Panel, World.Catalogue(), UserPrompt(), KAV_NRV, Administrator);
+        Model =
+            std::make_unique<TLoopDeviceModel>(*Panel, World.Catalogue(), UserPrompt(), KAV_NRV, Administrator);
         TLoopDeviceEditing &editing = Model->Editing();
         editing.Add({1, 1, 125}, 1, KOVA_VQ11, 125);
         editing.Add({1, 126, 250}, 126, KOVA_VM29, 125);
@@ -62,12 +63,15 @@ void AddFiftyDevices(benchmark::State &state)
         return;
     }
     TLoopDeviceEditing &editing = f.Model->Editing();
-    editing.DeleteDevices({1, 126, 250}, [] {
-        QList<int> all;
-        for (int a = 126; a <= 250; ++a)
-            all << a;
-        return all;
-    }(), true);
+    editing.DeleteDevices(
+        {1, 126, 250},
+        [] {
+            QList<int> all;
+            for (int a = 126; a <= 250; ++a)
+                all << a;
+            return all;
+        }(),
+        true);
     QList<int> added;
     for (int a = 130; a < 180; ++a)
         added << a;

@@ -73,10 +73,8 @@ bool IsFullSizeModel(TPanelType aModel)
     case ZFRA:
     case ZFRB:
     case WXLA:
-    case PVNA:
-        return true;
-    default:
-        return false;
+    case PVNA: return true;
+    default: return false;
     }
 }
 
@@ -115,14 +113,10 @@ bool ModelExcludedOnPanel(TPanelType aModel, int aDeviceModel)
         return std::find(std::begin(aList), std::end(aList), aDeviceModel) != std::end(aList);
     };
     switch (aModel) {
-    case QYXE:
-        return in(kQYXE);
-    case WXLB:
-        return in(kWXLB);
-    case PVNB:
-        return in(kPVNB);
-    default:
-        return false;
+    case QYXE: return in(kQYXE);
+    case WXLB: return in(kWXLB);
+    case PVNB: return in(kPVNB);
+    default: return false;
     }
 }
 

@@ -40,8 +40,14 @@ QString GetCorrelationGroupList(const QString &Value);
 // Grid g (1–8) is page g − 1: odd grids hold a loop's detectors, even grids its modules; grids 2n − 1
 // and 2n belong to loop n.
 inline constexpr int kLoopDeviceGrids = 8;
-inline int GridLoop(int aGrid) { return (aGrid + 1) / 2; }
-inline bool IsModuleGrid(int aGrid) { return aGrid % 2 == 0; }
+inline int GridLoop(int aGrid)
+{
+    return (aGrid + 1) / 2;
+}
+inline bool IsModuleGrid(int aGrid)
+{
+    return aGrid % 2 == 0;
+}
 
 // The devices one grid lists: the panel's maximum per loop on the QYX and WRT families, WXLA and
 // PVNA; half of it on the other models.

@@ -20,25 +20,27 @@
 
 namespace {
 
-const char *const KNeedSlots = "Need %d empty slot for this operation";
-const char *const KRELLimit = "Maximum of 10 REL modules can be added to Loop %d";
-const char *const KOccupied = "Cannot move device to an existing address";
-const char *const KNotInCatalogue = "Model %s is not in the device catalogue";
-const char *const KNotDeleted = "Device at address %d on loop %d could not be deleted";
-const char *const KDeleteModule = "Deletion of single address will lead to deletion of all addresses associated "
-                                  "with the module. Do you wish to proceed?";
-const char *const KLeavesZone = "Device %s at address %d will be removed from Zone %d. Continue?";
+const char *const KNeedSlots = QELT_TR_NOOP("Need %d empty slot for this operation");
+const char *const KRELLimit = QELT_TR_NOOP("Maximum of 10 REL modules can be added to Loop %d");
+const char *const KOccupied = QELT_TR_NOOP("Cannot move device to an existing address");
+const char *const KNotInCatalogue = QELT_TR_NOOP("Model %s is not in the device catalogue");
+const char *const KNotDeleted = QELT_TR_NOOP("Device at address %d on loop %d could not be deleted");
+const char *const KDeleteModule =
+    QELT_TR_NOOP("Deletion of single address will lead to deletion of all addresses associated "
+                 "with the module. Do you wish to proceed?");
+const char *const KLeavesZone = QELT_TR_NOOP("Device %s at address %d will be removed from Zone %d. Continue?");
 const char *const KLeavesCorrelationOut =
-    "Device %s Base Type will be removed from its current Correlation output. Continue?";
+    QELT_TR_NOOP("Device %s Base Type will be removed from its current Correlation output. Continue?");
 
+// Texts passed here are marked QELT_TR_NOOP where they are written.
 QString Tr(const char *aText)
 {
-    return TranslateText(QString::fromLatin1(aText));
+    return TranslateText(QString::fromLatin1(aText)); // QELT_TR_NOOP
 }
 
 QString FirstLine(int aLoop, int aAddr)
 {
-    return FillFormat(Tr("Loop %d Device %3.3d"), {QString::number(aLoop), QString::number(aAddr)});
+    return FillFormat(Tr(QELT_TR_NOOP("Loop %d Device %3.3d")), {QString::number(aLoop), QString::number(aAddr)});
 }
 
 // The device types whose Active event goes to the first account and every IP account.
@@ -96,8 +98,7 @@ QString FillFormat(QString aText, const QStringList &aArgs)
 TLoopDeviceEditing::TLoopDeviceEditing(TKAVPanel &aPanel, TDefaultDevices &aCatalogue, TUserPrompt &aPrompt,
                                        TChannel aChannel)
     : fPanel(aPanel), fCatalogue(aCatalogue), fPrompt(aPrompt), fChannel(aChannel)
-{
-}
+{}
 
 bool TLoopDeviceEditing::Fail(const QString &aText)
 {
@@ -287,7 +288,8 @@ bool TLoopDeviceEditing::DeleteDevices(const TLoopGridRange &aRange, QList<int> 
         return false;
     if (!aSelectAll) {
         TPropDevice *first = fPanel.GetDeviceByAddr(loop, aAddresses.first());
-        if (first && first->GetNumberAddresses() > 1 && fPrompt.Ask(Tr(KDeleteModule), false) != TPromptAnswer::paYes)
+        if (first && first->GetNumberAddresses() > 1
+            && fPrompt.Ask(Tr(KDeleteModule), false) != TPromptAnswer::paYes)
             return false;
     }
     QList<int> stayed;
@@ -539,7 +541,8 @@ void TLoopDeviceEditing::DeviceTypeUpdated(TPropDevice &aDevice)
         qint32 key = 0;
         if (child && module && fCatalogue.GetMatchKey(*module, key) && key != child->GetDevTypeListID()) {
             qint32 typeID = 0;
-            if (fCatalogue.GetDefaultDeviceTypeID(child->GetModelID(), 2, typeID) && typeID >= 0 && typeID < EnumCount<TDeviceTypes>())
+            if (fCatalogue.GetDefaultDeviceTypeID(child->GetModelID(), 2, typeID) && typeID >= 0
+                && typeID < EnumCount<TDeviceTypes>())
                 Detached(*child, [&] { child->SetDevice_Type(TDeviceTypes(typeID)); });
             fCatalogue.SetLinkModuleProperties(*module, *child);
         }
@@ -574,7 +577,8 @@ void TLoopDeviceEditing::BeforeDeviceTypeChange(TPropDevice *Sender, TDeviceType
     if (NewValue == current)
         return;
     const qint64 zones = Sender->GetZone();
-    const bool remote = (NewValue >= dtRemote_Reset && NewValue <= dtRemote_ACFail) || NewValue == dtUnlatchOutputs;
+    const bool remote =
+        (NewValue >= dtRemote_Reset && NewValue <= dtRemote_ACFail) || NewValue == dtUnlatchOutputs;
     const bool output = Sender->IsModule() && fCatalogue.IsDeviceAnOutput(Sender->GetPanelModelID(), NewValue);
     if (zones != 0 && (remote || output)) {
         int zone = 1;
@@ -593,20 +597,21 @@ void TLoopDeviceEditing::BeforeDeviceTypeChange(TPropDevice *Sender, TDeviceType
     const bool hasIN2 = in2.contains(u'1');
     const qint64 secZone = Sender->GetSecZone();
     if ((secZone != 0 || hasIN2) && (model == KOVA_VQ12 || model == QYX_VQ23)
-        && (NewValue == 5 || NewValue == 6 || NewValue == 15 || NewValue == 16) && current >= 102 && current <= 104) {
+        && (NewValue == 5 || NewValue == 6 || NewValue == 15 || NewValue == 16) && current >= 102
+        && current <= 104) {
         QString name = EnumName(TDeviceModel(model));
         name.remove(QStringLiteral("KOVA_")).remove(QStringLiteral("QYX_"));
-        QString text = FillFormat(Tr("%s Device at address %s will be removed from "),
+        QString text = FillFormat(Tr(QELT_TR_NOOP("%s Device at address %s will be removed from ")),
                                   {name + QStringLiteral("-SMOKE"), QString::number(Sender->GetDevice_Address())});
         if (secZone != 0) {
             int zone = 1;
             while (!(secZone & (qint64(1) << (zone - 1))))
                 ++zone;
-            text += FillFormat(Tr("Zone Number %s "), {QString::number(zone)});
+            text += FillFormat(Tr(QELT_TR_NOOP("Zone Number %s ")), {QString::number(zone)});
         }
         if (hasIN2)
-            text += FillFormat(Tr("Correlation Group %s "), {GetCorrelationGroupList(in2)});
-        text += Tr("Continue?");
+            text += FillFormat(Tr(QELT_TR_NOOP("Correlation Group %s ")), {GetCorrelationGroupList(in2)});
+        text += Tr(QELT_TR_NOOP("Continue?"));
         if (fPrompt.Ask(text, false) != TPromptAnswer::paYes) {
             AbortChange = true;
             return;

@@ -13,15 +13,20 @@
 
 namespace {
 
+// Texts passed here are marked QELT_TR_NOOP where they are written.
 QString Tr(const char *aText)
 {
-    return TranslateText(QString::fromLatin1(aText));
+    return TranslateText(QString::fromLatin1(aText)); // QELT_TR_NOOP
 }
 
-const char *const kPageCaptions[] = {"Loop 1 Detectors", "Loop 1 Modules", "Loop 2 Detectors", "Loop 2 Modules",
-                                     "Loop 3 Detectors", "Loop 3 Modules", "Loop 4 Detectors", "Loop 4 Modules"};
-const char *const kDevicePageCaptions[] = {"Loop 1 Devices", "Loop 2 Devices", "Loop 3 Devices", "Loop 4 Devices"};
-const char *const kColumnTitles[] = {"Addr", "Model", "Device Type", "Message Line 1", "Message Line 2"};
+const char *const kPageCaptions[] = {QELT_TR_NOOP("Loop 1 Detectors"), QELT_TR_NOOP("Loop 1 Modules"),
+                                     QELT_TR_NOOP("Loop 2 Detectors"), QELT_TR_NOOP("Loop 2 Modules"),
+                                     QELT_TR_NOOP("Loop 3 Detectors"), QELT_TR_NOOP("Loop 3 Modules"),
+                                     QELT_TR_NOOP("Loop 4 Detectors"), QELT_TR_NOOP("Loop 4 Modules")};
+const char *const kDevicePageCaptions[] = {QELT_TR_NOOP("Loop 1 Devices"), QELT_TR_NOOP("Loop 2 Devices"),
+                                           QELT_TR_NOOP("Loop 3 Devices"), QELT_TR_NOOP("Loop 4 Devices")};
+const char *const kColumnTitles[] = {QELT_TR_NOOP("Addr"), QELT_TR_NOOP("Model"), QELT_TR_NOOP("Device Type"),
+                                     QELT_TR_NOOP("Message Line 1"), QELT_TR_NOOP("Message Line 2")};
 
 bool IsQYXOrWRT(TPanelType aModel)
 {
@@ -42,13 +47,18 @@ bool NumericEntryAccept(QString &aText, int aMin, int aMax)
 
 QString NumericEntryTitle()
 {
-    return Tr("Address :");
+    return Tr(QELT_TR_NOOP("Address :"));
 }
 
 TLoopDeviceModel::TLoopDeviceModel(TKAVPanel &aPanel, TDefaultDevices &aCatalogue, TUserPrompt &aPrompt,
                                    TChannel aChannel, TAuthority aRole)
-    : fPanel(aPanel), fCatalogue(aCatalogue), fPrompt(aPrompt), fChannel(aChannel), fModel(aPanel.Panel_Type()),
-      fReadOnly(aRole == auOperator || aRole == Visitor), fEditing(aPanel, aCatalogue, aPrompt, aChannel),
+    : fPanel(aPanel),
+      fCatalogue(aCatalogue),
+      fPrompt(aPrompt),
+      fChannel(aChannel),
+      fModel(aPanel.Panel_Type()),
+      fReadOnly(aRole == auOperator || aRole == Visitor),
+      fEditing(aPanel, aCatalogue, aPrompt, aChannel),
       fEnumEditor(aPrompt)
 {
     fEditing.OnDeviceAdded = [this](TPropDevice &d) { Attach(d); };
@@ -78,17 +88,50 @@ TLoopDeviceModel::~TLoopDeviceModel()
 
 // ---------------------------------------------------------------- Texts
 
-QString TLoopDeviceModel::Caption() { return Tr("Configuration"); }
-QString TLoopDeviceModel::PropertiesCaption() { return Tr("Properties"); }
-QString TLoopDeviceModel::QuantityCaption() { return Tr("Quantity :"); }
-QString TLoopDeviceModel::ModelsCaption() { return Tr("Models"); }
-QString TLoopDeviceModel::DevicesCaption() { return Tr("Devices"); }
-QString TLoopDeviceModel::NotificationsCaption() { return Tr("Event Notifications"); }
-QString TLoopDeviceModel::ChangeAddressCaption() { return Tr("C&hange Address"); }
-QString TLoopDeviceModel::AddDeviceCaption() { return Tr("&Add Device"); }
-QString TLoopDeviceModel::SelectAllCaption() { return Tr("&Select All"); }
-QString TLoopDeviceModel::DeleteSelectedCaption() { return Tr("&Delete Selected"); }
-QString TLoopDeviceModel::CloseCaption() { return Tr("Close"); }
+QString TLoopDeviceModel::Caption()
+{
+    return Tr(QELT_TR_NOOP("Configuration"));
+}
+QString TLoopDeviceModel::PropertiesCaption()
+{
+    return Tr(QELT_TR_NOOP("Properties"));
+}
+QString TLoopDeviceModel::QuantityCaption()
+{
+    return Tr(QELT_TR_NOOP("Quantity :"));
+}
+QString TLoopDeviceModel::ModelsCaption()
+{
+    return Tr(QELT_TR_NOOP("Models"));
+}
+QString TLoopDeviceModel::DevicesCaption()
+{
+    return Tr(QELT_TR_NOOP("Devices"));
+}
+QString TLoopDeviceModel::NotificationsCaption()
+{
+    return Tr(QELT_TR_NOOP("Event Notifications"));
+}
+QString TLoopDeviceModel::ChangeAddressCaption()
+{
+    return Tr(QELT_TR_NOOP("C&hange Address"));
+}
+QString TLoopDeviceModel::AddDeviceCaption()
+{
+    return Tr(QELT_TR_NOOP("&Add Device"));
+}
+QString TLoopDeviceModel::SelectAllCaption()
+{
+    return Tr(QELT_TR_NOOP("&Select All"));
+}
+QString TLoopDeviceModel::DeleteSelectedCaption()
+{
+    return Tr(QELT_TR_NOOP("&Delete Selected"));
+}
+QString TLoopDeviceModel::CloseCaption()
+{
+    return Tr(QELT_TR_NOOP("Close"));
+}
 
 QString TLoopDeviceModel::ColumnTitle(int aCol)
 {
@@ -218,9 +261,11 @@ QString TLoopDeviceModel::CellText(int aGrid, int aCol, int aRow) const
     QString text;
     switch (aCol) {
     case 1: text = d->DisplayValue(QStringLiteral("Model"), d->GetPropValue(u"Model")); break;
-    case 2:
-        text = TranslateText(d->DisplayValue(QStringLiteral("Device_Type"), d->GetPropValue(u"Device_Type")));
+    case 2: {
+        const QString type = d->DisplayValue(QStringLiteral("Device_Type"), d->GetPropValue(u"Device_Type"));
+        text = TranslateText(type); // a value's text: QELT_TR_NOOP
         break;
+    }
     case 3: text = d->GetMessage_Line_1(); break;
     case 4: text = d->GetMessage_Line_2(); break;
     default: break;
@@ -478,11 +523,11 @@ void TLoopDeviceModel::AddDevice()
     if (fReadOnly)
         return;
     if (Page().Model < 0) {
-        Refuse(Tr("Please select a model first"));
+        Refuse(Tr(QELT_TR_NOOP("Please select a model first")));
         return;
     }
     if (Page().Row < 1) {
-        Refuse(Tr("Please select the device address by click on a row"));
+        Refuse(Tr(QELT_TR_NOOP("Please select the device address by click on a row")));
         return;
     }
     const int start = RowAddress(fGrid, Page().Row);
@@ -534,7 +579,7 @@ void TLoopDeviceModel::ChangeAddress()
         return;
     const TLoopGridRange range = Range(fGrid);
     int to = from;
-    if (!NumericEntry(Tr("Address"), to, range.MaxAddr, range.MinAddr))
+    if (!NumericEntry(Tr(QELT_TR_NOOP("Address")), to, range.MaxAddr, range.MinAddr))
         return;
     MoveDevice(from, std::clamp(to, range.MinAddr, range.MaxAddr), true);
 }
@@ -552,9 +597,11 @@ void TLoopDeviceModel::MoveDevice(int aFrom, int aTo, bool aFromButton)
     if (aTo == aFrom)
         return;
     if (fChannel == KAV_QYX
-        && fPrompt.Ask(Tr("Changing a device address will result in an unconfigured trouble on the panel.\r\nDo "
-                          "you want to continue?"),
-                       false) != TPromptAnswer::paYes)
+        && fPrompt.Ask(Tr(QELT_TR_NOOP(
+                           "Changing a device address will result in an unconfigured trouble on the panel.\r\nDo "
+                           "you want to continue?")),
+                       false)
+               != TPromptAnswer::paYes)
         return;
     if (!fEditing.ChangeDeviceAddress(Range(fGrid), aFrom, aTo)) {
         Refuse(fEditing.LastError());
@@ -582,13 +629,13 @@ QString TLoopDeviceModel::TotalDevicesText() const
     int total = 0;
     for (int loop = 1; loop <= fPanel.GetNumOfLoop(); ++loop)
         total += fPanel.GetNumDevices(loop);
-    return Tr("Total Devices : ") + QString::number(total);
+    return Tr(QELT_TR_NOOP("Total Devices : ")) + QString::number(total);
 }
 
 QString TLoopDeviceModel::LoopDevicesText() const
 {
-    return FillFormat(Tr("(loop %d) Number of Devices : "), {QString::number(ActiveLoop())}) +
-           QString::number(fPanel.GetNumDevices(ActiveLoop()));
+    return FillFormat(Tr(QELT_TR_NOOP("(loop %d) Number of Devices : ")), {QString::number(ActiveLoop())})
+           + QString::number(fPanel.GetNumDevices(ActiveLoop()));
 }
 
 void TLoopDeviceModel::ShowErrorDeferred(const QString &aText)

@@ -28,7 +28,8 @@ TSerialCheck CheckSerialNumber(TPropDevice &aDevice, bool aShowMessages)
     if (serial.length() < 10 || !aDevice.ValidateSerialNumber())
         return {};
     const int model = aDevice.GetModel();
-    const bool blockStart = aDevice.GetDevice_Address() == aDevice.GetStart_Address() && aDevice.GetStart_Address() > 0;
+    const bool blockStart =
+        aDevice.GetDevice_Address() == aDevice.GetStart_Address() && aDevice.GetStart_Address() > 0;
     if ((model == KOVA_DZQ_OPT || model == KOVA_DZQ_IPT || model == KOVA_DZQ_ACT) && blockStart
         && serial.left(2) != QString::number(aDevice.GetFamily_Type()))
         return {false, TranslateText(QStringLiteral(

@@ -44,8 +44,8 @@ QString TFormConfig::RowMimeType()
 }
 
 TFormConfig::TFormConfig(TKAVPanel &aPanel, const TLoopDeviceWindowDeps &aDeps, QWidget *aParent)
-    : QDialog(aParent, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                           Qt::WindowCloseButtonHint),
+    : QDialog(aParent,
+              Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       fModel(std::make_unique<TLoopDeviceModel>(aPanel, aDeps.Catalogue, aDeps.Prompt, aDeps.Channel, aDeps.Role))
 {
     setObjectName(QStringLiteral("FormConfig"));
@@ -157,10 +157,14 @@ TFormConfig::TFormConfig(TKAVPanel &aPanel, const TLoopDeviceWindowDeps &aDeps, 
 TFormConfig::~TFormConfig()
 {
     fModel->OnChange = nullptr;
+    fModel->OnShowHelp = nullptr;
     fModel->EnumEditor().SetPropObject(nullptr);
     fModel->StringEditor().SetPropObject(nullptr);
     fInspector->SetProp(nullptr);
     fNotification->Clear();
+    // The in-grid editors work on the presenter's editor models: they go before the presenter does.
+    delete fEnumEditor;
+    delete fStringEditor;
 }
 
 void TFormConfig::BuildPage(int aGrid)
@@ -176,8 +180,8 @@ void TFormConfig::BuildPage(int aGrid)
     fQuantity[i] = new QLineEdit(QStringLiteral("1"), page);
     fQuantity[i]->setObjectName(QStringLiteral("edGrid%1Quantity").arg(aGrid));
     fQuantity[i]->setMaxLength(TLoopDeviceModel::kQuantityDigits);
-    fQuantity[i]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")),
-                                                               fQuantity[i]));
+    fQuantity[i]->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fQuantity[i]));
     fQuantity[i]->setFixedWidth(48);
     fUpDown[i] = new QSpinBox(page);
     fUpDown[i]->setObjectName(QStringLiteral("UpDown%1").arg(aGrid));
@@ -226,16 +230,14 @@ void TFormConfig::BuildPage(int aGrid)
         if (!fRendering)
             fModel->SelectModel(aRow);
     });
-    connect(fQuantity[i], &QLineEdit::textEdited, this, [this](const QString &aText) {
-        fModel->SetQuantityText(aText);
-    });
+    connect(fQuantity[i], &QLineEdit::textEdited, this,
+            [this](const QString &aText) { fModel->SetQuantityText(aText); });
     connect(fUpDown[i], &QSpinBox::valueChanged, this, [this](int aValue) {
         if (!fRendering)
             fModel->SetQuantityText(QString::number(aValue));
     });
-    connect(grid, &QTableWidget::cellClicked, this, [this](int aRow, int aCol) {
-        fModel->SelectCell(aCol, aRow + 1, fCtrl);
-    });
+    connect(grid, &QTableWidget::cellClicked, this,
+            [this](int aRow, int aCol) { fModel->SelectCell(aCol, aRow + 1, fCtrl); });
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!fRendering)
             fModel->GridScrolled();
@@ -261,7 +263,9 @@ bool TFormConfig::eventFilter(QObject *aWatched, QEvent *aEvent)
         auto *key = static_cast<QKeyEvent *>(aEvent);
         using M = TLoopDeviceModel::TMove;
         switch (key->key()) {
-        case Qt::Key_Tab: fModel->MoveCursor(key->modifiers() & Qt::ShiftModifier ? M::mvLeft : M::mvRight); return true;
+        case Qt::Key_Tab:
+            fModel->MoveCursor(key->modifiers() & Qt::ShiftModifier ? M::mvLeft : M::mvRight);
+            return true;
         case Qt::Key_Backtab: fModel->MoveCursor(M::mvLeft); return true;
         case Qt::Key_Left: fModel->MoveCursor(M::mvLeft); return true;
         case Qt::Key_Right: fModel->MoveCursor(M::mvRight); return true;

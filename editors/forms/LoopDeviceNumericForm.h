@@ -17,7 +17,8 @@ public:
     QLineEdit &Edit() const { return *fEdit; }
 
     // Shows the box modally (through the dialog runner); True with the number on OK.
-    static bool ShowNumericEntry(const QString &aTitle, int &aNumber, int aMax, int aMin, QWidget *aParent = nullptr);
+    static bool ShowNumericEntry(const QString &aTitle, int &aNumber, int aMax, int aMin,
+                                 QWidget *aParent = nullptr);
 
 private:
     void Ok();

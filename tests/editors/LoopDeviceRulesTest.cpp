@@ -372,7 +372,8 @@ TEST_F(LoopDeviceRules, ConfirmationsBeforeATypeOrBaseChange)
     abort = false;
     Editing->BeforeBaseTypeChange(detector, Standard, abort);
     EXPECT_TRUE(abort);
-    EXPECT_TRUE(Prompt.Asked.last().endsWith("Base Type will be removed from its current Correlation output. Continue?"));
+    EXPECT_TRUE(
+        Prompt.Asked.last().endsWith("Base Type will be removed from its current Correlation output. Continue?"));
     // To a sounder base the correlation stays: no question.
     abort = false;
     Editing->BeforeBaseTypeChange(detector, Sounder, abort);

@@ -49,16 +49,19 @@ std::unique_ptr<QWidget> Window(qelttest::TGalleryFixture &aFixture, int aGrid, 
     TLoopDeviceGallery &gallery = Gallery(aFixture);
     if (!gallery.Panel)
         return nullptr;
-    auto form = std::make_unique<TFormConfig>(
-        *gallery.Panel, TLoopDeviceWindowDeps{gallery.World.Catalogue(), KAV_NRV, Administrator, aFixture.Help(), aFixture.Prompt(), {}});
+    auto form = std::make_unique<TFormConfig>(*gallery.Panel, TLoopDeviceWindowDeps{gallery.World.Catalogue(),
+                                                                                    KAV_NRV,
+                                                                                    Administrator,
+                                                                                    aFixture.Help(),
+                                                                                    aFixture.Prompt(),
+                                                                                    {}});
     form->resize(1280, 860);
     form->Model().SetActiveGrid(aGrid);
     form->Model().SelectCell(aCol, aRow, false);
     return form;
 }
 
-QELT_GALLERY_WINDOW("loop_device_detectors",
-                    [](qelttest::TGalleryFixture &f) { return Window(f, 1, 2, 3); });
+QELT_GALLERY_WINDOW("loop_device_detectors", [](qelttest::TGalleryFixture &f) { return Window(f, 1, 2, 3); });
 QELT_GALLERY_WINDOW("loop_device_modules", [](qelttest::TGalleryFixture &f) { return Window(f, 2, 1, 2); });
 QELT_GALLERY_WINDOW("loop_device_numeric_entry", [](qelttest::TGalleryFixture &) -> std::unique_ptr<QWidget> {
     auto box = std::make_unique<TFormNumeric>();
