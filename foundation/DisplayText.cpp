@@ -708,6 +708,24 @@ constexpr const char *kDisplayTexts[] = {
     "Are you sure to remove project \"%s\"?", "Are you sure to remove selected projects?", "Added User: ",
     "User Deleted: ", "Unlocked account:%s", "%s assigned to project %s", "%s unassigned from project %s",
     "%s unassigned from all projects",
+    // The loop-device window.
+    "Loop 1 Detectors", "Loop 1 Modules", "Loop 2 Detectors", "Loop 2 Modules", "Loop 3 Detectors",
+    "Loop 3 Modules", "Loop 4 Detectors", "Loop 4 Modules", "Loop 1 Devices", "Loop 2 Devices", "Loop 3 Devices",
+    "Loop 4 Devices", "Addr", "Models", "Quantity :", "Event Notifications", "C&hange Address", "&Add Device",
+    "&Select All", "&Delete Selected", "Total Devices : ", "(loop %d) Number of Devices : ", "Loop %d",
+    "Loop1 devices are always visible", "Loop select:", "Address :", "Please select a model first",
+    "Please select the device address by click on a row", "Maximum of 10 REL modules can be added to Loop %d",
+    "Need %d empty slot for this operation",
+    "Deletion of single address will lead to deletion of all addresses associated with the module. Do you wish to "
+    "proceed?",
+    "Changing a device address will result in an unconfigured trouble on the panel.\r\nDo you want to continue?",
+    "Cannot move device to an existing address",
+    "Serial number entered is not matching.Enter correct input serial number.",
+    "Serial Number contains bad check digit!", "Device %s at address %d will be removed from Zone %d. Continue?",
+    "%s Device at address %s will be removed from ", "Zone Number %s ", "Correlation Group %s ", "Continue?",
+    "Device %s Base Type will be removed from its current Correlation output. Continue?",
+    "Model %s is not in the device catalogue", "Device at address %d on loop %d could not be deleted",
+    "sgSelectCell ",
 };
 
 } // namespace
