@@ -674,6 +674,9 @@ constexpr const char *kDisplayTexts[] = {
     "Production Date", "Message Description", "Count", "Error", "Diagnostics for ",
     "Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.",
     "Set the \"RS232 TOLC Enable\" option on the panel before communicating",
+    // The loop map and the device mismatch lists.
+    "Relay", "Total", "Line 1", "Line 2", "Actual: ", "Actual Detector: ", "Actual Module: ", "Expected: ",
+    "Expected Detector: ", "Expected Module: ",
 };
 
 } // namespace
