@@ -13,6 +13,7 @@
 //    configuration. Retrieve Data runs the session's mapping read; when it is done the log line is
 //    written, the actual panel saved, and WM_MAPPING_UPLOADED posted to the window's own queue,
 //    whose handler rebuilds the map.
+#include "devices/DeviceTypes.h"
 #include "devices/MappingFunctions.h"
 #include "diagnostics/LoopMap.h"
 #include "foundation/DeferredDispatcher.h"
