@@ -53,6 +53,8 @@ struct TMapEnvironment
     std::function<void(const QString &aLine)> StatusLog;
     // Starts the session's mapping read; aReady runs once it has completed (never when refused).
     std::function<void(std::function<void()> aReady)> StartMappingRead;
+    // The help pane at a help context.
+    std::function<void(int aHelpContext)> ShowHelp;
 };
 
 // What a cell of the map grid draws.
@@ -140,6 +142,11 @@ public:
     // ---- Commands ----
     void AcceptAll();
     void RetrieveData();
+    void Help(int aHelpContext = HelpContext) const
+    {
+        if (fEnv.ShowHelp)
+            fEnv.ShowHelp(aHelpContext);
+    }
     // The posted-message queue of the window (WM_MAPPING_UPLOADED).
     TDeferredDispatcher &Messages() { return fMessages; }
     // Runs after every rebuild the window must show (loop change, mapping read).
