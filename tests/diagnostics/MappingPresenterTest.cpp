@@ -6,8 +6,7 @@
 #include "devices/PropDevice.h"
 #include "foundation/WindowMessages.h"
 
-#include "support/LoopDevicePanel.h"
-#include "support/ScriptedPrompt.h"
+#include "diagnostics/MapFixture.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -16,71 +15,7 @@
 
 namespace {
 
-using qelttest::TLoopDevicePanel;
-
-class MapPresenter : public testing::Test
-{
-protected:
-    TLoopDevicePanel Actual{4}, Expected{2};
-    TScriptedPrompt Prompt;
-    bool MappingOn = false;
-    int DatabaseVersion = 15;
-    std::vector<QString> Events; // log lines and saves, in order
-    std::function<void()> PendingRead;
-
-    TMapEnvironment Environment(TChannel aEdition = KAV_NRV, bool aReadOnly = false)
-    {
-        TMapEnvironment env;
-        env.Expected = &Expected;
-        env.Actual = &Actual;
-        env.Edition = aEdition;
-        env.ReadOnlyUser = aReadOnly;
-        env.LoopMappingEnabled = [this](int) { return MappingOn; };
-        env.ActualDatabaseVersion = [this] { return DatabaseVersion; };
-        env.AddExpectedDevice = [this](int aLoop, int aAddress, TDeviceModel aModel) -> TPropDevice * {
-            TPropDevice &d = Expected.AddDetector(aLoop, aAddress);
-            d.SetModel(aModel);
-            return &d;
-        };
-        env.DeleteExpectedDevice = [this](int aLoop, int aAddress) {
-            Events.push_back(QStringLiteral("delete %1").arg(aAddress));
-            Expected.Remove(aLoop, aAddress);
-        };
-        env.MoveExpectedDevice = [this](int aLoop, int aFrom, int aTo) {
-            Events.push_back(QStringLiteral("move %1 %2").arg(aFrom).arg(aTo));
-            Expected.Move(aLoop, aFrom, aTo);
-        };
-        env.AcceptActual = [](TPropDevice &a, TPropDevice &e) {
-            e.SetSerial_Number(a.GetSerial_Number());
-            e.SetModel(a.GetModel());
-        };
-        env.SaveActualPanel = [this](QString &) {
-            Events.push_back(QStringLiteral("save"));
-            return true;
-        };
-        env.StatusLog = [this](const QString &aLine) { Events.push_back(aLine); };
-        env.StartMappingRead = [this](std::function<void()> aReady) { PendingRead = std::move(aReady); };
-        return env;
-    }
-
-    // An installed detector, mapped and communicating, wired to the panel at level 1.
-    TPropDevice &Installed(int aAddress, const QString &aSerial, int aShort)
-    {
-        TPropDevice &d = Actual.AddDetector(1, aAddress);
-        d.SetSerial_Number(aSerial);
-        d.SetShort_Address(aShort);
-        d.SetLevel(1);
-        d.SetMapped(Yes);
-        d.SetCommunicating(Yes);
-        return d;
-    }
-    TPropDevice &Configured(int aAddress, const QString &aSerial)
-    {
-        TPropDevice &d = Expected.AddDetector(1, aAddress);
-        d.SetSerial_Number(aSerial);
-        return d;
-    }
-};
+using qelttest::MapPresenter;
 
 TEST_F(MapPresenter, LoopListFollowsTheExpectedPanel)
 {
@@ -222,7 +157,7 @@ TEST_F(MapPresenter, AcceptAllReplacesMovesAndSkipsReleasingModules)
     p.AcceptAll();
     EXPECT_EQ(Prompt.Asked.last(),
               "Accepting All may result in the modification of expected devices.\r\nDo you wish to proceed?");
-    EXPECT_EQ(Events, (std::vector<QString>{"delete 4", "delete 5", "delete 6", "move 3 9"}));
+    EXPECT_EQ(Events, (std::vector<QString>{"delete 4", "delete 5", "delete 6", "accept 5", "move 3 9", "accept 9"}));
     ASSERT_NE(Expected.GetDeviceByAddr(1, 5), nullptr);
     EXPECT_EQ(Expected.GetDeviceByAddr(1, 5)->GetSerial_Number(), "0100000055");
     EXPECT_NE(Expected.GetDeviceByAddr(1, 9), nullptr);
