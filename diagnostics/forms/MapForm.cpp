@@ -1,6 +1,7 @@
 #include "diagnostics/forms/MapForm.h"
 
 #include "diagnostics/MappingColours.h"
+#include "diagnostics/forms/ActualExpectedForm.h"
 #include "diagnostics/forms/DeviceMismatchForm.h"
 #include "foundation/forms/DialogRunner.h"
 #include "foundation/StringResource.h"
@@ -75,8 +76,10 @@ TFormMap::TFormMap(TMapPresenter &aPresenter, QWidget *aParent) : QDialog(aParen
     dockLayout->setContentsMargins(0, 0, 0, 0);
     auto *dockTitle = new QLabel(QStringLiteral("Setting(s)"));
     dockTitle->setObjectName(QStringLiteral("pnlDesc"));
+    dockTitle->setFrameShape(QFrame::Panel);
+    dockTitle->installEventFilter(this);
+    fDockTitle = dockTitle;
     dockLayout->addWidget(dockTitle);
-    dockLayout->addStretch();
     fDock->setFixedWidth(0);
 
     fGrid = new TNRVColorStringGrid;
@@ -259,9 +262,41 @@ void TFormMap::CellSelected(int aRow, int aCol)
         OnCompare(fPresenter.Selection());
 }
 
+void TFormMap::DockWindow(QWidget &aWindow)
+{
+    if (fDocked)
+        return;
+    fOrigRect = aWindow.geometry();
+    fDock->setFixedWidth(aWindow.width() + 5);
+    aWindow.setParent(fDock, Qt::Widget);
+    static_cast<QVBoxLayout *>(fDock->layout())->addWidget(&aWindow, 1);
+    aWindow.show();
+    fDocked = &aWindow;
+}
+
+void TFormMap::FloatWindow()
+{
+    if (!fDocked)
+        return;
+    QWidget &window = *fDocked;
+    fDocked = nullptr;
+    fDock->layout()->removeWidget(&window);
+    window.setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    const QPoint title = fDockTitle->mapToGlobal(QPoint(0, 0));
+    window.setGeometry(QRect(QPoint(TFormActualExpected::DockLeft + 1, title.y()), fOrigRect.size()));
+    fDock->setFixedWidth(0);
+    window.show();
+    if (OnFloated)
+        OnFloated(window);
+}
+
 bool TFormMap::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
-    if (aWatched == fGrid->viewport() && aEvent->type() == QEvent::Wheel) {
+    if (aWatched == fDockTitle && aEvent->type() == QEvent::MouseButtonRelease) {
+        FloatWindow();
+        return true;
+    }
+    if (fGrid && aWatched == fGrid->viewport() && aEvent->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(aEvent);
         const int row = fPresenter.WheelRow(wheel->angleDelta().y() < 0);
         if (row >= 0) {

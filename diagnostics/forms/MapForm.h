@@ -25,6 +25,14 @@ public:
     // A device pair was selected for comparison (the comparison window's hook).
     std::function<void(const TMapPresenter::TSelection &aSelection)> OnCompare;
 
+    // Docks aWindow into the dock panel, which becomes its width + 5 wide; a mouse-up on the dock's
+    // title floats it again where it was (at the left edge), and the dock panel closes.
+    void DockWindow(QWidget &aWindow);
+    void FloatWindow();
+    QWidget *DockedWindow() const { return fDocked; }
+    // Runs after the docked window floated again.
+    std::function<void(QWidget &aWindow)> OnFloated;
+
     TNRVColorStringGrid *Grid() const { return fGrid; }
     QComboBox *LoopSelection() const { return fLoops; }
     QWidget *Legend() const { return fLegend; }
@@ -50,6 +58,9 @@ private:
     TImageList *fPictures = nullptr;
     QList<QLabel *> fStatus;
     QProgressBar *fProgress = nullptr;
+    QWidget *fDockTitle = nullptr;
+    QWidget *fDocked = nullptr;
+    QRect fOrigRect;
     bool fShown = false;
     bool fFilling = false;
 };

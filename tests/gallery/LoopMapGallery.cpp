@@ -2,11 +2,14 @@
 // installed loop with T-taps, a balanced end of line, a two-address module and devices in every
 // state of the legend.
 #include "diagnostics/MappingPresenter.h"
+#include "diagnostics/forms/ActualExpectedForm.h"
 #include "diagnostics/forms/DeviceMismatchForm.h"
 #include "diagnostics/forms/MapForm.h"
 #include "gallery/Gallery.h"
 
 #include "support/LoopDevicePanel.h"
+
+#include <QTableWidget>
 
 namespace {
 
@@ -17,6 +20,7 @@ struct TMapPanels
     TLoopDevicePanel Actual{2};
     TLoopDevicePanel Expected{2};
     std::unique_ptr<TMapPresenter> Presenter; // goes before the panels it works on
+    std::unique_ptr<TComparisonPresenter> Comparison;
 };
 
 // Address, short address, next short address, level; a module when Short > 128.
@@ -69,15 +73,21 @@ TMapPanels &Panels(qelttest::TGalleryFixture &f)
     return p;
 }
 
-std::unique_ptr<QWidget> MapWindow(qelttest::TGalleryFixture &f, bool aMapped)
+TMapEnvironment Environment(TMapPanels &p, bool aMapped)
 {
-    TMapPanels &p = Panels(f);
     TMapEnvironment env;
     env.Actual = &p.Actual;
     env.Expected = &p.Expected;
     env.Edition = KAV_NRV;
     env.LoopMappingEnabled = [aMapped](int) { return aMapped; };
     env.ActualDatabaseVersion = [] { return 18; };
+    return env;
+}
+
+std::unique_ptr<QWidget> MapWindow(qelttest::TGalleryFixture &f, bool aMapped)
+{
+    TMapPanels &p = Panels(f);
+    const TMapEnvironment env = Environment(p, aMapped);
     p.Presenter = std::make_unique<TMapPresenter>(env, f.Prompt());
     auto form = std::make_unique<TFormMap>(*p.Presenter);
     form->setWindowState(Qt::WindowNoState);
@@ -94,6 +104,45 @@ QELT_GALLERY_WINDOW("device_mismatches", [](qelttest::TGalleryFixture &f) -> std
     form->SetExpectedPanel(&p.Expected);
     form->SetLoopNumber(1);
     return form;
+});
+
+// The comparison of the warning device (address 2) on its own, or docked into the map.
+TComparisonPresenter &Compared(qelttest::TGalleryFixture &f, TMapPanels &p)
+{
+    p.Presenter = std::make_unique<TMapPresenter>(Environment(p, true), f.Prompt());
+    p.Presenter->Show(900, 60);
+    p.Comparison = std::make_unique<TComparisonPresenter>(*p.Presenter, f.Prompt());
+    TPropDevice *actual = p.Actual.GetDeviceByAddr(1, 2);
+    p.Comparison->SetDevices(actual, p.Expected.GetDeviceByAddr(1, 2));
+    return *p.Comparison;
+}
+
+QELT_GALLERY_WINDOW("actual_expected_floating", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+    TMapPanels &p = Panels(f);
+    auto form = std::make_unique<TFormActualExpected>(Compared(f, p));
+    form->Refresh();
+    form->Table()->setCurrentCell(4, 2);
+    return form;
+});
+QELT_GALLERY_WINDOW("actual_expected_docked", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+    TMapPanels &p = Panels(f);
+    TComparisonPresenter &c = Compared(f, p);
+    auto map = std::make_unique<TFormMap>(*p.Presenter);
+    map->setWindowState(Qt::WindowNoState);
+    map->resize(1280, 720);
+    auto *comparison = new TFormActualExpected(c, map.get());
+    comparison->Refresh();
+    map->DockWindow(*comparison);
+    comparison->SetDocked(true);
+    return map;
+});
+QELT_GALLERY_WINDOW("select_expected", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+    TMapPanels &p = Panels(f);
+    p.Expected.AddDetector(1, 41).SetMessage_Line_1(QStringLiteral("SPARE"));
+    p.Expected.GetDeviceByAddr(1, 41)->SetModel(TDeviceModel(2));
+    TComparisonPresenter &c = Compared(f, p);
+    c.SetDevices(p.Actual.GetDeviceByAddr(1, 5), nullptr);
+    return std::make_unique<TFormSelectExpected>(c);
 });
 
 } // namespace
