@@ -1,6 +1,7 @@
 #include "diagnostics/MappingPresenter.h"
 
 #include "devices/DeviceRecordConversions.h"
+#include "devices/DeviceTypes.h"
 #include "devices/KAVPanelDevices.h"
 #include "devices/PropDevice.h"
 #include "diagnostics/MappingColours.h"
@@ -285,6 +286,8 @@ bool TMapPresenter::SelectCell(int aCol, int aRow)
         return false;
     }
     fSelection = {d, e};
+    if (e)
+        e->OnUpdate = [this](TPropBase *aSender, const QString &aPropName) { return OnDeviceUpdate(aSender, aPropName); };
     return true;
 }
 
@@ -299,6 +302,43 @@ void TMapPresenter::WheelTo(int aRow)
 {
     if (aRow >= 0)
         fCurRow = aRow;
+}
+
+bool TMapPresenter::OnDeviceUpdate(TPropBase *Sender, const QString &aPropName)
+{
+    auto *d = dynamic_cast<TPropDevice *>(Sender);
+    if (!d)
+        return true;
+    // The changes made here do not call the handler again; it is back whatever happens.
+    struct TReattach
+    {
+        TPropDevice &Device;
+        TOnUpdateProperty Handler;
+        ~TReattach() { Device.OnUpdate = std::move(Handler); }
+    } reattach{*d, std::move(d->OnUpdate)};
+    d->OnUpdate = nullptr;
+    try {
+        if (fEnv.ApplyEditDefaults)
+            fEnv.ApplyEditDefaults(*d, aPropName);
+        const TDeviceTypes type = d->GetDevice_Type();
+        if (aPropName == QLatin1String("AltOperation")
+            && (type == dtHeat_Supv_Smoke_Latching || type == dtHeat_Supv_Smoke_Non_Latching)) {
+            if (d->GetAltOperation() == Yes) {
+                d->SetAlt_Input_Type(1);
+                d->SetAlt_Input_3_Type(0);
+                d->SetAlt_Personality(1);
+            } else {
+                d->SetAlt_Personality(type == dtHeat_Supv_Smoke_Latching ? 50 : 51);
+                d->SetAlt_Input_Type(3);
+                d->SetAlt_Input_3_Type(79);
+            }
+        }
+    } catch (const EQeltError &e) {
+        qWarning().noquote() << "Loop map: edit of device" << d->GetDevice_Address() << "incomplete:" << e.Message();
+    }
+    if (TPropDevice *actual = fSelection.Expected == d ? fSelection.Actual : nullptr)
+        RefreshCellColor(actual->GetShort_Address());
+    return true;
 }
 
 // ---- Module groups ----

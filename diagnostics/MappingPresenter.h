@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 
+class TPropBase;
 class TPropDevice;
 class TUserPrompt;
 
@@ -53,6 +54,10 @@ struct TMapEnvironment
     std::function<void(const QString &aLine)> StatusLog;
     // Starts the session's mapping read; aReady runs once it has completed (never when refused).
     std::function<void(std::function<void()> aReady)> StartMappingRead;
+    // The catalogue's part of an edit of a configured device from the map: the routing defaults of
+    // its device type into event notification 1 and, for "Device_Type", the device-type defaults
+    // (by DependentAddress, with the linked module) and notification 8.
+    std::function<void(TPropDevice &aDevice, const QString &aPropName)> ApplyEditDefaults;
     // The help pane at a help context.
     std::function<void(int aHelpContext)> ShowHelp;
 };
@@ -133,6 +138,11 @@ public:
     int WheelRow(bool aDown) const;
     // A wheel move: the selection moves without opening a comparison.
     void WheelTo(int aRow);
+
+    // The update handler of a configured device edited from the map (bound on selection): the
+    // catalogue defaults, the alternative operation of types 103 and 104, the cell recoloured. It is
+    // detached while it works and attached again on every path. Always true.
+    bool OnDeviceUpdate(TPropBase *Sender, const QString &aPropName);
 
     // ---- Module groups ("%s-%d=%s") ----
     const QStringList &RelModules() const { return fRelModules; }

@@ -149,3 +149,38 @@ TEST_F(Comparison, NoCandidateChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// An edit of the configured device from the comparison: the alternative operation of a heat and
+// supervisory smoke device takes the panel's inputs, and the handler is back afterwards.
+TEST_F(Comparison, AltOperationEditSetsTheAlternativeInputs)
+{
+    const struct
+    {
+        TDeviceTypes Type;
+        const char *AltOperation;
+        int AltInput, AltInput3, AltPersonality;
+    } cases[] = {{dtHeat_Supv_Smoke_Latching, "Yes", 1, 0, 1},
+                 {dtHeat_Supv_Smoke_Latching, "No", 3, 79, 50},
+                 {dtHeat_Supv_Smoke_Non_Latching, "No", 3, 79, 51}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Type));
+        Actual.Remove(1, 1);
+        Expected.Remove(1, 1);
+        Installed(1, "0100000011", 1);
+        TPropDevice &e = Configured(1, "0100000011");
+        e.SetDevice_Type(c.Type);
+        e.SetAltOperation(QLatin1String(c.AltOperation) == QLatin1String("Yes") ? No : Yes);
+        TComparisonPresenter &cmp = Open();
+        ASSERT_TRUE(Map().SelectCell(1, 1));
+        cmp.SetDevices(Map().Selection().Actual, Map().Selection().Expected);
+        ASSERT_TRUE(cmp.EditExpected(QStringLiteral("AltOperation"), QString::fromLatin1(c.AltOperation)));
+        EXPECT_EQ(e.GetAlt_Input_Type(), c.AltInput);
+        EXPECT_EQ(e.GetAlt_Input_3_Type(), c.AltInput3);
+        EXPECT_EQ(e.GetAlt_Personality(), c.AltPersonality);
+        EXPECT_TRUE(bool(e.OnUpdate));
+    }
+}
+
+} // namespace
