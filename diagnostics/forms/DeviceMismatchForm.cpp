@@ -83,6 +83,7 @@ std::vector<int> TFormDeviceMismatches::Fill(TNRVColorStringGrid *aGrid, QLabel 
     for (int c = 0; c < int(widths.size()); ++c)
         aGrid->SetColWidths(c, widths[size_t(c)]);
     aTotal->setText(aTable.Total);
+    aGrid->setCurrentItem(nullptr);
     return widths;
 }
 

@@ -13,7 +13,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -102,6 +104,25 @@ TEST_F(LoopMapForm, OperatorChangesLoopsButOpensNoComparison)
     ClickCell(windows.Map(), 3, 1);
     EXPECT_FALSE(windows.Comparison().isVisible());
     EXPECT_EQ(windows.Map().LoopSelection()->count(), 2);
+}
+
+TEST_F(LoopMapForm, WheelMovesTwoRowsAndOpensNothing)
+{
+    Installed(1, "0100000011", 1);
+    TLoopMapWindows windows(Environment(), Prompt);
+    windows.Map().show();
+    QWidget *viewport = windows.Map().Grid()->viewport();
+    const auto wheel = [&](int aDelta) {
+        QWheelEvent event(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, aDelta),
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(windows.Map().Grid()->Row(), 3);
+    wheel(120);
+    wheel(120); // already at the top
+    EXPECT_EQ(windows.Map().Grid()->Row(), 1);
+    EXPECT_FALSE(windows.Comparison().isVisible());
 }
 
 } // namespace
