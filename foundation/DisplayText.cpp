@@ -726,6 +726,9 @@ constexpr const char *kDisplayTexts[] = {
     "Device %s Base Type will be removed from its current Correlation output. Continue?",
     "Model %s is not in the device catalogue", "Device at address %d on loop %d could not be deleted",
     "sgSelectCell ",
+    // The loop map and the device mismatch lists.
+    "Relay", "Total", "Line 1", "Line 2", "Actual: ", "Actual Detector: ", "Actual Module: ", "Expected: ",
+    "Expected Detector: ", "Expected Module: ",
 };
 
 } // namespace

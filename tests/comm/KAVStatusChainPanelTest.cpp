@@ -7,6 +7,7 @@
 #include "devices/CatalogFixture.h"
 #include "devices/DefaultDevicesComponent.h"
 #include "devices/PropDevice.h"
+#include "diagnostics/MappingEnvironment.h"
 #include "file_formats/IKAVPanel.h"
 #include "foundation/Crypto.h"
 #include "foundation/XMLTemplatesKAV.h"
@@ -145,6 +146,35 @@ TEST_F(KAVStatusChainPanelTest, DiagnosticsReadFollowsTheLoopsOfThePanelsBlock)
     EXPECT_EQ(diagnostic->Database_Version().toStdString(), "22");
     TPropDevice *device = nullptr;
     ASSERT_TRUE(diagnostic->FindDevice(2, 10, device));
+}
+
+// The loop map's Retrieve Data over the simulated panel: the log line comes before the save, and the
+// map is rebuilt from the posted message with the devices the read brought.
+TEST_F(KAVStatusChainPanelTest, LoopMapRetrieveDataLogsSavesAndRebuilds)
+{
+    std::unique_ptr<TKAVPanel> mapping = NewPanel(QStringLiteral("P1"), 1);
+    std::unique_ptr<TKAVPanel> expected = NewPanel(QStringLiteral("P2"), 2);
+    ConnectWithPanels(*mapping);
+    std::vector<QString> order;
+    TMapEnvironment env = KAVMapEnvironment(*expected, *mapping, KAV_NRV, false);
+    const auto save = env.SaveActualPanel;
+    env.SaveActualPanel = [&](QString &aError) {
+        order.push_back(QStringLiteral("save"));
+        return save(aError);
+    };
+    env.StatusLog = [&](const QString &aLine) { order.push_back(aLine); };
+    env.StartMappingRead = [this](std::function<void()> aReady) { fSession->Mapping_Upload(std::move(aReady)); };
+    TMapPresenter map(env, fPrompt);
+    int rebuilt = 0;
+    map.OnMapRebuilt = [&] { ++rebuilt; };
+    map.Show(7 + 77 * 3, 60);
+    EXPECT_EQ(map.Map()->MapObjCount(), 0);
+    map.RetrieveData();
+    ASSERT_TRUE(WaitFor([&] { return rebuilt > 0; }));
+    EXPECT_EQ(order, (std::vector<QString>{"Mapping upload successful", "save"}));
+    EXPECT_EQ(map.Map()->MapObjCount(), 2);
+    EXPECT_TRUE(map.Cell(3, 1).Text.startsWith(QLatin1String("10\r\n")));
+    EXPECT_EQ(map.Cell(1, 1).Background, QColor(128, 128, 128)); // the replies report no communication
 }
 
 } // namespace

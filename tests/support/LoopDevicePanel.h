@@ -48,6 +48,26 @@ public:
         return Add(aLoop, std::move(d));
     }
     const TDeviceIOCatalog &Catalogue() const { return fCatalogue; }
+    // Takes the device at aAddress off aLoop (null when there is none).
+    std::unique_ptr<TPropDevice> Remove(int aLoop, int aAddress)
+    {
+        auto &list = fLoops[aLoop];
+        auto at = std::find_if(list.begin(), list.end(),
+                               [&](const auto &d) { return d->GetDevice_Address() == aAddress; });
+        if (at == list.end())
+            return nullptr;
+        std::unique_ptr<TPropDevice> device = std::move(*at);
+        list.erase(at);
+        return device;
+    }
+    // Moves the device at aFrom to aTo (kept in address order); nothing when aFrom is empty.
+    void Move(int aLoop, int aFrom, int aTo)
+    {
+        if (auto device = Remove(aLoop, aFrom)) {
+            device->SetDevice_Address(aTo);
+            Add(aLoop, std::move(device));
+        }
+    }
 
     int GetNumOfLoop() override { return Loops; }
     int GetNumDevices(int aLoop) override

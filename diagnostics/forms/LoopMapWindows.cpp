@@ -1,0 +1,51 @@
+#include "diagnostics/forms/LoopMapWindows.h"
+
+#include "diagnostics/forms/ActualExpectedForm.h"
+#include "diagnostics/forms/MapForm.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/forms/Clrgrid.h"
+#include "foundation/forms/DialogRunner.h"
+
+TLoopMapWindows::TLoopMapWindows(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent)
+    : fMap(std::move(aEnvironment), aPrompt), fComparison(fMap, aPrompt),
+      fMapForm(std::make_unique<TFormMap>(fMap, aParent))
+{
+    fComparisonForm = new TFormActualExpected(fComparison, fMapForm.get());
+    fComparisonForm->ShowHelp = fMap.Environment().ShowHelp;
+    fComparisonForm->OnChanged = [this] { fMapForm->Grid()->viewport()->update(); };
+    fComparisonForm->OnDockRequest = [this](TFormActualExpected &aWindow) {
+        fMapForm->DockWindow(aWindow);
+        aWindow.SetDocked(true);
+    };
+    fMapForm->OnFloated = [this](QWidget &) { fComparisonForm->SetDocked(false); };
+    fMapForm->OnCompare = [this](const TMapPresenter::TSelection &aSelection) { Compare(aSelection); };
+    const auto rebuilt = fMap.OnMapRebuilt;
+    fMap.OnMapRebuilt = [this, rebuilt] {
+        // The devices a rebuilt map was made from may be new objects: the comparison lets go.
+        fComparison.SetDevices(nullptr, nullptr);
+        fComparisonForm->Refresh();
+        if (rebuilt)
+            rebuilt();
+    };
+}
+
+TLoopMapWindows::~TLoopMapWindows() = default;
+
+void TLoopMapWindows::Compare(const TMapPresenter::TSelection &aSelection)
+{
+    fComparison.SetDevices(aSelection.Actual, aSelection.Expected);
+    fComparisonForm->Refresh();
+    fComparisonForm->show();
+    fComparisonForm->raise();
+}
+
+int OpenLoopMap(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent)
+{
+    TLoopMapWindows windows(std::move(aEnvironment), aPrompt, aParent);
+    const int result = DialogRunner().Run(windows.Map());
+    QString error;
+    const TMapEnvironment &env = windows.Presenter().Environment();
+    if (env.SaveActualPanel && !env.SaveActualPanel(error))
+        aPrompt.Error(error);
+    return result;
+}

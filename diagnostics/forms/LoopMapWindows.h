@@ -1,0 +1,47 @@
+#pragma once
+// The loop mapping windows as one piece: the map ("Map"), its comparison window ("Actual vs Expected
+// Data") docked or floating beside it, and their presenters. The map opens modally; the comparison
+// shows whenever a device is selected on the map and lives as long as the map.
+//
+// The main window opens it with OpenLoopMap over its configured panel and its actual-map panel:
+//   TMapEnvironment env = KAVMapEnvironment(*fPanel, *fActualMapPanel, CurrentChannel, readOnlyUser);
+//   env.AcceptActual = ...;          // TPropDevice::AcceptActual in a record context, then
+//                                    //   TDefaultDevices::SetProperties(expected, false)
+//   env.StartMappingRead = ...;      // the session's expected and mapping panels, Mapping_Upload
+//   env.StatusLog = ...;             // the communication-status log
+//   env.ShowHelp = ...;              // the help pane at a context
+//   env.ShowSmokeVerificationNotice = [] { DisplayMsg->DisplayInformation({}); };
+//   OpenLoopMap(std::move(env), UserPrompt(), this);
+#include "diagnostics/ComparisonPresenter.h"
+#include "diagnostics/MappingPresenter.h"
+
+#include <memory>
+
+class QWidget;
+class TFormActualExpected;
+class TFormMap;
+
+class TLoopMapWindows
+{
+public:
+    TLoopMapWindows(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent = nullptr);
+    ~TLoopMapWindows();
+
+    TMapPresenter &Presenter() { return fMap; }
+    TComparisonPresenter &ComparisonPresenter() { return fComparison; }
+    TFormMap &Map() { return *fMapForm; }
+    TFormActualExpected &Comparison() { return *fComparisonForm; }
+
+    // Shows the selected pair in the comparison window.
+    void Compare(const TMapPresenter::TSelection &aSelection);
+
+private:
+    TMapPresenter fMap;
+    TComparisonPresenter fComparison;
+    std::unique_ptr<TFormMap> fMapForm; // owns the comparison window
+    TFormActualExpected *fComparisonForm = nullptr;
+};
+
+// Opens the loop mapping window modally (through the dialog runner); when it closes the actual
+// panel is saved. The dialog's result.
+int OpenLoopMap(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent = nullptr);
