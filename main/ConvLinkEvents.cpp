@@ -330,7 +330,9 @@ void TConvLinkEvents::WMConvReadComplete()
     Call(fHooks.ReportPanelDifference);
     const QString name = panel->PanelName();
     std::weak_ptr<bool> alive = fAlive;
-    fEnv.Prompt.AskLater({.Text = Tr(kOverwriteQuestion)}, [this, alive, name, kept, versions](TPromptAnswer aAnswer) {
+    TPromptQuestion question;
+    question.Text = Tr(kOverwriteQuestion);
+    fEnv.Prompt.AskLater(question, [this, alive, name, kept, versions](TPromptAnswer aAnswer) {
         const auto a = alive.lock();
         if (!a || !*a)
             return;

@@ -130,6 +130,10 @@ public:
     TKAVSessionManager &Manager() { return *fManager; }
     // Null in the conventional editions.
     TKAVSessionChains *Chains() { return fChains.get(); }
+    // The device-record catalogue and the block copies the chains convert devices with; null in
+    // the conventional editions.
+    TDeviceRecordCatalog *Records() { return fRecords.get(); }
+    TBlockCopies *Copies() { return fCopies.get(); }
 
 private:
     TMainSessionHost fHost;

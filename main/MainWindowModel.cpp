@@ -183,11 +183,11 @@ void TMainWindowModel::Shutdown()
     Ignoring([this] { SaveOpenPanels(true); });
     Ignoring([this] { FreeAllPanels(); });
     Ignoring([this] { CloseProjectView(); });
-    Ignoring([this] { fCommunication.reset(); });
     Ignoring([this] {
         if (OnSessionEnding)
             OnSessionEnding();
     });
+    Ignoring([this] { fCommunication.reset(); });
     Ignoring([this] { fSession.reset(); });
     Ignoring([this] { fGarbageCollector.clear(); });
     Ignoring([this] { QFile::remove(fEnv.Files.KAVTemplateFileName()); });

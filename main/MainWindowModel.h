@@ -164,8 +164,8 @@ public:
     std::function<void(TProjectNode *)> OnTreePopup;
     // Anything the window shows changed (project view, menus).
     std::function<void()> OnChange;
-    // Shut-down, after the panels are saved and freed and before the session objects go: what was
-    // made over the session is freed here.
+    // Shut-down, after the panels are saved and freed and before the conventional link and the
+    // session objects go: what was made over them is freed here.
     std::function<void()> OnSessionEnding;
 
     // ---- Tree handlers ----

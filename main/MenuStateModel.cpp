@@ -470,7 +470,7 @@ void TMenuStateModel::SetPopupMenu(TTreeNodeKind aNode, TAuthority aRole, bool a
 
 void TMenuStateModel::HideUnwiredProjectEntries()
 {
-    for (const char *name : {"mnuImport", "mnuExport", "mnuExportAllSysEvents"})
+    for (const char *name : {"mnuExportAllSysEvents"})
         Set(Latin(name), false, std::nullopt);
     Changed();
 }

@@ -85,7 +85,7 @@ public:
     // Administrator or Owner on panels, the event exports on an addressable panel (the all-events
     // export only once its window is wired in: aAllEventsExport).
     void SetPopupMenu(TTreeNodeKind aNode, TAuthority aRole, bool aAddressablePanel, bool aAllEventsExport = false);
-    // Entries whose windows are not part of the program yet stay hidden: archive import and export.
+    // Entries whose windows are not part of the program yet stay hidden: the all-events CSV export.
     void HideUnwiredProjectEntries();
 
     // The brand tab of the addressable facia of this edition (the only one visible); empty in 0 to 2.

@@ -79,6 +79,7 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
     c.DiagnosticsConnectCaption = [this](const QString &aCaption) { Call(fHooks.DiagnosticsConnectCaption, aCaption); };
     c.ShowDiagnosticsCommStatus = [this](const QString &aText) { Call(fHooks.ShowDiagnosticsCommStatus, aText); };
     c.ItemsEnabled = [this](bool aEnable) { Call(fHooks.ItemsEnabled, aEnable); };
+    c.ResetKAVFacia = [this] { Call(fHooks.ResetKAVFacia); };
     fControl = std::make_unique<TConnectionControl>(c, session->Host());
     fControl->OnChange = [this] { ControlsChanged(); };
 

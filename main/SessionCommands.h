@@ -45,6 +45,8 @@ struct TSessionWindowHooks
     std::function<void(bool)> DiagnosticsEnable;
     std::function<void(const QString &)> DiagnosticsConnectCaption;
     std::function<void(const QString &)> ShowDiagnosticsCommStatus;
+    // The addressable facia's status LEDs put out (a new connection).
+    std::function<void()> ResetKAVFacia;
     // The communication items enabled or disabled together (EnableDisableItems).
     std::function<void(bool)> ItemsEnabled;
 };

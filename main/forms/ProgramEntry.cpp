@@ -13,20 +13,14 @@
 #include "foundation/UserPrompt.h"
 #include "property_model/PropertyComPort.h"
 #include "foundation/forms/DialogRunner.h"
-#include "foundation/forms/WebHelpForm.h"
 #include "main/AboutModel.h"
 #include "main/MainWindowModel.h"
-#include "main/PanelView.h"
-#include "main/MainSession.h"
-#include "main/ProjectMenuBinding.h"
-#include "main/SessionCommands.h"
 #include "main/SingleInstance.h"
 #include "main/forms/AboutBox.h"
-#include "main/forms/DiagnosticsBinding.h"
-#include "main/forms/PanelViewBinding.h"
 #include "main/forms/ProjectMenuDialogs.h"
+#include "main/forms/ProgramWindows.h"
+#include "panels/PanelBase.h"
 #include "main/forms/QELTForm.h"
-#include "main/forms/SessionBinding.h"
 #include "panels/KAVTemplate.h"
 #include "property_model/PropertyProject.h"
 #include "property_model/StatusComponent.h"
@@ -96,62 +90,18 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
     RegisterReportForms(reports);
     const TPanelDeps panelDeps{*KAVFiles, UserPrompt(), *Status, reports,
                                [] { return PropProject->GetProject_Name(); }};
-    std::unique_ptr<TPanelView> view;
-    std::unique_ptr<TSessionCommands> sessionCommands;
-    std::unique_ptr<TDiagnosticsCommand> diagnostics;
-    // What was made over the session goes before it: the session's side of the window, then the
-    // panel view (its hooks reach the session host).
-    model.OnSessionEnding = [&window, &sessionCommands, &view, &projectMenu, &diagnostics] {
-        UnbindProjectMenu(projectMenu);
-        diagnostics.reset();
-        if (sessionCommands)
-            FreeSessionWindows(window, *sessionCommands);
-        sessionCommands.reset();
-        view.reset();
-    };
+    TProgramWindows windows(window, *inspector, projectMenu, help);
+    // What was made over the session goes before it.
+    model.OnSessionEnding = [&windows] { windows.Free(); };
     if (model.Start()) {
-        // Made after the session, so the link's panel-type check reaches the migration.
-        view = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = model,
-                                                                     .Project = *PropProject,
-                                                                     .Files = *KAVFiles,
-                                                                     .Deps = panelDeps,
-                                                                     .Prompt = UserPrompt(),
-                                                                     .Templates = KAVTemplateCache(),
-                                                                     .Channel = CurrentChannel,
-                                                                     .Notice = DisplayMsg,
-                                                                     .Devices = DefaultDevices,
-                                                                     .Inspector = &inspector->Model(),
-                                                                     .SettingsFile = aStartupEnv.SettingsFile});
-        BindPanelView(window, *view, inspector);
-        if (model.Session() && model.Session()->Chains()) {
-            sessionCommands = std::make_unique<TSessionCommands>(model, TSessionCommandsEnv{.Files = *KAVFiles,
-                                                                                            .Settings = *RegIniObj,
-                                                                                            .Project = *PropProject,
-                                                                                            .Prompt = UserPrompt(),
-                                                                                            .View = view.get(),
-                                                                                            .Devices = DefaultDevices,
-                                                                                            .DisplayMsg = DisplayMsg});
-            BindSessionCommands(window, *sessionCommands, inspector);
-            diagnostics = std::make_unique<TDiagnosticsCommand>(window, *sessionCommands, *view, *KAVFiles, *RegIniObj,
-                                                                &inspector->HelpWindow().Model());
-        }
-        BindProjectMenu(projectMenu, {.View = *view,
-                                      .Project = *PropProject,
-                                      .Files = *KAVFiles,
-                                      .Templates = KAVTemplateCache(),
-                                      .Prompt = UserPrompt(),
-                                      .Channel = CurrentChannel,
-                                      .Session = sessionCommands.get(),
-                                      .Inspector = &inspector->Model()});
+        windows.Make(panelDeps, aStartupEnv.SettingsFile);
         window.show();
         QApplication::exec();
     }
     if (aEnv.SetPromptOwner)
         aEnv.SetPromptOwner(nullptr);
     model.Shutdown();
-    diagnostics.reset();
-    sessionCommands.reset();
-    view.reset();
+    windows.Free();
 }
 
 } // namespace

@@ -99,7 +99,8 @@ TEST_F(ProjectMenuTest, OpeningBuildsTheTreeAndEnablesSaving)
     EXPECT_TRUE(fWindow->ProjectViewVisible());
     EXPECT_TRUE(fWindow->Menus().Enabled("mnuSave"));
     EXPECT_TRUE(fWindow->Menus().Enabled("mnuSaveAs"));
-    EXPECT_FALSE(fWindow->Menus().Visible("mnuImport"));
+    EXPECT_TRUE(fWindow->Menus().Visible("mnuImport")) << "the archive windows are wired";
+    EXPECT_FALSE(fWindow->Menus().Visible("mnuExportAllSysEvents"));
     fWindow->Command("mnuClose");
     EXPECT_FALSE(fWindow->ProjectViewVisible());
     EXPECT_FALSE(fWindow->Menus().Enabled("mnuSave"));

@@ -1,0 +1,39 @@
+#include "main/MapEnvironment.h"
+
+#include "comm/KAVCommStatusLog.h"
+#include "comm/uKAVSessionManager.h"
+#include "devices/DefaultDevicesComponent.h"
+#include "devices/DevicePanel.h"
+#include "devices/PropDevice.h"
+#include "diagnostics/MappingEnvironment.h"
+#include "foundation/QELTGlobal.h"
+#include "main/MainSession.h"
+#include "main/MainWindowModel.h"
+#include "panels/KAVPanel.h"
+
+std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, TDefaultDevices *aDevices,
+                                                     TDisplayMsg *aNotice)
+{
+    auto *expected = dynamic_cast<TKAVPanel *>(aWindow.Panel());
+    auto *actual = dynamic_cast<TKAVPanel *>(aWindow.ActualMapPanel());
+    TMainSession *session = aWindow.Session();
+    if (!expected || !actual || !session || !session->Records() || !session->Copies())
+        return std::nullopt;
+    const TAuthority role = aWindow.Role();
+    TMapEnvironment env = KAVMapEnvironment(*expected, *actual, aWindow.Channel(), role == auOperator || role == Visitor);
+    TDeviceRecordCatalog &records = *session->Records();
+    TBlockCopies &copies = *session->Copies();
+    env.AcceptActual = [actual, &records, &copies, aDevices](TPropDevice &aActual, TPropDevice &aExpected) {
+        TDeviceRecordContext context(*actual, records, copies);
+        aActual.AcceptActual(&aExpected, context);
+        if (aDevices)
+            aDevices->SetProperties(aExpected, false);
+    };
+    TKAVSessionManager &manager = session->Manager();
+    TKAVCommStatusLog &log = session->StatusLog();
+    env.StatusLog = [&log](const QString &aLine) { log.AddCommStatusLog(aLine); };
+    env.StartMappingRead = [&manager](std::function<void()> aReady) { manager.Mapping_Upload(std::move(aReady)); };
+    if (aNotice)
+        env.ShowSmokeVerificationNotice = [aNotice] { aNotice->DisplayInformation({}); };
+    return env;
+}

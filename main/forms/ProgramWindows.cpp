@@ -1,0 +1,161 @@
+#include "main/forms/ProgramWindows.h"
+
+#include "devices/DefaultDevicesComponent.h"
+#include "diagnostics/forms/LoopMapWindows.h"
+#include "editors/ObjectInspectorModel.h"
+#include "editors/forms/LoopDeviceForm.h"
+#include "editors/forms/ObjectInspectorForm.h"
+#include "foundation/HelpAddress.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
+#include "foundation/QELTGlobalFiles.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/forms/WebHelpForm.h"
+#include "main/ConvLinkEvents.h"
+#include "main/MainSession.h"
+#include "main/MainWindowModel.h"
+#include "main/MapEnvironment.h"
+#include "main/PanelView.h"
+#include "main/ProjectMenuBinding.h"
+#include "main/SessionCommands.h"
+#include "main/forms/ConvCommunicationUi.h"
+#include "main/forms/DiagnosticsBinding.h"
+#include "main/forms/PanelViewBinding.h"
+#include "main/forms/QELTForm.h"
+#include "main/forms/SessionBinding.h"
+#include "main/forms/UserCommands.h"
+#include "panels/KAVPanel.h"
+#include "panels/KAVTemplate.h"
+#include "property_model/PropertyComPort.h"
+#include "property_model/PropertyProject.h"
+#include "property_model/StatusComponent.h"
+#include "reports/DiagnosticsDispatch.h"
+#include "users/UserComponent.h"
+
+#include <QCoreApplication>
+
+TProgramWindows::TProgramWindows(TFormQELT &aWindow, TFormObjectInspector &aInspector, TProjectMenu &aProjectMenu,
+                                 const THelpAddress &aHelp)
+    : fWindow(aWindow), fInspector(aInspector), fProjectMenu(aProjectMenu), fHelp(aHelp)
+{}
+
+TProgramWindows::~TProgramWindows()
+{
+    Free();
+}
+
+void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSettingsFile)
+{
+    TMainWindowModel &model = fWindow.Model();
+    // Made after the session, so the link's panel-type check reaches the migration.
+    fView = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = model,
+                                                                  .Project = *PropProject,
+                                                                  .Files = *KAVFiles,
+                                                                  .Deps = aPanelDeps,
+                                                                  .Prompt = UserPrompt(),
+                                                                  .Templates = KAVTemplateCache(),
+                                                                  .Channel = CurrentChannel,
+                                                                  .Notice = DisplayMsg,
+                                                                  .Devices = DefaultDevices,
+                                                                  .Inspector = &fInspector.Model(),
+                                                                  .SettingsFile = aSettingsFile});
+    BindPanelView(fWindow, *fView, &fInspector);
+    if (model.Session() && model.Session()->Chains()) {
+        fSession = std::make_unique<TSessionCommands>(model, TSessionCommandsEnv{.Files = *KAVFiles,
+                                                                                 .Settings = *RegIniObj,
+                                                                                 .Project = *PropProject,
+                                                                                 .Prompt = UserPrompt(),
+                                                                                 .View = fView.get(),
+                                                                                 .Devices = DefaultDevices,
+                                                                                 .DisplayMsg = DisplayMsg});
+        BindSessionCommands(fWindow, *fSession, &fInspector);
+        fDiagnostics = std::make_unique<TDiagnosticsCommand>(fWindow, *fSession, *fView, *KAVFiles, *RegIniObj,
+                                                             &fInspector.HelpWindow().Model());
+    }
+    if (PropComPort && model.Communication()) {
+        fConv = std::make_unique<TConvCommunicationUi>(
+            fWindow, TConvCommunicationUiEnvironment{.ComPort = *PropComPort,
+                                                     .Settings = *RegIniObj,
+                                                     .Files = *KAVFiles,
+                                                     .Prompt = UserPrompt(),
+                                                     .Status = Status,
+                                                     .DataFolder = AppFolder,
+                                                     .ProjectName = [] { return CurrentProjectName; }});
+        TConvCommunicationUi &conv = *fConv;
+        fView->Hooks().SetCommPanel = [&conv](TPanelBase *aPanel) { conv.SetCommPanel(aPanel); };
+        if (TConvLinkEvents *events = conv.Events()) {
+            TConvLinkViewHooks &hooks = events->Hooks();
+            hooks.ReportPanelDifference = [&model] { model.Command(QStringLiteral("mnuReportDifference")); };
+            hooks.ReportPanelHistory = [&model] { model.Command(QStringLiteral("mnuReportPanelHistory")); };
+            hooks.ReportPanelStatus = [&model] { model.Command(QStringLiteral("mnuReportPanelStatus")); };
+            TPanelView &view = *fView;
+            hooks.PanelNumbers = [&view] { return view.Opening().PanelNumbers(); };
+            if (fSession) {
+                model.Session()->Diagnostics().SetFacia(events);
+                fSession->Hooks().ResetKAVFacia = [events] { events->ResetKAVFacia(); };
+            }
+        }
+    }
+    fUserEnv = std::make_unique<TUserCommandsEnvironment>(
+        TUserCommandsEnvironment{.Files = *KAVFiles,
+                                 .Users = *Users,
+                                 .Project = *PropProject,
+                                 .Settings = *RegIniObj,
+                                 .Prompt = UserPrompt(),
+                                 .Help = fHelp,
+                                 .ProgramFolder = QCoreApplication::applicationDirPath(),
+                                 .Parent = &fWindow});
+    InstallUserCommands(model, *fUserEnv);
+    BindEditors();
+    BindProjectMenu(fProjectMenu, {.View = *fView,
+                                   .Project = *PropProject,
+                                   .Files = *KAVFiles,
+                                   .Templates = KAVTemplateCache(),
+                                   .Prompt = UserPrompt(),
+                                   .Channel = CurrentChannel,
+                                   .Session = fSession.get(),
+                                   .Inspector = &fInspector.Model()});
+}
+
+// The addressable panel's modal editors: the loop-device window and the loop map.
+void TProgramWindows::BindEditors()
+{
+    TMainWindowModel &model = fWindow.Model();
+    TPanelViewHooks &hooks = fView->Hooks();
+    auto open = std::make_shared<bool>(false);
+    const auto devices = [this, &model, open] {
+        auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
+        if (!panel || !DefaultDevices || *open)
+            return;
+        *open = true;
+        const TLoopDeviceWindowDeps deps{*DefaultDevices, CurrentChannel, model.Role(), fHelp, UserPrompt(),
+                                         MakeInspectorServices(*RegIniObj, Users)};
+        ShowDeviceConfigurationForm(*panel, deps, &fWindow);
+        *open = false;
+    };
+    hooks.ShowDeviceConfigurationForm = devices;
+    hooks.IsDeviceConfigurationOpen = [open] { return *open; };
+    model.Facia().OnDeviceConfiguration = devices;
+    hooks.ShowMapWindow = [this, &model](const QString &) {
+        if (std::optional<TMapEnvironment> env = ProgramMapEnvironment(model, DefaultDevices, DisplayMsg))
+            OpenLoopMap(std::move(*env), UserPrompt(), &fWindow);
+    };
+}
+
+void TProgramWindows::Free()
+{
+    UnbindProjectMenu(fProjectMenu);
+    TMainWindowModel &model = fWindow.Model();
+    if (fConv && model.Session())
+        model.Session()->Diagnostics().SetFacia(nullptr);
+    fDiagnostics.reset();
+    if (fSession)
+        FreeSessionWindows(fWindow, *fSession);
+    fSession.reset();
+    fConv.reset();
+    if (fView) {
+        model.Facia().OnDeviceConfiguration = nullptr;
+        fView.reset();
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The parts of the running main window made once a user is logged on, over the window's model and
+// its session: the panel view (opening, tree selection, migration), the addressable session's
+// commands and windows, the diagnostics window, the conventional link's menus and windows, the user
+// manager and archives, the loop-device and loop-map windows, and the project menu's hooks. Free()
+// releases them in the order they reach each other, before the session objects go.
+#include <QString>
+
+#include <memory>
+
+class THelpAddress;
+class TConvCommunicationUi;
+class TDiagnosticsCommand;
+class TFormObjectInspector;
+class TFormQELT;
+class TPanelView;
+class TProjectMenu;
+class TSessionCommands;
+struct TUserCommandsEnvironment;
+struct TPanelDeps;
+
+class TProgramWindows
+{
+public:
+    TProgramWindows(TFormQELT &aWindow, TFormObjectInspector &aInspector, TProjectMenu &aProjectMenu,
+                    const THelpAddress &aHelp);
+    ~TProgramWindows();
+    TProgramWindows(const TProgramWindows &) = delete;
+    TProgramWindows &operator=(const TProgramWindows &) = delete;
+
+    // After the model's Start(): everything made and bound.
+    void Make(const TPanelDeps &aPanelDeps, const QString &aSettingsFile);
+    void Free();
+
+    TPanelView *View() const { return fView.get(); }
+    TSessionCommands *Session() const { return fSession.get(); }
+
+private:
+    void BindEditors();
+
+    TFormQELT &fWindow;
+    TFormObjectInspector &fInspector;
+    TProjectMenu &fProjectMenu;
+    const THelpAddress &fHelp;
+    std::unique_ptr<TPanelView> fView;
+    std::unique_ptr<TSessionCommands> fSession;
+    std::unique_ptr<TDiagnosticsCommand> fDiagnostics;
+    std::unique_ptr<TConvCommunicationUi> fConv;
+    std::unique_ptr<TUserCommandsEnvironment> fUserEnv;
+};
