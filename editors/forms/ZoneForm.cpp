@@ -119,10 +119,7 @@ void TFormZone::ShowZone()
     fShownZone = number;
     fEventNotification->Clear();
     if (zone) {
-        TNotificationList rows;
-        for (const auto &row : zone->Event_Notifications())
-            rows << row.get();
-        fEventNotification->AddProps(rows);
+        fEventNotification->AddProps(NotificationRows(*zone));
         fCoder->SetProp(zone);
     }
     fEventNotification->Refresh();
