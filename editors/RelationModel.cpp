@@ -418,17 +418,18 @@ TRelationListRow TRelationModel::MakeRow(TPropBase *aObj, bool aWithBase, const 
             description = QStringLiteral("VQ44");
         const bool module = device->IsModule() || description == QLatin1String("ISO") ||
                             description == QLatin1String("IM");
-        row.Group = TranslateText(module ? QStringLiteral("Module") : QStringLiteral("Detector"));
+        row.Group = module ? TranslateText(QStringLiteral("Module")) : TranslateText(QStringLiteral("Detector"));
         row.Image = module ? riModule : riDetector;
         if (aWithBase && device->IsDetector())
-            if (auto *detector = dynamic_cast<TPropDetector *>(device))
-                description += QLatin1Char('/') + TranslateText(detector->DisplayValue(
-                                                      QStringLiteral("Base"), EnumName(detector->GetBase()))); // QELT_TR_NOOP
+            if (auto *detector = dynamic_cast<TPropDetector *>(device)) {
+                const QString base = detector->DisplayValue(QStringLiteral("Base"), EnumName(detector->GetBase()));
+                description += QLatin1Char('/') + TranslateText(base); // a base's name: QELT_TR_NOOP
+            }
         row.Description = description;
         row.Loop = QString::number(device->LoopNum);
         row.Address = QString::number(device->GetDevice_Address());
-        row.Type = TranslateText(device->DisplayValue(QStringLiteral("Device_Type"),
-                                                      EnumName(device->GetDevice_Type()))); // QELT_TR_NOOP
+        const QString type = device->DisplayValue(QStringLiteral("Device_Type"), EnumName(device->GetDevice_Type()));
+        row.Type = TranslateText(type); // a device type's name: QELT_TR_NOOP
         row.MessageLine1 = device->GetMessage_Line_1();
         row.MessageLine2 = device->GetMessage_Line_2();
     } else if (auto *event = dynamic_cast<TPropKAVEvent *>(aObj)) {

@@ -389,8 +389,8 @@ QWidget *TFormBaseRelation::BuildDestinationPanel(QWidget *aParent)
     });
 
     const auto group = [&](const char *aName, TRelationView aView, const char *aSelectAll) {
-        auto *box = new QGroupBox(TranslateText(aView == rvDestinationInputs ? QStringLiteral("Inputs")
-                                                                             : QStringLiteral("Outputs")),
+        auto *box = new QGroupBox(aView == rvDestinationInputs ? TranslateText(QStringLiteral("Inputs"))
+                                                               : TranslateText(QStringLiteral("Outputs")),
                                   panel);
         box->setObjectName(QString::fromLatin1(aName));
         auto *v = new QVBoxLayout(box);
