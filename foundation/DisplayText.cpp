@@ -729,6 +729,16 @@ constexpr const char *kDisplayTexts[] = {
     // The loop map and the device mismatch lists.
     "Relay", "Total", "Line 1", "Line 2", "Actual: ", "Actual Detector: ", "Actual Module: ", "Expected: ",
     "Expected Detector: ", "Expected Module: ",
+    // The relation editors and the zone editor.
+    "Base Relation", "Number", "Initializing data please wait...", "Class ", "Available inputs",
+    "Drag and drop available inputs to zones", "Properties/ Event notifications for zone ", "Invalid Zone Name",
+    "Devices can only be part of one zone.", " at address ", " is already part of zone ",
+    "Would you like to change the zone for this Device?", "No to All", "Yes to All",
+    "REL device(s) can not be controlled by a User Key. Remove Zone %d from Correlation %d then try again.",
+    "This device type cannot be part of a zone", "Multi-Select Event Notifications", "Panel reporting:",
+    "Select All", "Inputs", "Add Input", "Remove Input", "Outputs", "Add Output", "Remove Output", "Message line 1",
+    "Message line 2", "Relay / Sounders", "Show Detectors", "Show Modules", "Show Events", "Show Zones", "Group: ",
+    "Description: ", "Loop: ", "Address: ", "Type: ", "Message Line 1: ", "Message Line 2: ",
 };
 
 } // namespace

@@ -24,6 +24,12 @@ TUserPrompt *gPrompt = &gHeadless;
 
 } // namespace
 
+int TUserPrompt::Choose(const QString &aText, const QStringList &aButtons)
+{
+    qWarning().noquote() << "unanswered choice:" << aText << aButtons.join(QLatin1Char('/'));
+    return -1;
+}
+
 void TUserPrompt::AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen)
 {
     QCoreApplication *app = QCoreApplication::instance();

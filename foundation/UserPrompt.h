@@ -10,6 +10,7 @@
 // reads, replies, timers), and the continuation runs with the answer once it is given. A link, a
 // session or anything else that may have a request in flight asks with AskLater only.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -51,6 +52,10 @@ public:
         Q_UNUSED(aOtherHint);
         return Ask(aText, false);
     }
+    // A question with one button per caption of aButtons, in that order, under an information icon;
+    // waits for the answer: the index of the button pressed, or -1 when the box was closed without
+    // one. This default answers -1 (nothing chosen).
+    virtual int Choose(const QString &aText, const QStringList &aButtons);
     // Asks aQuestion without waiting: returns at once, and aThen runs once with the answer, from the
     // event loop after this call has returned (never inside it). The caller makes sure aThen does
     // nothing when what it works on has gone meanwhile. This default asks from the event loop with

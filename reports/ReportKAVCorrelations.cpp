@@ -1,6 +1,7 @@
 #include "reports/ReportKAVCorrelations.h"
 
 #include "devices/PropDevice.h"
+#include "editors/ModelFamilyPrefix.h"
 #include "file_formats/ClientDataSet.h"
 #include "file_formats/XmlTransform.h"
 #include "foundation/KAVFiles.h"

@@ -1,5 +1,6 @@
 #include "reports/ReportKAVRules.h"
 
+#include "editors/ModelFamilyPrefix.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/uT_BitA.h"
 
@@ -20,12 +21,9 @@ bool IsHeatDeviceType(const QString &deviceType)
     return OneOf(deviceType, {"Heat_Supv_Smoke_Latching", "Heat_Smoke_Alarm", "Heat_Supv_Smoke_Non_Latching"});
 }
 
-QString RemoveFirst(QString text, const char *what)
+QString RemoveFirst(const QString &text, const char *what)
 {
-    const qsizetype at = text.indexOf(QLatin1String(what), 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        text.remove(at, qsizetype(qstrlen(what)));
-    return text;
+    return RemoveFirstIgnoringCase(text, QLatin1StringView(what));
 }
 
 // The suffixes of a multi-sensor model's two readings; First null: the "VQ23"/"VQ12" rule (heat
@@ -74,11 +72,6 @@ TCorrelationBits CorrelationBits(const QString &hex, const QString &what)
 bool InCorrelationSet(const TCorrelationBits &bits, int number)
 {
     return number >= 1 && number <= kReportCorrelations && bits[size_t(number - 1)];
-}
-
-QString StripModelFamilyPrefix(const QString &model)
-{
-    return ChannelDeviceTypeName(RemoveFirst(RemoveFirst(RemoveFirst(model, "KOVA_"), "KOVB_"), "QYX_"));
 }
 
 QString RemoveModelPrefixes(const QString &model)

@@ -17,9 +17,6 @@ TCorrelationBits CorrelationBits(const QString &hex, const QString &what);
 // True when correlation number (1 ... 199) is in the set; false for any other number.
 bool InCorrelationSet(const TCorrelationBits &bits, int number);
 
-// The model name without its family prefix: the first "KOVA_", then the first "KOVB_", then the
-// first "QYX_" removed (letter case ignored), then the edition's device-type name.
-QString StripModelFamilyPrefix(const QString &model);
 // The three prefixes removed in the report's order ("KOVA_", "QYX_", "KOVB_"), nothing else.
 QString RemoveModelPrefixes(const QString &model);
 // The model column of the loop and correlation sections: the prefixes removed, in the KAV_DRL

@@ -50,6 +50,16 @@ TPromptAnswer TMessageBoxPrompt::Ask(const QString &aText, bool aAllowCancel)
     return AnswerOf(QMessageBox::question(fParent, Title(), aText, QuestionButtons(aAllowCancel)), aAllowCancel);
 }
 
+int TMessageBoxPrompt::Choose(const QString &aText, const QStringList &aButtons)
+{
+    QMessageBox box(QMessageBox::Information, Title(), aText, QMessageBox::NoButton, fParent);
+    QList<QAbstractButton *> buttons;
+    for (const QString &caption : aButtons)
+        buttons << box.addButton(caption, QMessageBox::AcceptRole);
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
 void TMessageBoxPrompt::AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen)
 {
     auto *box = new QMessageBox(QMessageBox::Question, Title(), aQuestion.Text,

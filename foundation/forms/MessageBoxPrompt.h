@@ -20,6 +20,7 @@ public:
     void Warn(const QString &aText) override;
     void Error(const QString &aText) override;
     TPromptAnswer Ask(const QString &aText, bool aAllowCancel) override;
+    int Choose(const QString &aText, const QStringList &aButtons) override;
     void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen) override;
 
 private:

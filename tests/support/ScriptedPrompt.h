@@ -38,6 +38,21 @@ public:
         return Ask(aText, false);
     }
 
+    // A choice among named buttons: recorded in Asked (its buttons in ChoiceButtons), answered with
+    // the next of Choices (an unexpected choice fails the test and answers -1).
+    int Choose(const QString &aText, const QStringList &aButtons) override
+    {
+        Asked << aText;
+        ChoiceButtons << aButtons;
+        if (Choices.empty()) {
+            ADD_FAILURE() << "unexpected choice: " << aText.toStdString();
+            return -1;
+        }
+        const int c = Choices.front();
+        Choices.pop_front();
+        return c;
+    }
+
     void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen) override
     {
         ++AskedLater;
@@ -67,6 +82,8 @@ public:
     }
 
     std::deque<TPromptAnswer> Answers;
+    std::deque<int> Choices;
+    QList<QStringList> ChoiceButtons;
     // The hints of each AskWithHints and of each question with hints, as "yes hint|other hint".
     QStringList Hints;
     QStringList Informed, Warned, Errors, Asked;

@@ -1,0 +1,108 @@
+#pragma once
+// TFormBaseRelation: the common window of the relation editors ("Base Relation", 811 × 562, at
+// least 640 × 480), a thin view over a TRelationModel. Left the source lists with their filter
+// boxes and loop boxes, right the current relation (lvSelectedCorr with its drop-down lvRelations
+// and the name editor edEditor) and its destination lists, below the command panel. Every action
+// is one presenter call; Refresh renders the presenter.
+//
+// Drag and drop: a source list drags its selection as the format kRelationDragFormat naming the
+// window and the list; a destination list takes a drop only of its own window's matching source
+// list, and only while the presenter accepts it.
+#include "editors/RelationModel.h"
+
+#include <QDialog>
+#include <QTreeWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+class QVBoxLayout;
+
+inline constexpr char kRelationDragFormat[] = "application/x-qelt-relation-rows";
+
+// One device list of the window.
+class TRelationListView final : public QTreeWidget
+{
+public:
+    TRelationListView(TRelationView aView, QWidget *aParent);
+    TRelationView View() const { return fView; }
+    // The data a drag of this list carries (owned by the caller).
+    QMimeData *DragData() const;
+    // What a drop of aMime on this list would add: the source list it names, or -1.
+    int DropSource(const QMimeData *aMime) const;
+
+    std::function<bool(TRelationView aSource)> OnAccept;
+    std::function<void(TRelationView aSource)> OnDrop;
+    std::function<void()> OnDeleteKey;
+
+protected:
+    void startDrag(Qt::DropActions aActions) override;
+    void dragEnterEvent(QDragEnterEvent *aEvent) override;
+    void dragMoveEvent(QDragMoveEvent *aEvent) override;
+    void dropEvent(QDropEvent *aEvent) override;
+    void keyPressEvent(QKeyEvent *aEvent) override;
+
+private:
+    TRelationView fView;
+};
+
+class TFormBaseRelation : public QDialog
+{
+public:
+    TFormBaseRelation(TRelationModel &aModel, QWidget *aParent = nullptr);
+    ~TFormBaseRelation() override;
+
+    TRelationModel &Model() const { return fModel; }
+    TRelationListView &List(TRelationView aView) const { return *fLists[aView]; }
+    // Shows the window's data: the presenter's Show (behind the progress text), then Refresh.
+    virtual void Start();
+    virtual void Refresh();
+
+protected:
+    // The panel below the lists (pnlCommand) and its layout, for the editors' own controls.
+    QWidget *CommandPanel() const { return fCommand; }
+    QVBoxLayout *CommandLayout() const { return fCommandLayout; }
+    QSplitter *BottomSplitter() const { return fBottomSplitter; }
+    QPushButton *MultiSelectButton() const { return fMultiSelect; }
+    QPushButton *HelpButton() const { return fHelp; }
+    // Closing by any way (the close button, Escape, the window's close box): Closing, then the
+    // presenter's Close.
+    void done(int aResult) override;
+    // What an editor does first when its window closes (keeping its layout).
+    virtual void Closing();
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
+private:
+    QWidget *BuildSourcePanel(QWidget *aParent);
+    QWidget *BuildDestinationPanel(QWidget *aParent);
+    void RenderList(TRelationView aView);
+    void RenderRelations();
+    void ListSelectionChanged(TRelationView aView);
+    void StartNameEdit();
+    void EndNameEdit(bool aCancel);
+
+    TRelationModel &fModel;
+    std::array<TRelationListView *, kRelationViews> fLists{};
+    std::array<QCheckBox *, kRelationFilters> fFilters{};
+    std::array<QCheckBox *, 6> fLoopBoxes{};
+    std::array<QCheckBox *, kRelationViews> fSelectAll{};
+    QLabel *fSourceName = nullptr, *fReportingValue = nullptr, *fDragHint = nullptr, *fDestinationName = nullptr;
+    QLabel *fLoopLabel = nullptr;
+    QTreeWidget *fSelected = nullptr;
+    QTreeWidget *fRelations = nullptr;
+    QToolButton *fExpand = nullptr;
+    QLineEdit *fEditor = nullptr;
+    QPushButton *fAddInput = nullptr, *fDeleteInput = nullptr, *fAddOutput = nullptr, *fDeleteOutput = nullptr;
+    QPushButton *fMultiSelect = nullptr, *fHelp = nullptr, *fClose = nullptr;
+    QWidget *fCommand = nullptr;
+    QVBoxLayout *fCommandLayout = nullptr;
+    QSplitter *fBottomSplitter = nullptr;
+    QWidget *fBottomLeft = nullptr, *fBottomRight = nullptr;
+    bool fRendering = false;
+    bool fEditing = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// TFormZone: the zone editor "Zones" (client 814 × 582) over TZoneModel and the relation base
+// window. Below the lists, in pnlCommand, the zone's properties (message lines, type, coder
+// digits) and its docked event-notification grid; the output panels are disabled.
+//
+// ShowZoneEditor is the one way in: it makes a fresh window for the panel, restores its layout
+// from FORMS.INI, runs it modally through the dialog runner, stores the layout and returns the
+// zone that was current (for LastSelZone).
+#include "editors/ZoneModel.h"
+#include "editors/forms/BaseRelationForm.h"
+
+class IHelpViewer;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TFormEventNotification;
+class TPropFrameCoder;
+class TUserPrompt;
+
+struct TZoneEditorContext
+{
+    TKAVPanel &Panel;
+    TAuthority Role;
+    TChannel Edition;
+    int LastSelZone;            // the registry's LastSelZone
+    QString FormsIniFile;       // the data folder's "FORMS.INI"
+    QString HelpTopic;          // the zone editor's help page
+    IHelpViewer &Help;
+    TUserPrompt &Prompt;
+};
+
+class TFormZone final : public TFormBaseRelation
+{
+public:
+    TFormZone(TZoneModel &aModel, const TZoneEditorContext &aContext, QWidget *aParent = nullptr);
+    ~TFormZone() override;
+
+    TZoneModel &ZoneModel() const { return fZoneModel; }
+    TFormEventNotification &EventNotification() const { return *fEventNotification; }
+    void Start() override;
+    void Refresh() override;
+
+protected:
+    void Closing() override;
+
+private:
+    void ShowZone();
+
+    TZoneModel &fZoneModel;
+    TZoneEditorContext fContext;
+    QLabel *fZoneValue = nullptr;
+    QLineEdit *fLine1 = nullptr, *fLine2 = nullptr;
+    QComboBox *fZoneType = nullptr;
+    TPropFrameCoder *fCoder = nullptr;
+    QWidget *fNotifications = nullptr;
+    TFormEventNotification *fEventNotification = nullptr;
+    int fShownZone = -1;
+    bool fRenderingZone = false;
+};
+
+// Opens the zone editor for aContext.Panel (modal, through the dialog runner) and returns the zone
+// current at its close, to be stored as LastSelZone.
+int ShowZoneEditor(const TZoneEditorContext &aContext);
