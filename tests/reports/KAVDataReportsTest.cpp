@@ -5,7 +5,14 @@
 #include "reports/KAVReports.h"
 #include "reports/ReportKAVDataForms.h"
 #include "reports/ReportKAVFilters.h"
+#include "reports/forms/ReportFilterForms.h"
+#include "support/FormDriver.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompt.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 
 using namespace reporttest;
 
@@ -342,6 +349,111 @@ TEST_F(KAVDataReportsTest, AnUnreadableFileIsAnErrorNamingIt)
     const QString broken = Write(".HST", "<History><Record");
     TFormReportKAVHistory history(fRegistry->Context());
     EXPECT_THROW(history.SetFileName(broken), EQeltError);
+}
+
+// ---- The dialogs, by clicks, through the report host ----
+
+// A radio button is as wide as its group; it takes clicks on its circle and its text only.
+const QPoint kOnText(8, 8);
+
+class KAVDataReportDialogsTest : public KAVDataReportsTest
+{
+protected:
+    void SetUp() override
+    {
+        KAVDataReportsTest::SetUp();
+        fRegistry->Context().FilterDialogs = &fDialogs;
+    }
+    // Shows the report of that form over the file; the rows previewed last ({} when none was).
+    QStringList Show(TReportForm aForm, const QString &aFile)
+    {
+        const std::size_t before = fWindows.Previewed.size();
+        TReportRequest request;
+        request.Form = aForm;
+        request.FileName = aFile;
+        request.WaitBox = true;
+        fRegistry->ShowReport(request);
+        if (fWindows.Previewed.size() == before)
+            return {};
+        return Rows(fWindows.Previewed.back());
+    }
+
+    TReportFilterDialogsUi fDialogs;
+    TScriptedDialogRunner fRunner;
+};
+
+TEST_F(KAVDataReportDialogsTest, HistoryDialogOpensWithDefaultsEachTimeAndFiltersByClicks)
+{
+    const QString file = Write(".HST", HistoryXml(kHistory));
+    fRunner.On("FormHistoryFilter", [](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        EXPECT_EQ(d.windowTitle(), "Select History Filter");
+        EXPECT_TRUE(form.Find<QPushButton>("OkButton").isDefault());
+        EXPECT_TRUE(form.Visible("FilterType"));
+        form.Click("FilterType1", kOnText); // "All Alarms"
+        form.Click("DateCB");
+        form.Click("OkButton");
+    });
+    // Today is 1 March 2024: alarms from that day on.
+    EXPECT_EQ(Column(Show(TReportForm::rfKAVHistory, file), 2), QStringList{});
+    EXPECT_EQ(fWindows.Events.size(), 3); // box, close, preview: an empty report
+    fRunner.On("FormHistoryFilter", [](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        EXPECT_TRUE(form.Find<QRadioButton>("FilterType0").isChecked()); // the defaults again
+        EXPECT_FALSE(form.Find<QCheckBox>("DateCB").isChecked());
+        form.Click("FilterType1", kOnText);
+        form.Click("OkButton");
+    });
+    EXPECT_EQ(Column(Show(TReportForm::rfKAVHistory, file), 2), (QStringList{"Smoke 1", "Heat"}));
+    fRunner.On("FormHistoryFilter", [](QDialog &d) { qelttest::TFormDriver(d).Click("CancelButton"); });
+    fWindows.Events.clear();
+    EXPECT_TRUE(Show(TReportForm::rfKAVHistory, file).isEmpty());
+    EXPECT_TRUE(fWindows.Events.isEmpty()); // Cancel: no box, no report
+}
+
+TEST_F(KAVDataReportDialogsTest, KeptDialogsRememberTheChoicesOfTheRun)
+{
+    const QString ads = Write(".ADS", StatusXml());
+    fRunner.On("FormDeviceStatusFilter", [](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        EXPECT_EQ(d.windowTitle(), "Select Device Status Filters");
+        EXPECT_TRUE(form.Find<QCheckBox>("CheckBox8").isChecked());
+        EXPECT_EQ(form.Find<QWidget>("SelectAllButton").toolTip(), "Select ALL");
+        form.Click("SelectNoneButton");
+        EXPECT_FALSE(form.Find<QCheckBox>("CheckBox1").isChecked());
+        form.Click("CheckBox2");
+        form.Click("OkButton");
+    });
+    EXPECT_EQ(Column(Show(TReportForm::rfKAVDeviceStatus, ads), 3), (QStringList{"A1", "A2"}));
+    fRunner.On("FormDeviceStatusFilter", [](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        EXPECT_TRUE(form.Find<QCheckBox>("CheckBox2").isChecked());
+        EXPECT_FALSE(form.Find<QCheckBox>("CheckBox1").isChecked());
+        form.Click("OkButton");
+    });
+    EXPECT_EQ(Column(Show(TReportForm::rfKAVDeviceStatus, ads), 3), (QStringList{"A1", "A2"}));
+
+    const QString sen = Write(".SEN", SensitivityXml());
+    for (int run = 0; run < 2; ++run)
+        fRunner.On("FormSensitivityFilter", [run](QDialog &d) {
+            qelttest::TFormDriver form(d);
+            EXPECT_EQ(d.windowTitle(), "Select Device Filter");
+            if (run == 0)
+                form.Click("SensitivityFilter2", kOnText);
+            EXPECT_TRUE(form.Find<QRadioButton>("SensitivityFilter2").isChecked());
+            form.Click("OkButton");
+        });
+    EXPECT_EQ(Column(Show(TReportForm::rfKAVSensitivity, sen), 5), (QStringList{"Photo", "CO"}));
+    EXPECT_EQ(Column(Show(TReportForm::rfKAVSensitivity, sen), 5), (QStringList{"Photo", "CO"}));
+
+    const QString wat = Write(".WAT", HistoryXml(kHistory));
+    fRunner.On("FormWalkTestFilter", [](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        EXPECT_EQ(d.windowTitle(), "Select Walk Test Filter");
+        EXPECT_FALSE(form.Visible("FilterType"));
+        form.Click("OkButton");
+    });
+    EXPECT_EQ(Show(TReportForm::rfKAVWalkTest, wat).size(), 7);
 }
 
 } // namespace
