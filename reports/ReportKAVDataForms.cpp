@@ -23,7 +23,7 @@ using namespace kavdatareport;
 namespace {
 
 constexpr double kLine = 18;
-constexpr double kValueX = 110;      // the header lines' values
+constexpr double kValueX = 120;      // the header lines' values
 constexpr double kPageBesideX = 330; // "Page:" beside the date
 constexpr double kBarY = 132;        // the column captions' bar
 constexpr double kRuleHeight = 3;    // the thick line below it
@@ -117,7 +117,7 @@ TKAVDataReport::TKAVDataReport(TReportContext &aContext, const char *aTitle, TRe
             header.System(kValueX, y, TSystemData::sdDateTime).Named(QStringLiteral("QRSysDataDate"));
             if (aPageBesideDate) {
                 header.Label(kPageBesideX, y, QStringLiteral(QELT_TR_NOOP("Page:"))).Bold();
-                header.System(kPageBesideX + 40, y, TSystemData::sdPageNumber).Named(QStringLiteral("QRSysDataPage"));
+                header.System(kPageBesideX + 48, y, TSystemData::sdPageNumber).Named(QStringLiteral("QRSysDataPage"));
             }
         }
         y += kLine;

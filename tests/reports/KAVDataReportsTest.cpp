@@ -3,6 +3,7 @@
 #include "KAVReportFixtures.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "reports/KAVReports.h"
+#include "reports/ReportExport.h"
 #include "reports/ReportKAVDataForms.h"
 #include "reports/ReportKAVFilters.h"
 #include "reports/forms/ReportFilterForms.h"
@@ -349,6 +350,50 @@ TEST_F(KAVDataReportsTest, AnUnreadableFileIsAnErrorNamingIt)
     const QString broken = Write(".HST", "<History><Record");
     TFormReportKAVHistory history(fRegistry->Context());
     EXPECT_THROW(history.SetFileName(broken), EQeltError);
+}
+
+// Each report to PDF (and, with QELT_REPORT_PDF_DIR set, its pages to pictures there for a look).
+TEST_F(KAVDataReportsTest, EachDataReportRendersToPdf)
+{
+    if (!HaveTool("pdfinfo"))
+        GTEST_SKIP() << "poppler-utils missing";
+    const QString out = qEnvironmentVariable("QELT_REPORT_PDF_DIR");
+    std::vector<THistoryRow> many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back(kHistory[std::size_t(i) % kHistory.size()]);
+    const QString hst = Write(".HST", HistoryXml(many));
+    const QString wat = Write(".WAT", HistoryXml(kHistory));
+    const QString ads = Write(".ADS", StatusXml());
+    const QString sen = Write(".SEN", SensitivityXml());
+    THistoryFilterModel history(QDate(2024, 2, 28));
+    THistoryFilterModel walkTest(QDate(2024, 2, 28), true);
+    TSensitivityFilterModel sensitivity;
+    TReportRowFilter status;
+    ASSERT_TRUE(DeviceStatusRowFilter(TDeviceStatusFilterModel().Boxes(), status));
+    TFormReportKAVHistory h(fRegistry->Context());
+    TFormReportKAVWalkTest w(fRegistry->Context());
+    TFormReportKAVDeviceStatus d(fRegistry->Context());
+    TFormReportKAVSensitivity t(fRegistry->Context());
+    const struct
+    {
+        TReportPages Pages;
+        const char *Name;
+        int PageCount;
+    } cases[] = {
+        {Run(h, hst, HistoryRowFilter(history)), "kav_history", 3},
+        {Run(w, wat, WalkTestRowFilter(walkTest)), "kav_walk_test", 1},
+        {Run(d, ads, status), "kav_device_status", 1},
+        {Run(t, sen, SensitivityRowFilter(sensitivity)), "kav_sensitivity", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString pdf = (out.isEmpty() ? fWorld->DataPath() : out) + "/" + c.Name + ".pdf";
+        QString error;
+        ASSERT_TRUE(SaveReportPages(c.Pages, pdf, TReportFileFormat::rffPDF, error)) << error.toStdString();
+        EXPECT_EQ(PdfPageCount(pdf), c.PageCount);
+        if (!out.isEmpty() && HaveTool("pdftoppm"))
+            RunTool("pdftoppm", {"-png", "-r", "60", pdf, out + "/" + c.Name});
+    }
 }
 
 // ---- The dialogs, by clicks, through the report host ----
