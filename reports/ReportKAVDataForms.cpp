@@ -45,8 +45,8 @@ using TColumn = TKAVDataReport::TColumn;
 constexpr TColumn kHistoryColumns[] = {
     {QELT_TR_NOOP("Date"), "Date", 0, false},        {QELT_TR_NOOP("Time"), "Time", 90, false},
     {QELT_TR_NOOP("Message"), "Message", 160, true}, {QELT_TR_NOOP("Status"), "Status", 450, true},
-    {QELT_TR_NOOP("State"), "State", 700, true},     {QELT_TR_NOOP("Loop"), "Loop", 830, false},
-    {QELT_TR_NOOP("Address"), "Address", 880, false},
+    {QELT_TR_NOOP("State"), "State", 700, true},     {QELT_TR_NOOP("Loop"), "Loop", 836, false},
+    {QELT_TR_NOOP("Address"), "Address", 886, false},
 };
 constexpr TColumn kDeviceStatusColumns[] = {
     {QELT_TR_NOOP("Loop"), "Loop", 0, false},        {QELT_TR_NOOP("Address"), "Address", 50, false},

@@ -4,6 +4,7 @@
 #include "foundation/XMLTemplates.h"
 #include "gallery/Gallery.h"
 #include "reports/ReportForms.h"
+#include "reports/ReportKAVDataForms.h"
 #include "reports/ReportKAVFilters.h"
 #include "reports/ReportPreviewModel.h"
 #include "reports/ReportRegistry.h"
@@ -79,12 +80,16 @@ std::unique_ptr<QWidget> HistoryReportPreview(qelttest::TGalleryFixture &f)
     request.FileName = file;
     request.ProjectName = QStringLiteral("Harbour Front");
     request.PanelVersion = QStringLiteral("4.02");
-    auto &pages = f.Keep(std::make_unique<TReportPages>(registry.PrepareReport(request)));
+    // As the history dialog's defaults give it.
+    auto &form = f.Keep(std::make_unique<TFormReportKAVHistory>(registry.Context()));
+    form.Fill(request);
+    form.SetRowFilter(HistoryRowFilter(THistoryFilterModel(qelttest::TGalleryFixture::Now().date())));
+    auto &pages = f.Keep(std::make_unique<TReportPages>(form.Prepare()));
     auto &model = f.Keep(std::make_unique<TReportPreviewModel>(pages));
-    auto form = std::make_unique<TFormReportPreview>(model);
-    form->setWindowState(Qt::WindowNoState);
-    form->resize(1100, 800);
-    return form;
+    auto preview = std::make_unique<TFormReportPreview>(model);
+    preview->setWindowState(Qt::WindowNoState);
+    preview->resize(1100, 800);
+    return preview;
 }
 
 } // namespace
