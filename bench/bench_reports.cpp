@@ -119,6 +119,52 @@ void BM_200PagesFirstPreviewPage(benchmark::State &state)
 }
 BENCHMARK(BM_200PagesFirstPreviewPage)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// A 2,000-record addressable history (".HST") from its file through "HistoryKAV.xtr" and the layout
+// to the first page on show in the preview. Target: under 1 s.
+void BM_KAVHistory2000FirstPreviewPage(benchmark::State &state)
+{
+    TBenchReports bench;
+    QString error;
+    if (!bench.Prepare(1, error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<History>";
+    for (int n = 0; n < 2000; ++n)
+        xml += "<Record Status=\"Active Ground Fault\" State=\"" + QByteArray(n % 3 ? "Trouble" : "Alarm")
+               + "\" Address=\"" + QByteArray::number(n % 250 + 1) + "\" Message=\"Quay " + QByteArray::number(n)
+               + " north stair\" Loop=\"" + QByteArray::number(n % 4 + 1)
+               + "\" Date=\"03/01/2024\" Time=\"1:05:09 PM\"/>";
+    xml += "</History>";
+    const QString file = bench.Dir.filePath(QStringLiteral("P1.HST"));
+    if (!SafeWriteFile(file, xml, error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    int pages = 0;
+    for (auto _ : state) {
+        TReportRequest request;
+        request.Form = TReportForm::rfKAVHistory;
+        request.FileName = file;
+        const TReportPages report = bench.Registry.PrepareReport(request);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        SetReportPaper(report, printer);
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                         [&report](QPrinter *p) { PrintReportPages(report, *p); });
+        preview.resize(1000, 800);
+        preview.fitToWidth();
+        preview.show();
+        preview.updatePreview();
+        const QImage first = preview.grab().toImage();
+        benchmark::DoNotOptimize(first.width());
+        pages = preview.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_KAVHistory2000FirstPreviewPage)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -739,6 +739,17 @@ constexpr const char *kDisplayTexts[] = {
     "Select All", "Inputs", "Add Input", "Remove Input", "Outputs", "Add Output", "Remove Output", "Message line 1",
     "Message line 2", "Relay / Sounders", "Show Detectors", "Show Modules", "Show Events", "Show Zones", "Group: ",
     "Description: ", "Loop: ", "Address: ", "Type: ", "Message Line 1: ", "Message Line 2: ",
+    // The addressable panel's data reports and their filter dialogs.
+    "All Events", "All Alarms", "All Troubles", "All Alarm Events", "All Trouble Events", "All Devices",
+    "Devices >= 20% Dirty", "Devices >= 80% Dirty", "Devices in MONITOR condition", "Devices in ALARM condition",
+    "Devices in SUPERVISORY condition", "Devices in TROUBLE condition", "Devices in DISABLED condition",
+    "Devices in conditions other than above", "Devices in LATCHED OUTPUTS condition", "Groups in DISABLED condition",
+    "Other Conditions", "Disabled Group", "Select History Filter", "Select Walk Test Filter", " History Filter Types ",
+    "From Date", "Select Device Filter", " Sensitivity Filter Types ", "Select Device Status Filters",
+    " Status Filter Types ", "Select ALL", "Select NONE", "All Conditions", "None of the option is selected",
+    "Panel History Report", "Walk Test Report", "Panel Device Status Report",
+    "Panel Device Maintenance/Sensitivity Report", "Report Filter:", "Message", "CO Life Left Months",
+    "Would you like to upload new data from panel?",
 };
 
 } // namespace

@@ -247,33 +247,139 @@ QString DateTextToLocal(const QString &text, const QString &format)
     return ConvertDayNumberText(text, format, false);
 }
 
-QString USDateToLocal(const QString &text)
+namespace {
+
+// Two or three small decimal numbers separated by any of separators, in the order the fields say
+// ('d', 'm', 'y'); the year left out is this year's, a two-digit one within 50 years of it.
+bool ReadDateNumbers(const QString &text, const QString &separators, const char *order, QDate &date)
 {
-    const QStringList parts = text.trimmed().split(QLatin1Char('/'));
-    bool ok = parts.size() == 2 || parts.size() == 3;
-    int numbers[3] = {0, 0, QDate::currentDate().year()};
-    for (qsizetype i = 0; ok && i < parts.size(); ++i) {
-        const QString p = parts.at(i).trimmed();
-        ok = !p.isEmpty() && p.size() <= 4;
+    QStringList parts{QString()};
+    for (const QChar c : text.trimmed()) {
+        if (separators.contains(c))
+            parts << QString();
+        else
+            parts.last() += c;
+    }
+    const int thisYear = QDate::currentDate().year();
+    int day = 0, month = 0, year = thisYear;
+    if (parts.size() != 2 && parts.size() != 3)
+        return false;
+    int field = 0;
+    for (const char *f = order; *f; ++f) {
+        if (*f == 'y' && parts.size() == 2)
+            continue; // no year given
+        const QString p = parts.at(field++).trimmed();
+        if (p.isEmpty() || p.size() > 4)
+            return false;
         for (const QChar c : p)
-            ok = ok && c.isDigit() && c.unicode() < 128;
-        if (ok)
-            numbers[i] = p.toInt();
-        if (ok && i == 2 && p.size() <= 2) {
-            // Two-digit years fall within 50 years of this year.
-            const int thisYear = QDate::currentDate().year();
-            int year = thisYear - thisYear % 100 + numbers[2];
-            if (year > thisYear + 50)
-                year -= 100;
-            else if (year < thisYear - 50)
-                year += 100;
-            numbers[2] = year;
+            if (!c.isDigit() || c.unicode() >= 128)
+                return false;
+        const int n = p.toInt();
+        if (*f == 'd') {
+            day = n;
+        } else if (*f == 'm') {
+            month = n;
+        } else {
+            year = n;
+            if (p.size() <= 2) {
+                // Two-digit years fall within 50 years of this year.
+                year = thisYear - thisYear % 100 + n;
+                if (year > thisYear + 50)
+                    year -= 100;
+                else if (year < thisYear - 50)
+                    year += 100;
+            }
         }
     }
-    const QDate date(numbers[2], numbers[0], numbers[1]);
-    if (!ok || !date.isValid() || numbers[2] < 1)
+    const QDate result(year, month, day);
+    if (!result.isValid() || year < 1)
+        return false;
+    date = result;
+    return true;
+}
+
+} // namespace
+
+QString USDateToLocal(const QString &text)
+{
+    QDate date;
+    if (!ReadDateNumbers(text, QStringLiteral("/"), "mdy", date))
         throw EQeltError(QString::fromLatin1(kNotAValidDateText).arg(text));
     return LocalShortDateText(date);
+}
+
+bool LocalTextToDate(const QString &text, QDate &date)
+{
+    const QString pattern = QLocale::system().dateFormat(QLocale::ShortFormat);
+    QString order;
+    QString separators = QString(kDateSeparator);
+    bool quoted = false;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        const QChar l = c.toLower();
+        if (quoted)
+            continue;
+        if ((l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y')) && !order.contains(l))
+            order += l;
+        else if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\''))
+            separators += c;
+    }
+    if (order.size() != 3)
+        order = QStringLiteral("mdy");
+    if (ReadDateNumbers(text, separators, order.toLatin1().constData(), date))
+        return true;
+    // A pattern with a month name ("d MMM yyyy"): the exact inverse of LocalShortDateText.
+    const QDate named = QLocale::system().toDate(text.trimmed(), LocalPattern(pattern, true));
+    if (!named.isValid())
+        return false;
+    date = named;
+    return true;
+}
+
+bool LocalTextToTime(const QString &text, QTime &time)
+{
+    const QLocale locale = QLocale::system();
+    QString rest = text.trimmed();
+    int half = 0; // 1 AM, 2 PM
+    const QString designators[] = {locale.amText(), locale.pmText(), QStringLiteral("AM"), QStringLiteral("PM")};
+    for (int i = 0; i < 4 && !half; ++i) {
+        const QString &d = designators[i];
+        if (d.isEmpty())
+            continue;
+        if (rest.endsWith(d, Qt::CaseInsensitive))
+            rest.chop(d.size());
+        else if (rest.startsWith(d, Qt::CaseInsensitive))
+            rest.remove(0, d.size());
+        else
+            continue;
+        half = i % 2 + 1;
+        rest = rest.trimmed();
+    }
+    const QStringList parts = rest.split(kTimeSeparator);
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+    int numbers[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &p = parts.at(i);
+        if (p.isEmpty() || p.size() > 2)
+            return false;
+        for (const QChar c : p)
+            if (!c.isDigit() || c.unicode() >= 128)
+                return false;
+        numbers[i] = p.toInt();
+    }
+    int hour = numbers[0];
+    if (half) {
+        if (hour < 1 || hour > 12)
+            return false;
+        hour = hour % 12 + (half == 2 ? 12 : 0);
+    }
+    const QTime result(hour, numbers[1], numbers[2]);
+    if (!result.isValid())
+        return false;
+    time = result;
+    return true;
 }
 
 QString PadRight(const QString &text, int width, QChar ch)

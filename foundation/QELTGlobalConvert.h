@@ -29,6 +29,14 @@ QString FloatToStrUS(double value);
 QString LocalShortDateText(const QDate &date);
 QString LocalLongTimeText(const QTime &time);
 
+// Reading back what those two write. A date: two or three numbers in the order of the short date
+// pattern (day, month and year where it puts them; the year left out means this year), separated by
+// "/" or the pattern's own separator; a two-digit year falls within 50 years of today. A time: hours
+// and minutes, optionally seconds, separated by ":", with an optional AM or PM designator (the
+// locale's, or "AM"/"PM" in any case) before or after. False, the result untouched, for anything else.
+bool LocalTextToDate(const QString &text, QDate &date);
+bool LocalTextToTime(const QString &text, QTime &time);
+
 // Formats a date-time with a format of the system's own notation: d dd ddd dddd, m mm mmm mmmm
 // (minutes when right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, am/pm, ampm, "/" (the date
 // separator), ":" and text in quotes; other characters stand for themselves.

@@ -147,8 +147,11 @@ QString SchemaOf(const TReportTransformLevel &level, bool outer)
 
 QString Schema(const TReportTransformSpec &spec)
 {
-    const QString rows = SchemaOf(spec.Rows, true);
-    const bool rootRow = Text(spec.Rows.From).split(QLatin1Char('\\'), Qt::SkipEmptyParts).size() == 1;
+    TReportTransformLevel level = spec.Rows;
+    if (spec.SchemaFrom)
+        level.From = spec.SchemaFrom;
+    const QString rows = SchemaOf(level, true);
+    const bool rootRow = Text(level.From).split(QLatin1Char('\\'), Qt::SkipEmptyParts).size() == 1;
     return QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"%1\">%2"
                           "</xs:element></xs:schema>")
         .arg(Text(spec.RootName),
@@ -194,6 +197,17 @@ constexpr TTransformFieldSpec kActivityFields[] = {
 constexpr TTransformFieldSpec kWalkTestFields[] = {
     {"Time", "string", 10}, {"DeviceID", "string", 3}, {"EventType", "string", 1}, {"EventState", "string", 1},
 };
+constexpr TTransformFieldSpec kKAVHistoryFields[] = {
+    {"Date", "string", 15}, {"Time", "string", 15}, {"Message", "string", 41}, {"Status", "string", 100},
+    {"State", "string", 12}, {"Loop", "string", 1}, {"Address", "string", 3},
+};
+constexpr TTransformFieldSpec kKAVDeviceStatusFields[] = {
+    {"Loop", "string", 2}, {"Address", "string", 3}, {"State", "string", 30}, {"Message", "string", 45},
+};
+constexpr TTransformFieldSpec kKAVSensitivityFields[] = {
+    {"Loop", "string", 2}, {"Address", "string", 3}, {"Dirty", "i4", 5}, {"Sensitivity", "string", 10},
+    {"Message", "string", 45}, {"COLifeTime", "string", 4},
+};
 constexpr TTransformFieldSpec kValidationFields[] = {{"ErrorType", "string", 2}, {"Description", "string", 360}};
 // clang-format on
 
@@ -237,4 +251,30 @@ QString GetKAVProjectValidationTransformXML()
 {
     return BuildReportTransformXML(
         {"ProjectValidation", {nullptr, "\\ProjectValidation\\Record", kValidationFields}, false});
+}
+
+QString GetKAVHistoryTransformXML()
+{
+    return BuildReportTransformXML({"History", {nullptr, "\\History\\Record", kKAVHistoryFields}});
+}
+
+QString GetKAVWalkTestTransformXML()
+{
+    return GetKAVHistoryTransformXML();
+}
+
+// The schema of these two names the record element after the root, as the files were always written.
+QString GetKAVDeviceStatusTransformXML()
+{
+    return BuildReportTransformXML(
+        {"Status", {nullptr, "\\Status\\Record", kKAVDeviceStatusFields}, true, nullptr, "\\Status\\Status"});
+}
+
+QString GetKAVSensitivityTransformXML()
+{
+    return BuildReportTransformXML({"Sensitivity",
+                                    {nullptr, "\\Sensitivity\\Record", kKAVSensitivityFields},
+                                    true,
+                                    nullptr,
+                                    "\\Sensitivity\\Sensitivity"});
 }

@@ -61,6 +61,8 @@ struct TReportTransformSpec
     // A value field of the outer rows that the skeleton's second METADATA copy leaves out (the first
     // copy defines the data set, so readers never see the difference), or nullptr.
     const char *OmitFromSecondCopy = nullptr;
+    // The rows' path as the schema names it, where it differs from the selection's (nullptr: the same).
+    const char *SchemaFrom = nullptr;
 };
 
 // The whole "ToCds" document of a report transform, lines separated by CR LF, no declaration.
@@ -76,6 +78,16 @@ QString GetActivityTransformXML();
 QString GetWalkTestTransformXML();
 // "ProjectValidationKAV.xtr": one row per record of a project validation result.
 QString GetKAVProjectValidationTransformXML();
+
+// The addressable panels' report data (the files the session's report requests fill): one row per
+// Record, every field text but the sensitivity's Dirty.
+// "HistoryKAV.xtr" and "WalkTestKAV.xtr" (identical): the event history and the walk test.
+QString GetKAVHistoryTransformXML();
+QString GetKAVWalkTestTransformXML();
+// "DeviceStatusKAV.xtr": the device status.
+QString GetKAVDeviceStatusTransformXML();
+// "SensitivityKAV.xtr": the device sensitivity (HardwareType not selected).
+QString GetKAVSensitivityTransformXML();
 
 // The conventional panels' report transforms (XMLTemplatesConvReportTransforms.cpp).
 // "ConvPanel.xtr": a KRO-series panel document, one root row with its lists nested.

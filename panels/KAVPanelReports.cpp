@@ -1,10 +1,18 @@
 // TKAVPanel: the report openers. Each hands the report host its kind, the file the main window
-// passed, the panel and its firmware version; the forms, filters and captions are the host's. The addressable family has
-// no status report.
+// passed, the panel and its firmware version; the filter dialogs, forms and captions are the host's.
+// The four reports of the panel's report data do nothing when their file is missing (the main window
+// has said so); they and the difference report carry the program's project name, the configuration,
+// releasing and dialer reports the open project's. The addressable family has no status report.
+#include "foundation/QELTGlobal.h"
 #include "panels/KAVPanel.h"
 #include "panels/PanelReports.h"
 
+#include <QFileInfo>
+
 namespace {
+
+enum TProjectNameFrom { pnProgram, pnProject };
+enum TFileCheck { fcNone, fcMustExist };
 
 void Show(TReportHost &aHost, TKAVPanel *aPanel, TReportForm aForm, const QString &aFileName,
           const QString &aProjectName)
@@ -22,24 +30,28 @@ void Show(TReportHost &aHost, TKAVPanel *aPanel, TReportForm aForm, const QStrin
 
 } // namespace
 
-#define QELT_KAV_REPORT(Name, Form) \
+#define QELT_KAV_REPORT(Name, Form, From, Check) \
     void TKAVPanel::Name(const QString &FileName) \
     { \
+        if ((Check) == fcMustExist && !QFileInfo(FileName).isFile()) \
+            return; \
         Show(fDeps.Reports, this, TReportForm::Form, FileName, \
-             fDeps.ProjectName ? fDeps.ProjectName() : QString()); \
+             (From) == pnProgram ? CurrentProjectName : fDeps.ProjectName ? fDeps.ProjectName() : QString()); \
     }
-QELT_KAV_REPORT(ShowHistoryReport, rfKAVHistory)
-QELT_KAV_REPORT(ShowPanelReport, rfKAVPanel)
-QELT_KAV_REPORT(ShowRELReport, rfKAVREL)
-QELT_KAV_REPORT(ShowPanelDiffReport, rfKAVDiff)
-QELT_KAV_REPORT(ShowWalkTestReport, rfKAVWalkTest)
-QELT_KAV_REPORT(ShowDeviceStatusReport, rfKAVDeviceStatus)
-QELT_KAV_REPORT(ShowDeviceSensitivityReport, rfKAVSensitivity)
-QELT_KAV_REPORT(ShowDialerReport, rfKAVDialer)
+QELT_KAV_REPORT(ShowHistoryReport, rfKAVHistory, pnProgram, fcMustExist)
+QELT_KAV_REPORT(ShowWalkTestReport, rfKAVWalkTest, pnProgram, fcMustExist)
+QELT_KAV_REPORT(ShowDeviceStatusReport, rfKAVDeviceStatus, pnProgram, fcMustExist)
+QELT_KAV_REPORT(ShowDeviceSensitivityReport, rfKAVSensitivity, pnProgram, fcMustExist)
+QELT_KAV_REPORT(ShowPanelDiffReport, rfKAVDiff, pnProgram, fcNone)
+QELT_KAV_REPORT(ShowPanelReport, rfKAVPanel, pnProject, fcNone)
+QELT_KAV_REPORT(ShowRELReport, rfKAVREL, pnProject, fcNone)
+QELT_KAV_REPORT(ShowDialerReport, rfKAVDialer, pnProject, fcNone)
 #undef QELT_KAV_REPORT
 
 void TKAVPanel::ShowStatusReport(const QString &) {}
 
+// The form reads the panel's ".VAL" file itself and names it when it is missing ("%s Project
+// Validation file not found!").
 void TKAVPanel::ShowProjectValidationReport()
 {
     Show(fDeps.Reports, this, TReportForm::rfKAVProjectValidation, QString(),

@@ -18,6 +18,11 @@ void TReportRegistry::Register(TReportForm aForm, TReportBuilder aBuilder)
     fBuilders[aForm] = std::move(aBuilder);
 }
 
+void TReportRegistry::RegisterAsk(TReportForm aForm, TReportAsk aAsk)
+{
+    fAsks[aForm] = std::move(aAsk);
+}
+
 bool TReportRegistry::IsRegistered(TReportForm aForm) const
 {
     return fBuilders.count(aForm) != 0;
@@ -47,6 +52,14 @@ TReportPages TReportRegistry::PrepareReport(const TReportRequest &aRequest, cons
 
 void TReportRegistry::ShowReport(const TReportRequest &aRequest)
 {
+    TReportAnswer answer;
+    if (const auto ask = fAsks.find(aRequest.Form); ask != fAsks.end() && ask->second) {
+        std::optional<TReportAnswer> given = ask->second(fContext);
+        if (!given)
+            return; // cancelled: nothing is shown
+        answer = std::move(*given);
+    }
+
     // However the steps end, the hourglass goes back and no box is left standing.
     struct TRestore
     {
@@ -71,6 +84,8 @@ void TReportRegistry::ShowReport(const TReportRequest &aRequest)
         std::unique_ptr<TBandReport> saved = Make(aRequest);
         saved->OnStartReport = [this](TBandReport *) { fWindows.CloseWaitingBox(); };
         saved->Fill(aRequest);
+        if (answer)
+            answer(*saved);
         QString error;
         if (!SaveReportPages(saved->Prepare(), aRequest.PagesFileName, TReportFileFormat::rffQRP, error))
             throw EQeltError(error);
@@ -78,6 +93,8 @@ void TReportRegistry::ShowReport(const TReportRequest &aRequest)
     std::unique_ptr<TBandReport> report = Make(aRequest);
     report->OnStartReport = [this](TBandReport *) { fWindows.CloseWaitingBox(); };
     report->Fill(aRequest);
+    if (answer)
+        answer(*report);
     const TReportPages pages = report->Prepare();
     if (restore.Hourglass) {
         fWindows.SetHourglass(false);

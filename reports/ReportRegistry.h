@@ -13,6 +13,9 @@
 //   4. the hourglass goes back; the pages are previewed modally;
 //   5. the report is freed and the box reference emptied.
 //
+// A form registered with a question (RegisterAsk: the filter dialogs) asks it first, before the box;
+// a cancelled question ends the request there, and the answer is handed to the form after step 2.
+//
 // Every error raised on the way (an unregistered form, a transform or data file that cannot be read)
 // first closes the box and restores the cursor, then reaches the caller as EQeltError; nothing is
 // previewed then. Recording the report in the activity log is the caller's.
@@ -20,6 +23,7 @@
 // The windows themselves (box, cursor, preview) are behind TReportWindows, which the program fills
 // with its forms (reports/forms/ReportWindows.h) and tests with a recorder. Each report family
 // registers its builders (SystemReports.h for the project, user and activity reports).
+#include "foundation/PropertyType.h"
 #include "panels/PanelReports.h"
 #include "reports/ReportPages.h"
 
@@ -29,9 +33,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class TBandReport;
 class TKAVFiles;
+class TReportFilterDialogs;
 class TPanelBase;
 class TUsersDocumentProvider;
 
@@ -48,6 +54,11 @@ struct TReportContext
     // the panel for the report (the actual panel read for the comparison and the configured one).
     TPanelBase *DiffReportActualPanel = nullptr;
     TPanelBase *DiffReportConfiguredPanel = nullptr;
+    // The edition the sensitivity report prints for; the program file's name decides when not given.
+    std::function<TChannel()> Edition = {};
+    // The filter dialogs of the addressable panel's data reports; none: each report shows what its
+    // dialog offers first (every row).
+    TReportFilterDialogs *FilterDialogs = nullptr;
 
     QDateTime CurrentTime() const { return Now ? Now() : QDateTime::currentDateTime(); }
 };
@@ -84,6 +95,10 @@ private:
 };
 
 using TReportBuilder = std::function<std::unique_ptr<TBandReport>(TReportContext &Context)>;
+// What a report asks before it is made (its filter dialog): the step that hands the answer to the
+// form once it is filled, or no value when the user cancelled (nothing is shown then).
+using TReportAnswer = std::function<void(TBandReport &Report)>;
+using TReportAsk = std::function<std::optional<TReportAnswer>(TReportContext &Context)>;
 
 class TReportRegistry final : public TReportHost
 {
@@ -94,6 +109,8 @@ public:
 
     // The builder of aForm (replacing one registered before).
     void Register(TReportForm aForm, TReportBuilder aBuilder);
+    // The question asked before aForm is shown (ShowReport only; PrepareReport asks nothing).
+    void RegisterAsk(TReportForm aForm, TReportAsk aAsk);
     bool IsRegistered(TReportForm aForm) const;
 
     TReportContext &Context() { return fContext; }
@@ -111,4 +128,5 @@ private:
     TReportWindows &fWindows;
     TReportContext fContext;
     std::map<TReportForm, TReportBuilder> fBuilders;
+    std::map<TReportForm, TReportAsk> fAsks;
 };

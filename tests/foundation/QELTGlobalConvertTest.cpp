@@ -215,3 +215,33 @@ TEST(PanelData, BitRoutines)
 }
 
 } // namespace
+
+// What LocalShortDateText and LocalLongTimeText write reads back; a time with an AM/PM designator
+// reads in 24 hours; anything else is refused.
+TEST(LocalTextToDateTime, ReadsWhatTheProcessWritesAndRefusesOtherText)
+{
+    for (const QDate d : {QDate(2024, 2, 29), QDate(1999, 12, 31), QDate(2031, 1, 5)}) {
+        QDate read;
+        EXPECT_TRUE(LocalTextToDate(LocalShortDateText(d), read)) << S(LocalShortDateText(d));
+        EXPECT_EQ(read, d);
+    }
+    const struct
+    {
+        const char *Text;
+        QTime Time; // invalid: refused
+    } times[] = {
+        {"1:05:09 PM", QTime(13, 5, 9)}, {"12:00:00 am", QTime(0, 0)}, {"13:05:09", QTime(13, 5, 9)},
+        {"7:08", QTime(7, 8)},           {"25:00:00", QTime()},        {"13:05:09 PM", QTime()},
+        {"junk", QTime()},               {"12", QTime()},              {"1:2:3:4", QTime()},
+    };
+    for (const auto &c : times) {
+        QTime read(1, 1, 1);
+        EXPECT_EQ(LocalTextToTime(QString::fromLatin1(c.Text), read), c.Time.isValid()) << c.Text;
+        EXPECT_EQ(read, c.Time.isValid() ? c.Time : QTime(1, 1, 1)) << c.Text;
+    }
+    EXPECT_EQ(LocalTextToTime(LocalLongTimeText(QTime(23, 59, 58)), *std::make_unique<QTime>()), true);
+    QDate untouched(2000, 1, 1);
+    for (const char *bad : {"not a date", "", "31/31/31/31", "0/0/0"})
+        EXPECT_FALSE(LocalTextToDate(QString::fromLatin1(bad), untouched)) << bad;
+    EXPECT_EQ(untouched, QDate(2000, 1, 1));
+}

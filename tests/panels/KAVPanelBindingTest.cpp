@@ -297,7 +297,10 @@ TEST_F(KAVBindingTest, NewStatusTakesTheNACNames)
 TEST_F(KAVBindingTest, ReportsHandKindFileAndPanel)
 {
     Panel->ShowPanelReport("P1.XML");
-    Panel->ShowWalkTestReport("P1.WAT");
+    Panel->ShowWalkTestReport("P1.WAT"); // missing: nothing (the main window has said so)
+    const QString walkTest = Project.Files().GetWalkTestFileName("P1");
+    qelttest::WriteWholeFile(walkTest, "<History/>");
+    Panel->ShowWalkTestReport(walkTest);
     Panel->ShowProjectValidationReport();
     Panel->ShowStatusReport("P1.STA");
     ASSERT_EQ(Reports.Requests.size(), 3);
@@ -307,5 +310,6 @@ TEST_F(KAVBindingTest, ReportsHandKindFileAndPanel)
     EXPECT_EQ(Reports.Requests[0].ProjectName, "Alpha Project");
     EXPECT_EQ(Reports.Requests[0].PanelVersion, "0.0.0");
     EXPECT_EQ(Reports.Requests[1].Form, TReportForm::rfKAVWalkTest);
+    EXPECT_EQ(Reports.Requests[1].FileName, walkTest);
     EXPECT_EQ(Reports.Requests[2].Form, TReportForm::rfKAVProjectValidation);
 }

@@ -98,6 +98,33 @@ const TSecretCase kCases[] = {
                                         "Delivery=\"None\" AccessCode=\"SENTINEL-CODE\"/></EventHistories>");
          return file;
      }},
+    // The addressable panel's report data: a password attribute slipped into a record.
+    {TReportForm::rfKAVHistory,
+     [](const QString &folder) {
+         const QString file = folder + "/P1.HST";
+         qelttest::WriteWholeFile(file, "<History><Record Date=\"03/01/2024\" Time=\"09:30:00\" Message=\"M\" "
+                                        "State=\"Alarm\" Password=\"SENTINEL-PASS\"/></History>");
+         return file;
+     }},
+    {TReportForm::rfKAVWalkTest,
+     [](const QString &folder) {
+         const QString file = folder + "/P1.WAT";
+         qelttest::WriteWholeFile(file, "<History><Record Date=\"03/01/2024\" AccessCode=\"SENTINEL-CODE\"/></History>");
+         return file;
+     }},
+    {TReportForm::rfKAVDeviceStatus,
+     [](const QString &folder) {
+         const QString file = folder + "/P1.ADS";
+         qelttest::WriteWholeFile(file, "<Status><Record Loop=\"1\" State=\"Alarm\" Password=\"SENTINEL-PASS\"/></Status>");
+         return file;
+     }},
+    {TReportForm::rfKAVSensitivity,
+     [](const QString &folder) {
+         const QString file = folder + "/P1.SEN";
+         qelttest::WriteWholeFile(file, "<Sensitivity><Record Loop=\"1\" Dirty=\"5\" AccessCode=\"SENTINEL-CODE\"/>"
+                                        "</Sensitivity>");
+         return file;
+     }},
     {TReportForm::rfPanelStatus,
      [](const QString &folder) {
          const QString file = folder + "/P1.STA";

@@ -408,16 +408,18 @@ TEST_F(SystemReportsTest, ShowingAReportRunsTheStepsInOrder)
 
 TEST_F(SystemReportsTest, AnUnregisteredFormIsAClearErrorAndLeavesNoBox)
 {
-    TReportRequest request = Request(TReportForm::rfKAVHistory, Path("P1.HST"));
+    // A form number no family registers (each family registers its forms as they come).
+    const TReportForm unregistered = TReportForm(int(TReportForm::rfActivity) + 1);
+    TReportRequest request = Request(unregistered, Path("P1.HST"));
     request.Hourglass = true;
     try {
         fRegistry.ShowReport(request);
         FAIL() << "no error";
     } catch (const EQeltError &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("No report is registered for the report form %1")
-                                   .arg(int(TReportForm::rfKAVHistory)));
+                                   .arg(int(unregistered)));
     }
     EXPECT_EQ(fWindows.Events, QStringList({"box Preparing Report . . .", "hourglass on", "hourglass off", "close"}));
-    EXPECT_FALSE(fRegistry.IsRegistered(TReportForm::rfKAVHistory));
+    EXPECT_FALSE(fRegistry.IsRegistered(unregistered));
     EXPECT_TRUE(fRegistry.IsRegistered(TReportForm::rfUser));
 }

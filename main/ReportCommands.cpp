@@ -1,0 +1,284 @@
+#include "main/ReportCommands.h"
+
+#include "comm/KAVReportChain.h"
+#include "comm/uKAVSessionManager.h"
+#include "foundation/DeferredDispatcher.h"
+#include "foundation/HelpViewer.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
+#include "foundation/UserPrompt.h"
+#include "foundation/WindowMessages.h"
+#include "main/MainWindowModel.h"
+#include "main/ReportLaunchers.h"
+#include "panels/KAVPanel.h"
+#include "reports/ReportDataObjects.h"
+#include "reports/uReports_History.h"
+#include "reports/uReports_Sensitivity.h"
+#include "reports/uReports_Status.h"
+
+namespace {
+
+constexpr char kUploadQuestion[] = QELT_TR_NOOP("Would you like to upload new data from panel?");
+
+// The filters of the device reports' requests: all sensitivity, all devices.
+constexpr uint8_t kAllSensitivity = 0;
+constexpr uint8_t kAllDevices = 3;
+
+} // namespace
+
+// One addressable data report: its data object, file, chain slot, request and Ready event.
+struct TReportCommands::TDataReport
+{
+    TKAVReportData &(*Data)(TKAVFiles &Files, TKAVPanel &Panel);
+    TKAVReportData *TKAVReportChainEnvironment::*Slot;
+    void (*Request)(TKAVSessionManager &Manager, TKAVSessionManager::TNotifyEvent Ready);
+    void (TReportCommands::*Ready)();
+};
+
+namespace {
+
+// Each object gets the file of the panel's own name (and the history objects the panel) before the
+// chain that fills it starts.
+TKAVReportData &HistoryData(TKAVFiles &aFiles, TKAVPanel &aPanel)
+{
+    TReports_History &data = HistoryReportData();
+    data.FKAVPanel = &aPanel;
+    data.SetFilename(aFiles.GetPanelHistoryFileName(aPanel.PanelName()));
+    return data;
+}
+
+TKAVReportData &WalkTestData(TKAVFiles &aFiles, TKAVPanel &aPanel)
+{
+    TReports_History &data = WalkTestReportData();
+    data.FKAVPanel = &aPanel;
+    data.SetFilename(aFiles.GetWalkTestFileName(aPanel.PanelName()));
+    return data;
+}
+
+TKAVReportData &SensitivityData(TKAVFiles &aFiles, TKAVPanel &aPanel)
+{
+    TReports_Sensitivity &data = SensitivityReportData();
+    data.SetFilename(aFiles.GetDeviceSensitivityFileName(aPanel.PanelName()));
+    return data;
+}
+
+TKAVReportData &DeviceStatusData(TKAVFiles &aFiles, TKAVPanel &aPanel)
+{
+    TReports_DeviceStatus &data = DeviceStatusReportData();
+    data.SetFilename(aFiles.GetDeviceStatusFileName(aPanel.PanelName()));
+    return data;
+}
+
+} // namespace
+
+TReportCommands::TReportCommands(TReportCommandsEnv aEnv) : fEnv(std::move(aEnv))
+{
+    fEnv.Messages.SetHandler(FormQELTMessages::WM_KAV_HISTORY_READY,
+                             [this] { ShowReady(&TReportLaunchers::ReportPanelHistory, false); });
+    fEnv.Messages.SetHandler(FormQELTMessages::WM_KAV_WALK_TEST_READY,
+                             [this] { ShowReady(&TReportLaunchers::ReportPanelWalkTest, false); });
+    fEnv.Messages.SetHandler(FormQELTMessages::WM_KAV_SENSITIVITY_READY,
+                             [this] { ShowReady(&TReportLaunchers::ReportDeviceSensitivity, true); });
+    fEnv.Messages.SetHandler(FormQELTMessages::WM_KAV_DEVICE_STATUS_READY,
+                             [this] { ShowReady(&TReportLaunchers::ReportPanelDeviceStatus, false); });
+}
+
+void TReportCommands::Register(TMainWindowModel &aWindow)
+{
+    const struct
+    {
+        const char *Item;
+        void (TReportCommands::*Handler)();
+    } commands[] = {
+        {"mnuReportPanelHistory", &TReportCommands::mnuReportPanelHistoryClick},
+        {"mnuReportPanelWalkTest", &TReportCommands::mnuReportPanelWalkTestClick},
+        {"mnuReportDeviceSensitivity", &TReportCommands::mnuReportDeviceSensitivityClick},
+        {"mnuReportPanelDeviceStatus", &TReportCommands::mnuReportPanelDeviceStatusClick},
+        {"mnuReportPanelStatus", &TReportCommands::mnuReportPanelStatusClick},
+        {"mnuReportPanelConfiguration", &TReportCommands::mnuPanelConfigurationClick},
+        {"mnuReportREL", &TReportCommands::mnuReportRELClick},
+        {"mnuDialerReport", &TReportCommands::mnuDialerReportClick},
+        {"mnuReportSystemProject", &TReportCommands::mnuReportSystemProjectClick},
+        {"mnuReportSystemUser", &TReportCommands::mnuReportSystemUserClick},
+        {"mnuReportSystemActivity", &TReportCommands::mnuReportSystemActivityClick},
+        {"mnuHelpTopic", &TReportCommands::mnuHelpTopicClick},
+    };
+    for (const auto &c : commands)
+        aWindow.SetCommand(QString::fromLatin1(c.Item), [this, h = c.Handler] { (this->*h)(); });
+}
+
+void TReportCommands::Call(const std::function<void()> &aHook)
+{
+    if (aHook)
+        aHook();
+}
+
+// ---- The addressable data reports ----
+
+void TReportCommands::RunDataReport(const TDataReport &aReport)
+{
+    auto *panel = dynamic_cast<TKAVPanel *>(fEnv.Panel ? fEnv.Panel() : nullptr);
+    if (!panel)
+        return; // only with an open addressable panel
+    TKAVReportData *data = nullptr;
+    QString error;
+    if (!FalseOnError(error, [&] {
+            data = &aReport.Data(fEnv.Files, *panel);
+            return true;
+        })) {
+        fEnv.Prompt.Error(error);
+        return;
+    }
+    TKAVSessionManager *manager = fEnv.Manager ? fEnv.Manager() : nullptr;
+    if (TKAVReportChain *chain = fEnv.Chain ? fEnv.Chain() : nullptr)
+        chain->Environment().*aReport.Slot = data;
+    const TPromptAnswer answer = fEnv.Prompt.Ask(TranslateText(QString::fromLatin1(kUploadQuestion)), false); // QELT_TR_NOOP
+    if (answer == TPromptAnswer::paYes && manager)
+        aReport.Request(*manager, [this, ready = aReport.Ready] { (this->*ready)(); });
+    else
+        (this->*aReport.Ready)();
+}
+
+void TReportCommands::mnuReportPanelHistoryClick()
+{
+    TPanelBase *panel = fEnv.Panel ? fEnv.Panel() : nullptr;
+    if (!panel)
+        return;
+    if (!dynamic_cast<TKAVPanel *>(panel)) {
+        fEnv.Launchers.ReportPanelHistory(); // a conventional panel: its report at once
+        return;
+    }
+    RunDataReport({&HistoryData, &TKAVReportChainEnvironment::History,
+                   [](TKAVSessionManager &m, TKAVSessionManager::TNotifyEvent e) { m.History_Report_Request(std::move(e)); },
+                   &TReportCommands::OnReportPanelHistoryReady});
+}
+
+void TReportCommands::mnuReportPanelWalkTestClick()
+{
+    RunDataReport({&WalkTestData, &TKAVReportChainEnvironment::WalkTest,
+                   [](TKAVSessionManager &m, TKAVSessionManager::TNotifyEvent e) { m.WalkTest_Report_Request(std::move(e)); },
+                   &TReportCommands::OnWalkTestReportReady});
+}
+
+void TReportCommands::mnuReportDeviceSensitivityClick()
+{
+    RunDataReport({&SensitivityData, &TKAVReportChainEnvironment::Sensitivity,
+                   [](TKAVSessionManager &m, TKAVSessionManager::TNotifyEvent e) {
+                       m.DeviceSensitivity_Report_Request(std::move(e), kAllSensitivity);
+                   },
+                   &TReportCommands::OnDeviceSensitivityReady});
+}
+
+void TReportCommands::mnuReportPanelDeviceStatusClick()
+{
+    RunDataReport({&DeviceStatusData, &TKAVReportChainEnvironment::DeviceStatus,
+                   [](TKAVSessionManager &m, TKAVSessionManager::TNotifyEvent e) {
+                       m.DeviceStatus_Report_Request(std::move(e), kAllDevices);
+                   },
+                   &TReportCommands::OnReportPanelDeviceStatusReady});
+}
+
+void TReportCommands::OnReportPanelHistoryReady()
+{
+    fEnv.Messages.Post(FormQELTMessages::WM_KAV_HISTORY_READY);
+}
+
+void TReportCommands::OnWalkTestReportReady()
+{
+    fEnv.Messages.Post(FormQELTMessages::WM_KAV_WALK_TEST_READY);
+}
+
+void TReportCommands::OnDeviceSensitivityReady()
+{
+    fEnv.Messages.Post(FormQELTMessages::WM_KAV_SENSITIVITY_READY);
+}
+
+void TReportCommands::OnReportPanelDeviceStatusReady()
+{
+    fEnv.Messages.Post(FormQELTMessages::WM_KAV_DEVICE_STATUS_READY);
+}
+
+void TReportCommands::ShowReady(void (TReportLaunchers::*aShow)(), bool aLeftToRight)
+{
+    Call(fEnv.HideToolWindows);
+    (fEnv.Launchers.*aShow)();
+    Call(fEnv.RestoreToolWindows);
+    if (aLeftToRight)
+        Call(fEnv.SetLeftToRightReading);
+    Call(fEnv.HideCommStatus);
+}
+
+// ---- The other report entries ----
+
+void TReportCommands::mnuReportPanelStatusClick()
+{
+    fEnv.Launchers.ReportPanelStatus();
+}
+
+void TReportCommands::StepA()
+{
+    Call(fEnv.HideToolWindows);
+    if (fEnv.SetHourglass)
+        fEnv.SetHourglass(true);
+    if (fEnv.SaveProject)
+        fEnv.SaveProject();
+    if (fEnv.SaveOpenPanels)
+        fEnv.SaveOpenPanels(false);
+    if (fEnv.SetHourglass)
+        fEnv.SetHourglass(false);
+}
+
+void TReportCommands::StepB()
+{
+    Call(fEnv.RestoreToolWindows);
+}
+
+void TReportCommands::mnuPanelConfigurationClick()
+{
+    StepA();
+    fEnv.Launchers.ReportPanelConfiguration();
+    StepB();
+}
+
+void TReportCommands::mnuReportRELClick()
+{
+    StepA();
+    fEnv.Launchers.ReportPanelREL();
+    StepB();
+}
+
+void TReportCommands::mnuDialerReportClick()
+{
+    StepA();
+    fEnv.Launchers.ReportPanelDialer();
+    StepB();
+}
+
+void TReportCommands::HiddenTools(void (TReportLaunchers::*aShow)())
+{
+    Call(fEnv.HideToolWindows);
+    (fEnv.Launchers.*aShow)();
+    Call(fEnv.RestoreToolWindows);
+}
+
+void TReportCommands::mnuReportSystemProjectClick()
+{
+    HiddenTools(&TReportLaunchers::ReportSystemProject);
+}
+
+void TReportCommands::mnuReportSystemUserClick()
+{
+    HiddenTools(&TReportLaunchers::ReportSystemUser);
+}
+
+void TReportCommands::mnuReportSystemActivityClick()
+{
+    HiddenTools(&TReportLaunchers::ReportSystemActivity);
+}
+
+void TReportCommands::mnuHelpTopicClick()
+{
+    if (fEnv.Help)
+        fEnv.Help->ShowHelp(fEnv.Files.HelpFile());
+}
