@@ -5,6 +5,7 @@
 #include "editors/ObjectInspectorModel.h"
 #include "editors/forms/LoopDeviceForm.h"
 #include "editors/forms/ObjectInspectorForm.h"
+#include "editors/forms/ZoneForm.h"
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
@@ -17,6 +18,11 @@
 #include "main/MainWindowModel.h"
 #include "main/MapEnvironment.h"
 #include "main/PanelView.h"
+#include "main/ReportCommands.h"
+#include "main/ReportLaunchers.h"
+#include "comm/KAVSessionChains.h"
+#include "reports/ReportRegistry.h"
+#include "reports/forms/ReportFilterForms.h"
 #include "main/ProjectMenuBinding.h"
 #include "main/SessionCommands.h"
 #include "main/forms/ConvCommunicationUi.h"
@@ -36,8 +42,9 @@
 #include <QCoreApplication>
 
 TProgramWindows::TProgramWindows(TFormQELT &aWindow, TFormObjectInspector &aInspector, TProjectMenu &aProjectMenu,
-                                 const THelpAddress &aHelp)
-    : fWindow(aWindow), fInspector(aInspector), fProjectMenu(aProjectMenu), fHelp(aHelp)
+                                 const THelpAddress &aHelp, TReportRegistry &aReports, TReportWindows &aReportWindows)
+    : fWindow(aWindow), fInspector(aInspector), fProjectMenu(aProjectMenu), fHelp(aHelp), fReports(aReports),
+      fReportWindows(aReportWindows)
 {}
 
 TProgramWindows::~TProgramWindows()
@@ -107,6 +114,7 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                  .ProgramFolder = QCoreApplication::applicationDirPath(),
                                  .Parent = &fWindow});
     InstallUserCommands(model, *fUserEnv);
+    MakeReportCommands();
     BindEditors();
     BindProjectMenu(fProjectMenu, {.View = *fView,
                                    .Project = *PropProject,
@@ -118,7 +126,7 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                    .Inspector = &fInspector.Model()});
 }
 
-// The addressable panel's modal editors: the loop-device window and the loop map.
+// The addressable panel's modal editors: the loop-device window, the zone editor and the loop map.
 void TProgramWindows::BindEditors()
 {
     TMainWindowModel &model = fWindow.Model();
@@ -137,14 +145,67 @@ void TProgramWindows::BindEditors()
     hooks.ShowDeviceConfigurationForm = devices;
     hooks.IsDeviceConfigurationOpen = [open] { return *open; };
     model.Facia().OnDeviceConfiguration = devices;
+    hooks.OpenZoneEditor = [this, &model] {
+        auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
+        if (!panel)
+            return;
+        const int zone = ShowZoneEditor({*panel, model.Role(), CurrentChannel, RegIniObj->LastSelZone(),
+                                         KAVFiles->AppPath() + QStringLiteral("FORMS.INI"), QStringLiteral("Zones"),
+                                         fInspector.HelpWindow().Model(), UserPrompt()});
+        RegIniObj->SetLastSelZone(zone);
+    };
     hooks.ShowMapWindow = [this, &model](const QString &) {
         if (std::optional<TMapEnvironment> env = ProgramMapEnvironment(model, DefaultDevices, DisplayMsg))
             OpenLoopMap(std::move(*env), UserPrompt(), &fWindow);
     };
 }
 
+// The Reports menu and Help Topics: the launchers of the reports, the addressable data reports with
+// their filter dialogs and their reads.
+void TProgramWindows::MakeReportCommands()
+{
+    TMainWindowModel &model = fWindow.Model();
+    fFilterDialogs = std::make_unique<TReportFilterDialogsUi>(&fWindow);
+    fReports.Context().FilterDialogs = fFilterDialogs.get();
+    fLaunchers = std::make_unique<TReportLaunchers>(TReportLauncherDeps{.Files = *KAVFiles,
+                                                                        .Project = *PropProject,
+                                                                        .Reports = fReports,
+                                                                        .Windows = fReportWindows,
+                                                                        .Context = fReports.Context(),
+                                                                        .Prompt = UserPrompt(),
+                                                                        .Messages = model.Messages(),
+                                                                        .UserName = [&model] { return model.UserName(); },
+                                                                        .Panel = [&model] { return model.Panel(); },
+                                                                        .ActualPanel = [&model] { return model.ActualPanel(); }});
+    TReportCommandsEnv env{.Launchers = *fLaunchers,
+                           .Files = *KAVFiles,
+                           .Prompt = UserPrompt(),
+                           .Messages = model.Messages(),
+                           .Panel = [&model] { return model.Panel(); }};
+    env.Manager = [&model]() -> TKAVSessionManager * {
+        return model.Session() ? &model.Session()->Manager() : nullptr;
+    };
+    env.Chain = [&model]() -> TKAVReportChain * {
+        return model.Session() && model.Session()->Chains() ? &model.Session()->Chains()->Reports() : nullptr;
+    };
+    env.Help = &fInspector.HelpWindow().Model();
+    if (TSessionCommands *session = fSession.get()) {
+        env.HideToolWindows = [session] { session->Commands().HideToolWindows(); };
+        env.RestoreToolWindows = [session] { session->Commands().RestoreToolWindows(); };
+        env.HideCommStatus = [session] {
+            if (session->Hooks().HideCommStatus)
+                session->Hooks().HideCommStatus();
+        };
+    }
+    env.SaveProject = [] { return PropProject->SaveProject(); };
+    env.SaveOpenPanels = [&model](bool aFree) { model.SaveOpenPanels(aFree); };
+    fReportCommands = std::make_unique<TReportCommands>(env);
+    fReportCommands->Register(model);
+}
+
 void TProgramWindows::Free()
 {
+    fReports.Context().FilterDialogs = nullptr;
     UnbindProjectMenu(fProjectMenu);
     TMainWindowModel &model = fWindow.Model();
     if (fConv && model.Session())

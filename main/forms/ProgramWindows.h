@@ -1,7 +1,7 @@
 #pragma once
 // The parts of the running main window made once a user is logged on, over the window's model and
 // its session: the panel view (opening, tree selection, migration), the addressable session's
-// commands and windows, the diagnostics window, the conventional link's menus and windows, the user
+// commands and windows, the diagnostics window, the report commands, the conventional link's menus and windows, the user
 // manager and archives, the loop-device and loop-map windows, and the project menu's hooks. Free()
 // releases them in the order they reach each other, before the session objects go.
 #include <QString>
@@ -15,6 +15,11 @@ class TFormObjectInspector;
 class TFormQELT;
 class TPanelView;
 class TProjectMenu;
+class TReportCommands;
+class TReportFilterDialogsUi;
+class TReportLaunchers;
+class TReportRegistry;
+class TReportWindows;
 class TSessionCommands;
 struct TUserCommandsEnvironment;
 struct TPanelDeps;
@@ -23,7 +28,7 @@ class TProgramWindows
 {
 public:
     TProgramWindows(TFormQELT &aWindow, TFormObjectInspector &aInspector, TProjectMenu &aProjectMenu,
-                    const THelpAddress &aHelp);
+                    const THelpAddress &aHelp, TReportRegistry &aReports, TReportWindows &aReportWindows);
     ~TProgramWindows();
     TProgramWindows(const TProgramWindows &) = delete;
     TProgramWindows &operator=(const TProgramWindows &) = delete;
@@ -37,14 +42,20 @@ public:
 
 private:
     void BindEditors();
+    void MakeReportCommands();
 
     TFormQELT &fWindow;
     TFormObjectInspector &fInspector;
     TProjectMenu &fProjectMenu;
     const THelpAddress &fHelp;
+    TReportRegistry &fReports;
+    TReportWindows &fReportWindows;
     std::unique_ptr<TPanelView> fView;
     std::unique_ptr<TSessionCommands> fSession;
     std::unique_ptr<TDiagnosticsCommand> fDiagnostics;
     std::unique_ptr<TConvCommunicationUi> fConv;
     std::unique_ptr<TUserCommandsEnvironment> fUserEnv;
+    std::unique_ptr<TReportFilterDialogsUi> fFilterDialogs;
+    std::unique_ptr<TReportLaunchers> fLaunchers;
+    std::unique_ptr<TReportCommands> fReportCommands;
 };

@@ -38,8 +38,8 @@ TEST(UserPromptTest, QuestionsAskedLaterAreAnsweredFromTheEventLoop)
     SetUserPrompt(nullptr);
     QList<TPromptAnswer> answers;
     const auto record = [&](TPromptAnswer a) { answers << a; };
-    UserPrompt().AskLater({QStringLiteral("Overwrite?"), true}, record);
-    UserPrompt().AskLater({QStringLiteral("Overwrite?"), false}, record);
+    UserPrompt().AskLater({QStringLiteral("Overwrite?"), true, false, {}, {}}, record);
+    UserPrompt().AskLater({QStringLiteral("Overwrite?"), false, false, {}, {}}, record);
     EXPECT_TRUE(answers.isEmpty());
     DrainEvents();
     EXPECT_EQ(answers, (QList<TPromptAnswer>{TPromptAnswer::paCancel, TPromptAnswer::paNo}));
@@ -61,7 +61,7 @@ TEST(UserPromptTest, QuestionsAskedLaterAreAnsweredFromTheEventLoop)
     for (const TCase &c : cases) {
         SCOPED_TRACE(int(c.Press));
         answers.clear();
-        TPromptQuestion question{QStringLiteral("Disconnect?"), c.AllowCancel, true, QStringLiteral("yes hint")};
+        TPromptQuestion question{QStringLiteral("Disconnect?"), c.AllowCancel, true, QStringLiteral("yes hint"), {}};
         prompt.AskLater(question, record);
         // The call has returned with the box open and no answer: no loop of its own waits for it.
         QMessageBox *box = nullptr;
