@@ -593,16 +593,19 @@ void TLoopDeviceModel::DropDevice(int aFromRow, int aToRow)
 
 void TLoopDeviceModel::MoveDevice(int aFrom, int aTo, bool aFromButton)
 {
-    Q_UNUSED(aFromButton);
     if (aTo == aFrom)
         return;
-    if (fChannel == KAV_QYX
-        && fPrompt.Ask(Tr(QELT_TR_NOOP(
-                           "Changing a device address will result in an unconfigured trouble on the panel.\r\nDo "
-                           "you want to continue?")),
-                       false)
-               != TPromptAnswer::paYes)
-        return;
+    if (fChannel == KAV_QYX) {
+        // Yes/No from the button, OK/Cancel when dragging; only the first proceeds.
+        const QString text = Tr(QELT_TR_NOOP(
+            "Changing a device address will result in an unconfigured trouble on the panel.\r\nDo "
+            "you want to continue?"));
+        const bool proceed = aFromButton
+                                 ? fPrompt.Ask(text, false) == TPromptAnswer::paYes
+                                 : fPrompt.Choose(text, {Tr(QELT_TR_NOOP("OK")), Tr(QELT_TR_NOOP("Cancel"))}) == 0;
+        if (!proceed)
+            return;
+    }
     if (!fEditing.ChangeDeviceAddress(Range(fGrid), aFrom, aTo)) {
         Refuse(fEditing.LastError());
         return;

@@ -17,10 +17,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QWheelEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -305,6 +307,17 @@ bool TFormConfig::eventFilter(QObject *aWatched, QEvent *aEvent)
         auto *drop = static_cast<QDropEvent *>(aEvent);
         Dropped(g, drop->position().toPoint(), *drop->mimeData(), drop->source());
         drop->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Wheel: {
+        // Over the focused grid the wheel moves one row (away from the user: up); an unfocused grid
+        // swallows it. A drop waits for a cell to be chosen again after the grid scrolled.
+        using M = TLoopDeviceModel::TMove;
+        const int dy = static_cast<QWheelEvent *>(aEvent)->angleDelta().y();
+        if (grid->hasFocus() && dy != 0) {
+            fModel->MoveCursor(dy > 0 ? M::mvUp : M::mvDown);
+            fModel->GridScrolled();
+        }
         return true;
     }
     case QEvent::FocusOut: fModel->GridLeft(); return false;

@@ -5,6 +5,7 @@
 #include "main/MainWindowModel.h"
 #include "main/forms/FaciaPages.h"
 #include "main/forms/NavigatorImages.h"
+#include "reports/forms/ReportPreviewForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -349,6 +350,8 @@ void TFormQELT::showEvent(QShowEvent *e)
 void TFormQELT::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        BringReportPreviewToFront();
         fModel.Activate();
+    }
 }

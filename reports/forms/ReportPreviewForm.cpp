@@ -1,5 +1,7 @@
 #include "reports/forms/ReportPreviewForm.h"
 
+#include <QApplication>
+
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/forms/DialogRunner.h"
@@ -171,4 +173,16 @@ void TFormReportPreview::Save()
         return;
     if (!fModel.Save(dialog.selectedFiles().constFirst(), int(filters.indexOf(dialog.selectedNameFilter()))))
         UserPrompt().Error(fModel.Error());
+}
+
+bool BringReportPreviewToFront()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FormReportPreview") && dynamic_cast<TFormReportPreview *>(w)
+            && w->isVisible()) {
+            w->raise();
+            w->activateWindow();
+            return true;
+        }
+    return false;
 }

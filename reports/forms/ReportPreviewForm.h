@@ -47,3 +47,8 @@ private:
     QToolButton *btnPrint, *btnSave, *btnClose;
     bool fRefreshing = false;
 };
+
+// An open report preview brought to the front: the first top-level window that is one, in the
+// application's order. False when none is open. The main window calls it whenever it is activated,
+// so that an open preview is never hidden behind it.
+bool BringReportPreviewToFront();

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,21 @@ TEST_F(LoopDeviceForm, AddByListAndButtonThenMoveByKeysAndDrop)
     EXPECT_EQ(Form->Model().CurrentRow(2), 7);
     QTest::keyClick(&Grid(2), Qt::Key_Up);
     EXPECT_EQ(Form->Model().CurrentRow(2), 6);
+    // The wheel over the focused grid moves one row each way; an unfocused grid swallows it.
+    const auto wheel = [&](int aDelta) {
+        QWheelEvent event(QPointF(10, 10), Grid(2).viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, aDelta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Grid(2).viewport(), &event);
+    };
+    Grid(2).setFocus();
+    ASSERT_TRUE(Grid(2).hasFocus());
+    wheel(-120);
+    EXPECT_EQ(Form->Model().CurrentRow(2), 7);
+    wheel(120);
+    EXPECT_EQ(Form->Model().CurrentRow(2), 6);
+    Grid(1).setFocus();
+    wheel(-120);
+    EXPECT_EQ(Form->Model().CurrentRow(2), 6) << "an unfocused grid swallows the wheel";
 
     // A row dropped on a free row moves the device there (the drop event's handling: offscreen Qt
     // delivers no drop without a running drag).

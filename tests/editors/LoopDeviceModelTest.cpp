@@ -203,12 +203,15 @@ TEST_F(LoopDeviceWindow, MovingAsksFirstInTheQYXEditionAndErrorsAreDeferred)
     Model->SetActiveGrid(2);
     ASSERT_TRUE(Panel->AddDevice(1, 130, KOVA_VM29, true, 1));
     Model->SelectCell(1, 5, false);
-    Prompt.Answers.push_back(TPromptAnswer::paNo);
+    // A drag asks with OK and Cancel; Cancel leaves the device where it was.
+    Prompt.Choices.push_back(1);
     Model->DropDevice(5, 10);
     EXPECT_TRUE(Panel->FindDevice(1, 130));
     EXPECT_EQ(Prompt.Asked.last(),
               "Changing a device address will result in an unconfigured trouble on the panel.\r\nDo you want to "
               "continue?");
+    ASSERT_FALSE(Prompt.ChoiceButtons.isEmpty());
+    EXPECT_EQ(Prompt.ChoiceButtons.last(), (QStringList{"OK", "Cancel"}));
     // Two errors before the message is handled: the last one is shown, once.
     Model->ShowErrorDeferred("first");
     Model->ShowErrorDeferred("second");

@@ -265,3 +265,21 @@ TEST_F(ReportTest, AReportShownThroughTheProgramsWindows)
     EXPECT_FALSE(windows.WaitingBoxExists());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+namespace {
+
+// An open preview is found and brought forward (the main window asks on every activation); with
+// none open, or only a hidden one, nothing is.
+TEST_F(ReportPreviewTest, AnOpenPreviewIsBroughtToTheFront)
+{
+    EXPECT_FALSE(BringReportPreviewToFront());
+    TReportPreviewModel model(fPages);
+    TFormReportPreview preview(model);
+    EXPECT_FALSE(BringReportPreviewToFront()) << "a preview not shown";
+    preview.show();
+    EXPECT_TRUE(BringReportPreviewToFront());
+    preview.hide();
+    EXPECT_FALSE(BringReportPreviewToFront());
+}
+
+} // namespace
