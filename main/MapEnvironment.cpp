@@ -6,6 +6,8 @@
 #include "devices/DevicePanel.h"
 #include "devices/PropDevice.h"
 #include "diagnostics/MappingEnvironment.h"
+#include "editors/LoopDeviceEditing.h"
+#include "foundation/UserPrompt.h"
 #include "foundation/QELTGlobal.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
@@ -29,6 +31,15 @@ std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, 
         if (aDevices)
             aDevices->SetProperties(aExpected, false);
     };
+    // An edit of a configured device from the map takes the same catalogue rules as one in the
+    // loop-device window: the device-type defaults with the linked module, serial numbers passed on.
+    if (aDevices) {
+        auto editing = std::make_shared<TLoopDeviceEditing>(*expected, *aDevices, UserPrompt(), aWindow.Channel());
+        env.ApplyEditDefaults = [editing](TPropDevice &aDevice, const QString &aPropName) {
+            bool gridChanged = false;
+            editing->DeviceUpdated(aDevice, aPropName, gridChanged);
+        };
+    }
     TKAVSessionManager &manager = session->Manager();
     TKAVCommStatusLog &log = session->StatusLog();
     env.StatusLog = [&log](const QString &aLine) { log.AddCommStatusLog(aLine); };
