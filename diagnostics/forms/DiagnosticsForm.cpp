@@ -28,62 +28,6 @@ namespace {
 
 QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
 
-// The row picture of a list item: the image list of the window (2 green, 3 yellow, 4 red, 5 grey).
-QColor ImageColor(int aImage)
-{
-    switch (aImage) {
-    case 2: return QColor(0, 160, 0);
-    case 3: return QColor(230, 200, 0);
-    case 4: return QColor(210, 0, 0);
-    case 5: return QColor(150, 150, 150);
-    default: return {};
-    }
-}
-
-QIcon ImageIcon(int aImage)
-{
-    const QColor color = ImageColor(aImage);
-    if (!color.isValid())
-        return {};
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(color);
-    painter.setPen(color.darker());
-    painter.drawEllipse(2, 2, 12, 12);
-    return QIcon(pixmap);
-}
-
-// A report-style list; column aFill takes the width the others leave.
-QTreeWidget *MakeList(const TListViewModel &aModel, int aFill = -1)
-{
-    auto *list = new QTreeWidget;
-    list->setObjectName(aModel.Name);
-    list->setRootIsDecorated(false);
-    list->setAlternatingRowColors(false);
-    QStringList captions;
-    for (const TListColumnModel &column : aModel.Columns)
-        captions << column.Caption;
-    list->setHeaderLabels(captions);
-    list->header()->setSectionsClickable(true);
-    if (aFill >= 0) {
-        list->header()->setStretchLastSection(false);
-        list->header()->setSectionResizeMode(aFill, QHeaderView::Stretch);
-    }
-    return list;
-}
-
-void ShowList(QTreeWidget *aList, const TListViewModel &aModel)
-{
-    aList->clear();
-    for (const TListItemModel &item : aModel.Items) {
-        auto *row = new QTreeWidgetItem(aList, QStringList{item.Caption} + item.SubItems);
-        row->setIcon(0, ImageIcon(item.ImageIndex));
-    }
-    ShowHeaderSortImages(aModel, aList->header());
-}
-
 // A chart view that zooms by a dragged rectangle and unzooms on a double click.
 class TZoomChartView final : public QChartView
 {

@@ -5,6 +5,7 @@
 #include "comm/uKAVSessionManager.h"
 #include "diagnostics/DiagnosticsPresenter.h"
 #include "diagnostics/forms/DiagnosticsForm.h"
+#include "diagnostics/forms/LoopStatusHistoryForm.h"
 #include "foundation/HelpViewer.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/UserPrompt.h"
@@ -124,6 +125,10 @@ void TDiagnosticsCommand::Run()
         TFormDiagnostics form(*fPresenter, &fWindow);
         TConnectionControl &control = fSession.Control();
         form.OnConnect = [&control] { control.Connect_Disconnect(); };
+        form.OnShowHistory = [&model, &form] {
+            TPanelBase *shown = model.Panel();
+            ShowLoopStatusHistory(shown ? shown->PanelName() : QString(), &form);
+        };
         hooks.DiagnosticsConnectCaption = [&form](const QString &aCaption) { form.SetConnectCaption(aCaption); };
         hooks.ShowDiagnosticsCommStatus = [&form](const QString &aText) { form.ShowCommStatus(aText); };
         form.SetConnectCaption(control.Controls().ConnectCaption);

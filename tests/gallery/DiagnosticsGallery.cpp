@@ -3,6 +3,8 @@
 #include "diagnostics/DiagnosticsFixture.h"
 #include "diagnostics/DiagnosticsPresenter.h"
 #include "diagnostics/forms/DiagnosticsForm.h"
+#include "diagnostics/LoopStatusHistoryModel.h"
+#include "diagnostics/forms/LoopStatusHistoryForm.h"
 #include "gallery/Gallery.h"
 
 #include <QTabWidget>
@@ -109,6 +111,16 @@ QELT_GALLERY_WINDOW("diagnostics_advanced_counters", [](qelttest::TGalleryFixtur
 });
 QELT_GALLERY_WINDOW("diagnostics_device_history", [](qelttest::TGalleryFixture &f) {
     return DiagnosticsWindow(f, TDiagnosticsPresenter::tabDeviceHistory);
+});
+
+// The loop-status history window of "P1" over the same stored loop conditions.
+QELT_GALLERY_WINDOW("loop_status_history", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+    const std::unique_ptr<QWidget> diagnostics = DiagnosticsWindow(f, 0);
+    diagnostics->hide();
+    auto &model = f.Keep(std::make_unique<TLoopStatusHistoryModel>(QStringLiteral("P1")));
+    auto window = std::make_unique<TFormLoopStatus_History>(model);
+    window->show();
+    return window;
 });
 
 } // namespace
