@@ -6,6 +6,7 @@
 #include "foundation/forms/ALed.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -135,17 +136,21 @@ QWidget *TFormDiagnostics::BuildLoopStatusTab()
         auto *grid = new QGridLayout(box);
         grid->addWidget(new QLabel(Tr(QELT_TR_NOOP("Actual/Expected Devices"))), 0, 0, 1, 3);
         for (int row = 0; row < 4; ++row) {
+            // The caption over its gauge and count, so that neither is cut in a loop's narrow box.
             auto *line = new QWidget;
-            auto *lineLayout = new QHBoxLayout(line);
+            auto *lineLayout = new QVBoxLayout(line);
             lineLayout->setContentsMargins(0, 0, 0, 0);
-            auto *label = new QLabel(Tr(kRows[row]));
-            label->setMinimumWidth(125);
+            lineLayout->setSpacing(1);
+            lineLayout->addWidget(new QLabel(Tr(kRows[row])));
+            auto *gaugeLine = new QHBoxLayout;
             auto *gauge = new QProgressBar;
             gauge->setTextVisible(false);
+            gauge->setMaximumHeight(16);
             auto *text = new QLabel(QStringLiteral("000/000"));
-            lineLayout->addWidget(label);
-            lineLayout->addWidget(gauge, 1);
-            lineLayout->addWidget(text);
+            text->setFixedWidth(text->sizeHint().width());
+            gaugeLine->addWidget(gauge, 1);
+            gaugeLine->addWidget(text);
+            lineLayout->addLayout(gaugeLine);
             grid->addWidget(line, row + 1, 0, 1, 3);
             fGauges[std::size_t(loop)][std::size_t(row)] = gauge;
             fGaugeTexts[std::size_t(loop)][std::size_t(row)] = text;
@@ -159,6 +164,7 @@ QWidget *TFormDiagnostics::BuildLoopStatusTab()
     panels->addWidget(fLeds[TDiagnosticsPresenter::ledLoopProgress], 0, Qt::AlignTop);
     layout->addLayout(panels);
     fLoopStatus = MakeList(fPresenter.LoopStatusList(), 2);
+    fLoopStatus->header()->resizeSection(3, fLoopStatus->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2024 09:36:00")) + 24);
     connect(fLoopStatus->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         fPresenter.SortList(fPresenter.LoopStatusList(), column);
         Refresh();
