@@ -64,7 +64,7 @@ bool TLoopStatusHistoryModel::Fill()
     if (!TPanelStatus::Exists()) {
         fError = QStringLiteral("Call TPanelStatus.Create() to instantiate object");
         for (TListColumnModel &column : fList.Columns)
-            column.Caption = TranslateText(column.Caption);
+            column.Caption = TranslateText(column.Caption); // QELT_TR_NOOP: kColumns above
         return false;
     }
     TPanelStatus::Instance().ShowHistory(fList);

@@ -750,6 +750,7 @@ constexpr const char *kDisplayTexts[] = {
     "Panel History Report", "Walk Test Report", "Panel Device Status Report",
     "Panel Device Maintenance/Sensitivity Report", "Report Filter:", "Message", "CO Life Left Months",
     "Would you like to upload new data from panel?",
+    "LoopStatus History for ", "Clear",
 };
 
 } // namespace
