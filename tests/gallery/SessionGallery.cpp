@@ -32,6 +32,9 @@ std::unique_ptr<QWidget> StatusMidRead(qelttest::TGalleryFixture &f)
     TSessionRig *rig = ConnectedRig(f);
     if (!rig)
         return {};
+    // The read goes on after the picture; when it ends while the gallery still runs, its question is
+    // answered No (the configuration stays as it is).
+    rig->Prompt.Answers.push_back(TPromptAnswer::paNo);
     rig->Commands->btnReadFromPanelClick();
     const int start = rig->Server->Panel().RequestCount();
     WaitFor([&] { return rig->Server->Panel().RequestCount() > start + 30; }, 20000);

@@ -29,6 +29,13 @@ public:
     {
         fValid = fDir.isValid() && CopyFolder(FixturesDir() + QStringLiteral("/gallery/data"), fDir.path());
     }
+    // What was kept goes in the reverse order (a link after the model that uses it; a prompt after
+    // the one installed over it).
+    ~TGalleryFixture()
+    {
+        while (!fKept.empty())
+            fKept.pop_back();
+    }
     TGalleryFixture(const TGalleryFixture &) = delete;
     TGalleryFixture &operator=(const TGalleryFixture &) = delete;
 
