@@ -195,6 +195,9 @@ TEST_F(KAVModemLinkTest, LineEndsWhileARequestWaits)
     ASSERT_TRUE(WaitEvent(QStringLiteral("host:EnableConnectionMethod")));
     EXPECT_EQ(fRec.Replies.size(), 1);
     EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive()); // the request is over: no time-out to end the next call
+    // A real modem hangs up the moment DTR drops; the simulated one acts on it when its thread next
+    // runs. Its "NO CARRIER" must come before the next dial, or it answers that dial.
+    ASSERT_TRUE(WaitFor([&] { return !fServer->Carrier(); }));
 
     // Any other request: no continuation with an earlier reply; its time-out ends it.
     fRec = {};
