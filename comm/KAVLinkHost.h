@@ -7,10 +7,9 @@
 // has returned, never inside it. That is also the "let pending messages run" of packet processing:
 // ProcessPacket is reached through the posted WM_KAV_PACKET_RECEIVED, so whatever was queued
 // before it has run. No nested event loop is started anywhere in the link.
-#include <QObject>
+#include "foundation/DeferredDispatcher.h"
 
 #include <functional>
-#include <map>
 
 // Window messages of the addressable links, posted with parameters 0.
 inline constexpr int WM_KAV_AUTO_ANSWER = 1034;     // the panel waits for a call back
@@ -46,7 +45,7 @@ public:
     using THandler = std::function<void()>;
 
     // The handler of a posted message; replaces any earlier one.
-    void SetHandler(int Msg, THandler Handler) { fHandlers[Msg] = std::move(Handler); }
+    void SetHandler(int Msg, THandler Handler) { fMessages.SetHandler(Msg, std::move(Handler)); }
 
     void PostKAVMessage(int Msg) override;
     void ConnectToPanelFailed() override { Call(OnConnectToPanelFailed); }
@@ -80,7 +79,6 @@ private:
         }
     }
 
-    // Queued calls are bound to this object: a host that is gone drops the calls still queued.
-    QObject fContext;
-    std::map<int, THandler> fHandlers;
+    // The posted messages, as a window's: a host that is gone drops the ones still queued.
+    TDeferredDispatcher fMessages;
 };

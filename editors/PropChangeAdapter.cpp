@@ -13,6 +13,16 @@ void TPropVisibleWatch::Watch(TPropBase *aProp, std::function<void()> aChanged)
     if (!aProp)
         return;
     fProp = aProp;
+    if (TDocNotifier *notifier = aProp->Notifier()) {
+        fSubscription = notifier->Subscribe(
+            [aProp, changed = std::move(aChanged)](const TDocChange &aChange) {
+                if (aChange.Object == aProp && changed)
+                    changed();
+            },
+            DocVisibility);
+        return;
+    }
+    fChained = true;
     fPrevious = aProp->OnVisibleUpdate;
     aProp->OnVisibleUpdate = [previous = fPrevious, changed = std::move(aChanged)](TPropBase *aSender) {
         if (previous)
@@ -24,9 +34,11 @@ void TPropVisibleWatch::Watch(TPropBase *aProp, std::function<void()> aChanged)
 
 void TPropVisibleWatch::Unwatch()
 {
-    if (fProp)
+    fSubscription.Drop();
+    if (fProp && fChained)
         fProp->OnVisibleUpdate = fPrevious;
     fProp = nullptr;
+    fChained = false;
     fPrevious = nullptr;
 }
 

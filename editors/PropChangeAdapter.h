@@ -4,11 +4,14 @@
 // announce their changes through a notifier with subscriptions only this file changes.
 //
 //   - TPropVisibleWatch: "the visible names of this object changed" (the inspector rebuilds its rows).
-//     Watching keeps any handler the owner had set and calls it first; Unwatch (or the destructor)
-//     puts the owner's handler back.
+//     An object of a document is watched through the document's notifier, leaving the object's own
+//     handler alone. An object outside any document has only its own handler: watching keeps any
+//     handler the owner had set and calls it first; Unwatch (or the destructor) puts it back.
 //   - TPropUpdateSuspend: the object's update event is detached for the lifetime of the guard (the
 //     name and password editors' exit steps, a drop-down list moving under the arrow keys).
 //   - FirePropUpdate: the object's update event for one property, when it has one.
+#include "property_model/DocNotifier.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -31,6 +34,8 @@ public:
 
 private:
     QPointer<TPropBase> fProp;
+    TDocSubscription fSubscription; // an object of a document
+    bool fChained = false;          // an object outside any document: its handler replaced
     std::function<void(TPropBase *)> fPrevious;
 };
 

@@ -34,11 +34,21 @@ bool IsOwnPasswordField(const TUserField &aField)
 
 } // namespace
 
+class TUsers::TDocumentNode final : public QObject, public TDocNotifierOwner
+{
+public:
+    TDocNotifier &DocNotifier() override { return fNotifier; }
+
+private:
+    TDocNotifier fNotifier;
+};
+
 TUsers::TUsers(TKAVFiles &aFiles, TUserPrompt &aPrompt, TUsersOptions aOptions)
     : fPrompt(aPrompt),
       fOptions(std::move(aOptions)),
       fFileName(aFiles.UserFileName()),
       fXMLUsers(NewUsersDocument()),
+      fDocument(std::make_unique<TDocumentNode>()),
       fCurUser(std::make_unique<TPropUser>())
 {
     fCurUser->OnGetUser = [this](int aUserNum, const QString &aProp) { return GetUser(aUserNum, aProp); };
@@ -48,6 +58,11 @@ TUsers::TUsers(TKAVFiles &aFiles, TUserPrompt &aPrompt, TUsersOptions aOptions)
 }
 
 TUsers::~TUsers() = default;
+
+TDocNotifier &TUsers::DocNotifier()
+{
+    return fDocument->DocNotifier();
+}
 
 QDateTime TUsers::Now() const
 {
@@ -240,7 +255,7 @@ void TUsers::LoadUsers()
 {
     fPropUsers.clear();
     for (int i = 0; i < NumUsers(); ++i) {
-        auto user = std::make_unique<TPropUser>();
+        auto user = std::make_unique<TPropUser>(fDocument.get());
         user->UserNum = i;
         user->OnGetUser = fCurUser->OnGetUser;
         user->OnSetUser = fCurUser->OnSetUser;

@@ -24,8 +24,13 @@
 //   - the account rules of a logon or verification tighten the current user's account (retry count
 //     raised, account locked).
 //
+// The users are one document with one change notifier (DocNotifier): the account objects of PropUsers
+// announce each stored change there, and windows subscribe to it rather than take an object's
+// OnUpdate.
+//
 // Passwords, answers and hashes are never logged, shown or put in an error text.
 #include "foundation/QeltError.h"
+#include "property_model/DocNotifier.h"
 #include "property_model/PropertyUser.h"
 #include "users/IUsers.h"
 #include "users/PasswordHash.h"
@@ -73,6 +78,8 @@ public:
     // The one-time password AddUser gave the user it added last (not the first user of a store).
     const QString &LastTempPassword() const { return fLastTempPassword; }
     const QString &FileName() const { return fFileName; }
+    // The users document's notifier: a change stored through an object of PropUsers is told here.
+    TDocNotifier &DocNotifier();
 
     // ---- File and list ----
     // Opens the users file: a missing file gives an empty document (True). A file that cannot be
@@ -232,6 +239,9 @@ private:
     QByteArray fCommitted; // the plain document the file holds, as last read or written
     int fEditDepth = 0;
 
+    // The owner of the account objects and of the notifier they find; made before them, freed after.
+    class TDocumentNode;
+    std::unique_ptr<TDocumentNode> fDocument;
     std::vector<std::unique_ptr<TPropUser>> fPropUsers;
     std::vector<std::unique_ptr<TPropUserProj>> fPropUserProjs;
     std::vector<std::unique_ptr<TPropUserPasswords>> fPropUserPasswords;

@@ -137,8 +137,7 @@ TPropUser *TUserManagerModel::PropUser(int aUserNum) const
 
 void TUserManagerModel::Detach()
 {
-    for (const auto &user : fEnv.Users.PropUsers())
-        user->OnUpdate = nullptr;
+    fUserChanges.Drop();
 }
 
 void TUserManagerModel::Shown()
@@ -167,12 +166,11 @@ void TUserManagerModel::FillUsers(int aSelect)
 void TUserManagerModel::ListUsers()
 {
     fRows.clear();
+    if (!fUserChanges.Active())
+        fUserChanges = fEnv.Users.DocNotifier().Subscribe(
+            [this](const TDocChange &aChange) { UserUpdated(aChange.Object, aChange.PropName); }, DocValue);
     for (const auto &user : fEnv.Users.PropUsers()) {
         const int num = user->UserNum;
-        user->OnUpdate = [this](TPropBase *aSender, const QString &aPropName) {
-            UserUpdated(aSender, aPropName);
-            return true;
-        };
         user->OldUserName = fEnv.Users.GetUser(num, kUserName);
         TAuthority role = Visitor;
         TryEnumValue(fEnv.Users.GetUser(num, kUserType), role);

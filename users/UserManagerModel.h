@@ -15,6 +15,7 @@
 // Every change is logged in the activity log under the logged-on user's name. Who may do what is
 // decided here, whatever the menus show: adding, deleting, resetting users and assigning projects
 // need a logged-on Administrator ("Insufficient privilege"); the store's own checks hold underneath.
+#include "property_model/DocNotifier.h"
 #include "property_model/PropertyType.h"
 
 #include <QDateTime>
@@ -174,7 +175,7 @@ private:
     int SelectedUserNum() const;
     TPropUser *PropUser(int aUserNum) const;
     void FillUsers(int aSelect);
-    // The rows of the shown roles, from the property objects the store holds (handlers attached).
+    // The rows of the shown roles, from the property objects the store holds; their changes heard.
     void ListUsers();
     void FillProjects();
     void ShowSelected();
@@ -191,4 +192,5 @@ private:
     int fProject = -1;
     int fRole = -1;
     bool fInspectorShown = false;
+    TDocSubscription fUserChanges; // the users document's value changes, while the list shows
 };

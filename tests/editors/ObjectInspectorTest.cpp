@@ -352,6 +352,35 @@ TEST_F(InspectorTest, ValidateValuesFlushesAndAnswersTrue)
     EXPECT_FALSE(Help.Topics.isEmpty());
 }
 
+// The rows follow the shown object's visible names: an object of a document is heard through the
+// document, its own handler left as the owner set it; an object outside any document through its
+// handler, given back when the inspector lets go.
+TEST_F(InspectorTest, RowsFollowTheVisibleNames)
+{
+    TPropKAVIPAccount &account = Account();
+    int ownerCalls = 0;
+    account.OnVisibleUpdate = [&](TPropBase *) { ++ownerCalls; };
+    Model->SetProp(&account);
+    const int before = Model->PropCount();
+    ASSERT_GT(before, 1);
+    const QString first = Model->GetPropName(0);
+    account.Hidden(first);
+    EXPECT_EQ(Model->PropCount(), before - 1);
+    EXPECT_EQ(ownerCalls, 1);
+    Model->SetProp(nullptr);
+    account.Show(first, true);
+    EXPECT_EQ(ownerCalls, 2);
+    EXPECT_EQ(Model->PropCount(), 0);
+
+    TPropRefusing loose;
+    Model->SetProp(&loose);
+    ASSERT_EQ(Model->PropCount(), 1);
+    loose.Hidden(QStringLiteral("Count"));
+    EXPECT_EQ(Model->PropCount(), 0);
+    Model->SetProp(nullptr);
+    EXPECT_FALSE(loose.OnVisibleUpdate);
+}
+
 TEST_F(InspectorTest, NameFilterAndOwnerCheck)
 {
     TPropNameEditorModel name;

@@ -214,4 +214,29 @@ TEST_F(UserManagerTest, ClosingDetachesTheListFromTheUsers)
     EXPECT_EQ(fUsers->GetUser(0, "First_Name"), "Ann");
 }
 
+// The users are one document: the list hears its accounts' changes through the document's notifier,
+// beside any other listener, and leaves the objects' own handlers alone.
+TEST_F(UserManagerTest, TheListHearsTheUsersDocument)
+{
+    auto model = Manager();
+    QStringList heard;
+    const TDocSubscription other = fUsers->DocNotifier().Subscribe(
+        [&](const TDocChange &aChange) { heard << aChange.PropName; }, DocValue);
+    TPropUser *first = fUsers->GetPropUser(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->OnUpdate);
+
+    const int row = RowOf(*model, first->GetUser_Name());
+    ASSERT_GE(row, 0);
+    first->SetPropValue(u"First_Name", "Ann");
+    EXPECT_EQ(heard, QStringList{"First_Name"});
+    model->SelectUser(row);
+    first->SetUser_Type(Owner); // the list is built again, the role in its row
+    EXPECT_EQ(model->Users()[RowOf(*model, first->GetUser_Name())].Role, int(Owner));
+
+    model->Close();
+    first->SetPropValue(u"Last_Name", "Lee"); // the closed list hears nothing; the other listener does
+    EXPECT_EQ(heard, (QStringList{"First_Name", "User_Type", "Last_Name"}));
+}
+
 } // namespace
