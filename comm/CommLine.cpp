@@ -138,6 +138,8 @@ void TCommunication::AnswerDataAvailable()
             });
         }
     } catch (...) {
+        // A port that fails before the call is taken answers nothing: the call-back window's
+        // own time-out then ends the wait with its message.
     }
 }
 
@@ -352,5 +354,7 @@ void TCommunication::ClosePort()
         if (!settings.UseComPort && !settings.UseNetwork && fApdTapiDevice)
             fApdTapiDevice->CancelCall();
     } catch (...) {
+        // Closing always ends disconnected: a port or modem that fails to close has nothing more to
+        // say to the link, and the caller goes on as after any close.
     }
 }

@@ -345,6 +345,7 @@ void TKAVBaseCommunication::DumpPacket(QByteArrayView Bytes, bool Incoming)
                 TraceLog(line, 0);
         }
     } catch (...) {
+        // The dump is only shown and traced: a failure there never touches the frame or the session.
     }
 }
 
@@ -360,6 +361,7 @@ void TKAVBaseCommunication::Disconnect()
     try {
         ClosePort();
     } catch (...) {
+        // The line has ended either way: the disconnect below is told whatever the close did.
     }
     fConnectionStatus = ctDisconnected;
     FireEvent(OnDisconnected);
@@ -406,6 +408,7 @@ void TKAVBaseCommunication::ClosePort()
             fApdComPort->Line().SetDTR(true);
             fApdComPort->Close();
         } catch (...) {
+            // Closing always ends disconnected: a port that fails to close has nothing more to say.
         }
     }
     fConnectionStatus = ctDisconnected;

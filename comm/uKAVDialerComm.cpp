@@ -159,6 +159,8 @@ void TKAVDialerCommunication::TriggerAvail()
             });
         }
     } catch (...) {
+        // A port that fails before the call is taken answers nothing: the call-back window's
+        // own time-out then ends the wait with its message.
     }
 }
 
