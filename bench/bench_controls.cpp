@@ -5,6 +5,8 @@
 //    so that every step repaints on its own;
 //  - a 250 × 12 colour grid, every cell coloured through OnGetCellColor, painted whole: target under
 //    30 ms (median).
+#include "BenchMain.h"
+
 #include "foundation/forms/ALed.h"
 #include "foundation/forms/Clrgrid.h"
 
@@ -103,13 +105,4 @@ BENCHMARK(BM_ColourGrid250x12FullPaint)->Unit(benchmark::kMillisecond)->Repetiti
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QApplication)

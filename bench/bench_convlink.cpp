@@ -4,6 +4,8 @@
 //  - a full KROC write and read (block and dialer) with the simulated panel on a pseudo-terminal
 //    paced as a 9600-baud line, set-up pauses excluded: target within 1.2 × the wire time of the
 //    frames that crossed the line (counter "ratio_to_wire").
+#include "BenchMain.h"
+
 #include "comm/Comm.h"
 #include "comm/ConvBlock.h"
 #include "comm/ConvDialer.h"
@@ -143,11 +145,4 @@ BENCHMARK(BM_KROCWriteAndReadAt9600)->Unit(benchmark::kMillisecond)->Iterations(
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QCoreApplication)

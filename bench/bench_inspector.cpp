@@ -5,6 +5,8 @@
 //    counter "rows" is the number of rows shown); the same for the addressable panel's own group;
 //  - the 250 devices of loop 1 shown together, the first with SetProp and the others added one after
 //    another with AddProp, then the window painted: target under 200 ms (median).
+#include "BenchMain.h"
+
 #include "devices/PropDevice.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/HelpAddress.h"
@@ -221,16 +223,4 @@ BENCHMARK(BM_AddProp250Devices)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gBench.reset();
-    return 0;
-}
+QELT_BENCH_MAIN_THEN(QApplication, [] { gBench.reset(); })

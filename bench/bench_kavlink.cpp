@@ -3,6 +3,8 @@
 //    checks): target median under 10 µs;
 //  - one status request and its reply with the simulated panel at the far end of a pseudo-terminal,
 //    no panel delay: target median under 1 ms (counter "median_us").
+#include "BenchMain.h"
+
 #include "comm/uKAVSerialComm.h"
 #include "comm/KAVCipher.h"
 #include "foundation/ComPortMap.h"
@@ -131,11 +133,4 @@ BENCHMARK(BM_StatusRequestOverPty)->Unit(benchmark::kMicrosecond)->Iterations(20
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QCoreApplication)

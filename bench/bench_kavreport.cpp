@@ -8,6 +8,8 @@
 //    preview shows it. Target: under 3 s.
 //  - WholePdf: the same to the whole PDF. Target: under 10 s; peak memory under 300 MB.
 // With QELT_KAVREPORT_PDF set to a file name, the first run also writes the PDF there, for review.
+#include "BenchMain.h"
+
 #include "foundation/XMLTemplates.h"
 #include "panels/KAVPanel.h"
 #include "reports/ReportDataSets.h"
@@ -171,13 +173,4 @@ BENCHMARK(BM_WholePdf)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAgg
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QGuiApplication)

@@ -7,6 +7,8 @@
 // "ratio_to_wire" at most 1.0; "ratio_to_wire_time" is elapsed / wire time). Arg 0 runs the same
 // read unpaced: its elapsed time is what the program and the simulated panel add to the line's
 // (its wire counters are those of a 115,200-baud line).
+#include "BenchMain.h"
+
 #include "comm/KAVCommStatusLog.h"
 #include "comm/KAVSessionChains.h"
 #include "comm/uKAVSessionManager.h"
@@ -165,11 +167,4 @@ BENCHMARK(BM_ReadFullPanelOverPty)->Arg(kBaud)->Arg(0)->Unit(benchmark::kSecond)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QCoreApplication)

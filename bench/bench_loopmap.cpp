@@ -3,6 +3,8 @@
 //  - layout + paint: the map rebuilt (mapped layout), the grid refilled and painted whole; target
 //    under 200 ms (median);
 //  - a selection change until the comparison window has refreshed and painted; target under 50 ms.
+#include "BenchMain.h"
+
 #include "diagnostics/forms/ActualExpectedForm.h"
 #include "diagnostics/forms/LoopMapWindows.h"
 #include "diagnostics/forms/MapForm.h"
@@ -92,13 +94,4 @@ BENCHMARK(BM_SelectionToComparison)->Unit(benchmark::kMillisecond)->Repetitions(
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QApplication)

@@ -5,6 +5,8 @@
 //    timed). Target under 0.5 s (median, wall time);
 //  - the project tree built from a project of 200 panels (every panel type in turn; 10 regions of 4
 //    sites of 5 panels) opened from its file on disk: target under 100 ms (median).
+#include "BenchMain.h"
+
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/RegIniComponent.h"
@@ -265,15 +267,4 @@ BENCHMARK(BM_BuildProjectTree200Panels)->Unit(benchmark::kMillisecond)->Repetiti
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QApplication)

@@ -1,6 +1,8 @@
 // The notification multi-select on a full addressable panel: select all 199 correlation groups one
 // after another (each selection merges the shown set with the new group), then Apply the merged set
 // to all of them. Target: under 1 s.
+#include "BenchMain.h"
+
 #include "editors/EvNotificationMultiSelectModel.h"
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
@@ -45,11 +47,4 @@ BENCHMARK(BM_SelectAllCorrelationsMergeApply)->Unit(benchmark::kMillisecond)->It
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QCoreApplication)

@@ -3,6 +3,8 @@
 // page on show in the preview, and to the whole PDF, with the process's peak resident size.
 // Targets: 1,001 entries to PDF under 1 s; 200 pages: first preview page under 3 s, whole PDF under
 // 10 s, peak memory under 300 MB.
+#include "BenchMain.h"
+
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/SafeWrite.h"
@@ -167,13 +169,4 @@ BENCHMARK(BM_KAVHistory2000FirstPreviewPage)->Unit(benchmark::kMillisecond)->Rep
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QApplication)

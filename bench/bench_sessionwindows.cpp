@@ -6,6 +6,8 @@
 //    50 ms.
 //  - BM_ValidateThousandDevices: project validation of a panel with 1,000 devices (4 loops of 125
 //    detectors and 125 modules). Target: under 1 s.
+#include "BenchMain.h"
+
 #include "comm/KAVCommStatusLog.h"
 #include "comm/KAVSessionChains.h"
 #include "comm/forms/CommStatusForm.h"
@@ -175,12 +177,4 @@ BENCHMARK(BM_ValidateThousandDevices)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QApplication)

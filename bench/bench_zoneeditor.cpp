@@ -1,6 +1,8 @@
 // The zone editor presenter on a panel of 1,000 devices (250 on each of four loops, spread over the
 // 32 zones): opening it (relation list, source list, member lists; target under 2 s) and adding one
 // device to the current zone (target under 300 ms).
+#include "BenchMain.h"
+
 #include "devices/PropDevice.h"
 #include "editors/ZoneModel.h"
 #include "foundation/KAVFiles.h"
@@ -83,11 +85,4 @@ BENCHMARK(BM_AddOneDevice)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QCoreApplication)
