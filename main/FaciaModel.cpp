@@ -324,6 +324,9 @@ void TFaciaModel::KAVEventListClicked(const QList<int> &aSelectedRows, int aItem
 {
     fKAVEvents.ItemIndex = aItemIndex;
     ShowListProps(fKAVEvents, aSelectedRows, aItemIndex);
+    const int row = aItemIndex >= 0 ? aItemIndex : (aSelectedRows.isEmpty() ? -1 : aSelectedRows.first());
+    if (row >= 0 && row < fKAVEvents.Objects.size() && OnKAVEventSelected)
+        OnKAVEventSelected(fKAVEvents.Objects[row]);
 }
 
 bool TFaciaModel::ShowPropInInspector(bool aMulti, const QString &aControl, TPropBase *aProp)

@@ -119,6 +119,9 @@ public:
     std::function<void()> OnShowInspector;
     std::function<void()> OnUnselectTree;
     std::function<void()> OnHideEventWindow;
+    // A row of the system-event list was clicked: its event object (the notification window shows
+    // its rows).
+    std::function<void(TPropBase *aEvent)> OnKAVEventSelected;
     // The "Device Configuration" button (the devices window fills it).
     std::function<void()> OnDeviceConfiguration;
     // An LCD line clicked while a training macro records (line 1 or 2); without it the banner shows.

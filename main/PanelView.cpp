@@ -1,11 +1,13 @@
 #include "main/PanelView.h"
 
 #include "main/MainSession.h"
+#include "main/FaciaModel.h"
 #include "main/MainWindowModel.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
 #include "panels/KAVPanel.h"
+#include "property_model/PropertyKAVNotification.h"
 
 TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
     : fWindow(aEnv.Window), fFiles(aEnv.Files), fOpening(aEnv, fHooks),
@@ -21,6 +23,20 @@ TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
         BindPanelStatus();
     };
     fWindow.IsWaiting = [this] { return fOpening.Waiting(); };
+    // The event-notification window follows the system-event list and leaves with its page.
+    fWindow.Facia().OnKAVEventSelected = [this](TPropBase *aEvent) {
+        auto *event = dynamic_cast<TPropKAVNotifications *>(aEvent);
+        if (!event)
+            return;
+        QList<TPropBase *> rows;
+        for (const auto &row : event->Event_Notifications())
+            rows << row.get();
+        fSelection.ShowEventNotification(rows, QStringLiteral("System_Event"));
+    };
+    fWindow.Facia().OnHideEventWindow = [this] {
+        if (fHooks.HideEventNotification)
+            fHooks.HideEventNotification();
+    };
     fWindow.SetCommand(QStringLiteral("PopUpChangePanelToQYXF"), [this] { fMigration.PanelMigration(false); });
     if (TMainSession *session = fWindow.Session())
         session->Host().OnPanelMigration = [this](bool aShowMessages) { fMigration.PanelMigration(aShowMessages); };
@@ -30,6 +46,8 @@ TPanelView::~TPanelView()
 {
     fWindow.OnTreeSelection = nullptr;
     fWindow.IsWaiting = nullptr;
+    fWindow.Facia().OnKAVEventSelected = nullptr;
+    fWindow.Facia().OnHideEventWindow = nullptr;
     fWindow.SetCommand(QStringLiteral("PopUpChangePanelToQYXF"), nullptr);
     if (TMainSession *session = fWindow.Session())
         session->Host().OnPanelMigration = nullptr;

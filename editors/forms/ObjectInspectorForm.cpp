@@ -35,6 +35,17 @@
 
 namespace {
 
+// The LEDs directly inside aControl. The LED has no meta-object of its own, so a typed child search
+// would take every child widget for one: each child is checked for what it really is.
+QList<ThhALed *> DirectLeds(QWidget &aControl)
+{
+    QList<ThhALed *> leds;
+    for (QWidget *child : aControl.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (auto *led = dynamic_cast<ThhALed *>(child))
+            leds << led;
+    return leds;
+}
+
 using TModel = TObjectInspectorModel;
 
 // Item data of a value cell: 0 text, 1 an empty check box, 2 a marked one.
@@ -537,7 +548,7 @@ void TFormObjectInspector::SetControl(QWidget *aControl)
     aControl->setPalette(palette);
     aControl->setAutoFillBackground(true);
     if (qobject_cast<QFrame *>(aControl))
-        for (ThhALed *led : aControl->findChildren<ThhALed *>(Qt::FindDirectChildrenOnly))
+        for (ThhALed *led : DirectLeds(*aControl))
             led->SetBorderColor(Qt::red);
 }
 
@@ -551,7 +562,7 @@ void TFormObjectInspector::RestoreControlColors()
         entry.Control->setPalette(palette);
         entry.Control->setAutoFillBackground(entry.HadAutoFill);
         if (qobject_cast<QFrame *>(entry.Control.data()))
-            for (ThhALed *led : entry.Control->findChildren<ThhALed *>(Qt::FindDirectChildrenOnly))
+            for (ThhALed *led : DirectLeds(*entry.Control))
                 led->SetBorderColor(entry.OrigColor);
     }
     fControls.clear();

@@ -3,6 +3,7 @@
 #include "devices/DefaultDevicesComponent.h"
 #include "diagnostics/forms/LoopMapWindows.h"
 #include "editors/ObjectInspectorModel.h"
+#include "editors/forms/EventNotificationForm.h"
 #include "editors/forms/LoopDeviceForm.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "editors/forms/ZoneForm.h"
@@ -27,6 +28,7 @@
 #include "main/SessionCommands.h"
 #include "main/forms/ConvCommunicationUi.h"
 #include "main/forms/DiagnosticsBinding.h"
+#include "main/forms/EventNotificationBinding.h"
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/QELTForm.h"
 #include "main/forms/SessionBinding.h"
@@ -68,6 +70,7 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                                                   .Inspector = &fInspector.Model(),
                                                                   .SettingsFile = aSettingsFile});
     BindPanelView(fWindow, *fView, &fInspector);
+    fEventNotification = BindEventNotificationWindow(fWindow, *fView, fInspector.HelpWindow().Viewer(), UserPrompt());
     if (model.Session() && model.Session()->Chains()) {
         fSession = std::make_unique<TSessionCommands>(model, TSessionCommandsEnv{.Files = *KAVFiles,
                                                                                  .Settings = *RegIniObj,
@@ -215,6 +218,7 @@ void TProgramWindows::Free()
         FreeSessionWindows(fWindow, *fSession);
     fSession.reset();
     fConv.reset();
+    delete fEventNotification.data();
     if (fView) {
         model.Facia().OnDeviceConfiguration = nullptr;
         fView.reset();

@@ -4,6 +4,7 @@
 // commands and windows, the diagnostics window, the report commands, the conventional link's menus and windows, the user
 // manager and archives, the loop-device and loop-map windows, and the project menu's hooks. Free()
 // releases them in the order they reach each other, before the session objects go.
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -11,6 +12,7 @@
 class THelpAddress;
 class TConvCommunicationUi;
 class TDiagnosticsCommand;
+class TFormEventNotification;
 class TFormObjectInspector;
 class TFormQELT;
 class TPanelView;
@@ -51,6 +53,7 @@ private:
     TReportRegistry &fReports;
     TReportWindows &fReportWindows;
     std::unique_ptr<TPanelView> fView;
+    QPointer<TFormEventNotification> fEventNotification; // docked in the client area
     std::unique_ptr<TSessionCommands> fSession;
     std::unique_ptr<TDiagnosticsCommand> fDiagnostics;
     std::unique_ptr<TConvCommunicationUi> fConv;

@@ -3,14 +3,18 @@
 // project node, and the please-wait box is gone once the panel is open.
 #include "PanelOpeningFixture.h"
 
+#include "editors/forms/EventNotificationForm.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/HelpAddress.h"
+#include "foundation/forms/WebHelpForm.h"
+#include "main/forms/EventNotificationBinding.h"
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
 #include "reports/forms/WaitingForm.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QLayout>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -122,6 +126,60 @@ TEST_F(PanelOpeningTest, TheProgramsWindowOpensTheClickedPanelOnly)
     click("Sim");
     EXPECT_EQ(Window->Facia().Panel(), nullptr);
     EXPECT_EQ(Window->Panel(), nullptr);
+}
+
+// The system events of the facia's "Events" page: a picked event shows its notification rows in
+// the window docked at the bottom left of the client area; another page hides it.
+TEST_F(PanelOpeningTest, APickedSystemEventShowsItsNotifications)
+{
+    AddPanel("Lobby", WXLB);
+    TFormQELT window(*Window);
+    const THelpAddress help(Files(), THelpAddress::ProgramHelpRoot());
+    auto *inspector = new TFormObjectInspector(help, Prompt, TInspectorServices{}, window.InspectorDock());
+    window.InspectorDock()->layout()->addWidget(inspector);
+    View.reset();
+    TPanelDeps deps{Files(), Prompt, Status, Reports, [] { return QStringLiteral("Sim"); }, [] { return FixedNow(); }};
+    View = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = *Window,
+                                                                 .Project = Project,
+                                                                 .Files = Files(),
+                                                                 .Deps = deps,
+                                                                 .Prompt = Prompt,
+                                                                 .Templates = Templates,
+                                                                 .Channel = KAV_NRV,
+                                                                 .Notice = &Notice,
+                                                                 .Devices = DefaultDevices,
+                                                                 .Inspector = &inspector->Model()});
+    BindPanelView(window, *View, inspector);
+    TFormEventNotification *events = BindEventNotificationWindow(window, *View, inspector->HelpWindow().Viewer(), Prompt);
+    Window->ShowProjectView();
+    Window->BuildProjectTree(QStringLiteral("Sim"));
+    window.RefreshTree();
+    window.resize(1000, 760);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(events->isVisible());
+
+    Select(Sub("Lobby", 96));
+    auto *panel = dynamic_cast<TKAVPanel *>(Window->Panel());
+    ASSERT_NE(panel, nullptr);
+    auto *list = window.findChild<QListWidget *>("lbKAVEvents");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    const QRect row = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+
+    auto *event = dynamic_cast<TPropKAVNotifications *>(inspector->Model().Prop());
+    ASSERT_NE(event, nullptr) << "the picked event is in the inspector";
+    EXPECT_TRUE(events->isVisible());
+    EXPECT_EQ(events->parentWidget(), window.ClientArea());
+    EXPECT_EQ(events->geometry().left(), 0);
+    EXPECT_EQ(events->geometry().bottom(), window.ClientArea()->height() - 1);
+    EXPECT_EQ(events->Model().HelpPrefix, "System_Event");
+    EXPECT_EQ(events->Model().RowCount(), event->Event_Notification_Count() + 1);
+
+    Select(Sub("Lobby", 97)); // the printer page
+    EXPECT_FALSE(events->isVisible());
 }
 
 } // namespace
