@@ -63,8 +63,8 @@ TFormDiffReportKAVPanel::TFormDiffReportKAVPanel(TReportContext &aContext) : TBa
     heads.Line(kAttributeX, kLine + 1, width, kLine + 1);
 
     TReportBand &entry = LineBand(def, difflines::Entry, QStringLiteral("QRBandEntry"), kLine);
-    entry.Field(0, 1, QStringLiteral("Caption")).Bold().Width(kAttributeX * 0.55);
-    entry.Field(kAttributeX * 0.55, 1, QStringLiteral("Panel")).Bold().Width(kAttributeX * 0.45 + 200);
+    entry.Field(0, 1, QStringLiteral("Caption")).Bold().Width(kAttributeX - 4);
+    entry.Field(kAttributeX, 1, QStringLiteral("Panel")).Bold().Width(width - kAttributeX);
 
     TReportBand &row = LineBand(def, difflines::Row, QStringLiteral("QRBandDifference"), kLine);
     row.Field(kAttributeX, 1, QStringLiteral("Caption")).Width(kPanelX - kAttributeX - 4);

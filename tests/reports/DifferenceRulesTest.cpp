@@ -4,6 +4,8 @@
 #include "reports/DifferenceComparison.h"
 #include "reports/DifferencePrint.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace diffreport;
@@ -188,6 +190,8 @@ TEST(DifferenceRules, IPSettingsAreNumberedOnBothSidesBeforePruning)
 // Codes are enciphered with a fresh IV each time: equal codes compare equal, and none is left.
 TEST(DifferenceRules, CodesCompareDecipheredAndAreEmptied)
 {
+    QTemporaryDir dir;
+    InitCrypto(dir.path());
     const QString a = EncryptWithInstallKey(QStringLiteral("4711"));
     const QString b = EncryptWithInstallKey(QStringLiteral("4711"));
     const QString c = EncryptWithInstallKey(QStringLiteral("0815"));
