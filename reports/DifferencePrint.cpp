@@ -89,8 +89,8 @@ QString GroupText(TPropBase *aGroup, const char *aProperty, const char *aPrefix,
     if (!aGroup)
         return aValue;
     try {
-        // The groups' value texts are registered with QELT_TR_NOOP.
-        return TranslateText(aGroup->DisplayValue(QString::fromLatin1(aProperty), QString::fromLatin1(aPrefix) + aValue));
+        const QString text = aGroup->DisplayValue(QString::fromLatin1(aProperty), QString::fromLatin1(aPrefix) + aValue);
+        return TranslateText(text); // QELT_TR_NOOP: the groups' value texts, registered where they are
     } catch (const std::exception &) {
         return aValue;
     }
