@@ -23,12 +23,7 @@ constexpr char kNoPanels[] = QELT_TR_NOOP("The panel read back and the configure
 
 TReportBand &LineBand(TReportDefinition &def, const char *kind, const QString &name, double height)
 {
-    TReportBand &band = def.AddBand(TBandKind::bkDetail, name, height);
-    const QString wanted = QString::fromLatin1(kind);
-    band.BeforePrint = [wanted](TReportPrintContext &c) {
-        return c.DataSet(kLines).AsString(QStringLiteral("Kind")) == wanted;
-    };
-    return band;
+    return AddLineKindBand(def, kLines, kind, name, height);
 }
 
 } // namespace

@@ -25,3 +25,14 @@ TReportBand &AddPageNumberFooter(TReportDefinition &definition)
     footer.System(width - kValueFromRight, 8, TSystemData::sdPageNumber);
     return footer;
 }
+
+TReportBand &AddLineKindBand(TReportDefinition &definition, const QString &dataSet, const char *kind,
+                             const QString &name, double height)
+{
+    TReportBand &band = definition.AddBand(TBandKind::bkDetail, name, height);
+    const QString wanted = QString::fromLatin1(kind);
+    band.BeforePrint = [dataSet, wanted](TReportPrintContext &c) {
+        return c.DataSet(dataSet).AsString(QStringLiteral("Kind")) == wanted;
+    };
+    return band;
+}

@@ -320,10 +320,17 @@ TEST_F(DifferenceReportTest, CodesNeverPrintAndThePagesRender)
     fConfigured->GetPropPanel()->SetPassword(QStringLiteral("5713"));
     fActual->GetPropPanel()->SetPassword(QStringLiteral("2468"));
     SetActual("/KAVPanel/Zones/Zone[@Number='2']/@MessageLine2", "West stair");
+    // A code stored in the clear (a damaged or foreign file) does not print either.
+    SetActual("/KAVPanel/@OldPassword", "SENTINEL-PASS");
+    SetConfigured("/KAVPanel/@AnnunciatorPassword", "SENTINEL-CODE");
     const std::vector<TLine> lines = Lines();
     const QString dump = fPages.Dump();
-    for (const char *code : {"5713", "2468"}) {
+    const QByteArray rtf = ReportToRtf(fPages);
+    const QByteArray qrp = ReportToQrp(fPages);
+    for (const char *code : {"5713", "2468", "SENTINEL-PASS", "SENTINEL-CODE"}) {
         EXPECT_FALSE(dump.contains(code)) << code;
+        EXPECT_FALSE(rtf.contains(code)) << code;
+        EXPECT_FALSE(qrp.contains(code)) << code;
         for (const TLine &l : lines)
             EXPECT_FALSE((l.Caption + l.Panel + l.Expected).contains(code)) << code;
     }
@@ -350,7 +357,7 @@ TEST_F(DifferenceReportTest, CodesNeverPrintAndThePagesRender)
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains("West stair"));
     EXPECT_TRUE(text.contains("KAV TOLC Data"));
-    for (const char *code : {"5713", "2468"})
+    for (const char *code : {"5713", "2468", "SENTINEL-PASS", "SENTINEL-CODE"})
         EXPECT_FALSE(text.contains(code)) << code;
 }
 
