@@ -1,5 +1,6 @@
 #include "reports/ReportCommonBands.h"
 
+#include "file_formats/ClientDataSet.h"
 #include "foundation/StringResource.h"
 
 namespace {
