@@ -751,6 +751,16 @@ constexpr const char *kDisplayTexts[] = {
     "Panel Device Maintenance/Sensitivity Report", "Report Filter:", "Message", "CO Life Left Months",
     "Would you like to upload new data from panel?",
     "LoopStatus History for ", "Clear",
+    "Daylight Savings", "DST Adjustment", "DST Start Month", "DST End Month", "DST Start Week", "DST End Week",
+    "DST Start Weekday", "DST End Weekday", "DST Start Hour", "DST End Hour", "NAC Class", "Printer", "LCD",
+    "Rings to Answer", "Line 1 Cut Duration", "Line 2 Cut Duration", "CallingPartyDisconnect", "Loop Class",
+    "No differences found", "Event:", "NAC Number", "Correlation IN1", "Correlation OUT", "Zone Configuration",
+    "Telco Accounts", "System Event:", "Correlation IN2", "Annunciator", "Loop Number", "Alt Pre Alarm",
+    "Follow Option", "SecZone", "Correlation Configuration", "Activation Count", "Delay",
+    "In Suite Signal Silence", "User Key Configuration", "Option", "IP Dialer Configuration", "Dialer Number",
+    "IP Account Configuration", "TOLC and Panel IP Receiver Type for this account does not match",
+    "The panel read back and the configured panel must both be open", "Difference Report", "KAV TOLC Data",
+    "Do you want to read data from panel?",
 };
 
 } // namespace

@@ -27,7 +27,7 @@ const TBuiltInFileStep kTransformSteps[] = {
     {S::bfWrite, &TKAVFiles::UserTransformFile, "GetUserTransformXML", GetUserTransformXML},
     {S::bfWrite, &TKAVFiles::WalkTestTransformFile, "GetWalkTestTransformXML", GetWalkTestTransformXML},
     {S::bfWrite, &TKAVFiles::ActivityTransformFile, "GetActivityTransformXML", GetActivityTransformXML},
-    {S::bfWrite, &TKAVFiles::DeviceTransformFile, "GetDeviceTransformXML", nullptr},
+    {S::bfWrite, &TKAVFiles::DeviceTransformFile, "GetDeviceTransformXML", GetDeviceTransformXML},
     {S::bfWrite, &TKAVFiles::KAVHistoryTransformFile, "GetKAVHistoryTransformXML", GetKAVHistoryTransformXML},
     {S::bfWrite, &TKAVFiles::KAVWalkTestTransformFile, "GetKAVWalkTestTransformXML", GetKAVWalkTestTransformXML},
     {S::bfWrite, &TKAVFiles::KAVDeviceStatusTransformFile, "GetKAVDeviceStatusTransformXML", GetKAVDeviceStatusTransformXML},

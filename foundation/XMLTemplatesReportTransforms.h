@@ -105,3 +105,9 @@ QString GetKAVPanelTransformXML();
 // "Correlations.xtr": the configuration report's correlation document (".COR"), one row per
 // correlation with its two member groups nested.
 QString GetCorrelationsTransformXML();
+
+// The addressable difference report's comparison documents (XMLTemplatesDifference.cpp).
+// "Device.xtr": one row per loop of a device document, its devices and their notifications nested.
+QString GetDeviceTransformXML();
+// "UserKeys.xtr": one row per user key of a user-key document, its correlations nested.
+QString GetUserKeysTransformXML();

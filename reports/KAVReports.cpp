@@ -1,6 +1,7 @@
 #include "reports/KAVReports.h"
 
 #include "foundation/UserPrompt.h"
+#include "reports/DifferenceReportForm.h"
 #include "reports/ReportKAVDataForms.h"
 #include "reports/ReportKAVFilters.h"
 #include "reports/ReportKAVPanelForm.h"
@@ -52,6 +53,7 @@ void RegisterKAVReports(TReportRegistry &aRegistry)
     RegisterForm<TFormReportKAVWalkTest>(aRegistry, TReportForm::rfKAVWalkTest);
     RegisterForm<TFormReportKAVDeviceStatus>(aRegistry, TReportForm::rfKAVDeviceStatus);
     RegisterForm<TFormReportKAVSensitivity>(aRegistry, TReportForm::rfKAVSensitivity);
+    RegisterDifferenceReport(aRegistry);
 
     auto kept = std::make_shared<TKeptFilters>(aRegistry.Context().CurrentTime().date());
     // History: a dialog of its own for each report, so it always opens with its defaults.

@@ -1,5 +1,6 @@
 #include "reports/ReportCommonBands.h"
 
+#include "file_formats/ClientDataSet.h"
 #include "foundation/StringResource.h"
 
 namespace {
@@ -24,4 +25,15 @@ TReportBand &AddPageNumberFooter(TReportDefinition &definition)
     footer.Label(width - kCaptionFromRight, 8, QStringLiteral(QELT_TR_NOOP("Page:"))).Bold();
     footer.System(width - kValueFromRight, 8, TSystemData::sdPageNumber);
     return footer;
+}
+
+TReportBand &AddLineKindBand(TReportDefinition &definition, const QString &dataSet, const char *kind,
+                             const QString &name, double height)
+{
+    TReportBand &band = definition.AddBand(TBandKind::bkDetail, name, height);
+    const QString wanted = QString::fromLatin1(kind);
+    band.BeforePrint = [dataSet, wanted](TReportPrintContext &c) {
+        return c.DataSet(dataSet).AsString(QStringLiteral("Kind")) == wanted;
+    };
+    return band;
 }

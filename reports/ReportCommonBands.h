@@ -8,3 +8,7 @@
 void AddTitleAndDate(TReportBand &band, double bodyWidth, double dateY);
 // The report's page footer "QRBandPageFooter": a rule, then "Page:" and the page number at the right.
 TReportBand &AddPageNumberFooter(TReportDefinition &definition);
+// A detail band over a data set of lines that prints only on the lines whose field "Kind" is kind
+// (the difference reports: one band per kind of line).
+TReportBand &AddLineKindBand(TReportDefinition &definition, const QString &dataSet, const char *kind,
+                             const QString &name, double height);

@@ -21,11 +21,6 @@ constexpr double kUtilityX = 565;
 constexpr double kValueWidth = 150;
 constexpr double kLine = 18;
 
-QString Kind(TReportPrintContext &c)
-{
-    return c.DataSet(kLines).AsString(QStringLiteral("Kind"));
-}
-
 // A value as the line's Shown says: translated, or the account format "42" as "4/2".
 void OnShown(TReportPrintContext &c, QString &value)
 {
@@ -38,10 +33,7 @@ void OnShown(TReportPrintContext &c, QString &value)
 
 TReportBand &LineBand(TReportDefinition &def, const char *kind, const QString &name, double height)
 {
-    TReportBand &band = def.AddBand(TBandKind::bkDetail, name, height);
-    const QString wanted = QString::fromLatin1(kind);
-    band.BeforePrint = [wanted](TReportPrintContext &c) { return Kind(c) == wanted; };
-    return band;
+    return AddLineKindBand(def, kLines, kind, name, height);
 }
 
 } // namespace

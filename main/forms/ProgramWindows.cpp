@@ -15,6 +15,7 @@
 #include "foundation/UserPrompt.h"
 #include "foundation/forms/WebHelpForm.h"
 #include "main/ConvLinkEvents.h"
+#include "main/DifferenceCommand.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "main/MapEnvironment.h"
@@ -204,6 +205,13 @@ void TProgramWindows::MakeReportCommands()
     env.SaveOpenPanels = [&model](bool aFree) { model.SaveOpenPanels(aFree); };
     fReportCommands = std::make_unique<TReportCommands>(env);
     fReportCommands->Register(model);
+    TDifferenceCommandEnv difference{.Project = *PropProject, .Prompt = UserPrompt(), .Launchers = *fLaunchers};
+    difference.HideToolWindows = env.HideToolWindows;
+    difference.RestoreToolWindows = env.RestoreToolWindows;
+    difference.HideCommStatus = env.HideCommStatus;
+    if (TSessionCommands *session = fSession.get())
+        difference.ReadForDifference = [session] { session->Commands().ReadForDifference(); };
+    InstallDifferenceCommand(model, std::move(difference));
 }
 
 void TProgramWindows::Free()

@@ -188,6 +188,10 @@ TEST_F(ReportSecretsTest, EveryRegisteredReportHasACase)
         // it reads no document that holds a password or an access code.
         if (TReportForm(form) == TReportForm::rfKAVProjectValidation)
             continue;
+        // The difference report compares two panel objects, not a file alone: its own test
+        // (DifferenceReportTest.CodesNeverPrintAndThePagesRender) runs these checks over both sides.
+        if (TReportForm(form) == TReportForm::rfKAVDiff)
+            continue;
         const bool covered = std::any_of(std::begin(kCases), std::end(kCases),
                                          [form](const TSecretCase &c) { return int(c.Form) == form; });
         EXPECT_TRUE(covered) << "report form " << form << " has no case in this test";
