@@ -58,6 +58,9 @@ struct TDeviceStateText
 // table (or its row) is missing.
 QList<TDeviceStateText> ReadDeviceStateBits(quint32 aSB, TClientDataSet *aStateBits);
 
+// The row picture of a state's type: 3 for "Trouble", 4 "Fault", 2 "Active", 5 for any other text.
+int DeviceStatusImage(const QString &aType);
+
 // One internal trouble of a reading.
 struct TDeviceTroubleText
 {
