@@ -17,6 +17,7 @@
 #include "support/LoopDevicePanel.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
