@@ -8,6 +8,7 @@
 #include "foundation/forms/ALed.h"
 
 #include <QCheckBox>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,14 +53,18 @@ bool ShowsRows(QTreeWidget *aList, const TListViewModel &aModel)
 }
 
 // The model's rows into the list when they changed (so that a refresh keeps the selection and the
-// scroll position), and the current row aCurrent when given (-2: left as it is).
-void SyncList(QTreeWidget *aList, const TListViewModel &aModel, int aCurrent = -2)
+// scroll position), the columns fitted to their texts with aFitColumns, and the current row aCurrent
+// when given (-2: left as it is).
+void SyncList(QTreeWidget *aList, const TListViewModel &aModel, int aCurrent = -2, bool aFitColumns = false)
 {
     const QSignalBlocker blocker(aList);
     if (!ShowsRows(aList, aModel)) {
         ShowList(aList, aModel);
         for (int i = 0; i < aList->topLevelItemCount(); ++i)
             aList->topLevelItem(i)->setData(0, kImageRole, aModel.Items[std::size_t(i)].ImageIndex);
+        if (aFitColumns)
+            for (int c = 0; c < aList->columnCount(); ++c)
+                aList->resizeColumnToContents(c);
     }
     ShowHeaderSortImages(aModel, aList->header());
     if (aCurrent == -2)
@@ -98,12 +103,12 @@ qint64 AxisTime(double aDayNumber)
     return QDateTime(stamp.date(), stamp.time()).toMSecsSinceEpoch();
 }
 
-// At most about ten labels on a left axis of 0..aMaximum, at a multiple of aStep.
+// At most about five intervals on a left axis of 0..aMaximum, at a multiple of aStep.
 double TickInterval(double aMaximum, double aStep)
 {
     static constexpr double kFactors[] = {2, 2.5, 2};
     double interval = aStep;
-    for (int i = 0; aMaximum / interval > 10; ++i)
+    for (int i = 0; aMaximum / interval > 5; ++i)
         interval *= kFactors[i % 3];
     return interval;
 }
@@ -275,21 +280,30 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
         series->setColor(Qt::red);
         auto *plot = new QChart;
         plot->setTitle(Tr(kTitles[k]));
+        plot->setMargins(QMargins(2, 2, 2, 2));
+        plot->layout()->setContentsMargins(0, 0, 0, 0);
+        plot->setBackgroundRoundness(0);
+        QFont small = plot->titleFont();
+        small.setPointSizeF(std::max(6.0, small.pointSizeF() - 2));
+        QFont bold = small;
+        bold.setBold(true);
+        plot->setTitleFont(bold);
         plot->addSeries(series);
         plot->legend()->hide();
         auto *axisX = new QDateTimeAxis;
         axisX->setTitleText(Tr(QELT_TR_NOOP("Date Time")));
         axisX->setFormat(ChartDateTimeFormat());
         axisX->setLabelsAngle(360 - TDiagnosticsPresenter::DeviceChartLabelAngle);
-        axisX->setTickCount(4);
+        axisX->setTickCount(3);
+        axisX->setLabelsFont(small);
+        axisX->setTitleFont(small);
         auto *axisY = new QValueAxis;
         axisY->setTitleText(Tr(kAxes[k]));
         const double top = TDiagnosticsPresenter::DeviceChartMaximum[k];
         axisY->setRange(0, top);
-        axisY->setTickType(QValueAxis::TicksDynamic);
-        axisY->setTickAnchor(0);
-        axisY->setTickInterval(TickInterval(top, TDiagnosticsPresenter::DeviceChartStep[k]));
-        axisY->setLabelFormat(QStringLiteral("%d"));
+        axisY->setTickCount(int(top / TickInterval(top, TDiagnosticsPresenter::DeviceChartStep[k])) + 1);
+        axisY->setLabelFormat(QStringLiteral("%.0f"));
+        axisY->setTitleFont(small);
         plot->addAxis(axisX, Qt::AlignBottom);
         plot->addAxis(axisY, Qt::AlignLeft);
         series->attachAxis(axisX);
@@ -297,7 +311,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
         auto *view = new QChartView(plot);
         view->setObjectName(QString::fromLatin1(kNames[k]));
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumHeight(200);
+        view->setMinimumHeight(180);
         view->hide();
         charts->addWidget(view, 1);
         fDeviceChartViews[k] = view;
@@ -310,8 +324,9 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     bottomLayout->addWidget(lower, 1);
     bottomLayout->addLayout(charts, 1);
     splitter->addWidget(bottom);
+    upper->setMinimumHeight(130);
     splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter, 1);
     return page;
 }
@@ -320,7 +335,7 @@ void TFormDiagnostics::RefreshDeviceTabs()
 {
     fDeviceCounters->setText(fPresenter.DeviceCountersText());
     fDeviceStatusUpdate->setText(fPresenter.DeviceStatusLastUpdate());
-    SyncList(fDeviceStatus, fPresenter.DeviceStatusList());
+    SyncList(fDeviceStatus, fPresenter.DeviceStatusList(), -2, true);
 
     SyncList(fDevices, fPresenter.DeviceList(), fPresenter.SelectedDevice());
     const TDeviceDetails &d = fPresenter.DeviceDetails();
@@ -328,7 +343,7 @@ void TFormDiagnostics::RefreshDeviceTabs()
                               d.Sensitivity, d.Dirty, d.Quality, d.CoDays, d.LastUpdate};
     for (std::size_t i = 0; i < fDetailLabels.size(); ++i)
         fDetailLabels[i]->setText(values[i]);
-    SyncList(fDeviceHistory, fPresenter.DeviceHistoryList());
+    SyncList(fDeviceHistory, fPresenter.DeviceHistoryList(), -2, true);
     SyncList(fTroubleBits, fPresenter.TroubleBitList());
     fTroubleDescription->setText(fPresenter.TroubleBitDescription());
     // The comment box follows the presenter only when the picked device changes, never over typing.

@@ -75,19 +75,21 @@ void FillDocuments()
 // The diagnostic panel's devices: a few on each of two loops, some in trouble or fault.
 void FillDevices(qelttest::TLoopDevicePanel &aPanel)
 {
-    struct TDevice { int Loop, Address; const char *Serial; TDeviceModel Model; quint32 State, Trouble; int Current, Dirty; };
+    struct TDevice { int Loop, Address; const char *Serial; TDeviceModel Model; const char *Name, *Shown; quint32 State, Trouble; int Current, Dirty; };
     const TDevice devices[] = {
-        {1, 1, "1100000101", KOVA_VQ11, 0, 0, 19, 3},
-        {1, 2, "1100000102", KOVA_VQ12, (1u << 1) | (1u << 11), (1u << 5) | (1u << 12), 17, 12},
-        {1, 3, "1100000103", KOVB_VQ31, 1u << 3, 0, 18, 8},
-        {1, 4, "1100000104", KOVA_VQ13, 0, 0, 20, 2},
-        {2, 1, "1100000201", KOVA_VQ11, 1u << 5, 1u << 12, 16, 41},
-        {2, 2, "1100000202", KOVA_VQ12, 0, 0, 19, 5},
+        {1, 1, "1100000101", KOVA_VQ11, "KOVA_VQ11", "VQ11", 0, 0, 19, 3},
+        {1, 2, "1100000102", KOVA_VQ12, "KOVA_VQ12", "VQ12", (1u << 1) | (1u << 11), (1u << 5) | (1u << 12), 17, 12},
+        {1, 3, "1100000103", KOVB_VQ31, "KOVB_VQ31", "VQ31", 1u << 3, 0, 18, 8},
+        {1, 4, "1100000104", KOVA_VQ13, "KOVA_VQ13", "VQ13", 0, 0, 20, 2},
+        {2, 1, "1100000201", KOVA_VQ11, "KOVA_VQ11", "VQ11", 1u << 5, 1u << 12, 16, 41},
+        {2, 2, "1100000202", KOVA_VQ12, "KOVA_VQ12", "VQ12", 0, 0, 19, 5},
     };
     for (const TDevice &d : devices) {
         TPropDetector &device = aPanel.AddDetector(d.Loop, d.Address);
         device.SetSerial_Number(QString::fromLatin1(d.Serial));
         device.SetModel(d.Model);
+        // The model's name as the device catalogue shows it.
+        device.AddValueDisplayStr(QStringLiteral("Model"), QLatin1String(d.Name), QLatin1String(d.Shown));
         device.SetState_Bits(d.State);
         device.SetInternal_Trouble_Bits(d.Trouble);
         device.SetResponse_Current(d.Current);
@@ -137,6 +139,7 @@ std::unique_ptr<QWidget> DiagnosticsWindow(qelttest::TGalleryFixture &aFixture, 
     environment.DataFolder = aFixture.DataPath();
     environment.DatabaseVersion = [] { return 18; };
     environment.Channel = [] { return KAV_NRV; };
+    environment.Now = [] { return QDateTime(QDate(2024, 3, 1), QTime(9, 36)); };
     TDiagnosticsHost host;
     host.CurrentPanelName = [] { return QStringLiteral("P1"); };
     host.AdvancedCounters = [] { return true; };
