@@ -17,6 +17,7 @@
 #include "support/LoopDevicePanel.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -98,9 +99,13 @@ void BM_WindowInitialisation(benchmark::State &state)
         TFormDiagnostics form(presenter);
         form.show();
         QApplication::processEvents();
+        // The loops ticked at show follow the newest stored status item.
+        const auto ticked = [](const std::array<bool, 4> &aLoops) {
+            return std::size_t(std::count(aLoops.begin(), aLoops.end(), true) * kDevicesPerLoop);
+        };
         if (!ok || TPanelStatus::Instance().XMLLoopStatus()->Count() != 2001
-            || presenter.DeviceStatusList().Items.size() != std::size_t(kLoops * kDevicesPerLoop)
-            || presenter.DeviceList().Items.size() != 1u * kDevicesPerLoop) { // loop 1 only: none available
+            || presenter.DeviceStatusList().Items.size() != ticked(presenter.LoopsSelected())
+            || presenter.DeviceList().Items.size() != ticked(presenter.DHLoopsSelected())) {
             state.SkipWithError(("the window did not open over the documents: " + presenter.Error()).toStdString().c_str());
             break;
         }
