@@ -13,16 +13,12 @@
 namespace {
 
 constexpr char kLoadingText[] = QELT_TR_NOOP("Loading Device Status");
-constexpr char kNotAvailable[] = QELT_TR_NOOP("N/A");
 constexpr char kProperText[] = QELT_TR_NOOP("This device is operating properly");
 constexpr char kTroubleText[] = QELT_TR_NOOP("This device has a trouble, double click for more details");
 constexpr char kFaultText[] = QELT_TR_NOOP("This device has a fault, double click for more details");
 constexpr char kActiveText[] = QELT_TR_NOOP("This device is operating properly and is active");
 constexpr char kTroublesFound[] = QELT_TR_NOOP("Internal device troubles detected:");
-constexpr char kNoTroubles[] = QELT_TR_NOOP("No Internal device troubles found");
 constexpr char kMoreDetail[] = QELT_TR_NOOP("Double Click for more detail");
-constexpr char kRedLed[] = QELT_TR_NOOP("RED LED");
-constexpr int kRedLedBit = 12;
 
 QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
 
@@ -38,7 +34,7 @@ QString Retries(F aGet)
     try {
         return QString::number(aGet());
     } catch (const EQeltError &) {
-        return Tr(kNotAvailable);
+        return Tr(kNotAvailableText);
     }
 }
 
@@ -80,7 +76,7 @@ bool TDiagnosticsPresenter::Refresh_DeviceStatus()
             anyDevice = anyDevice || panel->GetNumDevices(loop) > 0;
         fDeviceStatusLastUpdate = anyDevice && fHost.DiagnosticPanelLastModified
                                       ? DateTimeTextToLocal(fHost.DiagnosticPanelLastModified())
-                                      : Tr(kNotAvailable);
+                                      : Tr(kNotAvailableText);
         for (int loop = 1; loop <= loops; ++loop) {
             if (!fLoopsSelected[std::size_t(loop - 1)])
                 continue;
@@ -124,7 +120,7 @@ void TDiagnosticsPresenter::AddDeviceStatusRow(int aBit, TPropDevice &aDevice)
                  << QString::asprintf("%.3lld", static_cast<long long>(DeviceQuality(aDevice.GetResponse_Current())))
                  << Retries([&] { return aDevice.GetHourly_Retries(); })
                  << Retries([&] { return aDevice.GetDaily_Retries(); }) << QString::number(aDevice.GetDirty())
-                 << (IsCoModel(model) ? QString::number(aDevice.GetCoLifeTime()) : Tr(kNotAvailable))
+                 << (IsCoModel(model) ? QString::number(aDevice.GetCoLifeTime()) : Tr(kNotAvailableText))
                  << DateTimeTextToLocal(FloatToStrUS(aDevice.GetProduction_Date()));
     // The picture and the counts follow the type's own name, whatever the language shows.
     row.ImageIndex = DeviceStatusImage(state.Type);
@@ -162,10 +158,10 @@ QString TDiagnosticsPresenter::DeviceStatusHint(int aRow) const
         const bool ownBit12 = data->Model == int(KOVA_VQ11) || data->Model == int(KOVA_VQ13);
         for (const TDeviceTroubleText &trouble : ReadDeviceTroubleBits(data->TroubleBits, table)) {
             const bool redLed = trouble.Bit == kRedLedBit && !ownBit12;
-            hint += (redLed ? Tr(kRedLed) : TranslateText(trouble.Name)) + cr; // QELT_TR_NOOP: lookup names
+            hint += (redLed ? Tr(kRedLedText) : TranslateText(trouble.Name)) + cr; // QELT_TR_NOOP: lookup names
         }
     } else {
-        hint += cr + Tr(kNoTroubles);
+        hint += cr + Tr(kNoTroublesText);
     }
     hint += cr + Tr(kMoreDetail);
     return hint;

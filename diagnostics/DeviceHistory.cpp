@@ -14,13 +14,9 @@
 namespace {
 
 constexpr char kNoData[] = QELT_TR_NOOP("Could not find any data");
-constexpr char kNotAvailable[] = QELT_TR_NOOP("N/A");
-constexpr char kNoTroubles[] = QELT_TR_NOOP("No Internal device troubles found");
-constexpr char kRedLed[] = QELT_TR_NOOP("RED LED");
 constexpr char kRedLedFault[] = QELT_TR_NOOP("RED LED supervision Fault");
 constexpr char kClearQuestion[] =
     QELT_TR_NOOP("Are you sure you want to delete the entire device history for this panel?");
-constexpr int kRedLedBit = 12;
 
 QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
 
@@ -160,7 +156,7 @@ bool TDiagnosticsPresenter::SelectDevice(int aRow)
     fDetails.Quality = newest->Get_Q();
     fDetails.LastUpdate = DateTimeTextToLocal(newest->Get_DT());
     const bool co = IsCoModel(entry->Get_Model());
-    fDetails.CoDays = co ? newest->Get_L() : Tr(kNotAvailable);
+    fDetails.CoDays = co ? newest->Get_L() : Tr(kNotAvailableText);
     fComment = entry->Get_Comments();
     fDeviceHistory.Items.clear();
     fTroubleBits.Items.clear();
@@ -230,7 +226,7 @@ void TDiagnosticsPresenter::SelectDeviceHistoryRow(int aRow)
             TListItemModel item;
             item.ImageIndex = 4;
             if (trouble.Bit == kRedLedBit && !ownBit12) {
-                item.Caption = Tr(kRedLed);
+                item.Caption = Tr(kRedLedText);
                 item.SubItems << Tr(kRedLedFault);
             } else {
                 item.Caption = TranslateText(trouble.Name);           // QELT_TR_NOOP: lookup names
@@ -241,7 +237,7 @@ void TDiagnosticsPresenter::SelectDeviceHistoryRow(int aRow)
         return;
     }
     TListItemModel none;
-    none.Caption = Tr(kNoTroubles);
+    none.Caption = Tr(kNoTroublesText);
     none.SubItems << QStringLiteral("-");
     none.ImageIndex = 5;
     fTroubleBits.Items.push_back(std::move(none));

@@ -751,6 +751,16 @@ constexpr const char *kDisplayTexts[] = {
     "Panel Device Maintenance/Sensitivity Report", "Report Filter:", "Message", "CO Life Left Months",
     "Would you like to upload new data from panel?",
     "LoopStatus History for ", "Clear",
+    // The diagnostics window's Device Faults and Device History tabs.
+    "Could not find any data", "RED LED supervision Fault",
+    "Are you sure you want to delete the entire device history for this panel?", "No Internal device troubles found",
+    "RED LED", "Loading Device Status", "This device is operating properly",
+    "This device has a trouble, double click for more details",
+    "This device has a fault, double click for more details", "This device is operating properly and is active",
+    "Internal device troubles detected:", "Double Click for more detail", "Refresh on device status", "Device:",
+    "Model:", "Loop:", "S/N:", "Message 1:", "Message 2:", "Prod. Date:", "Current Sensitivity:", "Current % Dirty:",
+    "Current Quality:", "CO Running Days:", "Device Status History", "Internal Trouble Bits",
+    "Internal Trouble Bit Description", "Comments", "Update", "Quality Analysis", "Days",
 };
 
 } // namespace
