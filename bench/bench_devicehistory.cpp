@@ -3,6 +3,7 @@
 //   into a ".DSH" that already holds 100,000 readings (100 per device), and the document saved.
 //   Target: median under 2 s.
 // - BM_AnalogStatusSave14401: saving a ".DAS" of 14,401 items. Target: median under 100 ms.
+#include "DiagnosticsBenchData.h"
 #include "diagnostics/uDiagnostics_Advanced.h"
 #include "diagnostics/uDiagnostics_DeviceHistory.h"
 #include "foundation/SafeWrite.h"
@@ -17,27 +18,11 @@ constexpr int kLoops = 4;
 constexpr int kDevicesPerLoop = 250;
 constexpr int kReadingsPerDevice = 100;
 
-QString Serial(int aLoop, int aAddress)
-{
-    return QStringLiteral("11%1").arg(aLoop * 1000 + aAddress, 8, 10, QLatin1Char('0'));
-}
+using benchdata::Serial;
 
 QByteArray StoredHistory()
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<DeviceStatusHistory>";
-    for (int loop = 1; loop <= kLoops; ++loop) {
-        for (int address = 1; address <= kDevicesPerLoop; ++address) {
-            xml += "<DeviceStatus Model=\"VQ11\" Serial=\"" + Serial(loop, address).toLatin1()
-                   + "\" S=\"Normal\" M1=\"Room\" M2=\"Floor\" PD=\"01/02/2024\" Loop=\""
-                   + QByteArray::number(loop) + "\" Device=\"" + QByteArray::number(address)
-                   + "\" IsSensor=\"True\" IsModule=\"False\" Comments=\"Add comments here\">";
-            for (int r = 0; r < kReadingsPerDevice; ++r)
-                xml += "<Value DT=\"45000." + QByteArray::number(r)
-                       + "\" D=\"3\" SB=\"0\" TB=\"0\" Q=\"50\" L=\"0\"/>";
-            xml += "</DeviceStatus>";
-        }
-    }
-    return xml + "</DeviceStatusHistory>";
+    return benchdata::StoredHistory(kLoops, kDevicesPerLoop, kReadingsPerDevice);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //   through a transform nesting loops, devices and events below the panel's row: the transform and
 //   the document parsed, every row built. Target: median under 1 s and under 150 MB (peak_rss_MB is
 //   the process's peak resident size, an upper bound of what the read took).
+#include "DiagnosticsBenchData.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
 #include "file_formats/XmlTransform.h"
 #include "foundation/KAVFiles.h"
@@ -19,20 +20,7 @@
 
 namespace {
 
-QByteArray FullLoopStatus(int aItems)
-{
-    QByteArray xml =
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<LoopStatus LastUpdate=\"N/A\" PanelType=\"0\" "
-        "PanelDBRev=\"0\" DACTDBRev=\"0\" OHReceiverRev=\"0\" OPNotifierRev=\"0\" LoopDeviceRev=\"0\" "
-        "PseudoDeviceRev=\"0\" Unattended=\"0\" PanelBrand=\"0\" PanelOptions=\"0\">";
-    for (int i = 0; i < aItems; ++i) {
-        xml += "<LoopStatusItem DateTime=\"45000." + QByteArray::number(i) + "\"";
-        for (int b = 1; b <= 21; ++b)
-            xml += " B" + QByteArray::number(b) + "=\"" + QByteArray::number((i + b) % 256) + "\"";
-        xml += "/>";
-    }
-    return xml + "</LoopStatus>";
-}
+using benchdata::FullLoopStatus;
 
 double PeakRssMB()
 {

@@ -56,6 +56,14 @@ TDiagnosticsPresenter::TDiagnosticsPresenter(TDiagnosticsHost aHost, TDiagnostic
     fLoopStatus = MakeList("lvLoopStatus", {QELT_TR_NOOP("Type"), QELT_TR_NOOP("Loop"), QELT_TR_NOOP("Description"), QELT_TR_NOOP("Date Time")});
     fDevices = MakeList("lvDevices", {QELT_TR_NOOP("Device"), QELT_TR_NOOP("Model"), QELT_TR_NOOP("Loop"),
                                       QELT_TR_NOOP("S/N"), QELT_TR_NOOP("Message 1"), QELT_TR_NOOP("Message 2")});
+    fDeviceStatus = MakeList("lvDeviceStatus",
+                             {QELT_TR_NOOP("Status"), QELT_TR_NOOP("Condition"), QELT_TR_NOOP("Model"),
+                              QELT_TR_NOOP("Device"), QELT_TR_NOOP("S/N"), QELT_TR_NOOP("Message 1"),
+                              QELT_TR_NOOP("Message 2"), QELT_TR_NOOP("Loop"), QELT_TR_NOOP("Quality"),
+                              QELT_TR_NOOP("Retries(Current)"), QELT_TR_NOOP("Retries(24 Hours)"),
+                              QELT_TR_NOOP("% Dirty"), QELT_TR_NOOP("CO Running Days"), QELT_TR_NOOP("Production Date")});
+    fDeviceHistory = MakeList("lvDeviceHistory", {QELT_TR_NOOP("Status"), QELT_TR_NOOP("Condition"), QELT_TR_NOOP("Date Time")});
+    fTroubleBits = MakeList("lvInternalTroublebits", {QELT_TR_NOOP("Description")});
     fCounters = MakeList("lvMessageCounters", {QELT_TR_NOOP("Message Description"), QELT_TR_NOOP("Loop"), QELT_TR_NOOP("Count"), QELT_TR_NOOP("Error")});
     for (int loop = 0; loop < 4; ++loop)
         fMappingErrors[std::size_t(loop)] = MakeList("lvMappingErrorLoop", {QELT_TR_NOOP("Map Error History")});
@@ -113,15 +121,20 @@ bool TDiagnosticsPresenter::InitializeDiagnostics()
         series = TAnalogSeries();
     for (std::size_t chart = 0; chart < fAnalog.size(); ++chart)
         fAnalog[chart].AxisMaximum = InitialAnalogSpan[chart];
-    const bool ok = Try([&] {
+    fError.clear();
+    fActiveTab = tabLoopStatus;
+    bool ok = Try([&] {
         LoadLoopStatusAtShow();
         Refresh_LoopProgress();
         UpdateLoopSelections(true);
+    });
+    ok = Refresh_DeviceStatus() && ok;
+    ok = Try([&] {
         Refresh_MappingErrors();
         Refresh_MessageCounters();
         LoadAnalogHistory();
-        Refresh_DeviceHistory();
-    });
+        ShowDeviceHistoryLists();
+    }) && ok;
     fRefreshRate = fHost.RefreshRateMs ? fHost.RefreshRateMs() : 3000;
     if (fHost.StatusPollOpened)
         fHost.StatusPollOpened(fRefreshRate);
@@ -237,6 +250,8 @@ void TDiagnosticsPresenter::LoopCheckBoxChanged(char aGroup, int aLoop, bool aCh
     switch (aGroup) {
     case 'D':
         fLoopsSelected[index] = aChecked;
+        fError.clear();
+        Refresh_DeviceStatus();
         break;
     case 'A':
         fACLoopsSelected[index] = aChecked;
@@ -246,7 +261,8 @@ void TDiagnosticsPresenter::LoopCheckBoxChanged(char aGroup, int aLoop, bool aCh
         fDHLoopsSelected[index] = aChecked;
         fDeviceSort.DeviceSortRemembered = false;
         ClearHeaderSortImages(fDevices);
-        Refresh_DeviceHistory();
+        ClearHeaderSortImages(fDeviceHistory);
+        ShowDeviceHistoryLists();
         break;
     default:
         break;
@@ -574,35 +590,5 @@ void TDiagnosticsPresenter::Refresh_MessageCounters()
                      << QString::number(quint32(item->Get_Error()));
         row.ImageIndex = item->Get_Error() <= 0 ? 2 : 4;
         fCounters.Items.push_back(std::move(row));
-    }
-}
-
-// ---- Device History ----
-
-void TDiagnosticsPresenter::Refresh_DeviceHistory()
-{
-    fDevices.Items.clear();
-    if (!DeviceStatusHistory)
-        return;
-    for (int i = 0; i < DeviceStatusHistory->Count(); ++i) {
-        const IXMLDeviceStatusType entry = DeviceStatusHistory->DeviceStatus(i);
-        bool ok = false;
-        const int loop = entry->Get_Loop().toInt(&ok);
-        if (!ok || loop < 1 || loop > 4 || !fDHLoopsSelected[std::size_t(loop - 1)])
-            continue;
-        TListItemModel row;
-        row.Caption = TranslateText(entry->Get_Device()); // QELT_TR_NOOP: stored device texts
-        row.SubItems << entry->Get_Model() << entry->Get_Loop() << entry->Get_Serial() << entry->Get_M1()
-                     << entry->Get_M2();
-        row.Data = entry;
-        fDevices.Items.push_back(std::move(row));
-    }
-    if (fDeviceSort.DeviceSortRemembered) {
-        for (TListColumnModel &column : fDevices.Columns)
-            column.Tag = 0;
-        // SortListViewByColumn toggles the column's Tag: start it so that the toggle gives the
-        // remembered direction.
-        fDevices.Columns[std::size_t(fDeviceSort.DeviceSortColumn)].Tag = fDeviceSort.DeviceSortAscending ? 0 : 1;
-        SortListViewByColumn(fDeviceSort.DeviceSortColumn, fDevices, &fDeviceSort);
     }
 }

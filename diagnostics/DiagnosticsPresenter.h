@@ -9,6 +9,7 @@
 // manager's DiagnosticsWindowOpened / DiagnosticsWindowClosed), the help viewer and the diagnostics
 // read. An empty member does nothing (and reads as "not connected", "no advanced counters").
 #include "diagnostics/DiagnosticsEnvironment.h"
+#include "diagnostics/IDeviceStatusHistory.h"
 #include "diagnostics/ListViewModel.h"
 #include "diagnostics/uDiagnostics_Globals.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
@@ -20,9 +21,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <any>
 #include <array>
 #include <functional>
 #include <vector>
+
+class TKAVPanelDevices;
+class TPropDevice;
 
 struct TDiagnosticsHost
 {
@@ -43,6 +48,12 @@ struct TDiagnosticsHost
     std::function<void()> ShowCommStatus;
     std::function<void()> EnableCommunicationGUI;
     std::function<bool(QString &aError)> SaveDiagnosticPanel;
+    // The session's diagnostic panel (the devices the diagnostics read filled in), null when there is
+    // no addressable one, and its Last_Modified (a day number).
+    std::function<TKAVPanelDevices *()> DiagnosticPanel;
+    std::function<QString()> DiagnosticPanelLastModified;
+    // The logged-on user has the role Visitor: the device history cannot be cleared.
+    std::function<bool()> UserIsVisitor;
 };
 
 // One loop's gauges on the Loop Status tab: actual and expected of the four rows.
@@ -69,6 +80,33 @@ struct TAnalogSeries
 };
 
 // Four panels of equal size on the Analog Status tab.
+// One chart of the Device History tab: a point per reading, oldest first; X a day number.
+struct TDeviceChart
+{
+    bool Visible = false;
+    std::vector<double> X, Y;
+};
+
+// What a device-status row keeps of its device, so that its hint and a double click never reach a
+// device the next read has replaced.
+struct TDeviceStatusRowData
+{
+    QString Serial;
+    quint32 TroubleBits = 0;
+    bool Detector = false;
+    int Model = 0; // TDeviceModel
+    QString Type;  // the state's type as the lookup names it
+};
+
+// The labels of the Device History tab below the device list ("_" until a device is picked).
+struct TDeviceDetails
+{
+    QString Device = QStringLiteral("_"), Model = QStringLiteral("_"), Loop = QStringLiteral("_"),
+            Serial = QStringLiteral("_"), Message1 = QStringLiteral("_"), Message2 = QStringLiteral("_"),
+            ProductionDate = QStringLiteral("_"), Sensitivity = QStringLiteral("_"), Dirty = QStringLiteral("_"),
+            Quality = QStringLiteral("_"), CoDays = QStringLiteral("_"), LastUpdate = QStringLiteral("_");
+};
+
 struct TAnalogLayout
 {
     int Width = 0, Height = 0;
@@ -188,11 +226,71 @@ public:
     bool Reading() const { return fReading; }
     bool PageControlEnabled() const { return fPageControlEnabled; }
 
+    // ---- Device Faults ----
+    // The device-status list of the diagnostic panel's devices on the ticked loops (one row per set
+    // state bit, one "Normal" row for a device without), the counters, and one reading per listed
+    // device recorded in the device history and saved. False with Error() when a device value could
+    // not be read or the history not saved.
+    bool Refresh_DeviceStatus();
+    void AddDeviceStatusRow(int aBit, TPropDevice &aDevice);
+    TListViewModel &DeviceStatusList() { return fDeviceStatus; }
+    // "Total/Faults/Warnings": devices of the ticked loops / fault rows / trouble rows.
+    QString DeviceCountersText() const;
+    int DeviceTotalCount() const { return fDeviceTotal; }
+    QString DeviceStatusLastUpdate() const { return fDeviceStatusLastUpdate; }
+    // The hint of a device-status row; "" for a row without a device.
+    QString DeviceStatusHint(int aRow) const;
+    // A double click on a device-status row: the Device History tab made active with the row's device
+    // picked there. False (nothing changes) when the device has no history entry or is not listed.
+    bool DeviceStatusDoubleClicked(int aRow);
+
     // ---- Device History ----
     // The device list: every history entry whose Loop is a loop 1..4 ticked in DHLoopsSelected, in
-    // document order (the remembered sort applied again); the row's data is the entry.
+    // document order; the row's data is the entry. The lower part emptied, the charts hidden (the
+    // tab's show).
+    void ShowDeviceHistoryLists();
+    // After a read or a Clear: the remembered sort forgotten, the lists rebuilt, and the device picked
+    // before the last "Refresh" (SelectedDeviceIndex) picked again.
     void Refresh_DeviceHistory();
     TListViewModel &DeviceList() { return fDevices; }
+    TListViewModel &DeviceHistoryList() { return fDeviceHistory; }
+    TListViewModel &TroubleBitList() { return fTroubleBits; }
+    // Picking a device (-1: nothing picked). False, with "Could not find any data" shown, when its
+    // readings are missing or hold a text that is no number; what was filled until then stays.
+    bool SelectDevice(int aRow);
+    int SelectedDevice() const { return fSelectedDevice; }
+    const TDeviceDetails &DeviceDetails() const { return fDetails; }
+    void AddDeviceHistoryRow(const IXMLValueType &aReading, int aBit, const IXMLDeviceStatusType &aEntry);
+    // Picking a reading: its internal trouble bits into the trouble list.
+    void SelectDeviceHistoryRow(int aRow);
+    void SelectTroubleBit(int aRow);
+    QString TroubleBitDescription() const { return fTroubleDescription; }
+    QString DeviceComment() const { return fComment; }
+    // "Update": the picked device's comment set and the history saved.
+    bool UpdateDeviceComment(const QString &aComment);
+    // "Clear": asked; on Yes the history emptied, saved and shown again. Refused for a Visitor.
+    bool ClearDeviceHistory();
+    bool ClearDeviceHistoryEnabled() const { return fClearEnabled; }
+    // "Refresh" of the Device History tab: the picked position kept, then the diagnostics read.
+    void RefreshDeviceHistoryFromPanel();
+    int SelectedDeviceIndex() const { return fSelectedDeviceIndex; }
+    IXMLDeviceStatusType FindDeviceHistoryEntry(const QString &aSerial) const;
+    void ReapplyDeviceSort();
+    // chDirty, chQuality, ChCoLife.
+    enum TDeviceChartKind { chDirty, chQuality, chCoLife };
+    const std::array<TDeviceChart, 3> &DeviceCharts() const { return fDeviceCharts; }
+    static constexpr std::array<double, 3> DeviceChartMaximum{100, 100, 4096};
+    static constexpr std::array<double, 3> DeviceChartStep{10, 1, 1};
+    // The bottom axes' labels, drawn turned counter-clockwise by this many degrees.
+    static constexpr int DeviceChartLabelAngle = 355;
+    // The model's display text names a CO detector.
+    static bool IsCoModel(const QString &aModel);
+
+    // ---- Tabs ----
+    int ActiveTab() const { return fActiveTab; }
+    // The user or a double click made aTab active: the Device History lists are rebuilt and the
+    // remembered device sort applied again.
+    void TabChanged(int aTab);
 
     // Sorting a list by a header click (the four mapping-error lists are not sortable).
     void SortList(TListViewModel &aList, int aColumn) { SortListViewByColumn(aColumn, aList, &fDeviceSort); }
@@ -242,7 +340,19 @@ private:
     QString fMappingDescription = QStringLiteral("No Selection");
     QString fMappingLastUpdate;
 
-    TListViewModel fDevices;
+    TListViewModel fDeviceStatus;
+    int fDeviceTotal = 0, fDeviceFaults = 0, fDeviceWarnings = 0;
+    QString fDeviceStatusLastUpdate;
+
+    TListViewModel fDevices, fDeviceHistory, fTroubleBits;
+    int fSelectedDevice = -1;
+    int fSelectedDeviceIndex = -1;
+    TDeviceDetails fDetails;
+    QString fComment, fTroubleDescription;
+    std::array<TDeviceChart, 3> fDeviceCharts;
+    bool fClearEnabled = true;
+    int fActiveTab = tabLoopStatus;
+
     TListViewModel fCounters;
     QString fCountersLastUpdate;
 };

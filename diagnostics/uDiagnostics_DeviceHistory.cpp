@@ -5,6 +5,7 @@
 #include "devices/PropDetector.h"
 #include "devices/PropModule.h"
 #include "foundation/QELTGlobalConvert.h"
+#include "diagnostics/uDiagnostics_Globals.h"
 #include "foundation/StringResource.h"
 
 #include <QHash>
@@ -230,6 +231,14 @@ QList<TDeviceStateText> ReadDeviceStateBits(quint32 aSB, TClientDataSet *aStateB
         return {{-1, QString::fromLatin1(kNormalStateText), QString::fromLatin1(kNoFaultsText)}};
     return ReadBitRows(aSB, aStateBits, "Type", "Description",
                        TDeviceStateText{0, QString::fromLatin1(kNormalStateText), QString::fromLatin1(kStateNotFoundText)});
+}
+
+int DeviceStatusImage(const QString &aType)
+{
+    const std::optional<TStatusType> kind = StatusTypeFromName(aType);
+    if (!kind || *kind == TStatusType::Undef)
+        return 5;
+    return StatusTypeImageIndex(*kind);
 }
 
 TClientDataSet *TroubleBitsTableFor(IDeviceStatusHistory::TXMLDeviceStatusType &aEntry)

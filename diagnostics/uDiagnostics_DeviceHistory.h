@@ -24,6 +24,10 @@ inline constexpr char kNormalStateText[] = QELT_TR_NOOP("Normal");
 inline constexpr char kNoFaultsText[] = QELT_TR_NOOP("No Faults");
 inline constexpr char kStateNotFoundText[] = QELT_TR_NOOP("Trouble description not found");
 inline constexpr char kTroubleNotFoundText[] = QELT_TR_NOOP("Lookup not found");
+inline constexpr char kNoTroublesText[] = QELT_TR_NOOP("No Internal device troubles found");
+inline constexpr char kRedLedText[] = QELT_TR_NOOP("RED LED");
+// The internal trouble bit of a device's red LED (named by the trouble table only for a VQ11 or VQ13).
+inline constexpr int kRedLedBit = 12;
 
 // Quality: aResponseCurrent x 100 / 38, rounded to the nearest integer, halves to even.
 qint64 DeviceQuality(qint32 aResponseCurrent);
@@ -57,6 +61,9 @@ struct TDeviceStateText
 // Description of the bit's row of aStateBits, or "Normal" / "Trouble description not found" when the
 // table (or its row) is missing.
 QList<TDeviceStateText> ReadDeviceStateBits(quint32 aSB, TClientDataSet *aStateBits);
+
+// The row picture of a state's type: 3 for "Trouble", 4 "Fault", 2 "Active", 5 for any other text.
+int DeviceStatusImage(const QString &aType);
 
 // One internal trouble of a reading.
 struct TDeviceTroubleText

@@ -761,6 +761,16 @@ constexpr const char *kDisplayTexts[] = {
     "IP Account Configuration", "TOLC and Panel IP Receiver Type for this account does not match",
     "The panel read back and the configured panel must both be open", "Difference Report", "KAV TOLC Data",
     "Do you want to read data from panel?",
+    // The diagnostics window's Device Faults and Device History tabs.
+    "Could not find any data", "RED LED supervision Fault",
+    "Are you sure you want to delete the entire device history for this panel?", "No Internal device troubles found",
+    "RED LED", "Loading Device Status", "This device is operating properly",
+    "This device has a trouble, double click for more details",
+    "This device has a fault, double click for more details", "This device is operating properly and is active",
+    "Internal device troubles detected:", "Double Click for more detail", "Refresh on device status", "Device:",
+    "Model:", "Loop:", "S/N:", "Message 1:", "Message 2:", "Prod. Date:", "Current Sensitivity:", "Current % Dirty:",
+    "Current Quality:", "CO Running Days:", "Device Status History", "Internal Trouble Bits",
+    "Internal Trouble Bit Description", "Comments", "Update", "Quality Analysis", "Days",
 };
 
 } // namespace

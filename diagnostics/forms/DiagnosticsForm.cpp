@@ -3,6 +3,7 @@
 
 #include "diagnostics/forms/ListViewWidgets.h"
 #include "foundation/StringResource.h"
+#include "foundation/UserPrompt.h"
 #include "foundation/forms/ALed.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -58,6 +60,10 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
     fTabs->addTab(BuildMappingTab(), Tr(QELT_TR_NOOP("Mapping Errors")));
     fTabs->addTab(BuildCountersTab(), Tr(QELT_TR_NOOP("Advanced Counters")));
     fTabs->addTab(BuildDeviceHistoryTab(), Tr(QELT_TR_NOOP("Device History")));
+    connect(fTabs, &QTabWidget::currentChanged, this, [this](int aTab) {
+        fPresenter.TabChanged(aTab);
+        Refresh();
+    });
 
     fCommLed = new ThhALed;
     fCommLed->setToolTip(Tr(QELT_TR_NOOP("New data received")));
@@ -193,28 +199,6 @@ QWidget *TFormDiagnostics::BuildLoopStatusTab()
     return page;
 }
 
-QWidget *TFormDiagnostics::BuildDeviceFaultsTab()
-{
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Device Faults"))));
-    fLeds[TDiagnosticsPresenter::ledDeviceStatus] = new ThhALed;
-    top->addWidget(fLeds[TDiagnosticsPresenter::ledDeviceStatus]);
-    top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Total/Faults/Warnings"))));
-    top->addWidget(new QLabel(QStringLiteral("0/0/0")));
-    top->addWidget(LoopBoxes("DFLoop", 'D', fDFLoops));
-    layout->addLayout(top);
-    TListViewModel columns;
-    columns.Name = QStringLiteral("lvDeviceStatus");
-    for (const char *caption : {QELT_TR_NOOP("Status"), QELT_TR_NOOP("Condition"), QELT_TR_NOOP("Model"), QELT_TR_NOOP("Device"), QELT_TR_NOOP("S/N"), QELT_TR_NOOP("Message 1"), QELT_TR_NOOP("Message 2"), QELT_TR_NOOP("Loop"),
-                                QELT_TR_NOOP("Quality"), QELT_TR_NOOP("Retries(Current)"), QELT_TR_NOOP("Retries(24 Hours)"), QELT_TR_NOOP("% Dirty"), QELT_TR_NOOP("CO Running Days"),
-                                QELT_TR_NOOP("Production Date")})
-        columns.Columns.push_back({Tr(caption)});
-    layout->addWidget(MakeList(columns), 1);
-    return page;
-}
-
 QWidget *TFormDiagnostics::BuildAnalogTab()
 {
     auto *page = new QWidget;
@@ -284,6 +268,8 @@ bool TFormDiagnostics::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
     if (aWatched == fAnalogPage && aEvent->type() == QEvent::Resize)
         LayoutAnalogPanels();
+    if (fDeviceStatus && aWatched == fDeviceStatus->viewport() && aEvent->type() == QEvent::ToolTip)
+        return ShowDeviceStatusHint(static_cast<QHelpEvent *>(aEvent));
     return QDialog::eventFilter(aWatched, aEvent);
 }
 
@@ -354,21 +340,6 @@ QWidget *TFormDiagnostics::BuildCountersTab()
     return page;
 }
 
-QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
-{
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(Tr(QELT_TR_NOOP("History of all devices that have been or are a part of this panel"))));
-    layout->addWidget(LoopBoxes("DHLoop", 'H', fDHLoops));
-    fDevices = MakeList(fPresenter.DeviceList(), 4);
-    connect(fDevices->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        fPresenter.SortList(fPresenter.DeviceList(), column);
-        Refresh();
-    });
-    layout->addWidget(fDevices, 1);
-    return page;
-}
-
 QPushButton *TFormDiagnostics::RefreshButton(const char *aName)
 {
     auto *button = new QPushButton(Tr(QELT_TR_NOOP("Refresh")));
@@ -380,9 +351,19 @@ QPushButton *TFormDiagnostics::RefreshButton(const char *aName)
     return button;
 }
 
+void TFormDiagnostics::ShowPresenterError()
+{
+    if (!fPresenter.Error().isEmpty())
+        UserPrompt().Error(fPresenter.Error());
+}
+
 void TFormDiagnostics::Refresh()
 {
     setWindowTitle(fPresenter.Caption());
+    if (fPresenter.ActiveTab() != fTabs->currentIndex() && fPresenter.ActiveTab() >= 0) {
+        const QSignalBlocker blocker(fTabs);
+        fTabs->setCurrentIndex(fPresenter.ActiveTab());
+    }
     fTabs->setEnabled(fPresenter.PageControlEnabled());
     fRefreshRate->setText(fPresenter.RefreshRateText());
     for (std::size_t led = 0; led < fLeds.size(); ++led)
@@ -440,7 +421,7 @@ void TFormDiagnostics::Refresh()
     fMappingDescription->setText(fPresenter.MappingErrorDescription());
     fMappingUpdate->setText(fPresenter.MappingErrorsLastUpdate());
     ShowList(fCounters, fPresenter.MessageCounterList());
-    ShowList(fDevices, fPresenter.DeviceList());
+    RefreshDeviceTabs();
     fCountersUpdate->setText(fPresenter.MessageCountersLastUpdate());
 }
 

@@ -8,6 +8,9 @@
 #include <array>
 
 class QCheckBox;
+class QDateTimeAxis;
+class QHelpEvent;
+class QPlainTextEdit;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -54,6 +57,11 @@ private:
     QWidget *BuildDeviceHistoryTab();
     QWidget *LoopBoxes(const char *aPrefix, char aGroup, std::array<QCheckBox *, 4> &aBoxes);
     void LayoutAnalogPanels();
+    // The Device Faults and Device History tabs (DeviceHistoryTabs.cpp).
+    void RefreshDeviceTabs();
+    bool ShowDeviceStatusHint(QHelpEvent *aEvent);
+    // The presenter's error of the last action, when it has one, through the prompt.
+    void ShowPresenterError();
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
     TDiagnosticsPresenter &fPresenter;
@@ -88,7 +96,22 @@ private:
     QLabel *fMappingUpdate = nullptr;
 
     QTreeWidget *fCounters = nullptr;
+
+    QLabel *fDeviceCounters = nullptr;
+    QLabel *fDeviceStatusUpdate = nullptr;
+    QTreeWidget *fDeviceStatus = nullptr;
     QTreeWidget *fDevices = nullptr;
+    QTreeWidget *fDeviceHistory = nullptr;
+    QTreeWidget *fTroubleBits = nullptr;
+    std::array<QLabel *, 12> fDetailLabels{};
+    QLabel *fTroubleDescription = nullptr;
+    QPlainTextEdit *fComment = nullptr;
+    QString fShownComment;
+    int fCommentDevice = -1;
+    QPushButton *fClearHistory = nullptr;
+    std::array<QChartView *, 3> fDeviceChartViews{};
+    std::array<QLineSeries *, 3> fDeviceSeries{};
+    std::array<QDateTimeAxis *, 3> fDeviceAxesX{};
     QLabel *fCountersUpdate = nullptr;
 
     std::array<QCheckBox *, 4> fDFLoops{}, fACLoops{}, fDHLoops{};

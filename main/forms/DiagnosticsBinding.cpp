@@ -97,6 +97,12 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
         aError = diagnostic->GetLastError();
         return false;
     };
+    host.DiagnosticPanel = [&model]() -> TKAVPanelDevices * { return KAV(model.DiagnosticPanel()); };
+    host.DiagnosticPanelLastModified = [&model] {
+        TKAVPanel *diagnostic = KAV(model.DiagnosticPanel());
+        return diagnostic ? diagnostic->GetPanel(nullptr, QStringLiteral("Last_Modified")) : QString();
+    };
+    host.UserIsVisitor = [&model] { return model.Role() == Visitor; };
     TDiagnosticsEnvironment env;
     env.DatabaseVersion = [&model] { return model.PanelDatabaseVersion(); };
     env.Channel = [&model] { return model.Channel(); };

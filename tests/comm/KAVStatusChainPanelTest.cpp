@@ -7,7 +7,10 @@
 #include "devices/CatalogFixture.h"
 #include "devices/DefaultDevicesComponent.h"
 #include "devices/PropDevice.h"
+#include "diagnostics/DiagnosticsPresenter.h"
 #include "diagnostics/MappingEnvironment.h"
+#include "diagnostics/uDiagnostics_Advanced.h"
+#include "diagnostics/uDiagnostics_MappingErrors.h"
 #include "file_formats/IKAVPanel.h"
 #include "foundation/Crypto.h"
 #include "foundation/XMLTemplatesKAV.h"
@@ -23,6 +26,7 @@
 #include "support/TestProjectFolder.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 
 namespace {
 
@@ -175,6 +179,80 @@ TEST_F(KAVStatusChainPanelTest, LoopMapRetrieveDataLogsSavesAndRebuilds)
     EXPECT_EQ(map.Map()->MapObjCount(), 2);
     EXPECT_TRUE(map.Cell(3, 1).Text.startsWith(QLatin1String("10\r\n")));
     EXPECT_EQ(map.Cell(1, 1).Background, QColor(128, 128, 128)); // the replies report no communication
+}
+
+// The diagnostics window's read over the simulated panel: the page control disabled while it runs and
+// enabled at its Ready; then the diagnostic panel, ".DME" and ".DMC" saved (the errors stored before
+// the read are gone from the file) and the devices the read brought listed and recorded. A read
+// that never reaches its Ready (the connect declined) keeps the stored errors on disk and on show.
+TEST_F(KAVStatusChainPanelTest, DiagnosticsWindowReadSavesItsDocumentsOnReady)
+{
+    std::unique_ptr<TKAVPanel> diagnostic = NewPanel(QStringLiteral("P1"), 1);
+    const TKAVFiles &files = Project.Files();
+    bool upload = true;
+    TDiagnosticsHost host;
+    host.CurrentPanelName = [] { return QStringLiteral("P1"); };
+    host.DiagnosticsUpload = [&](std::function<void()> aReady) {
+        if (upload)
+            fSession->PanelDiagnostic_Upload(std::move(aReady));
+    };
+    host.DiagnosticPanel = [&]() -> TKAVPanelDevices * { return diagnostic.get(); };
+    host.SaveDiagnosticPanel = [&](QString &aError) {
+        aError = diagnostic->GetLastError();
+        return diagnostic->SavePanel();
+    };
+    TDiagnosticsEnvironment env;
+    env.DataFolder = Folder.Dir.path();
+    env.DatabaseVersion = [] { return 22; };
+    env.Channel = [] { return KAV_NRV; };
+    struct TKeepers
+    {
+        ~TKeepers()
+        {
+            TPanelStatus::FreeInstance();
+            TLoopProgress::FreeInstance();
+            TMappingError::FreeInstance();
+            TMessageCounter::FreeInstance();
+            TAnalogStatus::FreeInstance();
+            DeviceStatusHistory.reset();
+        }
+    } keepers;
+    TDiagnosticsPresenter presenter(host, env, files);
+    ASSERT_TRUE(presenter.SetDiagnosticsPanel(QStringLiteral("P1"))) << presenter.Error().toStdString();
+    ASSERT_TRUE(presenter.InitializeDiagnostics()) << presenter.Error().toStdString();
+    const QString dme = files.GetDiagMappingErrorsFileName(QStringLiteral("P1"));
+    QByteArray reply(30, '\x07');
+    reply[0] = 1; // loop 1
+    TMappingError::Instance().FromStream(reply);
+    TMappingError::Instance().Save();
+    const QByteArray stored = qelttest::ReadWholeFile(dme);
+
+    upload = false; // the connect declined: no read, no Ready
+    presenter.ReadDiagnosticsFromPanel();
+    EXPECT_FALSE(presenter.PageControlEnabled());
+    presenter.DiagnosticsReadEnded();
+    EXPECT_TRUE(presenter.PageControlEnabled());
+    EXPECT_EQ(qelttest::ReadWholeFile(dme), stored);
+    EXPECT_FALSE(presenter.MappingErrorLists()[0].Items.empty());
+
+    ConnectWithPanels(*diagnostic);
+    upload = true;
+    presenter.ReadDiagnosticsFromPanel();
+    EXPECT_FALSE(presenter.PageControlEnabled()) << "disabled while the read runs";
+    ASSERT_TRUE(WaitFor([&] { return !presenter.Reading(); }, 20000));
+    EXPECT_TRUE(presenter.PageControlEnabled());
+    EXPECT_EQ(presenter.Error(), QString());
+    EXPECT_NE(qelttest::ReadWholeFile(dme), stored);
+    EXPECT_TRUE(QFileInfo::exists(files.GetDiagMessageCountersFileName(QStringLiteral("P1"))));
+    // Loop 1 is the one ticked at show: its two devices listed and recorded (the simulated replies
+    // give both one serial number, so they share one entry).
+    EXPECT_EQ(presenter.DeviceStatusList().Items.size(), 2u);
+    EXPECT_EQ(presenter.DeviceCountersText(), QStringLiteral("2/0/0"));
+    const IXMLDeviceStatusHistoryType history =
+        LoadDeviceStatusHistory(files.GetDiagDeviceStatusHistory(QStringLiteral("P1")));
+    ASSERT_EQ(history->Count(), 1);
+    EXPECT_EQ(history->DeviceStatus(0)->Count(), 2);
+    EXPECT_EQ(presenter.DeviceList().Items.size(), 1u);
 }
 
 } // namespace

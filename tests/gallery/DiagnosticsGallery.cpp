@@ -6,6 +6,7 @@
 #include "diagnostics/LoopStatusHistoryModel.h"
 #include "diagnostics/forms/LoopStatusHistoryForm.h"
 #include "gallery/Gallery.h"
+#include "support/LoopDevicePanel.h"
 
 #include <QTabWidget>
 
@@ -71,6 +72,64 @@ void FillDocuments()
         }
 }
 
+// The diagnostic panel's devices: a few on each of two loops, some in trouble or fault.
+void FillDevices(qelttest::TLoopDevicePanel &aPanel)
+{
+    struct TDevice { int Loop, Address; const char *Serial; TDeviceModel Model; const char *Name, *Shown; quint32 State, Trouble; int Current, Dirty; };
+    const TDevice devices[] = {
+        {1, 1, "1100000101", KOVA_VQ11, "KOVA_VQ11", "VQ11", 0, 0, 19, 3},
+        {1, 2, "1100000102", KOVA_VQ12, "KOVA_VQ12", "VQ12", (1u << 1) | (1u << 11), (1u << 5) | (1u << 12), 17, 12},
+        {1, 3, "1100000103", KOVB_VQ31, "KOVB_VQ31", "VQ31", 1u << 3, 0, 18, 8},
+        {1, 4, "1100000104", KOVA_VQ13, "KOVA_VQ13", "VQ13", 0, 0, 20, 2},
+        {2, 1, "1100000201", KOVA_VQ11, "KOVA_VQ11", "VQ11", 1u << 5, 1u << 12, 16, 41},
+        {2, 2, "1100000202", KOVA_VQ12, "KOVA_VQ12", "VQ12", 0, 0, 19, 5},
+    };
+    for (const TDevice &d : devices) {
+        TPropDetector &device = aPanel.AddDetector(d.Loop, d.Address);
+        device.SetSerial_Number(QString::fromLatin1(d.Serial));
+        device.SetModel(d.Model);
+        // The model's name as the device catalogue shows it.
+        device.AddValueDisplayStr(QStringLiteral("Model"), QLatin1String(d.Name), QLatin1String(d.Shown));
+        device.SetState_Bits(d.State);
+        device.SetInternal_Trouble_Bits(d.Trouble);
+        device.SetResponse_Current(d.Current);
+        device.SetDirty(d.Dirty);
+        device.SetCoLifeTime(812);
+        device.SetHourly_Retries(d.Loop);
+        device.SetDaily_Retries(3 * d.Address);
+        device.SetProduction_Date(44800.5 + d.Address);
+        device.SetMessage_Line_1(QStringLiteral("Room %1").arg(100 * d.Loop + d.Address));
+        device.SetMessage_Line_2(QStringLiteral("Floor %1").arg(d.Loop));
+    }
+}
+
+// A fortnight of stored readings for every device in the history, older than the window's own.
+void FillHistory()
+{
+    for (int i = 0; i < DeviceStatusHistory->Count(); ++i) {
+        const IXMLDeviceStatusType entry = DeviceStatusHistory->DeviceStatus(i);
+        const IXMLValueType latest = entry->Value(entry->Count() - 1);
+        std::vector<std::array<QString, 6>> older;
+        for (int day = 14; day >= 1; --day)
+            older.push_back({QString::number(45338.4 + 14 - day, 'f', 1), QString::number(2 + (day * 7 + i) % 9),
+                             QString::number(day % 5 == 0 ? 2 : 0), QString::number(day % 5 == 0 ? 16 : 0),
+                             QString::number(46 + (day + i) % 6), QString::number(800 + day)});
+        const std::array<QString, 6> now{latest->Get_DT(), latest->Get_D(), latest->Get_SB(), latest->Get_TB(),
+                                         latest->Get_Q(), latest->Get_L()};
+        entry->Clear();
+        older.push_back(now);
+        for (const auto &r : older) {
+            const IXMLValueType value = entry->Add();
+            value->Set_DT(r[0]);
+            value->Set_D(r[1]);
+            value->Set_SB(r[2]);
+            value->Set_TB(r[3]);
+            value->Set_Q(r[4]);
+            value->Set_L(r[5]);
+        }
+    }
+}
+
 std::unique_ptr<QWidget> DiagnosticsWindow(qelttest::TGalleryFixture &aFixture, int aTab)
 {
     QString error;
@@ -80,17 +139,29 @@ std::unique_ptr<QWidget> DiagnosticsWindow(qelttest::TGalleryFixture &aFixture, 
     environment.DataFolder = aFixture.DataPath();
     environment.DatabaseVersion = [] { return 18; };
     environment.Channel = [] { return KAV_NRV; };
+    environment.Now = [] { return QDateTime(QDate(2024, 3, 1), QTime(9, 36)); };
     TDiagnosticsHost host;
     host.CurrentPanelName = [] { return QStringLiteral("P1"); };
     host.AdvancedCounters = [] { return true; };
     host.RefreshRateMs = [] { return 3000; };
+    auto &devices = aFixture.Keep(std::make_unique<qelttest::TLoopDevicePanel>(2));
+    FillDevices(devices);
+    host.DiagnosticPanel = [&devices]() -> TKAVPanelDevices * { return &devices; };
+    host.DiagnosticPanelLastModified = [] { return QStringLiteral("45352.4"); };
     auto &presenter = aFixture.Keep(std::make_unique<TDiagnosticsPresenter>(host, environment, aFixture.Files()));
     presenter.SetDiagnosticsPanel(QStringLiteral("P1"));
     FillDocuments();
     presenter.InitializeDiagnostics();
+    FillHistory();
     auto form = std::make_unique<TFormDiagnostics>(presenter);
     form->show();
     form->Tabs()->setCurrentIndex(aTab);
+    if (aTab == TDiagnosticsPresenter::tabDeviceHistory) {
+        presenter.SelectDevice(1);
+        presenter.SelectDeviceHistoryRow(0);
+        presenter.SelectTroubleBit(1);
+        form->Refresh();
+    }
     return form;
 }
 
