@@ -21,6 +21,7 @@ class TReportLaunchers;
 class TReportRegistry;
 class TReportWindows;
 class TSessionCommands;
+class TTrainingUi;
 struct TUserCommandsEnvironment;
 struct TPanelDeps;
 
@@ -58,4 +59,5 @@ private:
     std::unique_ptr<TReportFilterDialogsUi> fFilterDialogs;
     std::unique_ptr<TReportLaunchers> fLaunchers;
     std::unique_ptr<TReportCommands> fReportCommands;
+    std::unique_ptr<TTrainingUi> fTraining;
 };
