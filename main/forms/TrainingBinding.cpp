@@ -163,7 +163,10 @@ void TTrainingUi::HookFacia()
             QObject::connect(button, &QPushButton::clicked, button, [this, button] {
                 fMode->FaciaButtonClicked(button->objectName(), button->text());
             });
-        for (ThhALed *led : page->findChildren<ThhALed *>()) {
+        for (QWidget *child : page->findChildren<QWidget *>()) {
+            auto *led = dynamic_cast<ThhALed *>(child); // no meta-object of its own: no findChildren
+            if (!led)
+                continue;
             ThhALed::TNotifyEvent before = led->OnClick;
             led->OnClick = [this, before](ThhALed *aLed) {
                 if (before)
@@ -175,7 +178,7 @@ void TTrainingUi::HookFacia()
     for (TFacia facia : kConvFacias) {
         static constexpr TPanelType kTypes[] = {KROA, KROB, KROC, PLMA, PLMB, PLMC};
         const QString name = FaciaControlName(TFaciaTable::LEDAlarm, kTypes[int(facia)]);
-        if (auto *led = client->findChild<ThhALed *>(name)) {
+        if (auto *led = dynamic_cast<ThhALed *>(client->findChild<QWidget *>(name))) {
             ThhALed::TNotifyEvent before = led->OnTimer;
             led->OnTimer = [this, before](ThhALed *aLed) {
                 if (before)

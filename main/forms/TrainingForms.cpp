@@ -246,8 +246,9 @@ void TFormRecordMacro::Refresh()
 bool TFormRecordMacro::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
     if (aWatched == edIntParam && aEvent->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent *>(aEvent)->text();
-        if (!text.isEmpty() && !TRecordMacroModel::IntParamKeyAccepted(text.at(0)))
+        const auto *key = static_cast<QKeyEvent *>(aEvent);
+        const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!shortcut && !key->text().isEmpty() && !TRecordMacroModel::IntParamKeyAccepted(key->text().at(0)))
             return true;
     }
     if (aWatched == lbCommand->viewport() && aEvent->type() == QEvent::Drop) {
@@ -443,10 +444,16 @@ void TFormFilePicker::Refresh()
 {
     fRendering = true;
     lblDirectory->setText(fModel.Directory());
-    DirectoryListBox->clear();
-    DirectoryListBox->addItems(fModel.Folders());
-    FileListBox->clear();
-    FileListBox->addItems(fModel.Files());
+    // The lists are filled again only when the folder or the mask changed: a click on a file must
+    // not rebuild the list it came from.
+    const QString listed = fModel.Directory() + QLatin1Char('\n') + fModel.Mask();
+    if (listed != fListed) {
+        fListed = listed;
+        DirectoryListBox->clear();
+        DirectoryListBox->addItems(fModel.Folders());
+        FileListBox->clear();
+        FileListBox->addItems(fModel.Files());
+    }
     const QList<QListWidgetItem *> selected = FileListBox->findItems(fModel.FileName(), Qt::MatchExactly);
     if (!selected.isEmpty())
         FileListBox->setCurrentItem(selected.first());

@@ -100,6 +100,7 @@ public:
 private:
     TFilePickerModel &fModel;
     bool fRendering = false;
+    QString fListed;
     QLabel *lblDirectory = nullptr;
     QListWidget *DirectoryListBox = nullptr;
     QListWidget *FileListBox = nullptr;
