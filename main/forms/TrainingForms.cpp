@@ -39,8 +39,9 @@ QWidget *RadioGroup(QWidget *aParent, const QString &aName, const QRect &aGeomet
     auto *box = new QGroupBox(aParent);
     box->setObjectName(aName);
     box->setGeometry(aGeometry);
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(6, 2, 6, 2);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(8, 2, 8, 2);
+    layout->setSpacing(0);
     aGroup = new QButtonGroup(box);
     int id = 0;
     for (const char *caption : {aFirst, aSecond}) {
@@ -152,10 +153,10 @@ TFormRecordMacro::TFormRecordMacro(TRecordMacroModel &aModel, QWidget *aParent)
     edIntParam->setProperty("Tag", 0);
     edIntParam->installEventFilter(this);
     connect(edIntParam, &QLineEdit::textEdited, this, [this](const QString &aText) { fModel.IntParamChanged(aText); });
-    rgBlink = RadioGroup(this, QStringLiteral("rgBlink"), QRect(178, 58, 178, 40), QELT_TR_NOOP("Blink"),
+    rgBlink = RadioGroup(this, QStringLiteral("rgBlink"), QRect(178, 58, 178, 50), QELT_TR_NOOP("Blink"),
                          QELT_TR_NOOP("Steady"), fBlink);
     connect(fBlink, &QButtonGroup::idClicked, this, [this](int aId) { fModel.BlinkClicked(aId); });
-    rgWait = RadioGroup(this, QStringLiteral("rgWait"), QRect(178, 104, 178, 40), QELT_TR_NOOP("Synchronous"),
+    rgWait = RadioGroup(this, QStringLiteral("rgWait"), QRect(178, 114, 178, 50), QELT_TR_NOOP("Synchronous"),
                         QELT_TR_NOOP("Asynchronous"), fWait);
     connect(fWait, &QButtonGroup::idClicked, this, [this](int aId) { fModel.WaitClicked(aId); });
 
