@@ -411,13 +411,15 @@ void InstallTraining(TMainWindowModel &aWindow, const TRegIniObj &aSettings, TTr
     for (const char *item : {"mnuTrainingSpeed", "mnuRecordMacro", "mnuNewMacro", "mnuExistingMacro",
                              "mnuShowMeHelp", "mnuStopMacro"})
         aWindow.Menus().SetItemVisible(QLatin1String(item), shown);
-    const std::pair<const char *, void (TTrainingMode::*)()> commands[] = {
-        {"mnuTrainingSpeed", &TTrainingMode::TrainingSpeed}, {"mnuNewMacro", &TTrainingMode::NewMacro},
-        {"mnuExistingMacro", &TTrainingMode::ExistingMacro}, {"mnuShowMeHelp", &TTrainingMode::ShowMeHelp},
-        {"mnuStopMacro", &TTrainingMode::StopMacro}};
+    const std::pair<const char *, void (*)(TTrainingMode &)> commands[] = {
+        {"mnuTrainingSpeed", [](TTrainingMode &m) { m.TrainingSpeed(); }},
+        {"mnuNewMacro", [](TTrainingMode &m) { m.NewMacro(); }},
+        {"mnuExistingMacro", [](TTrainingMode &m) { m.ExistingMacro(); }},
+        {"mnuShowMeHelp", [](TTrainingMode &m) { m.ShowMeHelp(); }},
+        {"mnuStopMacro", [](TTrainingMode &m) { m.StopMacro(); }}};
     for (const auto &[item, handler] : commands)
         aWindow.SetCommand(QLatin1String(item),
-                           shown ? std::function<void()>([aMode, handler] { (aMode->*handler)(); }) : nullptr);
+                           shown ? std::function<void()>([aMode, handler] { handler(*aMode); }) : nullptr);
     if (aWindow.OnChange)
         aWindow.OnChange();
 }

@@ -353,6 +353,7 @@ void TTrainingUi::ShowMacroEditor(TRecordMacroModel &aEditor)
 void TTrainingUi::CloseMacroEditor()
 {
     if (fEditorForm) {
+        fEditorForm->Detach(); // its presenter may be replaced before the form is deleted
         fEditorForm->hide();
         fEditorForm->deleteLater();
         fEditorForm = nullptr;

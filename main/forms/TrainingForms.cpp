@@ -180,14 +180,14 @@ TFormRecordMacro::TFormRecordMacro(TRecordMacroModel &aModel, QWidget *aParent)
         const char *Name;
         const char *Hint;
         QStyle::StandardPixmap Icon;
-        void (TRecordMacroModel::*Action)();
+        void (*Action)(TRecordMacroModel &);
     } buttons[] = {
-        {"sbPlay", QELT_TR_NOOP("Play"), QStyle::SP_MediaPlay, &TRecordMacroModel::Play},
-        {"sbStop", QELT_TR_NOOP("Stop"), QStyle::SP_MediaStop, &TRecordMacroModel::Stop},
-        {"sbLast", QELT_TR_NOOP("Last"), QStyle::SP_MediaSeekBackward, &TRecordMacroModel::Last},
-        {"sbBegin", QELT_TR_NOOP("Begin"), QStyle::SP_MediaSkipBackward, &TRecordMacroModel::Begin},
-        {"sbEnd", QELT_TR_NOOP("End"), QStyle::SP_MediaSkipForward, &TRecordMacroModel::End},
-        {"sbNext", QELT_TR_NOOP("Next"), QStyle::SP_MediaSeekForward, &TRecordMacroModel::Next},
+        {"sbPlay", QELT_TR_NOOP("Play"), QStyle::SP_MediaPlay, [](TRecordMacroModel &m) { m.Play(); }},
+        {"sbStop", QELT_TR_NOOP("Stop"), QStyle::SP_MediaStop, [](TRecordMacroModel &m) { m.Stop(); }},
+        {"sbLast", QELT_TR_NOOP("Last"), QStyle::SP_MediaSeekBackward, [](TRecordMacroModel &m) { m.Last(); }},
+        {"sbBegin", QELT_TR_NOOP("Begin"), QStyle::SP_MediaSkipBackward, [](TRecordMacroModel &m) { m.Begin(); }},
+        {"sbEnd", QELT_TR_NOOP("End"), QStyle::SP_MediaSkipForward, [](TRecordMacroModel &m) { m.End(); }},
+        {"sbNext", QELT_TR_NOOP("Next"), QStyle::SP_MediaSeekForward, [](TRecordMacroModel &m) { m.Next(); }},
     };
     for (const auto &b : buttons)
         barLayout->addWidget(SpeedButton(QLatin1String(b.Name), Tr(b.Hint), b.Icon, b.Action));
@@ -198,18 +198,27 @@ TFormRecordMacro::TFormRecordMacro(TRecordMacroModel &aModel, QWidget *aParent)
 
 TFormRecordMacro::~TFormRecordMacro()
 {
+    Detach();
+}
+
+void TFormRecordMacro::Detach()
+{
+    if (fDetached)
+        return;
+    fDetached = true;
     fModel.OnChange = nullptr;
+    setEnabled(false);
 }
 
 QToolButton *TFormRecordMacro::SpeedButton(const QString &aName, const QString &aHint, int aIcon,
-                                           void (TRecordMacroModel::*aAction)())
+                                           void (*aAction)(TRecordMacroModel &))
 {
     auto *button = new QToolButton(this);
     button->setObjectName(aName);
     button->setToolTip(aHint);
     button->setIcon(style()->standardIcon(QStyle::StandardPixmap(aIcon)));
     button->setFixedSize(26, 26);
-    connect(button, &QToolButton::clicked, this, [this, aAction] { (fModel.*aAction)(); });
+    connect(button, &QToolButton::clicked, this, [this, aAction] { aAction(fModel); });
     return button;
 }
 

@@ -28,15 +28,18 @@ public:
     TFormRecordMacro(TRecordMacroModel &aModel, QWidget *aParent = nullptr);
     ~TFormRecordMacro() override;
     void Refresh();
+    // The form lets go of its presenter (which may go before the form is deleted).
+    void Detach();
 
 protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
-    QToolButton *SpeedButton(const QString &aName, const QString &aHint, int aIcon, void (TRecordMacroModel::*aAction)());
+    QToolButton *SpeedButton(const QString &aName, const QString &aHint, int aIcon, void (*aAction)(TRecordMacroModel &));
 
     TRecordMacroModel &fModel;
     bool fRendering = false;
+    bool fDetached = false;
     QListWidget *lbCommand = nullptr;
     QLineEdit *edParam = nullptr;
     QWidget *rgBlink = nullptr;

@@ -122,7 +122,7 @@ TEST_F(TrainingForms, MacroEditorByKeysAndClicks)
     ClickRow(list, 1);
     EXPECT_TRUE(drv.Visible("rgBlink"));
     EXPECT_EQ(drv.Text("lblParam1"), "ledKROAAlarm");
-    drv.Click("rgBlink1");
+    drv.Click("rgBlink1", QPoint(8, drv.Find<QWidget>("rgBlink1").height() / 2));
     EXPECT_EQ(Param(1), "False");
 
     // The narrator shows a Narrate command's text; typing into it is the message.
@@ -353,6 +353,31 @@ TEST_F(TrainingWindow, RecordFromTheFaciaThenReplayOntoIt)
     EXPECT_EQ(Ui->EditorForm(), nullptr);
     EXPECT_FALSE(Model->ProjectViewVisible());
     EXPECT_TRUE(Panels.Prompt.Errors.isEmpty()) << Panels.Prompt.Errors.join(QLatin1Char('|')).toStdString();
+}
+
+// A second "New Macro" while the editor is open replaces the editor and its presenter; the old
+// window lets go of its presenter before either is freed.
+TEST_F(TrainingWindow, ANewMacroWhileTheEditorIsOpenReplacesIt)
+{
+    Settings.SetTrainingMode(true);
+    MakeUi();
+    for (const char *name : {"First", "Second"}) {
+        Dialogs.On("InputBoxNewMacro", [name](QDialog &d) {
+            auto *edit = d.findChild<QLineEdit *>();
+            QTest::keyClicks(edit, QLatin1String(name));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        Action("mnuNewMacro")->trigger();
+        ASSERT_TRUE(Ui->EditorForm());
+    }
+    QPointer<TFormRecordMacro> second = Ui->EditorForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window->findChildren<QWidget *>(QStringLiteral("FormRecordMacro")).size(), 1);
+    EXPECT_EQ(Ui->Mode().Training()->MacroFileName(), Files().GetMacroFileName(QStringLiteral("Second")));
+    TFormDriver(*second).Click("btnExit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(Ui->Mode().Recording());
 }
 
 } // namespace
