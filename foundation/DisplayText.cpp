@@ -771,6 +771,14 @@ constexpr const char *kDisplayTexts[] = {
     "Model:", "Loop:", "S/N:", "Message 1:", "Message 2:", "Prod. Date:", "Current Sensitivity:", "Current % Dirty:",
     "Current Quality:", "CO Running Days:", "Device Status History", "Internal Trouble Bits",
     "Internal Trouble Bit Description", "Comments", "Update", "Quality Analysis", "Days",
+    // Training mode.
+    "A macro is playing already.", "Macro command %1: %2", "A macro needs a name.",
+    "Are you sure to erase existing file?", "Cannot delete %1.", "No Macro File found!",
+    "Sound is not available: no audio device was found.",
+    "Narration is not available: no speech engine is installed.", "Record Macro", "Blink", "Steady", "Synchronous",
+    "Asynchronous", "&Add Command", "&Delete Command", "E&xit", "Play", "Stop", "Begin", "Next", "Narrator",
+    "Show-Me Help", "Speed", "Slow", "Fast", "Command", "New Macro", "Please enter macro name", "Existing Macro",
+    "Sound File",
 };
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/QELTForm.h"
 #include "main/forms/SessionBinding.h"
+#include "main/forms/TrainingBinding.h"
 #include "main/forms/UserCommands.h"
 #include "panels/KAVPanel.h"
 #include "panels/KAVTemplate.h"
@@ -128,6 +129,13 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                    .Channel = CurrentChannel,
                                    .Session = fSession.get(),
                                    .Inspector = &fInspector.Model()});
+    fTraining = std::make_unique<TTrainingUi>(fWindow, TTrainingUiEnv{.Files = *KAVFiles,
+                                                                      .Settings = *RegIniObj,
+                                                                      .Project = *PropProject,
+                                                                      .Prompt = UserPrompt(),
+                                                                      .SetProjectName = [](const QString &aName) {
+                                                                          CurrentProjectName = aName;
+                                                                      }});
 }
 
 // The addressable panel's modal editors: the loop-device window, the zone editor and the loop map.
@@ -216,6 +224,7 @@ void TProgramWindows::MakeReportCommands()
 
 void TProgramWindows::Free()
 {
+    fTraining.reset();
     fReports.Context().FilterDialogs = nullptr;
     UnbindProjectMenu(fProjectMenu);
     TMainWindowModel &model = fWindow.Model();

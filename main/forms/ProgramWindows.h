@@ -23,6 +23,7 @@ class TReportLaunchers;
 class TReportRegistry;
 class TReportWindows;
 class TSessionCommands;
+class TTrainingUi;
 struct TUserCommandsEnvironment;
 struct TPanelDeps;
 
@@ -61,4 +62,5 @@ private:
     std::unique_ptr<TReportFilterDialogsUi> fFilterDialogs;
     std::unique_ptr<TReportLaunchers> fLaunchers;
     std::unique_ptr<TReportCommands> fReportCommands;
+    std::unique_ptr<TTrainingUi> fTraining;
 };

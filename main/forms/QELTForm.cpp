@@ -163,6 +163,12 @@ void TFormQELT::BuildMenus()
     QMenu *help = AddMenu(nullptr, "mnuHelp");
     AddAction(help, "mnuHelpTopic");
     AddAction(help, "mnuAbout");
+    AddAction(help, "mnuTrainingSpeed");
+    QMenu *record = AddMenu(help, "mnuRecordMacro");
+    AddAction(record, "mnuNewMacro");
+    AddAction(record, "mnuExistingMacro");
+    AddAction(help, "mnuShowMeHelp");
+    AddAction(help, "mnuStopMacro");
 }
 
 void TFormQELT::BuildPopupMenu()

@@ -1,0 +1,425 @@
+#include "main/TrainingMode.h"
+
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobalFiles.h"
+#include "foundation/QeltError.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/StringResource.h"
+#include "foundation/UserPrompt.h"
+#include "main/MainWindowModel.h"
+#include "main/Training.h"
+#include "main/TrainingWindows.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char *const kClickerSound = "Clicker.wav";
+const char *const kDingSound = "Ding.wav";
+constexpr int kPressedMs = 500;
+
+int Sign(int aValue)
+{
+    return (aValue > 0) - (aValue < 0);
+}
+
+// Still short of aTo, coming from aFrom.
+bool Short(int aValue, int aFrom, int aTo)
+{
+    return aTo > aFrom ? aValue < aTo : aValue > aTo;
+}
+
+} // namespace
+
+// ---- TPointerMove ----
+
+void TPointerMove::Start(QPoint aFrom, QPoint aTo, int aInc)
+{
+    X1 = aFrom.x();
+    Y1 = aFrom.y();
+    X2 = aTo.x();
+    Y2 = aTo.y();
+    X = X1;
+    Y = Y1;
+    fInc = std::max(1, aInc);
+    m = X2 != X1 ? double(Y2 - Y1) / double(X2 - X1) : 0.0;
+    b = Y1 - m * X1;
+    fPosition = aFrom;
+    fMoving = true;
+}
+
+bool TPointerMove::Tick()
+{
+    if (!fMoving)
+        return false;
+    if (X1 == X2) {
+        Y += Sign(Y2 - Y1) * fInc;
+        if (Short(Y, Y1, Y2)) {
+            fPosition = QPoint(X1, Y);
+            return true;
+        }
+    } else if (std::abs(Y1 - Y2) < std::abs(X1 - X2)) {
+        X += Sign(X2 - X1) * fInc;
+        if (Short(X, X1, X2)) {
+            fPosition = QPoint(X, int(std::ceil(m * X + b)));
+            return true;
+        }
+    } else {
+        Y += Sign(Y2 - Y1) * fInc;
+        if (Short(Y, Y1, Y2)) {
+            fPosition = QPoint(int(std::ceil((Y - b) / m)), Y);
+            return true;
+        }
+    }
+    fMoving = false;
+    return false;
+}
+
+// ---- TTrainingMode ----
+
+TTrainingMode::TTrainingMode(TTrainingModeEnv aEnv)
+    : fEnv(aEnv), fNarrator(std::make_unique<TNarratorModel>()), fTimerMove(std::make_unique<QTimer>())
+{
+    fTimerMove->setInterval(1);
+    fTimerMove->setTimerType(Qt::PreciseTimer);
+    fTimerMove->callOnTimeout([this] { PointerTick(); });
+    fNarrator->OnTyped = [this](const QString &aText) {
+        if (fEditor)
+            fEditor->NarratorTyped(aText);
+    };
+}
+
+TTrainingMode::~TTrainingMode()
+{
+    fTimerMove->stop();
+    fEditor.reset();
+    if (fTraining) {
+        fTraining->OnExitMacro = nullptr;
+        fTraining->OnCloseMacro = nullptr;
+    }
+}
+
+bool TTrainingMode::EnterTrainingMode()
+{
+    if (fTraining && fTraining->Playing())
+        return false;
+    QString error;
+    if (!fEnv.View.OpenTrainingProject(error)) {
+        fEnv.Prompt.Error(error);
+        return false;
+    }
+    if (!fTraining) {
+        fTraining = std::make_unique<TTraining>();
+        TTraining &t = *fTraining;
+        t.OnCloseMacro = [this](TTraining &) {
+            fEnv.View.CloseProjectView();
+            fRecording = false;
+        };
+        t.OnInitMacro = [this](TTraining &) { fEnv.View.MakePointer(); };
+        t.OnExitMacro = [this](TTraining &) {
+            fTimerMove->stop();
+            fMoveDone = nullptr;
+            fEnv.View.FreePointer();
+            if (fShowMePlayback) {
+                fShowMePlayback = false;
+                fEnv.View.CloseProjectView();
+            }
+        };
+        t.OnStopMacro = [this](TTraining &) {
+            fEnv.Sound.Stop();
+            fEnv.Speech.Stop();
+        };
+        t.OnError = [this](const QString &aText) { fEnv.Prompt.Error(aText); };
+        t.OnBlinkCommand = [this](const QString &aName, bool aOn) { BlinkFaciaLED(aName, aOn); };
+        t.OnDelayCommand = [this](int aDelay) { DelayMacro(aDelay); };
+        t.OnDisplayLineCommand = [this](int aLine, const QString &aText) { SetDisplayLine(aLine, aText); };
+        t.OnPressButtonCommand = [this](const QString &aName) { PressFaciaButton(aName); };
+        t.OnPlaySoundFileCommand = [this](const QString &aFile, bool aWait) { PlaySoundFile(aFile, aWait); };
+        t.OnNarrateCommand = [this](const QString &aText, bool aSync) { Narrate(aText, aSync); };
+    }
+    fEnv.View.ShowNarrator();
+    return true;
+}
+
+// ---- Menu entries ----
+
+void TTrainingMode::TrainingSpeed()
+{
+    if (const std::optional<int> speed = fEnv.View.AskTrainingSpeed(fInc))
+        fInc = std::clamp(*speed, kTrainingSpeedMin, kTrainingSpeedMax);
+}
+
+void TTrainingMode::NewMacro()
+{
+    if (fTraining && fTraining->Playing())
+        return;
+    const std::optional<QString> name = fEnv.View.AskMacroName();
+    if (!name)
+        return;
+    QString file;
+    try {
+        if (name->isEmpty())
+            throw EQeltError(TranslateText(QStringLiteral("A macro needs a name.")));
+        CheckPathName(*name, TPathNameKind::pnMacro);
+        file = fEnv.Files.GetMacroFileName(*name);
+    } catch (const EQeltError &e) {
+        fEnv.Prompt.Error(e.Message());
+        return;
+    }
+    if (QFileInfo::exists(file)) {
+        if (fEnv.Prompt.Ask(TranslateText(QStringLiteral("Are you sure to erase existing file?")), false) !=
+            TPromptAnswer::paYes)
+            return;
+        if (!QFile::remove(file)) {
+            fEnv.Prompt.Error(TranslateText(QStringLiteral("Cannot delete %1.")).arg(file));
+            return;
+        }
+    }
+    if (!EnterTrainingMode())
+        return;
+    try {
+        fTraining->CreateMacro(file);
+    } catch (const EQeltError &e) {
+        fEnv.Prompt.Error(e.Message());
+        return;
+    }
+    ShowMacroEditor();
+    fEditor->LoadMacro();
+    fRecording = true;
+}
+
+void TTrainingMode::ExistingMacro()
+{
+    if (fTraining && fTraining->Playing())
+        return;
+    const std::optional<QString> file = fEnv.View.PickMacroFile(fEnv.Files.TrainingDir());
+    if (!file || !QFileInfo(*file).isFile())
+        return;
+    if (!EnterTrainingMode())
+        return;
+    try {
+        fTraining->OpenMacro(*file);
+    } catch (const EQeltError &e) {
+        fEnv.Prompt.Error(e.Message());
+        return;
+    }
+    ShowMacroEditor();
+    fEditor->LoadMacro();
+    fRecording = true;
+}
+
+void TTrainingMode::ShowMeHelp()
+{
+    if (fTraining && fTraining->Playing())
+        return;
+    TShowMeHelpModel page(fEnv.Files.TrainingDir());
+    if (!page.WriteShowMeHelpPage()) {
+        if (page.ErrorText().isEmpty())
+            fEnv.Prompt.Inform(TranslateText(QStringLiteral("No Macro File found!")));
+        else
+            fEnv.Prompt.Error(page.ErrorText());
+        return;
+    }
+    fEnv.View.ShowMeHelp(page);
+    const QString file = page.MacroFileName();
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    if (!EnterTrainingMode())
+        return;
+    fShowMePlayback = true;
+    if (fTraining->ExecuteMacro(file, 0) && !fTraining->Playing()) {
+        // An empty macro: nothing played, no exit to close the project view.
+        fShowMePlayback = false;
+        fEnv.View.CloseProjectView();
+    }
+}
+
+void TTrainingMode::StopMacro()
+{
+    if (fTraining)
+        fTraining->StopMacro();
+}
+
+void TTrainingMode::ShowMacroEditor()
+{
+    fEnv.View.CloseMacroEditor();
+    fEditor = std::make_unique<TRecordMacroModel>(TRecordMacroDeps{
+        .Training = *fTraining,
+        .Prompt = fEnv.Prompt,
+        .SoundFolder = fEnv.Files.SoundFolder(),
+        .PickSoundFile = [this](const QString &aStart) { return fEnv.View.PickSoundFile(aStart); },
+        .ChooseCommand = [this] { return fEnv.View.ChooseMacroCommand(); },
+        .Narrator = fNarrator.get()});
+    fEnv.View.ShowMacroEditor(*fEditor);
+    fEnv.View.ShowNarrator();
+    fNarrator->SetEditable(true);
+}
+
+void TTrainingMode::EditorClosed()
+{
+    fRecording = false;
+}
+
+// ---- Recording ----
+
+void TTrainingMode::RecordCommand(const QString &aCommand, const QString &aControl, const QString &aParamName,
+                                  const QString &aParamValue)
+{
+    if (!fRecording || !fEditor || !fTraining || fTraining->Playing())
+        return;
+    const int n = fEditor->CommandNum();
+    try {
+        fTraining->AddCommand(n, aCommand, aControl);
+        fTraining->AddParam(n, aParamName, aParamValue);
+        fEditor->AddCommand(n);
+        fTraining->SaveMacro();
+    } catch (const EQeltError &e) {
+        fEnv.Prompt.Error(e.Message());
+    }
+}
+
+void TTrainingMode::FaciaButtonClicked(const QString &aName, const QString &aCaption)
+{
+    RecordCommand(MacroCommandName(TMacroCommandKind::PressButton), aName, QLatin1String(kMacroCaptionParam),
+                  aCaption);
+}
+
+void TTrainingMode::FaciaLEDClicked(const QString &aName, bool aBlinking)
+{
+    // The recorded command turns the blinking the other way.
+    RecordCommand(MacroCommandName(TMacroCommandKind::Blink), aName, aName, MacroBoolText(!aBlinking));
+}
+
+void TTrainingMode::AlarmLEDTick(bool aBlinking)
+{
+    if (fTraining && aBlinking)
+        PlaySound(fEnv.Files.SoundFolder() + QLatin1String(kDingSound), false);
+}
+
+// ---- The command handlers ----
+
+void TTrainingMode::BlinkFaciaLED(const QString &aName, bool aTurnOn)
+{
+    if (fEnv.View.HasFaciaControl(aName))
+        fEnv.View.SetLEDBlink(aName, aTurnOn);
+}
+
+void TTrainingMode::DelayMacro(int aDelay)
+{
+    QTimer::singleShot(std::max(0, aDelay), fTraining->Hold());
+}
+
+void TTrainingMode::SetDisplayLine(int aLine, const QString &aText)
+{
+    fEnv.View.SetDisplayLine(aLine, aText);
+}
+
+void TTrainingMode::PressFaciaButton(const QString &aName)
+{
+    if (!fEnv.View.HasFaciaControl(aName))
+        return;
+    fEnv.View.ShowPointer();
+    std::function<void()> release = fTraining->Hold();
+    fMove.Start(fEnv.View.PointerPosition(), fEnv.View.ControlTarget(aName), fInc);
+    fMoveDone = [this, aName, release] {
+        fEnv.View.SetButtonPressed(aName, true);
+        const auto restore = [this, life = std::weak_ptr<char>(fLife), aName, release] {
+            QTimer::singleShot(kPressedMs, [this, life, aName, release] {
+                if (life.expired())
+                    return;
+                fEnv.View.SetButtonPressed(aName, false);
+                release();
+            });
+        };
+        const std::optional<QString> clicker = CheckedSound(fEnv.Files.SoundFolder() + QLatin1String(kClickerSound));
+        if (clicker && fEnv.Sound.Available())
+            fEnv.Sound.Play(*clicker, restore);
+        else
+            restore();
+    };
+    fTimerMove->start();
+}
+
+void TTrainingMode::PointerTick()
+{
+    if (fMove.Tick()) {
+        fEnv.View.MovePointer(fMove.Position());
+        return;
+    }
+    fTimerMove->stop();
+    if (std::function<void()> done = std::move(fMoveDone)) {
+        fMoveDone = nullptr;
+        done();
+    }
+}
+
+std::optional<QString> TTrainingMode::CheckedSound(const QString &aFile) const
+{
+    if (aFile.isEmpty())
+        return std::nullopt;
+    QFileInfo file(aFile);
+    if (file.isRelative())
+        file = QFileInfo(fEnv.Files.SoundFolder() + aFile);
+    if (!file.isFile())
+        return std::nullopt;
+    return file.absoluteFilePath();
+}
+
+void TTrainingMode::PlaySound(const QString &aFile, bool aWait)
+{
+    const std::optional<QString> file = CheckedSound(aFile);
+    if (!file)
+        return;
+    if (!fEnv.Sound.Available()) {
+        if (!fSoundNoted)
+            fNarrator->AddNote(TranslateText(QStringLiteral("Sound is not available: no audio device was found.")));
+        fSoundNoted = true;
+        return;
+    }
+    fEnv.Sound.Play(*file, aWait && fTraining && fTraining->Playing() ? fTraining->Hold() : std::function<void()>());
+}
+
+void TTrainingMode::PlaySoundFile(const QString &aFile, bool aWait)
+{
+    PlaySound(aFile, aWait);
+}
+
+void TTrainingMode::Narrate(const QString &aMessage, bool aSync)
+{
+    fEnv.View.ShowNarrator();
+    fNarrator->SetText(aMessage);
+    if (!fEnv.Speech.Available()) {
+        if (!fSpeechNoted)
+            fNarrator->AddNote(
+                TranslateText(QStringLiteral("Narration is not available: no speech engine is installed.")));
+        fSpeechNoted = true;
+        return;
+    }
+    fEnv.Speech.Say(aMessage, aSync && fTraining && fTraining->Playing() ? fTraining->Hold() : std::function<void()>());
+}
+
+// ---- The menu ----
+
+void InstallTraining(TMainWindowModel &aWindow, const TRegIniObj &aSettings, TTrainingMode *aMode)
+{
+    const bool shown = aMode && aSettings.TrainingMode();
+    for (const char *item : {"mnuTrainingSpeed", "mnuRecordMacro", "mnuNewMacro", "mnuExistingMacro",
+                             "mnuShowMeHelp", "mnuStopMacro"})
+        aWindow.Menus().SetItemVisible(QLatin1String(item), shown);
+    const std::pair<const char *, void (*)(TTrainingMode &)> commands[] = {
+        {"mnuTrainingSpeed", [](TTrainingMode &m) { m.TrainingSpeed(); }},
+        {"mnuNewMacro", [](TTrainingMode &m) { m.NewMacro(); }},
+        {"mnuExistingMacro", [](TTrainingMode &m) { m.ExistingMacro(); }},
+        {"mnuShowMeHelp", [](TTrainingMode &m) { m.ShowMeHelp(); }},
+        {"mnuStopMacro", [](TTrainingMode &m) { m.StopMacro(); }}};
+    for (const auto &[item, handler] : commands)
+        aWindow.SetCommand(QLatin1String(item),
+                           shown ? std::function<void()>([aMode, handler] { handler(*aMode); }) : nullptr);
+    if (aWindow.OnChange)
+        aWindow.OnChange();
+}

@@ -1,0 +1,418 @@
+#include "main/forms/TrainingBinding.h"
+
+#include "foundation/KAVFiles.h"
+#include "foundation/RegIniComponent.h"
+#include "foundation/StringResource.h"
+#include "foundation/forms/ALed.h"
+#include "foundation/forms/DialogRunner.h"
+#include "main/FaciaTables.h"
+#include "main/MainWindowModel.h"
+#include "main/TrainingWindows.h"
+#include "main/forms/FaciaPages.h"
+#include "main/forms/QELTForm.h"
+#include "main/forms/TrainingForms.h"
+#include "property_model/PropertyProject.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextToSpeech>
+
+namespace {
+
+const char *const kTrainingProject = "Project.xml";
+const char *const kTrainingTreeName = "Training";
+
+// One completion at a time: a new start or a stop ends the one before.
+class TCompletion
+{
+public:
+    void Start(std::function<void()> aDone)
+    {
+        Finish();
+        fDone = std::move(aDone);
+    }
+    void Finish()
+    {
+        if (std::function<void()> done = std::move(fDone)) {
+            fDone = nullptr;
+            done();
+        }
+    }
+
+private:
+    std::function<void()> fDone;
+};
+
+class TQtSpeech final : public ISpeech
+{
+public:
+    TQtSpeech()
+    {
+        if (!QTextToSpeech::availableEngines().contains(QStringLiteral("flite")))
+            return;
+        fSpeech = std::make_unique<QTextToSpeech>(QStringLiteral("flite"));
+        QObject::connect(fSpeech.get(), &QTextToSpeech::stateChanged, [this](QTextToSpeech::State aState) {
+            if (aState == QTextToSpeech::Ready || aState == QTextToSpeech::Error)
+                fDone.Finish();
+        });
+    }
+    bool Available() const override { return fSpeech && fSpeech->state() != QTextToSpeech::Error; }
+    void Say(const QString &aText, std::function<void()> aDone) override
+    {
+        fDone.Start(std::move(aDone));
+        if (Available())
+            fSpeech->say(aText);
+        else
+            fDone.Finish();
+    }
+    void Stop() override
+    {
+        if (fSpeech)
+            fSpeech->stop();
+        fDone.Finish();
+    }
+
+private:
+    std::unique_ptr<QTextToSpeech> fSpeech;
+    TCompletion fDone;
+};
+
+class TQtSoundPlayer final : public ISoundPlayer
+{
+public:
+    bool Available() const override { return !QMediaDevices::audioOutputs().isEmpty(); }
+    void Play(const QString &aFile, std::function<void()> aDone) override
+    {
+        fDone.Start(std::move(aDone));
+        if (!fPlayer) {
+            fPlayer = std::make_unique<QMediaPlayer>();
+            fOutput = std::make_unique<QAudioOutput>();
+            fPlayer->setAudioOutput(fOutput.get());
+            QObject::connect(fPlayer.get(), &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
+                if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
+                    fDone.Finish();
+            });
+            QObject::connect(fPlayer.get(), &QMediaPlayer::errorOccurred, [this] { fDone.Finish(); });
+        }
+        fPlayer->setSource(QUrl::fromLocalFile(aFile));
+        fPlayer->play();
+    }
+    void Stop() override
+    {
+        if (fPlayer)
+            fPlayer->stop();
+        fDone.Finish();
+    }
+
+private:
+    std::unique_ptr<QMediaPlayer> fPlayer;
+    std::unique_ptr<QAudioOutput> fOutput;
+    TCompletion fDone;
+};
+
+} // namespace
+
+std::unique_ptr<ISpeech> MakeSpeech()
+{
+    return std::make_unique<TQtSpeech>();
+}
+
+std::unique_ptr<ISoundPlayer> MakeSoundPlayer()
+{
+    return std::make_unique<TQtSoundPlayer>();
+}
+
+TTrainingUi::TTrainingUi(TFormQELT &aWindow, TTrainingUiEnv aEnv) : fWindow(aWindow), fEnv(std::move(aEnv))
+{
+    if (!fEnv.Speech) {
+        fOwnSpeech = MakeSpeech();
+        fEnv.Speech = fOwnSpeech.get();
+    }
+    if (!fEnv.Sound) {
+        fOwnSound = MakeSoundPlayer();
+        fEnv.Sound = fOwnSound.get();
+    }
+    fMode = std::make_unique<TTrainingMode>(TTrainingModeEnv{fEnv.Files, fEnv.Settings, fEnv.Prompt, *fEnv.Speech,
+                                                             *fEnv.Sound, *this});
+    HookFacia();
+    InstallTraining(fWindow.Model(), fEnv.Settings, fMode.get());
+}
+
+TTrainingUi::~TTrainingUi()
+{
+    InstallTraining(fWindow.Model(), fEnv.Settings, nullptr);
+    delete fEditorForm.data();
+    delete fNarratorForm.data();
+    delete fPointer.data();
+    fMode.reset();
+}
+
+// Every facia button and LED records its click while a macro records; the alarm LEDs ding on each
+// blink.
+void TTrainingUi::HookFacia()
+{
+    QWidget *client = fWindow.ClientArea();
+    for (QTabWidget *page : client->findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly)) {
+        for (QPushButton *button : page->findChildren<QPushButton *>())
+            QObject::connect(button, &QPushButton::clicked, button, [this, button] {
+                fMode->FaciaButtonClicked(button->objectName(), button->text());
+            });
+        for (QWidget *child : page->findChildren<QWidget *>()) {
+            auto *led = dynamic_cast<ThhALed *>(child); // no meta-object of its own: no findChildren
+            if (!led)
+                continue;
+            ThhALed::TNotifyEvent before = led->OnClick;
+            led->OnClick = [this, before](ThhALed *aLed) {
+                if (before)
+                    before(aLed);
+                fMode->FaciaLEDClicked(aLed->objectName(), aLed->Blink());
+            };
+        }
+    }
+    for (TFacia facia : kConvFacias) {
+        static constexpr TPanelType kTypes[] = {KROA, KROB, KROC, PLMA, PLMB, PLMC};
+        const QString name = FaciaControlName(TFaciaTable::LEDAlarm, kTypes[int(facia)]);
+        if (auto *led = dynamic_cast<ThhALed *>(client->findChild<QWidget *>(name))) {
+            ThhALed::TNotifyEvent before = led->OnTimer;
+            led->OnTimer = [this, before](ThhALed *aLed) {
+                if (before)
+                    before(aLed);
+                fMode->AlarmLEDTick(aLed->Blink());
+            };
+        }
+    }
+}
+
+// ---- The project ----
+
+bool TTrainingUi::OpenTrainingProject(QString &aError)
+{
+    TMainWindowModel &model = fWindow.Model();
+    model.CloseProjectView();
+    const QString folder = fEnv.Files.TrainingDir();
+    if (!fEnv.Project.OpenProject(folder + QLatin1String(kTrainingProject))) {
+        aError = fEnv.Project.LastError();
+        return false;
+    }
+    fEnv.Project.SetFolder(folder);
+    if (fEnv.SetProjectName)
+        fEnv.SetProjectName(QLatin1String(kTrainingTreeName));
+    model.BuildProjectTree(QLatin1String(kTrainingTreeName));
+    model.ShowProjectView();
+    TProjectTreeModel &tree = model.Tree();
+    TProjectNode *node = tree.Selected() ? tree.Selected() : &tree.Root();
+    if (node->HasChildren()) {
+        tree.Select(node->Children.front().get());
+        model.TreeClick();
+    }
+    if (model.OnHideInspector)
+        model.OnHideInspector();
+    if (QLabel *modem = fWindow.FaciaPages().Modem())
+        modem->hide();
+    return true;
+}
+
+void TTrainingUi::CloseProjectView()
+{
+    TMainWindowModel &model = fWindow.Model();
+    if (model.OnHideFaciaPages)
+        model.OnHideFaciaPages();
+    model.CloseProjectView();
+}
+
+// ---- The facia ----
+
+QWidget *TTrainingUi::FindFaciaControl(const QString &aName) const
+{
+    if (aName.isEmpty())
+        return nullptr;
+    for (QTabWidget *page : fWindow.ClientArea()->findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!page->isVisibleTo(&fWindow))
+            continue;
+        for (QWidget *control : page->findChildren<QWidget *>())
+            if (control->objectName().compare(aName, Qt::CaseInsensitive) == 0)
+                return control;
+    }
+    return nullptr;
+}
+
+bool TTrainingUi::HasFaciaControl(const QString &aName) const
+{
+    return FindFaciaControl(aName) != nullptr;
+}
+
+void TTrainingUi::SetLEDBlink(const QString &aName, bool aBlink)
+{
+    // A blinking lamp is lit; a steady one stays lit.
+    if (auto *led = dynamic_cast<ThhALed *>(FindFaciaControl(aName))) {
+        led->SetValue(true);
+        led->SetBlink(aBlink);
+    }
+}
+
+void TTrainingUi::SetDisplayLine(int aLine, const QString &aText)
+{
+    if (aLine == 1 || aLine == 2)
+        fWindow.Model().Facia().SetLCDText(aLine, aText);
+}
+
+QPoint TTrainingUi::ControlTarget(const QString &aName) const
+{
+    QWidget *control = FindFaciaControl(aName);
+    return control ? control->mapToGlobal(QPoint(control->width() / 2, 0)) : QPoint();
+}
+
+void TTrainingUi::SetButtonPressed(const QString &aName, bool aPressed)
+{
+    QWidget *control = FindFaciaControl(aName);
+    if (!control)
+        return;
+    if (aPressed) {
+        fPressedStyle = control->styleSheet();
+        control->setStyleSheet(QStringLiteral("background: rgb(255, 0, 0);"));
+    } else {
+        control->setStyleSheet(fPressedStyle);
+    }
+}
+
+// ---- The pointer ----
+
+void TTrainingUi::MakePointer()
+{
+    if (fPointer)
+        return;
+    fPointer = new TFormPointer(&fWindow);
+    const QWidget *client = fWindow.ClientArea();
+    fPointer->move(client->mapToGlobal(QPoint(client->width() - 140, client->height() - 100)));
+}
+
+void TTrainingUi::FreePointer()
+{
+    delete fPointer.data();
+}
+
+void TTrainingUi::ShowPointer()
+{
+    if (!fPointer)
+        MakePointer();
+    fPointer->show();
+    fPointer->raise();
+}
+
+QPoint TTrainingUi::PointerPosition() const
+{
+    return fPointer ? fPointer->pos() : QPoint();
+}
+
+void TTrainingUi::MovePointer(QPoint aTo)
+{
+    if (fPointer)
+        fPointer->move(aTo);
+}
+
+// ---- The windows ----
+
+void TTrainingUi::ShowNarrator()
+{
+    if (!fNarratorForm) {
+        fNarratorForm = new TFormNarrator(fMode->Narrator(), &fWindow);
+        const QWidget *client = fWindow.ClientArea();
+        fNarratorForm->move(client->mapToGlobal(QPoint(std::max(0, client->width() - 220), 10)));
+    }
+    fNarratorForm->show();
+}
+
+void TTrainingUi::ShowMacroEditor(TRecordMacroModel &aEditor)
+{
+    delete fEditorForm.data();
+    fEditorForm = new TFormRecordMacro(aEditor, &fWindow);
+    aEditor.OnClose = [this] {
+        CloseMacroEditor();
+        fMode->EditorClosed();
+    };
+    // Beside the facia on show, level with its top.
+    const QWidget *client = fWindow.ClientArea();
+    QPoint at = client->mapToGlobal(QPoint(0, 0));
+    for (QTabWidget *page : client->findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly))
+        if (page->isVisibleTo(&fWindow)) {
+            at = page->mapToGlobal(QPoint(page->width(), 0));
+            break;
+        }
+    fEditorForm->move(at);
+    fEditorForm->show();
+    ShowNarrator();
+    fNarratorForm->move(at + QPoint(20, fEditorForm->frameGeometry().height() + 4));
+}
+
+void TTrainingUi::CloseMacroEditor()
+{
+    if (fEditorForm) {
+        fEditorForm->Detach(); // its presenter may be replaced before the form is deleted
+        fEditorForm->hide();
+        fEditorForm->deleteLater();
+        fEditorForm = nullptr;
+    }
+}
+
+std::optional<QString> TTrainingUi::AskMacroName()
+{
+    QInputDialog box(&fWindow);
+    box.setObjectName(QStringLiteral("InputBoxNewMacro"));
+    box.setWindowTitle(TranslateText(QStringLiteral("New Macro")));
+    box.setLabelText(TranslateText(QStringLiteral("Please enter macro name")));
+    box.setTextValue(QString());
+    if (DialogRunner().Run(box) != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
+}
+
+std::optional<QString> TTrainingUi::PickFile(const QString &aCaption, const QString &aMask, const QString &aStart)
+{
+    TFilePickerModel picker;
+    picker.SetMask(aMask);
+    picker.SetFilePath(aStart.isEmpty() ? fEnv.Files.SoundFolder() : aStart);
+    TFormFilePicker form(picker, &fWindow);
+    form.setWindowTitle(aCaption);
+    if (DialogRunner().Run(form) != QDialog::Accepted || picker.FilePath().isEmpty())
+        return std::nullopt;
+    return picker.FilePath();
+}
+
+std::optional<QString> TTrainingUi::PickMacroFile(const QString &aFolder)
+{
+    return PickFile(TranslateText(QStringLiteral("Existing Macro")), QStringLiteral("*.MAC"), aFolder);
+}
+
+std::optional<QString> TTrainingUi::PickSoundFile(const QString &aStart)
+{
+    return PickFile(TranslateText(QStringLiteral("Sound File")), QStringLiteral("*.*"), aStart);
+}
+
+std::optional<QString> TTrainingUi::ChooseMacroCommand()
+{
+    TFormMacroCommand form(&fWindow);
+    if (DialogRunner().Run(form) != QDialog::Accepted || form.Command().isEmpty())
+        return std::nullopt;
+    return form.Command();
+}
+
+void TTrainingUi::ShowMeHelp(TShowMeHelpModel &aPage)
+{
+    TFormShowMeHelp form(aPage, &fWindow);
+    DialogRunner().Run(form);
+}
+
+std::optional<int> TTrainingUi::AskTrainingSpeed(int aSpeed)
+{
+    TFormTrainingSpeed form(&fWindow);
+    form.SetSpeed(aSpeed);
+    if (DialogRunner().Run(form) != QDialog::Accepted)
+        return std::nullopt;
+    return form.Speed();
+}

@@ -1,0 +1,431 @@
+// Training mode over a recording fake of the main window, with fake speech and sound: the Help
+// menu's entries by the settings value, macro names checked before they become files, recording
+// facia clicks, playback driving the facia (the pointer's move, the pressed button, LEDs, LCD
+// lines, sounds, narration) without a nested event loop, and stopping.
+#include "foundation/KAVFiles.h"
+#include "foundation/RegIniComponent.h"
+#include "main/MacroFile.h"
+#include "main/MainWindowModel.h"
+#include "main/Training.h"
+#include "main/TrainingMode.h"
+#include "main/TrainingWindows.h"
+#include "property_model/PropertyProject.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestFiles.h"
+#include "support/TestProjectFolder.h"
+#include "support/WaitFor.h"
+#include "users/UserComponent.h"
+#include "users/forms/LogonDialogsForm.h"
+#include "foundation/HelpAddress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using qelttest::ReadWholeFile;
+using qelttest::WriteWholeFile;
+
+namespace {
+
+// Records the calls a playback makes; finishes them at once or when the test says.
+class TFakeSpeech final : public ISpeech
+{
+public:
+    bool Available() const override { return Engine; }
+    void Say(const QString &aText, std::function<void()> aDone) override
+    {
+        Said << aText;
+        if (aDone)
+            QTimer::singleShot(0, aDone);
+    }
+    void Stop() override { ++Stops; }
+    bool Engine = true;
+    QStringList Said;
+    int Stops = 0;
+};
+
+class TFakeSound final : public ISoundPlayer
+{
+public:
+    bool Available() const override { return Device; }
+    void Play(const QString &aFile, std::function<void()> aDone) override
+    {
+        Played << QFileInfo(aFile).fileName() + (aDone ? QStringLiteral(" waited") : QString());
+        if (aDone) {
+            if (Hold)
+                Pending = std::move(aDone);
+            else
+                QTimer::singleShot(0, aDone);
+        }
+    }
+    void Stop() override
+    {
+        ++Stops;
+        if (std::function<void()> done = std::exchange(Pending, nullptr))
+            done();
+    }
+    bool Device = true;
+    bool Hold = false;
+    std::function<void()> Pending;
+    QStringList Played;
+    int Stops = 0;
+};
+
+class TFakeView final : public ITrainingView
+{
+public:
+    bool OpenTrainingProject(QString &aError) override
+    {
+        Calls << QStringLiteral("open");
+        aError = OpenError;
+        return OpenError.isEmpty();
+    }
+    void CloseProjectView() override { Calls << QStringLiteral("close"); }
+    bool HasFaciaControl(const QString &aName) const override
+    {
+        return Controls.contains(aName, Qt::CaseInsensitive);
+    }
+    void SetLEDBlink(const QString &aName, bool aBlink) override
+    {
+        Calls << QStringLiteral("blink %1 %2").arg(aName).arg(aBlink);
+    }
+    void SetDisplayLine(int aLine, const QString &aText) override
+    {
+        Calls << QStringLiteral("line%1 %2").arg(aLine).arg(aText);
+    }
+    QPoint ControlTarget(const QString &) const override { return Target; }
+    void SetButtonPressed(const QString &aName, bool aPressed) override
+    {
+        Calls << QStringLiteral("%1 %2").arg(aPressed ? "red" : "unred", aName);
+    }
+    void MakePointer() override
+    {
+        Calls << QStringLiteral("pointer");
+        Pointer = QPoint(0, 100);
+        HasPointer = true;
+    }
+    void FreePointer() override
+    {
+        Calls << QStringLiteral("free pointer");
+        HasPointer = false;
+    }
+    void ShowPointer() override {}
+    QPoint PointerPosition() const override { return Pointer; }
+    void MovePointer(QPoint aTo) override
+    {
+        Pointer = aTo;
+        ++Moves;
+    }
+    void ShowNarrator() override { ++NarratorShown; }
+    void ShowMacroEditor(TRecordMacroModel &aEditor) override
+    {
+        Calls << QStringLiteral("editor");
+        Editor = &aEditor;
+    }
+    void CloseMacroEditor() override { Editor = nullptr; }
+    std::optional<QString> AskMacroName() override { return Name; }
+    std::optional<QString> PickMacroFile(const QString &) override { return Picked; }
+    std::optional<QString> PickSoundFile(const QString &) override { return Picked; }
+    std::optional<QString> ChooseMacroCommand() override { return std::nullopt; }
+    void ShowMeHelp(TShowMeHelpModel &aPage) override
+    {
+        Links = aPage.Links();
+        if (!Links.isEmpty())
+            aPage.SetMacroFileName(*aPage.MacroForTarget(Links.front().Target));
+    }
+    std::optional<int> AskTrainingSpeed(int aSpeed) override
+    {
+        AskedSpeed = aSpeed;
+        return Speed;
+    }
+
+    QStringList Calls;
+    QString OpenError;
+    QStringList Controls{QStringLiteral("btnKROAReset"), QStringLiteral("ledKROAAlarm")};
+    QPoint Target{200, 100};
+    QPoint Pointer;
+    bool HasPointer = false;
+    int Moves = 0;
+    int NarratorShown = 0;
+    TRecordMacroModel *Editor = nullptr;
+    std::optional<QString> Name;
+    std::optional<QString> Picked;
+    QList<TShowMeLink> Links;
+    std::optional<int> Speed;
+    int AskedSpeed = 0;
+};
+
+class TrainingMode : public ::testing::Test
+{
+protected:
+    TrainingMode() : Settings(ZMB, Folder.DataPath() + QStringLiteral("/Settings.ini"))
+    {
+        QDir().mkpath(Files().TrainingDir());
+        QDir().mkpath(Files().SoundFolder());
+        WriteWholeFile(Files().SoundFolder() + QStringLiteral("Clicker.wav"), "RIFF");
+        WriteWholeFile(Files().SoundFolder() + QStringLiteral("Ding.wav"), "RIFF");
+    }
+    TKAVFiles &Files() { return Folder.Files(); }
+    QString Macro(const QString &aName) { return Files().TrainingDir() + aName + QStringLiteral(".MAC"); }
+    // A macro file in the training folder written through the binding.
+    void Write(const QString &aName, const std::vector<std::tuple<const char *, const char *, QStringList>> &aCommands)
+    {
+        TTraining t;
+        t.CreateMacro(Macro(aName));
+        for (const auto &[name, control, params] : aCommands) {
+            const int n = t.CommandCount();
+            t.AddCommand(n, QLatin1String(name), QLatin1String(control));
+            for (int p = 0; p + 1 < params.size(); p += 2)
+                t.AddParam(n, params[p], params[p + 1]);
+        }
+        t.SaveMacro();
+    }
+    bool WaitIdle()
+    {
+        return WaitFor([this] { return !Mode.Training() || !Mode.Training()->Playing(); });
+    }
+
+    TTestProjectFolder Folder;
+    TRegIniObj Settings;
+    TScriptedPrompt Prompt;
+    TFakeSpeech Speech;
+    TFakeSound Sound;
+    TFakeView View;
+    TTrainingMode Mode{TTrainingModeEnv{Files(), Settings, Prompt, Speech, Sound, View}};
+};
+
+const char *const kEntries[] = {"mnuTrainingSpeed", "mnuRecordMacro", "mnuNewMacro", "mnuExistingMacro",
+                                "mnuShowMeHelp", "mnuStopMacro"};
+
+// The entries stay hidden, and do nothing, unless the settings value is on.
+TEST_F(TrainingMode, HelpEntriesFollowTheSetting)
+{
+    TUsers users(Files(), Prompt);
+    TPropProject project(Files(), Settings, Prompt);
+    TFormLogonDialogs dialogs(THelpAddress(Files(), qelttest::SourceDir() + QStringLiteral("/help")));
+    TMainWindowModel window(TMainWindowEnvironment{.Channel = ZMB, .Files = Files(), .Settings = Settings,
+                                                   .Project = project, .Users = users, .Dialogs = dialogs,
+                                                   .MakeSession = false});
+    for (const char *item : kEntries)
+        EXPECT_FALSE(window.Menus().Visible(QLatin1String(item))) << item;
+    InstallTraining(window, Settings, &Mode);
+    for (const char *item : kEntries)
+        EXPECT_FALSE(window.Menus().Visible(QLatin1String(item))) << item;
+    View.Speed = 7;
+    window.Command(QStringLiteral("mnuTrainingSpeed"));
+    EXPECT_EQ(View.AskedSpeed, 0) << "no command while the mode is off";
+
+    Settings.SetTrainingMode(true);
+    InstallTraining(window, Settings, &Mode);
+    for (const char *item : kEntries)
+        EXPECT_TRUE(window.Menus().Visible(QLatin1String(item))) << item;
+    EXPECT_EQ(Mode.Speed(), 3);
+    window.Command(QStringLiteral("mnuTrainingSpeed"));
+    EXPECT_EQ(View.AskedSpeed, 3);
+    EXPECT_EQ(Mode.Speed(), 7);
+    View.Speed = 40;
+    window.Command(QStringLiteral("mnuTrainingSpeed"));
+    EXPECT_EQ(Mode.Speed(), 10);
+    View.Speed = std::nullopt;
+    window.Command(QStringLiteral("mnuTrainingSpeed"));
+    EXPECT_EQ(Mode.Speed(), 10);
+
+    InstallTraining(window, Settings, nullptr);
+    EXPECT_FALSE(window.Menus().Visible(QStringLiteral("mnuShowMeHelp")));
+    window.Command(QStringLiteral("mnuStopMacro"));
+}
+
+// A macro name is one file in the training folder: names that climb out or name nothing are
+// refused before anything is created or erased.
+TEST_F(TrainingMode, NewMacroNamesAreChecked)
+{
+    const char *const refused[] = {"", "../x", "a/b", "..", " lead", "*", "x\\y"};
+    for (const char *name : refused) {
+        View.Name = QString::fromLatin1(name);
+        Mode.NewMacro();
+        EXPECT_EQ(Prompt.Errors.size(), 1) << name;
+        Prompt.Errors.clear();
+    }
+    EXPECT_TRUE(View.Calls.isEmpty()) << View.Calls.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QDir(Files().TrainingDir()).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(QFile::exists(Folder.DataPath() + QStringLiteral("/x.MAC")));
+
+    View.Name = std::nullopt; // cancelled
+    Mode.NewMacro();
+    EXPECT_TRUE(View.Calls.isEmpty());
+}
+
+TEST_F(TrainingMode, NewMacroOverAnExistingFileAsksFirst)
+{
+    Write(QStringLiteral("Drill"), {{"Delay", "", {"Delay (ms)", "5"}}});
+    const QByteArray before = ReadWholeFile(Macro(QStringLiteral("Drill")));
+    View.Name = QStringLiteral("Drill");
+    Prompt.Answers.push_back(TPromptAnswer::paNo);
+    Mode.NewMacro();
+    EXPECT_EQ(Prompt.Asked, QStringList{"Are you sure to erase existing file?"});
+    EXPECT_EQ(ReadWholeFile(Macro(QStringLiteral("Drill"))), before);
+    EXPECT_TRUE(View.Calls.isEmpty());
+    EXPECT_FALSE(Mode.Recording());
+
+    Prompt.Answers.push_back(TPromptAnswer::paYes);
+    Mode.NewMacro();
+    EXPECT_EQ(ReadWholeFile(Macro(QStringLiteral("Drill"))), EmptyMacroFileText());
+    EXPECT_EQ(View.Calls, (QStringList{"open", "editor"}));
+    EXPECT_TRUE(Mode.Recording());
+    EXPECT_TRUE(Mode.Narrator().Editable());
+    EXPECT_GE(View.NarratorShown, 1);
+}
+
+TEST_F(TrainingMode, AProjectThatDoesNotOpenStopsTheEntry)
+{
+    View.OpenError = QStringLiteral("Cannot open Project.xml");
+    View.Name = QStringLiteral("Drill");
+    Mode.NewMacro();
+    EXPECT_EQ(Prompt.Errors, QStringList{"Cannot open Project.xml"});
+    EXPECT_FALSE(QFile::exists(Macro(QStringLiteral("Drill"))));
+    EXPECT_FALSE(Mode.Recording());
+}
+
+// Recording: each facia click becomes a command after the selected one and is saved at once; a
+// replay of the recorded macro drives the facia.
+TEST_F(TrainingMode, RecordThenReplay)
+{
+    Mode.FaciaButtonClicked(QStringLiteral("btnKROAReset"), QStringLiteral("Reset"));
+    EXPECT_EQ(Mode.Training(), nullptr) << "nothing records outside the mode";
+
+    View.Name = QStringLiteral("Demo");
+    Mode.NewMacro();
+    ASSERT_TRUE(View.Editor);
+    Mode.FaciaLEDClicked(QStringLiteral("ledKROAAlarm"), false);
+    Mode.FaciaButtonClicked(QStringLiteral("btnKROAReset"), QStringLiteral("Reset"));
+    View.Editor->SelectCommand(0);
+    Mode.FaciaLEDClicked(QStringLiteral("ledKROAAlarm"), true);
+    EXPECT_EQ(View.Editor->Rows(), (QStringList{"Blink", "Blink", "PressButton"}));
+    TTraining disk;
+    disk.OpenMacro(Macro(QStringLiteral("Demo")));
+    ASSERT_EQ(disk.CommandCount(), 3);
+    EXPECT_EQ(disk.ControlName(2), "btnKROAReset");
+    EXPECT_EQ(disk.ParamName(2, 0), "Caption");
+    EXPECT_EQ(disk.ParamValue(2, 0), "Reset");
+    EXPECT_EQ(disk.ParamName(0, 0), "ledKROAAlarm");
+    EXPECT_EQ(disk.ParamValue(0, 0), "True") << "an LED that does not blink records a blink";
+    EXPECT_EQ(disk.ParamValue(1, 0), "False") << "a blinking LED records steady";
+
+    View.Calls.clear();
+    View.Editor->Begin();
+    View.Editor->Play();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(View.Calls, (QStringList{"pointer", "blink ledKROAAlarm 1", "blink ledKROAAlarm 0", "red btnKROAReset",
+                                       "unred btnKROAReset", "free pointer"}));
+    EXPECT_EQ(Sound.Played, QStringList{"Clicker.wav waited"});
+    EXPECT_EQ(View.Pointer, QPoint(198, 100)) << "the pointer stops short of the button";
+    EXPECT_EQ(View.Moves, 66);
+    EXPECT_EQ(View.Editor->Selected(), 2);
+    EXPECT_TRUE(Prompt.Errors.isEmpty());
+
+    // The editor's exit closes the macro: the project view closes and recording ends.
+    View.Calls.clear();
+    View.Editor->Exit();
+    EXPECT_EQ(View.Calls, QStringList{"close"});
+    EXPECT_FALSE(Mode.Recording());
+    Mode.FaciaButtonClicked(QStringLiteral("btnKROAReset"), QStringLiteral("Reset"));
+    disk.OpenMacro(Macro(QStringLiteral("Demo")));
+    EXPECT_EQ(disk.CommandCount(), 3);
+}
+
+// Show-me help plays the chosen macro on the facia and closes the project view afterwards; what
+// cannot be done (a missing control or sound, no speech engine) is skipped and playback goes on.
+TEST_F(TrainingMode, ShowMePlaysOnTheFaciaAndSkipsWhatIsMissing)
+{
+    const QString missing = Files().SoundFolder() + QStringLiteral("Missing.wav");
+    Write(QStringLiteral("Tour"), {{"Narrate", "", {"Message", "Welcome.", "Sync", "True"}},
+                                   {"PressButton", "btnNotHere", {"Caption", "X"}},
+                                   {"DisplayLine1", "", {"Text", "SYSTEM NORMAL"}},
+                                   {"PlaySoundFile", "", {"File Name", missing, "Wait", "True"}},
+                                   {"PlaySoundFile", "", {"File Name", "Ding.wav", "Wait", "False"}},
+                                   {"Blink", "LEDKROAALARM", {"ledKROAAlarm", "True"}},
+                                   {"Delay", "", {"Delay (ms)", "30"}},
+                                   {"Narrate", "", {"Message", "Done.", "Sync", "False"}}});
+    Speech.Engine = false;
+    Mode.ShowMeHelp();
+    ASSERT_EQ(View.Links.size(), 1);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(View.Calls, (QStringList{"open", "pointer", "line1 SYSTEM NORMAL", "blink LEDKROAALARM 1",
+                                       "free pointer", "close"}));
+    EXPECT_EQ(Sound.Played, QStringList{"Ding.wav"});
+    EXPECT_EQ(Mode.Narrator().Text(), "Done.");
+    EXPECT_EQ(Mode.Narrator().Note(), "Narration is not available: no speech engine is installed.");
+    EXPECT_TRUE(Prompt.Errors.isEmpty());
+
+    // With an engine, a synchronous narration is spoken and waited for; no audio device skips the
+    // sounds with a note.
+    Speech.Engine = true;
+    Sound.Device = false;
+    View.Calls.clear();
+    Mode.ShowMeHelp();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Speech.Said, (QStringList{"Welcome.", "Done."}));
+    EXPECT_EQ(Sound.Played, QStringList{"Ding.wav"});
+    EXPECT_TRUE(Mode.Narrator().Note().contains(QLatin1String("Sound is not available")));
+    EXPECT_EQ(View.Calls.last(), "close");
+}
+
+TEST_F(TrainingMode, ShowMeWithoutMacrosSaysSo)
+{
+    Mode.ShowMeHelp();
+    EXPECT_EQ(Prompt.Informed, QStringList{"No Macro File found!"});
+    EXPECT_TRUE(View.Calls.isEmpty());
+}
+
+// Stop Macro reaches a macro held by a waited sound: the sound stops, and the macro ends before
+// its next command; a bad command reports its number and still frees the pointer.
+TEST_F(TrainingMode, StopAndErrorsEndThePlaybackCleanly)
+{
+    Write(QStringLiteral("Long"), {{"PlaySoundFile", "", {"File Name", "Ding.wav", "Wait", "True"}},
+                                   {"DisplayLine2", "", {"Text", "never"}}});
+    Sound.Hold = true;
+    Mode.ShowMeHelp();
+    ASSERT_TRUE(WaitFor([&] { return bool(Sound.Pending); }));
+    Mode.ShowMeHelp(); // refused while one plays
+    Mode.StopMacro();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Sound.Stops, 1);
+    EXPECT_EQ(Speech.Stops, 1);
+    EXPECT_EQ(View.Calls, (QStringList{"open", "pointer", "free pointer", "close"}));
+
+    QFile::remove(Macro(QStringLiteral("Long")));
+    Write(QStringLiteral("Bad"), {{"DisplayLine1", "", {"Text", "a"}}, {"Delay", "", {"Delay (ms)", "soon"}}});
+    View.Calls.clear();
+    Mode.ShowMeHelp();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Prompt.Errors, QStringList{"Macro command 1: 'soon' is not a valid integer value"});
+    EXPECT_EQ(View.Calls, (QStringList{"open", "pointer", "line1 a", "free pointer", "close"}));
+    EXPECT_FALSE(View.HasPointer);
+}
+
+TEST_F(TrainingMode, ExistingMacroOpensOnlyAReadableFile)
+{
+    Write(QStringLiteral("Kept"), {{"Delay", "", {"Delay (ms)", "5"}}});
+    View.Picked = Macro(QStringLiteral("Kept"));
+    Mode.ExistingMacro();
+    ASSERT_TRUE(View.Editor);
+    EXPECT_EQ(View.Editor->Rows(), QStringList{"Delay"});
+    EXPECT_TRUE(Mode.Recording());
+
+    WriteWholeFile(Macro(QStringLiteral("Broken")), "<Training><Command");
+    View.Picked = Macro(QStringLiteral("Broken"));
+    TRecordMacroModel *before = View.Editor;
+    Mode.ExistingMacro();
+    EXPECT_EQ(Prompt.Errors.size(), 1);
+    EXPECT_EQ(View.Editor, before) << "the editor keeps the macro it had";
+    EXPECT_EQ(Mode.Training()->MacroFileName(), Macro(QStringLiteral("Kept")));
+
+    // The alarm LED's blink ticks ding while the mode is on.
+    Mode.AlarmLEDTick(true);
+    Mode.AlarmLEDTick(false);
+    EXPECT_EQ(Sound.Played, QStringList{"Ding.wav"});
+}
+
+} // namespace
