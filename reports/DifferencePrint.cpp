@@ -55,12 +55,6 @@ std::vector<TPair> Pairs(const TDataTable *aActual, const TDataTable *aExpected)
     return pairs;
 }
 
-TPair Nested(const TPair &aParent, const char *aField, std::size_t aIndex)
-{
-    std::vector<TPair> pairs = Pairs(aParent.A.Nested(aField), aParent.E.Nested(aField));
-    return aIndex < pairs.size() ? pairs[aIndex] : TPair{};
-}
-
 TPair FirstRows(const TTablePair &aTables)
 {
     std::vector<TPair> pairs = Pairs(aTables.Actual.get(), aTables.Expected.get());
