@@ -751,6 +751,8 @@ constexpr const char *kDisplayTexts[] = {
     "Panel Device Maintenance/Sensitivity Report", "Report Filter:", "Message", "CO Life Left Months",
     "Would you like to upload new data from panel?",
     "LoopStatus History for ", "Clear",
+    // The actual/expected comparison.
+    "Actual vs Expected Data", "Actual", "Expected", "Accept Actual", "Select Expected",
 };
 
 } // namespace

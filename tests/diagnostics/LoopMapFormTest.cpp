@@ -52,7 +52,7 @@ TEST_F(LoopMapForm, ClickComparesAcceptsListsAndClosingSaves)
         EXPECT_FALSE(comparison->isVisible());
         ClickCell(map, 3, 1);
         ASSERT_TRUE(comparison->isVisible());
-        EXPECT_GT(comparison->Table()->rowCount(), 5);
+        EXPECT_GT(comparison->Grid(0)->rowCount(), 5);
         EXPECT_TRUE(comparison->AcceptButton()->isEnabled());
         QTest::mouseClick(comparison->AcceptButton(), Qt::LeftButton);
         ASSERT_NE(Expected.GetDeviceByAddr(1, 2), nullptr);
