@@ -223,6 +223,8 @@ void TComparisonPresenter::AcceptActual()
         fExpected->OnUpdate = [&map = fMap](TPropBase *aSender, const QString &aPropName) {
             return map.OnDeviceUpdate(aSender, aPropName);
         };
+        if (env.BeginEdit)
+            env.BeginEdit(*fExpected);
         if (Read([&] { return fExpected->GetNumberAddresses(); }, 1) > 1)
             fMap.OnDeviceUpdate(fExpected, QStringLiteral("Device_Type"));
     } catch (const EQeltError &e) {

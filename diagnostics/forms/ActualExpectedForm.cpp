@@ -141,6 +141,9 @@ void TFormActualExpected::Build(TFormWebHelp *aHelpPane)
     fSelect = new QPushButton(TComparisonGrid::SelectCaption());
     fSelect->setObjectName(QStringLiteral("btnSelectExpected"));
     auto *help = new QPushButton(TranslateText(QStringLiteral("&Help")));
+    // Enter in an editor never runs a command.
+    for (QPushButton *button : {fAccept, fSelect, help})
+        button->setAutoDefault(false);
     connect(fAccept, &QPushButton::clicked, this, [this] {
         fPresenter.AcceptActual();
         Changed();
@@ -211,7 +214,7 @@ void TFormActualExpected::Refresh()
         return;
     // Tall enough for every row, as far as the screen allows (the scroll bar shows the rest).
     const int rows = fGrid.RowCount();
-    int height = (TComparisonGrid::RowHeight + 1) * rows + fDesc->horizontalHeader()->height()
+    int height = TComparisonGrid::RowHeight * rows + fDesc->horizontalHeader()->height() + 2
                  + fButtons->sizeHint().height() + 10 + layout()->contentsMargins().top()
                  + layout()->contentsMargins().bottom() + layout()->spacing() * 2;
     if (fHelpPane)

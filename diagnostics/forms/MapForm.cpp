@@ -360,8 +360,11 @@ void TFormMap::Refresh()
                 fGrid->SetCells(c, r, cell.Text);
         }
     const QStringList status = fPresenter.StatusTexts();
-    for (int i = 0; i < fStatus.size() && i < status.size(); ++i)
+    for (int i = 0; i < fStatus.size() && i < status.size(); ++i) {
+        // Each section keeps room for its whole text (a narrow map, with the comparison docked).
         fStatus[i]->setText(status.at(i));
+        fStatus[i]->setMinimumWidth(qMax(120, fStatus[i]->fontMetrics().horizontalAdvance(status.at(i)) + 8));
+    }
     fGrid->SetCurrentCell(1, 1);
     fFilling = false;
     fGrid->viewport()->update();
