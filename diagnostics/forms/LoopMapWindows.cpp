@@ -36,8 +36,13 @@ TLoopMapWindows::~TLoopMapWindows() = default;
 
 void TLoopMapWindows::Compare(const TMapPresenter::TSelection &aSelection)
 {
-    fComparison.SetDevices(aSelection.Actual, aSelection.Expected);
-    fComparisonForm->Refresh();
+    // The pair on show again (a click after the selection moved to it): brought forward as it is.
+    const bool shown = fComparisonForm->isVisible() && fComparison.Actual() == aSelection.Actual
+                       && fComparison.Expected() == aSelection.Expected;
+    if (!shown) {
+        fComparison.SetDevices(aSelection.Actual, aSelection.Expected);
+        fComparisonForm->Refresh();
+    }
     fComparisonForm->show();
     fComparisonForm->raise();
 }

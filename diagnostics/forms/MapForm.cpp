@@ -252,6 +252,8 @@ void TFormMap::BindGrid()
     };
     connect(fGrid, &QTableWidget::currentCellChanged, this,
             [this](int aRow, int aCol, int, int) { CellSelected(aRow, aCol); });
+    // A click on the cell already current (the first device when the map opens) compares it too.
+    connect(fGrid, &QTableWidget::cellClicked, this, [this](int aRow, int aCol) { CellSelected(aRow, aCol); });
 }
 
 void TFormMap::CellSelected(int aRow, int aCol)
