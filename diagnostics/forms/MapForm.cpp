@@ -365,7 +365,7 @@ void TFormMap::Refresh()
     for (int i = 0; i < fStatus.size() && i < status.size(); ++i) {
         // Each section keeps room for its whole text (a narrow map, with the comparison docked).
         fStatus[i]->setText(status.at(i));
-        fStatus[i]->setMinimumWidth(qMax(120, fStatus[i]->fontMetrics().horizontalAdvance(status.at(i)) + 8));
+        fStatus[i]->setMinimumWidth(fStatus[i]->fontMetrics().horizontalAdvance(status.at(i)) + 8);
     }
     fGrid->SetCurrentCell(1, 1);
     fFilling = false;
