@@ -84,9 +84,10 @@ void BM_SelectionToComparison(benchmark::State &state)
     for (auto _ : state) {
         TPropDevice *actual = loop.Actual.GetDevice(1, i % 250);
         windows.Compare({actual, loop.Expected.GetDevice(1, i % 250)});
-        windows.Comparison().Table()->viewport()->repaint();
+        for (int tag : {0, 1, 2})
+            windows.Comparison().Grid(tag)->viewport()->repaint();
         ++i;
-        state.counters["rows"] = windows.Comparison().Table()->rowCount();
+        state.counters["rows"] = windows.Comparison().Grid(0)->rowCount();
         state.counters["visible"] = windows.Comparison().isVisible();
     }
 }

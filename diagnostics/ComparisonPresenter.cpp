@@ -3,6 +3,7 @@
 #include "devices/DeviceRecordConversions.h"
 #include "devices/KAVPanelDevices.h"
 #include "devices/PropDevice.h"
+#include "diagnostics/ComparisonGrid.h"
 #include "diagnostics/MappingPresenter.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
@@ -18,6 +19,30 @@ QString ShownText(TPropDevice &aDevice, const QString &aPropName)
 {
     const QString text = aDevice.DisplayValue(aPropName, aDevice.GetPropValue(aPropName));
     return text == QLatin1String("N/A") ? text : VerifiedDisplayValue(aPropName, text, &aDevice);
+}
+
+// The value cell's text: a memo or the daylight-saving settings by a fixed caption; an editable
+// free text as it stands; any other value as compared, translated.
+QString CellText(TPropDevice &aDevice, const QString &aPropName)
+{
+    switch (aDevice.BaseType(aPropName)) {
+    case btMemo: return TranslateText(QStringLiteral("(Memo)"));
+    case btDaylightSaving: return TranslateText(QStringLiteral("(Daylight Saving)"));
+    case btCheckBox: return {};
+    case btNormal: {
+        const TPropInfo *info = aDevice.FindProp(aPropName);
+        if (info && info->Kind() == TPropKind::Text && !aDevice.IsDisable(aPropName))
+            return aDevice.DisplayValue(aPropName, aDevice.GetPropValue(aPropName));
+        break;
+    }
+    default: break;
+    }
+    return TranslateText(ShownText(aDevice, aPropName)); // a value's text: QELT_TR_NOOP
+}
+
+bool ValueIsYes(TPropDevice &aDevice, const QString &aPropName)
+{
+    return aDevice.GetPropValue(aPropName).toUpper() == QLatin1String("YES");
 }
 
 // The first entry of aGroups named aSerial + "-1", or -1.
@@ -53,16 +78,28 @@ bool HasParent(TPropDevice &aDevice)
 
 } // namespace
 
-TComparisonPresenter::TComparisonPresenter(TMapPresenter &aMap, TUserPrompt &aPrompt) : fMap(aMap), fPrompt(aPrompt) {}
+TComparisonPresenter::TComparisonPresenter(TMapPresenter &aMap, TUserPrompt &aPrompt, IHelpViewer *aHelp)
+    : fMap(aMap), fPrompt(aPrompt), fGrid(std::make_unique<TComparisonGrid>(*this, aPrompt, aHelp))
+{
+}
+
+TComparisonPresenter::~TComparisonPresenter() = default;
+
+bool TComparisonPresenter::EditsAllowed() const
+{
+    return fMap.LegendEnabled();
+}
 
 void TComparisonPresenter::SetDevices(TPropDevice *aActual, TPropDevice *aExpected)
 {
     if (aActual && aActual->PropCount() == 0)
         return; // a device without properties leaves the window as it was
+    fGrid->Commit();
     fActual = aActual;
     fExpected = aActual ? aExpected : nullptr;
     if (fActual)
         fActual->DisableAll();
+    fGrid->Reset();
 }
 
 std::vector<TComparisonRow> TComparisonPresenter::Rows() const
@@ -74,10 +111,14 @@ std::vector<TComparisonRow> TComparisonPresenter::Rows() const
     for (int i = 0; i < count; ++i) {
         TComparisonRow row;
         row.Name = fActual->PropName(i);
-        row.Description = fActual->DisplayDesc(row.Name);
-        row.Actual = ShownText(*fActual, row.Name);
+        row.Description = TranslateText(fActual->DisplayDesc(row.Name)); // a caption: QELT_TR_NOOP
+        row.CheckBox = fActual->BaseType(row.Name) == btCheckBox;
+        row.Actual = CellText(*fActual, row.Name);
+        row.ActualChecked = row.CheckBox && ValueIsYes(*fActual, row.Name);
         if (fExpected && fExpected->FindProp(row.Name)) {
-            row.Expected = ShownText(*fExpected, row.Name);
+            row.HasExpected = true;
+            row.Expected = CellText(*fExpected, row.Name);
+            row.ExpectedChecked = row.CheckBox && ValueIsYes(*fExpected, row.Name);
             // Unlike the map, a differing serial number is an error in every edition here.
             row.Result = CompareProperty(*fActual, *fExpected, row.Name, true);
         }
@@ -153,6 +194,7 @@ void TComparisonPresenter::AcceptActual()
     if (!fActual || !AcceptEnabled() || !env.Expected)
         return;
     const int loop = fMap.LoopNumber();
+    fGrid->Commit();
     try {
         if (!fExpected) {
             fExpected = FindCorrespondingDevice(loop, fActual, env.Expected, fMap.MatchMode() == mmByAddress);
@@ -162,8 +204,10 @@ void TComparisonPresenter::AcceptActual()
                     fExpected = env.AddExpectedDevice(loop, fActual->GetDevice_Address(), fActual->GetModel());
             }
         }
-        if (!fExpected)
+        if (!fExpected) {
+            fGrid->Reset();
             return;
+        }
         fExpected = MoveToActualAddress(*fExpected, *fActual);
         if (env.AcceptActual)
             env.AcceptActual(*fActual, *fExpected);
@@ -174,9 +218,19 @@ void TComparisonPresenter::AcceptActual()
         fActual->SetReconciled(true);
         fMap.RefreshCellColor(fActual->GetShort_Address());
         CleanUpSecondAddress(aeoAccept, *fActual);
+        // Later edits of the accepted device take the map's rules; a device of several addresses
+        // derives its linked module at once.
+        fExpected->OnUpdate = [&map = fMap](TPropBase *aSender, const QString &aPropName) {
+            return map.OnDeviceUpdate(aSender, aPropName);
+        };
+        if (env.BeginEdit)
+            env.BeginEdit(*fExpected);
+        if (Read([&] { return fExpected->GetNumberAddresses(); }, 1) > 1)
+            fMap.OnDeviceUpdate(fExpected, QStringLiteral("Device_Type"));
     } catch (const EQeltError &e) {
         fPrompt.Error(e.Message());
     }
+    fGrid->Reset();
 }
 
 void TComparisonPresenter::CleanUpSecondAddress(TAEOperation aOperation, TPropDevice &aActual)
@@ -307,6 +361,7 @@ bool TComparisonPresenter::SelectExpected(TPropDevice *aChosen)
     const TMapEnvironment &env = fMap.Environment();
     if (!aChosen || !fActual || !env.Expected || !SelectEnabled())
         return false;
+    fGrid->Commit();
     const int loop = fMap.LoopNumber();
     const int model = int(fActual->GetModel());
     const bool dzq = IsDZQModel(model);
@@ -341,5 +396,6 @@ bool TComparisonPresenter::SelectExpected(TPropDevice *aChosen)
             MarkReconciledAndLinked(*member);
     if (!dzq)
         MarkReconciledAndLinked(*fActual);
+    fGrid->Reset();
     return true;
 }

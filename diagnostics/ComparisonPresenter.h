@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
+class IHelpViewer;
+class TComparisonGrid;
 class TMapPresenter;
 class TPropDevice;
 class TUserPrompt;
@@ -20,9 +23,13 @@ enum TAEOperation { aeoAccept, aeoSelectExpected };
 struct TComparisonRow
 {
     QString Name;        // the property's name
-    QString Description; // its caption
-    QString Actual;
-    QString Expected;    // empty without an expected device
+    QString Description; // its caption, translated
+    QString Actual;      // the value texts as shown (empty on a check-box row)
+    QString Expected;    // empty without an expected device or where it lacks the property
+    bool HasExpected = false;
+    bool CheckBox = false; // a check-box row: the two marks below
+    bool ActualChecked = false;
+    bool ExpectedChecked = false;
     TMapColour Result = mcMatched;
 };
 
@@ -38,14 +45,22 @@ class TComparisonPresenter
 public:
     static constexpr int HelpContext = 11;
 
-    TComparisonPresenter(TMapPresenter &aMap, TUserPrompt &aPrompt);
+    // aHelp shows the help topic of the current row's property (none: no help shown).
+    TComparisonPresenter(TMapPresenter &aMap, TUserPrompt &aPrompt, IHelpViewer *aHelp = nullptr);
+    ~TComparisonPresenter();
 
     void SetDevices(TPropDevice *aActual, TPropDevice *aExpected);
     TPropDevice *Actual() const { return fActual; }
     TPropDevice *Expected() const { return fExpected; }
 
-    // One row per visible property of the installed device.
+    // One row per visible property of the installed device; the configured device's value of the
+    // same property beside it.
     std::vector<TComparisonRow> Rows() const;
+    // The three grids' current row, scrolling and in-place editing.
+    TComparisonGrid &Grid() { return *fGrid; }
+    // Configured devices may be changed here (the map's legend is enabled: not an operator or visitor).
+    bool EditsAllowed() const;
+    TUserPrompt &Prompt() const { return fPrompt; }
     // The description cell's colour: red for an error, yellow for a warning, silver otherwise; its
     // text is red on the selected row of a warning.
     static QColor DescriptionColour(TMapColour aResult);
@@ -73,6 +88,7 @@ private:
     TUserPrompt &fPrompt;
     TPropDevice *fActual = nullptr;
     TPropDevice *fExpected = nullptr;
+    std::unique_ptr<TComparisonGrid> fGrid;
 
     void CleanUpSecondAddress(TAEOperation aOperation, TPropDevice &aActual);
     void AssignActualIdentity(TPropDevice &a, TPropDevice &e) const;

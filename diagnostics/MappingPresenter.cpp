@@ -286,8 +286,11 @@ bool TMapPresenter::SelectCell(int aCol, int aRow)
         return false;
     }
     fSelection = {d, e};
-    if (e)
+    if (e) {
         e->OnUpdate = [this](TPropBase *aSender, const QString &aPropName) { return OnDeviceUpdate(aSender, aPropName); };
+        if (fEnv.BeginEdit)
+            fEnv.BeginEdit(*e);
+    }
     return true;
 }
 

@@ -58,6 +58,9 @@ struct TMapEnvironment
     // its device type into event notification 1 and, for "Device_Type", the device-type defaults
     // (by DependentAddress, with the linked module) and notification 8.
     std::function<void(TPropDevice &aDevice, const QString &aPropName)> ApplyEditDefaults;
+    // A configured device may now be edited from the map (its pair was selected, or it was just
+    // accepted): the catalogue's part remembers its device type, as the loop-device window does.
+    std::function<void(TPropDevice &aDevice)> BeginEdit;
     // The help pane at a help context.
     std::function<void(int aHelpContext)> ShowHelp;
 };

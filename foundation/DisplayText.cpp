@@ -779,6 +779,8 @@ constexpr const char *kDisplayTexts[] = {
     "Asynchronous", "&Add Command", "&Delete Command", "E&xit", "Play", "Stop", "Begin", "Next", "Narrator",
     "Show-Me Help", "Speed", "Slow", "Fast", "Command", "New Macro", "Please enter macro name", "Existing Macro",
     "Sound File",
+    // The actual/expected comparison.
+    "Actual vs Expected Data", "Actual", "Expected", "Accept Actual", "Select Expected",
 };
 
 } // namespace

@@ -31,15 +31,8 @@ std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, 
         if (aDevices)
             aDevices->SetProperties(aExpected, false);
     };
-    // An edit of a configured device from the map takes the same catalogue rules as one in the
-    // loop-device window: the device-type defaults with the linked module, serial numbers passed on.
-    if (aDevices) {
-        auto editing = std::make_shared<TLoopDeviceEditing>(*expected, *aDevices, UserPrompt(), aWindow.Channel());
-        env.ApplyEditDefaults = [editing](TPropDevice &aDevice, const QString &aPropName) {
-            bool gridChanged = false;
-            editing->DeviceUpdated(aDevice, aPropName, gridChanged);
-        };
-    }
+    if (aDevices)
+        SetMapEditRules(env, *expected, *aDevices, UserPrompt(), aWindow.Channel());
     TKAVSessionManager &manager = session->Manager();
     TKAVCommStatusLog &log = session->StatusLog();
     env.StatusLog = [&log](const QString &aLine) { log.AddCommStatusLog(aLine); };
@@ -47,4 +40,17 @@ std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, 
     if (aNotice)
         env.ShowSmokeVerificationNotice = [aNotice] { aNotice->DisplayInformation({}); };
     return env;
+}
+
+void SetMapEditRules(TMapEnvironment &aEnv, TKAVPanel &aExpected, TDefaultDevices &aDevices, TUserPrompt &aPrompt,
+                     TChannel aEdition)
+{
+    auto editing = std::make_shared<TLoopDeviceEditing>(aExpected, aDevices, aPrompt, aEdition);
+    aEnv.ApplyEditDefaults = [editing](TPropDevice &aDevice, const QString &aPropName) {
+        bool gridChanged = false;
+        editing->DeviceUpdated(aDevice, aPropName, gridChanged);
+    };
+    // A type change is judged against the type the device had when its editing began (not the
+    // type the last device edited was given).
+    aEnv.BeginEdit = [editing](TPropDevice &aDevice) { editing->RememberDeviceType(aDevice.GetDevice_Type()); };
 }

@@ -8,8 +8,16 @@
 
 class TDefaultDevices;
 class TDisplayMsg;
+class TKAVPanel;
 class TMainWindowModel;
+class TUserPrompt;
 
 // None without an open addressable panel and its actual-map companion, or without the session.
 std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, TDefaultDevices *aDevices,
                                                      TDisplayMsg *aNotice);
+
+// An edit of a configured device of aExpected from the map takes the loop-device window's catalogue
+// rules: the device-type defaults with the linked module, serial numbers passed on (the map's
+// ApplyEditDefaults and BeginEdit).
+void SetMapEditRules(TMapEnvironment &aEnv, TKAVPanel &aExpected, TDefaultDevices &aDevices, TUserPrompt &aPrompt,
+                     TChannel aEdition);

@@ -5,12 +5,15 @@
 #include "foundation/UserPrompt.h"
 #include "foundation/forms/Clrgrid.h"
 #include "foundation/forms/DialogRunner.h"
+#include "foundation/forms/WebHelpForm.h"
 
-TLoopMapWindows::TLoopMapWindows(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent)
-    : fMap(std::move(aEnvironment), aPrompt), fComparison(fMap, aPrompt),
+TLoopMapWindows::TLoopMapWindows(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent,
+                                 const THelpAddress *aHelp)
+    : fMap(std::move(aEnvironment), aPrompt), fHelpPane(aHelp ? new TFormWebHelp(*aHelp) : nullptr),
+      fComparison(fMap, aPrompt, fHelpPane ? &fHelpPane->Viewer() : nullptr),
       fMapForm(std::make_unique<TFormMap>(fMap, aParent))
 {
-    fComparisonForm = new TFormActualExpected(fComparison, fMapForm.get());
+    fComparisonForm = new TFormActualExpected(fComparison, fMapForm.get(), fHelpPane);
     fComparisonForm->ShowHelp = fMap.Environment().ShowHelp;
     fComparisonForm->OnChanged = [this] { fMapForm->Grid()->viewport()->update(); };
     fComparisonForm->OnDockRequest = [this](TFormActualExpected &aWindow) {
@@ -33,15 +36,20 @@ TLoopMapWindows::~TLoopMapWindows() = default;
 
 void TLoopMapWindows::Compare(const TMapPresenter::TSelection &aSelection)
 {
-    fComparison.SetDevices(aSelection.Actual, aSelection.Expected);
-    fComparisonForm->Refresh();
+    // The pair on show again (a click after the selection moved to it): brought forward as it is.
+    const bool shown = fComparisonForm->isVisible() && fComparison.Actual() == aSelection.Actual
+                       && fComparison.Expected() == aSelection.Expected;
+    if (!shown) {
+        fComparison.SetDevices(aSelection.Actual, aSelection.Expected);
+        fComparisonForm->Refresh();
+    }
     fComparisonForm->show();
     fComparisonForm->raise();
 }
 
-int OpenLoopMap(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent)
+int OpenLoopMap(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent, const THelpAddress *aHelp)
 {
-    TLoopMapWindows windows(std::move(aEnvironment), aPrompt, aParent);
+    TLoopMapWindows windows(std::move(aEnvironment), aPrompt, aParent, aHelp);
     const int result = DialogRunner().Run(windows.Map());
     QString error;
     const TMapEnvironment &env = windows.Presenter().Environment();

@@ -11,7 +11,7 @@
 //   env.StatusLog = ...;             // the communication-status log
 //   env.ShowHelp = ...;              // the help pane at a context
 //   env.ShowSmokeVerificationNotice = [] { DisplayMsg->DisplayInformation({}); };
-//   OpenLoopMap(std::move(env), UserPrompt(), this);
+//   OpenLoopMap(std::move(env), UserPrompt(), this, &helpAddress);
 #include "diagnostics/ComparisonPresenter.h"
 #include "diagnostics/MappingPresenter.h"
 
@@ -20,11 +20,15 @@
 class QWidget;
 class TFormActualExpected;
 class TFormMap;
+class TFormWebHelp;
+class THelpAddress;
 
 class TLoopMapWindows
 {
 public:
-    TLoopMapWindows(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent = nullptr);
+    // With aHelp the comparison shows the help of the property on its current row in a help pane.
+    TLoopMapWindows(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent = nullptr,
+                    const THelpAddress *aHelp = nullptr);
     ~TLoopMapWindows();
 
     TMapPresenter &Presenter() { return fMap; }
@@ -37,6 +41,7 @@ public:
 
 private:
     TMapPresenter fMap;
+    TFormWebHelp *fHelpPane; // made first for its viewer; the comparison window owns it
     TComparisonPresenter fComparison;
     std::unique_ptr<TFormMap> fMapForm; // owns the comparison window
     TFormActualExpected *fComparisonForm = nullptr;
@@ -44,4 +49,5 @@ private:
 
 // Opens the loop mapping window modally (through the dialog runner); when it closes the actual
 // panel is saved. The dialog's result.
-int OpenLoopMap(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent = nullptr);
+int OpenLoopMap(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent = nullptr,
+                const THelpAddress *aHelp = nullptr);

@@ -252,6 +252,8 @@ void TFormMap::BindGrid()
     };
     connect(fGrid, &QTableWidget::currentCellChanged, this,
             [this](int aRow, int aCol, int, int) { CellSelected(aRow, aCol); });
+    // A click on the cell already current (the first device when the map opens) compares it too.
+    connect(fGrid, &QTableWidget::cellClicked, this, [this](int aRow, int aCol) { CellSelected(aRow, aCol); });
 }
 
 void TFormMap::CellSelected(int aRow, int aCol)
@@ -360,8 +362,11 @@ void TFormMap::Refresh()
                 fGrid->SetCells(c, r, cell.Text);
         }
     const QStringList status = fPresenter.StatusTexts();
-    for (int i = 0; i < fStatus.size() && i < status.size(); ++i)
+    for (int i = 0; i < fStatus.size() && i < status.size(); ++i) {
+        // Each section keeps room for its whole text (a narrow map, with the comparison docked).
         fStatus[i]->setText(status.at(i));
+        fStatus[i]->setMinimumWidth(fStatus[i]->fontMetrics().horizontalAdvance(status.at(i)) + 8);
+    }
     fGrid->SetCurrentCell(1, 1);
     fFilling = false;
     fGrid->viewport()->update();

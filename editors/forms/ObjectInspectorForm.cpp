@@ -8,6 +8,7 @@
 #include "editors/forms/PropFrameCoder.h"
 #include "editors/forms/PropFrameIPAccounts.h"
 #include "editors/forms/PropEditor.h"
+#include "editors/forms/PropGridWidgets.h"
 #include "foundation/forms/ALed.h"
 #include "foundation/forms/WebHelpForm.h"
 
@@ -48,41 +49,6 @@ QList<ThhALed *> DirectLeds(QWidget &aControl)
 
 using TModel = TObjectInspectorModel;
 
-// Item data of a value cell: 0 text, 1 an empty check box, 2 a marked one.
-constexpr int kCheckRole = Qt::UserRole + 1;
-
-// Draws the check box of a check-box row: 14 px wide, 20 px into the cell, 4 px inset at top and
-// bottom, sunken, a cross when marked.
-class TValueDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *aPainter, const QStyleOptionViewItem &aOption, const QModelIndex &aIndex) const override
-    {
-        const int check = aIndex.data(kCheckRole).toInt();
-        QStyledItemDelegate::paint(aPainter, aOption, aIndex);
-        if (check == 0)
-            return;
-        const QRect box(aOption.rect.left() + TModel::CheckBoxLeft, aOption.rect.top() + TModel::CheckBoxInset,
-                        TModel::CheckBoxSize, aOption.rect.height() - 2 * TModel::CheckBoxInset);
-        aPainter->save();
-        aPainter->fillRect(box, aOption.palette.base());
-        aPainter->setPen(aOption.palette.color(QPalette::Dark));
-        aPainter->drawLine(box.topLeft(), box.topRight());
-        aPainter->drawLine(box.topLeft(), box.bottomLeft());
-        aPainter->setPen(aOption.palette.color(QPalette::Light));
-        aPainter->drawLine(box.bottomLeft(), box.bottomRight());
-        aPainter->drawLine(box.topRight(), box.bottomRight());
-        if (check == 2) {
-            aPainter->setPen(QPen(aOption.palette.color(QPalette::Text), 2));
-            const QRect in = box.adjusted(3, 3, -3, -3);
-            aPainter->drawLine(in.topLeft(), in.bottomRight());
-            aPainter->drawLine(in.topRight(), in.bottomLeft());
-        }
-        aPainter->restore();
-    }
-};
-
 // The two glyphs of the reveal button: 0 while the value is masked (a closed eye), 1 while shown.
 QIcon EyeIcon(bool aOpen)
 {
@@ -101,28 +67,6 @@ QIcon EyeIcon(bool aOpen)
             p.drawLine(QPointF(x, 10), QPointF(x + (x - 8) * 0.3, 13));
     }
     return QIcon(pixmap);
-}
-
-QTableWidget *MakeGrid(const char *aName, QWidget *aParent)
-{
-    auto *grid = new QTableWidget(aParent);
-    grid->setObjectName(QLatin1String(aName));
-    grid->setColumnCount(1);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(TModel::RowHeight);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setShowGrid(true);
-    grid->setFrameShape(QFrame::NoFrame);
-    grid->setWordWrap(false);
-    return grid;
 }
 
 } // namespace
@@ -202,11 +146,11 @@ void TFormObjectInspector::Build()
     Splitter->setObjectName(QStringLiteral("Splitter"));
     Splitter->setChildrenCollapsible(false);
     Splitter->setHandleWidth(3);
-    DrawGridPropDesc = MakeGrid("DrawGridPropDesc", Splitter);
+    DrawGridPropDesc = MakePropGrid("DrawGridPropDesc", Splitter);
     DrawGridPropDesc->setMinimumWidth(TModel::DescMinWidth);
-    DrawGridPropValue = MakeGrid("DrawGridPropValue", Splitter);
+    DrawGridPropValue = MakePropGrid("DrawGridPropValue", Splitter);
     DrawGridPropValue->setMinimumWidth(TModel::ValueMinWidth);
-    DrawGridPropValue->setItemDelegate(new TValueDelegate(DrawGridPropValue));
+    DrawGridPropValue->setItemDelegate(new TPropValueDelegate(DrawGridPropValue));
     Splitter->setSizes({110, 150});
     ScrollBar = new QScrollBar(Qt::Vertical, pnlDescValue);
     ScrollBar->setObjectName(QStringLiteral("ScrollBar"));
@@ -317,31 +261,7 @@ void TFormObjectInspector::Build()
 
 void TFormObjectInspector::BuildEditors()
 {
-    using K = TPropEditorKind;
-    const std::pair<K, const char *> lines[] = {
-        {K::ekString, "fPropStringEditor"},       {K::ekSerialNumber, "fPropSerialNumberEditor"},
-        {K::ekInteger, "fPropIntegerEditor"},     {K::ekHex, "fPropHexEditor"},
-        {K::ekPhone, "fPropPhoneEditor"},         {K::ekModemPhone, "fPropModemPhoneEditor"},
-        {K::ekMemo, "fPropMemoEditor"},           {K::ekCID, "fPropCIDEditor"},
-        {K::ekName, "fPropNameEditor"},           {K::ekPassword, "fPropPasswordEditor"},
-    };
-    for (const auto &[kind, name] : lines) {
-        auto *edit = new TPropBaseEditor(fModel->Editor(kind), pnlObjectDesc);
-        edit->OnLeave = [this, kind = kind] { fModel->EditorLeft(kind); };
-        fEditors[kind] = edit;
-        edit->setObjectName(QLatin1String(name));
-    }
-    static_cast<TPropBaseEditor *>(fEditors[K::ekMemo])->OnDoubleClick = [this] {
-        fModel->MemoEditor().OpenMemoDialog();
-    };
-    fEditors[K::ekEnum] = new TPropEnumEditor(fModel->EnumEditor(), pnlObjectDesc);
-    fEditors[K::ekEnum]->setObjectName(QStringLiteral("fPropEnumEditor"));
-    fEditors[K::ekDate] = new TPropDateTimePicker(
-        static_cast<TPropDateTimeEditorModel &>(fModel->Editor(K::ekDate)), pnlObjectDesc);
-    fEditors[K::ekDate]->setObjectName(QStringLiteral("fPropDatePicker"));
-    fEditors[K::ekTime] = new TPropDateTimePicker(
-        static_cast<TPropDateTimeEditorModel &>(fModel->Editor(K::ekTime)), pnlObjectDesc);
-    fEditors[K::ekTime]->setObjectName(QStringLiteral("fPropTimePicker"));
+    fEditors = MakePropEditorWidgets(*fModel, pnlObjectDesc, [this](TPropEditorKind aKind) { fModel->EditorLeft(aKind); });
     for (auto &[kind, widget] : fEditors) {
         widget->hide();
         widget->installEventFilter(this);
@@ -399,7 +319,7 @@ void TFormObjectInspector::Render()
         if (!value)
             DrawGridPropValue->setItem(row, 0, value = new QTableWidgetItem);
         value->setText(m.RowText(row));
-        value->setData(kCheckRole, m.RowIsCheckBox(row) ? (m.RowChecked(row) ? 2 : 1) : 0);
+        value->setData(kPropCheckRole, m.RowIsCheckBox(row) ? (m.RowChecked(row) ? 2 : 1) : 0);
         value->setForeground(m.RowDisabled(row) ? palette().brush(QPalette::Disabled, QPalette::Text)
                                                 : palette().brush(QPalette::Text));
     }
@@ -430,13 +350,7 @@ void TFormObjectInspector::PlaceEditorWidgets()
     for (auto &[kind, widget] : fEditors) {
         const bool shown = kind == active && inside;
         if (shown) {
-            if (auto *edit = dynamic_cast<TPropBaseEditor *>(widget))
-                edit->Refresh(vrText | vrMask);
-            else if (auto *list = dynamic_cast<TPropEnumEditor *>(widget)) {
-                list->ReReadOnDropDown = m.ReReadListOnDropDown();
-                list->Refresh(vrItems);
-            } else if (auto *picker = dynamic_cast<TPropDateTimePicker *>(widget))
-                picker->Refresh(vrText);
+            RefreshPropEditorWidget(*widget, m.ReReadListOnDropDown());
             widget->setGeometry(cell.adjusted(1, 1, -1 - m.EditorRightInset(), -1));
             widget->raise();
         }

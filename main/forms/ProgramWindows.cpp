@@ -168,7 +168,7 @@ void TProgramWindows::BindEditors()
     };
     hooks.ShowMapWindow = [this, &model](const QString &) {
         if (std::optional<TMapEnvironment> env = ProgramMapEnvironment(model, DefaultDevices, DisplayMsg))
-            OpenLoopMap(std::move(*env), UserPrompt(), &fWindow);
+            OpenLoopMap(std::move(*env), UserPrompt(), &fWindow, &fHelp);
     };
 }
 

@@ -1,9 +1,14 @@
 // The actual/expected comparison and Select Expected, headless over the loop map's fixture: rows
 // and their colours, the command states, Accept Actual with and without a counterpart and with a
 // second half, and Select Expected by serial number.
+#include "diagnostics/ComparisonGrid.h"
 #include "diagnostics/ComparisonPresenter.h"
 
 #include "diagnostics/MapFixture.h"
+#include "support/FormDriver.h"
+#include "support/ScopedKAVFiles.h"
+
+#include <optional>
 
 namespace {
 
@@ -13,13 +18,30 @@ class Comparison : public MapPresenter
 {
 protected:
     // The map shown (address layout, three devices a row) and the comparison over it.
-    TComparisonPresenter &Open()
+    TComparisonPresenter &Open(bool aReadOnly = false)
     {
-        fMap = std::make_unique<TMapPresenter>(Environment(), Prompt);
+        fComparison.reset();
+        fMap = std::make_unique<TMapPresenter>(Environment(KAV_NRV, aReadOnly), Prompt);
         fMap->Show(7 + 77 * 3, 60);
-        fComparison = std::make_unique<TComparisonPresenter>(*fMap, Prompt);
+        fComparison = std::make_unique<TComparisonPresenter>(*fMap, Prompt, &Help);
         return *fComparison;
     }
+    static int RowOf(TComparisonPresenter &aComparison, const char *aName)
+    {
+        const std::vector<TComparisonRow> rows = aComparison.Rows();
+        for (int r = 0; r < int(rows.size()); ++r)
+            if (rows[size_t(r)].Name == QLatin1String(aName))
+                return r;
+        throw std::runtime_error(aName);
+    }
+
+    // The topics the comparison showed, in order.
+    struct THelpRecorder final : IHelpViewer
+    {
+        QStringList Topics;
+        void ShowHelp(const QString &aTopic) override { Topics << aTopic; }
+        void ShowLastHelpTopic() override {}
+    } Help;
     TMapPresenter &Map() { return *fMap; }
     const TComparisonRow &Row(const std::vector<TComparisonRow> &aRows, const char *aName)
     {
@@ -33,6 +55,137 @@ private:
     std::unique_ptr<TMapPresenter> fMap;
     std::unique_ptr<TComparisonPresenter> fComparison;
 };
+
+// ---- The three grids ----
+
+// The configured value of the current row takes the inspector's editor of its base type; the
+// installed side, an operator or a visitor, or a row with no configured device gets none.
+TEST_F(Comparison, ConfiguredValuesEditInPlaceByBaseType)
+{
+    using K = TPropEditorKind;
+    const struct
+    {
+        const char *Name;
+        std::optional<TBaseType> Type; // registered on both devices; none: the device's own
+        K Kind;
+        const char *Invoke;
+    } cases[] = {
+        {"Message_Line_1", {}, K::ekString, ""},
+        {"Device_Address", {}, K::ekInteger, ""},
+        {"Device_Type", {}, K::ekEnum, ""},
+        {"Message_Line_1", btCenter, K::ekString, "C"},
+        {"Message_Line_1", btMemo, K::ekMemo, "..."},
+        {"Message_Line_1", btZone, K::ekHex, ""},
+        {"Message_Line_1", btDate, K::ekDate, ""},
+        {"Message_Line_1", btCheckBox, K::ekNone, ""},
+        {"Serial_Number", {}, K::ekNone, ""}, // the identity is Select Expected's
+        {"Model", {}, K::ekNone, ""},         // disabled
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Actual.Remove(1, 1);
+        Expected.Remove(1, 1);
+        TPropDevice &a = Installed(1, "0100000011", 1);
+        TPropDevice &e = Configured(1, "0100000011");
+        if (c.Type)
+            for (TPropDevice *d : {&a, &e})
+                d->AddBaseType(QLatin1String(c.Name), *c.Type);
+        TComparisonPresenter &cmp = Open();
+        cmp.SetDevices(&a, &e);
+        TComparisonGrid &grid = cmp.Grid();
+        grid.SelectRow(RowOf(cmp, c.Name));
+        EXPECT_EQ(grid.ActiveEditor(), c.Kind);
+        EXPECT_EQ(grid.InvokeVisible() ? grid.InvokeCaption() : QString(), QLatin1String(c.Invoke));
+        if (c.Kind != K::ekNone) {
+            EXPECT_EQ(grid.Editor(c.Kind).Prop(), &e);
+        }
+    }
+    TPropDevice &a = *Actual.GetDeviceByAddr(1, 1);
+    TPropDevice &e = *Expected.GetDeviceByAddr(1, 1);
+    TComparisonPresenter &viewer = Open(true);
+    viewer.SetDevices(&a, &e);
+    viewer.Grid().SelectRow(RowOf(viewer, "Device_Type"));
+    EXPECT_EQ(viewer.Grid().ActiveEditor(), K::ekNone);
+    TComparisonPresenter &single = Open();
+    single.SetDevices(&a, nullptr);
+    single.Grid().SelectRow(RowOf(single, "Device_Type"));
+    EXPECT_EQ(single.Grid().ActiveEditor(), K::ekNone);
+}
+
+// "C" centres the fixed-length text in the configured device; a check-box row toggles the configured
+// device only (the installed one is what the panel reported), and never for an operator.
+TEST_F(Comparison, CentreButtonAndCheckBoxRows)
+{
+    TPropDevice &a = Installed(1, "0100000011", 1);
+    TPropDevice &e = Configured(1, "0100000011");
+    for (TPropDevice *d : {&a, &e}) {
+        d->AddBaseType(QStringLiteral("Message_Line_1"), btCenter);
+        d->AddBaseType(QStringLiteral("AltOperation"), btCheckBox);
+        d->SetMessage_Line_1(QStringLiteral("  LOBBY "));
+        d->SetAltOperation(Yes);
+    }
+    TComparisonPresenter &c = Open();
+    c.SetDevices(&a, &e);
+    c.Grid().SelectRow(RowOf(c, "Message_Line_1"));
+    c.Grid().Invoke();
+    EXPECT_EQ(e.GetMessage_Line_1(), QString(7, u' ') + QStringLiteral("LOBBY")); // (20 - 5) div 2
+    EXPECT_EQ(a.GetMessage_Line_1(), "  LOBBY ");
+    EXPECT_EQ(c.Rows()[size_t(RowOf(c, "Message_Line_1"))].Result, mcWarning);
+
+    const int row = RowOf(c, "AltOperation");
+    c.Grid().PressValue(row, csExpected);
+    c.Grid().PressValue(row, csActual);
+    const TComparisonRow shown = c.Rows()[size_t(row)];
+    EXPECT_TRUE(shown.CheckBox);
+    EXPECT_TRUE(shown.Actual.isEmpty());
+    EXPECT_TRUE(shown.ActualChecked);
+    EXPECT_FALSE(shown.ExpectedChecked);
+    EXPECT_EQ(e.GetAltOperation(), No);
+    EXPECT_EQ(a.GetAltOperation(), Yes);
+    c.Grid().PressValue(row, csExpected);
+    EXPECT_EQ(e.GetAltOperation(), Yes);
+
+    TComparisonPresenter &viewer = Open(true);
+    viewer.SetDevices(&a, &e);
+    viewer.Grid().PressValue(row, csExpected);
+    EXPECT_EQ(e.GetAltOperation(), Yes);
+}
+
+// The editors' arrow keys move the three grids, staying with a beep at either end; each row shows
+// the installed device's help topic for its property (the model's topic is the installed model's).
+TEST_F(Comparison, ArrowKeysMoveTheRowsAndTheHelpFollowsTheInstalledDevice)
+{
+    qelttest::TScopedKAVFiles files;
+    qelttest::TCountedBeeps beeps;
+    TPropDevice &a = Installed(1, "0100000011", 1);
+    TPropDevice &e = Configured(1, "0100000011");
+    e.SetModel(TDeviceModel(51));
+    TComparisonPresenter &c = Open();
+    c.SetDevices(&a, &e);
+    TComparisonGrid &grid = c.Grid();
+    ASSERT_EQ(Help.Topics.size(), 1);
+    EXPECT_EQ(Help.Topics.back(), a.HelpFileName(a.PropName(0)));
+
+    grid.SelectRow(RowOf(c, "Message_Line_1"));
+    TPropEditorModel &editor = grid.Editor(TPropEditorKind::ekString);
+    editor.KeyDown(Qt::Key_Down, false);
+    EXPECT_EQ(grid.Row(), RowOf(c, "Message_Line_1") + 1);
+    editor.KeyDown(Qt::Key_Up, false);
+    EXPECT_EQ(grid.Row(), RowOf(c, "Message_Line_1"));
+    EXPECT_EQ(beeps.Count, 0);
+
+    grid.SelectRow(0);
+    grid.MoveUp();
+    EXPECT_EQ(grid.Row(), 0);
+    grid.SelectRow(grid.RowCount() - 1);
+    grid.MoveDown();
+    EXPECT_EQ(grid.Row(), grid.RowCount() - 1);
+    EXPECT_EQ(beeps.Count, 2);
+
+    grid.SelectRow(RowOf(c, "Model"));
+    EXPECT_EQ(Help.Topics.back(), a.HelpFileName(QStringLiteral("Model")));
+    EXPECT_NE(Help.Topics.back(), e.HelpFileName(QStringLiteral("Model")));
+}
 
 TEST_F(Comparison, OnlyTheDifferingRowIsColoured)
 {

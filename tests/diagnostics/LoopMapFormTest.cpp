@@ -5,12 +5,15 @@
 #include "diagnostics/forms/DeviceMismatchForm.h"
 #include "diagnostics/forms/LoopMapWindows.h"
 #include "diagnostics/forms/MapForm.h"
+#include "editors/forms/PropGridWidgets.h"
 #include "foundation/forms/Clrgrid.h"
 
 #include "diagnostics/MapFixture.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QApplication>
@@ -52,7 +55,7 @@ TEST_F(LoopMapForm, ClickComparesAcceptsListsAndClosingSaves)
         EXPECT_FALSE(comparison->isVisible());
         ClickCell(map, 3, 1);
         ASSERT_TRUE(comparison->isVisible());
-        EXPECT_GT(comparison->Table()->rowCount(), 5);
+        EXPECT_GT(comparison->Grid(0)->rowCount(), 5);
         EXPECT_TRUE(comparison->AcceptButton()->isEnabled());
         QTest::mouseClick(comparison->AcceptButton(), Qt::LeftButton);
         ASSERT_NE(Expected.GetDeviceByAddr(1, 2), nullptr);
@@ -123,6 +126,68 @@ TEST_F(LoopMapForm, WheelMovesTwoRowsAndOpensNothing)
     wheel(120); // already at the top
     EXPECT_EQ(windows.Map().Grid()->Row(), 1);
     EXPECT_FALSE(windows.Comparison().isVisible());
+}
+
+// The comparison's grids by clicks and keys: a click on a configured value puts its editor there,
+// typing changes the configured device and colours the description, Down moves the three grids; a
+// check-box row toggles on the configured side only; "C" centres the text typed.
+TEST_F(LoopMapForm, ComparisonGridsEditByClicksAndKeys)
+{
+    TPropDevice &a = Installed(1, "0100000011", 1);
+    TPropDevice &e = Configured(1, "0100000011");
+    for (TPropDevice *d : {&a, &e}) {
+        d->AddBaseType(QStringLiteral("AltOperation"), btCheckBox);
+        d->AddBaseType(QStringLiteral("Message_Line_2"), btCenter);
+        d->SetAltOperation(No);
+    }
+    TLoopMapWindows windows(Environment(), Prompt);
+    windows.Map().show();
+    ClickCell(windows.Map(), 1, 1);
+    TFormActualExpected &form = windows.Comparison();
+    ASSERT_TRUE(form.isVisible());
+    TComparisonGrid &grid = windows.ComparisonPresenter().Grid();
+    const auto rowOf = [&](const char *aName) {
+        const std::vector<TComparisonRow> rows = windows.ComparisonPresenter().Rows();
+        for (int r = 0; r < int(rows.size()); ++r)
+            if (rows[size_t(r)].Name == QLatin1String(aName))
+                return r;
+        return -1;
+    };
+    const auto click = [&](int aTag, const char *aName) {
+        QTableWidget *table = form.Grid(aTag);
+        const int row = rowOf(aName);
+        form.ScrollBar()->setValue(row); // brought into view as the user scrolls
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row, 0)).center());
+    };
+
+    click(csExpected, "Message_Line_1");
+    QWidget *editor = form.EditorWidget(TPropEditorKind::ekString);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_TRUE(form.Grid(csExpected)->visualItemRect(form.Grid(csExpected)->item(grid.Row(), 0)).intersects(
+        QRect(form.Grid(csExpected)->viewport()->mapFrom(editor->parentWidget(), editor->pos()), editor->size())));
+    QTest::keyClicks(editor, QStringLiteral("HALL"));
+    EXPECT_EQ(e.GetMessage_Line_1(), "HALL");
+    QApplication::processEvents(); // the queued repaint of the rows
+    EXPECT_EQ(form.Grid(0)->item(rowOf("Message_Line_1"), 0)->background().color(), QColor(255, 255, 0));
+    EXPECT_EQ(form.Grid(0)->item(rowOf("Message_Line_1"), 0)->foreground().color(), QColor(255, 0, 0));
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), rowOf("Message_Line_2"));
+    EXPECT_EQ(form.Grid(0)->currentRow(), grid.Row());
+    EXPECT_EQ(form.Grid(csActual)->currentRow(), grid.Row());
+
+    ASSERT_TRUE(form.InvokeButton()->isVisible());
+    EXPECT_EQ(form.InvokeButton()->text(), "C");
+    QTest::keyClicks(editor, QStringLiteral("AB"));
+    QTest::mouseClick(form.InvokeButton(), Qt::LeftButton);
+    EXPECT_EQ(e.GetMessage_Line_2(), QString(9, u' ') + QStringLiteral("AB"));
+    EXPECT_EQ(static_cast<QLineEdit *>(editor)->text(), e.GetMessage_Line_2());
+
+    click(csExpected, "AltOperation");
+    EXPECT_EQ(e.GetAltOperation(), Yes);
+    EXPECT_EQ(form.Grid(csExpected)->item(rowOf("AltOperation"), 0)->data(kPropCheckRole).toInt(), 2);
+    click(csActual, "AltOperation");
+    EXPECT_EQ(a.GetAltOperation(), No);
+    EXPECT_EQ(form.Grid(csActual)->item(rowOf("AltOperation"), 0)->data(kPropCheckRole).toInt(), 1);
 }
 
 } // namespace

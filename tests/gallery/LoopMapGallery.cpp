@@ -5,6 +5,7 @@
 #include "diagnostics/forms/ActualExpectedForm.h"
 #include "diagnostics/forms/DeviceMismatchForm.h"
 #include "diagnostics/forms/MapForm.h"
+#include "foundation/forms/WebHelpForm.h"
 #include "gallery/Gallery.h"
 
 #include "support/LoopDevicePanel.h"
@@ -106,31 +107,37 @@ QELT_GALLERY_WINDOW("device_mismatches", [](qelttest::TGalleryFixture &f) -> std
     return form;
 });
 
-// The comparison of the warning device (address 2) on its own, or docked into the map.
-TComparisonPresenter &Compared(qelttest::TGalleryFixture &f, TMapPanels &p)
+// The comparison of the warning device (address 2) on its own, or docked into the map, on the row
+// of its differing first message line, with the help pane of that row.
+TComparisonPresenter &Compared(qelttest::TGalleryFixture &f, TMapPanels &p, IHelpViewer *aHelp = nullptr)
 {
     p.Presenter = std::make_unique<TMapPresenter>(Environment(p, true), f.Prompt());
     p.Presenter->Show(900, 60);
-    p.Comparison = std::make_unique<TComparisonPresenter>(*p.Presenter, f.Prompt());
+    p.Comparison = std::make_unique<TComparisonPresenter>(*p.Presenter, f.Prompt(), aHelp);
     TPropDevice *actual = p.Actual.GetDeviceByAddr(1, 2);
     p.Comparison->SetDevices(actual, p.Expected.GetDeviceByAddr(1, 2));
+    const std::vector<TComparisonRow> rows = p.Comparison->Rows();
+    for (int r = 0; r < int(rows.size()); ++r)
+        if (rows[size_t(r)].Name == QLatin1String("Message_Line_1"))
+            p.Comparison->Grid().SelectRow(r);
     return *p.Comparison;
 }
 
 QELT_GALLERY_WINDOW("actual_expected_floating", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
     TMapPanels &p = Panels(f);
-    auto form = std::make_unique<TFormActualExpected>(Compared(f, p));
+    auto *help = new TFormWebHelp(f.Help());
+    auto form = std::make_unique<TFormActualExpected>(Compared(f, p, &help->Viewer()), nullptr, help);
     form->Refresh();
-    form->Table()->setCurrentCell(4, 2);
     return form;
 });
 QELT_GALLERY_WINDOW("actual_expected_docked", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
     TMapPanels &p = Panels(f);
-    TComparisonPresenter &c = Compared(f, p);
+    auto *help = new TFormWebHelp(f.Help());
+    TComparisonPresenter &c = Compared(f, p, &help->Viewer());
     auto map = std::make_unique<TFormMap>(*p.Presenter);
     map->setWindowState(Qt::WindowNoState);
     map->resize(1280, 720);
-    auto *comparison = new TFormActualExpected(c, map.get());
+    auto *comparison = new TFormActualExpected(c, map.get(), help);
     comparison->Refresh();
     map->DockWindow(*comparison);
     comparison->SetDocked(true);
