@@ -61,6 +61,8 @@ TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEdi
     const QStringList options = TCorrelationModel::ResetOptions();
     fActivate = new QRadioButton(options[roActivate], reset);
     fRestore = new QRadioButton(options[roRestore], reset);
+    fActivate->setObjectName(QStringLiteral("rbResetActivate"));
+    fRestore->setObjectName(QStringLiteral("rbResetRestore"));
     auto *buttons = new QButtonGroup(reset);
     buttons->addButton(fActivate, roActivate);
     buttons->addButton(fRestore, roRestore);

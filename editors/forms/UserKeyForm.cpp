@@ -163,6 +163,12 @@ void TFormUserKeys::resizeEvent(QResizeEvent *aEvent)
     }
 }
 
+void TFormUserKeys::showEvent(QShowEvent *aEvent)
+{
+    TFormBaseRelation::showEvent(aEvent);
+    PlaceOptionList(); // the rows have their places only now
+}
+
 bool TFormUserKeys::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
     // Leaving the items (for anything but the option list) hides the option list.

@@ -25,6 +25,7 @@ public:
 protected:
     void Closing() override;
     void resizeEvent(QResizeEvent *aEvent) override;
+    void showEvent(QShowEvent *aEvent) override;
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
