@@ -11,6 +11,7 @@
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
+#include "foundation/QeltError.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/UserPrompt.h"
@@ -19,6 +20,9 @@
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "main/KAVPanelPage.h"
+#include "main/NodeNumbers.h"
+#include "main/ProjectTreeModel.h"
+#include "main/forms/KAVPanelPage.h"
 #include "main/MapEnvironment.h"
 #include "main/PanelView.h"
 #include "main/ReportCommands.h"
@@ -158,8 +162,25 @@ void TProgramWindows::BindEditors()
         RegIniObj->SetLastSelZone(zone);
     };
     // The correlation and user-key editors, for an addressable panel only.
-    auto page = std::make_shared<TKAVPanelPage>(
-        TKAVPanelPage::TEnv{.Prompt = UserPrompt(), .Role = [&model] { return model.Role(); }, .Edition = CurrentChannel, .SaveProjectEntry = {}, .LogActivity = {}, .ReopenCompanions = {}});
+    auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{
+        .Prompt = UserPrompt(),
+        .Role = [&model] { return model.Role(); },
+        .Edition = CurrentChannel,
+        .SaveProjectEntry =
+            [&model](const QString &aName) {
+                const TNodeNumbers at = GetNodeNumbers(TProjectTreeModel::FindPanelNode(model.Tree().Selected()));
+                try {
+                    return at.Panel > 0 &&
+                           PropProject->SetPanelInfo(at.Region, at.Site, at.Panel, QStringLiteral("ItemName"), aName) &&
+                           PropProject->SaveProject();
+                } catch (const EQeltError &e) {
+                    UserPrompt().Error(e.Message());
+                    return false;
+                }
+            },
+        .LogActivity = [&model](const QString &aText) { PropProject->AddActivity(model.UserName(), aText); },
+        .ReopenCompanions = {}});
+    InstallKAVPanelPage(fWindow, *fView, page, fSession ? &fSession->Commands() : nullptr);
     const auto context = [this, &model](TKAVPanel &aPanel, int aLast, const char *aTopic) {
         return TRelationEditorContext{aPanel, model.Role(), CurrentChannel, aLast,
                                       KAVFiles->AppPath() + QStringLiteral("FORMS.INI"), QString::fromLatin1(aTopic),
