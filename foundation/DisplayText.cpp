@@ -766,6 +766,7 @@ constexpr const char *kDisplayTexts[] = {
     " will not disable them. You can still select \u201CGroup\u201D to disable ", "the Correlation Group.",
     "REL device(s) can not be controlled by a User Key.Remove any REL device from Correlation %d then try again.",
     "No Panel Selected or Selected Panel is not a KAV Panel", "Rename panel from %s to %s",
+    "Enable Mapping", "Class A", "Class B", "1 To 25", "101 To 125", "126 To 150", "151 To 175",
 };
 
 } // namespace
