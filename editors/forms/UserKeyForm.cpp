@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -88,6 +89,9 @@ TFormUserKeys::TFormUserKeys(TUserKeyModel &aModel, const TRelationEditorContext
             fUserKeyModel.DestinationRowSelected(items.indexOfTopLevelItem(aItem));
     });
     connect(HelpButton(), &QPushButton::clicked, this, [this] { fContext.Help.ShowHelp(fContext.HelpTopic); });
+    // The items carry a third column: the right side gets the room for it.
+    if (auto *splitter = findChild<QSplitter *>(QStringLiteral("Splitter")))
+        splitter->setSizes({350, 510});
     RestoreWidgetLayout(*this, kClassName, fContext.FormsIniFile);
 }
 

@@ -8,6 +8,8 @@
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
 
+#include <QTimer>
+
 namespace {
 
 struct TCorrelationGallery
@@ -80,7 +82,8 @@ std::unique_ptr<QWidget> UserKeyEditor(qelttest::TGalleryFixture &f)
     auto &model = f.Keep(std::make_unique<TUserKeyModel>(*gallery.Panel, true, KAV_NRV, f.Prompt(), 1));
     auto form = std::make_unique<TFormUserKeys>(model, Context(f, gallery, 1));
     form->Start();
-    model.DestinationRowSelected(1);
+    // Row 003 chosen once the window stands, so its option list floats over the row.
+    QTimer::singleShot(0, form.get(), [&model] { model.DestinationRowSelected(1); });
     return form;
 }
 
