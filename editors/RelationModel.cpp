@@ -329,6 +329,38 @@ bool TRelationModel::IsHeatSmokeType(TDeviceTypes aType)
            aType == dtHeat_Supv_Smoke_Non_Latching;
 }
 
+bool TRelationModel::IsSplitByTypeModel(TDeviceModel aModel)
+{
+    return aModel == KOVA_VQ12 || aModel == QYX_VQ23;
+}
+
+bool TRelationModel::IsCOOnly(TDeviceModel aModel)
+{
+    return aModel == KOVB_VQ31 || aModel == QYX_VQ44;
+}
+
+bool TRelationModel::IsPhotoCO(TDeviceModel aModel)
+{
+    return aModel == KOVB_VQ33 || aModel == QYX_VQ42;
+}
+
+bool TRelationModel::IsPhotoHeatCO(TDeviceModel aModel)
+{
+    return aModel == KOVB_VQ32 || aModel == QYX_VQ43;
+}
+
+bool TRelationModel::IsSecondInputRow(const QString &aDescription)
+{
+    static const char *const kCO[] = {"VQ32-CO", "VQ33-CO", "VQ34-CO", "VQ31", "VQ44", "VQ43-CO", "VQ42-CO", "VQ41-CO"};
+    if (aDescription.contains(QLatin1String("-SMOKE")) && !aDescription.startsWith(QLatin1String("VQ33-SMOKE")) &&
+        !aDescription.startsWith(QLatin1String("VQ42-SMOKE")))
+        return true;
+    for (const char *c : kCO)
+        if (aDescription == QLatin1String(c))
+            return true;
+    return false;
+}
+
 QString TRelationModel::ModelText(TPropDevice &aDevice)
 {
     return StripModelFamilyPrefix(EnumName(aDevice.GetModel()));
@@ -474,6 +506,48 @@ TRelationListRow *TRelationModel::AddListItem(TRelationView aView, TPropBase *aO
     }
     rows.append(MakeRow(aObj, aWithBase, aDescription));
     return &rows.last();
+}
+
+void TRelationModel::AddSplitInputRows(TPropBase *aObj, bool aInFirst, bool aInSecond, bool aCheckDuplicate)
+{
+    auto *device = dynamic_cast<TPropDevice *>(aObj);
+    if (!device) {
+        if (aInFirst)
+            AddListItem(rvDestinationInputs, aObj, aCheckDuplicate, false, false);
+        if (aInSecond)
+            AddListItem(rvDestinationInputs, aObj, aCheckDuplicate, false, false);
+        return;
+    }
+    const TDeviceModel m = device->GetModel();
+    const QString model = ModelText(*device);
+    QString first, second;
+    if (IsSplitByTypeModel(m) && IsHeatSmokeType(device->GetDevice_Type())) {
+        first = model + QStringLiteral("-HEAT");
+        second = model + QStringLiteral("-SMOKE");
+    } else if (IsCOFamily(m)) {
+        first = model + (IsPhotoCO(m)       ? QStringLiteral("-SMOKE")
+                         : IsPhotoHeatCO(m) ? QStringLiteral("-SMK/HEAT ")
+                                            : QStringLiteral("-HEAT"));
+        second = model + QStringLiteral("-CO");
+    } else {
+        if (aInFirst)
+            AddListItem(rvDestinationInputs, aObj, aCheckDuplicate, false, false);
+        return;
+    }
+    if (aInFirst)
+        AddListItem(rvDestinationInputs, aObj, aCheckDuplicate, false, false, first);
+    if (aInSecond)
+        AddListItem(rvDestinationInputs, aObj, aCheckDuplicate, false, false, second);
+}
+
+TPropKAVCorrelation *TRelationModel::CorrelationAt(int aIdx) const
+{
+    try {
+        return fPanel.GetCorrelation(aIdx);
+    } catch (const EQeltError &e) {
+        qWarning().noquote() << "no correlation object" << aIdx + 1 << ":" << e.Message();
+        return nullptr;
+    }
 }
 
 // ---- Walks ---------------------------------------------------------------------------------------
@@ -642,9 +716,12 @@ void TRelationModel::RebuildMemberLists()
     const int count = GetRelationCount();
     ForEachMemberObject([&](TPropBase &obj) {
         const TMemberSet first(GetMembership(&obj), count, obj.Name());
-        const TMemberSet second(GetSecondZones(&obj), count, obj.Name());
+        QList<TMemberSet> sets{first, TMemberSet(GetSecondZones(&obj), count, obj.Name())};
+        for (const QString &extra : ExtraMemberSets(&obj))
+            sets << TMemberSet(extra, count, obj.Name());
         for (TRelationEntry &e : fRelations)
-            if ((first.Has(e.Number) || second.Has(e.Number)) && !e.Helper.DeviceList.contains(obj.Name()))
+            if (std::any_of(sets.cbegin(), sets.cend(), [&](const TMemberSet &s) { return s.Has(e.Number); }) &&
+                !e.Helper.DeviceList.contains(obj.Name()))
                 e.Helper.DeviceList << obj.Name();
     });
     for (TRelationEntry &e : fRelations)
@@ -779,7 +856,6 @@ TRelationListRow *TRelationModel::AddToDestination(const TRelationListRow &aRow,
 void TRelationModel::AddSelectedItems(TRelationView aSource)
 {
     QList<TRelationListRow> &rows = fRows[aSource];
-    const int count = GetRelationCount();
     for (int i = 0; i < rows.size(); ++i) {
         if (!rows[i].Selected)
             continue;
@@ -790,13 +866,18 @@ void TRelationModel::AddSelectedItems(TRelationView aSource)
         if (made && fRelationNum >= 1) {
             if (TRelationEntry *e = RelationEntry(fRelationNum); e && !e->Helper.DeviceList.contains(source.Obj->Name()))
                 e->Helper.DeviceList << source.Obj->Name();
-            TMemberSet set(GetMembership(source.Obj), count, source.Obj->Name());
-            set.Set(fRelationNum, true);
-            SetMembership(source.Obj, set.Hex());
+            AddMember(source, aSource);
         }
         UpdateRelationImage();
         rows[i].Selected = false;
     }
+}
+
+void TRelationModel::AddMember(const TRelationListRow &aRow, TRelationView)
+{
+    TMemberSet set(GetMembership(aRow.Obj), GetRelationCount(), aRow.Obj->Name());
+    set.Set(fRelationNum, true);
+    SetMembership(aRow.Obj, set.Hex());
 }
 
 void TRelationModel::RemoveSelectedItems(TRelationView aDestination)
@@ -870,6 +951,11 @@ void TRelationModel::SetMembership(TPropBase *, const QString &)
 QString TRelationModel::GetMembership(TPropBase *)
 {
     return QStringLiteral("0");
+}
+
+QStringList TRelationModel::ExtraMemberSets(TPropBase *)
+{
+    return {};
 }
 
 QString TRelationModel::GetSecondInputs(TPropBase *)

@@ -26,6 +26,7 @@
 class TKAVPanel;
 class TPropBase;
 class TPropDevice;
+class TPropKAVCorrelation;
 class TPropKAVNACZone;
 class TUserPrompt;
 
@@ -213,6 +214,16 @@ public:
     static bool IsSpareInOutModule(TPropDevice &aDevice);
     static bool IsCOFamily(TDeviceModel aModel);
     static bool IsHeatSmokeType(TDeviceTypes aType);
+    // The models whose member rows split: heat/smoke by type (KOVA_VQ12, QYX_VQ23), the CO-only
+    // models, photo and CO, photo-heat and CO.
+    static bool IsSplitByTypeModel(TDeviceModel aModel);
+    static bool IsCOOnly(TDeviceModel aModel);
+    static bool IsPhotoCO(TDeviceModel aModel);
+    static bool IsPhotoHeatCO(TDeviceModel aModel);
+    // Whether a source row's Description is the second part of its device (its membership lives
+    // in the second set): the "-CO" rows of the CO family and the smoke parts but those of the
+    // photo-and-CO models.
+    static bool IsSecondInputRow(const QString &aDescription);
     // The split rows of a source device ({} for an unsplit device).
     QStringList SplitRowTexts(TPropDevice &aDevice) const;
     // StripModelFamilyPrefix of the device's model name.
@@ -261,7 +272,18 @@ protected:
     // Module types the editor refuses in its source lists.
     virtual bool RefusesModule(TPropDevice &aDevice) const;
 
+    // Adding a row of aSource made a member row: the object joins the current relation (the base
+    // sets the relation's bit in the first set).
+    virtual void AddMember(const TRelationListRow &aRow, TRelationView aSource);
+    // Sets the rebuild reads besides the first and second (the correlation editor's outputs).
+    virtual QStringList ExtraMemberSets(TPropBase *aObj);
+
     // ---- Helpers for the editors ----
+    // The input rows of a member: the split parts of a device each from its own set (aInFirst,
+    // aInSecond), any other object once per set it is in.
+    void AddSplitInputRows(TPropBase *aObj, bool aInFirst, bool aInSecond, bool aCheckDuplicate);
+    // Correlation object aIdx (0 … 199) of the panel; null when the panel lacks it.
+    TPropKAVCorrelation *CorrelationAt(int aIdx) const;
     // Adds one source row's object to the right destination list.
     TRelationListRow *AddToDestination(const TRelationListRow &aRow, TRelationView aSource);
     void ClearRelationList();

@@ -20,39 +20,6 @@ bool IsRemoteType(TDeviceTypes aType)
            aType == dtRemote_ACFail;
 }
 
-bool IsSplitByTypeModel(TDeviceModel aModel)
-{
-    return aModel == KOVA_VQ12 || aModel == QYX_VQ23;
-}
-
-bool IsCOOnly(TDeviceModel aModel)
-{
-    return aModel == KOVB_VQ31 || aModel == QYX_VQ44;
-}
-
-bool IsPhotoCO(TDeviceModel aModel)
-{
-    return aModel == KOVB_VQ33 || aModel == QYX_VQ42;
-}
-
-bool IsPhotoHeatCO(TDeviceModel aModel)
-{
-    return aModel == KOVB_VQ32 || aModel == QYX_VQ43;
-}
-
-// The "-CO" rows of the CO family: the second part.
-bool IsSecondCORow(const QString &aDescription)
-{
-    static const char *const kCO[] = {"VQ32-CO", "VQ33-CO", "VQ34-CO", "VQ31", "VQ44", "VQ43-CO", "VQ42-CO", "VQ41-CO"};
-    if (aDescription.contains(QLatin1String("-SMOKE")) && !aDescription.startsWith(QLatin1String("VQ33-SMOKE")) &&
-        !aDescription.startsWith(QLatin1String("VQ42-SMOKE")))
-        return true;
-    for (const char *c : kCO)
-        if (aDescription == QLatin1String(c))
-            return true;
-    return false;
-}
-
 } // namespace
 
 TZoneModel::TZoneModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt, int aLastSelZone)
@@ -261,39 +228,8 @@ void TZoneModel::AddMemberRows(TPropBase *aObj, bool aAsInput, bool aAsOutput, b
     const int count = GetRelationCount();
     const bool inFirst = TMemberSet(GetMembership(aObj), count, aObj->Name()).Has(fRelationNum);
     const bool inSecond = TMemberSet(GetSecondZones(aObj), count, aObj->Name()).Has(fRelationNum);
-    if (aAsInput) {
-        if (auto *device = dynamic_cast<TPropDevice *>(aObj)) {
-            const TDeviceModel m = device->GetModel();
-            const QString model = ModelText(*device);
-            QString first, second;
-            bool split = true;
-            if (IsSplitByTypeModel(m) && IsHeatSmokeType(device->GetDevice_Type())) {
-                first = model + QStringLiteral("-HEAT");
-                second = model + QStringLiteral("-SMOKE");
-            } else if (IsCOFamily(m)) {
-                first = model + (IsPhotoCO(m)       ? QStringLiteral("-SMOKE")
-                                 : IsPhotoHeatCO(m) ? QStringLiteral("-SMK/HEAT ")
-                                                    : QStringLiteral("-HEAT"));
-                second = model + QStringLiteral("-CO");
-            } else {
-                split = false;
-            }
-            if (!split) {
-                if (inFirst)
-                    AddListItem(rvDestinationInputs, aObj, aCheckDuplicate, false, false);
-            } else {
-                if (inFirst)
-                    AddListItem(rvDestinationInputs, aObj, aCheckDuplicate, false, false, first);
-                if (inSecond)
-                    AddListItem(rvDestinationInputs, aObj, aCheckDuplicate, false, false, second);
-            }
-        } else {
-            if (inFirst)
-                AddListItem(rvDestinationInputs, aObj, aCheckDuplicate, false, false);
-            if (inSecond)
-                AddListItem(rvDestinationInputs, aObj, aCheckDuplicate, false, false);
-        }
-    }
+    if (aAsInput)
+        AddSplitInputRows(aObj, inFirst, inSecond, aCheckDuplicate);
     if (aAsOutput && inFirst)
         AddListItem(rvDestinationOutputs, aObj, aCheckDuplicate, false, false);
 }
@@ -391,7 +327,7 @@ void TZoneModel::AddSelectedItems(TRelationView aSource)
         if (IsSplitByTypeModel(m) && IsHeatSmokeType(device->GetDevice_Type())) {
             second = source.Description.contains(QLatin1String("-SMOKE"));
             description = model + (second ? QStringLiteral("-SMOKE") : QStringLiteral("-HEAT"));
-        } else if (IsCOFamily(m) && IsSecondCORow(source.Description)) {
+        } else if (IsCOFamily(m) && IsSecondInputRow(source.Description)) {
             second = true;
             description = model + QStringLiteral("-CO");
         } else if (IsCOFamily(m)) {

@@ -781,6 +781,22 @@ constexpr const char *kDisplayTexts[] = {
     "Sound File",
     // The actual/expected comparison.
     "Actual vs Expected Data", "Actual", "Expected", "Accept Actual", "Select Expected",
+    "Available inputs and outputs", "Event notifications ", "Activation Count", "Delay", "In Suite Signal Silence",
+    "Reset Option", "In Suite Signal Silence may not work as intended when the Activation Count is greater than 1",
+    "Invalid Correlation Name", "REL Pre-Release and Release devices can't be in the same correlation",
+    "Correlation %d is a member of a User Key. REL devices can not be added.",
+    "Drag and drop available Correlations to the selected user key", "User key", "Items", "Function:", "Unlatch",
+    "Select a User Key", "Option", "Continue", "Unlatch function failed",
+    "All items assigned to User Key %d will be removed. Continue?",
+    "All items in User Key %d will change to function %s. Continue?",
+    "One or more of the correlation groups selected have either devices with Sounder/Relay bases or configured ",
+    "with any of the below events. Sounder/Relay bases and below events cannot be disabled. ",
+    "Reset, Signal Silence, Drill, Common Disable, Common Trouble, Common Alarm, Common Supervisory, ",
+    "and Common Monitor.", "Leaving the Option as ",
+    " will not disable them. You can still select \u201CGroup\u201D to disable ", "the Correlation Group.",
+    "REL device(s) can not be controlled by a User Key.Remove any REL device from Correlation %d then try again.",
+    "No Panel Selected or Selected Panel is not a KAV Panel", "Rename panel from %s to %s",
+    "Enable Mapping", "Class A", "Class B", "1 To 25", "101 To 125", "126 To 150", "151 To 175",
 };
 
 } // namespace

@@ -51,6 +51,11 @@ QIcon RelationIcon(int aImage)
         p.setPen(QPen(QColor(220, 120, 0), 3));
         p.drawEllipse(QRect(3, 3, 10, 10));
         break;
+    case riUserKeyItem:
+        p.setBrush(QColor(90, 90, 180));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRect(2, 4, 12, 8), 2, 2);
+        break;
     default:
         if (aImage >= riDetector && aImage <= riZone) {
             p.setBrush(kColours[aImage]);

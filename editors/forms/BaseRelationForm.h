@@ -23,6 +23,22 @@ class QSplitter;
 class QToolButton;
 class QVBoxLayout;
 
+class IHelpViewer;
+class TUserPrompt;
+
+// What an editor window over the relation base is opened with.
+struct TRelationEditorContext
+{
+    TKAVPanel &Panel;
+    TAuthority Role;
+    TChannel Edition;
+    int LastSelected;     // the registry's last selected relation of the editor
+    QString FormsIniFile; // the data folder's "FORMS.INI"
+    QString HelpTopic;    // the editor's help page
+    IHelpViewer &Help;
+    TUserPrompt &Prompt;
+};
+
 inline constexpr char kRelationDragFormat[] = "application/x-qelt-relation-rows";
 
 // One device list of the window.

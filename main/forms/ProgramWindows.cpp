@@ -7,9 +7,12 @@
 #include "editors/forms/LoopDeviceForm.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "editors/forms/ZoneForm.h"
+#include "editors/forms/CorrelationForm.h"
+#include "editors/forms/UserKeyForm.h"
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
+#include "foundation/QeltError.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/UserPrompt.h"
@@ -18,6 +21,10 @@
 #include "main/DifferenceCommand.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
+#include "main/KAVPanelPage.h"
+#include "main/NodeNumbers.h"
+#include "main/ProjectTreeModel.h"
+#include "main/forms/KAVPanelPage.h"
 #include "main/MapEnvironment.h"
 #include "main/PanelView.h"
 #include "main/ReportCommands.h"
@@ -165,6 +172,41 @@ void TProgramWindows::BindEditors()
                                          KAVFiles->AppPath() + QStringLiteral("FORMS.INI"), QStringLiteral("Zones"),
                                          fInspector.HelpWindow().Model(), UserPrompt()});
         RegIniObj->SetLastSelZone(zone);
+    };
+    // The correlation and user-key editors, for an addressable panel only.
+    auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{
+        .Prompt = UserPrompt(),
+        .Role = [&model] { return model.Role(); },
+        .Edition = CurrentChannel,
+        .SaveProjectEntry =
+            [&model](const QString &aName) {
+                const TNodeNumbers at = GetNodeNumbers(TProjectTreeModel::FindPanelNode(model.Tree().Selected()));
+                try {
+                    return at.Panel > 0 &&
+                           PropProject->SetPanelInfo(at.Region, at.Site, at.Panel, QStringLiteral("ItemName"), aName) &&
+                           PropProject->SaveProject();
+                } catch (const EQeltError &e) {
+                    UserPrompt().Error(e.Message());
+                    return false;
+                }
+            },
+        .LogActivity = [&model](const QString &aText) { PropProject->AddActivity(model.UserName(), aText); },
+        .ReopenCompanions = {}});
+    InstallKAVPanelPage(fWindow, *fView, page, fSession ? &fSession->Commands() : nullptr);
+    const auto context = [this, &model](TKAVPanel &aPanel, int aLast, const char *aTopic) {
+        return TRelationEditorContext{aPanel, model.Role(), CurrentChannel, aLast,
+                                      KAVFiles->AppPath() + QStringLiteral("FORMS.INI"), QString::fromLatin1(aTopic),
+                                      fInspector.HelpWindow().Model(), UserPrompt()};
+    };
+    hooks.OpenCorrelationEditor = [page, context, &model] {
+        page->OpenRelationEditor(model.Panel(), [&](TKAVPanel &aPanel) {
+            RegIniObj->SetLastSelCorr(ShowCorrelationEditor(context(aPanel, RegIniObj->LastSelCorr(), "Correlations")));
+        });
+    };
+    hooks.OpenUserKeyEditor = [page, context, &model] {
+        page->OpenRelationEditor(model.Panel(), [&](TKAVPanel &aPanel) {
+            RegIniObj->SetLastSelUserKey(ShowUserKeyEditor(context(aPanel, RegIniObj->LastSelUserKey(), "User Keys")));
+        });
     };
     hooks.ShowMapWindow = [this, &model](const QString &) {
         if (std::optional<TMapEnvironment> env = ProgramMapEnvironment(model, DefaultDevices, DisplayMsg))

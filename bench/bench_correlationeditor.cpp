@@ -1,0 +1,63 @@
+// The correlation editor presenter on a panel of 1,000 devices (250 on each of four loops, each in
+// one of the 199 groups): opening it (relation list, source lists,
+// member lists, the last group's members; target under 2 s).
+#include "devices/PropDevice.h"
+#include "editors/CorrelationModel.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/UserPrompt.h"
+#include "panels/KAVPanel.h"
+#include "sim/SimKAVWorld.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class TQuietPrompt final : public TUserPrompt
+{
+public:
+    void Inform(const QString &) override {}
+    void Warn(const QString &) override {}
+    void Error(const QString &) override {}
+    TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paYes; }
+};
+
+void BM_OpenCorrelationEditor(benchmark::State &state)
+{
+    sim::TKAVWorld world{KAV_NRV};
+    TKAVFiles *previous = KAVFiles;
+    KAVFiles = &world.Files();
+    QString error;
+    std::unique_ptr<TKAVPanel> panel = world.Valid(error) ? world.NewPanel(WXLC, 10, 4, "Full", error) : nullptr;
+    if (!panel) {
+        KAVFiles = previous;
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    for (int loop = 1; loop <= 4; ++loop)
+        for (int addr = 1; addr <= 250; ++addr)
+            if (TPropDevice *d = panel->AddDevice(loop, addr, KOVA_VQ11, true, 1)) {
+                TMemberSet set(QStringLiteral("0"), kCorrelationBits);
+                set.Set(1 + (loop * 250 + addr) % kCorrelationBits, true);
+                d->SetCorrelation_IN1(set.Hex());
+            }
+    TQuietPrompt prompt;
+    for (auto _ : state) {
+        TCorrelationModel model(*panel, true, KAV_NRV, prompt, 1);
+        model.ShowCorrelations();
+        benchmark::DoNotOptimize(model.Rows(rvDestinationInputs).size());
+    }
+    KAVFiles = previous;
+}
+BENCHMARK(BM_OpenCorrelationEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
