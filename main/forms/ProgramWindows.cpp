@@ -14,6 +14,7 @@
 #include "foundation/UserPrompt.h"
 #include "foundation/forms/WebHelpForm.h"
 #include "main/ConvLinkEvents.h"
+#include "main/DialerExportCommands.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "main/MapEnvironment.h"
@@ -23,6 +24,8 @@
 #include "comm/KAVSessionChains.h"
 #include "reports/ReportRegistry.h"
 #include "reports/forms/ReportFilterForms.h"
+#include "reports/forms/CSVExportForm.h"
+#include "main/ProjectMenu.h"
 #include "main/ProjectMenuBinding.h"
 #include "main/SessionCommands.h"
 #include "main/forms/ConvCommunicationUi.h"
@@ -201,12 +204,24 @@ void TProgramWindows::MakeReportCommands()
     env.SaveOpenPanels = [&model](bool aFree) { model.SaveOpenPanels(aFree); };
     fReportCommands = std::make_unique<TReportCommands>(env);
     fReportCommands->Register(model);
+
+    // The dialer-event exports (the all-events one through the project menu's entry).
+    fDialerExport = InstallDialerExportCommands(
+        model, {.Files = *KAVFiles,
+                .Prompt = UserPrompt(),
+                .ExportAllSystemEvents = ExportAllSystemEvents,
+                .Panel = [&model] { return model.Panel(); },
+                .ProjectName = [] { return PropProject ? PropProject->GetProject_Name() : QString(); },
+                .RunDialog = [this](TCSVExportModel &m) { ShowCSVExportForm(m, &fWindow); },
+                .ChooseFile = [this](const QString &c) { return ChooseCSVExportFile(&fWindow, c); }});
+    fProjectMenu.OnExportCSV = [this] { fDialerExport->Run(true); };
 }
 
 void TProgramWindows::Free()
 {
     fReports.Context().FilterDialogs = nullptr;
     UnbindProjectMenu(fProjectMenu);
+    fProjectMenu.OnExportCSV = nullptr;
     TMainWindowModel &model = fWindow.Model();
     if (fConv && model.Session())
         model.Session()->Diagnostics().SetFacia(nullptr);

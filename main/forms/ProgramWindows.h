@@ -11,6 +11,7 @@
 class THelpAddress;
 class TConvCommunicationUi;
 class TDiagnosticsCommand;
+class TDialerExportCommands;
 class TFormObjectInspector;
 class TFormQELT;
 class TPanelView;
@@ -58,4 +59,5 @@ private:
     std::unique_ptr<TReportFilterDialogsUi> fFilterDialogs;
     std::unique_ptr<TReportLaunchers> fLaunchers;
     std::unique_ptr<TReportCommands> fReportCommands;
+    std::unique_ptr<TDialerExportCommands> fDialerExport;
 };
