@@ -1,5 +1,7 @@
 #include "reports/ReportRELForm.h"
 
+#include "devices/DeviceTypes.h"
+#include "foundation/EnumInfo.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
@@ -13,7 +15,6 @@ namespace {
 
 const QString kRoot = QStringLiteral("Panel");
 const QString kRows = QStringLiteral("RELRows");
-const char kReleasingModel[] = "KOVA_VM37";
 constexpr int kNeverPrinted = 200;
 
 struct TRole
@@ -42,7 +43,9 @@ QString RoleText(int aOffset, const QString &aDeviceType)
 
 bool IsReleasing(TClientDataSet &aModules)
 {
-    return aModules.AsString(QStringLiteral("Model")) == QLatin1String(kReleasingModel);
+    // The document names the releasing module by its model's declared name.
+    static const QString kModel = EnumName(KOVA_REL);
+    return aModules.AsString(QStringLiteral("Model")).compare(kModel, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

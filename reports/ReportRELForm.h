@@ -1,6 +1,6 @@
 #pragma once
 // TFormReportREL: the releasing report of an addressable panel ("REL Report"), Letter, portrait. A
-// releasing module (model KOVA_VM37) takes six addresses from its StartAddress; each address has a
+// releasing module (the six-address model, KOVA_REL) takes six addresses from its StartAddress; each address has a
 // role by its offset and device type (Abort, Manual, Release1, Release2, Prerelease1, Prerelease2;
 // "Device:" when they match no role). Per loop that holds such modules, on a page of its own: the
 // module header ("REL", the loop, "Address Range:" first-last) on the module's first address, then
