@@ -751,6 +751,14 @@ constexpr const char *kDisplayTexts[] = {
     "Panel Device Maintenance/Sensitivity Report", "Report Filter:", "Message", "CO Life Left Months",
     "Would you like to upload new data from panel?",
     "LoopStatus History for ", "Clear",
+    // The dialer and releasing reports and the dialer-event export.
+    "Manual", "Release1", "Release2", "Prerelease1", "Device:", "REL Report", "Releasing Report", "REL",
+    "Address Range:", "Address:", "Corr. Group", "Delay", "No Rel Devices", "Export Dialer Events (CSV file)",
+    "Export All System Events (CSV file)", "Please select Vorndal IP account.", "%s Dialer events exported!",
+    "%s file is already in use.\r\nPlease close and try again.", "Dialer Report", "KAV Dialer Report",
+    "Account ID:", "Mode:", "Receiver Type:", "This Telco Account is disabled.", "This IP Account is disabled",
+    "No events configured for this account.", "Export CSV File Data", "Select IP account:", "E&xport",
+    "Select Path and Filename for Dialer Events Export", "Dialer Events (*.CSV)",
 };
 
 } // namespace

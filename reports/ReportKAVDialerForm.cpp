@@ -63,6 +63,12 @@ QString IPAccountString(const QString &mask, const QString &where)
     return out.isEmpty() ? QStringLiteral("None") : out;
 }
 
+// A caption in the user's language.
+QString Tr(const char *text)
+{
+    return TranslateText(QString::fromLatin1(text)); // QELT_TR_NOOP: the captions of this report
+}
+
 int ZoneOf(const QString &value)
 {
     return LowestSetBit(value.trimmed().toUInt());
@@ -168,14 +174,14 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
             if (!before(c))
                 return false;
             TClientDataSet &rows = c.DataSet(kRows);
-            const QString continued = TranslateText(QStringLiteral(QELT_TR_NOOP("(continued)")));
-            fContinuation = {isTelco ? TranslateText(QStringLiteral(QELT_TR_NOOP("Telco Account")))
-                                     : TranslateText(QStringLiteral(QELT_TR_NOOP("IP Account"))),
+            const QString continued = Tr(QELT_TR_NOOP("(continued)"));
+            fContinuation = {isTelco ? Tr(QELT_TR_NOOP("Telco Account"))
+                                     : Tr(QELT_TR_NOOP("IP Account")),
                              rows.AsString(QStringLiteral("A")),
-                             TranslateText(QStringLiteral(QELT_TR_NOOP("Account ID:"))),
+                             Tr(QELT_TR_NOOP("Account ID:")),
                              rows.AsString(QStringLiteral("B")),
-                             isTelco ? TranslateText(QStringLiteral(QELT_TR_NOOP("Mode:")))
-                                     : TranslateText(QStringLiteral(QELT_TR_NOOP("Receiver Type:"))),
+                             isTelco ? Tr(QELT_TR_NOOP("Mode:"))
+                                     : Tr(QELT_TR_NOOP("Receiver Type:")),
                              OnTranslate(rows.AsString(QStringLiteral("C"))), continued,
                              rows.AsString(QStringLiteral("G"))};
             fContinuing = false;
@@ -227,7 +233,7 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
         TReportElement *label = d.FindElement(QStringLiteral("QRLabelPage"));
         TReportElement *page = d.FindElement(QStringLiteral("QRSysDataPage"));
         if (label && page)
-            page->Rect.moveLeft(label->Rect.left() + label->Font.TextWidth(TranslateText(label->Text)) + 10);
+            page->Rect.moveLeft(label->Rect.left() + label->Font.TextWidth(Tr("Page:")) + 10);
         Q_UNUSED(width);
     };
 }

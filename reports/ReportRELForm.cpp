@@ -31,6 +31,7 @@ constexpr TRole kRoles[] = {
     {4, "Supervised_Output", QELT_TR_NOOP("Prerelease1")},
     {5, "None", QELT_TR_NOOP("Prerelease2")},
 };
+const char kNoRelDevices[] = QELT_TR_NOOP("No Rel Devices");
 const char kNoRole[] = QELT_TR_NOOP("Device:");
 
 QString RoleText(int aOffset, const QString &aDeviceType)
@@ -117,7 +118,7 @@ void TFormReportREL::Fill(const TReportRequest &aRequest)
     SetPanel(aRequest.Panel);
     SetFileName(aRequest.FileName);
     if (!HasRelDevices())
-        throw EQeltError(TranslateText(QStringLiteral(QELT_TR_NOOP("No Rel Devices"))));
+        throw EQeltError(TranslateText(QString::fromLatin1(kNoRelDevices))); // QELT_TR_NOOP: kNoRelDevices
 }
 
 void TFormReportREL::SetFileName(const QString &aFileName)
