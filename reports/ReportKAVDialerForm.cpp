@@ -130,7 +130,7 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
     header.Line(0, 76, width, 76);
 
     // Column x positions: group, loop, address, messages (two), event, CID.
-    static constexpr double kX[] = {0, 78, 112, 160, 285, 410, 580};
+    static constexpr double kX[] = {0, 80, 122, 196, 302, 410, 600};
     const auto heads = [](TReportBand &band, double y, bool cidField) {
         const char *captions[] = {QELT_TR_NOOP("Group"), QELT_TR_NOOP("Loop"), QELT_TR_NOOP("Address"),
                                   QELT_TR_NOOP("Messages"), QELT_TR_NOOP("Event")};
@@ -145,11 +145,28 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
     // its section goes on.
     TReportBand &cont = def.AddBand(TBandKind::bkColumnHeader, QStringLiteral("QRBandContinued"), 44);
     cont.BeforePrint = [this](TReportPrintContext &) { return fContinuing; };
-    for (int i = 0; i < 7; ++i)
-        cont.Label(i * 90.0, 2, QString()).Printed([this, i](TReportPrintContext &, QString &v) {
-            v = fContinuation.value(i);
-        });
-    cont.Elements.front().Bold();
+    // Captions at fixed places, each value 4 units right of the wider of its two captions.
+    TReportFont big;
+    big.PointSize = 11;
+    big.Bold = true;
+    TReportFont bold;
+    bold.Bold = true;
+    const double kCaptionX[] = {0, 190, 360};
+    const double kValueX[] = {
+        4 + std::max(big.TextWidth(Tr(QELT_TR_NOOP("Telco Account"))), big.TextWidth(Tr(QELT_TR_NOOP("IP Account")))),
+        kCaptionX[1] + 4 + bold.TextWidth(Tr(QELT_TR_NOOP("Account ID:"))),
+        kCaptionX[2] + 4 +
+            std::max(bold.TextWidth(Tr(QELT_TR_NOOP("Mode:"))), bold.TextWidth(Tr(QELT_TR_NOOP("Receiver Type:"))))};
+    const auto continued = [this](int i) {
+        return [this, i](TReportPrintContext &, QString &v) { v = fContinuation.value(i); };
+    };
+    for (int i = 0; i < 3; ++i) {
+        TReportElement &caption = cont.Label(kCaptionX[i], 2, QString()).Bold().Printed(continued(2 * i));
+        if (i == 0)
+            caption.Size(11);
+        cont.Label(kValueX[i], 2, QString()).Printed(continued(2 * i + 1)).Bold(i == 0).Size(i == 0 ? 11 : 10);
+    }
+    cont.Label(kValueX[2] + 110, 2, QString()).Printed(continued(6));
     heads(cont, 24, false);
     cont.Label(kX[6], 24, QString()).Bold().Printed([this](TReportPrintContext &, QString &v) {
         v = fContinuation.value(7);
@@ -158,14 +175,14 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
     for (const char *kind : {"QRBandTelcoAccount", "QRBandIPAccount"}) {
         const bool telco = QLatin1String(kind) == QLatin1String("QRBandTelcoAccount");
         TReportBand &account = KindBand(def, kRows, QString::fromLatin1(kind), 48);
-        account.Label(0, 6, QStringLiteral("%1").arg(telco ? QELT_TR_NOOP("Telco Account") : QELT_TR_NOOP("IP Account")))
+        account.Label(kCaptionX[0], 2, QString::fromLatin1(telco ? QELT_TR_NOOP("Telco Account") : QELT_TR_NOOP("IP Account")))
             .Bold()
             .Size(11);
-        account.Field(110, 7, QStringLiteral("A")).Bold();
-        account.Label(150, 7, QStringLiteral(QELT_TR_NOOP("Account ID:"))).Bold();
-        account.Field(235, 7, QStringLiteral("B"));
-        account.Label(320, 7, telco ? QStringLiteral(QELT_TR_NOOP("Mode:")) : QStringLiteral(QELT_TR_NOOP("Receiver Type:"))).Bold();
-        account.Field(430, 7, QStringLiteral("C")).Translated();
+        account.Field(kValueX[0], 2, QStringLiteral("A")).Bold().Size(11);
+        account.Label(kCaptionX[1], 2, QStringLiteral(QELT_TR_NOOP("Account ID:"))).Bold();
+        account.Field(kValueX[1], 2, QStringLiteral("B"));
+        account.Label(kCaptionX[2], 2, QString::fromLatin1(telco ? QELT_TR_NOOP("Mode:") : QELT_TR_NOOP("Receiver Type:"))).Bold();
+        account.Field(kValueX[2], 2, QStringLiteral("C")).Translated();
         heads(account, 28, true);
         account.Line(0, 46, width, 46);
         const bool isTelco = telco;
@@ -200,12 +217,12 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
 
     TReportBand &row = KindBand(def, kRows, kRowBand, 16);
     const char *fields[] = {"A", "B", "C", "D", "E", "F", "G"};
-    for (int i = 0; i < 7; ++i) {
+    for (int i : {0, 1, 2, 3, 5, 6}) {
         TReportElement &e = row.Field(kX[i], 0, QString::fromLatin1(fields[i]));
-        if (i == 0 || i == 3 || i == 4 || i == 5)
+        if (i == 0 || i == 5)
             e.Translated();
-        if (i >= 3 && i <= 5)
-            e.Width(i == 5 ? 165 : 120);
+        if (i == 3 || i == 5)
+            e.Wrapped(i == 3 ? kX[5] - kX[3] - 6 : kX[6] - kX[5] - 6);
     }
     row.BeforePrint = [this, before = row.BeforePrint](TReportPrintContext &c) {
         if (!before(c))
@@ -375,7 +392,12 @@ void TFormReportKAVDialer::AddAccount(TBuild &aBuild, const TAccount &aAccount)
             const QString code = aAccount.ShowCID ? dialer::ContactIDCode(events.AsString(QStringLiteral("CID")), group, zone)
                                                   : QString();
             const QStringList p = first ? parent : QStringList{{}, {}, {}, {}, {}};
-            out.Rows.Add(kRowBand, {p.value(0), p.value(1), p.value(2), p.value(3), p.value(4),
+            // The two message lines (or the name) in one column, each translated on its own.
+            QStringList messages;
+            for (const QString &m : {p.value(3), p.value(4)})
+                if (!m.isEmpty())
+                    messages << OnTranslate(m);
+            out.Rows.Add(kRowBand, {p.value(0), p.value(1), p.value(2), messages.join(QLatin1Char(' ')), {},
                                     events.AsString(QStringLiteral("Name")), code});
             ++out.Count;
             first = false;

@@ -6,7 +6,6 @@
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "panels/KAVPanel.h"
-#include "reports/ReportCommonBands.h"
 #include "reports/ReportKAVRules.h"
 #include "reports/ReportRegistry.h"
 #include "reports/ReportRowTable.h"
@@ -70,6 +69,7 @@ TFormReportREL::TFormReportREL(TReportContext &aContext) : TBandReport(aContext)
     header.Label(width - 230, 52, QStringLiteral(QELT_TR_NOOP("Page:"))).Bold();
     header.System(width - 180, 52, TSystemData::sdPageNumber);
     header.Line(0, 80, width, 80);
+    // (The page number is in the header: no page footer.)
 
     // A loop's first row: a new page (unless the page is still empty).
     TReportBand &loop = KindBand(def, kRows, QStringLiteral("QRBandLoop"), 0);
@@ -78,16 +78,16 @@ TFormReportREL::TFormReportREL(TReportContext &aContext) : TBandReport(aContext)
     TReportBand &module = KindBand(def, kRows, QStringLiteral("QRBandModule"), 26);
     module.Label(0, 4, QStringLiteral(QELT_TR_NOOP("REL"))).Bold().Size(12);
     module.Label(60, 6, QStringLiteral(QELT_TR_NOOP("Loop"))).Bold();
-    module.Field(100, 6, QStringLiteral("A"));
+    module.Field(102, 6, QStringLiteral("A"));
     module.Label(160, 6, QStringLiteral(QELT_TR_NOOP("Address Range:"))).Bold();
-    module.Field(270, 6, QStringLiteral("B"));
+    module.Field(278, 6, QStringLiteral("B"));
 
     TReportBand &device = KindBand(def, kRows, QStringLiteral("QRBandDevice"), 40);
     device.Field(10, 2, QStringLiteral("A")).Bold().Translated();
     device.Label(120, 2, QStringLiteral(QELT_TR_NOOP("Address:"))).Bold();
-    device.Field(185, 2, QStringLiteral("B"));
+    device.Field(188, 2, QStringLiteral("B"));
     device.Label(240, 2, QStringLiteral(QELT_TR_NOOP("Device Type:"))).Bold();
-    device.Field(335, 2, QStringLiteral("C")).Translated();
+    device.Field(340, 2, QStringLiteral("C")).Translated();
     const double headY = 22;
     device.Label(20, headY, QStringLiteral(QELT_TR_NOOP("Corr. Group"))).Bold();
     device.Label(120, headY, QStringLiteral(QELT_TR_NOOP("Count"))).Bold();
@@ -108,8 +108,6 @@ TFormReportREL::TFormReportREL(TReportContext &aContext) : TBandReport(aContext)
     TReportBand &endLoop = KindBand(def, kRows, QStringLiteral("QRBandLoopEnd"), 10);
     endLoop.Line(0, 4, width, 4).Colored(Qt::black);
     endLoop.Line(0, 6, width, 6);
-
-    AddPageNumberFooter(def);
 }
 
 void TFormReportREL::Fill(const TReportRequest &aRequest)

@@ -2,6 +2,7 @@
 // ("Band: text | text").
 #include "KAVReportFixtures.h"
 #include "foundation/QeltError.h"
+#include "reports/ReportExport.h"
 
 using namespace reporttest;
 
@@ -127,11 +128,11 @@ TEST_F(DialerReportsTest, DialerAccountsNoticesRowsAndCodes)
     Set(*panel, IPSetting(3) + "/IPAccount/@Number", "0003");
     const QStringList bands = Dialer(*panel);
 
-    const QString active = "QRBandEvent: Detector | 1 | 005 | Loop 1 Device 005 |  | Active | ";
+    const QString active = "QRBandEvent: Detector | 1 | 005 | Loop 1 Device 005 | Active | ";
     // Telco 1 (CID): the device with its code, the parent's columns on its first row only.
     const QStringList telco1 = AccountBands(bands, "QRBandTelcoAccount: Telco Account | 01");
     EXPECT_TRUE(telco1.contains(active + "111001005")) << telco1.join('\n').toStdString();
-    EXPECT_TRUE(telco1.contains("QRBandEvent:  |  |  |  |  | Trouble | 137301005")) << telco1.join('\n').toStdString();
+    EXPECT_TRUE(telco1.contains("QRBandEvent:  |  |  |  | Trouble | 137301005")) << telco1.join('\n').toStdString();
     EXPECT_TRUE(telco1.value(0).endsWith("| CID"));
     // Telco 2 (4/2): the Account_1_2 row without code, the CID head blank.
     const QStringList telco2 = AccountBands(bands, "QRBandTelcoAccount: Telco Account | 02");
@@ -145,7 +146,7 @@ TEST_F(DialerReportsTest, DialerAccountsNoticesRowsAndCodes)
     EXPECT_EQ(AccountBands(bands, "QRBandIPAccount: IP Account | 4 ").value(1), "QRBandNotice: This IP Account is disabled");
 
     // System events carry their internal point number; a two-loop panel lists no loop 3 events.
-    EXPECT_TRUE(telco1.contains("QRBandEvent: Events |  | 095 | DHCP Communication Fault |  | Trouble | 135400095"))
+    EXPECT_TRUE(telco1.contains("QRBandEvent: Events |  | 095 | DHCP Communication Fault | Trouble | 135400095"))
         << telco1.join('\n').toStdString();
     EXPECT_TRUE(std::none_of(telco1.begin(), telco1.end(), [](const QString &b) { return b.contains("Loop 3"); }));
     // No correlation is used by anything: none is listed.
@@ -168,8 +169,8 @@ TEST_F(DialerReportsTest, DialerDisabledAndEmptyAccountsAndZoneReporting)
     const QStringList telco1 = AccountBands(bands, "QRBandTelcoAccount: Telco Account | 01");
     EXPECT_TRUE(std::none_of(telco1.begin(), telco1.end(), [](const QString &b) { return b.contains("| 007 |"); }))
         << telco1.join('\n').toStdString();
-    EXPECT_TRUE(telco1.contains("QRBandEvent: Detector | 1 | 005 | Loop 1 Device 005 |  | Active | 111101005"));
-    EXPECT_TRUE(telco1.contains("QRBandEvent: Zone |  | 003 | Zone 3 |  | Active | 111000003")) << telco1.join('\n').toStdString();
+    EXPECT_TRUE(telco1.contains("QRBandEvent: Detector | 1 | 005 | Loop 1 Device 005 | Active | 111101005"));
+    EXPECT_TRUE(telco1.contains("QRBandEvent: Zone |  | 003 | Zone 3 | Active | 111000003")) << telco1.join('\n').toStdString();
     EXPECT_FALSE(telco1.join('\n').contains("| 004 | Zone 4"));
     // Nothing routed to telco 2.
     EXPECT_EQ(AccountBands(bands, "QRBandTelcoAccount: Telco Account | 02").value(1),
@@ -187,4 +188,34 @@ TEST_F(DialerReportsTest, DialerDisabledAndEmptyAccountsAndZoneReporting)
     for (const char *n : {"01", "02"})
         EXPECT_EQ(AccountBands(bands, QStringLiteral("QRBandTelcoAccount: Telco Account | ") + n).value(1),
                   "QRBandNotice: This Telco Account is disabled.");
+}
+
+TEST_F(DialerReportsTest, EachLoopWithReleasingModulesStartsAPage)
+{
+    auto panel = NewPanel(WXLC, 2);
+    ASSERT_TRUE(panel);
+    for (int k = 0; k < 6; ++k) {
+        ASSERT_TRUE(panel->AddDevice(1, 40 + k, KOVA_REL, true, k + 1));
+        Set(*panel, Module(1, 40 + k) + "/@StartAddress", "40");
+    }
+    AddReleasingModule(*panel, {"Monitor", "Pull_Station", "Supervised_Output", "None", "Supervised_Output", "None"});
+    const TReportPages pages = PrepareForm(*panel, TReportForm::rfKAVREL);
+    ASSERT_EQ(pages.Pages.size(), 2u);
+    const auto first = [&](int page) {
+        const TReportPage &p = pages.Pages.at(size_t(page));
+        for (const TPrintedBand &b : p.Bands)
+            if (b.Name == "QRBandModule")
+                return p.BandTexts(b).join(" | ");
+        return QString();
+    };
+    EXPECT_EQ(first(0), "REL | Loop | 1 | Address Range: | 40-45");
+    EXPECT_EQ(first(1), "REL | Loop | 2 | Address Range: | 20-25");
+
+    // The pages as a user sees them, when asked for.
+    if (const QByteArray keep = qgetenv("QELT_KEEP_REPORT_PDF"); !keep.isEmpty()) {
+        QString error;
+        EXPECT_TRUE(SaveReportPages(pages, QString::fromLocal8Bit(keep) + "/rel.pdf", TReportFileFormat::rffPDF, error));
+        EXPECT_TRUE(SaveReportPages(PrepareForm(*panel, TReportForm::rfKAVDialer), QString::fromLocal8Bit(keep) + "/dialer.pdf",
+                                    TReportFileFormat::rffPDF, error));
+    }
 }
