@@ -81,11 +81,12 @@ void TCSVExportModel::Show()
     fFileName = fAll ? Suffixed(QString::fromLatin1(kAllSuffix)) : Suffixed({});
     fAccountsText.clear();
     fPressed = {};
+    // The IP mode starts with the export disabled; any account that may be chosen enables it.
     fEditEnabled = false;
     fExportEnabled = fAll;
-    for (int n = 1; n <= kAccounts; ++n)
+    for (int n = 1; n <= kAccounts && !fAll; ++n)
         if (GetIPAccountStatus(n))
-            fEditEnabled = fExportEnabled = !fAll;
+            fEditEnabled = fExportEnabled = true;
     fProgress = 0;
     Changed();
 }

@@ -136,6 +136,12 @@ TEST_F(CSVExportDialogTest, PathsOf260CharactersAreRefused)
     EXPECT_EQ(model->Caption(), "Export All System Events (CSV file)");
     EXPECT_EQ(model->Height(), 265);
     EXPECT_FALSE(model->AccountPanelVisible());
+    EXPECT_TRUE(model->ExportEnabled()); // whatever accounts were flagged
+    // The IP mode without an account that may be chosen: nothing to export.
+    TCSVExportModel none({fWorld->Files(), fPrompt, *fExporter, {}, fDir.path()}, false);
+    none.Show();
+    EXPECT_FALSE(none.ExportEnabled());
+    EXPECT_FALSE(none.AccountEditEnabled());
     for (const int length : {260, 259}) {
         SCOPED_TRACE(length);
         // folder + "/" + the name is length characters long.
