@@ -222,6 +222,11 @@ void SetDeviceTypeNotificationDefaults(TDeviceTypes deviceType, TPropBase &notif
     rec = local;
 }
 
+QString GetDeviceTypeActive3CID(TDeviceTypes deviceType)
+{
+    return QString::fromLatin1(Active3Route(deviceType).RecordCID);
+}
+
 TKAVDefaultRouting KAVEventNotificationRouting()
 {
     const auto routing = [](const TEventNotificationRec &r) {

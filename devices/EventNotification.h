@@ -62,5 +62,9 @@ TEventNotificationRec GetZoneTypeEventNotification(TKAVZoneType zoneType);
 void SetDeviceTypeNotificationDefaults(TDeviceTypes deviceType, TPropBase &notification,
                                        TEventNotificationRec &rec);
 
+// The Contact ID code the Active3 defaults of a device type report ("0": no second activation);
+// what SetDeviceTypeNotificationDefaults returns in rec.CID, without a notification object.
+QString GetDeviceTypeActive3CID(TDeviceTypes deviceType);
+
 // These routings as the element writer of a new device takes them.
 TKAVDefaultRouting KAVEventNotificationRouting();

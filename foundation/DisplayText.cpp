@@ -797,6 +797,14 @@ constexpr const char *kDisplayTexts[] = {
     "REL device(s) can not be controlled by a User Key.Remove any REL device from Correlation %d then try again.",
     "No Panel Selected or Selected Panel is not a KAV Panel", "Rename panel from %s to %s",
     "Enable Mapping", "Class A", "Class B", "1 To 25", "101 To 125", "126 To 150", "151 To 175",
+    // The dialer and releasing reports and the dialer-event export.
+    "Manual", "Release1", "Release2", "Prerelease1", "Device:", "REL Report", "Releasing Report", "REL",
+    "Address Range:", "Address:", "Corr. Group", "Delay", "No Rel Devices", "Export Dialer Events (CSV file)",
+    "Export All System Events (CSV file)", "Please select Vorndal IP account.", "%s Dialer events exported!",
+    "%s file is already in use.\r\nPlease close and try again.", "Dialer Report", "KAV Dialer Report",
+    "Account ID:", "Mode:", "Receiver Type:", "This Telco Account is disabled.", "This IP Account is disabled",
+    "No events configured for this account.", "Export CSV File Data", "Select IP account:", "E&xport",
+    "Select Path and Filename for Dialer Events Export", "Dialer Events (*.CSV)",
 };
 
 } // namespace

@@ -550,7 +550,7 @@ void TProjectMenu::PopupMenu(TProjectNode *aNode)
         return;
     fEnv.Window.Tree().Select(aNode);
     fEnv.Window.Menus().SetPopupMenu(TreeNodeKindOfImage(aNode->ImageIndex), Role(),
-                                     fEnv.Window.PanelFamily() == TPanelFamily::pfKAV);
+                                     fEnv.Window.PanelFamily() == TPanelFamily::pfKAV, bool(OnExportCSV));
 }
 
 bool TProjectMenu::RenameOpenProject(const QString &aOld, const QString &aNew)

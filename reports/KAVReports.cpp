@@ -3,8 +3,10 @@
 #include "foundation/UserPrompt.h"
 #include "reports/DifferenceReportForm.h"
 #include "reports/ReportKAVDataForms.h"
+#include "reports/ReportKAVDialerForm.h"
 #include "reports/ReportKAVFilters.h"
 #include "reports/ReportKAVPanelForm.h"
+#include "reports/ReportRELForm.h"
 #include "reports/ReportRegistry.h"
 
 #include <memory>
@@ -54,6 +56,8 @@ void RegisterKAVReports(TReportRegistry &aRegistry)
     RegisterForm<TFormReportKAVDeviceStatus>(aRegistry, TReportForm::rfKAVDeviceStatus);
     RegisterForm<TFormReportKAVSensitivity>(aRegistry, TReportForm::rfKAVSensitivity);
     RegisterDifferenceReport(aRegistry);
+    RegisterForm<TFormReportREL>(aRegistry, TReportForm::rfKAVREL);
+    RegisterForm<TFormReportKAVDialer>(aRegistry, TReportForm::rfKAVDialer);
 
     auto kept = std::make_shared<TKeptFilters>(aRegistry.Context().CurrentTime().date());
     // History: a dialog of its own for each report, so it always opens with its defaults.

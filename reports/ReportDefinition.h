@@ -158,6 +158,8 @@ struct TReportBand
     QString Master;  // see the kinds above
     QString DataSet; // the rows of a sub-detail
     bool Shaded = false;
+    // Each print starts on a new page, unless nothing has been placed below the page's headers yet.
+    bool ForceNewPage = false;
     std::function<QString(TReportPrintContext &)> GroupKey;
     TBandBeforePrint BeforePrint;
     std::vector<TReportElement> Elements;

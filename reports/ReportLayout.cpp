@@ -204,6 +204,8 @@ private:
             fBandStarted = true;
             Start();
         }
+        if (band.ForceNewPage && !fFixed && !fFresh)
+            NewPage();
         TBandImage image = Build(band);
         Place(image);
         for (const TReportBand &child : fDef.Bands)

@@ -19,6 +19,7 @@
 #include "foundation/forms/WebHelpForm.h"
 #include "main/ConvLinkEvents.h"
 #include "main/DifferenceCommand.h"
+#include "main/DialerExportCommands.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "main/KAVPanelPage.h"
@@ -32,6 +33,8 @@
 #include "comm/KAVSessionChains.h"
 #include "reports/ReportRegistry.h"
 #include "reports/forms/ReportFilterForms.h"
+#include "reports/forms/CSVExportForm.h"
+#include "main/ProjectMenu.h"
 #include "main/ProjectMenuBinding.h"
 #include "main/SessionCommands.h"
 #include "main/forms/ConvCommunicationUi.h"
@@ -262,6 +265,17 @@ void TProgramWindows::MakeReportCommands()
     if (TSessionCommands *session = fSession.get())
         difference.ReadForDifference = [session] { session->Commands().ReadForDifference(); };
     InstallDifferenceCommand(model, std::move(difference));
+
+    // The dialer-event exports (the all-events one through the project menu's entry).
+    fDialerExport = InstallDialerExportCommands(
+        model, {.Files = *KAVFiles,
+                .Prompt = UserPrompt(),
+                .ExportAllSystemEvents = ExportAllSystemEvents,
+                .Panel = [&model] { return model.Panel(); },
+                .ProjectName = [] { return PropProject ? PropProject->GetProject_Name() : QString(); },
+                .RunDialog = [this](TCSVExportModel &m) { ShowCSVExportForm(m, &fWindow); },
+                .ChooseFile = [this](const QString &c) { return ChooseCSVExportFile(&fWindow, c); }});
+    fProjectMenu.OnExportCSV = [this] { fDialerExport->Run(true); };
 }
 
 void TProgramWindows::Free()
@@ -269,6 +283,7 @@ void TProgramWindows::Free()
     fTraining.reset();
     fReports.Context().FilterDialogs = nullptr;
     UnbindProjectMenu(fProjectMenu);
+    fProjectMenu.OnExportCSV = nullptr;
     TMainWindowModel &model = fWindow.Model();
     if (fConv && model.Session())
         model.Session()->Diagnostics().SetFacia(nullptr);

@@ -13,6 +13,7 @@ class THelpAddress;
 class TConvCommunicationUi;
 class TDiagnosticsCommand;
 class TFormEventNotification;
+class TDialerExportCommands;
 class TFormObjectInspector;
 class TFormQELT;
 class TPanelView;
@@ -63,4 +64,5 @@ private:
     std::unique_ptr<TReportLaunchers> fLaunchers;
     std::unique_ptr<TReportCommands> fReportCommands;
     std::unique_ptr<TTrainingUi> fTraining;
+    std::unique_ptr<TDialerExportCommands> fDialerExport;
 };

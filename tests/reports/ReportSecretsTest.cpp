@@ -2,6 +2,7 @@
 // never-printed fields hold sentinel texts, and neither its band dump, nor its PDF text, RTF, workbook
 // cells or own page file may carry one. Each report family adds a case for each form it registers
 // (the last test fails for a registered form without one).
+#include "foundation/XMLTemplatesCatalog.h"
 #include "ConvReportFixtures.h"
 #include "ReportFixture.h"
 #include "SystemReportFixtures.h"
@@ -90,6 +91,27 @@ const TSecretCase kCases[] = {
      }},
     // The addressable configuration report: the panel record carries five password fields.
     {TReportForm::rfKAVPanel, [](const QString &folder) { return WriteCodedKAVPanel(folder); }},
+    {TReportForm::rfKAVDialer,
+     [](const QString &folder) {
+         // The internal-point lookup, as start-up writes it.
+         qelttest::WriteWholeFile(folder + "/InternalPoints_Lookup.XML", GetInternalPointsXML().toLatin1());
+         return WriteCodedKAVPanel(folder);
+     }},
+    {TReportForm::rfKAVREL,
+     [](const QString &folder) {
+         // The coded panel with a releasing module on loop 1 (else there is no report).
+         const QString file = WriteCodedKAVPanel(folder);
+         QFile f(file);
+         f.open(QIODevice::ReadOnly);
+         QByteArray xml = f.readAll();
+         f.close();
+         const qsizetype at = xml.indexOf("<Modules/>");
+         if (at >= 0)
+             xml.replace(at, 10, "<Modules><Module Address=\"20\" StartAddress=\"20\" Model=\"KOVA_VM43\" "
+                                 "DeviceType=\"Monitor\" CorrelationIN1=\"0\" CorrelationOUT=\"0\"/></Modules>");
+         qelttest::WriteWholeFile(file, xml);
+         return file;
+     }},
     {TReportForm::rfConvHistory,
      [](const QString &folder) {
          const QString file = folder + "/P1.HST";
