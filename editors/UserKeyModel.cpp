@@ -74,8 +74,8 @@ QStringList TUserKeyModel::Functions()
 {
     static const char *const kFunctions[] = {"None", "Activate", "Disable", "Unlatch", "Restore", "Alarm ON"};
     QStringList list;
-    for (const char *f : kFunctions)
-        list << TranslateText(QString::fromLatin1(f)); // function names: QELT_TR_NOOP
+    for (size_t i = 0; i < std::size(kFunctions); ++i)
+        list << TranslateText(QString::fromLatin1(kFunctions[i])); // function names: QELT_TR_NOOP
     return list;
 }
 

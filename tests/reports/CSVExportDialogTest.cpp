@@ -153,7 +153,8 @@ TEST_F(CSVExportDialogTest, PathsOf260CharactersAreRefused)
         const qsizetype notices = fPrompt.Informed.size();
         EXPECT_EQ(model->Export(), length == 259);
         EXPECT_EQ(QFileInfo::exists(folder + "/" + model->FileName()), length == 259);
-        if (length == 260)
+        if (length == 260) {
             EXPECT_EQ(fPrompt.Informed.value(notices), "You have exceeded the Maximum Path Length Limitation of 260.");
+        }
     }
 }

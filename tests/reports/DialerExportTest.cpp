@@ -215,8 +215,9 @@ TEST_F(DialerExportTest, EventsOfLoopsAndFirmwareThePanelLacksAreLeftOut)
         Set(*panel, "/KAVPanel/@DatabaseVersion", c.Version);
         const QList<TRow> rows = Export(*panel);
         EXPECT_EQ(Row(rows, c.Kept).size(), 9);
-        if (*c.Dropped)
+        if (*c.Dropped) {
             EXPECT_TRUE(Row(rows, c.Dropped).isEmpty());
+        }
     }
 }
 
