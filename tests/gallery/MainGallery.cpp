@@ -8,10 +8,13 @@
 #include "main/AboutModel.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/AboutBox.h"
+#include "main/forms/EventNotificationBinding.h"
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/QELTForm.h"
 #include "main/PanelView.h"
 #include "editors/forms/ObjectInspectorForm.h"
+#include "foundation/forms/WebHelpForm.h"
+#include "main/FaciaModel.h"
 #include "property_model/StatusComponent.h"
 #include "panels/KAVTemplate.h"
 #include "panels/PanelReports.h"
@@ -19,8 +22,10 @@
 #include "users/UserComponent.h"
 #include "users/forms/LogonDialogsForm.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLayout>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -117,8 +122,9 @@ struct TPanelOpenGallery
     std::unique_ptr<TPanelView> View;
 };
 
-QELT_GALLERY_WINDOW("main_window_panel_open", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
-    TPanelOpenGallery &g = f.Keep(std::make_unique<TPanelOpenGallery>(f));
+// The window over the open "Terminal A", its inspector docked under the tree.
+std::unique_ptr<TFormQELT> PanelOpenWindow(qelttest::TGalleryFixture &f, TPanelOpenGallery &g, TFormObjectInspector *&aInspector)
+{
     TMainWindowModel &model = *g.Main.Model;
     auto window = std::make_unique<TFormQELT>(model);
     auto *inspector = new TFormObjectInspector(f.Help(), f.Prompt(), TInspectorServices{}, window->InspectorDock());
@@ -148,6 +154,42 @@ QELT_GALLERY_WINDOW("main_window_panel_open", [](qelttest::TGalleryFixture &f) -
             model.Tree().Select(child.get());
         }
     window->RefreshTree();
+    inspector->RefreshInspector();
+    aInspector = inspector;
+    return window;
+}
+
+QELT_GALLERY_WINDOW("main_window_panel_open", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+    TPanelOpenGallery &g = f.Keep(std::make_unique<TPanelOpenGallery>(f));
+    TFormObjectInspector *inspector = nullptr;
+    return PanelOpenWindow(f, g, inspector);
+});
+
+// The open panel with its second system event picked from the Events list: the event in the
+// inspector and its notification rows in the window docked at the bottom left of the client area.
+QELT_GALLERY_WINDOW("main_window_system_events", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+    TPanelOpenGallery &g = f.Keep(std::make_unique<TPanelOpenGallery>(f));
+    TFormObjectInspector *inspector = nullptr;
+    std::unique_ptr<TFormQELT> window = PanelOpenWindow(f, g, inspector);
+    BindEventNotificationWindow(*window, *g.View, inspector->HelpWindow().Viewer(), f.Prompt());
+    TMainWindowModel &model = *g.Main.Model;
+    window->resize(1024, 768);
+    window->show();
+    // The panel's opening ends before its Events node is picked.
+    for (int i = 0; i < 1000 && g.View->Opening().Waiting(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(); // and what it posted has run
+    QCoreApplication::processEvents();
+    for (const auto &child : model.Tree().Root().Children)
+        if (child->Text == QLatin1String("Terminal A"))
+            for (const auto &node : child->Children)
+                if (node->NodeCode() == 96)
+                    model.Tree().Select(node.get());
+    window->RefreshTree(); // the tree shows the picked node as current
+    if (auto *list = window->findChild<QListWidget *>(QStringLiteral("lbKAVEvents")); list && list->count() > 1) {
+        list->setCurrentRow(1);
+        model.Facia().KAVEventListClicked({}, 1);
+    }
     inspector->RefreshInspector();
     return window;
 });
