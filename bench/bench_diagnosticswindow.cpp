@@ -5,6 +5,10 @@
 //   built and rendered. Target: median under 300 ms.
 // - BM_AnalogHistoryIntoCharts: 14,400 stored analog readings loaded into the three charts and
 //   rendered. Target: median under 1 s.
+// - BM_StatusPollToRepaint: the window open on the Loop Status tab over the full ".DLS" while the
+//   status poll runs: one poll's refreshes (loop progress, loop status, analog status, as the record
+//   routing calls them) until the window has repainted. Target: median under 50 ms.
+#include "BenchMain.h"
 #include "DiagnosticsBenchData.h"
 #include "diagnostics/DiagnosticsPresenter.h"
 #include "diagnostics/IDeviceStatusHistory.h"
@@ -153,16 +157,40 @@ void BM_AnalogHistoryIntoCharts(benchmark::State &state)
 }
 BENCHMARK(BM_AnalogHistoryIntoCharts)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
+void BM_StatusPollToRepaint(benchmark::State &state)
+{
+    TBenchFolder folder;
+    if (!folder.Ready) {
+        state.SkipWithError(folder.Error.toStdString().c_str());
+        return;
+    }
+    FreeKeepers();
+    qelttest::TLoopDevicePanel panel(kLoops);
+    TDiagnosticsHost host;
+    host.CurrentPanelName = [] { return QStringLiteral("P1"); };
+    host.DiagnosticPanel = [&panel]() -> TKAVPanelDevices * { return &panel; };
+    TDiagnosticsPresenter presenter(host, folder.Environment(), folder.Files);
+    if (!presenter.SetDiagnosticsPanel(QStringLiteral("P1")) || !presenter.InitializeDiagnostics()) {
+        state.SkipWithError(("the window did not open: " + presenter.Error()).toStdString().c_str());
+        return;
+    }
+    TFormDiagnostics form(presenter);
+    form.show();
+    form.Tabs()->setCurrentIndex(TDiagnosticsPresenter::tabLoopStatus);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        presenter.Refresh_LoopProgress();
+        presenter.Refresh_LoopStatus();
+        presenter.Refresh_AnalogStatus();
+        form.Refresh();
+        form.repaint();
+        QApplication::processEvents();
+    }
+    form.close();
+    FreeKeepers();
+}
+BENCHMARK(BM_StatusPollToRepaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FreeKeepers();
-    return 0;
-}
+QELT_BENCH_MAIN_THEN(QApplication, [] { FreeKeepers(); })
