@@ -212,8 +212,13 @@ void TProgramWindows::BindEditors()
         });
     };
     hooks.ShowMapWindow = [this, &model](const QString &) {
-        if (std::optional<TMapEnvironment> env = ProgramMapEnvironment(model, DefaultDevices, DisplayMsg))
+        if (std::optional<TMapEnvironment> env = ProgramMapEnvironment(model, DefaultDevices, DisplayMsg)) {
+            // The map's, the mismatch lists' and the comparison's Help buttons, by their help context.
+            env->ShowHelp = [help = &fInspector.HelpWindow().Model()](int aContext) {
+                help->ShowHelp(QStringLiteral("Mapping_%1.htm").arg(aContext));
+            };
             OpenLoopMap(std::move(*env), UserPrompt(), &fWindow, &fHelp);
+        }
     };
 }
 
