@@ -1,5 +1,7 @@
 #include "main/FaciaModel.h"
 
+#include "main/KAVPanelPage.h"
+
 #include "editors/KAVSystemEventShown.h"
 #include "editors/ObjectInspectorModel.h"
 #include "foundation/Beep.h"
@@ -141,6 +143,14 @@ void TFaciaModel::Click(TFaciaClick aClick, int aNumber, bool aCtrl)
         fMultiSelected = aCtrl;
     if (const std::optional<TFaciaSelect> target = FaciaClickTarget(fFacia, aClick, aNumber, aCtrl))
         Select(target->Code, target->Add);
+}
+
+void TFaciaModel::KAVClick(TKAVClick aClick, int aNumber, bool aCtrl)
+{
+    if (!fHasFacia)
+        return;
+    const TFaciaSelect target = KAVClickTarget(aClick, aNumber, aCtrl);
+    Select(target.Code, target.Add);
 }
 
 void TFaciaModel::TabChanged(TConvTab aTab)

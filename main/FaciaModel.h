@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 
+enum class TKAVClick;
 class IHelpViewer;
 class TObjectInspectorModel;
 class TPanelBase;
@@ -64,6 +65,8 @@ public:
 
     // ---- Clicks and tab changes of the facia on show ----
     void Click(TFaciaClick aClick, int aNumber = 0, bool aCtrl = false);
+    // A click on a part of the addressable facia: the node of the open panel it stands for.
+    void KAVClick(TKAVClick aClick, int aNumber = 0, bool aCtrl = false);
     bool MultiSelected() const { return fMultiSelected; }
     void TabChanged(TConvTab aTab);
     void DialerTabChanged(TDialerTab aTab);

@@ -2,6 +2,7 @@
 // "Zones", "CMS", "Communication", "Events", "Printer/VQB", "Annunciators", "Devices").
 #include "foundation/StringResource.h"
 #include "foundation/forms/ALed.h"
+#include "main/KAVPanelPage.h"
 #include "main/FaciaModel.h"
 #include "main/forms/FaciaPages.h"
 #include "main/forms/FaciaPictures.h"
@@ -102,7 +103,10 @@ void TFaciaPages::BuildBrandFacia(TFacia aBrand)
     front->setMinimumSize(640, 260);
     if (tab->layout())
         tab->layout()->addWidget(front);
-    Picture(front, BrandPictureName(aBrand), QPixmap(), QPoint(0, 0))->resize(360, 200);
+    QLabel *picture = Picture(front, BrandPictureName(aBrand), QPixmap(), QPoint(0, 0));
+    picture->resize(360, 200);
+    BindKAV(picture, TKAVClick::Panel);
+    BindKAV(front, TKAVClick::Contact);
     const TPanelType type = BrandType(aBrand);
     int row = 0;
     for (const TBrandLed &brandLed : kBrandLeds) {
@@ -145,21 +149,29 @@ void TFaciaPages::BuildKAVTabs()
                 new QLabel(Tr(QELT_TR_NOOP("NAC")) + QLatin1Char(' ') + QString::number(n), nac);
             }
             break;
-        case 93: Picture(sheet, QStringLiteral("ImgKAVZones"), FaciaPartPicture(QStringLiteral("zones")), QPoint(8, 8)); break;
+        case 93:
+            BindKAV(Picture(sheet, QStringLiteral("ImgKAVZones"), FaciaPartPicture(QStringLiteral("zones")), QPoint(8, 8)),
+                    TKAVClick::Zones);
+            break;
         case 94: // CMS: telco accounts, IP dialers, IP accounts (receivers)
             for (int n = 1; n <= 2; ++n) {
                 QLabel *account = Picture(sheet, QStringLiteral("imgKAVAccount%1").arg(n), QPixmap(), QPoint(8 + (n - 1) * 80, 8));
                 account->setProperty("Tag", n);
+                BindKAV(account, TKAVClick::TelcoAccount, n);
             }
             for (int n = 1; n <= 8; ++n) {
                 QWidget *dialer = Box(sheet, QStringLiteral("pnlKAVCMSIPDialer%1").arg(n), QRect(8 + (n - 1) * 76, 80, 72, 70));
                 dialer->setProperty("Tag", n);
-                Picture(dialer, QStringLiteral("imgKAVCMSIPDialer%1").arg(n), FaciaPartPicture(QStringLiteral("dialer"), QString::number(n)), QPoint(4, 4))
-                    ->setProperty("Tag", n);
+                QLabel *dialerPicture = Picture(dialer, QStringLiteral("imgKAVCMSIPDialer%1").arg(n),
+                                                FaciaPartPicture(QStringLiteral("dialer"), QString::number(n)), QPoint(4, 4));
+                dialerPicture->setProperty("Tag", n);
+                BindKAV(dialerPicture, TKAVClick::IPDialer, n);
                 QWidget *receiver = Box(sheet, QStringLiteral("pnlKAVCMSOHReceiver%1").arg(n), QRect(8 + (n - 1) * 76, 160, 72, 70));
                 receiver->setProperty("Tag", n);
-                Picture(receiver, QStringLiteral("imgKAVCMSOHReceiver%1").arg(n), FaciaPartPicture(QStringLiteral("receiver"), QString::number(n)), QPoint(4, 4))
-                    ->setProperty("Tag", n);
+                QLabel *receiverPicture = Picture(receiver, QStringLiteral("imgKAVCMSOHReceiver%1").arg(n),
+                                                  FaciaPartPicture(QStringLiteral("receiver"), QString::number(n)), QPoint(4, 4));
+                receiverPicture->setProperty("Tag", n);
+                BindKAV(receiverPicture, TKAVClick::IPAccount, n);
             }
             break;
         case 96: // Events
@@ -175,15 +187,20 @@ void TFaciaPages::BuildKAVTabs()
                 fModel.KAVEventListClicked(rows.size() > 1 ? rows : QList<int>{}, lbKAVEvents->currentRow());
             });
             break;
-        case 97: Picture(sheet, QStringLiteral("imgKAVPrinter"), FaciaPartPicture(QStringLiteral("printer")), QPoint(8, 8)); break;
+        case 97:
+            BindKAV(Picture(sheet, QStringLiteral("imgKAVPrinter"), FaciaPartPicture(QStringLiteral("printer")), QPoint(8, 8)),
+                    TKAVClick::Printer);
+            break;
         case 98: { // Annunciators
             QWidget *area = Box(sheet, QStringLiteral("pnlPeripherals"), QRect(4, 4, 620, 250));
             area->installEventFilter(this);
             for (int n = 1; n <= 8; ++n) {
                 QWidget *panel = Box(area, QStringLiteral("pnlKAVAnnunciator%1").arg(n), QRect(6 + ((n - 1) % 4) * 152, 6 + ((n - 1) / 4) * 120, 146, 112));
                 panel->setProperty("Tag", n);
-                Picture(panel, QStringLiteral("imgKAVAnnunciator%1").arg(n), FaciaPartPicture(QStringLiteral("annunciator"), QString::number(n)), QPoint(40, 4))
-                    ->setProperty("Tag", n);
+                QLabel *annunciator = Picture(panel, QStringLiteral("imgKAVAnnunciator%1").arg(n),
+                                              FaciaPartPicture(QStringLiteral("annunciator"), QString::number(n)), QPoint(40, 4));
+                annunciator->setProperty("Tag", n);
+                BindKAV(annunciator, TKAVClick::Annunciator, n);
                 auto *check = new QCheckBox(Tr(QELT_TR_NOOP("Enabled")), panel);
                 check->setObjectName(QStringLiteral("cbAnnunciator%1").arg(n));
                 check->setProperty("Tag", n);

@@ -1,5 +1,7 @@
 #include "main/forms/FaciaPages.h"
 
+#include "main/KAVPanelPage.h"
+
 #include "foundation/StringResource.h"
 #include "main/FaciaModel.h"
 #include "main/forms/FaciaPictures.h"
@@ -17,6 +19,7 @@ namespace {
 // The dynamic properties a facia part carries.
 constexpr const char *kClick = "faciaClick";
 constexpr const char *kNumber = "faciaNumber";
+constexpr const char *kKAVClick = "faciaKAVClick";
 constexpr const char *kDrag = "faciaDrag";
 constexpr const char *kPhone = "faciaPhoneDrag";
 
@@ -213,6 +216,15 @@ void TFaciaPages::Bind(QWidget *aWidget, TFaciaClick aClick, int aNumber)
     BindDrag(aWidget);
 }
 
+void TFaciaPages::BindKAV(QWidget *aWidget, TKAVClick aClick, int aNumber)
+{
+    if (!aWidget)
+        return;
+    aWidget->setProperty(kKAVClick, int(aClick));
+    aWidget->setProperty(kNumber, aNumber);
+    aWidget->installEventFilter(this);
+}
+
 void TFaciaPages::BindDrag(QWidget *aWidget)
 {
     aWidget->setProperty(kDrag, true);
@@ -272,6 +284,11 @@ bool TFaciaPages::eventFilter(QObject *aWatched, QEvent *aEvent)
         }
         if (widget->objectName() == QLatin1String("pnlPeripherals")) {
             fModel.AnnunciatorAreaClicked();
+            return true;
+        }
+        if (const QVariant kav = widget->property(kKAVClick); kav.isValid()) {
+            fModel.KAVClick(TKAVClick(kav.toInt()), widget->property(kNumber).toInt(),
+                            mouse->modifiers().testFlag(Qt::ControlModifier));
             return true;
         }
         const QVariant click = widget->property(kClick);

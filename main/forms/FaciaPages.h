@@ -19,6 +19,7 @@
 #include <map>
 #include <vector>
 
+enum class TKAVClick;
 class QLabel;
 class QListWidget;
 class QTabWidget;
@@ -74,6 +75,8 @@ private:
 
     // A clickable facia part: a press selects what FaciaClickTarget says (and may start a drag).
     void Bind(QWidget *aWidget, TFaciaClick aClick, int aNumber = 0);
+    // A part of the addressable facia: a left click selects its node (KAVClickTarget).
+    void BindKAV(QWidget *aWidget, TKAVClick aClick, int aNumber = 0);
     // A facia panel the page is dragged by.
     void BindDrag(QWidget *aWidget);
     void BindPhoneDrag(QWidget *aWidget);

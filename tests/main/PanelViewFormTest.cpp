@@ -180,6 +180,21 @@ TEST_F(PanelOpeningTest, APickedSystemEventShowsItsNotifications)
 
     Select(Sub("Lobby", 97)); // the printer page
     EXPECT_FALSE(events->isVisible());
+
+    // The parts of the addressable facia select the nodes they stand for.
+    Select(Sub("Lobby", 94)); // the CMS page
+    const struct
+    {
+        const char *Part;
+        int Code;
+    } parts[] = {{"imgKAVCMSOHReceiver3", 9453}, {"imgKAVCMSIPDialer2", 9422}, {"imgKAVAccount1", 943}};
+    for (const auto &p : parts) {
+        auto *picture = window.findChild<QWidget *>(QString::fromLatin1(p.Part));
+        ASSERT_NE(picture, nullptr) << p.Part;
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+        ASSERT_NE(Window->Tree().Selected(), nullptr) << p.Part;
+        EXPECT_EQ(Window->Tree().Selected()->NodeCode(), p.Code) << p.Part;
+    }
 }
 
 } // namespace
