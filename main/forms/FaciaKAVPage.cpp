@@ -122,6 +122,10 @@ void TFaciaPages::BuildBrandFacia(TFacia aBrand)
         label->setGeometry(394 + (row / 8) * 130, 3 + (row % 8) * 24, 124, 18);
         ++row;
     }
+    auto *clock = new QLabel(front); // the clock writes the date and time here
+    clock->setObjectName(QStringLiteral("fcLabel%1DateTime").arg(FaciaName(aBrand)));
+    clock->setGeometry(116, 76, 190, 18);
+    clock->setStyleSheet(QStringLiteral("color: #9cff9c; font-family: monospace;"));
     for (int line = 1; line <= 2; ++line) {
         auto *label = new QLabel(front);
         label->setObjectName(QStringLiteral("fcLabel%1Display%2").arg(FaciaName(aBrand)).arg(line));

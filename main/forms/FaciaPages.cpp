@@ -8,6 +8,7 @@
 #include "main/forms/FaciaTabs.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -60,6 +61,11 @@ TFaciaPages::TFaciaPages(TFaciaModel &aModel, QWidget *aClient, QTabWidget *aKAV
     TimerModemLight->setObjectName(QStringLiteral("TimerModemLight"));
     TimerModemLight->setInterval(1000);
     connect(TimerModemLight, &QTimer::timeout, this, &TFaciaPages::ModemLightTick);
+    TimerClockTimer = new QTimer(this);
+    TimerClockTimer->setObjectName(QStringLiteral("TimerClockTimer"));
+    TimerClockTimer->setInterval(1000);
+    connect(TimerClockTimer, &QTimer::timeout, this, &TFaciaPages::ClockTick);
+    TimerClockTimer->start();
 
     SetKROOwnerDraw(true);
     LoadFaciaPictures(GetCurrentLanguage());
@@ -245,6 +251,16 @@ void TFaciaPages::StartModemLight()
 void TFaciaPages::StopModemLight()
 {
     TimerModemLight->stop();
+}
+
+void TFaciaPages::ClockTick()
+{
+    const TFacia shown = fModel.Facia();
+    const QString text = KAVClockText(shown, QDateTime::currentDateTime());
+    if (text.isEmpty() || !pcKAV->isVisible())
+        return;
+    if (auto *label = pcKAV->findChild<QLabel *>(QStringLiteral("fcLabel%1DateTime").arg(FaciaName(shown))))
+        label->setText(text);
 }
 
 void TFaciaPages::ModemLightTick()

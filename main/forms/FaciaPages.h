@@ -52,6 +52,9 @@ public:
     // The modem light (TimerModemLight, 1000 ms), started and stopped by the dialer commands.
     QLabel *Modem() const { return imgModem; }
     QTimer *ModemLight() const { return TimerModemLight; }
+    // The clock of the addressable brand pictures (TimerClockTimer, 1000 ms): one tick writes the
+    // date and time of the brand on show into its date-time label.
+    void ClockTick();
     void StartModemLight();
     void StopModemLight();
     void ModemLightTick();
@@ -98,6 +101,7 @@ private:
     std::map<std::pair<TFaciaPageTable, TFacia>, QList<QWidget *>> fPageTables;
     QLabel *imgModem = nullptr;
     QTimer *TimerModemLight = nullptr;
+    QTimer *TimerClockTimer = nullptr;
     bool fQELTDrag = false;
     QPoint fQELTPos;
     QWidget *fDragPage = nullptr;

@@ -8,13 +8,16 @@
 #include "foundation/HelpAddress.h"
 #include "foundation/forms/WebHelpForm.h"
 #include "main/forms/EventNotificationBinding.h"
+#include "main/forms/FaciaPages.h"
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
 #include "reports/forms/WaitingForm.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QLayout>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -180,6 +183,16 @@ TEST_F(PanelOpeningTest, APickedSystemEventShowsItsNotifications)
 
     Select(Sub("Lobby", 97)); // the printer page
     EXPECT_FALSE(events->isVisible());
+
+    // The clock writes the date and time into the brand picture on show.
+    window.FaciaPages().ClockTick();
+    QStringList clocks;
+    for (QLabel *label : window.findChildren<QLabel *>())
+        if (label->objectName().endsWith("DateTime") && !label->text().isEmpty())
+            clocks << label->text();
+    ASSERT_EQ(clocks.size(), 1);
+    EXPECT_TRUE(QRegularExpression(R"(^\d\d:\d\d:\d\d( {15}| {3})\d\d/\d\d/\d{4}$)").match(clocks[0]).hasMatch())
+        << clocks[0].toStdString();
 
     // The parts of the addressable facia select the nodes they stand for.
     Select(Sub("Lobby", 94)); // the CMS page
