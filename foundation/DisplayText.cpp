@@ -805,6 +805,8 @@ constexpr const char *kDisplayTexts[] = {
     "Account ID:", "Mode:", "Receiver Type:", "This Telco Account is disabled.", "This IP Account is disabled",
     "No events configured for this account.", "Export CSV File Data", "Select IP account:", "E&xport",
     "Select Path and Filename for Dialer Events Export", "Dialer Events (*.CSV)",
+    // The project tree's buttons.
+    "Expand All", "Collapse All", "Expand Branch", "Collapse Branch",
 };
 
 } // namespace

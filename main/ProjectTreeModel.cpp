@@ -11,6 +11,17 @@ constexpr int kLastContainerCode = 2;
 constexpr int kKAVPanelCode = 9;
 constexpr int kNoImage = -1;
 constexpr int kDefaultPanelImage = 3;
+// Sub-nodes whose selection opens a window and moves on: expanding or collapsing another node
+// while one of them is selected makes that node the selected one.
+constexpr int kConfigurationCode = 991;
+constexpr int kMapCode = 992;
+
+void SetExpandedBelow(TProjectNode &aNode, bool aExpanded)
+{
+    aNode.Expanded = aExpanded;
+    for (const auto &child : aNode.Children)
+        SetExpandedBelow(*child, aExpanded);
+}
 
 bool PanelFamilyIsKAV(TPanelType aPanelType)
 {
@@ -106,6 +117,7 @@ TProjectTreeModel::TProjectTreeModel() : fRoot(std::make_unique<TProjectNode>())
     fRoot->Text = Text(QELT_TR_NOOP("Project"));
     fRoot->Code = QStringLiteral("0");
     fRoot->ImageIndex = 0;
+    fRoot->Expanded = true;
 }
 
 int TProjectTreeModel::PanelImageIndex(TPanelType aPanelType)
@@ -231,6 +243,7 @@ void TProjectTreeModel::BuildProjectTree(TPropProject &aProject, const QString &
     fMultiSelected.clear();
     fRoot->Text = aProjectName;
     fRoot->ImageIndex = 0;
+    fRoot->Expanded = true;
     if (aProject.IsOpen()) {
         const int regions = aProject.NumRegion();
         for (int r = 0; r < regions; ++r)
@@ -350,4 +363,46 @@ TProjectNode *TProjectTreeModel::SelectPanelNode(int aCode, bool aAddToSelection
         fMultiSelected.insert(found);
     Select(found);
     return found;
+}
+
+void TProjectTreeModel::FullExpand()
+{
+    SetExpandedBelow(*fRoot, true);
+    if (OnExpansionChange)
+        OnExpansionChange();
+}
+
+void TProjectTreeModel::FullCollapse()
+{
+    SetExpandedBelow(*fRoot, false);
+    if (OnExpansionChange)
+        OnExpansionChange();
+}
+
+void TProjectTreeModel::ExpandBranch()
+{
+    if (!fSelected)
+        return;
+    SetExpandedBelow(*fSelected, true);
+    if (OnExpansionChange)
+        OnExpansionChange();
+}
+
+void TProjectTreeModel::CollapseBranch()
+{
+    if (!fSelected)
+        return;
+    SetExpandedBelow(*fSelected, false);
+    if (OnExpansionChange)
+        OnExpansionChange();
+}
+
+void TProjectTreeModel::ExpandingCollapsing(TProjectNode *aNode, bool aExpanded)
+{
+    if (!aNode)
+        return;
+    aNode->Expanded = aExpanded;
+    const std::optional<int> code = fSelected ? fSelected->NodeCode() : std::nullopt;
+    if (code == kConfigurationCode || code == kMapCode)
+        Select(aNode);
 }

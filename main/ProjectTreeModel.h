@@ -85,10 +85,25 @@ public:
 
     TPanelType PanelType() const { return fPanelType; }
 
+    // ---- Expanding and collapsing ----
+    // "Expand All" / "Collapse All": every node of the tree; one OnExpansionChange afterwards (the
+    // window suspends its updates while it renders the lot).
+    void FullExpand();
+    void FullCollapse();
+    // "Expand Branch" / "Collapse Branch": the selected node and every node below it; nothing
+    // without a selection.
+    void ExpandBranch();
+    void CollapseBranch();
+    // The user expanded or collapsed aNode: its state is kept, and when the selected node is
+    // "Configuration" (991) or "Map" (992), aNode becomes the selected node (OnSelect fires).
+    void ExpandingCollapsing(TProjectNode *aNode, bool aExpanded);
+
     // The tree's change handler (the tree selection of the main window); none while detached.
     std::function<void(TProjectNode *)> OnSelect;
     // Nodes were added or removed (the window rebuilds its items).
     std::function<void()> OnStructureChange;
+    // Nodes were expanded or collapsed by the tree buttons (the window renders their state).
+    std::function<void()> OnExpansionChange;
 
 private:
     void AddRegion(TPropProject &aProject, int aRegion, TProjectNode &aParent, TGarbageCollector &aCollector);

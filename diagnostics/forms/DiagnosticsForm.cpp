@@ -2,6 +2,7 @@
 #include "diagnostics/forms/DiagnosticsForm.h"
 
 #include "diagnostics/forms/ListViewWidgets.h"
+#include "foundation/forms/TranslateListview.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/forms/ALed.h"
@@ -108,6 +109,8 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
     saveTimer->setInterval(TDiagnosticsPresenter::PeriodicSaveMs);
     connect(saveTimer, &QTimer::timeout, this, [this] { fPresenter.SaveReadings(); });
     saveTimer->start();
+    for (QTreeWidget *list : {fDeviceStatus, fLoopStatus, fDevices, fDeviceHistory})
+        TranslateListview(list);
 }
 
 QWidget *TFormDiagnostics::LoopBoxes(const char *aPrefix, char aGroup, std::array<QCheckBox *, 4> &aBoxes)

@@ -492,6 +492,12 @@ TPropEditorKind TFormObjectInspector::FocusedEditor() const
     return TPropEditorKind::ekNone;
 }
 
+bool TFormObjectInspector::KeyDown(int aKey, Qt::KeyboardModifiers aShift)
+{
+    QKeyEvent event(QEvent::KeyPress, aKey, aShift);
+    return WindowKey(&event);
+}
+
 bool TFormObjectInspector::WindowKey(QKeyEvent *aEvent)
 {
     const TPropEditorKind active = fModel->ActiveEditor();

@@ -56,6 +56,10 @@ public:
     void SetControl(QWidget *aControl);
     void RestoreControlColors();
 
+    // The window's key handler (Space, Up and Down, as the window previews them) for a key its owner
+    // passes on; true when the key was taken.
+    bool KeyDown(int aKey, Qt::KeyboardModifiers aShift);
+
     // The editor widget of a kind (for tests and owners that need to reach it).
     QWidget *EditorWidget(TPropEditorKind aKind) const;
 

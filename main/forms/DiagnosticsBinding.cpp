@@ -15,6 +15,7 @@
 #include "main/MainWindowModel.h"
 #include "main/PanelView.h"
 #include "main/SessionCommands.h"
+#include "main/StatusDiagnostic.h"
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
 #include "reports/DiagnosticsDispatch.h"
@@ -107,6 +108,17 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     env.DatabaseVersion = [&model] { return model.PanelDatabaseVersion(); };
     env.Channel = [&model] { return model.Channel(); };
     fPresenter = std::make_unique<TDiagnosticsPresenter>(host, env, aFiles);
+    TSessionWindowHooks &hooks = aSession.Hooks();
+    fCommand = std::make_unique<TStatusDiagnostic>(TStatusDiagnosticEnvironment{
+        .Window = model,
+        .Prompt = UserPrompt(),
+        .CloseCommStatus =
+            [&hooks] {
+                if (hooks.HideCommStatus)
+                    hooks.HideCommStatus();
+            },
+        .ShowDiagnostics = [this](TKAVPanel &) { ShowDiagnostics(); },
+        .SelectTreeNode = [&aView] { aView.Selection().SelectTreeNode(); }});
     model.SetCommand(QString::fromLatin1(kCommand), [this] { Run(); });
 }
 
@@ -117,57 +129,66 @@ TDiagnosticsCommand::~TDiagnosticsCommand()
 
 void TDiagnosticsCommand::Run()
 {
+    fCommand->mnuStatusDiagnosticClick();
+}
+
+void TDiagnosticsCommand::ShowDiagnostics()
+{
     TMainWindowModel &model = fWindow.Model();
     TSessionWindowHooks &hooks = fSession.Hooks();
-    if (hooks.HideCommStatus)
-        hooks.HideCommStatus();
     TKAVPanel *panel = KAV(model.Panel());
     // A read left running when the window closed and ended since without its Ready.
     if (fPresenter->Reading() && model.Session()->Manager().SMConnectionStatus() == ctDisconnected)
         fPresenter->DiagnosticsReadEnded();
-    if (panel && KAV(model.DiagnosticPanel())) {
-        if (!fPresenter->SetDiagnosticsPanel(panel->PanelName()))
-            UserPrompt().Error(fPresenter->Error());
-        TFormDiagnostics form(*fPresenter, &fWindow);
-        TConnectionControl &control = fSession.Control();
-        form.OnConnect = [&control] { control.Connect_Disconnect(); };
-        form.OnShowHistory = [&model, &form] {
-            TPanelBase *shown = model.Panel();
-            ShowLoopStatusHistory(shown ? shown->PanelName() : QString(), &form);
-        };
-        hooks.DiagnosticsConnectCaption = [&form](const QString &aCaption) { form.SetConnectCaption(aCaption); };
-        hooks.ShowDiagnosticsCommStatus = [&form](const QString &aText) { form.ShowCommStatus(aText); };
-        form.SetConnectCaption(control.Controls().ConnectCaption);
-        // A read that ends without its Ready (the connect declined or failed, the read stopped)
-        // leaves the session disconnected with the controls back: the stored diagnostics show again.
-        TKAVSessionManager &manager = model.Session()->Manager();
-        const auto ended = [this, &manager, &form] {
-            if (!fPresenter->Reading() || manager.SMConnectionStatus() != ctDisconnected)
-                return;
-            fPresenter->DiagnosticsReadEnded();
-            form.Refresh();
-        };
-        hooks.ItemsEnabled = [ended](bool aEnable) {
-            if (aEnable)
-                ended();
-        };
-        hooks.DiagnosticsEnable = [&form, ended](bool aEnable) {
-            if (aEnable)
-                ended();
-            for (const char *name : {"PageControl", "btnConnect", "btnRefreshMappingErrors",
-                                     "btnRefreshMessageCounters", "btnRefreshDeviceStatus"})
-                if (QWidget *w = form.findChild<QWidget *>(QString::fromLatin1(name)))
-                    w->setEnabled(aEnable);
-        };
-        TWindowRecordView records(*fPresenter, form);
-        TDiagnosticsDispatcher &dispatcher = model.Session()->Diagnostics();
-        dispatcher.SetView(&records);
-        DialogRunner().Run(form);
-        dispatcher.SetView(nullptr);
-        hooks.ItemsEnabled = nullptr;
-        hooks.DiagnosticsConnectCaption = nullptr;
-        hooks.ShowDiagnosticsCommStatus = nullptr;
-        hooks.DiagnosticsEnable = nullptr;
-    }
-    fView.Selection().SelectTreeNode();
+    if (!fPresenter->SetDiagnosticsPanel(panel->PanelName()))
+        UserPrompt().Error(fPresenter->Error());
+    TFormDiagnostics form(*fPresenter, &fWindow);
+    TConnectionControl &control = fSession.Control();
+    form.OnConnect = [&control] { control.Connect_Disconnect(); };
+    form.OnShowHistory = [&model, &form] {
+        TPanelBase *shown = model.Panel();
+        ShowLoopStatusHistory(shown ? shown->PanelName() : QString(), &form);
+    };
+    TDiagnosticsDispatcher &dispatcher = model.Session()->Diagnostics();
+    // The session reaches the window only while it is open: every hook goes again however it closes.
+    struct TUnbind
+    {
+        TSessionWindowHooks &Hooks;
+        TDiagnosticsDispatcher &Dispatcher;
+        ~TUnbind()
+        {
+            Dispatcher.SetView(nullptr);
+            Hooks.ItemsEnabled = nullptr;
+            Hooks.DiagnosticsConnectCaption = nullptr;
+            Hooks.ShowDiagnosticsCommStatus = nullptr;
+            Hooks.DiagnosticsEnable = nullptr;
+        }
+    } unbind{hooks, dispatcher};
+    hooks.DiagnosticsConnectCaption = [&form](const QString &aCaption) { form.SetConnectCaption(aCaption); };
+    hooks.ShowDiagnosticsCommStatus = [&form](const QString &aText) { form.ShowCommStatus(aText); };
+    form.SetConnectCaption(control.Controls().ConnectCaption);
+    // A read that ends without its Ready (the connect declined or failed, the read stopped)
+    // leaves the session disconnected with the controls back: the stored diagnostics show again.
+    TKAVSessionManager &manager = model.Session()->Manager();
+    const auto ended = [this, &manager, &form] {
+        if (!fPresenter->Reading() || manager.SMConnectionStatus() != ctDisconnected)
+            return;
+        fPresenter->DiagnosticsReadEnded();
+        form.Refresh();
+    };
+    hooks.ItemsEnabled = [ended](bool aEnable) {
+        if (aEnable)
+            ended();
+    };
+    hooks.DiagnosticsEnable = [&form, ended](bool aEnable) {
+        if (aEnable)
+            ended();
+        for (const char *name : {"PageControl", "btnConnect", "btnRefreshMappingErrors",
+                                 "btnRefreshMessageCounters", "btnRefreshDeviceStatus"})
+            if (QWidget *w = form.findChild<QWidget *>(QString::fromLatin1(name)))
+                w->setEnabled(aEnable);
+    };
+    TWindowRecordView records(*fPresenter, form);
+    dispatcher.SetView(&records);
+    DialogRunner().Run(form);
 }

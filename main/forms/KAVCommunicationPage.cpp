@@ -68,6 +68,13 @@ TKAVCommunicationPage::TKAVCommunicationPage(TConnectionControl &aControl, TRead
     connect(btnConnect, &QPushButton::clicked, this, [this] { fControl.btnConnectClick(); });
     connect(btnReadFromPanel, &QPushButton::clicked, this, [this] { fCommands.btnReadFromPanelClick(); });
     connect(btnWriteToPanel, &QPushButton::clicked, this, [this] { fCommands.btnWriteToPanelClick(); });
+    BitBtnHelp = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), Tr(QELT_TR_NOOP("&Help")), this);
+    BitBtnHelp->setObjectName(QStringLiteral("BitBtnHelp"));
+    BitBtnHelp->setGeometry(456, 146, 90, 30);
+    connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
+        if (OnHelp)
+            OnHelp();
+    });
 
     lblKAVCommPassword = new QLabel(Tr(kPasswordHint), this);
     lblKAVCommPassword->setObjectName(QStringLiteral("lblKAVCommPassword"));

@@ -22,6 +22,9 @@ public:
 
     void Refresh();
 
+    // The "Help" button (BitBtnHelp); nothing while unset.
+    std::function<void()> OnHelp;
+
 protected:
     void showEvent(QShowEvent *aEvent) override;
     void mouseMoveEvent(QMouseEvent *aEvent) override;
@@ -34,7 +37,7 @@ private:
     TReadWriteCommands &fCommands;
     bool fRendering = false;
     std::function<void()> fPrevious;
-    QPushButton *btnConnect, *btnReadFromPanel, *btnWriteToPanel;
+    QPushButton *btnConnect, *btnReadFromPanel, *btnWriteToPanel, *BitBtnHelp;
     QGroupBox *rgKAVConnectionMethod;
     QButtonGroup *fMethods;
     QLabel *lblKAVCommPassword, *lblKAVCommRS232Enable;

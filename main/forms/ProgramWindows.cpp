@@ -21,6 +21,7 @@
 #include "main/DifferenceCommand.h"
 #include "main/DialerExportCommands.h"
 #include "main/MainSession.h"
+#include "main/MainWindowHelp.h"
 #include "main/MainWindowModel.h"
 #include "main/KAVPanelPage.h"
 #include "main/NodeNumbers.h"
@@ -40,6 +41,7 @@
 #include "main/forms/ConvCommunicationUi.h"
 #include "main/forms/DiagnosticsBinding.h"
 #include "main/forms/EventNotificationBinding.h"
+#include "main/forms/KAVCommunicationPage.h"
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/QELTForm.h"
 #include "main/forms/SessionBinding.h"
@@ -146,6 +148,41 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                                                       .SetProjectName = [](const QString &aName) {
                                                                           CurrentProjectName = aName;
                                                                       }});
+    BindHelpKeys();
+}
+
+// F1 and the keys no control took, the Communication tab's help button, and the help pane's links
+// to a node of the open panel.
+void TProgramWindows::BindHelpKeys()
+{
+    TFormObjectInspector &inspector = fInspector;
+    TPanelOpening &opening = fView->Opening();
+    fHelpKeys = std::make_unique<TMainWindowHelp>(TMainWindowHelpEnvironment{
+        .Window = fWindow.Model(),
+        .Files = *KAVFiles,
+        .Help = &fInspector.HelpWindow().Model(),
+        .PageShown = [&opening] { return opening.PageShown(); },
+        .InspectorKeyDown = [&inspector](int aKey, Qt::KeyboardModifiers aShift) {
+            return inspector.KeyDown(aKey, aShift);
+        }});
+    TMainWindowHelp &help = *fHelpKeys;
+    fWindow.SetHelp(&help);
+    fInspector.HelpWindow().Model().OnGoTo = [&help](int aNodeCode) { help.OnWebHelpGoTo(aNodeCode); };
+    for (QWidget *widget : fWindow.findChildren<QWidget *>())
+        if (auto *page = dynamic_cast<TKAVCommunicationPage *>(widget))
+            page->OnHelp = [&help] { help.BitBtnHelpClick(); };
+}
+
+void TProgramWindows::UnbindHelpKeys()
+{
+    if (!fHelpKeys)
+        return;
+    fWindow.SetHelp(nullptr);
+    fInspector.HelpWindow().Model().OnGoTo = nullptr;
+    for (QWidget *widget : fWindow.findChildren<QWidget *>())
+        if (auto *page = dynamic_cast<TKAVCommunicationPage *>(widget))
+            page->OnHelp = nullptr;
+    fHelpKeys.reset();
 }
 
 // The addressable panel's modal editors: the loop-device window, the zone editor and the loop map.
@@ -285,6 +322,7 @@ void TProgramWindows::MakeReportCommands()
 
 void TProgramWindows::Free()
 {
+    UnbindHelpKeys();
     fTraining.reset();
     fReports.Context().FilterDialogs = nullptr;
     UnbindProjectMenu(fProjectMenu);

@@ -14,6 +14,7 @@ class TConvCommunicationUi;
 class TDiagnosticsCommand;
 class TFormEventNotification;
 class TDialerExportCommands;
+class TMainWindowHelp;
 class TFormObjectInspector;
 class TFormQELT;
 class TPanelView;
@@ -47,6 +48,8 @@ public:
 private:
     void BindEditors();
     void MakeReportCommands();
+    void BindHelpKeys();
+    void UnbindHelpKeys();
 
     TFormQELT &fWindow;
     TFormObjectInspector &fInspector;
@@ -65,4 +68,5 @@ private:
     std::unique_ptr<TReportCommands> fReportCommands;
     std::unique_ptr<TTrainingUi> fTraining;
     std::unique_ptr<TDialerExportCommands> fDialerExport;
+    std::unique_ptr<TMainWindowHelp> fHelpKeys;
 };

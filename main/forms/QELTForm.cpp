@@ -2,6 +2,7 @@
 
 #include "property_model/StatusComponent.h"
 #include "foundation/StringResource.h"
+#include "main/MainWindowHelp.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/FaciaPages.h"
 #include "main/forms/NavigatorImages.h"
@@ -9,15 +10,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +47,36 @@ bool FaciaIsOwnKAVTab(const QString &aName)
 // The tree's node code travels in the item's first column as text.
 constexpr int kCodeRole = Qt::UserRole;
 
+// The caption bar of the docked pane under the tree.
+constexpr int kHelpCaptionHeight = 19;
+
+TProjectNode *NodeOf(const QTreeWidgetItem *aItem)
+{
+    return static_cast<TProjectNode *>(aItem->data(0, Qt::UserRole + 1).value<void *>());
+}
+
+// The tree buttons' pictures: a box with "+" or "-"; the branch buttons add the branch's line.
+QIcon TreeButtonIcon(bool aExpand, bool aBranch)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(40, 40, 40));
+    const QRect box = aBranch ? QRect(6, 5, 8, 8) : QRect(3, 3, 10, 10);
+    painter.fillRect(box, Qt::white);
+    painter.drawRect(box);
+    const QPoint c = box.center();
+    painter.drawLine(c.x() - 2, c.y(), c.x() + 2, c.y());
+    if (aExpand)
+        painter.drawLine(c.x(), c.y() - 2, c.x(), c.y() + 2);
+    if (aBranch) {
+        painter.setPen(QPen(QColor(90, 90, 90), 1, Qt::DotLine));
+        painter.drawLine(2, 1, 2, c.y());
+        painter.drawLine(2, c.y(), box.left(), c.y());
+    }
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 TFormQELT::TFormQELT(TMainWindowModel &aModel, QWidget *parent) : QMainWindow(parent), fModel(aModel)
@@ -58,6 +94,7 @@ TFormQELT::TFormQELT(TMainWindowModel &aModel, QWidget *parent) : QMainWindow(pa
     fModel.OnChange = [this] { Refresh(); };
     fModel.OnClose = [this] { close(); };
     fModel.Tree().OnStructureChange = [this] { RefreshTree(); };
+    fModel.Tree().OnExpansionChange = [this] { ShowExpansion(); };
     fModel.Facia().OnChange = [this] { fFaciaPages->Refresh(); };
     fModel.Facia().OnUnselectTree = [this] { fcTVProject->clearSelection(); };
     RefreshTree();
@@ -70,6 +107,7 @@ TFormQELT::~TFormQELT()
     fModel.OnChange = nullptr;
     fModel.OnClose = nullptr;
     fModel.Tree().OnStructureChange = nullptr;
+    fModel.Tree().OnExpansionChange = nullptr;
     fModel.Facia().OnChange = nullptr;
     fModel.Facia().OnUnselectTree = nullptr;
 }
@@ -206,6 +244,7 @@ void TFormQELT::BuildClient()
     pnlProjectDesc->setObjectName(QStringLiteral("pnlProjectDesc"));
     pnlProjectDesc->setStyleSheet(QStringLiteral("background: #2f4f7f; color: white; padding: 3px; font-weight: bold;"));
     projectLayout->addWidget(pnlProjectDesc);
+    projectLayout->addWidget(BuildTreeButtons());
 
     fcTVProject = new QTreeWidget(pnlProject);
     fcTVProject->setObjectName(QStringLiteral("fcTVProject"));
@@ -219,8 +258,15 @@ void TFormQELT::BuildClient()
         if (fRendering || !current)
             return;
         fModel.TreeChanging();
-        auto *node = static_cast<TProjectNode *>(current->data(0, Qt::UserRole + 1).value<void *>());
-        fModel.Tree().Select(node);
+        fModel.Tree().Select(NodeOf(current));
+    });
+    connect(fcTVProject, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        if (!fRendering)
+            fModel.Tree().ExpandingCollapsing(NodeOf(item), true);
+    });
+    connect(fcTVProject, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        if (!fRendering)
+            fModel.Tree().ExpandingCollapsing(NodeOf(item), false);
     });
     connect(fcTVProject, &QTreeWidget::itemClicked, this, [this] { fModel.TreeClick(); });
     connect(fcTVProject, &QTreeWidget::customContextMenuRequested, this,
@@ -228,22 +274,19 @@ void TFormQELT::BuildClient()
                 QTreeWidgetItem *item = fcTVProject->itemAt(pos);
                 if (!item)
                     return;
-                auto *node = static_cast<TProjectNode *>(item->data(0, Qt::UserRole + 1).value<void *>());
                 if (fModel.OnTreePopup)
-                    fModel.OnTreePopup(node);
+                    fModel.OnTreePopup(NodeOf(item));
                 const QRect text = fcTVProject->visualItemRect(ItemOf(fModel.Tree().Selected()) ? ItemOf(fModel.Tree().Selected()) : item);
                 PopupMenuAdd->popup(fcTVProject->viewport()->mapToGlobal(text.bottomLeft()));
             });
 
-    pnlHelpDesc = new QLabel(pnlProject);
-    pnlHelpDesc->setObjectName(QStringLiteral("pnlHelpDesc"));
-    pnlHelpDesc->hide();
-    projectLayout->addWidget(pnlHelpDesc);
+    projectLayout->addWidget(BuildHelpCaption());
     pnlDock = new QWidget(pnlProject);
     pnlDock->setObjectName(QStringLiteral("pnlDock"));
     new QVBoxLayout(pnlDock);
     pnlDock->layout()->setContentsMargins(0, 0, 0, 0);
     pnlDock->hide();
+    pnlDock->installEventFilter(this);
     projectLayout->addWidget(pnlDock, 1);
 
     pnlClient = new QWidget(SplitterPanel);
@@ -264,6 +307,93 @@ void TFormQELT::BuildClient()
     fFaciaPages = new TFaciaPages(fModel.Facia(), pnlClient, pcKAV, int(fModel.Channel()) < int(KAV_QYX));
     SplitterPanel->setStretchFactor(1, 1);
     SplitterPanel->setSizes({260, 764});
+}
+
+QWidget *TFormQELT::BuildTreeButtons()
+{
+    pnlTreeButtons = new QWidget(pnlProject);
+    pnlTreeButtons->setObjectName(QStringLiteral("pnlTreeButtons"));
+    auto *layout = new QHBoxLayout(pnlTreeButtons);
+    layout->setContentsMargins(2, 1, 2, 1);
+    layout->setSpacing(1);
+    struct TButton
+    {
+        const char *Name;
+        const char *Hint;
+        bool Expand;
+        bool Branch;
+        void (TProjectTreeModel::*Action)();
+    };
+    static constexpr TButton kButtons[] = {
+        {"sbFullExpand", QELT_TR_NOOP("Expand All"), true, false, &TProjectTreeModel::FullExpand},
+        {"sbFullCollapse", QELT_TR_NOOP("Collapse All"), false, false, &TProjectTreeModel::FullCollapse},
+        {"sbBranchExpand", QELT_TR_NOOP("Expand Branch"), true, true, &TProjectTreeModel::ExpandBranch},
+        {"sbBranchCollapse", QELT_TR_NOOP("Collapse Branch"), false, true, &TProjectTreeModel::CollapseBranch},
+    };
+    for (const TButton &b : kButtons) {
+        auto *button = new QToolButton(pnlTreeButtons);
+        button->setObjectName(Name(b.Name));
+        button->setAutoRaise(true);
+        button->setIcon(TreeButtonIcon(b.Expand, b.Branch));
+        button->setToolTip(TranslateText(Name(b.Hint))); // QELT_TR_NOOP: the hints above
+        const auto action = b.Action;
+        connect(button, &QToolButton::clicked, this, [this, action] { (fModel.Tree().*action)(); });
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return pnlTreeButtons;
+}
+
+// The caption bar of the pane docked under the tree: shown with the pane, captioned after the
+// docked window, with the minimize and maximize/restore buttons.
+QWidget *TFormQELT::BuildHelpCaption()
+{
+    auto *bar = new QFrame(pnlProject);
+    pnlHelpDesc = bar;
+    bar->setObjectName(QStringLiteral("pnlHelpDesc"));
+    bar->setFixedHeight(kHelpCaptionHeight);
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(3, 0, 1, 0);
+    layout->setSpacing(1);
+    auto *caption = new QLabel(bar);
+    caption->setObjectName(QStringLiteral("lblDockCaption"));
+    layout->addWidget(caption, 1);
+    const auto button = [this, bar, layout](const char *aName, const char *aHint, QStyle::StandardPixmap aIcon,
+                                             bool aMinimize) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(Name(aName));
+        b->setAutoRaise(true);
+        b->setFixedSize(kHelpCaptionHeight - 2, kHelpCaptionHeight - 2);
+        b->setIcon(style()->standardIcon(aIcon));
+        b->setToolTip(TranslateText(Name(aHint))); // QELT_TR_NOOP: "Minimize", "Maximize"
+        connect(b, &QToolButton::clicked, this, [this, aMinimize] { SetHelpPaneHeight(aMinimize); });
+        layout->addWidget(b);
+        return b;
+    };
+    sbMinimize = button("sbMinimize", QELT_TR_NOOP("Minimize"), QStyle::SP_TitleBarMinButton, true);
+    sbMaxRestore = button("sbMaxRestore", QELT_TR_NOOP("Maximize"), QStyle::SP_TitleBarMaxButton, false);
+    bar->hide();
+    return bar;
+}
+
+void TFormQELT::SetHelpPaneHeight(bool aMinimize)
+{
+    const bool visible = pnlDock->isVisible();
+    const std::optional<int> height = aMinimize ? TMainWindowHelp::MinimizedPaneHeight(visible, kHelpCaptionHeight)
+                                                : TMainWindowHelp::RestoredPaneHeight(visible, pnlProject->height());
+    if (height)
+        pnlDock->setFixedHeight(std::max(0, *height - kHelpCaptionHeight));
+}
+
+void TFormQELT::ShowExpansion()
+{
+    fRendering = true;
+    fcTVProject->setUpdatesEnabled(false);
+    for (auto it = fItems.cbegin(); it != fItems.cend(); ++it)
+        it.value()->setExpanded(it.key()->Expanded);
+    fcTVProject->setUpdatesEnabled(true);
+    fRendering = false;
 }
 
 void TFormQELT::Refresh()
@@ -304,7 +434,6 @@ void TFormQELT::RefreshTree()
     fItems.clear();
     auto *root = new QTreeWidgetItem(fcTVProject);
     AddItems(root, fModel.Tree().Root());
-    root->setExpanded(true);
     fRendering = false;
     ShowSelection();
 }
@@ -351,6 +480,29 @@ void TFormQELT::showEvent(QShowEvent *e)
     QMainWindow::showEvent(e);
     // A first start goes on into the project manager once the window is up.
     QTimer::singleShot(0, this, [this] { fModel.Activate(); });
+}
+
+void TFormQELT::keyPressEvent(QKeyEvent *e)
+{
+    // Only the keys no control took arrive here.
+    if (fHelp && fHelp->FormKeyDown(e->key(), e->modifiers())) {
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+bool TFormQELT::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+    if (aWatched == pnlDock && (aEvent->type() == QEvent::ShowToParent || aEvent->type() == QEvent::HideToParent)) {
+        const bool shown = aEvent->type() == QEvent::ShowToParent;
+        if (shown) {
+            const QWidget *docked = pnlDock->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+            pnlHelpDesc->findChild<QLabel *>()->setText(docked ? docked->windowTitle() : QString());
+        }
+        pnlHelpDesc->setVisible(shown);
+    }
+    return QMainWindow::eventFilter(aWatched, aEvent);
 }
 
 void TFormQELT::changeEvent(QEvent *e)

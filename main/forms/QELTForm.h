@@ -13,7 +13,9 @@ class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QToolButton;
 class TFaciaPages;
+class TMainWindowHelp;
 class TMainWindowModel;
 class TPanelBase;
 struct TProjectNode;
@@ -47,9 +49,15 @@ public:
     // Moves the inspector window aInspector to the top left of the client area and shows it.
     void ShowInspectorAtOrigin(QWidget *aInspector);
 
+    // ---- Help and keys (main/MainWindowHelp.h) ----
+    // The keys no control took and the docked pane's caption buttons go to aHelp (null: none).
+    void SetHelp(TMainWindowHelp *aHelp) { fHelp = aHelp; }
+
 protected:
     void showEvent(QShowEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
     QMenu *AddMenu(QMenu *aParent, const char *aName);
@@ -59,6 +67,11 @@ private:
     void BuildClient();
     void AddItems(QTreeWidgetItem *aItem, const TProjectNode &aNode);
     void ShowSelection();
+    QWidget *BuildTreeButtons();
+    QWidget *BuildHelpCaption();
+    // Every item takes its node's expanded state, with the tree's updates suspended meanwhile.
+    void ShowExpansion();
+    void SetHelpPaneHeight(bool aMinimize);
 
     TMainWindowModel &fModel;
     QHash<QString, QAction *> fActions;
@@ -70,9 +83,13 @@ private:
     QWidget *pnlProject = nullptr;
     QLabel *pnlProjectDesc = nullptr;
     QTreeWidget *fcTVProject = nullptr;
-    QLabel *pnlHelpDesc = nullptr;
+    QWidget *pnlTreeButtons = nullptr;
+    QWidget *pnlHelpDesc = nullptr;
+    QToolButton *sbMinimize = nullptr;
+    QToolButton *sbMaxRestore = nullptr;
     QWidget *pnlDock = nullptr;
     QWidget *pnlClient = nullptr;
     QTabWidget *pcKAV = nullptr;
     TFaciaPages *fFaciaPages = nullptr;
+    TMainWindowHelp *fHelp = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "foundation/RegIniComponent.h"
 #include "foundation/XMLTemplates.h"
 #include "property_model/PropertyComPort.h"
+#include "main/MainWindowHelp.h"
 #include "main/MainWindowModel.h"
 #include "main/QELTStartup.h"
 #include "main/SingleInstance.h"
@@ -20,6 +21,7 @@
 #include "main/PanelView.h"
 #include "main/SessionCommands.h"
 #include "main/forms/DiagnosticsBinding.h"
+#include "main/forms/KAVCommunicationPage.h"
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/SessionBinding.h"
 #include "comm/uKAVSessionManager.h"
@@ -390,6 +392,18 @@ TEST_F(MainWindowModelTest, TheCommunicationControlsFollowAConnectFromTheMenu)
     EXPECT_EQ(form.Text("btnConnect"), "Connect");
     EXPECT_TRUE(action("KAVConnect")->isEnabled());
     EXPECT_FALSE(action("KAVDisconnect")->isEnabled());
+    // The tab's help button opens the help file at the communication context.
+    qelttest::TRecordingHelp helpViewer;
+    TMainWindowHelp help({.Window = *fModel, .Files = *KAVFiles, .Help = &helpViewer});
+    TKAVCommunicationPage *page = nullptr;
+    for (QWidget *widget : sheet->findChildren<QWidget *>())
+        if (auto *found = dynamic_cast<TKAVCommunicationPage *>(widget))
+            page = found;
+    ASSERT_NE(page, nullptr);
+    page->OnHelp = [&help] { help.BitBtnHelpClick(); };
+    form.Click("BitBtnHelp");
+    EXPECT_EQ(helpViewer.Topics, QStringList{TMainWindowHelp::HelpContextTopic(*KAVFiles, 4)});
+    page->OnHelp = nullptr;
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));

@@ -56,6 +56,15 @@ public:
     void ShowLastHelpTopic() override {}
 };
 
+// Keeps every topic it is asked to show.
+class TRecordingHelp final : public IHelpViewer
+{
+public:
+    void ShowHelp(const QString &aTopic) override { Topics << aTopic; }
+    void ShowLastHelpTopic() override {}
+    QStringList Topics;
+};
+
 class PanelOpeningTest : public ::testing::Test
 {
 protected:

@@ -198,6 +198,77 @@ TEST_F(ProjectTree, SelectPanelNodeSearchesTheCurrentPanelOnly)
     EXPECT_EQ(fTree.SelectPanelNode(30, false), nullptr);
 }
 
+// The tree buttons: the whole tree or the selected branch, one notice per button; a branch button
+// without a selection changes nothing.
+TEST_F(ProjectTree, TheTreeButtonsExpandAndCollapseTheTreeOrTheBranch)
+{
+    ASSERT_TRUE(fProject->AddPanelAsRegion(0, "K", KROA));
+    ASSERT_TRUE(fProject->AddPanelAsRegion(1, "W", QYXD));
+    Build();
+    TProjectNode *k = Find(fTree.Root(), "K");
+    TProjectNode *w = Find(fTree.Root(), "W");
+    int notices = 0;
+    fTree.OnExpansionChange = [&] { ++notices; };
+    // Every node's state, in tree order, as one text: "+" expanded, "-" not.
+    std::function<QString(const TProjectNode &)> states = [&](const TProjectNode &aNode) {
+        QString text = aNode.Expanded ? "+" : "-";
+        for (const auto &child : aNode.Children)
+            text += states(*child);
+        return text;
+    };
+    const auto all = [&](const TProjectNode &aNode, bool aExpanded) {
+        return !states(aNode).contains(aExpanded ? '-' : '+');
+    };
+
+    fTree.FullExpand();
+    EXPECT_TRUE(all(fTree.Root(), true));
+    fTree.Select(FindCode(*w, 94));
+    fTree.CollapseBranch();
+    EXPECT_TRUE(all(*FindCode(*w, 94), false));
+    EXPECT_TRUE(w->Expanded) << "the branch's parent stays";
+    EXPECT_TRUE(all(*k, true)) << "the other panel stays";
+    fTree.FullCollapse();
+    EXPECT_TRUE(all(fTree.Root(), false));
+    fTree.Select(w);
+    fTree.ExpandBranch();
+    EXPECT_TRUE(all(*w, true));
+    EXPECT_FALSE(fTree.Root().Expanded);
+    EXPECT_TRUE(all(*k, false));
+    EXPECT_EQ(notices, 4);
+
+    fTree.Select(nullptr);
+    const QString before = states(fTree.Root());
+    fTree.ExpandBranch();
+    fTree.CollapseBranch();
+    EXPECT_EQ(states(fTree.Root()), before);
+    EXPECT_EQ(notices, 4);
+}
+
+// Expanding or collapsing a node by hand selects it while "Configuration" or "Map" is the selected
+// node, and only then.
+TEST_F(ProjectTree, ExpandingWhileConfigurationOrMapIsSelectedSelectsTheNode)
+{
+    ASSERT_TRUE(fProject->AddPanelAsRegion(0, "W", QYXD));
+    Build();
+    TProjectNode *w = Find(fTree.Root(), "W");
+    TProjectNode *cms = FindCode(*w, 94);
+    const struct
+    {
+        int Selected;
+        bool Expand;
+        bool Moves;
+    } cases[] = {{991, true, true}, {992, false, true}, {99, true, false}, {9, false, false}, {941, true, false}};
+    for (const auto &c : cases) {
+        TProjectNode *selected = FindCode(*w, c.Selected);
+        fTree.Select(selected);
+        fSelections.clear();
+        fTree.ExpandingCollapsing(cms, c.Expand);
+        EXPECT_EQ(cms->Expanded, c.Expand) << c.Selected;
+        EXPECT_EQ(fTree.Selected(), c.Moves ? cms : selected) << c.Selected;
+        EXPECT_EQ(fSelections, c.Moves ? QStringList{"CMS"} : QStringList{}) << c.Selected;
+    }
+}
+
 TEST_F(ProjectTree, FindingPanelAndContainerNodesIgnoresCodesThatAreNoNumber)
 {
     ASSERT_TRUE(fProject->AddRegion(0, "North"));

@@ -1,0 +1,69 @@
+#include "main/MainWindowHelp.h"
+
+#include "foundation/HelpAddress.h"
+#include "foundation/HelpViewer.h"
+#include "foundation/KAVFiles.h"
+#include "main/MainWindowModel.h"
+
+namespace {
+
+// The pages of the help file that the windows open by context number.
+struct TContextPage
+{
+    int Context;
+    const char *Page;
+};
+
+constexpr TContextPage kContextPages[] = {
+    {TMainWindowHelp::CommunicationHelpContext, "Communication.htm"},
+};
+
+} // namespace
+
+TMainWindowHelp::TMainWindowHelp(TMainWindowHelpEnvironment aEnv) : fEnv(std::move(aEnv)) {}
+
+bool TMainWindowHelp::FormKeyDown(int aKey, Qt::KeyboardModifiers aShift)
+{
+    if (aKey == Qt::Key_F1) {
+        if (fEnv.Help)
+            fEnv.Help->ShowHelp(fEnv.Files.HelpFile());
+        return true;
+    }
+    return fEnv.InspectorKeyDown && fEnv.InspectorKeyDown(aKey, aShift);
+}
+
+QString TMainWindowHelp::HelpContextTopic(const TKAVFiles &aFiles, int aContext)
+{
+    for (const TContextPage &page : kContextPages)
+        if (page.Context == aContext)
+            return aFiles.HelpFile() + QStringLiteral("::\\") + QLatin1String(kHelpTopicsFolder) + QLatin1Char('\\')
+                   + QLatin1String(page.Page);
+    return aFiles.HelpFile();
+}
+
+void TMainWindowHelp::ShowHelpContext(int aContext)
+{
+    if (fEnv.Help)
+        fEnv.Help->ShowHelp(HelpContextTopic(fEnv.Files, aContext));
+}
+
+void TMainWindowHelp::BitBtnHelpClick()
+{
+    ShowHelpContext(CommunicationHelpContext);
+}
+
+void TMainWindowHelp::OnWebHelpGoTo(int aNodeCode)
+{
+    if (fEnv.PageShown && fEnv.PageShown())
+        fEnv.Window.Tree().SelectPanelNode(aNodeCode, false);
+}
+
+std::optional<int> TMainWindowHelp::MinimizedPaneHeight(bool aPaneVisible, int aCaptionHeight)
+{
+    return aPaneVisible ? std::optional<int>(aCaptionHeight) : std::nullopt;
+}
+
+std::optional<int> TMainWindowHelp::RestoredPaneHeight(bool aPaneVisible, int aProjectViewerHeight)
+{
+    return aPaneVisible ? std::optional<int>(aProjectViewerHeight / 2) : std::nullopt;
+}
