@@ -1,10 +1,8 @@
 #include "editors/forms/CorrelationForm.h"
 
+#include "editors/EvNotificationMultiSelectModel.h"
 #include "editors/NotificationMerge.h"
-#include "editors/forms/EditorLayoutWidgets.h"
-#include "editors/forms/EvNotificationMultiSelectForm.h"
 #include "editors/forms/EventNotificationForm.h"
-#include "foundation/HelpViewer.h"
 #include "foundation/Progress.h"
 #include "foundation/StringResource.h"
 #include "foundation/forms/DialogRunner.h"
@@ -29,7 +27,7 @@ constexpr int kDesignedCommandHeight = 190;
 } // namespace
 
 TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEditorContext &aContext, QWidget *aParent)
-    : TFormBaseRelation(aModel, aParent), fCorrelationModel(aModel), fContext(aContext)
+    : TFormBaseRelation(aModel, aContext, aParent), fCorrelationModel(aModel)
 {
     setObjectName(QStringLiteral("FormCorrelation"));
     resize(940, 677);
@@ -89,7 +87,7 @@ TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEdi
     fNotifications->setObjectName(QStringLiteral("pnlEventNotifications"));
     auto *nv = new QVBoxLayout(fNotifications);
     nv->setContentsMargins(0, 0, 0, 0);
-    fEventNotification = new TFormEventNotification(fContext.Help, fContext.Prompt);
+    fEventNotification = new TFormEventNotification(aContext.Help, aContext.Prompt);
     fEventNotification->Embed(fNotifications);
     nv->addWidget(fEventNotification);
     v->addWidget(fNotifications, 1);
@@ -106,17 +104,8 @@ TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEdi
     connect(fInSuite, &QCheckBox::clicked, this, [this](bool aChecked) { fCorrelationModel.SetInSuite(aChecked); });
     connect(buttons, &QButtonGroup::idClicked, this,
             [this](int aId) { fCorrelationModel.SetResetOption(TResetOption(aId)); });
-    connect(HelpButton(), &QPushButton::clicked, this, [this] { fContext.Help.ShowHelp(fContext.HelpTopic); });
-    connect(MultiSelectButton(), &QPushButton::clicked, this, [this] {
-        if (TFormEvNotificationMultiSelect::ShowForm(fContext.Panel, TRelationListType::rltCorrelation,
-                                                     fCorrelationModel.MultiSelectItem(), fContext.Role, fContext.Help,
-                                                     fContext.Prompt) == 1)
-            fEventNotification->Refresh();
-    });
-
-    layout()->activate();
-    BottomSplitter()->setSizes({BottomSplitter()->height() - kDesignedCommandHeight, kDesignedCommandHeight});
-    RestoreWidgetLayout(*this, kClassName, fContext.FormsIniFile);
+    WireMultiSelect(TRelationListType::rltCorrelation, *fEventNotification);
+    KeepLayout(kClassName, kDesignedCommandHeight);
 }
 
 TFormCorrelation::~TFormCorrelation() = default;
@@ -167,11 +156,6 @@ void TFormCorrelation::Refresh()
     fEventNotification->setVisible(m.NotificationsShown());
     ShowGroup();
     fRenderingGroup = false;
-}
-
-void TFormCorrelation::Closing()
-{
-    SaveWidgetLayout(*this, kClassName, fContext.FormsIniFile);
 }
 
 int ShowCorrelationEditor(const TRelationEditorContext &aContext)
