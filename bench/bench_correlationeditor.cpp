@@ -1,6 +1,8 @@
 // The correlation editor presenter on a panel of 1,000 devices (250 on each of four loops, each in
 // one of the 199 groups): opening it (relation list, source lists,
 // member lists, the last group's members; target under 2 s).
+#include "BenchMain.h"
+
 #include "devices/PropDevice.h"
 #include "editors/CorrelationModel.h"
 #include "foundation/KAVFiles.h"
@@ -53,11 +55,4 @@ BENCHMARK(BM_OpenCorrelationEditor)->Unit(benchmark::kMillisecond)->Iterations(3
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QCoreApplication)
