@@ -8,21 +8,13 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/UserPrompt.h"
 #include "panels/KAVPanel.h"
+#include "sim/QuietPrompt.h"
 #include "sim/SimKAVWorld.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class TQuietPrompt final : public TUserPrompt
-{
-public:
-    void Inform(const QString &) override {}
-    void Warn(const QString &) override {}
-    void Error(const QString &) override {}
-    TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paYes; }
-};
 
 void BM_OpenCorrelationEditor(benchmark::State &state)
 {
@@ -43,7 +35,7 @@ void BM_OpenCorrelationEditor(benchmark::State &state)
                 set.Set(1 + (loop * 250 + addr) % kCorrelationBits, true);
                 d->SetCorrelation_IN1(set.Hex());
             }
-    TQuietPrompt prompt;
+    sim::TQuietPrompt prompt(TPromptAnswer::paYes);
     for (auto _ : state) {
         TCorrelationModel model(*panel, true, KAV_NRV, prompt, 1);
         model.ShowCorrelations();
