@@ -9,6 +9,7 @@
 // window and the list; a destination list takes a drop only of its own window's matching source
 // list, and only while the presenter accepts it.
 #include "editors/RelationModel.h"
+#include "foundation/forms/DialogRunner.h"
 
 #include <QDialog>
 #include <QTreeWidget>
@@ -129,3 +130,16 @@ private:
     bool fRendering = false;
     bool fEditing = false;
 };
+
+// Opens the editor TForm over a fresh TModel for aContext.Panel (modal, through the dialog runner)
+// and returns the relation current at its close, for the registry's last selection.
+template <class TModel, class TForm>
+int RunRelationEditor(const TRelationEditorContext &aContext)
+{
+    TModel model(aContext.Panel, TRelationModel::MayEdit(aContext.Role), aContext.Edition, aContext.Prompt,
+                 aContext.LastSelected);
+    TForm form(model, aContext);
+    form.Start();
+    DialogRunner().Run(form);
+    return model.RelationNum();
+}

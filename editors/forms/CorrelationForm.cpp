@@ -5,7 +5,6 @@
 #include "editors/forms/EventNotificationForm.h"
 #include "foundation/Progress.h"
 #include "foundation/StringResource.h"
-#include "foundation/forms/DialogRunner.h"
 #include "panels/KAVPanel.h"
 
 #include <QButtonGroup>
@@ -160,10 +159,5 @@ void TFormCorrelation::Refresh()
 
 int ShowCorrelationEditor(const TRelationEditorContext &aContext)
 {
-    TCorrelationModel model(aContext.Panel, TRelationModel::MayEdit(aContext.Role), aContext.Edition, aContext.Prompt,
-                            aContext.LastSelected);
-    TFormCorrelation form(model, aContext);
-    form.Start();
-    DialogRunner().Run(form);
-    return model.RelationNum();
+    return RunRelationEditor<TCorrelationModel, TFormCorrelation>(aContext);
 }

@@ -1,7 +1,6 @@
 #include "editors/forms/UserKeyForm.h"
 
 #include "foundation/Progress.h"
-#include "foundation/forms/DialogRunner.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -189,10 +188,5 @@ bool TFormUserKeys::eventFilter(QObject *aWatched, QEvent *aEvent)
 
 int ShowUserKeyEditor(const TRelationEditorContext &aContext)
 {
-    TUserKeyModel model(aContext.Panel, TRelationModel::MayEdit(aContext.Role), aContext.Edition, aContext.Prompt,
-                        aContext.LastSelected);
-    TFormUserKeys form(model, aContext);
-    form.Start();
-    DialogRunner().Run(form);
-    return model.RelationNum();
+    return RunRelationEditor<TUserKeyModel, TFormUserKeys>(aContext);
 }

@@ -5,7 +5,6 @@
 #include "editors/forms/PropFrameCoder.h"
 #include "foundation/Progress.h"
 #include "foundation/StringResource.h"
-#include "foundation/forms/DialogRunner.h"
 #include "panels/KAVPanel.h"
 
 #include <QComboBox>
@@ -137,10 +136,5 @@ void TFormZone::Refresh()
 
 int ShowZoneEditor(const TZoneEditorContext &aContext)
 {
-    TZoneModel model(aContext.Panel, TRelationModel::MayEdit(aContext.Role), aContext.Edition, aContext.Prompt,
-                     aContext.LastSelected);
-    TFormZone form(model, aContext);
-    form.Start();
-    DialogRunner().Run(form);
-    return model.RelationNum();
+    return RunRelationEditor<TZoneModel, TFormZone>(aContext);
 }
