@@ -609,6 +609,18 @@ void TFormBaseRelation::WireMultiSelect(TRelationListType aListType, TFormEventN
     });
 }
 
+TFormEventNotification *TFormBaseRelation::AddNotificationGrid(QWidget *aParent, QWidget *&aPanel)
+{
+    aPanel = new QWidget(aParent);
+    aPanel->setObjectName(QStringLiteral("pnlEventNotifications"));
+    auto *layout = new QVBoxLayout(aPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *grid = new TFormEventNotification(fContext.Help, fContext.Prompt);
+    grid->Embed(aPanel);
+    layout->addWidget(grid);
+    return grid;
+}
+
 void TFormBaseRelation::KeepLayout(const QString &aClassName, int aCommandHeight)
 {
     fLayoutClass = aClassName;

@@ -91,6 +91,9 @@ protected:
     // The Multi-Select button opens the multi-select window of aListType with the model's current
     // relation preselected; when it was applied, aGrid shows the relation's notifications again.
     void WireMultiSelect(TRelationListType aListType, TFormEventNotification &aGrid);
+    // The docked event-notification grid of the current relation in a new panel
+    // (pnlEventNotifications, aPanel) under aParent; the grid is returned.
+    TFormEventNotification *AddNotificationGrid(QWidget *aParent, QWidget *&aPanel);
     // The window's layout kept in FORMS.INI under aClassName: the designed split (the command panel
     // at aCommandHeight, when given) and then the stored layout now, the layout stored at the close.
     void KeepLayout(const QString &aClassName, int aCommandHeight = 0);

@@ -82,13 +82,7 @@ TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEdi
     auto *header = new QLabel(TCorrelationModel::NotificationHeader(), main);
     header->setObjectName(QStringLiteral("lblEventNotificationHeader"));
     v->addWidget(header);
-    fNotifications = new QWidget(main);
-    fNotifications->setObjectName(QStringLiteral("pnlEventNotifications"));
-    auto *nv = new QVBoxLayout(fNotifications);
-    nv->setContentsMargins(0, 0, 0, 0);
-    fEventNotification = new TFormEventNotification(aContext.Help, aContext.Prompt);
-    fEventNotification->Embed(fNotifications);
-    nv->addWidget(fEventNotification);
+    fEventNotification = AddNotificationGrid(main, fNotifications);
     v->addWidget(fNotifications, 1);
     CommandLayout()->insertWidget(0, main, 1);
 

@@ -67,13 +67,7 @@ TFormZone::TFormZone(TZoneModel &aModel, const TZoneEditorContext &aContext, QWi
     form->addRow(TranslateText(QStringLiteral("Type")), fZoneType);
     form->addRow(TranslateText(QStringLiteral("Coder")), fCoder);
     body->addWidget(properties);
-    fNotifications = new QWidget(notification);
-    fNotifications->setObjectName(QStringLiteral("pnlEventNotifications"));
-    auto *nv = new QVBoxLayout(fNotifications);
-    nv->setContentsMargins(0, 0, 0, 0);
-    fEventNotification = new TFormEventNotification(aContext.Help, aContext.Prompt);
-    fEventNotification->Embed(fNotifications);
-    nv->addWidget(fEventNotification);
+    fEventNotification = AddNotificationGrid(notification, fNotifications);
     body->addWidget(fNotifications, 1);
     v->addLayout(body, 1);
     CommandLayout()->insertWidget(0, notification, 1);
