@@ -1,26 +1,20 @@
 // The correlation editor presenter on a panel of 1,000 devices (250 on each of four loops, each in
 // one of the 199 groups): opening it (relation list, source lists,
 // member lists, the last group's members; target under 2 s).
+#include "BenchMain.h"
+
 #include "devices/PropDevice.h"
 #include "editors/CorrelationModel.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/UserPrompt.h"
 #include "panels/KAVPanel.h"
+#include "sim/QuietPrompt.h"
 #include "sim/SimKAVWorld.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class TQuietPrompt final : public TUserPrompt
-{
-public:
-    void Inform(const QString &) override {}
-    void Warn(const QString &) override {}
-    void Error(const QString &) override {}
-    TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paYes; }
-};
 
 void BM_OpenCorrelationEditor(benchmark::State &state)
 {
@@ -41,7 +35,7 @@ void BM_OpenCorrelationEditor(benchmark::State &state)
                 set.Set(1 + (loop * 250 + addr) % kCorrelationBits, true);
                 d->SetCorrelation_IN1(set.Hex());
             }
-    TQuietPrompt prompt;
+    sim::TQuietPrompt prompt(TPromptAnswer::paYes);
     for (auto _ : state) {
         TCorrelationModel model(*panel, true, KAV_NRV, prompt, 1);
         model.ShowCorrelations();
@@ -53,11 +47,4 @@ BENCHMARK(BM_OpenCorrelationEditor)->Unit(benchmark::kMillisecond)->Iterations(3
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QCoreApplication)

@@ -5,6 +5,8 @@
 //    user-key documents built. Target: under 2 s.
 //  - FirstPreviewPage: the report made, filled and laid out, and its first page painted as the
 //    preview shows it. Target: under 3 s.
+#include "BenchMain.h"
+
 #include "foundation/XMLTemplates.h"
 #include "panels/KAVPanel.h"
 #include "panels/KAVPanelModels.h"
@@ -125,13 +127,4 @@ BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMillisecond)->Repetitions(3)->R
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QELT_BENCH_MAIN(QGuiApplication)

@@ -2,6 +2,8 @@
 // panel opened as the main window opens them, the facia pages built over a client area, and one
 // switch (the presenter shows the other panel: its event lists filled, the pages rendered) timed.
 // Target: under 100 ms a switch (median).
+#include "BenchMain.h"
+
 #include "property_model/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
@@ -60,11 +62,6 @@ struct TBenchFacia
 
 static void BM_SwitchFacia(benchmark::State &state)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "bench_facia";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
     TBenchFacia bench;
     QString error;
     if (!bench.Open(error)) {
@@ -88,3 +85,5 @@ static void BM_SwitchFacia(benchmark::State &state)
     model.ShowPanel(nullptr);
 }
 BENCHMARK(BM_SwitchFacia)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+QELT_BENCH_MAIN(QApplication)

@@ -14,6 +14,7 @@
 #include "foundation/UserPrompt.h"
 #include "panels/KAVPanel.h"
 #include "property_model/PropertyComponent.h"
+#include "sim/QuietPrompt.h"
 #include "sim/SimKAVWorld.h"
 
 #include <QApplication>
@@ -96,16 +97,6 @@ public:
 };
 QELT_PROP_DEFINE(TPropSixty);
 
-// Questions answered "No"; messages dropped.
-class TQuietPrompt final : public TUserPrompt
-{
-public:
-    void Inform(const QString &) override {}
-    void Warn(const QString &) override {}
-    void Error(const QString &) override {}
-    TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paNo; }
-};
-
 // The panel and the inspector window over it, made once for every benchmark.
 struct TInspectorBench
 {
@@ -114,7 +105,7 @@ struct TInspectorBench
     std::unique_ptr<TKAVPanel> Panel;
     QTemporaryDir HelpDir; // an empty help folder: no topic opens
     std::unique_ptr<THelpAddress> Address;
-    TQuietPrompt Prompt;
+    sim::TQuietPrompt Prompt;
     std::unique_ptr<TFormObjectInspector> Form;
     QString Error;
 

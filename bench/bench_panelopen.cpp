@@ -17,6 +17,7 @@
 #include "panels/KAVTemplate.h"
 #include "panels/PanelReports.h"
 #include "property_model/PropertyProject.h"
+#include "sim/QuietPrompt.h"
 #include "sim/SimKAVWorld.h"
 #include "users/LogonDialogs.h"
 #include "users/UserComponent.h"
@@ -29,15 +30,6 @@
 #include <memory>
 
 namespace {
-
-class TQuietPrompt final : public TUserPrompt
-{
-public:
-    void Inform(const QString &) override {}
-    void Warn(const QString &) override {}
-    void Error(const QString &) override {}
-    TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paNo; }
-};
 
 class TNoLogonDialogs final : public ILogonDialogs
 {
@@ -122,7 +114,7 @@ struct TBenchWindow
     }
 
     sim::TKAVWorld World;
-    TQuietPrompt Prompt;
+    sim::TQuietPrompt Prompt;
     TRegIniObj Settings{KAV_NRV, World.DataPath() + "/Settings.ini"};
     TPropProject Project{World.Files(), Settings, Prompt};
     TUsers Users{World.Files(), Prompt};

@@ -1,6 +1,8 @@
 // A 4 MB firmware image served by the firmware transfer window's server over loopback to an
 // in-process client, lock-step with 512-byte blocks (8193 DATA/ACK round trips). Target: median
 // under 2 s.
+#include "BenchMain.h"
+
 #include "comm/SimpleTFTServer.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/UserPrompt.h"
@@ -12,22 +14,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_tftp";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv); // lives for the whole run
-}
-
-} // namespace
-
 static void BM_TFTPFetch4MB(benchmark::State &state)
 {
-    EnsureApplication();
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("fw");
     const QByteArray image(4 * 1024 * 1024, '\x5A');
@@ -66,3 +54,5 @@ BENCHMARK(BM_TFTPFetch4MB)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+QELT_BENCH_MAIN(QCoreApplication)

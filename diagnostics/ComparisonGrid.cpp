@@ -10,15 +10,6 @@
 
 namespace {
 
-// The base types whose configured value the comparison edits in place; every other row has none.
-constexpr TBaseType kEditedTypes[] = {btNormal, btMemo, btPhone, btHex,    btZone,
-                                      btDate,   btTime, btCID,   btCenter, btDaylightSaving};
-
-bool Edited(TBaseType aType)
-{
-    return std::find(std::begin(kEditedTypes), std::end(kEditedTypes), aType) != std::end(kEditedTypes);
-}
-
 // The visible row of aName in aDevice, or -1.
 int VisibleIndex(TPropDevice &aDevice, const QString &aName)
 {
@@ -174,19 +165,8 @@ void TComparisonGrid::ShowHelpOfRow()
 {
     TPropDevice *actual = fPresenter.Actual();
     const QString name = RowName(fRow);
-    if (!actual || name.isEmpty())
-        return;
-    QString topic;
-    try {
-        topic = actual->HelpFileName(name);
-    } catch (const std::exception &) {
-        return; // no help address without the program's file names
-    }
-    if (topic == fHelpTopic)
-        return;
-    fHelpTopic = topic;
-    if (fHelp)
-        fHelp->ShowHelp(topic);
+    if (actual && !name.isEmpty())
+        TObjectInspectorModel::ShowHelpTopic(fHelp, *actual, name, fHelpTopic);
 }
 
 void TComparisonGrid::PressValue(int aRow, TComparisonSide aSide)
@@ -215,7 +195,7 @@ void TComparisonGrid::PlaceEditor(bool aFocus)
     fPlacing = true;
     ++fPlacement;
     fEditors.ShowEditors(false);
-    if (EditableSide(expected, name) && Edited(expected->BaseType(name))) {
+    if (EditableSide(expected, name) && TObjectInspectorModel::ComparisonEdits(expected->BaseType(name))) {
         const int index = VisibleIndex(*expected, name);
         if (aFocus) {
             fEditors.SelectCell(index);

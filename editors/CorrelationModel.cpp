@@ -54,12 +54,6 @@ qint32 StartAddressOf(TPropDevice &aDevice)
 
 } // namespace
 
-TCorrelationModel::TCorrelationModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt,
-                                     int aLastSelCorr)
-    : TRelationModel(aPanel, aMayEdit, aEdition, aPrompt), fLastSelCorr(aLastSelCorr)
-{
-}
-
 // ---- Texts ---------------------------------------------------------------------------------------
 
 QString TCorrelationModel::Caption() const
@@ -250,7 +244,7 @@ void TCorrelationModel::ShowResetOption(bool aValue)
 void TCorrelationModel::ShowCorrelations()
 {
     Show();
-    const int row = fLastSelCorr > 0 ? fLastSelCorr - 1 : 0;
+    const int row = fLastSelected > 0 ? fLastSelected - 1 : 0;
     if (row < RelationRowCount())
         SelectRelationRow(row); // past the last group: none is current
     if (fResetShown)

@@ -16,8 +16,8 @@ enum TResetOption { roNone = -1, roActivate = 0, roRestore = 1 };
 class TCorrelationModel : public TRelationModel
 {
 public:
-    // aLastSelCorr: the group selected when the editor was last closed.
-    TCorrelationModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt, int aLastSelCorr);
+    // The last selected relation is the group selected when the editor was last closed.
+    using TRelationModel::TRelationModel;
 
     static constexpr int kHelpContext = 2;
     static constexpr int kResetEventID = 43;
@@ -48,8 +48,6 @@ public:
     TResetOption ResetOption() const { return fResetOption; }
     bool ResetOptionShown() const { return fResetShown; }
     bool NotificationsShown() const { return CurrentCorrelation() != nullptr; }
-    // The item the multi-select window preselects: the current group − 1.
-    int MultiSelectItem() const { return fRelationNum - 1; }
 
     // Editing them (the change handlers); nothing happens while no group is current.
     void SetActivationCount(int aValue);
@@ -105,7 +103,6 @@ private:
     // Sets or clears the current group's bit in a set of aObj, written only when it changes.
     void SetBit(TPropBase *aObj, int aSet, int aBits, bool aOn);
 
-    int fLastSelCorr;
     int fActivationCount = 1, fActivationMin = 1, fActivationMax = 1;
     int fDelay = 0;
     bool fInSuite = false;

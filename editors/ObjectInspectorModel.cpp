@@ -23,37 +23,39 @@ const QString kDaylightSaving = QStringLiteral("(Daylight Saving)");
 const QString kIPSettings = QStringLiteral("(IP Settings)");
 
 // The editor and the fixed settings of a base type; ekNone where the row gets no editor (the coder
-// and IP frames draw their rows' text until they are built).
+// and IP frames draw their rows' text until they are built). Compared: the actual/expected
+// comparison edits the configured value of such a row in place too.
 struct TPlacement
 {
     TBaseType BaseType;
     TPropEditorKind Kind;
     bool ReadOnly;
     const char *Invoke; // caption of ButtonInvoke, or none
+    bool Compared;
 };
 constexpr TPlacement kPlacements[] = {
-    {btNormal, TPropEditorKind::ekNone, false, nullptr}, // by the property's kind
-    {btMemo, TPropEditorKind::ekMemo, true, "..."},
-    {btPhone, TPropEditorKind::ekPhone, false, nullptr},
-    {btModemPhone, TPropEditorKind::ekModemPhone, false, nullptr},
-    {btHex, TPropEditorKind::ekHex, false, nullptr},
-    {btDate, TPropEditorKind::ekDate, false, nullptr},
-    {btTime, TPropEditorKind::ekTime, false, nullptr},
-    {btCoder, TPropEditorKind::ekNone, false, nullptr},
-    {btIP, TPropEditorKind::ekNone, false, nullptr},
-    {btSubnetMask, TPropEditorKind::ekNone, false, nullptr},
-    {btCorrelationZone, TPropEditorKind::ekNone, false, nullptr},
-    {btZone, TPropEditorKind::ekHex, false, nullptr},
-    {btCID, TPropEditorKind::ekCID, false, nullptr},
-    {btCenter, TPropEditorKind::ekString, false, "C"},
-    {btDaylightSaving, TPropEditorKind::ekString, true, "..."},
-    {btCheckBox, TPropEditorKind::ekNone, false, nullptr},
-    {btName, TPropEditorKind::ekName, false, nullptr},
-    {btSerialNumber, TPropEditorKind::ekSerialNumber, false, nullptr},
-    {btIPAddress, TPropEditorKind::ekNone, false, nullptr},
-    {btpassword, TPropEditorKind::ekPassword, true, nullptr},
-    {btIPConfig, TPropEditorKind::ekString, true, "..."},
-    {btDecimal, TPropEditorKind::ekInteger, false, nullptr},
+    {btNormal, TPropEditorKind::ekNone, false, nullptr, true}, // by the property's kind
+    {btMemo, TPropEditorKind::ekMemo, true, "...", true},
+    {btPhone, TPropEditorKind::ekPhone, false, nullptr, true},
+    {btModemPhone, TPropEditorKind::ekModemPhone, false, nullptr, false},
+    {btHex, TPropEditorKind::ekHex, false, nullptr, true},
+    {btDate, TPropEditorKind::ekDate, false, nullptr, true},
+    {btTime, TPropEditorKind::ekTime, false, nullptr, true},
+    {btCoder, TPropEditorKind::ekNone, false, nullptr, false},
+    {btIP, TPropEditorKind::ekNone, false, nullptr, false},
+    {btSubnetMask, TPropEditorKind::ekNone, false, nullptr, false},
+    {btCorrelationZone, TPropEditorKind::ekNone, false, nullptr, false},
+    {btZone, TPropEditorKind::ekHex, false, nullptr, true},
+    {btCID, TPropEditorKind::ekCID, false, nullptr, true},
+    {btCenter, TPropEditorKind::ekString, false, "C", true},
+    {btDaylightSaving, TPropEditorKind::ekString, true, "...", true},
+    {btCheckBox, TPropEditorKind::ekNone, false, nullptr, false},
+    {btName, TPropEditorKind::ekName, false, nullptr, false},
+    {btSerialNumber, TPropEditorKind::ekSerialNumber, false, nullptr, false},
+    {btIPAddress, TPropEditorKind::ekNone, false, nullptr, false},
+    {btpassword, TPropEditorKind::ekPassword, true, nullptr, false},
+    {btIPConfig, TPropEditorKind::ekString, true, "...", false},
+    {btDecimal, TPropEditorKind::ekInteger, false, nullptr, false},
 };
 static_assert(std::size(kPlacements) == size_t(EnumCount<TBaseType>()), "one placement per base type");
 
@@ -320,18 +322,23 @@ void TObjectInspectorModel::SetRow(int aRow)
 void TObjectInspectorModel::ShowHelpOfRow()
 {
     const QString name = GetPropName(fRow);
-    if (name.isEmpty())
-        return;
+    if (!name.isEmpty())
+        ShowHelpTopic(&fHelp, *fProp, name, fHelpTopic);
+}
+
+void TObjectInspectorModel::ShowHelpTopic(IHelpViewer *aHelp, const TPropBase &aProp, const QString &aName, QString &aShown)
+{
     QString topic;
     try {
-        topic = fProp->HelpFileName(name);
+        topic = aProp.HelpFileName(aName);
     } catch (const std::exception &) {
         return; // no help address without the program's file names
     }
-    if (topic == fHelpTopic)
+    if (topic == aShown)
         return;
-    fHelpTopic = topic;
-    fHelp.ShowHelp(topic);
+    aShown = topic;
+    if (aHelp)
+        aHelp->ShowHelp(topic);
 }
 
 QString TObjectInspectorModel::RowCaption(int aRow) const
@@ -452,6 +459,11 @@ void TObjectInspectorModel::ShowEditors(bool aShow)
     fInvoke = fRefresh = fHideShow = fRevealed = false;
     fFocusPlaced = false;
     Changed();
+}
+
+bool TObjectInspectorModel::ComparisonEdits(TBaseType aBaseType)
+{
+    return PlacementOf(aBaseType).Compared;
 }
 
 TPropEditorKind TObjectInspectorModel::KindOf(TBaseType aBaseType, const QString &aPropName) const

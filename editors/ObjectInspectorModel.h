@@ -111,10 +111,15 @@ public:
     const QString &HelpTopic() const { return fHelpTopic; }
     bool StatusBarVisible() const { return fServices.HelpLinks; }
     static bool IsMaskedProperty(TBaseType aBaseType, const QString &aPropName);
+    // Shows aProp's help topic of property aName through aHelp (when given), unless it is aShown, the
+    // topic shown last, which it then becomes. Nothing without the program's file names.
+    static void ShowHelpTopic(IHelpViewer *aHelp, const TPropBase &aProp, const QString &aName, QString &aShown);
 
     // ---- The editor of the current row ----
     TPropEditorKind ActiveEditor() const { return fActive; }
     TPropEditorModel &Editor(TPropEditorKind aKind) const;
+    // Whether the actual/expected comparison edits a configured value of aBaseType in place.
+    static bool ComparisonEdits(TBaseType aBaseType);
     TPropStringEditorModel &StringEditor() const;
     TPropHexEditorModel &HexEditor() const;
     TPropIntegerEditorModel &IntegerEditor() const;

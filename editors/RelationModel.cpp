@@ -123,8 +123,9 @@ qint32 ParentAddressOf(TPropDevice &aDevice)
 
 } // namespace
 
-TRelationModel::TRelationModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt)
-    : fPanel(aPanel), fPrompt(aPrompt), fMayEdit(aMayEdit), fEdition(aEdition)
+TRelationModel::TRelationModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt,
+                               int aLastSelected)
+    : fPanel(aPanel), fPrompt(aPrompt), fMayEdit(aMayEdit), fEdition(aEdition), fLastSelected(aLastSelected)
 {
     fFilters.fill(true);
     fFilterVisible.fill(true);

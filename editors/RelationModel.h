@@ -123,8 +123,9 @@ class TRelationModel
 {
 public:
     // aMayEdit: the current user is neither an operator nor a visitor. aEdition: the running
-    // edition (the sounder-base text "VM36" in KAV_QYX and KAV_DRL, else "VM35").
-    TRelationModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt);
+    // edition (the sounder-base text "VM36" in KAV_QYX and KAV_DRL, else "VM35"). aLastSelected:
+    // the relation current when the editor was last closed (each editor judges it when it shows).
+    TRelationModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt, int aLastSelected = 0);
     virtual ~TRelationModel();
     TRelationModel(const TRelationModel &) = delete;
     TRelationModel &operator=(const TRelationModel &) = delete;
@@ -149,6 +150,8 @@ public:
     // ---- State the window renders ----
     bool ReadOnly() const { return fReadOnly; }
     int RelationNum() const { return fRelationNum; }
+    // The item the multi-select window preselects: the current relation − 1.
+    int MultiSelectItem() const { return fRelationNum - 1; }
     bool DestinationsEnabled() const { return fRelationNum >= 1; }
     const QList<TRelationListRow> &Rows(TRelationView aView) const { return fRows[aView]; }
     bool Filter(TRelationFilter aFilter) const { return fFilters[aFilter]; }
@@ -303,6 +306,7 @@ protected:
     TUserPrompt &fPrompt;
     bool fMayEdit;
     TChannel fEdition;
+    const int fLastSelected;
     bool fReadOnly = false;
     int fRelationNum = 0;
     std::array<QList<TRelationListRow>, kRelationViews> fRows;

@@ -26,8 +26,8 @@ bool HasItems(const QString &aHex, int aBits)
 } // namespace
 
 TUserKeyModel::TUserKeyModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt,
-                             int aLastSelUserKey)
-    : TRelationModel(aPanel, aMayEdit, aEdition, aPrompt), fLastSelUserKey(aLastSelUserKey)
+                             int aLastSelected)
+    : TRelationModel(aPanel, aMayEdit, aEdition, aPrompt, aLastSelected)
 {
     for (TRelationFilter f : {rfInputDetector, rfInputModule, rfInputEvent, rfInputZone})
         fFilterVisible[f] = false;
@@ -189,7 +189,7 @@ void TUserKeyModel::ShowUserKeys()
 void TUserKeyModel::InitializeData()
 {
     SetReadOnly(!fMayEdit);
-    SetRelationNum(fLastSelUserKey == 1 || fLastSelUserKey == 2 ? fLastSelUserKey : 1);
+    SetRelationNum(fLastSelected == 1 || fLastSelected == 2 ? fLastSelected : 1);
     FillSourceLists(true, false);
 }
 

@@ -17,8 +17,8 @@ class TPropUserKey;
 class TUserKeyModel : public TRelationModel
 {
 public:
-    // aLastSelUserKey: the key current when the editor was last closed (not 1 or 2: key 1).
-    TUserKeyModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt, int aLastSelUserKey);
+    // aLastSelected: the key current when the editor was last closed (not 1 or 2: key 1).
+    TUserKeyModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt, int aLastSelected);
 
     static constexpr int kHelpContext = 3;
     static constexpr int kOptionColumnWidth = 130;
@@ -94,7 +94,6 @@ private:
     bool RELBlocks(int aNumber) const;
     void WriteSet(bool aGroups, const TMemberSet &aSet);
 
-    int fLastSelUserKey;
     TUserKeyFunction fFunction = ufNone;
     bool fAddingEnabled = false;
     int fOptionWidth = 0;

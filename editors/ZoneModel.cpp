@@ -22,11 +22,6 @@ bool IsRemoteType(TDeviceTypes aType)
 
 } // namespace
 
-TZoneModel::TZoneModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt, int aLastSelZone)
-    : TRelationModel(aPanel, aMayEdit, aEdition, aPrompt), fLastSelZone(aLastSelZone)
-{
-}
-
 QString TZoneModel::Caption() const
 {
     return TranslateText(QStringLiteral("Zones"));
@@ -136,7 +131,7 @@ int TZoneModel::GetRelationCount()
 void TZoneModel::InitializeData()
 {
     TRelationModel::InitializeData();
-    const int zone = fLastSelZone > 0 && fLastSelZone <= fPanel.NumZones() ? fLastSelZone : 1;
+    const int zone = fLastSelected > 0 && fLastSelected <= fPanel.NumZones() ? fLastSelected : 1;
     SelectRelationRow(zone - 1);
     FillSourceLists(true, false);
     RebuildMemberLists();

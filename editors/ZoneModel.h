@@ -13,8 +13,8 @@ class TPropKAVZone;
 class TZoneModel : public TRelationModel
 {
 public:
-    // aLastSelZone: the zone selected when the editor was last closed.
-    TZoneModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt, int aLastSelZone);
+    // The last selected relation is the zone selected when the editor was last closed.
+    using TRelationModel::TRelationModel;
 
     static constexpr int kMessageLineLength = 20;
     static constexpr int kHelpContext = 1;
@@ -37,8 +37,6 @@ public:
     // Editing them (the change handlers).
     void SetMessageLine(int aLine, const QString &aText);
     void SetZoneType(int aIndex);
-    // The item the multi-select window preselects: the current zone − 1.
-    int MultiSelectItem() const { return fRelationNum - 1; }
 
     // Showing: the event and zone filters are unchecked and hidden, then the base.
     void ShowZones();
@@ -70,6 +68,4 @@ private:
     enum TAnswer { anYes, anNo, anNoToAll, anYesToAll };
     // The question of one zone per device.
     TAnswer AskMove(TPropDevice &aDevice, int aZone, bool aMulti);
-
-    int fLastSelZone;
 };

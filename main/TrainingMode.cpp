@@ -180,17 +180,7 @@ void TTrainingMode::NewMacro()
             return;
         }
     }
-    if (!EnterTrainingMode())
-        return;
-    try {
-        fTraining->CreateMacro(file);
-    } catch (const EQeltError &e) {
-        fEnv.Prompt.Error(e.Message());
-        return;
-    }
-    ShowMacroEditor();
-    fEditor->LoadMacro();
-    fRecording = true;
+    StartRecording(file, true);
 }
 
 void TTrainingMode::ExistingMacro()
@@ -200,10 +190,18 @@ void TTrainingMode::ExistingMacro()
     const std::optional<QString> file = fEnv.View.PickMacroFile(fEnv.Files.TrainingDir());
     if (!file || !QFileInfo(*file).isFile())
         return;
+    StartRecording(*file, false);
+}
+
+void TTrainingMode::StartRecording(const QString &aFile, bool aNew)
+{
     if (!EnterTrainingMode())
         return;
     try {
-        fTraining->OpenMacro(*file);
+        if (aNew)
+            fTraining->CreateMacro(aFile);
+        else
+            fTraining->OpenMacro(aFile);
     } catch (const EQeltError &e) {
         fEnv.Prompt.Error(e.Message());
         return;

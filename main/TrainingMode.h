@@ -166,6 +166,9 @@ public:
 private:
     bool EnterTrainingMode();
     void ShowMacroEditor();
+    // Enters training mode, makes (aNew) or opens the macro aFile and records into it in the macro
+    // editor; a macro that cannot be made or opened shows its error.
+    void StartRecording(const QString &aFile, bool aNew);
     std::optional<QString> CheckedSound(const QString &aFile) const;
     void PlaySound(const QString &aFile, bool aWait);
     void RecordCommand(const QString &aCommand, const QString &aControl, const QString &aParamName,

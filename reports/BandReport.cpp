@@ -34,6 +34,12 @@ void TBandReport::Fill(const TReportRequest &aRequest)
     SetPanelVersion(aRequest.PanelVersion);
 }
 
+void TBandReport::Refuse(const QString &aText)
+{
+    fRefused = true;
+    throw EQeltError(aText);
+}
+
 void TBandReport::BeginDataFile(const QString &aFileName)
 {
     cnt = 0;

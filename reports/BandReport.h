@@ -55,6 +55,9 @@ public:
     // Fills the form from a request in the fixed order: project name, data file, panel version.
     // A form that takes more from the request (the panel, zone counts) adds it here.
     virtual void Fill(const TReportRequest &aRequest);
+    // Whether Fill raised because the report has nothing to show (its message is the refusal the
+    // host shows; the run itself did not fail).
+    bool Refused() const { return fRefused; }
 
     const QString &ProjectName() const { return fProjectName; }
     const QString &PanelVersion() const { return fPanelVersion; }
@@ -68,6 +71,8 @@ public:
 protected:
     // Steps 1 and 3 of the setter pattern (the counter and the name); the form then reads its file.
     void BeginDataFile(const QString &aFileName);
+    // Ends Fill with the refusal aText: nothing to show.
+    [[noreturn]] void Refuse(const QString &aText);
 
     TReportContext &fContext;
     TReportDefinition fDefinition;
@@ -76,4 +81,7 @@ protected:
     QString fProjectName;
     QString fPanelVersion;
     QString fFileName;
+
+private:
+    bool fRefused = false;
 };

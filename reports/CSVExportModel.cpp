@@ -1,5 +1,6 @@
 #include "reports/CSVExportModel.h"
 
+#include "comm/OneShotTimer.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
@@ -189,10 +190,37 @@ bool TCSVExportModel::Export()
         prompt.Error(fDeps.Exporter.FailedInUse() ? WithName(kInUse, path) : fDeps.Exporter.LastError());
         return false;
     }
+    fProgress = 50;
+    Changed();
+    fNotice = WithName(fAll ? kDoneAll : kDoneIP, fFileName);
+    if (fPause) {
+        fPause->OnTimer = [this] { Finish(); };
+        fPause->Start(kProgressPause);
+    } else {
+        Finish();
+    }
+    return true;
+}
+
+void TCSVExportModel::SetPause(TOneShotTimer *aPause)
+{
+    const bool due = fPause && fPause->IsActive();
+    if (fPause) {
+        fPause->Stop();
+        fPause->OnTimer = nullptr;
+    }
+    fPause = aPause;
+    if (due)
+        Finish();
+}
+
+void TCSVExportModel::Finish()
+{
     fProgress = 100;
     Changed();
-    prompt.Inform(WithName(fAll ? kDoneAll : kDoneIP, fFileName));
-    return true;
+    fDeps.Prompt.Inform(fNotice);
+    if (OnFinished)
+        OnFinished();
 }
 
 void TCSVExportModel::Changed()

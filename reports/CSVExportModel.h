@@ -14,8 +14,9 @@
 //
 // Export checks, in order: an account chosen (IP mode), a file name, a folder; asks to create a
 // missing folder (No: nothing is exported), to overwrite an existing file (No: stop); refuses a path
-// of 260 characters or more; then exports. Success informs and closes; a file another program holds
-// shows the in-use message and stays open; any other failure shows its reason and stays open.
+// of 260 characters or more; then exports. Success puts the progress at 50 and, after a pause of
+// 100 ms, at 100, then informs and closes; a file another program holds shows the in-use message and
+// stays open; any other failure shows its reason and stays open.
 #include <QString>
 
 #include <array>
@@ -23,6 +24,7 @@
 
 class TdmExport;
 class TKAVFiles;
+class TOneShotTimer;
 class TUserPrompt;
 
 struct TCSVExportModelDeps
@@ -42,6 +44,7 @@ public:
     static constexpr int kAccounts = 8;
     static constexpr int kHeightIP = 364;
     static constexpr int kHeightAll = 265;
+    static constexpr int kProgressPause = 100; // ms between the progress steps 50 and 100
 
     TCSVExportModel(TCSVExportModelDeps aDeps, bool aAllSystemEvents);
 
@@ -61,8 +64,12 @@ public:
     void KeyUp(int aKey, const QString &aEditText);
     void SetFolder(const QString &aFolder);
     void SelectFile();
-    // True when the export succeeded and the dialog closes.
+    // True when the export succeeded: the progress goes to 50, after the pause to 100, then the
+    // notice shows and OnFinished runs (the dialog closes).
     bool Export();
+    // The timer of the pause between the progress steps (the dialog's own; not owned). Without one
+    // the second step follows at once; taking it away while it runs finishes at once.
+    void SetPause(TOneShotTimer *aPause);
 
     // ---- What the form shows ----
     QString Caption() const;
@@ -79,11 +86,14 @@ public:
 
     // Fired after any change of the state above.
     std::function<void()> OnChange;
+    // Fired when a successful export has finished its progress steps and its notice.
+    std::function<void()> OnFinished;
 
 private:
     void RebuildFromButtons();
     void Changed();
     QString Suffixed(const QString &aSuffix) const;
+    void Finish();
 
     TCSVExportModelDeps fDeps;
     bool fAll;
@@ -97,4 +107,6 @@ private:
     bool fEditEnabled = false;
     bool fExportEnabled = true;
     int fProgress = 0;
+    TOneShotTimer *fPause = nullptr;
+    QString fNotice; // the notice of the export whose second progress step is due
 };

@@ -9,7 +9,6 @@
 #include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
 #include "panels/KAVPanel.h"
-#include "foundation/EnumInfo.h"
 #include "reports/DialerRules.h"
 #include "reports/ReportDataSets.h"
 
@@ -165,15 +164,7 @@ bool TdmExport::ExportToCSV(const QString &FileName, const QString &IPAccounts, 
 
 QByteArray TdmExport::BuildFile(TReportData &aData, TRun &aRun)
 {
-    TClientDataSet &panel = aData.Get(kRoot);
-    bool ok = false;
-    aRun.Facts.Loops = panel.AsString(QStringLiteral("NumberOfLoop")).toInt(&ok);
-    if (!ok)
-        aRun.Facts.Loops = 1;
-    aRun.Facts.DatabaseVersion = panel.AsString(QStringLiteral("DatabaseVersion"));
-    TryEnumValue(panel.AsString(QStringLiteral("Model")).toUpper(), aRun.Facts.Model);
-    if (FKAVPanel && FKAVPanel->GetPropPanel())
-        aRun.Facts.Model = FKAVPanel->GetPropPanel()->GetModel();
+    aRun.Facts = dialer::ReadPanelFacts(aData.Get(kRoot), FKAVPanel);
 
     QStringList header;
     for (const char *h : kHeader)

@@ -1,6 +1,9 @@
 #include "reports/DialerRules.h"
 
 #include "devices/InternalPoints.h"
+#include "file_formats/ClientDataSet.h"
+#include "foundation/EnumInfo.h"
+#include "panels/KAVPanel.h"
 #include "foundation/QELTGlobalConvert.h"
 
 #include <span>
@@ -67,4 +70,19 @@ QString SystemEventZone(TXMLInternalPointsType *points, int id)
     return InternalPointNumberText(*points, id);
 }
 
+TPanelFacts ReadPanelFacts(TClientDataSet &aRoot, const TKAVPanel *aOpen)
+{
+    TPanelFacts facts;
+    bool ok = false;
+    facts.Loops = aRoot.AsString(QStringLiteral("NumberOfLoop")).toInt(&ok);
+    if (!ok)
+        facts.Loops = 1;
+    facts.DatabaseVersion = aRoot.AsString(QStringLiteral("DatabaseVersion"));
+    TryEnumValue(aRoot.AsString(QStringLiteral("Model")).toUpper(), facts.Model);
+    if (aOpen && aOpen->GetPropPanel())
+        facts.Model = aOpen->GetPropPanel()->GetModel();
+    return facts;
+}
+
 } // namespace dialer
+

@@ -9,6 +9,8 @@ namespace IInternalPoints {
 class TXMLInternalPointsType;
 }
 using IInternalPoints::TXMLInternalPointsType;
+class TClientDataSet;
+class TKAVPanel;
 
 namespace dialer {
 
@@ -25,6 +27,11 @@ struct TPanelFacts
     int Loops = 1;
     QString DatabaseVersion; // the document's; text that is no number counts as new enough
 };
+
+// The facts of the panel document's root record: NumberOfLoop (1 when it is no number),
+// DatabaseVersion and Model, the open panel's own model (when there is one) in place of the
+// document's.
+TPanelFacts ReadPanelFacts(TClientDataSet &aRoot, const TKAVPanel *aOpen);
 
 // Which table is asked: the export's, or the dialer report's (wider loop ranges, 3028 on database 13).
 enum class TEventTable { etExport, etReport };

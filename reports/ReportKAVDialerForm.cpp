@@ -3,7 +3,6 @@
 #include "devices/InternalPoints.h"
 #include "file_formats/KAVConversions.h"
 #include "foundation/KAVFiles.h"
-#include "foundation/EnumInfo.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
@@ -282,18 +281,9 @@ void TFormReportKAVDialer::BuildRows()
 {
     TBuild b;
     TClientDataSet &panel = fData.Get(kRoot);
+    b.Facts = dialer::ReadPanelFacts(panel, fKAVPanel);
+    const QString version = fKAVPanel ? fKAVPanel->Database_Version() : b.Facts.DatabaseVersion;
     bool ok = false;
-    b.Facts.Loops = panel.AsString(QStringLiteral("NumberOfLoop")).toInt(&ok);
-    if (!ok)
-        b.Facts.Loops = 1;
-    b.Facts.DatabaseVersion = panel.AsString(QStringLiteral("DatabaseVersion"));
-    TryEnumValue(panel.AsString(QStringLiteral("Model")).toUpper(), b.Facts.Model);
-    QString version = b.Facts.DatabaseVersion;
-    if (fKAVPanel) {
-        if (fKAVPanel->GetPropPanel())
-            b.Facts.Model = fKAVPanel->GetPropPanel()->GetModel();
-        version = fKAVPanel->Database_Version();
-    }
     b.DatabaseVersion = version.trimmed().toInt(&ok);
     if (!ok)
         b.DatabaseVersion = 1;

@@ -116,7 +116,7 @@ void TFormReportREL::Fill(const TReportRequest &aRequest)
     SetPanel(aRequest.Panel);
     SetFileName(aRequest.FileName);
     if (!HasRelDevices())
-        throw EQeltError(TranslateText(QString::fromLatin1(kNoRelDevices))); // QELT_TR_NOOP: kNoRelDevices
+        Refuse(TranslateText(QString::fromLatin1(kNoRelDevices))); // QELT_TR_NOOP: kNoRelDevices
 }
 
 void TFormReportREL::SetFileName(const QString &aFileName)

@@ -9,8 +9,8 @@
 // never prints. The reset option is system event 3003's: "Activate" through its first input,
 // "Restore" through its second, else "None".
 //
-// A panel without releasing modules raises "No Rel Devices" from Fill: the host then closes the
-// please-wait box, shows the message and previews nothing.
+// A panel without releasing modules refuses with "No Rel Devices" from Fill: the host then shows the
+// message, closes the please-wait box and previews nothing; the run counts as done.
 #include "reports/BandReport.h"
 
 class TPanelBase;

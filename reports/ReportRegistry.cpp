@@ -79,11 +79,24 @@ void TReportRegistry::ShowReport(const TReportRequest &aRequest)
         fWindows.SetHourglass(true);
         restore.Hourglass = true;
     }
+    // Fills aReport; false when it refused, its message shown.
+    const auto fill = [&](TBandReport &aReport) {
+        try {
+            aReport.Fill(aRequest);
+        } catch (const EQeltError &e) {
+            if (!aReport.Refused())
+                throw;
+            fWindows.ShowRefusal(e.Message());
+            return false;
+        }
+        return true;
+    };
     if (!aRequest.PagesFileName.isEmpty()) {
         // The prepared pages are kept in the report's page file first, by a form of their own.
         std::unique_ptr<TBandReport> saved = Make(aRequest);
         saved->OnStartReport = [this](TBandReport *) { fWindows.CloseWaitingBox(); };
-        saved->Fill(aRequest);
+        if (!fill(*saved))
+            return;
         if (answer)
             answer(*saved);
         QString error;
@@ -92,7 +105,8 @@ void TReportRegistry::ShowReport(const TReportRequest &aRequest)
     }
     std::unique_ptr<TBandReport> report = Make(aRequest);
     report->OnStartReport = [this](TBandReport *) { fWindows.CloseWaitingBox(); };
-    report->Fill(aRequest);
+    if (!fill(*report))
+        return;
     if (answer)
         answer(*report);
     const TReportPages pages = report->Prepare();

@@ -18,7 +18,9 @@
 //
 // Every error raised on the way (an unregistered form, a transform or data file that cannot be read)
 // first closes the box and restores the cursor, then reaches the caller as EQeltError; nothing is
-// previewed then. Recording the report in the activity log is the caller's.
+// previewed then. A report that refuses in step 2 (nothing to show: Refused) is no error: its message
+// is shown (ShowRefusal), then the box closes and the request ends normally, previewing nothing.
+// Recording the report in the activity log is the caller's.
 //
 // The windows themselves (box, cursor, preview) are behind TReportWindows, which the program fills
 // with its forms (reports/forms/ReportWindows.h) and tests with a recorder. Each report family
@@ -78,6 +80,9 @@ public:
     virtual void SetHourglass(bool On) = 0;
     // Previews the pages modally and returns when the preview has closed.
     virtual void Preview(const TReportPages &Pages) = 0;
+    // The message of a report that has nothing to show, in an error box with OK; returns when the
+    // box has closed.
+    virtual void ShowRefusal(const QString &Text) = 0;
 };
 
 // No windows: the box only exists between show and close, and nothing is previewed.
@@ -89,6 +94,7 @@ public:
     bool WaitingBoxExists() const override { return fBox; }
     void SetHourglass(bool) override {}
     void Preview(const TReportPages &) override {}
+    void ShowRefusal(const QString &) override {}
 
 private:
     bool fBox = false;

@@ -1,5 +1,9 @@
 #include "editors/forms/BaseRelationForm.h"
 
+#include "editors/forms/EditorLayoutWidgets.h"
+#include "editors/forms/EvNotificationMultiSelectForm.h"
+#include "editors/forms/EventNotificationForm.h"
+#include "foundation/HelpViewer.h"
 #include "foundation/Progress.h"
 #include "foundation/StringResource.h"
 
@@ -172,7 +176,8 @@ void TRelationListView::keyPressEvent(QKeyEvent *aEvent)
 
 // ---- TFormBaseRelation ---------------------------------------------------------------------------
 
-TFormBaseRelation::TFormBaseRelation(TRelationModel &aModel, QWidget *aParent) : QDialog(aParent), fModel(aModel)
+TFormBaseRelation::TFormBaseRelation(TRelationModel &aModel, const TRelationEditorContext &aContext, QWidget *aParent)
+    : QDialog(aParent), fModel(aModel), fContext(aContext)
 {
     setObjectName(QStringLiteral("FormBaseRelation"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -212,6 +217,7 @@ TFormBaseRelation::TFormBaseRelation(TRelationModel &aModel, QWidget *aParent) :
     fCommandLayout->addLayout(buttons);
     fBottomSplitter->setStretchFactor(0, 1);
     connect(fClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(fHelp, &QPushButton::clicked, this, [this] { fContext.Help.ShowHelp(fContext.HelpTopic); });
 
     fModel.OnChange = [this] { Refresh(); };
 }
@@ -594,13 +600,41 @@ bool TFormBaseRelation::eventFilter(QObject *aWatched, QEvent *aEvent)
     return QDialog::eventFilter(aWatched, aEvent);
 }
 
-void TFormBaseRelation::done(int aResult)
+void TFormBaseRelation::WireMultiSelect(TRelationListType aListType, TFormEventNotification &aGrid)
 {
-    Closing();
-    fModel.Close();
-    QDialog::done(aResult);
+    connect(fMultiSelect, &QPushButton::clicked, this, [this, aListType, &aGrid] {
+        if (TFormEvNotificationMultiSelect::ShowForm(fContext.Panel, aListType, fModel.MultiSelectItem(), fContext.Role,
+                                                     fContext.Help, fContext.Prompt) == 1)
+            aGrid.Refresh();
+    });
 }
 
-void TFormBaseRelation::Closing()
+TFormEventNotification *TFormBaseRelation::AddNotificationGrid(QWidget *aParent, QWidget *&aPanel)
 {
+    aPanel = new QWidget(aParent);
+    aPanel->setObjectName(QStringLiteral("pnlEventNotifications"));
+    auto *layout = new QVBoxLayout(aPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *grid = new TFormEventNotification(fContext.Help, fContext.Prompt);
+    grid->Embed(aPanel);
+    layout->addWidget(grid);
+    return grid;
+}
+
+void TFormBaseRelation::KeepLayout(const QString &aClassName, int aCommandHeight)
+{
+    fLayoutClass = aClassName;
+    if (aCommandHeight > 0) {
+        layout()->activate();
+        fBottomSplitter->setSizes({fBottomSplitter->height() - aCommandHeight, aCommandHeight});
+    }
+    RestoreWidgetLayout(*this, fLayoutClass, fContext.FormsIniFile);
+}
+
+void TFormBaseRelation::done(int aResult)
+{
+    if (!fLayoutClass.isEmpty())
+        SaveWidgetLayout(*this, fLayoutClass, fContext.FormsIniFile);
+    fModel.Close();
+    QDialog::done(aResult);
 }

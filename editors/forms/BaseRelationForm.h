@@ -9,6 +9,7 @@
 // window and the list; a destination list takes a drop only of its own window's matching source
 // list, and only while the presenter accepts it.
 #include "editors/RelationModel.h"
+#include "foundation/forms/DialogRunner.h"
 
 #include <QDialog>
 #include <QTreeWidget>
@@ -24,7 +25,9 @@ class QToolButton;
 class QVBoxLayout;
 
 class IHelpViewer;
+class TFormEventNotification;
 class TUserPrompt;
+enum class TRelationListType;
 
 // What an editor window over the relation base is opened with.
 struct TRelationEditorContext
@@ -70,10 +73,12 @@ private:
 class TFormBaseRelation : public QDialog
 {
 public:
-    TFormBaseRelation(TRelationModel &aModel, QWidget *aParent = nullptr);
+    // aContext: what the editor was opened with; the Help button opens its help page.
+    TFormBaseRelation(TRelationModel &aModel, const TRelationEditorContext &aContext, QWidget *aParent = nullptr);
     ~TFormBaseRelation() override;
 
     TRelationModel &Model() const { return fModel; }
+    const TRelationEditorContext &Context() const { return fContext; }
     TRelationListView &List(TRelationView aView) const { return *fLists[aView]; }
     // Shows the window's data: the presenter's Show (behind the progress text), then Refresh.
     virtual void Start();
@@ -83,14 +88,18 @@ protected:
     // The panel below the lists (pnlCommand) and its layout, for the editors' own controls.
     QWidget *CommandPanel() const { return fCommand; }
     QVBoxLayout *CommandLayout() const { return fCommandLayout; }
-    QSplitter *BottomSplitter() const { return fBottomSplitter; }
-    QPushButton *MultiSelectButton() const { return fMultiSelect; }
-    QPushButton *HelpButton() const { return fHelp; }
-    // Closing by any way (the close button, Escape, the window's close box): Closing, then the
-    // presenter's Close.
+    // The Multi-Select button opens the multi-select window of aListType with the model's current
+    // relation preselected; when it was applied, aGrid shows the relation's notifications again.
+    void WireMultiSelect(TRelationListType aListType, TFormEventNotification &aGrid);
+    // The docked event-notification grid of the current relation in a new panel
+    // (pnlEventNotifications, aPanel) under aParent; the grid is returned.
+    TFormEventNotification *AddNotificationGrid(QWidget *aParent, QWidget *&aPanel);
+    // The window's layout kept in FORMS.INI under aClassName: the designed split (the command panel
+    // at aCommandHeight, when given) and then the stored layout now, the layout stored at the close.
+    void KeepLayout(const QString &aClassName, int aCommandHeight = 0);
+    // Closing by any way (the close button, Escape, the window's close box): the layout stored,
+    // then the presenter's Close.
     void done(int aResult) override;
-    // What an editor does first when its window closes (keeping its layout).
-    virtual void Closing();
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
@@ -103,6 +112,8 @@ private:
     void EndNameEdit(bool aCancel);
 
     TRelationModel &fModel;
+    TRelationEditorContext fContext;
+    QString fLayoutClass;
     std::array<TRelationListView *, kRelationViews> fLists{};
     std::array<QCheckBox *, kRelationFilters> fFilters{};
     std::array<QCheckBox *, 6> fLoopBoxes{};
@@ -122,3 +133,16 @@ private:
     bool fRendering = false;
     bool fEditing = false;
 };
+
+// Opens the editor TForm over a fresh TModel for aContext.Panel (modal, through the dialog runner)
+// and returns the relation current at its close, for the registry's last selection.
+template <class TModel, class TForm>
+int RunRelationEditor(const TRelationEditorContext &aContext)
+{
+    TModel model(aContext.Panel, TRelationModel::MayEdit(aContext.Role), aContext.Edition, aContext.Prompt,
+                 aContext.LastSelected);
+    TForm form(model, aContext);
+    form.Start();
+    DialogRunner().Run(form);
+    return model.RelationNum();
+}

@@ -1,13 +1,10 @@
 #include "editors/forms/CorrelationForm.h"
 
+#include "editors/EvNotificationMultiSelectModel.h"
 #include "editors/NotificationMerge.h"
-#include "editors/forms/EditorLayoutWidgets.h"
-#include "editors/forms/EvNotificationMultiSelectForm.h"
 #include "editors/forms/EventNotificationForm.h"
-#include "foundation/HelpViewer.h"
 #include "foundation/Progress.h"
 #include "foundation/StringResource.h"
-#include "foundation/forms/DialogRunner.h"
 #include "panels/KAVPanel.h"
 
 #include <QButtonGroup>
@@ -29,7 +26,7 @@ constexpr int kDesignedCommandHeight = 190;
 } // namespace
 
 TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEditorContext &aContext, QWidget *aParent)
-    : TFormBaseRelation(aModel, aParent), fCorrelationModel(aModel), fContext(aContext)
+    : TFormBaseRelation(aModel, aContext, aParent), fCorrelationModel(aModel)
 {
     setObjectName(QStringLiteral("FormCorrelation"));
     resize(940, 677);
@@ -85,13 +82,7 @@ TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEdi
     auto *header = new QLabel(TCorrelationModel::NotificationHeader(), main);
     header->setObjectName(QStringLiteral("lblEventNotificationHeader"));
     v->addWidget(header);
-    fNotifications = new QWidget(main);
-    fNotifications->setObjectName(QStringLiteral("pnlEventNotifications"));
-    auto *nv = new QVBoxLayout(fNotifications);
-    nv->setContentsMargins(0, 0, 0, 0);
-    fEventNotification = new TFormEventNotification(fContext.Help, fContext.Prompt);
-    fEventNotification->Embed(fNotifications);
-    nv->addWidget(fEventNotification);
+    fEventNotification = AddNotificationGrid(main, fNotifications);
     v->addWidget(fNotifications, 1);
     CommandLayout()->insertWidget(0, main, 1);
 
@@ -106,17 +97,8 @@ TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEdi
     connect(fInSuite, &QCheckBox::clicked, this, [this](bool aChecked) { fCorrelationModel.SetInSuite(aChecked); });
     connect(buttons, &QButtonGroup::idClicked, this,
             [this](int aId) { fCorrelationModel.SetResetOption(TResetOption(aId)); });
-    connect(HelpButton(), &QPushButton::clicked, this, [this] { fContext.Help.ShowHelp(fContext.HelpTopic); });
-    connect(MultiSelectButton(), &QPushButton::clicked, this, [this] {
-        if (TFormEvNotificationMultiSelect::ShowForm(fContext.Panel, TRelationListType::rltCorrelation,
-                                                     fCorrelationModel.MultiSelectItem(), fContext.Role, fContext.Help,
-                                                     fContext.Prompt) == 1)
-            fEventNotification->Refresh();
-    });
-
-    layout()->activate();
-    BottomSplitter()->setSizes({BottomSplitter()->height() - kDesignedCommandHeight, kDesignedCommandHeight});
-    RestoreWidgetLayout(*this, kClassName, fContext.FormsIniFile);
+    WireMultiSelect(TRelationListType::rltCorrelation, *fEventNotification);
+    KeepLayout(kClassName, kDesignedCommandHeight);
 }
 
 TFormCorrelation::~TFormCorrelation() = default;
@@ -169,17 +151,7 @@ void TFormCorrelation::Refresh()
     fRenderingGroup = false;
 }
 
-void TFormCorrelation::Closing()
-{
-    SaveWidgetLayout(*this, kClassName, fContext.FormsIniFile);
-}
-
 int ShowCorrelationEditor(const TRelationEditorContext &aContext)
 {
-    TCorrelationModel model(aContext.Panel, TRelationModel::MayEdit(aContext.Role), aContext.Edition, aContext.Prompt,
-                            aContext.LastSelected);
-    TFormCorrelation form(model, aContext);
-    form.Start();
-    DialogRunner().Run(form);
-    return model.RelationNum();
+    return RunRelationEditor<TCorrelationModel, TFormCorrelation>(aContext);
 }

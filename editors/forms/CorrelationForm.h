@@ -25,14 +25,10 @@ public:
     void Start() override;
     void Refresh() override;
 
-protected:
-    void Closing() override;
-
 private:
     void ShowGroup();
 
     TCorrelationModel &fCorrelationModel;
-    TRelationEditorContext fContext;
     QWidget *fValues = nullptr;
     QSpinBox *fActivationCount = nullptr, *fDelay = nullptr;
     QCheckBox *fInSuite = nullptr;

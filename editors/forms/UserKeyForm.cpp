@@ -1,9 +1,6 @@
 #include "editors/forms/UserKeyForm.h"
 
-#include "editors/forms/EditorLayoutWidgets.h"
-#include "foundation/HelpViewer.h"
 #include "foundation/Progress.h"
-#include "foundation/forms/DialogRunner.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,7 +25,7 @@ constexpr int kOptionColumn = 2;
 } // namespace
 
 TFormUserKeys::TFormUserKeys(TUserKeyModel &aModel, const TRelationEditorContext &aContext, QWidget *aParent)
-    : TFormBaseRelation(aModel, aParent), fUserKeyModel(aModel), fContext(aContext)
+    : TFormBaseRelation(aModel, aContext, aParent), fUserKeyModel(aModel)
 {
     setObjectName(QStringLiteral("FormUserKeys"));
     resize(862, 564);
@@ -88,11 +85,10 @@ TFormUserKeys::TFormUserKeys(TUserKeyModel &aModel, const TRelationEditorContext
         if (!fRenderingKeys && aItem)
             fUserKeyModel.DestinationRowSelected(items.indexOfTopLevelItem(aItem));
     });
-    connect(HelpButton(), &QPushButton::clicked, this, [this] { fContext.Help.ShowHelp(fContext.HelpTopic); });
     // The items carry a third column: the right side gets the room for it.
     if (auto *splitter = findChild<QSplitter *>(QStringLiteral("Splitter")))
         splitter->setSizes({350, 510});
-    RestoreWidgetLayout(*this, kClassName, fContext.FormsIniFile);
+    KeepLayout(kClassName);
 }
 
 TFormUserKeys::~TFormUserKeys() = default;
@@ -190,17 +186,7 @@ bool TFormUserKeys::eventFilter(QObject *aWatched, QEvent *aEvent)
     return TFormBaseRelation::eventFilter(aWatched, aEvent);
 }
 
-void TFormUserKeys::Closing()
-{
-    SaveWidgetLayout(*this, kClassName, fContext.FormsIniFile);
-}
-
 int ShowUserKeyEditor(const TRelationEditorContext &aContext)
 {
-    TUserKeyModel model(aContext.Panel, TRelationModel::MayEdit(aContext.Role), aContext.Edition, aContext.Prompt,
-                        aContext.LastSelected);
-    TFormUserKeys form(model, aContext);
-    form.Start();
-    DialogRunner().Run(form);
-    return model.RelationNum();
+    return RunRelationEditor<TUserKeyModel, TFormUserKeys>(aContext);
 }

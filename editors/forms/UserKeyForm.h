@@ -23,7 +23,6 @@ public:
     void Refresh() override;
 
 protected:
-    void Closing() override;
     void resizeEvent(QResizeEvent *aEvent) override;
     void showEvent(QShowEvent *aEvent) override;
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
@@ -32,7 +31,6 @@ private:
     void PlaceOptionList();
 
     TUserKeyModel &fUserKeyModel;
-    TRelationEditorContext fContext;
     QToolButton *fKeys[2] = {};
     QComboBox *fFunction = nullptr;
     QComboBox *fOption = nullptr;

@@ -1,13 +1,10 @@
 #include "editors/forms/ZoneForm.h"
 
-#include "editors/forms/EditorLayoutWidgets.h"
-#include "editors/forms/EvNotificationMultiSelectForm.h"
+#include "editors/EvNotificationMultiSelectModel.h"
 #include "editors/forms/EventNotificationForm.h"
 #include "editors/forms/PropFrameCoder.h"
-#include "foundation/HelpViewer.h"
 #include "foundation/Progress.h"
 #include "foundation/StringResource.h"
-#include "foundation/forms/DialogRunner.h"
 #include "panels/KAVPanel.h"
 
 #include <QComboBox>
@@ -27,7 +24,7 @@ constexpr int kDesignedCommandHeight = 161;
 } // namespace
 
 TFormZone::TFormZone(TZoneModel &aModel, const TZoneEditorContext &aContext, QWidget *aParent)
-    : TFormBaseRelation(aModel, aParent), fZoneModel(aModel), fContext(aContext)
+    : TFormBaseRelation(aModel, aContext, aParent), fZoneModel(aModel)
 {
     setObjectName(QStringLiteral("FormZone"));
     resize(814, 582);
@@ -63,20 +60,14 @@ TFormZone::TFormZone(TZoneModel &aModel, const TZoneEditorContext &aContext, QWi
     fZoneType = new QComboBox(properties);
     fZoneType->setObjectName(QStringLiteral("cbxZoneType"));
     fZoneType->addItems(TZoneModel::ZoneTypes());
-    fCoder = new TPropFrameCoder(fContext.Prompt, properties);
+    fCoder = new TPropFrameCoder(aContext.Prompt, properties);
     fCoder->setObjectName(QStringLiteral("fCoder"));
     form->addRow(TranslateText(QStringLiteral("Message line 1")), fLine1);
     form->addRow(TranslateText(QStringLiteral("Message line 2")), fLine2);
     form->addRow(TranslateText(QStringLiteral("Type")), fZoneType);
     form->addRow(TranslateText(QStringLiteral("Coder")), fCoder);
     body->addWidget(properties);
-    fNotifications = new QWidget(notification);
-    fNotifications->setObjectName(QStringLiteral("pnlEventNotifications"));
-    auto *nv = new QVBoxLayout(fNotifications);
-    nv->setContentsMargins(0, 0, 0, 0);
-    fEventNotification = new TFormEventNotification(fContext.Help, fContext.Prompt);
-    fEventNotification->Embed(fNotifications);
-    nv->addWidget(fEventNotification);
+    fEventNotification = AddNotificationGrid(notification, fNotifications);
     body->addWidget(fNotifications, 1);
     v->addLayout(body, 1);
     CommandLayout()->insertWidget(0, notification, 1);
@@ -88,18 +79,8 @@ TFormZone::TFormZone(TZoneModel &aModel, const TZoneEditorContext &aContext, QWi
         fShownZone = -1; // the grid shows the new defaults
         ShowZone();
     });
-    connect(HelpButton(), &QPushButton::clicked, this, [this] { fContext.Help.ShowHelp(fContext.HelpTopic); });
-    connect(MultiSelectButton(), &QPushButton::clicked, this, [this] {
-        if (TFormEvNotificationMultiSelect::ShowForm(fContext.Panel, TRelationListType::rltZone,
-                                                     fZoneModel.MultiSelectItem(), fContext.Role, fContext.Help,
-                                                     fContext.Prompt) == 1)
-            fEventNotification->Refresh();
-    });
-
-    // The designed split: the lists above, the command panel at its designed height.
-    layout()->activate();
-    BottomSplitter()->setSizes({BottomSplitter()->height() - kDesignedCommandHeight, kDesignedCommandHeight});
-    RestoreWidgetLayout(*this, kClassName, fContext.FormsIniFile);
+    WireMultiSelect(TRelationListType::rltZone, *fEventNotification);
+    KeepLayout(kClassName, kDesignedCommandHeight);
 }
 
 TFormZone::~TFormZone() = default;
@@ -147,17 +128,7 @@ void TFormZone::Refresh()
     fRenderingZone = false;
 }
 
-void TFormZone::Closing()
-{
-    SaveWidgetLayout(*this, kClassName, fContext.FormsIniFile);
-}
-
 int ShowZoneEditor(const TZoneEditorContext &aContext)
 {
-    TZoneModel model(aContext.Panel, TRelationModel::MayEdit(aContext.Role), aContext.Edition, aContext.Prompt,
-                     aContext.LastSelZone);
-    TFormZone form(model, aContext);
-    form.Start();
-    DialogRunner().Run(form);
-    return model.RelationNum();
+    return RunRelationEditor<TZoneModel, TFormZone>(aContext);
 }

@@ -9,25 +9,14 @@
 #include "editors/ZoneModel.h"
 #include "editors/forms/BaseRelationForm.h"
 
-class IHelpViewer;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class TFormEventNotification;
 class TPropFrameCoder;
-class TUserPrompt;
 
-struct TZoneEditorContext
-{
-    TKAVPanel &Panel;
-    TAuthority Role;
-    TChannel Edition;
-    int LastSelZone;            // the registry's LastSelZone
-    QString FormsIniFile;       // the data folder's "FORMS.INI"
-    QString HelpTopic;          // the zone editor's help page
-    IHelpViewer &Help;
-    TUserPrompt &Prompt;
-};
+// LastSelected: the registry's LastSelZone.
+using TZoneEditorContext = TRelationEditorContext;
 
 class TFormZone final : public TFormBaseRelation
 {
@@ -40,14 +29,10 @@ public:
     void Start() override;
     void Refresh() override;
 
-protected:
-    void Closing() override;
-
 private:
     void ShowZone();
 
     TZoneModel &fZoneModel;
-    TZoneEditorContext fContext;
     QLabel *fZoneValue = nullptr;
     QLineEdit *fLine1 = nullptr, *fLine2 = nullptr;
     QComboBox *fZoneType = nullptr;

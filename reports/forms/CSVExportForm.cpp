@@ -1,5 +1,6 @@
 #include "reports/forms/CSVExportForm.h"
 
+#include "comm/OneShotTimer.h"
 #include "foundation/StringResource.h"
 #include "foundation/forms/DialogRunner.h"
 #include "reports/CSVExportModel.h"
@@ -77,6 +78,7 @@ TFormCSVExport::TFormCSVExport(TCSVExportModel &aModel, QWidget *aParent) : QDia
     auto *status = new QGroupBox(Tr(QELT_TR_NOOP("Status")), this);
     auto *s = new QVBoxLayout(status);
     ProgressBar = new QProgressBar(status);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setRange(0, 100);
     s->addWidget(ProgressBar);
     layout->addWidget(status);
@@ -96,16 +98,24 @@ TFormCSVExport::TFormCSVExport(TCSVExportModel &aModel, QWidget *aParent) : QDia
     connect(edExportFilePath, &QLineEdit::textEdited, this, [this](const QString &t) { fModel.SetFolder(t); });
     connect(SelectFileBtn, &QPushButton::clicked, this, [this] { fModel.SelectFile(); });
     connect(BitBtnExport, &QPushButton::clicked, this, [this] {
-        if (fModel.Export())
-            accept();
-        else
+        if (!fModel.Export())
             Refresh();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    fPause = std::make_unique<TQtOneShotTimer>();
+    fModel.SetPause(fPause.get());
+    fModel.OnFinished = [this] { accept(); };
     fModel.OnChange = [this] { Refresh(); };
     Refresh();
     if (edIPaccounts->isEnabled() && fModel.AccountPanelVisible())
         edIPaccounts->setFocus();
+}
+
+TFormCSVExport::~TFormCSVExport()
+{
+    fModel.OnChange = nullptr;
+    fModel.OnFinished = nullptr;
+    fModel.SetPause(nullptr);
 }
 
 void TFormCSVExport::Refresh()
@@ -167,5 +177,4 @@ void ShowCSVExportForm(TCSVExportModel &aModel, QWidget *aParent)
 {
     TFormCSVExport form(aModel, aParent);
     DialogRunner().Run(form);
-    aModel.OnChange = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -16,11 +17,13 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 class TCSVExportModel;
+class TOneShotTimer;
 
 class TFormCSVExport final : public QDialog
 {
 public:
     explicit TFormCSVExport(TCSVExportModel &aModel, QWidget *aParent = nullptr);
+    ~TFormCSVExport() override;
     void Refresh();
 
 protected:
@@ -28,6 +31,7 @@ protected:
 
 private:
     TCSVExportModel &fModel;
+    std::unique_ptr<TOneShotTimer> fPause; // between the progress steps of an export
     QLabel *lblExportFileName;
     QLineEdit *edExportFilePath;
     QPushButton *SelectFileBtn;

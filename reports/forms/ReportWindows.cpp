@@ -1,6 +1,7 @@
 #include "reports/forms/ReportWindows.h"
 
 #include "foundation/forms/DialogRunner.h"
+#include "foundation/forms/MessageBoxPrompt.h"
 #include "reports/ReportPreviewModel.h"
 #include "reports/forms/ReportPreviewForm.h"
 #include "reports/forms/WaitingForm.h"
@@ -46,4 +47,9 @@ void TReportWindowsUi::Preview(const TReportPages &Pages)
     TReportPreviewModel model(Pages);
     TFormReportPreview form(model);
     DialogRunner().Run(form);
+}
+
+void TReportWindowsUi::ShowRefusal(const QString &Text)
+{
+    TMessageBoxPrompt().Error(Text);
 }

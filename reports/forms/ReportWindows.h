@@ -19,6 +19,7 @@ public:
     bool WaitingBoxExists() const override { return FormWaiting != nullptr; }
     void SetHourglass(bool On) override;
     void Preview(const TReportPages &Pages) override;
+    void ShowRefusal(const QString &Text) override;
 
     // The box on show, or nullptr; the box empties it when it goes.
     TFormWaiting *FormWaiting = nullptr;

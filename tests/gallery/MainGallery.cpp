@@ -122,8 +122,10 @@ struct TPanelOpenGallery
     std::unique_ptr<TPanelView> View;
 };
 
-// The window over the open "Terminal A", its inspector docked under the tree.
-std::unique_ptr<TFormQELT> PanelOpenWindow(qelttest::TGalleryFixture &f, TPanelOpenGallery &g, TFormObjectInspector *&aInspector)
+// The window over the open "Terminal A", its inspector docked under the tree; with aSubNode, that
+// sub-node of the panel is the one picked (the panel opens for it, its facia page on show).
+std::unique_ptr<TFormQELT> PanelOpenWindow(qelttest::TGalleryFixture &f, TPanelOpenGallery &g, TFormObjectInspector *&aInspector,
+                                           int aSubNode = 0)
 {
     TMainWindowModel &model = *g.Main.Model;
     auto window = std::make_unique<TFormQELT>(model);
@@ -151,7 +153,11 @@ std::unique_ptr<TFormQELT> PanelOpenWindow(qelttest::TGalleryFixture &f, TPanelO
     for (const auto &child : root.Children)
         if (child->Text == QLatin1String("Terminal A")) {
             child->Expanded = true;
-            model.Tree().Select(child.get());
+            TProjectNode *picked = child.get();
+            for (const auto &node : child->Children)
+                if (aSubNode && node->NodeCode() == aSubNode)
+                    picked = node.get();
+            model.Tree().Select(picked);
         }
     window->RefreshTree();
     inspector->RefreshInspector();
@@ -170,22 +176,16 @@ QELT_GALLERY_WINDOW("main_window_panel_open", [](qelttest::TGalleryFixture &f) -
 QELT_GALLERY_WINDOW("main_window_system_events", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
     TPanelOpenGallery &g = f.Keep(std::make_unique<TPanelOpenGallery>(f));
     TFormObjectInspector *inspector = nullptr;
-    std::unique_ptr<TFormQELT> window = PanelOpenWindow(f, g, inspector);
+    std::unique_ptr<TFormQELT> window = PanelOpenWindow(f, g, inspector, 96); // the Events node
     BindEventNotificationWindow(*window, *g.View, inspector->HelpWindow().Viewer(), f.Prompt());
     TMainWindowModel &model = *g.Main.Model;
     window->resize(1024, 768);
     window->show();
-    // The panel's opening ends before its Events node is picked.
+    // The panel's opening ends before the event is picked.
     for (int i = 0; i < 1000 && g.View->Opening().Waiting(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::sendPostedEvents(); // and what it posted has run
     QCoreApplication::processEvents();
-    for (const auto &child : model.Tree().Root().Children)
-        if (child->Text == QLatin1String("Terminal A"))
-            for (const auto &node : child->Children)
-                if (node->NodeCode() == 96)
-                    model.Tree().Select(node.get());
-    window->RefreshTree(); // the tree shows the picked node as current
     if (auto *list = window->findChild<QListWidget *>(QStringLiteral("lbKAVEvents")); list && list->count() > 1) {
         list->setCurrentRow(1);
         model.Facia().KAVEventListClicked({}, 1);

@@ -346,9 +346,26 @@ TEST(ProjectMenuPopup, EntriesByNodeKindAndRole)
         EXPECT_EQ(menus.Visible("PopUpCreateFromTemplate"), c.Create);
         EXPECT_EQ(menus.Visible("PopUpSaveAsTemplate"), c.SaveTemplate);
         EXPECT_EQ(menus.Visible("mnuExportSysEvents"), c.Export);
-        EXPECT_FALSE(menus.Visible("mnuExportAllSysEvents"));
+        EXPECT_FALSE(menus.Visible("mnuExportAllSysEvents")) << "no all-events export wired";
         EXPECT_FALSE(menus.Visible("PopUpChangePanelToKROD"));
+        menus.SetPopupMenu(c.Node, c.Role, c.Addressable, true);
+        EXPECT_EQ(menus.Visible("mnuExportAllSysEvents"), c.Export) << "the all-events export wired";
     }
+}
+
+// The pop-up's all-events entry runs the export wired in (the program's dialer-export command) with
+// the all-events flag set (the table above: the pop-up offers it only once it is wired).
+TEST_F(ProjectMenuTest, AllSystemEventsEntryRunsTheWiredExport)
+{
+    int runs = 0;
+    fMenu->OnExportCSV = [&] {
+        ++runs;
+        EXPECT_TRUE(fExportAll);
+    };
+    fExportAll = false;
+    fWindow->Command("mnuExportAllSysEvents");
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(fExportAll);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The dialer-event export dialog: its presenter over a real panel and the export engine, and the form
 // driven by keys and clicks under the scripted prompt.
 #include "KAVReportFixtures.h"
+#include "comm/FakeOneShotTimer.h"
 #include "reports/CSVExportModel.h"
 #include "reports/DialerExport.h"
 #include "reports/forms/CSVExportForm.h"
@@ -9,6 +10,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -157,4 +160,56 @@ TEST_F(CSVExportDialogTest, PathsOf260CharactersAreRefused)
             EXPECT_EQ(fPrompt.Informed.value(notices), "You have exceeded the Maximum Path Length Limitation of 260.");
         }
     }
+}
+
+// A successful export shows 50, and only after the pause 100, the notice and the end; a pause taken
+// away while it runs (the dialog closing) ends at once, so the notice of a written file still shows.
+TEST_F(CSVExportDialogTest, ProgressStopsAt50ForThePauseBeforeItsNoticeAndEnd)
+{
+    const QString notice = "Alpha_P1_All_System_Events.CSV All System Events exported!";
+    for (const bool takenAway : {false, true}) {
+        SCOPED_TRACE(takenAway);
+        fPrompt.Informed.clear();
+        auto model = Model(true);
+        model->SetFolder(fDir.path());
+        TFakeOneShotTimer pause;
+        model->SetPause(&pause);
+        QList<int> steps;
+        int finished = 0;
+        model->OnChange = [&] { steps << model->Progress(); };
+        model->OnFinished = [&] { ++finished; };
+        if (takenAway)
+            fPrompt.Answers.push_back(TPromptAnswer::paYes); // the file of the round before is overwritten
+        ASSERT_TRUE(model->Export());
+        EXPECT_EQ(model->Progress(), 50);
+        EXPECT_EQ(pause.LastInterval(), TCSVExportModel::kProgressPause);
+        pause.Advance(TCSVExportModel::kProgressPause - 1);
+        EXPECT_TRUE(fPrompt.Informed.isEmpty());
+        EXPECT_EQ(finished, 0);
+        if (takenAway)
+            model->SetPause(nullptr);
+        else
+            pause.Advance(1);
+        EXPECT_EQ(steps, (QList<int>{50, 100}));
+        EXPECT_EQ(fPrompt.Informed, QStringList{notice});
+        EXPECT_EQ(finished, 1);
+        pause.Advance(1000);
+        EXPECT_EQ(finished, 1) << "the pause ends once";
+    }
+}
+
+TEST_F(CSVExportDialogTest, TheDialogClosesWhenTheProgressHasReached100)
+{
+    auto model = Model(true);
+    model->SetFolder(fDir.path());
+    TFormCSVExport form(*model);
+    form.show();
+    TFormDriver d(form);
+    QSignalSpy accepted(&form, &QDialog::accepted);
+    d.Click("BitBtnExport");
+    EXPECT_EQ(d.Find<QProgressBar>("ProgressBar").value(), 50);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_TRUE(accepted.wait(5000));
+    EXPECT_EQ(d.Find<QProgressBar>("ProgressBar").value(), 100);
+    EXPECT_EQ(fPrompt.Informed, QStringList{"Alpha_P1_All_System_Events.CSV All System Events exported!"});
 }

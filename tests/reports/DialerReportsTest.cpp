@@ -107,6 +107,21 @@ TEST_F(DialerReportsTest, ReleasingReportWithoutModulesIsRefused)
     } catch (const EQeltError &e) {
         EXPECT_EQ(e.Message(), "No Rel Devices");
     }
+
+    // Shown, the refusal is the message and the end of the run, not a failure: the box closes after
+    // the message and nothing is previewed. A document that cannot be read still fails.
+    TReportRequest r;
+    r.Form = TReportForm::rfKAVREL;
+    r.FileName = PanelFile();
+    r.Panel = panel.get();
+    r.WaitBox = true;
+    fWindows.Events.clear();
+    EXPECT_NO_THROW(fRegistry->ShowReport(r));
+    EXPECT_EQ(fWindows.Events, (QStringList{"box Preparing Report . . .", "refused No Rel Devices", "close"}));
+    r.FileName = PanelFile() + ".missing";
+    fWindows.Events.clear();
+    EXPECT_THROW(fRegistry->ShowReport(r), EQeltError);
+    EXPECT_FALSE(fWindows.Events.join('|').contains("refused"));
 }
 
 TEST_F(DialerReportsTest, DialerAccountsNoticesRowsAndCodes)

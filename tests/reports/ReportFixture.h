@@ -22,7 +22,7 @@
 namespace reporttest {
 
 // Records the window side's calls in order: "box TITLE", "close" (only when a box was there),
-// "hourglass on", "hourglass off", "preview".
+// "hourglass on", "hourglass off", "preview", "refused TEXT".
 class TRecordingWindows final : public TReportWindows
 {
 public:
@@ -44,6 +44,7 @@ public:
         Events << QStringLiteral("preview");
         Previewed.push_back(Pages);
     }
+    void ShowRefusal(const QString &Text) override { Events << QStringLiteral("refused ") + Text; }
 
     QStringList Events;
     std::vector<TReportPages> Previewed;

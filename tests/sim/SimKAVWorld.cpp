@@ -12,6 +12,7 @@
 #include "panels/KAVPanelModels.h"
 #include "panels/PanelReports.h"
 #include "property_model/EnumInfo.h"
+#include "sim/QuietPrompt.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,16 +20,6 @@
 namespace sim {
 
 namespace {
-
-// Answers every question No and keeps quiet: a simulated session has nobody to ask.
-class TQuietPrompt final : public TUserPrompt
-{
-public:
-    void Inform(const QString &) override {}
-    void Warn(const QString &) override {}
-    void Error(const QString &) override {}
-    TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paNo; }
-};
 
 TDeviceModel FirstModel(const QList<TDefaultDeviceEntry> &entries, bool singleAddress)
 {
