@@ -149,6 +149,10 @@ void TFaciaModel::KAVClick(TKAVClick aClick, int aNumber, bool aCtrl)
 {
     if (!fHasFacia)
         return;
+    if (aClick == TKAVClick::NAC) {
+        KAVNACClicked(aNumber, aCtrl);
+        return;
+    }
     const TFaciaSelect target = KAVClickTarget(aClick, aNumber, aCtrl);
     Select(target.Code, target.Add);
 }
@@ -181,6 +185,14 @@ void TFaciaModel::KAVPageChanged(int aTag)
         OnHideEventWindow();
     Select(aTag, false);
     Changed();
+}
+
+void TFaciaModel::KAVNACClicked(int aNAC, bool aCtrl)
+{
+    fMultiSelected = aCtrl;
+    TPropBase *nac = OnKAVNAC ? OnKAVNAC(aNAC) : nullptr;
+    if (nac && ShowPropInInspector(aCtrl, QStringLiteral("pnlKAVNAC%1").arg(aNAC), nac) && OnShowInspector)
+        OnShowInspector();
 }
 
 void TFaciaModel::AnnunciatorAreaClicked()

@@ -149,8 +149,11 @@ void TFaciaPages::BuildKAVTabs()
             for (int n = 1; n <= 4; ++n) {
                 QWidget *nac = Box(sheet, QStringLiteral("pnlKAVNAC%1").arg(n), QRect(8 + (n - 1) * 150, 8, 142, 90));
                 nac->setProperty("Tag", n);
-                Picture(nac, QStringLiteral("imgKAVNAC%1").arg(n), QPixmap(), QPoint(38, 6));
+                QLabel *picture = Picture(nac, QStringLiteral("imgKAVNAC%1").arg(n), QPixmap(), QPoint(38, 6));
+                picture->setProperty("Tag", n);
                 new QLabel(Tr(QELT_TR_NOOP("NAC")) + QLatin1Char(' ') + QString::number(n), nac);
+                BindKAV(nac, TKAVClick::NAC, n);
+                BindKAV(picture, TKAVClick::NAC, n);
             }
             break;
         case 93:
