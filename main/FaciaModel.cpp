@@ -95,9 +95,10 @@ void TFaciaModel::ShowPanel(TPanelBase *aPanel)
     if (aPanel)
         fFacia = FaciaOfType(aPanel->Panel_Type());
     fMultiSelected = false;
-    // The conventional banner's lines show on the facia's LCD; its OnUpdateLCD keeps them in step.
+    // The banner's lines show on the facia's LCD (an addressable brand front's display lines); its
+    // OnUpdateLCD keeps them in step.
     fLCD = {};
-    if (TPropBanner *banner = aPanel && IsConvFacia(fFacia) ? aPanel->GetPropBanner() : nullptr) {
+    if (TPropBanner *banner = aPanel ? aPanel->GetPropBanner() : nullptr) {
         fLCD = {banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2")};
         banner->OnUpdateLCD = [this](int aLine, const QString &aText) { SetLCDText(aLine, aText); };
     }

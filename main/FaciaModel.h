@@ -53,8 +53,9 @@ public:
 
     // ---- The facia on show ----
     // Shows the facia of aPanel's type (its page control alone) and makes it the panel the facia
-    // works on; refills its lists; a conventional panel's banner lines go to the LCD lines, and the
-    // banner's OnUpdateLCD becomes SetLCDText. Null hides every page.
+    // works on; refills its lists; the panel's banner lines go to the LCD lines (an addressable
+    // brand front's display lines), and the banner's OnUpdateLCD becomes SetLCDText. Null hides
+    // every page.
     void ShowPanel(TPanelBase *aPanel);
     TPanelBase *Panel() const { return fPanel; }
     TFacia Facia() const { return fFacia; }

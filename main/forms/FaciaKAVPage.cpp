@@ -131,6 +131,7 @@ void TFaciaPages::BuildBrandFacia(TFacia aBrand)
         label->setObjectName(QStringLiteral("fcLabel%1Display%2").arg(FaciaName(aBrand)).arg(line));
         label->setGeometry(116, 34 + (line - 1) * 20, 190, 18);
         label->setStyleSheet(QStringLiteral("color: #9cff9c; font-family: monospace;"));
+        BindKAV(label, TKAVClick::Banner);
     }
 }
 

@@ -199,7 +199,7 @@ QELT_GALLERY_WINDOW("main_window_system_events", [](qelttest::TGalleryFixture &f
 });
 
 // A tab of the addressable page over the open "Terminal A", as a click on the tab shows it: the
-// brand front, the NACs, the CMS (IP account 1 reporting, the others not), the loops, and the
+// brand front, the NACs (NAC 1 clicked), the CMS (IP account 1 reporting, the others not), the loops, and the
 // annunciators (1 and 2 switched on, the others off).
 std::unique_ptr<QWidget> KAVPageTab(qelttest::TGalleryFixture &f, const char *aTab)
 {
@@ -231,6 +231,8 @@ std::unique_ptr<QWidget> KAVPageTab(qelttest::TGalleryFixture &f, const char *aT
     if (auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("pcKAV")))
         if (QWidget *tab = tabs->findChild<QWidget *>(QString::fromLatin1(aTab)))
             tabs->setCurrentWidget(tab);
+    if (QLatin1String(aTab) == QLatin1String("tsKAVNACs"))
+        model.Facia().KAVNACClicked(1, false); // and NAC 1 clicked
     window->RefreshTree();
     inspector->RefreshInspector();
     QCoreApplication::processEvents();

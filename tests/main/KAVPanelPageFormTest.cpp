@@ -2,7 +2,7 @@
 // loop's fast group range on the Devices tab, the panel rename from the inspector's name row
 // (files, project entry, tree node; a refused name puts the old text back), and for an operator the
 // NAC click (NACs tab, the group disabled in the inspector, Ctrl adds), the pictures that follow the
-// panel's settings and the Events tab's grid.
+// panel's settings and the Events tab's grid; the brand front's display lines.
 #include "PanelOpeningFixture.h"
 
 #include "main/KAVPanelPage.h"
@@ -100,6 +100,14 @@ TEST_F(PanelOpeningTest, AnOperatorsNACClickPicturesAndEventGrid)
     auto *panel = dynamic_cast<TKAVPanel *>(Window->Panel());
     ASSERT_NE(panel, nullptr);
     auto *kav = window.findChild<QTabWidget *>("pcKAV");
+
+    // The brand front's display lines show the banner and select its node.
+    panel->GetPropBanner()->SetPropValue(u"Line_1", QStringLiteral("NORTH QUAY"));
+    auto *display = window.findChild<QLabel *>("fcLabelNRVDisplay1");
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->text(), "NORTH QUAY");
+    QTest::mouseClick(display, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(Window->Tree().Selected()->NodeCode(), 91);
 
     // A NAC picture: the NACs tab, NAC 2's group alone and disabled; Ctrl adds NAC 1's.
     kav->setCurrentWidget(window.findChild<QWidget *>("tsKAVNACs"));
