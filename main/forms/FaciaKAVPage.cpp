@@ -224,7 +224,7 @@ void TFaciaPages::BuildKAVTabs()
             }
             auto *configure = new QPushButton(Tr(QELT_TR_NOOP("Device Configuration")), sheet);
             configure->setObjectName(QStringLiteral("btnDeviceConfiguration"));
-            configure->setGeometry(8, 140, 180, 28);
+            configure->setGeometry(8, 186, 180, 28); // below the loop boxes (170 high with their fast group range)
             connect(configure, &QPushButton::clicked, this, [this] {
                 if (fModel.OnDeviceConfiguration)
                     fModel.OnDeviceConfiguration();

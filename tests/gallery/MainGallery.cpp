@@ -199,8 +199,8 @@ QELT_GALLERY_WINDOW("main_window_system_events", [](qelttest::TGalleryFixture &f
 });
 
 // A tab of the addressable page over the open "Terminal A", as a click on the tab shows it: the
-// brand front, the NACs (NAC 1 clicked), the CMS (IP account 1 reporting, the others not), the loops, and the
-// annunciators (1 and 2 switched on, the others off).
+// brand front with the banner's lines, the NACs (NAC 1 clicked), the CMS (IP account 1 reporting,
+// the others not), the four loops, and the annunciators (1 and 2 switched on, the others off).
 std::unique_ptr<QWidget> KAVPageTab(qelttest::TGalleryFixture &f, const char *aTab)
 {
     TPanelOpenGallery &g = f.Keep(std::make_unique<TPanelOpenGallery>(f));
@@ -222,6 +222,10 @@ std::unique_ptr<QWidget> KAVPageTab(qelttest::TGalleryFixture &f, const char *aT
     if (auto *panel = dynamic_cast<TKAVPanel *>(model.Panel())) {
         for (int n = 1; n <= 8; ++n)
             panel->GetPropAnnunciator(n)->SetAnnunciator_Type(n <= 2 ? LCD_C : Off);
+        panel->GetPropPanel()->SetNumber_of_Loops(nl4);
+        panel->GetPropBanner()->SetPropValue(u"Line_1", QStringLiteral("TERMINAL A"));
+        panel->GetPropBanner()->SetPropValue(u"Line_2", QStringLiteral("SYSTEM NORMAL"));
+        panel->GetPropCMSPath()->SetCMS_Path(cpIPOnly);
         panel->GetPropKAVIPDialers(1)->SetIP_Receiver(rtSurGard);
         panel->GetPropKAVIPDialers(1)->SetReceiver_Type(Active);
         for (int n = 2; n <= 8; ++n)
