@@ -95,9 +95,10 @@ void TFaciaModel::ShowPanel(TPanelBase *aPanel)
     if (aPanel)
         fFacia = FaciaOfType(aPanel->Panel_Type());
     fMultiSelected = false;
-    // The conventional banner's lines show on the facia's LCD; its OnUpdateLCD keeps them in step.
+    // The banner's lines show on the facia's LCD (an addressable brand front's display lines); its
+    // OnUpdateLCD keeps them in step.
     fLCD = {};
-    if (TPropBanner *banner = aPanel && IsConvFacia(fFacia) ? aPanel->GetPropBanner() : nullptr) {
+    if (TPropBanner *banner = aPanel ? aPanel->GetPropBanner() : nullptr) {
         fLCD = {banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2")};
         banner->OnUpdateLCD = [this](int aLine, const QString &aText) { SetLCDText(aLine, aText); };
     }
@@ -149,6 +150,10 @@ void TFaciaModel::KAVClick(TKAVClick aClick, int aNumber, bool aCtrl)
 {
     if (!fHasFacia)
         return;
+    if (aClick == TKAVClick::NAC) {
+        KAVNACClicked(aNumber, aCtrl);
+        return;
+    }
     const TFaciaSelect target = KAVClickTarget(aClick, aNumber, aCtrl);
     Select(target.Code, target.Add);
 }
@@ -181,6 +186,14 @@ void TFaciaModel::KAVPageChanged(int aTag)
         OnHideEventWindow();
     Select(aTag, false);
     Changed();
+}
+
+void TFaciaModel::KAVNACClicked(int aNAC, bool aCtrl)
+{
+    fMultiSelected = aCtrl;
+    TPropBase *nac = OnKAVNAC ? OnKAVNAC(aNAC) : nullptr;
+    if (nac && ShowPropInInspector(aCtrl, QStringLiteral("pnlKAVNAC%1").arg(aNAC), nac) && OnShowInspector)
+        OnShowInspector();
 }
 
 void TFaciaModel::AnnunciatorAreaClicked()

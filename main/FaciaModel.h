@@ -53,8 +53,9 @@ public:
 
     // ---- The facia on show ----
     // Shows the facia of aPanel's type (its page control alone) and makes it the panel the facia
-    // works on; refills its lists; a conventional panel's banner lines go to the LCD lines, and the
-    // banner's OnUpdateLCD becomes SetLCDText. Null hides every page.
+    // works on; refills its lists; the panel's banner lines go to the LCD lines (an addressable
+    // brand front's display lines), and the banner's OnUpdateLCD becomes SetLCDText. Null hides
+    // every page.
     void ShowPanel(TPanelBase *aPanel);
     TPanelBase *Panel() const { return fPanel; }
     TFacia Facia() const { return fFacia; }
@@ -75,6 +76,9 @@ public:
     // A KRO LCD line (1 or 2; the recording hook may take it) or a PLM display label (0): the banner
     // group into the inspector.
     void LCDClicked(int aLine);
+    // NAC picture or panel aNAC of the addressable page: the group OnKAVNAC hands over goes into the
+    // inspector (Ctrl adds), bound to the NAC's panel, and the inspector is shown.
+    void KAVNACClicked(int aNAC, bool aCtrl);
     // The annunciator area of the addressable page: the "Annunciators" node.
     void AnnunciatorAreaClicked();
     // The Peripherals page of the panel on show: the modules now Present (ShowPeripherals).
@@ -125,6 +129,8 @@ public:
     // A row of the system-event list was clicked: its event object (the notification window shows
     // its rows).
     std::function<void(TPropBase *aEvent)> OnKAVEventSelected;
+    // The NAC click: the facia shows the "NACs" tab and hands NAC group aNAC over (null: none).
+    std::function<TPropBase *(int aNAC)> OnKAVNAC;
     // The "Device Configuration" button (the devices window fills it).
     std::function<void()> OnDeviceConfiguration;
     // An LCD line clicked while a training macro records (line 1 or 2); without it the banner shows.

@@ -216,6 +216,49 @@ bool TKAVPanelPage::IPAccountInUse(TKAVPanel &aPanel, int aNum)
     }
 }
 
+int TKAVPanelPage::PictureImage(TKAVPanel &aPanel, TKAVPicture aPicture)
+{
+    switch (aPicture.Kind) {
+    case TKAVPicture::IPAccount: return IPAccountInUse(aPanel, aPicture.Number) ? 1 : 0;
+    case TKAVPicture::Annunciator: return AnnunciatorOn(aPanel, aPicture.Number) ? 0 : 1;
+    default: return 0;
+    }
+}
+
+TKAVPicture TKAVPanelPage::PictureOfChange(const TDocChange &aChange)
+{
+    if (aChange.Kind != DocValue || !aChange.Object)
+        return {};
+    if (auto *account = dynamic_cast<TPropKAVIPAccount *>(aChange.Object); account && aChange.PropName == u"Account_ID")
+        return {TKAVPicture::IPAccount, account->IPAccountIndex};
+    if (auto *dialer = dynamic_cast<TPropKAVIPDialer *>(aChange.Object); dialer && aChange.PropName == u"Receiver_Type")
+        return {TKAVPicture::IPAccount, dialer->IPDialerIndex};
+    if (auto *annunciator = dynamic_cast<TPropKAVAnnunciator *>(aChange.Object);
+        annunciator && aChange.PropName == u"Annunciator_Type")
+        return {TKAVPicture::Annunciator, annunciator->AnnunciatorNum};
+    return {};
+}
+
+TDocSubscription TKAVPanelPage::WatchPictures(TKAVPanel &aPanel, std::function<void(TKAVPicture)> aRedraw)
+{
+    return aPanel.DocNotifier().Subscribe(
+        [redraw = std::move(aRedraw)](const TDocChange &aChange) {
+            if (const TKAVPicture picture = PictureOfChange(aChange); picture.Kind != TKAVPicture::None && redraw)
+                redraw(picture);
+        },
+        DocValue);
+}
+
+// ---- NAC click -----------------------------------------------------------------------------------
+
+TPropBase *TKAVPanelPage::NACClicked(TKAVPanel &aPanel, int aNAC) const
+{
+    TPropKAVNACZone *nac = aNAC >= 1 && aNAC <= aPanel.NumNACZones() ? aPanel.GetPropKAVNACZone(aNAC) : nullptr;
+    if (nac && !MayEditGroups())
+        nac->DisableAll();
+    return nac;
+}
+
 // ---- Editors and the rename ----------------------------------------------------------------------
 
 bool TKAVPanelPage::OpenRelationEditor(TPanelBase *aPanel, const std::function<void(TKAVPanel &)> &aOpen)

@@ -4,6 +4,7 @@
 // the open panel's settings, within what the user's role allows; the relation editors open only for
 // an addressable panel; the panel rename carries the panel's project entry and companions along.
 #include "main/FaciaTables.h"
+#include "property_model/DocNotifier.h"
 #include "property_model/PropertyType.h"
 
 #include <QDateTime>
@@ -31,6 +32,7 @@ enum class TKAVClick {
     OffPremise,    // the off-premises defaults
     CMSPath,       // the CMS path
     Annunciator,   // annunciators 1 … 8
+    NAC,           // NACs 1 … 4: no node of their own (TKAVPanelPage::NACClicked)
 };
 // The node a click selects, and whether Ctrl adds it to the selection.
 TFaciaSelect KAVClickTarget(TKAVClick aClick, int aNumber, bool aCtrl);
@@ -44,6 +46,19 @@ struct TKAVLoopView
     bool ClassA = false, ClassB = false;
     bool HasFastGroup = false; // loops 2 to 4
     int FastGroupItem = -1;    // -1: none
+};
+
+// A picture of the CMS or Annunciators tab that follows the open panel's settings.
+struct TKAVPicture
+{
+    enum TKind
+    {
+        None,
+        IPAccount,  // IP account (receiver) n: image 1 in use, 0 not
+        Annunciator // annunciator n: image 1 "Off", 0 any other type; its "Enabled" box with it
+    } Kind = None;
+    int Number = 0;
+    bool operator==(const TKAVPicture &) const = default;
 };
 
 // The date and time the brand tab of the open panel shows ("" for a brand without a clock).
@@ -89,6 +104,20 @@ public:
     // The "Enabled" box: LCD_C when checked, Off when not; false when the role refuses.
     bool SetAnnunciatorEnabled(TKAVPanel &aPanel, int aNum, bool aChecked);
     static bool IPAccountInUse(TKAVPanel &aPanel, int aNum);
+    // The image index each picture shows.
+    static int PictureImage(TKAVPanel &aPanel, TKAVPicture aPicture);
+    // The picture a change of the panel's document redraws: "Account_ID" of an IP account and
+    // "Receiver_Type" of an IP dialer redraw the IP account of their number, "Annunciator_Type" its
+    // annunciator; any other change none.
+    static TKAVPicture PictureOfChange(const TDocChange &aChange);
+    // aRedraw hears each picture a change of aPanel redraws, while the subscription lives.
+    [[nodiscard]] static TDocSubscription WatchPictures(TKAVPanel &aPanel,
+                                                        std::function<void(TKAVPicture)> aRedraw);
+
+    // ---- NAC click ----
+    // NAC picture or panel aNAC clicked: the NAC group the inspector shows (null: no such NAC). For
+    // an operator or a visitor every property of it is disabled first.
+    TPropBase *NACClicked(TKAVPanel &aPanel, int aNAC) const;
 
     // ---- Editors and the rename ----
     // Runs aOpen when aPanel is addressable; otherwise the message and nothing opened.

@@ -489,5 +489,6 @@ QString TMenuStateModel::EditionPanelTab() const
 void TMenuStateModel::ShowEditionPanelTab()
 {
     fActiveTab = EditionPanelTab();
+    ++fActiveTabRequests;
     Changed();
 }

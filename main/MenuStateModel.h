@@ -93,6 +93,9 @@ public:
     // The tab ShowEditionPanelTab made active (empty until then, and in editions 0 to 2).
     const QString &ActivePanelTab() const { return fActiveTab; }
     void ShowEditionPanelTab();
+    // Counts the ShowEditionPanelTab calls: the window makes the tab active once for each, so a
+    // tab the user picked afterwards stays on show through later refreshes.
+    int ActivePanelTabRequests() const { return fActiveTabRequests; }
 
     // The panel type an Add Panel entry of aTag (3 to 11) adds in aChannel; none where the entry adds
     // no type of its own.
@@ -113,4 +116,5 @@ private:
     TChannel fChannel;
     std::map<QString, TMenuItemState> fItems;
     QString fActiveTab;
+    int fActiveTabRequests = 0;
 };

@@ -240,6 +240,7 @@ QString TPanelOpening::CannotOpen(const QString &aPanelName) const
 
 void TPanelOpening::OpenConvPanel(TPanelType aType, const QString &aPanelName)
 {
+    fPanelRenamed = false;
     fEnv.Window.SaveOpenPanels(true);
     fEnv.Window.FreeAllPanels();
     if (InRange(aType, KROA, KROC)) {
@@ -252,6 +253,7 @@ void TPanelOpening::OpenConvPanel(TPanelType aType, const QString &aPanelName)
 
 void TPanelOpening::OpenPLMPanel(TPanelType aType, const QString &aPanelName)
 {
+    fPanelRenamed = false;
     fEnv.Window.SaveOpenPanels(true);
     fEnv.Window.FreeAllPanels();
     if (InRange(aType, PLMA, PLMC)) {
@@ -306,6 +308,7 @@ void TPanelOpening::ShowBanner(TPropBanner *aBanner)
 
 void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
 {
+    fPanelRenamed = false;
     fWaiting = true;
     Call(fHooks.ShowWaiting, Tr(kLoadingPanelData));
     try {
@@ -377,6 +380,34 @@ void TPanelOpening::OpenCompanions(TPanelType aType, const QString &aPanelName)
     std::unique_ptr<TKAVPanel> diagnostic = MakeKAVPanel(aType, fEnv.Deps);
     if (OpenCompanion(*diagnostic, fEnv.Files.GetDiagnosticPanelFileName(aPanelName), aPanelName, false))
         window.SetDiagnosticPanel(std::move(diagnostic));
+}
+
+void TPanelOpening::ReopenCompanions(const QString &aPanelName)
+{
+    TMainWindowModel &window = fEnv.Window;
+    auto *panel = dynamic_cast<TKAVPanel *>(window.Panel());
+    if (!panel)
+        return;
+    window.FreeActualPanel();
+    window.FreeActualMapPanel();
+    window.FreeDiagnosticPanel();
+    OpenCompanions(panel->PanelType(), aPanelName);
+    for (TPanelBase *companion : {window.ActualPanel(), window.ActualMapPanel()})
+        if (auto *kav = dynamic_cast<TKAVPanel *>(companion))
+            kav->DeleteAllDevices();
+}
+
+void TPanelOpening::ReloadRenamedPnl()
+{
+    if (!fPanelRenamed)
+        return;
+    fPanelRenamed = false;
+    TProjectTreeModel &tree = fEnv.Window.Tree();
+    TProjectNode *selected = tree.Selected();
+    if (!selected)
+        return;
+    tree.Select(&tree.Root());
+    tree.Select(selected);
 }
 
 bool TPanelOpening::OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName,

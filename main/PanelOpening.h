@@ -75,6 +75,19 @@ public:
     // The addressable facia set up for the open panel (after every display of one).
     void PrepareKAVFacia();
 
+    // The open addressable panel was renamed to aPanelName (its files, companions' too, moved with
+    // it): the actual, actual-map and diagnostic companions are opened again from the new name's
+    // files, the actual and actual-map ones then emptied of every device. The objects under the old
+    // name go unsaved: saving them would write the old name's files again.
+    void ReopenCompanions(const QString &aPanelName);
+    // The open panel was renamed since it was opened (set by the rename; cleared by the reload and by
+    // opening another panel).
+    void SetPanelRenamed(bool aRenamed) { fPanelRenamed = aRenamed; }
+    bool PanelRenamed() const { return fPanelRenamed; }
+    // When the panel was renamed: the tree's top item selected, then the item that was selected, so
+    // the tree selection saves, frees and opens the panel objects again under the current file names.
+    void ReloadRenamedPnl();
+
     // The open panel's name (the panel node's text when it was shown).
     const QString &PanelName() const { return fPanelName; }
     // The status bar's text: " PANEL:  " + name.
@@ -129,4 +142,5 @@ private:
     QString fHelpFolder;
     TProjectNode *fSelectedNode = nullptr;
     bool fWaiting = false;
+    bool fPanelRenamed = false;
 };

@@ -105,6 +105,10 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
     r.Tools.SetHelpVisible = [this](bool v) { Call(fHooks.Tools.SetHelpVisible, v); };
     r.Tools.CommStatusActive = [this] { return fHooks.Tools.CommStatusActive && fHooks.Tools.CommStatusActive(); };
     r.MarkPanelRead = [this] { MarkPanelRead(); };
+    r.ReloadRenamedPnl = [view = fEnv.View] {
+        if (view)
+            view->Opening().ReloadRenamedPnl();
+    };
     r.ReportPanelDifference = [&w] { w.Command(QStringLiteral("ReportPanelDifference")); }; // the report, not the question
     r.RefreshInspector = [this] { Call(fHooks.RefreshInspector); };
     r.ShowLCDs = [&w](const QString &aLine1, const QString &aLine2) {

@@ -131,6 +131,7 @@ void TFaciaPages::BuildBrandFacia(TFacia aBrand)
         label->setObjectName(QStringLiteral("fcLabel%1Display%2").arg(FaciaName(aBrand)).arg(line));
         label->setGeometry(116, 34 + (line - 1) * 20, 190, 18);
         label->setStyleSheet(QStringLiteral("color: #9cff9c; font-family: monospace;"));
+        BindKAV(label, TKAVClick::Banner);
     }
 }
 
@@ -149,8 +150,11 @@ void TFaciaPages::BuildKAVTabs()
             for (int n = 1; n <= 4; ++n) {
                 QWidget *nac = Box(sheet, QStringLiteral("pnlKAVNAC%1").arg(n), QRect(8 + (n - 1) * 150, 8, 142, 90));
                 nac->setProperty("Tag", n);
-                Picture(nac, QStringLiteral("imgKAVNAC%1").arg(n), QPixmap(), QPoint(38, 6));
+                QLabel *picture = Picture(nac, QStringLiteral("imgKAVNAC%1").arg(n), QPixmap(), QPoint(38, 6));
+                picture->setProperty("Tag", n);
                 new QLabel(Tr(QELT_TR_NOOP("NAC")) + QLatin1Char(' ') + QString::number(n), nac);
+                BindKAV(nac, TKAVClick::NAC, n);
+                BindKAV(picture, TKAVClick::NAC, n);
             }
             break;
         case 93:
@@ -220,7 +224,7 @@ void TFaciaPages::BuildKAVTabs()
             }
             auto *configure = new QPushButton(Tr(QELT_TR_NOOP("Device Configuration")), sheet);
             configure->setObjectName(QStringLiteral("btnDeviceConfiguration"));
-            configure->setGeometry(8, 140, 180, 28);
+            configure->setGeometry(8, 186, 180, 28); // below the loop boxes (170 high with their fast group range)
             connect(configure, &QPushButton::clicked, this, [this] {
                 if (fModel.OnDeviceConfiguration)
                     fModel.OnDeviceConfiguration();

@@ -188,6 +188,9 @@ void TFaciaPages::Refresh()
         }
         RefreshPeripherals();
     } else {
+        for (int line = 1; line <= 2; ++line)
+            if (auto *display = pcKAV->findChild<QLabel *>(QStringLiteral("fcLabel%1Display%2").arg(FaciaName(shown)).arg(line)))
+                display->setText(fModel.LCDText(line));
         RenderList(lbKAVEvents, fModel.KAVEventList());
         for (int loop = 2; loop <= 4; ++loop)
             if (QWidget *box = Find(QStringLiteral("gbKAVDeviceLoop%1").arg(loop)))
@@ -294,17 +297,17 @@ bool TFaciaPages::eventFilter(QObject *aWatched, QEvent *aEvent)
         return true;
     }
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        if (const QVariant kav = widget->property(kKAVClick); kav.isValid()) {
+            fModel.KAVClick(TKAVClick(kav.toInt()), widget->property(kNumber).toInt(),
+                            mouse->modifiers().testFlag(Qt::ControlModifier));
+            return true;
+        }
         if (widget->objectName().startsWith(QLatin1String("fcLabel"))) {
             fModel.LCDClicked(IsKROFacia(fModel.Facia()) ? widget->property("Tag").toInt() : 0);
             return true;
         }
         if (widget->objectName() == QLatin1String("pnlPeripherals")) {
             fModel.AnnunciatorAreaClicked();
-            return true;
-        }
-        if (const QVariant kav = widget->property(kKAVClick); kav.isValid()) {
-            fModel.KAVClick(TKAVClick(kav.toInt()), widget->property(kNumber).toInt(),
-                            mouse->modifiers().testFlag(Qt::ControlModifier));
             return true;
         }
         const QVariant click = widget->property(kClick);

@@ -1,5 +1,6 @@
 #include "main/forms/FaciaPictures.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -105,4 +106,17 @@ QPixmap FaciaPartPicture(const QString &aKind, const QString &aLabel)
         p.drawText(QRectF(0, 34, 64, 14), Qt::AlignCenter, aLabel);
     }
     return picture;
+}
+
+QPixmap FaciaUnusedPicture(const QPixmap &aPicture)
+{
+    QImage image = aPicture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(line[x]);
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
+        }
+    }
+    return QPixmap::fromImage(image);
 }

@@ -12,3 +12,6 @@ QPixmap FaciaModemPicture(int aFrame);
 // A small labelled picture of a facia part: kind "account", "dialer", "nac", "annunciator",
 // "module", "receiver", "printer", "zones".
 QPixmap FaciaPartPicture(const QString &aKind, const QString &aLabel = {});
+// The picture of a part not in use (an IP account not reporting, an annunciator switched off):
+// aPicture in grey, half transparent.
+QPixmap FaciaUnusedPicture(const QPixmap &aPicture);

@@ -6,7 +6,10 @@
 #include "main/PanelView.h"
 #include "main/ProjectTreeModel.h"
 #include "main/ReadWriteCommands.h"
+#include "main/forms/FaciaPictures.h"
 #include "main/forms/QELTForm.h"
+#include "editors/forms/EventNotificationForm.h"
+#include "foundation/forms/Clrgrid.h"
 #include "panels/KAVPanel.h"
 
 #include "foundation/StringResource.h"
@@ -14,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -21,15 +25,42 @@
 
 namespace {
 
-// The annunciator boxes show their annunciator's state, each box's click handler held back meanwhile.
-void ShowAnnunciators(TFormQELT &aWindow, TKAVPanel &aPanel, const TKAVPanelPage &aPage)
+// A picture of the CMS or Annunciators tab takes its image; an annunciator's "Enabled" box follows
+// its picture, the box's click handler held back meanwhile.
+void ShowPicture(TFormQELT &aWindow, TKAVPanel &aPanel, TKAVPicture aPicture)
+{
+    const bool account = aPicture.Kind == TKAVPicture::IPAccount;
+    const QString number = QString::number(aPicture.Number);
+    auto *picture = aWindow.findChild<QLabel *>((account ? QStringLiteral("imgKAVCMSOHReceiver")
+                                                         : QStringLiteral("imgKAVAnnunciator")) + number);
+    if (picture) {
+        const int image = TKAVPanelPage::PictureImage(aPanel, aPicture);
+        const QPixmap shown = FaciaPartPicture(account ? QStringLiteral("receiver") : QStringLiteral("annunciator"), number);
+        picture->setPixmap(image == (account ? 1 : 0) ? shown : FaciaUnusedPicture(shown));
+        picture->setProperty("ImageIndex", image);
+    }
+    if (!account)
+        if (auto *box = aWindow.findChild<QCheckBox *>(QStringLiteral("cbAnnunciator") + number)) {
+            const QSignalBlocker block(box);
+            box->setChecked(TKAVPanelPage::AnnunciatorOn(aPanel, aPicture.Number));
+        }
+}
+
+void ShowPictures(TFormQELT &aWindow, TKAVPanel &aPanel)
 {
     for (int n = 1; n <= 8; ++n)
-        if (auto *box = aWindow.findChild<QCheckBox *>(QStringLiteral("cbAnnunciator%1").arg(n))) {
-            const QSignalBlocker block(box);
-            box->setChecked(TKAVPanelPage::AnnunciatorOn(aPanel, n));
+        for (TKAVPicture::TKind kind : {TKAVPicture::IPAccount, TKAVPicture::Annunciator})
+            ShowPicture(aWindow, aPanel, {kind, n});
+}
+
+// The Annunciators tab: pictures and boxes, the boxes disabled for an operator or a visitor.
+void ShowAnnunciators(TFormQELT &aWindow, TKAVPanel &aPanel, const TKAVPanelPage &aPage)
+{
+    for (int n = 1; n <= 8; ++n) {
+        ShowPicture(aWindow, aPanel, {TKAVPicture::Annunciator, n});
+        if (auto *box = aWindow.findChild<QCheckBox *>(QStringLiteral("cbAnnunciator%1").arg(n)))
             box->setEnabled(aPage.MayEditAnnunciators());
-        }
+    }
 }
 
 // The controls of each loop on the Devices tab, by the names the page gives them.
@@ -140,47 +171,93 @@ void BuildLoopControls(TFormQELT &aWindow, const std::shared_ptr<TKAVPanelPage> 
             store([&](TKAVPanel &p) { return aPage->SetFastGroupItem(p, l, aItem); });
         });
     }
-    if (auto *tabs = aWindow.findChild<QTabWidget *>(QStringLiteral("pcKAV")))
-        QObject::connect(tabs, &QTabWidget::currentChanged, &aWindow, [window, tabs, aPage, panel](int aIndex) {
-            QWidget *tab = tabs->widget(aIndex);
-            if (window && tab && tab->objectName() == QLatin1String("tsKAVDevices"))
-                if (TKAVPanel *p = panel())
-                    ShowLoops(*window, *p, *aPage);
-        });
+}
+
+// The tabs' rules when shown: the Devices tab's loops (a visitor's disabled), the Annunciators tab's
+// pictures and boxes (an operator's or visitor's boxes disabled), the Events tab's notification grid
+// (disabled for an operator or a visitor).
+void BindTabShows(TFormQELT &aWindow, QObject *aBinding, const std::shared_ptr<TKAVPanelPage> &aPage,
+                  QPointer<TFormEventNotification> aEvents)
+{
+    auto *tabs = aWindow.findChild<QTabWidget *>(QStringLiteral("pcKAV"));
+    if (!tabs)
+        return;
+    TMainWindowModel &model = aWindow.Model();
+    QPointer<TFormQELT> window(&aWindow);
+    QObject::connect(tabs, &QTabWidget::currentChanged, aBinding, [window, tabs, aPage, aEvents, &model](int aIndex) {
+        QWidget *tab = tabs->widget(aIndex);
+        auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
+        if (!window || !tab || !panel)
+            return;
+        const QString name = tab->objectName();
+        if (name == QLatin1String("tsKAVDevices"))
+            ShowLoops(*window, *panel, *aPage);
+        else if (name == QLatin1String("tsKAVAnnunciators"))
+            ShowAnnunciators(*window, *panel, *aPage);
+        else if (name == QLatin1String("tsKAVEvents") && aEvents)
+            aEvents->Grid().setEnabled(aPage->MayEditGroups());
+    });
 }
 
 } // namespace
 
 void InstallKAVPanelPage(TFormQELT &aWindow, TPanelView &aView, std::shared_ptr<TKAVPanelPage> aPage,
-                         TReadWriteCommands *aReadWrite)
+                         TReadWriteCommands *aReadWrite, TFormEventNotification *aEvents)
 {
     TMainWindowModel &model = aWindow.Model();
     TPanelViewHooks &hooks = aView.Hooks();
     QPointer<TFormQELT> window(&aWindow);
-    hooks.PrepareKAVFacia = [window, aPage](TKAVPanel &aPanel) {
+    // The pictures follow the open panel's document while the page lives.
+    auto pictures = std::make_shared<TDocSubscription>();
+    hooks.PrepareKAVFacia = [window, aPage, pictures, &model](TKAVPanel &aPanel) {
         TKAVPanelPage::UpdateNACVisibility(aPanel);
         for (int n = 3; n <= 4; ++n)
             if (QWidget *nac = window ? window->findChild<QWidget *>(QStringLiteral("pnlKAVNAC%1").arg(n)) : nullptr)
                 nac->setVisible(TKAVPanelPage::NACVisible(aPanel, n));
-        if (window) {
-            ShowAnnunciators(*window, aPanel, *aPage);
-            ShowLoops(*window, aPanel, *aPage);
-        }
+        if (!window)
+            return;
+        ShowPictures(*window, aPanel);
+        ShowAnnunciators(*window, aPanel, *aPage);
+        ShowLoops(*window, aPanel, *aPage);
+        *pictures = TKAVPanelPage::WatchPictures(aPanel, [window, &model](TKAVPicture aPicture) {
+            if (auto *panel = dynamic_cast<TKAVPanel *>(model.Panel()); panel && window)
+                ShowPicture(*window, *panel, aPicture);
+        });
+    };
+    // The NAC click: the "NACs" tab on show, the NAC's group to the inspector under the role's rule.
+    model.Facia().OnKAVNAC = [&aView, &model, aPage](int aNAC) -> TPropBase * {
+        auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
+        if (!panel)
+            return nullptr;
+        // The facia on show again (reopening nothing); without a panel node selected it stays as it is.
+        if (TProjectTreeModel::FindPanelNode(model.Tree().Selected()))
+            aView.Opening().DisplayPanel(panel->PanelType());
+        if (aView.Hooks().ShowTab)
+            aView.Hooks().ShowTab(QStringLiteral("tsKAVNACs"), {});
+        panel = dynamic_cast<TKAVPanel *>(model.Panel());
+        return panel ? aPage->NACClicked(*panel, aNAC) : nullptr;
     };
     BuildLoopControls(aWindow, aPage);
+    // The page's connections live with one object: installing the page again replaces them.
+    const QString bindingName = QStringLiteral("KAVPanelPageBinding");
+    delete aWindow.findChild<QObject *>(bindingName, Qt::FindDirectChildrenOnly);
+    auto *binding = new QObject(&aWindow);
+    binding->setObjectName(bindingName);
+    BindTabShows(aWindow, binding, aPage, aEvents);
     for (int n = 1; n <= 8; ++n)
         if (auto *box = aWindow.findChild<QCheckBox *>(QStringLiteral("cbAnnunciator%1").arg(n)))
-            QObject::connect(box, &QCheckBox::clicked, &aWindow, [window, &model, aPage, n](bool aChecked) {
+            QObject::connect(box, &QCheckBox::clicked, binding, [window, &model, aPage, n](bool aChecked) {
                 auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
                 if (!panel || !window)
                     return;
                 aPage->SetAnnunciatorEnabled(*panel, n, aChecked);
-                ShowAnnunciators(*window, *panel, *aPage);
+                ShowPicture(*window, *panel, {TKAVPicture::Annunciator, n});
                 model.Tree().SelectPanelNode(KAVClickTarget(TKAVClick::Annunciator, n, false).Code, false);
             });
-    hooks.OnPanelNameExit = [&model, aPage, aReadWrite](QString &aOldName, QString &aNewName) {
+    hooks.OnPanelNameExit = [&model, &aView, aPage, aReadWrite](QString &aOldName, QString &aNewName) {
         bool renamed = false;
         const bool done = aPage->OnPanelNameExit(model.Panel(), aOldName, aNewName, renamed);
+        aView.Opening().SetPanelRenamed(renamed);
         if (aReadWrite)
             aReadWrite->SetPanelRenamed(renamed);
         TProjectNode *node = TProjectTreeModel::FindPanelNode(model.Tree().Selected());

@@ -192,6 +192,10 @@ void TProgramWindows::BindEditors()
     TPanelViewHooks &hooks = fView->Hooks();
     auto open = std::make_shared<bool>(false);
     const auto devices = [this, &model, open] {
+        if (*open)
+            return;
+        // A panel renamed since it was opened is opened again under its new files first.
+        fView->Opening().ReloadRenamedPnl();
         auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
         if (!panel || !DefaultDevices || *open)
             return;
@@ -231,8 +235,8 @@ void TProgramWindows::BindEditors()
                 }
             },
         .LogActivity = [&model](const QString &aText) { PropProject->AddActivity(model.UserName(), aText); },
-        .ReopenCompanions = {}});
-    InstallKAVPanelPage(fWindow, *fView, page, fSession ? &fSession->Commands() : nullptr);
+        .ReopenCompanions = [view = fView.get()](const QString &aName) { view->Opening().ReopenCompanions(aName); }});
+    InstallKAVPanelPage(fWindow, *fView, page, fSession ? &fSession->Commands() : nullptr, fEventNotification.data());
     const auto context = [this, &model](TKAVPanel &aPanel, int aLast, const char *aTopic) {
         return TRelationEditorContext{aPanel, model.Role(), CurrentChannel, aLast,
                                       KAVFiles->AppPath() + QStringLiteral("FORMS.INI"), QString::fromLatin1(aTopic),
@@ -338,6 +342,7 @@ void TProgramWindows::Free()
     delete fEventNotification.data();
     if (fView) {
         model.Facia().OnDeviceConfiguration = nullptr;
+        model.Facia().OnKAVNAC = nullptr;
         fView.reset();
     }
 }

@@ -409,8 +409,11 @@ void TFormQELT::Refresh()
     for (int i = 0; i < pcKAV->count(); ++i)
         if (const QString name = pcKAV->widget(i)->objectName(); !FaciaIsOwnKAVTab(name))
             pcKAV->setTabVisible(i, menus.Visible(name));
-    if (QWidget *active = pcKAV->findChild<QWidget *>(menus.ActivePanelTab()); active && !menus.ActivePanelTab().isEmpty())
-        pcKAV->setCurrentWidget(active);
+    if (menus.ActivePanelTabRequests() != fActiveTabRequests) {
+        fActiveTabRequests = menus.ActivePanelTabRequests();
+        if (QWidget *active = pcKAV->findChild<QWidget *>(menus.ActivePanelTab()); active && !menus.ActivePanelTab().isEmpty())
+            pcKAV->setCurrentWidget(active);
+    }
     pnlProject->setVisible(fModel.ProjectViewVisible());
     ShowSelection();
 }

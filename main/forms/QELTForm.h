@@ -77,6 +77,7 @@ private:
     QHash<QString, QAction *> fActions;
     QHash<const TProjectNode *, QTreeWidgetItem *> fItems;
     bool fRendering = false;
+    int fActiveTabRequests = 0; // the brand-tab requests already shown
 
     QMenu *PopupMenuAdd = nullptr;
     QSplitter *SplitterPanel = nullptr;

@@ -9,6 +9,9 @@
 #include "main/MainWindowModel.h"
 #include "main/forms/AboutBox.h"
 #include "main/forms/EventNotificationBinding.h"
+#include "main/forms/KAVPanelPage.h"
+#include "main/KAVPanelPage.h"
+#include "panels/KAVPanel.h"
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/QELTForm.h"
 #include "main/PanelView.h"
@@ -27,6 +30,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -193,6 +197,58 @@ QELT_GALLERY_WINDOW("main_window_system_events", [](qelttest::TGalleryFixture &f
     inspector->RefreshInspector();
     return window;
 });
+
+// A tab of the addressable page over the open "Terminal A", as a click on the tab shows it: the
+// brand front with the banner's lines, the NACs (NAC 1 clicked), the CMS (IP account 1 reporting,
+// the others not), the four loops, and the annunciators (1 and 2 switched on, the others off).
+std::unique_ptr<QWidget> KAVPageTab(qelttest::TGalleryFixture &f, const char *aTab)
+{
+    TPanelOpenGallery &g = f.Keep(std::make_unique<TPanelOpenGallery>(f));
+    TMainWindowModel &model = *g.Main.Model;
+    TFormObjectInspector *inspector = nullptr;
+    std::unique_ptr<TFormQELT> window = PanelOpenWindow(f, g, inspector);
+    auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{.Prompt = f.Prompt(),
+                                                                    .Role = [&model] { return model.Role(); },
+                                                                    .Edition = KAV_NRV,
+                                                                    .SaveProjectEntry = {},
+                                                                    .LogActivity = {},
+                                                                    .ReopenCompanions = {}});
+    InstallKAVPanelPage(*window, *g.View, page, nullptr);
+    window->resize(1024, 768);
+    window->show();
+    for (int i = 0; i < 1000 && g.View->Opening().Waiting(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents();
+    if (auto *panel = dynamic_cast<TKAVPanel *>(model.Panel())) {
+        for (int n = 1; n <= 8; ++n)
+            panel->GetPropAnnunciator(n)->SetAnnunciator_Type(n <= 2 ? LCD_C : Off);
+        panel->GetPropPanel()->SetNumber_of_Loops(nl4);
+        panel->GetPropBanner()->SetPropValue(u"Line_1", QStringLiteral("TERMINAL A"));
+        panel->GetPropBanner()->SetPropValue(u"Line_2", QStringLiteral("SYSTEM NORMAL"));
+        panel->GetPropCMSPath()->SetCMS_Path(cpIPOnly);
+        panel->GetPropKAVIPDialers(1)->SetIP_Receiver(rtSurGard);
+        panel->GetPropKAVIPDialers(1)->SetReceiver_Type(Active);
+        for (int n = 2; n <= 8; ++n)
+            panel->GetPropKAVIPDialers(n)->SetReceiver_Type(Inactive);
+        g.View->Opening().PrepareKAVFacia();
+    }
+    if (auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("pcKAV")))
+        if (QWidget *tab = tabs->findChild<QWidget *>(QString::fromLatin1(aTab)))
+            tabs->setCurrentWidget(tab);
+    if (QLatin1String(aTab) == QLatin1String("tsKAVNACs"))
+        model.Facia().KAVNACClicked(1, false); // and NAC 1 clicked
+    window->RefreshTree();
+    inspector->RefreshInspector();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+QELT_GALLERY_WINDOW("main_window_kav_panel", [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsNRVPanel"); });
+QELT_GALLERY_WINDOW("main_window_kav_nacs", [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsKAVNACs"); });
+QELT_GALLERY_WINDOW("main_window_kav_cms", [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsKAVCMS"); });
+QELT_GALLERY_WINDOW("main_window_kav_devices", [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsKAVDevices"); });
+QELT_GALLERY_WINDOW("main_window_kav_annunciators",
+                    [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsKAVAnnunciators"); });
 
 std::unique_ptr<QWidget> About(qelttest::TGalleryFixture &f, bool aUnfolded)
 {

@@ -1,16 +1,22 @@
 // The addressable page in the main window, driven by clicks: an annunciator's "Enabled" box, a
-// loop's fast group range on the Devices tab, and the panel rename from the inspector's name row
-// (files, project entry, tree node; a refused name puts the old text back).
+// loop's fast group range on the Devices tab, the panel rename from the inspector's name row
+// (files, project entry, tree node; a refused name puts the old text back), and for an operator the
+// NAC click (NACs tab, the group disabled in the inspector, Ctrl adds), the pictures that follow the
+// panel's settings and the Events tab's grid; the brand front's display lines.
 #include "PanelOpeningFixture.h"
 
 #include "main/KAVPanelPage.h"
 #include "main/forms/KAVPanelPage.h"
+#include "main/forms/EventNotificationBinding.h"
 #include "main/forms/PanelViewBinding.h"
+#include "editors/forms/EventNotificationForm.h"
+#include "foundation/forms/Clrgrid.h"
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -69,6 +75,80 @@ TEST_F(PanelOpeningTest, AddressablePageControlsAndRename)
     EXPECT_NE(Node("Hall"), nullptr);
     EXPECT_EQ(entries, QStringList{"Hall"});
     EXPECT_TRUE(QFile::exists(Files().GetPanelFileName("Hall")));
+}
+
+TEST_F(PanelOpeningTest, AnOperatorsNACClickPicturesAndEventGrid)
+{
+    AddPanel("Lobby", WXLC);
+    TFormQELT window(*Window);
+    BindPanelView(window, *View);
+    Window->Facia().Inspector = Inspector.get();
+    std::unique_ptr<TFormEventNotification> events(BindEventNotificationWindow(window, *View, Help, Prompt));
+    auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{.Prompt = Prompt,
+                                                                    .Role = [] { return auOperator; },
+                                                                    .Edition = KAV_NRV,
+                                                                    .SaveProjectEntry = {},
+                                                                    .LogActivity = {},
+                                                                    .ReopenCompanions = {}});
+    InstallKAVPanelPage(window, *View, page, nullptr, events.get());
+    Window->ShowProjectView();
+    Build();
+    window.RefreshTree();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Select(Node("Lobby"));
+    auto *panel = dynamic_cast<TKAVPanel *>(Window->Panel());
+    ASSERT_NE(panel, nullptr);
+    auto *kav = window.findChild<QTabWidget *>("pcKAV");
+
+    // The brand front's display lines show the banner and select its node.
+    panel->GetPropBanner()->SetPropValue(u"Line_1", QStringLiteral("NORTH QUAY"));
+    auto *display = window.findChild<QLabel *>("fcLabelNRVDisplay1");
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->text(), "NORTH QUAY");
+    QTest::mouseClick(display, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(Window->Tree().Selected()->NodeCode(), 91);
+
+    // A NAC picture: the NACs tab, NAC 2's group alone and disabled; Ctrl adds NAC 1's.
+    kav->setCurrentWidget(window.findChild<QWidget *>("tsKAVNACs"));
+    auto *nac2 = window.findChild<QLabel *>("imgKAVNAC2");
+    ASSERT_NE(nac2, nullptr);
+    QTest::mouseClick(nac2, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(kav->currentWidget()->objectName(), "tsKAVNACs");
+    EXPECT_EQ(Inspector->Props(), QList<TPropBase *>{panel->GetPropKAVNACZone(2)});
+    EXPECT_TRUE(panel->GetPropKAVNACZone(2)->IsDisable("NAC_Class"));
+    QTest::mouseClick(window.findChild<QWidget *>("pnlKAVNAC1"), Qt::LeftButton, Qt::ControlModifier, QPoint(2, 2));
+    EXPECT_EQ(Inspector->Props(), (QList<TPropBase *>{panel->GetPropKAVNACZone(2), panel->GetPropKAVNACZone(1)}));
+    EXPECT_TRUE(panel->GetPropKAVNACZone(1)->IsDisable("NAC_Class"));
+
+    // The pictures follow a change made anywhere (here the model itself).
+    TPropKAVIPDialer *dialer = panel->GetPropKAVIPDialers(3);
+    dialer->SetIP_Receiver(rtSurGard);
+    dialer->SetReceiver_Type(Active);
+    auto *account = window.findChild<QLabel *>("imgKAVCMSOHReceiver3");
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->property("ImageIndex").toInt(), 1);
+    dialer->SetReceiver_Type(Inactive);
+    EXPECT_EQ(account->property("ImageIndex").toInt(), 0);
+    auto *annunciator = window.findChild<QLabel *>("imgKAVAnnunciator6");
+    auto *box = window.findChild<QCheckBox *>("cbAnnunciator6");
+    panel->GetPropAnnunciator(6)->SetAnnunciator_Type(LED);
+    EXPECT_EQ(annunciator->property("ImageIndex").toInt(), 0);
+    EXPECT_TRUE(box->isChecked());
+    panel->GetPropAnnunciator(6)->SetAnnunciator_Type(Off);
+    EXPECT_EQ(annunciator->property("ImageIndex").toInt(), 1);
+    EXPECT_FALSE(box->isChecked());
+
+    // An operator's annunciator boxes and event grid are disabled when their tab shows.
+    kav->setCurrentWidget(window.findChild<QWidget *>("tsKAVAnnunciators"));
+    EXPECT_FALSE(box->isEnabled());
+    kav->setCurrentWidget(window.findChild<QWidget *>("tsKAVEvents"));
+    EXPECT_FALSE(events->Grid().isEnabled());
+    // A picked tab stays through the refreshes its node's selection makes; the panel node brings the
+    // brand tab back.
+    EXPECT_EQ(kav->currentWidget()->objectName(), "tsKAVEvents");
+    Select(Node("Lobby"));
+    EXPECT_EQ(kav->currentWidget()->objectName(), "tsNRVPanel");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The addressable panel page's rules on a real panel: the node each click selects, NAC 3/4 under
-// the class rule, the loop options and handlers by role, annunciators, IP accounts, the relation
-// editors' guard and the panel rename.
+// the class rule, the NAC click by role, the loop options and handlers by role, annunciators, IP
+// accounts and the pictures that follow them, the relation editors' guard, and the panel rename with
+// its companions reopened under the new name.
+#include "PanelOpeningFixture.h"
+
 #include "main/KAVPanelPage.h"
 
 #include "foundation/KAVFiles.h"
@@ -43,6 +46,7 @@ protected:
     TScriptedPrompt Prompt;
     TAuthority Role = Administrator;
     QStringList Entries, Activity, Reopened;
+    QString Error;
 };
 
 TEST(KAVPanelPageClicks, EveryClickSelectsItsNode)
@@ -165,6 +169,68 @@ TEST_F(KAVPanelPageTest, AnnunciatorsByRoleAndIPAccounts)
     EXPECT_TRUE(TKAVPanelPage::IPAccountInUse(*Panel, 1));
 }
 
+TEST_F(KAVPanelPageTest, PicturesFollowTheSettingsTheyShow)
+{
+    std::vector<TKAVPicture> redrawn;
+    TDocSubscription watch = TKAVPanelPage::WatchPictures(*Panel, [&](TKAVPicture p) { redrawn.push_back(p); });
+    TPropKAVIPDialer *dialer = Panel->GetPropKAVIPDialers(2);
+    TPropKAVIPAccount *account = Panel->GetPropKAVIPAccounts(2);
+    dialer->SetIP_Receiver(rtVorndal);
+    dialer->SetReceiver_Type(Active);
+    account->SetAccount_ID("1234");
+    const TKAVPicture second{TKAVPicture::IPAccount, 2};
+    EXPECT_EQ(TKAVPanelPage::PictureImage(*Panel, second), 1);
+    redrawn.clear();
+    account->SetAccount_ID("FFFF");
+    EXPECT_EQ(redrawn, std::vector<TKAVPicture>{second});
+    EXPECT_EQ(TKAVPanelPage::PictureImage(*Panel, second), 0);
+    account->SetAccount_ID("1234");
+    redrawn.clear();
+    dialer->SetReceiver_Type(Inactive);
+    EXPECT_EQ(redrawn, std::vector<TKAVPicture>{second});
+    EXPECT_EQ(TKAVPanelPage::PictureImage(*Panel, second), 0);
+
+    const TKAVPicture fourth{TKAVPicture::Annunciator, 4};
+    Panel->GetPropAnnunciator(4)->SetAnnunciator_Type(Off);
+    EXPECT_EQ(TKAVPanelPage::PictureImage(*Panel, fourth), 1);
+    redrawn.clear();
+    Panel->GetPropAnnunciator(4)->SetAnnunciator_Type(LED);
+    EXPECT_EQ(redrawn, std::vector<TKAVPicture>{fourth});
+    EXPECT_EQ(TKAVPanelPage::PictureImage(*Panel, fourth), 0);
+
+    // Other settings redraw nothing; a dropped watch hears nothing.
+    redrawn.clear();
+    Panel->GetPropAnnunciator(4)->SetExpanders(ne1);
+    dialer->SetIP_Receiver(rtSurGard);
+    EXPECT_TRUE(redrawn.empty());
+    watch.Drop();
+    Panel->GetPropAnnunciator(4)->SetAnnunciator_Type(Off);
+    EXPECT_TRUE(redrawn.empty());
+}
+
+TEST_F(KAVPanelPageTest, RolesOnTheNACClickAndTheTabs)
+{
+    struct TCase
+    {
+        TAuthority Role;
+        bool Loops, Groups;
+    } cases[] = {{Administrator, true, true}, {Owner, true, true}, {auOperator, true, false}, {Visitor, false, false}};
+    for (const TCase &c : cases) {
+        std::unique_ptr<TKAVPanel> panel = World.NewPanel(WXLC, 10, 1, QStringLiteral("R%1").arg(int(c.Role)), Error);
+        ASSERT_TRUE(panel) << Error.toStdString();
+        TKAVPanelPage page = Page(c.Role);
+        EXPECT_EQ(page.MayEditLoops(), c.Loops) << c.Role;
+        EXPECT_EQ(page.MayEditAnnunciators(), c.Groups) << c.Role;
+        EXPECT_EQ(page.MayEditGroups(), c.Groups) << c.Role;
+        TPropBase *nac = page.NACClicked(*panel, 2);
+        ASSERT_EQ(nac, panel->GetPropKAVNACZone(2));
+        for (const QString &name : nac->PropNames())
+            EXPECT_EQ(nac->IsDisable(name), !c.Groups) << c.Role << ' ' << name.toStdString();
+        EXPECT_EQ(panel->GetPropKAVNACZone(1)->IsDisable("NAC_Class"), false) << "only the clicked NAC";
+        EXPECT_EQ(page.NACClicked(*panel, 5), nullptr);
+    }
+}
+
 TEST_F(KAVPanelPageTest, RelationEditorsOpenOnlyForAnAddressablePanel)
 {
     TKAVPanelPage page = Page();
@@ -190,6 +256,59 @@ TEST_F(KAVPanelPageTest, RenameCarriesTheProjectEntryAndRefusesBadNames)
     EXPECT_TRUE(QFile::exists(KAVFiles->GetPanelFileName("P2")));
     EXPECT_FALSE(QFile::exists(KAVFiles->GetPanelFileName("P1")));
     EXPECT_TRUE(page.OnPanelNameExit(nullptr, "P2", "P3", renamed)) << "no open panel: nothing to do";
+}
+
+// The rename on the opened panel: the companions are the new name's objects, the actual and actual-map
+// ones empty; saving the open panels writes no file under the old name. The reload (the loop-device
+// window, the read) then opens the panel again under its new name, once.
+using qelttest::PanelOpeningTest;
+
+TEST_F(PanelOpeningTest, RenameReopensTheCompanionsUnderTheNewName)
+{
+    AddPanel("P1", WXLC);
+    Build();
+    Select(Node("P1"));
+    auto *actual = dynamic_cast<TKAVPanel *>(Window->ActualPanel());
+    auto *map = dynamic_cast<TKAVPanel *>(Window->ActualMapPanel());
+    ASSERT_TRUE(actual && map && Window->DiagnosticPanel());
+    for (TKAVPanel *companion : {actual, map}) {
+        ASSERT_NE(companion->AddDevice(1, 1, KOVA_VQ12, true, 1), nullptr);
+        ASSERT_TRUE(companion->SavePanel());
+    }
+    const TPanelBase *diagnostic = Window->DiagnosticPanel();
+
+    TKAVPanelPage page({.Prompt = Prompt,
+                        .Role = [] { return Administrator; },
+                        .Edition = KAV_NRV,
+                        .SaveProjectEntry = {},
+                        .LogActivity = {},
+                        .ReopenCompanions = [this](const QString &aName) { Opening->ReopenCompanions(aName); }});
+    bool renamed = false;
+    ASSERT_TRUE(page.OnPanelNameExit(Window->Panel(), "P1", "P2", renamed));
+    Node("P1")->Text = "P2"; // the tree node follows, as the window does
+    auto *newActual = dynamic_cast<TKAVPanel *>(Window->ActualPanel());
+    auto *newMap = dynamic_cast<TKAVPanel *>(Window->ActualMapPanel());
+    ASSERT_TRUE(newActual && newMap && Window->DiagnosticPanel());
+    EXPECT_NE(Window->DiagnosticPanel(), diagnostic) << "reopened";
+    EXPECT_EQ(newActual->GetNumDevices(1), 0);
+    EXPECT_EQ(newMap->GetNumDevices(1), 0);
+    EXPECT_EQ(Window->DiagnosticPanel()->PanelName(), "P2");
+    Window->SaveOpenPanels(false);
+    for (const char *extension : {".XML", ".ACT", ".AMP", ".DIA"}) {
+        EXPECT_FALSE(QFile::exists(File("P1", extension))) << extension;
+        EXPECT_TRUE(QFile::exists(File("P2", extension))) << extension;
+    }
+
+    const TPanelBase *configured = Window->Panel();
+    Opening->SetPanelRenamed(renamed);
+    Opening->ReloadRenamedPnl();
+    EXPECT_NE(Window->Panel(), configured) << "opened again";
+    EXPECT_EQ(Window->Tree().Selected(), Node("P2"));
+    EXPECT_EQ(Opening->PanelName(), "P2");
+    EXPECT_FALSE(Opening->PanelRenamed());
+    configured = Window->Panel();
+    Opening->ReloadRenamedPnl();
+    EXPECT_EQ(Window->Panel(), configured) << "once only";
 }
 
 } // namespace
