@@ -67,6 +67,7 @@ struct TMainGallery
                                                                           .Project = Project,
                                                                           .Users = Users,
                                                                           .Dialogs = Dialogs,
+                                                                          .Prompt = aFixture.Prompt(),
                                                                           .MakeSession = false});
     }
 

@@ -215,6 +215,7 @@ protected:
                                                                            .Project = *PropProject,
                                                                            .Users = *Users,
                                                                            .Dialogs = *fLogon,
+                                                                           .Prompt = fPrompt,
                                                                            .CorruptUser = fGlobals->CorruptUser(),
                                                                            .Devices = DefaultDevices,
                                                                            .ComPort = PropComPort,
