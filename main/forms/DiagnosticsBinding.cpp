@@ -106,7 +106,7 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     TDiagnosticsEnvironment env;
     env.DatabaseVersion = [&model] { return model.PanelDatabaseVersion(); };
     env.Channel = [&model] { return model.Channel(); };
-    fPresenter = std::make_unique<TDiagnosticsPresenter>(host, env, aFiles);
+    fPresenter = std::make_unique<TDiagnosticsPresenter>(host, env, aFiles, model.Prompt());
     model.SetCommand(QString::fromLatin1(kCommand), [this] { Run(); });
 }
 
