@@ -477,6 +477,7 @@ TEST(MainWindowStatus, TheWindowLeavesTheProgramsStatusObjectAlone)
                                 .Project = project,
                                 .Users = users,
                                 .Dialogs = dialogs,
+                                .Prompt = prompt,
                                 .MakeSession = false});
         TFormQELT window(model);
         EXPECT_EQ(Status, nullptr);
