@@ -17,6 +17,7 @@
 #include "diagnostics/uDiagnostics_MappingErrors.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/SafeWrite.h"
+#include "foundation/UserPrompt.h"
 #include "foundation/XMLTemplates.h"
 #include "support/LoopDevicePanel.h"
 
@@ -98,7 +99,7 @@ void BM_WindowInitialisation(benchmark::State &state)
         TDiagnosticsHost host;
         host.CurrentPanelName = [] { return QStringLiteral("P1"); };
         host.DiagnosticPanel = [&panel]() -> TKAVPanelDevices * { return &panel; };
-        TDiagnosticsPresenter presenter(host, folder.Environment(), folder.Files);
+        TDiagnosticsPresenter presenter(host, folder.Environment(), folder.Files, UserPrompt());
         const bool ok = presenter.SetDiagnosticsPanel(QStringLiteral("P1")) && presenter.InitializeDiagnostics();
         TFormDiagnostics form(presenter);
         form.show();
@@ -133,7 +134,8 @@ void BM_AnalogHistoryIntoCharts(benchmark::State &state)
     for (auto _ : state) {
         // A window over the bound documents (the stored readings stay loaded), made outside the time.
         state.PauseTiming();
-        auto presenter = std::make_unique<TDiagnosticsPresenter>(host, folder.Environment(), folder.Files);
+        auto presenter =
+            std::make_unique<TDiagnosticsPresenter>(host, folder.Environment(), folder.Files, UserPrompt());
         presenter->SetDiagnosticsPanel(QStringLiteral("P1"));
         auto form = std::make_unique<TFormDiagnostics>(*presenter);
         form->show();
@@ -169,7 +171,7 @@ void BM_StatusPollToRepaint(benchmark::State &state)
     TDiagnosticsHost host;
     host.CurrentPanelName = [] { return QStringLiteral("P1"); };
     host.DiagnosticPanel = [&panel]() -> TKAVPanelDevices * { return &panel; };
-    TDiagnosticsPresenter presenter(host, folder.Environment(), folder.Files);
+    TDiagnosticsPresenter presenter(host, folder.Environment(), folder.Files, UserPrompt());
     if (!presenter.SetDiagnosticsPanel(QStringLiteral("P1")) || !presenter.InitializeDiagnostics()) {
         state.SkipWithError(("the window did not open: " + presenter.Error()).toStdString().c_str());
         return;

@@ -3,6 +3,7 @@
 // check included. The template is loaded once, as in a program run. Target: median under 1 s.
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/UserPrompt.h"
 #include "panels/DataCompatibility.h"
 #include "panels/KAVTemplate.h"
 #include "sim/OldKAVPanel.h"
@@ -34,7 +35,7 @@ static void BM_MigrateVersionOnePanel(benchmark::State &state)
         QFile::remove(files.GetPanelExtensionFileName(QStringLiteral("P1")));
         state.ResumeTiming();
         try {
-            MigrateKAVPanelData(files, QStringLiteral("P1"), cache, KAV_QYX);
+            MigrateKAVPanelData(files, QStringLiteral("P1"), cache, KAV_QYX, UserPrompt());
         } catch (const EQeltError &e) {
             state.SkipWithError(e.Message().toStdString().c_str());
             break;

@@ -80,6 +80,7 @@ struct TBenchWindow
                                                                            .Project = Project,
                                                                            .Users = Users,
                                                                            .Dialogs = Dialogs,
+                                                                           .Prompt = Prompt,
                                                                            .MakeSession = false});
         Inspector = std::make_unique<TObjectInspectorModel>(Help, Prompt, TInspectorServices{});
     }

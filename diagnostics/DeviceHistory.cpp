@@ -135,8 +135,8 @@ bool TDiagnosticsPresenter::SelectDevice(int aRow)
     if (!ref || !*ref)
         return true;
     const IXMLDeviceStatusType entry = *ref;
-    const auto fail = [] {
-        UserPrompt().Inform(Tr(kNoData));
+    const auto fail = [this] {
+        fPrompt.Inform(Tr(kNoData));
         return false;
     };
     ClearHeaderSortImages(fDeviceHistory);
@@ -268,7 +268,7 @@ bool TDiagnosticsPresenter::ClearDeviceHistory()
     fError.clear();
     if (!fClearEnabled || (fHost.UserIsVisitor && fHost.UserIsVisitor()) || !DeviceStatusHistory)
         return false;
-    if (UserPrompt().Ask(Tr(kClearQuestion), false) != TPromptAnswer::paYes)
+    if (fPrompt.Ask(Tr(kClearQuestion), false) != TPromptAnswer::paYes)
         return false;
     DeviceStatusHistory->Clear();
     const bool ok =

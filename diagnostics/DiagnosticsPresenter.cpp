@@ -50,8 +50,8 @@ TLoopGauges::TGauge Gauge(const QString &aActual, const QString &aExpected)
 } // namespace
 
 TDiagnosticsPresenter::TDiagnosticsPresenter(TDiagnosticsHost aHost, TDiagnosticsEnvironment aEnvironment,
-                                             const TKAVFiles &aFiles)
-    : fHost(std::move(aHost)), fEnvironment(std::move(aEnvironment)), fFiles(aFiles)
+                                             const TKAVFiles &aFiles, TUserPrompt &aPrompt)
+    : fHost(std::move(aHost)), fEnvironment(std::move(aEnvironment)), fFiles(aFiles), fPrompt(aPrompt)
 {
     fLoopStatus = MakeList("lvLoopStatus", {QELT_TR_NOOP("Type"), QELT_TR_NOOP("Loop"), QELT_TR_NOOP("Description"), QELT_TR_NOOP("Date Time")});
     fDevices = MakeList("lvDevices", {QELT_TR_NOOP("Device"), QELT_TR_NOOP("Model"), QELT_TR_NOOP("Loop"),

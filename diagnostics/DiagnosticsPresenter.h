@@ -28,6 +28,7 @@
 
 class TKAVPanelDevices;
 class TPropDevice;
+class TUserPrompt;
 
 struct TDiagnosticsHost
 {
@@ -124,8 +125,10 @@ public:
     // The initial left-axis span of the three analog charts (AC, battery, charge current).
     static constexpr std::array<double, 3> InitialAnalogSpan{260, 40, 726};
 
-    // aFiles names the panel's documents (in the open project's folder); it outlives the presenter.
-    TDiagnosticsPresenter(TDiagnosticsHost aHost, TDiagnosticsEnvironment aEnvironment, const TKAVFiles &aFiles);
+    // aFiles names the panel's documents (in the open project's folder); aPrompt shows the Device
+    // History tab's notice and asks its question. Both outlive the presenter.
+    TDiagnosticsPresenter(TDiagnosticsHost aHost, TDiagnosticsEnvironment aEnvironment, const TKAVFiles &aFiles,
+                          TUserPrompt &aPrompt);
 
     // ---- Binding and life ----
     // Binds the window to a panel: forgets the remembered device sort, and (re)binds the six documents
@@ -311,6 +314,7 @@ private:
     TDiagnosticsHost fHost;
     TDiagnosticsEnvironment fEnvironment;
     const TKAVFiles &fFiles;
+    TUserPrompt &fPrompt;
     QString fPanelName;
     bool fBound = false;
     bool fReading = false;

@@ -423,13 +423,16 @@ void TLoopDeviceEditing::ShowEditedProperties(TPropDevice &aDevice)
         aDevice.Show(QStringLiteral("Serial_Number"), true);
 }
 
+bool TLoopDeviceEditing::ShowsInGrid(const QString &aPropName)
+{
+    return aPropName == u"Message_Line_1" || aPropName == u"Message_Line_2" || aPropName == u"Device_Type";
+}
+
 bool TLoopDeviceEditing::DeviceUpdated(TPropDevice &aDevice, const QString &aPropName, bool &aGridChanged)
 {
-    aGridChanged = false;
+    aGridChanged = ShowsInGrid(aPropName);
     Detached(aDevice, [&] {
-        if (aPropName == u"Message_Line_1" || aPropName == u"Message_Line_2") {
-            aGridChanged = true;
-        } else if (aPropName == u"AltOperation") {
+        if (aPropName == u"AltOperation") {
             const TDeviceTypes type = aDevice.GetDevice_Type();
             if (type != dtHeat_Supv_Smoke_Latching && type != dtHeat_Supv_Smoke_Non_Latching)
                 return;
@@ -450,7 +453,6 @@ bool TLoopDeviceEditing::DeviceUpdated(TPropDevice &aDevice, const QString &aPro
                 PropagateSerial(aDevice);
         } else if (aPropName == u"Device_Type") {
             DeviceTypeUpdated(aDevice);
-            aGridChanged = true;
         }
     });
     return true;

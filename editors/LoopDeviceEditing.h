@@ -70,9 +70,11 @@ public:
     // ---- Device updates ----
     // The type a device had when it was selected (the type rule compares against it).
     void RememberDeviceType(TDeviceTypes aType) { fSelectedType = aType; }
-    // The OnUpdate handler of the selected and the new devices; True for a device. aGridChanged is
-    // set when the grid must be filled again.
+    // The rules that follow a stored change of aPropName of the selected and the new devices; True
+    // for a device. aGridChanged is set when the grid must be filled again (ShowsInGrid).
     bool DeviceUpdated(TPropDevice &aDevice, const QString &aPropName, bool &aGridChanged);
+    // Whether the grid shows aPropName of a device (a change fills the grid again).
+    static bool ShowsInGrid(const QString &aPropName);
     // Confirmations: set AbortChange when the user declines.
     void BeforeDeviceTypeChange(TPropDevice *Sender, TDeviceTypes NewValue, bool &AbortChange);
     void BeforeBaseTypeChange(TPropDetector *Sender, TKovaBaseType NewValue, bool &AbortChange);

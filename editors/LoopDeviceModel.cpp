@@ -2,7 +2,6 @@
 #include "editors/LoopDeviceModel.h"
 
 #include "devices/DefaultDevicesComponent.h"
-#include "devices/MappingFunctions.h"
 #include "devices/PropDetector.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
@@ -70,11 +69,15 @@ TLoopDeviceModel::TLoopDeviceModel(TKAVPanel &aPanel, TDefaultDevices &aCatalogu
     fStringEditor.OnShowError = editorError;
     SetupPages();
     FillModelLists();
+    TDocNotifier &document = aPanel.DocNotifier();
+    fRules = document.AddRule([this](const TDocChange &aChange) { ApplyRules(aChange); });
+    fChanges = document.Subscribe([this](const TDocChange &aChange) { DeviceChanged(aChange); }, DocValue);
 }
 
 TLoopDeviceModel::~TLoopDeviceModel()
 {
-    ClearDeviceUpdateHandlers(&fPanel);
+    fRules.Drop();
+    fChanges.Drop();
     for (int loop = 1; loop <= fPanel.GetNumOfLoop(); ++loop)
         for (int i = 0; i < fPanel.GetNumDevices(loop); ++i)
             if (TPropDevice *d = fPanel.GetDevice(loop, i)) {
@@ -440,18 +443,7 @@ void TLoopDeviceModel::Notify(TPropDevice *aDevice, bool aAdd)
 
 void TLoopDeviceModel::Attach(TPropDevice &aDevice)
 {
-    aDevice.OnUpdate = [this](TPropBase *aSender, const QString &aPropName) {
-        auto *device = dynamic_cast<TPropDevice *>(aSender);
-        if (!device)
-            return false;
-        bool grid = false;
-        fEditing.DeviceUpdated(*device, aPropName, grid);
-        if (!fEditing.LastError().isEmpty() && aPropName == u"Serial_Number")
-            ShowErrorDeferred(fEditing.LastError());
-        if (grid)
-            Changed();
-        return true;
-    };
+    fRuled.insert(&aDevice, &aDevice);
     aDevice.OnBeforeDeviceTypeChange = [this](TPropDevice *s, TDeviceTypes v, bool &abort) {
         fEditing.BeforeDeviceTypeChange(s, v, abort);
     };
@@ -463,6 +455,29 @@ void TLoopDeviceModel::Attach(TPropDevice &aDevice)
             fEditing.BeforeFollowOptionChange(s, v, abort);
         };
     }
+}
+
+TPropDevice *TLoopDeviceModel::RuledDevice(const TPropBase *aObject) const
+{
+    const QPointer<TPropDevice> device = fRuled.value(aObject);
+    return device.data() == aObject ? device.data() : nullptr; // a device gone leaves a null pointer
+}
+
+void TLoopDeviceModel::ApplyRules(const TDocChange &aChange)
+{
+    TPropDevice *device = RuledDevice(aChange.Object);
+    if (!device)
+        return;
+    bool grid = false;
+    fEditing.DeviceUpdated(*device, aChange.PropName, grid);
+    if (!fEditing.LastError().isEmpty() && aChange.PropName == u"Serial_Number")
+        ShowErrorDeferred(fEditing.LastError());
+}
+
+void TLoopDeviceModel::DeviceChanged(const TDocChange &aChange)
+{
+    if (RuledDevice(aChange.Object) && TLoopDeviceEditing::ShowsInGrid(aChange.PropName))
+        Changed();
 }
 
 // ---------------------------------------------------------------- Keys

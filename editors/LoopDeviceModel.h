@@ -10,8 +10,11 @@
 // once the editor's event has finished, the last text winning. Operators and visitors see the window
 // read-only: every changing call is refused here, whatever the form shows.
 //
-// The presenter attaches its handlers to the devices it selects or adds; it clears the handlers of
-// every device of the panel when it goes.
+// The editing rules of a device's values (LoopDeviceEditing's DeviceUpdated) apply to the devices
+// the presenter selects or adds, while it lives: a rule of the panel document, so they run inside
+// the device's setter, before anyone hears the value. The grid follows the document's value changes
+// through a subscription. The before-change confirmations are the devices' own handlers, which the
+// presenter sets on those devices and clears on every device of the panel when it goes.
 #include "devices/DeviceTypes.h"
 #include "devices/LoopDeviceRules.h"
 #include "editors/LoopDeviceEditing.h"
@@ -19,8 +22,11 @@
 #include "editors/PropListEditorModel.h"
 #include "foundation/DeferredDispatcher.h"
 #include "foundation/PropertyType.h"
+#include "property_model/DocNotifier.h"
 
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -180,6 +186,10 @@ private:
     TPage &Page() { return fPages[size_t(fGrid - 1)]; }
     const TPage &Page() const { return fPages[size_t(fGrid - 1)]; }
     void Attach(TPropDevice &aDevice);
+    // The device aObject is when the window's rules apply to it; null otherwise.
+    TPropDevice *RuledDevice(const TPropBase *aObject) const;
+    void ApplyRules(const TDocChange &aChange);
+    void DeviceChanged(const TDocChange &aChange);
     void Inspect(TPropDevice *aDevice, bool aAdd);
     void Notify(TPropDevice *aDevice, bool aAdd);
     void Changed();
@@ -206,4 +216,9 @@ private:
     QList<TPropDevice *> fNotified;
     int fGeneration = 0;
     TDeferredDispatcher fMessages;
+    // The devices the rules apply to (those selected or added here), as long as they live.
+    QHash<const TPropBase *, QPointer<TPropDevice>> fRuled;
+    // Last, so that they go first: no rule or refresh runs while the presenter is being taken down.
+    TDocSubscription fRules;
+    TDocSubscription fChanges;
 };

@@ -58,8 +58,18 @@ TPropUpdateSuspend::~TPropUpdateSuspend()
 
 bool FirePropUpdate(TPropBase *aProp, const QString &aPropName)
 {
-    if (!aProp || !aProp->OnUpdate)
+    if (!aProp)
         return false;
-    aProp->OnUpdate(aProp, aPropName);
+    TDocNotifier *notifier = aProp->Notifier();
+    const bool rules = notifier && notifier->HasRules();
+    if (!aProp->OnUpdate && !rules)
+        return false;
+    if (aProp->OnUpdate)
+        aProp->OnUpdate(aProp, aPropName);
+    if (rules) {
+        // As in the setter: what the rules set on the object is announced once, afterwards.
+        const TDocQuiet quiet(*aProp, TDocQuiet::AnnounceOnce, DocValue);
+        notifier->ApplyRules(aProp, aPropName);
+    }
     return true;
 }

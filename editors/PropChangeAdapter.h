@@ -9,7 +9,8 @@
 //     handler the owner had set and calls it first; Unwatch (or the destructor) puts it back.
 //   - TPropUpdateSuspend: the object's update event is detached for the lifetime of the guard (the
 //     name and password editors' exit steps, a drop-down list moving under the arrow keys).
-//   - FirePropUpdate: the object's update event for one property, when it has one.
+//   - FirePropUpdate: the object's update event for one property, when it has one, and its
+//     document's rules.
 #include "property_model/DocNotifier.h"
 
 #include <QPointer>
@@ -52,5 +53,5 @@ private:
     std::function<bool(TPropBase *, const QString &)> fSaved;
 };
 
-// aProp's update event for aPropName; False when it has none.
+// aProp's update event for aPropName and its document's rules; False when it has neither.
 bool FirePropUpdate(TPropBase *aProp, const QString &aPropName);

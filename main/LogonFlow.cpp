@@ -22,7 +22,7 @@ TLogonFlow::TLogonFlow(TLogonContext &aContext, ILogonDialogs &aDialogs) : fCont
 
 bool TLogonFlow::Refused()
 {
-    UserPrompt().Error(fContext.Users.Error());
+    fContext.Prompt.Error(fContext.Users.Error());
     return false;
 }
 

@@ -44,7 +44,7 @@ TMainWindowModel::TMainWindowModel(TMainWindowEnvironment aEnv)
     fMenus.SetPopupAddPanelCaptions();
     fFacia = std::make_unique<TFaciaModel>(fTree, nullptr, [this] { return fEnv.Files.EmbbedTopic(); });
     fInterlocks = std::make_unique<TInterlocks>(
-        fTree, UserPrompt(),
+        fTree, aEnv.Prompt,
         TInterlocks::TEvents{.RefreshInspector = [this] { fMessages->Post(FormQELTMessages::WM_REFRESH_INSPECTOR); },
                              .RefreshKROEventLists = [this] { fFacia->RefreshKROEventLists(); },
                              .RefreshKAVEventList = [this] { fFacia->FillKAVEventList(); },
@@ -92,7 +92,7 @@ void TMainWindowModel::MakeSession()
     env.SettingsFile = fEnv.SettingsFile;
     env.DataFolder = fEnv.DataFolder;
     env.Devices = fEnv.Devices;
-    env.Prompt = &UserPrompt();
+    env.Prompt = &fEnv.Prompt;
     env.DatabaseVersion = [this] { return PanelDatabaseVersion(); };
     fSession = std::make_unique<TMainSession>(env, *fMessages, &fOwner);
     fSession->Manager().OnCloseCommnunication = [this] {
@@ -107,8 +107,8 @@ bool TMainWindowModel::Start()
         if (fEnv.MakeSession)
             MakeSession();
         LogActivity(QString(), kApplicationStarted);
-        TLogonContext context{fEnv.Users, fEnv.Settings, fEnv.Project, fEnv.Files, fEnv.Now, fEnv.AccountName,
-                              fEnv.PictureFolder};
+        TLogonContext context{fEnv.Users, fEnv.Settings, fEnv.Project, fEnv.Files, fEnv.Prompt, fEnv.Now,
+                              fEnv.AccountName, fEnv.PictureFolder};
         TLogonFlow logon(context, fEnv.Dialogs);
         logon.AfterLogon = [this] { AfterLogon(); };
         const bool existingUsers = fEnv.Users.NumUsers() > 0;
@@ -117,10 +117,10 @@ bool TMainWindowModel::Start()
         if (fLoggedOn && existingUsers)
             fMenus.SetSystemReportsForRole(Role());
     } catch (const EQeltError &e) {
-        UserPrompt().Error(e.Message());
+        fEnv.Prompt.Error(e.Message());
         fLoggedOn = false;
     } catch (const std::exception &e) {
-        UserPrompt().Error(QString::fromLocal8Bit(e.what()));
+        fEnv.Prompt.Error(QString::fromLocal8Bit(e.what()));
         fLoggedOn = false;
     }
     fTerminated = !fLoggedOn;

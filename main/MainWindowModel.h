@@ -43,6 +43,7 @@ class TMainSession;
 class TPanelBase;
 class TPropProject;
 class TRegIniObj;
+class TUserPrompt;
 class TUsers;
 
 class TPropComPort;
@@ -55,6 +56,8 @@ struct TMainWindowEnvironment
     TPropProject &Project;
     TUsers &Users;
     ILogonDialogs &Dialogs;
+    // The window's messages and questions, and the logon's.
+    TUserPrompt &Prompt;
     // The users file exists but could not be opened: no logon, no first administrator.
     bool CorruptUser = false;
     TDefaultDevices *Devices = nullptr; // the device catalogue (addressable editions)
@@ -77,6 +80,7 @@ public:
     TMainWindowModel &operator=(const TMainWindowModel &) = delete;
 
     TChannel Channel() const { return fEnv.Channel; }
+    TUserPrompt &Prompt() const { return fEnv.Prompt; }
     TMenuStateModel &Menus() { return fMenus; }
     TProjectTreeModel &Tree() { return fTree; }
     TGarbageCollector &GarbageCollector() { return fGarbageCollector; }

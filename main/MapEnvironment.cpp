@@ -7,7 +7,6 @@
 #include "devices/PropDevice.h"
 #include "diagnostics/MappingEnvironment.h"
 #include "editors/LoopDeviceEditing.h"
-#include "foundation/UserPrompt.h"
 #include "foundation/QELTGlobal.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
@@ -32,7 +31,7 @@ std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, 
             aDevices->SetProperties(aExpected, false);
     };
     if (aDevices)
-        SetMapEditRules(env, *expected, *aDevices, UserPrompt(), aWindow.Channel());
+        SetMapEditRules(env, *expected, *aDevices, aWindow.Prompt(), aWindow.Channel());
     TKAVSessionManager &manager = session->Manager();
     TKAVCommStatusLog &log = session->StatusLog();
     env.StatusLog = [&log](const QString &aLine) { log.AddCommStatusLog(aLine); };

@@ -53,9 +53,9 @@ QString ExceptionText(const std::exception &e)
 }
 
 void MigratePanelData(const TKAVFiles &aFiles, const QString &aPanelName, TKAVTemplateCache &aTemplates,
-                      TChannel aChannel)
+                      TChannel aChannel, TUserPrompt &aPrompt)
 {
-    MigrateKAVPanelData(aFiles, aPanelName, aTemplates, aChannel);
+    MigrateKAVPanelData(aFiles, aPanelName, aTemplates, aChannel, aPrompt);
 }
 
 std::optional<TPanelType> MigrationTarget(TPanelType aType)

@@ -32,7 +32,7 @@ QString ExceptionText(const std::exception &e);
 // Brings the panel's documents to the current data version (MigrateKAVPanelData); raises
 // EQeltError with the failed step's message after the files were put back.
 void MigratePanelData(const TKAVFiles &aFiles, const QString &aPanelName, TKAVTemplateCache &aTemplates,
-                      TChannel aChannel);
+                      TChannel aChannel, TUserPrompt &aPrompt);
 
 // The large model of a middle-size addressable type (QYXE → QYXF, WXLB → WXLC, PVNB → PVNC); none
 // for every other type.

@@ -58,7 +58,7 @@ void BindProjectMenu(TProjectMenu &aMenu, const TProjectMenuBindingEnv &aEnv)
     const TChannel channel = aEnv.Channel;
     aMenu.OnMigratePanel = [&files, &templates, &prompt, channel](const QString &, const QString &aPanelName) {
         try {
-            MigratePanelData(files, aPanelName, templates, channel);
+            MigratePanelData(files, aPanelName, templates, channel, prompt);
         } catch (const std::exception &e) {
             prompt.Inform(ExceptionText(e));
         }

@@ -257,7 +257,7 @@ void TDataCompatibility::ExecuteProjectStep(std::unique_ptr<TDataCompatibilityIt
 // ---- The contract ----
 
 void MigrateKAVPanelData(const TKAVFiles &files, const QString &aPanelName, TKAVTemplateCache &cache,
-                         TChannel channel)
+                         TChannel channel, TUserPrompt &aPrompt)
 {
     TDataCompatibility driver(files, aPanelName);
     cache.LoadTemplateSystemEvents(files, channel);
@@ -278,16 +278,16 @@ void MigrateKAVPanelData(const TKAVFiles &files, const QString &aPanelName, TKAV
         if (driver.TOLCDBVersion() == 3)
             driver.Execute(std::make_unique<TKAV3ToKAV4>());
         if (driver.TOLCDBVersion() <= 5)
-            driver.Execute(std::make_unique<TKAVToKAVExtended>());
+            driver.Execute(std::make_unique<TKAVToKAVExtended>(aPrompt));
         if (driver.TOLCDBVersion() == 6)
-            driver.Execute(std::make_unique<TKAV6ToKAV7>());
+            driver.Execute(std::make_unique<TKAV6ToKAV7>(aPrompt));
         if (driver.TOLCDBVersion() == 7)
             driver.Execute(std::make_unique<TKAV7ToKAV8>());
         if (driver.TOLCDBVersion() <= 8)
             driver.Execute(std::make_unique<TKAV8ToKAV9>());
         if (driver.TOLCDBVersion() <= 9)
             driver.Execute(std::make_unique<TKAV9ToKAV10>());
-        driver.Execute(std::make_unique<TValidateSystemEvents>(cache));
+        driver.Execute(std::make_unique<TValidateSystemEvents>(cache, aPrompt));
     } catch (const std::exception &e) {
         QString message = MessageOf(e);
         const QStringList failed = driver.Rollback();

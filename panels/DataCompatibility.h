@@ -25,6 +25,7 @@
 class TKAVFiles;
 class TDataCompatibility;
 class TKAVTemplateCache;
+class TUserPrompt;
 
 // The current data layout of addressable-panel documents.
 inline constexpr int KAVCurrentDataVersion = 10;
@@ -133,6 +134,6 @@ private:
 // 1 -> 2 (then a missing ".EXT" is written from the empty extension document), 2 -> 3, 3 -> 4,
 // up to 5 -> 6 (extended layout), 6 -> 7, 7 -> 8, up to 8 -> 9, up to 9 -> 10, and always the
 // system-event check. A failure rolls the run back and raises with its message (and the names of
-// any files the rollback could not restore).
+// any files the rollback could not restore). The steps' notices and question go to aPrompt.
 void MigrateKAVPanelData(const TKAVFiles &files, const QString &aPanelName, TKAVTemplateCache &cache,
-                         TChannel channel);
+                         TChannel channel, TUserPrompt &aPrompt);

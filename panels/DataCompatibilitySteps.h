@@ -31,17 +31,27 @@ public:
 
 // up to 5 -> 6: four loops, the loop events of loops 3 and 4 and the firmware events, stand-alone
 // mode, Follow CO, complete loop-status items, the dialer test frequency in hours, KAVExtended.
+// aPrompt shows the notice of a test frequency set to its default.
 class TKAVToKAVExtended : public TPanelDataCompatibilityItem
 {
 public:
+    explicit TKAVToKAVExtended(TUserPrompt &aPrompt) : fPrompt(aPrompt) {}
     void Execute() override;
+
+private:
+    TUserPrompt &fPrompt;
 };
 
-// 6 -> 7: event 3029 ("Alarm ON") and, in Canada, user key 1 as "AlarmOn".
+// 6 -> 7: event 3029 ("Alarm ON") and, in Canada, user key 1 as "AlarmOn" (asked through aPrompt
+// when the key has a function).
 class TKAV6ToKAV7 : public TPanelDataCompatibilityItem
 {
 public:
+    explicit TKAV6ToKAV7(TUserPrompt &aPrompt) : fPrompt(aPrompt) {}
     void Execute() override;
+
+private:
+    TUserPrompt &fPrompt;
 };
 
 // 7 -> 8 (panel document only): supervisory and verified-smoke detectors reset, DZQ modules of the

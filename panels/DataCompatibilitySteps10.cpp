@@ -220,7 +220,7 @@ void TKAVToKAVExtended::Execute()
         } else {
             dialer->SetByName("TransmissionTestFrequency", QStringLiteral("6"));
             if (TestFrequencyDefaulted)
-                UserPrompt().Inform(TranslateText(DataCompatMsg::TestFrequencyDefaulted));
+                fPrompt.Inform(TranslateText(DataCompatMsg::TestFrequencyDefaulted));
         }
     }
 
@@ -250,7 +250,7 @@ void TKAV6ToKAV7::Execute()
         // The stored identifier, or its translation as older files may hold it.
         const bool none =
             function == kNone.toUpper() || function == TranslateText(QStringLiteral("None")).toUpper();
-        if (none || UserPrompt().Ask(TranslateText(DataCompatMsg::UserKeyAlarmOn), false) == TPromptAnswer::paYes)
+        if (none || fPrompt.Ask(TranslateText(DataCompatMsg::UserKeyAlarmOn), false) == TPromptAnswer::paYes)
             key->SetByName("UserKeyFunction", QStringLiteral("AlarmOn"));
     }
     WriteVersionAndSave(QStringLiteral("7"));

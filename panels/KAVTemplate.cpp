@@ -118,7 +118,7 @@ void TValidateSystemEvents::ReplaceSystemEvents()
     ReplaceKAVSystemEvents(*fXMLKAVPanel, *fCache.TemplateKAVPanel()->Get_SystemEvents());
     if (SystemEventsNoticePending) {
         SystemEventsNoticePending = false;
-        UserPrompt().Inform(TranslateText(DataCompatMsg::SystemEventsReset));
+        fPrompt.Inform(TranslateText(DataCompatMsg::SystemEventsReset));
     }
 }
 

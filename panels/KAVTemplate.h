@@ -60,15 +60,17 @@ bool KAVTemplateEventLCD(const QString &aKey, QString &aLCD);
 // (ReplaceSystemEvents, with its notice once per step run); otherwise each row whose LCD differs from
 // the template's row of the same key takes the template's LCD, and, when its CID is "000" while the
 // template's is not, also its Printer, Account, IPAccount and CID. Then the document is saved, with
-// no version written. Does nothing while the template is not loaded.
+// no version written. Does nothing while the template is not loaded. aPrompt shows the notice.
 class TValidateSystemEvents : public TPanelDataCompatibilityItem
 {
 public:
-    explicit TValidateSystemEvents(const TKAVTemplateCache &cache) : fCache(cache) {}
+    TValidateSystemEvents(const TKAVTemplateCache &aCache, TUserPrompt &aPrompt) : fCache(aCache), fPrompt(aPrompt)
+    {}
     void Execute() override;
     void ReplaceSystemEvents();
 
 private:
     void AdjustNotifications();
     const TKAVTemplateCache &fCache;
+    TUserPrompt &fPrompt;
 };

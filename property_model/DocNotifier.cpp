@@ -38,6 +38,7 @@ struct TDocSubscription::TState
         unsigned Kinds;
         TDocListener Fn;
         bool Dropped = false;
+        bool Rule = false; // a rule: run by ApplyRules, never by Dispatch
     };
     struct THeld
     {
@@ -49,8 +50,10 @@ struct TDocSubscription::TState
     // ascend in slot order.
     std::deque<TSlot> Slots;
     quint64 NextId = 1;
-    int Live = 0;
+    int Live = 0;      // listeners not dropped
+    int LiveRules = 0; // rules not dropped
     int Dispatching = 0;
+    bool RuleRunning = false;
     bool HasDropped = false;
     std::array<int, 3> Silent{};
     std::array<int, 3> Once{};
@@ -87,7 +90,31 @@ struct TDocSubscription::TState
         const size_t count = Slots.size(); // listeners added meanwhile hear the next change
         for (size_t i = 0; i < count; ++i) {
             TSlot &slot = Slots[i];
-            if (!slot.Dropped && (slot.Kinds & aChange.Kind))
+            if (!slot.Dropped && !slot.Rule && (slot.Kinds & aChange.Kind))
+                slot.Fn(aChange);
+        }
+    }
+
+    void ApplyRules(const TDocChange &aChange)
+    {
+        if (LiveRules == 0 || RuleRunning)
+            return;
+        ++Dispatching; // a rule dropped meanwhile stays in its slot until the rules are done
+        RuleRunning = true;
+        struct TEnd
+        {
+            TState &State;
+            ~TEnd()
+            {
+                State.RuleRunning = false;
+                if (--State.Dispatching == 0 && State.HasDropped)
+                    State.Compact();
+            }
+        } end{*this};
+        const size_t count = Slots.size();
+        for (size_t i = 0; i < count; ++i) {
+            TSlot &slot = Slots[i];
+            if (!slot.Dropped && slot.Rule)
                 slot.Fn(aChange);
         }
     }
@@ -99,7 +126,7 @@ struct TDocSubscription::TState
         if (it == Slots.end() || it->Id != aId || it->Dropped)
             return;
         it->Dropped = true;
-        --Live;
+        --(it->Rule ? LiveRules : Live);
         if (Dispatching > 0) { // the listener may be the one running: it goes when the announcement ends
             HasDropped = true;
             return;
@@ -127,6 +154,7 @@ struct TDocSubscription::TState
         for (TSlot &s : Slots)
             s.Dropped = true;
         Live = 0;
+        LiveRules = 0;
         if (Dispatching > 0)
             HasDropped = true;
         else
@@ -221,6 +249,32 @@ TDocSubscription TDocNotifier::Subscribe(TDocListener aListener, unsigned aKinds
 int TDocNotifier::ListenerCount() const
 {
     return fState->Live;
+}
+
+TDocSubscription TDocNotifier::AddRule(TDocListener aRule)
+{
+    if (!aRule)
+        return {};
+    const quint64 id = fState->NextId++;
+    fState->Slots.push_back({id, DocValue, std::move(aRule), false, true});
+    ++fState->LiveRules;
+    return TDocSubscription(fState, id);
+}
+
+bool TDocNotifier::HasRules() const
+{
+    return fState->LiveRules > 0;
+}
+
+void TDocNotifier::ApplyRules(TPropBase *aObject, const QString &aPropName)
+{
+    TDocChange change;
+    change.Kind = DocValue;
+    change.Object = aObject;
+    change.PropName = aPropName;
+    // The state stays while the rules run, even when one of them frees the document.
+    const std::shared_ptr<TState> state = fState;
+    state->ApplyRules(change);
 }
 
 void TDocNotifier::ValueChanged(TPropBase *aObject, const QString &aPropName)

@@ -16,6 +16,15 @@
 // is dropped. A guard on an object also keeps that object's own single handlers of the same kinds
 // (OnUpdate for values, OnVisibleUpdate for visibility) from firing while it is open.
 //
+// A document may also have rules (AddRule): what a value change brings with it in the document (the
+// defaults of a new device type, a serial number passed on to the rest of a module). A rule runs
+// inside the published setter, after the owner stored the value and the object's own OnUpdate ran,
+// and before any listener hears the value; it does not run where OnUpdate would not (updates off,
+// the object quiet, the object taking its owner's text). The rule's own changes are announced like
+// any other, each once, when the rule is done; they run no rule again. A rule is held by its
+// subscription like a listener. A rule that raises never reaches the setter's caller: the value
+// stays stored and is announced, the rules after it do not run.
+//
 // Listeners run on the user-interface thread, in subscription order. A listener may subscribe,
 // drop its own or another subscription, or change the document while it runs: a listener dropped
 // during an announcement hears nothing more (not even the rest of that one), a listener added
@@ -107,6 +116,12 @@ public:
     // Adds a listener of the kinds in aKinds; it hears them until the subscription is dropped.
     [[nodiscard]] TDocSubscription Subscribe(TDocListener aListener, unsigned aKinds = DocAllChanges);
     int ListenerCount() const;
+    // Adds a rule of the document's value changes (see the top of this file); it runs until the
+    // subscription is dropped. Rules do not count as listeners.
+    [[nodiscard]] TDocSubscription AddRule(TDocListener aRule);
+    bool HasRules() const;
+    // Runs the rules for a value aObject's setter stored; nothing while a rule is running.
+    void ApplyRules(TPropBase *aObject, const QString &aPropName);
 
     // Announcements, made by the objects and the document after the change is stored.
     void ValueChanged(TPropBase *aObject, const QString &aPropName);

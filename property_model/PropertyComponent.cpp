@@ -104,17 +104,27 @@ void TPropBase::BeforeGetProperty(const QString &PropName)
 
 bool TPropBase::DoUpdate(const QString &PropName)
 {
-    if (fGetting || fQuietUpdate > 0 || !OnUpdate)
+    if (fGetting || fQuietUpdate > 0)
         return true;
-    // The handler is quiet while it runs, so whatever it sets on this object fires no OnUpdate
-    // again, and the document tells its listeners those values once when it returns. The guard
-    // ends even when the handler raises: one failing refresh must not stop the object from
-    // reporting its changes for good. The exception itself goes on to the setter hook, which
-    // swallows it. The handler runs from a copy: it may replace OnUpdate while it runs (a refresh
-    // that takes the zones' handlers off and puts them back).
+    TDocNotifier *notifier = Notifier();
+    const bool rules = notifier && notifier->HasRules();
+    if (!OnUpdate && !rules)
+        return true;
+    // The handler and the document's rules are quiet while they run, so whatever they set on this
+    // object fires no OnUpdate again, and the document tells its listeners those values once when
+    // they return. The guard ends even when one raises: one failing refresh must not stop the
+    // object from reporting its changes for good. The exception itself goes on to the setter hook,
+    // which swallows it. The handler runs from a copy: it may replace OnUpdate while it runs (a
+    // refresh that takes the zones' handlers off and puts them back).
     const TDocQuiet quiet(*this, TDocQuiet::AnnounceOnce, DocValue);
-    const TOnUpdateProperty handler = OnUpdate;
-    return handler(this, PropName);
+    bool result = true;
+    if (OnUpdate) {
+        const TOnUpdateProperty handler = OnUpdate;
+        result = handler(this, PropName);
+    }
+    if (rules)
+        notifier->ApplyRules(this, PropName);
+    return result;
 }
 
 TDocNotifier *TPropBase::Notifier()

@@ -50,7 +50,7 @@
 //
 // The hook protocol runs around every hooked getter and setter:
 //   setter: store; AfterSetProperty: OnSetProperty(value as text), then OnUpdate, then the
-//           document's listeners (DocNotifier.h);
+//           document's rules, then the document's listeners (DocNotifier.h);
 //   getter: BeforeGetProperty: OnGetProperty, and a non-empty answer is written through the
 //           setter; then return the value.
 // Two guards keep the hooks from re-entering: fSetting (a setter hook is running, so reading the

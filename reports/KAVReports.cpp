@@ -1,6 +1,5 @@
 #include "reports/KAVReports.h"
 
-#include "foundation/UserPrompt.h"
 #include "reports/DifferenceReportForm.h"
 #include "reports/ReportKAVDataForms.h"
 #include "reports/ReportKAVDialerForm.h"
@@ -88,7 +87,8 @@ void RegisterKAVReports(TReportRegistry &aRegistry)
             return std::nullopt;
         TReportRowFilter filter;
         if (!DeviceStatusRowFilter(kept->DeviceStatus.Boxes(), filter)) {
-            UserPrompt().Inform(NoDeviceStatusOptionText());
+            if (context.FilterDialogs) // only a dialog can leave every box clear
+                context.FilterDialogs->Inform(NoDeviceStatusOptionText());
             return std::nullopt;
         }
         return RowFilter(std::move(filter));

@@ -117,6 +117,8 @@ public:
     virtual bool Run(THistoryFilterModel &aModel) = 0; // history and walk test
     virtual bool Run(TSensitivityFilterModel &aModel) = 0;
     virtual bool Run(TDeviceStatusFilterModel &aModel) = 0;
+    // A notice about the choice just made (one that leaves nothing to report), shown over the dialogs.
+    virtual void Inform(const QString &aText) = 0;
 };
 
 // ---- What the choices make of the report ----

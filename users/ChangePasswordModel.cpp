@@ -84,7 +84,7 @@ void TChangePasswordModel::Activated()
     case utSecurityDetails: notice = LogonMsg::NoticeSecurityDetails; break;
     case utNone: return;
     }
-    UserPrompt().Inform(LogonMsg::Text(notice));
+    fContext.Prompt.Inform(LogonMsg::Text(notice));
 }
 
 TDialogEnd TChangePasswordModel::CloseRequest()
@@ -226,13 +226,13 @@ void TChangePasswordModel::VerifyClick()
     }
     users.UpdateRetryCount(fUserName);
     if (users.RetryCounter() >= kMaxRetryCount) {
-        UserPrompt().Inform(UserMsg::UserText(UserMsg::AccountLocked));
+        fContext.Prompt.Inform(UserMsg::UserText(UserMsg::AccountLocked));
         fContext.LogActivity(users.GetUser(user, QStringLiteral("User_Name")), LogonMsg::AccountIsLocked);
         return;
     }
     QString attempts = UserMsg::UserText(UserMsg::AttemptsLeft);
     attempts.replace(QLatin1String("%d"), QString::number(kMaxRetryCount - users.RetryCounter()));
-    UserPrompt().Inform(LogonMsg::Text(LogonMsg::VerificationFailed) + QLatin1Char(' ') + attempts);
+    fContext.Prompt.Inform(LogonMsg::Text(LogonMsg::VerificationFailed) + QLatin1Char(' ') + attempts);
 }
 
 void TChangePasswordModel::SaveSecurityDetailsToList(QStringList &aList, bool IsSecurityQuestionComboBox)
@@ -271,7 +271,7 @@ bool TChangePasswordModel::StoreSecurityDetails()
             return false;
     }
     fContext.LogActivity(users.GetUser(user.UserNum, QStringLiteral("User_Name")), LogonMsg::DetailsUpdated);
-    UserPrompt().Inform(LogonMsg::Text(LogonMsg::DetailsUpdated));
+    fContext.Prompt.Inform(LogonMsg::Text(LogonMsg::DetailsUpdated));
     return true;
 }
 

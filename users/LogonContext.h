@@ -1,11 +1,11 @@
 #pragma once
 // What the logon and account-security presenters and the logon flows work on: the user store, the
 // settings (the remembered user), the project object's activity log, the file-naming object (help
-// topics), a clock, the name of the system account running the program and the folder the logon
-// pictures are read from. The program hands in its own objects; tests their own.
+// topics), the prompt, a clock, the name of the system account running the program and the folder
+// the logon pictures are read from. The program hands in its own objects; tests their own.
 //
-// Messages go through UserPrompt(); the store shows its own (a locked account) through the prompt it
-// was given.
+// The presenters' messages go through Prompt; the store shows its own (a locked account) through the
+// prompt it was given, which is the same one.
 #include <QDateTime>
 #include <QLatin1StringView>
 #include <QString>
@@ -15,6 +15,7 @@
 class TKAVFiles;
 class TPropProject;
 class TRegIniObj;
+class TUserPrompt;
 class TUsers;
 
 struct TLogonContext
@@ -23,6 +24,7 @@ struct TLogonContext
     TRegIniObj &Settings;
     TPropProject &Project;
     const TKAVFiles &Files;
+    TUserPrompt &Prompt;
     // The clock of every age rule and of the dates written; the local time when not given.
     std::function<QDateTime()> Now = {};
     // The system account running the program (SystemAccountName()).

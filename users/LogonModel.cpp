@@ -103,7 +103,7 @@ bool TLogonModelBase::CheckLogon()
     TUsers &users = fContext.Users;
     fValidLogon = false;
     if (!users.IsValidUserName(fUserID)) {
-        UserPrompt().Inform(UserMsg::UserText(UserMsg::InvalidLogon));
+        fContext.Prompt.Inform(UserMsg::UserText(UserMsg::InvalidLogon));
         Changed();
         return false;
     }
@@ -115,7 +115,7 @@ bool TLogonModelBase::CheckLogon()
     const QString name = users.GetUser(user, QStringLiteral("User_Name"));
     if (users.Logon(user, fPassword)) {
         if (TemporaryPasswordExpired(user)) {
-            UserPrompt().Inform(LogonMsg::Text(LogonMsg::TempPasswordExpired));
+            fContext.Prompt.Inform(LogonMsg::Text(LogonMsg::TempPasswordExpired));
         } else {
             fValidLogon = true;
             users.SetUser(user, QStringLiteral("Retry_Count"), QStringLiteral("0"));
@@ -126,14 +126,14 @@ bool TLogonModelBase::CheckLogon()
         if (users.RetryCounter() >= kMaxRetryCount) {
             users.SetUser(user, QStringLiteral("Account_Locked"), EnumName(Yes));
             fContext.LogActivity(name, LogonMsg::AccountIsLocked);
-            UserPrompt().Inform(UserMsg::UserText(UserMsg::AccountLocked));
+            fContext.Prompt.Inform(UserMsg::UserText(UserMsg::AccountLocked));
         } else {
             QString text = error;
-            UserPrompt().Inform(
+            fContext.Prompt.Inform(
                 text.replace(QLatin1String("%d"), QString::number(kMaxRetryCount - users.RetryCounter())));
         }
     } else {
-        UserPrompt().Error(users.Error());
+        fContext.Prompt.Error(users.Error());
     }
     Changed();
     return fValidLogon;
@@ -185,11 +185,11 @@ void TKAVLogonModel::ForgotPassword(ILogonDialogs &aDialogs)
     SetUserID(change.UserName());
     ClearPassword();
     if (!StoreNewPassword(fContext, user, change.NewPassword())) {
-        UserPrompt().Error(fContext.Users.Error());
+        fContext.Prompt.Error(fContext.Users.Error());
         return;
     }
     fContext.LogActivity(fContext.Users.GetUser(user, QStringLiteral("User_Name")), LogonMsg::PasswordReset);
-    UserPrompt().Inform(LogonMsg::Text(LogonMsg::PasswordReset));
+    fContext.Prompt.Inform(LogonMsg::Text(LogonMsg::PasswordReset));
 }
 
 // ---- TLogonModel --------------------------------------------------------------------------------

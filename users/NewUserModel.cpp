@@ -77,14 +77,14 @@ TDialogEnd TNewUserModel::UserDetailsOkClick()
     if (fPage != 0)
         return TDialogEnd::deStay;
     if (Field(nfUserName).isEmpty()) {
-        UserPrompt().Error(LogonMsg::Text(LogonMsg::EnterUserName));
+        fContext.Prompt.Error(LogonMsg::Text(LogonMsg::EnterUserName));
         Focus(FieldName(nfUserName));
         return TDialogEnd::deStay;
     }
     if (!fContext.Users.PasswordValidation({}, Field(nfPassword), Field(nfUserName), Field(nfFirstName),
                                            Field(nfLastName), Field(nfEMail), false)) {
-        UserPrompt().Error(LogonMsg::Text(LogonMsg::PolicyRefused) + QStringLiteral("\r\n\r\n")
-                           + PolicyLines(true));
+        fContext.Prompt.Error(LogonMsg::Text(LogonMsg::PolicyRefused) + QStringLiteral("\r\n\r\n")
+                              + PolicyLines(true));
         fFields[nfPassword].clear();
         Changed();
         Focus(FieldName(nfPassword));

@@ -107,11 +107,11 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     TDiagnosticsEnvironment env;
     env.DatabaseVersion = [&model] { return model.PanelDatabaseVersion(); };
     env.Channel = [&model] { return model.Channel(); };
-    fPresenter = std::make_unique<TDiagnosticsPresenter>(host, env, aFiles);
+    fPresenter = std::make_unique<TDiagnosticsPresenter>(host, env, aFiles, model.Prompt());
     TSessionWindowHooks &hooks = aSession.Hooks();
     fCommand = std::make_unique<TStatusDiagnostic>(TStatusDiagnosticEnvironment{
         .Window = model,
-        .Prompt = UserPrompt(),
+        .Prompt = model.Prompt(),
         .CloseCommStatus =
             [&hooks] {
                 if (hooks.HideCommStatus)

@@ -53,6 +53,7 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
                                .Project = *PropProject,
                                .Users = *Users,
                                .Dialogs = dialogs,
+                               .Prompt = UserPrompt(),
                                .CorruptUser = aCorruptUser,
                                .Devices = DefaultDevices,
                                .ComPort = PropComPort,

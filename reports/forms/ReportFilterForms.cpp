@@ -1,6 +1,7 @@
 #include "reports/forms/ReportFilterForms.h"
 
 #include "foundation/StringResource.h"
+#include "foundation/UserPrompt.h"
 #include "foundation/forms/DialogRunner.h"
 
 #include <QApplication>
@@ -229,4 +230,9 @@ bool TReportFilterDialogsUi::Run(TSensitivityFilterModel &aModel)
 bool TReportFilterDialogsUi::Run(TDeviceStatusFilterModel &aModel)
 {
     return RunForm<TFormDeviceStatusFilter>(aModel, Parent());
+}
+
+void TReportFilterDialogsUi::Inform(const QString &aText)
+{
+    UserPrompt().Inform(aText);
 }

@@ -92,6 +92,7 @@ public:
     bool Run(THistoryFilterModel &aModel) override;
     bool Run(TSensitivityFilterModel &aModel) override;
     bool Run(TDeviceStatusFilterModel &aModel) override;
+    void Inform(const QString &aText) override;
 
 private:
     QWidget *Parent() const;

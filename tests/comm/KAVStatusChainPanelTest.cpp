@@ -217,7 +217,7 @@ TEST_F(KAVStatusChainPanelTest, DiagnosticsWindowReadSavesItsDocumentsOnReady)
             DeviceStatusHistory.reset();
         }
     } keepers;
-    TDiagnosticsPresenter presenter(host, env, files);
+    TDiagnosticsPresenter presenter(host, env, files, fPrompt);
     ASSERT_TRUE(presenter.SetDiagnosticsPanel(QStringLiteral("P1"))) << presenter.Error().toStdString();
     ASSERT_TRUE(presenter.InitializeDiagnostics()) << presenter.Error().toStdString();
     const QString dme = files.GetDiagMappingErrorsFileName(QStringLiteral("P1"));

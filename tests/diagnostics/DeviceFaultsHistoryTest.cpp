@@ -32,7 +32,7 @@ protected:
             host.DiagnosticPanel = [this]() -> TKAVPanelDevices * { return &fPanel; };
             host.DiagnosticPanelLastModified = [] { return QStringLiteral("45352.5"); };
             host.UserIsVisitor = [this] { return fVisitor; };
-            fPresenter = std::make_unique<TDiagnosticsPresenter>(host, Environment(), fFiles);
+            fPresenter = std::make_unique<TDiagnosticsPresenter>(host, Environment(), fFiles, fPrompt);
             EXPECT_TRUE(fPresenter->SetDiagnosticsPanel(QStringLiteral("P1"))) << fPresenter->Error().toStdString();
         }
         return *fPresenter;
@@ -65,7 +65,7 @@ protected:
     TLoopDevicePanel fPanel;
     std::unique_ptr<TDiagnosticsPresenter> fPresenter;
     bool fVisitor = false;
-    TScriptedPrompt fPrompt;
+    TScriptedPrompt fPrompt{TScriptedPrompt::psLocal};
 };
 
 TEST_F(DeviceTabs, OneRowPerStateBitCountedByType)

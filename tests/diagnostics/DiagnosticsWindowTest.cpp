@@ -4,6 +4,7 @@
 #include "diagnostics/DiagnosticsPresenter.h"
 #include "diagnostics/forms/DiagnosticsForm.h"
 #include "foundation/QELTGlobalConvert.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ protected:
     {
         if (!fPresenter) {
             fFiles.SetProjectFolderSource([this] { return DataFolder(); });
-            fPresenter = std::make_unique<TDiagnosticsPresenter>(Host(), Environment(), fFiles);
+            fPresenter = std::make_unique<TDiagnosticsPresenter>(Host(), Environment(), fFiles, fPrompt);
         }
         return *fPresenter;
     }
@@ -59,6 +60,7 @@ protected:
         return nullptr;
     }
 
+    TScriptedPrompt fPrompt{TScriptedPrompt::psLocal};
     std::unique_ptr<TDiagnosticsPresenter> fPresenter;
     std::vector<int> fPolls;
     bool fConnected = false;

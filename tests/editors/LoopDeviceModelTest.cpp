@@ -3,8 +3,12 @@
 // adding, deleting and moving through the window's calls, read-only roles and the deferred error.
 #include "devices/PropDevice.h"
 #include "editors/LoopDeviceModel.h"
+#include "editors/LoopDeviceSerial.h"
+#include "editors/PropEditorModel.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/WindowMessages.h"
+#include "panels/KAVPanel.h"
+#include "property_model/DocNotifier.h"
 #include "sim/SimKAVWorld.h"
 #include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
@@ -218,6 +222,45 @@ TEST_F(LoopDeviceWindow, MovingAsksFirstInTheQYXEditionAndErrorsAreDeferred)
     EXPECT_TRUE(Prompt.Informed.isEmpty());
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(Prompt.Informed, QStringList{"second"});
+}
+
+// The window's rules run inside a device's setter: a listener of the panel document that hears a
+// module's serial number finds the other half already numbered, and the grid follows the values the
+// document tells. The device's own update handler stays free; once the window goes, no rule runs.
+TEST_F(LoopDeviceWindow, TheRulesRunBeforeTheDocumentTellsTheValue)
+{
+    Open(WXLC);
+    Model->SetActiveGrid(2);
+    Model->SelectModel(ModelIndex(2, KOVA_M22));
+    Model->SelectCell(1, 25, false); // address 150
+    Model->AddDevice();
+    TPropDevice *parent = Panel->GetDeviceByAddr(1, 150);
+    TPropDevice *child = Panel->GetDeviceByAddr(1, 151);
+    ASSERT_TRUE(parent && child);
+    EXPECT_FALSE(parent->OnUpdate);
+
+    QString good = QString::number(parent->GetFamily_Type()) + QStringLiteral("1234567");
+    good += QString::number(SerialCheckDigit(good));
+    QStringList heard;
+    int refreshes = 0;
+    Model->OnChange = [&] { ++refreshes; };
+    const TDocSubscription listener = Panel->DocNotifier().Subscribe(
+        [&](const TDocChange &c) {
+            if (c.Object == parent)
+                heard << c.PropName + QLatin1Char(' ') + child->GetSerial_Number();
+        },
+        DocValue);
+    parent->SetSerial_Number(good);
+    EXPECT_EQ(heard, QStringList{"Serial_Number " + NextSerialNumber(good)});
+    EXPECT_EQ(refreshes, 0); // the grid shows no serial number
+    parent->SetMessage_Line_1(QStringLiteral("Lobby"));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(Model->CellText(2, 3, 25), "Lobby");
+
+    Model.reset();
+    heard.clear();
+    parent->SetSerial_Number(QStringLiteral("0000000000"));
+    EXPECT_EQ(heard, QStringList{"Serial_Number " + NextSerialNumber(good)});
 }
 
 } // namespace

@@ -148,7 +148,8 @@ std::unique_ptr<QWidget> DiagnosticsWindow(qelttest::TGalleryFixture &aFixture, 
     FillDevices(devices);
     host.DiagnosticPanel = [&devices]() -> TKAVPanelDevices * { return &devices; };
     host.DiagnosticPanelLastModified = [] { return QStringLiteral("45352.4"); };
-    auto &presenter = aFixture.Keep(std::make_unique<TDiagnosticsPresenter>(host, environment, aFixture.Files()));
+    auto &presenter = aFixture.Keep(
+        std::make_unique<TDiagnosticsPresenter>(host, environment, aFixture.Files(), aFixture.Prompt()));
     presenter.SetDiagnosticsPanel(QStringLiteral("P1"));
     FillDocuments();
     presenter.InitializeDiagnostics();

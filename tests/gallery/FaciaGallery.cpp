@@ -27,6 +27,7 @@ struct TFaciaGallery
                                                                           .Project = Project,
                                                                           .Users = Users,
                                                                           .Dialogs = Dialogs,
+                                                                          .Prompt = aFixture.Prompt(),
                                                                           .MakeSession = false});
     }
 

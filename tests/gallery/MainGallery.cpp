@@ -71,6 +71,7 @@ struct TMainGallery
                                                                           .Project = Project,
                                                                           .Users = Users,
                                                                           .Dialogs = Dialogs,
+                                                                          .Prompt = aFixture.Prompt(),
                                                                           .MakeSession = false});
     }
 

@@ -124,6 +124,7 @@ struct TPopupGallery
                                        .Project = g.Project,
                                        .Users = g.Users,
                                        .Dialogs = g.Logon,
+                                       .Prompt = f.Prompt(),
                                        .MakeSession = false}),
           Dialogs(f.Help()), Menu({Model, g.Files, g.Project, g.Users, f.Prompt(), Dialogs, Current, ExportAll}),
           Window(std::make_unique<TFormQELT>(Model))

@@ -37,7 +37,7 @@ struct TLogonGallery
         }
         Users->Logon(0, QStringLiteral("Gallery#2024"));
         Context = std::make_unique<TLogonContext>(TLogonContext{*Users, Settings, Project, aFixture.Files(),
-                                                                &qelttest::TGalleryFixture::Now,
+                                                                aFixture.Prompt(), &qelttest::TGalleryFixture::Now,
                                                                 QStringLiteral("jsmith"), aFixture.DataPath()});
     }
 

@@ -39,6 +39,7 @@ protected:
                                                                           .Project = Project,
                                                                           .Users = Users,
                                                                           .Dialogs = Dialogs,
+                                                                          .Prompt = Panels.Prompt,
                                                                           .MakeSession = false});
         Window = std::make_unique<TFormQELT>(*Model);
         Window->resize(1024, 700);

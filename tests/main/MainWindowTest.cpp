@@ -217,6 +217,7 @@ protected:
                                                                            .Project = *PropProject,
                                                                            .Users = *Users,
                                                                            .Dialogs = *fLogon,
+                                                                           .Prompt = fPrompt,
                                                                            .CorruptUser = fGlobals->CorruptUser(),
                                                                            .Devices = DefaultDevices,
                                                                            .ComPort = PropComPort,
@@ -490,6 +491,7 @@ TEST(MainWindowStatus, TheWindowLeavesTheProgramsStatusObjectAlone)
                                 .Project = project,
                                 .Users = users,
                                 .Dialogs = dialogs,
+                                .Prompt = prompt,
                                 .MakeSession = false});
         TFormQELT window(model);
         EXPECT_EQ(Status, nullptr);

@@ -90,6 +90,7 @@ protected:
                                                                            .Project = Project,
                                                                            .Users = Users,
                                                                            .Dialogs = Dialogs,
+                                                                           .Prompt = Prompt,
                                                                            .MakeSession = false});
         Inspector = std::make_unique<TObjectInspectorModel>(Help, Prompt, TInspectorServices{});
         TPanelDeps deps{Files(), Prompt, Status, Reports, [] { return QStringLiteral("Sim"); },

@@ -65,6 +65,7 @@ protected:
                                                                             .Project = *fProject,
                                                                             .Users = *fUsers,
                                                                             .Dialogs = fLogon,
+                                                                            .Prompt = fPrompt,
                                                                             .MakeSession = false});
         fMenu = std::make_unique<TProjectMenu>(TProjectMenuEnvironment{*fWindow, fFiles, *fProject, *fUsers, fPrompt,
                                                                        fDialogs, fCurrent, fExportAll, nullptr,

@@ -251,6 +251,7 @@ protected:
                                                                           .Project = Project,
                                                                           .Users = Users,
                                                                           .Dialogs = LogonDialogs,
+                                                                          .Prompt = Panels.Prompt,
                                                                           .MakeSession = false});
         Window = std::make_unique<TFormQELT>(*Model);
         Window->resize(1100, 700);

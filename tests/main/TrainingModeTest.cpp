@@ -205,8 +205,13 @@ TEST_F(TrainingMode, HelpEntriesFollowTheSetting)
     TUsers users(Files(), Prompt);
     TPropProject project(Files(), Settings, Prompt);
     TFormLogonDialogs dialogs(THelpAddress(Files(), qelttest::SourceDir() + QStringLiteral("/help")));
-    TMainWindowModel window(TMainWindowEnvironment{.Channel = ZMB, .Files = Files(), .Settings = Settings,
-                                                   .Project = project, .Users = users, .Dialogs = dialogs,
+    TMainWindowModel window(TMainWindowEnvironment{.Channel = ZMB,
+                                                   .Files = Files(),
+                                                   .Settings = Settings,
+                                                   .Project = project,
+                                                   .Users = users,
+                                                   .Dialogs = dialogs,
+                                                   .Prompt = Prompt,
                                                    .MakeSession = false});
     for (const char *item : kEntries)
         EXPECT_FALSE(window.Menus().Visible(QLatin1String(item))) << item;

@@ -48,7 +48,7 @@ public:
     QString Run(TChannel channel = KAV_QYX)
     {
         try {
-            MigrateKAVPanelData(fProject.Files(), "P1", fCache, channel);
+            MigrateKAVPanelData(fProject.Files(), "P1", fCache, channel, fPrompt);
         } catch (const EQeltError &e) {
             return e.Message();
         }
@@ -111,6 +111,6 @@ public:
     }
 
     TTestProjectFolder fProject;
-    TScriptedPrompt fPrompt;
+    TScriptedPrompt fPrompt{TScriptedPrompt::psLocal};
     TKAVTemplateCache fCache;
 };

@@ -218,7 +218,7 @@ TEST_F(DataCompatTest, ThreeToFourWorksOnTheLoopsInUse)
 TEST_F(DataCompatTest, ExtendedLayoutLoopsAndEvents)
 {
     WriteProject(5);
-    RunStep(std::make_unique<TKAVToKAVExtended>());
+    RunStep(std::make_unique<TKAVToKAVExtended>(fPrompt));
     const IXMLKAVPanel r = Load(".XML");
     EXPECT_EQ(r->Get_Devices()->Get_Loops()->Count(), 4);
     EXPECT_EQ(KAVLoop(*r, 4)->AttributeText("FastGroupRange"), "1To25");
@@ -252,7 +252,7 @@ TEST_F(DataCompatTest, ExtendedTestFrequencyInHours)
         shape.TestFrequency = c.Days;
         WriteProject(shape);
         fPrompt.Informed.clear();
-        RunStep(std::make_unique<TKAVToKAVExtended>());
+        RunStep(std::make_unique<TKAVToKAVExtended>(fPrompt));
         for (const char *extension : {".XML", ".DIA"})
             EXPECT_EQ(X(extension, "/KAVPanel/Dialer/@TransmissionTestFrequency"), c.Hours);
         // Once per run, for the panel document only.
@@ -266,7 +266,7 @@ TEST_F(DataCompatTest, ExtendedTestFrequencyInHours)
 TEST_F(DataCompatTest, SixToSevenAlarmOnEventAndUserKey)
 {
     WriteProject(6);
-    RunStep(std::make_unique<TKAV6ToKAV7>());
+    RunStep(std::make_unique<TKAV6ToKAV7>(fPrompt));
     EXPECT_EQ(X(".XML", "/KAVPanel/SystemEvents/SystemEvent[69]/@ID"), "3029");
     EXPECT_EQ(X(".XML", "/KAVPanel/SystemEvents/SystemEvent[70]/@ID"), "4001");
     EXPECT_EQ(X(".XML", "/KAVPanel/SystemEvents/SystemEvent[69]/Events/Event/@CID"), "115");
@@ -274,7 +274,7 @@ TEST_F(DataCompatTest, SixToSevenAlarmOnEventAndUserKey)
     // Not extended: positions 68 to 71 are renumbered first.
     WriteProject(6);
     EditAll([](TXMLKAVPanelType &r) { r.SetByName("KAVExtended", "0"); });
-    RunStep(std::make_unique<TKAV6ToKAV7>());
+    RunStep(std::make_unique<TKAV6ToKAV7>(fPrompt));
     EXPECT_EQ(X(".ACT", "/KAVPanel/SystemEvents/SystemEvent[70]/@ID"), "14001");
     EXPECT_EQ(X(".ACT", "/KAVPanel/SystemEvents/SystemEvent[73]/@ID"), "14004");
 
@@ -283,14 +283,14 @@ TEST_F(DataCompatTest, SixToSevenAlarmOnEventAndUserKey)
     shape.Version = 6;
     shape.MarketPlace = "Canada";
     WriteProject(shape);
-    RunStep(std::make_unique<TKAV6ToKAV7>());
+    RunStep(std::make_unique<TKAV6ToKAV7>(fPrompt));
     EXPECT_TRUE(fPrompt.Asked.isEmpty());
     EXPECT_EQ(X(".AMP", "/KAVPanel/UserKeys/UserKey[1]/@UserKeyFunction"), "AlarmOn");
 
     WriteProject(shape);
     EditAll([](TXMLKAVPanelType &r) { KAVUserKey(r, 1)->SetByName("UserKeyFunction", "Activate"); });
     fPrompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paNo, TPromptAnswer::paYes, TPromptAnswer::paNo};
-    RunStep(std::make_unique<TKAV6ToKAV7>());
+    RunStep(std::make_unique<TKAV6ToKAV7>(fPrompt));
     EXPECT_EQ(fPrompt.Asked.size(), 4);
     EXPECT_EQ(X(".XML", "/KAVPanel/UserKeys/UserKey[1]/@UserKeyFunction"), "AlarmOn");
     EXPECT_EQ(X(".ACT", "/KAVPanel/UserKeys/UserKey[1]/@UserKeyFunction"), "Activate");

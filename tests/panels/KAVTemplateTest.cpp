@@ -117,7 +117,7 @@ TEST_P(SystemEventRows, TakeTheTemplatesDisplayAndReporting)
         WriteKAVEventRow(*KAVSystemEvent(r, 1)->Get_Events()->Event(0), c.Name, c.LCD, "Yes", "255", "Account_1",
                          c.CID);
     });
-    RunStep(std::make_unique<TValidateSystemEvents>(fCache));
+    RunStep(std::make_unique<TValidateSystemEvents>(fCache, fPrompt));
     for (const char *extension : {".XML", ".DIA"}) {
         SCOPED_TRACE(extension);
         const IXMLEvent row = KAVSystemEvent(*Load(extension), 1)->Get_Events()->Event(0);
@@ -156,7 +156,7 @@ TEST_F(DataCompatTest, ADifferentListIsReplacedWithOneNotice)
         KAVSystemEvent(r, 5)->SetByName("ID", "1006");
     });
     fCache.LoadTemplateSystemEvents(Files(), KAV_QYX);
-    RunStep(std::make_unique<TValidateSystemEvents>(fCache));
+    RunStep(std::make_unique<TValidateSystemEvents>(fCache, fPrompt));
     for (const char *extension : {".XML", ".ACT", ".AMP", ".DIA"}) {
         SCOPED_TRACE(extension);
         const IXMLKAVPanel r = Load(extension);
@@ -175,7 +175,7 @@ TEST_F(DataCompatTest, NoTemplateNoCheck)
     WriteProject(10);
     EditAll([](TXMLKAVPanelType &r) { r.Get_SystemEvents()->Delete(0); });
     const std::string before = Fingerprint();
-    RunStep(std::make_unique<TValidateSystemEvents>(fCache));
+    RunStep(std::make_unique<TValidateSystemEvents>(fCache, fPrompt));
     EXPECT_EQ(Fingerprint(), before);
 }
 

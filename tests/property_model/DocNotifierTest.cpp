@@ -297,6 +297,45 @@ TEST_F(DocNotifierTest, AnUpdateHandlerMayReplaceItselfWhileItRuns)
     EXPECT_EQ(calls, 2);
 }
 
+// A rule of the document runs inside the setter, after the object's own handler and before any
+// listener hears the value; what it writes runs no rule again and is told once, after it. A failing
+// rule never reaches the setter's caller: the value stays stored and is told. A dropped rule runs no
+// more.
+TEST_F(DocNotifierTest, ARuleRunsInsideTheSetterBeforeTheListenersHearTheValue)
+{
+    A.OnUpdate = [&](TPropBase *, const QString &name) {
+        Log << "update " + name;
+        return true;
+    };
+    TDocSubscription rule = Doc.AddRule([&](const TDocChange &c) {
+        Log << "rule " + Text(c);
+        if (c.PropName == "Count") {
+            if (A.GetCount() == 13)
+                throw EQeltError("refused");
+            B.SetZone(A.GetCount() * 10); // another object: no rule runs for it
+            A.SetZone(1);                 // the object itself: quiet, no OnUpdate
+        }
+    });
+    EXPECT_TRUE(Doc.HasRules());
+    EXPECT_EQ(Doc.ListenerCount(), 0);
+    const TDocSubscription s = Doc.Subscribe(
+        [&](const TDocChange &c) { Log << Text(c) + " with B.Zone " + QString::number(B.GetZone()); });
+    A.SetCount(2);
+    EXPECT_EQ(Log, QStringList({"update Count", "rule value A Count", "value B Zone with B.Zone 20",
+                                "value A Zone with B.Zone 20", "value A Count with B.Zone 20"}));
+
+    Log.clear();
+    A.SetCount(13);
+    EXPECT_EQ(A.GetCount(), 13);
+    EXPECT_EQ(Log, QStringList({"update Count", "rule value A Count", "value A Count with B.Zone 20"}));
+
+    Log.clear();
+    rule.Drop();
+    EXPECT_FALSE(Doc.HasRules());
+    A.SetCount(3);
+    EXPECT_EQ(Log, QStringList({"update Count", "value A Count with B.Zone 20"}));
+}
+
 // A document among the QObject owners is found; a nearer one wins.
 TEST(DocNotifier, ObjectsFindTheNearestDocumentAmongTheirOwners)
 {

@@ -246,6 +246,7 @@ TEST_F(KAVDataReportsTest, DeviceStatusWithoutABoxShowsTheMessageAndNoReport)
     const QString file = Write(".ADS", StatusXml());
     struct TNoBoxes final : TReportFilterDialogs
     {
+        explicit TNoBoxes(TUserPrompt &aPrompt) : Prompt(aPrompt) {}
         bool Run(THistoryFilterModel &) override { return true; }
         bool Run(TSensitivityFilterModel &) override { return true; }
         bool Run(TDeviceStatusFilterModel &m) override
@@ -253,9 +254,12 @@ TEST_F(KAVDataReportsTest, DeviceStatusWithoutABoxShowsTheMessageAndNoReport)
             m.SelectNoneButtonClick();
             return true;
         }
-    } dialogs;
+        void Inform(const QString &aText) override { Prompt.Inform(aText); }
+        TUserPrompt &Prompt;
+    };
+    TScriptedPrompt prompt{TScriptedPrompt::psLocal};
+    TNoBoxes dialogs(prompt);
     fRegistry->Context().FilterDialogs = &dialogs;
-    TScriptedPrompt prompt;
     TReportRequest request;
     request.Form = TReportForm::rfKAVDeviceStatus;
     request.FileName = file;

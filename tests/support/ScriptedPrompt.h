@@ -19,8 +19,20 @@
 class TScriptedPrompt final : public TUserPrompt
 {
 public:
-    TScriptedPrompt() { fPrevious = SetUserPrompt(this); }
-    ~TScriptedPrompt() override { SetUserPrompt(fPrevious); }
+    // Installed: the prompt in force while it lives (UserPrompt()). Local: heard only by the code it
+    // is handed to; the prompt in force stays as it is, so a message sent there instead fails to
+    // show up here.
+    enum TScope { psInstalled, psLocal };
+    explicit TScriptedPrompt(TScope aScope = psInstalled) : fInstalled(aScope == psInstalled)
+    {
+        if (fInstalled)
+            fPrevious = SetUserPrompt(this);
+    }
+    ~TScriptedPrompt() override
+    {
+        if (fInstalled)
+            SetUserPrompt(fPrevious);
+    }
 
     void Inform(const QString &aText) override { Informed << aText; }
     void Warn(const QString &aText) override { Warned << aText; }
@@ -124,6 +136,7 @@ private:
         });
     }
 
+    bool fInstalled;
     TUserPrompt *fPrevious = nullptr;
     std::deque<TOpen> fOpen;
     QObject fContext;

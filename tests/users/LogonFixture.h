@@ -79,8 +79,8 @@ protected:
     {
         fUsers = std::make_unique<TUsers>(fFiles, fPrompt, TUsersOptions{[this] { return fNow; }, kIterations});
         ASSERT_TRUE(fUsers->OpenUser(fFiles.UserFileName())) << fUsers->Error().toStdString();
-        fContext = std::make_unique<TLogonContext>(
-            TLogonContext{*fUsers, fSettings, fProject, fFiles, [this] { return fNow; }, "tech", fDir.path()});
+        fContext = std::make_unique<TLogonContext>(TLogonContext{*fUsers, fSettings, fProject, fFiles, fPrompt,
+                                                                 [this] { return fNow; }, "tech", fDir.path()});
     }
 
     // Adds the account (the administrator "admin" first, when there is none); its user number.
@@ -164,7 +164,7 @@ protected:
     }
 
     QDateTime fNow{QDate(2024, 3, 5), QTime(12, 0, 0)};
-    TScriptedPrompt fPrompt;
+    TScriptedPrompt fPrompt{TScriptedPrompt::psLocal};
     TScriptedDialogRunner fDialogs;
     QTemporaryDir fDir;
     TKAVFiles fFiles{fDir.path()};
