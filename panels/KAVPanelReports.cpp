@@ -36,7 +36,7 @@ void Show(TReportHost &aHost, TKAVPanel *aPanel, TReportForm aForm, const QStrin
         if ((Check) == fcMustExist && !QFileInfo(FileName).isFile()) \
             return; \
         Show(fDeps.Reports, this, TReportForm::Form, FileName, \
-             (From) == pnProgram ? CurrentProjectName : fDeps.ProjectName ? fDeps.ProjectName() : QString()); \
+             (From) == pnProgram ? ProgramProjectName(fDeps) : fDeps.ProjectName ? fDeps.ProjectName() : QString()); \
     }
 QELT_KAV_REPORT(ShowHistoryReport, rfKAVHistory, pnProgram, fcMustExist)
 QELT_KAV_REPORT(ShowWalkTestReport, rfKAVWalkTest, pnProgram, fcMustExist)
