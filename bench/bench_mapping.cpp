@@ -117,8 +117,9 @@ static void BM_CopyMappingInfoToPanel(benchmark::State &state)
             d.SetMapped(Yes);
             d.SetLevel(i % 7);
         }
+    // KAV_NRV matches by serial number: the longer search.
     for (auto _ : state)
-        CopyMappingInfoToPanel(&installed.Panel, &configured.Panel, KAV_NRV); // by serial number: the longer search
+        CopyMappingInfoToPanel(&installed.Panel, &configured.Panel, KAV_NRV);
     if (configured.Devices.back()->GetMapped() != Yes)
         state.SkipWithError("no information was copied");
 }

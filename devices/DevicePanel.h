@@ -56,7 +56,10 @@ public:
 struct TDeviceRecordContext
 {
     TDeviceRecordContext(TDevicePanel &aPanel, const TDeviceRecordCatalog &aCatalogue, TBlockCopies &aCopies)
-        : Panel(aPanel), Catalogue(aCatalogue), Copies(aCopies), Channel(aPanel.Edition()),
+        : Panel(aPanel),
+          Catalogue(aCatalogue),
+          Copies(aCopies),
+          Channel(aPanel.Edition()),
           UseHLBSensors(aPanel.HLBSensors())
     {}
 

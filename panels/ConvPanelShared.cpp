@@ -77,7 +77,7 @@ void ShowPanelReport(const TPanelDeps &aDeps, const TConvReports &aForms, const 
 {
     TReportRequest request;
     request.Form = aForms.PanelForm;
-    request.ProjectName = aDeps.ProjectName ? aDeps.ProjectName() : QString();
+    request.ProjectName = ProjectName(aDeps);
     request.FileName = aFileName;
     request.WaitBox = true;
     request.Modal = aForms.PanelModal;

@@ -168,7 +168,8 @@ void EncodeLanguageAndMarket(TBlockRun &r, TBlockBuffer &b)
     b.SetNumber("Marketplace", kMarketCodeOffset, 4, market == US ? 1 : 0);
     b.SetByte("Language", kLanguageOffset, LanguageCode(language));
     b.SetByte("Marketplace", kMarketOffset, quint8(market));
-    b.SetByte("HLBSensorsSelected", kHLBOffset, market == International && r.Context.UseHLBSensors && *r.Context.UseHLBSensors ? 1 : 0);
+    const bool sensors = r.Context.UseHLBSensors && *r.Context.UseHLBSensors;
+    b.SetByte("HLBSensorsSelected", kHLBOffset, market == International && sensors ? 1 : 0);
 }
 
 void DecodeLanguageAndMarket(TBlockRun &r, const TBlockBuffer &b, TBlockWrites &w)

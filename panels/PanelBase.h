@@ -68,7 +68,11 @@ struct TPanelDeps
     std::function<QString()> ProgramProjectName = {};
 };
 
-// aDeps.ProgramProjectName(), or empty when it is not given.
+// aDeps.ProjectName() and aDeps.ProgramProjectName(); empty when not given.
+inline QString ProjectName(const TPanelDeps &aDeps)
+{
+    return aDeps.ProjectName ? aDeps.ProjectName() : QString();
+}
 inline QString ProgramProjectName(const TPanelDeps &aDeps)
 {
     return aDeps.ProgramProjectName ? aDeps.ProgramProjectName() : QString();
