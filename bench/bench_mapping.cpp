@@ -103,12 +103,9 @@ BENCHMARK(BM_AllocateShortAddresses)->Unit(benchmark::kMillisecond)->Repetitions
 
 static void BM_CopyMappingInfoToPanel(benchmark::State &state)
 {
-    const TChannel saved = CurrentChannel;
-    CurrentChannel = KAV_NRV; // by serial number: the longer search
     TBoundPanel installed, configured;
     if (!installed.Error.isEmpty() || !configured.Error.isEmpty()) {
         state.SkipWithError("the devices could not be added");
-        CurrentChannel = saved;
         return;
     }
     // The actual map: short addresses in device order, each device reporting the next one.
@@ -120,10 +117,10 @@ static void BM_CopyMappingInfoToPanel(benchmark::State &state)
             d.SetMapped(Yes);
             d.SetLevel(i % 7);
         }
+    // KAV_NRV matches by serial number: the longer search.
     for (auto _ : state)
-        CopyMappingInfoToPanel(&installed.Panel, &configured.Panel);
+        CopyMappingInfoToPanel(&installed.Panel, &configured.Panel, KAV_NRV);
     if (configured.Devices.back()->GetMapped() != Yes)
         state.SkipWithError("no information was copied");
-    CurrentChannel = saved;
 }
 BENCHMARK(BM_CopyMappingInfoToPanel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -48,6 +48,8 @@ struct TBenchPanel : TDevicePanel
     TPropUserKey *GetUserKey(int aIndex) override { return aIndex == 0 ? &Key1 : &Key2; }
     int GetNumCorrelation() override { return 199; }
     TUserKeyObjectLists &UserKeyObjectLists() override { return Lists; }
+    TChannel Edition() override { return ZMB; }
+    bool HLBSensors() override { return false; }
     std::array<TPropKAVLoop, 4> Loops;
     TPropUserKey Key1, Key2;
     TUserKeyObjectLists Lists;

@@ -39,11 +39,6 @@ void TDefaultDevices::Initialize(bool useHLBSensors)
     fDefaults.swap(defaults);
 }
 
-void TDefaultDevices::Initialize()
-{
-    Initialize(UseHLBSensors);
-}
-
 void TDefaultDevices::LoadModel()
 {
     TDefaults defaults = BuildDefaults();

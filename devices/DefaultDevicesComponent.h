@@ -54,8 +54,6 @@ public:
     // with the loader's message, the conversion error or "Duplicates not allowed", and the tables,
     // indexes and default devices held before stay as they were.
     void Initialize(bool useHLBSensors);
-    // The same with the global UseHLBSensors.
-    void Initialize();
     // Rebuilds the default devices from the loaded tables (after Channel or MarketPlace changed);
     // the tables and indexes stay.
     void LoadModel();

@@ -190,11 +190,6 @@ void TDeviceCatalog::Initialize(bool useHLBSensors)
     fTables = Load(fFiles, useHLBSensors);
 }
 
-void TDeviceCatalog::Initialize()
-{
-    Initialize(UseHLBSensors);
-}
-
 void TDeviceCatalog::SetChannel(TChannel value)
 {
     fChannel = value;

@@ -55,8 +55,6 @@ public:
     // ill-formed file, another root), the conversion error (an empty or non-decimal integer anywhere)
     // or "Duplicates not allowed"; the tables and indexes held before then stay in place.
     void Initialize(bool useHLBSensors);
-    // The same with the global UseHLBSensors.
-    void Initialize();
     bool IsLoaded() const { return bool(fTables); }
     // Exchanges the loaded tables and indexes (not the edition or marketplace) with other's: a caller
     // that must build more from new tables before they count loads them into a catalogue of its own,
@@ -145,6 +143,6 @@ private:
 };
 
 // The catalogue models that occupy more than one loop address (NumberAddresses above 1), from the
-// models table at files.ModelsFile() (whatever UseHLBSensors says). Throws EQeltError when the file
+// models table at files.ModelsFile() (whatever the alternative-sensor choice). Throws EQeltError when the file
 // cannot be loaded or a number cannot be read, before the caller has changed anything.
 QSet<qint32> LoadDualAddressModels(const TKAVFiles &files);

@@ -5,7 +5,7 @@
 // implements it, tests hand in their own. TDeviceSetup sets a device up from the catalogue for a
 // new model (the default-device builder implements it). TDeviceRecordContext gathers what one
 // conversion uses: the panel of the device it is called on, the catalogue lookups, the block copies,
-// and the edition and sensor flags of the moment.
+// and the edition and sensor flag the panel was given.
 #include "foundation/QELTGlobal.h"
 #include "property_model/PropertyType.h"
 
@@ -38,6 +38,10 @@ public:
     virtual int GetNumCorrelation() = 0;
     // The objects user keys 1 and 2 act on, gathered during a read of a version-13 panel.
     virtual TUserKeyObjectLists &UserKeyObjectLists() = 0;
+    // The running edition and the program's alternative-sensor (HLB) choice, as the panel was
+    // given them.
+    virtual TChannel Edition() = 0;
+    virtual bool HLBSensors() = 0;
 };
 
 class TDeviceSetup
@@ -52,7 +56,11 @@ public:
 struct TDeviceRecordContext
 {
     TDeviceRecordContext(TDevicePanel &aPanel, const TDeviceRecordCatalog &aCatalogue, TBlockCopies &aCopies)
-        : Panel(aPanel), Catalogue(aCatalogue), Copies(aCopies)
+        : Panel(aPanel),
+          Catalogue(aCatalogue),
+          Copies(aCopies),
+          Channel(aPanel.Edition()),
+          UseHLBSensors(aPanel.HLBSensors())
     {}
 
     // The panel of the device the conversion runs on.
@@ -64,9 +72,9 @@ struct TDeviceRecordContext
     TDeviceSetup *Setup = nullptr;
     // Raises the one-time notice about smoke-verified devices; none when null.
     TDisplayMsg *DisplayMsg = nullptr;
-    // The running edition and the alternative-sensor flag, as they are when the conversion runs.
-    TChannel Channel = CurrentChannel;
-    bool UseHLBSensors = ::UseHLBSensors;
+    // The running edition and the alternative-sensor flag: the panel's unless the caller sets others.
+    TChannel Channel;
+    bool UseHLBSensors;
     // Told what a received record held that the device cannot take (an unknown device type, a zone
     // above 64); qWarning when not assigned.
     std::function<void(const QString &)> OnLog;

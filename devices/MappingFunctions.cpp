@@ -177,14 +177,14 @@ qint32 TMappingInfoList::DeviceAddressOfShortAddress(int aLoopIndex, qint32 aSho
     return 0;
 }
 
-void CopyMappingInfoToPanel(TKAVPanelDevices *MappingPanel, TKAVPanelDevices *Panel)
+void CopyMappingInfoToPanel(TKAVPanelDevices *aMappingPanel, TKAVPanelDevices *aPanel, TChannel aEdition)
 {
     TMappingInfoList list; // freed on every way out
-    list.InitializeLists(MappingPanel);
-    const TMatchMode mode = CurrentChannel == KAV_QYX || CurrentChannel == KAV_WRT ? mmByAddress : mmBySerial;
-    if (!Panel)
+    list.InitializeLists(aMappingPanel);
+    const TMatchMode mode = aEdition == KAV_QYX || aEdition == KAV_WRT ? mmByAddress : mmBySerial;
+    if (!aPanel)
         return;
-    ForEachLoopDevice(*Panel, std::numeric_limits<int>::max(),
+    ForEachLoopDevice(*aPanel, std::numeric_limits<int>::max(),
                       [&](int, TPropDevice &aDevice) { list.CopyMappingInfo(&aDevice, mode); });
 }
 

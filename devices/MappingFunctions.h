@@ -107,11 +107,11 @@ private:
     std::array<std::vector<TMappingInfo>, ListCount> DeviceList;
 };
 
-// Copies the mapping information of MappingPanel's devices (the actual map) into the devices of
-// Panel (the configured panel), every loop of Panel in device order: matched by device address in the
-// KAV_QYX and KAV_WRT editions (CurrentChannel), by serial number in the others. A null Panel
+// Copies the mapping information of aMappingPanel's devices (the actual map) into the devices of
+// aPanel (the configured panel), every loop of aPanel in device order: matched by device address in
+// the KAV_QYX and KAV_WRT editions (aEdition), by serial number in the others. A null aPanel
 // changes nothing.
-void CopyMappingInfoToPanel(TKAVPanelDevices *MappingPanel, TKAVPanelDevices *Panel);
+void CopyMappingInfoToPanel(TKAVPanelDevices *aMappingPanel, TKAVPanelDevices *aPanel, TChannel aEdition);
 
 // ---- Short addresses ----
 

@@ -32,6 +32,8 @@ struct TFuzzPanel : TDevicePanel
     TPropUserKey *GetUserKey(int aIndex) override { return aIndex == 0 ? &Key1 : &Key2; }
     int GetNumCorrelation() override { return 199; }
     TUserKeyObjectLists &UserKeyObjectLists() override { return Lists; }
+    TChannel Edition() override { return ZMB; }
+    bool HLBSensors() override { return false; }
     QString Version;
     std::array<TPropKAVLoop, 4> Loops;
     TPropUserKey Key1, Key2;

@@ -193,7 +193,7 @@ void MakeDefaultDevices(const TStartupEnvironment &env)
     auto devices = std::make_unique<TDefaultDevices>(*KAVFiles);
     devices->SetChannel(CurrentChannel);
     devices->SetMarketPlace(US);
-    devices->Initialize();
+    devices->Initialize(UseHLBSensors);
     DefaultDevices = devices.release();
 }
 void FreeDefaultDevices()

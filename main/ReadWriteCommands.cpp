@@ -334,7 +334,7 @@ void TReadWriteCommands::btnWriteToPanelClick()
             return;
         }
         if (TKAVPanel *map = ActualMap())
-            CopyMappingInfoToPanel(map, panel);
+            CopyMappingInfoToPanel(map, panel, fEnv.Channel);
         AllocateShortAddresses(panel);
         fConnectionStatusBeforeWrite = fEnv.Manager->SMConnectionStatus();
         fEnv.Manager->Configuration_Download([this] { OnWriteToPanelReady(); });

@@ -77,7 +77,7 @@ void ShowPanelReport(const TPanelDeps &aDeps, const TConvReports &aForms, const 
 {
     TReportRequest request;
     request.Form = aForms.PanelForm;
-    request.ProjectName = aDeps.ProjectName ? aDeps.ProjectName() : QString();
+    request.ProjectName = ProjectName(aDeps);
     request.FileName = aFileName;
     request.WaitBox = true;
     request.Modal = aForms.PanelModal;
@@ -89,7 +89,7 @@ void ShowStatusReport(const TPanelDeps &aDeps, const TConvReports &aForms, const
 {
     TReportRequest request;
     request.Form = TReportForm::rfPanelStatus;
-    request.ProjectName = CurrentProjectName;
+    request.ProjectName = ProgramProjectName(aDeps);
     request.FileName = aFileName;
     request.NumNAC = aNumNAC;
     request.NumIDC = aNumIDC;
@@ -102,7 +102,7 @@ void ShowDiffReport(const TPanelDeps &aDeps, const TConvReports &aForms, const Q
 {
     TReportRequest request;
     request.Form = aForms.DiffForm;
-    request.ProjectName = CurrentProjectName;
+    request.ProjectName = ProgramProjectName(aDeps);
     request.FileName = aPanelName;
     request.PagesFileName = aDeps.Files.GetQuickReportPanelFileName(aPanelName);
     request.WaitBox = aForms.DiffWaitBox;

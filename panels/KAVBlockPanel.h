@@ -93,8 +93,11 @@ struct TKAVBlockContext
     TBlockCopies &Copies;
     // The settings store of the annunciator fallback code (empty: the user's store).
     QString SettingsFile;
-    // The running edition, as it is when the block is encoded.
-    TChannel Channel = CurrentChannel;
+    // The running edition.
+    TChannel Channel = ZMB;
+    // The program's alternative-sensor (HLB) choice: the program block encodes it and a decoded one
+    // hands the read panel's choice over to it. Off, and nothing handed over, when null.
+    bool *UseHLBSensors = nullptr;
     // What the last call could not take from the panel's bytes; each note also goes to the debug
     // log (OnLog when assigned).
     QStringList Notes;

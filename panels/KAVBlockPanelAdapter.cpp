@@ -170,3 +170,9 @@ bool TKAVPanelBlockAccess::TemplateEventLCD(const QString &aKey, QString &aLCD)
 {
     return OnTemplateEventLCD && OnTemplateEventLCD(aKey, aLCD);
 }
+
+void UsePanelEnvironment(TKAVBlockContext &aContext, TKAVPanel &aPanel)
+{
+    aContext.Channel = aPanel.Edition();
+    aContext.UseHLBSensors = aPanel.HLBSensorsChoice();
+}

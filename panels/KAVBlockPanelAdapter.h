@@ -11,6 +11,9 @@
 
 class TKAVPanel;
 
+// Gives aContext the edition and the alternative-sensor choice aPanel was made with.
+void UsePanelEnvironment(TKAVBlockContext &aContext, TKAVPanel &aPanel);
+
 class TKAVPanelBlockAccess final : public IKAVBlockPanel
 {
 public:

@@ -31,6 +31,7 @@ void SaveAllDataToTestTranformProcedures(TKAVPanel &aPanel, TBlockCopies &aCopie
     const std::vector<TInternalPointEntry> points = TestRoutineInternalPoints();
     TKAVPanelBlockAccess access(aPanel);
     TKAVBlockContext context(access, aCopies);
+    UsePanelEnvironment(context, aPanel);
     QBuffer stream;
     stream.open(QIODevice::ReadWrite);
 

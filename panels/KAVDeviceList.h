@@ -40,9 +40,9 @@ public:
     virtual IKAVPanel::IXMLKAVPanel PanelDocument() = 0;
     // The QObject owner of new device objects (the panel); may be null.
     virtual QObject *DeviceOwner() = 0;
-    // The device catalogue (the global DefaultDevices); null when there is none.
+    // The device catalogue; null when there is none.
     virtual TDefaultDevices *Catalogue() = 0;
-    // The running edition (CurrentChannel).
+    // The running edition.
     virtual TChannel Channel() = 0;
     // The panel's loop count, 1 to 4.
     virtual int GetNumOfLoop() = 0;

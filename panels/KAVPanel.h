@@ -334,6 +334,10 @@ public:
     // ---- TDevicePanel ----
     QString GetDatabase_Version() override;
     TUserKeyObjectLists &UserKeyObjectLists() override { return fUserKeyObjectLists; }
+    TChannel Edition() override { return fDeps.Channel; }
+    bool HLBSensors() override { return fDeps.UseHLBSensors && *fDeps.UseHLBSensors; }
+    // The program's alternative-sensor choice the panel was given; null when none.
+    bool *HLBSensorsChoice() const { return fDeps.UseHLBSensors; }
 
     // ---- TKAVPanelDevices ----
     int GetNumOfLoop() override { return NumOfLoop(); }

@@ -168,7 +168,8 @@ void EncodeLanguageAndMarket(TBlockRun &r, TBlockBuffer &b)
     b.SetNumber("Marketplace", kMarketCodeOffset, 4, market == US ? 1 : 0);
     b.SetByte("Language", kLanguageOffset, LanguageCode(language));
     b.SetByte("Marketplace", kMarketOffset, quint8(market));
-    b.SetByte("HLBSensorsSelected", kHLBOffset, market == International && UseHLBSensors ? 1 : 0);
+    const bool sensors = r.Context.UseHLBSensors && *r.Context.UseHLBSensors;
+    b.SetByte("HLBSensorsSelected", kHLBOffset, market == International && sensors ? 1 : 0);
 }
 
 void DecodeLanguageAndMarket(TBlockRun &r, const TBlockBuffer &b, TBlockWrites &w)
@@ -418,7 +419,8 @@ void DecodePanelBlock(TKAVBlockContext &aContext, QByteArrayView aBytes)
     w.Set(&r.PanelGroup, QStringLiteral("Byte_Pool"), QString());
     WriteBlockCopy(aContext, TBlockCopyFolder::Uploaded, kCopyName, b.Bytes(), {{63, 6}});
     w.Apply();
-    UseHLBSensors = b.Byte(kHLBOffset) == 1;
+    if (aContext.UseHLBSensors)
+        *aContext.UseHLBSensors = b.Byte(kHLBOffset) == 1;
     aContext.AddNotes(w.Notes());
 }
 

@@ -15,6 +15,7 @@ bool RunBlock(TKAVPanel &aPanel, TBlockCopies &aCopies, QString &aError, F &&aCo
 {
     TKAVPanelBlockAccess access(aPanel);
     TKAVBlockContext context(access, aCopies);
+    UsePanelEnvironment(context, aPanel);
     return FalseOnError(aError, [&] {
         aCodec(context);
         return true;

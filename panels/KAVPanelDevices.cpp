@@ -22,8 +22,8 @@ public:
     // TKAVDeviceListHost
     IKAVPanel::IXMLKAVPanel PanelDocument() override { return Panel.fXMLKAVPanel; }
     QObject *DeviceOwner() override { return &Panel; }
-    TDefaultDevices *Catalogue() override { return DefaultDevices; }
-    TChannel Channel() override { return CurrentChannel; }
+    TDefaultDevices *Catalogue() override { return Panel.fDeps.Catalogue; }
+    TChannel Channel() override { return Panel.fDeps.Channel; }
     int GetNumOfLoop() override { return Panel.NumOfLoop(); }
     void SetPanelDirty(bool aDone) override { Panel.fPanelDirty = aDone; }
     TUserPrompt &Prompt() override { return Panel.fDeps.Prompt; }
@@ -158,7 +158,7 @@ bool TPanelQYX::NextAddress(int aLoop, int &aAddr)
 void TKAVPanel::SyncDefaultDevices()
 {
     if (fPropPanel)
-        ::SyncDefaultDevices(DefaultDevices, fPropPanel->GetMarketplace(), CurrentChannel);
+        ::SyncDefaultDevices(fDeps.Catalogue, fPropPanel->GetMarketplace(), fDeps.Channel);
 }
 
 void TKAVPanel::ClearDevices()

@@ -36,7 +36,7 @@ void Show(TReportHost &aHost, TKAVPanel *aPanel, TReportForm aForm, const QStrin
         if ((Check) == fcMustExist && !QFileInfo(FileName).isFile()) \
             return; \
         Show(fDeps.Reports, this, TReportForm::Form, FileName, \
-             (From) == pnProgram ? CurrentProjectName : fDeps.ProjectName ? fDeps.ProjectName() : QString()); \
+             (From) == pnProgram ? ProgramProjectName(fDeps) : ProjectName(fDeps)); \
     }
 QELT_KAV_REPORT(ShowHistoryReport, rfKAVHistory, pnProgram, fcMustExist)
 QELT_KAV_REPORT(ShowWalkTestReport, rfKAVWalkTest, pnProgram, fcMustExist)
@@ -54,6 +54,5 @@ void TKAVPanel::ShowStatusReport(const QString &) {}
 // Validation file not found!").
 void TKAVPanel::ShowProjectValidationReport()
 {
-    Show(fDeps.Reports, this, TReportForm::rfKAVProjectValidation, QString(),
-         fDeps.ProjectName ? fDeps.ProjectName() : QString());
+    Show(fDeps.Reports, this, TReportForm::rfKAVProjectValidation, QString(), ProjectName(fDeps));
 }

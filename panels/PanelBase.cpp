@@ -237,7 +237,7 @@ void TPanelBase::ShowHistoryReport(const QString &FileName)
         return;
     TReportRequest request;
     request.Form = TReportForm::rfConvHistory;
-    request.ProjectName = CurrentProjectName;
+    request.ProjectName = ProgramProjectName(fDeps);
     request.FileName = FileName;
     if (TPropBase *panel = PanelGroup())
         request.PanelVersion = panel->GetPropValue(u"Version");

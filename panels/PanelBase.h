@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+class TDefaultDevices;
 class TKAVFiles;
 class TPanelBase;
 class TReportHost;
@@ -53,7 +54,29 @@ struct TPanelDeps
     std::function<QString()> ProjectName = {};
     // The clock of the save stamp; the current local time when not given.
     std::function<QDateTime()> Now = {};
+    // The device catalogue of the addressable panels; null when there is none (the conventional
+    // editions).
+    TDefaultDevices *Catalogue = nullptr;
+    // The running edition.
+    TChannel Channel = ZMB;
+    // The program's choice of the alternative (HLB) sensor models: read when a program block or a
+    // device record is encoded; a decoded program block hands the read panel's choice over to it.
+    // Off, and nothing handed over, when null.
+    bool *UseHLBSensors = nullptr;
+    // The program's current project name: the caption of the history, status and difference
+    // reports. Empty when not given.
+    std::function<QString()> ProgramProjectName = {};
 };
+
+// aDeps.ProjectName() and aDeps.ProgramProjectName(); empty when not given.
+inline QString ProjectName(const TPanelDeps &aDeps)
+{
+    return aDeps.ProjectName ? aDeps.ProjectName() : QString();
+}
+inline QString ProgramProjectName(const TPanelDeps &aDeps)
+{
+    return aDeps.ProgramProjectName ? aDeps.ProgramProjectName() : QString();
+}
 
 using TPanelErrorEvent = std::function<void(TPanelBase *Sender, const QString &ErrStr)>;
 

@@ -89,8 +89,15 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
     TReportWindowsUi reportWindows;
     TReportRegistry reports(reportWindows, TReportContext{.Files = *KAVFiles});
     RegisterReportForms(reports);
-    const TPanelDeps panelDeps{*KAVFiles, UserPrompt(), *Status, reports,
-                               [] { return PropProject->GetProject_Name(); }};
+    const TPanelDeps panelDeps{.Files = *KAVFiles,
+                               .Prompt = UserPrompt(),
+                               .Status = *Status,
+                               .Reports = reports,
+                               .ProjectName = [] { return PropProject->GetProject_Name(); },
+                               .Catalogue = DefaultDevices,
+                               .Channel = CurrentChannel,
+                               .UseHLBSensors = &UseHLBSensors,
+                               .ProgramProjectName = [] { return CurrentProjectName; }};
     TProgramWindows windows(window, *inspector, projectMenu, help, reports, reportWindows);
     // What was made over the session goes before it.
     model.OnSessionEnding = [&windows] { windows.Free(); };

@@ -284,9 +284,8 @@ protected:
     TScriptedPrompt fPrompt;
     TStatus StatusObject;
     TNoReports Reports;
-    TPanelDeps Deps{Project.Files(), fPrompt, StatusObject, Reports};
+    TPanelDeps Deps{Project.Files(), fPrompt, StatusObject, Reports, {}, {}, &Builder, KAV_QYX};
     TDefaultDevices Builder{Project.Files()};
-    qelttest::TScopedValue<TDefaultDevices *> ScopedCatalogue{DefaultDevices, &Builder};
     qelttest::TScopedValue<TChannel> ScopedChannel{CurrentChannel, KAV_QYX};
     std::unique_ptr<TDeviceRecordCatalog> Records;
     TBlockCopies Copies{Project.DataPath()};

@@ -107,12 +107,11 @@ protected:
 
     TBuiltInFolder Folder;
     TDefaultDevices Builder{Folder.Files};
-    qelttest::TScopedValue<TDefaultDevices *> ScopedBuilder{DefaultDevices, &Builder};
     qelttest::TScopedValue<TChannel> ScopedChannel{CurrentChannel, KAV_NRV};
     TTestProjectFolder Project;
     TStatus StatusObject;
     TNoReports NoReports;
-    TPanelDeps Deps{Project.Files(), fPrompt, StatusObject, NoReports};
+    TPanelDeps Deps{Project.Files(), fPrompt, StatusObject, NoReports, {}, {}, &Builder, KAV_NRV};
     std::unique_ptr<TPanelEnd> fEnd;
 };
 

@@ -256,12 +256,11 @@ protected:
     TTestProjectFolder Project;
     TBuiltInFolder Folder;
     TDefaultDevices Builder{Folder.Files};
-    qelttest::TScopedValue<TDefaultDevices *> ScopedCatalogue{DefaultDevices, &Builder};
     qelttest::TScopedValue<TChannel> ScopedChannel{CurrentChannel, KAV_NRV};
     std::unique_ptr<TDeviceRecordCatalog> Records;
     TStatus StatusObject;
     TNoReports Reports;
-    TPanelDeps Deps{Project.Files(), fPrompt, StatusObject, Reports};
+    TPanelDeps Deps{Project.Files(), fPrompt, StatusObject, Reports, {}, {}, &Builder, KAV_NRV};
     QTemporaryDir Data;
     TBlockCopies Copies{Data.path()};
     std::unique_ptr<TKAVPanel> Panel;

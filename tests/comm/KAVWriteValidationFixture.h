@@ -66,6 +66,8 @@ public:
         fChannel = std::make_unique<qelttest::TScopedValue<TChannel>>(CurrentChannel, Channel);
         fCatalogue.SetChannel(Channel);
         fCatalogue.Initialize(false);
+        fDeps.Catalogue = &fCatalogue;
+        fDeps.Channel = Channel;
     }
 
     // A new panel of Model at database version Version, as panel Name.
@@ -107,6 +109,5 @@ private:
     TPanelDeps fDeps;
     TBuiltInFolder fFolder;
     TDefaultDevices fCatalogue{fFolder.Files};
-    qelttest::TScopedValue<TDefaultDevices *> fScopedCatalogue{DefaultDevices, &fCatalogue};
     std::unique_ptr<qelttest::TScopedValue<TChannel>> fChannel;
 };

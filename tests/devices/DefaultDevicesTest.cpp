@@ -8,7 +8,6 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 
-#include "support/ScopedValue.h"
 
 #include <QObject>
 
@@ -488,15 +487,11 @@ TEST_F(DefaultDevicesTest, InitializeFailsWholeAndTogglesTheAlternativeSensors)
     TBuiltInFolder::Put(Folder.Files.ModelAddressFile(), good);
 
     for (int round = 0; round < 2; ++round) {
-        {
-            // The program's flag, as the main window's check box sets it.
-            const qelttest::TScopedValue<bool> hlb(UseHLBSensors, true);
-            Builder.Initialize();
-        }
+        Builder.Initialize(true);
         EXPECT_EQ(Builder.Catalog().ModelRows().size(), 63u);
         EXPECT_EQ(Builder.GetDefaultDevice(KOVA_VM43), nullptr); // not in the alternative table
         EXPECT_EQ(Builder.GetDefaultDevice(KOVA_VQ11)->DisplayValue("Model", "KOVA_VQ11"), "VH11");
-        Builder.Initialize();
+        Builder.Initialize(false);
         EXPECT_EQ(Builder.Catalog().ModelRows().size(), 84u);
         EXPECT_NE(Builder.GetDefaultDevice(KOVA_VM43), nullptr);
         EXPECT_EQ(Builder.GetDefaultDevice(KOVA_VQ11)->DisplayValue("Model", "KOVA_VQ11"), "VQ11");

@@ -222,7 +222,7 @@ TEST_F(DeviceCatalogTest, InputOutputAndValidity)
     EXPECT_EQ(Catalog.GetModelNumAddress(500), 1);
 }
 
-// The alternative models table: chosen by the flag, by the global for Initialize().
+// The alternative models table: chosen by the flag.
 TEST_F(DeviceCatalogTest, AlternativeSensors)
 {
     IModels::IXMLModel model;
@@ -233,12 +233,9 @@ TEST_F(DeviceCatalogTest, AlternativeSensors)
     EXPECT_FALSE(Catalog.GetModel(43, model));
     EXPECT_EQ(Catalog.GetModelNumAddress(43), 1);
 
-    UseHLBSensors = false;
-    Catalog.Initialize();
+    Catalog.Initialize(false);
     EXPECT_EQ(Catalog.ModelRows().size(), 84u);
-    UseHLBSensors = true;
-    Catalog.Initialize();
-    UseHLBSensors = false;
+    Catalog.Initialize(true);
     EXPECT_EQ(Catalog.ModelRows().size(), 63u);
 }
 
@@ -370,10 +367,8 @@ TEST_F(DeviceCatalogTest, DualAddressModelsFromTheProgramFolder)
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
     TBuiltInFolder::Put(QStringLiteral("tblModels.XML"), Decl + "<Models />");
-    UseHLBSensors = true;
     QSet<qint32> dual;
     EXPECT_NO_THROW(dual = LoadDualAddressModels(Folder.Files));
-    UseHLBSensors = false;
     QDir::setCurrent(previous);
     for (qint32 model : {22, 23, 24, 31, 41, 42, 43, 59, 65, 73, 76, 78, 85})
         EXPECT_TRUE(dual.contains(model)) << model;

@@ -5,7 +5,6 @@
 #include "foundation/QELTGlobal.h"
 
 #include "support/LoopDevicePanel.h"
-#include "support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,6 @@
 namespace {
 
 using qelttest::TLoopDevicePanel;
-using qelttest::TScopedValue;
 
 constexpr qint32 kMarked3 = qint32(0x80000003u);
 constexpr int kUnchanged = -1;
@@ -93,7 +91,6 @@ TEST(DeviceMapping, CopyMappingInfoToPanel)
 {
     for (const TMappingCase &c : kMappingCases) {
         SCOPED_TRACE(c.What);
-        TScopedValue<TChannel> edition(CurrentChannel, c.Edition);
         TLoopDevicePanel installed(6), configured(6);
         for (const TInstalled &d : c.Installed) {
             TPropDetector &device = installed.AddDetector(d.Loop, d.Address);
@@ -116,7 +113,7 @@ TEST(DeviceMapping, CopyMappingInfoToPanel)
             devices.push_back(&device);
         }
 
-        CopyMappingInfoToPanel(&installed, &configured);
+        CopyMappingInfoToPanel(&installed, &configured, c.Edition);
 
         for (size_t i = 0; i < devices.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "configured device " << i);
@@ -141,8 +138,8 @@ TEST(DeviceMapping, NullPanelsChangeNothing)
     TLoopDevicePanel panel;
     TPropDetector &d = panel.AddDetector(1, 5);
     d.SetShort_Address(4);
-    CopyMappingInfoToPanel(nullptr, &panel);
-    CopyMappingInfoToPanel(&panel, nullptr);
+    CopyMappingInfoToPanel(nullptr, &panel, KAV_NRV);
+    CopyMappingInfoToPanel(&panel, nullptr, KAV_NRV);
     EXPECT_EQ(d.GetShort_Address(), 4);
     EXPECT_EQ(d.GetMapped(), No);
     ShowPanelCoder1(nullptr, true);

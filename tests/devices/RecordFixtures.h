@@ -80,8 +80,12 @@ struct TFakeDevicePanel : TDevicePanel
     TPropUserKey *GetUserKey(int aIndex) override { return aIndex == 0 ? &Key1 : aIndex == 1 ? &Key2 : nullptr; }
     int GetNumCorrelation() override { return kCorrelationBits; }
     TUserKeyObjectLists &UserKeyObjectLists() override { return Lists; }
+    TChannel Edition() override { return Channel; }
+    bool HLBSensors() override { return UseHLBSensors; }
 
     QString Version = QStringLiteral("16");
+    TChannel Channel = KAV_NRV;
+    bool UseHLBSensors = false;
     std::array<TPropKAVLoop, 4> Loops;
     TPropUserKey Key1;
     TPropUserKey Key2;

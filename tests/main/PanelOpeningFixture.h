@@ -93,8 +93,14 @@ protected:
                                                                            .Prompt = Prompt,
                                                                            .MakeSession = false});
         Inspector = std::make_unique<TObjectInspectorModel>(Help, Prompt, TInspectorServices{});
-        TPanelDeps deps{Files(), Prompt, Status, Reports, [] { return QStringLiteral("Sim"); },
-                        [] { return FixedNow(); }};
+        TPanelDeps deps{Files(),
+                        Prompt,
+                        Status,
+                        Reports,
+                        [] { return QStringLiteral("Sim"); },
+                        [] { return FixedNow(); },
+                        &World.Catalogue(),
+                        World.Deps().Channel};
         View = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = *Window,
                                                                      .Project = Project,
                                                                      .Files = Files(),

@@ -64,6 +64,7 @@ struct TReportRig
         env.SetLeftToRightReading = [this] { Steps << "left to right"; };
         Commands = std::make_unique<TReportCommands>(env);
         Panel = Rig->Configured.get();
+        Rig->World.ProgramProjectName = QStringLiteral("Alpha");
     }
     ~TReportRig()
     {

@@ -122,7 +122,7 @@ TEST_F(PanelTest, SaveStatusWritesOnlyAnExistingFile)
 // its file exists.
 TEST_F(PanelTest, ReportOpenersPassTheirFormAndValues)
 {
-    const qelttest::TScopedValue<QString> project(CurrentProjectName, QStringLiteral("Current"));
+    Deps.ProgramProjectName = [] { return QStringLiteral("Current"); };
     struct TExpect
     {
         TReportForm Form;

@@ -7,7 +7,6 @@
 #include "panels/KAVDialerBlock.h"
 #include "panels/KAVInternalPoint.h"
 #include "panels/KAVPanelBlock.h"
-#include "support/ScopedValue.h"
 
 #include <QFileInfo>
 
@@ -51,7 +50,6 @@ constexpr int kPointCounts[15] = {10, 10, 23, 2, 7, 8, 4, 1, 8, 32, 199, 10, 10,
 
 TEST_F(KAVBlockPanelTest, NewPanelBlocksAsTheTablesSay)
 {
-    TScopedValue<bool> sensors(UseHLBSensors, false);
     auto panel = NewKAV(QYXF);
     TKAVBlockContext &c = Context(*panel);
     EXPECT_EQ(EncodePanelBlock(c).toHex(' ').toStdString(), NewPanelBlock().toHex(' ').toStdString());
@@ -125,7 +123,6 @@ TEST_F(KAVBlockPanelTest, EveryBlockAndPointComesBackAsItWent)
             aDecode(to, sent);
             EXPECT_EQ(aEncode(to).toHex(' ').toStdString(), sent.toHex(' ').toStdString()) << aWhat;
         };
-        TScopedValue<bool> sensors(UseHLBSensors, false);
         same("panel", EncodePanelBlock, DecodePanelBlock);
         same("dialer", EncodeDialerBlock, DecodeDialerBlock);
         if (StrictBlockVersion(from.Panel) >= 21) {

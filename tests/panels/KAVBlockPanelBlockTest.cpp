@@ -4,7 +4,6 @@
 #include "panels/KAVPanelBlock.h"
 
 #include "foundation/QeltError.h"
-#include "support/ScopedValue.h"
 
 #include "KAVBlockFixture.h"
 
@@ -19,6 +18,8 @@ namespace {
 class PanelBlock : public ::testing::Test
 {
 protected:
+    PanelBlock() { Rig.Context.UseHLBSensors = &Sensors; }
+
     QByteArray Encode() { return EncodePanelBlock(Rig.Context); }
     void Decode(const QByteArray &aBytes) { DecodePanelBlock(Rig.Context, aBytes); }
     void SameAddresses()
@@ -31,7 +32,7 @@ protected:
 
     TFakeBlockPanel P;
     TBlockRig Rig{P};
-    TScopedValue<bool> Sensors{UseHLBSensors, false};
+    bool Sensors = false; // the program's alternative-sensor choice
 };
 
 } // namespace
@@ -161,10 +162,10 @@ TEST_F(PanelBlock, SensorFlagNetworkAndSerialSpeed)
     EXPECT_EQ(quint8(b[99]), 0);
     EXPECT_EQ(quint8(b[105]) & 0x08, 0) << "no cloud bit at version 21";
     EXPECT_EQ(quint8(b[114]), 0);
-    UseHLBSensors = true;
+    Sensors = true;
     EXPECT_EQ(quint8(Encode()[99]), 1);
     Decode(b);
-    EXPECT_FALSE(UseHLBSensors);
+    EXPECT_FALSE(Sensors);
     P.Panel.SetCloud_Connectivity(Yes);
     b[105] = 0;
     b[114] = 7;

@@ -39,6 +39,35 @@ TEST_F(KAVBlockPanelTest, PanelOperationsReportFailureAndChangeNothing)
     EXPECT_TRUE(panel->LoadOPConfigFromStream(offPremises, Copies, error)) << error.toStdString();
 }
 
+// The panel's block operations run with the edition and the alternative-sensor choice the panel was
+// made with: the panel block carries both, and a received block hands its choice over.
+TEST_F(KAVBlockPanelTest, PanelBlockUsesTheEditionAndSensorChoiceThePanelWasGiven)
+{
+    bool sensors = true;
+    Deps.Channel = KAV_DRL;
+    Deps.UseHLBSensors = &sensors;
+    auto panel = NewKAV(QYXF);
+    panel->GetPropPanel()->SetMarketplace(International);
+    QBuffer sent;
+    sent.open(QIODevice::ReadWrite);
+    QString error;
+    ASSERT_TRUE(panel->SaveToStream(sent, Copies, error)) << error.toStdString();
+    QByteArray block = sent.data();
+    ASSERT_EQ(block.size(), 120);
+    int edition = 0;
+    for (const char c : block.mid(42, 4))
+        edition += quint8(c);
+    EXPECT_EQ(edition, 1) << "the code of KAV_DRL";
+    EXPECT_EQ(quint8(block[99]), 1);
+
+    block[99] = 0;
+    QBuffer received;
+    received.setData(block);
+    received.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(panel->LoadFromStream(received, Copies, error)) << error.toStdString();
+    EXPECT_FALSE(sensors);
+}
+
 // A block one byte short or long is not the block of the panel's version: each load refuses it,
 // naming the block and both lengths, with no setting changed and no copy written. The dialer block
 // alone may run long (its byte pool).

@@ -13,7 +13,6 @@
 #include "panels/KAVPanelModels.h"
 #include "property_model/DocNotifier.h"
 
-#include "support/ScopedValue.h"
 #include "support/TestFiles.h"
 
 using namespace IKAVPanel;
@@ -23,6 +22,12 @@ namespace {
 class KAVDevicePanel : public PanelTest
 {
 protected:
+    KAVDevicePanel()
+    {
+        Deps.Catalogue = &Builder;
+        Deps.Channel = KAV_NRV;
+    }
+
     void SetUp() override
     {
         PanelTest::SetUp();
@@ -68,8 +73,6 @@ protected:
 
     TBuiltInFolder Folder;
     TDefaultDevices Builder{Folder.Files};
-    qelttest::TScopedValue<TDefaultDevices *> ScopedCatalogue{DefaultDevices, &Builder};
-    qelttest::TScopedValue<TChannel> ScopedChannel{CurrentChannel, KAV_NRV};
 };
 
 TEST_F(KAVDevicePanel, OpeningBuildsTheDevicesAndInitializeKeepsTheCatalogueOnTheMarketPlace)

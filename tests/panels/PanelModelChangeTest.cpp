@@ -9,7 +9,6 @@
 #include "foundation/XMLTemplatesKAV.h"
 #include "panels/KAVPanelModels.h"
 
-#include "support/ScopedValue.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
@@ -27,6 +26,12 @@ const QString kFirstWarning =
 class PanelModelChange : public PanelTest
 {
 protected:
+    PanelModelChange()
+    {
+        Deps.Catalogue = &Builder;
+        Deps.Channel = KAV_NRV;
+    }
+
     struct TDevice
     {
         int Loop;
@@ -86,8 +91,6 @@ protected:
 
     TBuiltInFolder Folder;
     TDefaultDevices Builder{Folder.Files};
-    qelttest::TScopedValue<TDefaultDevices *> ScopedCatalogue{DefaultDevices, &Builder};
-    qelttest::TScopedValue<TChannel> ScopedChannel{CurrentChannel, KAV_NRV};
 };
 
 TEST_F(PanelModelChange, DeletesWhatDoesNotFitMovesModulesAndListsTheDeletions)

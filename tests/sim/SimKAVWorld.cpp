@@ -43,6 +43,8 @@ TKAVWorld::TKAVWorld(TChannel Channel) : fFiles(fDir.path()), fPreviousChannel(C
     fFiles.SetProjectFolderSource([this] { return fProjectFolder; });
     fPrompt = std::make_unique<TQuietPrompt>();
     fDeps = std::make_unique<TPanelDeps>(TPanelDeps{fFiles, *fPrompt, fStatus, ReportHost()});
+    fDeps->Channel = Channel;
+    fDeps->ProgramProjectName = [this] { return ProgramProjectName; };
     fCopies = std::make_unique<TBlockCopies>(fDir.filePath(QStringLiteral("sim")));
     if (!fDir.isValid() || !QDir().mkpath(fProjectFolder)) {
         fError = QStringLiteral("cannot make the folders");
@@ -59,6 +61,7 @@ TKAVWorld::TKAVWorld(TChannel Channel) : fFiles(fDir.path()), fPreviousChannel(C
         fCatalogue->SetChannel(Channel);
         fCatalogue->Initialize(false);
         DefaultDevices = fCatalogue.get();
+        fDeps->Catalogue = fCatalogue.get();
         fRecordCatalogue = std::make_unique<TDeviceRecordCatalog>(fCatalogue->Catalog(), fFiles);
     } catch (const std::exception &e) {
         fError = QString::fromLocal8Bit(e.what());

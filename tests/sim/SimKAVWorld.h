@@ -39,6 +39,8 @@ public:
     // The device catalogue (also installed as the program-wide one while the world stands).
     TDefaultDevices &Catalogue() { return *fCatalogue; }
     TPanelDeps &Deps() { return *fDeps; }
+    // The program's current project name the world's panels caption their reports with.
+    QString ProgramProjectName;
 
     // A new panel of Model at database version Version with Loops loops, saved as Name, opened and
     // initialised as the main window does. Null with the reason in Error.
