@@ -176,12 +176,7 @@ void TComparisonGrid::ShowHelpOfRow()
     const QString name = RowName(fRow);
     if (!actual || name.isEmpty())
         return;
-    QString topic;
-    try {
-        topic = actual->HelpFileName(name);
-    } catch (const std::exception &) {
-        return; // no help address without the program's file names
-    }
+    const QString topic = (fHelp ? fHelp->HelpTopicBase() : QString()) + actual->HelpFileName(name);
     if (topic == fHelpTopic)
         return;
     fHelpTopic = topic;

@@ -322,12 +322,7 @@ void TObjectInspectorModel::ShowHelpOfRow()
     const QString name = GetPropName(fRow);
     if (name.isEmpty())
         return;
-    QString topic;
-    try {
-        topic = fProp->HelpFileName(name);
-    } catch (const std::exception &) {
-        return; // no help address without the program's file names
-    }
+    const QString topic = fHelp.HelpTopicBase() + fProp->HelpFileName(name);
     if (topic == fHelpTopic)
         return;
     fHelpTopic = topic;

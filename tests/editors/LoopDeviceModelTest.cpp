@@ -6,7 +6,6 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/WindowMessages.h"
 #include "sim/SimKAVWorld.h"
-#include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QCoreApplication>
@@ -44,7 +43,6 @@ protected:
     bool Offered(int aGrid, TDeviceModel aModel) { return ModelIndex(aGrid, aModel) >= 0; }
 
     sim::TKAVWorld World{KAV_NRV};
-    qelttest::TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
     TScriptedPrompt Prompt;
     std::unique_ptr<TLoopDeviceModel> Model;

@@ -6,7 +6,6 @@
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
-#include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDir>
@@ -38,7 +37,6 @@ protected:
     }
 
     sim::TKAVWorld World;
-    qelttest::TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
     TScriptedPrompt Prompt;
     TAuthority Role = Administrator;
