@@ -90,7 +90,7 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
     RegisterReportForms(reports);
     const TPanelDeps panelDeps{*KAVFiles, UserPrompt(), *Status, reports,
                                [] { return PropProject->GetProject_Name(); }};
-    TProgramWindows windows(window, *inspector, projectMenu, help, reports, reportWindows);
+    TProgramWindows windows(window, *inspector, projectMenu, help, reports, reportWindows, *KAVFiles);
     // What was made over the session goes before it.
     model.OnSessionEnding = [&windows] { windows.Free(); };
     if (model.Start()) {
