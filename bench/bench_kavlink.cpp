@@ -65,6 +65,7 @@ void BM_PackUnpackEncipheredDatagram255(benchmark::State &state)
     TKAVLinkEnvironment env;
     env.Host = &host;
     env.Prompt = &UserPrompt();
+    env.Channel = [] { return ZMB; };
     TBenchPanel panel;
     TBenchLink link(nullptr, env);
     link.SetKAVPanel(&panel);
@@ -101,6 +102,7 @@ void BM_StatusRequestOverPty(benchmark::State &state)
     TKAVLinkEnvironment env;
     env.Host = &host;
     env.Prompt = &UserPrompt();
+    env.Channel = [] { return ZMB; };
     TBenchPanel panel;
     TKAVSerialCommunication link(&port, env);
     link.SetKAVPanel(&panel);

@@ -246,6 +246,8 @@ TKAVChainHelpers::TKAVChainHelpers(TKAVSessionManager &Manager, TKAVChainEnviron
         throw EQeltError(QString::fromLatin1(kMissingPartText).arg(QStringLiteral("Copies")));
     if (!fEnv.Records)
         throw EQeltError(QString::fromLatin1(kMissingPartText).arg(QStringLiteral("Records")));
+    if (!fEnv.Channel)
+        throw EQeltError(QString::fromLatin1(kMissingPartText).arg(QStringLiteral("Channel")));
 }
 
 TKAVChainCursors &TKAVChainHelpers::Cursors() const
@@ -267,7 +269,7 @@ int TKAVChainHelpers::ActualDatabaseVersion() const
 
 TChannel TKAVChainHelpers::Channel() const
 {
-    return fEnv.Channel ? fEnv.Channel() : CurrentChannel;
+    return fEnv.Channel();
 }
 
 void TKAVChainHelpers::Info(const QString &aText) const

@@ -154,7 +154,7 @@ struct TKAVChainEnvironment
     TDefaultDevices *Builder = nullptr;            // the device catalogue; null: devices keep their read values
     // The communication-status window's progress bar steps by one (an installed device read).
     std::function<void()> StepProgress;
-    // The running edition; default CurrentChannel.
+    // Required: the running edition.
     std::function<TChannel()> Channel;
     // What a received record held that a device cannot take; none: qWarning.
     std::function<void(const QString &)> OnLog;

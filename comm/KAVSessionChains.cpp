@@ -27,6 +27,7 @@ TKAVSessionChains::TKAVSessionChains(TKAVSessionManager &Manager, TKAVSessionCha
     write.Copies = Env.Copies;
     write.Records = Env.Records;
     write.Files = Env.Files;
+    write.Channel = Env.Channel;
     fWrite = std::make_unique<TKAVWriteChain>(Manager, write);
 
     // The check owns the write's start step and hands over to the block sequence once it passed.

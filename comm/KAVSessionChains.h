@@ -30,7 +30,7 @@ struct TKAVSessionChainsEnvironment
     TBlockCopies *Copies = nullptr;                   // required: "Uploaded" and "Downloaded"
     const TDeviceRecordCatalog *Records = nullptr;    // required: the device records' lookups
     TDefaultDevices *Builder = nullptr;               // the device catalogue; null: devices keep their read values
-    std::function<TChannel()> Channel;                // the running edition; default CurrentChannel
+    std::function<TChannel()> Channel;                // required: the running edition
     std::function<void()> StepProgress;               // the status window's progress bar, one step
     std::function<void(const QString &)> OnLog;       // what a device record could not take
     // The report data objects (none: nothing emptied or saved); they can change before each report.

@@ -61,8 +61,8 @@ void DiagnosticsWindowClosed(TKAVSessionManager &Manager, int RefreshRateMs)
 TKAVStatusChain::TKAVStatusChain(TKAVSessionManager &Manager, TKAVStatusChainEnvironment Env)
     : fManager(Manager), fEnv(std::move(Env))
 {
-    if (!fEnv.StatusLog || !fEnv.Helpers)
-        throw EQeltError("The status chains need the communication-status log and the shared helpers");
+    if (!fEnv.StatusLog || !fEnv.Helpers || !fEnv.Channel)
+        throw EQeltError("The status chains need the communication-status log, the shared helpers and the edition");
     fManager.SetStartStep(TKAVOperation::opPanelStatusUpload, [this] { OnStart_PanelStatus_Upload(); });
     fManager.SetStartStep(TKAVOperation::opPanelDiagnosticUpload, [this] { OnStart_PanelDiagnostic_Upload(); });
     fManager.SetStartStep(TKAVOperation::opMappingUpload, [this] { OnStart_Mapping_Upload(); });
@@ -95,7 +95,7 @@ bool TKAVStatusChain::Dispatch(int Kind, const QByteArray &aStream)
 
 TChannel TKAVStatusChain::Channel() const
 {
-    return fEnv.Channel ? fEnv.Channel() : CurrentChannel;
+    return fEnv.Channel();
 }
 
 int TKAVStatusChain::Loops(TKAVSessionPanel *Panel) const

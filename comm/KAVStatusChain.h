@@ -30,7 +30,7 @@ struct TKAVStatusChainEnvironment
     TKAVDiagnosticsSink *Diagnostics = nullptr;       // the records go there; none: dropped
     const TKAVPanelStatusView *PanelStatus = nullptr; // none: no mapping in progress, one loop
     TKAVChainHelpers *Helpers = nullptr; // required: the device lists, the installed devices, the copies
-    std::function<TChannel()> Channel;   // the running edition; default CurrentChannel
+    std::function<TChannel()> Channel;   // required: the running edition
     // The loops of a panel; default the panel object's number of loops (1 without a panel object).
     std::function<int(TKAVSessionPanel &Panel)> NumberOfLoops;
 };
@@ -48,8 +48,8 @@ void DiagnosticsWindowClosed(TKAVSessionManager &Manager, int RefreshRateMs);
 class TKAVStatusChain
 {
 public:
-    // Registers the three start steps with Manager. Throws EQeltError without a status log or the
-    // shared helpers.
+    // Registers the three start steps with Manager. Throws EQeltError without a status log, the
+    // shared helpers or the edition.
     TKAVStatusChain(TKAVSessionManager &Manager, TKAVStatusChainEnvironment Env);
     // Unregisters them.
     ~TKAVStatusChain();

@@ -12,8 +12,8 @@
 TKAVWriteValidation::TKAVWriteValidation(TKAVSessionManager &Manager, TKAVWriteValidationEnvironment Env)
     : fManager(Manager), fEnv(std::move(Env))
 {
-    if (!fEnv.Host || !fEnv.StatusLog || !fEnv.StartWrite)
-        throw EQeltError("The write check needs the main window, the status log and the block sequence");
+    if (!fEnv.Host || !fEnv.StatusLog || !fEnv.StartWrite || !fEnv.Channel)
+        throw EQeltError("The write check needs the main window, the status log, the block sequence and the edition");
     fManager.SetStartStep(TKAVOperation::opConfigurationDownload, [this] { OnStart_Configuration_Download(); });
 }
 
@@ -24,7 +24,7 @@ TKAVWriteValidation::~TKAVWriteValidation()
 
 TChannel TKAVWriteValidation::Channel() const
 {
-    return fEnv.Channel ? fEnv.Channel() : CurrentChannel;
+    return fEnv.Channel();
 }
 
 void TKAVWriteValidation::ReportConfigurationError(const QString &Msg)

@@ -26,7 +26,7 @@ struct TKAVWriteValidationEnvironment
     TKAVSessionHost *Host = nullptr;        // required: the main window (connect button, items)
     TKAVCommStatusLog *StatusLog = nullptr; // required: the communication-status window's logic
     std::function<void()> StartWrite;       // required: the block sequence's first step
-    std::function<TChannel()> Channel;      // the running edition; default CurrentChannel
+    std::function<TChannel()> Channel;      // required: the running edition
 };
 
 class TKAVWriteValidation

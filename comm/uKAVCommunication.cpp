@@ -23,13 +23,13 @@ qsizetype LengthField(const QByteArray &datagram)
 
 } // namespace
 
-TKAVBaseCommunication::TKAVBaseCommunication(TKAVPort *AComPort, TKAVLinkEnvironment Env)
-    : fEnv(std::move(Env)),
-      fApdComPort(AComPort),
+TKAVBaseCommunication::TKAVBaseCommunication(TKAVPort *aComPort, TKAVLinkEnvironment aEnv)
+    : fEnv(std::move(aEnv)),
+      fApdComPort(aComPort),
       fTimeOutTimer(MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot, [this] { TimeOutTimerTimer(); }))
 {
-    if (!fEnv.Host || !fEnv.Prompt)
-        throw EQeltError("The link needs a host and a prompt");
+    if (!fEnv.Host || !fEnv.Prompt || !fEnv.Channel)
+        throw EQeltError("The link needs a host, a prompt and the edition");
     fTimeOutTimer->SetInterval(fEnv.Timings.ReplyTimeOut);
 }
 
@@ -54,7 +54,7 @@ void TKAVBaseCommunication::SetCommand(uint8_t Value)
 
 TChannel TKAVBaseCommunication::Channel() const
 {
-    return fEnv.Channel ? fEnv.Channel() : CurrentChannel;
+    return fEnv.Channel();
 }
 
 QByteArray TKAVBaseCommunication::DailyDateCode() const

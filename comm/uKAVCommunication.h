@@ -80,9 +80,9 @@ struct TKAVLinkEnvironment
     TUserPrompt *Prompt = nullptr;
     // "DisplayPacket" and "Debug", read at each packet dump; none: no dumps.
     const TRegIniObj *Settings = nullptr;
-    // The daily date code of the running edition; default GetDailyDateCode(CurrentChannel).
+    // The daily date code of the running edition; default GetDailyDateCode(Channel()).
     std::function<QByteArray()> DailyDateCode;
-    // The running edition; default CurrentChannel.
+    // Required: the running edition.
     std::function<TChannel()> Channel;
     TKAVLinkTimings Timings;
     // Makes the link's timers; none: real ones.
@@ -100,8 +100,9 @@ public:
     using TOnError = std::function<void(int ErrNum, const QString &ErrMsg, bool PopUp)>;
 
     // AComPort: the port (not owned). The tag starts at 0, the try counter at 1, the state at
-    // ctDisconnected; the reply timer is stopped.
-    TKAVBaseCommunication(TKAVPort *AComPort, TKAVLinkEnvironment Env);
+    // ctDisconnected; the reply timer is stopped. Throws EQeltError when a required part of Env is
+    // missing.
+    TKAVBaseCommunication(TKAVPort *aComPort, TKAVLinkEnvironment aEnv);
     virtual ~TKAVBaseCommunication();
     TKAVBaseCommunication(const TKAVBaseCommunication &) = delete;
     TKAVBaseCommunication &operator=(const TKAVBaseCommunication &) = delete;

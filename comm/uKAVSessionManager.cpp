@@ -69,8 +69,8 @@ TKAVSessionManager::TKAVSessionManager(TKAVSessionEnvironment Env)
       fPanelStatusTimer(MakeTimer(fEnv.Timers, TTimerKind::tkRepeating, [this] { PanelStatusTimerTimer(); })),
       fIdleTimer(MakeTimer(fEnv.Timers, TTimerKind::tkRepeating, [this] { IdleTimePolling(); }))
 {
-    if (!fEnv.Host || !fEnv.StatusLog || !fEnv.ComPorts || !fEnv.Prompt)
-        throw EQeltError("The session manager needs a host, a status log, the COM-port map and a prompt");
+    if (!fEnv.Host || !fEnv.StatusLog || !fEnv.ComPorts || !fEnv.Prompt || !fEnv.Channel)
+        throw EQeltError("The session manager needs a host, a status log, the COM-port map, a prompt and the edition");
     fLinkHost = std::make_unique<TLinkHost>(*this, *fEnv.Host);
     fSMApdComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
     fSMApdComPortDACT = std::make_unique<TKAVPort>(*fEnv.ComPorts);

@@ -78,7 +78,7 @@ struct TKAVSessionEnvironment
     const TRegIniObj *Settings = nullptr;       // "Debug" (the trace) and the links' packet dumps
     QString TraceFolder;                        // where "KAVComTrace.txt" is written
     std::function<QByteArray()> DailyDateCode;  // for the links; default the edition's
-    std::function<TChannel()> Channel;          // for the links; default CurrentChannel
+    std::function<TChannel()> Channel;          // required: the running edition, for the links
     TKAVLinkTimings LinkTimings;
     TKAVSessionTimings Timings;
 };

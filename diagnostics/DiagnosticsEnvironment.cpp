@@ -1,6 +1,7 @@
 #include "diagnostics/DiagnosticsEnvironment.h"
 
 #include "foundation/QELTGlobal.h"
+#include "foundation/QeltError.h"
 
 QString TDiagnosticsEnvironment::Folder() const
 {
@@ -17,7 +18,9 @@ int TDiagnosticsEnvironment::Version() const
 
 TChannel TDiagnosticsEnvironment::Edition() const
 {
-    return Channel ? Channel() : CurrentChannel;
+    if (!Channel)
+        throw EQeltError("The diagnostics need the running edition");
+    return Channel();
 }
 
 QString TDiagnosticsEnvironment::NowText() const

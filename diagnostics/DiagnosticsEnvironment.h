@@ -1,9 +1,10 @@
 #pragma once
 // What the diagnostics keepers take from their surroundings: the program's folder (lookup tables and
 // the "Uploaded" copy of the status record), the database version of the panel the main window
-// shows, the running edition and the clock. A default-made environment reads the program's own
-// (AppFolder, CurrentChannel, the current time) and, until a panel is shown, version 0; the main
-// window hands in its panel's version, tests their own of everything.
+// shows, the running edition and the clock. A default-made environment reads the program's folder
+// (AppFolder) and the current time and, until a panel is shown, version 0; the edition has no
+// default: whoever makes the environment hands it in (the session wiring and the diagnostics window
+// the main window's edition, tests their own).
 #include "property_model/PropertyType.h"
 
 #include <QDateTime>
@@ -15,11 +16,12 @@ struct TDiagnosticsEnvironment
 {
     QString DataFolder;                   // empty: AppFolder
     std::function<int()> DatabaseVersion; // empty: 0
-    std::function<TChannel()> Channel;    // empty: CurrentChannel
+    std::function<TChannel()> Channel;    // required by Edition()
     std::function<QDateTime()> Now;       // empty: the current local time
 
     QString Folder() const;
     int Version() const;
+    // Channel(); throws EQeltError when no edition was handed in.
     TChannel Edition() const;
     // The current time as documents store it: the day number in en-US form (FloatToStrUS).
     QString NowText() const;

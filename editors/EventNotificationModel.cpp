@@ -1,7 +1,6 @@
 #include "editors/EventNotificationModel.h"
 
 #include "foundation/HelpViewer.h"
-#include "foundation/KAVFiles.h"
 #include "foundation/StringResource.h"
 
 using K = TNotificationCellEditor;
@@ -200,14 +199,11 @@ void TEventNotificationModel::SelectCell(int aCol, int aRow)
     if (aCol >= 1 && aCol <= 4)
         prop->SetWarning(TNotificationMerge::kColumns[aCol - 1], false);
 
-    QString topic;
-    if (aCol > 0) {
-        topic = prop->HelpFileName(PropName(aCol));
-    } else {
-        const QString prefix = KAVFiles ? KAVFiles->EmbbedTopic() : QString();
-        topic = QStringLiteral("its:") + prefix + QStringLiteral("KAV\\") + HelpPrefix +
-                prop->GetEvent().replace(u' ', u'_') + QStringLiteral(".HTM");
-    }
+    QString topic = fHelp.HelpTopicBase();
+    if (aCol > 0)
+        topic += prop->HelpFileName(PropName(aCol));
+    else
+        topic += QStringLiteral("KAV\\") + HelpPrefix + prop->GetEvent().replace(u' ', u'_') + QStringLiteral(".HTM");
     if (OnHelpUpdateNotifyEvent)
         OnHelpUpdateNotifyEvent(topic);
     else

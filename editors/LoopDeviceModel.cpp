@@ -294,13 +294,8 @@ void TLoopDeviceModel::SelectModel(int aIndex)
     fDropBlocked = false;
     Page().Model = aIndex >= 0 && aIndex < Page().Models.size() ? aIndex : -1;
     if (Page().Model >= 0 && OnShowHelp)
-        if (TPropDevice *d = fCatalogue.GetDefaultDevice(Page().Models[Page().Model].Model)) {
-            try {
-                OnShowHelp(d->HelpFileName(QStringLiteral("Model")));
-            } catch (const std::exception &) {
-                // No help address without the program's files: nothing to show.
-            }
-        }
+        if (TPropDevice *d = fCatalogue.GetDefaultDevice(Page().Models[Page().Model].Model))
+            OnShowHelp(d->HelpFileName(QStringLiteral("Model")));
     Changed();
 }
 

@@ -162,7 +162,7 @@ public:
     void ShowErrorDeferred(const QString &aText);
     TDeferredDispatcher &Messages() { return fMessages; }
 
-    // A help topic to show (the clicked model's page).
+    // A help topic to show: the clicked model's page below the help pane's HelpTopicBase().
     std::function<void(const QString &aTopic)> OnShowHelp;
     // Runs after every change of state the form shows.
     std::function<void()> OnChange;

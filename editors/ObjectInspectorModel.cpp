@@ -328,12 +328,7 @@ void TObjectInspectorModel::ShowHelpOfRow()
 
 void TObjectInspectorModel::ShowHelpTopic(IHelpViewer *aHelp, const TPropBase &aProp, const QString &aName, QString &aShown)
 {
-    QString topic;
-    try {
-        topic = aProp.HelpFileName(aName);
-    } catch (const std::exception &) {
-        return; // no help address without the program's file names
-    }
+    const QString topic = (aHelp ? aHelp->HelpTopicBase() : QString()) + aProp.HelpFileName(aName);
     if (topic == aShown)
         return;
     aShown = topic;

@@ -52,12 +52,17 @@ QUrl THelpAddress::Inside(const QString &Path) const
     return url;
 }
 
+QString THelpAddress::EmbeddedTopicBase() const
+{
+    return QLatin1String(kItsScheme) + fFiles->EmbbedTopic();
+}
+
 QUrl THelpAddress::PageUrl(const QString &Address) const
 {
     const QString address = Slashed(Address);
     const QString prefix = fFiles->HelpLangPrefix();
 
-    const QString embedded = QLatin1String(kItsScheme) + Slashed(fFiles->EmbbedTopic());
+    const QString embedded = Slashed(EmbeddedTopicBase());
     if (address.startsWith(embedded))
         return Inside(fHelpRoot + QLatin1Char('/') + prefix + QLatin1String(kEmbeddedFolder) + QLatin1Char('/')
                       + address.mid(embedded.size()));

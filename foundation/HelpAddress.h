@@ -35,6 +35,8 @@ public:
     QUrl PageUrl(const QString &Address) const;
     // The address of Page in the full help: HelpFile() + "::\Help_topics\" + Page.
     QString FullHelpTopic(const QString &Page) const;
+    // "its:" + EmbbedTopic(): the base of the embedded pages' addresses.
+    QString EmbeddedTopicBase() const;
 
 private:
     // The file: URL of Path ("#anchor" kept) when it lies inside HelpRoot once cleaned; else empty.

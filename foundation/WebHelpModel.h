@@ -41,6 +41,7 @@ public:
     // IHelpViewer
     void ShowHelp(const QString &Topic) override;
     void ShowLastHelpTopic() override;
+    QString HelpTopicBase() const override { return fAddress.EmbeddedTopicBase(); }
 
     const QString &LastHelpTopic() const { return fLastHelpTopic; }
     // The address last shown (a topic or a followed link).

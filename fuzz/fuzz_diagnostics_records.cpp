@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     TDiagnosticsEnvironment env;
     env.DataFolder = folder;
     env.DatabaseVersion = [] { return Version; };
+    env.Channel = [] { return ZMB; };
     TPanelStatus::Create(nullptr, env).SetFileName(folder + "/P1.DLS");
     TLoopProgress::Instance().SetEnvironment(env);
     TLoopProgress::Instance().SetFilename(folder + "/P1.DLP");

@@ -12,8 +12,6 @@ inline constexpr QLatin1StringView NotFloat{"'%1' is not a valid floating point 
 inline constexpr QLatin1StringView OutOfRange{"'%1' is out of range (%2 to %3)"};
 inline constexpr QLatin1StringView NotEnumValue{"'%1' is not a value of %2"};
 inline constexpr QLatin1StringView ListIndex{"List index out of bounds (%1)"};
-inline constexpr QLatin1StringView NoHelpFiles{
-    "The help files are not known: the file-naming object has not been made"};
 inline constexpr QLatin1StringView PropDeclaredTwice{
     "Class %1 publishes %2 and %3, names that differ only in letter case"};
 

@@ -274,15 +274,7 @@ QString TPropBase::HelpFileName(const QString &aPropName) const
 {
     QString topic = aPropName;
     topic.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return EmbeddedHelpTopicBase() + fHelpFolder + fHelpPrefix + topic + QLatin1String(".HTM");
-}
-
-QString EmbeddedHelpTopicBase()
-{
-    // The help files are the running program's: its file-naming object, made at start-up.
-    if (!KAVFiles)
-        throw EQeltError(QString(PropBaseMsg::NoHelpFiles));
-    return QLatin1String("its:") + KAVFiles->EmbbedTopic();
+    return fHelpFolder + fHelpPrefix + topic + QLatin1String(".HTM");
 }
 
 // --- Editing state ---

@@ -66,7 +66,7 @@ QString EventHelpFileName(const TPropBase &aObj, const QString &aPropName, const
     QString topic = aPropName.startsWith(QLatin1Char('_')) ? aPropName.mid(1) : aPropName;
     if (topic == QLatin1String("Event"))
         topic = aEventName + QLatin1String("_Event");
-    return EmbeddedHelpTopicBase() + aObj.HelpFolder() + aObj.HelpPrefix() + topic + QLatin1String(".HTM");
+    return aObj.HelpFolder() + aObj.HelpPrefix() + topic + QLatin1String(".HTM");
 }
 
 } // namespace PropReg

@@ -48,7 +48,7 @@ bool FireGet(const TGet &aEvent, int aIndex, const QString &aPropName, QString &
 }
 
 // The help topic of an event row's property: a leading "_" dropped; "Event" becomes the row's
-// name followed by "_Event". Joined as "its:" + embedded-help path + folder + prefix + topic + ".HTM".
+// name followed by "_Event". Joined as folder + prefix + topic + ".HTM" (see TPropBase::HelpFileName).
 QString EventHelpFileName(const TPropBase &aObj, const QString &aPropName, const QString &aEventName);
 
 } // namespace PropReg

@@ -314,8 +314,8 @@ public:
     bool CheckMinMax(const QString &aPropName) const;
     virtual QString ErrorStr(const QString &aPropName, TErrorType aErrorType) const;
     QString Hint(const QString &aPropName) const;
-    // "its:" + KAVFiles.EmbbedTopic + help folder + help prefix + the name with "_" for blanks +
-    // ".HTM". Raises EQeltError while the program's file-naming object (KAVFiles) is not made.
+    // Help folder + help prefix + the name with "_" for blanks + ".HTM": the page's name below the
+    // embedded help, which the help pane's HelpTopicBase() is put in front of.
     virtual QString HelpFileName(const QString &aPropName) const;
     bool ShowHint() const { return fShowHint; }
     void SetShowHint(bool aShowIt) { fShowHint = aShowIt; }
@@ -489,9 +489,6 @@ void AuthorityToStr(TAuthority aAuthority, bool aShort, QString &Text);
 // The panel type whose identifier is aName (letter case ignored); raises EQeltError for any other
 // name.
 TPanelType StrToPanelType(const QString &aName);
-// "its:" + KAVFiles.EmbbedTopic: the base every help topic of a property is joined to. Raises
-// EQeltError while the program's file-naming object (KAVFiles) is not made.
-QString EmbeddedHelpTopicBase();
 // The file's whole content becomes aText as 8-bit (Latin-1) text, written safely (temporary file,
 // then rename). False when anything fails.
 bool WriteTextFile(const QString &aFileName, const QString &aText);

@@ -151,7 +151,10 @@ TFormConfig::TFormConfig(TKAVPanel &aPanel, const TLoopDeviceWindowDeps &aDeps, 
     fModel->NumericEntry = [this](const QString &aTitle, int &aValue, int aMax, int aMin) {
         return TFormNumeric::ShowNumericEntry(aTitle, aValue, aMax, aMin, this);
     };
-    fModel->OnShowHelp = [this](const QString &aTopic) { fInspector->HelpWindow().ShowHelp(aTopic); };
+    fModel->OnShowHelp = [this](const QString &aTopic) {
+        IHelpViewer &help = fInspector->HelpWindow().Viewer();
+        help.ShowHelp(help.HelpTopicBase() + aTopic);
+    };
     fModel->OnChange = [this] { Refresh(); };
     Refresh();
 }

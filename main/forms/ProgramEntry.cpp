@@ -98,7 +98,7 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
                                .Channel = CurrentChannel,
                                .UseHLBSensors = &UseHLBSensors,
                                .ProgramProjectName = [] { return CurrentProjectName; }};
-    TProgramWindows windows(window, *inspector, projectMenu, help, reports, reportWindows);
+    TProgramWindows windows(window, *inspector, projectMenu, help, reports, reportWindows, *KAVFiles);
     // What was made over the session goes before it.
     model.OnSessionEnding = [&windows] { windows.Free(); };
     if (model.Start()) {

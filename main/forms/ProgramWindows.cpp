@@ -58,9 +58,10 @@
 #include <QCoreApplication>
 
 TProgramWindows::TProgramWindows(TFormQELT &aWindow, TFormObjectInspector &aInspector, TProjectMenu &aProjectMenu,
-                                 const THelpAddress &aHelp, TReportRegistry &aReports, TReportWindows &aReportWindows)
+                                 const THelpAddress &aHelp, TReportRegistry &aReports, TReportWindows &aReportWindows,
+                                 TKAVFiles &aFiles)
     : fWindow(aWindow), fInspector(aInspector), fProjectMenu(aProjectMenu), fHelp(aHelp), fReports(aReports),
-      fReportWindows(aReportWindows)
+      fReportWindows(aReportWindows), fFiles(aFiles)
 {}
 
 TProgramWindows::~TProgramWindows()
@@ -74,11 +75,11 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
     // Made after the session, so the link's panel-type check reaches the migration.
     fView = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = model,
                                                                   .Project = *PropProject,
-                                                                  .Files = *KAVFiles,
+                                                                  .Files = fFiles,
                                                                   .Deps = aPanelDeps,
                                                                   .Prompt = UserPrompt(),
                                                                   .Templates = KAVTemplateCache(),
-                                                                  .Channel = CurrentChannel,
+                                                                  .Channel = model.Channel(),
                                                                   .Notice = DisplayMsg,
                                                                   .Devices = DefaultDevices,
                                                                   .Inspector = &fInspector.Model(),
@@ -86,7 +87,7 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
     BindPanelView(fWindow, *fView, &fInspector);
     fEventNotification = BindEventNotificationWindow(fWindow, *fView, fInspector.HelpWindow().Viewer(), UserPrompt());
     if (model.Session() && model.Session()->Chains()) {
-        fSession = std::make_unique<TSessionCommands>(model, TSessionCommandsEnv{.Files = *KAVFiles,
+        fSession = std::make_unique<TSessionCommands>(model, TSessionCommandsEnv{.Files = fFiles,
                                                                                  .Settings = *RegIniObj,
                                                                                  .Project = *PropProject,
                                                                                  .Prompt = UserPrompt(),
@@ -94,14 +95,14 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                                                                  .Devices = DefaultDevices,
                                                                                  .DisplayMsg = DisplayMsg});
         BindSessionCommands(fWindow, *fSession, &fInspector);
-        fDiagnostics = std::make_unique<TDiagnosticsCommand>(fWindow, *fSession, *fView, *KAVFiles, *RegIniObj,
+        fDiagnostics = std::make_unique<TDiagnosticsCommand>(fWindow, *fSession, *fView, fFiles, *RegIniObj,
                                                              &fInspector.HelpWindow().Model());
     }
     if (PropComPort && model.Communication()) {
         fConv = std::make_unique<TConvCommunicationUi>(
             fWindow, TConvCommunicationUiEnvironment{.ComPort = *PropComPort,
                                                      .Settings = *RegIniObj,
-                                                     .Files = *KAVFiles,
+                                                     .Files = fFiles,
                                                      .Prompt = UserPrompt(),
                                                      .Status = Status,
                                                      .DataFolder = AppFolder,
@@ -122,7 +123,7 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
         }
     }
     fUserEnv = std::make_unique<TUserCommandsEnvironment>(
-        TUserCommandsEnvironment{.Files = *KAVFiles,
+        TUserCommandsEnvironment{.Files = fFiles,
                                  .Users = *Users,
                                  .Project = *PropProject,
                                  .Settings = *RegIniObj,
@@ -135,13 +136,13 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
     BindEditors();
     BindProjectMenu(fProjectMenu, {.View = *fView,
                                    .Project = *PropProject,
-                                   .Files = *KAVFiles,
+                                   .Files = fFiles,
                                    .Templates = KAVTemplateCache(),
                                    .Prompt = UserPrompt(),
-                                   .Channel = CurrentChannel,
+                                   .Channel = model.Channel(),
                                    .Session = fSession.get(),
                                    .Inspector = &fInspector.Model()});
-    fTraining = std::make_unique<TTrainingUi>(fWindow, TTrainingUiEnv{.Files = *KAVFiles,
+    fTraining = std::make_unique<TTrainingUi>(fWindow, TTrainingUiEnv{.Files = fFiles,
                                                                       .Settings = *RegIniObj,
                                                                       .Project = *PropProject,
                                                                       .Prompt = UserPrompt(),
@@ -200,7 +201,7 @@ void TProgramWindows::BindEditors()
         if (!panel || !DefaultDevices || *open)
             return;
         *open = true;
-        const TLoopDeviceWindowDeps deps{*DefaultDevices, CurrentChannel, model.Role(), fHelp, UserPrompt(),
+        const TLoopDeviceWindowDeps deps{*DefaultDevices, model.Channel(), model.Role(), fHelp, UserPrompt(),
                                          MakeInspectorServices(*RegIniObj, Users)};
         ShowDeviceConfigurationForm(*panel, deps, &fWindow);
         *open = false;
@@ -212,8 +213,8 @@ void TProgramWindows::BindEditors()
         auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
         if (!panel)
             return;
-        const int zone = ShowZoneEditor({*panel, model.Role(), CurrentChannel, RegIniObj->LastSelZone(),
-                                         KAVFiles->AppPath() + QStringLiteral("FORMS.INI"), QStringLiteral("Zones"),
+        const int zone = ShowZoneEditor({*panel, model.Role(), model.Channel(), RegIniObj->LastSelZone(),
+                                         fFiles.AppPath() + QStringLiteral("FORMS.INI"), QStringLiteral("Zones"),
                                          fInspector.HelpWindow().Model(), UserPrompt()});
         RegIniObj->SetLastSelZone(zone);
     };
@@ -221,7 +222,7 @@ void TProgramWindows::BindEditors()
     auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{
         .Prompt = UserPrompt(),
         .Role = [&model] { return model.Role(); },
-        .Edition = CurrentChannel,
+        .Edition = model.Channel(),
         .SaveProjectEntry =
             [&model](const QString &aName) {
                 const TNodeNumbers at = GetNodeNumbers(TProjectTreeModel::FindPanelNode(model.Tree().Selected()));
@@ -238,8 +239,8 @@ void TProgramWindows::BindEditors()
         .ReopenCompanions = [view = fView.get()](const QString &aName) { view->Opening().ReopenCompanions(aName); }});
     InstallKAVPanelPage(fWindow, *fView, page, fSession ? &fSession->Commands() : nullptr, fEventNotification.data());
     const auto context = [this, &model](TKAVPanel &aPanel, int aLast, const char *aTopic) {
-        return TRelationEditorContext{aPanel, model.Role(), CurrentChannel, aLast,
-                                      KAVFiles->AppPath() + QStringLiteral("FORMS.INI"), QString::fromLatin1(aTopic),
+        return TRelationEditorContext{aPanel, model.Role(), model.Channel(), aLast,
+                                      fFiles.AppPath() + QStringLiteral("FORMS.INI"), QString::fromLatin1(aTopic),
                                       fInspector.HelpWindow().Model(), UserPrompt()};
     };
     hooks.OpenCorrelationEditor = [page, context, &model] {
@@ -270,7 +271,7 @@ void TProgramWindows::MakeReportCommands()
     TMainWindowModel &model = fWindow.Model();
     fFilterDialogs = std::make_unique<TReportFilterDialogsUi>(&fWindow);
     fReports.Context().FilterDialogs = fFilterDialogs.get();
-    fLaunchers = std::make_unique<TReportLaunchers>(TReportLauncherDeps{.Files = *KAVFiles,
+    fLaunchers = std::make_unique<TReportLaunchers>(TReportLauncherDeps{.Files = fFiles,
                                                                         .Project = *PropProject,
                                                                         .Reports = fReports,
                                                                         .Windows = fReportWindows,
@@ -281,7 +282,7 @@ void TProgramWindows::MakeReportCommands()
                                                                         .Panel = [&model] { return model.Panel(); },
                                                                         .ActualPanel = [&model] { return model.ActualPanel(); }});
     TReportCommandsEnv env{.Launchers = *fLaunchers,
-                           .Files = *KAVFiles,
+                           .Files = fFiles,
                            .Prompt = UserPrompt(),
                            .Messages = model.Messages(),
                            .Panel = [&model] { return model.Panel(); }};
@@ -314,7 +315,7 @@ void TProgramWindows::MakeReportCommands()
 
     // The dialer-event exports (the all-events one through the project menu's entry).
     fDialerExport = InstallDialerExportCommands(
-        model, {.Files = *KAVFiles,
+        model, {.Files = fFiles,
                 .Prompt = UserPrompt(),
                 .ExportAllSystemEvents = ExportAllSystemEvents,
                 .Panel = [&model] { return model.Panel(); },

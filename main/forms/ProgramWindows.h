@@ -10,6 +10,7 @@
 #include <memory>
 
 class THelpAddress;
+class TKAVFiles;
 class TConvCommunicationUi;
 class TDiagnosticsCommand;
 class TFormEventNotification;
@@ -32,8 +33,11 @@ struct TPanelDeps;
 class TProgramWindows
 {
 public:
+    // aFiles: the program's file-naming object, made by the start-up; the edition is the window
+    // model's.
     TProgramWindows(TFormQELT &aWindow, TFormObjectInspector &aInspector, TProjectMenu &aProjectMenu,
-                    const THelpAddress &aHelp, TReportRegistry &aReports, TReportWindows &aReportWindows);
+                    const THelpAddress &aHelp, TReportRegistry &aReports, TReportWindows &aReportWindows,
+                    TKAVFiles &aFiles);
     ~TProgramWindows();
     TProgramWindows(const TProgramWindows &) = delete;
     TProgramWindows &operator=(const TProgramWindows &) = delete;
@@ -57,6 +61,7 @@ private:
     const THelpAddress &fHelp;
     TReportRegistry &fReports;
     TReportWindows &fReportWindows;
+    TKAVFiles &fFiles;
     std::unique_ptr<TPanelView> fView;
     QPointer<TFormEventNotification> fEventNotification; // docked in the client area
     std::unique_ptr<TSessionCommands> fSession;

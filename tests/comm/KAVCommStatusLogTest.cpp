@@ -201,6 +201,7 @@ TEST_F(KAVCommStatusLogTest, PleaseWaitBox)
     TKAVLinkEnvironment env;
     env.Host = &host;
     env.Prompt = &fPrompt;
+    env.Channel = [] { return KAV_QYX; };
     TKAVSerialCommunication link(&port, env);
 
     TPleaseWait box(fLog);

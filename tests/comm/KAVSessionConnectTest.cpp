@@ -2,8 +2,11 @@
 // socket, a pseudo-terminal and a modem: the steps in order, the status check, the timers as set.
 #include "KAVSessionFixture.h"
 
+#include "comm/KAVLinkHost.h"
 #include "comm/KAVSessionTexts.h"
 #include "comm/flog.h"
+#include "comm/uKAVSerialComm.h"
+#include "foundation/QeltError.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,26 @@
 namespace {
 
 using KAVSessionConnectTest = SessionFixture;
+
+// The edition has no default: a session or a link made without one is refused where it is made.
+TEST_F(KAVSessionConnectTest, TheSessionAndItsLinksNeedTheEdition)
+{
+    TKAVSessionEnvironment session;
+    session.Host = &fHost;
+    session.StatusLog = &fLog;
+    session.ComPorts = fComPorts.get();
+    session.Prompt = &fPrompt;
+    EXPECT_THROW(TKAVSessionManager{session}, EQeltError);
+
+    TKAVQueuedHost host;
+    TKAVLinkEnvironment link;
+    link.Host = &host;
+    link.Prompt = &fPrompt;
+    TKAVPort port(*fComPorts);
+    EXPECT_THROW(TKAVSerialCommunication(&port, link), EQeltError);
+    link.Channel = [] { return KAV_QYX; };
+    EXPECT_NO_THROW(TKAVSerialCommunication(&port, link));
+}
 
 struct TTransportCase
 {

@@ -137,6 +137,7 @@ protected:
         env.Copies = &Copies;
         env.Records = Records.get();
         env.Files = &Folder.Files;
+        env.Channel = [] { return KAV_NRV; };
         Chain = std::make_unique<TKAVWriteChain>(*fSession, env);
         if (aWithCheck) {
             // The configuration check's start step, which starts the write once every rule passed.
@@ -144,6 +145,7 @@ protected:
             check.Host = &fHost;
             check.StatusLog = &fLog;
             check.StartWrite = [this] { Chain->Start(); };
+            check.Channel = [] { return KAV_NRV; };
             Check = std::make_unique<TKAVWriteValidation>(*fSession, check);
         } else {
             // A check that has passed.

@@ -60,8 +60,10 @@ public:
     TValidationPanels &operator=(const TValidationPanels &) = delete;
 
     // The edition the next devices are catalogued for (and the running edition).
+    TChannel Edition() const { return fEdition; }
     void UseChannel(TChannel Channel)
     {
+        fEdition = Channel;
         fChannel.reset();
         fChannel = std::make_unique<qelttest::TScopedValue<TChannel>>(CurrentChannel, Channel);
         fCatalogue.SetChannel(Channel);
@@ -109,5 +111,6 @@ private:
     TPanelDeps fDeps;
     TBuiltInFolder fFolder;
     TDefaultDevices fCatalogue{fFolder.Files};
+    TChannel fEdition = KAV_QYX;
     std::unique_ptr<qelttest::TScopedValue<TChannel>> fChannel;
 };

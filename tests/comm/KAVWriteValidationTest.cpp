@@ -59,6 +59,7 @@ protected:
             LogAtWrite = fLog.Texts();
             CaptionAtWrite = fLog.Caption();
         };
+        env.Channel = [this] { return Panels->Edition(); };
         Validation = std::make_unique<TKAVWriteValidation>(*fSession, env);
     }
 
@@ -222,15 +223,19 @@ TEST_F(KAVWriteValidationTest, NoConfigurationToCheckWritesNothing)
     ExpectFailedCheck(1);
 }
 
-// The object needs the main window, the status log and the block sequence.
+// The object needs the main window, the status log, the block sequence and the edition.
 TEST_F(KAVWriteValidationTest, RequiredPartsOfTheEnvironment)
 {
     TKAVWriteValidationEnvironment env;
     env.Host = &fHost;
     env.StatusLog = &fLog;
+    env.Channel = [] { return KAV_QYX; };
     EXPECT_THROW(TKAVWriteValidation(*fSession, env), EQeltError);
     env.StartWrite = [] {};
     env.StatusLog = nullptr;
+    EXPECT_THROW(TKAVWriteValidation(*fSession, env), EQeltError);
+    env.StatusLog = &fLog;
+    env.Channel = nullptr;
     EXPECT_THROW(TKAVWriteValidation(*fSession, env), EQeltError);
 }
 

@@ -5,7 +5,6 @@
 #include "devices/DeviceDoubles.h"
 #include "foundation/QeltError.h"
 
-#include "support/ScopedKAVFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -181,8 +180,7 @@ const TEdgeCase kEdgeCases[] = {
          TPropModule m{catalogue};
          m.AddValueDisplayStr("Model", "QYX_VM36", "VM36");
          m.SetModel(QYX_VM36);
-         const qelttest::TScopedKAVFiles running(QStringLiteral("/opt/halvorn/"));
-         const QString base = "its:/opt/halvorn/EN_US_KAV_TOLC_EMBED.chm::/Embedded_Topics/KAV/";
+         const QString base = "KAV/";
          EXPECT_EQ(m.HelpFileName("Device_Type"), base + "Device_Device_Type_VM35.HTM");
          EXPECT_EQ(m.HelpFileName("Model"), base + "Device_Model_VM36.HTM");
          EXPECT_EQ(m.HelpFileName("Serial_Number"), base + "Device_Serial_Number.HTM");

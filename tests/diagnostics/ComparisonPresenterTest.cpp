@@ -6,7 +6,6 @@
 
 #include "diagnostics/MapFixture.h"
 #include "support/FormDriver.h"
-#include "support/ScopedKAVFiles.h"
 
 #include <optional>
 
@@ -155,7 +154,6 @@ TEST_F(Comparison, CentreButtonAndCheckBoxRows)
 // the installed device's help topic for its property (the model's topic is the installed model's).
 TEST_F(Comparison, ArrowKeysMoveTheRowsAndTheHelpFollowsTheInstalledDevice)
 {
-    qelttest::TScopedKAVFiles files;
     qelttest::TCountedBeeps beeps;
     TPropDevice &a = Installed(1, "0100000011", 1);
     TPropDevice &e = Configured(1, "0100000011");

@@ -1,24 +1,17 @@
 // The notification grid's presenter over the rows of real zones of a real addressable panel.
 #include "editors/EventNotificationModel.h"
 
-#include "foundation/HelpViewer.h"
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
-#include "support/ScopedValue.h"
+#include "support/RecordingHelp.h"
 #include "support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TRecordingHelp final : public IHelpViewer
-{
-public:
-    void ShowHelp(const QString &aTopic) override { Topics << aTopic; }
-    void ShowLastHelpTopic() override {}
-    QStringList Topics;
-};
+using qelttest::TRecordingHelp;
 
 class EventNotificationModelTest : public ::testing::Test
 {
@@ -33,9 +26,8 @@ protected:
     TNotificationList Zone(int z) { return NotificationRows(*Panel->GetPropZone(z)); }
 
     sim::TKAVWorld World;
-    qelttest::TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
-    TRecordingHelp Help;
+    TRecordingHelp Help{QStringLiteral("its:") + World.Files().EmbbedTopic()};
     TScriptedPrompt Prompt;
     TEventNotificationModel Model{Help, Prompt};
 };
@@ -106,7 +98,7 @@ TEST_F(EventNotificationModelTest, FlagsHelpAndIPSelector)
     QString routed;
     Model.OnHelpUpdateNotifyEvent = [&](const QString &aTopic) { routed = aTopic; };
     Model.SelectCell(3, 1);
-    EXPECT_EQ(routed, row.HelpFileName("IP_Account"));
+    EXPECT_EQ(routed, Help.Base + row.HelpFileName("IP_Account"));
     EXPECT_EQ(Model.ActiveEditor(), TNotificationCellEditor::ceIPAccount);
     Model.IPSelectorLeft();
     EXPECT_EQ(Model.ActiveEditor(), TNotificationCellEditor::ceNone);

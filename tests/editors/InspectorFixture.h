@@ -3,13 +3,12 @@
 // and an inspector presenter over a recording help pane and the scripted prompt, for the inspector
 // and editor tests.
 #include "editors/ObjectInspectorModel.h"
-#include "foundation/HelpViewer.h"
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "property_model/PropertyKAVIP.h"
 #include "sim/SimKAVWorld.h"
 #include "support/FormDriver.h"
-#include "support/ScopedValue.h"
+#include "support/RecordingHelp.h"
 #include "support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +16,6 @@
 #include <memory>
 
 namespace qelttest {
-
-class TRecordingHelp final : public IHelpViewer
-{
-public:
-    void ShowHelp(const QString &aTopic) override { Topics << aTopic; }
-    void ShowLastHelpTopic() override {}
-    QStringList Topics;
-};
 
 // A property object with a memo row.
 class TPropNote : public TPropBase
@@ -72,9 +63,8 @@ protected:
     }
 
     sim::TKAVWorld World;
-    TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
-    TRecordingHelp Help;
+    TRecordingHelp Help{QStringLiteral("its:") + World.Files().EmbbedTopic()};
     TScriptedPrompt Prompt;
     TInspectorServices Services;
     std::unique_ptr<TObjectInspectorModel> Model;

@@ -4,7 +4,6 @@
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
-#include "support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +71,6 @@ TEST(KAVSystemEventShown, FactsFromRealPanels)
     sim::TKAVWorld world;
     QString error;
     ASSERT_TRUE(world.Valid(error)) << error.toStdString();
-    qelttest::TScopedValue<TKAVFiles *> files{KAVFiles, &world.Files()};
 
     auto small = world.NewPanel(QYXD, 17, 1, QStringLiteral("Small"), error);
     ASSERT_TRUE(small) << error.toStdString();

@@ -7,7 +7,6 @@
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
 #include "sim/SimKAVWorld.h"
-#include "support/ScopedValue.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
@@ -60,7 +59,6 @@ protected:
     }
 
     sim::TKAVWorld World{KAV_NRV};
-    qelttest::TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
     TScriptedPrompt Prompt;
     TScriptedDialogRunner Dialogs;

@@ -10,7 +10,6 @@
 #include "panels/KAVPanel.h"
 #include "property_model/DocNotifier.h"
 #include "sim/SimKAVWorld.h"
-#include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QCoreApplication>
@@ -48,7 +47,6 @@ protected:
     bool Offered(int aGrid, TDeviceModel aModel) { return ModelIndex(aGrid, aModel) >= 0; }
 
     sim::TKAVWorld World{KAV_NRV};
-    qelttest::TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
     TScriptedPrompt Prompt;
     std::unique_ptr<TLoopDeviceModel> Model;

@@ -14,7 +14,6 @@
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
 #include "support/FormDriver.h"
-#include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 
@@ -45,7 +44,6 @@ protected:
     TNotificationList Zone(int z) { return NotificationRows(*Panel->GetPropZone(z)); }
 
     sim::TKAVWorld World;
-    qelttest::TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
     TNoHelp Help;
     TScriptedPrompt Prompt;

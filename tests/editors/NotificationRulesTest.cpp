@@ -8,7 +8,6 @@
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
-#include "support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +85,6 @@ protected:
     TNotificationList Zone(int z) { return NotificationRows(*Panel->GetPropZone(z)); }
 
     sim::TKAVWorld World;
-    qelttest::TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
 };
 

@@ -352,6 +352,17 @@ TEST_F(InspectorTest, ValidateValuesFlushesAndAnswersTrue)
     EXPECT_FALSE(Help.Topics.isEmpty());
 }
 
+// The help of a row is the help pane's base joined to the shown object's page for that property;
+// the program's file-naming object is not read (the test installs none).
+TEST_F(InspectorTest, RowHelpIsThePanesBaseAndThePropertysPage)
+{
+    ASSERT_EQ(KAVFiles, nullptr);
+    Model->SetProp(&Account());
+    Select(QStringLiteral("Response_Time"));
+    ASSERT_FALSE(Help.Topics.isEmpty());
+    EXPECT_EQ(Help.Topics.last(), Help.Base + Account().HelpFileName(QStringLiteral("Response_Time")));
+}
+
 // The rows follow the shown object's visible names: an object of a document is heard through the
 // document, its own handler left as the owner set it; an object outside any document through its
 // handler, given back when the inspector lets go.

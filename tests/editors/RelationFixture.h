@@ -7,7 +7,6 @@
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
-#include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +75,6 @@ protected:
     const TRelationEntry &Zone(int aNum) const { return *Model->Relation(aNum); }
 
     sim::TKAVWorld World;
-    TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
     TScriptedPrompt Prompt;
     std::unique_ptr<TZoneModel> Model;

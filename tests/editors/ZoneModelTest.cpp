@@ -7,6 +7,7 @@
 #include "editors/ModelFamilyPrefix.h"
 #include "foundation/QELTGlobal.h"
 #include "property_model/PropertyKAVNotification.h"
+#include "support/ScopedValue.h"
 
 using namespace qelttest;
 

@@ -99,6 +99,10 @@ TEST(WebHelpModel, ShowsATopicsPageOrTheNoHelpPage)
     model.ShowHelp(help.Topic(QStringLiteral("KAV\\Missing.HTM")));
     EXPECT_TRUE(model.Page().isEmpty());
     EXPECT_EQ(changes, 2);
+    // The base it gives the askers is the one its pages are found under.
+    EXPECT_EQ(model.HelpTopicBase(), help.Topic(QString()));
+    model.ShowHelp(model.HelpTopicBase() + QStringLiteral("KAV/Other.HTM"));
+    EXPECT_EQ(model.Page(), help.Page(QStringLiteral("EN_US_KAV_TOLC_EMBED/Embedded_Topics/KAV/Other.HTM")));
     EXPECT_TRUE(
         TWebHelpModel::NoHelpPageHtml(QStringLiteral("<x>")).contains("There is no help page for this topic."));
     EXPECT_TRUE(TWebHelpModel::NoHelpPageHtml(QStringLiteral("<x>")).contains("&lt;x&gt;"));

@@ -9,7 +9,6 @@
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
-#include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDir>
@@ -41,7 +40,6 @@ protected:
     }
 
     sim::TKAVWorld World;
-    qelttest::TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     std::unique_ptr<TKAVPanel> Panel;
     TScriptedPrompt Prompt;
     TAuthority Role = Administrator;
@@ -253,8 +251,8 @@ TEST_F(KAVPanelPageTest, RenameCarriesTheProjectEntryAndRefusesBadNames)
     EXPECT_EQ(Entries, QStringList{"P2"});
     EXPECT_EQ(Activity, QStringList{"Rename panel from P1 to P2"});
     EXPECT_EQ(Reopened, QStringList{"P2"});
-    EXPECT_TRUE(QFile::exists(KAVFiles->GetPanelFileName("P2")));
-    EXPECT_FALSE(QFile::exists(KAVFiles->GetPanelFileName("P1")));
+    EXPECT_TRUE(QFile::exists(World.Files().GetPanelFileName("P2")));
+    EXPECT_FALSE(QFile::exists(World.Files().GetPanelFileName("P1")));
     EXPECT_TRUE(page.OnPanelNameExit(nullptr, "P2", "P3", renamed)) << "no open panel: nothing to do";
 }
 

@@ -19,7 +19,6 @@
 #include "property_model/PropertyProject.h"
 #include "sim/SimKAVWorld.h"
 #include "support/PrivateUserSettings.h"
-#include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 #include "users/LogonDialogs.h"
@@ -204,7 +203,6 @@ protected:
     TSilentHelp Help;
     TKAVTemplateCache Templates;
     TDisplayMsg Notice;
-    TScopedValue<TKAVFiles *> InstalledFiles{KAVFiles, &World.Files()};
     QString Folder;
     std::unique_ptr<TMainWindowModel> Window;
     std::unique_ptr<TObjectInspectorModel> Inspector;

@@ -5,7 +5,6 @@
 
 #include "property_model/PropertyKAVDialer.h"
 #include "property_model/PropertyKAVLink.h"
-#include "support/ScopedKAVFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +91,6 @@ TEST(KAVDialer, CallBackNumberFollowsCallBackEnable)
 
 TEST(KAVAccount, ReportsThroughItsIndexedPairWithItsOwnLimits)
 {
-    const qelttest::TScopedKAVFiles helpFiles;
     TPropKAVAccount account;
     account.AccountNum = 2;
     TKAVOwnerRecorder owner;

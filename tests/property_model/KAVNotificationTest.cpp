@@ -2,7 +2,6 @@
 // the row list, indexed events, the system event's help topic and the annunciator's lines.
 #include "KAVOwnerRecorder.h"
 #include "support/PrefixedLanguageRun.h"
-#include "support/ScopedKAVFiles.h"
 
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
@@ -205,7 +204,6 @@ TEST(KAVNotifications, IndexedPartsFireOnlyTheirOwnEvents)
 
 TEST(KAVNotifications, CorrelationPartsAndLoops)
 {
-    const qelttest::TScopedKAVFiles helpFiles;
     TPropKAVCorrelation correlation;
     TKAVOwnerRecorder owner;
     owner.Bind(correlation);
@@ -250,7 +248,6 @@ TEST(KAVNotifications, CorrelationPartsAndLoops)
 
 TEST(KAVNotifications, SystemEventHelpTopicNamesTheEvent)
 {
-    const qelttest::TScopedKAVFiles helpFiles;
     TPropKAVEvent event;
     event.SetEvent(QStringLiteral("Ground Fault"));
     EXPECT_TRUE(event.HelpFileName(QStringLiteral("Event")).endsWith("KAV/Event_Ground_Fault_Event.HTM"))

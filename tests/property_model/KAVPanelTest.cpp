@@ -5,7 +5,6 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "property_model/PropertyKAVPanel.h"
-#include "support/ScopedKAVFiles.h"
 #include "support/ScopedValue.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +67,6 @@ TEST(KAVPanel, PublishesItsPropertiesInOrderWithTheOwnersSpellings)
 
 TEST(KAVPanel, StartsWithItsInitialValuesAndVisibleSet)
 {
-    const qelttest::TScopedKAVFiles helpFiles;
     TPropKAVPanel panel(nullptr, false);
     EXPECT_EQ(panel.GetVersion(), "1");
     EXPECT_EQ(panel.DialerVersion(), "1");

@@ -2,10 +2,8 @@
 // hidden enumeration values, Clone and the unit helpers.
 #include "TestPropClasses.h"
 
-#include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
-#include "support/ScopedKAVFiles.h"
 #include "support/ScopedValue.h"
 
 #include <QFile>
@@ -180,17 +178,12 @@ TEST(PropBaseRegistry, DrlEditionShowsItsOwnDeviceNames)
     EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ32");
 }
 
-// The help files are the running program's: without its file-naming object there are none.
+// A help file name is the page below the embedded help (the help pane puts its base in front); it
+// needs no program object.
 TEST(PropBaseRegistry, HelpTopic)
 {
     TPropTestChild p;
-    {
-        const qelttest::TScopedValue<TKAVFiles *> none(KAVFiles, nullptr);
-        EXPECT_THROW(p.HelpFileName("Start Date"), EQeltError);
-    }
-    const qelttest::TScopedKAVFiles running(QStringLiteral("/opt/halvorn"));
-    EXPECT_EQ(p.HelpFileName("Start Date"),
-              "its:/opt/halvorn/EN_US_KAV_TOLC_EMBED.chm::/Embedded_Topics/COMMON/Test_Start_Date.HTM");
+    EXPECT_EQ(p.HelpFileName("Start Date"), "COMMON/Test_Start_Date.HTM");
 }
 
 TEST(PropBaseEnums, HideShowAndHideAll)

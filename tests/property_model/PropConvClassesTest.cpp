@@ -2,7 +2,6 @@
 // the indexed events each group fires, and the accessors that do more than store.
 #include "property_model/PropertyConvItems.h"
 #include "property_model/PropertyPLM.h"
-#include "support/ScopedKAVFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -347,12 +346,11 @@ TEST(PropConvClasses, PLMDialerHandsItsOwnPropertiesOverInCapitals)
 
 TEST(PropConvClasses, EventHelpTopics)
 {
-    const qelttest::TScopedKAVFiles helpFiles;
     TPropIDCEvent idc;
     idc.SetEvent("Alarm");
     EXPECT_TRUE(idc.HelpFileName("Event").endsWith("KRO_CONV/Event_IDC_Alarm_Event.HTM"));
     EXPECT_TRUE(idc.HelpFileName("_42_Event_Digit_2").endsWith("KRO_CONV/Event_IDC_42_Event_Digit_2.HTM"));
-    EXPECT_TRUE(idc.HelpFileName("CID").startsWith("its:"));
+    EXPECT_EQ(idc.HelpFileName("CID"), "KRO_CONV/Event_IDC_CID.HTM");
     TPropPLMSystemEvent plm;
     plm.SetEvent("AC_Failure");
     EXPECT_TRUE(plm.HelpFileName("Event").endsWith("KRO_PLUS/Event_System_AC_Failure_Event.HTM"));

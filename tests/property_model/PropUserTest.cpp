@@ -2,7 +2,6 @@
 // every value to and from the users manager.
 #include "foundation/QeltError.h"
 #include "property_model/PropertyUser.h"
-#include "support/ScopedKAVFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +34,6 @@ TOnUpdateProperty UpdateRecorder(QStringList &aCalls)
 
 TEST(PropUser, ANewUserShowsEightFieldsTheLastTwoReadOnly)
 {
-    const qelttest::TScopedKAVFiles helpFiles;
     TPropUser user;
     EXPECT_EQ(user.PropNames(), QStringList({"User_Name", "First_Name", "Last_Name", "Phone", "E_Mail", "Password",
                                              "Change_Password", "Account_Locked"}));

@@ -149,6 +149,7 @@ TEST_F(DecoderRefusals, StatusChainEndsAtTheFirstRefusedReply)
     env.Diagnostics = &fDispatcher;
     env.PanelStatus = &PanelStatus;
     env.Helpers = fHelpers.get();
+    env.Channel = [] { return KAV_QYX; };
     fStatus.reset(); // the chain going unregisters its steps: first the old, then the new one
     fStatus = std::make_unique<TKAVStatusChain>(*fSession, env);
     ConnectScripted();

@@ -1,12 +1,11 @@
 #pragma once
 // What every gallery window is built over, the same for each run: a fresh copy of the fixture data
-// folder (tests/fixtures/gallery/data) with the file-naming object on it (also installed as the
-// program's KAVFiles), the scripted prompt and dialog runner (a window that asks or opens a dialog
+// folder (tests/fixtures/gallery/data) with the file-naming object on it (handed to the windows),
+// the scripted prompt and dialog runner (a window that asks or opens a dialog
 // while it is only being shown is a fault: the prompt and runner report it), a fixed clock, and the
 // help pages of the sources.
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
-#include "support/ScopedValue.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
@@ -75,7 +74,6 @@ private:
     QTemporaryDir fDir;
     TKAVFiles fFiles;
     THelpAddress fHelp;
-    TScopedValue<TKAVFiles *> fInstalled{KAVFiles, &fFiles};
     TScriptedPrompt fPrompt;
     TScriptedDialogRunner fDialogs;
     std::vector<std::shared_ptr<void>> fKept;
