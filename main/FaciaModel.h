@@ -133,6 +133,11 @@ public:
     std::function<TPropBase *(int aNAC)> OnKAVNAC;
     // The "Device Configuration" button (the devices window fills it).
     std::function<void()> OnDeviceConfiguration;
+    // The Devices tab's "Map" button (the loop map fills it).
+    std::function<void()> OnDevicesMap;
+    // The Events tab's "Multi-Select Event Notifications" button, with the list's current row (-1:
+    // none); true when the multi-select window ended with OK (the notification grid is repainted).
+    std::function<bool(int aRow)> OnEventsMultiSelect;
     // An LCD line clicked while a training macro records (line 1 or 2); without it the banner shows.
     std::function<bool(int aLine)> OnRecordLCD;
 

@@ -124,8 +124,10 @@ void TFaciaPages::BuildBrandFacia(TFacia aBrand)
     }
     auto *clock = new QLabel(front); // the clock writes the date and time here
     clock->setObjectName(QStringLiteral("fcLabel%1DateTime").arg(FaciaName(aBrand)));
-    clock->setGeometry(116, 76, 190, 18);
-    clock->setStyleSheet(QStringLiteral("color: #9cff9c; font-family: monospace;"));
+    // Wide enough for "hh:nn:ss" and the date with the blanks between them, centred under the display.
+    clock->setGeometry(41, 76, 340, 18);
+    clock->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    clock->setStyleSheet(QStringLiteral("color: #9cff9c; font-family: monospace; font-size: 10px;"));
     for (int line = 1; line <= 2; ++line) {
         auto *label = new QLabel(front);
         label->setObjectName(QStringLiteral("fcLabel%1Display%2").arg(FaciaName(aBrand)).arg(line));
@@ -182,7 +184,7 @@ void TFaciaPages::BuildKAVTabs()
                 BindKAV(receiverPicture, TKAVClick::IPAccount, n);
             }
             break;
-        case 96: // Events
+        case 96: { // Events
             lbKAVEvents = new QListWidget(sheet);
             lbKAVEvents->setObjectName(QStringLiteral("lbKAVEvents"));
             lbKAVEvents->setGeometry(8, 8, 420, 300);
@@ -194,7 +196,15 @@ void TFaciaPages::BuildKAVTabs()
                 std::sort(rows.begin(), rows.end());
                 fModel.KAVEventListClicked(rows.size() > 1 ? rows : QList<int>{}, lbKAVEvents->currentRow());
             });
+            auto *multiSelect = new QPushButton(Tr(QELT_TR_NOOP("Multi-Select Event Notifications")), sheet);
+            multiSelect->setObjectName(QStringLiteral("btnMultiSelectEvents"));
+            multiSelect->setGeometry(8, 316, 240, 28);
+            connect(multiSelect, &QPushButton::clicked, this, [this] {
+                if (fModel.OnEventsMultiSelect)
+                    fModel.OnEventsMultiSelect(lbKAVEvents->currentRow());
+            });
             break;
+        }
         case 97:
             BindKAV(Picture(sheet, QStringLiteral("imgKAVPrinter"), FaciaPartPicture(QStringLiteral("printer")), QPoint(8, 8)),
                     TKAVClick::Printer);
@@ -228,6 +238,13 @@ void TFaciaPages::BuildKAVTabs()
             connect(configure, &QPushButton::clicked, this, [this] {
                 if (fModel.OnDeviceConfiguration)
                     fModel.OnDeviceConfiguration();
+            });
+            auto *map = new QPushButton(Tr(QELT_TR_NOOP("Map")), sheet);
+            map->setObjectName(QStringLiteral("fcBtnDevicesMap"));
+            map->setGeometry(196, 186, 100, 28);
+            connect(map, &QPushButton::clicked, this, [this] {
+                if (fModel.OnDevicesMap)
+                    fModel.OnDevicesMap();
             });
             break;
         }

@@ -195,6 +195,7 @@ void TFaciaPages::Refresh()
         for (int loop = 2; loop <= 4; ++loop)
             if (QWidget *box = Find(QStringLiteral("gbKAVDeviceLoop%1").arg(loop)))
                 box->setVisible(fModel.LoopGroupVisible(loop));
+        ClockTick(); // the brand's clock shows at once, not after the first second
     }
     fRendering = false;
 }

@@ -4,6 +4,7 @@
 #include "diagnostics/forms/LoopMapWindows.h"
 #include "editors/ObjectInspectorModel.h"
 #include "editors/forms/EventNotificationForm.h"
+#include "editors/forms/EvNotificationMultiSelectForm.h"
 #include "editors/forms/LoopDeviceForm.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "editors/forms/ZoneForm.h"
@@ -262,6 +263,18 @@ void TProgramWindows::BindEditors()
             OpenLoopMap(std::move(*env), UserPrompt(), &fWindow, &fHelp);
         }
     };
+    // The Devices tab's "Map" button opens the same map.
+    model.Facia().OnDevicesMap = [show = hooks.ShowMapWindow] { show(QString()); };
+    // The Events tab's multi-select: the system events' notifications edited together.
+    model.Facia().OnEventsMultiSelect = [this, &model](int aRow) {
+        auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
+        if (!panel || TFormEvNotificationMultiSelect::ShowForm(*panel, TRelationListType::rltSystemEvent, aRow, model.Role(),
+                                                               fInspector.HelpWindow().Model(), UserPrompt()) != 1)
+            return false;
+        if (fEventNotification)
+            fEventNotification->Refresh();
+        return true;
+    };
 }
 
 // The Reports menu and Help Topics: the launchers of the reports, the addressable data reports with
@@ -343,6 +356,8 @@ void TProgramWindows::Free()
     delete fEventNotification.data();
     if (fView) {
         model.Facia().OnDeviceConfiguration = nullptr;
+        model.Facia().OnDevicesMap = nullptr;
+        model.Facia().OnEventsMultiSelect = nullptr;
         model.Facia().OnKAVNAC = nullptr;
         fView.reset();
     }

@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -149,6 +151,25 @@ TEST_F(PanelOpeningTest, AnOperatorsNACClickPicturesAndEventGrid)
     EXPECT_EQ(kav->currentWidget()->objectName(), "tsKAVEvents");
     Select(Node("Lobby"));
     EXPECT_EQ(kav->currentWidget()->objectName(), "tsNRVPanel");
+
+    // The Events tab's multi-select gets the list's current row; the Devices tab's "Map" opens the map.
+    QList<int> multiSelected;
+    int maps = 0;
+    Window->Facia().OnEventsMultiSelect = [&](int aRow) {
+        multiSelected << aRow;
+        return false;
+    };
+    Window->Facia().OnDevicesMap = [&] { ++maps; };
+    kav->setCurrentWidget(window.findChild<QWidget *>("tsKAVEvents"));
+    auto *list = window.findChild<QListWidget *>("lbKAVEvents");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 2);
+    list->setCurrentRow(2);
+    QTest::mouseClick(window.findChild<QPushButton *>("btnMultiSelectEvents"), Qt::LeftButton);
+    EXPECT_EQ(multiSelected, QList<int>{2});
+    kav->setCurrentWidget(window.findChild<QWidget *>("tsKAVDevices"));
+    QTest::mouseClick(window.findChild<QPushButton *>("fcBtnDevicesMap"), Qt::LeftButton);
+    EXPECT_EQ(maps, 1);
 }
 
 } // namespace
