@@ -198,7 +198,7 @@ void TFaciaPages::BuildKAVTabs()
             });
             auto *multiSelect = new QPushButton(Tr(QELT_TR_NOOP("Multi-Select Event Notifications")), sheet);
             multiSelect->setObjectName(QStringLiteral("btnMultiSelectEvents"));
-            multiSelect->setGeometry(8, 316, 240, 28);
+            multiSelect->setGeometry(436, 8, 240, 28); // beside the list: the page is about 300 high
             connect(multiSelect, &QPushButton::clicked, this, [this] {
                 if (fModel.OnEventsMultiSelect)
                     fModel.OnEventsMultiSelect(lbKAVEvents->currentRow());
