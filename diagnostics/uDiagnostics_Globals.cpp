@@ -1,7 +1,6 @@
 #include "diagnostics/uDiagnostics_Globals.h"
 
 #include "file_formats/XmlTransform.h"
-#include "foundation/QELTGlobal.h"
 
 #include <array>
 
@@ -60,11 +59,6 @@ TClientDataSet *LoadLookupDataSet(QObject *Owner, const QString &aDataFolder, co
     data->First();
     data->setParent(Owner);
     return data.release();
-}
-
-TClientDataSet *LoadLookupDataSet(QObject *Owner, const QString &Name, const QString &IndexField, bool ReadOnly)
-{
-    return LoadLookupDataSet(Owner, AppFolder, Name, IndexField, ReadOnly);
 }
 
 void AddFieldIndex(TClientDataSet &DataSet, const QString &FieldName)

@@ -36,8 +36,6 @@ int StatusTypeImageIndex(TStatusType aType);
 // is null. Raises EQeltError naming the file for a missing or malformed file or transform.
 TClientDataSet *LoadLookupDataSet(QObject *Owner, const QString &aDataFolder, const QString &Name,
                                   const QString &IndexField, bool ReadOnly);
-// The same in the program's folder (AppFolder).
-TClientDataSet *LoadLookupDataSet(QObject *Owner, const QString &Name, const QString &IndexField, bool ReadOnly);
 
 // When the data set has a field FieldName, adds the index named after it over that field
 // (ascending, case-sensitive, primary) and makes it current; otherwise does nothing.

@@ -283,7 +283,6 @@ bool TPanelOpening::OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelN
     fNumbers = GetNodeNumbers(fEnv.Window.Tree().Selected());
     aPanel.SetPanelName(aPanelName);
     fHelpFolder = aHelpFolder;
-    HelpSubFolder = aHelpFolder;
     ShowBanner(aPanel.GetPropBanner());
     return true;
 }
@@ -345,7 +344,6 @@ bool TPanelOpening::OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelNam
     aPanel.SetPanelName(aPanelName);
     aPanel.SetOnDisplayPanel([this](TPanelType aModel) { DisplayPanel(aModel); });
     fHelpFolder = QString::fromLatin1(kPLMHelpFolder);
-    HelpSubFolder = fHelpFolder;
     ShowBanner(aPanel.GetPropBanner());
     return true;
 }
