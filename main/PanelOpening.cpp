@@ -6,7 +6,6 @@
 #include "editors/ObjectInspectorModel.h"
 #include "foundation/DeferredDispatcher.h"
 #include "foundation/KAVFiles.h"
-#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
