@@ -1,14 +1,14 @@
 #include "diagnostics/DiagnosticsEnvironment.h"
 
-#include "foundation/QELTGlobal.h"
+#include "foundation/QELTGlobalConvert.h"
 #include "foundation/QeltError.h"
 
 QString TDiagnosticsEnvironment::Folder() const
 {
-    QString folder = DataFolder.isEmpty() ? AppFolder : DataFolder;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    // An empty folder would read and write beside whatever the working directory happens to be.
+    if (DataFolder.isEmpty())
+        throw EQeltError("The diagnostics need the program's data folder");
+    return DataFolder.endsWith(QLatin1Char('/')) ? DataFolder : DataFolder + QLatin1Char('/');
 }
 
 int TDiagnosticsEnvironment::Version() const

@@ -1,10 +1,10 @@
 #pragma once
-// What the diagnostics keepers take from their surroundings: the program's folder (lookup tables and
-// the "Uploaded" copy of the status record), the database version of the panel the main window
-// shows, the running edition and the clock. A default-made environment reads the program's folder
-// (AppFolder) and the current time and, until a panel is shown, version 0; the edition has no
-// default: whoever makes the environment hands it in (the session wiring and the diagnostics window
-// the main window's edition, tests their own).
+// What the diagnostics keepers take from their surroundings: the program's data folder (lookup tables
+// and the "Uploaded" copy of the status record), the database version of the panel the main window
+// shows, the running edition and the clock. A default-made environment reads the current time and,
+// until a panel is shown, version 0; the folder and the edition have no default: whoever makes the
+// environment hands them in (the session wiring and the diagnostics window the program's, tests
+// their own).
 #include "property_model/PropertyType.h"
 
 #include <QDateTime>
@@ -14,11 +14,12 @@
 
 struct TDiagnosticsEnvironment
 {
-    QString DataFolder;                   // empty: AppFolder
+    QString DataFolder;                   // required by Folder()
     std::function<int()> DatabaseVersion; // empty: 0
     std::function<TChannel()> Channel;    // required by Edition()
     std::function<QDateTime()> Now;       // empty: the current local time
 
+    // DataFolder with its trailing "/"; throws EQeltError when no folder was handed in.
     QString Folder() const;
     int Version() const;
     // Channel(); throws EQeltError when no edition was handed in.

@@ -95,4 +95,4 @@ extern QPointer<TClientDataSet> ModuleTroubleBitsData;
 // aHistoryFile when no such file exists. Raises EQeltError naming the file that could not be read or
 // written; a table that failed leaves the one loaded before in place.
 void LoadDeviceStatusLookups(QObject *aOwner, const QString &aHistoryFile,
-                             const TDiagnosticsEnvironment &aEnvironment = {});
+                             const TDiagnosticsEnvironment &aEnvironment);

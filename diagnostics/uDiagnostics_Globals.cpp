@@ -1,7 +1,6 @@
 #include "diagnostics/uDiagnostics_Globals.h"
 
 #include "file_formats/XmlTransform.h"
-#include "foundation/QELTGlobal.h"
 
 #include <array>
 
@@ -42,11 +41,11 @@ int StatusTypeImageIndex(TStatusType aType)
     return kStatusTypes[std::size_t(aType)].ImageIndex;
 }
 
-TClientDataSet *LoadLookupDataSet(QObject *Owner, const QString &aDataFolder, const QString &Name,
-                                  const QString &IndexField, bool ReadOnly)
+TClientDataSet *LoadLookupDataSet(QObject *aOwner, const QString &aDataFolder, const QString &aName,
+                                  const QString &aIndexField, bool aReadOnly)
 {
     // The table's base name only: no folder part may steer the files elsewhere.
-    const QString base = Name.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    const QString base = aName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
     QString folder = aDataFolder;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -54,32 +53,27 @@ TClientDataSet *LoadLookupDataSet(QObject *Owner, const QString &aDataFolder, co
         LoadDataSetThroughTransform(folder + base + QStringLiteral(".XML"),
                                     folder + base + QStringLiteral("_FromXML.XTR"));
     data->setObjectName(base);
-    if (!IndexField.isEmpty())
-        AddFieldIndex(*data, IndexField);
-    data->SetReadOnly(ReadOnly);
+    if (!aIndexField.isEmpty())
+        AddFieldIndex(*data, aIndexField);
+    data->SetReadOnly(aReadOnly);
     data->First();
-    data->setParent(Owner);
+    data->setParent(aOwner);
     return data.release();
 }
 
-TClientDataSet *LoadLookupDataSet(QObject *Owner, const QString &Name, const QString &IndexField, bool ReadOnly)
+void AddFieldIndex(TClientDataSet &aDataSet, const QString &aFieldName)
 {
-    return LoadLookupDataSet(Owner, AppFolder, Name, IndexField, ReadOnly);
-}
-
-void AddFieldIndex(TClientDataSet &DataSet, const QString &FieldName)
-{
-    if (DataSet.FieldIndex(FieldName) < 0)
+    if (aDataSet.FieldIndex(aFieldName) < 0)
         return;
-    DataSet.AddIndex(FieldName, {FieldName}, TClientDataSet::ixPrimary);
+    aDataSet.AddIndex(aFieldName, {aFieldName}, TClientDataSet::ixPrimary);
 }
 
-void StreamToHexText(QIODevice &Stream, QString &Text)
+void StreamToHexText(QIODevice &aStream, QString &aText)
 {
-    Stream.seek(0);
-    const QByteArray bytes = Stream.readAll();
-    Text.reserve(Text.size() + bytes.size() * 4);
+    aStream.seek(0);
+    const QByteArray bytes = aStream.readAll();
+    aText.reserve(aText.size() + bytes.size() * 4);
     for (const char c : bytes)
-        Text += QStringLiteral("[%1]").arg(uchar(c), 2, 16, QLatin1Char('0')).toUpper();
-    Stream.seek(0);
+        aText += QStringLiteral("[%1]").arg(uchar(c), 2, 16, QLatin1Char('0')).toUpper();
+    aStream.seek(0);
 }

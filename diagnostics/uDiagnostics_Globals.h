@@ -29,25 +29,23 @@ int StatusTypeImageIndex(TStatusType aType);
 
 // ---- Lookup tables ----
 
-// Reads the lookup table Name (base name without folder or extension: "LoopStatus_Lookup") from
-// aDataFolder: the data Name + ".XML" through the transform Name + "_FromXML.XTR". With an
-// IndexField, the rows are ordered by a primary index on it (AddFieldIndex). ReadOnly makes the set
-// refuse changes of its rows. The data set belongs to Owner (a QObject), or to the caller when Owner
+// Reads the lookup table aName (base name without folder or extension: "LoopStatus_Lookup") from
+// aDataFolder: the data aName + ".XML" through the transform aName + "_FromXML.XTR". With an
+// aIndexField, the rows are ordered by a primary index on it (AddFieldIndex). aReadOnly makes the set
+// refuse changes of its rows. The data set belongs to aOwner (a QObject), or to the caller when aOwner
 // is null. Raises EQeltError naming the file for a missing or malformed file or transform.
-TClientDataSet *LoadLookupDataSet(QObject *Owner, const QString &aDataFolder, const QString &Name,
-                                  const QString &IndexField, bool ReadOnly);
-// The same in the program's folder (AppFolder).
-TClientDataSet *LoadLookupDataSet(QObject *Owner, const QString &Name, const QString &IndexField, bool ReadOnly);
+TClientDataSet *LoadLookupDataSet(QObject *aOwner, const QString &aDataFolder, const QString &aName,
+                                  const QString &aIndexField, bool aReadOnly);
 
-// When the data set has a field FieldName, adds the index named after it over that field
+// When the data set has a field aFieldName, adds the index named after it over that field
 // (ascending, case-sensitive, primary) and makes it current; otherwise does nothing.
-void AddFieldIndex(TClientDataSet &DataSet, const QString &FieldName);
+void AddFieldIndex(TClientDataSet &aDataSet, const QString &aFieldName);
 
 // ---- Bits and bytes (IsBitOn and SetBitValue: foundation/BitValue.h) ----
 
-// Appends every byte of the stream to Text as "[" + two upper-case hexadecimal digits + "]"
+// Appends every byte of the stream to aText as "[" + two upper-case hexadecimal digits + "]"
 // (7E 00 1A gives "[7E][00][1A]"). The stream's position is 0 before and after.
-void StreamToHexText(QIODevice &Stream, QString &Text);
+void StreamToHexText(QIODevice &aStream, QString &aText);
 
 // ---- Sorting and sizing list views ----
 
@@ -60,28 +58,28 @@ struct TDeviceSortMemory
     bool DeviceSortRemembered = false;
 };
 
-// Sorts the items of ListView by column Column and marks that column's header: the column's Tag
+// Sorts the items of aListView by column aColumn and marks that column's header: the column's Tag
 // toggles between 0 and 1, and 1 sorts ascending (the first click on a column ascends, the next
 // descends). Columns captioned "Device" or "% Dirty" (in the user-interface language) compare as
 // numbers in columns 0, 3 and 11 (CompareListItemsAsNumbers); all others as text. The header mark is
 // image 0 (ascending) or 1 (descending) on this column and none on the others. For the list named
-// "lvDevices" the direction is also remembered in DeviceSort (when given). Returns the direction,
+// "lvDevices" the direction is also remembered in aDeviceSort (when given). Returns the direction,
 // true for ascending. A column outside the list does nothing and returns true.
-bool SortListViewByColumn(int Column, TListViewModel &ListView, TDeviceSortMemory *DeviceSort = nullptr);
+bool SortListViewByColumn(int aColumn, TListViewModel &aListView, TDeviceSortMemory *aDeviceSort = nullptr);
 
 // Column 0 compares the captions, column n > 0 sub-item n - 1 (a missing one is empty). The result is
 // -1, 0 or 1 for an ascending sort and reversed for a descending one.
 // Text: letter case ignored, in the user's locale.
-int CompareListItemsAsText(const TListItemModel &Item1, const TListItemModel &Item2, int Column, bool Ascending);
+int CompareListItemsAsText(const TListItemModel &aItem1, const TListItemModel &aItem2, int aColumn, bool aAscending);
 // Numbers for columns 0, 3 and 11 (a text that is no integer compares as text); text elsewhere.
-int CompareListItemsAsNumbers(const TListItemModel &Item1, const TListItemModel &Item2, int Column,
-                              bool Ascending);
+int CompareListItemsAsNumbers(const TListItemModel &aItem1, const TListItemModel &aItem2, int aColumn,
+                              bool aAscending);
 
-// The header mark of column ColumnIndex: with ShowImage image ImageIndex, else none (-1).
-void SetHeaderSortImage(TListViewModel &ListView, int ColumnIndex, int ImageIndex, bool ShowImage);
+// The header mark of column aColumnIndex: with aShowImage image aImageIndex, else none (-1).
+void SetHeaderSortImage(TListViewModel &aListView, int aColumnIndex, int aImageIndex, bool aShowImage);
 // No column shows a mark.
-void ClearHeaderSortImages(TListViewModel &ListView);
+void ClearHeaderSortImages(TListViewModel &aListView);
 
-// Sets column Index to Width; when the columns would then not fill the list's client width, that
+// Sets column aIndex to aWidth; when the columns would then not fill the list's client width, that
 // column takes all the width the others leave.
-void FitListColumnWidth(int Index, int Width, TListViewModel &ListView);
+void FitListColumnWidth(int aIndex, int aWidth, TListViewModel &aListView);

@@ -35,69 +35,69 @@ int RawTextCompare(const QString &a, const QString &b)
 
 } // namespace
 
-int CompareListItemsAsText(const TListItemModel &Item1, const TListItemModel &Item2, int Column, bool Ascending)
+int CompareListItemsAsText(const TListItemModel &aItem1, const TListItemModel &aItem2, int aColumn, bool aAscending)
 {
-    return Directed(RawTextCompare(Item1.ColumnText(Column), Item2.ColumnText(Column)), Ascending);
+    return Directed(RawTextCompare(aItem1.ColumnText(aColumn), aItem2.ColumnText(aColumn)), aAscending);
 }
 
-int CompareListItemsAsNumbers(const TListItemModel &Item1, const TListItemModel &Item2, int Column, bool Ascending)
+int CompareListItemsAsNumbers(const TListItemModel &aItem1, const TListItemModel &aItem2, int aColumn, bool aAscending)
 {
-    if (std::find(std::begin(kNumberColumns), std::end(kNumberColumns), Column) != std::end(kNumberColumns)) {
+    if (std::find(std::begin(kNumberColumns), std::end(kNumberColumns), aColumn) != std::end(kNumberColumns)) {
         bool ok1 = false, ok2 = false;
-        const int n1 = Item1.ColumnText(Column).trimmed().toInt(&ok1);
-        const int n2 = Item2.ColumnText(Column).trimmed().toInt(&ok2);
+        const int n1 = aItem1.ColumnText(aColumn).trimmed().toInt(&ok1);
+        const int n2 = aItem2.ColumnText(aColumn).trimmed().toInt(&ok2);
         if (ok1 && ok2)
-            return Directed(n1 < n2 ? -1 : (n1 > n2 ? 1 : 0), Ascending);
+            return Directed(n1 < n2 ? -1 : (n1 > n2 ? 1 : 0), aAscending);
     }
-    return CompareListItemsAsText(Item1, Item2, Column, Ascending);
+    return CompareListItemsAsText(aItem1, aItem2, aColumn, aAscending);
 }
 
-void SetHeaderSortImage(TListViewModel &ListView, int ColumnIndex, int ImageIndex, bool ShowImage)
+void SetHeaderSortImage(TListViewModel &aListView, int aColumnIndex, int aImageIndex, bool aShowImage)
 {
-    if (ColumnIndex < 0 || std::size_t(ColumnIndex) >= ListView.Columns.size())
+    if (aColumnIndex < 0 || std::size_t(aColumnIndex) >= aListView.Columns.size())
         return;
-    ListView.Columns[std::size_t(ColumnIndex)].HeaderImage = ShowImage ? ImageIndex : -1;
+    aListView.Columns[std::size_t(aColumnIndex)].HeaderImage = aShowImage ? aImageIndex : -1;
 }
 
-void ClearHeaderSortImages(TListViewModel &ListView)
+void ClearHeaderSortImages(TListViewModel &aListView)
 {
-    for (TListColumnModel &column : ListView.Columns)
+    for (TListColumnModel &column : aListView.Columns)
         column.HeaderImage = -1;
 }
 
-bool SortListViewByColumn(int Column, TListViewModel &ListView, TDeviceSortMemory *DeviceSort)
+bool SortListViewByColumn(int aColumn, TListViewModel &aListView, TDeviceSortMemory *aDeviceSort)
 {
-    if (Column < 0 || std::size_t(Column) >= ListView.Columns.size())
+    if (aColumn < 0 || std::size_t(aColumn) >= aListView.Columns.size())
         return true;
-    TListColumnModel &column = ListView.Columns[std::size_t(Column)];
+    TListColumnModel &column = aListView.Columns[std::size_t(aColumn)];
     column.Tag = 1 - column.Tag;
     const bool ascending = column.Tag == 1;
 
     const bool numeric = column.Caption == TranslateText(QString::fromLatin1(kDeviceCaption))
                          || column.Caption == TranslateText(QString::fromLatin1(kDirtyCaption));
     const auto compare = numeric ? CompareListItemsAsNumbers : CompareListItemsAsText;
-    std::stable_sort(ListView.Items.begin(), ListView.Items.end(),
+    std::stable_sort(aListView.Items.begin(), aListView.Items.end(),
                      [&](const TListItemModel &a, const TListItemModel &b) {
-                         return compare(a, b, Column, ascending) < 0;
+                         return compare(a, b, aColumn, ascending) < 0;
                      });
 
-    ClearHeaderSortImages(ListView);
-    SetHeaderSortImage(ListView, Column, ascending ? 0 : 1, true);
-    if (DeviceSort && ListView.Name == QLatin1String(kDeviceListName)) {
-        DeviceSort->DeviceSortColumn = Column;
-        DeviceSort->DeviceSortAscending = ascending;
-        DeviceSort->DeviceSortRemembered = true;
+    ClearHeaderSortImages(aListView);
+    SetHeaderSortImage(aListView, aColumn, ascending ? 0 : 1, true);
+    if (aDeviceSort && aListView.Name == QLatin1String(kDeviceListName)) {
+        aDeviceSort->DeviceSortColumn = aColumn;
+        aDeviceSort->DeviceSortAscending = ascending;
+        aDeviceSort->DeviceSortRemembered = true;
     }
     return ascending;
 }
 
-void FitListColumnWidth(int Index, int Width, TListViewModel &ListView)
+void FitListColumnWidth(int aIndex, int aWidth, TListViewModel &aListView)
 {
-    if (Index < 0 || std::size_t(Index) >= ListView.Columns.size())
+    if (aIndex < 0 || std::size_t(aIndex) >= aListView.Columns.size())
         return;
     int others = 0;
-    for (std::size_t i = 0; i < ListView.Columns.size(); ++i)
-        if (int(i) != Index)
-            others += ListView.Columns[i].Width;
-    ListView.Columns[std::size_t(Index)].Width = std::max(Width, ListView.ClientWidth - others);
+    for (std::size_t i = 0; i < aListView.Columns.size(); ++i)
+        if (int(i) != aIndex)
+            others += aListView.Columns[i].Width;
+    aListView.Columns[std::size_t(aIndex)].Width = std::max(aWidth, aListView.ClientWidth - others);
 }

@@ -63,7 +63,7 @@ struct TMainWindowEnvironment
     TDefaultDevices *Devices = nullptr; // the device catalogue (addressable editions)
     TPropComPort *ComPort = nullptr;    // the conventional link's port settings; none: no conventional link
     QString SettingsFile = {};          // the ports' names (empty: the user's store)
-    QString DataFolder = {};            // AppFolder
+    QString DataFolder = {};            // the program's data folder (block copies, trace, diagnostics)
     std::function<QDateTime()> Now = {};
     QString AccountName = {};   // the system account (the logon's remembered user)
     QString PictureFolder = {}; // the logon pictures: the current directory

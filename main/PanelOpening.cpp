@@ -6,7 +6,6 @@
 #include "editors/ObjectInspectorModel.h"
 #include "foundation/DeferredDispatcher.h"
 #include "foundation/KAVFiles.h"
-#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
@@ -283,7 +282,6 @@ bool TPanelOpening::OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelN
     fNumbers = GetNodeNumbers(fEnv.Window.Tree().Selected());
     aPanel.SetPanelName(aPanelName);
     fHelpFolder = aHelpFolder;
-    HelpSubFolder = aHelpFolder;
     ShowBanner(aPanel.GetPropBanner());
     return true;
 }
@@ -345,7 +343,6 @@ bool TPanelOpening::OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelNam
     aPanel.SetPanelName(aPanelName);
     aPanel.SetOnDisplayPanel([this](TPanelType aModel) { DisplayPanel(aModel); });
     fHelpFolder = QString::fromLatin1(kPLMHelpFolder);
-    HelpSubFolder = fHelpFolder;
     ShowBanner(aPanel.GetPropBanner());
     return true;
 }

@@ -23,7 +23,8 @@ struct TPanelViewHooks
     // Every facia page hidden, then aPage ("pcKROA" … "pcPLMC", "pcKAV") shown at the top left of the
     // client area; the inspector placed right of it; in the editions 0 to 2 the modem picture shown.
     std::function<void(const QString &aPage)> ShowFirstPage;
-    // The help topic of the facia (HelpSubFolder + topic, or a full topic for the embedded help).
+    // The help topic of the facia (the panel family's help sub-folder + topic, or a full topic for the
+    // embedded help).
     std::function<void(const QString &aTopic)> ShowHelp;
     // The conventional facia's dialer tab is to come back when the panel of aType is shown again.
     std::function<void(TPanelType aType)> SetRestoreTabByDialer;

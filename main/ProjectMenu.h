@@ -54,7 +54,8 @@ struct TProjectMenuEnvironment
     TUsers &Users;
     TUserPrompt &Prompt;
     IProjectMenuDialogs &Dialogs;
-    // The program's CurrentProjectName and ExportAllSystemEvents.
+    // The program's project name (set when a project is opened, made or renamed) and its
+    // all-system-events export flag; the start-up owns both.
     QString &CurrentProjectName;
     bool &ExportAllSystemEvents;
     IHelpViewer *Help = nullptr;

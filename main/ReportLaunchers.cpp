@@ -2,7 +2,6 @@
 
 #include "foundation/DeferredDispatcher.h"
 #include "foundation/KAVFiles.h"
-#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
@@ -50,9 +49,14 @@ struct TReportLaunchers::TPanelReport
 
 TReportLaunchers::TReportLaunchers(TReportLauncherDeps aDeps) : fDeps(std::move(aDeps)) {}
 
+QString TReportLaunchers::ProjectName() const
+{
+    return fDeps.ProjectName ? fDeps.ProjectName() : QString();
+}
+
 QString TReportLaunchers::PanelPath(TPanelBase &aPanel) const
 {
-    return CurrentProjectName + QLatin1Char('\\') + aPanel.PanelName();
+    return ProjectName() + QLatin1Char('\\') + aPanel.PanelName();
 }
 
 void TReportLaunchers::AddActivity(const QString &aText)
@@ -190,7 +194,7 @@ void TReportLaunchers::ShowSystemReport(TReportForm aForm, const QString &aFileN
 {
     TReportRequest request;
     request.Form = aForm;
-    request.ProjectName = CurrentProjectName;
+    request.ProjectName = ProjectName();
     request.FileName = aFileName;
     request.WaitBox = true;
     request.Modal = true;
@@ -208,7 +212,7 @@ void TReportLaunchers::ReportSystemProject()
         file = fDeps.Files.GetProjectFileName(fDeps.Project.GetProject_Name(), fDeps.Project.GetVersion());
     });
     if (saved)
-        ShowSystemReport(TReportForm::rfProject, file, QString::fromLatin1(kProjectActivity) + CurrentProjectName,
+        ShowSystemReport(TReportForm::rfProject, file, QString::fromLatin1(kProjectActivity) + ProjectName(),
                          false);
 }
 

@@ -52,6 +52,9 @@ struct TReportLauncherDeps
     std::function<QString()> UserName;           // the logged-on user's name
     std::function<TPanelBase *()> Panel;         // the configured panel on show (fPanel), or nullptr
     std::function<TPanelBase *()> ActualPanel;   // its actual panel (fActualPanel), or nullptr
+    // The program's project name (the training folder while a macro plays): the report titles and
+    // the activity texts' "project"; none: empty.
+    std::function<QString()> ProjectName = {};
 };
 
 class TReportLaunchers
@@ -85,6 +88,7 @@ private:
     bool Guarded(const std::function<void()> &aShow);
     void AddActivity(const QString &aText);
     QString PanelPath(TPanelBase &aPanel) const; // project "\" panel name
+    QString ProjectName() const;
 
     TReportLauncherDeps fDeps;
 };

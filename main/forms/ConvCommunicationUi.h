@@ -37,8 +37,8 @@ struct TConvCommunicationUiEnvironment
     TKAVFiles &Files;
     TUserPrompt &Prompt;
     TStatus *Status = nullptr;       // the status read-out of the conventional panels
-    QString DataFolder = {};          // AppFolder (the firmware folder when none is set)
-    std::function<QString()> ProjectName = {}; // CurrentProjectName
+    QString DataFolder = {};          // the program's data folder (the firmware transfer's files)
+    std::function<QString()> ProjectName = {}; // the program's project name; none: empty
     TSystemSound *Sound = nullptr;    // the firmware window's sounds; none: silent
     TCommunication *Link = nullptr;   // the conventional link; none: the window's (made at the logon)
 };

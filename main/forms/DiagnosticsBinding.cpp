@@ -62,7 +62,8 @@ private:
 } // namespace
 
 TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &aSession, TPanelView &aView,
-                                         const TKAVFiles &aFiles, const TRegIniObj &aSettings, IHelpViewer *aHelp)
+                                         const TKAVFiles &aFiles, const TRegIniObj &aSettings,
+                                         const QString &aDataFolder, IHelpViewer *aHelp)
     : fWindow(aWindow), fSession(aSession), fView(aView)
 {
     TMainWindowModel &model = aWindow.Model();
@@ -105,6 +106,7 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     };
     host.UserIsVisitor = [&model] { return model.Role() == Visitor; };
     TDiagnosticsEnvironment env;
+    env.DataFolder = aDataFolder;
     env.DatabaseVersion = [&model] { return model.PanelDatabaseVersion(); };
     env.Channel = [&model] { return model.Channel(); };
     fPresenter = std::make_unique<TDiagnosticsPresenter>(host, env, aFiles, model.Prompt());
@@ -141,7 +143,7 @@ void TDiagnosticsCommand::ShowDiagnostics()
     if (fPresenter->Reading() && model.Session()->Manager().SMConnectionStatus() == ctDisconnected)
         fPresenter->DiagnosticsReadEnded();
     if (!fPresenter->SetDiagnosticsPanel(panel->PanelName()))
-        UserPrompt().Error(fPresenter->Error());
+        model.Prompt().Error(fPresenter->Error());
     TFormDiagnostics form(*fPresenter, &fWindow);
     TConnectionControl &control = fSession.Control();
     form.OnConnect = [&control] { control.Connect_Disconnect(); };

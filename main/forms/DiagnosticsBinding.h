@@ -6,6 +6,8 @@
 // While the window is open it hears every diagnostics record of the session (the record routing's
 // refreshes), follows the connection (its Connect button toggles it; its controls, caption and status
 // text follow the connection control), and switches the status poll.
+#include <QString>
+
 #include <memory>
 
 class IHelpViewer;
@@ -20,9 +22,10 @@ class TStatusDiagnostic;
 class TDiagnosticsCommand
 {
 public:
-    // Registers the command on aWindow's model; every part must outlive this object.
+    // Registers the command on aWindow's model; every part must outlive this object. aDataFolder:
+    // the program's data folder, where the diagnostics' lookup tables are.
     TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &aSession, TPanelView &aView, const TKAVFiles &aFiles,
-                        const TRegIniObj &aSettings, IHelpViewer *aHelp);
+                        const TRegIniObj &aSettings, const QString &aDataFolder, IHelpViewer *aHelp);
     ~TDiagnosticsCommand();
     TDiagnosticsCommand(const TDiagnosticsCommand &) = delete;
     TDiagnosticsCommand &operator=(const TDiagnosticsCommand &) = delete;

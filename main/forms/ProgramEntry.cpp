@@ -98,7 +98,20 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
                                .Channel = CurrentChannel,
                                .UseHLBSensors = &UseHLBSensors,
                                .ProgramProjectName = [] { return CurrentProjectName; }};
-    TProgramWindows windows(window, *inspector, projectMenu, help, reports, reportWindows, *KAVFiles);
+    TProgramWindows windows(window, *inspector, projectMenu, help, reports, reportWindows, *KAVFiles,
+                            TProgramServices{.Settings = *RegIniObj,
+                                             .Project = *PropProject,
+                                             .Users = *Users,
+                                             .Prompt = UserPrompt(),
+                                             .Templates = KAVTemplateCache(),
+                                             .ExportAllSystemEvents = ExportAllSystemEvents,
+                                             .Devices = DefaultDevices,
+                                             .ComPort = PropComPort,
+                                             .Status = Status,
+                                             .Notice = DisplayMsg,
+                                             .DataFolder = AppFolder,
+                                             .ProjectName = [] { return CurrentProjectName; },
+                                             .SetProjectName = [](const QString &aName) { CurrentProjectName = aName; }});
     // What was made over the session goes before it.
     model.OnSessionEnding = [&windows] { windows.Free(); };
     if (model.Start()) {

@@ -12,7 +12,6 @@
 #include "editors/forms/UserKeyForm.h"
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
-#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/RegIniComponent.h"
@@ -60,9 +59,9 @@
 
 TProgramWindows::TProgramWindows(TFormQELT &aWindow, TFormObjectInspector &aInspector, TProjectMenu &aProjectMenu,
                                  const THelpAddress &aHelp, TReportRegistry &aReports, TReportWindows &aReportWindows,
-                                 TKAVFiles &aFiles)
+                                 TKAVFiles &aFiles, TProgramServices aServices)
     : fWindow(aWindow), fInspector(aInspector), fProjectMenu(aProjectMenu), fHelp(aHelp), fReports(aReports),
-      fReportWindows(aReportWindows), fFiles(aFiles)
+      fReportWindows(aReportWindows), fFiles(aFiles), fServices(std::move(aServices))
 {}
 
 TProgramWindows::~TProgramWindows()
@@ -73,41 +72,43 @@ TProgramWindows::~TProgramWindows()
 void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSettingsFile)
 {
     TMainWindowModel &model = fWindow.Model();
+    TProgramServices &services = fServices;
     // Made after the session, so the link's panel-type check reaches the migration.
     fView = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = model,
-                                                                  .Project = *PropProject,
+                                                                  .Project = services.Project,
                                                                   .Files = fFiles,
                                                                   .Deps = aPanelDeps,
-                                                                  .Prompt = UserPrompt(),
-                                                                  .Templates = KAVTemplateCache(),
+                                                                  .Prompt = services.Prompt,
+                                                                  .Templates = services.Templates,
                                                                   .Channel = model.Channel(),
-                                                                  .Notice = DisplayMsg,
-                                                                  .Devices = DefaultDevices,
+                                                                  .Notice = services.Notice,
+                                                                  .Devices = services.Devices,
                                                                   .Inspector = &fInspector.Model(),
                                                                   .SettingsFile = aSettingsFile});
     BindPanelView(fWindow, *fView, &fInspector);
-    fEventNotification = BindEventNotificationWindow(fWindow, *fView, fInspector.HelpWindow().Viewer(), UserPrompt());
+    fEventNotification = BindEventNotificationWindow(fWindow, *fView, fInspector.HelpWindow().Viewer(),
+                                                     services.Prompt);
     if (model.Session() && model.Session()->Chains()) {
         fSession = std::make_unique<TSessionCommands>(model, TSessionCommandsEnv{.Files = fFiles,
-                                                                                 .Settings = *RegIniObj,
-                                                                                 .Project = *PropProject,
-                                                                                 .Prompt = UserPrompt(),
+                                                                                 .Settings = services.Settings,
+                                                                                 .Project = services.Project,
+                                                                                 .Prompt = services.Prompt,
                                                                                  .View = fView.get(),
-                                                                                 .Devices = DefaultDevices,
-                                                                                 .DisplayMsg = DisplayMsg});
+                                                                                 .Devices = services.Devices,
+                                                                                 .DisplayMsg = services.Notice});
         BindSessionCommands(fWindow, *fSession, &fInspector);
-        fDiagnostics = std::make_unique<TDiagnosticsCommand>(fWindow, *fSession, *fView, fFiles, *RegIniObj,
-                                                             &fInspector.HelpWindow().Model());
+        fDiagnostics = std::make_unique<TDiagnosticsCommand>(fWindow, *fSession, *fView, fFiles, services.Settings,
+                                                             services.DataFolder, &fInspector.HelpWindow().Model());
     }
-    if (PropComPort && model.Communication()) {
+    if (services.ComPort && model.Communication()) {
         fConv = std::make_unique<TConvCommunicationUi>(
-            fWindow, TConvCommunicationUiEnvironment{.ComPort = *PropComPort,
-                                                     .Settings = *RegIniObj,
+            fWindow, TConvCommunicationUiEnvironment{.ComPort = *services.ComPort,
+                                                     .Settings = services.Settings,
                                                      .Files = fFiles,
-                                                     .Prompt = UserPrompt(),
-                                                     .Status = Status,
-                                                     .DataFolder = AppFolder,
-                                                     .ProjectName = [] { return CurrentProjectName; }});
+                                                     .Prompt = services.Prompt,
+                                                     .Status = services.Status,
+                                                     .DataFolder = services.DataFolder,
+                                                     .ProjectName = services.ProjectName});
         TConvCommunicationUi &conv = *fConv;
         fView->Hooks().SetCommPanel = [&conv](TPanelBase *aPanel) { conv.SetCommPanel(aPanel); };
         if (TConvLinkEvents *events = conv.Events()) {
@@ -125,10 +126,10 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
     }
     fUserEnv = std::make_unique<TUserCommandsEnvironment>(
         TUserCommandsEnvironment{.Files = fFiles,
-                                 .Users = *Users,
-                                 .Project = *PropProject,
-                                 .Settings = *RegIniObj,
-                                 .Prompt = UserPrompt(),
+                                 .Users = services.Users,
+                                 .Project = services.Project,
+                                 .Settings = services.Settings,
+                                 .Prompt = services.Prompt,
                                  .Help = fHelp,
                                  .ProgramFolder = QCoreApplication::applicationDirPath(),
                                  .Parent = &fWindow});
@@ -136,20 +137,18 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
     MakeReportCommands();
     BindEditors();
     BindProjectMenu(fProjectMenu, {.View = *fView,
-                                   .Project = *PropProject,
+                                   .Project = services.Project,
                                    .Files = fFiles,
-                                   .Templates = KAVTemplateCache(),
-                                   .Prompt = UserPrompt(),
+                                   .Templates = services.Templates,
+                                   .Prompt = services.Prompt,
                                    .Channel = model.Channel(),
                                    .Session = fSession.get(),
                                    .Inspector = &fInspector.Model()});
     fTraining = std::make_unique<TTrainingUi>(fWindow, TTrainingUiEnv{.Files = fFiles,
-                                                                      .Settings = *RegIniObj,
-                                                                      .Project = *PropProject,
-                                                                      .Prompt = UserPrompt(),
-                                                                      .SetProjectName = [](const QString &aName) {
-                                                                          CurrentProjectName = aName;
-                                                                      }});
+                                                                      .Settings = services.Settings,
+                                                                      .Project = services.Project,
+                                                                      .Prompt = services.Prompt,
+                                                                      .SetProjectName = services.SetProjectName});
     BindHelpKeys();
 }
 
@@ -161,7 +160,7 @@ void TProgramWindows::BindHelpKeys()
     TPanelOpening &opening = fView->Opening();
     fHelpKeys = std::make_unique<TMainWindowHelp>(TMainWindowHelpEnvironment{
         .Window = fWindow.Model(),
-        .Files = *KAVFiles,
+        .Files = fFiles,
         .Help = &fInspector.HelpWindow().Model(),
         .PageShown = [&opening] { return opening.PageShown(); },
         .InspectorKeyDown = [&inspector](int aKey, Qt::KeyboardModifiers aShift) {
@@ -191,6 +190,7 @@ void TProgramWindows::UnbindHelpKeys()
 void TProgramWindows::BindEditors()
 {
     TMainWindowModel &model = fWindow.Model();
+    TProgramServices &services = fServices;
     TPanelViewHooks &hooks = fView->Hooks();
     auto open = std::make_shared<bool>(false);
     const auto devices = [this, &model, open] {
@@ -199,11 +199,11 @@ void TProgramWindows::BindEditors()
         // A panel renamed since it was opened is opened again under its new files first.
         fView->Opening().ReloadRenamedPnl();
         auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
-        if (!panel || !DefaultDevices || *open)
+        if (!panel || !fServices.Devices || *open)
             return;
         *open = true;
-        const TLoopDeviceWindowDeps deps{*DefaultDevices, model.Channel(), model.Role(), fHelp, UserPrompt(),
-                                         MakeInspectorServices(*RegIniObj, Users)};
+        const TLoopDeviceWindowDeps deps{*fServices.Devices, model.Channel(), model.Role(), fHelp, fServices.Prompt,
+                                         MakeInspectorServices(fServices.Settings, &fServices.Users)};
         ShowDeviceConfigurationForm(*panel, deps, &fWindow);
         *open = false;
     };
@@ -214,53 +214,57 @@ void TProgramWindows::BindEditors()
         auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
         if (!panel)
             return;
-        const int zone = ShowZoneEditor({*panel, model.Role(), model.Channel(), RegIniObj->LastSelZone(),
+        const int zone = ShowZoneEditor({*panel, model.Role(), model.Channel(), fServices.Settings.LastSelZone(),
                                          fFiles.AppPath() + QStringLiteral("FORMS.INI"), QStringLiteral("Zones"),
-                                         fInspector.HelpWindow().Model(), UserPrompt()});
-        RegIniObj->SetLastSelZone(zone);
+                                         fInspector.HelpWindow().Model(), fServices.Prompt});
+        fServices.Settings.SetLastSelZone(zone);
     };
     // The correlation and user-key editors, for an addressable panel only.
     auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{
-        .Prompt = UserPrompt(),
+        .Prompt = services.Prompt,
         .Role = [&model] { return model.Role(); },
         .Edition = model.Channel(),
         .SaveProjectEntry =
-            [&model](const QString &aName) {
+            [&model, &services](const QString &aName) {
                 const TNodeNumbers at = GetNodeNumbers(TProjectTreeModel::FindPanelNode(model.Tree().Selected()));
                 try {
                     return at.Panel > 0 &&
-                           PropProject->SetPanelInfo(at.Region, at.Site, at.Panel, QStringLiteral("ItemName"), aName) &&
-                           PropProject->SaveProject();
+                           services.Project.SetPanelInfo(at.Region, at.Site, at.Panel, QStringLiteral("ItemName"),
+                                                         aName) &&
+                           services.Project.SaveProject();
                 } catch (const EQeltError &e) {
-                    UserPrompt().Error(e.Message());
+                    services.Prompt.Error(e.Message());
                     return false;
                 }
             },
-        .LogActivity = [&model](const QString &aText) { PropProject->AddActivity(model.UserName(), aText); },
+        .LogActivity = [&model, &services](const QString &aText) {
+            services.Project.AddActivity(model.UserName(), aText);
+        },
         .ReopenCompanions = [view = fView.get()](const QString &aName) { view->Opening().ReopenCompanions(aName); }});
     InstallKAVPanelPage(fWindow, *fView, page, fSession ? &fSession->Commands() : nullptr, fEventNotification.data());
     const auto context = [this, &model](TKAVPanel &aPanel, int aLast, const char *aTopic) {
         return TRelationEditorContext{aPanel, model.Role(), model.Channel(), aLast,
                                       fFiles.AppPath() + QStringLiteral("FORMS.INI"), QString::fromLatin1(aTopic),
-                                      fInspector.HelpWindow().Model(), UserPrompt()};
+                                      fInspector.HelpWindow().Model(), fServices.Prompt};
     };
-    hooks.OpenCorrelationEditor = [page, context, &model] {
+    TRegIniObj &settings = services.Settings;
+    hooks.OpenCorrelationEditor = [page, context, &model, &settings] {
         page->OpenRelationEditor(model.Panel(), [&](TKAVPanel &aPanel) {
-            RegIniObj->SetLastSelCorr(ShowCorrelationEditor(context(aPanel, RegIniObj->LastSelCorr(), "Correlations")));
+            settings.SetLastSelCorr(ShowCorrelationEditor(context(aPanel, settings.LastSelCorr(), "Correlations")));
         });
     };
-    hooks.OpenUserKeyEditor = [page, context, &model] {
+    hooks.OpenUserKeyEditor = [page, context, &model, &settings] {
         page->OpenRelationEditor(model.Panel(), [&](TKAVPanel &aPanel) {
-            RegIniObj->SetLastSelUserKey(ShowUserKeyEditor(context(aPanel, RegIniObj->LastSelUserKey(), "User Keys")));
+            settings.SetLastSelUserKey(ShowUserKeyEditor(context(aPanel, settings.LastSelUserKey(), "User Keys")));
         });
     };
     hooks.ShowMapWindow = [this, &model](const QString &) {
-        if (std::optional<TMapEnvironment> env = ProgramMapEnvironment(model, DefaultDevices, DisplayMsg)) {
+        if (std::optional<TMapEnvironment> env = ProgramMapEnvironment(model, fServices.Devices, fServices.Notice)) {
             // The map's, the mismatch lists' and the comparison's Help buttons, by their help context.
             env->ShowHelp = [help = &fInspector.HelpWindow().Model()](int aContext) {
                 help->ShowHelp(QStringLiteral("Mapping_%1.htm").arg(aContext));
             };
-            OpenLoopMap(std::move(*env), UserPrompt(), &fWindow, &fHelp);
+            OpenLoopMap(std::move(*env), fServices.Prompt, &fWindow, &fHelp);
         }
     };
     // The Devices tab's "Map" button opens the same map.
@@ -269,7 +273,7 @@ void TProgramWindows::BindEditors()
     model.Facia().OnEventsMultiSelect = [this, &model](int aRow) {
         auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
         if (!panel || TFormEvNotificationMultiSelect::ShowForm(*panel, TRelationListType::rltSystemEvent, aRow, model.Role(),
-                                                               fInspector.HelpWindow().Model(), UserPrompt()) != 1)
+                                                               fInspector.HelpWindow().Model(), fServices.Prompt) != 1)
             return false;
         if (fEventNotification)
             fEventNotification->Refresh();
@@ -285,18 +289,19 @@ void TProgramWindows::MakeReportCommands()
     fFilterDialogs = std::make_unique<TReportFilterDialogsUi>(&fWindow);
     fReports.Context().FilterDialogs = fFilterDialogs.get();
     fLaunchers = std::make_unique<TReportLaunchers>(TReportLauncherDeps{.Files = fFiles,
-                                                                        .Project = *PropProject,
+                                                                        .Project = fServices.Project,
                                                                         .Reports = fReports,
                                                                         .Windows = fReportWindows,
                                                                         .Context = fReports.Context(),
-                                                                        .Prompt = UserPrompt(),
+                                                                        .Prompt = fServices.Prompt,
                                                                         .Messages = model.Messages(),
                                                                         .UserName = [&model] { return model.UserName(); },
                                                                         .Panel = [&model] { return model.Panel(); },
-                                                                        .ActualPanel = [&model] { return model.ActualPanel(); }});
+                                                                        .ActualPanel = [&model] { return model.ActualPanel(); },
+                                                                        .ProjectName = fServices.ProjectName});
     TReportCommandsEnv env{.Launchers = *fLaunchers,
                            .Files = fFiles,
-                           .Prompt = UserPrompt(),
+                           .Prompt = fServices.Prompt,
                            .Messages = model.Messages(),
                            .Panel = [&model] { return model.Panel(); }};
     env.Manager = [&model]() -> TKAVSessionManager * {
@@ -314,11 +319,12 @@ void TProgramWindows::MakeReportCommands()
                 session->Hooks().HideCommStatus();
         };
     }
-    env.SaveProject = [] { return PropProject->SaveProject(); };
+    env.SaveProject = [&project = fServices.Project] { return project.SaveProject(); };
     env.SaveOpenPanels = [&model](bool aFree) { model.SaveOpenPanels(aFree); };
     fReportCommands = std::make_unique<TReportCommands>(env);
     fReportCommands->Register(model);
-    TDifferenceCommandEnv difference{.Project = *PropProject, .Prompt = UserPrompt(), .Launchers = *fLaunchers};
+    TDifferenceCommandEnv difference{.Project = fServices.Project, .Prompt = fServices.Prompt,
+                                     .Launchers = *fLaunchers};
     difference.HideToolWindows = env.HideToolWindows;
     difference.RestoreToolWindows = env.RestoreToolWindows;
     difference.HideCommStatus = env.HideCommStatus;
@@ -329,10 +335,10 @@ void TProgramWindows::MakeReportCommands()
     // The dialer-event exports (the all-events one through the project menu's entry).
     fDialerExport = InstallDialerExportCommands(
         model, {.Files = fFiles,
-                .Prompt = UserPrompt(),
-                .ExportAllSystemEvents = ExportAllSystemEvents,
+                .Prompt = fServices.Prompt,
+                .ExportAllSystemEvents = fServices.ExportAllSystemEvents,
                 .Panel = [&model] { return model.Panel(); },
-                .ProjectName = [] { return PropProject ? PropProject->GetProject_Name() : QString(); },
+                .ProjectName = [&project = fServices.Project] { return project.GetProject_Name(); },
                 .RunDialog = [this](TCSVExportModel &m) { ShowCSVExportForm(m, &fWindow); },
                 .ChooseFile = [this](const QString &c) { return ChooseCSVExportFile(&fWindow, c); }});
     fProjectMenu.OnExportCSV = [this] { fDialerExport->Run(true); };

@@ -4,9 +4,13 @@
 // commands and windows, the diagnostics window, the report commands, the conventional link's menus and windows, the user
 // manager and archives, the loop-device and loop-map windows, and the project menu's hooks. Free()
 // releases them in the order they reach each other, before the session objects go.
+//
+// Everything they need from the running program comes in through TProgramServices, which the
+// start-up fills once; nothing here reaches a program-wide variable.
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class THelpAddress;
@@ -29,15 +33,44 @@ class TSessionCommands;
 class TTrainingUi;
 struct TUserCommandsEnvironment;
 struct TPanelDeps;
+class TDefaultDevices;
+class TDisplayMsg;
+class TKAVTemplateCache;
+class TPropComPort;
+class TPropProject;
+class TRegIniObj;
+class TStatus;
+class TUserPrompt;
+class TUsers;
+
+// The program's own objects the windows work on, made by the start-up before the main window and
+// released after it.
+struct TProgramServices
+{
+    TRegIniObj &Settings;
+    TPropProject &Project;
+    TUsers &Users;
+    TUserPrompt &Prompt;
+    TKAVTemplateCache &Templates;   // the addressable panels' system-event template
+    bool &ExportAllSystemEvents;    // set by the dialer-event exports while they run
+    TDefaultDevices *Devices = nullptr; // the device catalogue; none: no loop-device or map windows
+    TPropComPort *ComPort = nullptr;    // the conventional port settings; none: no conventional link
+    TStatus *Status = nullptr;          // the conventional status read-out
+    TDisplayMsg *Notice = nullptr;      // the one-time smoke-verified notice; none: not shown
+    QString DataFolder = {};            // the program's data folder, with its trailing "/"
+    // The program's project name (the training folder while a macro plays), read and replaced.
+    std::function<QString()> ProjectName = {};
+    std::function<void(const QString &)> SetProjectName = {};
+};
 
 class TProgramWindows
 {
 public:
-    // aFiles: the program's file-naming object, made by the start-up; the edition is the window
-    // model's.
+    // aFiles and aServices: the program's file-naming object and its other objects, made by the
+    // start-up and living longer than this; the edition is the window model's.
     TProgramWindows(TFormQELT &aWindow, TFormObjectInspector &aInspector, TProjectMenu &aProjectMenu,
                     const THelpAddress &aHelp, TReportRegistry &aReports, TReportWindows &aReportWindows,
-                    TKAVFiles &aFiles);
+                    TKAVFiles &aFiles, TProgramServices aServices);
     ~TProgramWindows();
     TProgramWindows(const TProgramWindows &) = delete;
     TProgramWindows &operator=(const TProgramWindows &) = delete;
@@ -62,6 +95,7 @@ private:
     TReportRegistry &fReports;
     TReportWindows &fReportWindows;
     TKAVFiles &fFiles;
+    TProgramServices fServices;
     std::unique_ptr<TPanelView> fView;
     QPointer<TFormEventNotification> fEventNotification; // docked in the client area
     std::unique_ptr<TSessionCommands> fSession;

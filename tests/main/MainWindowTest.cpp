@@ -429,7 +429,8 @@ TEST_F(MainWindowModelTest, TheCommunicationControlsFollowAConnectFromTheMenu)
     // Tools > Status / Diagnostics: the window over the panel's documents; its Connect button starts
     // the same connection and its caption follows the connection control.
     ASSERT_NE(fModel->DiagnosticPanel(), nullptr);
-    auto diagnostics = std::make_unique<TDiagnosticsCommand>(*fWindow, *commands, *view, *KAVFiles, *RegIniObj, nullptr);
+    auto diagnostics = std::make_unique<TDiagnosticsCommand>(*fWindow, *commands, *view, *KAVFiles, *RegIniObj, AppFolder,
+                                                             nullptr);
     QString caption;
     fDialogs.On("FormDiagnostics", [&](QDialog &d) {
         TFormDriver drive(d);

@@ -15,7 +15,6 @@
 #include "reports/uReports_History.h"
 #include "reports/ReportRecords.h"
 #include "reports/ReportFixture.h"
-#include "support/ScopedValue.h"
 
 using rwtest::TSessionRig;
 
@@ -51,7 +50,8 @@ struct TReportRig
         Project = std::make_unique<TPropProject>(Rig->World.Files(), *Rig->Settings, Rig->Prompt);
         Launchers = std::make_unique<TReportLaunchers>(TReportLauncherDeps{
             Rig->World.Files(), *Project, *Registry, Windows, Registry->Context(), Rig->Prompt, Rig->Messages,
-            [] { return QStringLiteral("ann"); }, [this] { return Panel; }, [] { return nullptr; }});
+            [] { return QStringLiteral("ann"); }, [this] { return Panel; }, [] { return nullptr; },
+            [] { return QStringLiteral("Alpha"); }});
         TReportCommandsEnv env{*Launchers, Rig->World.Files(), Rig->Prompt, Rig->Messages, [this] { return Panel; }};
         env.Manager = [this] { return &Rig->Manager(); };
         env.Chain = [this] { return &Rig->Session->Chains()->Reports(); };
@@ -91,7 +91,6 @@ struct TReportRig
     std::unique_ptr<TReportCommands> Commands;
     TPanelBase *Panel = nullptr;
     QStringList Steps;
-    qelttest::TScopedValue<QString> ProjectName{CurrentProjectName, QStringLiteral("Alpha")};
 };
 
 #define REQUIRE_RIG(r) ASSERT_TRUE((r).Rig->Ready() && (r).Ready) << (r).Rig->Error.toStdString()

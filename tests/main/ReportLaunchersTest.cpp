@@ -4,7 +4,6 @@
 #include "property_model/StatusComponent.h"
 #include "foundation/Crypto.h"
 #include "foundation/DeferredDispatcher.h"
-#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/WindowMessages.h"
@@ -15,7 +14,6 @@
 #include "panels/PanelReports.h"
 #include "property_model/PropertyProject.h"
 #include "reports/ReportRegistry.h"
-#include "support/ScopedValue.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
@@ -89,7 +87,7 @@ protected:
         if (!fLaunchers)
             fLaunchers = std::make_unique<TReportLaunchers>(TReportLauncherDeps{
                 fFiles, *fProject, fHost, fWindows, fContext, fPrompt, fMessages, [] { return QStringLiteral("ann"); },
-                [this] { return fPanel; }, [this] { return fActual; }});
+                [this] { return fPanel; }, [this] { return fActual; }, [] { return QStringLiteral("Alpha"); }});
         return *fLaunchers;
     }
 
@@ -135,7 +133,6 @@ protected:
     TPanelBase *fPanel = nullptr;
     TPanelBase *fActual = nullptr;
     std::unique_ptr<TReportLaunchers> fLaunchers;
-    qelttest::TScopedValue<QString> fProjectName{CurrentProjectName, QStringLiteral("Alpha")};
 };
 
 using TLauncher = void (TReportLaunchers::*)();
