@@ -5,7 +5,6 @@
 
 #include "devices/PropDevice.h"
 #include "editors/CorrelationModel.h"
-#include "foundation/KAVFiles.h"
 #include "foundation/UserPrompt.h"
 #include "panels/KAVPanel.h"
 #include "sim/QuietPrompt.h"
@@ -19,12 +18,9 @@ namespace {
 void BM_OpenCorrelationEditor(benchmark::State &state)
 {
     sim::TKAVWorld world{KAV_NRV};
-    TKAVFiles *previous = KAVFiles;
-    KAVFiles = &world.Files();
     QString error;
     std::unique_ptr<TKAVPanel> panel = world.Valid(error) ? world.NewPanel(WXLC, 10, 4, "Full", error) : nullptr;
     if (!panel) {
-        KAVFiles = previous;
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
@@ -41,7 +37,6 @@ void BM_OpenCorrelationEditor(benchmark::State &state)
         model.ShowCorrelations();
         benchmark::DoNotOptimize(model.Rows(rvDestinationInputs).size());
     }
-    KAVFiles = previous;
 }
 BENCHMARK(BM_OpenCorrelationEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -10,7 +10,6 @@
 #include "devices/PropDevice.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/HelpAddress.h"
-#include "foundation/KAVFiles.h"
 #include "foundation/UserPrompt.h"
 #include "panels/KAVPanel.h"
 #include "property_model/PropertyComponent.h"
@@ -101,7 +100,6 @@ QELT_PROP_DEFINE(TPropSixty);
 struct TInspectorBench
 {
     sim::TKAVWorld World;
-    TKAVFiles *PreviousFiles = nullptr;
     std::unique_ptr<TKAVPanel> Panel;
     QTemporaryDir HelpDir; // an empty help folder: no topic opens
     std::unique_ptr<THelpAddress> Address;
@@ -111,8 +109,6 @@ struct TInspectorBench
 
     TInspectorBench()
     {
-        PreviousFiles = KAVFiles;
-        KAVFiles = &World.Files();
         if (!World.Valid(Error))
             return;
         Panel = World.NewPanel(QYXE, 10, 2, QStringLiteral("P1"), Error);
@@ -130,7 +126,6 @@ struct TInspectorBench
     {
         Form.reset();
         Panel.reset();
-        KAVFiles = PreviousFiles;
     }
 };
 

@@ -4,7 +4,6 @@
 #include "BenchMain.h"
 
 #include "editors/EvNotificationMultiSelectModel.h"
-#include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
 
@@ -17,13 +16,10 @@ void BM_SelectAllCorrelationsMergeApply(benchmark::State &state)
 {
     sim::TKAVWorld world(KAV_NRV);
     QString error;
-    TKAVFiles *previous = KAVFiles;
-    KAVFiles = &world.Files();
     std::unique_ptr<TKAVPanel> panel = world.Valid(error) ? world.NewPanel(WXLC, 22, 4, QStringLiteral("Full"), error)
                                                           : nullptr;
     if (!panel) {
         state.SkipWithError(error.toStdString().c_str());
-        KAVFiles = previous;
         return;
     }
     // Half the groups route their first row differently, so every merge has columns to flag.
@@ -41,7 +37,6 @@ void BM_SelectAllCorrelationsMergeApply(benchmark::State &state)
                 row->SetWarning(column, false); // every column settled: Apply writes them all
         benchmark::DoNotOptimize(model.Apply());
     }
-    KAVFiles = previous;
 }
 BENCHMARK(BM_SelectAllCorrelationsMergeApply)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -5,7 +5,6 @@
 
 #include "devices/PropDevice.h"
 #include "editors/ZoneModel.h"
-#include "foundation/KAVFiles.h"
 #include "foundation/UserPrompt.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
@@ -20,8 +19,6 @@ struct TBenchPanel
     TBenchPanel()
     {
         QString error;
-        previous = KAVFiles;
-        KAVFiles = &world.Files();
         panel = world.Valid(error) ? world.NewPanel(WXLC, 10, 4, QStringLiteral("Full"), error) : nullptr;
         if (!panel) {
             Error = error;
@@ -32,9 +29,7 @@ struct TBenchPanel
                 if (TPropDevice *d = panel->AddDevice(loop, addr, KOVA_VQ11, true, 1))
                     d->SetZone(qint64(1) << ((loop * 250 + addr) % 32));
     }
-    ~TBenchPanel() { KAVFiles = previous; }
     sim::TKAVWorld world{KAV_NRV};
-    TKAVFiles *previous = nullptr;
     std::unique_ptr<TKAVPanel> panel;
     QString Error;
 };

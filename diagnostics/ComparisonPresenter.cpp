@@ -220,13 +220,9 @@ void TComparisonPresenter::AcceptActual()
         CleanUpSecondAddress(aeoAccept, *fActual);
         // Later edits of the accepted device take the map's rules; a device of several addresses
         // derives its linked module at once.
-        fExpected->OnUpdate = [&map = fMap](TPropBase *aSender, const QString &aPropName) {
-            return map.OnDeviceUpdate(aSender, aPropName);
-        };
-        if (env.BeginEdit)
-            env.BeginEdit(*fExpected);
+        fMap.BeginEdit(*fExpected);
         if (Read([&] { return fExpected->GetNumberAddresses(); }, 1) > 1)
-            fMap.OnDeviceUpdate(fExpected, QStringLiteral("Device_Type"));
+            fMap.ApplyEditRules(*fExpected, QStringLiteral("Device_Type"));
     } catch (const EQeltError &e) {
         fPrompt.Error(e.Message());
     }

@@ -142,6 +142,8 @@ public:
     // saved. False with Error() when a save failed (the others are still tried).
     bool Close();
     const QString &Error() const { return fError; }
+    // The prompt handed in: the window shows Error() through it.
+    TUserPrompt &Prompt() const { return fPrompt; }
     // Every 60 s while the window is open the loop progress and the analog status are saved, so that a
     // crash loses at most a minute of readings. False with Error() when a save failed.
     static constexpr int PeriodicSaveMs = 60000;

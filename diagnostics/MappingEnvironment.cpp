@@ -9,6 +9,7 @@ TMapEnvironment KAVMapEnvironment(TKAVPanel &aExpected, TKAVPanel &aActual, TCha
     TMapEnvironment env;
     env.Expected = &aExpected;
     env.Actual = &aActual;
+    env.ExpectedNotifier = &aExpected.DocNotifier();
     env.Edition = aEdition;
     env.ReadOnlyUser = aReadOnlyUser;
     env.LoopMappingEnabled = [&aActual](int aLoop) {

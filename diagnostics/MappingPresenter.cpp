@@ -56,12 +56,19 @@ TMapPresenter::TMapPresenter(TMapEnvironment aEnvironment, TUserPrompt &aPrompt)
     });
     ShowPanelCoder1(fEnv.Expected, false);
     ShowPanelCoder1(fEnv.Actual, false);
+    if (TDocNotifier *document = fEnv.ExpectedNotifier) {
+        fRules = document->AddRule([this](const TDocChange &aChange) {
+            if (TPropDevice *d = EditedDevice(aChange.Object))
+                ApplyEditRules(*d, aChange.PropName);
+        });
+        fChanges = document->Subscribe([this](const TDocChange &aChange) { ExpectedChanged(aChange); }, DocValue);
+    }
 }
 
 TMapPresenter::~TMapPresenter()
 {
-    ClearDeviceUpdateHandlers(fEnv.Expected);
-    ClearDeviceUpdateHandlers(fEnv.Actual);
+    fRules.Drop();
+    fChanges.Drop();
     ShowPanelCoder1(fEnv.Expected, true);
     ShowPanelCoder1(fEnv.Actual, true);
 }
@@ -286,11 +293,8 @@ bool TMapPresenter::SelectCell(int aCol, int aRow)
         return false;
     }
     fSelection = {d, e};
-    if (e) {
-        e->OnUpdate = [this](TPropBase *aSender, const QString &aPropName) { return OnDeviceUpdate(aSender, aPropName); };
-        if (fEnv.BeginEdit)
-            fEnv.BeginEdit(*e);
-    }
+    if (e)
+        BeginEdit(*e);
     return true;
 }
 
@@ -307,41 +311,51 @@ void TMapPresenter::WheelTo(int aRow)
         fCurRow = aRow;
 }
 
-bool TMapPresenter::OnDeviceUpdate(TPropBase *Sender, const QString &aPropName)
+void TMapPresenter::BeginEdit(TPropDevice &aDevice)
 {
-    auto *d = dynamic_cast<TPropDevice *>(Sender);
-    if (!d)
-        return true;
-    // The changes made here do not call the handler again; it is back whatever happens.
-    struct TReattach
-    {
-        TPropDevice &Device;
-        TOnUpdateProperty Handler;
-        ~TReattach() { Device.OnUpdate = std::move(Handler); }
-    } reattach{*d, std::move(d->OnUpdate)};
-    d->OnUpdate = nullptr;
+    fEdited.insert(&aDevice, &aDevice);
+    if (fEnv.BeginEdit)
+        fEnv.BeginEdit(aDevice);
+}
+
+TPropDevice *TMapPresenter::EditedDevice(const TPropBase *aObject) const
+{
+    const QPointer<TPropDevice> device = fEdited.value(aObject);
+    return device.data() == aObject ? device.data() : nullptr;
+}
+
+void TMapPresenter::ApplyEditRules(TPropDevice &aDevice, const QString &aPropName)
+{
+    // Run as a rule too when called directly (an accepted device of several addresses): what is set
+    // here on the device runs no rule again and the document's listeners hear it once, afterwards.
+    const TDocQuiet quiet(aDevice, TDocQuiet::AnnounceOnce, DocValue);
     try {
         if (fEnv.ApplyEditDefaults)
-            fEnv.ApplyEditDefaults(*d, aPropName);
-        const TDeviceTypes type = d->GetDevice_Type();
+            fEnv.ApplyEditDefaults(aDevice, aPropName);
+        const TDeviceTypes type = aDevice.GetDevice_Type();
         if (aPropName == QLatin1String("AltOperation")
             && (type == dtHeat_Supv_Smoke_Latching || type == dtHeat_Supv_Smoke_Non_Latching)) {
-            if (d->GetAltOperation() == Yes) {
-                d->SetAlt_Input_Type(1);
-                d->SetAlt_Input_3_Type(0);
-                d->SetAlt_Personality(1);
+            if (aDevice.GetAltOperation() == Yes) {
+                aDevice.SetAlt_Input_Type(1);
+                aDevice.SetAlt_Input_3_Type(0);
+                aDevice.SetAlt_Personality(1);
             } else {
-                d->SetAlt_Personality(type == dtHeat_Supv_Smoke_Latching ? 50 : 51);
-                d->SetAlt_Input_Type(3);
-                d->SetAlt_Input_3_Type(79);
+                aDevice.SetAlt_Personality(type == dtHeat_Supv_Smoke_Latching ? 50 : 51);
+                aDevice.SetAlt_Input_Type(3);
+                aDevice.SetAlt_Input_3_Type(79);
             }
         }
     } catch (const EQeltError &e) {
-        qWarning().noquote() << "Loop map: edit of device" << d->GetDevice_Address() << "incomplete:" << e.Message();
+        qWarning().noquote() << "Loop map: edit of device" << aDevice.GetDevice_Address()
+                             << "incomplete:" << e.Message();
     }
-    if (TPropDevice *actual = fSelection.Expected == d ? fSelection.Actual : nullptr)
-        RefreshCellColor(actual->GetShort_Address());
-    return true;
+}
+
+void TMapPresenter::ExpectedChanged(const TDocChange &aChange)
+{
+    // The selected pair's cell follows the configured device's values.
+    if (aChange.Object && aChange.Object == fSelection.Expected && fSelection.Actual)
+        RefreshCellColor(fSelection.Actual->GetShort_Address());
 }
 
 // ---- Module groups ----

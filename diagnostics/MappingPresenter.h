@@ -13,13 +13,20 @@
 //    configuration. Retrieve Data runs the session's mapping read; when it is done the log line is
 //    written, the actual panel saved, and WM_MAPPING_UPLOADED posted to the window's own queue,
 //    whose handler rebuilds the map.
+//  - A configured device selected on the map (or accepted from it) is edited from the map from then
+//    on: while the presenter lives, its edits take the map's rules, run as a rule of the configured
+//    panel's document; the selected pair's cell is recoloured when the document announces a change
+//    of the configured device. The device's own handlers are never touched.
 #include "devices/DeviceTypes.h"
 #include "devices/MappingFunctions.h"
 #include "diagnostics/LoopMap.h"
 #include "foundation/DeferredDispatcher.h"
 #include "foundation/PropertyType.h"
+#include "property_model/DocNotifier.h"
 
 #include <QColor>
+#include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +42,9 @@ struct TMapEnvironment
 {
     TKAVPanelDevices *Expected = nullptr; // the configured panel
     TKAVPanelDevices *Actual = nullptr;   // the actual-map panel
+    // The configured panel's change notifier: the map's edit rules and its cell refresh run on it.
+    // None: edits of configured devices take no rules from the map.
+    TDocNotifier *ExpectedNotifier = nullptr;
     TChannel Edition = KAV_NRV;
     bool ReadOnlyUser = false; // an operator or a visitor
     // Mapping is Yes for loop aLoop of the actual panel.
@@ -142,10 +152,13 @@ public:
     // A wheel move: the selection moves without opening a comparison.
     void WheelTo(int aRow);
 
-    // The update handler of a configured device edited from the map (bound on selection): the
-    // catalogue defaults, the alternative operation of types 103 and 104, the cell recoloured. It is
-    // detached while it works and attached again on every path. Always true.
-    bool OnDeviceUpdate(TPropBase *Sender, const QString &aPropName);
+    // aDevice (configured) is edited from the map from now on: its edits take ApplyEditRules while
+    // the presenter lives, and the environment's BeginEdit runs.
+    void BeginEdit(TPropDevice &aDevice);
+    // The map's rules after aPropName of configured aDevice changed: the catalogue defaults and the
+    // alternative operation of types 103 and 104. What they change on aDevice runs no rule and is
+    // announced once, afterwards; a value the device refuses ends them with a line in the log.
+    void ApplyEditRules(TPropDevice &aDevice, const QString &aPropName);
 
     // ---- Module groups ("%s-%d=%s") ----
     const QStringList &RelModules() const { return fRelModules; }
@@ -171,6 +184,9 @@ private:
     bool IsLoopFullyMapped(int aLoop);
     void OnMappingReadReady();
     void Totals(TKAVPanelDevices *aPanel, int &aDetectors, int &aModules) const;
+    // The device of aObject when it is edited from the map (BeginEdit), or null.
+    TPropDevice *EditedDevice(const TPropBase *aObject) const;
+    void ExpectedChanged(const TDocChange &aChange);
 
     TMapEnvironment fEnv;
     TUserPrompt &fPrompt;
@@ -186,6 +202,9 @@ private:
     QStringList fRelModules;
     QStringList fDZQModules;
     TDeferredDispatcher fMessages;
+    QHash<const TPropBase *, QPointer<TPropDevice>> fEdited; // a device gone leaves a null pointer
+    TDocSubscription fRules;
+    TDocSubscription fChanges;
 };
 
 // The text of the incomplete-mapping warning.

@@ -12,6 +12,7 @@
 #include "foundation/UserPrompt.h"
 #include "panels/KAVDeviceList.h"
 #include "panels/KAVPanel.h"
+#include "property_model/DocNotifier.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,17 +50,13 @@ bool RoutesToAllAccounts(int aType)
     return (aType >= 102 && aType <= 104) || (aType >= 110 && aType <= 129) || (aType >= 132 && aType <= 146);
 }
 
-// Runs aWork with the device's OnUpdate detached; puts it back afterwards, also when aWork raises.
+// Runs aWork with the device quiet: what aWork sets on it runs neither its own OnUpdate nor the
+// document's rules (the rules here are those rules' own work), and the document's listeners hear
+// each change once, when aWork is done, also when it raises.
 template <class TWork>
-void Detached(TPropDevice &aDevice, TWork &&aWork)
+void Quietly(TPropDevice &aDevice, TWork &&aWork)
 {
-    struct TRestore
-    {
-        TPropDevice &Device;
-        TOnUpdateProperty Saved;
-        ~TRestore() { Device.OnUpdate = std::move(Saved); }
-    } restore{aDevice, std::move(aDevice.OnUpdate)};
-    aDevice.OnUpdate = nullptr;
+    const TDocQuiet quiet(aDevice, TDocQuiet::AnnounceOnce, DocValue);
     aWork();
 }
 
@@ -396,7 +393,7 @@ bool TLoopDeviceEditing::MoveBlock(const TLoopGridRange &aRange, int aFrom, int 
     }
     for (int k = 0; k < aSize; ++k) {
         TPropDevice &d = *block[size_t(k)];
-        Detached(d, [&] {
+        Quietly(d, [&] {
             if (!aDZQ) {
                 const int partner = k % 2 == 0 ? aTo + k + 1 : aTo + k - 1;
                 if (d.GetChild_Address() != 0) {
@@ -431,7 +428,7 @@ bool TLoopDeviceEditing::ShowsInGrid(const QString &aPropName)
 bool TLoopDeviceEditing::DeviceUpdated(TPropDevice &aDevice, const QString &aPropName, bool &aGridChanged)
 {
     aGridChanged = ShowsInGrid(aPropName);
-    Detached(aDevice, [&] {
+    Quietly(aDevice, [&] {
         if (aPropName == u"AltOperation") {
             const TDeviceTypes type = aDevice.GetDevice_Type();
             if (type != dtHeat_Supv_Smoke_Latching && type != dtHeat_Supv_Smoke_Non_Latching)
@@ -463,7 +460,7 @@ void TLoopDeviceEditing::PropagateSerial(TPropDevice &aDevice)
     const int loop = aDevice.LoopNum;
     const auto write = [](TPropDevice *aTarget, const QString &aSerial) {
         if (aTarget)
-            Detached(*aTarget, [&] { aTarget->SetSerial_Number(aSerial); });
+            Quietly(*aTarget, [&] { aTarget->SetSerial_Number(aSerial); });
     };
     const QString serial = aDevice.GetSerial_Number();
     const int size = aDevice.GetNumberAddresses();
@@ -545,7 +542,7 @@ void TLoopDeviceEditing::DeviceTypeUpdated(TPropDevice &aDevice)
             qint32 typeID = 0;
             if (fCatalogue.GetDefaultDeviceTypeID(child->GetModelID(), 2, typeID) && typeID >= 0
                 && typeID < EnumCount<TDeviceTypes>())
-                Detached(*child, [&] { child->SetDevice_Type(TDeviceTypes(typeID)); });
+                Quietly(*child, [&] { child->SetDevice_Type(TDeviceTypes(typeID)); });
             fCatalogue.SetLinkModuleProperties(*module, *child);
         }
     }
@@ -571,40 +568,41 @@ void TLoopDeviceEditing::DeviceTypeUpdated(TPropDevice &aDevice)
 
 // ---------------------------------------------------------------- Confirmations
 
-void TLoopDeviceEditing::BeforeDeviceTypeChange(TPropDevice *Sender, TDeviceTypes NewValue, bool &AbortChange)
+void TLoopDeviceEditing::BeforeDeviceTypeChange(TPropDevice *aSender, TDeviceTypes aNewValue, bool &aAbortChange)
 {
-    if (!Sender)
+    if (!aSender)
         return;
-    const TDeviceTypes current = Sender->GetDevice_Type();
-    if (NewValue == current)
+    const TDeviceTypes current = aSender->GetDevice_Type();
+    if (aNewValue == current)
         return;
-    const qint64 zones = Sender->GetZone();
+    const qint64 zones = aSender->GetZone();
     const bool remote =
-        (NewValue >= dtRemote_Reset && NewValue <= dtRemote_ACFail) || NewValue == dtUnlatchOutputs;
-    const bool output = Sender->IsModule() && fCatalogue.IsDeviceAnOutput(Sender->GetPanelModelID(), NewValue);
+        (aNewValue >= dtRemote_Reset && aNewValue <= dtRemote_ACFail) || aNewValue == dtUnlatchOutputs;
+    const bool output = aSender->IsModule() && fCatalogue.IsDeviceAnOutput(aSender->GetPanelModelID(), aNewValue);
     if (zones != 0 && (remote || output)) {
         int zone = 1;
         while (!(zones & (qint64(1) << (zone - 1))))
             ++zone;
-        const QString model = Sender->DisplayValue(QStringLiteral("Model"), Sender->GetPropValue(u"Model"));
-        const QString text = FillFormat(Tr(KLeavesZone), {model, QString::number(Sender->GetDevice_Address()),
+        const QString model = aSender->DisplayValue(QStringLiteral("Model"), aSender->GetPropValue(u"Model"));
+        const QString text = FillFormat(Tr(KLeavesZone), {model, QString::number(aSender->GetDevice_Address()),
                                                           QString::number(zone)});
         if (fPrompt.Ask(text, false) != TPromptAnswer::paYes) {
-            AbortChange = true;
+            aAbortChange = true;
             return;
         }
     }
-    const int model = Sender->GetModel();
-    const QString in2 = CorrelationBits(Sender->GetCorrelation_IN2());
+    const int model = aSender->GetModel();
+    const QString in2 = CorrelationBits(aSender->GetCorrelation_IN2());
     const bool hasIN2 = in2.contains(u'1');
-    const qint64 secZone = Sender->GetSecZone();
+    const qint64 secZone = aSender->GetSecZone();
     if ((secZone != 0 || hasIN2) && (model == KOVA_VQ12 || model == QYX_VQ23)
-        && (NewValue == 5 || NewValue == 6 || NewValue == 15 || NewValue == 16) && current >= 102
+        && (aNewValue == 5 || aNewValue == 6 || aNewValue == 15 || aNewValue == 16) && current >= 102
         && current <= 104) {
         QString name = EnumName(TDeviceModel(model));
         name.remove(QStringLiteral("KOVA_")).remove(QStringLiteral("QYX_"));
-        QString text = FillFormat(Tr(QELT_TR_NOOP("%s Device at address %s will be removed from ")),
-                                  {name + QStringLiteral("-SMOKE"), QString::number(Sender->GetDevice_Address())});
+        QString text =
+            FillFormat(Tr(QELT_TR_NOOP("%s Device at address %s will be removed from ")),
+                       {name + QStringLiteral("-SMOKE"), QString::number(aSender->GetDevice_Address())});
         if (secZone != 0) {
             int zone = 1;
             while (!(secZone & (qint64(1) << (zone - 1))))
@@ -615,36 +613,36 @@ void TLoopDeviceEditing::BeforeDeviceTypeChange(TPropDevice *Sender, TDeviceType
             text += FillFormat(Tr(QELT_TR_NOOP("Correlation Group %s ")), {GetCorrelationGroupList(in2)});
         text += Tr(QELT_TR_NOOP("Continue?"));
         if (fPrompt.Ask(text, false) != TPromptAnswer::paYes) {
-            AbortChange = true;
+            aAbortChange = true;
             return;
         }
-        Sender->RemoveCorrelationIN2DeviceType(NewValue);
-        Sender->RemoveSecondaryZoneDeviceType(NewValue);
+        aSender->RemoveCorrelationIN2DeviceType(aNewValue);
+        aSender->RemoveSecondaryZoneDeviceType(aNewValue);
     }
 }
 
-void TLoopDeviceEditing::BeforeBaseTypeChange(TPropDetector *Sender, TKovaBaseType NewValue, bool &AbortChange)
+void TLoopDeviceEditing::BeforeBaseTypeChange(TPropDetector *aSender, TKovaBaseType aNewValue, bool &aAbortChange)
 {
-    if (!Sender || NewValue == Sender->GetBase())
+    if (!aSender || aNewValue == aSender->GetBase())
         return;
-    if (NewValue != Relay && NewValue != Sounder && Sender->GetCorrelation_OUT() != u"0") {
-        const QString model = Sender->DisplayValue(QStringLiteral("Model"), Sender->GetPropValue(u"Model"));
+    if (aNewValue != Relay && aNewValue != Sounder && aSender->GetCorrelation_OUT() != u"0") {
+        const QString model = aSender->DisplayValue(QStringLiteral("Model"), aSender->GetPropValue(u"Model"));
         if (fPrompt.Ask(FillFormat(Tr(KLeavesCorrelationOut), {model}), false) != TPromptAnswer::paYes) {
-            AbortChange = true;
+            aAbortChange = true;
             return;
         }
     }
-    Sender->SetFollow_Option(foFollow_None);
+    aSender->SetFollow_Option(foFollow_None);
 }
 
-void TLoopDeviceEditing::BeforeFollowOptionChange(TPropDetector *Sender, TKovaBaseFollowOption NewValue,
-                                                  bool &AbortChange)
+void TLoopDeviceEditing::BeforeFollowOptionChange(TPropDetector *aSender, TKovaBaseFollowOption aNewValue,
+                                                  bool &aAbortChange)
 {
-    if (!Sender || NewValue == Sender->GetFollow_Option())
+    if (!aSender || aNewValue == aSender->GetFollow_Option())
         return;
-    if ((NewValue == foFollow_Head || NewValue == foFollow_Riser) && Sender->GetCorrelation_OUT() != u"0") {
-        const QString model = Sender->DisplayValue(QStringLiteral("Model"), Sender->GetPropValue(u"Model"));
+    if ((aNewValue == foFollow_Head || aNewValue == foFollow_Riser) && aSender->GetCorrelation_OUT() != u"0") {
+        const QString model = aSender->DisplayValue(QStringLiteral("Model"), aSender->GetPropValue(u"Model"));
         if (fPrompt.Ask(FillFormat(Tr(KLeavesCorrelationOut), {model}), false) != TPromptAnswer::paYes)
-            AbortChange = true;
+            aAbortChange = true;
     }
 }

@@ -75,10 +75,10 @@ public:
     bool DeviceUpdated(TPropDevice &aDevice, const QString &aPropName, bool &aGridChanged);
     // Whether the grid shows aPropName of a device (a change fills the grid again).
     static bool ShowsInGrid(const QString &aPropName);
-    // Confirmations: set AbortChange when the user declines.
-    void BeforeDeviceTypeChange(TPropDevice *Sender, TDeviceTypes NewValue, bool &AbortChange);
-    void BeforeBaseTypeChange(TPropDetector *Sender, TKovaBaseType NewValue, bool &AbortChange);
-    void BeforeFollowOptionChange(TPropDetector *Sender, TKovaBaseFollowOption NewValue, bool &AbortChange);
+    // Confirmations: set aAbortChange when the user declines.
+    void BeforeDeviceTypeChange(TPropDevice *aSender, TDeviceTypes aNewValue, bool &aAbortChange);
+    void BeforeBaseTypeChange(TPropDetector *aSender, TKovaBaseType aNewValue, bool &aAbortChange);
+    void BeforeFollowOptionChange(TPropDetector *aSender, TKovaBaseFollowOption aNewValue, bool &aAbortChange);
 
     // Runs for each device this object makes (the window attaches its handlers).
     std::function<void(TPropDevice &)> OnDeviceAdded;

@@ -44,6 +44,8 @@ void TPropVisibleWatch::Unwatch()
 
 TPropUpdateSuspend::TPropUpdateSuspend(TPropBase *aProp) : fProp(aProp)
 {
+    // Only the object's single handler, which is the model's own (see the header): a quiet guard
+    // would also hold back the document's rules and listeners, which must hear the rename.
     if (fProp) {
         fSaved = fProp->OnUpdate;
         fProp->OnUpdate = nullptr;

@@ -1,14 +1,18 @@
 #pragma once
 // The one place where the inspector and its editors touch a property object's change events.
-// Everything else in editors/ goes through these three helpers, so that the day the documents
-// announce their changes through a notifier with subscriptions only this file changes.
+// Everything else in editors/ goes through these three helpers.
 //
 //   - TPropVisibleWatch: "the visible names of this object changed" (the inspector rebuilds its rows).
 //     An object of a document is watched through the document's notifier, leaving the object's own
 //     handler alone. An object outside any document has only its own handler: watching keeps any
 //     handler the owner had set and calls it first; Unwatch (or the destructor) puts it back.
 //   - TPropUpdateSuspend: the object's update event is detached for the lifetime of the guard (the
-//     name and password editors' exit steps, a drop-down list moving under the arrow keys).
+//     name and password editors' exit steps). The handler it holds off is the model's own one
+//     between model objects (the interlocks of a panel group or a project item, which rename tree
+//     nodes and partner zones), not a window's: the exit step does the rename through its own
+//     callback, and the handler that would follow each of its writes stays out of it. The
+//     document's rules and listeners still run and hear every value, so this is no quiet guard
+//     (TDocQuiet).
 //   - FirePropUpdate: the object's update event for one property, when it has one, and its
 //     document's rules.
 #include "property_model/DocNotifier.h"

@@ -90,19 +90,19 @@ void TPanelDataCompatibilityItem::Save()
         throw EQeltError(error);
 }
 
-void TPanelDataCompatibilityItem::WriteVersionAndSave(const QString &version)
+void TPanelDataCompatibilityItem::WriteVersionAndSave(const QString &aVersion)
 {
-    fXMLKAVPanel->SetByName("TOLCDBVersion", version);
+    fXMLKAVPanel->SetByName("TOLCDBVersion", aVersion);
     Save();
 }
 
 // ---- TDataCompatibility ----
 
-TDataCompatibility::TDataCompatibility(const TKAVFiles &files, const QString &aPanelName)
-    : fFiles(files), fPanelName(aPanelName), fXMLKAVPanel(LoadKAVPanel(files.GetPanelFileName(aPanelName)))
+TDataCompatibility::TDataCompatibility(const TKAVFiles &aFiles, const QString &aPanelName)
+    : fFiles(aFiles), fPanelName(aPanelName), fXMLKAVPanel(LoadKAVPanel(aFiles.GetPanelFileName(aPanelName)))
 {}
 
-TDataCompatibility::TDataCompatibility(const TKAVFiles &files) : fFiles(files) {}
+TDataCompatibility::TDataCompatibility(const TKAVFiles &aFiles) : fFiles(aFiles) {}
 
 TDataCompatibility::~TDataCompatibility()
 {
@@ -213,12 +213,12 @@ void TDataCompatibility::DeleteBackupFiles()
     fBackups.clear();
 }
 
-void TDataCompatibility::Execute(std::unique_ptr<TPanelDataCompatibilityItem> step)
+void TDataCompatibility::Execute(std::unique_ptr<TPanelDataCompatibilityItem> aStep)
 {
     TestFrequencyDefaulted = true;
     SystemEventsNoticePending = true;
-    step->SetOwner(this);
-    fCompatibilityItem = step.get();
+    aStep->SetOwner(this);
+    fCompatibilityItem = aStep.get();
     TStepRunGuard guard{fCompatibilityItem};
     const QString documents[] = {fFiles.GetPanelFileName(fPanelName), fFiles.GetActualPanelFileName(fPanelName),
                                  fFiles.GetActualMapPanelFileName(fPanelName),
@@ -229,8 +229,8 @@ void TDataCompatibility::Execute(std::unique_ptr<TPanelDataCompatibilityItem> st
         for (const QString &file : documents) {
             current = file;
             last = LoadKAVPanel(file);
-            step->SetKAVPanel(last);
-            step->Execute();
+            aStep->SetKAVPanel(last);
+            aStep->Execute();
             TestFrequencyDefaulted = false; // set for the panel document only
         }
         fXMLKAVPanel = last;
@@ -240,13 +240,13 @@ void TDataCompatibility::Execute(std::unique_ptr<TPanelDataCompatibilityItem> st
     }
 }
 
-void TDataCompatibility::ExecuteProjectStep(std::unique_ptr<TDataCompatibilityItem> step)
+void TDataCompatibility::ExecuteProjectStep(std::unique_ptr<TDataCompatibilityItem> aStep)
 {
-    step->SetOwner(this);
-    fCompatibilityItem = step.get();
+    aStep->SetOwner(this);
+    fCompatibilityItem = aStep.get();
     TStepRunGuard guard{fCompatibilityItem};
     try {
-        step->Execute();
+        aStep->Execute();
     } catch (const EQeltError &) {
         throw;
     } catch (const std::exception &e) {
@@ -256,18 +256,18 @@ void TDataCompatibility::ExecuteProjectStep(std::unique_ptr<TDataCompatibilityIt
 
 // ---- The contract ----
 
-void MigrateKAVPanelData(const TKAVFiles &files, const QString &aPanelName, TKAVTemplateCache &cache,
-                         TChannel channel, TUserPrompt &aPrompt)
+void MigrateKAVPanelData(const TKAVFiles &aFiles, const QString &aPanelName, TKAVTemplateCache &aCache,
+                         TChannel aChannel, TUserPrompt &aPrompt)
 {
-    TDataCompatibility driver(files, aPanelName);
-    cache.LoadTemplateSystemEvents(files, channel);
+    TDataCompatibility driver(aFiles, aPanelName);
+    aCache.LoadTemplateSystemEvents(aFiles, aChannel);
     if (driver.PanelXmlIsUpdated())
         return;
     driver.BackupFiles();
     try {
         if (driver.TOLCDBVersion() == 1) {
             driver.Execute(std::make_unique<TKAV1ToKAV2>());
-            const QString extension = files.GetPanelExtensionFileName(aPanelName);
+            const QString extension = aFiles.GetPanelExtensionFileName(aPanelName);
             QString error;
             if (!QFileInfo::exists(extension)
                 && !WriteFileIfMissing(extension, GetNewKAVPanelExtensionXML(), error))
@@ -287,7 +287,7 @@ void MigrateKAVPanelData(const TKAVFiles &files, const QString &aPanelName, TKAV
             driver.Execute(std::make_unique<TKAV8ToKAV9>());
         if (driver.TOLCDBVersion() <= 9)
             driver.Execute(std::make_unique<TKAV9ToKAV10>());
-        driver.Execute(std::make_unique<TValidateSystemEvents>(cache, aPrompt));
+        driver.Execute(std::make_unique<TValidateSystemEvents>(aCache, aPrompt));
     } catch (const std::exception &e) {
         QString message = MessageOf(e);
         const QStringList failed = driver.Rollback();

@@ -39,7 +39,7 @@ public:
     virtual void Execute() = 0;
 
     TDataCompatibility *Owner() const { return fOwner; }
-    void SetOwner(TDataCompatibility *owner) { fOwner = owner; }
+    void SetOwner(TDataCompatibility *aOwner) { fOwner = aOwner; }
 
 protected:
     TDataCompatibility *fOwner = nullptr;
@@ -50,14 +50,14 @@ class TPanelDataCompatibilityItem : public TDataCompatibilityItem
 {
 public:
     const IKAVPanel::IXMLKAVPanel &KAVPanel() const { return fXMLKAVPanel; }
-    void SetKAVPanel(IKAVPanel::IXMLKAVPanel panel) { fXMLKAVPanel = std::move(panel); }
+    void SetKAVPanel(IKAVPanel::IXMLKAVPanel aPanel) { fXMLKAVPanel = std::move(aPanel); }
 
 protected:
     // True for the panel document itself: its file name ends in ".XML" (letter case counts).
     bool IsPanelDocument() const;
-    // Writes version into the document's "TOLCDBVersion" and saves it to the file it was loaded
+    // Writes aVersion into the document's "TOLCDBVersion" and saves it to the file it was loaded
     // from; a failed save raises with the reason.
-    void WriteVersionAndSave(const QString &version);
+    void WriteVersionAndSave(const QString &aVersion);
     // Saves the document to the file it was loaded from; a failed save raises with the reason.
     void Save();
 
@@ -68,11 +68,11 @@ protected:
 class TDataCompatibility
 {
 public:
-    // Loads the panel document (files.GetPanelFileName(aPanelName)); a load failure raises. The
-    // project folder is the one files names.
-    TDataCompatibility(const TKAVFiles &files, const QString &aPanelName);
+    // Loads the panel document (aFiles.GetPanelFileName(aPanelName)); a load failure raises. The
+    // project folder is the one aFiles names.
+    TDataCompatibility(const TKAVFiles &aFiles, const QString &aPanelName);
     // A run without a panel, for project-level steps.
-    explicit TDataCompatibility(const TKAVFiles &files);
+    explicit TDataCompatibility(const TKAVFiles &aFiles);
     // Removes the run's own ".BAK" files (DeleteBackupFiles).
     virtual ~TDataCompatibility();
     TDataCompatibility(const TDataCompatibility &) = delete;
@@ -101,9 +101,9 @@ public:
     // Runs one panel step over the four documents, in the order ".XML", ".ACT", ".AMP", ".DIA", each
     // loaded afresh; afterwards the ".DIA" document is the current one. Any failure raises with its
     // message; the current document then stays as it was. The step is freed in every case.
-    void Execute(std::unique_ptr<TPanelDataCompatibilityItem> step);
+    void Execute(std::unique_ptr<TPanelDataCompatibilityItem> aStep);
     // Runs one project-level step; its failure raises with its message.
-    void ExecuteProjectStep(std::unique_ptr<TDataCompatibilityItem> step);
+    void ExecuteProjectStep(std::unique_ptr<TDataCompatibilityItem> aStep);
     // Puts the files backed up back, removes the files the run created and the run's own ".BAK"
     // files. Returns the files it could not restore or remove (their ".BAK" is kept); empty when the
     // folder is as it was.
@@ -128,12 +128,12 @@ private:
 };
 
 // The upgrade contract, run each time an addressable panel is displayed and after a panel was made
-// from a template: loads the template (cache.LoadTemplateSystemEvents; a failure raises before
+// from a template: loads the template (aCache.LoadTemplateSystemEvents; a failure raises before
 // anything is touched), stops at once when the panel document is current, otherwise backs up and
 // applies the steps in order, each version test reading the current document afresh:
 // 1 -> 2 (then a missing ".EXT" is written from the empty extension document), 2 -> 3, 3 -> 4,
 // up to 5 -> 6 (extended layout), 6 -> 7, 7 -> 8, up to 8 -> 9, up to 9 -> 10, and always the
 // system-event check. A failure rolls the run back and raises with its message (and the names of
 // any files the rollback could not restore). The steps' notices and question go to aPrompt.
-void MigrateKAVPanelData(const TKAVFiles &files, const QString &aPanelName, TKAVTemplateCache &cache,
-                         TChannel channel, TUserPrompt &aPrompt);
+void MigrateKAVPanelData(const TKAVFiles &aFiles, const QString &aPanelName, TKAVTemplateCache &aCache,
+                         TChannel aChannel, TUserPrompt &aPrompt);

@@ -39,26 +39,26 @@ bool KAVTemplateEventLCD(const QString &aKey, QString &aLCD)
     return true;
 }
 
-TPanelType TKAVTemplateCache::ReferenceModel(TChannel channel)
+TPanelType TKAVTemplateCache::ReferenceModel(TChannel aChannel)
 {
-    switch (channel) {
+    switch (aChannel) {
     case KAV_QYX: return QYXF;
     case KAV_NRV: return WXLC;
     default: return PVNC;
     }
 }
 
-int TKAVTemplateCache::NameIndex(const QString &name)
+int TKAVTemplateCache::NameIndex(const QString &aName)
 {
     for (std::size_t i = 0; i < kRowNames.size(); ++i)
-        if (name == QLatin1String(kRowNames[i]))
+        if (aName == QLatin1String(kRowNames[i]))
             return int(i);
     return 0;
 }
 
-QString TKAVTemplateCache::EventKey(const QString &systemEventID, const QString &name)
+QString TKAVTemplateCache::EventKey(const QString &aSystemEventID, const QString &aName)
 {
-    return systemEventID + QString::number(NameIndex(name) + 1);
+    return aSystemEventID + QString::number(NameIndex(aName) + 1);
 }
 
 void TKAVTemplateCache::Clear()
@@ -67,16 +67,16 @@ void TKAVTemplateCache::Clear()
     fTemplateKAVPanel.reset();
 }
 
-void TKAVTemplateCache::LoadTemplateSystemEvents(const TKAVFiles &files, TChannel channel,
-                                                 const QString &settingsFile)
+void TKAVTemplateCache::LoadTemplateSystemEvents(const TKAVFiles &aFiles, TChannel aChannel,
+                                                 const QString &aSettingsFile)
 {
     if (IsLoaded())
         return;
-    const QString fileName = files.KAVTemplateFileName();
+    const QString fileName = aFiles.KAVTemplateFileName();
     const QString panelName = QFileInfo(fileName).fileName().chopped(4); // "KAVPanelTemplate"
     if (!QFileInfo::exists(fileName)) {
         QString error;
-        const QString text = GetNewKAVPanelXML(panelName, EnumName(ReferenceModel(channel)), settingsFile);
+        const QString text = GetNewKAVPanelXML(panelName, EnumName(ReferenceModel(aChannel)), aSettingsFile);
         if (!WriteFileIfMissing(fileName, text, error))
             throw EQeltError(error);
     }

@@ -21,27 +21,27 @@ class TKAVTemplateCache
 public:
     // Loads the template when none is loaded; otherwise does nothing. Raises EQeltError, leaving the
     // cache empty, when the file cannot be written or loaded, the codes of the new document cannot be
-    // enciphered, or two rows of the template share a key. settingsFile: where the default panel
+    // enciphered, or two rows of the template share a key. aSettingsFile: where the default panel
     // codes are read (empty: the user's settings store).
-    void LoadTemplateSystemEvents(const TKAVFiles &files, TChannel channel, const QString &settingsFile = {});
+    void LoadTemplateSystemEvents(const TKAVFiles &aFiles, TChannel aChannel, const QString &aSettingsFile = {});
     bool IsLoaded() const { return bool(fTemplateKAVPanel); }
     // Forgets the template (the program's end; tests).
     void Clear();
 
     // The cached template document; null until loaded.
     const IKAVPanel::IXMLKAVPanel &TemplateKAVPanel() const { return fTemplateKAVPanel; }
-    // The template row under key; null when there is none.
-    IKAVPanel::IXMLEvent TemplateEvent(const QString &key) const { return fTemplateEvents.value(key); }
+    // The template row under aKey; null when there is none.
+    IKAVPanel::IXMLEvent TemplateEvent(const QString &aKey) const { return fTemplateEvents.value(aKey); }
     int TemplateEventCount() const { return int(fTemplateEvents.size()); }
 
     // The reference model of an edition: QYXF for KAV_QYX, WXLC for KAV_NRV, PVNC for every other.
-    static TPanelType ReferenceModel(TChannel channel);
+    static TPanelType ReferenceModel(TChannel aChannel);
     // The name index of a row name: "Active" 0, "Trouble" 1, "Disable" 2, "Pre Alarm" 3,
     // "Alarm Verify" 4, "Maintenance Alert" 5, "Test" 6, "Active3" 7, compared exactly; any other
     // name 0.
-    static int NameIndex(const QString &name);
-    // The key of a row: the system event's ID followed by the digit of NameIndex(name) + 1.
-    static QString EventKey(const QString &systemEventID, const QString &name);
+    static int NameIndex(const QString &aName);
+    // The key of a row: the system event's ID followed by the digit of NameIndex(aName) + 1.
+    static QString EventKey(const QString &aSystemEventID, const QString &aName);
 
 private:
     IKAVPanel::IXMLKAVPanel fTemplateKAVPanel;

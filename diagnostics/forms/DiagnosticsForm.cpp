@@ -357,7 +357,7 @@ QPushButton *TFormDiagnostics::RefreshButton(const char *aName)
 void TFormDiagnostics::ShowPresenterError()
 {
     if (!fPresenter.Error().isEmpty())
-        UserPrompt().Error(fPresenter.Error());
+        fPresenter.Prompt().Error(fPresenter.Error());
 }
 
 void TFormDiagnostics::Refresh()

@@ -3,15 +3,17 @@
 // Data") docked or floating beside it, and their presenters. The map opens modally; the comparison
 // shows whenever a device is selected on the map and lives as long as the map.
 //
-// The main window opens it with OpenLoopMap over its configured panel and its actual-map panel:
-//   TMapEnvironment env = KAVMapEnvironment(*fPanel, *fActualMapPanel, CurrentChannel, readOnlyUser);
+// Everything the windows use comes in: the environment (the two panels, the edition, the session
+// parts, the notice sink), the prompt and the help address. The main window opens it with OpenLoopMap
+// over its configured panel and its actual-map panel:
+//   TMapEnvironment env = KAVMapEnvironment(expected, actualMap, edition, readOnlyUser);
 //   env.AcceptActual = ...;          // TPropDevice::AcceptActual in a record context, then
 //                                    //   TDefaultDevices::SetProperties(expected, false)
 //   env.StartMappingRead = ...;      // the session's expected and mapping panels, Mapping_Upload
 //   env.StatusLog = ...;             // the communication-status log
 //   env.ShowHelp = ...;              // the help pane at a context
-//   env.ShowSmokeVerificationNotice = [] { DisplayMsg->DisplayInformation({}); };
-//   OpenLoopMap(std::move(env), UserPrompt(), this, &helpAddress);
+//   env.ShowSmokeVerificationNotice = [&notice] { notice.DisplayInformation({}); };
+//   OpenLoopMap(std::move(env), prompt, parentWindow, &helpAddress);
 #include "diagnostics/ComparisonPresenter.h"
 #include "diagnostics/MappingPresenter.h"
 

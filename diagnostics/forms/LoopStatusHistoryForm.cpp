@@ -19,8 +19,9 @@ QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); 
 
 } // namespace
 
-TFormLoopStatus_History::TFormLoopStatus_History(TLoopStatusHistoryModel &aModel, QWidget *aParent)
-    : QDialog(aParent), fModel(aModel)
+TFormLoopStatus_History::TFormLoopStatus_History(TLoopStatusHistoryModel &aModel, TUserPrompt &aPrompt,
+                                                 QWidget *aParent)
+    : QDialog(aParent), fModel(aModel), fPrompt(aPrompt)
 {
     setObjectName(QStringLiteral("FormLoopStatus_History"));
     setMinimumSize(640, 480);
@@ -76,7 +77,7 @@ void TFormLoopStatus_History::showEvent(QShowEvent *aEvent)
 {
     QDialog::showEvent(aEvent);
     if (!fModel.Fill())
-        UserPrompt().Error(fModel.Error());
+        fPrompt.Error(fModel.Error());
     fModel.ListResized(fList->viewport()->width());
     Refresh();
 }
@@ -91,13 +92,13 @@ void TFormLoopStatus_History::resizeEvent(QResizeEvent *aEvent)
 void TFormLoopStatus_History::ClearClick()
 {
     if (!fModel.Clear())
-        UserPrompt().Error(fModel.Error());
+        fPrompt.Error(fModel.Error());
     Refresh();
 }
 
-void ShowLoopStatusHistory(const QString &aPanelName, QWidget *aParent)
+void ShowLoopStatusHistory(const QString &aPanelName, TUserPrompt &aPrompt, QWidget *aParent)
 {
     TLoopStatusHistoryModel model(aPanelName);
-    TFormLoopStatus_History window(model, aParent);
+    TFormLoopStatus_History window(model, aPrompt, aParent);
     DialogRunner().Run(window);
 }

@@ -147,9 +147,9 @@ void TDiagnosticsCommand::ShowDiagnostics()
     TFormDiagnostics form(*fPresenter, &fWindow);
     TConnectionControl &control = fSession.Control();
     form.OnConnect = [&control] { control.Connect_Disconnect(); };
-    form.OnShowHistory = [&model, &form] {
+    form.OnShowHistory = [&model, &form, &prompt = fPresenter->Prompt()] {
         TPanelBase *shown = model.Panel();
-        ShowLoopStatusHistory(shown ? shown->PanelName() : QString(), &form);
+        ShowLoopStatusHistory(shown ? shown->PanelName() : QString(), prompt, &form);
     };
     TDiagnosticsDispatcher &dispatcher = model.Session()->Diagnostics();
     // The session reaches the window only while it is open: every hook goes again however it closes.

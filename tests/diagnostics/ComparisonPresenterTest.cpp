@@ -304,7 +304,8 @@ TEST_F(Comparison, NoCandidateChangesNothing)
 namespace {
 
 // An edit of the configured device from the comparison: the alternative operation of a heat and
-// supervisory smoke device takes the panel's inputs, and the handler is back afterwards.
+// supervisory smoke device takes the panel's inputs, and the device's own handler is still there
+// afterwards.
 TEST_F(Comparison, AltOperationEditSetsTheAlternativeInputs)
 {
     const struct
@@ -323,6 +324,7 @@ TEST_F(Comparison, AltOperationEditSetsTheAlternativeInputs)
         TPropDevice &e = Configured(1, "0100000011");
         e.SetDevice_Type(c.Type);
         e.SetAltOperation(QLatin1String(c.AltOperation) == QLatin1String("Yes") ? No : Yes);
+        e.OnUpdate = [](TPropBase *, const QString &) { return true; };
         TComparisonPresenter &cmp = Open();
         ASSERT_TRUE(Map().SelectCell(1, 1));
         cmp.SetDevices(Map().Selection().Actual, Map().Selection().Expected);

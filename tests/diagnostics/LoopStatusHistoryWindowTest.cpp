@@ -6,6 +6,7 @@
 #include "diagnostics/forms/LoopStatusHistoryForm.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
 #include "support/FormDriver.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -33,6 +34,7 @@ protected:
         status.SetFileName(PanelFile(".DLS"));
         return status;
     }
+    TScriptedPrompt Prompt{TScriptedPrompt::psLocal};
 };
 
 TEST_F(LoopStatusHistoryWindow, ListsSortsAndClears)
@@ -48,7 +50,7 @@ TEST_F(LoopStatusHistoryWindow, ListsSortsAndClears)
     ASSERT_TRUE(status.FromStream(Reply({{21, 0x01}})));
 
     TLoopStatusHistoryModel model(QStringLiteral("P1"));
-    TFormLoopStatus_History window(model);
+    TFormLoopStatus_History window(model, Prompt);
     window.show();
     EXPECT_EQ(window.windowTitle(), "LoopStatus History for P1");
     auto *list = window.findChild<QTreeWidget *>("lvLoopStatus_History");

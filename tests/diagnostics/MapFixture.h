@@ -1,9 +1,13 @@
 #pragma once
 // Two panels of real device objects (installed: four loops; configured: two), the loop map's
-// environment over them with every configured-side edit recorded, and a scripted prompt.
+// environment over them with every configured-side edit recorded, and a scripted prompt. The
+// configured devices the fixture makes belong to a document, whose notifier the map works on.
 #include "diagnostics/MappingPresenter.h"
 
 #include "devices/PropDevice.h"
+#include "property_model/DocNotifier.h"
+
+#include <QObject>
 
 #include "support/LoopDevicePanel.h"
 #include "support/ScriptedPrompt.h"
@@ -17,6 +21,12 @@ namespace qelttest {
 class MapPresenter : public testing::Test
 {
 protected:
+    // The configured panel's document: declared before the panels, so it outlives the devices.
+    struct TDocument final : QObject, TDocNotifierOwner
+    {
+        TDocNotifier Notifier;
+        TDocNotifier &DocNotifier() override { return Notifier; }
+    } ExpectedDocument;
     TLoopDevicePanel Actual{4}, Expected{2};
     TScriptedPrompt Prompt;
     bool MappingOn = false;
@@ -29,6 +39,7 @@ protected:
         TMapEnvironment env;
         env.Expected = &Expected;
         env.Actual = &Actual;
+        env.ExpectedNotifier = &ExpectedDocument.Notifier;
         env.Edition = aEdition;
         env.ReadOnlyUser = aReadOnly;
         env.LoopMappingEnabled = [this](int) { return MappingOn; };
@@ -39,6 +50,7 @@ protected:
                                  ? static_cast<TPropDevice &>(Expected.AddModule(aLoop, aAddress))
                                  : static_cast<TPropDevice &>(Expected.AddDetector(aLoop, aAddress));
             d.SetModel(aModel);
+            d.setParent(&ExpectedDocument);
             return &d;
         };
         env.DeleteExpectedDevice = [this](int aLoop, int aAddress) {
@@ -78,6 +90,7 @@ protected:
     TPropDevice &Configured(int aAddress, const QString &aSerial)
     {
         TPropDevice &d = Expected.AddDetector(1, aAddress);
+        d.setParent(&ExpectedDocument);
         d.SetSerial_Number(aSerial);
         return d;
     }

@@ -115,6 +115,30 @@ TEST_F(MapPresenter, SelectionComparesOnePairAndRefusesDetectorAgainstModule)
     EXPECT_EQ(p.WheelRow(true), 3);
 }
 
+// A configured device selected on the map takes the map's rules while the map is open, beside the
+// handler its owner gave it; closing the map ends the rules and leaves that handler in place.
+TEST_F(MapPresenter, MapRulesLastWhileTheMapIsOpenAndLeaveTheDevicesHandler)
+{
+    Installed(1, "0100000011", 1);
+    TPropDevice &e = Configured(1, "0100000011");
+    e.SetDevice_Type(dtHeat_Supv_Smoke_Latching);
+    int heard = 0;
+    e.OnUpdate = [&](TPropBase *, const QString &) { return ++heard > 0; };
+    {
+        TMapPresenter p(Environment(), Prompt);
+        p.Show(800, 60);
+        e.SetAltOperation(Yes);
+        EXPECT_EQ(e.GetAlt_Personality(), 0) << "not selected: no rules";
+        ASSERT_TRUE(p.SelectCell(1, 1));
+        e.SetAltOperation(No);
+        EXPECT_EQ(e.GetAlt_Personality(), 50);
+        EXPECT_EQ(heard, 2);
+    }
+    e.SetAltOperation(Yes);
+    EXPECT_EQ(e.GetAlt_Personality(), 50) << "the map closed: its rules went with it";
+    EXPECT_EQ(heard, 3);
+}
+
 TEST_F(MapPresenter, OperatorSelectsNothingAndCannotAcceptOrRead)
 {
     Installed(1, "0100000011", 1);

@@ -190,7 +190,7 @@ QELT_GALLERY_WINDOW("loop_status_history", [](qelttest::TGalleryFixture &f) -> s
     const std::unique_ptr<QWidget> diagnostics = DiagnosticsWindow(f, 0);
     diagnostics->hide();
     auto &model = f.Keep(std::make_unique<TLoopStatusHistoryModel>(QStringLiteral("P1")));
-    auto window = std::make_unique<TFormLoopStatus_History>(model);
+    auto window = std::make_unique<TFormLoopStatus_History>(model, f.Prompt());
     window->show();
     return window;
 });
