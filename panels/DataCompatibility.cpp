@@ -19,8 +19,6 @@
 
 using namespace IKAVPanel;
 
-bool SystemEventsNoticePending = false;
-
 namespace {
 
 const QLatin1StringView kBackupSuffix{".BAK"};
@@ -29,10 +27,10 @@ const QLatin1StringView kBackupSuffix{".BAK"};
 struct TStepRunGuard
 {
     TDataCompatibilityItem *&Item;
+    TDataUpgradeNotices &Notices;
     ~TStepRunGuard()
     {
-        TestFrequencyDefaulted = false;
-        SystemEventsNoticePending = false;
+        Notices = {};
         Item = nullptr;
     }
 };
@@ -215,11 +213,11 @@ void TDataCompatibility::DeleteBackupFiles()
 
 void TDataCompatibility::Execute(std::unique_ptr<TPanelDataCompatibilityItem> step)
 {
-    TestFrequencyDefaulted = true;
-    SystemEventsNoticePending = true;
+    fNotices.TestFrequencyDefaulted = true;
+    fNotices.SystemEventsNoticePending = true;
     step->SetOwner(this);
     fCompatibilityItem = step.get();
-    TStepRunGuard guard{fCompatibilityItem};
+    TStepRunGuard guard{fCompatibilityItem, fNotices};
     const QString documents[] = {fFiles.GetPanelFileName(fPanelName), fFiles.GetActualPanelFileName(fPanelName),
                                  fFiles.GetActualMapPanelFileName(fPanelName),
                                  fFiles.GetDiagnosticPanelFileName(fPanelName)};
@@ -231,7 +229,7 @@ void TDataCompatibility::Execute(std::unique_ptr<TPanelDataCompatibilityItem> st
             last = LoadKAVPanel(file);
             step->SetKAVPanel(last);
             step->Execute();
-            TestFrequencyDefaulted = false; // set for the panel document only
+            fNotices.TestFrequencyDefaulted = false; // set for the panel document only
         }
         fXMLKAVPanel = last;
     } catch (const std::exception &e) {
@@ -244,7 +242,7 @@ void TDataCompatibility::ExecuteProjectStep(std::unique_ptr<TDataCompatibilityIt
 {
     step->SetOwner(this);
     fCompatibilityItem = step.get();
-    TStepRunGuard guard{fCompatibilityItem};
+    TStepRunGuard guard{fCompatibilityItem, fNotices};
     try {
         step->Execute();
     } catch (const EQeltError &) {
@@ -257,7 +255,7 @@ void TDataCompatibility::ExecuteProjectStep(std::unique_ptr<TDataCompatibilityIt
 // ---- The contract ----
 
 void MigrateKAVPanelData(const TKAVFiles &files, const QString &aPanelName, TKAVTemplateCache &cache,
-                         TChannel channel, TUserPrompt &aPrompt)
+                         TChannel channel, TUserPrompt &aPrompt, TDisplayMsg *aNotice)
 {
     TDataCompatibility driver(files, aPanelName);
     cache.LoadTemplateSystemEvents(files, channel);
@@ -282,7 +280,7 @@ void MigrateKAVPanelData(const TKAVFiles &files, const QString &aPanelName, TKAV
         if (driver.TOLCDBVersion() == 6)
             driver.Execute(std::make_unique<TKAV6ToKAV7>(aPrompt));
         if (driver.TOLCDBVersion() == 7)
-            driver.Execute(std::make_unique<TKAV7ToKAV8>());
+            driver.Execute(std::make_unique<TKAV7ToKAV8>(aNotice));
         if (driver.TOLCDBVersion() <= 8)
             driver.Execute(std::make_unique<TKAV8ToKAV9>());
         if (driver.TOLCDBVersion() <= 9)

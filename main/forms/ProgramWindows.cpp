@@ -142,7 +142,8 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                    .Prompt = UserPrompt(),
                                    .Channel = model.Channel(),
                                    .Session = fSession.get(),
-                                   .Inspector = &fInspector.Model()});
+                                   .Inspector = &fInspector.Model(),
+                                   .Notice = DisplayMsg});
     fTraining = std::make_unique<TTrainingUi>(fWindow, TTrainingUiEnv{.Files = fFiles,
                                                                       .Settings = *RegIniObj,
                                                                       .Project = *PropProject,

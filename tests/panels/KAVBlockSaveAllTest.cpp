@@ -39,6 +39,31 @@ TEST_F(KAVBlockPanelTest, PanelOperationsReportFailureAndChangeNothing)
     EXPECT_TRUE(panel->LoadOPConfigFromStream(offPremises, Copies, error)) << error.toStdString();
 }
 
+// An old dialer block whose test frequency is defaulted leaves its notice on the panel it was read
+// into, for the read to tell; another panel's stays clear.
+TEST_F(KAVBlockPanelTest, DefaultedTestFrequencyIsNotedOnThePanelReadInto)
+{
+    auto panel = NewKAV(QYXF);
+    auto other = NewKAV(QYXF);
+    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("17"));
+    QBuffer sent;
+    sent.open(QIODevice::ReadWrite);
+    QString error;
+    ASSERT_TRUE(panel->SaveDACTConfigToStream(sent, Copies, error)) << error.toStdString();
+    QByteArray block = sent.data();
+    ASSERT_EQ(block.size(), 135);
+    for (const char days : {char(10), char(20)}) {
+        block[90] = days; // 240 hours are kept; 480 are defaulted to 6
+        QBuffer received;
+        received.setData(block);
+        received.open(QIODevice::ReadOnly);
+        ASSERT_TRUE(panel->LoadDACTConfigFromStream(received, Copies, error)) << error.toStdString();
+        EXPECT_EQ(panel->DecodeNotices().TestFrequencyDefaulted, days == 20) << int(days);
+    }
+    EXPECT_EQ(panel->GetPropKAVDialer()->GetTransmission_Test_Frequency(), 6);
+    EXPECT_FALSE(other->DecodeNotices().TestFrequencyDefaulted);
+}
+
 // The panel's block operations run with the edition and the alternative-sensor choice the panel was
 // made with: the panel block carries both, and a received block hands its choice over.
 TEST_F(KAVBlockPanelTest, PanelBlockUsesTheEditionAndSensorChoiceThePanelWasGiven)
