@@ -57,7 +57,8 @@ void BindProjectMenu(TProjectMenu &aMenu, const TProjectMenuBindingEnv &aEnv)
     TUserPrompt &prompt = aEnv.Prompt;
     const TChannel channel = aEnv.Channel;
     TDisplayMsg *notice = aEnv.Notice;
-    aMenu.OnMigratePanel = [&files, &templates, &prompt, channel, notice](const QString &, const QString &aPanelName) {
+    aMenu.OnMigratePanel = [&files, &templates, &prompt, channel, notice](const QString &,
+                                                                          const QString &aPanelName) {
         try {
             MigratePanelData(files, aPanelName, templates, channel, prompt, notice);
         } catch (const std::exception &e) {

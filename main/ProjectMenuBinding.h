@@ -27,7 +27,7 @@ struct TProjectMenuBindingEnv
     TChannel Channel = ZMB;
     TSessionCommands *Session = nullptr;      // none: the conventional editions
     TObjectInspectorModel *Inspector = nullptr; // none: nothing shown
-    TDisplayMsg *Notice = nullptr; // the smoke-verification notice of a migration; none: not raised
+    TDisplayMsg *Notice = nullptr;              // the smoke-verification notice of a migration; none: not raised
 };
 
 // aMenu's hooks filled; the parts in aEnv must outlive aMenu's use of them.

@@ -62,7 +62,8 @@ int FindSystemEventByID(TXMLKAVPanelType &aRoot, const QString &aID)
 
 QString TranslatedFormat(const char *aFormat, int aNumber)
 {
-    return TranslateText(QLatin1String(aFormat)).replace(QLatin1String("%d"), QString::number(aNumber)); // QELT_TR_NOOP
+    QString text = TranslateText(QLatin1String(aFormat)); // QELT_TR_NOOP
+    return text.replace(QLatin1String("%d"), QString::number(aNumber));
 }
 
 } // namespace DataCompat

@@ -60,7 +60,8 @@ TEST(ReadWriteSession, ReadTellsTheDefaultedTestFrequencyOnceAndClearsIt)
     ASSERT_TRUE(rig.Connect());
     rig.Prompt.Answers = {TPromptAnswer::paYes};
     rig.Commands->btnReadFromPanelClick();
-    ASSERT_TRUE(WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, 60000));
+    ASSERT_TRUE(
+        WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, 60000));
     DrainEvents();
     EXPECT_EQ(rig.Actual->GetPropKAVDialer()->GetTransmission_Test_Frequency(), 6);
     EXPECT_EQ(rig.Prompt.Informed.count(QString(DataCompatMsg::TestFrequencyDefaulted)), 1);
