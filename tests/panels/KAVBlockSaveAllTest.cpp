@@ -46,18 +46,20 @@ TEST_F(KAVBlockPanelTest, DefaultedTestFrequencyIsNotedOnThePanelReadInto)
     auto panel = NewKAV(QYXF);
     auto other = NewKAV(QYXF);
     panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("17"));
-    QBuffer sent;
-    sent.open(QIODevice::ReadWrite);
     QString error;
-    ASSERT_TRUE(panel->SaveDACTConfigToStream(sent, Copies, error)) << error.toStdString();
-    QByteArray block = sent.data();
+    const auto through = [&](const QByteArray &aBytes, auto aOperation) {
+        QBuffer stream;
+        stream.setData(aBytes);
+        stream.open(QIODevice::ReadWrite);
+        const bool done = aOperation(stream);
+        EXPECT_TRUE(done) << error.toStdString();
+        return stream.data();
+    };
+    QByteArray block = through({}, [&](QIODevice &s) { return panel->SaveDACTConfigToStream(s, Copies, error); });
     ASSERT_EQ(block.size(), 135);
     for (const char days : {char(10), char(20)}) {
         block[90] = days; // 240 hours are kept; 480 are defaulted to 6
-        QBuffer received;
-        received.setData(block);
-        received.open(QIODevice::ReadOnly);
-        ASSERT_TRUE(panel->LoadDACTConfigFromStream(received, Copies, error)) << error.toStdString();
+        through(block, [&](QIODevice &s) { return panel->LoadDACTConfigFromStream(s, Copies, error); });
         EXPECT_EQ(panel->DecodeNotices().TestFrequencyDefaulted, days == 20) << int(days);
     }
     EXPECT_EQ(panel->GetPropKAVDialer()->GetTransmission_Test_Frequency(), 6);
