@@ -35,7 +35,7 @@ static void BM_MigrateVersionOnePanel(benchmark::State &state)
         QFile::remove(files.GetPanelExtensionFileName(QStringLiteral("P1")));
         state.ResumeTiming();
         try {
-            MigrateKAVPanelData(files, QStringLiteral("P1"), cache, KAV_QYX, UserPrompt());
+            MigrateKAVPanelData(files, QStringLiteral("P1"), cache, KAV_QYX, UserPrompt(), nullptr);
         } catch (const EQeltError &e) {
             state.SkipWithError(e.Message().toStdString().c_str());
             break;

@@ -10,22 +10,23 @@ constexpr char kDecoderErrorPrefix[] = "(ERROR) ";
 
 } // namespace
 
-bool DispatchRecordOrEnd(TKAVSessionManager &Manager, TKAVCommStatusLog &Log, TKAVDiagnosticsSink *Sink, int Kind,
-                         const QByteArray &Stream)
+bool DispatchRecordOrEnd(TKAVSessionManager &aManager, TKAVCommStatusLog &aLog, TKAVDiagnosticsSink *aSink,
+                         int aKind, const QByteArray &aStream)
 {
-    if (!Sink)
+    if (!aSink)
         return true;
     QString reason;
     if (FalseOnError(reason, [&] {
-            Sink->DispatchDiagnosticsRecord(Kind, Stream);
+            aSink->DispatchDiagnosticsRecord(aKind, aStream);
             return true;
         }))
         return true;
-    Log.SetError();
-    Log.AddCommStatusLog(QString::fromLatin1(kDecoderErrorPrefix) + reason);
-    Log.SetDefaults();
-    if (CurrentKAVLink)
-        CurrentKAVLink->OnDataReady = nullptr;
-    Manager.OnComErrorHandler(etGeneralError);
+    aLog.SetError();
+    aLog.AddCommStatusLog(QString::fromLatin1(kDecoderErrorPrefix) + reason);
+    aLog.SetDefaults();
+    // No reply is awaited any more on the link the record came in on.
+    if (TKAVBaseCommunication *link = aManager.Link())
+        link->OnDataReady = nullptr;
+    aManager.OnComErrorHandler(etGeneralError);
     return false;
 }

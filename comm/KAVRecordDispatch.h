@@ -11,6 +11,6 @@ class TKAVDiagnosticsSink;
 class TKAVSessionManager;
 
 // Dispatches the record (without a dispatcher it is dropped). False when the decoder refused it;
-// the operation has then been ended and the step must not go on.
-bool DispatchRecordOrEnd(TKAVSessionManager &Manager, TKAVCommStatusLog &Log, TKAVDiagnosticsSink *Sink, int Kind,
-                         const QByteArray &Stream);
+// the operation has then been ended (on aManager's link in use) and the step must not go on.
+bool DispatchRecordOrEnd(TKAVSessionManager &aManager, TKAVCommStatusLog &aLog, TKAVDiagnosticsSink *aSink,
+                         int aKind, const QByteArray &aStream);

@@ -53,9 +53,9 @@ QString ExceptionText(const std::exception &e)
 }
 
 void MigratePanelData(const TKAVFiles &aFiles, const QString &aPanelName, TKAVTemplateCache &aTemplates,
-                      TChannel aChannel, TUserPrompt &aPrompt)
+                      TChannel aChannel, TUserPrompt &aPrompt, TDisplayMsg *aNotice)
 {
-    MigrateKAVPanelData(aFiles, aPanelName, aTemplates, aChannel, aPrompt);
+    MigrateKAVPanelData(aFiles, aPanelName, aTemplates, aChannel, aPrompt, aNotice);
 }
 
 std::optional<TPanelType> MigrationTarget(TPanelType aType)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class TDisplayMsg;
 class TKAVFiles;
 class TKAVTemplateCache;
 class TMainWindowModel;
@@ -30,9 +31,10 @@ class TUserPrompt;
 QString ExceptionText(const std::exception &e);
 
 // Brings the panel's documents to the current data version (MigrateKAVPanelData); raises
-// EQeltError with the failed step's message after the files were put back.
+// EQeltError with the failed step's message after the files were put back. aNotice: the
+// smoke-verification notice a detector reset raises (none: not raised).
 void MigratePanelData(const TKAVFiles &aFiles, const QString &aPanelName, TKAVTemplateCache &aTemplates,
-                      TChannel aChannel, TUserPrompt &aPrompt);
+                      TChannel aChannel, TUserPrompt &aPrompt, TDisplayMsg *aNotice);
 
 // The large model of a middle-size addressable type (QYXE → QYXF, WXLB → WXLC, PVNB → PVNC); none
 // for every other type.

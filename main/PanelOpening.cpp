@@ -312,7 +312,7 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
     try {
         fEnv.Window.SaveOpenPanels(true);
         fEnv.Window.FreeAllPanels();
-        MigratePanelData(fEnv.Files, aPanelName, fEnv.Templates, fEnv.Channel, fEnv.Prompt);
+        MigratePanelData(fEnv.Files, aPanelName, fEnv.Templates, fEnv.Channel, fEnv.Prompt, fEnv.Notice);
         std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, fEnv.Deps);
         if (panel) {
             TKAVPanel &configured = *panel;

@@ -56,9 +56,11 @@ void BindProjectMenu(TProjectMenu &aMenu, const TProjectMenuBindingEnv &aEnv)
     TKAVTemplateCache &templates = aEnv.Templates;
     TUserPrompt &prompt = aEnv.Prompt;
     const TChannel channel = aEnv.Channel;
-    aMenu.OnMigratePanel = [&files, &templates, &prompt, channel](const QString &, const QString &aPanelName) {
+    TDisplayMsg *notice = aEnv.Notice;
+    aMenu.OnMigratePanel = [&files, &templates, &prompt, channel, notice](const QString &,
+                                                                          const QString &aPanelName) {
         try {
-            MigratePanelData(files, aPanelName, templates, channel, prompt);
+            MigratePanelData(files, aPanelName, templates, channel, prompt, notice);
         } catch (const std::exception &e) {
             prompt.Inform(ExceptionText(e));
         }

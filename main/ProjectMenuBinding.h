@@ -7,6 +7,7 @@
 // from a template gets its data migration; a new panel's name must not have a panel file yet.
 #include "foundation/PropertyType.h"
 
+class TDisplayMsg;
 class TKAVFiles;
 class TKAVTemplateCache;
 class TObjectInspectorModel;
@@ -26,6 +27,7 @@ struct TProjectMenuBindingEnv
     TChannel Channel = ZMB;
     TSessionCommands *Session = nullptr;      // none: the conventional editions
     TObjectInspectorModel *Inspector = nullptr; // none: nothing shown
+    TDisplayMsg *Notice = nullptr;              // the smoke-verification notice of a migration; none: not raised
 };
 
 // aMenu's hooks filled; the parts in aEnv must outlive aMenu's use of them.

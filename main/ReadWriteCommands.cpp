@@ -236,8 +236,9 @@ void TReadWriteCommands::WMKAVReadComplete()
         } else {
             OverwriteWithRead();
         }
-        if (fEnv.TestFrequencyDefaulted)
-            *fEnv.TestFrequencyDefaulted = false;
+        // The notice is this read's: the next read starts without it.
+        if (TKAVPanel *actual = Actual())
+            actual->DecodeNotices().TestFrequencyDefaulted = false;
     });
 }
 
@@ -264,7 +265,7 @@ void TReadWriteCommands::OverwriteWithRead()
         return; // nothing was read into
     try {
         TPropKAVPanel &settings = *panel->GetPropPanel();
-        if (fEnv.TestFrequencyDefaulted && *fEnv.TestFrequencyDefaulted && actual->GetPropKAVDialer()
+        if (actual->DecodeNotices().TestFrequencyDefaulted && actual->GetPropKAVDialer()
             && actual->GetPropKAVDialer()->GetTransmission_Test_Frequency() == 6)
             fEnv.Prompt->Inform(QString(DataCompatMsg::TestFrequencyDefaulted));
         const QString name = settings.GetPanel_Name();

@@ -76,7 +76,6 @@ struct TReadWriteEnv
     // The device catalogue's defaults (none: only the UL 864 type changes).
     TDefaultDevices *Devices = nullptr;
     TDisplayMsg *DisplayMsg = nullptr; // the UL 864 notice, once a run; none: not shown
-    bool *TestFrequencyDefaulted = nullptr; // set by the dialer block decoder; none: never set
 };
 
 class TReadWriteCommands

@@ -70,11 +70,9 @@ void SetTexts(TProjectNode &aNode, const std::function<void(TProjectNode &)> &aV
 } // namespace
 
 TTreeSelection::TTreeSelection(TTreeSelectionEnvironment aEnv, TPanelViewHooks &aHooks)
-    : fEnv(aEnv), fHooks(aHooks), fPropRegion(std::make_unique<TPropRegion>()),
-      fPropSite(std::make_unique<TPropSite>())
+    : fEnv(aEnv), fHooks(aHooks), fPropRegion(std::make_unique<TPropRegion>(aEnv.Project)),
+      fPropSite(std::make_unique<TPropSite>(aEnv.Project))
 {
-    fPropRegion->PropProject = &fEnv.Project;
-    fPropSite->PropProject = &fEnv.Project;
     // A region's or a site's new name shows in its tree node.
     fEnv.Window.Interlocks().InstallProjectItem(*fPropRegion);
     fEnv.Window.Interlocks().InstallProjectItem(*fPropSite);

@@ -19,8 +19,6 @@
 
 using namespace IKAVPanel;
 
-bool SystemEventsNoticePending = false;
-
 namespace {
 
 const QLatin1StringView kBackupSuffix{".BAK"};
@@ -29,10 +27,10 @@ const QLatin1StringView kBackupSuffix{".BAK"};
 struct TStepRunGuard
 {
     TDataCompatibilityItem *&Item;
+    TDataUpgradeNotices &Notices;
     ~TStepRunGuard()
     {
-        TestFrequencyDefaulted = false;
-        SystemEventsNoticePending = false;
+        Notices = {};
         Item = nullptr;
     }
 };
@@ -215,11 +213,11 @@ void TDataCompatibility::DeleteBackupFiles()
 
 void TDataCompatibility::Execute(std::unique_ptr<TPanelDataCompatibilityItem> aStep)
 {
-    TestFrequencyDefaulted = true;
-    SystemEventsNoticePending = true;
+    fNotices.TestFrequencyDefaulted = true;
+    fNotices.SystemEventsNoticePending = true;
     aStep->SetOwner(this);
     fCompatibilityItem = aStep.get();
-    TStepRunGuard guard{fCompatibilityItem};
+    TStepRunGuard guard{fCompatibilityItem, fNotices};
     const QString documents[] = {fFiles.GetPanelFileName(fPanelName), fFiles.GetActualPanelFileName(fPanelName),
                                  fFiles.GetActualMapPanelFileName(fPanelName),
                                  fFiles.GetDiagnosticPanelFileName(fPanelName)};
@@ -231,7 +229,7 @@ void TDataCompatibility::Execute(std::unique_ptr<TPanelDataCompatibilityItem> aS
             last = LoadKAVPanel(file);
             aStep->SetKAVPanel(last);
             aStep->Execute();
-            TestFrequencyDefaulted = false; // set for the panel document only
+            fNotices.TestFrequencyDefaulted = false; // set for the panel document only
         }
         fXMLKAVPanel = last;
     } catch (const std::exception &e) {
@@ -244,7 +242,7 @@ void TDataCompatibility::ExecuteProjectStep(std::unique_ptr<TDataCompatibilityIt
 {
     aStep->SetOwner(this);
     fCompatibilityItem = aStep.get();
-    TStepRunGuard guard{fCompatibilityItem};
+    TStepRunGuard guard{fCompatibilityItem, fNotices};
     try {
         aStep->Execute();
     } catch (const EQeltError &) {
@@ -257,7 +255,7 @@ void TDataCompatibility::ExecuteProjectStep(std::unique_ptr<TDataCompatibilityIt
 // ---- The contract ----
 
 void MigrateKAVPanelData(const TKAVFiles &aFiles, const QString &aPanelName, TKAVTemplateCache &aCache,
-                         TChannel aChannel, TUserPrompt &aPrompt)
+                         TChannel aChannel, TUserPrompt &aPrompt, TDisplayMsg *aNotice)
 {
     TDataCompatibility driver(aFiles, aPanelName);
     aCache.LoadTemplateSystemEvents(aFiles, aChannel);
@@ -282,7 +280,7 @@ void MigrateKAVPanelData(const TKAVFiles &aFiles, const QString &aPanelName, TKA
         if (driver.TOLCDBVersion() == 6)
             driver.Execute(std::make_unique<TKAV6ToKAV7>(aPrompt));
         if (driver.TOLCDBVersion() == 7)
-            driver.Execute(std::make_unique<TKAV7ToKAV8>());
+            driver.Execute(std::make_unique<TKAV7ToKAV8>(aNotice));
         if (driver.TOLCDBVersion() <= 8)
             driver.Execute(std::make_unique<TKAV8ToKAV9>());
         if (driver.TOLCDBVersion() <= 9)

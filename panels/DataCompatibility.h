@@ -14,6 +14,7 @@
 // there refuses the run before anything changes: it may be the only good copy left by an
 // interrupted run.
 #include "file_formats/IKAVPanel.h"
+#include "panels/DataCompatibilityFlags.h"
 #include "property_model/PropertyType.h"
 
 #include <QString>
@@ -24,6 +25,7 @@
 
 class TKAVFiles;
 class TDataCompatibility;
+class TDisplayMsg;
 class TKAVTemplateCache;
 class TUserPrompt;
 
@@ -86,6 +88,8 @@ public:
     TDataCompatibilityItem *CompatibilityItem() const { return fCompatibilityItem; }
     // The current document: the panel document, then after each step the last document it processed.
     const IKAVPanel::IXMLKAVPanel &XMLKAVPanel() const { return fXMLKAVPanel; }
+    // The notices the running step may still owe (the steps read and clear them); cleared when a run ends.
+    TDataUpgradeNotices &Notices() { return fNotices; }
 
     // The current document's "TOLCDBVersion" is exactly "10".
     bool PanelXmlIsUpdated() const;
@@ -119,6 +123,7 @@ private:
     QString fPanelName;
     IKAVPanel::IXMLKAVPanel fXMLKAVPanel;
     TDataCompatibilityItem *fCompatibilityItem = nullptr;
+    TDataUpgradeNotices fNotices;
     struct TBackup
     {
         QString File;
@@ -134,6 +139,7 @@ private:
 // 1 -> 2 (then a missing ".EXT" is written from the empty extension document), 2 -> 3, 3 -> 4,
 // up to 5 -> 6 (extended layout), 6 -> 7, 7 -> 8, up to 8 -> 9, up to 9 -> 10, and always the
 // system-event check. A failure rolls the run back and raises with its message (and the names of
-// any files the rollback could not restore). The steps' notices and question go to aPrompt.
+// any files the rollback could not restore). The steps' notices and question go to aPrompt; a
+// detector reset raises the smoke-verification notice on aNotice (none: not raised).
 void MigrateKAVPanelData(const TKAVFiles &aFiles, const QString &aPanelName, TKAVTemplateCache &aCache,
-                         TChannel aChannel, TUserPrompt &aPrompt);
+                         TChannel aChannel, TUserPrompt &aPrompt, TDisplayMsg *aNotice);

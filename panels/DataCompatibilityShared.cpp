@@ -8,61 +8,62 @@ using namespace IKAVPanel;
 
 namespace DataCompat {
 
-int ToInt(const QString &text, const char *what)
+int ToInt(const QString &aText, const char *aWhat)
 {
     bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || text.trimmed() != text || text.startsWith(QLatin1Char('+')))
-        throw EQeltError(QString(DataCompatMsg::NotAnInteger).arg(QLatin1String(what), text));
+    const int value = aText.toInt(&ok);
+    if (!ok || aText.trimmed() != aText || aText.startsWith(QLatin1Char('+')))
+        throw EQeltError(QString(DataCompatMsg::NotAnInteger).arg(QLatin1String(aWhat), aText));
     return value;
 }
 
-int ToIntDef(const QString &text, int fallback)
+int ToIntDef(const QString &aText, int aFallback)
 {
     bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok && text.trimmed() == text ? value : fallback;
+    const int value = aText.toInt(&ok);
+    return ok && aText.trimmed() == aText ? value : aFallback;
 }
 
-void AddNotification(TXMLEventsType &events, const char *name, const char *lcd, const char *printer,
-                     const char *account, const char *ipAccount, const char *cid)
+void AddNotification(TXMLEventsType &aEvents, const char *aName, const char *aLCD, const char *aPrinter,
+                     const char *aAccount, const char *aIPAccount, const char *aCID)
 {
-    WriteKAVEventRow(*events.Add(), QLatin1String(name), QLatin1String(lcd), QLatin1String(printer),
-                     QLatin1String(ipAccount), QLatin1String(account), QLatin1String(cid));
+    WriteKAVEventRow(*aEvents.Add(), QLatin1String(aName), QLatin1String(aLCD), QLatin1String(aPrinter),
+                     QLatin1String(aIPAccount), QLatin1String(aAccount), QLatin1String(aCID));
 }
 
-void SetSystemEventDefaults(TXMLSystemEventType &event)
+void SetSystemEventDefaults(TXMLSystemEventType &aEvent)
 {
     for (const char *name : {"CorrelationIN1", "CorrelationIN2", "CorrelationOUT", "TroubleCorrelation",
                              "PreAlarmCorrelation", "Zone", "UserKey"})
-        event.SetByName(name, QStringLiteral("0"));
-    event.SetByName("UserKeyFunction", QStringLiteral("17"));
-    event.SetByName("BytePool", QString(96, QLatin1Char('0')));
+        aEvent.SetByName(name, QStringLiteral("0"));
+    aEvent.SetByName("UserKeyFunction", QStringLiteral("17"));
+    aEvent.SetByName("BytePool", QString(96, QLatin1Char('0')));
 }
 
-IXMLSystemEvent InsertSystemEvent(TXMLKAVPanelType &root, int position, const QString &id, const QString &name,
-                                  const QString &description)
+IXMLSystemEvent InsertSystemEvent(TXMLKAVPanelType &aRoot, int aPosition, const QString &aID, const QString &aName,
+                                  const QString &aDescription)
 {
-    const IXMLSystemEvent event = root.Get_SystemEvents()->Insert(position);
-    event->SetByName("ID", id);
-    event->SetByName("Name", name);
-    event->SetByName("Description", description);
+    const IXMLSystemEvent event = aRoot.Get_SystemEvents()->Insert(aPosition);
+    event->SetByName("ID", aID);
+    event->SetByName("Name", aName);
+    event->SetByName("Description", aDescription);
     SetSystemEventDefaults(*event);
     return event;
 }
 
-int FindSystemEventByID(TXMLKAVPanelType &root, const QString &id)
+int FindSystemEventByID(TXMLKAVPanelType &aRoot, const QString &aID)
 {
-    const IXMLSystemEvents events = root.Get_SystemEvents();
+    const IXMLSystemEvents events = aRoot.Get_SystemEvents();
     for (int k = 0; k < events->Count(); ++k)
-        if (events->SystemEvent(k)->HasAttribute("ID") && events->SystemEvent(k)->AttributeText("ID") == id)
+        if (events->SystemEvent(k)->HasAttribute("ID") && events->SystemEvent(k)->AttributeText("ID") == aID)
             return k;
     return -1;
 }
 
-QString TranslatedFormat(const char *format, int n)
+QString TranslatedFormat(const char *aFormat, int aNumber)
 {
-    return TranslateText(QLatin1String(format)).replace(QLatin1String("%d"), QString::number(n)); // QELT_TR_NOOP
+    QString text = TranslateText(QLatin1String(aFormat)); // QELT_TR_NOOP
+    return text.replace(QLatin1String("%d"), QString::number(aNumber));
 }
 
 } // namespace DataCompat

@@ -31,7 +31,8 @@ public:
 
 // up to 5 -> 6: four loops, the loop events of loops 3 and 4 and the firmware events, stand-alone
 // mode, Follow CO, complete loop-status items, the dialer test frequency in hours, KAVExtended.
-// aPrompt shows the notice of a test frequency set to its default.
+// aPrompt shows the notice of a test frequency set to its default, once per run (while the
+// driver's Notices().TestFrequencyDefaulted is set; never without a driver).
 class TKAVToKAVExtended : public TPanelDataCompatibilityItem
 {
 public:
@@ -55,11 +56,16 @@ private:
 };
 
 // 7 -> 8 (panel document only): supervisory and verified-smoke detectors reset, DZQ modules of the
-// small models removed.
+// small models removed. A verified-smoke detector reset raises the smoke-verification notice on
+// aNotice (none: not raised).
 class TKAV7ToKAV8 : public TPanelDataCompatibilityItem
 {
 public:
+    explicit TKAV7ToKAV8(TDisplayMsg *aNotice) : fNotice(aNotice) {}
     void Execute() override;
+
+private:
+    TDisplayMsg *fNotice;
 };
 
 // up to 8 -> 9: the codes enciphered with the installation key, the IP-dialer and DNS settings, the
@@ -82,22 +88,22 @@ public:
 // Helpers the steps share (DataCompatibilityShared.cpp).
 namespace DataCompat {
 
-// A strict decimal integer; raises naming the attribute and the text when it is not one.
-int ToInt(const QString &text, const char *what);
-// The text of an integer, or fallback when the text is no number.
-int ToIntDef(const QString &text, int fallback);
+// A strict decimal integer; raises naming the attribute aWhat and the text when it is not one.
+int ToInt(const QString &aText, const char *aWhat);
+// The integer of aText, or aFallback when the text is no number.
+int ToIntDef(const QString &aText, int aFallback);
 // Appends one notification row: Name, LCD, Printer, Account, IPAccount, CID.
-void AddNotification(IKAVPanel::TXMLEventsType &events, const char *name, const char *lcd, const char *printer,
-                     const char *account, const char *ipAccount, const char *cid);
+void AddNotification(IKAVPanel::TXMLEventsType &aEvents, const char *aName, const char *aLCD, const char *aPrinter,
+                     const char *aAccount, const char *aIPAccount, const char *aCID);
 // Writes the system-event defaults on a system event.
-void SetSystemEventDefaults(IKAVPanel::TXMLSystemEventType &event);
-// Inserts a system event at position (Count appends) with ID, Name and Description, the defaults
+void SetSystemEventDefaults(IKAVPanel::TXMLSystemEventType &aEvent);
+// Inserts a system event at aPosition (Count appends) with ID, Name and Description, the defaults
 // and no rows; returns it.
-IKAVPanel::IXMLSystemEvent InsertSystemEvent(IKAVPanel::TXMLKAVPanelType &root, int position, const QString &id,
-                                             const QString &name, const QString &description);
-// The position of the first system event whose ID is exactly id; -1 when there is none.
-int FindSystemEventByID(IKAVPanel::TXMLKAVPanelType &root, const QString &id);
-// A translated format text with "%d" replaced by n.
-QString TranslatedFormat(const char *format, int n);
+IKAVPanel::IXMLSystemEvent InsertSystemEvent(IKAVPanel::TXMLKAVPanelType &aRoot, int aPosition, const QString &aID,
+                                             const QString &aName, const QString &aDescription);
+// The position of the first system event whose ID is exactly aID; -1 when there is none.
+int FindSystemEventByID(IKAVPanel::TXMLKAVPanelType &aRoot, const QString &aID);
+// A translated format text with "%d" replaced by aNumber.
+QString TranslatedFormat(const char *aFormat, int aNumber);
 
 } // namespace DataCompat

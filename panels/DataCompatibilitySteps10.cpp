@@ -114,8 +114,9 @@ E NamedValue(const QString &name, const char *what)
     return value;
 }
 
-// Resets a detector to type t; with operation also its operation.
-void ResetDetector(TXMLDetectorType &detector, TDeviceTypes t, bool withOperation)
+// Resets a detector to type t; with operation also its operation. Raises the smoke-verification
+// notice on notice when there is one.
+void ResetDetector(TXMLDetectorType &detector, TDeviceTypes t, bool withOperation, TDisplayMsg *notice)
 {
     const QString type = EnumName(t).mid(2);
     detector.SetByName("DeviceType", type);
@@ -130,8 +131,8 @@ void ResetDetector(TXMLDetectorType &detector, TDeviceTypes t, bool withOperatio
     detector.SetByName("AltPreAlarm", kNone);
     detector.SetByName("Verification", kNo);
     detector.SetByName("AltVerification", kNo);
-    if (DisplayMsg)
-        DisplayMsg->SetShowVerifiedDeviceInfo(true);
+    if (notice)
+        notice->SetShowVerifiedDeviceInfo(true);
 }
 
 // A stored code read with the built-in phrase and enciphered with the installation key. A code that
@@ -219,7 +220,7 @@ void TKAVToKAVExtended::Execute()
             dialer->SetByName("TransmissionTestFrequency", QString::number(days * 24));
         } else {
             dialer->SetByName("TransmissionTestFrequency", QStringLiteral("6"));
-            if (TestFrequencyDefaulted)
+            if (fOwner && fOwner->Notices().TestFrequencyDefaulted)
                 fPrompt.Inform(TranslateText(DataCompatMsg::TestFrequencyDefaulted));
         }
     }
@@ -278,9 +279,9 @@ void TKAV7ToKAV8::Execute()
                     d->SetByName("AltPreAlarm", kNone);
                 }
                 if ((m == KOVA_VQ12 || m == QYX_VQ23) && t == dtSmoke_Verified)
-                    ResetDetector(*d, dtSmoke_Heat, true);
+                    ResetDetector(*d, dtSmoke_Heat, true, fNotice);
                 else if ((m == KOVB_VQ32 || m == QYX_VQ43) && IsVerifiedSmokeDeviceType(t))
-                    ResetDetector(*d, dtSmokeHeat_CO_Supv_Latching, false);
+                    ResetDetector(*d, dtSmokeHeat_CO_Supv_Latching, false, fNotice);
             }
             if (smallModel) {
                 const IXMLModules modules = loops->Loop(l)->Get_Modules();

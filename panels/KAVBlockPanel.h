@@ -5,7 +5,8 @@
 // the panel document holds.
 //
 // TKAVBlockContext gathers what one call uses besides the panel: the block copies, the settings
-// store the annunciator fallback code is read from, the edition, and the notes of the call.
+// store the annunciator fallback code is read from, the edition, the notices owed to the user, and
+// the notes of the call.
 #include "foundation/QELTGlobal.h"
 #include "property_model/PropertyType.h"
 
@@ -15,6 +16,7 @@
 #include <functional>
 
 class TBlockCopies;
+struct TDataUpgradeNotices;
 class TPropBanner;
 class TPropKAVAccount;
 class TPropKAVAnnunciator;
@@ -98,6 +100,9 @@ struct TKAVBlockContext
     // The program's alternative-sensor (HLB) choice: the program block encodes it and a decoded one
     // hands the read panel's choice over to it. Off, and nothing handed over, when null.
     bool *UseHLBSensors = nullptr;
+    // Where a decoder records a notice the user is owed (the dialer block's defaulted test
+    // frequency); not recorded when null.
+    TDataUpgradeNotices *Notices = nullptr;
     // What the last call could not take from the panel's bytes; each note also goes to the debug
     // log (OnLog when assigned).
     QStringList Notes;

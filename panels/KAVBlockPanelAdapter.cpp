@@ -175,4 +175,5 @@ void UsePanelEnvironment(TKAVBlockContext &aContext, TKAVPanel &aPanel)
 {
     aContext.Channel = aPanel.Edition();
     aContext.UseHLBSensors = aPanel.HLBSensorsChoice();
+    aContext.Notices = &aPanel.DecodeNotices();
 }

@@ -5,6 +5,7 @@
 #include "devices/BlockCopy.h"
 #include "foundation/Crypto.h"
 #include "foundation/QeltError.h"
+#include "panels/DataCompatibilityFlags.h"
 #include "panels/KAVBlockTexts.h"
 #include "property_model/PropertyKAVDialer.h"
 #include "property_model/PropertyKAVIP.h"
@@ -12,8 +13,6 @@
 #include "property_model/PropertyKAVParts.h"
 
 #include <QIODevice>
-
-bool TestFrequencyDefaulted = false;
 
 namespace {
 
@@ -277,8 +276,8 @@ void DecodeDialerBlock(TKAVBlockContext &aContext, QByteArrayView aBytes)
           aBytes.size() > kDialerBlockSize ? BytesToHex(aBytes.sliced(kDialerBlockSize)) : QString());
     WriteBlockCopy(aContext, TBlockCopyFolder::Uploaded, QStringLiteral("DACT.bin"), b.Bytes());
     w.Apply();
-    if (defaulted)
-        TestFrequencyDefaulted = true;
+    if (defaulted && aContext.Notices)
+        aContext.Notices->TestFrequencyDefaulted = true;
     aContext.AddNotes(w.Notes());
 }
 

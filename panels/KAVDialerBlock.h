@@ -22,10 +22,6 @@ inline constexpr int kReceiverBlockSize = 92;
 inline constexpr int kReceiverBlockSizeV21 = 154;
 inline constexpr int kNumIPAccounts = 8;
 
-// Set when decoding an old dialer block replaced its test frequency by 6 hours; the main window
-// shows its notice after a read and clears it.
-extern bool TestFrequencyDefaulted;
-
 // The receiver block's size for a database version: 92 up to 20, 154 above.
 constexpr int ReceiverBlockSize(int aDatabaseVersion)
 {
@@ -36,6 +32,8 @@ constexpr int ReceiverBlockSize(int aDatabaseVersion)
 QByteArray EncodeDialerBlock(TKAVBlockContext &aContext);
 // Each decoder takes exactly its block and raises the length error for any other length (the
 // dialer block: 135 bytes at least; what runs past them becomes the dialer's Byte_Pool text).
+// Decoding an old dialer block (database version below 18) whose test frequency of 11 to 45 days
+// is more than 240 hours stores 6 hours and sets aContext.Notices->TestFrequencyDefaulted.
 void DecodeDialerBlock(TKAVBlockContext &aContext, QByteArrayView aBytes);
 QByteArray EncodeOffPremisesBlock(TKAVBlockContext &aContext);
 void DecodeOffPremisesBlock(TKAVBlockContext &aContext, QByteArrayView aBytes);

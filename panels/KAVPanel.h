@@ -24,6 +24,7 @@
 #include "devices/KAVPanelDevices.h"
 #include "file_formats/IKAVPanel.h"
 #include "file_formats/IKAVPanelExtension.h"
+#include "panels/DataCompatibilityFlags.h"
 #include "panels/KAVSessionPanel.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyKAVDialer.h"
@@ -338,6 +339,9 @@ public:
     bool HLBSensors() override { return fDeps.UseHLBSensors && *fDeps.UseHLBSensors; }
     // The program's alternative-sensor choice the panel was given; null when none.
     bool *HLBSensorsChoice() const { return fDeps.UseHLBSensors; }
+    // What decoding blocks into this panel left to tell the user (a dialer test frequency defaulted
+    // to 6 hours); the read that decoded them shows the notice and clears it.
+    TDataUpgradeNotices &DecodeNotices() { return fDecodeNotices; }
 
     // ---- TKAVPanelDevices ----
     int GetNumOfLoop() override { return NumOfLoop(); }
@@ -406,4 +410,5 @@ private:
     // The device list and the panel as its host (KAVPanelDevices.cpp); made at first use.
     friend class TKAVPanelDeviceUnit;
     std::shared_ptr<TKAVPanelDeviceUnit> fDeviceUnit;
+    TDataUpgradeNotices fDecodeNotices;
 };

@@ -116,8 +116,8 @@ void TValidateSystemEvents::Execute()
 void TValidateSystemEvents::ReplaceSystemEvents()
 {
     ReplaceKAVSystemEvents(*fXMLKAVPanel, *fCache.TemplateKAVPanel()->Get_SystemEvents());
-    if (SystemEventsNoticePending) {
-        SystemEventsNoticePending = false;
+    if (fOwner && fOwner->Notices().SystemEventsNoticePending) {
+        fOwner->Notices().SystemEventsNoticePending = false;
         fPrompt.Inform(TranslateText(DataCompatMsg::SystemEventsReset));
     }
 }

@@ -672,62 +672,52 @@ bool TPropProject::DoGetProperty(const QString &PropName, QString &Text)
 
 // --- TPropRegion, TPropSite ---
 
-namespace {
-// The project a region or site object looks through; those objects hold no data of their own.
-TPropProject &ProjectOfNode(TPropProject *project)
-{
-    if (!project)
-        throw EQeltError(QString(PropProjectMsg::NoProject));
-    return *project;
-}
-} // namespace
-
 QELT_PROP_DEFINE(TPropRegion);
 
 TDocNotifier *TPropRegion::FindNotifier()
 {
-    return PropProject ? &PropProject->DocNotifier() : TPropStorageItem::FindNotifier();
+    return &fProject.DocNotifier();
 }
 
 TDocNotifier *TPropSite::FindNotifier()
 {
-    return PropProject ? &PropProject->DocNotifier() : TPropStorageItem::FindNotifier();
+    return &fProject.DocNotifier();
 }
 
-TPropRegion::TPropRegion(QObject *aOwner) : TPropStorageItem(aOwner)
+TPropRegion::TPropRegion(TPropProject &aProject, QObject *aOwner) : TPropStorageItem(aOwner), fProject(aProject)
 {
     SetHelpFolder(QStringLiteral("COMMON/"));
     SetHelpPrefix(QStringLiteral("Region_"));
     RegisterNodeFields(QStringLiteral("Region Name"));
 }
 
-void TPropRegion::DoSetProperty(const QString &PropName)
+void TPropRegion::DoSetProperty(const QString &aPropName)
 {
-    ProjectOfNode(PropProject).SetRegionInfo(RegionNum, PropName, GetPropValue(PropName));
+    fProject.SetRegionInfo(RegionNum, aPropName, GetPropValue(aPropName));
 }
 
-bool TPropRegion::DoGetProperty(const QString &PropName, QString &Text)
+bool TPropRegion::DoGetProperty(const QString &aPropName, QString &aText)
 {
-    Text = ProjectOfNode(PropProject).GetRegionInfo(RegionNum, PropName);
+    aText = fProject.GetRegionInfo(RegionNum, aPropName);
     return true;
 }
 
 QELT_PROP_DEFINE(TPropSite);
 
-TPropSite::TPropSite(QObject *aOwner) : TPropStorageItem(aOwner)
+TPropSite::TPropSite(TPropProject &aProject, QObject *aOwner) : TPropStorageItem(aOwner), fProject(aProject)
 {
     SetHelpFolder(QStringLiteral("COMMON/"));
     SetHelpPrefix(QStringLiteral("Site_"));
     RegisterNodeFields(QStringLiteral("Site Name"));
 }
 
-void TPropSite::DoSetProperty(const QString &PropName)
+void TPropSite::DoSetProperty(const QString &aPropName)
 {
-    ProjectOfNode(PropProject).SetSiteInfo(RegionNum, SiteNum, PropName, GetPropValue(PropName));
+    fProject.SetSiteInfo(RegionNum, SiteNum, aPropName, GetPropValue(aPropName));
 }
 
-bool TPropSite::DoGetProperty(const QString &PropName, QString &Text)
+bool TPropSite::DoGetProperty(const QString &aPropName, QString &aText)
 {
-    Text = ProjectOfNode(PropProject).GetSiteInfo(RegionNum, SiteNum, PropName);
+    aText = fProject.GetSiteInfo(RegionNum, SiteNum, aPropName);
     return true;
 }

@@ -67,7 +67,7 @@ protected:
 };
 
 // The project is a document: it owns the change notifier that it and the region and site objects
-// it owns (QObject children) announce their changes to.
+// made on it announce their changes to.
 class TPropProject : public TPropStorageItem, public TDocNotifierOwner
 {
     QELT_PROP_CLASS(TPropProject)
@@ -193,39 +193,46 @@ private:
     TDocNotifier fDocNotifier;
 };
 
-// A window on one region of the open project.
+// A window on one region of a project: aProject holds every value and announces the changes
+// (its DocNotifier); it must outlive the object.
 class TPropRegion : public TPropStorageItem
 {
     QELT_PROP_CLASS(TPropRegion)
 public:
-    explicit TPropRegion(QObject *aOwner = nullptr);
+    explicit TPropRegion(TPropProject &aProject, QObject *aOwner = nullptr);
 
-    TPropProject *PropProject = nullptr;
+    TPropProject &Project() const { return fProject; }
     int RegionNum = 0;
 
-    void DoSetProperty(const QString &PropName) override;
-    bool DoGetProperty(const QString &PropName, QString &Text) override;
+    void DoSetProperty(const QString &aPropName) override;
+    bool DoGetProperty(const QString &aPropName, QString &aText) override;
 
 protected:
     TDocNotifier *FindNotifier() override; // the project's
+
+private:
+    TPropProject &fProject;
 };
 
-// A window on one site of the open project.
+// A window on one site of a project; aProject as for TPropRegion.
 class TPropSite : public TPropStorageItem
 {
     QELT_PROP_CLASS(TPropSite)
 public:
-    explicit TPropSite(QObject *aOwner = nullptr);
+    explicit TPropSite(TPropProject &aProject, QObject *aOwner = nullptr);
 
-    TPropProject *PropProject = nullptr;
+    TPropProject &Project() const { return fProject; }
     int RegionNum = 0;
     int SiteNum = 0;
 
-    void DoSetProperty(const QString &PropName) override;
-    bool DoGetProperty(const QString &PropName, QString &Text) override;
+    void DoSetProperty(const QString &aPropName) override;
+    bool DoGetProperty(const QString &aPropName, QString &aText) override;
 
 protected:
     TDocNotifier *FindNotifier() override; // the project's
+
+private:
+    TPropProject &fProject;
 };
 
 // The program's project object: made, given to KAVFiles and released by the start-up unit

@@ -143,7 +143,8 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                    .Prompt = services.Prompt,
                                    .Channel = model.Channel(),
                                    .Session = fSession.get(),
-                                   .Inspector = &fInspector.Model()});
+                                   .Inspector = &fInspector.Model(),
+                                   .Notice = DisplayMsg});
     fTraining = std::make_unique<TTrainingUi>(fWindow, TTrainingUiEnv{.Files = fFiles,
                                                                       .Settings = services.Settings,
                                                                       .Project = services.Project,

@@ -120,8 +120,7 @@ TEST_F(Startup, EveryGlobalIsMadeInOrderAndReleasedAtShutDown)
         EXPECT_EQ(KAVFiles->GetActualPanelFileName("P1"), version + "P1.ACT");
 
         // The project object informs through the prompt start-up was given.
-        TPropRegion region;
-        region.PropProject = PropProject;
+        TPropRegion region(*PropProject);
         ASSERT_TRUE(QDir().mkpath(version));
         ASSERT_TRUE(WriteTextFile(version + "Project.XML", GetNewProjectXML("Mall", "01_00_00")));
         ASSERT_TRUE(PropProject->OpenProject(version + "Project.XML"));

@@ -4,6 +4,7 @@
 
 #include "comm/KAVReadChain.h"
 #include "devices/PropDevice.h"
+#include "panels/DataCompatibilityTexts.h"
 
 using rwtest::TSessionRig;
 
@@ -43,6 +44,28 @@ TEST(ReadWriteSession, ConnectReadYesReplacesTheConfigurationAndKeepsTheConnecti
     EXPECT_EQ(reopened->GetNumDevices(1), 6);
     EXPECT_EQ(reopened->TCP_IP_Port(), rig.Server->TcpPort());
     EXPECT_EQ(rig.State(), ctConnected);
+}
+
+// The panel read into carries the notice of an old dialer block's defaulted test frequency: Yes tells
+// it once (the frequency read is 6 hours) and the read clears it.
+TEST(ReadWriteSession, ReadTellsTheDefaultedTestFrequencyOnceAndClearsIt)
+{
+    TSessionRig rig;
+    REQUIRE_RIG(rig);
+    QByteArray dialer = rig.Server->Panel().Block(1, 0, 0);
+    ASSERT_EQ(dialer.size(), 135);
+    dialer[90] = 6; // the test frequency, in hours at this database version
+    rig.Server->Panel().SetBlock(1, 0, 0, dialer);
+    rig.Actual->DecodeNotices().TestFrequencyDefaulted = true; // as an old panel's dialer block leaves it
+    ASSERT_TRUE(rig.Connect());
+    rig.Prompt.Answers = {TPromptAnswer::paYes};
+    rig.Commands->btnReadFromPanelClick();
+    ASSERT_TRUE(
+        WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, 60000));
+    DrainEvents();
+    EXPECT_EQ(rig.Actual->GetPropKAVDialer()->GetTransmission_Test_Frequency(), 6);
+    EXPECT_EQ(rig.Prompt.Informed.count(QString(DataCompatMsg::TestFrequencyDefaulted)), 1);
+    EXPECT_FALSE(rig.Actual->DecodeNotices().TestFrequencyDefaulted);
 }
 
 TEST(ReadWriteSession, ReadNoLeavesTheConfigurationByteForByteAndWritesTheActualFile)

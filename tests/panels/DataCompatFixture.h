@@ -5,6 +5,7 @@
 #include "file_formats/IKAVPanel.h"
 #include "file_formats/IKAVPanelExtension.h"
 #include "foundation/Crypto.h"
+#include "foundation/QELTGlobal.h"
 #include "panels/DataCompatibility.h"
 #include "panels/KAVTemplate.h"
 #include "panels/PanelFixture.h"
@@ -48,7 +49,7 @@ public:
     QString Run(TChannel channel = KAV_QYX)
     {
         try {
-            MigrateKAVPanelData(fProject.Files(), "P1", fCache, channel, fPrompt);
+            MigrateKAVPanelData(fProject.Files(), "P1", fCache, channel, fPrompt, &fNotice);
         } catch (const EQeltError &e) {
             return e.Message();
         }
@@ -98,11 +99,12 @@ public:
         for (const char *extension : {".XML", ".ACT", ".AMP", ".DIA"})
             Edit(extension, change);
     }
-    // Runs one step over the four documents as the driver does.
-    void RunStep(std::unique_ptr<TPanelDataCompatibilityItem> step)
+    // Runs one step over the four documents as the driver does; the driver's notices afterwards.
+    TDataUpgradeNotices RunStep(std::unique_ptr<TPanelDataCompatibilityItem> step)
     {
         TDataCompatibility driver(fProject.Files(), "P1");
         driver.Execute(std::move(step));
+        return driver.Notices();
     }
     // The text an XPath expression selects in a document file.
     QString X(const char *extension, const char *xpath) const
@@ -113,4 +115,5 @@ public:
     TTestProjectFolder fProject;
     TScriptedPrompt fPrompt{TScriptedPrompt::psLocal};
     TKAVTemplateCache fCache;
+    TDisplayMsg fNotice; // the smoke-verification notice of the contract's runs
 };

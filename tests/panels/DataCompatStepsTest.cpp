@@ -5,7 +5,6 @@
 #include "panels/DataCompatibilityTexts.h"
 #include "foundation/QELTGlobal.h"
 #include "support/PrefixedLanguageRun.h"
-#include "support/ScopedValue.h"
 
 using namespace IKAVPanel;
 
@@ -252,12 +251,12 @@ TEST_F(DataCompatTest, ExtendedTestFrequencyInHours)
         shape.TestFrequency = c.Days;
         WriteProject(shape);
         fPrompt.Informed.clear();
-        RunStep(std::make_unique<TKAVToKAVExtended>(fPrompt));
+        const TDataUpgradeNotices after = RunStep(std::make_unique<TKAVToKAVExtended>(fPrompt));
         for (const char *extension : {".XML", ".DIA"})
             EXPECT_EQ(X(extension, "/KAVPanel/Dialer/@TransmissionTestFrequency"), c.Hours);
         // Once per run, for the panel document only.
         EXPECT_EQ(fPrompt.Informed.count(QString(DataCompatMsg::TestFrequencyDefaulted)), c.Notice ? 1 : 0);
-        EXPECT_FALSE(TestFrequencyDefaulted);
+        EXPECT_FALSE(after.TestFrequencyDefaulted);
     }
 }
 
@@ -301,7 +300,6 @@ TEST_F(DataCompatTest, SixToSevenAlarmOnEventAndUserKey)
 TEST_F(DataCompatTest, SevenToEightDetectorsAndDZQModules)
 {
     TDisplayMsg notice;
-    qelttest::TScopedValue<TDisplayMsg *> installed(DisplayMsg, &notice);
     for (const char *model : {"QYXE", "QYXF"}) {
         SCOPED_TRACE(model);
         TOldKAVPanelShape shape;
@@ -318,7 +316,7 @@ TEST_F(DataCompatTest, SevenToEightDetectorsAndDZQModules)
             s->SetByName("PreAlarm", "60");
             KAVLoop(r, 2)->Get_Modules()->Module(0)->SetByName("Model", "KOVA_DZQ_OPT");
         });
-        RunStep(std::make_unique<TKAV7ToKAV8>());
+        RunStep(std::make_unique<TKAV7ToKAV8>(&notice));
         const char *d = "/KAVPanel/Devices/Loops/Loop[1]/Detectors/Detector[1]/";
         const auto at = [&](const char *ext, const char *attribute) {
             return X(ext, (QByteArray(d) + '@' + attribute).constData());
@@ -341,7 +339,7 @@ TEST_F(DataCompatTest, SevenToEightDetectorsAndDZQModules)
     Edit(".XML", [](TXMLKAVPanelType &r) {
         KAVLoop(r, 1)->Get_Detectors()->Detector(0)->SetByName("DeviceType", "Smokey");
     });
-    EXPECT_THROW(RunStep(std::make_unique<TKAV7ToKAV8>()), EQeltError);
+    EXPECT_THROW(RunStep(std::make_unique<TKAV7ToKAV8>(&notice)), EQeltError);
 }
 
 // ---- up to 8 -> 9 ----

@@ -3,7 +3,7 @@
 #include "panels/KAVDialerBlock.h"
 
 #include "foundation/QeltError.h"
-#include "support/ScopedValue.h"
+#include "panels/DataCompatibilityFlags.h"
 
 #include "KAVBlockFixture.h"
 
@@ -21,9 +21,11 @@ protected:
     void SetVersion(int aVersion) { P.Panel.SetDatabase_Version(QString::number(aVersion)); }
     QByteArray Receiver(int aIndex, bool aWide) { return EncodeReceiverBlock(Rig.Context, aIndex, aWide); }
 
+    void SetUp() override { Rig.Context.Notices = &Notices; }
+
     TFakeBlockPanel P;
     TBlockRig Rig{P};
-    TScopedValue<bool> Defaulted{TestFrequencyDefaulted, false};
+    TDataUpgradeNotices Notices;
 };
 
 } // namespace
@@ -75,14 +77,14 @@ TEST_F(DialerBlocks, OldPanelsCountDaysAndCutLinesAtSixtySeconds)
     };
     for (const Case &c : cases) {
         SetVersion(c.Version);
-        TestFrequencyDefaulted = false;
+        Notices.TestFrequencyDefaulted = false;
         P.Dialer.SetTransmission_Test_Frequency(c.Hours);
         QByteArray b = EncodeDialerBlock(Rig.Context);
         EXPECT_EQ(quint8(b[90]), c.Sent) << c.Version << " " << c.Hours;
         b[90] = char(c.Received);
         DecodeDialerBlock(Rig.Context, b);
         EXPECT_EQ(P.Dialer.GetTransmission_Test_Frequency(), c.Read) << c.Version << " " << int(c.Received);
-        EXPECT_EQ(TestFrequencyDefaulted, c.Defaulted);
+        EXPECT_EQ(Notices.TestFrequencyDefaulted, c.Defaulted);
     }
     QByteArray b = EncodeDialerBlock(Rig.Context);
     b[80] = 30;

@@ -39,6 +39,33 @@ TEST_F(KAVBlockPanelTest, PanelOperationsReportFailureAndChangeNothing)
     EXPECT_TRUE(panel->LoadOPConfigFromStream(offPremises, Copies, error)) << error.toStdString();
 }
 
+// An old dialer block whose test frequency is defaulted leaves its notice on the panel it was read
+// into, for the read to tell; another panel's stays clear.
+TEST_F(KAVBlockPanelTest, DefaultedTestFrequencyIsNotedOnThePanelReadInto)
+{
+    auto panel = NewKAV(QYXF);
+    auto other = NewKAV(QYXF);
+    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("17"));
+    QString error;
+    const auto through = [&](const QByteArray &aBytes, auto aOperation) {
+        QBuffer stream;
+        stream.setData(aBytes);
+        stream.open(QIODevice::ReadWrite);
+        const bool done = aOperation(stream);
+        EXPECT_TRUE(done) << error.toStdString();
+        return stream.data();
+    };
+    QByteArray block = through({}, [&](QIODevice &s) { return panel->SaveDACTConfigToStream(s, Copies, error); });
+    ASSERT_EQ(block.size(), 135);
+    for (const char days : {char(10), char(20)}) {
+        block[90] = days; // 240 hours are kept; 480 are defaulted to 6
+        through(block, [&](QIODevice &s) { return panel->LoadDACTConfigFromStream(s, Copies, error); });
+        EXPECT_EQ(panel->DecodeNotices().TestFrequencyDefaulted, days == 20) << int(days);
+    }
+    EXPECT_EQ(panel->GetPropKAVDialer()->GetTransmission_Test_Frequency(), 6);
+    EXPECT_FALSE(other->DecodeNotices().TestFrequencyDefaulted);
+}
+
 // The panel's block operations run with the edition and the alternative-sensor choice the panel was
 // made with: the panel block carries both, and a received block hands its choice over.
 TEST_F(KAVBlockPanelTest, PanelBlockUsesTheEditionAndSensorChoiceThePanelWasGiven)

@@ -156,7 +156,7 @@ TEST_F(DataCompatTest, ADifferentListIsReplacedWithOneNotice)
         KAVSystemEvent(r, 5)->SetByName("ID", "1006");
     });
     fCache.LoadTemplateSystemEvents(Files(), KAV_QYX);
-    RunStep(std::make_unique<TValidateSystemEvents>(fCache, fPrompt));
+    const TDataUpgradeNotices after = RunStep(std::make_unique<TValidateSystemEvents>(fCache, fPrompt));
     for (const char *extension : {".XML", ".ACT", ".AMP", ".DIA"}) {
         SCOPED_TRACE(extension);
         const IXMLKAVPanel r = Load(extension);
@@ -166,7 +166,7 @@ TEST_F(DataCompatTest, ADifferentListIsReplacedWithOneNotice)
         EXPECT_EQ(r->AttributeText("TOLCDBVersion"), "10");
     }
     EXPECT_EQ(fPrompt.Informed, QStringList{QString(DataCompatMsg::SystemEventsReset)});
-    EXPECT_FALSE(SystemEventsNoticePending);
+    EXPECT_FALSE(after.SystemEventsNoticePending);
     EXPECT_EQ(fCache.TemplateKAVPanel()->Get_SystemEvents()->Count(), 141); // the template keeps its own
 }
 

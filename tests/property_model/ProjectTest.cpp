@@ -150,14 +150,12 @@ TEST_F(Project, PropertiesReadAndWriteTheDocument)
     EXPECT_EQ(fProject->GetFolder(), fVersionPath); // never stored in the document
     EXPECT_FALSE(qelttest::ReadWholeFile(fProjectFile).contains("Folder"));
 
-    TPropSite site;
-    site.PropProject = fProject.get();
+    TPropSite site(*fProject);
     site.SetPropValue(u"Country", "International");
     site.SetE_Mail_Address("ops@example.org");
     EXPECT_EQ(fProject->GetSiteInfo(0, 0, "Country"), "International");
     EXPECT_EQ(fProject->GetSiteInfo(0, 0, "E_Mail_Address"), "ops@example.org");
-    TPropRegion region;
-    region.PropProject = fProject.get();
+    TPropRegion region(*fProject);
     EXPECT_EQ(region.GetPropValue(u"Country"), "US");
     EXPECT_EQ(region.DisplayDesc("ItemName"), "Region Name");
     EXPECT_EQ(fProject->DisplayDesc("State"), "State/Province");

@@ -161,8 +161,7 @@ TEST_F(PropProjectTest, TheProjectAndItsRegionWindowsTellTheProjectsListeners)
         if (c.Kind == DocValue)
             heard << c.Object->ClassName() + " " + c.PropName + " " + fProject->GetRegionInfo(0, "City");
     });
-    TPropRegion region;
-    region.PropProject = fProject.get();
+    TPropRegion region(*fProject);
     region.SetCity("Bergen");
     fProject->SetContact_Name("Ann");
     EXPECT_EQ(heard, QStringList({"TPropRegion City Bergen", "TPropProject Contact_Name Bergen"}));
@@ -176,8 +175,7 @@ TEST_F(PropProjectTest, PropertyObjectsAreWindowsOnTheDocument)
     EXPECT_EQ(fProject->GetVersion(), kVersion);
     EXPECT_EQ(fProject->GetCountry(), US);
 
-    TPropRegion region;
-    region.PropProject = fProject.get();
+    TPropRegion region(*fProject);
     region.SetCity("Bergen");
     EXPECT_EQ(fProject->GetRegionInfo(0, "City"), "Bergen");
     fProject->SetRegionInfo(0, "Country", "International");
@@ -188,8 +186,7 @@ TEST_F(PropProjectTest, PropertyObjectsAreWindowsOnTheDocument)
     EXPECT_EQ(fPrompt.Informed, QStringList({"Region cannot be blank"}));
     EXPECT_EQ(region.GetItemName(), "North");
 
-    TPropSite site;
-    site.PropProject = fProject.get();
+    TPropSite site(*fProject);
     site.SetPropValue(u"Postal_Code", "5003");
     EXPECT_EQ(fProject->GetSiteInfo(0, 0, "Postal_Code"), "5003");
     site.SetItemName("");
