@@ -51,8 +51,6 @@ struct TBenchBlocks
     // with the devices; they outlive the panel).
     std::unique_ptr<TDefaultDevices> Catalogue;
     std::unique_ptr<TDeviceRecordCatalog> Records;
-    TDefaultDevices *fSavedCatalogue = nullptr;
-    TChannel fSavedChannel = CurrentChannel;
     std::unique_ptr<TKAVPanel> Panel;
 
     // The new panel; with aDevices, 250 devices on each of its four loops are added to its file
@@ -77,14 +75,7 @@ struct TBenchBlocks
         return true;
     }
 
-    ~TBenchBlocks()
-    {
-        Panel.reset();
-        if (Catalogue) {
-            DefaultDevices = fSavedCatalogue;
-            CurrentChannel = fSavedChannel;
-        }
-    }
+    ~TBenchBlocks() { Panel.reset(); }
 
 private:
     bool AddDevices(QString &aError)
@@ -95,8 +86,8 @@ private:
         Catalogue->SetChannel(KAV_NRV);
         Catalogue->Initialize(false);
         Records = std::make_unique<TDeviceRecordCatalog>(Catalogue->Catalog(), Files);
-        fSavedCatalogue = std::exchange(DefaultDevices, Catalogue.get());
-        fSavedChannel = std::exchange(CurrentChannel, KAV_NRV);
+        Deps.Catalogue = Catalogue.get();
+        Deps.Channel = KAV_NRV;
 
         qelttest::TKAVDeviceHost host(Catalogue.get());
         host.Root = LoadKAVPanel(Files.GetPanelFileName("P1"));

@@ -109,11 +109,9 @@ void BM_OpenAndInitialise(benchmark::State &state)
         state.SkipWithError(folder.Error.toStdString().c_str());
         return;
     }
-    TDefaultDevices *const savedCatalogue = std::exchange(DefaultDevices, &folder.Builder);
-    const TChannel savedChannel = std::exchange(CurrentChannel, KAV_NRV);
     TStatus status;
     TNoReports reports;
-    const TPanelDeps deps{folder.Files, UserPrompt(), status, reports};
+    const TPanelDeps deps{folder.Files, UserPrompt(), status, reports, {}, {}, &folder.Builder, KAV_NRV};
     int devices = 0;
     for (auto _ : state) {
         const std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(WXLB, deps);
@@ -123,8 +121,6 @@ void BM_OpenAndInitialise(benchmark::State &state)
         for (int loop = 1; loop <= KLoops; ++loop)
             devices += panel->GetNumDevices(loop);
     }
-    DefaultDevices = savedCatalogue;
-    CurrentChannel = savedChannel;
     if (devices != KLoops * KPerLoop)
         state.SkipWithError("devices missing");
 }

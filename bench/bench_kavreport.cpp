@@ -73,7 +73,8 @@ struct TFullReport
             Error = Panel->GetLastError();
             return;
         }
-        Registry = std::make_unique<TReportRegistry>(Windows, TReportContext{World.Files()});
+        Registry = std::make_unique<TReportRegistry>(
+            Windows, TReportContext{.Files = World.Files(), .Edition = [this] { return World.Edition(); }});
         RegisterReportForms(*Registry);
     }
     QString File() { return World.Files().GetPanelFileName(QStringLiteral("Full")); }
@@ -128,7 +129,8 @@ void BM_CorrelationsDocument(benchmark::State &state)
     TReportData data;
     Full().OpenPanelData(data);
     for (auto _ : state) {
-        BuildCorrelationsDocument(Full().Panel.get(), QStringLiteral("Full"), data, Full().World.Files());
+        BuildCorrelationsDocument(Full().Panel.get(), QStringLiteral("Full"), data, Full().World.Files(),
+                                  Full().World.Edition());
         benchmark::DoNotOptimize(data.Get(kavcorr::Correlations).RecordCount());
     }
     state.counters["correlations"] = data.Get(kavcorr::Correlations).RecordCount();

@@ -78,6 +78,7 @@ std::unique_ptr<TPropDevice> TDefaultDevices::MakeDefaultDevice(const IModels::I
     else
         device = std::make_unique<TPropModule>(fCatalog);
     TPropDevice &d = *device;
+    d.SetEdition(Channel()); // no panel owns it: it names its values as the catalogue's edition
     const qint32 modelID = row->Get_ModelID();
     d.SetModel(TDeviceModel(panelModel));
     d.SetModelID(modelID);

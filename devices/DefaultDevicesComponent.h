@@ -16,8 +16,11 @@
 // Initialize or LoadModel. Modules made here answer their input/output questions through Catalog().
 //
 // One program-wide instance, the global DefaultDevices, exists in the addressable editions only: the
-// start-up unit makes it (Channel = CurrentChannel, MarketPlace = US, then Initialize) after it has
-// written the reference files. Tests make their own.
+// start-up unit makes it (Channel = the running edition, MarketPlace = US, then Initialize) after it
+// has written the reference files, and hands it on (the panels' TPanelDeps::Catalogue, the windows'
+// dependencies); code takes the catalogue it is given. Tests make their own and hand it in the same
+// way. The default devices belong to no panel: they name their values as the catalogue's Channel
+// stood when they were built.
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceTypes.h"
 

@@ -10,10 +10,10 @@ QString RemoveFirstIgnoringCase(QString aText, QLatin1StringView aWhat)
     return aText;
 }
 
-QString StripModelFamilyPrefix(const QString &aName)
+QString StripModelFamilyPrefix(const QString &aName, TChannel aEdition)
 {
     QString text = RemoveFirstIgnoringCase(aName, QLatin1StringView("KOVA_"));
     text = RemoveFirstIgnoringCase(text, QLatin1StringView("KOVB_"));
     text = RemoveFirstIgnoringCase(text, QLatin1StringView("QYX_"));
-    return ChannelDeviceTypeName(text);
+    return ChannelDeviceTypeName(aEdition, text);
 }

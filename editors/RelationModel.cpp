@@ -362,9 +362,9 @@ bool TRelationModel::IsSecondInputRow(const QString &aDescription)
     return false;
 }
 
-QString TRelationModel::ModelText(TPropDevice &aDevice)
+QString TRelationModel::ModelText(TPropDevice &aDevice) const
 {
-    return StripModelFamilyPrefix(EnumName(aDevice.GetModel()));
+    return StripModelFamilyPrefix(EnumName(aDevice.GetModel()), fEdition);
 }
 
 QStringList TRelationModel::SplitRowTexts(TPropDevice &aDevice) const

@@ -229,8 +229,8 @@ public:
     static bool IsSecondInputRow(const QString &aDescription);
     // The split rows of a source device ({} for an unsplit device).
     QStringList SplitRowTexts(TPropDevice &aDevice) const;
-    // StripModelFamilyPrefix of the device's model name.
-    static QString ModelText(TPropDevice &aDevice);
+    // StripModelFamilyPrefix of the device's model name, in the editor's edition.
+    QString ModelText(TPropDevice &aDevice) const;
     // The number of rows of aView whose Description, Loop and Address equal aRow's (letter case
     // ignored); 1 when there is no row to compare.
     int CountMatchingRows(const TRelationListRow *aRow, TRelationView aView) const;

@@ -121,15 +121,15 @@ TChannel GetChannelFromExeName(const QString &ExePath)
     return ZMB;
 }
 
-QString ChannelDeviceTypeName(const QString &Name)
+QString ChannelDeviceTypeName(TChannel aEdition, const QString &aName)
 {
-    if (CurrentChannel != KAV_DRL)
-        return Name;
+    if (aEdition != KAV_DRL)
+        return aName;
     // Compared with the texts in the user-interface language, as they are shown.
     for (const TDeviceTypeAlias &a : kDrlDeviceTypeNames)
-        if (Name == TranslateText(QString::fromLatin1(a.Name))) // texts marked QELT_TR_NOOP above
+        if (aName == TranslateText(QString::fromLatin1(a.Name))) // texts marked QELT_TR_NOOP above
             return TranslateText(QString::fromLatin1(a.Shown)); // texts marked QELT_TR_NOOP above
-    return Name;
+    return aName;
 }
 
 void SetFourLoopPanelFlag(TPanelType PanelType)

@@ -90,9 +90,10 @@ extern TDisplayMsg *DisplayMsg;
 // extension is upper-cased and compared with "QELT", "QNT-TOLC", "QYX-TOLC", "WXL-TOLC", "PVN-TOLC",
 // "ZFR-TOLC" (the names the program is installed under); any other name gives ZMB.
 TChannel GetChannelFromExeName(const QString &ExePath);
-// In edition KAV_DRL the device-type names VQ32, VQ34, VQ33, VQ31 are shown as VQ43, VQ41, VQ42,
-// VQ44 (exact comparison); any other name, and every name in another edition, comes back unchanged.
-QString ChannelDeviceTypeName(const QString &Name);
+// The device-type name aName as edition aEdition shows it: KAV_DRL shows VQ32, VQ34, VQ33, VQ31 as
+// VQ43, VQ41, VQ42, VQ44 (exact comparison); any other name, and every name in another edition,
+// comes back unchanged.
+QString ChannelDeviceTypeName(TChannel aEdition, const QString &aName);
 // IsFourLoopPanel := the model is one of the four-loop models QYXF, WXLC, PVNC.
 void SetFourLoopPanelFlag(TPanelType PanelType);
 

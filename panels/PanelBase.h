@@ -20,9 +20,11 @@
 // own.
 //
 // The panel is a document: it owns the one change notifier its groups and devices announce their
-// changes to (DocNotifier.h); windows that show the panel subscribe to it.
+// changes to (DocNotifier.h); windows that show the panel subscribe to it. Its groups and devices
+// show their value texts as the panel's edition names them (TEditionOwner).
 #include "file_formats/IStatus.h"
 #include "property_model/DocNotifier.h"
+#include "property_model/PropertyComponent.h"
 #include "property_model/PropertyAccount.h"
 #include "property_model/PropertyConvItems.h"
 #include "property_model/PropertyConvPanel.h"
@@ -80,7 +82,7 @@ inline QString ProgramProjectName(const TPanelDeps &aDeps)
 
 using TPanelErrorEvent = std::function<void(TPanelBase *Sender, const QString &ErrStr)>;
 
-class TPanelBase : public QObject, public TDocNotifierOwner
+class TPanelBase : public QObject, public TDocNotifierOwner, public TEditionOwner
 {
 public:
     // 1. No error receiver; no group, no document.
@@ -185,6 +187,8 @@ public:
     bool PanelDirty() const { return fPanelDirty; }
     // The panel's change notifier (value, visibility and device structure changes).
     TDocNotifier &DocNotifier() override { return fDocNotifier; }
+    // The edition the panel was made for (its deps'): its groups and devices name their values so.
+    TChannel Edition() override { return fDeps.Channel; }
 
 protected:
     // The family's "PANEL" group, or null (the history report reads its Version).

@@ -194,14 +194,25 @@ QString TPropBase::DisplayValue(const QString &aPropName, const QString &aPropVa
     const QString *registered = fValueDisplayList.Find(aPropName + QLatin1Char('-') + aPropValue);
     QString text = registered ? *registered : aPropValue;
     // The KAV_DRL edition shows the module model VM35 under its own name.
-    if (CurrentChannel == KAV_DRL && text == QLatin1String("VM35"))
+    const TChannel edition = Edition();
+    if (edition == KAV_DRL && text == QLatin1String("VM35"))
         text = QStringLiteral("VM36");
-    text = ChannelDeviceTypeName(text);
+    text = ChannelDeviceTypeName(edition, text);
     QString shown = text;
     shown.replace(QLatin1Char('_'), QLatin1Char(' '));
     if (shown != text) // registered so that Value() maps the shown text back
         AddValueDisplayStr(aPropName, text, shown);
     return shown;
+}
+
+TChannel TPropBase::Edition() const
+{
+    if (fEdition)
+        return *fEdition;
+    for (QObject *o = parent(); o; o = o->parent())
+        if (auto *owner = dynamic_cast<TEditionOwner *>(o))
+            return owner->Edition();
+    return ZMB;
 }
 
 QString TPropBase::Value(const QString &aPropName, const QString &aPropValue) const

@@ -90,11 +90,21 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 class TDocNotifier;
 class TDocQuiet;
 class TPropBase;
+
+// A document that knows the edition it was made for (a panel): its property objects show their
+// value texts as that edition names them (TPropBase::Edition).
+class TEditionOwner
+{
+public:
+    virtual ~TEditionOwner() = default;
+    virtual TChannel Edition() = 0;
+};
 
 // Editor kind of a property; the object inspector chooses its in-place editor by it.
 QELT_ENUMERATION(TBaseType, btNormal, btMemo, btPhone, btModemPhone, btHex, btDate, btTime, btCoder, btIP,
@@ -301,7 +311,7 @@ public:
     // --- Reading metadata ---
     // The caption; without one, the name with "_" as blanks (then registered as the caption).
     QString DisplayDesc(const QString &aPropName);
-    // The text shown for a value (see the .cpp for the edition rule).
+    // The text shown for a value, as Edition() names it (see the .cpp for the edition rule).
     QString DisplayValue(const QString &aPropName, const QString &aPropValue);
     // Inverse of DisplayValue: the value whose registered text is aPropValue, else aPropValue.
     QString Value(const QString &aPropName, const QString &aPropValue) const;
@@ -390,6 +400,13 @@ public:
     // For an object outside its document's QObject tree.
     void SetNotifier(TDocNotifier *aNotifier) { fNotifier = aNotifier; }
 
+    // --- The edition ---
+    // The edition whose names DisplayValue shows: the one set here, else the one of the nearest
+    // TEditionOwner among the QObject owners (asked each time), else ZMB, which renames nothing.
+    TChannel Edition() const;
+    // For an object outside any document (the catalogue's default devices).
+    void SetEdition(TChannel aEdition) { fEdition = aEdition; }
+
 protected:
     // Where Notifier() looks when none is set: the nearest document among the QObject owners. A
     // class whose objects belong to a document by other means answers that document's notifier.
@@ -455,6 +472,7 @@ private:
     int fQuietUpdate = 0;
     int fQuietVisible = 0;
     TDocNotifier *fNotifier = nullptr;
+    std::optional<TChannel> fEdition;
     QString fHelpFolder;
     QString fHelpPrefix;
 };

@@ -33,7 +33,7 @@ constexpr const char *kMinutes[] = {
 
 QELT_PROP_DEFINE(TPropKAVPanel);
 
-TPropKAVPanel::TPropKAVPanel(QObject *aOwner) : TPropKAVPanel(nullptr, IsFourLoopPanel, aOwner) {}
+TPropKAVPanel::TPropKAVPanel(QObject *aOwner) : TPropKAVPanel(nullptr, false, aOwner) {}
 
 TPropKAVPanel::TPropKAVPanel(IKAVPanelCorrelations *aCorrelations, bool aFourLoopPanel, QObject *aOwner)
     : TPropBase(aOwner), fCorrelations(aCorrelations)

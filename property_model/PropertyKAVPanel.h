@@ -30,7 +30,7 @@ public:
     // The panel object hands in its correlation groups (null: none is ever touched; they must
     // outlive this object) and whether the model is a four-loop one (read here, once).
     TPropKAVPanel(IKAVPanelCorrelations *aCorrelations, bool aFourLoopPanel, QObject *aOwner = nullptr);
-    // No correlation groups; the four-loop flag as IsFourLoopPanel stands now.
+    // No correlation groups, and not a four-loop model (loops 3 and 4 not offered).
     explicit TPropKAVPanel(QObject *aOwner = nullptr);
 
     void SetCorrelations(IKAVPanelCorrelations *aCorrelations) { fCorrelations = aCorrelations; }

@@ -29,7 +29,10 @@ struct TSides
 class TCorrelationsBuilder
 {
 public:
-    TCorrelationsBuilder(TKAVPanel *aPanel, TReportData &aData) : fPanel(aPanel), fData(aData) {}
+    TCorrelationsBuilder(TKAVPanel *aPanel, TReportData &aData, TChannel aEdition)
+        : fPanel(aPanel), fData(aData), fEdition(aEdition)
+    {
+    }
 
     IXMLCorrelationsType Build(const QString &fileName)
     {
@@ -145,10 +148,10 @@ private:
     }
 
     // The model of a device member: input says the side, reading the detector's input set.
-    static QString MemberModel(TClientDataSet &row, bool input, TSensorReading reading)
+    QString MemberModel(TClientDataSet &row, bool input, TSensorReading reading) const
     {
         const QString stored = row.AsString(QStringLiteral("Model"));
-        const QString s = StripModelFamilyPrefix(stored);
+        const QString s = StripModelFamilyPrefix(stored, fEdition);
         if (IsMultiSensorModel(s))
             return input ? MultiSensorInputModel(s, reading, row.AsString(QStringLiteral("DeviceType"))) : stored;
         if (s == QLatin1String("VM35") || s == QLatin1String("VM36"))
@@ -193,6 +196,7 @@ private:
 
     TKAVPanel *fPanel;
     TReportData &fData;
+    TChannel fEdition;
     IXMLCorrelationsType fRoot;
     std::vector<TSides> fSides;
 };
@@ -225,12 +229,12 @@ void Prune(TDataTable &correlations)
 
 } // namespace
 
-QString KAVDeviceTypeText(TKAVPanel *panel, const QString &loop, const QString &address)
+QString KAVDeviceTypeText(TKAVPanel *aPanel, const QString &aLoop, const QString &aAddress)
 {
-    if (!panel)
+    if (!aPanel)
         return {};
     try {
-        TPropDevice *device = panel->GetDeviceByAddr(loop.toInt(), address.toInt());
+        TPropDevice *device = aPanel->GetDeviceByAddr(aLoop.toInt(), aAddress.toInt());
         if (!device)
             return {};
         const QString type = device->GetPropValue(u"Device_Type");
@@ -240,26 +244,27 @@ QString KAVDeviceTypeText(TKAVPanel *panel, const QString &loop, const QString &
     }
 }
 
-void BuildCorrelationsDocument(TKAVPanel *panel, const QString &panelName, TReportData &data, const TKAVFiles &files)
+void BuildCorrelationsDocument(TKAVPanel *aPanel, const QString &aPanelName, TReportData &aData,
+                               const TKAVFiles &aFiles, TChannel aEdition)
 {
-    const QString fileName = files.GetPanelCorrelationsFile(panelName);
-    const QString transformFile = files.CorrelationsTransformFile();
+    const QString fileName = aFiles.GetPanelCorrelationsFile(aPanelName);
+    const QString transformFile = aFiles.CorrelationsTransformFile();
     QString error;
     if (!WriteFileIfOlder(transformFile, GetCorrelationsTransformXML(), ProgramFileDate(), error))
         throw EQeltError(error);
 
-    const IXMLCorrelationsType document = TCorrelationsBuilder(panel, data).Build(fileName);
+    const IXMLCorrelationsType document = TCorrelationsBuilder(aPanel, aData, aEdition).Build(fileName);
     if (!document->OwnerDocument().SaveToFile(fileName, error))
         throw EQeltError(error);
 
     const TXmlTransformation transform = TXmlTransformation::LoadFromFile(transformFile);
     const std::shared_ptr<TDataTable> rows = transform.TransformFile(fileName);
     Prune(*rows);
-    data.Open(kavcorr::Correlations, rows);
-    data.Nest(kavcorr::Members, kavcorr::Correlations, QStringLiteral("Members"));
-    data.Nest(kavcorr::Detectors, kavcorr::Members, QStringLiteral("Detector"));
-    data.Nest(kavcorr::Modules, kavcorr::Members, QStringLiteral("Module"));
-    data.Nest(kavcorr::Zones, kavcorr::Members, QStringLiteral("Zone"));
-    data.Nest(kavcorr::NACZones, kavcorr::Members, QStringLiteral("NACZone"));
-    data.Nest(kavcorr::SystemEvents, kavcorr::Members, QStringLiteral("SystemEvent"));
+    aData.Open(kavcorr::Correlations, rows);
+    aData.Nest(kavcorr::Members, kavcorr::Correlations, QStringLiteral("Members"));
+    aData.Nest(kavcorr::Detectors, kavcorr::Members, QStringLiteral("Detector"));
+    aData.Nest(kavcorr::Modules, kavcorr::Members, QStringLiteral("Module"));
+    aData.Nest(kavcorr::Zones, kavcorr::Members, QStringLiteral("Zone"));
+    aData.Nest(kavcorr::NACZones, kavcorr::Members, QStringLiteral("NACZone"));
+    aData.Nest(kavcorr::SystemEvents, kavcorr::Members, QStringLiteral("SystemEvent"));
 }

@@ -14,7 +14,6 @@
 #include "reports/ReportRegistry.h"
 
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -68,12 +67,6 @@ constexpr TDeviceModel kCOModels[] = {KOVB_VQ31, KOVB_VQ32, KOVB_VQ33, KOVB_VQ34
 QColor ButtonFace()
 {
     return QGuiApplication::palette().color(QPalette::Button);
-}
-
-// The edition the program was started as.
-TChannel ProgramEdition()
-{
-    return GetChannelFromExeName(QCoreApplication::applicationFilePath());
 }
 
 } // namespace
@@ -214,7 +207,7 @@ TFormReportKAVSensitivity::TFormReportKAVSensitivity(TReportContext &aContext)
     const double coX = Caption("COLifeTime").Rect.left();
     const double messageX = Caption("Message").Rect.left();
     fDefinition.BeforePrint = [this, coX, messageX](TReportDefinition &) {
-        fEdition = fContext.Edition ? fContext.Edition() : ProgramEdition();
+        fEdition = fContext.CurrentEdition();
         const bool hidden = fEdition == KAV_WRT;
         // Hidden: the caption prints nothing (the field's print handler neither) and "Message" takes
         // the column's place.

@@ -71,8 +71,9 @@ void TFormReportKAVPanel::SetFileName(const QString &aFileName)
         fResetRestore = CorrelationBits(events.AsString(QStringLiteral("CorrelationIN2")), QStringLiteral("system event 3003"));
     }
 
+    fEdition = fContext.CurrentEdition();
     const QString panelName = fPanel ? fPanel->GetPanelName() : QFileInfo(aFileName).completeBaseName();
-    BuildCorrelationsDocument(fPanel, panelName, fData, fContext.Files);
+    BuildCorrelationsDocument(fPanel, panelName, fData, fContext.Files, fEdition);
 }
 
 void TFormReportKAVPanel::BeforeRun()

@@ -32,8 +32,9 @@ public:
 
     // The panel object (not owned; it must outlive the report).
     void SetExpectedPanel(TKAVPanel *aPanel) { fPanel = aPanel; }
-    // PanelFileName: reads the panel document through "KAVPanel.xtr", clears the continuation flags
-    // and builds the correlation document (which needs the panel). Raises EQeltError naming the file.
+    // PanelFileName: reads the panel document through "KAVPanel.xtr", clears the continuation flags,
+    // takes the context's edition and builds the correlation document (which needs the panel).
+    // Raises EQeltError naming the file.
     void SetFileName(const QString &aFileName) override;
     // The project name, the panel, then the file.
     void Fill(const TReportRequest &aRequest) override;
@@ -73,6 +74,8 @@ private:
     QString CMSPathText(const QString &value) const;
 
     TKAVPanel *fPanel = nullptr;
+    // The edition the model names are printed in: the context's, read with the data file.
+    TChannel fEdition = ZMB;
     TSectionContinuationFlags fFlags;
     // The single-bit zone values some device on loops 1 to 4 is in (Zone, or a detector's SecZone).
     std::set<quint64> fZonesWithDevices;

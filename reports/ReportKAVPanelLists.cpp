@@ -111,7 +111,7 @@ void TFormReportKAVPanel::AddLoopSections()
                                                                                                    : QStringLiteral("N/A");
         };
     };
-    const auto model = [](TReportPrintContext &, QString &v) { v = ReportModelText(v); };
+    const auto model = [this](TReportPrintContext &, QString &v) { v = ReportModelText(v, fEdition); };
     d.Field(kLoopX, 1, QStringLiteral("Num"), kLoop);
     d.Field(kAddressX, 1, QStringLiteral("Address"));
     d.Field(kModelX, 1, QStringLiteral("Model")).Named(QStringLiteral("QRDBTextModel")).Printed(model);
@@ -216,8 +216,9 @@ void TFormReportKAVPanel::AddZoneSection()
             return true;
         };
         MemberRow(row, r.Group, Text(r.Set), kLoop);
-        row.Find(row.Name + QStringLiteral("Model"))->Printed([r](TReportPrintContext &c, QString &v) {
-            v = RemoveModelPrefixes(r.Detector ? ZoneModelText(v, r.Reading, Value(c, r.Set, "DeviceType")) : v);
+        row.Find(row.Name + QStringLiteral("Model"))->Printed([this, r](TReportPrintContext &c, QString &v) {
+            v = RemoveModelPrefixes(r.Detector ? ZoneModelText(v, r.Reading, Value(c, r.Set, "DeviceType"), fEdition)
+                                               : v);
         });
         row.Find(row.Name + QStringLiteral("Type"))->Printed([this, r](TReportPrintContext &c, QString &v) {
             v = OnTranslate(DeviceTypeText(c, Text(r.Set)));
@@ -316,7 +317,7 @@ void TFormReportKAVPanel::AddCorrelationSection()
     HeadRow(group, 4 + kLine, kMemberHeads, "Members");
     AfterPrint(def, group.Name, [this] { fFlags.Correlations = true; });
 
-    const auto model = [](TReportPrintContext &, QString &v) { v = ReportModelText(v); };
+    const auto model = [this](TReportPrintContext &, QString &v) { v = ReportModelText(v, fEdition); };
     QString last;
     for (const auto &[band, set, caption] :
          {std::tuple{"QRSubDetailCorrDetector", kavcorr::Detectors, QELT_TR_NOOP("Detector")},

@@ -53,14 +53,14 @@ const TSensorSuffixes *SuffixesOf(const QString &stripped)
 
 } // namespace
 
-TCorrelationBits CorrelationBits(const QString &hex, const QString &what)
+TCorrelationBits CorrelationBits(const QString &aHex, const QString &aWhat)
 {
     static const QRegularExpression kHex(QStringLiteral("^[0-9A-Fa-f]*$"));
     TCorrelationBits bits;
-    const QString text = hex.trimmed();
+    const QString text = aHex.trimmed();
     if (!kHex.match(text).hasMatch()) {
         qWarning().noquote() << QStringLiteral("The correlation set %1 of %2 is not hexadecimal; read as empty")
-                                    .arg(hex, what);
+                                    .arg(aHex, aWhat);
         return bits;
     }
     const TBitArrayHelper helper(text.toLatin1(), kReportCorrelations);
@@ -69,77 +69,77 @@ TCorrelationBits CorrelationBits(const QString &hex, const QString &what)
     return bits;
 }
 
-bool InCorrelationSet(const TCorrelationBits &bits, int number)
+bool InCorrelationSet(const TCorrelationBits &aBits, int aNumber)
 {
-    return number >= 1 && number <= kReportCorrelations && bits[size_t(number - 1)];
+    return aNumber >= 1 && aNumber <= kReportCorrelations && aBits[size_t(aNumber - 1)];
 }
 
-QString RemoveModelPrefixes(const QString &model)
+QString RemoveModelPrefixes(const QString &aModel)
 {
-    return RemoveFirst(RemoveFirst(RemoveFirst(model, "KOVA_"), "QYX_"), "KOVB_");
+    return RemoveFirst(RemoveFirst(RemoveFirst(aModel, "KOVA_"), "QYX_"), "KOVB_");
 }
 
-QString ReportModelText(const QString &model)
+QString ReportModelText(const QString &aModel, TChannel aEdition)
 {
-    QString text = RemoveModelPrefixes(model);
-    if (CurrentChannel == KAV_DRL) {
+    QString text = RemoveModelPrefixes(aModel);
+    if (aEdition == KAV_DRL) {
         const qsizetype at = text.indexOf(QLatin1String("VM35"));
         if (at >= 0)
             text.replace(at, 4, QStringLiteral("VM36"));
     }
-    return ChannelDeviceTypeName(text);
+    return ChannelDeviceTypeName(aEdition, text);
 }
 
-bool IsMultiSensorModel(const QString &stripped)
+bool IsMultiSensorModel(const QString &aStripped)
 {
-    return SuffixesOf(stripped) != nullptr;
+    return SuffixesOf(aStripped) != nullptr;
 }
 
-QString MultiSensorInputModel(const QString &stripped, TSensorReading reading, const QString &deviceType)
+QString MultiSensorInputModel(const QString &aStripped, TSensorReading aReading, const QString &aDeviceType)
 {
-    const TSensorSuffixes *s = SuffixesOf(stripped);
+    const TSensorSuffixes *s = SuffixesOf(aStripped);
     if (!s)
-        return stripped;
-    if (reading == TSensorReading::srSecond)
-        return stripped + QLatin1String(s->Second);
+        return aStripped;
+    if (aReading == TSensorReading::srSecond)
+        return aStripped + QLatin1String(s->Second);
     if (s->First)
-        return stripped + QLatin1String(s->First);
-    return IsHeatDeviceType(deviceType) ? stripped + QStringLiteral("-HEAT") : stripped;
+        return aStripped + QLatin1String(s->First);
+    return IsHeatDeviceType(aDeviceType) ? aStripped + QStringLiteral("-HEAT") : aStripped;
 }
 
-QString ZoneModelText(const QString &model, TSensorReading reading, const QString &deviceType)
+QString ZoneModelText(const QString &aModel, TSensorReading aReading, const QString &aDeviceType, TChannel aEdition)
 {
-    if (!model.contains(QLatin1String("KOVB")) && !model.contains(QLatin1String("KOVA"))
-        && !model.contains(QLatin1String("QYX")))
-        return model;
-    const QString t = ChannelDeviceTypeName(model.mid(model.indexOf(QLatin1Char('_')) + 1));
+    if (!aModel.contains(QLatin1String("KOVB")) && !aModel.contains(QLatin1String("KOVA"))
+        && !aModel.contains(QLatin1String("QYX")))
+        return aModel;
+    const QString t = ChannelDeviceTypeName(aEdition, aModel.mid(aModel.indexOf(QLatin1Char('_')) + 1));
     // In the zone section "VQ33"/"VQ42" read "-SMOKE" as their first reading unless heat-typed.
-    if (reading == TSensorReading::srFirst && (t == QLatin1String("VQ33") || t == QLatin1String("VQ42")))
-        return t + (IsHeatDeviceType(deviceType) ? QStringLiteral("-HEAT") : QStringLiteral("-SMOKE"));
-    return MultiSensorInputModel(t, reading, deviceType);
+    if (aReading == TSensorReading::srFirst && (t == QLatin1String("VQ33") || t == QLatin1String("VQ42")))
+        return t + (IsHeatDeviceType(aDeviceType) ? QStringLiteral("-HEAT") : QStringLiteral("-SMOKE"));
+    return MultiSensorInputModel(t, aReading, aDeviceType);
 }
 
-bool HasHeatOperation(const QString &model, const QString &deviceType)
+bool HasHeatOperation(const QString &aModel, const QString &aDeviceType)
 {
-    return OneOf(model, {"KOVA_VQ12", "QYX_VQ23"})
-           && OneOf(deviceType, {"Heat_Supv_Smoke_Latching", "Heat_Supv_Smoke_Non_Latching"});
+    return OneOf(aModel, {"KOVA_VQ12", "QYX_VQ23"})
+           && OneOf(aDeviceType, {"Heat_Supv_Smoke_Latching", "Heat_Supv_Smoke_Non_Latching"});
 }
 
-QString WithoutWord(const QString &value, const char *word)
+QString WithoutWord(const QString &aValue, const char *aWord)
 {
-    QString text = value;
+    QString text = aValue;
     text.replace(QLatin1Char('_'), QLatin1Char(' '));
-    text.remove(QLatin1String(word));
+    text.remove(QLatin1String(aWord));
     return text.trimmed();
 }
 
-QString SilenceTimerText(const QString &value)
+QString SilenceTimerText(const QString &aValue)
 {
-    const QString text = value.trimmed();
+    const QString text = aValue.trimmed();
     return text.compare(QLatin1String("Off"), Qt::CaseInsensitive) == 0 ? text : text + QStringLiteral(" minutes");
 }
 
-bool IsModelWithoutMapping(const QString &model)
+bool IsModelWithoutMapping(const QString &aModel)
 {
-    return OneOf(model, {"QYXD", "QYXE", "ZFRA", "ZFRB"});
+    return OneOf(aModel, {"QYXD", "QYXE", "ZFRA", "ZFRB"});
 }

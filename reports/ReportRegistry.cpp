@@ -1,10 +1,18 @@
 #include "reports/ReportRegistry.h"
 
+#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "reports/BandReport.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportTexts.h"
+
+#include <QCoreApplication>
+
+TChannel TReportContext::CurrentEdition() const
+{
+    return Edition ? Edition() : GetChannelFromExeName(QCoreApplication::applicationFilePath());
+}
 
 TReportRegistry::TReportRegistry(TReportWindows &aWindows, TReportContext aContext)
     : fWindows(aWindows), fContext(std::move(aContext))

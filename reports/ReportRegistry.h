@@ -56,13 +56,16 @@ struct TReportContext
     // the panel for the report (the actual panel read for the comparison and the configured one).
     TPanelBase *DiffReportActualPanel = nullptr;
     TPanelBase *DiffReportConfiguredPanel = nullptr;
-    // The edition the sensitivity report prints for; the program file's name decides when not given.
+    // The edition the reports print for (the sensitivity report's CO-life column, the model names
+    // of the configuration report); the program file's name decides when not given.
     std::function<TChannel()> Edition = {};
     // The filter dialogs of the addressable panel's data reports; none: each report shows what its
     // dialog offers first (every row).
     TReportFilterDialogs *FilterDialogs = nullptr;
 
     QDateTime CurrentTime() const { return Now ? Now() : QDateTime::currentDateTime(); }
+    // Edition(), or the edition of the program file's name (GetChannelFromExeName).
+    TChannel CurrentEdition() const;
 };
 
 // The window side of showing a report.

@@ -87,7 +87,8 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
     inspector->hide();
     window.InspectorDock()->show();
     TReportWindowsUi reportWindows;
-    TReportRegistry reports(reportWindows, TReportContext{.Files = *KAVFiles});
+    TReportRegistry reports(reportWindows,
+                            TReportContext{.Files = *KAVFiles, .Edition = [edition = CurrentChannel] { return edition; }});
     RegisterReportForms(reports);
     const TPanelDeps panelDeps{.Files = *KAVFiles,
                                .Prompt = UserPrompt(),

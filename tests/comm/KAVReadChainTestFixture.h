@@ -23,7 +23,6 @@
 #include "property_model/StatusComponent.h"
 #include "sim/SimSessionHost.h"
 #include "sim/SimSessionPanel.h"
-#include "support/ScopedValue.h"
 #include "support/SuiteCrypto.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
@@ -286,7 +285,6 @@ protected:
     TNoReports Reports;
     TPanelDeps Deps{Project.Files(), fPrompt, StatusObject, Reports, {}, {}, &Builder, KAV_QYX};
     TDefaultDevices Builder{Project.Files()};
-    qelttest::TScopedValue<TChannel> ScopedChannel{CurrentChannel, KAV_QYX};
     std::unique_ptr<TDeviceRecordCatalog> Records;
     TBlockCopies Copies{Project.DataPath()};
     std::unique_ptr<TKAVPanel> Expected, Actual, Mapping, Diagnostic;

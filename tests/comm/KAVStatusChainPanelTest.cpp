@@ -20,7 +20,6 @@
 #include "property_model/EnumInfo.h"
 #include "property_model/StatusComponent.h"
 #include "sim/SimSessionPanel.h"
-#include "support/ScopedValue.h"
 #include "support/SuiteCrypto.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
@@ -107,7 +106,6 @@ protected:
 
     TBuiltInFolder Folder;
     TDefaultDevices Builder{Folder.Files};
-    qelttest::TScopedValue<TChannel> ScopedChannel{CurrentChannel, KAV_NRV};
     TTestProjectFolder Project;
     TStatus StatusObject;
     TNoReports NoReports;

@@ -23,7 +23,6 @@
 #include "property_model/StatusComponent.h"
 
 #include "sim/SimSessionPanel.h"
-#include "support/ScopedValue.h"
 #include "support/SuiteCrypto.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
@@ -258,7 +257,6 @@ protected:
     TTestProjectFolder Project;
     TBuiltInFolder Folder;
     TDefaultDevices Builder{Folder.Files};
-    qelttest::TScopedValue<TChannel> ScopedChannel{CurrentChannel, KAV_NRV};
     std::unique_ptr<TDeviceRecordCatalog> Records;
     TStatus StatusObject;
     TNoReports Reports;

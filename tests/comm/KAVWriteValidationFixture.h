@@ -13,7 +13,6 @@
 #include "foundation/XMLTemplatesKAV.h"
 #include "panels/KAVPanelModels.h"
 #include "property_model/EnumInfo.h"
-#include "support/ScopedValue.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -45,31 +44,29 @@ inline TTexts L(const QStringList &Texts)
 class TValidationPanels
 {
 public:
-    // Panels of edition Channel; their message boxes go to Prompt.
-    explicit TValidationPanels(TUserPrompt &Prompt, TChannel Channel = KAV_QYX)
-        : fDeps{Project.Files(), Prompt, fStatus, fReports}
+    // Panels of edition aChannel; their message boxes go to aPrompt.
+    explicit TValidationPanels(TUserPrompt &aPrompt, TChannel aChannel = KAV_QYX)
+        : fDeps{Project.Files(), aPrompt, fStatus, fReports}
     {
         EXPECT_TRUE(Project.IsValid());
         EXPECT_TRUE(fKeyDir.isValid());
         InitCrypto(fKeyDir.path());
         fDeps.Now = [] { return QDateTime(QDate(2024, 3, 5), QTime(6, 0)); };
-        UseChannel(Channel);
+        UseChannel(aChannel);
     }
     ~TValidationPanels() { FreeCrypto(); }
     TValidationPanels(const TValidationPanels &) = delete;
     TValidationPanels &operator=(const TValidationPanels &) = delete;
 
-    // The edition the next devices are catalogued for (and the running edition).
+    // The edition the next panels are made for and their devices catalogued for.
     TChannel Edition() const { return fEdition; }
-    void UseChannel(TChannel Channel)
+    void UseChannel(TChannel aChannel)
     {
-        fEdition = Channel;
-        fChannel.reset();
-        fChannel = std::make_unique<qelttest::TScopedValue<TChannel>>(CurrentChannel, Channel);
-        fCatalogue.SetChannel(Channel);
+        fEdition = aChannel;
+        fCatalogue.SetChannel(aChannel);
         fCatalogue.Initialize(false);
         fDeps.Catalogue = &fCatalogue;
-        fDeps.Channel = Channel;
+        fDeps.Channel = aChannel;
     }
 
     // A new panel of Model at database version Version, as panel Name.
@@ -112,5 +109,4 @@ private:
     TBuiltInFolder fFolder;
     TDefaultDevices fCatalogue{fFolder.Files};
     TChannel fEdition = KAV_QYX;
-    std::unique_ptr<qelttest::TScopedValue<TChannel>> fChannel;
 };

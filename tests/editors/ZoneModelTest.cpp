@@ -7,7 +7,6 @@
 #include "editors/ModelFamilyPrefix.h"
 #include "foundation/QELTGlobal.h"
 #include "property_model/PropertyKAVNotification.h"
-#include "support/ScopedValue.h"
 
 using namespace qelttest;
 
@@ -25,10 +24,8 @@ TEST(ModelFamilyPrefix, RemovesTheFirstOfEachPrefixInOrderThenNamesTheEditionsTy
         {KAV_NRV, "KOVB_QYX_Y", "Y"},         {KAV_DRL, "KOVB_VQ33", "VQ42"},
         {KAV_DRL, "KOVB_VQ31", "VQ44"},       {KAV_NRV, "VM35", "VM35"},
     };
-    for (const Case &c : cases) {
-        TScopedValue<TChannel> edition{CurrentChannel, c.Edition};
-        EXPECT_EQ(StripModelFamilyPrefix(c.Name), c.Expected) << c.Name;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(StripModelFamilyPrefix(c.Name, c.Edition), c.Expected) << c.Name;
 }
 
 TEST(MemberSet, ReadsHexOverItsBitsAndNonHexAsEmpty)

@@ -143,7 +143,6 @@ TEST(Editions, TheBuildStartsEveryEditionUnderItsName)
 
 TEST(Editions, DeviceTypeNamesOfTheDrlEdition)
 {
-    const qelttest::TScopedValue<TChannel> edition(CurrentChannel, KAV_DRL);
     struct Case
     {
         const char *name, *shown;
@@ -151,11 +150,9 @@ TEST(Editions, DeviceTypeNamesOfTheDrlEdition)
     const Case cases[] = {{"VQ32", "VQ43"}, {"VQ34", "VQ41"}, {"VQ33", "VQ42"}, {"VQ31", "VQ44"},
                           {"vq32", "vq32"}, {"VQ35", "VQ35"}, {"VQ43", "VQ43"}, {"", ""}};
     for (const Case &c : cases)
-        EXPECT_EQ(ChannelDeviceTypeName(QString::fromLatin1(c.name)).toStdString(), c.shown);
-    for (TChannel other : {ZMB, NRV, QYX, KAV_QYX, KAV_NRV, KAV_WRT}) {
-        CurrentChannel = other;
-        EXPECT_EQ(ChannelDeviceTypeName(QStringLiteral("VQ32")).toStdString(), "VQ32");
-    }
+        EXPECT_EQ(ChannelDeviceTypeName(KAV_DRL, QString::fromLatin1(c.name)).toStdString(), c.shown);
+    for (TChannel other : {ZMB, NRV, QYX, KAV_QYX, KAV_NRV, KAV_WRT})
+        EXPECT_EQ(ChannelDeviceTypeName(other, QStringLiteral("VQ32")).toStdString(), "VQ32");
 }
 
 TEST(Editions, FourLoopModels)

@@ -21,17 +21,18 @@ class PanelMigrationTest : public PanelOpeningTest
 {
 protected:
     // A device of the catalogue's first single-address model of its kind added to a panel object.
-    static void Add(TPanelBase *aPanel, int aLoop, bool aDetector, int aAddress)
+    void Add(TPanelBase *aPanel, int aLoop, bool aDetector, int aAddress)
     {
         auto *panel = dynamic_cast<TKAVPanel *>(aPanel);
         ASSERT_NE(panel, nullptr);
+        const TDefaultDevices &catalogue = World.Catalogue();
         QList<TDefaultDeviceEntry> entries;
         if (aDetector)
-            DefaultDevices->GetAllDetectors(entries);
+            catalogue.GetAllDetectors(entries);
         else
-            DefaultDevices->GetAllModules(entries);
+            catalogue.GetAllModules(entries);
         for (const TDefaultDeviceEntry &e : entries)
-            if (e.Device && DefaultDevices->GetModelNumAddress(qint32(e.Device->GetModel())) <= 1) {
+            if (e.Device && catalogue.GetModelNumAddress(qint32(e.Device->GetModel())) <= 1) {
                 ASSERT_NE(panel->AddDevice(aLoop, aAddress, e.Device->GetModel(), true, 1), nullptr)
                     << panel->DeviceList().LastError().toStdString();
                 return;

@@ -108,7 +108,7 @@ protected:
                                                                      .Templates = Templates,
                                                                      .Channel = KAV_NRV,
                                                                      .Notice = &Notice,
-                                                                     .Devices = DefaultDevices,
+                                                                     .Devices = &World.Catalogue(),
                                                                      .Inspector = Inspector.get()});
         Opening = &View->Opening();
         Selection = &View->Selection();

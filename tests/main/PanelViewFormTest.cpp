@@ -90,7 +90,7 @@ TEST_F(PanelOpeningTest, TheProgramsWindowOpensTheClickedPanelOnly)
                                                                  .Templates = Templates,
                                                                  .Channel = KAV_NRV,
                                                                  .Notice = &Notice,
-                                                                 .Devices = DefaultDevices,
+                                                                 .Devices = &World.Catalogue(),
                                                                  .Inspector = &inspector->Model()});
     BindPanelView(window, *View, inspector);
     Window->ShowProjectView();
@@ -150,7 +150,7 @@ TEST_F(PanelOpeningTest, APickedSystemEventShowsItsNotifications)
                                                                  .Templates = Templates,
                                                                  .Channel = KAV_NRV,
                                                                  .Notice = &Notice,
-                                                                 .Devices = DefaultDevices,
+                                                                 .Devices = &World.Catalogue(),
                                                                  .Inspector = &inspector->Model()});
     BindPanelView(window, *View, inspector);
     TFormEventNotification *events = BindEventNotificationWindow(window, *View, inspector->HelpWindow().Viewer(), Prompt);

@@ -84,7 +84,7 @@ public:
         env.Settings = Settings.get();
         env.SettingsFile = SettingsFile;
         env.DataFolder = World.DataPath();
-        env.Devices = DefaultDevices;
+        env.Devices = &World.Catalogue();
         env.Prompt = &Prompt;
         env.DatabaseVersion = [] { return 22; };
         env.LinkTimings.ReplyTimeOut = 1500;
@@ -128,7 +128,7 @@ public:
         r.Tools.SetEventsVisible = [this](bool v) { Tools.Events = v; };
         r.Tools.SetCommStatusVisible = [this](bool v) { Tools.CommStatus = v; };
         r.MarkPanelRead = [this] { ++MarkedRead; };
-        r.Devices = DefaultDevices;
+        r.Devices = &World.Catalogue();
         Commands = std::make_unique<TReadWriteCommands>(r);
         // The window's deferred boxes (the panel opening sets them in the program).
         Messages.SetTextHandler(FormQELTMessages::WM_SHOW_ERROR_TEXT, [this](const QString &t) { Prompt.Inform(t); });

@@ -5,7 +5,6 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "property_model/PropertyKAVPanel.h"
-#include "support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -215,13 +214,8 @@ TEST(KAVPanel, DSTIsShownExactlyWhileDaylightSavingIsYes)
 
 TEST(KAVPanel, LoopCountsFollowTheFourLoopFlagReadAtCreation)
 {
-    const auto four = [] {
-        qelttest::TScopedValue<bool> flag(IsFourLoopPanel, true);
-        return std::make_unique<TPropKAVPanel>();
-    }();
-    qelttest::TScopedValue<bool> flag(IsFourLoopPanel, false);
-    TPropKAVPanel two;
-    IsFourLoopPanel = true; // read at creation only: changing it later changes nothing
+    const auto four = std::make_unique<TPropKAVPanel>(nullptr, true);
+    TPropKAVPanel two; // made without the flag: not a four-loop model
     TPropKAVPanel handedIn(nullptr, true);
     for (const char *loops : {"nl3", "nl4"}) {
         EXPECT_FALSE(four->IsEnumHidden(QStringLiteral("Number_of_Loops"), QString::fromLatin1(loops)));

@@ -4,7 +4,6 @@
 
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
-#include "support/ScopedValue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -167,15 +166,33 @@ TEST(PropBaseRegistry, CaptionsAndValueTexts)
 
 TEST(PropBaseRegistry, DrlEditionShowsItsOwnDeviceNames)
 {
-    const qelttest::TScopedValue<TChannel> edition(CurrentChannel, KAV_DRL);
     TPropTestChild p;
+    p.SetEdition(KAV_DRL);
     EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM36");
     EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ43");
     p.AddValueDisplayStr("Colour", "tcRed", "VQ31"); // a registered text is renamed too
     EXPECT_EQ(p.DisplayValue("Colour", "tcRed"), "VQ44");
-    CurrentChannel = KAV_QYX;
+    p.SetEdition(KAV_QYX);
     EXPECT_EQ(p.DisplayValue("Colour", "VM35"), "VM35");
     EXPECT_EQ(p.DisplayValue("Colour", "VQ32"), "VQ32");
+}
+
+// A panel knows the edition it was made for: its groups, and the objects below them, ask it each
+// time they name a value; an edition set on the object itself comes first.
+TEST(PropBaseRegistry, EditionOfTheNearestOwnerThatKnowsOne)
+{
+    struct TDocument : QObject, TEditionOwner
+    {
+        TChannel Channel = KAV_DRL;
+        TChannel Edition() override { return Channel; }
+    } document;
+    QObject group(&document);
+    auto *p = new TPropTestChild(&group);
+    EXPECT_EQ(p->DisplayValue("Colour", "VM35"), "VM36");
+    document.Channel = KAV_NRV;
+    EXPECT_EQ(p->DisplayValue("Colour", "VQ32"), "VQ32");
+    p->SetEdition(KAV_DRL);
+    EXPECT_EQ(p->DisplayValue("Colour", "VQ32"), "VQ43");
 }
 
 // A help file name is the page below the embedded help (the help pane puts its base in front); it

@@ -26,8 +26,10 @@ protected:
         ASSERT_TRUE(fWorld->Valid(error)) << error.toStdString();
         ASSERT_TRUE(WriteTransformFiles(fWorld->Files(), DateTimeToDosDateTime(QDateTime::currentDateTime()), error))
             << error.toStdString();
-        fRegistry = std::make_unique<TReportRegistry>(fWindows,
-                                                      TReportContext{fWorld->Files(), nullptr, [] { return FixedNow(); }});
+        fRegistry = std::make_unique<TReportRegistry>(
+            fWindows, TReportContext{.Files = fWorld->Files(),
+                                     .Now = [] { return FixedNow(); },
+                                     .Edition = [edition = Edition()] { return edition; }});
         RegisterReportForms(*fRegistry);
     }
     void TearDown() override

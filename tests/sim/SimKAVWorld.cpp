@@ -21,13 +21,14 @@ namespace sim {
 
 namespace {
 
-TDeviceModel FirstModel(const QList<TDefaultDeviceEntry> &entries, bool singleAddress)
+TDeviceModel FirstModel(const TDefaultDevices &aCatalogue, const QList<TDefaultDeviceEntry> &aEntries,
+                        bool aSingleAddress)
 {
-    for (const TDefaultDeviceEntry &e : entries) {
+    for (const TDefaultDeviceEntry &e : aEntries) {
         if (!e.Device)
             continue;
         const TDeviceModel model = e.Device->GetModel();
-        if (!singleAddress || DefaultDevices->GetModelNumAddress(qint32(model)) <= 1)
+        if (!aSingleAddress || aCatalogue.GetModelNumAddress(qint32(model)) <= 1)
             return model;
     }
     return ILLEGAL;
@@ -35,15 +36,13 @@ TDeviceModel FirstModel(const QList<TDefaultDeviceEntry> &entries, bool singleAd
 
 } // namespace
 
-TKAVWorld::TKAVWorld(TChannel Channel) : fFiles(fDir.path()), fPreviousChannel(CurrentChannel)
+TKAVWorld::TKAVWorld(TChannel aChannel) : fFiles(fDir.path())
 {
-    fPreviousCatalogue = DefaultDevices;
-    CurrentChannel = Channel;
     fProjectFolder = fDir.path() + QStringLiteral("/Projects/Sim/01_00_00/");
     fFiles.SetProjectFolderSource([this] { return fProjectFolder; });
     fPrompt = std::make_unique<TQuietPrompt>();
     fDeps = std::make_unique<TPanelDeps>(TPanelDeps{fFiles, *fPrompt, fStatus, ReportHost()});
-    fDeps->Channel = Channel;
+    fDeps->Channel = aChannel;
     fDeps->ProgramProjectName = [this] { return ProgramProjectName; };
     fCopies = std::make_unique<TBlockCopies>(fDir.filePath(QStringLiteral("sim")));
     if (!fDir.isValid() || !QDir().mkpath(fProjectFolder)) {
@@ -58,9 +57,8 @@ TKAVWorld::TKAVWorld(TChannel Channel) : fFiles(fDir.path()), fPreviousChannel(C
     }
     try {
         fCatalogue = std::make_unique<TDefaultDevices>(fFiles);
-        fCatalogue->SetChannel(Channel);
+        fCatalogue->SetChannel(aChannel);
         fCatalogue->Initialize(false);
-        DefaultDevices = fCatalogue.get();
         fDeps->Catalogue = fCatalogue.get();
         fRecordCatalogue = std::make_unique<TDeviceRecordCatalog>(fCatalogue->Catalog(), fFiles);
     } catch (const std::exception &e) {
@@ -70,57 +68,55 @@ TKAVWorld::TKAVWorld(TChannel Channel) : fFiles(fDir.path()), fPreviousChannel(C
 
 TKAVWorld::~TKAVWorld()
 {
-    DefaultDevices = fPreviousCatalogue;
-    CurrentChannel = fPreviousChannel;
     FreeCrypto();
 }
 
-bool TKAVWorld::Valid(QString &Error) const
+bool TKAVWorld::Valid(QString &aError) const
 {
-    Error = fError;
+    aError = fError;
     return fError.isEmpty();
 }
 
-std::unique_ptr<TKAVPanel> TKAVWorld::NewPanel(TPanelType Model, int Version, int Loops, const QString &Name,
-                                               QString &Error)
+std::unique_ptr<TKAVPanel> TKAVWorld::NewPanel(TPanelType aModel, int aVersion, int aLoops, const QString &aName,
+                                               QString &aError)
 {
-    const QString file = fFiles.GetPanelFileName(Name);
+    const QString file = fFiles.GetPanelFileName(aName);
     const QString text =
-        BuildNewKAVPanelXML(Name, EnumName(Model), QDateTime::currentDateTime(), ReadKAVDefaultCodes(),
+        BuildNewKAVPanelXML(aName, EnumName(aModel), QDateTime::currentDateTime(), ReadKAVDefaultCodes(),
                             [](const QString &plain) { return EncryptWithInstallKey(plain); });
-    if (!SafeWriteFile(file, text.toUtf8(), Error))
+    if (!SafeWriteFile(file, text.toUtf8(), aError))
         return nullptr;
-    std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(Model, *fDeps);
+    std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aModel, *fDeps);
     if (!panel || !panel->OpenPanel(file)) {
-        Error = panel ? panel->GetLastError() : QStringLiteral("no panel object for the model");
+        aError = panel ? panel->GetLastError() : QStringLiteral("no panel object for the model");
         return nullptr;
     }
     panel->Initialize();
-    panel->GetPropPanel()->SetDatabase_Version(QString::number(Version));
-    panel->GetPropPanel()->SetNumber_of_Loops(TNumLoop(qBound(1, Loops, 4) - 1));
+    panel->GetPropPanel()->SetDatabase_Version(QString::number(aVersion));
+    panel->GetPropPanel()->SetNumber_of_Loops(TNumLoop(qBound(1, aLoops, 4) - 1));
     return panel;
 }
 
-bool TKAVWorld::AddDevices(TKAVPanel &Panel, int Loops, int Detectors, int Modules, QString &Error)
+bool TKAVWorld::AddDevices(TKAVPanel &aPanel, int aLoops, int aDetectors, int aModules, QString &aError)
 {
     if (!fCatalogue) {
-        Error = fError;
+        aError = fError;
         return false;
     }
     QList<TDefaultDeviceEntry> detectors, modules;
     fCatalogue->GetAllDetectors(detectors);
     fCatalogue->GetAllModules(modules);
-    const TDeviceModel detector = FirstModel(detectors, false);
-    const TDeviceModel module = FirstModel(modules, true);
-    for (int loop = 1; loop <= Loops; ++loop) {
-        for (int i = 0; i < Detectors + Modules; ++i) {
-            const bool isDetector = i < Detectors;
-            const int address = isDetector ? 1 + i : 201 + (i - Detectors);
-            if (!Panel.AddDevice(loop, address, isDetector ? detector : module, true, 1)) {
-                Error = QStringLiteral("loop %1 address %2: %3")
+    const TDeviceModel detector = FirstModel(*fCatalogue, detectors, false);
+    const TDeviceModel module = FirstModel(*fCatalogue, modules, true);
+    for (int loop = 1; loop <= aLoops; ++loop) {
+        for (int i = 0; i < aDetectors + aModules; ++i) {
+            const bool isDetector = i < aDetectors;
+            const int address = isDetector ? 1 + i : 201 + (i - aDetectors);
+            if (!aPanel.AddDevice(loop, address, isDetector ? detector : module, true, 1)) {
+                aError = QStringLiteral("loop %1 address %2: %3")
                             .arg(loop)
                             .arg(address)
-                            .arg(Panel.DeviceList().LastError());
+                            .arg(aPanel.DeviceList().LastError());
                 return false;
             }
         }
