@@ -144,7 +144,7 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                    .Channel = model.Channel(),
                                    .Session = fSession.get(),
                                    .Inspector = &fInspector.Model(),
-                                   .Notice = DisplayMsg});
+                                   .Notice = services.Notice});
     fTraining = std::make_unique<TTrainingUi>(fWindow, TTrainingUiEnv{.Files = fFiles,
                                                                       .Settings = services.Settings,
                                                                       .Project = services.Project,

@@ -29,6 +29,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QSettings>
 
@@ -320,12 +321,12 @@ TEST_F(ConvLinkEventsTest, AfterAWriteTheWrittenPanelIsSelectedAgain)
     UseSerialLine();
 
     Window->Command(QStringLiteral("mnuWriteToPanel"));
-    const TPanelBase *written = Window->Panel();
+    const QPointer<const TPanelBase> written = Window->Panel(); // watched: a new panel may take its address
     ASSERT_TRUE(WaitFor([&] { return Calls.contains("facia"); }, 20000)) << Comm->Lines().join('\n').toStdString();
     ASSERT_NE(Window->Tree().Selected(), nullptr);
     EXPECT_EQ(Window->Tree().Selected()->Text, QStringLiteral("Second"));
     ASSERT_NE(Window->Panel(), nullptr);
-    EXPECT_NE(Window->Panel(), written) << "the panel was freed by the rebuild and opened again";
+    EXPECT_TRUE(written.isNull()) << "the panel was freed by the rebuild and opened again";
     EXPECT_EQ(GetNodeNumbers(Window->Tree().Selected()), numbers);
     EXPECT_EQ(Window->Panel()->PanelName(), QStringLiteral("Second"));
     EXPECT_FALSE(Sim->Writes().isEmpty());

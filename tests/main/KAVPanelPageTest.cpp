@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -273,7 +274,8 @@ TEST_F(PanelOpeningTest, RenameReopensTheCompanionsUnderTheNewName)
         ASSERT_NE(companion->AddDevice(1, 1, KOVA_VQ12, true, 1), nullptr);
         ASSERT_TRUE(companion->SavePanel());
     }
-    const TPanelBase *diagnostic = Window->DiagnosticPanel();
+    // The old objects are gone (watched, not compared by address: a new one may take the old place).
+    const QPointer<const TPanelBase> diagnostic = Window->DiagnosticPanel();
 
     TKAVPanelPage page({.Prompt = Prompt,
                         .Role = [] { return Administrator; },
@@ -287,7 +289,7 @@ TEST_F(PanelOpeningTest, RenameReopensTheCompanionsUnderTheNewName)
     auto *newActual = dynamic_cast<TKAVPanel *>(Window->ActualPanel());
     auto *newMap = dynamic_cast<TKAVPanel *>(Window->ActualMapPanel());
     ASSERT_TRUE(newActual && newMap && Window->DiagnosticPanel());
-    EXPECT_NE(Window->DiagnosticPanel(), diagnostic) << "reopened";
+    EXPECT_TRUE(diagnostic.isNull()) << "reopened";
     EXPECT_EQ(newActual->GetNumDevices(1), 0);
     EXPECT_EQ(newMap->GetNumDevices(1), 0);
     EXPECT_EQ(Window->DiagnosticPanel()->PanelName(), "P2");
@@ -297,16 +299,16 @@ TEST_F(PanelOpeningTest, RenameReopensTheCompanionsUnderTheNewName)
         EXPECT_TRUE(QFile::exists(File("P2", extension))) << extension;
     }
 
-    const TPanelBase *configured = Window->Panel();
+    const QPointer<const TPanelBase> before = Window->Panel();
     Opening->SetPanelRenamed(renamed);
     Opening->ReloadRenamedPnl();
-    EXPECT_NE(Window->Panel(), configured) << "opened again";
+    EXPECT_TRUE(before.isNull()) << "opened again";
     EXPECT_EQ(Window->Tree().Selected(), Node("P2"));
     EXPECT_EQ(Opening->PanelName(), "P2");
     EXPECT_FALSE(Opening->PanelRenamed());
-    configured = Window->Panel();
+    const QPointer<const TPanelBase> configured = Window->Panel();
     Opening->ReloadRenamedPnl();
-    EXPECT_EQ(Window->Panel(), configured) << "once only";
+    EXPECT_EQ(Window->Panel(), configured.data()) << "once only";
 }
 
 } // namespace
