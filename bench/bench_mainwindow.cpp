@@ -153,15 +153,21 @@ void BM_WarmStartToLogonDialog(benchmark::State &state)
     TStepDialogs dialogs;
     // The first start: the administrator is added, the window shown and closed.
     dialogs.Steps["FormNewUser"] = AddAdministrator;
+    dialogs.Steps["FormProject"] = [](QDialog &) {}; // no project chosen: the window opens empty
     bool windowShown = false;
-    QObject guard; // the check goes with this function when the first start never reaches the loop
-    QTimer::singleShot(0, &guard, [&windowShown] {
+    // Looked for until the window shows: the first start's dialogs run their own loops before it
+    // does, so a single look at the first turn of the loop can miss it and leave the program running.
+    QTimer look; // goes with this function when the first start never reaches the loop
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&windowShown, &look] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("FormQELT") && w->isVisible()) {
                 windowShown = true;
+                look.stop();
                 w->close();
             }
     });
+    look.start();
     RunProgram(folder.Program());
     if (!windowShown || !QFile::exists(folder.Dir.filePath(QStringLiteral("data/Users.XML")))) {
         SetUserPrompt(previousPrompt);
@@ -169,6 +175,7 @@ void BM_WarmStartToLogonDialog(benchmark::State &state)
         return;
     }
     dialogs.Steps.erase(QStringLiteral("FormNewUser"));
+    dialogs.Steps.erase(QStringLiteral("FormProject"));
 
     QElapsedTimer clock;
     double toLogon = -1;
