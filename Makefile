@@ -27,15 +27,9 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Every benchmark program in turn (not the build's own folders that share the prefix); a failing one
-# does not stop the others, and fails the run at the end.
+# Every benchmark, in one program; BENCH=regex runs those whose names match.
 bench: build
-	@failed=""; \
-	for b in $(BUILD)/bench/bench_*; do \
-	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  echo "== $$b"; "$$b" || failed="$$failed $$b"; \
-	done; \
-	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi
+	$(BUILD)/bench/qelt_bench $(if $(BENCH),--benchmark_filter='$(BENCH)')
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQELT_SANITIZE=ON

@@ -1,39 +1,26 @@
 #pragma once
-// The `main` of the benchmark programs that need a Qt application: QCoreApplication for the links
-// and models, QGuiApplication or QApplication (offscreen unless QT_QPA_PLATFORM says otherwise)
-// for what paints.
+// The benchmarks are one program (bench/BenchMain.cpp): a QApplication (offscreen unless
+// QT_QPA_PLATFORM says otherwise), then every benchmark registered, or those --benchmark_filter
+// names. A benchmark file that keeps shared state frees it before the application goes:
 //
-//   QELT_BENCH_MAIN(QApplication)
-//   QELT_BENCH_MAIN_THEN(QApplication, [] { gBench.reset(); })   // frees shared state before the
-//                                                               // application goes
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QtGlobal>
-
+//   QELT_BENCH_AT_END([] { gBench.reset(); })
 #include <benchmark/benchmark.h>
 
-#include <type_traits>
+#include <functional>
+#include <string>
 
 namespace qeltbench {
 
-template <class TApp, class TAfter>
-int RunBenchmarks(int argc, char **argv, TAfter aAfter)
-{
-    if constexpr (!std::is_same_v<TApp, QCoreApplication>)
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApp app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    aAfter();
-    return 0;
-}
+// Runs aAfter after the benchmarks, before the application is destroyed. Returns 0.
+int AtEnd(std::function<void()> aAfter);
+
+// The benchmark's fixture is not what it names (a device count, a read that did not complete): the
+// benchmark stops with aWhy, and the program ends with a failure after the others ran.
+void Fail(benchmark::State &aState, const std::string &aWhy);
 
 } // namespace qeltbench
 
-#define QELT_BENCH_MAIN_THEN(App, After)                                                                         \
-    int main(int argc, char **argv) { return qeltbench::RunBenchmarks<App>(argc, argv, After); }
-#define QELT_BENCH_MAIN(App) QELT_BENCH_MAIN_THEN(App, [] {})
+#define QELT_BENCH_AT_END(After)                                                                               \
+    namespace {                                                                                                \
+    [[maybe_unused]] const int kQeltBenchAtEnd = qeltbench::AtEnd(After);                                     \
+    }

@@ -105,4 +105,3 @@ BENCHMARK(BM_ColourGrid250x12FullPaint)->Unit(benchmark::kMillisecond)->Repetiti
 
 } // namespace
 
-QELT_BENCH_MAIN(QApplication)

@@ -145,4 +145,3 @@ BENCHMARK(BM_KROCWriteAndReadAt9600)->Unit(benchmark::kMillisecond)->Iterations(
 
 } // namespace
 
-QELT_BENCH_MAIN(QCoreApplication)

@@ -42,4 +42,3 @@ BENCHMARK(BM_OpenCorrelationEditor)->Unit(benchmark::kMillisecond)->Iterations(3
 
 } // namespace
 
-QELT_BENCH_MAIN(QCoreApplication)

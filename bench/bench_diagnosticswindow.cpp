@@ -195,4 +195,4 @@ BENCHMARK(BM_StatusPollToRepaint)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 } // namespace
 
-QELT_BENCH_MAIN_THEN(QApplication, [] { FreeKeepers(); })
+QELT_BENCH_AT_END([] { FreeKeepers(); })

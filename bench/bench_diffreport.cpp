@@ -127,4 +127,3 @@ BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMillisecond)->Repetitions(3)->R
 
 } // namespace
 
-QELT_BENCH_MAIN(QGuiApplication)

@@ -86,4 +86,3 @@ static void BM_SwitchFacia(benchmark::State &state)
 }
 BENCHMARK(BM_SwitchFacia)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-QELT_BENCH_MAIN(QApplication)

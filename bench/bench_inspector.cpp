@@ -209,4 +209,4 @@ BENCHMARK(BM_AddProp250Devices)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 
 } // namespace
 
-QELT_BENCH_MAIN_THEN(QApplication, [] { gBench.reset(); })
+QELT_BENCH_AT_END([] { gBench.reset(); })

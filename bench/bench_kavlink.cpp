@@ -135,4 +135,3 @@ BENCHMARK(BM_StatusRequestOverPty)->Unit(benchmark::kMicrosecond)->Iterations(20
 
 } // namespace
 
-QELT_BENCH_MAIN(QCoreApplication)

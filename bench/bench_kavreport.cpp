@@ -175,4 +175,3 @@ BENCHMARK(BM_WholePdf)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAgg
 
 } // namespace
 
-QELT_BENCH_MAIN(QGuiApplication)

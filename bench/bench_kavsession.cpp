@@ -167,4 +167,3 @@ BENCHMARK(BM_ReadFullPanelOverPty)->Arg(kBaud)->Arg(0)->Unit(benchmark::kSecond)
 
 } // namespace
 
-QELT_BENCH_MAIN(QCoreApplication)

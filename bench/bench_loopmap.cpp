@@ -95,4 +95,3 @@ BENCHMARK(BM_SelectionToComparison)->Unit(benchmark::kMillisecond)->Repetitions(
 
 } // namespace
 
-QELT_BENCH_MAIN(QApplication)

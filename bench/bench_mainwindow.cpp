@@ -274,4 +274,3 @@ BENCHMARK(BM_BuildProjectTree200Panels)->Unit(benchmark::kMillisecond)->Repetiti
 
 } // namespace
 
-QELT_BENCH_MAIN(QApplication)

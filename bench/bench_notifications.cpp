@@ -42,4 +42,3 @@ BENCHMARK(BM_SelectAllCorrelationsMergeApply)->Unit(benchmark::kMillisecond)->It
 
 } // namespace
 
-QELT_BENCH_MAIN(QCoreApplication)

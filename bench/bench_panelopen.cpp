@@ -1,9 +1,14 @@
-// Showing panels from the project tree, over a project on disk:
+// Showing panels from the project tree, over a project on disk, with the device catalogue as the
+// program gives it:
 //  - open and show a four-loop addressable panel of 1,000 devices (250 on each loop; its ".XML",
 //    ".ACT", ".AMP" and ".DIA" each hold them): the selection of its panel node after the project's
-//    root (which saved and freed the panel before, not timed). Target under 1 s (median, wall time);
+//    root (which saved and freed the panel before, not timed). Targets: the first open under 0.3 s
+//    ("first_open_s", wall time), the median under 1 s. The open panel must hold 1,000 devices and
+//    no file of the panel may change, or the benchmark fails;
 //  - one selection among 200 panels, the project save included: a sub-node of the conventional panel
 //    on show, selected in turn with another one of it. Target under 50 ms (median).
+#include "BenchMain.h"
+
 #include "editors/ObjectInspectorModel.h"
 #include "property_model/StatusComponent.h"
 #include "foundation/HelpViewer.h"
@@ -25,9 +30,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -99,6 +106,7 @@ struct TBenchWindow
                                                                      .Prompt = Prompt,
                                                                      .Templates = Templates,
                                                                      .Channel = KAV_NRV,
+                                                                     .Devices = &World.Catalogue(),
                                                                      .Inspector = Inspector.get()});
         auto selection = std::move(Window->OnTreeSelection);
         Window->BuildProjectTree("Sim");
@@ -124,7 +132,8 @@ struct TBenchWindow
     TNoReports Reports;
     TNoHelp Help;
     TKAVTemplateCache Templates;
-    TPanelDeps Deps{World.Files(), Prompt, Status, Reports, [] { return QStringLiteral("Sim"); }, {}};
+    TPanelDeps Deps{World.Files(), Prompt, Status, Reports, [] { return QStringLiteral("Sim"); }, {},
+                    &World.Catalogue(), KAV_NRV};
     QString Folder;
     std::unique_ptr<TMainWindowModel> Window;
     std::unique_ptr<TObjectInspectorModel> Inspector;
@@ -147,19 +156,42 @@ void BM_OpenFourLoopPanelOf1000Devices(benchmark::State &state)
         QFile::copy(b.Folder + "Big.XML", b.Folder + "Big" + extension);
     }
     b.MakeView();
+    // What each file of the panel holds and when it was written: opening changes none of them.
+    const auto files = [&b] {
+        QStringList seen;
+        for (const char *extension : {".XML", ".EXT", ".ACT", ".AMP", ".DIA"}) {
+            const QFileInfo info(b.Folder + "Big" + extension);
+            seen << QStringLiteral("%1 %2 %3").arg(info.fileName()).arg(info.size()).arg(
+                        info.lastModified().toMSecsSinceEpoch());
+        }
+        return seen;
+    };
+    const QStringList before = files();
     TProjectNode *node = b.Find(b.Window->Tree().Root(), "Big");
+    double first = -1;
+    int devices = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b.Window->Tree().Select(&b.Window->Tree().Root());
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         b.Window->Tree().Select(node);
-        benchmark::DoNotOptimize(b.Window->DiagnosticPanel());
+        if (first < 0) {
+            first = double(clock.nsecsElapsed()) / 1e9;
+            auto *open = dynamic_cast<TKAVPanel *>(b.Window->Panel());
+            for (int loop = 1; open && loop <= 4; ++loop)
+                devices += open->GetNumDevices(loop);
+            if (files() != before) {
+                qeltbench::Fail(state, "opening the panel changed its files");
+                break;
+            }
+        }
     }
-    auto *open = dynamic_cast<TKAVPanel *>(b.Window->Panel());
-    int devices = 0;
-    for (int loop = 1; open && loop <= 4; ++loop)
-        devices += open->GetNumDevices(loop);
+    if (devices != 1000)
+        qeltbench::Fail(state, "the open panel holds " + std::to_string(devices) + " devices, not 1000");
     state.counters["devices"] = devices;
+    state.counters["first_open_s"] = first;
 }
 BENCHMARK(BM_OpenFourLoopPanelOf1000Devices)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

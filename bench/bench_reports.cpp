@@ -169,4 +169,3 @@ BENCHMARK(BM_KAVHistory2000FirstPreviewPage)->Unit(benchmark::kMillisecond)->Rep
 
 } // namespace
 
-QELT_BENCH_MAIN(QApplication)

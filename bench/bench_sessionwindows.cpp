@@ -1,9 +1,12 @@
 // The main window's session side under load.
-//  - BM_EventLoopDuringFullRead: a full read of a WXLC at database version 22 (4 loops of 125
-//    detectors and 125 modules, 372 internal points, 8 receivers, 2 user keys) from the simulated
-//    panel over loopback TCP, unpaced, with the communication-status window shown and fed every line.
-//    A 10 ms timer ticks meanwhile. Target: the longest gap between two ticks ("max_gap_ms") at most
-//    50 ms.
+//  - BM_ReadWithStatusWindow: a full read of a WXLC at database version 22 (4 loops of 125 detectors
+//    and 125 modules, 372 internal points, 8 receivers, 2 user keys) from the simulated panel over
+//    loopback TCP, as the program reads it: the chains with the device catalogue, the
+//    communication-status window shown (the session manager shows it) and fed every line. Arg: the
+//    line's rate, paced both ways by the simulated panel (115,200: a panel behind a serial bridge;
+//    0: unpaced). A 10 ms timer ticks meanwhile. Targets, paced: elapsed at most 1.05 x the wire time
+//    of the bytes that crossed ("ratio_to_wire_time"), and the longest gap between two ticks
+//    ("max_gap_ms") at most 50 ms. The fixture must read 1,000 devices, or the benchmark fails.
 //  - BM_ValidateThousandDevices: project validation of a panel with 1,000 devices (4 loops of 125
 //    detectors and 125 modules). Target: under 1 s.
 #include "BenchMain.h"
@@ -28,7 +31,20 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <string>
+
 namespace {
+
+// The process's CPU time (user and system), in seconds.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 bool WaitUntil(const std::function<bool()> &done, int ms)
 {
@@ -40,8 +56,19 @@ bool WaitUntil(const std::function<bool()> &done, int ms)
     return done();
 }
 
-void BM_EventLoopDuringFullRead(benchmark::State &state)
+// The wire bytes both ways from transcript entry aFirst on.
+qint64 WireBytes(const QList<sim::TTranscriptEntry> &aTranscript, qsizetype aFirst)
 {
+    qint64 bytes = 0;
+    for (qsizetype i = aFirst; i < aTranscript.size(); ++i)
+        bytes += aTranscript[i].Bytes.size();
+    return bytes;
+}
+
+void BM_ReadWithStatusWindow(benchmark::State &state)
+{
+    constexpr int kWireBaud = 115200;
+    const int baud = int(state.range(0));
     sim::TKAVWorld world(KAV_NRV);
     QString error;
     sim::TFullPanel full;
@@ -60,7 +87,9 @@ void BM_EventLoopDuringFullRead(benchmark::State &state)
     config.Channel = uint8_t(KAV_NRV);
     config.TypeCode = 103; // WXLC
     config.Brand = 2;
-    sim::TPanelServer server(sim::TTransport::Tcp, config);
+    sim::TModemScript line;
+    line.LineBaud = baud;
+    sim::TPanelServer server(sim::TTransport::Tcp, config, line);
     if (!server.Start(error)) {
         state.SkipWithError(error.toStdString().c_str());
         return;
@@ -103,6 +132,7 @@ void BM_EventLoopDuringFullRead(benchmark::State &state)
     chainsEnv.Files = &world.Files();
     chainsEnv.Copies = &copies;
     chainsEnv.Records = &world.RecordCatalogue();
+    chainsEnv.Builder = &world.Catalogue(); // as the program's session gives it
     chainsEnv.Channel = [] { return KAV_NRV; };
     chainsEnv.OnLog = [](const QString &) {};
     TKAVSessionChains chains(session, chainsEnv);
@@ -113,8 +143,8 @@ void BM_EventLoopDuringFullRead(benchmark::State &state)
         state.SkipWithError("no session");
         return;
     }
-    qint64 maxGap = 0, ticks = 0, gapAtLine = 0, overTarget = 0;
-    double elapsed = 0;
+    qint64 maxGap = 0, ticks = 0, gapAtLine = 0, overTarget = 0, bytes = 0;
+    double elapsed = 0, wire = 0, cpu = 0;
     for (auto _ : state) {
         QElapsedTimer clock, sinceTick;
         QTimer tick;
@@ -130,18 +160,34 @@ void BM_EventLoopDuringFullRead(benchmark::State &state)
             ++ticks;
         });
         int ready = 0;
+        const qsizetype first = server.Panel().Transcript().size();
+        const double cpuBefore = ProcessCpuSeconds();
         clock.start();
         sinceTick.start();
         tick.start(10);
         session.Configuration_Upload([&ready] { ++ready; });
         if (!WaitUntil([&] { return ready > 0 || session.SMConnectionStatus() != ctConnected; }, 600000)
             || ready == 0) {
-            state.SkipWithError("the read did not complete");
+            qeltbench::Fail(state, "the read did not complete");
             break;
         }
         tick.stop();
         elapsed = double(clock.nsecsElapsed()) / 1e9;
+        cpu = ProcessCpuSeconds() - cpuBefore;
+        bytes = WireBytes(server.Panel().Transcript(), first);
+        wire = double(bytes) * 10.0 / (baud > 0 ? baud : kWireBaud);
     }
+    int devices = 0;
+    for (int loop = 1; loop <= 4; ++loop)
+        devices += actual->GetNumDevices(loop);
+    if (devices != 1000)
+        qeltbench::Fail(state, "the read brought " + std::to_string(devices) + " devices, not 1000");
+    state.counters["devices_read"] = devices;
+    state.counters["window_shown"] = window.isVisible() ? 1 : 0;
+    state.counters["wire_bytes"] = double(bytes);
+    state.counters["wire_s"] = wire;
+    state.counters["cpu_s"] = cpu;
+    state.counters["ratio_to_wire_time"] = wire > 0 ? elapsed / wire : 0;
     state.counters["max_gap_ms"] = double(maxGap);
     state.counters["ticks"] = double(ticks);
     state.counters["gaps_over_50ms"] = double(overTarget);
@@ -152,7 +198,7 @@ void BM_EventLoopDuringFullRead(benchmark::State &state)
     WaitUntil([&] { return session.SMConnectionStatus() == ctDisconnected; }, 30000);
     host.Session = nullptr;
 }
-BENCHMARK(BM_EventLoopDuringFullRead)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ReadWithStatusWindow)->Arg(115200)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void BM_ValidateThousandDevices(benchmark::State &state)
 {
@@ -177,4 +223,3 @@ BENCHMARK(BM_ValidateThousandDevices)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-QELT_BENCH_MAIN(QApplication)

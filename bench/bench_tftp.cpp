@@ -55,4 +55,3 @@ BENCHMARK(BM_TFTPFetch4MB)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-QELT_BENCH_MAIN(QCoreApplication)

@@ -80,4 +80,3 @@ BENCHMARK(BM_AddOneDevice)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-QELT_BENCH_MAIN(QCoreApplication)

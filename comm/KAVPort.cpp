@@ -147,7 +147,15 @@ bool TKAVPort::Write(QByteArrayView Bytes)
     if (!IsOpen())
         return false;
     QIODevice *device = fSerial ? static_cast<QIODevice *>(fSerial.get()) : fSocket.get();
-    return device->write(Bytes.constData(), Bytes.size()) == Bytes.size();
+    if (device->write(Bytes.constData(), Bytes.size()) != Bytes.size())
+        return false;
+    // On the wire now, not when the event loop next turns: a request sent before a reply is worked
+    // through goes out while the work runs.
+    if (fSerial)
+        fSerial->flush();
+    else
+        fSocket->flush();
+    return true;
 }
 
 QByteArray TKAVPort::ReadAll()

@@ -226,11 +226,16 @@ void TKAVReadChain::ValidDeviceListReceived(const QByteArray &aStream)
     Upload(2, c.FLoopIndex, uint16_t(id));
 }
 
-void TKAVReadChain::RequestDeviceRecord()
+void TKAVReadChain::SendDeviceRecordRequest(int aIndex)
+{
+    const TKAVChainCursors &c = fHelpers.Cursors();
+    Upload(2, c.FLoopIndex, uint16_t(c.FConfiguredDeviceList.at(aIndex).toInt()));
+}
+
+void TKAVReadChain::LogDeviceRecordRequest()
 {
     const TKAVChainCursors &c = fHelpers.Cursors();
     const int id = c.FConfiguredDeviceList.at(c.FDeviceIndex).toInt();
-    Upload(2, c.FLoopIndex, uint16_t(id));
     fHelpers.Info(Text(kReadRetrievingDeviceInfo).arg(c.FLoopIndex).arg(id + 1));
 }
 
@@ -240,6 +245,11 @@ void TKAVReadChain::DeviceRecordReceived(const QByteArray &aStream)
 {
     TKAVChainCursors &c = fHelpers.Cursors();
     TKAVPanel *actual = Actual();
+    // The next record's request depends on the valid list only: it goes on the wire before this
+    // record is worked through, so the panel answers while the program works.
+    const bool more = c.FDeviceIndex + 1 < c.FConfiguredDeviceList.size();
+    if (more)
+        SendDeviceRecordRequest(c.FDeviceIndex + 1);
     fHelpers.Info(Text(kReadDeviceReceivedInfo).arg(c.FLoopIndex).arg(c.FDeviceIndex));
     TConfiguredDevice record(fHelpers.ActualDatabaseVersion());
     record.SetUseCorrelationConfigData(false);
@@ -290,8 +300,8 @@ void TKAVReadChain::DeviceRecordReceived(const QByteArray &aStream)
             c.fMultiAddressCounter = 0;
     }
     ++c.FDeviceIndex;
-    if (c.FDeviceIndex < c.FConfiguredDeviceList.size()) {
-        RequestDeviceRecord();
+    if (more) {
+        LogDeviceRecordRequest();
         return;
     }
     const bool mapping = fEnv.MappingInProgress && fEnv.MappingInProgress();
@@ -311,9 +321,19 @@ void TKAVReadChain::DeviceRecordReceived(const QByteArray &aStream)
 
 void TKAVReadChain::RequestInstalledDevice()
 {
+    SendInstalledDeviceRequest(fHelpers.Cursors().FDeviceIndex);
+    LogInstalledDeviceRequest();
+}
+
+void TKAVReadChain::SendInstalledDeviceRequest(int aIndex)
+{
     const TKAVChainCursors &c = fHelpers.Cursors();
-    fManager.Link()->Get_Device_Actual_Configuration(c.FLoopIndex,
-                                                    uint16_t(c.FActualDeviceList.at(c.FDeviceIndex).toInt()));
+    fManager.Link()->Get_Device_Actual_Configuration(c.FLoopIndex, uint16_t(c.FActualDeviceList.at(aIndex).toInt()));
+}
+
+void TKAVReadChain::LogInstalledDeviceRequest()
+{
+    const TKAVChainCursors &c = fHelpers.Cursors();
     fHelpers.Info(Text(kReadGettingActualDeviceInfo)
                       .arg(c.FLoopIndex)
                       .arg(c.FDeviceIndex + 1)
@@ -325,10 +345,14 @@ void TKAVReadChain::RequestInstalledDevice()
 void TKAVReadChain::InstalledDeviceReceived(const QByteArray &aStream)
 {
     TKAVChainCursors &c = fHelpers.Cursors();
+    // As with the configured records: the next request is out before this reply is worked through.
+    const bool more = c.FDeviceIndex + 1 < c.FActualDeviceList.size();
+    if (more)
+        SendInstalledDeviceRequest(c.FDeviceIndex + 1);
     fHelpers.LoadActualDevice(aStream, Mapping());
     ++c.FDeviceIndex;
-    if (c.FDeviceIndex < c.FActualDeviceList.size()) {
-        RequestInstalledDevice();
+    if (more) {
+        LogInstalledDeviceRequest();
         return;
     }
     fHelpers.Info(Text(kReadNoMoreDevicesInfo));

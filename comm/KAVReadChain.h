@@ -7,7 +7,10 @@
 // (kind 2, loop 0); per loop the valid device list (156), each configured device's record (kind 2)
 // and, unless the panel is mapping, each installed device (151); then the off-premises block (kind
 // 3), the receiver blocks (kind 4: one up to version 14, one per IP account 1-8 from 15) and the two
-// user keys (kind 5, from version 14). The operation ends through the session manager's
+// user keys (kind 5, from version 14). Within a loop, the next device record's (installed device's)
+// request depends on the loop's lists only: it is sent as the reply before it arrives, before that
+// reply is worked through (a device that cannot be taken costs only itself, so nothing sent early is
+// ever left unanswered by a stop). The operation ends through the session manager's
 // EndOperation: a read that opened the session closes it and its Ready event fires afterwards.
 //
 // The receiver and user-key requests carry no account or key: the panel answers the k-th request
@@ -77,8 +80,13 @@ private:
     // The first internal point, or the valid device list of loop 1 when there is none.
     void RequestInternalPoint();
     void StartLoops();
-    void RequestDeviceRecord();
+    // The requests of one loop's device records and installed devices, by their index in the loop's
+    // lists, and the lines that log them (for the cursor's device).
+    void SendDeviceRecordRequest(int aIndex);
+    void LogDeviceRecordRequest();
     void RequestInstalledDevice();
+    void SendInstalledDeviceRequest(int aIndex);
+    void LogInstalledDeviceRequest();
     // Loop + 1: the valid device list of the next loop, or the off-premises block after the last.
     void NextLoop(bool aFromDevices);
     void RequestReceiver();

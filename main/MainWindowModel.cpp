@@ -218,17 +218,50 @@ void TMainWindowModel::SetPanel(std::unique_ptr<TPanelBase> aPanel)
 
 void TMainWindowModel::SetActualPanel(std::unique_ptr<TPanelBase> aPanel)
 {
+    fCompanionPending[size_t(TCompanion::Actual)] = false;
     fActualPanel = std::move(aPanel);
 }
 
 void TMainWindowModel::SetActualMapPanel(std::unique_ptr<TPanelBase> aPanel)
 {
+    fCompanionPending[size_t(TCompanion::ActualMap)] = false;
     fActualMapPanel = std::move(aPanel);
 }
 
 void TMainWindowModel::SetDiagnosticPanel(std::unique_ptr<TPanelBase> aPanel)
 {
+    fCompanionPending[size_t(TCompanion::Diagnostic)] = false;
     fDiagnosticPanel = std::move(aPanel);
+}
+
+void TMainWindowModel::SetCompanionLoader(TCompanionLoader aLoader)
+{
+    fCompanionLoader = std::move(aLoader);
+    fCompanionPending.fill(bool(fCompanionLoader));
+}
+
+std::unique_ptr<TPanelBase> &TMainWindowModel::CompanionSlot(TCompanion aWhich) const
+{
+    switch (aWhich) {
+    case TCompanion::Actual: return fActualPanel;
+    case TCompanion::ActualMap: return fActualMapPanel;
+    case TCompanion::Diagnostic: break;
+    }
+    return fDiagnosticPanel;
+}
+
+TPanelBase *TMainWindowModel::Companion(TCompanion aWhich) const
+{
+    std::unique_ptr<TPanelBase> &slot = CompanionSlot(aWhich);
+    bool &pending = fCompanionPending[size_t(aWhich)];
+    if (!slot && pending && fCompanionLoader) {
+        pending = false; // asked once: a companion that fails to open stays absent
+        const TCompanionLoader loader = fCompanionLoader; // the loader may be replaced while it runs
+        std::unique_ptr<TPanelBase> opened = loader(aWhich);
+        if (!slot) // a nested request may have filled it meanwhile
+            slot = std::move(opened);
+    }
+    return slot.get();
 }
 
 TPanelFamily TMainWindowModel::PanelFamily() const
@@ -268,6 +301,9 @@ void TMainWindowModel::SaveOpenPanels(bool aFree)
 
 void TMainWindowModel::FreePanel()
 {
+    // The companions of a panel that goes are never opened after it.
+    fCompanionLoader = nullptr;
+    fCompanionPending.fill(false);
     if (!fPanel)
         return;
     if (fSession && fSession->Manager().SMConnectionStatus() != ctDisconnected) {
@@ -284,16 +320,19 @@ void TMainWindowModel::FreePanel()
 
 void TMainWindowModel::FreeActualPanel()
 {
+    fCompanionPending[size_t(TCompanion::Actual)] = false;
     fActualPanel.reset();
 }
 
 void TMainWindowModel::FreeActualMapPanel()
 {
+    fCompanionPending[size_t(TCompanion::ActualMap)] = false;
     fActualMapPanel.reset();
 }
 
 void TMainWindowModel::FreeDiagnosticPanel()
 {
+    fCompanionPending[size_t(TCompanion::Diagnostic)] = false;
     fDiagnosticPanel.reset();
 }
 

@@ -30,6 +30,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -113,10 +114,18 @@ public:
     bool HasCommand(const QString &aItemName) const { return fCommands.count(aItemName) != 0; }
 
     // ---- Open panel objects ----
+    // An addressable panel's companions (actual, actual-map, diagnostic) are opened when first asked
+    // for, through the loader the panel opening sets: opening a panel builds none of them.
+    enum class TCompanion { Actual, ActualMap, Diagnostic };
+    using TCompanionLoader = std::function<std::unique_ptr<TPanelBase>(TCompanion)>;
+    // Every companion may be opened once more through aLoader (null: none is). Set after the
+    // configured panel; freeing it drops the loader.
+    void SetCompanionLoader(TCompanionLoader aLoader);
+    // The companion when it is open or can be opened now; null otherwise.
     TPanelBase *Panel() const { return fPanel.get(); }
-    TPanelBase *ActualPanel() const { return fActualPanel.get(); }
-    TPanelBase *ActualMapPanel() const { return fActualMapPanel.get(); }
-    TPanelBase *DiagnosticPanel() const { return fDiagnosticPanel.get(); }
+    TPanelBase *ActualPanel() const { return Companion(TCompanion::Actual); }
+    TPanelBase *ActualMapPanel() const { return Companion(TCompanion::ActualMap); }
+    TPanelBase *DiagnosticPanel() const { return Companion(TCompanion::Diagnostic); }
     void SetPanel(std::unique_ptr<TPanelBase> aPanel);
     void SetActualPanel(std::unique_ptr<TPanelBase> aPanel);
     void SetActualMapPanel(std::unique_ptr<TPanelBase> aPanel);
@@ -194,9 +203,14 @@ private:
     std::unique_ptr<TMainSession> fSession;
     std::unique_ptr<TCommunication> fCommunication;
     std::unique_ptr<TPanelBase> fPanel;
-    std::unique_ptr<TPanelBase> fActualPanel;
-    std::unique_ptr<TPanelBase> fActualMapPanel;
-    std::unique_ptr<TPanelBase> fDiagnosticPanel;
+    TPanelBase *Companion(TCompanion aWhich) const;
+    std::unique_ptr<TPanelBase> &CompanionSlot(TCompanion aWhich) const;
+    // Opened on first use (Companion), so they change under const accessors.
+    mutable std::unique_ptr<TPanelBase> fActualPanel;
+    mutable std::unique_ptr<TPanelBase> fActualMapPanel;
+    mutable std::unique_ptr<TPanelBase> fDiagnosticPanel;
+    TCompanionLoader fCompanionLoader;
+    mutable std::array<bool, 3> fCompanionPending{}; // may still be opened through the loader
     std::map<QString, std::function<void()>> fCommands;
     QObject fOwner; // owns what the session's objects hand to a QObject parent
     bool fNewUser = false;

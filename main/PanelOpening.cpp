@@ -118,7 +118,7 @@ TPanelOpening::TPanelOpening(TPanelOpeningEnvironment aEnv, TPanelViewHooks &aHo
                                           [this](const QString &aText) { fEnv.Prompt.Inform(aText); });
 }
 
-TPanelOpening::~TPanelOpening() = default;
+TPanelOpening::~TPanelOpening() = default; // the companion loader lapses with fLife
 
 void TPanelOpening::Changed()
 {
@@ -347,36 +347,51 @@ bool TPanelOpening::OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelNam
     return true;
 }
 
-void TPanelOpening::OpenCompanions(TPanelType aType, const QString &aPanelName)
+void TPanelOpening::OpenCompanions(TPanelType aType, const QString &aPanelName, bool aEmptied)
 {
-    TMainWindowModel &window = fEnv.Window;
-    std::unique_ptr<TKAVPanel> actual = MakeKAVPanel(aType, fEnv.Deps);
-    if (OpenCompanion(*actual, fEnv.Files.GetActualPanelFileName(aPanelName), aPanelName, true))
-        window.SetActualPanel(std::move(actual));
+    // Each companion opens when a window, a command or the session first asks for it: opening the
+    // panel builds and writes none of them.
+    fEnv.Window.SetCompanionLoader([this, life = std::weak_ptr<char>(fLife), aType, aPanelName,
+                                    aEmptied](TMainWindowModel::TCompanion aWhich) -> std::unique_ptr<TPanelBase> {
+        if (life.expired())
+            return nullptr;
+        return OpenCompanionOf(aWhich, aType, aPanelName, aEmptied);
+    });
+}
 
-    // A missing actual-map document is written first from the default document of the configured
-    // model (the companion is migrated to that model right afterwards anyway).
-    const QString mapFile = fEnv.Files.GetActualMapPanelFileName(aPanelName);
-    bool mapReady = true;
-    if (!QFileInfo::exists(mapFile)) {
+std::unique_ptr<TPanelBase> TPanelOpening::OpenCompanionOf(TMainWindowModel::TCompanion aWhich, TPanelType aType,
+                                                           const QString &aPanelName, bool aEmptied)
+{
+    using TCompanion = TMainWindowModel::TCompanion;
+    QString file;
+    switch (aWhich) {
+    case TCompanion::Actual: file = fEnv.Files.GetActualPanelFileName(aPanelName); break;
+    case TCompanion::ActualMap: file = fEnv.Files.GetActualMapPanelFileName(aPanelName); break;
+    case TCompanion::Diagnostic: file = fEnv.Files.GetDiagnosticPanelFileName(aPanelName); break;
+    }
+    if (aWhich == TCompanion::ActualMap && !QFileInfo::exists(file)) {
+        // A missing actual-map document is written first from the default document of the configured
+        // model (the companion is migrated to that model right afterwards anyway).
         QString error;
+        bool ready = false;
         try {
-            const QString model = KAVConversions::PanelTypeToStr(window.Panel()->Panel_Type());
-            mapReady = WriteFileIfMissing(mapFile, GetNewKAVPanelXML(aPanelName, model, fEnv.SettingsFile), error);
+            TPanelBase *configured = fEnv.Window.Panel();
+            const QString model = KAVConversions::PanelTypeToStr(configured ? configured->Panel_Type() : aType);
+            ready = WriteFileIfMissing(file, GetNewKAVPanelXML(aPanelName, model, fEnv.SettingsFile), error);
         } catch (const EQeltError &e) {
             error = e.Message();
-            mapReady = false;
         }
-        if (!mapReady)
+        if (!ready) {
             fEnv.Prompt.Inform(CannotOpen(aPanelName) + QStringLiteral("\r\n") + error);
+            return nullptr;
+        }
     }
-    std::unique_ptr<TKAVPanel> map = MakeKAVPanel(aType, fEnv.Deps);
-    if (mapReady && OpenCompanion(*map, mapFile, aPanelName, false))
-        window.SetActualMapPanel(std::move(map));
-
-    std::unique_ptr<TKAVPanel> diagnostic = MakeKAVPanel(aType, fEnv.Deps);
-    if (OpenCompanion(*diagnostic, fEnv.Files.GetDiagnosticPanelFileName(aPanelName), aPanelName, false))
-        window.SetDiagnosticPanel(std::move(diagnostic));
+    std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, fEnv.Deps);
+    if (!panel || !OpenCompanion(*panel, file, aPanelName, aWhich == TCompanion::Actual))
+        return nullptr;
+    if (aEmptied && aWhich != TCompanion::Diagnostic)
+        panel->DeleteAllDevices();
+    return panel;
 }
 
 void TPanelOpening::ReopenCompanions(const QString &aPanelName)
@@ -388,10 +403,7 @@ void TPanelOpening::ReopenCompanions(const QString &aPanelName)
     window.FreeActualPanel();
     window.FreeActualMapPanel();
     window.FreeDiagnosticPanel();
-    OpenCompanions(panel->PanelType(), aPanelName);
-    for (TPanelBase *companion : {window.ActualPanel(), window.ActualMapPanel()})
-        if (auto *kav = dynamic_cast<TKAVPanel *>(companion))
-            kav->DeleteAllDevices();
+    OpenCompanions(panel->PanelType(), aPanelName, true);
 }
 
 void TPanelOpening::ReloadRenamedPnl()

@@ -7,14 +7,16 @@
 // facia and the inspector in their starting places; a second node of the panel on show reopens
 // nothing.
 //
-// Opening always saves and frees what was open first. An addressable panel's documents are brought
-// to the current data version before any object reads them (MigratePanelData); a companion that
-// fails to open is absent and the open goes on; a configured panel that fails leaves no panel.
+// Opening always saves and frees what was open first, and writes nothing of the panel it opens. An
+// addressable panel's documents are brought to the current data version before any object reads them
+// (MigratePanelData: only an upgrade writes, with its backups); its companions open when first asked
+// for, and one that fails to open is absent; a configured panel that fails leaves no panel.
 // Panel names reach paths only through TKAVFiles (its name checks).
 //
 // Headless: the facia, the communication windows, the please-wait box and the form are reached
 // through TPanelViewHooks; questions and messages through the prompt; the panel's own error events
 // become deferred error boxes (the window's dispatcher, WM_SHOW_ERROR_TEXT).
+#include "main/MainWindowModel.h"
 #include "main/NodeNumbers.h"
 #include "main/PanelViewHooks.h"
 #include "panels/PanelBase.h"
@@ -23,6 +25,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class TDefaultDevices;
 class TDisplayMsg;
@@ -124,8 +127,12 @@ private:
     bool OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelName, const QString &aHelpFolder);
     bool OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelName);
     void ShowBanner(TPropBanner *aBanner);
-    // The actual (its devices built), actual-map and diagnostic companions; each failed one is freed.
-    void OpenCompanions(TPanelType aType, const QString &aPanelName);
+    // Sets the window's loader of the actual (its devices built), actual-map and diagnostic
+    // companions: each opens when first asked for; one that fails is absent (its message shown then).
+    // aEmptied: the actual and actual-map ones lose every device as they open (after a rename).
+    void OpenCompanions(TPanelType aType, const QString &aPanelName, bool aEmptied = false);
+    std::unique_ptr<TPanelBase> OpenCompanionOf(TMainWindowModel::TCompanion aWhich, TPanelType aType,
+                                                const QString &aPanelName, bool aEmptied);
     bool OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName, bool aLoadDevices);
     void AfterKAVOpen();
     QString CannotOpen(const QString &aPanelName) const;
@@ -143,4 +150,5 @@ private:
     TProjectNode *fSelectedNode = nullptr;
     bool fWaiting = false;
     bool fPanelRenamed = false;
+    std::shared_ptr<char> fLife = std::make_shared<char>(); // the companion loader lapses with this object
 };

@@ -273,9 +273,9 @@ void TKAVPanel::CreatePropZones()
         BindRows(this, *zone, n, &TKAVPanel::SetZoneNotification, &TKAVPanel::GetZoneNotification);
         fPropZones.append(zone);
     }
-    // Opening and initialising a panel always writes its completed documents.
-    if (fXMLKAVPanel && !SavePanel())
-        ShowError(fError);
+    // What the steps completed stays in memory: opening writes nothing (a read-only project opens,
+    // and no file's time or bytes change). The completed documents go to disk with the panel's next
+    // save (the main window saves the open panel when it leaves it and at exit).
 }
 
 void TKAVPanel::CreatePropIPDialers()

@@ -105,8 +105,8 @@ public:
     bool RenamePanel(const QString &OldPanelName, const QString &NewPanelName) override;
     // The base's, then every NAC zone's NACName into the status document.
     bool NewStatus(const QString &aFileName) override;
-    // Creates and binds every group, completes zones and correlations in both documents and saves
-    // (a failed save goes to ShowError).
+    // Creates and binds every group and completes zones and correlations in both documents, in
+    // memory: nothing is written (the next SavePanel writes the completed documents).
     void Initialize() override;
 
     QString GetPanelName() override;

@@ -11,10 +11,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextEdit>
+#include <QTextBlock>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -55,10 +59,12 @@ TCommStatusForm::TCommStatusForm(TKAVCommStatusLog &aLog, QWidget *aParent)
     setModal(false);
     setFixedSize(kClientWidth, kClientHeight);
 
-    EventLog = new QTextEdit(this);
+    EventLog = new QPlainTextEdit(this);
     EventLog->setObjectName(QStringLiteral("EventLog"));
     EventLog->setReadOnly(true);
-    EventLog->setLineWrapMode(QTextEdit::NoWrap);
+    EventLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    EventLog->setMaximumBlockCount(kShownLines);
+    EventLog->setUndoRedoEnabled(false);
     EventLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EventLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EventLog->setGeometry(0, 0, kClientWidth, kClientHeight - kBottomHeight);
@@ -89,6 +95,11 @@ TCommStatusForm::TCommStatusForm(TKAVCommStatusLog &aLog, QWidget *aParent)
     btnSaveFile->setAutoDefault(false);
     connect(btnMulti, &QPushButton::clicked, this, [this] { MultiClick(); });
     connect(btnSaveFile, &QPushButton::clicked, this, [this] { SaveClick(); });
+    timFlush = new QTimer(this);
+    timFlush->setObjectName(QStringLiteral("timFlush"));
+    timFlush->setSingleShot(true);
+    timFlush->setInterval(kFlushMs);
+    connect(timFlush, &QTimer::timeout, this, [this] { FlushLines(); });
 
     fLog.OnLineAdded = [this](const TCommLogLine &l) { AddLine(l); };
     fLog.OnLinesReset = [this] { RefreshLines(); };
@@ -125,6 +136,7 @@ void TCommStatusForm::Place()
 
 void TCommStatusForm::Refresh()
 {
+    FlushLines(); // the lines before a change of state show with it
     fRendering = true;
     setWindowTitle(fLog.Caption().isEmpty() ? TranslateText(QStringLiteral("Communication Status")) : fLog.Caption());
     lblErrorCaption->setText(TranslateText(QStringLiteral("Error Count:")));
@@ -156,19 +168,48 @@ void TCommStatusForm::Refresh()
 
 void TCommStatusForm::RefreshLines()
 {
+    timFlush->stop();
+    fPending.clear();
     EventLog->clear();
-    for (const TCommLogLine &l : fLog.Lines())
-        AddLine(l);
+    const QList<TCommLogLine> &lines = fLog.Lines();
+    AppendLines(lines, std::max<qsizetype>(0, lines.size() - kShownLines));
 }
 
 void TCommStatusForm::AddLine(const TCommLogLine &aLine)
 {
-    QTextCursor c(EventLog->document());
+    fPending.append(aLine);
+    if (!timFlush->isActive())
+        timFlush->start();
+}
+
+void TCommStatusForm::FlushLines()
+{
+    timFlush->stop();
+    if (fPending.isEmpty())
+        return;
+    const QList<TCommLogLine> lines = std::exchange(fPending, {});
+    AppendLines(lines, std::max<qsizetype>(0, lines.size() - kShownLines));
+}
+
+void TCommStatusForm::AppendLines(const QList<TCommLogLine> &aLines, qsizetype aFrom)
+{
+    if (aFrom >= aLines.size())
+        return;
+    QTextDocument *document = EventLog->document();
+    QTextCursor c(document);
     c.movePosition(QTextCursor::End);
-    if (!EventLog->document()->isEmpty())
-        c.insertBlock();
-    c.insertText(aLine.Text, StyleFormat(aLine.Style, QTextCharFormat()));
-    EventLog->verticalScrollBar()->setValue(EventLog->verticalScrollBar()->maximum());
+    c.beginEditBlock();
+    const QTextCharFormat plain;
+    bool first = document->isEmpty();
+    for (qsizetype i = aFrom; i < aLines.size(); ++i) {
+        if (!first)
+            c.insertBlock(QTextBlockFormat(), plain);
+        first = false;
+        c.insertText(aLines.at(i).Text, StyleFormat(aLines.at(i).Style, plain));
+    }
+    c.endEditBlock();
+    QScrollBar *bar = EventLog->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 void TCommStatusForm::MultiClick()

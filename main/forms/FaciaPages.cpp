@@ -44,11 +44,10 @@ void RenderList(QListWidget *aBox, const TFaciaList &aList)
 } // namespace
 
 TFaciaPages::TFaciaPages(TFaciaModel &aModel, QWidget *aClient, QTabWidget *aKAV, bool aModemShown)
-    : QObject(aClient), fModel(aModel), pnlClient(aClient), pcKAV(aKAV), fModemShown(aModemShown)
+    : QObject(aClient), fModel(aModel), pnlClient(aClient), pcKAV(aKAV), fModemShown(aModemShown),
+      fLanguage(GetCurrentLanguage())
 {
-    for (TFacia facia : kConvFacias)
-        fPages[facia] = BuildConvPage(facia);
-    BuildKAVTabs();
+    // The pages themselves are built when a panel of their kind is first shown (Ensure).
     BindDrag(pcKAV);
 
     imgModem = new QLabel(pnlClient);
@@ -68,15 +67,34 @@ TFaciaPages::TFaciaPages(TFaciaModel &aModel, QWidget *aClient, QTabWidget *aKAV
     TimerClockTimer->start();
 
     SetKROOwnerDraw(true);
-    LoadFaciaPictures(GetCurrentLanguage());
-    BuildFaciaControlArrays();
     Refresh();
 }
 
 TFaciaPages::~TFaciaPages() = default;
 
+void TFaciaPages::Ensure(TFacia aFacia)
+{
+    if (IsConvFacia(aFacia)) {
+        if (fPages.count(aFacia))
+            return;
+        TFaciaPageControl *page = BuildConvPage(aFacia);
+        fPages[aFacia] = page;
+        if (IsKROFacia(aFacia))
+            page->SetOwnerDraw(fKROOwnerDraw);
+    } else {
+        if (fKAVBuilt)
+            return;
+        fKAVBuilt = true;
+        BuildKAVTabs();
+    }
+    // The new page's pictures and control-table entries.
+    LoadFaciaPictures(fLanguage);
+    BuildFaciaControlArrays();
+}
+
 void TFaciaPages::LoadFaciaPictures(TLanguage aLanguage)
 {
+    fLanguage = aLanguage;
     const QPixmap account = FaciaPartPicture(QStringLiteral("account"));
     for (TFacia facia : kConvFacias)
         for (const QString &name : FaciaPageTableNames(TFaciaPageTable::Accounts, facia))
@@ -135,12 +153,15 @@ QWidget *TFaciaPages::Find(const QString &aName) const
 
 TFaciaPageControl *TFaciaPages::Page(TFacia aFacia) const
 {
+    if (IsConvFacia(aFacia))
+        const_cast<TFaciaPages *>(this)->Ensure(aFacia);
     const auto it = fPages.find(aFacia);
     return it == fPages.end() ? nullptr : it->second;
 }
 
 QWidget *TFaciaPages::TableEntry(TFaciaTable aTable, TPanelType aType, int aIndex) const
 {
+    const_cast<TFaciaPages *>(this)->Ensure(FaciaOfType(aType));
     const auto it = fTables.find(aTable);
     const int width = FaciaTableWidth(aTable);
     const int slot = width == 1 ? 0 : aIndex - 1;
@@ -152,33 +173,46 @@ QWidget *TFaciaPages::TableEntry(TFaciaTable aTable, TPanelType aType, int aInde
 const QList<QWidget *> &TFaciaPages::PageTable(TFaciaPageTable aTable, TFacia aFacia) const
 {
     static const QList<QWidget *> kNone;
+    const_cast<TFaciaPages *>(this)->Ensure(aFacia);
     const auto it = fPageTables.find({aTable, aFacia});
     return it == fPageTables.end() ? kNone : it->second;
 }
 
 QListWidget *TFaciaPages::EventListBox(TFacia aFacia, TDialerTab aTab) const
 {
+    const_cast<TFaciaPages *>(this)->Ensure(aFacia);
     const auto it = fEventLists.find({aFacia, aTab});
     return it == fEventLists.end() ? nullptr : it->second;
 }
 
 void TFaciaPages::SetKROOwnerDraw(bool aOwnerDraw)
 {
+    fKROOwnerDraw = aOwnerDraw;
     for (TFacia facia : {TFacia::KROA, TFacia::KROB, TFacia::KROC})
-        fPages[facia]->SetOwnerDraw(aOwnerDraw);
+        if (const auto it = fPages.find(facia); it != fPages.end())
+            it->second->SetOwnerDraw(aOwnerDraw);
 }
 
 void TFaciaPages::Refresh()
 {
     fRendering = true;
     const TFacia shown = fModel.Facia();
+    for (TFacia facia : kConvFacias)
+        if (fModel.PageVisible(facia))
+            Ensure(facia);
     for (const auto &[facia, page] : fPages)
         page->setVisible(fModel.PageVisible(facia));
     bool kavShown = false;
     for (TFacia brand : kBrandFacias)
         kavShown = kavShown || fModel.PageVisible(brand);
+    if (kavShown)
+        Ensure(shown);
     pcKAV->setVisible(kavShown);
     if (IsConvFacia(shown)) {
+        if (!fPages.count(shown)) { // not shown yet: nothing of it to render
+            fRendering = false;
+            return;
+        }
         RefreshLists();
         const QString f = FaciaName(shown);
         for (int line = 1; line <= 2; ++line) {

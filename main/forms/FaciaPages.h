@@ -36,7 +36,12 @@ public:
     TFaciaPages(TFaciaModel &aModel, QWidget *aClient, QTabWidget *aKAV, bool aModemShown);
     ~TFaciaPages() override;
 
-    // Start-up, in this order: the pictures by UI language, then the control tables.
+    // A page is built when a panel of its kind is first shown (or a table or page of it is asked
+    // for): a conventional facia's page control, or the addressable tabs of every brand at once. Its
+    // pictures follow the last language given and its controls join the tables.
+    void Ensure(TFacia aFacia);
+    // The pictures by UI language (of the pages built, and of those built later), then the control
+    // tables.
     void LoadFaciaPictures(TLanguage aLanguage);
     void BuildFaciaControlArrays();
     void Refresh();
@@ -108,4 +113,7 @@ private:
     bool fPhoneDrag = false;
     QPoint fPhonePos;
     bool fRendering = false;
+    bool fKAVBuilt = false;
+    bool fKROOwnerDraw = true;
+    TLanguage fLanguage;
 };

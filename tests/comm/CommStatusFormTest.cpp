@@ -12,8 +12,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,8 @@ TEST(CommStatusForm, LayoutStylesSaveAndClose)
     log.InfoCallback(QStringLiteral("Retransmitting . . ."));
     log.ErrorCallback(3, QStringLiteral("Packet CRC Error"), false);
     log.ProcessComplete(QStringLiteral("Read from panel complete"));
-    const QTextEdit &edit = *form.findChild<QTextEdit *>(QStringLiteral("EventLog"));
-    EXPECT_EQ(edit.lineWrapMode(), QTextEdit::NoWrap);
+    const QPlainTextEdit &edit = *form.findChild<QPlainTextEdit *>(QStringLiteral("EventLog"));
+    EXPECT_EQ(edit.lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(edit.isReadOnly());
     const QTextBlock last = edit.document()->lastBlock();
     EXPECT_EQ(last.text(), QStringLiteral("Read from panel complete"));
@@ -75,6 +75,45 @@ TEST(CommStatusForm, LayoutStylesSaveAndClose)
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(log.Visible());
+}
+
+// Lines reach the view in batches: nothing is laid out per line; the flush timer (or a change of
+// state) shows every waiting line at once, and the view keeps only its last lines while the log,
+// and so the saved file, keeps all.
+TEST(CommStatusForm, LinesShowInBatchesAndTheViewIsBounded)
+{
+    TScriptedPrompt prompt;
+    TScriptedDialogRunner dialogs;
+    TKAVCommStatusLog log(prompt);
+    TCommStatusForm form(log);
+    TFormDriver drive(form);
+    log.Show();
+    const QPlainTextEdit &edit = *form.findChild<QPlainTextEdit *>(QStringLiteral("EventLog"));
+    log.AddCommStatusLog(QStringLiteral("first"));
+    log.AddCommStatusLog(QStringLiteral("second"));
+    EXPECT_TRUE(edit.document()->isEmpty());
+    drive.FireTimer("timFlush");
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("first\nsecond"));
+
+    const int extra = 5;
+    for (int i = 0; i < TCommStatusForm::kShownLines + extra; ++i)
+        log.AddCommStatusLog(QStringLiteral("(INFO) Device %1 Received").arg(i));
+    log.ProcessComplete(QStringLiteral("Read from panel complete")); // a change of state shows what waits
+    EXPECT_EQ(edit.document()->blockCount(), TCommStatusForm::kShownLines);
+    EXPECT_EQ(edit.document()->lastBlock().text(), QStringLiteral("Read from panel complete"));
+    EXPECT_EQ(edit.document()->firstBlock().text(), QStringLiteral("(INFO) Device %1 Received").arg(extra + 1));
+    ASSERT_EQ(log.Lines().size(), TCommStatusForm::kShownLines + extra + 3);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("log.txt"));
+    dialogs.On(QStringLiteral("SaveDialog1"), [&](QDialog &d) {
+        static_cast<QFileDialog &>(d).selectFile(file);
+        d.accept();
+    });
+    drive.Click("btnSaveFile");
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("first\r\nsecond\r\n(INFO) Device 0 Received\r\n"));
 }
 
 TEST(CommStatusForm, PleaseWaitBoxCancels)

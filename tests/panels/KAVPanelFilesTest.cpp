@@ -5,7 +5,10 @@
 
 #include "support/TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using qelttest::ReadWholeFile;
 using qelttest::WriteWholeFile;
@@ -56,14 +59,27 @@ TEST_F(KAVPanelTest, AFailedSaveIsFalseWithItsReason)
     EXPECT_FALSE(panel->SavePanelAs(Project.Folder() + "missing/folder/P9.XML"));
     EXPECT_FALSE(panel->GetLastError().isEmpty());
 
-    // The save at the end of Initialize goes to the error receiver.
+    // Opening and initialising writes nothing: the files keep their bytes and times (a project that
+    // cannot be written still opens), and what Initialize completed waits for the next save.
     WriteKAVPanel(QYXD, "P2");
+    const QString file = PanelFile("P2"), ext = ExtFile("P2");
+    const QByteArray bytes = ReadWholeFile(file), extBytes = ReadWholeFile(ext);
+    const QDateTime time = QDateTime::currentDateTimeUtc().addDays(-3);
+    for (const QString &f : {file, ext}) {
+        QFile touched(f);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(time, QFileDevice::FileModificationTime));
+    }
     const std::unique_ptr<TKAVPanel> other = MakeKAVPanel(QYXD, Deps);
     other->SetOnShowError([this](TPanelBase *, const QString &aText) { ShownErrors << aText; });
-    ASSERT_TRUE(other->OpenPanel(PanelFile("P2")));
-    ASSERT_TRUE(QDir(Project.Folder()).removeRecursively());
+    ASSERT_TRUE(other->OpenPanel(file));
     other->Initialize();
-    EXPECT_EQ(ShownErrors.size(), 1);
+    EXPECT_TRUE(ShownErrors.isEmpty());
+    EXPECT_EQ(ReadWholeFile(file), bytes);
+    EXPECT_EQ(ReadWholeFile(ext), extBytes);
+    for (const QString &f : {file, ext})
+        EXPECT_EQ(QFileInfo(f).lastModified().toUTC(), time.toUTC()) << f.toStdString();
+    ASSERT_TRUE(QDir(Project.Folder()).removeRecursively());
     EXPECT_FALSE(other->SavePanel());
 }
 

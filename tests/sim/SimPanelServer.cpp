@@ -114,8 +114,16 @@ private:
             fSocket = s;
             fPanel->ResetInput();
             connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                if (s == fSocket)
-                    Deliver(fPanel->Receive(s->readAll()));
+                if (s != fSocket)
+                    return;
+                const QByteArray bytes = s->readAll();
+                if (fScript.LineBaud > 0) // the bytes cross a line of that rate first
+                    AfterLine(fRxFree, bytes.size(), [this, s, bytes] {
+                        if (s == fSocket)
+                            Deliver(fPanel->Receive(bytes));
+                    });
+                else
+                    Deliver(fPanel->Receive(bytes));
             });
         }
     }
@@ -147,7 +155,12 @@ private:
     void WriteOut(const QByteArray &bytes)
     {
         if (fTransport == TTransport::Tcp) {
-            if (fSocket)
+            if (fScript.LineBaud > 0)
+                AfterLine(fTxFree, bytes.size(), [this, s = fSocket, bytes] {
+                    if (s && s == fSocket)
+                        fSocket->write(bytes);
+                });
+            else if (fSocket)
                 fSocket->write(bytes);
             return;
         }

@@ -25,8 +25,9 @@ struct TModemScript
     QStringList DialResults;
     // The pause between two RINGs of the call back, from the moment the terminal raises DTR.
     int RingIntervalMs = 100;
-    // Pseudo-terminal: the rate of the simulated line in bit/s. Bytes then take the time a serial
-    // line needs (10 bits a byte) in both directions; 0: no delay.
+    // Pseudo-terminal and TCP/IP: the rate of the simulated line in bit/s. Bytes then take the time a serial
+    // line needs (10 bits a byte) in both directions (over TCP/IP: a panel behind a serial-to-network
+    // bridge); 0: no delay.
     int LineBaud = 0;
 };
 
