@@ -5,6 +5,7 @@
 //    timed). Target under 0.5 s (median, wall time);
 //  - the project tree built from a project of 200 panels (every panel type in turn; 10 regions of 4
 //    sites of 5 panels) opened from its file on disk: target under 100 ms (median).
+#include "BenchFirstStart.h"
 #include "BenchMain.h"
 
 #include "foundation/Crypto.h"
@@ -19,15 +20,11 @@
 #include "property_model/PropertyProject.h"
 #include "support/TestProjectFolder.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -37,87 +34,9 @@
 
 namespace {
 
-// Messages dropped; questions answered "No".
-class TQuietPrompt final : public TUserPrompt
-{
-public:
-    void Inform(const QString &) override {}
-    void Warn(const QString &) override {}
-    void Error(const QString &aText) override { Errors << aText; }
-    TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paNo; }
-    QStringList Errors;
-};
-
-// Each modal dialog is shown and handed to the step named for it, without a nested loop; a dialog
-// without a step is rejected and counted.
-class TStepDialogs final : public TDialogRunner
-{
-public:
-    TStepDialogs() { fPrevious = SetDialogRunner(this); }
-    ~TStepDialogs() override { SetDialogRunner(fPrevious); }
-    TStepDialogs(const TStepDialogs &) = delete;
-    TStepDialogs &operator=(const TStepDialogs &) = delete;
-
-    int Run(QDialog &aDialog) override
-    {
-        aDialog.setResult(QDialog::Rejected);
-        aDialog.show();
-        const auto step = Steps.find(aDialog.objectName());
-        if (step != Steps.end())
-            step->second(aDialog);
-        else
-            Unexpected << aDialog.objectName();
-        const int result = aDialog.result();
-        aDialog.hide();
-        return result;
-    }
-
-    std::map<QString, std::function<void(QDialog &)>> Steps;
-    QStringList Unexpected;
-
-private:
-    TDialogRunner *fPrevious = nullptr;
-};
-
-template <class T = QWidget>
-T &Child(QWidget &aParent, const char *aName)
-{
-    T *child = aParent.findChild<T *>(QLatin1String(aName));
-    if (!child)
-        qFatal("no child %s in %s", aName, qPrintable(aParent.objectName()));
-    return *child;
-}
-
-void Type(QWidget &aParent, const char *aName, const QString &aText)
-{
-    QWidget &edit = Child(aParent, aName);
-    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(&edit, aText);
-}
-
-void Click(QWidget &aParent, const char *aName)
-{
-    QTest::mouseClick(&Child(aParent, aName), Qt::LeftButton);
-}
-
-// "Add Administrator" of the first start, filled in and accepted.
-void AddAdministrator(QDialog &d)
-{
-    Type(d, "edUserName", QStringLiteral("chief"));
-    Type(d, "edFirstName", QStringLiteral("Ann"));
-    Type(d, "edLastName", QStringLiteral("Lee"));
-    Type(d, "edPhone", QStringLiteral("555-0100"));
-    Type(d, "edEMail", QStringLiteral("ann@example.org"));
-    Type(d, "edPassword", QStringLiteral("Fire#Alarm7"));
-    Click(d, "BitBtnOk_UD");
-    for (int row = 1; row <= 5; ++row) {
-        auto &box = Child<QComboBox>(d, qPrintable(QStringLiteral("cbSecurityQuestion%1_SD").arg(row)));
-        box.setCurrentIndex(row);
-        Q_EMIT box.activated(row);
-        Type(d, qPrintable(QStringLiteral("edtSecurityAnswer%1_SD").arg(row)), QStringLiteral("ans%1").arg(row));
-    }
-    Click(d, "BitBtnOK_SD");
-}
+using qeltbench::AddAdministrator;
+using qeltbench::TQuietPrompt;
+using qeltbench::TStepDialogs;
 
 // The program's surroundings in a folder of the benchmark's own: lock, data folder, settings.
 struct TProgramFolder

@@ -8,6 +8,7 @@
 //  - BM_FirstStartToAddAdministrator: a first start (an empty home) to "Add Administrator". Target:
 //    the same.
 // Both need Xvfb (scripts/install-deps xvfb); without it they are skipped with that reason.
+#include "BenchFirstStart.h"
 #include "BenchMain.h"
 
 #include "foundation/UserPrompt.h"
@@ -15,9 +16,7 @@
 #include "main/QELTStartup.h"
 #include "main/forms/ProgramEntry.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,7 +24,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -193,76 +191,9 @@ double Median(std::vector<double> aValues)
 
 // ---- The first start that fills a home folder: in this process, through the program entry ----
 
-class TQuietPrompt final : public TUserPrompt
-{
-public:
-    void Inform(const QString &) override {}
-    void Warn(const QString &) override {}
-    void Error(const QString &aText) override { Errors << aText; }
-    TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paNo; }
-    QStringList Errors;
-};
-
-class TStepDialogs final : public TDialogRunner
-{
-public:
-    TStepDialogs() { fPrevious = SetDialogRunner(this); }
-    ~TStepDialogs() override { SetDialogRunner(fPrevious); }
-    TStepDialogs(const TStepDialogs &) = delete;
-    TStepDialogs &operator=(const TStepDialogs &) = delete;
-    int Run(QDialog &aDialog) override
-    {
-        aDialog.setResult(QDialog::Rejected);
-        aDialog.show();
-        if (const auto step = Steps.find(aDialog.objectName()); step != Steps.end())
-            step->second(aDialog);
-        const int result = aDialog.result();
-        aDialog.hide();
-        return result;
-    }
-    std::map<QString, std::function<void(QDialog &)>> Steps;
-
-private:
-    TDialogRunner *fPrevious = nullptr;
-};
-
-QWidget *Child(QWidget &aParent, const QString &aName)
-{
-    return aParent.findChild<QWidget *>(aName);
-}
-
-void Type(QWidget &aParent, const QString &aName, const QString &aText)
-{
-    if (QWidget *edit = Child(aParent, aName)) {
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, aText);
-    }
-}
-
-void Click(QWidget &aParent, const QString &aName)
-{
-    if (QWidget *button = Child(aParent, aName))
-        QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void AddAdministrator(QDialog &d)
-{
-    Type(d, QStringLiteral("edUserName"), QStringLiteral("chief"));
-    Type(d, QStringLiteral("edFirstName"), QStringLiteral("Ann"));
-    Type(d, QStringLiteral("edLastName"), QStringLiteral("Lee"));
-    Type(d, QStringLiteral("edPhone"), QStringLiteral("555-0100"));
-    Type(d, QStringLiteral("edEMail"), QStringLiteral("ann@example.org"));
-    Type(d, QStringLiteral("edPassword"), QStringLiteral("Fire#Alarm7"));
-    Click(d, QStringLiteral("BitBtnOk_UD"));
-    for (int row = 1; row <= 5; ++row) {
-        if (auto *box = d.findChild<QComboBox *>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row))) {
-            box->setCurrentIndex(row);
-            Q_EMIT box->activated(row);
-        }
-        Type(d, QStringLiteral("edtSecurityAnswer%1_SD").arg(row), QStringLiteral("ans%1").arg(row));
-    }
-    Click(d, QStringLiteral("BitBtnOK_SD"));
-}
+using qeltbench::AddAdministrator;
+using qeltbench::TQuietPrompt;
+using qeltbench::TStepDialogs;
 
 // The data folder and settings of aHome as the program finds them there, filled by a first start
 // run in this process (an administrator added, the window closed). False when it did not log on.
@@ -272,7 +203,7 @@ bool FirstStartInto(const QString &aHome, const QString &aProgram)
     TUserPrompt *previous = SetUserPrompt(&prompt);
     TStepDialogs dialogs;
     dialogs.Steps[QStringLiteral("FormNewUser")] = AddAdministrator;
-    dialogs.Steps[QStringLiteral("FormProject")] = [](QDialog &) {};
+    dialogs.Steps[QStringLiteral("FormProject")] = [](QDialog &) {}; // no project chosen
     bool windowShown = false;
     QTimer look;
     look.setInterval(20);

@@ -24,25 +24,45 @@ TDefaultDevices::~TDefaultDevices() = default;
 
 void TDefaultDevices::Initialize(bool useHLBSensors)
 {
-    // The new tables are loaded aside; the default devices are built from them once they are in
-    // place, and the old tables go back when that fails, so a failure changes nothing.
+    // The new tables are loaded aside and take the old ones' place only when they load whole, so a
+    // failure changes nothing (the default devices held before stay too).
     TDeviceCatalog fresh(fFiles);
     fresh.Initialize(useHLBSensors);
     fCatalog.SwapTables(fresh);
-    TDefaults defaults;
-    try {
-        defaults = BuildDefaults();
-    } catch (...) {
-        fCatalog.SwapTables(fresh);
-        throw;
-    }
-    fDefaults.swap(defaults);
+    LoadModel();
 }
 
 void TDefaultDevices::LoadModel()
 {
-    TDefaults defaults = BuildDefaults();
-    fDefaults.swap(defaults);
+    // Built when first asked for, under the edition and market place in force now.
+    fDefaults.clear();
+    fDefaultsBuilt = false;
+    fBuildChannel = Channel();
+    fBuildMarketPlace = MarketPlace();
+}
+
+const TDefaultDevices::TDefaults &TDefaultDevices::Defaults() const
+{
+    if (fDefaultsBuilt)
+        return fDefaults;
+    auto &self = const_cast<TDefaultDevices &>(*this);
+    // The edition and market place of the Initialize or LoadModel that asked for them, as if they had
+    // been built then.
+    const TChannel channel = Channel();
+    const TCountry marketPlace = MarketPlace();
+    self.SetChannel(fBuildChannel);
+    self.SetMarketPlace(fBuildMarketPlace);
+    try {
+        fDefaults = self.BuildDefaults();
+        fDefaultsBuilt = true;
+    } catch (...) {
+        self.SetChannel(channel);
+        self.SetMarketPlace(marketPlace);
+        throw;
+    }
+    self.SetChannel(channel);
+    self.SetMarketPlace(marketPlace);
+    return fDefaults;
 }
 
 TDefaultDevices::TDefaults TDefaultDevices::BuildDefaults()
@@ -100,8 +120,9 @@ std::unique_ptr<TPropDevice> TDefaultDevices::MakeDefaultDevice(const IModels::I
 
 TPropDevice *TDefaultDevices::GetDefaultDevice(TDeviceModel model) const
 {
-    const auto it = fDefaults.find(qint32(model));
-    return it == fDefaults.end() ? nullptr : it->second.get();
+    const TDefaults &defaults = Defaults();
+    const auto it = defaults.find(qint32(model));
+    return it == defaults.end() ? nullptr : it->second.get();
 }
 
 TPropDetector *TDefaultDevices::GetDefaultDetector(TDeviceModel model) const
@@ -116,7 +137,7 @@ TPropModule *TDefaultDevices::GetDefaultModule(TDeviceModel model) const
 
 void TDefaultDevices::ListDefaults(bool detectors, QList<TDefaultDeviceEntry> &aList) const
 {
-    for (const auto &[panelModel, device] : fDefaults) {
+    for (const auto &[panelModel, device] : Defaults()) {
         if (detectors ? !device->IsDetector() : !device->IsModule())
             continue;
         QString text = device->DisplayValue(QStringLiteral("Model"), EnumName(device->GetModel()));

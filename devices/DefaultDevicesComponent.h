@@ -53,12 +53,16 @@ public:
     TDefaultDevices &operator=(const TDefaultDevices &) = delete;
 
     // Loads the eight tables (the models from "tblModelsHLB.XML" when useHLBSensors, else from
-    // "tblModels.XML"), indexes them and builds the default devices. Fails whole: raises EQeltError
-    // with the loader's message, the conversion error or "Duplicates not allowed", and the tables,
-    // indexes and default devices held before stay as they were.
+    // "tblModels.XML"), indexes them and builds the default devices anew. Fails whole: raises
+    // EQeltError with the loader's message, the conversion error or "Duplicates not allowed", and the
+    // tables, indexes and default devices held before stay as they were.
     void Initialize(bool useHLBSensors);
     // Rebuilds the default devices from the loaded tables (after Channel or MarketPlace changed);
     // the tables and indexes stay.
+    //
+    // Either builds the default devices when they are first asked for (GetDefaultDevice,
+    // GetAllDetectors, ...), as the edition and market place stood at the call: a start that never
+    // needs one never builds one.
     void LoadModel();
 
     // ---- Edition and marketplace (neither reloads anything) ----
@@ -146,12 +150,17 @@ public:
 private:
     using TDefaults = std::map<qint32, std::unique_ptr<TPropDevice>>; // by panel model number
     TDefaults BuildDefaults();
+    // The default devices, built on first use.
+    const TDefaults &Defaults() const;
     std::unique_ptr<TPropDevice> MakeDefaultDevice(const IModels::IXMLModel &row);
     void ListDefaults(bool detectors, QList<TDefaultDeviceEntry> &aList) const;
 
     const TKAVFiles &fFiles;
     TDeviceCatalog fCatalog; // before fDefaults: default modules refer to it
-    TDefaults fDefaults;
+    mutable TDefaults fDefaults;
+    mutable bool fDefaultsBuilt = false;
+    TChannel fBuildChannel = ZMB;
+    TCountry fBuildMarketPlace = US;
     // True while a device copied from a default device is set up (AddModule with Clone).
     bool fClone = false;
 };

@@ -197,6 +197,10 @@ void CopyByPosition(TPropKeyList<QString> &aTo, const TPropKeyList<QString> &aFr
 {
     auto &to = aTo.Entries();
     const auto &from = aFrom.Entries();
+    if (to.size() <= from.size()) {
+        to = from; // every entry taken: the list is shared until one side changes, not copied
+        return;
+    }
     for (qsizetype i = 0; i < from.size(); ++i) {
         if (i < to.size())
             to[i] = from[i];

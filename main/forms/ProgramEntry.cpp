@@ -32,15 +32,26 @@
 #include "QeltVersion.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QLayout>
 #include <QMessageBox>
 
+#include <exception>
 #include <memory>
 
 namespace {
 
 constexpr char kProductTitle[] = "QELT Configuration Utility";
+constexpr char kUnexpectedEndText[] = "The program has to end after an unexpected error.";
+
+// The reason the program ends, in the system's error box (the prompt of model code may be gone).
+void ShowEndingError(const TProgramEnvironment &aEnv, const QString &aText)
+{
+    qCritical().noquote() << aText;
+    if (aEnv.ShowSystemError)
+        aEnv.ShowSystemError(QString::fromLatin1(kProductTitle), aText.isEmpty() ? QString::fromLatin1(kUnexpectedEndText) : aText);
+}
 
 // The main window's start-up, loop and shut-down over the global objects.
 void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, bool aCorruptUser)
@@ -176,8 +187,16 @@ int RunProgram(const TProgramEnvironment &aEnv)
         }
         QApplication::setApplicationDisplayName(TranslateText(QString::fromLatin1(kProductTitle)));
         RunMainWindow(aEnv, startupEnv, globals->CorruptUser());
+    } catch (const EQeltError &e) {
+        // Whatever escapes start-up, the forms or the loop ends the program, and says why.
+        ShowEndingError(aEnv, e.Message());
+        return 1;
+    } catch (const std::exception &e) {
+        ShowEndingError(aEnv, QString::fromLocal8Bit(e.what()));
+        return 1;
     } catch (...) {
-        // Whatever escapes the forms or the loop ends the program without a message.
+        ShowEndingError(aEnv, QString::fromLatin1(kUnexpectedEndText));
+        return 1;
     }
     return 0;
 }

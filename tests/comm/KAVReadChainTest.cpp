@@ -7,8 +7,10 @@
 #include "devices/PropDevice.h"
 #include "panels/KAVPanel.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 using namespace readtest;
 
@@ -118,6 +120,49 @@ TEST_F(ReadChain, ATwoLoopReadAsksForEveryBlockInOrderAndFillsThePanels)
                      .arg(points->InternalPoint(i)->Get_TOLC_ID())
                      .arg(points->InternalPoint(i)->Get_PANEL_ID());
     EXPECT_EQ(items, QStringList({"1001=10", "1002=11", "1003=12", "6001=40"}));
+}
+
+// Within a loop the next device's request does not wait for the reply before it to be worked
+// through: while the program is still inside the first record's (the first installed device's)
+// reply, blocked here, the panel receives the request for the second one.
+TEST_F(ReadChain, TheNextDeviceRequestIsOnTheWireWhileAReplyIsWorkedThrough)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeSession(22, 1));
+    PutDetector(1, 1);
+    PutDetector(1, 2);
+    fServer->Panel().SetValidListReply(1, ValidList({0, 1}, {0, 1}));
+    fServer->Panel().SetInstalledRecord(1, 0, InstalledReply(1, int(DetectorModel())));
+    fServer->Panel().SetInstalledRecord(1, 1, InstalledReply(2, int(DetectorModel())));
+    // Blocks (the event loop not running) until the panel has received aRequest; False after 10 s.
+    const auto arrives = [this](const QString &aRequest) {
+        const QDeadlineTimer deadline(10000);
+        while (!Requests().contains(aRequest) && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        return Requests().contains(aRequest);
+    };
+    bool installedRun = false;
+    QStringList early;
+    OnLine = [&](const QString &aText) {
+        if (aText == QLatin1String("Loop 1, Index 0 Received") && arrives(QStringLiteral("132:2,1,1")))
+            early << QStringLiteral("record");
+        if (aText.startsWith(QLatin1String("Getting Actual Device Loop 1 Device Index 1 ")))
+            installedRun = true;
+        else if (installedRun && aText == QLatin1String("Device Address 1 received")) {
+            installedRun = false;
+            if (arrives(QStringLiteral("151:1,1")))
+                early << QStringLiteral("installed");
+        }
+    };
+    Read();
+    ASSERT_TRUE(WaitReady());
+    OnLine = nullptr;
+    ASSERT_FALSE(fSession->SessionError()) << Lines.join('\n').toStdString();
+    EXPECT_EQ(early, QStringList({"record", "installed"}));
+    // Every device still lands, and each request went out once.
+    EXPECT_NE(Actual->GetDeviceByAddr(1, 2), nullptr);
+    EXPECT_NE(Mapping->GetDeviceByAddr(1, 2), nullptr);
+    EXPECT_EQ(Requests().count("132:2,1,1"), 1);
+    EXPECT_EQ(Requests().count("151:1,1"), 1);
 }
 
 // The receiver and user-key runs by the actual panel's database version; at version 13 the user keys
