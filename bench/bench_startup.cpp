@@ -31,6 +31,8 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -121,7 +123,7 @@ private:
     {
         xcb_intern_atom_reply_t *reply =
             xcb_intern_atom_reply(fConnection, xcb_intern_atom(fConnection, 0, uint16_t(strlen(aName)), aName), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return atom;
     }

@@ -1,5 +1,6 @@
-# How the build is kept fast: the compiler cache, a fast linker, debug information beside the objects,
-# and precompiled headers. Included once from the top-level CMakeLists.txt, before any target.
+# How the build is kept fast: the compiler cache, a fast linker, and (as options) split debug
+# information and precompiled headers. Included once from the top-level CMakeLists.txt, before any
+# target.
 #
 #  - ccache, with this checkout as its base folder: paths below it are hashed relative to the build
 #    folder, so a clone at another path (CI's fresh one) hits what an earlier build stored. Debug
@@ -7,20 +8,27 @@
 #    absolute path into every object built with -g. Precompiled headers need the sloppiness
 #    pch_defines,time_macros and, with GCC, -fpch-preprocess, or every file that uses one misses.
 #  - The linker: mold or lld where the machine has one (scripts/install-deps installs lld), else the
-#    compiler's own. QELT_LINKER=default|lld|mold chooses by hand.
-#  - Split debug information (-gsplit-dwarf): the debug sections go to a .dwo beside each object and
-#    the linker never reads them. gdb finds them there.
-#  - qelt_precompile_headers(target header...): a target's precompiled header; QELT_PCH=OFF turns
-#    every one off (a check that each file still includes what it uses).
+#    compiler's own. QELT_LINKER=default|lld|mold chooses by hand. The link flag does not reach the
+#    compile commands, so objects already in the cache stay good.
+#  - QELT_SPLIT_DWARF (off): debug sections in a .dwo beside each object (-gsplit-dwarf), which the
+#    linker never reads. Off because ccache 4.7 with GCC 12 fails to preprocess many of this
+#    project's files under -gsplit-dwarf and then compiles them uncached ("preprocessor_error").
+#  - QELT_PCH (off): precompiled headers (qelt_precompile_headers). Off because with GCC 12 they did
+#    not pay here: a header of the Qt and standard headers most files include compiles to a 110-165 MB
+#    .gch, and loading it cost each file about as much system time as it saved compiling (measured
+#    on four files of the core: 8.4-12.9 CPU-s with it, 9.6-12.2 without).
 
-option(QELT_PCH "Precompiled headers for the libraries, the tests and the benchmarks" ON)
-option(QELT_SPLIT_DWARF "Debug information in .dwo files beside the objects (-gsplit-dwarf)" ON)
+option(QELT_PCH "Precompiled headers for the libraries, the tests and the benchmarks" OFF)
+option(QELT_SPLIT_DWARF "Debug information in .dwo files beside the objects (-gsplit-dwarf)" OFF)
 set(QELT_LINKER "auto" CACHE STRING "Linker: auto (mold, then lld, then the compiler's), lld, mold or default")
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(QELT_CCACHE_LAUNCHER "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
-      "CCACHE_SLOPPINESS=pch_defines,time_macros" "${CCACHE_PROGRAM}")
+  set(_qelt_ccache_env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}")
+  if(QELT_PCH)
+    list(APPEND _qelt_ccache_env "CCACHE_SLOPPINESS=pch_defines,time_macros")
+  endif()
+  set(QELT_CCACHE_LAUNCHER "${CMAKE_COMMAND}" -E env ${_qelt_ccache_env} "${CCACHE_PROGRAM}")
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QELT_CCACHE_LAUNCHER})
   set(CMAKE_C_COMPILER_LAUNCHER ${QELT_CCACHE_LAUNCHER})
   add_compile_options("-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.")
