@@ -4,7 +4,8 @@
 // display. Each start is a new process with a home folder of its own; the window is seen through the
 // X server's map notifications (no polling); the process is then ended.
 //  - BM_StartToLogon: a later start (a first start, in this process, has added an administrator
-//    to the data folder) to "User Logon". Target: "ratio_to_bare_dialog" at most 2.
+//    to the data folder) to "User Logon". Target: "ratio_to_bare_dialog" at most 2 (wall time; the
+//    processes' CPU time to their windows is "cpu_ratio_to_bare_dialog", steadier on a busy machine).
 //  - BM_FirstStartToAddAdministrator: a first start (an empty home) to "Add Administrator". Target:
 //    the same.
 // Both need Xvfb (scripts/install-deps xvfb); without it they are skipped with that reason.
@@ -29,6 +30,7 @@
 #include <xcb/xcb.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -155,9 +157,30 @@ QString BuildFolder()
     return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
 }
 
+// The CPU time (user and system) process aPid has used so far, in seconds; 0 when unknown.
+double ProcessCpuSeconds(qint64 aPid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(aPid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+struct TStart
+{
+    double Seconds = 0; // wall time to the window
+    double Cpu = 0;     // the process's CPU time by then
+};
+
 // One start of aProgram on aDisplay with aHome as its home (and temporary) folder, in the build
-// folder, until a window captioned aCaption maps; the process is then ended. Seconds, or nothing.
-std::optional<double> TimeStart(TVirtualDisplay &aDisplay, const QString &aProgram, const QString &aHome,
+// folder, until a window captioned aCaption maps; the process is then ended. Nothing when no such
+// window mapped.
+std::optional<TStart> TimeStart(TVirtualDisplay &aDisplay, const QString &aProgram, const QString &aHome,
                                 const QString &aCaption)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -176,13 +199,13 @@ std::optional<double> TimeStart(TVirtualDisplay &aDisplay, const QString &aProgr
     clock.start();
     process.start(aProgram, {});
     const bool shown = aDisplay.WaitForWindow(aCaption, 20000);
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const TStart start{double(clock.nsecsElapsed()) / 1e9, ProcessCpuSeconds(process.processId())};
     process.terminate();
     if (!process.waitForFinished(5000)) {
         process.kill();
         process.waitForFinished(5000);
     }
-    return shown ? std::optional<double>(seconds) : std::nullopt;
+    return shown ? std::optional<TStart>(start) : std::nullopt;
 }
 
 double Median(std::vector<double> aValues)
@@ -253,24 +276,31 @@ void RunStarts(benchmark::State &state, const QString &aCaption, bool aFreshHome
         qeltbench::Fail(state, "the first start did not log on");
         return;
     }
-    std::vector<double> programTimes, bareTimes;
+    std::vector<double> programTimes, bareTimes, programCpu, bareCpu;
     for (auto _ : state) {
         QTemporaryDir freshHome, bareHome;
-        const std::optional<double> started =
+        const std::optional<TStart> started =
             TimeStart(display, program, aFreshHome ? freshHome.path() : warmHome.path(), aCaption);
-        const std::optional<double> bareStarted = TimeStart(display, bare, bareHome.path(), QStringLiteral("Bare Dialog"));
+        const std::optional<TStart> bareStarted = TimeStart(display, bare, bareHome.path(), QStringLiteral("Bare Dialog"));
         if (!started || !bareStarted) {
             qeltbench::Fail(state, ("no window \"" + aCaption + "\" or bare dialog shown").toStdString());
             return;
         }
-        programTimes.push_back(*started);
-        bareTimes.push_back(*bareStarted);
-        state.SetIterationTime(*started);
+        programTimes.push_back(started->Seconds);
+        bareTimes.push_back(bareStarted->Seconds);
+        programCpu.push_back(started->Cpu);
+        bareCpu.push_back(bareStarted->Cpu);
+        state.SetIterationTime(started->Seconds);
     }
     const double ours = Median(programTimes), theirs = Median(bareTimes);
     state.counters["median_s"] = ours;
     state.counters["bare_dialog_s"] = theirs;
     state.counters["ratio_to_bare_dialog"] = theirs > 0 ? ours / theirs : 0;
+    // The same by the processes' CPU time, which a loaded machine changes less than wall time.
+    const double ourCpu = Median(programCpu), theirCpu = Median(bareCpu);
+    state.counters["cpu_s"] = ourCpu;
+    state.counters["bare_dialog_cpu_s"] = theirCpu;
+    state.counters["cpu_ratio_to_bare_dialog"] = theirCpu > 0 ? ourCpu / theirCpu : 0;
 }
 
 void BM_StartToLogon(benchmark::State &state)

@@ -47,8 +47,12 @@ TFaciaPages::TFaciaPages(TFaciaModel &aModel, QWidget *aClient, QTabWidget *aKAV
     : QObject(aClient), fModel(aModel), pnlClient(aClient), pcKAV(aKAV), fModemShown(aModemShown),
       fLanguage(GetCurrentLanguage())
 {
-    // The pages themselves are built when a panel of their kind is first shown (Ensure).
+    // The conventional pages are built when a panel of their kind is first shown (Ensure). The
+    // addressable tabs are built now in the addressable editions: the windows made at start-up (the
+    // communication page, the panel pages) take their places in them.
     BindDrag(pcKAV);
+    if (!fModemShown)
+        Ensure(TFacia::QYX);
 
     imgModem = new QLabel(pnlClient);
     imgModem->setObjectName(QStringLiteral("imgModem"));

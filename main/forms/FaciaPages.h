@@ -37,8 +37,9 @@ public:
     ~TFaciaPages() override;
 
     // A page is built when a panel of its kind is first shown (or a table or page of it is asked
-    // for): a conventional facia's page control, or the addressable tabs of every brand at once. Its
-    // pictures follow the last language given and its controls join the tables.
+    // for): a conventional facia's page control, or the addressable tabs of every brand at once (in
+    // the addressable editions these are built with this object). Its pictures follow the last
+    // language given and its controls join the tables.
     void Ensure(TFacia aFacia);
     // The pictures by UI language (of the pages built, and of those built later), then the control
     // tables.

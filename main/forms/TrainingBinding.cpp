@@ -157,6 +157,11 @@ TTrainingUi::~TTrainingUi()
 // blink.
 void TTrainingUi::HookFacia()
 {
+    // The facia pages are otherwise built when a panel of their kind first shows: training hooks
+    // them all, so all are built first.
+    for (TFacia facia : kConvFacias)
+        fWindow.FaciaPages().Ensure(facia);
+    fWindow.FaciaPages().Ensure(TFacia::QYX);
     QWidget *client = fWindow.ClientArea();
     for (QTabWidget *page : client->findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly)) {
         for (QPushButton *button : page->findChildren<QPushButton *>())

@@ -87,8 +87,11 @@ TEST_F(FaciaForm, OnlyThePageOfThePanelShowsAndHideFaciaPagesHidesIt)
 {
     Show(PLMB);
     EXPECT_TRUE(Drv().Visible("pcPLMB"));
-    for (const char *other : {"pcKROA", "pcKROB", "pcKROC", "pcPLMA", "pcPLMC", "pcKAV"})
-        EXPECT_FALSE(Drv().Visible(other)) << other;
+    // The other conventional pages are not even built: a page is made when a panel of its kind
+    // first shows.
+    for (const char *other : {"pcKROA", "pcKROB", "pcKROC", "pcPLMA", "pcPLMC"})
+        EXPECT_EQ(Window->findChild<QWidget *>(QLatin1String(other)), nullptr) << other;
+    EXPECT_FALSE(Drv().Visible("pcKAV"));
     Model->OnHideFaciaPages(); // as closing the project view does
     EXPECT_FALSE(Drv().Visible("pcPLMB"));
     // The tables reach the controls of the page that serves a type.

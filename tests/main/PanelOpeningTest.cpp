@@ -74,14 +74,17 @@ TEST_F(PanelOpeningTest, RefusingToDisconnectKeepsTheConnectedPanelAndTheSelecti
     EXPECT_EQ(Window->Panel()->PanelName(), "Annex");
 }
 
+// The companions open when first asked for: opening the panel writes nothing, and a missing
+// actual-map document is written only when that companion is first needed.
 TEST_F(PanelOpeningTest, AMissingActualMapDocumentIsWrittenThenOpened)
 {
     AddPanel("Lobby", WXLB);
     ASSERT_TRUE(QFile::remove(File("Lobby", ".AMP")));
     Build();
     Select(Node("Lobby"));
-    EXPECT_TRUE(QFile::exists(File("Lobby", ".AMP")));
+    EXPECT_FALSE(QFile::exists(File("Lobby", ".AMP")));
     ASSERT_NE(Window->ActualMapPanel(), nullptr);
+    EXPECT_TRUE(QFile::exists(File("Lobby", ".AMP")));
     EXPECT_EQ(Window->ActualMapPanel()->Panel_Type(), WXLB);
 }
 

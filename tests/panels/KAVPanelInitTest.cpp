@@ -1,6 +1,6 @@
 // Creating an addressable panel object: every model opens, creates and binds its groups in order,
-// completes zones and correlations in both documents, and saves them; two-NAC models trim their
-// document.
+// completes zones and correlations in both documents (in memory: the next save writes them); two-NAC
+// models trim their document.
 #include "KAVPanelFixture.h"
 
 #include "foundation/QeltError.h"
@@ -30,7 +30,8 @@ TEST_F(KAVPanelTest, EveryModelOpensCompletesAndSaves)
         EXPECT_EQ(panel->GetNumCorrelation(), 199);
         EXPECT_EQ(panel->NumOfLoop(), 1);
 
-        // What Initialize completed is on disk already.
+        // What Initialize completed goes to disk with the next save.
+        ASSERT_TRUE(panel->SavePanel());
         const QByteArray saved = ReadWholeFile(PanelFile());
         EXPECT_EQ(Count(saved, "/KAVPanel/Zones/Zone"), info.NumZones);
         EXPECT_EQ(Count(saved, "/KAVPanel/Correlations/Correlation"), 200);
@@ -100,11 +101,12 @@ TEST_F(KAVPanelTest, GroupsInTheirOrderWithTheirIdentities)
 TEST_F(KAVPanelTest, SixteenZoneDocumentGainsTheMissingZonesAndCorrelations)
 {
     WriteKAVPanel(QYXD);
-    OpenKAV(QYXD).reset();
+    ASSERT_TRUE(OpenKAV(QYXD)->SavePanel());
     const QByteArray before = ReadWholeFile(PanelFile());
     ASSERT_EQ(Count(before, "/KAVPanel/Zones/Zone"), 16);
 
     const std::unique_ptr<TKAVPanel> panel = OpenKAV(QYXE);
+    ASSERT_TRUE(panel->SavePanel());
     const QByteArray saved = ReadWholeFile(PanelFile());
     EXPECT_EQ(Count(saved, "/KAVPanel/Zones/Zone"), 32);
     EXPECT_EQ(XPathText(saved, "/KAVPanel/Zones/Zone[17]/@Number"), "17");
@@ -134,6 +136,8 @@ TEST_F(KAVPanelTest, TwoNACModelTrimsAFourNACDocument)
     const std::unique_ptr<TKAVPanel> panel = OpenKAV(ZFRA);
     EXPECT_EQ(panel->NumNACZones(), 2);
     EXPECT_EQ(Count(Bytes(*panel), "/KAVPanel/NACZones/NACZone"), 2);
+    EXPECT_EQ(Count(ReadWholeFile(PanelFile()), "/KAVPanel/NACZones/NACZone"), 4); // until it is saved
+    ASSERT_TRUE(panel->SavePanel());
     EXPECT_EQ(Count(ReadWholeFile(PanelFile()), "/KAVPanel/NACZones/NACZone"), 2);
 }
 
@@ -145,6 +149,8 @@ TEST_F(KAVPanelTest, CompanionsNeverReadOrWriteTheExtension)
     const QByteArray extBefore = ReadWholeFile(ExtFile());
     const std::unique_ptr<TKAVPanel> panel = OpenKAV(QYXE, actual);
     EXPECT_FALSE(panel->XMLKAVPanelExt());
+    EXPECT_EQ(ReadWholeFile(ExtFile()), extBefore);
+    ASSERT_TRUE(panel->SavePanel());
     EXPECT_EQ(ReadWholeFile(ExtFile()), extBefore);
     EXPECT_EQ(Count(ReadWholeFile(actual), "/KAVPanel/Zones/Zone"), 32);
     EXPECT_TRUE(panel->SavePanelAs(Project.Folder() + "Copy.XML"));
@@ -164,5 +170,6 @@ TEST_F(KAVPanelTest, ExtensionIsFoundBesideTheFileInAFolderNamedLikeOne)
     ASSERT_TRUE(QFile::rename(ExtFile(), folder + "P1.EXT"));
     const std::unique_ptr<TKAVPanel> panel = OpenKAV(QYXD, folder + "P1.XML");
     ASSERT_TRUE(panel->XMLKAVPanelExt());
+    ASSERT_TRUE(panel->SavePanel());
     EXPECT_EQ(Count(ReadWholeFile(folder + "P1.EXT"), "/KAVPanelExtension/Zones/Zone"), 16);
 }
