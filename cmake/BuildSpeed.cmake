@@ -58,6 +58,14 @@ else()
   message(STATUS "Linker: the compiler's default")
 endif()
 
+# Thin static archives: an archive names its objects instead of holding a copy of each, so a change to
+# one object of the core does not rewrite the whole archive (hundreds of megabytes with debug
+# information). Both linkers read them; the archives are never installed or moved.
+foreach(_lang C CXX)
+  set(CMAKE_${_lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${_lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 # Split debug information for the build types that carry it.
 if(QELT_SPLIT_DWARF AND CMAKE_BUILD_TYPE MATCHES "^(Debug|RelWithDebInfo)$" AND NOT QELT_FUZZ)
   add_compile_options(-gsplit-dwarf)
