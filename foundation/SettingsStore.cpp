@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@ namespace {
 
 const char *const kNotRegularReason = "it is not a regular file";
 const char *const kNotWrittenReason = "the settings store could not be written";
+const char *const kDamagedReason = "the file is damaged: it does not parse";
 
 constexpr mode_t kPrivateFile = S_IRUSR | S_IWUSR;
 constexpr mode_t kPrivateFolder = S_IRWXU;
@@ -99,6 +101,11 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
     }
     if ((IsUserStore(store) && !MakeFolderPrivate(folder, ErrorText)) || MakeFilePrivate(file, true, ErrorText) != 0)
         return false;
+    // A file that does not parse would be written back without what could not be read.
+    if (store.status() == QSettings::FormatError) {
+        ErrorText = CannotWriteText(file, QString::fromLatin1(kDamagedReason));
+        return false;
+    }
     store.setValue(key, value);
     store.sync();
     if (store.status() != QSettings::NoError) {
@@ -106,6 +113,22 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
         return false;
     }
     ErrorText.clear();
+    return true;
+}
+
+bool KeepDamagedSettingsAside(const QString &fileName, QString &aFile, QString &aKeptAs, QString &aReason)
+{
+    aReason.clear();
+    const std::unique_ptr<QSettings> store = OpenSettingsStore(fileName);
+    if (store->status() != QSettings::FormatError)
+        return false;
+    aFile = store->fileName();
+    aKeptAs = aFile + QLatin1String(kDamagedSettingsSuffix);
+    // The name itself is moved (a link stays a link), replacing what an earlier start kept aside.
+    if (::rename(QFile::encodeName(aFile).constData(), QFile::encodeName(aKeptAs).constData()) != 0) {
+        aReason = CannotWriteText(aKeptAs, ErrnoText(errno));
+        return false;
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/XMLTemplates.h"
 #include "users/ProjectMessages.h"
 #include "users/ProjectNameRule.h"
+#include "users/StoreTemp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -184,7 +185,8 @@ bool TProjectStore::DeleteProject(const QString &aProject)
 {
     if (!AcceptProjectName(aProject))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileName));
-    if (!fDeleteTree(ProjectPath(aProject)))
+    QString reason;
+    if (!DeleteByRename(ProjectPath(aProject), fDeleteTree, reason))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
     return true;
 }
@@ -195,7 +197,8 @@ bool TProjectStore::DeleteVersion(const QString &aProject, const QString &aVersi
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileName));
     const QString folder = fFiles.GetProjectVersionPath(aProject, aVersion);
     CheckPathUnder(folder, fFiles.ProjectsDir());
-    if (!fDeleteTree(folder))
+    QString reason;
+    if (!DeleteByRename(folder, fDeleteTree, reason))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
     return true;
 }

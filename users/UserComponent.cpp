@@ -89,7 +89,7 @@ bool TUsers::OpenUser(const QString &aFileName)
         QString reason;
         const bool read = ReadUsersPlainXML(aFileName, plain, reason, &wasPlain) && FalseOnError(reason, [&] {
                               document = LoadUsersXML(plain, aFileName);
-                              return true;
+                              return UserIdsAreSound(*document);
                           });
         if (!read) {
             Refuse(UserMsg::DatabaseCorrupted);
@@ -101,6 +101,7 @@ bool TUsers::OpenUser(const QString &aFileName)
     fXMLUsers = document;
     fCommitted = plain;
     fCurUserId = fLoggedOnId = fVerifiedId = fSetupId = -1;
+    fFailures.clear();
     fCurUser->UserNum = 0;
     LoadUsers();
     // Open either way; a failure keeps its reason in Error() and the file stays plain until a save.
@@ -303,8 +304,14 @@ bool TUsers::SetUser(int UserNum, const QString &PropName, const QString &PropVa
                                                               : TChange::Account;
     if (!MayChange(UserNum, kind))
         return false;
-    return Edit([&] {
-        UserNode(UserNum).SetByName(field->Attr, stored);
-        return true;
-    });
+    const int id = UserIdOf(UserNode(UserNum));
+    if (!Edit([&] {
+            UserNode(UserNum).SetByName(field->Attr, stored);
+            return true;
+        }))
+        return false;
+    // A stored count is the count of this run from now on (an administrator's reset included).
+    if (qstrcmp(field->Prop, "Retry_Count") == 0)
+        fFailures[id] = PropValue.toInt();
+    return true;
 }

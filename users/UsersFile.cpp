@@ -82,17 +82,20 @@ bool ReadUsersPlainXML(const QString &aFileName, QByteArray &aPlainXML, QString 
     return true;
 }
 
-QByteArray EncipherUsersXML(const QByteArray &aPlainXML)
+namespace {
+
+// The cipher text of aText as it stands and one CR LF; empty without an installation key.
+QByteArray EncipherText(const QByteArray &aText)
 {
-    const QString cipher = EncryptWithInstallKey(QString::fromLatin1(JoinLines(aPlainXML)));
+    const QString cipher = EncryptWithInstallKey(QString::fromLatin1(aText));
     if (cipher.isEmpty())
         return {};
     return cipher.toLatin1() + kLineEnd;
 }
 
-bool WriteUsersFile(const QString &aFileName, const QByteArray &aPlainXML, QString &aError)
+bool WriteEnciphered(const QString &aFileName, const QByteArray &aText, QString &aError)
 {
-    const QByteArray content = EncipherUsersXML(aPlainXML);
+    const QByteArray content = EncipherText(aText);
     if (content.isEmpty()) {
         aError = QString(UserMsg::NoInstallKey);
         return false;
@@ -100,10 +103,23 @@ bool WriteUsersFile(const QString &aFileName, const QByteArray &aPlainXML, QStri
     return SafeWriteFile(aFileName, content, aError);
 }
 
+} // namespace
+
+QByteArray EncipherUsersXML(const QByteArray &aPlainXML)
+{
+    return EncipherText(JoinLines(aPlainXML));
+}
+
+bool WriteUsersFile(const QString &aFileName, const QByteArray &aPlainXML, QString &aError)
+{
+    return WriteEnciphered(aFileName, JoinLines(aPlainXML), aError);
+}
+
 bool WriteEmptyUsersFileIfMissing(const QString &aFileName, QString &aError)
 {
     const QFileInfo info(aFileName);
     if (info.exists() || info.isSymLink())
         return true;
-    return WriteUsersFile(aFileName, GetEmptyUsersXML().toLatin1(), aError);
+    // The built-in document itself, its three lines and their CR LF line breaks as they are.
+    return WriteEnciphered(aFileName, GetEmptyUsersXML().toLatin1(), aError);
 }

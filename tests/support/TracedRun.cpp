@@ -1,6 +1,9 @@
 #include "support/TracedRun.h"
 
+#include <QFile>
+
 #include <csignal>
+#include <vector>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +49,65 @@ TTracedRun RunTraced(const std::function<bool()> &aWork, int aKillAt)
         }
         if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
             signal = WSTOPSIG(status);
+            continue;
+        }
+        if (++run.Stops == aKillAt) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            run.Killed = true;
+            return run;
+        }
+    }
+}
+
+TTracedRun RunTracedProgram(const QString &aProgram, const QStringList &aArguments, int aKillAt)
+{
+    // Everything the child needs is made before the fork: after it only async-signal-safe calls.
+    std::vector<QByteArray> args{QFile::encodeName(aProgram)};
+    for (const QString &a : aArguments)
+        args.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid < 0)
+        return {};
+    if (pid == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(kTraceRefused);
+        raise(SIGSTOP); // wait here until the parent has set its options
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    TTracedRun run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status))
+        return run; // tracing refused
+    run.Traced = true;
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
+    bool ready = false; // the program has stopped itself once: its change begins
+    int signal = 0;     // a signal of the program's own, passed on
+    for (;;) {
+        ptrace(ready ? PTRACE_SYSCALL : PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(static_cast<long>(signal)));
+        signal = 0;
+        if (waitpid(pid, &status, 0) < 0 || WIFSIGNALED(status))
+            return run;
+        if (WIFEXITED(status)) {
+            run.ExitCode = WEXITSTATUS(status);
+            return run;
+        }
+        const int stop = WSTOPSIG(status);
+        if (status >> 16 != 0)
+            continue; // the exec event
+        if (stop == SIGSTOP && !ready) {
+            ready = true;
+            continue;
+        }
+        if (stop != (SIGTRAP | 0x80)) {
+            signal = stop;
             continue;
         }
         if (++run.Stops == aKillAt) {

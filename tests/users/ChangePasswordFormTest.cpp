@@ -374,4 +374,29 @@ TEST_F(ForgotPasswordTest, FiveFailedVerificationsLockTheAccountAndCancelChanges
     EXPECT_EQ(Activities().filter("locked"), QStringList{"jsmith: Account is locked."});
 }
 
+// The security-answer road counts the same way: failures the users file cannot take are refused with
+// the write error, and the fifth locks the account all the same.
+TEST_F(ForgotPasswordTest, VerificationsTheFileCannotTakeLockAtTheFifth)
+{
+    Account({.Name = "jsmith", .Password = kPassword});
+    Ready();
+    const QString writeError = UnwritableUsersFile();
+    TKAVLogonModel logon(*fContext, KAV_QYX);
+    QueueLogon();
+    fDialogs.On("FormChangePassword", [&](QDialog &d) {
+        TFormDriver form(d);
+        form.Type("edtUsername", "jsmith");
+        form.Click("btnGo");
+        for (int i = 0; i < 6; ++i)
+            Verify(form, {"answer0", "answer1"});
+        form.Click("BitBtnCancel_UD");
+    });
+    EXPECT_FALSE(logon.Execute(fUi));
+    const QString locked =
+        "You have exceeded the maximum number of attempts.\r\nYour account has been locked.\r\n\r\n"
+        "Please contact the administrator.";
+    EXPECT_EQ(fPrompt.Informed, QStringList{locked});
+    EXPECT_EQ(fPrompt.Errors, (QStringList{writeError, writeError, writeError, writeError, locked}));
+}
+
 } // namespace
