@@ -169,13 +169,19 @@ bool TProjectStore::CreateProject(const QString &aName, const QDateTime &aNow)
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileName));
     if (!FindProject(*name).isEmpty() || QFileInfo(ProjectPath(*name)).exists())
         return Fail(ProjectMsg::ProjectFormat(ProjectMsg::DuplicatedProject, *name));
+    // Made whole under a hidden name in "Projects/", then moved in by one rename (StoreTemp.h).
     const QString version = QString::fromLatin1(FirstVersion);
-    fFiles.CreateNewProjFolder(*name, version);
     QString error;
-    if (!QFileInfo(fFiles.GetProjectVersionPath(*name, version)).isDir() ||
-        !WriteFileIfMissing(fFiles.GetProjectFileName(*name, version), GetNewProjectXML(*name, version, aNow),
-                            error)) {
-        fDeleteTree(ProjectPath(*name));
+    const QString temp = MakeStoreTempFolder(fFiles.ProjectsDir(), TStoreTempKind::New, error);
+    if (temp.isEmpty())
+        return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
+    const QString versionFolder = temp + QLatin1Char('/') + version;
+    const QString projectFile = versionFolder + QLatin1Char('/') +
+                                QFileInfo(fFiles.GetProjectFileName(*name, version)).fileName();
+    if (!QDir().mkdir(versionFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+        !WriteFileIfMissing(projectFile, GetNewProjectXML(*name, version, aNow), error) ||
+        !RenameNoReplace(temp, ProjectPath(*name), error)) {
+        DeleteFolderTree(temp);
         return Fail(error.isEmpty() ? ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation) : error);
     }
     return true;

@@ -64,9 +64,10 @@ public:
     static QString ReadChanges(const QString &aProjectFile);
 
     // ---- Changes (each checks the names first) ----
-    // Makes the project folder and its first version with a new project document. A name the rule
-    // refuses fails with "Invalid file name", an existing project (ignoring case) with "Duplicated
-    // Project: <name>"; a failure removes what this call made.
+    // Makes the project folder and its first version with a new project document, whole under a
+    // hidden name and moved in by one rename. A name the rule refuses fails with "Invalid file name",
+    // an existing project (ignoring case) with "Duplicated Project: <name>"; a failure removes what
+    // this call made.
     bool CreateProject(const QString &aName, const QDateTime &aNow);
     // Deletes the project folder (links inside removed, never followed): one rename takes it out of
     // the listing (StoreTemp.h), then it is deleted, so a delete cut short never leaves a project or

@@ -160,7 +160,7 @@ bool TSaveAsModel::Save(const QString &aName)
     QString reason;
     if (newProject && !MakePrivateFolderPath(files.ProjectsDir(), reason))
         return undo(reason);
-    temp = MakeStoreTempFolder(newProject ? files.ProjectsDir() : projectFolder, TStoreTempKind::SaveAs, reason);
+    temp = MakeStoreTempFolder(newProject ? files.ProjectsDir() : projectFolder, TStoreTempKind::New, reason);
     if (temp.isEmpty())
         return undo(reason);
     const QString built = newProject ? temp + QLatin1Char('/') + version + QLatin1Char('/') : temp + QLatin1Char('/');

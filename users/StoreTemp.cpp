@@ -28,7 +28,7 @@ constexpr char kRandomAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqr
 QLatin1StringView Prefix(TStoreTempKind aKind)
 {
     switch (aKind) {
-    case TStoreTempKind::SaveAs: return QLatin1StringView(".saveas-");
+    case TStoreTempKind::New: return QLatin1StringView(".new-");
     case TStoreTempKind::Import: return QLatin1StringView(".import-");
     case TStoreTempKind::Deleted: return QLatin1StringView(".deleted-");
     }
@@ -99,12 +99,12 @@ void RemoveSafeWriteLeftovers(const QString &aFolder, TStoreCleanup &aCleanup, c
         }
 }
 
-// Removes the temporary folders of Save As and of deletes in aFolder.
+// Removes the temporary folders of new versions and projects and of deletes in aFolder.
 void RemoveTempFolders(const QString &aFolder, TStoreCleanup &aCleanup)
 {
     for (const TEntry &e : Entries(aFolder))
         if (e.Folder
-            && (IsStoreTempName(e.Name, TStoreTempKind::SaveAs) || IsStoreTempName(e.Name, TStoreTempKind::Deleted))) {
+            && (IsStoreTempName(e.Name, TStoreTempKind::New) || IsStoreTempName(e.Name, TStoreTempKind::Deleted))) {
             const QString path = aFolder + QLatin1Char('/') + e.Name;
             Removed(aCleanup, path, DeleteFolderTree(path));
         }
@@ -127,7 +127,7 @@ bool IsStoreTempName(const QString &aName, TStoreTempKind aKind)
 
 bool IsStoreTempName(const QString &aName)
 {
-    for (const TStoreTempKind kind : {TStoreTempKind::SaveAs, TStoreTempKind::Import, TStoreTempKind::Deleted})
+    for (const TStoreTempKind kind : {TStoreTempKind::New, TStoreTempKind::Import, TStoreTempKind::Deleted})
         if (IsStoreTempName(aName, kind))
             return true;
     return false;

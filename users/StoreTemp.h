@@ -2,8 +2,8 @@
 // Changes of the project store that touch more than one file are made whole or not at all: the new
 // state is prepared under a temporary name of the program's own and becomes visible, or the old one
 // invisible, by one rename. The temporary names, six ASCII letters or digits after a prefix:
-//   - ".saveas-XXXXXX": a version (in its project's folder) or a project (in "Projects/") that Save As
-//     builds, renamed to its name once complete and never over anything of that name;
+//   - ".new-XXXXXX": a version (in its project's folder) or a project (in "Projects/") that Save As or
+//     New Project builds, renamed to its name once complete and never over anything of that name;
 //   - ".import-XXXXXX": an archive unpacked beside "Projects/" (ProjectArchive.h);
 //   - ".deleted-XXXXXX": a project or version taken out of the listing by one rename, then deleted.
 // A name that begins with "." is neither a project nor a version name, so no listing shows them.
@@ -20,7 +20,7 @@
 
 class TKAVFiles;
 
-enum class TStoreTempKind { SaveAs, Import, Deleted };
+enum class TStoreTempKind { New, Import, Deleted };
 
 // True for a name of that kind; the second form for a name of any kind.
 bool IsStoreTempName(const QString &aName, TStoreTempKind aKind);
@@ -55,7 +55,7 @@ struct TStoreCleanup
 // Start-up: completes or rolls back what an interrupted change left, then removes the leftovers by
 // their own names: in the data folder (".import-" folders, an interrupted import into an existing
 // project put back first; files of interrupted safe writes), in "Projects/" and in each project
-// folder (".saveas-" and ".deleted-" folders), in each version folder (files of interrupted safe
+// folder (".new-" and ".deleted-" folders), in each version folder (files of interrupted safe
 // writes) and in "Template/" (pending template pairs completed, then files of interrupted writes).
 // Symbolic links are never followed. Run before anything reads the store, by the one running copy.
 TStoreCleanup CleanUpStore(const TKAVFiles &aFiles);

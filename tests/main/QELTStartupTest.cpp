@@ -241,7 +241,7 @@ TEST_F(Startup, LeftoversGoAndADamagedSettingsFileIsKeptAsideAndToldOnce)
     const TStartupEnvironment env = Environment("Halvorn", QLocale(QLocale::English, QLocale::UnitedStates));
     const QString data = env.DataFolder;
     qelttest::WriteWholeFile(data + "/.import-Ab12Cd/project/01_00_00/Project.XML", "cut short");
-    qelttest::WriteWholeFile(data + "/Projects/.saveas-Zz99Yy/01_00_00/Project.XML", "cut short");
+    qelttest::WriteWholeFile(data + "/Projects/.new-Zz99Yy/01_00_00/Project.XML", "cut short");
     qelttest::WriteWholeFile(data + "/Projects/Plant/.deleted-Qq11Ww/Project.XML", "cut short");
     qelttest::WriteWholeFile(data + "/Projects/Plant/01_00_00/.P1.XML~Ab12Cd", "cut short");
     qelttest::WriteWholeFile(data + "/Projects/Plant/01_00_00/P1.XML", "kept");

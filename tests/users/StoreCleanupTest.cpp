@@ -43,19 +43,19 @@ TEST_F(StoreCleanupTest, OnlyTheProgramsOwnTemporaryNamesAreListedNowhereAndRemo
     } cases[] = {
         {".import-Ab12Cd/project/01_00_00/Project.XML", true}, // an import cut short
         {".Users.XML~Ab12Cd", true},                           // a safe write cut short
-        {"Projects/.saveas-Zz99Yy/01_00_00/Project.XML", true}, // Save As of a new project
+        {"Projects/.new-Zz99Yy/01_00_00/Project.XML", true}, // Save As of a new project
         {"Projects/.deleted-Qq11Ww/01_00_00/Project.XML", true}, // a project delete
-        {"Projects/Plant/.saveas-Xx00Xx/Project.XML", true},   // Save As of a new version
+        {"Projects/Plant/.new-Xx00Xx/Project.XML", true},   // Save As of a new version
         {"Projects/Plant/.deleted-Yy00Yy/P1.XML", true},       // a version delete
         {"Projects/Plant/01_00_00/.P1.XML~abc123", true},
         {"Template/.T.XML~abc123", true},
         // Files of the user's own, and names that only look like ours.
         {"Projects/Plant/01_00_00/Project.XML", false},
         {"Projects/Plant/01_00_00/Notes.import-Ab12Cd", false},
-        {"Projects/Plant/01_00_00/.saveas-Ab12Cd/x", false}, // no place of a temporary folder
+        {"Projects/Plant/01_00_00/.new-Ab12Cd/x", false}, // no place of a temporary folder
         {".import-Ab12C/x", false},                          // five characters
         {"import-Ab12Cd/x", false},
-        {"Projects/.saveas-Ab12Cd!/x", false},
+        {"Projects/.new-Ab12Cd!/x", false},
         {"Template/T.XML", false},
         {"Notes.txt", false},
     };
@@ -73,8 +73,8 @@ TEST_F(StoreCleanupTest, OnlyTheProgramsOwnTemporaryNamesAreListedNowhereAndRemo
     EXPECT_TRUE(cleanup.Failed.isEmpty()) << cleanup.Failed.join(", ").toStdString();
     for (const auto &c : cases)
         EXPECT_EQ(QFileInfo::exists(Data(c.Path)), !c.Removed) << c.Path;
-    for (const char *folder : {".import-Ab12Cd", "Projects/.saveas-Zz99Yy", "Projects/.deleted-Qq11Ww",
-                               "Projects/Plant/.saveas-Xx00Xx", "Projects/Plant/.deleted-Yy00Yy"})
+    for (const char *folder : {".import-Ab12Cd", "Projects/.new-Zz99Yy", "Projects/.deleted-Qq11Ww",
+                               "Projects/Plant/.new-Xx00Xx", "Projects/Plant/.deleted-Yy00Yy"})
         EXPECT_FALSE(QFileInfo::exists(Data(folder))) << folder;
     EXPECT_TRUE(QFileInfo(Data("Projects/.deleted-Link12")).isSymLink());
     EXPECT_EQ(ReadWholeFile(fOutside.filePath("theirs/file")), "theirs");
