@@ -3,9 +3,11 @@
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/SafeWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,6 +28,25 @@ constexpr mode_t kPrivateFolder = S_IRWXU;
 QString ErrnoText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Settings files are small; a larger one is judged by its beginning.
+constexpr qint64 kMaxProbedBytes = 4 * 1024 * 1024;
+
+// Whether the store file is there but does not parse. Judged on a private copy: QSettings tells a
+// format error only to the first reader of a file it has not seen change since, so the file itself
+// cannot be asked again once any store object has read it.
+bool IsDamaged(const QString &file)
+{
+    QFile in(file);
+    if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.read(kMaxProbedBytes);
+    QTemporaryFile probe(QDir::tempPath() + QStringLiteral("/qelt-settings-XXXXXX.ini")); // 0600
+    if (!probe.open() || probe.write(bytes) != bytes.size() || !probe.flush())
+        return false;
+    probe.close();
+    return QSettings(probe.fileName(), QSettings::IniFormat).status() == QSettings::FormatError;
 }
 
 // The user's store sits in a folder of its own (the organisation's); a file named by the caller
@@ -102,7 +123,7 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
     if ((IsUserStore(store) && !MakeFolderPrivate(folder, ErrorText)) || MakeFilePrivate(file, true, ErrorText) != 0)
         return false;
     // A file that does not parse would be written back without what could not be read.
-    if (store.status() == QSettings::FormatError) {
+    if (IsDamaged(file)) {
         ErrorText = CannotWriteText(file, QString::fromLatin1(kDamagedReason));
         return false;
     }
@@ -119,10 +140,9 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
 bool KeepDamagedSettingsAside(const QString &fileName, QString &aFile, QString &aKeptAs, QString &aReason)
 {
     aReason.clear();
-    const std::unique_ptr<QSettings> store = OpenSettingsStore(fileName);
-    if (store->status() != QSettings::FormatError)
+    aFile = OpenSettingsStore(fileName)->fileName();
+    if (!IsDamaged(aFile))
         return false;
-    aFile = store->fileName();
     aKeptAs = aFile + QLatin1String(kDamagedSettingsSuffix);
     // The name itself is moved (a link stays a link), replacing what an earlier start kept aside.
     if (::rename(QFile::encodeName(aFile).constData(), QFile::encodeName(aKeptAs).constData()) != 0) {

@@ -70,7 +70,7 @@ void MakeSettings(const TStartupEnvironment &env)
     // A store file that does not parse is kept aside, said once, and the defaults take its place.
     QString damaged, keptAs;
     if (KeepDamagedSettingsAside(env.SettingsFile, damaged, keptAs, reason))
-        UserPrompt().Warn(TranslateText(QString::fromLatin1(kDamagedSettingsText)).arg(damaged, keptAs));
+        UserPrompt().Warn(TranslateText(QString::fromLatin1(kDamagedSettingsText)).arg(damaged, keptAs)); // QELT_TR_NOOP
     else if (!reason.isEmpty())
         qWarning().noquote() << reason;
     WarnUnlessPrivate(MakeSettingsStorePrivate(env.SettingsFile, reason), reason);

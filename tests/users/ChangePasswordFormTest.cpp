@@ -395,8 +395,9 @@ TEST_F(ForgotPasswordTest, VerificationsTheFileCannotTakeLockAtTheFifth)
     const QString locked =
         "You have exceeded the maximum number of attempts.\r\nYour account has been locked.\r\n\r\n"
         "Please contact the administrator.";
-    EXPECT_EQ(fPrompt.Informed, QStringList{locked});
-    EXPECT_EQ(fPrompt.Errors, (QStringList{writeError, writeError, writeError, writeError, locked}));
+    EXPECT_EQ(fPrompt.Informed, QStringList{locked}) << fPrompt.Informed.join('|').toStdString();
+    EXPECT_EQ(fPrompt.Errors, (QStringList{writeError, writeError, writeError, writeError, locked}))
+        << fPrompt.Errors.join('|').toStdString();
 }
 
 } // namespace
