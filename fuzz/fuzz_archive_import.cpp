@@ -35,8 +35,9 @@ QMap<QString, QByteArray> Tree(const QString &aFolder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
-        tree[path.mid(aFolder.size())] =
-            info.isSymLink() ? QByteArray("<link>") : info.isDir() ? QByteArray("<dir>") : Read(path);
+        tree[path.mid(aFolder.size())] = info.isSymLink() ? QByteArray("<link>")
+                                         : info.isDir()   ? QByteArray("<dir>")
+                                                          : Read(path);
     }
     return tree;
 }

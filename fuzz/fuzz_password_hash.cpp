@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TPasswordMatcher matcher(typed);
     matcher.Matches(stored);
     const QString made = HashPassword(typed, hash.Salt, hash.Iterations);
-    if (!typed.isEmpty() && (made.isEmpty() || !VerifyPassword(made, typed) || !matcher.Matches(made)
-                             || PasswordSaltOf(made) != hash.Salt)) {
+    if (!typed.isEmpty()
+        && (made.isEmpty() || !VerifyPassword(made, typed) || !matcher.Matches(made)
+            || PasswordSaltOf(made) != hash.Salt)) {
         std::fprintf(stderr, "a hash made here does not verify its own password\n");
         __builtin_trap();
     }

@@ -14,9 +14,10 @@
 
 namespace {
 
-const char *const kUserProps[] = {"User_ID",   "User_Name",       "First_Name", "Last_Name",       "Phone",
-                                  "E_Mail",    "Password",        "User_Type",  "Change_Password", "Retry_Count",
-                                  "Account_Locked", "PasswordSetDate", "TempPasswordAge"};
+const char *const kUserProps[] = {"User_ID",         "User_Name",   "First_Name",     "Last_Name",
+                                  "Phone",           "E_Mail",      "Password",       "User_Type",
+                                  "Change_Password", "Retry_Count", "Account_Locked", "PasswordSetDate",
+                                  "TempPasswordAge"};
 
 // The document is bounded by the input's size; a cap keeps each run short all the same.
 constexpr int kMaxUsers = 64;

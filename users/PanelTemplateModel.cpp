@@ -70,15 +70,19 @@ bool CompletePendingTemplatePairs(const QString &aTemplateDir, QStringList &aKep
         if (file.open(QIODevice::ReadOnly))
             temps = QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         file.close();
-        // The two temporary files of this template's ".XML" and ".EXT", in that order.
-        const QString targets[2] = {name + QLatin1String(".XML"), name + QLatin1String(".EXT")};
-        bool valid = temps.size() == 2;
-        for (int i = 0; valid && i < 2; ++i)
-            valid = IsSafeWriteLeftover(temps[i]) && !temps[i].contains(QLatin1Char('/'))
-                    && temps[i].startsWith(QLatin1Char('.') + targets[i] + QLatin1Char('~'))
-                    && temps[i].size() == targets[i].size() + 8;
+        // Temporary files of this template's ".XML" and ".EXT", each at most once: each line is
+        // "." + its target + "~" + six letters or digits.
+        const QStringList ours{name + QLatin1String(".XML"), name + QLatin1String(".EXT")};
+        QStringList targets;
+        bool valid = !temps.isEmpty() && temps.size() <= 2;
+        for (const QString &temp : temps) {
+            const QString target = temp.mid(1, temp.size() - 8);
+            valid = valid && IsSafeWriteLeftover(temp) && !temp.contains(QLatin1Char('/')) && ours.contains(target)
+                    && !targets.contains(target);
+            targets << target;
+        }
         bool done = true;
-        for (int i = 0; valid && i < 2; ++i) {
+        for (qsizetype i = 0; valid && i < temps.size(); ++i) {
             const QString temp = folder + temps[i];
             const QFileInfo info(temp);
             if (!info.exists() || info.isSymLink() || !info.isFile())
@@ -224,15 +228,29 @@ bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML, co
             == 0)
             continue;
         const QString why = CannotWriteText(folder + targets[i], QString::fromLocal8Bit(std::strerror(errno)));
-        if (i == 1) {
-            QString ignored;
-            if (oldXML)
-                SafeWriteFileAt(dirFd, targets[0], *oldXML, TSafeWriteOptions{}, ignored);
-            else
-                unlink(targets[0]);
+        if (i == 1 && oldXML) {
+            // The new ".XML" is in, its ".EXT" is not: the old ".XML" goes back the same way, under a
+            // mark that names it alone, so that a start-up never completes the pair by half.
+            // When even that cannot be written, the pair stays marked for the next start-up to complete.
+            QString back, ignored;
+            if (!WriteTemporaryFileAt(dirFd, targets[0], *oldXML, back, ignored))
+                return fail(why);
+            if (!SafeWriteFileAt(dirFd, mark, (back + QLatin1Char('\n')).toUtf8(), TSafeWriteOptions{}, ignored)) {
+                unlink(back);
+                return fail(why);
+            }
+            ::fsync(dirFd);
+            unlink(temps[1]);
+            if (::renameat(dirFd, QFile::encodeName(back).constData(), dirFd, QFile::encodeName(targets[0]).constData())
+                != 0)
+                return fail(why); // marked: the next start-up puts the old ".XML" back
+        } else if (i == 1) {
+            unlink(temps[1]);
+            unlink(targets[0]); // a new template: its ".XML" alone would be half a pair
         }
         for (int j = i; j < 2; ++j)
             unlink(temps[j]);
+        ::fsync(dirFd);
         unlink(mark);
         return fail(why);
     }

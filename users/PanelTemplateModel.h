@@ -67,8 +67,8 @@ private:
 inline constexpr char kTemplatePairMarkSuffix[] = ".XML+EXT~marked";
 QString TemplatePairMark(const QString &aName);
 
-// Start-up: renames in what is left of each marked pair of aTemplateDir (the save had written both
-// files before it marked them) and removes the mark. False with the reason when a rename fails; the
+// Start-up: renames in what is left of each marked pair of aTemplateDir (the save had written the
+// files it names, one or two, before it marked them) and removes the mark. False with the reason when a rename fails; the
 // names of that mark and its files are added to aKept (they must stay for the next start-up).
 bool CompletePendingTemplatePairs(const QString &aTemplateDir, QStringList &aKept, QString &aError);
 

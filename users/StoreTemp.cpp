@@ -104,7 +104,8 @@ void RemoveTempFolders(const QString &aFolder, TStoreCleanup &aCleanup)
 {
     for (const TEntry &e : Entries(aFolder))
         if (e.Folder
-            && (IsStoreTempName(e.Name, TStoreTempKind::New) || IsStoreTempName(e.Name, TStoreTempKind::Deleted))) {
+            && (IsStoreTempName(e.Name, TStoreTempKind::New)
+                || IsStoreTempName(e.Name, TStoreTempKind::Deleted))) {
             const QString path = aFolder + QLatin1Char('/') + e.Name;
             Removed(aCleanup, path, DeleteFolderTree(path));
         }

@@ -295,7 +295,9 @@ bool TUsers::SetUser(int UserNum, const QString &PropName, const QString &PropVa
                                                          : QString(UserMsg::BadValue).arg(PropName);
         return false;
     }
-    const QString old = ReadUserField(UserNode(UserNum), *field);
+    // The failed-attempt count as this run knows it, which may be above the stored one.
+    const bool isCount = qstrcmp(field->Prop, "Retry_Count") == 0;
+    const QString old = isCount ? QString::number(RetryCountOf(UserNum)) : ReadUserField(UserNode(UserNum), *field);
     // An unchanged value is not written again and needs no right: a view's read-back writes nothing.
     if (old == PropValue && !UserNode(UserNum).AttributeText(field->Attr).isEmpty())
         return true;
@@ -311,7 +313,7 @@ bool TUsers::SetUser(int UserNum, const QString &PropName, const QString &PropVa
         }))
         return false;
     // A stored count is the count of this run from now on (an administrator's reset included).
-    if (qstrcmp(field->Prop, "Retry_Count") == 0)
+    if (isCount)
         fFailures[id] = PropValue.toInt();
     return true;
 }

@@ -93,7 +93,7 @@ QByteArray EncipherText(const QByteArray &aText)
     return cipher.toLatin1() + kLineEnd;
 }
 
-bool WriteEnciphered(const QString &aFileName, const QByteArray &aText, QString &aError)
+bool WriteCipherText(const QString &aFileName, const QByteArray &aText, QString &aError)
 {
     const QByteArray content = EncipherText(aText);
     if (content.isEmpty()) {
@@ -112,7 +112,7 @@ QByteArray EncipherUsersXML(const QByteArray &aPlainXML)
 
 bool WriteUsersFile(const QString &aFileName, const QByteArray &aPlainXML, QString &aError)
 {
-    return WriteEnciphered(aFileName, JoinLines(aPlainXML), aError);
+    return WriteCipherText(aFileName, JoinLines(aPlainXML), aError);
 }
 
 bool WriteEmptyUsersFileIfMissing(const QString &aFileName, QString &aError)
@@ -121,5 +121,5 @@ bool WriteEmptyUsersFileIfMissing(const QString &aFileName, QString &aError)
     if (info.exists() || info.isSymLink())
         return true;
     // The built-in document itself, its three lines and their CR LF line breaks as they are.
-    return WriteEnciphered(aFileName, GetEmptyUsersXML().toLatin1(), aError);
+    return WriteCipherText(aFileName, GetEmptyUsersXML().toLatin1(), aError);
 }

@@ -11,8 +11,53 @@
 namespace qelttest {
 
 namespace {
+
 constexpr int kTraceRefused = 77; // the child's exit code when it cannot be traced
+
+// Follows the child pid, stopped by its first SIGSTOP, through its system calls and kills it at the
+// aKillAt-th stop. With aWaitForReady the child first runs untraced by system call (through an exec)
+// until it stops itself once more: the stops are counted from there.
+TTracedRun Follow(pid_t aPid, int aKillAt, bool aWaitForReady)
+{
+    TTracedRun run;
+    int status = 0;
+    waitpid(aPid, &status, 0);
+    if (WIFEXITED(status))
+        return run; // tracing refused
+    run.Traced = true;
+    ptrace(PTRACE_SETOPTIONS, aPid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
+    bool ready = !aWaitForReady;
+    int signal = 0; // a signal of the child's own, passed on
+    for (;;) {
+        ptrace(ready ? PTRACE_SYSCALL : PTRACE_CONT, aPid, nullptr, reinterpret_cast<void *>(static_cast<long>(signal)));
+        signal = 0;
+        if (waitpid(aPid, &status, 0) < 0 || WIFSIGNALED(status))
+            return run;
+        if (WIFEXITED(status)) {
+            run.ExitCode = WEXITSTATUS(status);
+            return run;
+        }
+        const int stop = WSTOPSIG(status);
+        if (status >> 16 != 0)
+            continue; // the exec event
+        if (stop == SIGSTOP && !ready) {
+            ready = true;
+            continue;
+        }
+        if (stop != (SIGTRAP | 0x80)) {
+            signal = stop;
+            continue;
+        }
+        if (++run.Stops == aKillAt) {
+            kill(aPid, SIGKILL);
+            waitpid(aPid, &status, 0);
+            run.Killed = true;
+            return run;
+        }
+    }
 }
+
+} // namespace
 
 TTracedRun RunTraced(const std::function<bool()> &aWork, int aKillAt)
 {
@@ -30,34 +75,7 @@ TTracedRun RunTraced(const std::function<bool()> &aWork, int aKillAt)
         }
         _exit(ok ? 0 : 1);
     }
-    TTracedRun run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        return run; // tracing refused
-    run.Traced = true;
-    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-    int signal = 0; // a signal of the child's own, passed on
-    for (;;) {
-        ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void *>(static_cast<long>(signal)));
-        signal = 0;
-        if (waitpid(pid, &status, 0) < 0 || WIFSIGNALED(status))
-            return run;
-        if (WIFEXITED(status)) {
-            run.ExitCode = WEXITSTATUS(status);
-            return run;
-        }
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-            signal = WSTOPSIG(status);
-            continue;
-        }
-        if (++run.Stops == aKillAt) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            run.Killed = true;
-            return run;
-        }
-    }
+    return Follow(pid, aKillAt, false);
 }
 
 TTracedRun RunTracedProgram(const QString &aProgram, const QStringList &aArguments, int aKillAt)
@@ -81,42 +99,7 @@ TTracedRun RunTracedProgram(const QString &aProgram, const QStringList &aArgumen
         execv(argv[0], argv.data());
         _exit(127);
     }
-    TTracedRun run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        return run; // tracing refused
-    run.Traced = true;
-    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
-    bool ready = false; // the program has stopped itself once: its change begins
-    int signal = 0;     // a signal of the program's own, passed on
-    for (;;) {
-        ptrace(ready ? PTRACE_SYSCALL : PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(static_cast<long>(signal)));
-        signal = 0;
-        if (waitpid(pid, &status, 0) < 0 || WIFSIGNALED(status))
-            return run;
-        if (WIFEXITED(status)) {
-            run.ExitCode = WEXITSTATUS(status);
-            return run;
-        }
-        const int stop = WSTOPSIG(status);
-        if (status >> 16 != 0)
-            continue; // the exec event
-        if (stop == SIGSTOP && !ready) {
-            ready = true;
-            continue;
-        }
-        if (stop != (SIGTRAP | 0x80)) {
-            signal = stop;
-            continue;
-        }
-        if (++run.Stops == aKillAt) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            run.Killed = true;
-            return run;
-        }
-    }
+    return Follow(pid, aKillAt, true);
 }
 
 } // namespace qelttest

@@ -84,7 +84,8 @@ int main(int argc, char **argv)
         change = [&] { return store.DeleteProject(QStringLiteral("Plant")); };
     } else if (operation == QLatin1String("template")) {
         change = [&] {
-            return templates.Save(QStringLiteral("T"), data + QStringLiteral("/new.XML"), data + QStringLiteral("/new.EXT"));
+            return templates.Save(QStringLiteral("T"), data + QStringLiteral("/new.XML"),
+                                  data + QStringLiteral("/new.EXT"));
         };
     } else if (operation == QLatin1String("import") || operation == QLatin1String("import-new")) {
         const bool existing = operation == QLatin1String("import");

@@ -41,19 +41,19 @@ TEST_F(StoreCleanupTest, OnlyTheProgramsOwnTemporaryNamesAreListedNowhereAndRemo
         const char *Path;
         bool Removed;
     } cases[] = {
-        {".import-Ab12Cd/project/01_00_00/Project.XML", true}, // an import cut short
-        {".Users.XML~Ab12Cd", true},                           // a safe write cut short
-        {"Projects/.new-Zz99Yy/01_00_00/Project.XML", true}, // Save As of a new project
+        {".import-Ab12Cd/project/01_00_00/Project.XML", true},   // an import cut short
+        {".Users.XML~Ab12Cd", true},                             // a safe write cut short
+        {"Projects/.new-Zz99Yy/01_00_00/Project.XML", true},     // Save As of a new project
         {"Projects/.deleted-Qq11Ww/01_00_00/Project.XML", true}, // a project delete
-        {"Projects/Plant/.new-Xx00Xx/Project.XML", true},   // Save As of a new version
-        {"Projects/Plant/.deleted-Yy00Yy/P1.XML", true},       // a version delete
+        {"Projects/Plant/.new-Xx00Xx/Project.XML", true},        // Save As of a new version
+        {"Projects/Plant/.deleted-Yy00Yy/P1.XML", true},         // a version delete
         {"Projects/Plant/01_00_00/.P1.XML~abc123", true},
         {"Template/.T.XML~abc123", true},
         // Files of the user's own, and names that only look like ours.
         {"Projects/Plant/01_00_00/Project.XML", false},
         {"Projects/Plant/01_00_00/Notes.import-Ab12Cd", false},
         {"Projects/Plant/01_00_00/.new-Ab12Cd/x", false}, // no place of a temporary folder
-        {".import-Ab12C/x", false},                          // five characters
+        {".import-Ab12C/x", false},                       // five characters
         {"import-Ab12Cd/x", false},
         {"Projects/.new-Ab12Cd!/x", false},
         {"Template/T.XML", false},
@@ -146,6 +146,16 @@ TEST_F(StoreCleanupTest, APendingTemplatePairIsCompletedAndAnUnmarkedOneLeftAsIt
         EXPECT_EQ(ReadWholeFile(dir + "T.EXT"), c.EXT) << c.What;
         EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{"T.EXT", "T.XML"})) << c.What;
     }
+    // A save whose ".EXT" could not be renamed in was putting the old ".XML" back, under a mark of its own.
+    oldPair();
+    WriteWholeFile(dir + "T.XML", "new xml");
+    WriteWholeFile(dir + ".T.XML~Ee33Ff", "old xml");
+    WriteWholeFile(dir + ".T.EXT~Cc22Dd", "new ext");
+    WriteWholeFile(mark, ".T.XML~Ee33Ff\n");
+    CleanUpStore(fFiles);
+    EXPECT_EQ(ReadWholeFile(dir + "T.XML"), "old xml");
+    EXPECT_EQ(ReadWholeFile(dir + "T.EXT"), "old ext");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{"T.EXT", "T.XML"}));
     // A mark naming files of another template is no pair of this one: it only goes.
     oldPair();
     WriteWholeFile(dir + ".U.XML~Aa11Bb", "other");
@@ -164,9 +174,10 @@ TEST_F(StoreCleanupTest, AnImportCutShortIsPutBack)
     WriteWholeFile(plant + "01_00_00/P1.XML", "old panel");
     const auto before = Tree(fData.path());
     const QString temp = Data(".import-Mid123");
-    const QByteArray journal = QStringList{"qelt-import-merge 1", QFileInfo(plant).canonicalFilePath(),
-                                           "R 01_00_00/Project.XML", "R 01_00_00/P1.XML", "F 01_00_00/P2.XML",
-                                           "D 02_00_00", "D 02_00_00/Sub", "F 02_00_00/Sub/Project.XML"}
+    const QByteArray journal = QStringList{"qelt-import-merge 1",    QFileInfo(plant).canonicalFilePath(),
+                                           "R 01_00_00/Project.XML", "R 01_00_00/P1.XML",
+                                           "F 01_00_00/P2.XML",      "D 02_00_00",
+                                           "D 02_00_00/Sub",         "F 02_00_00/Sub/Project.XML"}
                                    .join('\n')
                                    .toUtf8()
                                + '\n';

@@ -44,7 +44,8 @@ int Setting(const char *aName, int aDefault)
 QByteArray PanelBytes(int aPanel, int aBytes, char aState)
 {
     QByteArray bytes(aBytes, aState);
-    const QByteArray head = QStringLiteral("<KAVPanel Panel_Name=\"P%1\" State=\"%2\"/>\n").arg(aPanel).arg(aState).toLatin1();
+    const QByteArray head =
+        QStringLiteral("<KAVPanel Panel_Name=\"P%1\" State=\"%2\"/>\n").arg(aPanel).arg(aState).toLatin1();
     bytes.replace(0, head.size(), head);
     return bytes;
 }
@@ -93,7 +94,8 @@ protected:
         WriteWholeFile(Pristine() + "/new.XML", PanelBytes(0, fFileBytes, 'n'));
         WriteWholeFile(Pristine() + "/new.EXT", PanelBytes(0, fFileBytes / 2, 'x'));
         // The archive: every file of the version anew, a second version, and a file in a new level.
-        QList<TZipEntry> entries{{"01_00_00/Project.XML", ReadWholeFile(files.GetProjectFileName("Plant", "01_00_00"))}};
+        QList<TZipEntry> entries{
+            {"01_00_00/Project.XML", ReadWholeFile(files.GetProjectFileName("Plant", "01_00_00"))}};
         for (int p = 1; p <= kPanelFiles; ++p)
             entries.append(TZipEntry{"01_00_00/" + PanelName(p), PanelBytes(p, fFileBytes, 'i')});
         entries.append(TZipEntry{"03_00_00/Project.XML", "<Project Version=\"03_00_00\"/>"});

@@ -140,7 +140,6 @@ TEST_F(UsersTest, FailuresThatCannotBeStoredStillLockAtTheFifth)
     const int tech = AddNamedUser(Editor, "tech");
     const QString techPassword = "Tech#2024";
     ASSERT_TRUE(fUsers->SetUser(tech, "Password", fUsers->GetHashedValue(tech, techPassword)));
-    ASSERT_TRUE(fUsers->SetUser(tech, "Retry_Count", "2"));
     Reopen();
     const QByteArray before = ReadWholeFile(fFile);
     const QString lockedOut = "You have exceeded the maximum number of attempts.\r\nYour account has been locked."
@@ -149,7 +148,7 @@ TEST_F(UsersTest, FailuresThatCannotBeStoredStillLockAtTheFifth)
         const qelttest::TScopedFileSizeLimit fullDisk(before.size() / 2);
         ASSERT_TRUE(fullDisk.Active());
         ASSERT_TRUE(fUsers->IsValidUserName("tech"));
-        for (int count = 3; count <= 5; ++count) {
+        for (int count = 1; count <= 5; ++count) {
             EXPECT_FALSE(fUsers->IsUserAccountLocked("tech")) << count;
             EXPECT_FALSE(fUsers->Logon(tech, "wrong"));
             EXPECT_FALSE(fUsers->UpdateRetryCount("tech")) << count;
@@ -164,9 +163,13 @@ TEST_F(UsersTest, FailuresThatCannotBeStoredStillLockAtTheFifth)
     }
     EXPECT_EQ(ReadWholeFile(fFile), before);
 
-    // The disk takes writes again: the administrator's reset is stored and is the count from then on.
+    // The disk takes writes again: the administrator's reset, though the file still holds 0, is
+    // stored and is the count from then on.
+    ASSERT_TRUE(fUsers->IsValidUserName("tech"));
+    EXPECT_TRUE(fUsers->IsUserAccountLocked("tech")) << "still locked in this run";
     ASSERT_TRUE(fUsers->Logon(0, kAdminPassword));
     ASSERT_TRUE(fUsers->SetUser(tech, "Retry_Count", "0"));
+    ASSERT_TRUE(fUsers->SetUser(tech, "Account_Locked", "No"));
     ASSERT_TRUE(fUsers->IsValidUserName("tech"));
     EXPECT_FALSE(fUsers->IsUserAccountLocked("tech"));
     EXPECT_TRUE(fUsers->Logon(tech, techPassword)) << fUsers->Error().toStdString();
