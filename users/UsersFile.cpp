@@ -38,8 +38,16 @@ bool ReadUsersFileText(const QString &aFileName, QByteArray &aJoined, QString &a
         aError = QString(UserMsg::CannotRead).arg(aFileName, file.errorString());
         return false;
     }
-    // Read no further than the limit, whatever the file grew to since.
-    const QByteArray text = file.read(kMaxUsersFileBytes + 1);
+    // Read no further than the limit, whatever the file grew to since; a piece at a time, so that a
+    // small file costs no buffer of the limit's size.
+    constexpr qint64 kPiece = 64 * 1024;
+    QByteArray text;
+    while (text.size() <= kMaxUsersFileBytes) {
+        const QByteArray piece = file.read(qMin(kPiece, kMaxUsersFileBytes + 1 - text.size()));
+        if (piece.isEmpty())
+            break;
+        text += piece;
+    }
     if (file.error() != QFileDevice::NoError) {
         aError = QString(UserMsg::CannotRead).arg(aFileName, file.errorString());
         return false;
