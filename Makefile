@@ -38,19 +38,24 @@ test-asan: deps
 
 # The long fault campaigns of the conventional link and of the addressable session's request chains
 # (1000 sessions each; `make test` runs 200). The seed is printed; QELT_CONV_CAMPAIGN_SEED=<seed> or
-# QELT_KAV_CHAIN_CAMPAIGN_SEED=<seed> repeats a run.
+# QELT_KAV_CHAIN_CAMPAIGN_SEED=<seed> repeats a run. Then the kill trials of the project store: 100
+# SIGKILLs at random moments of each change, with 12 panel files of 1 MiB (`make test` runs 8 with
+# 64 KiB files); QELT_STORE_KILL_SEED=<seed> repeats a run.
 soak: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_CONV_CAMPAIGN_SESSIONS=1000 \
 	  ./tests/test_comm --gtest_filter='ConvLinkCampaign*'
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_KAV_CHAIN_CAMPAIGN_SESSIONS=1000 \
 	  ./tests/test_comm --gtest_filter='KAVChainCampaign*'
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_STORE_KILL_TRIALS=100 QELT_STORE_KILL_FILE_BYTES=1048576 \
+	  ./tests/test_users --gtest_filter='StoreKill*'
 
-# Fuzz targets need clang's libFuzzer; run them by hand from their seeds, e.g. scripts/run-fuzz fuzz_xml 60
+# Fuzz targets need clang's libFuzzer; run them by hand from their seeds, e.g. scripts/run-fuzz fuzz_xml 60.
+# Only the fuzz programs and the library they link are built (not the windows or the program).
 fuzz:
 	@bash scripts/install-deps clang libclang-rt-14-dev
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQELT_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 
 # A screenshot of the main window under Xvfb, for a person to look at.
 screenshot: build

@@ -807,6 +807,9 @@ constexpr const char *kDisplayTexts[] = {
     "Select Path and Filename for Dialer Events Export", "Dialer Events (*.CSV)",
     // The project tree's buttons.
     "Expand All", "Collapse All", "Expand Branch", "Collapse Branch",
+    // A settings file that does not parse, kept aside at start-up.
+    "The settings file \"%1\" is damaged and cannot be read. It has been kept as \"%2\"; the program starts "
+    "with the default settings.",
 };
 
 } // namespace

@@ -178,6 +178,33 @@ bool SafeWriteFileAt(int dirFd, const QString &name, QByteArrayView data, const 
     return true;
 }
 
+bool WriteTemporaryFileAt(int dirFd, const QString &name, QByteArrayView data, QString &tempName, QString &reason)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
+        reason = QString::fromLatin1(kNoNameReason);
+        return false;
+    }
+    QByteArray temp;
+    const int fd = CreateTemporary(dirFd, name, 0666, temp);
+    if (fd < 0) {
+        reason = ErrnoText(errno);
+        return false;
+    }
+    int error = 0;
+    if (!WriteAll(fd, data) || ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(dirFd, temp.constData(), 0);
+        reason = ErrnoText(error);
+        return false;
+    }
+    tempName = QFile::decodeName(temp);
+    reason.clear();
+    return true;
+}
+
 bool SafeWriteFile(const QString &fileName, const QByteArray &data, QString &errorText)
 {
     const QFileInfo info(fileName);

@@ -38,6 +38,12 @@ struct TSafeWriteOptions
 bool SafeWriteFileAt(int dirFd, const QString &name, QByteArrayView data, const TSafeWriteOptions &options,
                      QString &reason);
 
+// The first step of SafeWriteFileAt alone, for a caller that renames several files in together: writes
+// data, flushed to the disk, to a new file of the temporary name of name (".name~XXXXXX") in the folder
+// open as dirFd, readable and writable as a new file of SafeWriteFile. Its name goes to tempName; the
+// caller renames it over the target or removes it. False with the system's reason, and no file left.
+bool WriteTemporaryFileAt(int dirFd, const QString &name, QByteArrayView data, QString &tempName, QString &reason);
+
 // Opens path without following a symbolic link (O_NOFOLLOW, O_NONBLOCK and O_CLOEXEC are added to
 // flags; with O_CREAT a new file is made with mode) and gives what it opened the permissions mode,
 // where they differ and it belongs to this process's user: a folder when flags hold O_DIRECTORY, else

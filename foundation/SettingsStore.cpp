@@ -3,11 +3,14 @@
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/SafeWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +20,7 @@ namespace {
 
 const char *const kNotRegularReason = "it is not a regular file";
 const char *const kNotWrittenReason = "the settings store could not be written";
+const char *const kDamagedReason = "the file is damaged: it does not parse";
 
 constexpr mode_t kPrivateFile = S_IRUSR | S_IWUSR;
 constexpr mode_t kPrivateFolder = S_IRWXU;
@@ -24,6 +28,25 @@ constexpr mode_t kPrivateFolder = S_IRWXU;
 QString ErrnoText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Settings files are small; a larger one is judged by its beginning.
+constexpr qint64 kMaxProbedBytes = 4 * 1024 * 1024;
+
+// Whether the store file is there but does not parse. Judged on a private copy: QSettings tells a
+// format error only to the first reader of a file it has not seen change since, so the file itself
+// cannot be asked again once any store object has read it.
+bool IsDamaged(const QString &file)
+{
+    QFile in(file);
+    if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.read(kMaxProbedBytes);
+    QTemporaryFile probe(QDir::tempPath() + QStringLiteral("/qelt-settings-XXXXXX.ini")); // 0600
+    if (!probe.open() || probe.write(bytes) != bytes.size() || !probe.flush())
+        return false;
+    probe.close();
+    return QSettings(probe.fileName(), QSettings::IniFormat).status() == QSettings::FormatError;
 }
 
 // The user's store sits in a folder of its own (the organisation's); a file named by the caller
@@ -99,6 +122,11 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
     }
     if ((IsUserStore(store) && !MakeFolderPrivate(folder, ErrorText)) || MakeFilePrivate(file, true, ErrorText) != 0)
         return false;
+    // A file that does not parse would be written back without what could not be read.
+    if (IsDamaged(file)) {
+        ErrorText = CannotWriteText(file, QString::fromLatin1(kDamagedReason));
+        return false;
+    }
     store.setValue(key, value);
     store.sync();
     if (store.status() != QSettings::NoError) {
@@ -106,6 +134,21 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
         return false;
     }
     ErrorText.clear();
+    return true;
+}
+
+bool KeepDamagedSettingsAside(const QString &fileName, QString &aFile, QString &aKeptAs, QString &aReason)
+{
+    aReason.clear();
+    aFile = OpenSettingsStore(fileName)->fileName();
+    if (!IsDamaged(aFile))
+        return false;
+    aKeptAs = aFile + QLatin1String(kDamagedSettingsSuffix);
+    // The name itself is moved (a link stays a link), replacing what an earlier start kept aside.
+    if (::rename(QFile::encodeName(aFile).constData(), QFile::encodeName(aKeptAs).constData()) != 0) {
+        aReason = CannotWriteText(aKeptAs, ErrnoText(errno));
+        return false;
+    }
     return true;
 }
 

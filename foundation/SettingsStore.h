@@ -7,6 +7,8 @@
 // The store holds the pass phrase of the built-in cipher and the default codes of new panels: its
 // file is readable and writable by its owner only (0600), and the folder of the user's store ("NRV"
 // under the configuration folder) by its owner only (0700). A write never follows a symbolic link.
+#include "foundation/StringResource.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -29,8 +31,21 @@ QString ReadSettingsTextOr(const QString &fileName, const char *name, const char
 // the file is made private: created 0600 when missing, set to 0600 when not, its folder made (0700)
 // when missing, and the folder of the user's store set to 0700. False, with ErrorText naming the file
 // and nothing set, when the file is a symbolic link (dangling or not: the write would land wherever
-// it points) or no regular file; false with ErrorText when the file cannot be written.
+// it points) or no regular file; false with ErrorText when the file cannot be written, or, told
+// apart from that, when it is damaged (it does not parse).
 bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &value, QString &ErrorText);
+
+// Start-up: a store file that does not parse (QSettings reads it with a format error: a damaged file,
+// not one that cannot be written) is kept aside, renamed to its name + kDamagedSettingsSuffix
+// ("Halvorn.conf.damaged", replacing an older one), so that the program starts with the default
+// settings. True when it was kept aside: aFile and aKeptAs name the two files. False for a file
+// that parses or is missing, and when it cannot be renamed (aReason then says why).
+bool KeepDamagedSettingsAside(const QString &fileName, QString &aFile, QString &aKeptAs, QString &aReason);
+inline constexpr char kDamagedSettingsSuffix[] = ".damaged";
+// What start-up says once when it kept a damaged store file aside: %1 the file, %2 where it is kept.
+inline constexpr char kDamagedSettingsText[] = QELT_TR_NOOP(
+    "The settings file \"%1\" is damaged and cannot be read. It has been kept as \"%2\"; the program starts "
+    "with the default settings.");
 
 // Start-up: the store of fileName (as for OpenSettingsStore) made private where it exists already
 // (an earlier build wrote it 0644 in a 0755 folder): the file 0600, the folder of the user's store

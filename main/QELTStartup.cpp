@@ -16,6 +16,7 @@
 #include "property_model/StatusComponent.h"
 #include "reports/ReportDataObjects.h"
 #include "users/UserComponent.h"
+#include "users/StoreTemp.h"
 #include "users/UsersFile.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,12 @@ void WarnUnlessPrivate(bool made, const QString &reason)
 void MakeSettings(const TStartupEnvironment &env)
 {
     QString reason;
+    // A store file that does not parse is kept aside, said once, and the defaults take its place.
+    QString damaged, keptAs;
+    if (KeepDamagedSettingsAside(env.SettingsFile, damaged, keptAs, reason))
+        UserPrompt().Warn(TranslateText(QString::fromLatin1(kDamagedSettingsText)).arg(damaged, keptAs)); // QELT_TR_NOOP
+    else if (!reason.isEmpty())
+        qWarning().noquote() << reason;
     WarnUnlessPrivate(MakeSettingsStorePrivate(env.SettingsFile, reason), reason);
     RegIniObj = new TRegIniObj(CurrentChannel, env.SettingsFile);
 }
@@ -135,12 +142,16 @@ void FreeStatus()
     delete std::exchange(Status, nullptr);
 }
 
-// The projects and templates folders (a folder that cannot be made is not reported here), then the
-// report transformations, written where missing or older than the program file, in every edition.
+// The projects and templates folders (a folder that cannot be made is not reported here), what
+// interrupted changes of the store left completed, put back or removed (by the program's own temporary
+// names only), then the report transformations, written where missing or older than the program file,
+// in every edition.
 void MakeDataFiles(const TStartupEnvironment &env)
 {
     QDir().mkpath(KAVFiles->ProjectsDir());
     QDir().mkpath(KAVFiles->TemplateDir());
+    for (const QString &failed : CleanUpStore(*KAVFiles).Failed)
+        qWarning().noquote() << "Cannot remove what an interrupted change left:" << failed;
     QString error;
     if (!WriteTransformFiles(*KAVFiles, ProgramFileDate(env.ExecutableFile), error))
         throw EQeltError(error);

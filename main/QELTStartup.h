@@ -7,8 +7,9 @@
 // In order (shut-down runs the same list backwards, clearing each global before its object goes):
 //   1. the prompt in force (SetUserPrompt): the window's message boxes;
 //   2. CurrentChannel: the edition, from the name the program was started under;
-//   3. RegIniObj: the settings (and with them the source of the built-in pass phrase; an existing
-//      store is first made private: MakeSettingsStorePrivate), and
+//   3. RegIniObj: the settings (and with them the source of the built-in pass phrase; a store file
+//      that does not parse is first kept aside as damaged, said once through the prompt, and an
+//      existing store made private: MakeSettingsStorePrivate), and
 //      PropComPort: the conventional link's choice of port, in its own settings file "QELT.INI";
 //   4. AppFolder: the data folder, made when missing; an existing one, every folder below it and
 //      its "Install.ID" are made private (MakeDataFolderPrivate: 0700, and 0600 for the identifier);
@@ -18,8 +19,8 @@
 //   7. BasePropertyList and DisplayMsg;
 //   8. PropProject: the project object (named "Project"), given KAVFiles, RegIniObj and the prompt,
 //      and made the folder of KAVFiles' per-panel file names;
-//   8a. before it, the projects and templates folders and the report transformations (every
-//      edition); after it, Users: the older users file and activity log converted, the activity
+//   8a. before it, the projects and templates folders, what interrupted changes of the store left
+//      (CleanUpStore of users/StoreTemp.h), and the report transformations (every edition); after it, Users: the older users file and activity log converted, the activity
 //      log opened, the empty users document written (enciphered) where no users file is, and the
 //      file opened (CorruptUser() when it cannot be);
 //   9. in the addressable editions only: the reference tables (device catalogue, internal points and

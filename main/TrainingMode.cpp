@@ -417,7 +417,7 @@ void InstallTraining(TMainWindowModel &aWindow, const TRegIniObj &aSettings, TTr
         {"mnuStopMacro", [](TTrainingMode &m) { m.StopMacro(); }}};
     for (const auto &[item, handler] : commands)
         aWindow.SetCommand(QLatin1String(item),
-                           shown ? std::function<void()>([aMode, handler] { handler(*aMode); }) : nullptr);
+                           shown ? std::function<void()>([aMode, handler = handler] { handler(*aMode); }) : nullptr);
     if (aWindow.OnChange)
         aWindow.OnChange();
 }

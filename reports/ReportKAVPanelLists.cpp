@@ -155,7 +155,7 @@ void TFormReportKAVPanel::AddLoopSections()
     m.Field(kModuleMessage2X, 1, QStringLiteral("MessageLine2")).Wrapped(145);
     for (const auto &[x, name] : {std::pair{kModuleVerifyX, "Verification"}, std::pair{kModuleAltX, "Alt_Verification"}})
         m.Field(x, 1, QString::fromLatin1(name).remove(QLatin1Char('_')))
-            .Printed([this, name](TReportPrintContext &c, QString &v) {
+            .Printed([this, name = name](TReportPrintContext &c, QString &v) {
                 v = DevicePropertyText(c, QStringLiteral("Module"), "", name, v);
             });
     Closing(def, modules, "Module", [this] { fFlags.Modules = false; });

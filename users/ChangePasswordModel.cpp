@@ -224,10 +224,14 @@ void TChangePasswordModel::VerifyClick()
         Focus(QStringLiteral("edtNewPassword"));
         return;
     }
-    users.UpdateRetryCount(fUserName);
+    const bool counted = users.UpdateRetryCount(fUserName);
     if (users.RetryCounter() >= kMaxRetryCount) {
         fContext.Prompt.Inform(UserMsg::UserText(UserMsg::AccountLocked));
         fContext.LogActivity(users.GetUser(user, QStringLiteral("User_Name")), LogonMsg::AccountIsLocked);
+        return;
+    }
+    if (!counted) {
+        fContext.Prompt.Error(users.Error()); // the failure could not be stored
         return;
     }
     QString attempts = UserMsg::UserText(UserMsg::AttemptsLeft);

@@ -7,6 +7,7 @@
 #include "users/LogonContext.h"
 #include "users/LogonLogo.h"
 #include "users/LogonMessages.h"
+#include "users/PasswordHash.h"
 #include "users/UserComponent.h"
 #include "users/UserFields.h"
 #include "users/UserMessages.h"
@@ -113,20 +114,25 @@ bool TLogonModelBase::CheckLogon()
     }
     const int user = users.CurrentUser()->UserNum;
     const QString name = users.GetUser(user, QStringLiteral("User_Name"));
+    // The right password of an expired temporary one is refused before the store logs anyone on.
+    if (TemporaryPasswordExpired(user) && VerifyPassword(users.GetUser(user, QStringLiteral("Password")), fPassword)) {
+        fContext.Prompt.Inform(LogonMsg::Text(LogonMsg::TempPasswordExpired));
+        Changed();
+        return false;
+    }
     if (users.Logon(user, fPassword)) {
-        if (TemporaryPasswordExpired(user)) {
-            fContext.Prompt.Inform(LogonMsg::Text(LogonMsg::TempPasswordExpired));
-        } else {
-            fValidLogon = true;
-            users.SetUser(user, QStringLiteral("Retry_Count"), QStringLiteral("0"));
-        }
+        fValidLogon = true;
+        users.SetUser(user, QStringLiteral("Retry_Count"), QStringLiteral("0"));
     } else if (users.ValidUserName()) {
         const QString error = users.Error();
-        users.UpdateRetryCount(fUserID);
+        const bool counted = users.UpdateRetryCount(fUserID);
         if (users.RetryCounter() >= kMaxRetryCount) {
+            // Locked for this run whether or not the file takes the mark.
             users.SetUser(user, QStringLiteral("Account_Locked"), EnumName(Yes));
             fContext.LogActivity(name, LogonMsg::AccountIsLocked);
             fContext.Prompt.Inform(UserMsg::UserText(UserMsg::AccountLocked));
+        } else if (!counted) {
+            fContext.Prompt.Error(users.Error()); // the failure could not be stored
         } else {
             QString text = error;
             fContext.Prompt.Inform(

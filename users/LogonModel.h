@@ -6,11 +6,14 @@
 //   1. a name that names no account (letter case ignored): "Invalid Username or Password.";
 //   2. a locked account (5 failed attempts, or marked locked): the store's lock-out box, before any
 //      password is compared;
-//   3. the password. Wrong: the failure is counted; at the fifth the account is marked locked, "Account
-//      is locked." logged and the lock-out text shown, below it "Invalid Username or Password. You are
-//      left with N more attempt(s)." with N = 5 - count;
-//   4. right, but a temporary password (must change, issue time stored) issued 6 whole hours ago or
-//      more, or whose issue time cannot be read: "Temporary password has expired. …"; not valid;
+//   3. the right password of a temporary password (must change, issue time stored) issued 6 whole
+//      hours ago or more, or whose issue time cannot be read: "Temporary password has expired. …";
+//      not valid, and no one is logged on;
+//   4. the password. Wrong: the failure is counted; at the fifth the account is marked locked
+//      (locked for this run even when the file cannot take it), "Account is locked." logged and the
+//      lock-out text shown; below it "Invalid Username or Password. You are left with N more
+//      attempt(s)." with N = 5 - count, or the store's write error when the count could not be
+//      stored;
 //   5. right: ValidLogon, the failure count back to 0.
 // The addressable logon then stores "Remember User Name" and, when ticked, the name as the last user;
 // it closes only after a valid logon or with Cancel. The conventional logon closes with OK after every

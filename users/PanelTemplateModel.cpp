@@ -15,6 +15,12 @@
 
 #include <pugixml.hpp>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
 using namespace ProjectMsg;
 
 namespace {
@@ -42,6 +48,63 @@ bool TPanelTemplates::Fail(const QString &aText)
 {
     fError = aText;
     return false;
+}
+
+QString TemplatePairMark(const QString &aName)
+{
+    return QLatin1Char('.') + aName + QLatin1String(kTemplatePairMarkSuffix);
+}
+
+bool CompletePendingTemplatePairs(const QString &aTemplateDir, QStringList &aKept, QString &aError)
+{
+    const QString folder = aTemplateDir.endsWith(QLatin1Char('/')) ? aTemplateDir : aTemplateDir + QLatin1Char('/');
+    const QLatin1StringView suffix(kTemplatePairMarkSuffix);
+    bool allDone = true;
+    for (const QString &mark : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!mark.startsWith(QLatin1Char('.')) || !mark.endsWith(suffix) || mark.size() <= suffix.size() + 1
+            || QFileInfo(folder + mark).isSymLink())
+            continue;
+        const QString name = mark.mid(1, mark.size() - suffix.size() - 1);
+        QFile file(folder + mark);
+        QStringList temps;
+        if (file.open(QIODevice::ReadOnly))
+            temps = QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        file.close();
+        // Temporary files of this template's ".XML" and ".EXT", each at most once: each line is
+        // "." + its target + "~" + six letters or digits.
+        const QStringList ours{name + QLatin1String(".XML"), name + QLatin1String(".EXT")};
+        QStringList targets;
+        bool valid = !temps.isEmpty() && temps.size() <= 2;
+        for (const QString &temp : temps) {
+            const QString target = temp.mid(1, temp.size() - 8);
+            valid = valid && IsSafeWriteLeftover(temp) && !temp.contains(QLatin1Char('/')) && ours.contains(target)
+                    && !targets.contains(target);
+            targets << target;
+        }
+        bool done = true;
+        for (qsizetype i = 0; valid && i < temps.size(); ++i) {
+            const QString temp = folder + temps[i];
+            const QFileInfo info(temp);
+            if (!info.exists() || info.isSymLink() || !info.isFile())
+                continue; // renamed in already
+            if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(folder + targets[i]).constData()) != 0) {
+                aError = CannotWriteText(folder + targets[i], QString::fromLocal8Bit(std::strerror(errno)));
+                done = false;
+            }
+        }
+        if (!done) {
+            aKept << mark << temps;
+            allDone = false;
+            continue;
+        }
+        if (const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            dirFd >= 0) {
+            ::fsync(dirFd); // the renames on the disk before the mark goes
+            ::close(dirFd);
+        }
+        QFile::remove(folder + mark); // a mark that names no pair of ours is only removed
+    }
+    return allDone;
 }
 
 QStringList TPanelTemplates::Names() const
@@ -106,7 +169,96 @@ bool TPanelTemplates::Save(const QString &aName, const QString &aPanelFile, cons
     QByteArray panel, extension;
     if (!ReadRegularFile(aPanelFile, panel) || !ReadRegularFile(aExtensionFile, extension))
         return Fail(ProjectText(TemplateCopyFailed));
-    return WriteAll({{fFiles.GetTemplateFileName(aName, false), panel}, {fFiles.GetTemplateFileName(aName, true), extension}});
+    return WritePair(aName, panel, extension);
+}
+
+bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML, const QByteArray &aEXT)
+{
+    const QString folder = fFiles.TemplateDir();
+    const QString targets[2] = {QFileInfo(fFiles.GetTemplateFileName(aName, false)).fileName(),
+                                QFileInfo(fFiles.GetTemplateFileName(aName, true)).fileName()};
+    const QByteArray *contents[2] = {&aXML, &aEXT};
+    const auto fail = [this](const QString &aWhy) {
+        return Fail(ProjectText(TemplateCopyFailed) + QLatin1Char(' ') + aWhy);
+    };
+    // Each target is a file of its own or nothing yet; the old ".XML" is kept to put back.
+    std::optional<QByteArray> oldXML;
+    for (int i = 0; i < 2; ++i) {
+        const QString path = folder + targets[i];
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            return fail(CannotWriteText(path, SymbolicLinkReason()));
+        if (info.exists() && !info.isFile())
+            return fail(CannotWriteText(path, QStringLiteral("it is not a regular file")));
+        QByteArray old;
+        if (i == 0 && info.exists()) {
+            if (!ReadRegularFile(path, old))
+                return fail(CannotWriteText(path, QStringLiteral("it cannot be read")));
+            oldXML = old;
+        }
+    }
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return fail(CannotWriteText(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    const std::unique_ptr<int, void (*)(int *)> closer(new int(dirFd), [](int *aFd) {
+        ::close(*aFd);
+        delete aFd;
+    });
+    const auto unlink = [dirFd](const QString &aName) { ::unlinkat(dirFd, QFile::encodeName(aName).constData(), 0); };
+    // 1. Both files under temporary names.
+    QString temps[2], reason;
+    for (int i = 0; i < 2; ++i)
+        if (!WriteTemporaryFileAt(dirFd, targets[i], *contents[i], temps[i], reason)) {
+            if (i == 1)
+                unlink(temps[0]);
+            return fail(CannotWriteText(folder + targets[i], reason));
+        }
+    // 2. The pair marked: from here on a start-up completes it.
+    const QString mark = TemplatePairMark(aName);
+    if (!SafeWriteFileAt(dirFd, mark, (temps[0] + QLatin1Char('\n') + temps[1] + QLatin1Char('\n')).toUtf8(),
+                         TSafeWriteOptions{}, reason)) {
+        unlink(temps[0]);
+        unlink(temps[1]);
+        return fail(CannotWriteText(folder + mark, reason));
+    }
+    ::fsync(dirFd);
+    // 3. Both renamed in; a second rename that fails puts the first file back.
+    for (int i = 0; i < 2; ++i) {
+        if (::renameat(dirFd, QFile::encodeName(temps[i]).constData(), dirFd, QFile::encodeName(targets[i]).constData())
+            == 0)
+            continue;
+        const QString why = CannotWriteText(folder + targets[i], QString::fromLocal8Bit(std::strerror(errno)));
+        if (i == 1 && oldXML) {
+            // The new ".XML" is in, its ".EXT" is not: the old ".XML" goes back the same way, under a
+            // mark that names it alone, so that a start-up never completes the pair by half.
+            // When even that cannot be written, the pair stays marked for the next start-up to complete.
+            QString back, ignored;
+            if (!WriteTemporaryFileAt(dirFd, targets[0], *oldXML, back, ignored))
+                return fail(why);
+            if (!SafeWriteFileAt(dirFd, mark, (back + QLatin1Char('\n')).toUtf8(), TSafeWriteOptions{}, ignored)) {
+                unlink(back);
+                return fail(why);
+            }
+            ::fsync(dirFd);
+            unlink(temps[1]);
+            if (::renameat(dirFd, QFile::encodeName(back).constData(), dirFd, QFile::encodeName(targets[0]).constData())
+                != 0)
+                return fail(why); // marked: the next start-up puts the old ".XML" back
+        } else if (i == 1) {
+            unlink(temps[1]);
+            unlink(targets[0]); // a new template: its ".XML" alone would be half a pair
+        }
+        for (int j = i; j < 2; ++j)
+            unlink(temps[j]);
+        ::fsync(dirFd);
+        unlink(mark);
+        return fail(why);
+    }
+    ::fsync(dirFd);
+    // 4. The mark cleared.
+    unlink(mark);
+    ::fsync(dirFd);
+    return true;
 }
 
 bool TPanelTemplates::Delete(const QString &aName)

@@ -8,6 +8,13 @@
 // of the store are whole or nothing: every source is read first, every target written through the
 // safe-write helper, and a failure puts back the targets already written.
 //
+// Saving a template writes both files under their temporary names (".N.XML~XXXXXX", as a safe write
+// names them), marks the pair pending (the file ".N.XML+EXT~marked", listing the two temporary
+// names, written whole), renames both in and removes the mark. A save cut short before the mark
+// leaves the old pair and temporary files; one cut short after it is completed at the next start-up
+// (CompletePendingTemplatePairs). Either way a template never holds the ".XML" of one save with the
+// ".EXT" of another.
+//
 // TPanelTemplateModel (TFormPanel, users/forms/PanelForm.h): poSave takes a new template's name in
 // EditPanelName (32 characters, the name rule), poCreate the template to make a panel from, poDelete
 // the template to delete. The list lvPanel shows every file name of the store cut at its first ".",
@@ -46,12 +53,24 @@ public:
 
 private:
     bool Fail(const QString &aText);
+    // The pair N.XML and N.EXT written as described above.
+    bool WritePair(const QString &aName, const QByteArray &aXML, const QByteArray &aEXT);
     // Writes each (file, bytes) pair; a failure restores what was written before.
     bool WriteAll(const QList<std::pair<QString, QByteArray>> &aFiles);
 
     TKAVFiles &fFiles;
     QString fError;
 };
+
+// The mark of a pending template pair: "." + name + kTemplatePairMarkSuffix (a name the listing and
+// the start-up clean-up take for a temporary file of an interrupted write).
+inline constexpr char kTemplatePairMarkSuffix[] = ".XML+EXT~marked";
+QString TemplatePairMark(const QString &aName);
+
+// Start-up: renames in what is left of each marked pair of aTemplateDir (the save had written the
+// files it names, one or two, before it marked them) and removes the mark. False with the reason when a rename fails; the
+// names of that mark and its files are added to aKept (they must stay for the next start-up).
+bool CompletePendingTemplatePairs(const QString &aTemplateDir, QStringList &aKept, QString &aError);
 
 enum TOperation { poCreate, poSave, poDelete };
 

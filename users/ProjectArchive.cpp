@@ -5,6 +5,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
 #include "users/ArchiveMessages.h"
+#include "users/StoreTemp.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -70,27 +71,29 @@ bool IsLink(const QString &aPath)
     return ::lstat(Native(Bare(aPath)).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// A folder made by this process for one extraction, removed with everything below it when it goes.
+// A folder made by this process for one extraction (".import-XXXXXX", StoreTemp.h), removed with
+// everything below it when it goes, unless it must stay for the start-up to finish what it holds.
 class TTempFolder
 {
 public:
     explicit TTempFolder(const QString &aBeside)
     {
-        QByteArray pattern = Native(aBeside + QStringLiteral(".import-XXXXXX"));
-        if (::mkdtemp(pattern.data())) // 0700
-            fPath = QFile::decodeName(pattern);
+        QString ignored;
+        fPath = MakeStoreTempFolder(aBeside, TStoreTempKind::Import, ignored); // 0700
     }
     ~TTempFolder()
     {
-        if (!fPath.isEmpty())
+        if (!fPath.isEmpty() && !fKeep)
             DeleteFolderTree(fPath);
     }
     TTempFolder(const TTempFolder &) = delete;
     TTempFolder &operator=(const TTempFolder &) = delete;
     const QString &Path() const { return fPath; }
+    void Keep() { fKeep = true; }
 
 private:
     QString fPath;
+    bool fKeep = false;
 };
 
 // Makes each missing level of aRelative below aBase (a level that exists must be a real folder, not a
@@ -215,25 +218,176 @@ bool UnpackEntry(zip_t *aZip, const TEntry &aEntry, const QString &aTarget, qint
     return true;
 }
 
-// Moves the unpacked tree aFrom file by file into the existing folder aInto.
-bool MergeInto(const QString &aFrom, const std::vector<TEntry> &aEntries, const QString &aInto, QString &aError)
+// An import into an existing project moves the unpacked files in one by one. To be whole or nothing it
+// keeps a journal in its temporary folder while it moves: the project folder, then one line per step
+// in the order they are made, "D rel" for a level it makes, "F rel" for a file that is new and "R rel"
+// for a file it replaces, whose old file is moved aside to "aside/rel" first. The journal is written
+// (whole, by a safe write) before the first move and removed after the last: its presence means the
+// import did not end, and undoing it steps back through the lines. Removing it is the import's
+// commit.
+constexpr char kJournalFile[] = "journal";
+constexpr char kJournalHeader[] = "qelt-import-merge 1";
+constexpr char kUnpackedFolder[] = "project";
+constexpr char kAsideFolder[] = "aside";
+
+struct TMergeStep
 {
+    char Kind; // 'D', 'F' or 'R'
+    QString Rel;
+};
+
+QString Join(const QString &aBase, const QString &aRel)
+{
+    return Bare(aBase) + QLatin1Char('/') + aRel;
+}
+
+// What lstat says is at aPath: 0 for nothing, else its S_IFMT type.
+mode_t TypeAt(const QString &aPath)
+{
+    struct stat st;
+    return ::lstat(Native(aPath).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+bool ReadJournal(const QString &aTemp, const QString &aProjects, QString &aProjectDir, QList<TMergeStep> &aSteps,
+                 QString &aError)
+{
+    QFile file(Join(aTemp, QLatin1String(kJournalFile)));
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(aError, file.errorString());
+    const QStringList lines = QString::fromUtf8(file.read(16 << 20)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() < 2 || lines[0] != QLatin1String(kJournalHeader))
+        return Fail(aError, QStringLiteral("the import journal is damaged"));
+    // The project folder must be a project of this store: one level below "Projects/".
+    aProjectDir = lines[1];
+    const QFileInfo project(aProjectDir);
+    if (QFileInfo(project.absolutePath()).canonicalFilePath() != QFileInfo(aProjects).canonicalFilePath())
+        return Fail(aError, QStringLiteral("the import journal names no project of this store"));
+    try {
+        CheckPathName(project.fileName(), TPathNameKind::pnProject);
+    } catch (const EQeltError &e) {
+        return Fail(aError, e.Message());
+    }
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        QString clean, why;
+        if (line.size() < 3 || !QStringView(u"DFR").contains(line[0]) || line[1] != QLatin1Char(' ')
+            || !CleanArchiveEntryName(line.mid(2), TArchiveLimits{}.MaxDepth, clean, why) || clean != line.mid(2))
+            return Fail(aError, QStringLiteral("the import journal is damaged"));
+        aSteps.append({char(line[0].unicode()), clean});
+    }
+    return true;
+}
+
+// Steps back through the journal of aTemp: each replaced file put back, each new file and each made
+// level removed. True (the journal removed) when everything was put back; a folder without a journal
+// has nothing to undo.
+bool UndoMerge(const QString &aTemp, const QString &aProjects, QString &aError)
+{
+    const QString journal = Join(aTemp, QLatin1String(kJournalFile));
+    if (TypeAt(journal) == 0)
+        return true;
+    QString projectDir;
+    QList<TMergeStep> steps;
+    if (!ReadJournal(aTemp, aProjects, projectDir, steps, aError))
+        return false;
+    QString failed;
+    for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
+        const QString target = Join(projectDir, it->Rel);
+        const QString unpacked = Join(Join(aTemp, QLatin1String(kUnpackedFolder)), it->Rel);
+        const QString aside = Join(Join(aTemp, QLatin1String(kAsideFolder)), it->Rel);
+        if (it->Kind == 'R') {
+            if (TypeAt(aside) != 0 && ::rename(Native(aside).constData(), Native(target).constData()) != 0)
+                failed = target + QStringLiteral(": ") + SystemText(errno);
+        } else if (it->Kind == 'F') {
+            // Moved in (no longer unpacked): it goes again.
+            if (TypeAt(unpacked) == 0 && TypeAt(target) == S_IFREG && ::unlink(Native(target).constData()) != 0)
+                failed = target + QStringLiteral(": ") + SystemText(errno);
+        } else {
+            ::rmdir(Native(target).constData()); // only when it is empty again
+        }
+    }
+    if (!failed.isEmpty())
+        return Fail(aError, ProjectFormat(CannotWriteFiles, failed));
+    SyncFolder(projectDir);
+    if (::unlink(Native(journal).constData()) != 0)
+        return Fail(aError, ProjectFormat(CannotWriteFiles, journal + QStringLiteral(": ") + SystemText(errno)));
+    return true;
+}
+
+// Moves the unpacked tree of aTemp into the existing folder aInto, whole or not at all: every target
+// is checked before the first move, each replaced file is kept aside until the end and put back when
+// a later step fails.
+bool MergeInto(const QString &aTemp, const std::vector<TEntry> &aEntries, const QString &aInto,
+               const QString &aProjects, QString &aError)
+{
+    const QString from = Join(aTemp, QLatin1String(kUnpackedFolder));
+    const QString aside = Join(aTemp, QLatin1String(kAsideFolder));
+    // Every level and every target judged first; nothing is moved yet.
+    QList<TMergeStep> steps;
+    QStringList made;
     for (const TEntry &entry : aEntries) {
-        QStringList levels = entry.Clean.split(QLatin1Char('/'));
-        const QString file = entry.Folder ? QString() : levels.takeLast();
-        QString why;
-        if (!MakeLevels(aInto, levels, why))
-            return Fail(aError, ProjectFormat(CannotWriteFiles, why));
+        const QStringList parts = entry.Clean.split(QLatin1Char('/'));
+        const qsizetype levels = entry.Folder ? parts.size() : parts.size() - 1;
+        QString rel;
+        for (qsizetype i = 0; i < levels; ++i) {
+            rel += (i ? QStringLiteral("/") : QString()) + parts[i];
+            const mode_t type = TypeAt(Join(aInto, rel));
+            if (type == 0 && !made.contains(rel)) {
+                made << rel;
+                steps.append({'D', rel});
+            } else if (type != 0 && type != S_IFDIR) {
+                return Fail(aError, ProjectFormat(CannotWriteFiles, Join(aInto, rel)));
+            }
+        }
         if (entry.Folder)
             continue;
-        const QString target = Bare(aInto) + QLatin1Char('/') + entry.Clean;
+        const QString target = Join(aInto, entry.Clean);
         CheckPathUnder(target, aInto);
-        struct stat st;
-        if (::lstat(Native(target).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        const mode_t type = TypeAt(target);
+        if (type != 0 && type != S_IFREG && type != S_IFLNK)
             return Fail(aError, ProjectFormat(CannotWriteFiles, target));
-        if (::rename(Native(aFrom + entry.Clean).constData(), Native(target).constData()) != 0)
-            return Fail(aError, ProjectFormat(CannotWriteFiles, target + QStringLiteral(": ") + SystemText(errno)));
+        steps.append({type == 0 ? 'F' : 'R', entry.Clean});
     }
+    if (::mkdir(Native(aside).constData(), 0700) != 0)
+        return Fail(aError, ProjectFormat(CannotWriteFiles, aside + QStringLiteral(": ") + SystemText(errno)));
+    for (const TMergeStep &step : steps) {
+        QString why;
+        if (step.Kind == 'R' && !MakeLevels(aside, step.Rel.split(QLatin1Char('/')).mid(0, step.Rel.count(QLatin1Char('/'))), why))
+            return Fail(aError, ProjectFormat(CannotWriteFiles, why));
+    }
+    QStringList journal{QLatin1String(kJournalHeader), Bare(aInto)};
+    for (const TMergeStep &step : steps)
+        journal << QString(QLatin1Char(step.Kind)) + QLatin1Char(' ') + step.Rel;
+    QString error;
+    if (!SafeWriteFile(Join(aTemp, QLatin1String(kJournalFile)), journal.join(QLatin1Char('\n')).toUtf8() + '\n', error))
+        return Fail(aError, ProjectFormat(CannotWriteFiles, error));
+    SyncFolder(aTemp);
+
+    // The moves, in the journal's order; a failure steps back through what was done.
+    const auto undo = [&](const QString &aWhy) {
+        QString undoError;
+        if (!UndoMerge(aTemp, aProjects, undoError))
+            return Fail(aError, ProjectFormat(CannotWriteFiles, aWhy) + QLatin1Char(' ') + undoError);
+        return Fail(aError, ProjectFormat(CannotWriteFiles, aWhy));
+    };
+    for (const TMergeStep &step : steps) {
+        const QString target = Join(aInto, step.Rel);
+        const QString source = Join(from, step.Rel);
+        if (step.Kind == 'D') {
+            if (::mkdir(Native(target).constData(), 0777) != 0)
+                return undo(target + QStringLiteral(": ") + SystemText(errno));
+            continue;
+        }
+        if (step.Kind == 'R' && ::rename(Native(target).constData(), Native(Join(aside, step.Rel)).constData()) != 0)
+            return undo(target + QStringLiteral(": ") + SystemText(errno));
+        QString why;
+        if (!RenameNoReplace(source, target, why))
+            return undo(why);
+    }
+    SyncFolder(aInto);
+    // The commit: without its journal the temporary folder is only what is left to remove.
+    if (::unlink(Native(Join(aTemp, QLatin1String(kJournalFile))).constData()) != 0)
+        return undo(Join(aTemp, QLatin1String(kJournalFile)) + QStringLiteral(": ") + SystemText(errno));
     return true;
 }
 
@@ -378,10 +532,10 @@ bool ExtractProjectArchive(const QString &aArchiveFile, const QString &aProjects
             return false;
 
         // Unpacked beside "Projects/" (the same file system, so the moves are renames).
-        const TTempFolder temp(QFileInfo(projects).absolutePath() + QLatin1Char('/'));
+        TTempFolder temp(QFileInfo(projects).absolutePath() + QLatin1Char('/'));
         if (temp.Path().isEmpty())
             return Fail(aError, ProjectFormat(CannotWriteFiles, SystemText(errno)));
-        const QString unpacked = temp.Path() + QStringLiteral("/project");
+        const QString unpacked = Join(temp.Path(), QLatin1String(kUnpackedFolder));
         if (::mkdir(Native(unpacked).constData(), 0777) != 0)
             return Fail(aError, ProjectFormat(CannotWriteFiles, SystemText(errno)));
         qint64 total = 0;
@@ -400,12 +554,28 @@ bool ExtractProjectArchive(const QString &aArchiveFile, const QString &aProjects
                 return false;
         }
         if (!aIntoExisting) {
-            if (::renameat2(AT_FDCWD, Native(unpacked).constData(), AT_FDCWD, Native(projectDir).constData(),
-                            RENAME_NOREPLACE) != 0)
-                return Fail(aError, ProjectFormat(CannotWriteFiles, projectDir + QStringLiteral(": ") + SystemText(errno)));
+            SyncFolder(unpacked);
+            QString why;
+            if (!RenameNoReplace(unpacked, projectDir, why))
+                return Fail(aError, ProjectFormat(CannotWriteFiles, why));
             return true;
         }
-        return MergeInto(unpacked + QLatin1Char('/'), entries, projectDir, aError);
+        if (MergeInto(temp.Path(), entries, projectDir, projects, aError))
+            return true;
+        // A merge that could not be undone keeps its journal and the files set aside: the next
+        // start-up puts the project back from them.
+        if (TypeAt(Join(temp.Path(), QLatin1String(kJournalFile))) != 0)
+            temp.Keep();
+        return false;
+    } catch (const EQeltError &e) {
+        return Fail(aError, e.Message());
+    }
+}
+
+bool UndoInterruptedImport(const QString &aTempFolder, const QString &aProjectsDir, QString &aError)
+{
+    try {
+        return UndoMerge(Bare(aTempFolder), Bare(aProjectsDir), aError);
     } catch (const EQeltError &e) {
         return Fail(aError, e.Message());
     }

@@ -14,9 +14,14 @@
 //   - sizes: at most MaxEntries entries and MaxTotalSize bytes unpacked in all; each entry is read up
 //     to its declared size and no further (a longer stream, a CRC mismatch or a short one fails).
 // One refused entry refuses the whole archive. The entries are unpacked into a fresh private folder
-// beside "Projects/" (never listed as a project) and only a complete extraction is moved into place:
-// a new project by one rename that never replaces a folder, an existing one file by file (each rename
-// replacing the file of that name, other files kept). The temporary folder is removed on every path.
+// beside "Projects/" (".import-XXXXXX", StoreTemp.h; never listed as a project) and only a complete
+// extraction is moved into place: a new project by one rename that never replaces a folder, an
+// existing one file by file (each rename replacing the file of that name, other files kept), whole
+// or not at all: every target is checked before the first move, each replaced file is kept aside
+// until the end and put back when a later step fails, and a journal in the temporary folder lets the
+// next start-up put the project back when the import was cut short (UndoInterruptedImport). The
+// temporary folder is removed on every path, except when putting back failed: it then stays for the
+// start-up.
 //
 // Functions return false and give the reason, a text for the user, in aError.
 #include <QString>
@@ -58,3 +63,9 @@ bool CleanArchiveEntryName(const QString &aName, int aMaxDepth, QString &aClean,
 // and is made. Nothing below aProjectsDir changes unless every entry was read whole.
 bool ExtractProjectArchive(const QString &aArchiveFile, const QString &aProjectsDir, const QString &aProject,
                            bool aIntoExisting, QString &aError, const TArchiveLimits &aLimits = {});
+
+// Start-up: when the temporary folder of an import (".import-XXXXXX" beside aProjectsDir) holds the
+// journal of an import into an existing project that did not end, puts that project back as it was
+// before the import. True when there was nothing to put back or everything was put back (the folder
+// may then be removed); false with the reason otherwise (the folder must stay).
+bool UndoInterruptedImport(const QString &aTempFolder, const QString &aProjectsDir, QString &aError);

@@ -7,6 +7,7 @@
 #include "foundation/XMLTemplates.h"
 #include "users/ProjectMessages.h"
 #include "users/ProjectNameRule.h"
+#include "users/StoreTemp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -168,13 +169,19 @@ bool TProjectStore::CreateProject(const QString &aName, const QDateTime &aNow)
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileName));
     if (!FindProject(*name).isEmpty() || QFileInfo(ProjectPath(*name)).exists())
         return Fail(ProjectMsg::ProjectFormat(ProjectMsg::DuplicatedProject, *name));
+    // Made whole under a hidden name in "Projects/", then moved in by one rename (StoreTemp.h).
     const QString version = QString::fromLatin1(FirstVersion);
-    fFiles.CreateNewProjFolder(*name, version);
     QString error;
-    if (!QFileInfo(fFiles.GetProjectVersionPath(*name, version)).isDir() ||
-        !WriteFileIfMissing(fFiles.GetProjectFileName(*name, version), GetNewProjectXML(*name, version, aNow),
-                            error)) {
-        fDeleteTree(ProjectPath(*name));
+    const QString temp = MakeStoreTempFolder(fFiles.ProjectsDir(), TStoreTempKind::New, error);
+    if (temp.isEmpty())
+        return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
+    const QString versionFolder = temp + QLatin1Char('/') + version;
+    const QString projectFile = versionFolder + QLatin1Char('/') +
+                                QFileInfo(fFiles.GetProjectFileName(*name, version)).fileName();
+    if (!QDir().mkdir(versionFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+        !WriteFileIfMissing(projectFile, GetNewProjectXML(*name, version, aNow), error) ||
+        !RenameNoReplace(temp, ProjectPath(*name), error)) {
+        DeleteFolderTree(temp);
         return Fail(error.isEmpty() ? ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation) : error);
     }
     return true;
@@ -184,7 +191,8 @@ bool TProjectStore::DeleteProject(const QString &aProject)
 {
     if (!AcceptProjectName(aProject))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileName));
-    if (!fDeleteTree(ProjectPath(aProject)))
+    QString reason;
+    if (!DeleteByRename(ProjectPath(aProject), fDeleteTree, reason))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
     return true;
 }
@@ -195,7 +203,8 @@ bool TProjectStore::DeleteVersion(const QString &aProject, const QString &aVersi
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileName));
     const QString folder = fFiles.GetProjectVersionPath(aProject, aVersion);
     CheckPathUnder(folder, fFiles.ProjectsDir());
-    if (!fDeleteTree(folder))
+    QString reason;
+    if (!DeleteByRename(folder, fDeleteTree, reason))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
     return true;
 }

@@ -34,8 +34,8 @@ class TProjectStore
 public:
     static constexpr char FirstVersion[] = "01_00_00";
 
-    // aDeleteTree deletes a folder with everything below it and says whether it is gone
-    // (DeleteFolderTree; tests hand in one that fails, as a folder held open elsewhere makes it).
+    // aDeleteTree deletes a folder, already taken out of the listing, with everything below it
+    // (DeleteFolderTree by default).
     explicit TProjectStore(TKAVFiles &aFiles, std::function<bool(const QString &)> aDeleteTree = {});
 
     TKAVFiles &Files() const { return fFiles; }
@@ -64,12 +64,15 @@ public:
     static QString ReadChanges(const QString &aProjectFile);
 
     // ---- Changes (each checks the names first) ----
-    // Makes the project folder and its first version with a new project document. A name the rule
-    // refuses fails with "Invalid file name", an existing project (ignoring case) with "Duplicated
-    // Project: <name>"; a failure removes what this call made.
+    // Makes the project folder and its first version with a new project document, whole under a
+    // hidden name and moved in by one rename. A name the rule refuses fails with "Invalid file name",
+    // an existing project (ignoring case) with "Duplicated Project: <name>"; a failure removes what
+    // this call made.
     bool CreateProject(const QString &aName, const QDateTime &aNow);
-    // Deletes the project folder (links inside removed, never followed). False with "Invalid file
-    // operation" when the folder is still there afterwards.
+    // Deletes the project folder (links inside removed, never followed): one rename takes it out of
+    // the listing (StoreTemp.h), then it is deleted, so a delete cut short never leaves a project or
+    // version listed with part of its files. False with "Invalid file operation" when the folder
+    // cannot be taken out of the listing (it is then as it was).
     bool DeleteProject(const QString &aProject);
     bool DeleteVersion(const QString &aProject, const QString &aVersion);
     // Moves the project folder to the new name; never over an existing folder. A case-only change of

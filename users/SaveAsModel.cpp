@@ -8,6 +8,7 @@
 #include "users/ProjectMessages.h"
 #include "users/ProjectNameRule.h"
 #include "users/ProjectStore.h"
+#include "users/StoreTemp.h"
 
 #include <QFileInfo>
 
@@ -135,30 +136,45 @@ bool TSaveAsModel::Save(const QString &aName)
     const QString version = Version();
     const QString projectFolder = files.GetProjPath(aName);
     const QString versionFolder = files.GetProjectVersionPath(aName, version);
-    const bool newProject = !QFileInfo(projectFolder).isDir();
+    const QFileInfo projectInfo(projectFolder);
+    const bool newProject = !projectInfo.isDir() && !projectInfo.isSymLink();
     const QString source = fProject.GetFolder();
     const QString oldName = fProject.GetProject_Name(), oldVersion = fProject.GetVersion(),
                   oldChanges = fProject.GetChanges();
+    QString temp; // the private folder the new version or project is built in
     const auto undo = [&](const QString &aWhy) {
         fProject.SetFolder(source);
         fProject.SetProject_Name(oldName);
         fProject.SetVersion(oldVersion);
         fProject.SetChanges(oldChanges);
-        DeleteFolderTree(newProject ? projectFolder : versionFolder);
+        if (!temp.isEmpty())
+            DeleteFolderTree(temp);
         fPrompt.Error(ProjectText(CannotSaveAs) + aWhy);
         return false;
     };
+    // A project folder that is a link is no project of the store: nothing is written through it.
+    if (projectInfo.isSymLink())
+        return undo(ProjectText(InvalidFileOperation));
+    // Built beside its final place (a new version in its project's folder, a new project in
+    // "Projects/") under a hidden name no listing shows, and moved in by one rename once complete.
     QString reason;
-    if (newProject && !MakePrivateFolderPath(projectFolder, reason))
+    if (newProject && !MakePrivateFolderPath(files.ProjectsDir(), reason))
         return undo(reason);
-    if (source.isEmpty() || !CopyFolderFiles(source, versionFolder))
+    temp = MakeStoreTempFolder(newProject ? files.ProjectsDir() : projectFolder, TStoreTempKind::New, reason);
+    if (temp.isEmpty())
+        return undo(reason);
+    const QString built = newProject ? temp + QLatin1Char('/') + version + QLatin1Char('/') : temp + QLatin1Char('/');
+    if (source.isEmpty() || !CopyFolderFiles(source, built))
         return undo(ProjectText(InvalidFileOperation));
     fProject.SetFolder(versionFolder);
     fProject.SetProject_Name(aName);
     fProject.SetVersion(version);
     fProject.SetChanges(TextToChanges(fChanges));
-    if (!fProject.SaveProjectAs(files.GetProjectFileName(aName, version)))
+    if (!fProject.SaveProjectAs(built + QFileInfo(files.GetProjectFileName(aName, version)).fileName()))
         return undo(fProject.LastError());
+    SyncFolder(built);
+    if (!RenameNoReplace(temp, newProject ? projectFolder : versionFolder, reason))
+        return undo(reason);
     fSavedName = aName;
     return true;
 }

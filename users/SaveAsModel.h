@@ -10,10 +10,12 @@
 //
 // OK: a name the rule refuses gives "Invalid file name"; an existing version "Version already exists,
 // please choose another version number" (the dialog stays open). Another existing project than the
-// open one asks first whether to save as a version of it. Then the new version folder is made, the
-// open version's files are copied into it (leftovers of interrupted saves never), and the project
-// document, with folder, name, version and changes set, is written there. A failure is reported,
-// removes what the save made, and puts the project's fields back.
+// open one asks first whether to save as a version of it. Then the new version (or project) is built
+// under a hidden temporary name beside its place (StoreTemp.h): the open version's files are copied
+// into it (leftovers of interrupted saves never) and the project document, with folder, name, version
+// and changes set, is written there; one rename, which never replaces anything, then moves it in
+// whole. A failure is reported, removes what the save made, and puts the project's fields back; a
+// save cut short leaves nothing under the new name.
 #include "users/LogonDialogs.h"
 
 #include <QString>

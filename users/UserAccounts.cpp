@@ -111,9 +111,18 @@ void TUsers::SetCurrent(int aUserNum)
     fCurUser->UserNum = aUserNum;
 }
 
+int TUsers::RetryCountOf(int aUserNum)
+{
+    const int stored = GetUser(aUserNum, QStringLiteral("Retry_Count")).toInt();
+    if (!ValidUserNum(aUserNum))
+        return stored;
+    const auto counted = fFailures.find(UserIdOf(UserNode(aUserNum)));
+    return counted == fFailures.end() ? stored : qMax(stored, counted->second);
+}
+
 bool TUsers::IsLocked(int aUserNum)
 {
-    return GetUser(aUserNum, QStringLiteral("Retry_Count")).toInt() >= kMaxRetryCount
+    return RetryCountOf(aUserNum) >= kMaxRetryCount
            || GetUser(aUserNum, QStringLiteral("Account_Locked")) == EnumName(Yes);
 }
 
@@ -136,13 +145,18 @@ bool TUsers::Logon(int aUserNum, const QString &aPassword)
     fLoggedOnId = fCurUserId;
     fSetupId = -1;
 
-    // The account written back once: the digest of an earlier version becomes a hash, and a missing
-    // set date today. A failed save leaves the file as it was; the logon stands.
+    // The account written back once: the digest of an earlier version becomes a hash, a hash of
+    // fewer iterations than this store makes is made again (under the same salt, which the history
+    // shares), and a missing set date becomes today. A failed save leaves the file as it was; the
+    // logon stands.
+    TPasswordHash parsed;
     const bool legacy = IsLegacyPasswordDigest(stored);
+    const bool weak = !legacy && ParsePasswordHash(stored, parsed) && parsed.Iterations < fOptions.PasswordIterations;
     const bool noSetDate = user.AttributeText("PasswordSetDate").isEmpty();
-    if (legacy || noSetDate) {
-        const QString hash =
-            legacy ? HashPassword(aPassword, NewPasswordSalt(), fOptions.PasswordIterations) : QString();
+    if (legacy || weak || noSetDate) {
+        const QString hash = legacy ? HashPassword(aPassword, NewPasswordSalt(), fOptions.PasswordIterations)
+                             : weak ? HashPassword(aPassword, parsed.Salt, fOptions.PasswordIterations)
+                                    : QString();
         const QString today = UserDateText(Now().date());
         Edit([&] {
             IUsers::TXMLUserType &node = UserNode(aUserNum);
@@ -180,7 +194,7 @@ bool TUsers::IsUserAccountLocked(const QString &aUserName)
     const int userNum = IndexOfId(fCurUserId);
     if (userNum < 0 || GetUser(userNum, QStringLiteral("User_Name")).compare(aUserName, Qt::CaseInsensitive) != 0)
         return false;
-    fRetryCounter = GetUser(userNum, QStringLiteral("Retry_Count")).toInt();
+    fRetryCounter = RetryCountOf(userNum);
     if (!IsLocked(userNum))
         return false;
     const bool marked = GetUser(userNum, QStringLiteral("Account_Locked")) == EnumName(Yes)
@@ -196,21 +210,25 @@ bool TUsers::IsUserAccountLocked(const QString &aUserName)
     return true;
 }
 
-void TUsers::UpdateRetryCount(const QString &aUserName)
+bool TUsers::UpdateRetryCount(const QString &aUserName)
 {
+    fError.clear();
     const int userNum = IndexOfId(fCurUserId);
     const bool current =
         userNum >= 0 && GetUser(userNum, QStringLiteral("User_Name")).compare(aUserName, Qt::CaseInsensitive) == 0;
     if (current)
-        fRetryCounter = GetUser(userNum, QStringLiteral("Retry_Count")).toInt();
+        fRetryCounter = RetryCountOf(userNum);
     if (fRetryCounter >= kMaxRetryCount)
-        return;
+        return true;
     ++fRetryCounter;
-    if (current)
-        Edit([&] {
-            WriteEnciphered(UserNode(userNum), "RetryCount", QString::number(fRetryCounter));
-            return true;
-        });
+    if (!current)
+        return true;
+    // Counted before it is stored: a count the file cannot take still locks at the fifth.
+    fFailures[fCurUserId] = fRetryCounter;
+    return Edit([&] {
+        WriteEnciphered(UserNode(userNum), "RetryCount", QString::number(fRetryCounter));
+        return true;
+    });
 }
 
 // ---- Passwords ----------------------------------------------------------------------------------

@@ -89,7 +89,7 @@ bool TUsers::OpenUser(const QString &aFileName)
         QString reason;
         const bool read = ReadUsersPlainXML(aFileName, plain, reason, &wasPlain) && FalseOnError(reason, [&] {
                               document = LoadUsersXML(plain, aFileName);
-                              return true;
+                              return UserIdsAreSound(*document);
                           });
         if (!read) {
             Refuse(UserMsg::DatabaseCorrupted);
@@ -101,6 +101,7 @@ bool TUsers::OpenUser(const QString &aFileName)
     fXMLUsers = document;
     fCommitted = plain;
     fCurUserId = fLoggedOnId = fVerifiedId = fSetupId = -1;
+    fFailures.clear();
     fCurUser->UserNum = 0;
     LoadUsers();
     // Open either way; a failure keeps its reason in Error() and the file stays plain until a save.
@@ -294,7 +295,9 @@ bool TUsers::SetUser(int UserNum, const QString &PropName, const QString &PropVa
                                                          : QString(UserMsg::BadValue).arg(PropName);
         return false;
     }
-    const QString old = ReadUserField(UserNode(UserNum), *field);
+    // The failed-attempt count as this run knows it, which may be above the stored one.
+    const bool isCount = qstrcmp(field->Prop, "Retry_Count") == 0;
+    const QString old = isCount ? QString::number(RetryCountOf(UserNum)) : ReadUserField(UserNode(UserNum), *field);
     // An unchanged value is not written again and needs no right: a view's read-back writes nothing.
     if (old == PropValue && !UserNode(UserNum).AttributeText(field->Attr).isEmpty())
         return true;
@@ -303,8 +306,14 @@ bool TUsers::SetUser(int UserNum, const QString &PropName, const QString &PropVa
                                                               : TChange::Account;
     if (!MayChange(UserNum, kind))
         return false;
-    return Edit([&] {
-        UserNode(UserNum).SetByName(field->Attr, stored);
-        return true;
-    });
+    const int id = UserIdOf(UserNode(UserNum));
+    if (!Edit([&] {
+            UserNode(UserNum).SetByName(field->Attr, stored);
+            return true;
+        }))
+        return false;
+    // A stored count is the count of this run from now on (an administrator's reset included).
+    if (isCount)
+        fFailures[id] = PropValue.toInt();
+    return true;
 }

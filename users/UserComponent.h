@@ -40,6 +40,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -126,9 +127,14 @@ public:
     // True when the current user is aUserName (ignoring case) and locked: 5 failed attempts, or
     // AccountLocked Yes. At 5 the account is marked locked (AccountLocked Yes, ChangePassword No) and
     // the lock-out message shown.
+    //
+    // The count of failed attempts is the higher of the stored one and the one this store counted
+    // since it opened the file, so an attempt that could not be stored still counts: five failures
+    // lock the account for the running program even when the file cannot be written.
     bool IsUserAccountLocked(const QString &aUserName);
-    // Counts one failed attempt (up to 5), stored in the current user when it is aUserName.
-    void UpdateRetryCount(const QString &aUserName);
+    // Counts one failed attempt (up to 5), stored in the current user when it is aUserName. False,
+    // with the write error in Error(), when the count could not be stored (it is counted all the same).
+    bool UpdateRetryCount(const QString &aUserName);
     // The hash to store for aPassword as the current user's (or aUserNum's) password: under that
     // user's salt, or a fresh one when it has none. Empty for an empty password or on failure.
     QString GetHashedValue(const QString &aPassword);
@@ -227,6 +233,8 @@ private:
     bool MayChange(int aUserNum, TChange aKind);
     void SetCurrent(int aUserNum);
     bool IsLocked(int aUserNum);
+    // The failed-attempt count of the user: the stored one, or the higher one counted in this run.
+    int RetryCountOf(int aUserNum);
     QStringList ReadSecurityDetails(int aUserNum);
     QStringList ProjectNames(int aUserNum);
     // (user, entry) of each user's first entry of that project.
@@ -254,6 +262,10 @@ private:
     int fLoggedOnId = -1;
     int fVerifiedId = -1; // answered its security questions
     int fSetupId = -1;    // the first user of an empty store, until someone logs on
+
+    // Failed attempts counted since the file was opened, by user id: what locks an account whose
+    // count cannot be stored. Set to the stored count whenever a count is stored.
+    std::map<int, int> fFailures;
 
     QString fError;
     bool fIsUserNameValid = false;

@@ -5,6 +5,8 @@
 #include "users/PasswordHash.h"
 #include "users/UserMessages.h"
 
+#include <QSet>
+
 #include <iterator>
 
 namespace {
@@ -102,6 +104,18 @@ int UserIdOf(IUsers::TXMLUserType &aUser)
     bool ok = false;
     const int id = text.toInt(&ok);
     return ok && text == QString::number(id) ? id : -1;
+}
+
+bool UserIdsAreSound(IUsers::TXMLUsersType &aUsers)
+{
+    QSet<int> seen;
+    for (int i = 0; i < aUsers.Count(); ++i) {
+        const int id = UserIdOf(*aUsers.User(i));
+        if (id <= 0 || seen.contains(id))
+            return false;
+        seen.insert(id);
+    }
+    return true;
 }
 
 QString ReadUserField(IUsers::TXMLUserType &aUser, const TUserField &aField)

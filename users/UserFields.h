@@ -71,6 +71,10 @@ int CountUserList(IUsers::TXMLUserType &aUser)
 
 // The user's id; -1 when it is not a decimal integer.
 int UserIdOf(IUsers::TXMLUserType &aUser);
+// Whether every user of the document has an id of its own: a positive decimal integer that no other
+// user has. Accounts are found by id, so a repeated id would let one account act with another's
+// rights; such a document is no users file of ours.
+bool UserIdsAreSound(IUsers::TXMLUsersType &aUsers);
 
 QString UserDateText(const QDate &aDate);
 QString UserDateTimeText(const QDateTime &aTime);

@@ -38,8 +38,16 @@ bool ReadUsersFileText(const QString &aFileName, QByteArray &aJoined, QString &a
         aError = QString(UserMsg::CannotRead).arg(aFileName, file.errorString());
         return false;
     }
-    // Read no further than the limit, whatever the file grew to since.
-    const QByteArray text = file.read(kMaxUsersFileBytes + 1);
+    // Read no further than the limit, whatever the file grew to since; a piece at a time, so that a
+    // small file costs no buffer of the limit's size.
+    constexpr qint64 kPiece = 64 * 1024;
+    QByteArray text;
+    while (text.size() <= kMaxUsersFileBytes) {
+        const QByteArray piece = file.read(qMin(kPiece, kMaxUsersFileBytes + 1 - text.size()));
+        if (piece.isEmpty())
+            break;
+        text += piece;
+    }
     if (file.error() != QFileDevice::NoError) {
         aError = QString(UserMsg::CannotRead).arg(aFileName, file.errorString());
         return false;
@@ -82,17 +90,20 @@ bool ReadUsersPlainXML(const QString &aFileName, QByteArray &aPlainXML, QString 
     return true;
 }
 
-QByteArray EncipherUsersXML(const QByteArray &aPlainXML)
+namespace {
+
+// The cipher text of aText as it stands and one CR LF; empty without an installation key.
+QByteArray EncipherText(const QByteArray &aText)
 {
-    const QString cipher = EncryptWithInstallKey(QString::fromLatin1(JoinLines(aPlainXML)));
+    const QString cipher = EncryptWithInstallKey(QString::fromLatin1(aText));
     if (cipher.isEmpty())
         return {};
     return cipher.toLatin1() + kLineEnd;
 }
 
-bool WriteUsersFile(const QString &aFileName, const QByteArray &aPlainXML, QString &aError)
+bool WriteCipherText(const QString &aFileName, const QByteArray &aText, QString &aError)
 {
-    const QByteArray content = EncipherUsersXML(aPlainXML);
+    const QByteArray content = EncipherText(aText);
     if (content.isEmpty()) {
         aError = QString(UserMsg::NoInstallKey);
         return false;
@@ -100,10 +111,23 @@ bool WriteUsersFile(const QString &aFileName, const QByteArray &aPlainXML, QStri
     return SafeWriteFile(aFileName, content, aError);
 }
 
+} // namespace
+
+QByteArray EncipherUsersXML(const QByteArray &aPlainXML)
+{
+    return EncipherText(JoinLines(aPlainXML));
+}
+
+bool WriteUsersFile(const QString &aFileName, const QByteArray &aPlainXML, QString &aError)
+{
+    return WriteCipherText(aFileName, JoinLines(aPlainXML), aError);
+}
+
 bool WriteEmptyUsersFileIfMissing(const QString &aFileName, QString &aError)
 {
     const QFileInfo info(aFileName);
     if (info.exists() || info.isSymLink())
         return true;
-    return WriteUsersFile(aFileName, GetEmptyUsersXML().toLatin1(), aError);
+    // The built-in document itself, its three lines and their CR LF line breaks as they are.
+    return WriteCipherText(aFileName, GetEmptyUsersXML().toLatin1(), aError);
 }

@@ -30,8 +30,9 @@ QByteArray EncipherUsersXML(const QByteArray &aPlainXML);
 // enciphered or written; the file is then as it was.
 bool WriteUsersFile(const QString &aFileName, const QByteArray &aPlainXML, QString &aError);
 
-// Start-up: writes the built-in empty users document, enciphered, when the file is missing; an
-// existing file is left as it is. False with aError when it cannot be written.
+// Start-up: writes the built-in empty users document, enciphered as it is (its lines and their CR LF
+// kept), when the file is missing; an existing file is left as it is. False with aError when it
+// cannot be written.
 bool WriteEmptyUsersFileIfMissing(const QString &aFileName, QString &aError);
 
 // Hands the users document to a reader that must not touch the file (the user report).

@@ -303,6 +303,41 @@ TEST_F(RegIniTest, ALinkInPlaceOfTheStoreIsNeverWrittenThrough)
     EXPECT_TRUE(links.Untouched());
 }
 
+// A file that does not parse is damaged, which is told apart from a file that cannot be written: a
+// write names it damaged, and start-up keeps it aside as "Halvorn.conf.damaged" so that the program
+// goes on with the defaults. A file that parses stays where it is.
+TEST_F(RegIniTest, ADamagedStoreIsToldApartAndKeptAside)
+{
+    const TPrivateUserSettings privateStore(fDir.path());
+    const QString file = OpenSettingsStore({})->fileName();
+    const QByteArray damagedText = "[Settings\nFirmwarePath=/srv/fw\nDebug\n";
+    qelttest::WriteWholeFile(file, damagedText);
+    TRegIniObj reg(KAV_QYX);
+    try {
+        reg.SetDebug(true);
+        ADD_FAILURE() << "a damaged store took a value";
+    } catch (const EQeltError &e) {
+        EXPECT_TRUE(e.Message().contains(file) && e.Message().contains("damaged")) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains("could not be written")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(qelttest::ReadWholeFile(file), damagedText) << "nothing of it is written back";
+
+    QString damaged, keptAs, reason;
+    ASSERT_TRUE(KeepDamagedSettingsAside({}, damaged, keptAs, reason)) << reason.toStdString();
+    EXPECT_EQ(damaged, file);
+    EXPECT_EQ(keptAs, fDir.filePath("NRV/Halvorn.conf.damaged"));
+    EXPECT_EQ(qelttest::ReadWholeFile(keptAs), damagedText);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(reg.FirmwarePath(), kDefaultFirmwarePath);
+    reg.SetDebug(true);
+    EXPECT_TRUE(reg.Debug());
+    // The store now parses: it stays, and so does what was kept aside.
+    EXPECT_FALSE(KeepDamagedSettingsAside({}, damaged, keptAs, reason));
+    EXPECT_TRUE(reason.isEmpty());
+    EXPECT_TRUE(reg.Debug());
+    EXPECT_EQ(qelttest::ReadWholeFile(file + ".damaged"), damagedText);
+}
+
 TEST_F(RegIniTest, ActiveComPortLists)
 {
     QStringList listed = {"/dev/ttyUSB0", "/dev/ttyUSB1"};

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -230,6 +231,44 @@ TEST_F(Startup, AnExistingDataFolderIsMadeTheOwnersAlone)
         for (const auto &c : cases)
             EXPECT_EQ(qelttest::FileMode(c.path), c.after) << c.path.toStdString();
     }
+}
+
+// A start-up after interrupted changes: what they left goes, by the program's own temporary names
+// only (StoreCleanupTest has every case); and a settings file that does not parse is kept aside,
+// said once, and the program starts with the defaults.
+TEST_F(Startup, LeftoversGoAndADamagedSettingsFileIsKeptAsideAndToldOnce)
+{
+    const TStartupEnvironment env = Environment("Halvorn", QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString data = env.DataFolder;
+    qelttest::WriteWholeFile(data + "/.import-Ab12Cd/project/01_00_00/Project.XML", "cut short");
+    qelttest::WriteWholeFile(data + "/Projects/.new-Zz99Yy/01_00_00/Project.XML", "cut short");
+    qelttest::WriteWholeFile(data + "/Projects/Plant/.deleted-Qq11Ww/Project.XML", "cut short");
+    qelttest::WriteWholeFile(data + "/Projects/Plant/01_00_00/.P1.XML~Ab12Cd", "cut short");
+    qelttest::WriteWholeFile(data + "/Projects/Plant/01_00_00/P1.XML", "kept");
+    qelttest::WriteWholeFile(data + "/Projects/Plant/01_00_00/Notes.import-Ab12Cd", "kept");
+    qelttest::WriteWholeFile(env.SettingsFile, "[Settings\nDebug=1\n");
+    {
+        const TQELTStartup globals(env);
+        EXPECT_EQ(fPrompt.Warned,
+                  QStringList{QStringLiteral("The settings file \"%1\" is damaged and cannot be read. It has been kept "
+                                             "as \"%1.damaged\"; the program starts with the default settings.")
+                                  .arg(env.SettingsFile)});
+        EXPECT_FALSE(RegIniObj->Debug());
+        EXPECT_EQ(qelttest::ReadWholeFile(env.SettingsFile + ".damaged"), "[Settings\nDebug=1\n");
+    }
+    QStringList left;
+    QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (const QString path = it.next(); path.contains("/."))
+            left << path.mid(data.size());
+    EXPECT_EQ(left, QStringList{}) << "the program's own leftovers";
+    EXPECT_EQ(qelttest::ReadWholeFile(data + "/Projects/Plant/01_00_00/P1.XML"), "kept");
+    EXPECT_EQ(qelttest::ReadWholeFile(data + "/Projects/Plant/01_00_00/Notes.import-Ab12Cd"), "kept");
+
+    // Told once: the next start finds nothing damaged.
+    fPrompt.Warned.clear();
+    const TQELTStartup again(env);
+    EXPECT_TRUE(fPrompt.Warned.isEmpty());
 }
 
 TEST_F(Startup, OneStartUpAtATime)

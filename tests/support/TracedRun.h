@@ -2,6 +2,9 @@
 // Kill trials: a piece of work runs in a forked child traced by this process and is killed at one of
 // its system calls. The file system changes only through system calls, so killing at points spread
 // from the work's start to its end reaches every state a kill can leave on disk.
+#include <QString>
+#include <QStringList>
+
 #include <functional>
 
 namespace qelttest {
@@ -17,6 +20,12 @@ struct TTracedRun
 // Runs aWork in a forked child traced by this process and kills it at its aKillAt-th system-call
 // stop (0: never). The child leaves by _exit, so nothing of this process runs twice.
 TTracedRun RunTraced(const std::function<bool()> &aWork, int aKillAt);
+
+// Runs the program aProgram with aArguments in a child traced by this process. The program stops
+// itself with SIGSTOP once it is ready (its own start-up is not counted); from there on its system
+// calls are counted and it is killed at its aKillAt-th system-call stop (0: never). Stops counts the
+// stops after the ready point; ExitCode is the program's own exit code when it ended by itself.
+TTracedRun RunTracedProgram(const QString &aProgram, const QStringList &aArguments, int aKillAt);
 
 // The stop to kill at for trial aTrial of aTrials, spread evenly over a run of aStops stops.
 inline int SpreadKillPoint(int aTrial, int aTrials, int aStops)

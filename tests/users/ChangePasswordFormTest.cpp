@@ -284,6 +284,19 @@ protected:
             aForm.Type(QStringLiteral("edtSecurityAnswer%1_UD").arg(row), aAnswers.value(row - 1));
         aForm.Click("btnVerify_UD");
     }
+    // The road for "jsmith": six verifications with two right answers of five, then Cancel.
+    void QueueSixFailedVerifications()
+    {
+        QueueLogon();
+        fDialogs.On("FormChangePassword", [](QDialog &d) {
+            TFormDriver form(d);
+            form.Type("edtUsername", "jsmith");
+            form.Click("btnGo");
+            for (int i = 0; i < 6; ++i)
+                Verify(form, {"answer0", "answer1"});
+            form.Click("BitBtnCancel_UD");
+        });
+    }
 };
 
 TEST_F(ForgotPasswordTest, ThreeRightAnswersLetTheUserSetANewPassword)
@@ -354,15 +367,7 @@ TEST_F(ForgotPasswordTest, FiveFailedVerificationsLockTheAccountAndCancelChanges
     EXPECT_FALSE(logon.Execute(fUi));
     EXPECT_EQ(qelttest::ReadWholeFile(fFiles.UserFileName()), before);
 
-    QueueLogon();
-    fDialogs.On("FormChangePassword", [&](QDialog &d) {
-        TFormDriver form(d);
-        form.Type("edtUsername", "jsmith");
-        form.Click("btnGo");
-        for (int i = 0; i < 6; ++i)
-            Verify(form, {"answer0", "answer1"});
-        form.Click("BitBtnCancel_UD");
-    });
+    QueueSixFailedVerifications();
     EXPECT_FALSE(logon.Execute(fUi));
     const QString locked =
         "You have exceeded the maximum number of attempts.\r\nYour account has been locked.\r\n\r\n"
@@ -372,6 +377,24 @@ TEST_F(ForgotPasswordTest, FiveFailedVerificationsLockTheAccountAndCancelChanges
     EXPECT_EQ(fPrompt.Errors, QStringList{locked}) << "the sixth: the store's lock test";
     EXPECT_EQ(Value(user, "Account_Locked"), "Yes");
     EXPECT_EQ(Activities().filter("locked"), QStringList{"jsmith: Account is locked."});
+}
+
+// The security-answer road counts the same way: failures the users file cannot take are refused with
+// the write error, and the fifth locks the account all the same.
+TEST_F(ForgotPasswordTest, VerificationsTheFileCannotTakeLockAtTheFifth)
+{
+    Account({.Name = "jsmith", .Password = kPassword});
+    Ready();
+    const QString writeError = UnwritableUsersFile();
+    TKAVLogonModel logon(*fContext, KAV_QYX);
+    QueueSixFailedVerifications();
+    EXPECT_FALSE(logon.Execute(fUi));
+    const QString locked =
+        "You have exceeded the maximum number of attempts.\r\nYour account has been locked.\r\n\r\n"
+        "Please contact the administrator.";
+    EXPECT_EQ(fPrompt.Informed, QStringList{locked}) << fPrompt.Informed.join('|').toStdString();
+    EXPECT_EQ(fPrompt.Errors, (QStringList{writeError, writeError, writeError, writeError, locked}))
+        << fPrompt.Errors.join('|').toStdString();
 }
 
 } // namespace

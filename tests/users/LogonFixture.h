@@ -131,6 +131,19 @@ protected:
 
     QString Value(int aUser, const char *aProp) { return fUsers->GetUser(aUser, aProp); }
 
+    // The users file becomes one the store reads but cannot write: a link to a copy of it (no write
+    // follows a link), and the store reopened on it. The text of the write error is returned.
+    QString UnwritableUsersFile()
+    {
+        const QString file = fFiles.UserFileName();
+        const QString copy = fDir.filePath("Users.copy");
+        EXPECT_TRUE(QFile::copy(file, copy));
+        EXPECT_TRUE(QFile::remove(file));
+        EXPECT_TRUE(QFile::link(copy, file));
+        Reopen();
+        return QStringLiteral("Cannot write \"%1\": it is a symbolic link; only a file of its own is written").arg(file);
+    }
+
     // The actions of the activity log, oldest first, each as "user: action".
     QStringList Activities()
     {

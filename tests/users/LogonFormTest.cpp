@@ -109,6 +109,42 @@ TEST_F(LogonFormTest, FiveWrongPasswordsLockTheAccountAndTheNextAttemptComparesN
     EXPECT_EQ(Activities().filter("Account is locked."), QStringList{"jsmith: Account is locked."});
 }
 
+// A users file that cannot be written: every failure is refused with the store's write error (never
+// "You are left with 4 more attempt(s)." again and again), the fifth locks the account for this run
+// all the same, and the right password is refused after it before it is compared.
+TEST_F(LogonFormTest, FailuresTheFileCannotTakeAreRefusedAndTheFifthLocksAllTheSame)
+{
+    Account({.Name = "jsmith", .Password = kPassword, .RetryCount = 1});
+    Ready();
+    const QString writeError = UnwritableUsersFile();
+    const QByteArray before = qelttest::ReadWholeFile(fFiles.UserFileName());
+    TKAVLogonModel model(*fContext, KAV_QYX);
+    fDialogs.On("FormKAVLogon", [&](QDialog &d) {
+        TFormDriver form(d);
+        form.Type("meUserID", "jsmith");
+        for (int i = 0; i < 12; ++i) {
+            form.Type("mePassword", "wrong");
+            form.Click("BitBtnOk");
+        }
+        form.Type("mePassword", kPassword);
+        form.Click("BitBtnOk");
+        EXPECT_TRUE(d.isVisible());
+        form.Click("BitBtnCancel");
+    });
+    EXPECT_FALSE(model.Execute(fUi));
+    const QString locked =
+        "You have exceeded the maximum number of attempts.\r\nYour account has been locked.\r\n\r\n"
+        "Please contact the administrator.";
+    EXPECT_EQ(fPrompt.Informed, QStringList{locked}) << "the fifth failure (the stored count was 1)";
+    QStringList errors(3, writeError);
+    for (int i = 0; i < 9; ++i)
+        errors << locked; // the store's lock-out box at each attempt after it, the right password's too
+    EXPECT_EQ(fPrompt.Errors, errors);
+    EXPECT_EQ(fUsers->LoggedOnUserNum(), -1);
+    EXPECT_EQ(qelttest::ReadWholeFile(fFiles.UserFileName()), before);
+    EXPECT_EQ(Activities().filter("Account is locked."), QStringList{"jsmith: Account is locked."});
+}
+
 TEST_F(LogonFormTest, TheCountSurvivesARestartAndAnUnknownNameWritesNothing)
 {
     const int user = Account({.Name = "jsmith", .Password = kPassword});
@@ -157,6 +193,23 @@ TEST_F(LogonFormTest, ATemporaryPasswordExpiresAfterSixWholeHours)
         EXPECT_EQ(Value(user, "Retry_Count"), "0") << "the count is left as it was";
         ASSERT_TRUE(fUsers->Logon(0, kAdminPassword)); // the administrator adds the next account
     }
+}
+
+// A refused logon leaves no one logged on: an administrator whose temporary password expired cannot
+// go on to change accounts in that session.
+TEST_F(LogonFormTest, AnExpiredTemporaryPasswordLeavesTheStoreLoggedOff)
+{
+    Account({.Name = "boss",
+             .Password = kPassword,
+             .ChangePassword = Yes,
+             .TempPasswordAge = "03/04/2024 12:00:00",
+             .Role = Administrator});
+    Ready();
+    EXPECT_FALSE(KAVLogon("boss", kPassword));
+    EXPECT_TRUE(fPrompt.Informed.value(0).startsWith("Temporary password has expired."));
+    EXPECT_EQ(fUsers->LoggedOnUserNum(), -1);
+    EXPECT_FALSE(fUsers->AddUser(Editor, {}));
+    EXPECT_EQ(fUsers->Error(), "Only an administrator can change user accounts.");
 }
 
 TEST_F(LogonFormTest, AnIssueTimeThatCannotBeReadCountsAsExpired)

@@ -73,6 +73,32 @@ TEST_F(ArchiveTest, ImportIntoAnExistingProjectReplacesSameNamedFilesAndKeepsOth
     EXPECT_EQ(ReadWholeFile(Projects() + "Plant/03_00_00/Project.XML"), "three");
 }
 
+// Every target is checked before the first move: when a later one cannot be written (a folder stands
+// in its place, or a level is a link), the files before it are not replaced either.
+TEST_F(ArchiveTest, ImportIntoAnExistingProjectIsWholeOrNothing)
+{
+    MakeFile("Plant/01_00_00/Project.XML", "old");
+    MakeFile("Plant/01_00_00/P1.XML", "old panel");
+    MakeFile("Plant/01_00_00/Busy/inside", "a folder in the way");
+    ASSERT_TRUE(QDir().mkpath(fOut.filePath("theirs")));
+    ASSERT_TRUE(QFile::link(fOut.filePath("theirs"), Projects() + "Plant/02_00_00"));
+    const QList<TZipEntry> refused[] = {
+        {{"01_00_00/Project.XML", "new"}, {"01_00_00/P2.XML", "added"}, {"01_00_00/Busy", "a file"}},
+        {{"01_00_00/Project.XML", "new"}, {"01_00_00/P1.XML", "new panel"}, {"02_00_00/Project.XML", "two"}},
+        {{"01_00_00/Project.XML", "new"}, {"01_00_00/P1.XML/x", "below a file"}},
+    };
+    for (const auto &entries : refused) {
+        WriteZip(Out("Plant.KAV"), entries);
+        const auto before = Store();
+        QString error;
+        EXPECT_FALSE(ExtractProjectArchive(Out("Plant.KAV"), Projects(), "Plant", true, error))
+            << entries.last().Name.toStdString();
+        EXPECT_TRUE(error.contains("cannot be")) << error.toStdString();
+        EXPECT_EQ(Store(), before) << entries.last().Name.toStdString();
+    }
+    EXPECT_TRUE(QDir(fOut.filePath("theirs")).isEmpty());
+}
+
 TEST(ArchiveVersion, CommentReadsAsDecimalVersion)
 {
     const struct

@@ -5,6 +5,7 @@
 
 #include "foundation/QELTGlobalFiles.h"
 #include "users/ProjectNameRule.h"
+#include "users/StoreTemp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -168,40 +169,42 @@ TEST_F(ProjectManagerTest, RenameMovesTheFolderOrRefusesWithoutMovingAnything)
     EXPECT_TRUE(QFileInfo(fFiles.GetProjPath("Gamma")).isDir());
 }
 
-TEST_F(ProjectManagerTest, DeletingTheLastVersionRemovesProjectAndAssignmentsOrKeepsThemWhenTheFolderStays)
+// Deleting the last version removes the project and its assignments. The folders leave the listing by
+// one rename each before they are deleted: a deletion that fails after that (as a kill cuts it short)
+// leaves only hidden folders, which the start-up removes. A project whose folder cannot be taken out
+// of the listing (it went meanwhile) is reported and keeps its assignments.
+TEST_F(ProjectManagerTest, DeletingTheLastVersionRemovesProjectAndAssignments)
 {
     const int editor = AddNamedUser(Editor, "eddie");
     MakeProject("Alpha", {"01_00_00"});
     ASSERT_TRUE(fUsers->AddUserProj(editor, "Alpha"));
-    // The project folder stays (held open elsewhere): its version goes, the folder does not.
-    const QString project = fFiles.GetProjPath("Alpha");
-    bool holdProject = true;
-    TProjectStore store(fFiles, [&](const QString &aFolder) {
-        return holdProject && QDir::cleanPath(aFolder) == QDir::cleanPath(project) ? false : DeleteFolderTree(aFolder);
-    });
+    TProjectStore store(fFiles, [](const QString &) { return false; });
     fPrompt.Answers = {TPromptAnswer::paYes};
     auto m = Manager(foAll, "Alpha", fFiles.GetProjectVersionPath("Alpha", "01_00_00"), &store);
     int deletedEvents = 0;
     m->OnDeleteProject = [&] { ++deletedEvents; };
     m->SelectProject(0);
     m->DeleteVersionClick();
-    EXPECT_EQ(fPrompt.Errors, QStringList{"Invalid file operation"});
-    EXPECT_EQ(fUsers->NumProjs(editor), 1);
-    EXPECT_EQ(m->Projects(), QStringList{"Alpha"});
-    EXPECT_EQ(deletedEvents, 1); // the open version went
-
-    holdProject = false;
-    MakeVersion("Alpha", "01_00_00");
-    fPrompt.Answers = {TPromptAnswer::paYes};
-    m->SelectProject(0);
-    m->DeleteVersionClick();
     EXPECT_EQ(fPrompt.Asked.last(), "Are you sure to delete version 01_00_00?");
-    EXPECT_FALSE(QFileInfo::exists(project));
+    EXPECT_TRUE(fPrompt.Errors.isEmpty()) << fPrompt.Errors.join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fFiles.GetProjPath("Alpha")));
     EXPECT_EQ(fUsers->NumProjs(editor), 0);
     EXPECT_EQ(fUsers->NumProjs(0), 0);
     EXPECT_TRUE(m->Projects().isEmpty());
-    EXPECT_EQ(deletedEvents, 2);
+    EXPECT_EQ(deletedEvents, 1); // the open version went
     EXPECT_EQ(Activities(1), QStringList{"Deleted Project: Alpha;  Version: 01_00_00"});
+    EXPECT_EQ(QDir(fFiles.ProjectsDir()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    CleanUpStore(fFiles);
+    EXPECT_TRUE(QDir(fFiles.ProjectsDir()).isEmpty());
+
+    MakeProject("Beta", {"01_00_00"});
+    auto n = Manager(foAll);
+    n->SelectProject(0);
+    ASSERT_TRUE(DeleteFolderTree(fFiles.GetProjPath("Beta")));
+    fPrompt.Answers = {TPromptAnswer::paYes};
+    n->DeleteClick();
+    EXPECT_EQ(fPrompt.Errors, QStringList{"Invalid file operation"});
+    EXPECT_EQ(fUsers->NumProjs(0), 1);
 }
 
 TEST_F(ProjectManagerTest, DeleteProjectNeverFollowsALinkInside)

@@ -1,5 +1,6 @@
 // Save-as and the template store on real folders: the version minimums and reset rules, the checks
 // before anything is written, the copy of a version, and templates listed, read, saved and deleted.
+#include "ArchiveFiles.h"
 #include "ProjectAdminFixture.h"
 
 #include "foundation/SafeWrite.h"
@@ -83,6 +84,9 @@ TEST_F(SaveAsTest, SavesANewVersionWithTheFilesAndTheChanges)
     EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 2);
     EXPECT_EQ(fProject->GetFolder(), target);
     EXPECT_EQ(TProjectStore::ReadChanges(target + "Project.XML"), "one\ntwo");
+    // Built under a hidden name and moved in by one rename: nothing else is left beside it.
+    EXPECT_EQ(QDir(fFiles.GetProjPath("Alpha")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"01_00_00", "01_02_03", "01_02_04"}));
     // Reopened, the dialog shows the same lines.
     ASSERT_TRUE(fProject->OpenProject(target + "Project.XML"));
     TSaveAsModel again(fStore, *fProject, fPrompt);
@@ -118,6 +122,22 @@ TEST_F(SaveAsTest, AFailedSaveRemovesTheNewFolderAndKeepsTheProjectAsItWas)
     EXPECT_FALSE(QFileInfo::exists(fFiles.GetProjPath("Gamma")));
     EXPECT_EQ(fProject->GetProject_Name(), "Alpha");
     EXPECT_EQ(fProject->GetVersion(), "01_02_03");
+    EXPECT_EQ(QDir(fFiles.ProjectsDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Alpha"});
+}
+
+// A project saved as a new one appears whole under its name, with nothing left beside it.
+TEST_F(SaveAsTest, ANewProjectAppearsWholeUnderItsName)
+{
+    const QString source = fProject->GetFolder();
+    qelttest::WriteWholeFile(source + "P1.XML", "<panel/>");
+    TSaveAsModel m(fStore, *fProject, fPrompt);
+    m.SetProject_Name("Gamma");
+    ASSERT_EQ(m.OkClick(), TDialogEnd::deOk) << fPrompt.Errors.join('|').toStdString();
+    EXPECT_EQ(qelttest::Tree(fFiles.GetProjPath("Gamma").chopped(1)).keys(),
+              (QStringList{"/01_00_00", "/01_00_00/P1.XML", "/01_00_00/Project.XML"}));
+    EXPECT_EQ(QDir(fFiles.ProjectsDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Alpha", "Gamma"}));
 }
 
 // ---- Templates ----

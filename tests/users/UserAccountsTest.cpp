@@ -131,6 +131,75 @@ TEST_F(UsersTest, TheFifthFailureLocksTheAccount)
     EXPECT_EQ(fUsers->LoggedOnUserNum(), -1);
 }
 
+// The count of failed attempts is kept for the running program and never goes below the stored one:
+// a failure the file cannot take (a full disk here) is refused with the write error and still
+// counts, so the fifth locks the account. An administrator's reset, once stored, opens it again.
+TEST_F(UsersTest, FailuresThatCannotBeStoredStillLockAtTheFifth)
+{
+    AddAdministrator();
+    const int tech = AddNamedUser(Editor, "tech");
+    const QString techPassword = "Tech#2024";
+    ASSERT_TRUE(fUsers->SetUser(tech, "Password", fUsers->GetHashedValue(tech, techPassword)));
+    Reopen();
+    const QByteArray before = ReadWholeFile(fFile);
+    const QString lockedOut = "You have exceeded the maximum number of attempts.\r\nYour account has been locked."
+                              "\r\n\r\nPlease contact the administrator.";
+    {
+        const qelttest::TScopedFileSizeLimit fullDisk(before.size() / 2);
+        ASSERT_TRUE(fullDisk.Active());
+        ASSERT_TRUE(fUsers->IsValidUserName("tech"));
+        for (int count = 1; count <= 5; ++count) {
+            EXPECT_FALSE(fUsers->IsUserAccountLocked("tech")) << count;
+            EXPECT_FALSE(fUsers->Logon(tech, "wrong"));
+            EXPECT_FALSE(fUsers->UpdateRetryCount("tech")) << count;
+            EXPECT_TRUE(fUsers->Error().startsWith("Cannot write")) << fUsers->Error().toStdString();
+            EXPECT_EQ(fUsers->RetryCounter(), count);
+        }
+        EXPECT_TRUE(fUsers->IsUserAccountLocked("tech"));
+        EXPECT_EQ(fPrompt.Errors, QStringList{lockedOut});
+        EXPECT_FALSE(fUsers->Logon(tech, techPassword)) << "locked before the password is compared";
+        EXPECT_EQ(fUsers->Error(), lockedOut);
+        EXPECT_EQ(fUsers->LoggedOnUserNum(), -1);
+    }
+    EXPECT_EQ(ReadWholeFile(fFile), before);
+
+    // The disk takes writes again: the administrator's reset, though the file still holds 0, is
+    // stored and is the count from then on.
+    ASSERT_TRUE(fUsers->IsValidUserName("tech"));
+    EXPECT_TRUE(fUsers->IsUserAccountLocked("tech")) << "still locked in this run";
+    ASSERT_TRUE(fUsers->Logon(0, kAdminPassword));
+    ASSERT_TRUE(fUsers->SetUser(tech, "Retry_Count", "0"));
+    ASSERT_TRUE(fUsers->SetUser(tech, "Account_Locked", "No"));
+    ASSERT_TRUE(fUsers->IsValidUserName("tech"));
+    EXPECT_FALSE(fUsers->IsUserAccountLocked("tech"));
+    EXPECT_TRUE(fUsers->Logon(tech, techPassword)) << fUsers->Error().toStdString();
+}
+
+// A hash of fewer iterations than the store makes (one was accepted) is made again, under the same
+// salt, at the next good logon; a stored count above the highest the store takes stays refused.
+TEST_F(UsersTest, AHashOfFewerIterationsIsMadeAgainAtTheNextGoodLogon)
+{
+    AddAdministrator();
+    const QByteArray salt = PasswordSaltOf(fUsers->GetUser(0, "Password"));
+    EditOnDisk([&](IXMLUsers &document) { document->User(0)->Set_Password(HashPassword(kAdminPassword, salt, 1)); });
+    ASSERT_TRUE(StoredAttribute(0, "Password").startsWith("pbkdf2$1$"));
+    EXPECT_FALSE(fUsers->Logon(0, "Admin#2025"));
+    EXPECT_TRUE(StoredAttribute(0, "Password").startsWith("pbkdf2$1$")) << "a wrong password changes nothing";
+    ASSERT_TRUE(fUsers->Logon(0, kAdminPassword)) << fUsers->Error().toStdString();
+    const QString stored = StoredAttribute(0, "Password");
+    EXPECT_TRUE(stored.startsWith("pbkdf2$3$")) << stored.toStdString();
+    EXPECT_EQ(PasswordSaltOf(stored), salt);
+    EXPECT_TRUE(VerifyPassword(stored, kAdminPassword));
+
+    const QString excessive = QStringLiteral("pbkdf2$%1$%2$%3")
+                                  .arg(kMaxPasswordIterations + 1)
+                                  .arg(QString::fromLatin1(salt.toBase64()),
+                                       QString::fromLatin1(QByteArray(kPasswordHashBytes, 'h').toBase64()));
+    EditOnDisk([&](IXMLUsers &document) { document->User(0)->Set_Password(excessive); });
+    EXPECT_FALSE(fUsers->Logon(0, kAdminPassword));
+    EXPECT_EQ(StoredAttribute(0, "Password"), excessive);
+}
+
 // A digest of an earlier version still logs on, and is replaced by a hash at that logon.
 TEST_F(UsersTest, ALegacyDigestIsReplacedAtTheNextGoodLogon)
 {

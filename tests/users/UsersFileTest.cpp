@@ -17,9 +17,14 @@ TEST_F(UsersTest, ANewFileIsTheEncipheredEmptyDocument)
 {
     const QByteArray bytes = ReadWholeFile(fFile);
     EXPECT_FALSE(bytes.contains("NextID"));
-    QByteArray joined = GetEmptyUsersXML().toLatin1();
-    joined.replace("\r\n", "");
-    EXPECT_EQ(PlainOnDisk(), joined);
+    // The built-in document itself is enciphered: declaration, start tag and end tag joined by CR LF.
+    const QByteArray plain = PlainOnDisk();
+    EXPECT_EQ(plain, GetEmptyUsersXML().toLatin1());
+    const QList<QByteArray> lines = plain.split('\n');
+    ASSERT_EQ(lines.size(), 3) << plain.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r"));
+    EXPECT_EQ(lines[1], "<Users NextID=\"0\">\r");
+    EXPECT_EQ(lines[2], "</Users>");
     EXPECT_EQ(fUsers->NumUsers(), 0);
 
     // Written once: an existing file is left alone.
@@ -213,7 +218,6 @@ TEST_F(UsersTest, UnreadableValuesReadAsTheirSafeDefaults)
     const int tech = AddNamedUser(Editor, "tech");
     ASSERT_TRUE(fUsers->AddSecurityDetails(tech, {"1=Rex", "2=Paris", "3=Blue", "4=Ford", "5=Smith"}));
     EditOnDisk([&](IXMLUsers &document) {
-        document->User(0)->DOMNode().attribute("id").set_value("one");
         const IXMLUser user = document->User(tech);
         user->SetByName("Authority", "not a cipher text");
         user->SetByName("RetryCount", EncryptWithInstallKey("7"));
@@ -231,7 +235,6 @@ TEST_F(UsersTest, UnreadableValuesReadAsTheirSafeDefaults)
                  {"PasswordSetDate", ""},  {"TempPasswordAge", ""}, {"User_Name", "tech"}};
     for (const auto &c : cases)
         EXPECT_EQ(fUsers->GetUser(tech, c.Prop), c.Value) << c.Prop;
-    EXPECT_EQ(fUsers->GetUser(0, "User_ID"), "-1");
     EXPECT_FALSE(fUsers->IsProjAssignedToUser(1, "Alpha"));
     QStringList details;
     EXPECT_FALSE(fUsers->GetSecurityDetails(tech, details));
@@ -243,6 +246,36 @@ TEST_F(UsersTest, UnreadableValuesReadAsTheirSafeDefaults)
     EXPECT_EQ(ReadWholeFile(fFile), before);
     EXPECT_TRUE(fUsers->IsUserAccountLocked("tech")); // count 5: locked, and now marked so
     EXPECT_EQ(DecipheredAttribute(tech, "AccountLocked"), "Yes");
+}
+
+// Accounts are found by id: a file in which a user shares another's id (an Operator with the
+// Administrator's would act with its rights) or has no positive id is no users file of ours. It is
+// refused with the corrupted-file message and nothing is written.
+TEST_F(UsersTest, ARepeatedOrNonPositiveIdIsACorruptedFile)
+{
+    AddAdministrator();
+    const int op = AddNamedUser(auOperator, "op");
+    ASSERT_TRUE(fUsers->SetUser(op, "Password", fUsers->GetHashedValue(op, "Oper#2024")));
+    const QByteArray good = PlainOnDisk();
+    for (const char *id : {"1", "0", "-2", "one", "", " 2"}) {
+        const IXMLUsers document = LoadUsersXML(good);
+        document->User(op)->DOMNode().attribute("id").set_value(id);
+        QString error;
+        ASSERT_TRUE(WriteUsersFile(fFile, document->OwnerDocument().SaveToXML(), error)) << error.toStdString();
+        const QByteArray bytes = ReadWholeFile(fFile);
+        fPrompt.Errors.clear();
+        const std::unique_ptr<TUsers> store = NewStore();
+        EXPECT_FALSE(store->OpenUser(fFile)) << "id \"" << id << "\"";
+        EXPECT_EQ(fPrompt.Errors,
+                  QStringList{"User's database has been corrupted. \r\nPlease contact the administrator."})
+            << id;
+        EXPECT_EQ(store->NumUsers(), 0) << id;
+        EXPECT_EQ(ReadWholeFile(fFile), bytes) << id;
+    }
+    QString error;
+    ASSERT_TRUE(WriteUsersFile(fFile, good, error));
+    Reopen();
+    EXPECT_TRUE(fUsers->Logon(op, "Oper#2024"));
 }
 
 // The report reads the document in memory; the file stays as it is, to the byte and the time.

@@ -1,0 +1,242 @@
+#include "users/StoreTemp.h"
+
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobalFiles.h"
+#include "foundation/SafeWrite.h"
+#include "users/PanelTemplateModel.h"
+#include "users/ProjectArchive.h"
+#include "users/ProjectStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype kRandomLength = 6;
+constexpr int kNameAttempts = 64;
+constexpr char kRandomAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+QLatin1StringView Prefix(TStoreTempKind aKind)
+{
+    switch (aKind) {
+    case TStoreTempKind::New: return QLatin1StringView(".new-");
+    case TStoreTempKind::Import: return QLatin1StringView(".import-");
+    case TStoreTempKind::Deleted: return QLatin1StringView(".deleted-");
+    }
+    return {};
+}
+
+QByteArray Native(const QString &aPath)
+{
+    return QFile::encodeName(aPath);
+}
+
+QString SystemText(int aErrno)
+{
+    return QString::fromLocal8Bit(std::strerror(aErrno));
+}
+
+// The path without its trailing "/".
+QString Bare(const QString &aPath)
+{
+    QString path = aPath;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString RandomName(TStoreTempKind aKind)
+{
+    QString name = Prefix(aKind);
+    for (qsizetype i = 0; i < kRandomLength; ++i)
+        name += QLatin1Char(kRandomAlphabet[QRandomGenerator::global()->bounded(int(sizeof kRandomAlphabet - 1))]);
+    return name;
+}
+
+// The entries of aFolder itself (never through a link), by name, with their kind.
+struct TEntry
+{
+    QString Name;
+    bool Folder;
+    bool File;
+};
+
+QList<TEntry> Entries(const QString &aFolder)
+{
+    QList<TEntry> entries;
+    for (const QString &name :
+         QDir(aFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st;
+        if (::lstat(Native(aFolder + QLatin1Char('/') + name).constData(), &st) != 0)
+            continue;
+        entries.append({name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode)});
+    }
+    return entries;
+}
+
+void Removed(TStoreCleanup &aCleanup, const QString &aPath, bool aGone)
+{
+    (aGone ? aCleanup.Removed : aCleanup.Failed) << aPath;
+}
+
+// Removes the leftovers of interrupted safe writes among the files of aFolder, except those named in
+// aKept.
+void RemoveSafeWriteLeftovers(const QString &aFolder, TStoreCleanup &aCleanup, const QStringList &aKept = {})
+{
+    for (const TEntry &e : Entries(aFolder))
+        if (e.File && IsSafeWriteLeftover(e.Name) && !aKept.contains(e.Name)) {
+            const QString path = aFolder + QLatin1Char('/') + e.Name;
+            Removed(aCleanup, path, QFile::remove(path));
+        }
+}
+
+// Removes the temporary folders of new versions and projects and of deletes in aFolder.
+void RemoveTempFolders(const QString &aFolder, TStoreCleanup &aCleanup)
+{
+    for (const TEntry &e : Entries(aFolder))
+        if (e.Folder
+            && (IsStoreTempName(e.Name, TStoreTempKind::New)
+                || IsStoreTempName(e.Name, TStoreTempKind::Deleted))) {
+            const QString path = aFolder + QLatin1Char('/') + e.Name;
+            Removed(aCleanup, path, DeleteFolderTree(path));
+        }
+}
+
+} // namespace
+
+bool IsStoreTempName(const QString &aName, TStoreTempKind aKind)
+{
+    const QLatin1StringView prefix = Prefix(aKind);
+    if (aName.size() != prefix.size() + kRandomLength || !aName.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < aName.size(); ++i) {
+        const char16_t c = aName.at(i).unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    return true;
+}
+
+bool IsStoreTempName(const QString &aName)
+{
+    for (const TStoreTempKind kind : {TStoreTempKind::New, TStoreTempKind::Import, TStoreTempKind::Deleted})
+        if (IsStoreTempName(aName, kind))
+            return true;
+    return false;
+}
+
+QString MakeStoreTempFolder(const QString &aParent, TStoreTempKind aKind, QString &aError)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QString path = Bare(aParent) + QLatin1Char('/') + RandomName(aKind);
+        if (::mkdir(Native(path).constData(), 0700) == 0)
+            return path;
+        if (errno != EEXIST) {
+            aError = Bare(aParent) + QStringLiteral(": ") + SystemText(errno);
+            return {};
+        }
+    }
+    aError = Bare(aParent) + QStringLiteral(": ") + SystemText(EEXIST);
+    return {};
+}
+
+bool SyncFolder(const QString &aFolder)
+{
+    const int fd = ::open(Native(aFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString &aError)
+{
+    if (::renameat2(AT_FDCWD, Native(Bare(aFrom)).constData(), AT_FDCWD, Native(Bare(aTo)).constData(),
+                    RENAME_NOREPLACE)
+        != 0) {
+        const int error = errno;
+        aError = Bare(aTo) + QStringLiteral(": ") + SystemText(error);
+        errno = error; // for a caller that tries another name
+        return false;
+    }
+    SyncFolder(QFileInfo(Bare(aTo)).absolutePath());
+    return true;
+}
+
+bool DeleteByRename(const QString &aPath, const std::function<bool(const QString &)> &aDeleteTree, QString &aError)
+{
+    const QString from = Bare(aPath);
+    const QString parent = QFileInfo(from).absolutePath();
+    struct stat st;
+    const int found = ::lstat(Native(from).constData(), &st) == 0 ? 0 : errno;
+    if (found != 0 || !S_ISDIR(st.st_mode)) {
+        aError = from + QStringLiteral(": ") + SystemText(found != 0 ? found : ENOTDIR);
+        return false;
+    }
+    QString hidden;
+    for (int attempt = 0; attempt < kNameAttempts && hidden.isEmpty(); ++attempt) {
+        const QString candidate = parent + QLatin1Char('/') + RandomName(TStoreTempKind::Deleted);
+        if (RenameNoReplace(from, candidate, aError))
+            hidden = candidate;
+        else if (errno != EEXIST)
+            return false;
+    }
+    if (hidden.isEmpty())
+        return false;
+    aDeleteTree(hidden); // what it leaves goes at the next start-up
+    return true;
+}
+
+TStoreCleanup CleanUpStore(const TKAVFiles &aFiles)
+{
+    TStoreCleanup cleanup;
+    const QString projects = Bare(aFiles.ProjectsDir());
+    const QString data = QFileInfo(projects).absolutePath();
+
+    // The data folder: interrupted imports (an import into an existing project put back first), and
+    // what interrupted writes of its own files left.
+    for (const TEntry &e : Entries(data)) {
+        if (!e.Folder || !IsStoreTempName(e.Name, TStoreTempKind::Import))
+            continue;
+        const QString path = data + QLatin1Char('/') + e.Name;
+        QString error;
+        if (!UndoInterruptedImport(path, projects, error)) {
+            cleanup.Failed << path + QStringLiteral(": ") + error;
+            continue; // kept: what it holds is what puts the project back
+        }
+        Removed(cleanup, path, DeleteFolderTree(path));
+    }
+    RemoveSafeWriteLeftovers(data, cleanup);
+
+    // "Projects/", each project folder and each version folder.
+    RemoveTempFolders(projects, cleanup);
+    for (const TEntry &project : Entries(projects)) {
+        if (!project.Folder || project.Name.startsWith(QLatin1Char('.')))
+            continue;
+        const QString projectPath = projects + QLatin1Char('/') + project.Name;
+        RemoveTempFolders(projectPath, cleanup);
+        for (const TEntry &version : Entries(projectPath))
+            if (version.Folder && TProjectStore::IsVersionName(version.Name))
+                RemoveSafeWriteLeftovers(projectPath + QLatin1Char('/') + version.Name, cleanup);
+    }
+
+    // "Template/": a pair whose save was cut short after it was marked is completed; then every
+    // temporary file left goes.
+    const QString templates = Bare(aFiles.TemplateDir());
+    QStringList kept; // a pair that could not be completed keeps its mark and files for the next start
+    QString error;
+    if (!CompletePendingTemplatePairs(templates, kept, error))
+        cleanup.Failed << templates + QStringLiteral(": ") + error;
+    RemoveSafeWriteLeftovers(templates, cleanup, kept);
+    return cleanup;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Changes of the project store that touch more than one file are made whole or not at all: the new
+// state is prepared under a temporary name of the program's own and becomes visible, or the old one
+// invisible, by one rename. The temporary names, six ASCII letters or digits after a prefix:
+//   - ".new-XXXXXX": a version (in its project's folder) or a project (in "Projects/") that Save As or
+//     New Project builds, renamed to its name once complete and never over anything of that name;
+//   - ".import-XXXXXX": an archive unpacked beside "Projects/" (ProjectArchive.h);
+//   - ".deleted-XXXXXX": a project or version taken out of the listing by one rename, then deleted.
+// A name that begins with "." is neither a project nor a version name, so no listing shows them.
+// Interrupted safe writes (IsSafeWriteLeftover of SafeWrite.h) and template pairs
+// (PanelTemplateModel.h) leave names of their own.
+//
+// A process killed meanwhile leaves the temporary name behind, never a half-made or half-deleted
+// project or version under its real name. CleanUpStore, run at start-up, removes what is left, by
+// these names only: nothing else of the data folder is touched.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TKAVFiles;
+
+enum class TStoreTempKind { New, Import, Deleted };
+
+// True for a name of that kind; the second form for a name of any kind.
+bool IsStoreTempName(const QString &aName, TStoreTempKind aKind);
+bool IsStoreTempName(const QString &aName);
+
+// Makes a new folder of that kind in aParent, readable and writable by its owner only; its path
+// (without a trailing "/"), or empty with the reason in aError.
+QString MakeStoreTempFolder(const QString &aParent, TStoreTempKind aKind, QString &aError);
+
+// Renames aFrom to aTo in one step, never replacing anything at aTo (renameat2 with
+// RENAME_NOREPLACE), then flushes the folder holding aTo. False with the system's reason.
+bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString &aError);
+
+// Flushes a folder's entries to the disk (after files were made or renamed in it); false when it
+// cannot be opened or flushed.
+bool SyncFolder(const QString &aFolder);
+
+// Takes the folder aPath out of its parent's listing by one rename to a fresh ".deleted-XXXXXX" name
+// beside it, then deletes that with aDeleteTree. False, with the system's reason and nothing changed,
+// when the rename fails. A deletion that fails or is cut short leaves only the hidden folder, which
+// the next start-up removes; the result is then still true.
+bool DeleteByRename(const QString &aPath, const std::function<bool(const QString &)> &aDeleteTree,
+                    QString &aError);
+
+// What CleanUpStore found: the paths it removed and those it could not.
+struct TStoreCleanup
+{
+    QStringList Removed;
+    QStringList Failed;
+};
+
+// Start-up: completes or rolls back what an interrupted change left, then removes the leftovers by
+// their own names: in the data folder (".import-" folders, an interrupted import into an existing
+// project put back first; files of interrupted safe writes), in "Projects/" and in each project
+// folder (".new-" and ".deleted-" folders), in each version folder (files of interrupted safe
+// writes) and in "Template/" (pending template pairs completed, then files of interrupted writes).
+// Symbolic links are never followed. Run before anything reads the store, by the one running copy.
+TStoreCleanup CleanUpStore(const TKAVFiles &aFiles);
