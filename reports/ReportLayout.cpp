@@ -472,7 +472,7 @@ private:
             keep = true;
         fPending.push_back({std::move(image), keep});
         // Headings that together do not fit an empty page cannot stay together: the first ones go.
-        while (fPending.size() > 1 && PendingHeight() > PageRoom() + kEpsilon) {
+        while (fPending.size() > 1 && PendingHeight() - fPending.back().Image.Height > PageRoom() + kEpsilon) {
             TBandImage front = std::move(fPending.front().Image);
             fPending.erase(fPending.begin());
             Place(front);

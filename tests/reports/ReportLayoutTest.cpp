@@ -116,6 +116,37 @@ TEST(ReportLayoutTest, AHeadingGoesToTheNextPageWithTheBandItHeads)
     EXPECT_DOUBLE_EQ(pages.Pages[1].Bands[1].Height, 20);
 }
 
+// A heading over a band taller than a page stays where it stands when the band's first line fits
+// below it (the band is cut there), and goes to the next page with the band when it does not.
+TEST(ReportLayoutTest, AHeadingOverABandTallerThanAPageKeepsItsFirstLine)
+{
+    QString memo;
+    for (int i = 1; i <= 80; ++i)
+        memo += QStringLiteral("line %1\n").arg(i);
+    for (const int before : {40, 46}) { // 148 or 40 units left on page 1
+        SCOPED_TRACE(before);
+        TGroups groups = ManyItems(before);
+        groups.push_back({QStringLiteral("B"), {{"tall", "Fire"}}});
+        TTwoLevel report(groups);
+        report.Def.FindBand(QStringLiteral("Rows"))->Elements.front().Printed([memo](TReportPrintContext &, QString &v) {
+            if (v == QLatin1String("tall"))
+                v = memo;
+        });
+        const TReportPages pages = report.Layout();
+        ASSERT_GE(pages.PageCount(), 3);
+        const bool stays = before == 40;
+        const QString page1 = pages.Dump().split(QStringLiteral("--- page 2 ---")).front();
+        EXPECT_EQ(page1.contains(QStringLiteral("Master: B")), stays) << pages.Dump().toStdString();
+        EXPECT_EQ(page1.contains(QStringLiteral("line 1 |")), stays);
+        // Every band lies above the footer.
+        for (const TReportPage &page : pages.Pages)
+            for (const TPrintedBand &band : page.Bands)
+                if (band.Name != QLatin1String("Foot")) {
+                    EXPECT_LE(band.Top + band.Height, pages.PageSize.height() - report.Def.Margin - 24 + 0.01) << band.Name.toStdString();
+                }
+    }
+}
+
 TEST(ReportLayoutTest, ABandStaysWithItsChildBand)
 {
     // Rows of 18 with a child of 12: after 28 of them page 1 has 28 units left, room for a row but
