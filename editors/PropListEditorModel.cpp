@@ -1,12 +1,12 @@
 #include "editors/PropListEditorModel.h"
 
 #include "editors/PropChangeAdapter.h"
+#include "foundation/QELTGlobalConvert.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "property_model/EnumInfo.h"
 #include "property_model/PropertyType.h"
 
-#include <QLocale>
 #include <Qt>
 
 #include <algorithm>
@@ -300,11 +300,7 @@ void TPropPhoneEditorModel::KeyUp(int aKey)
 
 QString TPropDateTimeEditorModel::ShortDateFormat()
 {
-    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    for (QChar &c : format)
-        if (c == u'.' || c == u'-')
-            c = u'/';
-    return format;
+    return LocalShortDatePattern();
 }
 
 QString TPropDateTimeEditorModel::Format() const

@@ -37,6 +37,14 @@ QString LocalPattern(QString pattern, bool isDate)
     return out.trimmed();
 }
 
+// The user's short date pattern as the locale has it; the C locale's own ("d MMM yyyy") is no
+// short date a reader expects beside the program's numeric dates.
+QString UserShortDatePattern()
+{
+    const QLocale locale = QLocale::system();
+    return locale.language() == QLocale::C ? QStringLiteral("MM/dd/yyyy") : locale.dateFormat(QLocale::ShortFormat);
+}
+
 QString Num(int value, int width)
 {
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
@@ -130,10 +138,14 @@ QString FloatToStrUS(double value)
     return s;
 }
 
+QString LocalShortDatePattern()
+{
+    return LocalPattern(UserShortDatePattern(), true);
+}
+
 QString LocalShortDateText(const QDate &date)
 {
-    const QLocale locale = QLocale::system();
-    return locale.toString(date, LocalPattern(locale.dateFormat(QLocale::ShortFormat), true));
+    return QLocale::system().toString(date, LocalShortDatePattern());
 }
 
 QString LocalLongTimeText(const QTime &time)
@@ -310,7 +322,7 @@ QString USDateToLocal(const QString &text)
 
 bool LocalTextToDate(const QString &text, QDate &date)
 {
-    const QString pattern = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const QString pattern = UserShortDatePattern();
     QString order;
     QString separators = QString(kDateSeparator);
     bool quoted = false;
@@ -330,7 +342,9 @@ bool LocalTextToDate(const QString &text, QDate &date)
     if (ReadDateNumbers(text, separators, order.toLatin1().constData(), date))
         return true;
     // A pattern with a month name ("d MMM yyyy"): the exact inverse of LocalShortDateText.
-    const QDate named = QLocale::system().toDate(text.trimmed(), LocalPattern(pattern, true));
+    QDate named = QLocale::system().toDate(text.trimmed(), LocalPattern(pattern, true));
+    if (!named.isValid()) // written under the C locale's own pattern before it took "MM/dd/yyyy"
+        named = QLocale::c().toDate(text.trimmed(), QStringLiteral("d MMM yyyy"));
     if (!named.isValid())
         return false;
     date = named;

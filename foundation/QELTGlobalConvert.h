@@ -25,7 +25,10 @@ double DateTimeToDayNumber(const QDateTime &value);
 QString FloatToStrUS(double value);
 
 // The process date settings used when no format is given. The date separator is "/" throughout the
-// process; the short date and long time patterns follow the user's locale (QLocale::system()).
+// process; the short date and long time patterns follow the user's locale (QLocale::system()). The C
+// locale (no language chosen) has no short date of its own: it takes "MM/dd/yyyy", the form of the
+// dates the program keeps. Every date a list or report shows without a fixed format is this one.
+QString LocalShortDatePattern(); // a Qt date pattern
 QString LocalShortDateText(const QDate &date);
 QString LocalLongTimeText(const QTime &time);
 
@@ -33,7 +36,8 @@ QString LocalLongTimeText(const QTime &time);
 // pattern (day, month and year where it puts them; the year left out means this year), separated by
 // "/" or the pattern's own separator; a two-digit year falls within 50 years of today. A time: hours
 // and minutes, optionally seconds, separated by ":", with an optional AM or PM designator (the
-// locale's, or "AM"/"PM" in any case) before or after. False, the result untouched, for anything else.
+// locale's, or "AM"/"PM" in any case) before or after. A date written under the C locale's former
+// pattern ("1 Mar 2024") still reads. False, the result untouched, for anything else.
 bool LocalTextToDate(const QString &text, QDate &date);
 bool LocalTextToTime(const QString &text, QTime &time);
 

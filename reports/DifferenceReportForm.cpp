@@ -49,15 +49,18 @@ TFormDiffReportKAVPanel::TFormDiffReportKAVPanel(TReportContext &aContext) : TBa
     title.Line(0, 80, width, 80);
 
     TReportBand &section = LineBand(def, difflines::Title, QStringLiteral("QRBandSection"), 26);
+    section.KeepWithNext = true;
     section.Field(0, 8, QStringLiteral("Caption")).Bold().Size(12);
 
     TReportBand &heads = LineBand(def, difflines::Heads, QStringLiteral("QRBandColumnHeads"), kLine + 4);
+    heads.KeepWithNext = true;
     heads.Label(kAttributeX, 1, QStringLiteral(QELT_TR_NOOP("Attribute"))).Bold();
     heads.Label(kPanelX, 1, QStringLiteral(QELT_TR_NOOP("Panel Data"))).Bold();
     heads.Label(kExpectedX, 1, QStringLiteral(QELT_TR_NOOP("KAV TOLC Data"))).Bold();
     heads.Line(kAttributeX, kLine + 1, width, kLine + 1);
 
     TReportBand &entry = LineBand(def, difflines::Entry, QStringLiteral("QRBandEntry"), kLine);
+    entry.KeepWithNext = true; // an entry's name heads its rows
     entry.Field(0, 1, QStringLiteral("Caption")).Bold().Width(kAttributeX - 4);
     entry.Field(kAttributeX, 1, QStringLiteral("Panel")).Bold().Width(width - kAttributeX);
 

@@ -63,6 +63,7 @@ TConvDiffReport::TConvDiffReport(TReportContext &aContext, TConvSeries aSeries)
     LineBand(def, ConvDiffLine::Last, QStringLiteral("QRBandLastSection"), 0);
 
     TReportBand &heading = LineBand(def, ConvDiffLine::Heading, QStringLiteral("QRBandSection"), 48);
+    heading.KeepWithNext = true;
     heading.Field(0, 8, QStringLiteral("Caption")).Bold().Size(11).Translated();
     heading.Field(0, 28, QStringLiteral("First")).Bold().Translated();
     heading.Label(kAttributeX, 28, QStringLiteral(QELT_TR_NOOP("Attribute"))).Bold();
@@ -71,6 +72,7 @@ TConvDiffReport::TConvDiffReport(TReportContext &aContext, TConvSeries aSeries)
     heading.Line(0, 46, width, 46);
 
     TReportBand &entry = LineBand(def, ConvDiffLine::Entry, QStringLiteral("QRBandEntry"), kLine);
+    entry.KeepWithNext = true; // an entry's name heads its rows
     entry.Field(0, 1, QStringLiteral("Caption")).Bold().Width(kAttributeX - 4).Printed(OnShown);
 
     TReportBand &row = LineBand(def, ConvDiffLine::Row, QStringLiteral("QRBandDifference"), kLine);

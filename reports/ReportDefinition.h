@@ -25,6 +25,20 @@
 //   bkChild        right after each print of its Master band (a continuation of it)
 //   bkSummary      once, after everything else (the closing band)
 //   bkPageFooter   at the bottom of every page (the last one too)
+//   bkContinued    at the top of every page a section goes on to, below the page and column headers:
+//                  Master a header band (printed there in place of that header, "Detectors
+//                  (continued)") or a data band whose current row's sub-details go on ("Zone 3
+//                  (continued)"); never printed in the walk itself
+//
+// Page breaks keep a report readable:
+//   - A heading stays with the band after it: when the two do not both fit below the last band, the
+//     heading goes to the next page with it (unless together they would not fit an empty page
+//     either). Headings are headers, group headers, data bands that head sub-detail bands, and the
+//     bands marked KeepWithNext. A band and its child bands likewise stay together.
+//   - A data band's header repeats at the top of every page its rows go on to (or its bkContinued
+//     band does), and so does the bkContinued band of a data band whose row's sub-details go on;
+//     enclosing sections first. The rows go on while the data band is printing them: its footer and
+//     what comes after it start no repetition.
 //
 // A band whose BeforePrint returns false is not printed; the bands that depend on it still run: a
 // suppressed data band's sub-details print for each of its rows all the same, its child bands do not.
@@ -148,6 +162,7 @@ enum class TBandKind {
     bkChild,
     bkSummary,
     bkPageFooter,
+    bkContinued,
 };
 
 struct TReportBand
@@ -160,6 +175,9 @@ struct TReportBand
     bool Shaded = false;
     // Each print starts on a new page, unless nothing has been placed below the page's headers yet.
     bool ForceNewPage = false;
+    // A heading of what follows it (a section's title, an entry's name): never the last band of a
+    // page (see above; headers, group headers and data bands over sub-details are headings anyway).
+    bool KeepWithNext = false;
     std::function<QString(TReportPrintContext &)> GroupKey;
     TBandBeforePrint BeforePrint;
     std::vector<TReportElement> Elements;

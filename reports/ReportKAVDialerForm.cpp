@@ -174,6 +174,7 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
     for (const char *kind : {"QRBandTelcoAccount", "QRBandIPAccount"}) {
         const bool telco = QLatin1String(kind) == QLatin1String("QRBandTelcoAccount");
         TReportBand &account = KindBand(def, kRows, QString::fromLatin1(kind), 48);
+        account.KeepWithNext = true; // the account's heading and column heads
         account.Label(kCaptionX[0], 2, QString::fromLatin1(telco ? QELT_TR_NOOP("Telco Account") : QELT_TR_NOOP("IP Account")))
             .Bold()
             .Size(11);
@@ -201,6 +202,7 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
                              OnTranslate(rows.AsString(QStringLiteral("C"))), continued,
                              rows.AsString(QStringLiteral("G"))};
             fContinuing = false;
+            fAccountRows = false;
             return true;
         };
     }
@@ -226,7 +228,8 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
     row.BeforePrint = [this, before = row.BeforePrint](TReportPrintContext &c) {
         if (!before(c))
             return false;
-        fContinuing = true;
+        fContinuing = fAccountRows;
+        fAccountRows = true;
         return true;
     };
 

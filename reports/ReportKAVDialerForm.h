@@ -41,7 +41,9 @@ private:
     void AddAccount(TBuild &aBuild, const TAccount &aAccount);
 
     TKAVPanel *fKAVPanel = nullptr;
-    // The header of the account being printed, repeated on the next page while it continues.
+    // The header of the account being printed, repeated on the next page while it continues: from
+    // its second row on (its first row goes to a new page with the header itself).
     bool fContinuing = false;
+    bool fAccountRows = false; // a row of the account has been printed
     QStringList fContinuation;
 };

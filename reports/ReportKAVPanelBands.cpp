@@ -9,6 +9,8 @@
 #include "reports/ReportKAVCorrelations.h"
 #include "reports/ReportLayout.h"
 
+#include <algorithm>
+
 using namespace kavbands;
 using namespace kavreport;
 
@@ -27,31 +29,20 @@ void TFormReportKAVPanel::AddPageHeader()
     header.System(kWidth - 270, 38, TSystemData::sdDateTime);
     header.Line(0, 76, kWidth, 76);
 
-    // The continuation chain: a section broken by the page repeats its heading here.
+    // A section broken by the page repeats its heading with "(continued)" at the top of the next.
     TReportBand &detectors = Continued(def, "QRChildDetectorsContinued", 3 * kLine + 28,
-                                       [this](TReportPrintContext &) { return fFlags.Detectors; });
+                                       QStringLiteral("QRSubDetailDetectorHeader"));
     detectors.Label(0, 4, QStringLiteral(QELT_TR_NOOP("Detectors"))).Bold().Size(11);
     ContinuedLabel(detectors, 100, 6);
-    Heads(detectors, 26, {{QELT_TR_NOOP("Loop"), kLoopX}, {QELT_TR_NOOP("Address"), kAddressX},
-                          {QELT_TR_NOOP("Model"), kModelX}, {QELT_TR_NOOP("Base Type"), kSecondX},
-                          {QELT_TR_NOOP("Messages"), kMessagesX}, {QELT_TR_NOOP("Sensitivity"), kSensX},
-                          {QELT_TR_NOOP("Verification"), kVerifyX}, {QELT_TR_NOOP("Pre Alarm"), kPreX},
-                          {QELT_TR_NOOP("Follows"), kFollowsX}, {QELT_TR_NOOP("Operation"), kOperationX}}, "Continued");
-    Heads(detectors, 26 + kLine, {{QELT_TR_NOOP("Device Type"), kModelX}, {QELT_TR_NOOP("Serial Number"), kSecondX},
-                                  {QELT_TR_NOOP("Alt. Sens."), kSensX}, {QELT_TR_NOOP("Alt. Verify"), kVerifyX},
-                                  {QELT_TR_NOOP("Alt. Pre"), kPreX}, {QELT_TR_NOOP("Latched"), kFollowsX},
-                                  {QELT_TR_NOOP("Alt Operation"), kOperationX}}, "Continued");
-    Heads(detectors, 26 + 2 * kLine, {{QELT_TR_NOOP("Follow CO"), kFollowsX}}, "Continued");
+    DetectorHeads(detectors, 26, "DetectorsContinued");
+    detectors.Line(0, 26 + 3 * kLine + 1, kWidth, 26 + 3 * kLine + 1);
 
-    TReportBand &modules = Continued(def, "QRChildModulesContinued", kLine + 30, [this](TReportPrintContext &c) {
-        return fFlags.Modules && !Set(c, "Module").Eof();
-    });
+    TReportBand &modules = Continued(def, "QRChildModulesContinued", kLine + 30, QStringLiteral("QRSubDetailModuleHeader"));
     modules.Label(0, 4, QStringLiteral(QELT_TR_NOOP("Modules"))).Bold().Size(11);
     ContinuedLabel(modules, 100, 6);
     HeadRow(modules, 26, kModuleHeads, "Continued");
 
-    TReportBand &zone = Continued(def, "QRChildZoneContinued", kLine + 30,
-                                  [this](TReportPrintContext &) { return fFlags.ZoneDevices; });
+    TReportBand &zone = Continued(def, "QRChildZoneContinued", kLine + 30, QStringLiteral("QRSubDetailZone"));
     zone.Label(0, 4, QStringLiteral(QELT_TR_NOOP("Zone"))).Bold().Size(11);
     zone.Field(60, 4, QStringLiteral("Number"), QStringLiteral("Zone")).Bold().Size(11);
     zone.Label(110, 6, QStringLiteral(QELT_TR_NOOP("Type:"))).Bold();
@@ -61,13 +52,11 @@ void TFormReportKAVPanel::AddPageHeader()
     ContinuedLabel(zone, 720, 6);
     HeadRow(zone, 26, kMemberHeads, "Zone");
 
-    TReportBand &ip = Continued(def, "QRChildIPContinued", kLine + 8,
-                                [this](TReportPrintContext &) { return fFlags.IPAccounts; });
+    TReportBand &ip = Continued(def, "QRChildIPContinued", kLine + 8, QStringLiteral("QRSubDetailIPHeading"));
     ip.Label(0, 4, QStringLiteral(QELT_TR_NOOP("IP Settings"))).Bold().Size(11);
     ContinuedLabel(ip, 110, 6);
 
-    TReportBand &key = Continued(def, "QRChildUserKeyContinued", 2 * kLine + 30,
-                                 [this](TReportPrintContext &) { return fFlags.UserKeys; });
+    TReportBand &key = Continued(def, "QRChildUserKeyContinued", 2 * kLine + 30, QStringLiteral("QRSubDetailUserKey"));
     key.Label(0, 4, QStringLiteral(QELT_TR_NOOP("User Key"))).Bold().Size(11);
     key.Field(QStringLiteral("User Key").size() * 7.5 + 15, 4, QStringLiteral("Id"), QStringLiteral("UserKey")).Bold().Size(11);
     ContinuedLabel(key, 130, 6);
@@ -77,15 +66,14 @@ void TFormReportKAVPanel::AddPageHeader()
     Heads(key, 26 + kLine + 4, {{QELT_TR_NOOP("Correlation"), 0}, {QELT_TR_NOOP("Description"), 100},
                                 {QELT_TR_NOOP("Type"), 500}}, "Key");
 
-    TReportBand &corr = Continued(def, "QRChildCorrelationContinued", 2 * kLine + 30,
-                                  [this](TReportPrintContext &) { return fFlags.Correlations; });
+    TReportBand &corr = Continued(def, "QRChildCorrelationContinued", 2 * kLine + 30, QStringLiteral("QRSubDetailCorrMembers"));
     corr.Field(0, 4, QStringLiteral("Description"), kavcorr::Correlations).Bold().Size(11);
     ContinuedLabel(corr, 420, 6);
     corr.Field(0, 26, QStringLiteral("MemberType"), kavcorr::Members).Translated().Bold();
     HeadRow(corr, 26 + kLine + 4, kMemberHeads, "Corr");
 
     TReportBand &annunciators = Continued(def, "QRChildAnnunciatorsContinued", kLine + 30,
-                                          [this](TReportPrintContext &) { return fFlags.Annunciators; });
+                                          QStringLiteral("QRSubDetailAnnunciatorHeader"));
     annunciators.Label(0, 4, QStringLiteral(QELT_TR_NOOP("Annunciators"))).Bold().Size(11);
     ContinuedLabel(annunciators, 120, 6);
     HeadRow(annunciators, 26, kAnnunciatorHeads, "Continued");
@@ -208,7 +196,7 @@ void TFormReportKAVPanel::AddPanelSections()
     AddConvTable(def, QStringLiteral("QRSubDetailAccount"), QStringLiteral("Account"), kAccounts, kAccountColumns);
     def.AddBand(TBandKind::bkFooter, QStringLiteral("QRBandAccountFooter"), 8).Master = QStringLiteral("QRSubDetailAccount");
 
-    // The IP dialers: the heading, the other receivers' blocks, then the SurGard blocks.
+    // The IP dialers: the heading over the other receivers' blocks, then the SurGard blocks.
     TReportBand &ipHead = Once(def, "QRSubDetailIPHeading", 30, [](TReportPrintContext &c) {
         return !Set(c, "IPSetting").IsEmpty();
     });
@@ -217,13 +205,22 @@ void TFormReportKAVPanel::AddPanelSections()
         TReportBand &block = def.AddBand(TBandKind::bkSubDetail,
                                          surGard ? QStringLiteral("QRSubDetailIPSurGard") : QStringLiteral("QRSubDetailIPSetting"), 0);
         block.DataSet = QStringLiteral("IPSetting");
+        block.Master = ipHead.Name;
         block.BeforePrint = [surGard](TReportPrintContext &c) { return IsSurGard(c) == surGard; };
         const auto number = [](TReportPrintContext &c, QString &v) { v = QString::number(Set(c, "IPSetting").RecNo()); };
-        block.Label(0, 6, surGard ? QStringLiteral(QELT_TR_NOOP("IP Dialer ")) : QStringLiteral(QELT_TR_NOOP("IP Dialer :"))).Bold();
-        block.Label(90, 6, QString()).Bold().Named(QStringLiteral("QRLabelIPDialerID")).Printed(number);
-        block.Label(200, 6, QStringLiteral(QELT_TR_NOOP("IP Receiver:"))).Bold();
-        block.Field(300, 6, QStringLiteral("IPReceiver"));
-        double y = 6 + kLine + 4;
+        // Caption and value rows from y at x, each value right of the column's widest caption.
+        const auto rows = [&block](double x, double y, std::span<const TConvCaptionField> fields) {
+            double widest = 0;
+            for (const TConvCaptionField &f : fields)
+                widest = std::max(widest, TReportFont{}.TextWidth(TranslateText(Text(f.Caption)))); // QELT_TR_NOOP
+            return AddConvRows(block, x, x + 8 + widest + 12, y, fields);
+        };
+        // (Spaced so that two SurGard blocks share a page below the section's heading.)
+        block.Label(0, 2, surGard ? QStringLiteral(QELT_TR_NOOP("IP Dialer ")) : QStringLiteral(QELT_TR_NOOP("IP Dialer :"))).Bold();
+        block.Label(90, 2, QString()).Bold().Named(QStringLiteral("QRLabelIPDialerID")).Printed(number);
+        block.Label(200, 2, QStringLiteral(QELT_TR_NOOP("IP Receiver:"))).Bold();
+        block.Field(300, 2, QStringLiteral("IPReceiver"));
+        double y = 2 + kLine + 2;
         if (surGard) {
             static constexpr TConvCaptionField kSurLeft[] = {
                 {QELT_TR_NOOP("Receiver Type"), "ReceiverType", cvTr}, {QELT_TR_NOOP("Protocol"), "Protocol", cvTr},
@@ -238,18 +235,18 @@ void TFormReportKAVPanel::AddPanelSections()
                 {QELT_TR_NOOP("Transmission Test Time"), "TransmissionTestTime", cvTr},
                 {QELT_TR_NOOP("Mask Out Monitor Events"), "MaskOutEvents", cvTr},
             };
-            y = std::max(AddConvRows(block, 0, 220, y, kSurLeft), AddConvRows(block, kRight, kRight + 250, y, kSurRight));
+            y = std::max(rows(0, y, kSurLeft), rows(kRight, y, kSurRight));
         } else {
             static constexpr TConvCaptionField kOther[] = {
                 {QELT_TR_NOOP("Receiver Type"), "ReceiverType", cvTr}, {QELT_TR_NOOP("Hello Time"), "HelloTime", cvTr},
                 {QELT_TR_NOOP("Receiver Number"), "ReceiverNumber", cvTr}, {QELT_TR_NOOP("Time Out"), "TimeOut", cvTr},
                 {QELT_TR_NOOP("Line Number"), "LineNumber", cvTr},
             };
-            y = AddConvRows(block, 0, 220, y, kOther);
+            y = rows(0, y, kOther);
         }
-        block.Label(0, y + 4, QStringLiteral(QELT_TR_NOOP("IP Account "))).Bold();
-        block.Label(90, y + 4, QString()).Bold().Printed(number);
-        y += kLine + 8;
+        block.Label(0, y + 2, QStringLiteral(QELT_TR_NOOP("IP Account "))).Bold();
+        block.Label(90, y + 2, QString()).Bold().Printed(number);
+        y += kLine + 4;
         Heads(block, y, {{QELT_TR_NOOP("Account ID"), 0}, {QELT_TR_NOOP("Account Restoration"), 150},
                          {QELT_TR_NOOP("Account Reporting"), 330}, {QELT_TR_NOOP("Primary IP"), 510},
                          {QELT_TR_NOOP("Primary Port"), 690}}, surGard ? "SurGard" : "");
@@ -259,7 +256,7 @@ void TFormReportKAVPanel::AddPanelSections()
         block.Field(330, y, QStringLiteral("AccountReporting")).Translated();
         block.Field(510, y, QStringLiteral("IP"));
         block.Field(690, y, QStringLiteral("TCPIPPort"));
-        y += kLine + 4;
+        y += kLine + 2;
         if (surGard) {
             static constexpr TConvCaptionField kPrimary[] = {
                 {QELT_TR_NOOP("Primary Response Time"), "ResponseTime"}, {QELT_TR_NOOP("Primary Account Code"), "ReceiverAccountCode"},
@@ -271,28 +268,21 @@ void TFormReportKAVPanel::AddPanelSections()
                 {QELT_TR_NOOP("Secondary Account Code"), "SecReceiverAccountCode"},
                 {QELT_TR_NOOP("Secondary Secure Communication"), "SecSecureCommunication", cvTr},
             };
-            y = std::max(AddConvRows(block, 0, 250, y, kPrimary), AddConvRows(block, kRight, kRight + 250, y, kSecondary));
+            y = std::max(rows(0, y, kPrimary), rows(kRight, y, kSecondary));
         } else {
             static constexpr TConvCaptionField kSecondary[] = {
                 {QELT_TR_NOOP("Secondary Receiver"), "SecondaryReceiver", cvTr}, {QELT_TR_NOOP("Secondary IP"), "SecIP"},
                 {QELT_TR_NOOP("Secondary Port"), "SecTCPIPPort"},
             };
-            y = AddConvRows(block, 0, 220, y, kSecondary);
+            y = rows(0, y, kSecondary);
         }
-        block.Line(0, y + 4, kWidth, y + 4);
-        block.Height = y + 8;
-        AfterPrint(def, block.Name, [this] { fFlags.IPAccounts = true; });
+        block.Line(0, y + 2, kWidth, y + 2);
+        block.Height = y + 4;
     }
-    Once(def, "QRSubDetailIPClosing", 6, [this](TReportPrintContext &) {
-        fFlags.IPAccounts = false;
-        return true;
-    });
+    def.AddBand(TBandKind::bkFooter, QStringLiteral("QRSubDetailIPClosing"), 6).Master = ipHead.Name;
 
     // Off-premises defaults.
-    TReportBand &opd = Once(def, "QRSubDetailOffPremises", 2 * kLine + 40, [this](TReportPrintContext &) {
-        fFlags.Detectors = false;
-        return true;
-    });
+    TReportBand &opd = Once(def, "QRSubDetailOffPremises", 2 * kLine + 40);
     opd.Label(0, 8, QStringLiteral(QELT_TR_NOOP("Off Premises Defaults"))).Bold().Size(12);
     opd.Label(0, 30, QStringLiteral(QELT_TR_NOOP("Operation"))).Bold();
     opd.Label(8, 30 + kLine + 2, QStringLiteral(QELT_TR_NOOP("Swinger Shutdown")));

@@ -1,8 +1,7 @@
 #pragma once
 // The building blocks of the addressable configuration report's bands (ReportKAVPanelBands.cpp and
 // ReportKAVPanelLists.cpp): positions, data access from a print context, column heads, and the bands
-// that print once, that act after another band's print, and that continue a section below the page
-// header.
+// that print once and that continue a section at the top of the next page.
 #include "file_formats/ClientDataSet.h"
 #include "foundation/StringResource.h"
 #include "reports/ReportDefinition.h"
@@ -84,23 +83,12 @@ inline TReportBand &Once(TReportDefinition &def, const char *name, double height
     return band;
 }
 
-// A band after master's print that prints nothing and runs act (what happens once a band is out).
-inline void AfterPrint(TReportDefinition &def, const QString &master, std::function<void()> act)
+// The heading a section repeats at the top of a page it goes on to, in master's place (a header) or
+// below the page header while master's row goes on (a data band).
+inline TReportBand &Continued(TReportDefinition &def, const char *name, double height, const QString &master)
 {
-    TReportBand &band = def.AddBand(TBandKind::bkChild, master + QStringLiteral("After"), 0);
+    TReportBand &band = def.AddBand(TBandKind::bkContinued, Text(name), height);
     band.Master = master;
-    band.BeforePrint = [act = std::move(act)](TReportPrintContext &) {
-        act();
-        return false;
-    };
-}
-
-// A continuation band below the page header, printing while when holds.
-inline TReportBand &Continued(TReportDefinition &def, const char *name, double height, TBandBeforePrint when)
-{
-    TReportBand &band = def.AddBand(TBandKind::bkChild, Text(name), height);
-    band.Master = kHeader;
-    band.BeforePrint = std::move(when);
     return band;
 }
 
@@ -115,10 +103,20 @@ inline void HeadRow(TReportBand &band, double y, std::span<const THead> heads, c
         Heads(band, y, {h}, suffix);
 }
 
-inline constexpr THead kDetectorHeads1[] = {{QELT_TR_NOOP("Model"), kModelX}, {QELT_TR_NOOP("Base Type"), kSecondX},
-                                            {QELT_TR_NOOP("Sensitivity"), kSensX}, {QELT_TR_NOOP("Verification"), kVerifyX},
-                                            {QELT_TR_NOOP("Pre Alarm"), kPreX}, {QELT_TR_NOOP("Follows"), kFollowsX},
-                                            {QELT_TR_NOOP("Operation"), kOperationX}};
+// The detector heads, three lines from y, each caption over the value it names.
+inline void DetectorHeads(TReportBand &band, double y, const char *suffix)
+{
+    Heads(band, y, {{QELT_TR_NOOP("Loop"), kLoopX}, {QELT_TR_NOOP("Address"), kAddressX},
+                    {QELT_TR_NOOP("Model"), kModelX}, {QELT_TR_NOOP("Base Type"), kSecondX},
+                    {QELT_TR_NOOP("Messages"), kMessagesX}, {QELT_TR_NOOP("Sensitivity"), kSensX},
+                    {QELT_TR_NOOP("Verification"), kVerifyX}, {QELT_TR_NOOP("Pre Alarm"), kPreX},
+                    {QELT_TR_NOOP("Follows"), kFollowsX}, {QELT_TR_NOOP("Operation"), kOperationX}}, suffix);
+    Heads(band, y + kLine, {{QELT_TR_NOOP("Device Type"), kModelX}, {QELT_TR_NOOP("Serial Number"), kSecondX},
+                            {QELT_TR_NOOP("Alt. Sens."), kSensX}, {QELT_TR_NOOP("Alt. Verify"), kVerifyX},
+                            {QELT_TR_NOOP("Alt. Pre"), kPreX}, {QELT_TR_NOOP("Latched"), kFollowsX},
+                            {QELT_TR_NOOP("Alt Operation"), kOperationX}}, suffix);
+    Heads(band, y + 2 * kLine, {{QELT_TR_NOOP("Follow CO"), kFollowsX}}, suffix);
+}
 inline constexpr THead kModuleHeads[] = {{QELT_TR_NOOP("Loop"), kLoopX}, {QELT_TR_NOOP("Address"), kAddressX},
                                          {QELT_TR_NOOP("Model"), kModelX}, {QELT_TR_NOOP("Device Type"), kModuleTypeX},
                                          {QELT_TR_NOOP("Serial Number"), kModuleSerialX},

@@ -59,7 +59,6 @@ void TFormReportKAVPanel::SetFileName(const QString &aFileName)
         fData.Nest(QString::fromLatin1(list), kPanelSet, QString::fromLatin1(list));
     for (const char *list : kLoopLists)
         fData.Nest(QString::fromLatin1(list), QStringLiteral("Loop"), QString::fromLatin1(list));
-    fFlags = {};
     ApplyPanelModel();
 
     // The reset option's sets: system event 3003.
@@ -78,7 +77,6 @@ void TFormReportKAVPanel::SetFileName(const QString &aFileName)
 
 void TFormReportKAVPanel::BeforeRun()
 {
-    fFlags = {};
     // NAC 3 and 4 follow the class of NAC 1 and 2.
     fNAC1ClassA = fNAC2ClassA = false;
     TClientDataSet &nacs = fData.Get(QStringLiteral("NACZone"));
@@ -115,13 +113,16 @@ void TFormReportKAVPanel::ApplyPanelModel()
         model = EnumName(fPanel->GetPropPanel()->GetModel());
     if (!IsModelWithoutMapping(model))
         return;
-    // No "Mapping Enabled" line, no serial number; the heading's second line reads "Base Type".
+    // No "Mapping Enabled" line, no serial number; the detector heads' second line reads "Base Type"
+    // (the heading and its continuation alike).
     static const QStringList kHidden{QStringLiteral("QRLabelMapping"), QStringLiteral("QRDBTextMapping"),
-                                     QStringLiteral("QRLabelBaseTypeHead"), QStringLiteral("QRDBTextSerialNumber")};
+                                     QStringLiteral("QRLabelBaseTypeHead"), QStringLiteral("QRLabelBaseTypeHeadDetectorsContinued"),
+                                     QStringLiteral("QRDBTextSerialNumber")};
     for (TReportBand &band : fDefinition.Bands)
         std::erase_if(band.Elements, [](const TReportElement &e) { return kHidden.contains(e.Name); });
-    if (TReportElement *e = fDefinition.FindElement(QStringLiteral("QRLabelSerialNumberHead")))
-        e->Text = QStringLiteral(QELT_TR_NOOP("Base Type"));
+    for (const char *name : {"QRLabelSerialNumberHead", "QRLabelSerialNumberHeadDetectorsContinued"})
+        if (TReportElement *e = fDefinition.FindElement(QString::fromLatin1(name)))
+            e->Text = QStringLiteral(QELT_TR_NOOP("Base Type"));
 }
 
 QString TFormReportKAVPanel::DeviceTypeText(TReportPrintContext &c, const QString &deviceSet)

@@ -32,26 +32,13 @@ public:
 
     // The panel object (not owned; it must outlive the report).
     void SetExpectedPanel(TKAVPanel *aPanel) { fPanel = aPanel; }
-    // PanelFileName: reads the panel document through "KAVPanel.xtr", clears the continuation flags,
-    // takes the context's edition and builds the correlation document (which needs the panel).
+    // PanelFileName: reads the panel document through "KAVPanel.xtr", takes the context's edition and builds the correlation document (which needs the panel).
     // Raises EQeltError naming the file.
     void SetFileName(const QString &aFileName) override;
     // The project name, the panel, then the file.
     void Fill(const TReportRequest &aRequest) override;
 
 private:
-    // Which section continues on the next page (one report's own state).
-    struct TSectionContinuationFlags
-    {
-        bool Detectors = false;
-        bool Modules = false;
-        bool ZoneDevices = false;
-        bool IPAccounts = false;
-        bool UserKeys = false;
-        bool Correlations = false;
-        bool Annunciators = false;
-    };
-
     // The sections (ReportKAVPanelBands.cpp).
     void AddPageHeader();
     void AddPanelSections();
@@ -61,7 +48,7 @@ private:
     void AddCorrelationSection();
     void AddClosingSections();
 
-    // Before every run: the flags cleared, the NAC classes and the zones with devices read.
+    // Before every run: the NAC classes and the zones with devices read.
     void BeforeRun();
     // The models without mapping and serial numbers: their lines taken out of the bands.
     void ApplyPanelModel();
@@ -76,7 +63,6 @@ private:
     TKAVPanel *fPanel = nullptr;
     // The edition the model names are printed in: the context's, read with the data file.
     TChannel fEdition = ZMB;
-    TSectionContinuationFlags fFlags;
     // The single-bit zone values some device on loops 1 to 4 is in (Zone, or a detector's SecZone).
     std::set<quint64> fZonesWithDevices;
     // NAC 1 and NAC 2 of class "A": NAC 3 and NAC 4 are not printed.

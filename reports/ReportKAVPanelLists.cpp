@@ -28,16 +28,11 @@ TReportBand &Header(TReportDefinition &def, const QString &rows, double height, 
     return header;
 }
 
-TReportBand &Closing(TReportDefinition &def, const QString &rows, const char *device, std::function<void()> act)
+TReportBand &Closing(TReportDefinition &def, const QString &rows, const char *device)
 {
     TReportBand &footer = def.AddBand(TBandKind::bkFooter, rows + QStringLiteral("Footer"), 8);
     footer.Master = rows;
-    footer.BeforePrint = [set = Text(device), act = std::move(act)](TReportPrintContext &c) {
-        if (c.DataSet(set).IsEmpty())
-            return false;
-        act();
-        return true;
-    };
+    footer.BeforePrint = [set = Text(device)](TReportPrintContext &c) { return !c.DataSet(set).IsEmpty(); };
     return footer;
 }
 
@@ -82,15 +77,8 @@ void TFormReportKAVPanel::AddLoopSections()
     const QString detectors = QStringLiteral("QRSubDetailDetector");
     TReportBand &dHead = Header(def, detectors, 3 * kLine + 30, "Detector");
     dHead.Label(0, 6, QStringLiteral(QELT_TR_NOOP("Detectors"))).Bold().Size(11);
-    HeadRow(dHead, 26, kDetectorHeads1);
-    Heads(dHead, 26 + kLine, {{QELT_TR_NOOP("Loop"), kLoopX}, {QELT_TR_NOOP("Address"), kAddressX},
-                              {QELT_TR_NOOP("Device Type"), kModelX}, {QELT_TR_NOOP("Serial Number"), kSecondX},
-                              {QELT_TR_NOOP("Messages"), kMessagesX}, {QELT_TR_NOOP("Alt. Sens."), kSensX},
-                              {QELT_TR_NOOP("Alt. Verify"), kVerifyX}, {QELT_TR_NOOP("Alt. Pre Alarm"), kPreX},
-                              {QELT_TR_NOOP("Latched"), kFollowsX}, {QELT_TR_NOOP("AltOperation"), kOperationX}});
-    Heads(dHead, 26 + 2 * kLine, {{QELT_TR_NOOP("Follow CO"), kFollowsX}});
+    DetectorHeads(dHead, 26, "");
     dHead.Line(0, 26 + 3 * kLine + 1, kWidth, 26 + 3 * kLine + 1);
-    AfterPrint(def, dHead.Name, [this] { fFlags.Detectors = true; });
 
     TReportBand &d = def.AddBand(TBandKind::bkSubDetail, detectors, 3 * kLine + 4);
     d.DataSet = QStringLiteral("Detector");
@@ -134,7 +122,7 @@ void TFormReportKAVPanel::AddLoopSections()
     d.Field(kOperationX, y2, QStringLiteral("AltOperation")).Named(QStringLiteral("QRDBTextAltOperation")).Wrapped(115).Printed(operation(true));
     d.Field(kFollowsX, 1 + 2 * kLine, QStringLiteral("Follow_CO"));
     d.Line(0, 3 * kLine + 3, kWidth, 3 * kLine + 3).Colored(Qt::lightGray);
-    Closing(def, detectors, "Detector", [this] { fFlags.Detectors = false; });
+    Closing(def, detectors, "Detector");
 
     // Modules.
     const QString modules = QStringLiteral("QRSubDetailModule");
@@ -142,7 +130,6 @@ void TFormReportKAVPanel::AddLoopSections()
     mHead.Label(0, 6, QStringLiteral(QELT_TR_NOOP("Modules"))).Bold().Size(11);
     HeadRow(mHead, 26, kModuleHeads, "Module");
     mHead.Line(0, 26 + kLine + 1, kWidth, 26 + kLine + 1);
-    AfterPrint(def, mHead.Name, [this] { fFlags.Modules = true; });
     TReportBand &m = def.AddBand(TBandKind::bkSubDetail, modules, kLine + 2);
     m.DataSet = QStringLiteral("Module");
     m.Master = loop.Name;
@@ -158,7 +145,7 @@ void TFormReportKAVPanel::AddLoopSections()
             .Printed([this, name = name](TReportPrintContext &c, QString &v) {
                 v = DevicePropertyText(c, QStringLiteral("Module"), "", name, v);
             });
-    Closing(def, modules, "Module", [this] { fFlags.Modules = false; });
+    Closing(def, modules, "Module");
 }
 
 void TFormReportKAVPanel::AddZoneSection()
@@ -209,12 +196,7 @@ void TFormReportKAVPanel::AddZoneSection()
         }
         TReportBand &row = def.AddBand(TBandKind::bkSubDetail, Text(r.Band), kLine + 2);
         row.Master = walk;
-        row.BeforePrint = [this, r](TReportPrintContext &c) {
-            if (!InZone(c, r.Set, r.Field))
-                return false;
-            fFlags.ZoneDevices = true;
-            return true;
-        };
+        row.BeforePrint = [r](TReportPrintContext &c) { return InZone(c, r.Set, r.Field); };
         MemberRow(row, r.Group, Text(r.Set), kLoop);
         row.Find(row.Name + QStringLiteral("Model"))->Printed([this, r](TReportPrintContext &c, QString &v) {
             v = RemoveModelPrefixes(r.Detector ? ZoneModelText(v, r.Reading, Value(c, r.Set, "DeviceType"), fEdition)
@@ -226,10 +208,7 @@ void TFormReportKAVPanel::AddZoneSection()
     }
     TReportBand &closing = def.AddBand(TBandKind::bkFooter, QStringLiteral("QRBandZoneFooter"), 8);
     closing.Master = loops.Name;
-    closing.BeforePrint = [this](TReportPrintContext &c) {
-        fFlags.ZoneDevices = false;
-        return fZonesWithDevices.contains(ZoneBit(c));
-    };
+    closing.BeforePrint = [this](TReportPrintContext &c) { return fZonesWithDevices.contains(ZoneBit(c)); };
     closing.Line(0, 4, kWidth, 4);
 }
 
@@ -252,10 +231,6 @@ void TFormReportKAVPanel::AddUserKeySection()
     key.Field(180, 30, QStringLiteral("UserKeyFunction")).Translated();
     Heads(key, 30 + kLine + 4, {{QELT_TR_NOOP("Correlation"), 0}, {QELT_TR_NOOP("Description"), 100},
                                 {QELT_TR_NOOP("Type"), 500}}, "UserKey");
-    AfterPrint(def, key.Name, [this] {
-        fFlags.UserKeys = true;
-        fFlags.ZoneDevices = false;
-    });
 
     TReportBand &rows = def.AddBand(TBandKind::bkSubDetail, QStringLiteral("QRSubDetailUserKeyCorrelation"), kLine + 1);
     rows.DataSet = QStringLiteral("Correlation");
@@ -273,7 +248,7 @@ void TFormReportKAVPanel::AddUserKeySection()
         const char *type = group && devices ? QELT_TR_NOOP("Members + Group") : group ? QELT_TR_NOOP("Group") : QELT_TR_NOOP("Members");
         v = TranslateText(Text(type)); // QELT_TR_NOOP
     });
-    Closing(def, rows.Name, "Correlation", [this] { fFlags.UserKeys = false; });
+    Closing(def, rows.Name, "Correlation");
 }
 
 void TFormReportKAVPanel::AddCorrelationSection()
@@ -315,7 +290,6 @@ void TFormReportKAVPanel::AddCorrelationSection()
     TReportElement &type = group.Field(8, 2, QStringLiteral("MemberType")).Translated().Bold();
     type.Font.Underline = true;
     HeadRow(group, 4 + kLine, kMemberHeads, "Members");
-    AfterPrint(def, group.Name, [this] { fFlags.Correlations = true; });
 
     const auto model = [this](TReportPrintContext &, QString &v) { v = ReportModelText(v, fEdition); };
     QString last;
@@ -346,12 +320,7 @@ void TFormReportKAVPanel::AddCorrelationSection()
     events.Master = group.Name;
     events.Label(kGroupX, 1, QStringLiteral(QELT_TR_NOOP("Events")));
     events.Field(kDescriptionX, 1, QStringLiteral("Name")).Translated();
-    TReportBand &closing = def.AddBand(TBandKind::bkFooter, QStringLiteral("QRBandCorrMembersFooter"), 6);
-    closing.Master = events.Name;
-    closing.BeforePrint = [this](TReportPrintContext &) {
-        fFlags.Correlations = false;
-        return true;
-    };
+    def.AddBand(TBandKind::bkFooter, QStringLiteral("QRBandCorrMembersFooter"), 6).Master = events.Name;
 }
 
 void TFormReportKAVPanel::AddClosingSections()
@@ -375,13 +344,7 @@ void TFormReportKAVPanel::AddClosingSections()
                                              kAnnunciators, kAnnunciatorColumns);
     TReportBand &aHead = *def.FindBand(annunciators.Name + QStringLiteral("Header"));
     HeadRow(aHead, aHead.Height - kLine - 4, kAnnunciatorHeads);
-    AfterPrint(def, aHead.Name, [this] { fFlags.Annunciators = true; });
-    TReportBand &aClosing = def.AddBand(TBandKind::bkFooter, QStringLiteral("QRBandAnnunciatorFooter"), 8);
-    aClosing.Master = annunciators.Name;
-    aClosing.BeforePrint = [this](TReportPrintContext &) {
-        fFlags.Annunciators = false;
-        return true;
-    };
+    def.AddBand(TBandKind::bkFooter, QStringLiteral("QRBandAnnunciatorFooter"), 8).Master = annunciators.Name;
 
     TReportBand &printer = Once(def, "QRSubDetailPrinter", 2 * kLine + 24);
     printer.Label(0, 8, QStringLiteral(QELT_TR_NOOP("Printer / VQB"))).Bold().Size(12);

@@ -136,7 +136,9 @@ QString WithoutWord(const QString &aValue, const char *aWord)
 QString SilenceTimerText(const QString &aValue)
 {
     const QString text = aValue.trimmed();
-    return text.compare(QLatin1String("Off"), Qt::CaseInsensitive) == 0 ? text : text + QStringLiteral(" minutes");
+    // "off" in any letter case is the value "Off" (the panel's own documents store it in lower case).
+    return text.compare(QLatin1String("Off"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Off")
+                                                                         : text + QStringLiteral(" minutes");
 }
 
 bool IsModelWithoutMapping(const QString &aModel)

@@ -43,8 +43,8 @@ bool HasHeatOperation(const QString &aModel, const QString &aDeviceType);
 // "_" as blanks, the word aWord removed, trimmed (the follows and alternate operation columns,
 // before translation).
 QString WithoutWord(const QString &aValue, const char *aWord);
-// The silence timer: trimmed, " minutes" appended unless it is "Off" in any letter case (a new panel
-// stores "off") (before translation).
+// The silence timer: trimmed, " minutes" appended; "Off" in any letter case (a new panel stores
+// "off") is the value "Off" (before translation).
 QString SilenceTimerText(const QString &aValue);
 
 // The panel models without loop mapping and detector serial numbers ("QYXD", "QYXE", "ZFRA", "ZFRB").

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <numeric>
+#include <set>
 
 QString OnTranslate(const QString &value)
 {
@@ -24,6 +27,19 @@ namespace {
 
 constexpr double kEpsilon = 0.01;
 
+// A data band while it prints its rows (one pass of it): what a new page repeats of it.
+struct TFrame
+{
+    const TReportBand *Band = nullptr;
+    std::vector<const TReportBand *> Headers; // its headers printed for this pass
+    bool HeaderPlaced = false;                // one of them is on a page
+    int Row = 0;                              // the current row, 1 for the first
+    bool RowPlaced = false;                   // the current row's band is on a page
+};
+
+// What a printed band is to the data band it belongs to.
+enum class TBandRole { brOther, brHeader, brRow };
+
 // One printed band, laid out from its own top (y 0); x from the left margin.
 struct TBandImage
 {
@@ -33,6 +49,25 @@ struct TBandImage
     std::vector<TPageFill> Fills;
     std::vector<TPageLine> Lines;
     std::vector<TPageText> Texts;
+    std::shared_ptr<TFrame> Frame;
+    TBandRole Role = TBandRole::brOther;
+    int Row = 0;
+
+    bool Empty() const { return Height <= kEpsilon && Fills.empty() && Lines.empty() && Texts.empty(); }
+    // The same band without its contents (the parts of a band cut between pages).
+    TBandImage Part(double height) const
+    {
+        TBandImage part{Name, Shaded, height, {}, {}, {}, Frame, Role, Row};
+        return part;
+    }
+};
+
+// A band's place in the data band it belongs to.
+struct TBandPlace
+{
+    std::shared_ptr<TFrame> Frame;
+    TBandRole Role = TBandRole::brOther;
+    int Row = 0;
 };
 
 // Greedy word wrap of one line of text to width (a word longer than the width is cut by characters).
@@ -85,9 +120,12 @@ public:
         fPages.PageSize = fDef.PageSize();
         fPages.Margin = fDef.Margin;
         double footers = 0;
-        for (const TReportBand &b : fDef.Bands)
+        for (const TReportBand &b : fDef.Bands) {
             if (b.Kind == TBandKind::bkPageFooter)
                 footers += b.Height;
+            if (b.Kind == TBandKind::bkSubDetail)
+                fMasters.insert(b.Master);
+        }
         fFooterTop = fPages.PageSize.height() - fDef.Margin - footers;
         if (fDef.StartReport == TStartReport::srRunStart)
             Start();
@@ -106,6 +144,7 @@ public:
         for (const TReportBand &b : fDef.Bands)
             if (b.Kind == TBandKind::bkSummary)
                 PrintBand(b);
+        Flush();
         FinishPage();
         return std::move(fPages);
     }
@@ -154,19 +193,30 @@ private:
 
     void RunDataBand(const TReportBand &band)
     {
-        PrintAttached(TBandKind::bkHeader, band.Name);
-        if (band.DataSet.isEmpty()) {
-            PrintBand(band);
+        auto frame = std::make_shared<TFrame>();
+        frame->Band = &band;
+        fFrames.push_back(frame);
+        for (const TReportBand &h : fDef.Bands)
+            if (h.Kind == TBandKind::bkHeader && h.Master == band.Name
+                && PrintBand(h, {frame, TBandRole::brHeader, 0}))
+                frame->Headers.push_back(&h);
+        const auto row = [&] {
+            ++frame->Row;
+            frame->RowPlaced = false;
+            GroupBreaks(band);
+            PrintBand(band, {frame, TBandRole::brRow, frame->Row});
             RunChildrenOf(band.Name);
+        };
+        if (band.DataSet.isEmpty()) {
+            row();
         } else {
             TClientDataSet &rows = DataSet(band.DataSet);
-            for (rows.First(); !rows.Eof(); rows.Next()) {
-                GroupBreaks(band);
-                PrintBand(band);
-                RunChildrenOf(band.Name);
-            }
-            CloseGroups(band.Name);
+            for (rows.First(); !rows.Eof(); rows.Next())
+                row();
         }
+        fFrames.pop_back(); // the rows are done: no page repeats this band's header from here on
+        if (!band.DataSet.isEmpty())
+            CloseGroups(band.Name);
         PrintAttached(TBandKind::bkFooter, band.Name);
     }
 
@@ -195,7 +245,19 @@ private:
                 PrintAttached(TBandKind::bkGroupFooter, g.Name);
     }
 
-    bool PrintBand(const TReportBand &band)
+    // A heading: it stays on the page of the band that follows it.
+    bool IsHeading(const TReportBand &band) const
+    {
+        switch (band.Kind) {
+        case TBandKind::bkHeader:
+        case TBandKind::bkGroupHeader: return true;
+        case TBandKind::bkDetail:
+        case TBandKind::bkSubDetail: return band.KeepWithNext || fMasters.contains(band.Name);
+        default: return band.KeepWithNext;
+        }
+    }
+
+    bool PrintBand(const TReportBand &band, const TBandPlace &place = {})
     {
         fBand = &band;
         if (band.BeforePrint && !band.BeforePrint(*this))
@@ -204,13 +266,34 @@ private:
             fBandStarted = true;
             Start();
         }
-        if (band.ForceNewPage && !fFixed && !fFresh)
-            NewPage();
+        if (band.ForceNewPage && !fFixed) {
+            Flush();
+            if (!fFresh)
+                NewPage();
+        }
         TBandImage image = Build(band);
-        Place(image);
+        image.Frame = place.Frame;
+        image.Role = place.Role;
+        image.Row = place.Row;
+        if (fFixed) {
+            Place(image);
+            for (const TReportBand &child : fDef.Bands)
+                if (child.Kind == TBandKind::bkChild && child.Master == band.Name)
+                    PrintBand(child);
+            return true;
+        }
+        // The band and its child bands go together; a heading waits for the band after it.
+        const bool heading = IsHeading(band);
+        ++fHold;
+        Queue(std::move(image), heading);
         for (const TReportBand &child : fDef.Bands)
             if (child.Kind == TBandKind::bkChild && child.Master == band.Name)
                 PrintBand(child);
+        --fHold;
+        if (heading && !fPending.empty())
+            fPending.back().Keep = true;
+        if (fHold == 0 && !fPending.empty() && !fPending.back().Keep)
+            Flush();
         return true;
     }
 
@@ -328,8 +411,29 @@ private:
         for (const TReportBand &b : fDef.Bands)
             if (b.Kind == TBandKind::bkColumnHeader)
                 PrintBand(b);
+        // The sections that go on: the headers of the data bands whose rows go on, and the
+        // continuations of the rows whose sub-details go on, the enclosing ones first.
+        for (const std::shared_ptr<TFrame> &frame : std::vector(fFrames)) {
+            if (frame->HeaderPlaced)
+                for (const TReportBand *header : frame->Headers) {
+                    const TReportBand *continued = ContinuedBand(header->Name);
+                    PrintBand(continued ? *continued : *header);
+                }
+            if (frame->RowPlaced)
+                if (const TReportBand *continued = ContinuedBand(frame->Band->Name))
+                    PrintBand(*continued);
+        }
         fFixed = false;
         fFresh = true;
+        fBodyTop = fY;
+    }
+
+    const TReportBand *ContinuedBand(const QString &master) const
+    {
+        for (const TReportBand &b : fDef.Bands)
+            if (b.Kind == TBandKind::bkContinued && b.Master == master)
+                return &b;
+        return nullptr;
     }
 
     void FinishPage()
@@ -342,9 +446,85 @@ private:
         fFixed = false;
     }
 
-    void Place(TBandImage &image)
+    // ---- Placing the bands of the body ----
+
+    struct TQueued
     {
-        if (!fFixed && !fFresh && fY + image.Height > fFooterTop + kEpsilon)
+        TBandImage Image;
+        bool Keep = false; // waits for the band after it
+    };
+
+    double PendingHeight() const
+    {
+        double height = 0;
+        for (const TQueued &q : fPending)
+            height += q.Image.Height;
+        return height;
+    }
+
+    // The room of an empty page below its headers.
+    double PageRoom() const { return fFooterTop - fBodyTop; }
+
+    void Queue(TBandImage image, bool keep)
+    {
+        // A band that prints nothing is no band to keep a heading with.
+        if (image.Empty() && !fPending.empty() && fPending.back().Keep)
+            keep = true;
+        fPending.push_back({std::move(image), keep});
+        // Headings that together do not fit an empty page cannot stay together: the first ones go.
+        while (fPending.size() > 1 && PendingHeight() - fPending.back().Image.Height > PageRoom() + kEpsilon) {
+            TBandImage front = std::move(fPending.front().Image);
+            fPending.erase(fPending.begin());
+            Place(front);
+        }
+    }
+
+    // Places the waiting bands as one: on this page when they fit below the last band, else on the
+    // next one. When they would not fit an empty page either, the band that ends them is cut where
+    // it stands, provided its first line fits there with the bands before it.
+    void Flush()
+    {
+        if (fPending.empty())
+            return;
+        std::vector<TQueued> unit;
+        unit.swap(fPending);
+        const double height = std::accumulate(unit.begin(), unit.end(), 0.0,
+                                              [](double sum, const TQueued &q) { return sum + q.Image.Height; });
+        bool cutLast = false;
+        if (height > fFooterTop - fY + kEpsilon) {
+            if (height <= PageRoom() + kEpsilon) {
+                if (!fFresh)
+                    NewPage();
+            } else if (unit.size() > 1) {
+                const TBandImage &last = unit.back().Image;
+                const double lead = height - last.Height + FirstLineHeight(last);
+                if (!fFresh && lead > fFooterTop - fY + kEpsilon)
+                    NewPage();
+                cutLast = true;
+            }
+        }
+        for (std::size_t i = 0; i < unit.size(); ++i)
+            Place(unit[i].Image, cutLast && i + 1 == unit.size());
+    }
+
+    // The height of a band's first line of text (all of it when it holds none).
+    static double FirstLineHeight(const TBandImage &image)
+    {
+        double top = image.Height;
+        double bottom = image.Height;
+        for (const TPageText &t : image.Texts)
+            if (t.Rect.top() < top) {
+                top = t.Rect.top();
+                bottom = t.Rect.bottom();
+            }
+        return std::min(bottom, image.Height);
+    }
+
+    // Places one band below the last: on a new page when it does not fit (unless cutHere: then it is
+    // cut where it stands), cut between pages when it is taller than the room.
+    void Place(TBandImage &image, bool cutHere = false)
+    {
+        if (!fFixed && !fFresh && !cutHere && fY + image.Height > fFooterTop + kEpsilon)
             NewPage();
         // (When the headers leave no room at all, the band goes below them as it is.)
         while (!fFixed && fY + image.Height > fFooterTop + kEpsilon && fFooterTop - fY > kEpsilon)
@@ -355,8 +535,8 @@ private:
             fFresh = false;
     }
 
-    // A band taller than the room left on a fresh page: the part that fits goes on this page, cut
-    // between lines of text; the rest is returned, to go on the next page.
+    // A band taller than the room left: the part that fits goes on this page, cut between lines of
+    // text; the rest is returned, to go on the next page.
     TBandImage SplitOff(const TBandImage &image)
     {
         const double room = fFooterTop - fY;
@@ -375,8 +555,8 @@ private:
         if (cut <= kEpsilon)
             cut = std::min(room, image.Height);
 
-        TBandImage head{image.Name, image.Shaded, cut, {}, {}, {}};
-        TBandImage tail{image.Name, image.Shaded, image.Height - cut, {}, {}, {}};
+        TBandImage head = image.Part(cut);
+        TBandImage tail = image.Part(image.Height - cut);
         for (const TPageText &t : image.Texts) {
             if (t.Rect.top() < cut - kEpsilon) {
                 head.Texts.push_back(t);
@@ -414,12 +594,18 @@ private:
             page.Fills.push_back({f.Rect.translated(at), f.Color});
         for (const TPageLine &l : image.Lines)
             page.Lines.push_back({l.Line.translated(at), l.Color, l.Width});
-        TPrintedBand band{image.Name, int(page.Texts.size()), int(image.Texts.size()), image.Shaded};
+        TPrintedBand band{image.Name, int(page.Texts.size()), int(image.Texts.size()), image.Shaded, y, image.Height};
         for (const TPageText &t : image.Texts) {
             page.Texts.push_back(t);
             page.Texts.back().Rect.translate(at);
         }
         page.Bands.push_back(band);
+        if (image.Frame) {
+            if (image.Role == TBandRole::brHeader)
+                image.Frame->HeaderPlaced = true;
+            else if (image.Role == TBandRole::brRow && image.Row == image.Frame->Row)
+                image.Frame->RowPlaced = true;
+        }
     }
 
     TReportDefinition &fDef;
@@ -429,8 +615,13 @@ private:
     TReportPages fPages;
     const TReportBand *fBand = nullptr;
     std::map<QString, QString> fGroupKeys; // the open groups: header band → its key
+    std::set<QString> fMasters;            // the bands that sub-detail bands name as their master
+    std::vector<std::shared_ptr<TFrame>> fFrames; // the data bands printing their rows, outermost first
+    std::vector<TQueued> fPending;                // bands waiting to be placed together
+    int fHold = 0;                                // > 0 while a band's child bands print
     double fY = 0;
     double fFooterTop = 0;
+    double fBodyTop = 0; // below this page's headers
     bool fFixed = false; // placing headers or footers: no page break
     bool fFresh = true;  // nothing placed below the headers of this page yet
     bool fBandStarted = false;

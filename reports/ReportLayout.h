@@ -3,8 +3,9 @@
 // the bands as ReportDefinition.h describes them, asks each band's BeforePrint, runs the print handlers
 // of its fields, translates captions and the fields marked for it, shades rows, stretches bands to
 // their text, and breaks pages: a band that does not fit below the last one starts a new page (after
-// the page footer of the old one and the page and column headers of the new one); a band taller than a
-// whole page is cut between its lines.
+// the page footer of the old one and the page and column headers of the new one, then the headers of
+// the sections that go on); a heading goes with the band after it and a band with its child bands
+// (ReportDefinition.h); a band taller than a whole page is cut between its lines.
 //
 // Captions are translated with TranslateText; a field marked Translated prints its value with every
 // "_" replaced by a blank, then translated (an unknown text comes back unchanged). Row shading: a

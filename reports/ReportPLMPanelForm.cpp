@@ -7,6 +7,8 @@
 #include "reports/ReportConvCommon.h"
 #include "reports/ReportRegistry.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kRoot = QStringLiteral("Panel");
@@ -94,8 +96,9 @@ TFormReportPLMPanel::TFormReportPLMPanel(TReportContext &aContext) : TBandReport
     TReportBand &idc = AddConvTable(def, QStringLiteral("QRSubDetailIDCZone"), QStringLiteral("IDCZone"), kIDCZones, kIDCColumns);
     constexpr double kSecondLine = 19;
     for (const TConvColumn &item : kIDCSecondLine) {
-        idc.Label(item.X, kSecondLine, QString::fromUtf8(item.Caption)).Size(9);
-        const double valueX = item.X + item.Width;
+        TReportElement &caption = idc.Label(item.X, kSecondLine, QString::fromUtf8(item.Caption)).Size(9);
+        // The value clear of its caption however wide that prints.
+        const double valueX = item.X + std::max(item.Width, caption.Font.TextWidth(TranslateText(caption.Text)) + 4); // QELT_TR_NOOP
         if (QLatin1String(item.Field) == QLatin1String("Coder")) {
             idc.Label(valueX, kSecondLine, QString()).Size(9).Named(QStringLiteral("QRLabelCoder")).Printed(
                 [](TReportPrintContext &c, QString &value) {

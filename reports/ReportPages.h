@@ -37,14 +37,17 @@ struct TPageFill
     QColor Color;
 };
 
-// One band as printed: its name, its texts (a range of the page's Texts, in element order) and
-// whether the row shading coloured it.
+// One band as printed: its name, its texts (a range of the page's Texts, in element order), whether
+// the row shading coloured it, and where it stands on the page (its top and height; the part of it
+// this page holds when a band taller than a page was cut).
 struct TPrintedBand
 {
     QString Name;
     int FirstText = 0;
     int TextCount = 0;
     bool Shaded = false;
+    double Top = 0;
+    double Height = 0;
 };
 
 struct TReportPage

@@ -76,6 +76,7 @@ TFormReportREL::TFormReportREL(TReportContext &aContext) : TBandReport(aContext)
     loop.ForceNewPage = true;
 
     TReportBand &module = KindBand(def, kRows, QStringLiteral("QRBandModule"), 26);
+    module.KeepWithNext = true;
     module.Label(0, 4, QStringLiteral(QELT_TR_NOOP("REL"))).Bold().Size(12);
     module.Label(60, 6, QStringLiteral(QELT_TR_NOOP("Loop"))).Bold();
     module.Field(102, 6, QStringLiteral("A"));
@@ -83,6 +84,7 @@ TFormReportREL::TFormReportREL(TReportContext &aContext) : TBandReport(aContext)
     module.Field(278, 6, QStringLiteral("B"));
 
     TReportBand &device = KindBand(def, kRows, QStringLiteral("QRBandDevice"), 40);
+    device.KeepWithNext = true; // the device and the heads of its correlations
     device.Field(10, 2, QStringLiteral("A")).Bold().Translated();
     device.Label(120, 2, QStringLiteral(QELT_TR_NOOP("Address:"))).Bold();
     device.Field(188, 2, QStringLiteral("B"));

@@ -36,7 +36,7 @@ bool TReportRegistry::IsRegistered(TReportForm aForm) const
     return fBuilders.count(aForm) != 0;
 }
 
-std::unique_ptr<TBandReport> TReportRegistry::Make(const TReportRequest &aRequest)
+std::unique_ptr<TBandReport> TReportRegistry::MakeReport(const TReportRequest &aRequest)
 {
     const auto it = fBuilders.find(aRequest.Form);
     if (it == fBuilders.end() || !it->second)
@@ -49,7 +49,7 @@ std::unique_ptr<TBandReport> TReportRegistry::Make(const TReportRequest &aReques
 
 TReportPages TReportRegistry::PrepareReport(const TReportRequest &aRequest, const std::function<void()> &aOnStart)
 {
-    std::unique_ptr<TBandReport> report = Make(aRequest);
+    std::unique_ptr<TBandReport> report = MakeReport(aRequest);
     report->OnStartReport = [aOnStart](TBandReport *) {
         if (aOnStart)
             aOnStart();
@@ -101,7 +101,7 @@ void TReportRegistry::ShowReport(const TReportRequest &aRequest)
     };
     if (!aRequest.PagesFileName.isEmpty()) {
         // The prepared pages are kept in the report's page file first, by a form of their own.
-        std::unique_ptr<TBandReport> saved = Make(aRequest);
+        std::unique_ptr<TBandReport> saved = MakeReport(aRequest);
         saved->OnStartReport = [this](TBandReport *) { fWindows.CloseWaitingBox(); };
         if (!fill(*saved))
             return;
@@ -111,7 +111,7 @@ void TReportRegistry::ShowReport(const TReportRequest &aRequest)
         if (!SaveReportPages(saved->Prepare(), aRequest.PagesFileName, TReportFileFormat::rffQRP, error))
             throw EQeltError(error);
     }
-    std::unique_ptr<TBandReport> report = Make(aRequest);
+    std::unique_ptr<TBandReport> report = MakeReport(aRequest);
     report->OnStartReport = [this](TBandReport *) { fWindows.CloseWaitingBox(); };
     if (!fill(*report))
         return;

@@ -130,9 +130,11 @@ public:
     // Steps 2 and 3 alone: the report made, filled and laid out, without box, cursor or preview (the
     // export of a report without showing it, and tests). Raises EQeltError.
     TReportPages PrepareReport(const TReportRequest &aRequest, const std::function<void()> &aOnStart = {});
+    // The report form of the request, made by its builder and not filled (a reader of the form's
+    // bands besides its pages). Raises EQeltError for an unregistered form.
+    std::unique_ptr<TBandReport> MakeReport(const TReportRequest &aRequest);
 
 private:
-    std::unique_ptr<TBandReport> Make(const TReportRequest &aRequest);
 
     TReportWindows &fWindows;
     TReportContext fContext;

@@ -2,6 +2,7 @@
 
 #include "foundation/HelpViewer.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobalConvert.h"
 #include "foundation/QeltError.h"
 #include "foundation/UserPrompt.h"
 #include "property_model/EnumInfo.h"
@@ -11,7 +12,6 @@
 #include "users/ProjectNameModel.h"
 #include "users/UserComponent.h"
 
-#include <QLocale>
 
 using namespace ProjectMsg;
 
@@ -97,7 +97,7 @@ TProjectManagerModel::TProjectManagerModel(TProjectManagerEnvironment aEnv) : fE
     if (!fEnv.Now)
         fEnv.Now = [] { return QDateTime::currentDateTime(); };
     if (!fEnv.DateText)
-        fEnv.DateText = [](const QDateTime &aStamp) { return QLocale().toString(aStamp.date(), QLocale::ShortFormat); };
+        fEnv.DateText = [](const QDateTime &aStamp) { return LocalShortDateText(aStamp.date()); };
 }
 
 void TProjectManagerModel::Changed()

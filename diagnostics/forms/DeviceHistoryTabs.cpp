@@ -91,7 +91,7 @@ QString ChartDateTimeFormat()
     const QLocale locale;
     QString time = locale.timeFormat(QLocale::LongFormat);
     time.remove(QLatin1Char('t'));
-    return locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time.trimmed();
+    return LocalShortDatePattern() + QLatin1Char(' ') + time.trimmed();
 }
 
 // A day number as the axis counts time: milliseconds of the same wall-clock time in local time.

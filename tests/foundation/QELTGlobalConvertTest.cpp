@@ -3,6 +3,8 @@
 #include "foundation/QeltError.h"
 
 #include <QtEndian>
+#include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,6 +58,23 @@ TEST(DateTimeTextToLocal, EmptyFormatUsesLocalDateAndTimeButDropsMidnight)
     // The process date separator is "/" whatever the locale writes.
     EXPECT_FALSE(LocalShortDateText(day).contains(QLatin1Char('.')));
     EXPECT_FALSE(LocalShortDateText(day).contains(QLatin1Char('-')));
+}
+
+// The short date is numbers between "/" in every locale; the C locale (no language chosen, as under
+// LANG=C) writes the program's own "MM/dd/yyyy", as the facia clock does, not a month name.
+TEST(LocalShortDateText, NumbersBetweenSlashesAndTheCLocaleWritesMonthDayYear)
+{
+    const QDate day(2024, 3, 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,4}/\\d{1,2}/\\d{1,4}$")).match(LocalShortDateText(day)).hasMatch())
+        << S(LocalShortDateText(day));
+    if (QLocale::system().language() == QLocale::C) {
+        EXPECT_EQ(S(LocalShortDateText(day)), "03/01/2024");
+        EXPECT_EQ(S(LocalShortDatePattern()), "MM/dd/yyyy");
+    }
+    // A date the C locale wrote with its former pattern still reads.
+    QDate read;
+    EXPECT_TRUE(LocalTextToDate(QStringLiteral("1 Mar 2024"), read));
+    EXPECT_EQ(read, day);
 }
 
 TEST(DayNumber, RoundTripsAndRoundsToTheMillisecond)

@@ -59,9 +59,12 @@ TEST_F(KAVPanelReportTest, ModelsWithoutMappingHideMappingAndSerialNumber)
         EXPECT_EQ(row.contains("5550001"), !hidden) << row.toStdString();
         EXPECT_EQ(head.contains("Serial Number"), !hidden) << head.toStdString();
         EXPECT_EQ(head.count("Base Type"), 1) << head.toStdString();
-        // The first line reads Model, (Base Type), Sensitivity; the second Device Type, Serial Number or Base Type.
-        EXPECT_TRUE(head.contains(hidden ? "Model | Sensitivity" : "Model | Base Type | Sensitivity"));
-        EXPECT_TRUE(head.contains(hidden ? "Device Type | Base Type" : "Device Type | Serial Number"));
+        // Each caption over the value it names: the first line Loop, Address, Model, (Base Type),
+        // Messages; the second Device Type, then Serial Number or Base Type.
+        EXPECT_TRUE(head.contains(hidden ? "Loop | Address | Model | Messages | Sensitivity"
+                                         : "Loop | Address | Model | Base Type | Messages | Sensitivity"))
+            << head.toStdString();
+        EXPECT_TRUE(head.contains(hidden ? "Device Type | Base Type | Alt. Sens." : "Device Type | Serial Number | Alt. Sens."));
     }
 }
 
@@ -165,8 +168,9 @@ TEST_F(KAVPanelReportTest, PanelDataValueRules)
     ASSERT_TRUE(panel);
     const QString comment = QString(90, 'a') + QString(90, 'b') + QString(20, 'c');
     Set(*panel, "/KAVPanel/Comment/@Comment", comment);
-    // The silence timers: minutes unless off (a new panel stores "off").
-    const char *const timers[][3] = {{"10", "Off", "10 minutes | Off"}, {"off", "5", "off | 5 minutes"}};
+    // The silence timers: minutes unless off, which prints "Off" however it is stored (a new panel
+    // stores "off").
+    const char *const timers[][3] = {{"10", "Off", "10 minutes | Off"}, {"off", "5", "Off | 5 minutes"}};
     for (const auto &t : timers) {
         Set(*panel, "/KAVPanel/@AutoSignalSilence", t[0]);
         Set(*panel, "/KAVPanel/@InSuiteAutoSignalSilenceTimer", t[1]);
@@ -201,8 +205,13 @@ TEST_F(KAVPanelReportTest, DetectorsBrokenByAPageContinueUnderTheirHeading)
         EXPECT_TRUE(page.BandTexts(page.Bands[size_t(at)]).join(' ').startsWith("Detectors (continued)"));
     }
     EXPECT_GE(continued, 1);
-    // Once the detectors are closed no later page repeats them.
     const QStringList bands = PrintedBands(pages);
+    // The continuation names the columns as the heading does.
+    const QString heading = Starting(bands, "QRSubDetailDetectorHeader:").value(0).section(": ", 1);
+    const QString again = Starting(bands, "QRChildDetectorsContinued:").value(0).section(": ", 1);
+    EXPECT_TRUE(heading.startsWith("Detectors | Loop | Address | Model | Base Type | Messages |")) << heading.toStdString();
+    EXPECT_EQ(again, QString(heading).replace("Detectors | ", "Detectors | (continued) | "));
+    // Once the detectors are closed no later page repeats them.
     const QStringList after = bands.mid(bands.indexOf("QRSubDetailDetectorFooter: "));
     EXPECT_TRUE(Starting(after, "QRChildDetectorsContinued").isEmpty());
     // A second report in the same process starts from clear flags.

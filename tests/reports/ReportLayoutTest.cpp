@@ -85,9 +85,108 @@ TEST(ReportLayoutTest, PagesBreakBetweenBandsWithHeadersFootersAndNumbers)
         }
     }
     EXPECT_EQ(rows, 120);
-    // The group's captions print once, where its rows start; a column header would repeat.
-    EXPECT_EQ(pages.Dump().count(QStringLiteral("Captions:")), 1);
-    EXPECT_TRUE(pages.Pages[1].Bands[1].Name == QLatin1String("Rows"));
+    // The rows' captions (their header) repeat at the top of each page the rows go on to.
+    EXPECT_EQ(pages.Dump().count(QStringLiteral("Captions:")), 3);
+    for (int p = 1; p < pages.PageCount(); ++p) {
+        EXPECT_EQ(pages.Pages[std::size_t(p)].Bands[1].Name, QStringLiteral("Captions"));
+        EXPECT_EQ(pages.Pages[std::size_t(p)].Bands[2].Name, QStringLiteral("Rows"));
+    }
+}
+
+// A heading (here the group's band, which heads its items, and the items' captions) goes to the next
+// page with the first band it heads when that band does not fit under it; what ends a section
+// repeats nothing.
+TEST(ReportLayoutTest, AHeadingGoesToTheNextPageWithTheBandItHeads)
+{
+    // Page 1 holds 906 units below its header: group A's 46 items leave 40, room for B's band and
+    // captions (38) but not for its first item as well.
+    TGroups groups = ManyItems(46);
+    groups[0].first = QStringLiteral("A");
+    groups.push_back({QStringLiteral("B"), {{"b1", "Fire"}, {"b2", "Fire"}}});
+    TTwoLevel report(groups);
+    const TReportPages pages = report.Layout();
+    ASSERT_EQ(pages.PageCount(), 2);
+    const std::vector<TPrintedBand> &first = pages.Pages[0].Bands;
+    EXPECT_EQ(first[first.size() - 2].Name, QStringLiteral("Rows")) << pages.Dump().toStdString();
+    EXPECT_EQ(pages.Pages[1].BandTexts(pages.Pages[1].Bands[1]), QStringList({"B"})) << pages.Dump().toStdString();
+    EXPECT_EQ(pages.Pages[1].Bands[2].Name, QStringLiteral("Captions"));
+    EXPECT_EQ(pages.Dump().count(QStringLiteral("Captions:")), 2) << "A's captions are not repeated for B";
+    // Where the band stands: right below the page header, and the page header's height above it.
+    EXPECT_DOUBLE_EQ(pages.Pages[1].Bands[1].Top, report.Def.Margin + 30);
+    EXPECT_DOUBLE_EQ(pages.Pages[1].Bands[1].Height, 20);
+}
+
+// A heading over a band taller than a page stays where it stands when the band's first line fits
+// below it (the band is cut there), and goes to the next page with the band when it does not.
+TEST(ReportLayoutTest, AHeadingOverABandTallerThanAPageKeepsItsFirstLine)
+{
+    QString memo;
+    for (int i = 1; i <= 80; ++i)
+        memo += QStringLiteral("line %1\n").arg(i);
+    for (const int before : {40, 46}) { // 148 or 40 units left on page 1
+        SCOPED_TRACE(before);
+        TGroups groups = ManyItems(before);
+        groups.push_back({QStringLiteral("B"), {{"tall", "Fire"}}});
+        TTwoLevel report(groups);
+        report.Def.FindBand(QStringLiteral("Rows"))->Elements.front().Printed([memo](TReportPrintContext &, QString &v) {
+            if (v == QLatin1String("tall"))
+                v = memo;
+        });
+        const TReportPages pages = report.Layout();
+        ASSERT_GE(pages.PageCount(), 3);
+        const bool stays = before == 40;
+        const QString page1 = pages.Dump().split(QStringLiteral("--- page 2 ---")).front();
+        EXPECT_EQ(page1.contains(QStringLiteral("Master: B")), stays) << pages.Dump().toStdString();
+        EXPECT_EQ(page1.contains(QStringLiteral("line 1 |")), stays);
+        // Every band lies above the footer.
+        for (const TReportPage &page : pages.Pages)
+            for (const TPrintedBand &band : page.Bands)
+                if (band.Name != QLatin1String("Foot")) {
+                    EXPECT_LE(band.Top + band.Height, pages.PageSize.height() - report.Def.Margin - 24 + 0.01) << band.Name.toStdString();
+                }
+    }
+}
+
+TEST(ReportLayoutTest, ABandStaysWithItsChildBand)
+{
+    // Rows of 18 with a child of 12: after 28 of them page 1 has 28 units left, room for a row but
+    // not for its child.
+    TTwoLevel report(ManyItems(40));
+    TReportBand &more = report.Def.AddBand(TBandKind::bkChild, QStringLiteral("More"), 12);
+    more.Master = QStringLiteral("Rows");
+    more.Label(20, 0, QStringLiteral("more"));
+    const TReportPages pages = report.Layout();
+    ASSERT_EQ(pages.PageCount(), 2);
+    for (const TReportPage &page : pages.Pages)
+        for (std::size_t b = 0; b < page.Bands.size(); ++b)
+            if (page.Bands[b].Name == QLatin1String("Rows")) {
+                EXPECT_EQ(page.Bands[b + 1].Name, QStringLiteral("More")) << pages.Dump().toStdString();
+            }
+    EXPECT_EQ(pages.Dump().count(QStringLiteral("Rows")), 40);
+}
+
+// A continued band prints in the place of the header it names, and a data band's continued band at
+// the top of a page its row's sub-details go on to, the enclosing one first.
+TEST(ReportLayoutTest, ContinuedBandsStandForTheSectionThatGoesOn)
+{
+    TTwoLevel report(ManyItems(120));
+    TReportBand &heads = report.Def.AddBand(TBandKind::bkContinued, QStringLiteral("CaptionsGoOn"), 18);
+    heads.Master = QStringLiteral("Captions");
+    heads.Label(20, 1, QStringLiteral("Name (continued)"));
+    TReportBand &group = report.Def.AddBand(TBandKind::bkContinued, QStringLiteral("MasterGoesOn"), 20);
+    group.Master = QStringLiteral("Master");
+    group.Field(0, 2, QStringLiteral("Name")).Printed([](TReportPrintContext &, QString &v) { v += " (continued)"; });
+    const TReportPages pages = report.Layout();
+    ASSERT_EQ(pages.PageCount(), 3);
+    const QString dump = pages.Dump();
+    EXPECT_EQ(dump.count(QStringLiteral("Captions:")), 1);
+    for (int p = 1; p < 3; ++p) {
+        const TReportPage &page = pages.Pages[std::size_t(p)];
+        EXPECT_EQ(page.BandTexts(page.Bands[1]), QStringList({"Only (continued)"})) << dump.toStdString();
+        EXPECT_EQ(page.BandTexts(page.Bands[2]), QStringList({"Name (continued)"}));
+        EXPECT_EQ(page.Bands[3].Name, QStringLiteral("Rows"));
+    }
+    EXPECT_FALSE(pages.Pages[0].BandTexts(pages.Pages[0].Bands[1]).join("").contains("continued"));
 }
 
 TEST(ReportLayoutTest, ColumnHeadersRepeatAndTitleOnlyOnTheFirstPage)
