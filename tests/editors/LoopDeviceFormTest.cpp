@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(World.Valid(error)) << error.toStdString();
         Panel = World.NewPanel(WXLC, 22, 2, QStringLiteral("Form"), error);
         ASSERT_TRUE(Panel) << error.toStdString();
-        Address = std::make_unique<THelpAddress>(World.Files(), qelttest::SourceDir() + QStringLiteral("/help"));
+        Address = std::make_unique<THelpAddress>(World.Files(), qelttest::HelpDir());
         Form = std::make_unique<TFormConfig>(
             *Panel, TLoopDeviceWindowDeps{World.Catalogue(), KAV_NRV, aRole, *Address, Prompt, {}});
         Form->resize(1200, 800);

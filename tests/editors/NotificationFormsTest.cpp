@@ -172,7 +172,7 @@ TEST_F(NotificationFormsTest, GridEditsTheSameRowOfEveryShownObject)
 
 TEST_F(NotificationFormsTest, InspectorGivesIPAccountRowsTheirFrame)
 {
-    THelpAddress address(World.Files(), qelttest::SourceDir() + QStringLiteral("/help"));
+    THelpAddress address(World.Files(), qelttest::HelpDir());
     TFormObjectInspector inspector(address, Prompt, TInspectorServices{});
     inspector.show();
     TPropNotification &row = *Zone(1)[0];

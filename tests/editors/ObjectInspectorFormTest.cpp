@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         InspectorTest::SetUp();
-        Address = std::make_unique<THelpAddress>(World.Files(), SourceDir() + QStringLiteral("/help"));
+        Address = std::make_unique<THelpAddress>(World.Files(), HelpDir());
         Form = std::make_unique<TFormObjectInspector>(*Address, Prompt, TInspectorServices{});
         Form->Model().OnShowError = [this](TPropEditorModel &, const QString &aMessage) { Shown << aMessage; };
         Form->show();

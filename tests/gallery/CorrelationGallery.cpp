@@ -60,7 +60,7 @@ TRelationEditorContext Context(qelttest::TGalleryFixture &f, TCorrelationGallery
 {
     auto &help = f.Keep(std::make_unique<TNoHelp>());
     return {*aGallery.Panel, Administrator, KAV_NRV, aLast, f.Files().AppPath() + QStringLiteral("FORMS.INI"),
-            QString(), help, f.Prompt()};
+            TCorrelationModel::kHelpContext, help, f.Prompt()};
 }
 
 std::unique_ptr<QWidget> CorrelationEditor(qelttest::TGalleryFixture &f)

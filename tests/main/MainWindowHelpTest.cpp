@@ -77,7 +77,7 @@ TEST_F(MainWindowHelpTest, TheCommunicationHelpButtonOpensItsPageOfTheHelpFile)
 {
     Keys->BitBtnHelpClick();
     ASSERT_EQ(Viewer.Topics.size(), 1);
-    const THelpAddress address(Files(), qelttest::SourceDir() + QStringLiteral("/help"));
+    const THelpAddress address(Files(), qelttest::HelpDir());
     const QUrl page = address.PageUrl(Viewer.Topics[0]);
     ASSERT_TRUE(page.isLocalFile()) << Viewer.Topics[0].toStdString();
     EXPECT_TRUE(QFileInfo::exists(page.toLocalFile())) << page.toLocalFile().toStdString();

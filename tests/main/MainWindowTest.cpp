@@ -210,7 +210,7 @@ protected:
     void Start(const QString &aProgramName = QStringLiteral("QYX-TOLC"))
     {
         fGlobals = std::make_unique<TQELTStartup>(Environment(aProgramName));
-        fLogon = std::make_unique<TFormLogonDialogs>(THelpAddress(*KAVFiles, qelttest::SourceDir() + "/help"));
+        fLogon = std::make_unique<TFormLogonDialogs>(THelpAddress(*KAVFiles, qelttest::HelpDir()));
         fModel = std::make_unique<TMainWindowModel>(TMainWindowEnvironment{.Channel = CurrentChannel,
                                                                            .Files = *KAVFiles,
                                                                            .Settings = *RegIniObj,

@@ -238,7 +238,7 @@ protected:
     TrainingWindow()
         : Settings(ZMB, Panels.Folder.DataPath() + QStringLiteral("/Settings.ini")),
           Project(Files(), Settings, Panels.Prompt), Users(Files(), Panels.Prompt),
-          LogonDialogs(THelpAddress(Files(), qelttest::SourceDir() + QStringLiteral("/help")))
+          LogonDialogs(THelpAddress(Files(), qelttest::HelpDir()))
     {
         QDir().mkpath(Files().TrainingDir());
         QDir().mkpath(Files().SoundFolder());

@@ -204,7 +204,7 @@ TEST_F(TrainingMode, HelpEntriesFollowTheSetting)
 {
     TUsers users(Files(), Prompt);
     TPropProject project(Files(), Settings, Prompt);
-    TFormLogonDialogs dialogs(THelpAddress(Files(), qelttest::SourceDir() + QStringLiteral("/help")));
+    TFormLogonDialogs dialogs(THelpAddress(Files(), qelttest::HelpDir()));
     TMainWindowModel window(TMainWindowEnvironment{.Channel = ZMB,
                                                    .Files = Files(),
                                                    .Settings = Settings,

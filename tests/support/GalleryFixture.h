@@ -24,7 +24,7 @@ namespace qelttest {
 class TGalleryFixture
 {
 public:
-    TGalleryFixture() : fFiles(fDir.path()), fHelp(fFiles, SourceDir() + QStringLiteral("/help"))
+    TGalleryFixture() : fFiles(fDir.path()), fHelp(fFiles, HelpDir())
     {
         fValid = fDir.isValid() && CopyFolder(FixturesDir() + QStringLiteral("/gallery/data"), fDir.path());
     }

@@ -172,5 +172,5 @@ protected:
     TPropProject fProject{fFiles, fSettings, fPrompt};
     std::unique_ptr<TUsers> fUsers;
     std::unique_ptr<TLogonContext> fContext;
-    TFormLogonDialogs fUi{THelpAddress(fFiles, qelttest::SourceDir() + "/help")};
+    TFormLogonDialogs fUi{THelpAddress(fFiles, qelttest::HelpDir())};
 };
