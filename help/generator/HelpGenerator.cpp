@@ -12,9 +12,8 @@
 //   - the index (the full help's "index.htm", which the Help menu opens), listing every page.
 // OUT is emptied first. Problems (a text that cannot be read, a link to no page, a topic without
 // text) are printed; a text or catalogue that cannot be read fails the run.
-#include "HelpText.h"
-
 #include "foundation/HelpTopics.h"
+#include "help/generator/HelpText.h"
 #include "main/HelpCatalog.h"
 #include "property_model/PropertyComponent.h"
 

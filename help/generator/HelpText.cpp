@@ -1,4 +1,4 @@
-#include "HelpText.h"
+#include "help/generator/HelpText.h"
 
 #include <QDir>
 #include <QDirIterator>

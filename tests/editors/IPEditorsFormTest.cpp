@@ -11,6 +11,7 @@
 #include "foundation/HelpAddress.h"
 #include "editors/DaylightSavingModel.h"
 #include "property_model/PropertyKAVPanel.h"
+#include "support/HelpPages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 

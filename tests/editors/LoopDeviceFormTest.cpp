@@ -7,6 +7,7 @@
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
 #include "sim/SimKAVWorld.h"
+#include "support/HelpPages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"

@@ -13,6 +13,7 @@
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
+#include "support/HelpPages.h"
 #include "support/FormDriver.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"

@@ -13,6 +13,7 @@
 #include "foundation/XMLTemplates.h"
 #include "panels/ConvPanel.h"
 #include "panels/PanelReports.h"
+#include "support/HelpPages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProjectFolder.h"
 #include "support/TestFiles.h"

@@ -9,6 +9,7 @@
 #include "main/forms/QELTForm.h"
 #include "panels/ConvPanel.h"
 #include "property_model/PropertyProject.h"
+#include "support/HelpPages.h"
 #include "support/FaciaPanels.h"
 #include "support/FormDriver.h"
 #include "support/TestFiles.h"

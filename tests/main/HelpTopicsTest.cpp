@@ -20,6 +20,7 @@
 #include "panels/KAVPanel.h"
 #include "property_model/PropertyInfo.h"
 #include "sim/SimKAVWorld.h"
+#include "support/HelpPages.h"
 #include "support/FaciaPanels.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"

@@ -9,6 +9,7 @@
 #include "main/MainWindowHelp.h"
 #include "main/StatusDiagnostic.h"
 #include "panels/KAVPanel.h"
+#include "support/HelpPages.h"
 #include "support/TestFiles.h"
 
 #include <QFileInfo>

@@ -30,6 +30,7 @@
 #include "panels/KAVPanel.h"
 #include "panels/KAVTemplate.h"
 #include "PanelOpeningFixture.h"
+#include "support/HelpPages.h"
 #include "support/WaitFor.h"
 #include "property_model/PropertyProject.h"
 #include "support/FormDriver.h"

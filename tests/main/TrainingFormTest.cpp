@@ -11,6 +11,7 @@
 #include "main/forms/TrainingBinding.h"
 #include "main/forms/TrainingForms.h"
 #include "property_model/PropertyProject.h"
+#include "support/HelpPages.h"
 #include "support/FaciaPanels.h"
 #include "support/FormDriver.h"
 #include "support/ScriptedDialogs.h"

@@ -10,6 +10,7 @@
 #include "main/TrainingMode.h"
 #include "main/TrainingWindows.h"
 #include "property_model/PropertyProject.h"
+#include "support/HelpPages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"

@@ -6,6 +6,7 @@
 // help pages of the sources.
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
+#include "support/HelpPages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"

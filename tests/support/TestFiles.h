@@ -30,9 +30,6 @@ mode_t FileMode(const QString &path);
 // "qelt-source" that the build places beside each test program. No absolute source path is compiled
 // into the tests, so a build in another clone of the sources can reuse what ccache stored.
 QString SourceDir();
-// The help pages the build made (the build's folder "help", beside the program): $QELT_HELP_DIR when
-// set, otherwise the nearest "help" folder with the index page above the test program's folder.
-QString HelpDir();
 // SourceDir() + "/tests/fixtures": the small sample files, read-only.
 QString FixturesDir();
 // The content of a file below FixturesDir, e.g. Fixture("xml/P1.EXT"); a missing fixture is a test

@@ -11,6 +11,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/RegIniComponent.h"
 #include "property_model/PropertyProject.h"
+#include "support/HelpPages.h"
 #include "support/FormDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompt.h"
