@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The help pane over the build's pages, as the program has it.
@@ -163,18 +165,36 @@ TEST_F(HelpTopics, APropertyPageSaysWhatTheSettingDoes)
     };
     const TCase cases[] = {
         // An addressable panel's choice: caption, choices and a new panel's value.
-        {"KAV/Panel_AC_Fail_Delay.HTM", {"<h1>AC Fail Delay</h1>", "<b>Choices</b>", "<b>New value</b>"}},
-        // A number with its range; a text with its length.
-        {"KAV/Panel_Number_of_Loops.HTM", {"<b>Choices</b>"}},
-        // A password's page never gives a value.
-        {"KAV/Panel_Password.HTM", {"Password"}},
+        {"KAV/Panel_AC_Fail_Delay.HTM", {"<h1>AC Fail Delay</h1>", "<b>Choices</b>", "<b>New value</b>", "15 hours"}},
+        // The choices differ by model: each model's own.
+        {"KAV/Panel_Number_of_Loops.HTM", {"<b>QYXF, WXLC, PVNC:</b>", "1, 2, 3, 4"}},
+        // The rule the editor applies: a class A zone locks its partner; KROA's class is fixed.
+        {"KRO_CONV/IDCs_IDC_Class.HTM", {"locks it", "<b>KROA:</b>", "Shown only"}},
+        // What a CMS path hides.
+        {"KAV/CMSPath_CMS_Path.HTM", {"inactive", "Modem or None"}},
+        // A range and a length.
+        {"KAV/IPAccountTCP_IP_Port.HTM", {"1025 to 65535"}},
+        {"KAV/Panel_Panel_Name.HTM", {"Up to 32 characters"}},
+        // A page named after a value has the value's own sentences.
+        {"KAV/Event_AC_Power_Event.HTM", {"<h1>Event: AC Power</h1>", "mains"}},
     };
     for (const TCase &c : cases) {
         const QString page = Text(help.PageOf(QString::fromLatin1(c.Page)));
         for (const char *says : c.Says)
             EXPECT_TRUE(page.contains(QLatin1String(says))) << c.Page << " lacks " << says;
     }
-    EXPECT_FALSE(Text(help.PageOf(QStringLiteral("KAV/Panel_Password.HTM"))).contains(QLatin1String("New value")));
+    // A secret's page never gives a value.
+    for (const char *secret : {"KAV/Panel_Password.HTM", "KAV/IPAccountEncryption_Key.HTM", "KRO_CONV/Panel_Passcode.HTM"}) {
+        const QString page = Text(help.PageOf(QString::fromLatin1(secret)));
+        EXPECT_FALSE(page.isEmpty()) << secret;
+        EXPECT_FALSE(page.contains(QLatin1String("New value"))) << secret;
+    }
+    // A device model's page lists the device types the model takes.
+    const auto model = std::find_if(catalog.PropertyTopics().begin(), catalog.PropertyTopics().end(), [](const auto &t) {
+        return t.Property == QLatin1String("Model") && !t.Value.isEmpty() && dynamic_cast<TPropDevice *>(t.Object);
+    });
+    ASSERT_NE(model, catalog.PropertyTopics().end());
+    EXPECT_TRUE(Text(help.PageOf(model->Page)).contains(QLatin1String("<b>Device types</b>"))) << model->Page.toStdString();
 }
 
 // Through the inspector as the program uses it: every row of every group of a new addressable and
