@@ -111,7 +111,8 @@ struct THelpCatalog::TWorld
 
     TPanelDeps Deps(TChannel aEdition, TDefaultDevices *aCatalogue)
     {
-        TPanelDeps deps{Files, Prompt, Status, Reports, [] { return QStringLiteral("Help"); }, [] { return kMade; }};
+        TPanelDeps deps{
+            Files, Prompt, Status, Reports, [] { return QStringLiteral("Help"); }, [] { return kMade; }};
         deps.Channel = aEdition;
         deps.Catalogue = aCatalogue;
         return deps;
@@ -128,15 +129,35 @@ struct THelpCatalog::TWorld
         std::unique_ptr<TPanelBase> panel;
         // The documents carry no codes: the pages need none.
         switch (aModel) {
-        case KROA: text = BuildNewKROPanelXML(TKROModel::KROA, kMade, QString()); panel = std::make_unique<TPanelKROA>(deps); break;
-        case KROB: text = BuildNewKROPanelXML(TKROModel::KROB, kMade, QString()); panel = std::make_unique<TPanelKROB>(deps); break;
-        case KROC: text = BuildNewKROPanelXML(TKROModel::KROC, kMade, QString()); panel = std::make_unique<TPanelKROC>(deps); break;
-        case PLMA: text = BuildNewPLMPanelXML(3, QStringLiteral("PLMA"), kMade, QString()); panel = std::make_unique<TPanelPLMA>(deps); break;
-        case PLMB: text = BuildNewPLMPanelXML(5, QStringLiteral("PLMB"), kMade, QString()); panel = std::make_unique<TPanelPLMB>(deps); break;
-        case PLMC: text = BuildNewPLMPanelXML(10, QStringLiteral("PLMC"), kMade, QString()); panel = std::make_unique<TPanelPLMC>(deps); break;
+        case KROA:
+            text = BuildNewKROPanelXML(TKROModel::KROA, kMade, QString());
+            panel = std::make_unique<TPanelKROA>(deps);
+            break;
+        case KROB:
+            text = BuildNewKROPanelXML(TKROModel::KROB, kMade, QString());
+            panel = std::make_unique<TPanelKROB>(deps);
+            break;
+        case KROC:
+            text = BuildNewKROPanelXML(TKROModel::KROC, kMade, QString());
+            panel = std::make_unique<TPanelKROC>(deps);
+            break;
+        case PLMA:
+            text = BuildNewPLMPanelXML(3, QStringLiteral("PLMA"), kMade, QString());
+            panel = std::make_unique<TPanelPLMA>(deps);
+            break;
+        case PLMB:
+            text = BuildNewPLMPanelXML(5, QStringLiteral("PLMB"), kMade, QString());
+            panel = std::make_unique<TPanelPLMB>(deps);
+            break;
+        case PLMC:
+            text = BuildNewPLMPanelXML(10, QStringLiteral("PLMC"), kMade, QString());
+            panel = std::make_unique<TPanelPLMC>(deps);
+            break;
         default:
-            text = BuildNewKAVPanelXML(name, name, kMade, TKAVDefaultCodes{}, [](const QString &) { return QString(); });
-            if (!SafeWriteFile(Files.GetPanelExtensionFileName(name), GetNewKAVPanelExtensionXML().toUtf8(), aError))
+            text = BuildNewKAVPanelXML(name, name, kMade, TKAVDefaultCodes{},
+                                       [](const QString &) { return QString(); });
+            if (!SafeWriteFile(Files.GetPanelExtensionFileName(name), GetNewKAVPanelExtensionXML().toUtf8(),
+                               aError))
                 return nullptr;
             panel = MakeKAVPanel(aModel, deps);
             break;
@@ -329,8 +350,9 @@ void THelpCatalog::Walk(TPropBase &aObject, const QString &aWhere, TChannel aEdi
         for (const auto &row : owner->Event_Notifications()) {
             fEventPages << Slashed(TEventNotificationModel::EventHelpFileName(*row, QString()));
             if (systemEvent)
-                fEventPages << Slashed(TEventNotificationModel::EventHelpFileName(
-                    *row, QString::fromLatin1(HelpTopic::SystemEventPrefix)));
+                fEventPages << Slashed(
+                    TEventNotificationModel::EventHelpFileName(*row,
+                                                               QString::fromLatin1(HelpTopic::SystemEventPrefix)));
             Walk(*row, aWhere, aEdition);
         }
     }

@@ -70,7 +70,8 @@ struct TFacts
 
 bool IsSecret(const QString &aName)
 {
-    static const QRegularExpression secret(QStringLiteral("password|access_?code|encryption_?key|answer|\\bpin\\b"),
+    static const QRegularExpression secret(QStringLiteral(
+                                               "password|access_?code|encryption_?key|answer|\\bpin\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
     return secret.match(aName).hasMatch();
 }
@@ -227,11 +228,11 @@ private:
 
     const THelpTexts &fTexts;
     const THelpCatalog &fCatalog;
-    QMap<QString, TPropPage> fPropPages;   // by the page's path below the embedded topics, lower case
-    QMap<QString, QString> fEventPages;    // page below the embedded topics → event name
-    QMap<QString, QString> fTitles;        // path below the help folder, lower case → title
-    QMap<QString, QString> fPaths;         // path lower case → path
-    QMap<QString, QString> fHtml;          // path → whole page
+    QMap<QString, TPropPage> fPropPages;               // by the page's path below the embedded topics, lower case
+    QMap<QString, QString> fEventPages;                // page below the embedded topics → event name
+    QMap<QString, QString> fTitles;                    // path below the help folder, lower case → title
+    QMap<QString, QString> fPaths;                     // path lower case → path
+    QMap<QString, QString> fHtml;                      // path → whole page
     QMap<QString, const THelpPageText *> fWindowTexts; // path lower case → text
     QMap<QString, QList<const TPropPage *>> fByGroup;
     QMap<QString, QStringList> fGroupWhere; // group → every model or edition its objects belong to
@@ -308,8 +309,8 @@ THelpLink TGenerator::Resolve(const QString &aTarget, const QString &aGroup) con
 QString TGenerator::Markup(const QString &aText, const QString &aFrom, const QString &aGroup)
 {
     QStringList unknown;
-    const QString html =
-        HelpMarkup(aText, aFrom, [&](const QString &aTarget) { return Resolve(aTarget, aGroup); }, unknown);
+    const QString html = HelpMarkup(
+        aText, aFrom, [&](const QString &aTarget) { return Resolve(aTarget, aGroup); }, unknown);
     for (const QString &target : unknown)
         Problems << QStringLiteral("%1: a link to no page: %2").arg(aFrom, target);
     return html;
@@ -327,7 +328,9 @@ QString TGenerator::SeeAlso(const QStringList &aSee, const QString &aFrom, const
         links << QStringLiteral("<a href=\"%1\">%2</a>")
                      .arg(HelpRelativeHref(aFrom, link.Path).toHtmlEscaped(), link.Title.toHtmlEscaped());
     }
-    return links.isEmpty() ? QString() : QStringLiteral("<p>See also: ") + links.join(QStringLiteral(", ")) + QStringLiteral(".</p>\n");
+    return links.isEmpty()
+               ? QString()
+               : QStringLiteral("<p>See also: ") + links.join(QStringLiteral(", ")) + QStringLiteral(".</p>\n");
 }
 
 QString TGenerator::Nav(const QString &aFrom, const QString &aGroup) const
@@ -337,7 +340,8 @@ QString TGenerator::Nav(const QString &aFrom, const QString &aGroup) const
         links << QStringLiteral("<a href=\"%1\">%2</a>")
                      .arg(HelpRelativeHref(aFrom, GroupPath(aGroup)), GroupTitle(aGroup).toHtmlEscaped());
     links << QStringLiteral("<a href=\"%1\">Help contents</a>").arg(HelpRelativeHref(aFrom, kIndex));
-    return QStringLiteral("<p class=\"nav\">") + links.join(QStringLiteral(" &middot; ")) + QStringLiteral("</p>\n");
+    return QStringLiteral("<p class=\"nav\">") + links.join(QStringLiteral(" &middot; "))
+           + QStringLiteral("</p>\n");
 }
 
 void TGenerator::Add(const QString &aPath, const QString &aTitle, const QString &aBody)
@@ -384,12 +388,13 @@ void TGenerator::MakePropertyPages()
 {
     for (const TPropPage &page : std::as_const(fPropPages)) {
         const QString path = kEmbedded + page.Page;
-        QString body = QStringLiteral("<p class=\"group\">In <a href=\"%1\">%2</a>.</p>\n")
-                           .arg(HelpRelativeHref(path, GroupPath(page.Group)), GroupTitle(page.Group).toHtmlEscaped());
+        QString body =
+            QStringLiteral("<p class=\"group\">In <a href=\"%1\">%2</a>.</p>\n")
+                .arg(HelpRelativeHref(path, GroupPath(page.Group)), GroupTitle(page.Group).toHtmlEscaped());
         const THelpEntry *entry = Entry(page.Group, page.Property, page.Value);
         if (entry) {
-            body += QStringLiteral("<div class=\"meaning\">\n") + Markup(entry->Text, path, page.Group) +
-                    QStringLiteral("</div>\n");
+            body += QStringLiteral("<div class=\"meaning\">\n") + Markup(entry->Text, path, page.Group)
+                    + QStringLiteral("</div>\n");
         } else {
             ++MissingTexts;
             Problems << QStringLiteral("no text: %1 %2%3")
@@ -402,8 +407,8 @@ void TGenerator::MakePropertyPages()
         for (const THelpPropertyTopic *topic : page.Topics) {
             TFacts f = FactsOf(*topic->Object, *topic);
             // A device model's page: the device types the model takes, and the one it starts as.
-            if (!topic->Value.isEmpty() && topic->Property == QLatin1String("Model") &&
-                topic->Object->FindProp(QStringLiteral("Device_Type"))) {
+            if (!topic->Value.isEmpty() && topic->Property == QLatin1String("Model")
+                && topic->Object->FindProp(QStringLiteral("Device_Type"))) {
                 THelpPropertyTopic type = *topic;
                 type.Property = QStringLiteral("Device_Type");
                 type.Value.clear();
@@ -425,12 +430,14 @@ void TGenerator::MakePropertyPages()
         }
         for (const auto &[f, where] : std::as_const(facts)) {
             if (facts.size() > 1 && !where.isEmpty())
-                body += QStringLiteral("<p><b>%1:</b></p>\n").arg(where.join(QStringLiteral(", ")).toHtmlEscaped());
+                body +=
+                    QStringLiteral("<p><b>%1:</b></p>\n").arg(where.join(QStringLiteral(", ")).toHtmlEscaped());
             body += FactsTable(f);
         }
         // Where the page applies, when not to every model (or edition) of the kinds it is found on.
         if (facts.size() == 1 && !everywhere.isEmpty() && !Everywhere(everywhere))
-            body += QStringLiteral("<p class=\"group\">Found on: %1.</p>\n").arg(everywhere.join(QStringLiteral(", ")).toHtmlEscaped());
+            body += QStringLiteral("<p class=\"group\">Found on: %1.</p>\n")
+                        .arg(everywhere.join(QStringLiteral(", ")).toHtmlEscaped());
         if (entry)
             body += SeeAlso(entry->See, path, page.Group);
         body += Nav(path, page.Group);
@@ -563,7 +570,8 @@ void TGenerator::MakeWindowPages()
     for (auto it = fWindowTexts.cbegin(); it != fWindowTexts.cend(); ++it) {
         const QString path = fPaths.value(it.key());
         const THelpPageText &text = *it.value();
-        Add(path, text.Title, Markup(text.Text, path, QString()) + SeeAlso(text.See, path, QString()) + Nav(path, QString()));
+        Add(path, text.Title,
+            Markup(text.Text, path, QString()) + SeeAlso(text.See, path, QString()) + Nav(path, QString()));
     }
 }
 
@@ -594,8 +602,8 @@ void TGenerator::MakeIndex()
         QStringList links;
         for (const TPropPage *page : pages)
             links << link(kEmbedded + page->Page, Caption(*page));
-        body += QStringLiteral("<p><b>") + link(GroupPath(group), GroupTitle(group)) + QStringLiteral("</b>: ") +
-                links.join(QStringLiteral(" &middot; ")) + QStringLiteral("</p>\n");
+        body += QStringLiteral("<p><b>") + link(GroupPath(group), GroupTitle(group)) + QStringLiteral("</b>: ")
+                + links.join(QStringLiteral(" &middot; ")) + QStringLiteral("</p>\n");
     }
     body += QStringLiteral("<h2>Events of the notification grids</h2>\n<p>");
     QStringList events;

@@ -17,11 +17,11 @@ const THelpEntry *THelpGroupText::Find(const QString &aName, const QString &aVal
                     return &entry;
         for (const THelpEntry &entry : Entries)
             for (const QString &name : entry.Names)
-                if (name.contains(QLatin1Char('*')) &&
-                    QRegularExpression(QRegularExpression::wildcardToRegularExpression(name),
-                                       QRegularExpression::CaseInsensitiveOption)
-                        .match(aKey)
-                        .hasMatch())
+                if (name.contains(QLatin1Char('*'))
+                    && QRegularExpression(QRegularExpression::wildcardToRegularExpression(name),
+                                          QRegularExpression::CaseInsensitiveOption)
+                           .match(aKey)
+                           .hasMatch())
                     return &entry;
         return nullptr;
     };
@@ -137,9 +137,11 @@ void ReadFile(const QString &aPath, const QString &aName, THelpTexts &aTexts)
         aTexts.Pages << page;
 }
 
-QString Inline(const QString &aText, const QString &aFromPath, const THelpResolver &aResolve, QStringList &aUnknown)
+QString Inline(const QString &aText, const QString &aFromPath, const THelpResolver &aResolve,
+               QStringList &aUnknown)
 {
-    static const QRegularExpression token(QStringLiteral("\\[\\[([^\\]|]+)(?:\\|([^\\]]+))?\\]\\]|\\*\\*(.+?)\\*\\*"));
+    static const QRegularExpression token(
+        QStringLiteral("\\[\\[([^\\]|]+)(?:\\|([^\\]]+))?\\]\\]|\\*\\*(.+?)\\*\\*"));
     QString html;
     qsizetype at = 0;
     for (QRegularExpressionMatchIterator it = token.globalMatch(aText); it.hasNext();) {
@@ -193,8 +195,8 @@ QString HelpMarkup(const QString &aText, const QString &aFromPath, const THelpRe
     QString paragraph;
     const auto flushParagraph = [&] {
         if (!paragraph.trimmed().isEmpty())
-            html += QStringLiteral("<p>") + Inline(paragraph.trimmed(), aFromPath, aResolve, aUnknown) +
-                    QStringLiteral("</p>\n");
+            html += QStringLiteral("<p>") + Inline(paragraph.trimmed(), aFromPath, aResolve, aUnknown)
+                    + QStringLiteral("</p>\n");
         paragraph.clear();
     };
     const auto closeList = [&] {
@@ -212,8 +214,8 @@ QString HelpMarkup(const QString &aText, const QString &aFromPath, const THelpRe
         if (line.startsWith(QLatin1String("## "))) {
             flushParagraph();
             closeList();
-            html += QStringLiteral("<h2>") + Inline(line.mid(3), aFromPath, aResolve, aUnknown) +
-                    QStringLiteral("</h2>\n");
+            html += QStringLiteral("<h2>") + Inline(line.mid(3), aFromPath, aResolve, aUnknown)
+                    + QStringLiteral("</h2>\n");
             continue;
         }
         const bool bullet = line.startsWith(QLatin1String("- "));
@@ -227,7 +229,8 @@ QString HelpMarkup(const QString &aText, const QString &aFromPath, const THelpRe
                 html += QStringLiteral("<%1>\n").arg(list);
             }
             const QString item = bullet ? line.mid(2) : line.mid(number.capturedLength());
-            html += QStringLiteral("<li>") + Inline(item, aFromPath, aResolve, aUnknown) + QStringLiteral("</li>\n");
+            html +=
+                QStringLiteral("<li>") + Inline(item, aFromPath, aResolve, aUnknown) + QStringLiteral("</li>\n");
             continue;
         }
         if (!list.isEmpty() && raw.startsWith(QLatin1String("  "))) {

@@ -26,6 +26,7 @@
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -72,7 +73,10 @@ THelpCatalog *HelpTopics::Catalog = nullptr;
 // The first few of a list, for a failure message.
 std::string Some(const QStringList &aList)
 {
-    return QStringLiteral("%1 of them, e.g. %2").arg(aList.size()).arg(aList.mid(0, 25).join(QStringLiteral(", "))).toStdString();
+    return QStringLiteral("%1 of them, e.g. %2")
+        .arg(aList.size())
+        .arg(aList.mid(0, 25).join(QStringLiteral(", ")))
+        .toStdString();
 }
 
 } // namespace
@@ -95,7 +99,9 @@ TEST_F(HelpTopics, TheCatalogueReachesEveryPropertyClass)
     // The pages that follow a value: a device model's, an event's.
     bool model = false, event = false;
     for (const THelpPropertyTopic &topic : catalog.PropertyTopics()) {
-        model = model || (topic.Property == QLatin1String("Model") && !topic.Value.isEmpty() && dynamic_cast<TPropDevice *>(topic.Object));
+        model = model
+                || (topic.Property == QLatin1String("Model") && !topic.Value.isEmpty()
+                    && dynamic_cast<TPropDevice *>(topic.Object));
         event = event || (topic.Property == QLatin1String("Event") && !topic.Value.isEmpty());
     }
     EXPECT_TRUE(model);
@@ -114,10 +120,10 @@ TEST_F(HelpTopics, EveryTopicTheProgramOpensHasAPage)
     EXPECT_TRUE(missing.isEmpty()) << Some(missing);
 
     // Every help context a Help button opens, and every page of the full help a menu opens.
-    std::vector<int> contexts{TZoneModel::kHelpContext,        TCorrelationModel::kHelpContext,
-                              TUserKeyModel::kHelpContext,     TMainWindowHelp::CommunicationHelpContext,
-                              TMappingPresenter::HelpContext,  TMappingPresenter::MismatchesHelpContext,
-                              TComparisonPresenter::HelpContext, TDeviceMismatchForm::HelpContext};
+    std::vector<int> contexts{TZoneModel::kHelpContext,          TCorrelationModel::kHelpContext,
+                              TUserKeyModel::kHelpContext,       TMainWindowHelp::CommunicationHelpContext,
+                              TMapPresenter::HelpContext,        TMapPresenter::MismatchesHelpContext,
+                              TComparisonPresenter::HelpContext, TFormDeviceMismatches::HelpContext};
     contexts.insert(contexts.end(), TDiagnosticsPresenter::DiagnosticsHelpContexts.begin(),
                     TDiagnosticsPresenter::DiagnosticsHelpContexts.end());
     for (int context : contexts)
@@ -149,13 +155,15 @@ TEST_F(HelpTopics, APropertyPageSaysWhatTheSettingDoes)
 {
     const THelpCatalog &catalog = *Catalog;
     THelpPane help;
+    QSet<QString> pages;
+    for (const THelpPropertyTopic &topic : catalog.PropertyTopics())
+        pages.insert(topic.Page);
     QStringList withoutText;
-    for (const THelpPropertyTopic &topic : catalog.PropertyTopics()) {
-        const QString file = help.PageOf(topic.Page);
+    for (const QString &page : std::as_const(pages)) {
+        const QString file = help.PageOf(page);
         if (!file.isEmpty() && !Text(file).contains(QLatin1String("<div class=\"meaning\">")))
-            withoutText << topic.Page;
+            withoutText << page;
     }
-    withoutText.removeDuplicates();
     EXPECT_TRUE(withoutText.isEmpty()) << Some(withoutText);
 
     struct TCase
@@ -165,7 +173,8 @@ TEST_F(HelpTopics, APropertyPageSaysWhatTheSettingDoes)
     };
     const TCase cases[] = {
         // An addressable panel's choice: caption, choices and a new panel's value.
-        {"KAV/Panel_AC_Fail_Delay.HTM", {"<h1>AC Fail Delay</h1>", "<b>Choices</b>", "<b>New value</b>", "15 hours"}},
+        {"KAV/Panel_AC_Fail_Delay.HTM",
+         {"<h1>AC Fail Delay</h1>", "<b>Choices</b>", "<b>New value</b>", "15 hours"}},
         // The choices differ by model: each model's own.
         {"KAV/Panel_Number_of_Loops.HTM", {"<b>QYXF, WXLC, PVNC:</b>", "1, 2, 3, 4"}},
         // The rule the editor applies: a class A zone locks its partner; KROA's class is fixed.
@@ -184,17 +193,21 @@ TEST_F(HelpTopics, APropertyPageSaysWhatTheSettingDoes)
             EXPECT_TRUE(page.contains(QLatin1String(says))) << c.Page << " lacks " << says;
     }
     // A secret's page never gives a value.
-    for (const char *secret : {"KAV/Panel_Password.HTM", "KAV/IPAccountEncryption_Key.HTM", "KRO_CONV/Panel_Passcode.HTM"}) {
+    for (const char *secret :
+         {"KAV/Panel_Password.HTM", "KAV/IPAccountEncryption_Key.HTM", "KRO_CONV/Panel_Passcode.HTM"}) {
         const QString page = Text(help.PageOf(QString::fromLatin1(secret)));
         EXPECT_FALSE(page.isEmpty()) << secret;
         EXPECT_FALSE(page.contains(QLatin1String("New value"))) << secret;
     }
     // A device model's page lists the device types the model takes.
-    const auto model = std::find_if(catalog.PropertyTopics().begin(), catalog.PropertyTopics().end(), [](const auto &t) {
-        return t.Property == QLatin1String("Model") && !t.Value.isEmpty() && dynamic_cast<TPropDevice *>(t.Object);
-    });
+    const auto model =
+        std::find_if(catalog.PropertyTopics().begin(), catalog.PropertyTopics().end(), [](const auto &t) {
+            return t.Property == QLatin1String("Model") && !t.Value.isEmpty()
+                   && dynamic_cast<TPropDevice *>(t.Object);
+        });
     ASSERT_NE(model, catalog.PropertyTopics().end());
-    EXPECT_TRUE(Text(help.PageOf(model->Page)).contains(QLatin1String("<b>Device types</b>"))) << model->Page.toStdString();
+    EXPECT_TRUE(Text(help.PageOf(model->Page)).contains(QLatin1String("<b>Device types</b>")))
+        << model->Page.toStdString();
 }
 
 // Through the inspector as the program uses it: every row of every group of a new addressable and
@@ -202,7 +215,7 @@ TEST_F(HelpTopics, APropertyPageSaysWhatTheSettingDoes)
 TEST(HelpTopicsInspector, TheInspectorShowsAPageForEveryRow)
 {
     THelpPane help;
-    qelttest::TScriptedPrompt prompt;
+    TScriptedPrompt prompt;
     TObjectInspectorModel inspector(help.Pane, prompt, TInspectorServices{});
     QStringList missing;
     const auto walk = [&](TPropBase &aGroup) {
