@@ -44,9 +44,15 @@ QString TWebHelpModel::NoHelpPageHtml(const QString &IndexHtml)
         if (h1 >= 0 && h1End > h1)
             index.remove(h1, h1End + 5 - h1);
     }
-    return QStringLiteral("<html><head><title>%1</title></head><body><h3>%1</h3><p>%2</p>%3</body></html>")
+    // The index's look with it.
+    QString style;
+    const qsizetype styleStart = IndexHtml.indexOf(QLatin1String("<style"), 0, Qt::CaseInsensitive);
+    const qsizetype styleEnd = IndexHtml.indexOf(QLatin1String("</style>"), 0, Qt::CaseInsensitive);
+    if (styleStart >= 0 && styleEnd > styleStart && (bodyTag < 0 || styleEnd < bodyTag))
+        style = IndexHtml.mid(styleStart, styleEnd + 8 - styleStart);
+    return QStringLiteral("<html><head><title>%1</title>%4</head><body><h3>%1</h3><p>%2</p>%3</body></html>")
         .arg(TranslateText(QString::fromLatin1(kNoHelpPageTitle)).toHtmlEscaped(),
-             TranslateText(QString::fromLatin1(kNoHelpPageText)).toHtmlEscaped(), index);
+             TranslateText(QString::fromLatin1(kNoHelpPageText)).toHtmlEscaped(), index, style);
 }
 
 QString TWebHelpModel::NoHelpPage() const

@@ -33,6 +33,12 @@ const THelpEntry *THelpGroupText::Find(const QString &aName, const QString &aVal
 
 namespace {
 
+// A comment line: "#" at its start, but not "##" (a heading).
+bool IsComment(const QString &aLine)
+{
+    return aLine.startsWith(QLatin1Char('#')) && !aLine.startsWith(QLatin1String("##"));
+}
+
 // "key: value" of a header line; false when the line is none.
 bool HeaderLine(const QString &aLine, QString &aKey, QString &aValue)
 {
@@ -67,7 +73,7 @@ void ReadFile(const QString &aPath, const QString &aName, THelpTexts &aTexts)
     qsizetype i = 0;
     for (; i < lines.size(); ++i) {
         const QString line = lines[i];
-        if (line.startsWith(QLatin1Char('#')))
+        if (IsComment(line))
             continue;
         if (line.trimmed().isEmpty())
             break;
@@ -86,7 +92,7 @@ void ReadFile(const QString &aPath, const QString &aName, THelpTexts &aTexts)
     QStringList *see = &introSee;
     for (++i; i < lines.size(); ++i) {
         const QString &line = lines[i];
-        if (line.startsWith(QLatin1Char('#')))
+        if (IsComment(line))
             continue;
         if (line.startsWith(QLatin1String("== "))) {
             entries.append({Words(line.mid(3)), QString(), QStringList()});

@@ -28,7 +28,7 @@
 // "1. " a numbered one; **bold**; [[target]] or [[target|text]] a link. A target is a page below the
 // embedded topics without ".HTM" ("KAV/Panel_AC_Fail_Delay", "Project"), a property of the file's
 // group by its name, "context:N", "full:Page.htm", "group:KEY" or "index". Lines starting with "#"
-// are comments.
+// (but not "##") are comments.
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -110,7 +110,7 @@ TEST(WebHelpModel, ShowsATopicsPageOrTheNoHelpPage)
     model.ShowHelp(model.HelpTopicBase() + QStringLiteral("KAV/Other.HTM"));
     EXPECT_EQ(model.Page(), help.Page(QStringLiteral("EN_US_KAV_TOLC_EMBED/Embedded_Topics/KAV/Other.HTM")));
     // A page is found whatever the letter case of the topic.
-    model.ShowHelp(help.Topic(QStringLiteral("kav\OTHER.htm")));
+    model.ShowHelp(help.Topic(QStringLiteral("kav\\OTHER.htm")));
     EXPECT_EQ(model.Page(), help.Page(QStringLiteral("EN_US_KAV_TOLC_EMBED/Embedded_Topics/KAV/Other.HTM")));
     // A Help button's context opens its page of the full help; an unknown one the index.
     model.ShowHelpContext(HelpContext::ZoneEditor);
@@ -123,7 +123,7 @@ TEST(WebHelpModel, TheNoHelpPageIsASentenceAndTheIndexWithoutTheAddress)
 {
     THelpFolder help;
     TWebHelpModel model(help.Address);
-    const QString missing = help.Topic(QStringLiteral("KAV\Missing_Topic.HTM"));
+    const QString missing = help.Topic(QStringLiteral("KAV\\Missing_Topic.HTM"));
     model.ShowHelp(missing);
     ASSERT_TRUE(model.Page().isEmpty());
     const QString page = model.NoHelpPage();

@@ -210,6 +210,17 @@ TEST_F(HelpTopics, APropertyPageSaysWhatTheSettingDoes)
         << model->Page.toStdString();
 }
 
+// A window's page: what it is for, its controls, the usual steps, and links to the pages it relates to.
+TEST(HelpTopicsWindows, AWindowPageNamesItsControlsAndSteps)
+{
+    THelpPane help;
+    help.Pane.ShowHelpContext(HelpContext::ZoneEditor);
+    const QString page = Text(help.Pane.Page().toLocalFile());
+    for (const char *says : {"<h1>Zone editor</h1>", "<h2>Controls</h2>", "<h2>Usual steps</h2>", "<ol>",
+                             "<b>Message line 1</b>", "href=\"Correlation_Editor.htm\"", "index.htm"})
+        EXPECT_TRUE(page.contains(QLatin1String(says))) << says;
+}
+
 // Through the inspector as the program uses it: every row of every group of a new addressable and
 // conventional panel, and of a loop device, shows a page (never the "no help page" page).
 TEST(HelpTopicsInspector, TheInspectorShowsAPageForEveryRow)
