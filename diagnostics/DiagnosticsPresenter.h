@@ -123,8 +123,8 @@ public:
     static constexpr int MaxAnalogPoints = 14400;
     // The help context of each tab, in tab order.
     static constexpr std::array<int, TabCount> DiagnosticsHelpContexts{
-        HelpContext::LoopStatus,   HelpContext::DeviceFaults, HelpContext::AnalogStatus,
-        HelpContext::MappingErrors, HelpContext::LoopStatus,  HelpContext::DeviceHistory};
+        HelpContext::LoopStatus,    HelpContext::DeviceFaults, HelpContext::AnalogStatus,
+        HelpContext::MappingErrors, HelpContext::LoopStatus,   HelpContext::DeviceHistory};
     // The initial left-axis span of the three analog charts (AC, battery, charge current).
     static constexpr std::array<double, 3> InitialAnalogSpan{260, 40, 726};
 

@@ -137,9 +137,18 @@ bool TTreeSelection::ShowConvNode(int aCode, int k)
     case caPanel: Tab(L("Panel")); Inspect(panelGroup); break;
     case caContact: Tab(L("Panel")); Inspect(panel->PropPanelContact()); break;
     case caBanner: Tab(L("Panel")); Inspect(panel->PropBanner()); break;
-    case caIDCs: Tab(L("Panel")); Help(L(kro ? HelpTopic::KROIDCs : HelpTopic::PLMIDCs)); break;
-    case caNACs: Tab(L("Panel")); Help(L(kro ? HelpTopic::KRONACs : HelpTopic::PLMNACs)); break;
-    case caDialer: Tab(L("Dialer"), L("Configuration")); Help(L(HelpTopic::KRODialer)); break;
+    case caIDCs:
+        Tab(L("Panel"));
+        Help(L(kro ? HelpTopic::KROIDCs : HelpTopic::PLMIDCs));
+        break;
+    case caNACs:
+        Tab(L("Panel"));
+        Help(L(kro ? HelpTopic::KRONACs : HelpTopic::PLMNACs));
+        break;
+    case caDialer:
+        Tab(L("Dialer"), L("Configuration"));
+        Help(L(HelpTopic::KRODialer));
+        break;
     case caPeripherals:
         Tab(L("Peripherals"));
         HideInspector();
@@ -160,9 +169,18 @@ bool TTreeSelection::ShowConvNode(int aCode, int k)
         NACRule(n, model);
         Bound(panel->PropNACZone(n), Key(("fPnl" + page + "NACs").toLatin1().constData(), n), true);
         break;
-    case caConfiguration: Tab(L("Dialer"), L("Configuration")); Help(L(HelpTopic::KRODialerConfiguration)); break;
-    case caAccounts: Tab(L("Dialer"), L("Accounts")); Help(L(kro ? HelpTopic::KROAccounts : HelpTopic::PLMAccounts)); break;
-    case caEvents: Tab(L("Dialer"), L("System")); Help(L(kro ? HelpTopic::KROEvents : HelpTopic::PLMEvents)); break;
+    case caConfiguration:
+        Tab(L("Dialer"), L("Configuration"));
+        Help(L(HelpTopic::KRODialerConfiguration));
+        break;
+    case caAccounts:
+        Tab(L("Dialer"), L("Accounts"));
+        Help(L(kro ? HelpTopic::KROAccounts : HelpTopic::PLMAccounts));
+        break;
+    case caEvents:
+        Tab(L("Dialer"), L("System"));
+        Help(L(kro ? HelpTopic::KROEvents : HelpTopic::PLMEvents));
+        break;
     case caBasic:
         Tab(L("Dialer"), L("Configuration"));
         Bound(plmDialer ? static_cast<TPropBase *>(kroPanel->PropPLMDialer()) : panel->PropDialer(), L("imgDialer"),
@@ -242,7 +260,10 @@ bool TTreeSelection::ShowKAVNode(int aCode)
     case kaPanel: fEnv.Window.Menus().ShowEditionPanelTab(); Inspect(panel->GetPropPanel()); break;
     case kaContact: fEnv.Window.Menus().ShowEditionPanelTab(); Inspect(panel->PropPanelContact()); break;
     case kaBanner: fEnv.Window.Menus().ShowEditionPanelTab(); Inspect(panel->PropBanner()); break;
-    case kaNACs: Tab(L("tsKAVNACs")); Help(L(HelpTopic::PLMNACs)); break;
+    case kaNACs:
+        Tab(L("tsKAVNACs"));
+        Help(L(HelpTopic::PLMNACs));
+        break;
     case kaZones:
     case kaCorrelations:
     case kaUserKeys: {
@@ -254,11 +275,17 @@ bool TTreeSelection::ShowKAVNode(int aCode)
         BackToPanel();
         break;
     }
-    case kaCMS: Tab(L("tsKAVCMS")); Help(L(HelpTopic::KAVAccounts)); break;
+    case kaCMS:
+        Tab(L("tsKAVCMS"));
+        Help(L(HelpTopic::KAVAccounts));
+        break;
     case kaTelcoDialer: Tab(L("tsKAVCMS")); Bound(panel->GetPropKAVDialer(), L("imgKAVCMSDialer"), true); break;
     case kaIPDialers: Tab(L("tsKAVCMS")); HideInspector(); break;
     case kaTelcoAccount: Tab(L("tsKAVCMS")); Bound(panel->PropAccount(n), Key("fImgKAVAccounts", n), true); break;
-    case kaIPAccounts: Tab(L("tsKAVCMS")); Help(L(HelpTopic::KAVAccounts)); break;
+    case kaIPAccounts:
+        Tab(L("tsKAVCMS"));
+        Help(L(HelpTopic::KAVAccounts));
+        break;
     case kaOffPremises:
         Tab(L("tsKAVCMS"));
         Bound(panel->GetPropOffPremiseDefaults(), L("imgKAVOffPremiseDefaults"), false);

@@ -31,7 +31,8 @@ QString TNewUserModel::Caption()
 
 QString TNewUserModel::HelpTopic() const
 {
-    return QStringLiteral("its:") + fContext.Files.EmbbedTopic() + QLatin1String(HelpTopic::NewUser) + QStringLiteral(".HTM");
+    return QStringLiteral("its:") + fContext.Files.EmbbedTopic() + QLatin1String(HelpTopic::NewUser)
+           + QStringLiteral(".HTM");
 }
 
 void TNewUserModel::LoadHelp(IHelpViewer &aViewer) const

@@ -40,8 +40,8 @@ QString PageHtml(const QString &aTitle, const QString &aBody)
 {
     return QStringLiteral(
                "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
-               "<style>body{font-family:sans-serif;font-size:10pt;margin:8px} h1{font-size:13pt;color:#006060} "
-               "h2{font-size:11pt;color:#006060;margin-top:10px;margin-bottom:4px} p{margin:4px 0} "
+               "<style>body{font-family:sans-serif;font-size:10pt;margin:8px} h1{font-size:12pt;color:#006060} "
+               "h2{font-size:10pt;color:#006060;margin-top:10px;margin-bottom:4px} p{margin:4px 0} "
                "td{padding:1px 8px 1px 0;vertical-align:top} .group{color:#555555} .nav{margin-top:10px}</style>"
                "</head>\n<body>\n<h1>%1</h1>\n%2</body></html>\n")
         .arg(aTitle.toHtmlEscaped(), aBody);

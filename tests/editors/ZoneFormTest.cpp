@@ -36,7 +36,8 @@ class ZoneFormTest : public RelationTest
 protected:
     TZoneEditorContext Context(TAuthority aRole = Administrator, int aLastSelZone = 2)
     {
-        return {*Panel, aRole, KAV_NRV, aLastSelZone, Dir.filePath("FORMS.INI"), TZoneModel::kHelpContext, Help, Prompt};
+        return {*Panel, aRole, KAV_NRV, aLastSelZone, Dir.filePath("FORMS.INI"), TZoneModel::kHelpContext,
+                Help,   Prompt};
     }
     std::unique_ptr<TFormZone> OpenForm(TAuthority aRole = Administrator, int aLastSelZone = 2)
     {

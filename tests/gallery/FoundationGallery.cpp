@@ -208,4 +208,5 @@ QELT_GALLERY_WINDOW("spin_fields", SpinFields);
 QELT_GALLERY_WINDOW("progress_bar", [](qelttest::TGalleryFixture &f) { return Progress(f, true); });
 QELT_GALLERY_WINDOW("progress_no_bar", [](qelttest::TGalleryFixture &f) { return Progress(f, false); });
 QELT_GALLERY_WINDOW("help", [](qelttest::TGalleryFixture &f) { return Help(f, "KAV\\Accounts.HTM"); });
-QELT_GALLERY_WINDOW("help_no_page", [](qelttest::TGalleryFixture &f) { return Help(f, "KAV\\No_Such_Topic.HTM"); });
+QELT_GALLERY_WINDOW("help_no_page",
+                    [](qelttest::TGalleryFixture &f) { return Help(f, "KAV\\No_Such_Topic.HTM"); });
