@@ -3,6 +3,7 @@
 // ("Select Expected"): one installed device beside its configured counterpart, row by row over the
 // installed device's visible properties, with the commands that take the installed device into the
 // configuration. It works on the loop map's panels, loop and matching mode (TMapPresenter).
+#include "foundation/HelpTopics.h"
 #include "diagnostics/MappingColours.h"
 
 #include <QColor>
@@ -43,7 +44,7 @@ struct TExpectedCandidate
 class TComparisonPresenter
 {
 public:
-    static constexpr int HelpContext = 11;
+    static constexpr int HelpContext = ::HelpContext::ActualExpected;
 
     // aHelp shows the help topic of the current row's property (none: no help shown).
     TComparisonPresenter(TMapPresenter &aMap, TUserPrompt &aPrompt, IHelpViewer *aHelp = nullptr);

@@ -8,6 +8,7 @@
 // window's current panel name and the connection state, the status-poll switch (the session
 // manager's DiagnosticsWindowOpened / DiagnosticsWindowClosed), the help viewer and the diagnostics
 // read. An empty member does nothing (and reads as "not connected", "no advanced counters").
+#include "foundation/HelpTopics.h"
 #include "diagnostics/DiagnosticsEnvironment.h"
 #include "diagnostics/IDeviceStatusHistory.h"
 #include "diagnostics/ListViewModel.h"
@@ -121,7 +122,9 @@ public:
     static constexpr int TabCount = 6;
     static constexpr int MaxAnalogPoints = 14400;
     // The help context of each tab, in tab order.
-    static constexpr std::array<int, TabCount> DiagnosticsHelpContexts{6, 7, 8, 9, 6, 12};
+    static constexpr std::array<int, TabCount> DiagnosticsHelpContexts{
+        HelpContext::LoopStatus,    HelpContext::DeviceFaults, HelpContext::AnalogStatus,
+        HelpContext::MappingErrors, HelpContext::LoopStatus,   HelpContext::DeviceHistory};
     // The initial left-axis span of the three analog charts (AC, battery, charge current).
     static constexpr std::array<double, 3> InitialAnalogSpan{260, 40, 726};
 

@@ -17,6 +17,7 @@
 //    on: while the presenter lives, its edits take the map's rules, run as a rule of the configured
 //    panel's document; the selected pair's cell is recoloured when the document announces a change
 //    of the configured device. The device's own handlers are never touched.
+#include "foundation/HelpTopics.h"
 #include "devices/DeviceTypes.h"
 #include "devices/MappingFunctions.h"
 #include "diagnostics/LoopMap.h"
@@ -91,8 +92,8 @@ struct TMapCell
 class TMapPresenter
 {
 public:
-    static constexpr int HelpContext = 5;
-    static constexpr int MismatchesHelpContext = 10;
+    static constexpr int HelpContext = ::HelpContext::LoopMap;
+    static constexpr int MismatchesHelpContext = ::HelpContext::DeviceMismatches;
     static constexpr int LegendWidth = 152;
     static constexpr int HeaderColWidth = 22;
     static constexpr int HeaderRowHeight = 15;

@@ -5,6 +5,7 @@
 // restore, in Correlation_IN2), its outputs in Correlation_OUT. Per group it also edits the
 // activation count, the delay, the in-suite signal silence, whether "Reset" acts on its activation
 // or its restore, and the group's event notifications.
+#include "foundation/HelpTopics.h"
 #include "editors/RelationModel.h"
 
 class TPropKAVCorrelation;
@@ -19,7 +20,7 @@ public:
     // The last selected relation is the group selected when the editor was last closed.
     using TRelationModel::TRelationModel;
 
-    static constexpr int kHelpContext = 2;
+    static constexpr int kHelpContext = HelpContext::CorrelationEditor;
     static constexpr int kResetEventID = 43;
     static constexpr int kMaxActivationCount = 99;
     static constexpr int kMaxDelay = 300;

@@ -188,6 +188,11 @@ void TEventNotificationModel::HideEditors()
     fActive = K::ceNone;
 }
 
+QString TEventNotificationModel::EventHelpFileName(TPropNotification &aRow, const QString &aHelpPrefix)
+{
+    return QStringLiteral("KAV\\") + aHelpPrefix + aRow.GetEvent().replace(u' ', u'_') + QStringLiteral(".HTM");
+}
+
 void TEventNotificationModel::SelectCell(int aCol, int aRow)
 {
     TPropNotification *prop = RowProp(aRow);
@@ -203,7 +208,7 @@ void TEventNotificationModel::SelectCell(int aCol, int aRow)
     if (aCol > 0)
         topic += prop->HelpFileName(PropName(aCol));
     else
-        topic += QStringLiteral("KAV\\") + HelpPrefix + prop->GetEvent().replace(u' ', u'_') + QStringLiteral(".HTM");
+        topic += EventHelpFileName(*prop, HelpPrefix);
     if (OnHelpUpdateNotifyEvent)
         OnHelpUpdateNotifyEvent(topic);
     else

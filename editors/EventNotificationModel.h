@@ -44,6 +44,9 @@ public:
     TNotificationList GetNotificationsList() const;
     QString HelpPrefix;
     THelpUpdateNotifyEvent OnHelpUpdateNotifyEvent;
+    // The help page of a row's event column below the pane's HelpTopicBase(): "KAV\" + aHelpPrefix +
+    // the row's event with "_" for blanks + ".HTM".
+    static QString EventHelpFileName(TPropNotification &aRow, const QString &aHelpPrefix);
 
     // ---- What the grid shows ----
     int RowCount() const; // title row included

@@ -9,6 +9,7 @@
 //
 // The key is chosen with two buttons (RelationNum 1 or 2); the relation list stays empty. The
 // source list offers the correlation groups; rows hold the group number, its name and the option.
+#include "foundation/HelpTopics.h"
 #include "editors/RelationModel.h"
 
 class TPropKAVCorrelation;
@@ -20,7 +21,7 @@ public:
     // aLastSelected: the key current when the editor was last closed (not 1 or 2: key 1).
     TUserKeyModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt, int aLastSelected);
 
-    static constexpr int kHelpContext = 3;
+    static constexpr int kHelpContext = HelpContext::UserKeyEditor;
     static constexpr int kOptionColumnWidth = 130;
 
     // ---- Texts ----

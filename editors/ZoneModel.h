@@ -6,6 +6,7 @@
 // A device belongs to at most one zone; a split device may have its two parts in two zones. Zone
 // membership lives on the devices: Zone holds the zone of the first part, SecZone the second's,
 // each a mask with bit z − 1 for zone z.
+#include "foundation/HelpTopics.h"
 #include "editors/RelationModel.h"
 
 class TPropKAVZone;
@@ -17,7 +18,7 @@ public:
     using TRelationModel::TRelationModel;
 
     static constexpr int kMessageLineLength = 20;
-    static constexpr int kHelpContext = 1;
+    static constexpr int kHelpContext = HelpContext::ZoneEditor;
 
     // ---- Texts ----
     QString Caption() const override;

@@ -1,5 +1,6 @@
 #include "foundation/HelpAddress.h"
 
+#include "foundation/HelpTopics.h"
 #include "foundation/KAVFiles.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,22 @@ QString THelpAddress::ProgramHelpRoot()
 QString THelpAddress::FullHelpTopic(const QString &Page) const
 {
     return fFiles->HelpFile() + QStringLiteral("::\\") + QLatin1String(kHelpTopicsFolder) + QLatin1Char('\\') + Page;
+}
+
+QString THelpAddress::WindowTopic(const QString &Topic) const
+{
+    return EmbeddedTopicBase() + Topic + QStringLiteral(".HTM");
+}
+
+QString THelpAddress::ContextTopic(int Context) const
+{
+    const QString page = HelpContextPage(Context);
+    return page.isEmpty() ? IndexTopic() : FullHelpTopic(page);
+}
+
+QString THelpAddress::IndexTopic() const
+{
+    return fFiles->HelpFile();
 }
 
 QUrl THelpAddress::Inside(const QString &Path) const

@@ -37,6 +37,13 @@ public:
     QString FullHelpTopic(const QString &Page) const;
     // "its:" + EmbbedTopic(): the base of the embedded pages' addresses.
     QString EmbeddedTopicBase() const;
+    // The address of a window topic (HelpTopics.h): EmbeddedTopicBase() + Topic + ".HTM".
+    QString WindowTopic(const QString &Topic) const;
+    // The address of a help context's page in the full help (HelpTopics.h); the full help's index
+    // (HelpFile()) for a number that is no help context.
+    QString ContextTopic(int Context) const;
+    // The full help's index: HelpFile().
+    QString IndexTopic() const;
 
 private:
     // The file: URL of Path ("#anchor" kept) when it lies inside HelpRoot once cleaned; else empty.

@@ -11,6 +11,10 @@
 //     happens; the pane stays;
 //   - any other address is shown in the pane, when it is a page of the help folder (THelpAddress);
 //     otherwise the pane shows its "no help page" page.
+// A page is found with letter case ignored when no file has the exact name (page names come from
+// property names and captions, whose case the pages need not follow). The "no help page" page says
+// so in a plain sentence above the index of the help (the full help's index page); it never shows
+// the address it was given.
 //
 // Docking poll: while OnDock is set, every counted move of the window (the stand-in for the
 // original's non-client hit tests) adds one to SkipFactor; when it passes Tolerance, OnDock is asked
@@ -35,19 +39,26 @@ public:
 
     // "Help", translated.
     static QString Caption();
-    // The page shown for a topic or address without a page.
-    static QString NoHelpPageHtml(const QString &Topic);
+    // The page shown for a topic or address without a page: the sentence, then the body of
+    // IndexHtml (the index page's text; none: the sentence alone).
+    static QString NoHelpPageHtml(const QString &IndexHtml = QString());
+    // NoHelpPageHtml over the help folder's index page.
+    QString NoHelpPage() const;
 
     // IHelpViewer
     void ShowHelp(const QString &Topic) override;
     void ShowLastHelpTopic() override;
     QString HelpTopicBase() const override { return fAddress.EmbeddedTopicBase(); }
+    void ShowHelpContext(int Context) override;
 
     const QString &LastHelpTopic() const { return fLastHelpTopic; }
     // The address last shown (a topic or a followed link).
     const QString &Shown() const { return fShown; }
     // The page file shown; empty while the "no help page" page is shown.
     const QUrl &Page() const { return fPage; }
+    // What the pane's relative links are resolved against: Page(), or the index page while the
+    // "no help page" page is shown.
+    QUrl BaseUrl() const;
 
     // A link followed in the pane, resolved against the page shown.
     void FollowLink(const QString &Address);
@@ -68,6 +79,9 @@ public:
 
 private:
     void Show(const QString &Address);
+    // Url when its file exists, else the file whose path matches it with letter case ignored (below
+    // the help folder); empty when there is none.
+    QUrl ExistingPage(const QUrl &Url) const;
 
     THelpAddress fAddress;
     QString fLastHelpTopic;

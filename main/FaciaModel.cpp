@@ -5,6 +5,7 @@
 #include "editors/KAVSystemEventShown.h"
 #include "editors/ObjectInspectorModel.h"
 #include "foundation/Beep.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/HelpViewer.h"
 #include "foundation/StringResource.h"
 #include "main/ProjectTreeModel.h"
@@ -163,8 +164,10 @@ void TFaciaModel::TabChanged(TConvTab aTab)
     if (!fHasFacia || !IsConvFacia(fFacia))
         return;
     Select(ConvTabTag(FaciaModelCode(fFacia), aTab), false);
-    ShowHelp(IsKROFacia(fFacia) ? QStringLiteral("KRO_CONV\\") : QStringLiteral("KRO_PLUS\\"),
-             TranslateText(QString::fromLatin1(ConvTabCaption(aTab)))); // captions are QELT_TR_NOOP
+    // The tab's page in its family's folder, named in English whatever the language of the captions.
+    static constexpr const char *kKRO[] = {HelpTopic::KROPanel, HelpTopic::KRODialer, HelpTopic::KROPeripherals};
+    static constexpr const char *kPLM[] = {HelpTopic::PLMPanel, HelpTopic::PLMDialer, HelpTopic::PLMPeripherals};
+    ShowHelp(QString::fromLatin1((IsKROFacia(fFacia) ? kKRO : kPLM)[int(aTab)]));
 }
 
 void TFaciaModel::DialerTabChanged(TDialerTab aTab)

@@ -5,21 +5,6 @@
 #include "foundation/KAVFiles.h"
 #include "main/MainWindowModel.h"
 
-namespace {
-
-// The pages of the help file that the windows open by context number.
-struct TContextPage
-{
-    int Context;
-    const char *Page;
-};
-
-constexpr TContextPage kContextPages[] = {
-    {TMainWindowHelp::CommunicationHelpContext, "Communication.htm"},
-};
-
-} // namespace
-
 TMainWindowHelp::TMainWindowHelp(TMainWindowHelpEnvironment aEnv) : fEnv(std::move(aEnv)) {}
 
 bool TMainWindowHelp::FormKeyDown(int aKey, Qt::KeyboardModifiers aShift)
@@ -34,11 +19,7 @@ bool TMainWindowHelp::FormKeyDown(int aKey, Qt::KeyboardModifiers aShift)
 
 QString TMainWindowHelp::HelpContextTopic(const TKAVFiles &aFiles, int aContext)
 {
-    for (const TContextPage &page : kContextPages)
-        if (page.Context == aContext)
-            return aFiles.HelpFile() + QStringLiteral("::\\") + QLatin1String(kHelpTopicsFolder) + QLatin1Char('\\')
-                   + QLatin1String(page.Page);
-    return aFiles.HelpFile();
+    return THelpAddress(aFiles, QString()).ContextTopic(aContext); // no page looked up: no folder needed
 }
 
 void TMainWindowHelp::ShowHelpContext(int aContext)

@@ -8,6 +8,8 @@
 //     the open panel is selected, not added to the selection.
 //   - The caption buttons of the docked help pane (sbMinimizeClick, sbMaxRestoreClick): while the
 //     pane is visible, its new height is the caption bar's height, or half the project viewer's.
+#include "foundation/HelpTopics.h"
+
 #include <QString>
 #include <Qt>
 
@@ -32,7 +34,7 @@ struct TMainWindowHelpEnvironment
 class TMainWindowHelp
 {
 public:
-    static constexpr int CommunicationHelpContext = 4;
+    static constexpr int CommunicationHelpContext = HelpContext::Communication;
 
     explicit TMainWindowHelp(TMainWindowHelpEnvironment aEnv);
 

@@ -4,6 +4,7 @@
 #include "devices/DefaultDevicesComponent.h"
 #include "editors/IPRules.h"
 #include "editors/ObjectInspectorModel.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/DeferredDispatcher.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
@@ -39,7 +40,6 @@ constexpr char kLoadingPanelData[] = QELT_TR_NOOP("Loading panel data. . .");
 constexpr char kConvHelpFolder[] = "KRO_CONV\\";
 constexpr char kPLMHelpFolder[] = "KRO_PLUS\\";
 constexpr char kKAVHelpFolder[] = "KAV\\";
-constexpr char kConvPanelTopic[] = "KRO_CONV\\Panel";
 
 QString Tr(const char *aText)
 {
@@ -155,13 +155,13 @@ bool TPanelOpening::DisplayPanel(TPanelType aType)
         if (AnotherPanel())
             OpenConvPanel(aType, fPanelName);
         page = PageOf(aType);
-        Call(fHooks.ShowHelp, QString::fromLatin1(kConvPanelTopic));
+        Call(fHooks.ShowHelp, QString::fromLatin1(HelpTopic::KROPanel));
         Call(fHooks.SetRestoreTabByDialer, aType);
     } else if (InRange(aType, PLMA, PLMC)) {
         if (AnotherPanel())
             OpenPLMPanel(aType, fPanelName);
         page = PageOf(aType);
-        Call(fHooks.ShowHelp, QString::fromLatin1(kConvPanelTopic));
+        Call(fHooks.ShowHelp, QString::fromLatin1(HelpTopic::KROPanel));
     } else if (InRange(aType, QYXD, ZFRB)) {
         fEnv.Window.Menus().SetItemVisible(QStringLiteral("PopUpChangePanelToQYXF"),
                                            aType == QYXE || aType == WXLB || aType == PVNB);

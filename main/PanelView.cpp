@@ -1,6 +1,7 @@
 #include "main/PanelView.h"
 
 #include "main/MainSession.h"
+#include "foundation/HelpTopics.h"
 #include "main/FaciaModel.h"
 #include "main/MainWindowModel.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
@@ -31,7 +32,7 @@ TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
         QList<TPropBase *> rows;
         for (const auto &row : event->Event_Notifications())
             rows << row.get();
-        fSelection.ShowEventNotification(rows, QStringLiteral("System_Event"));
+        fSelection.ShowEventNotification(rows, QString::fromLatin1(HelpTopic::SystemEventPrefix));
     };
     fWindow.Facia().OnHideEventWindow = [this] {
         if (fHooks.HideEventNotification)

@@ -2,6 +2,7 @@
 
 #include "comm/uKAVSessionManager.h"
 #include "editors/ObjectInspectorModel.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
@@ -140,7 +141,7 @@ void TTreeSelection::ShowContainer(int aCode, TProjectNode &aNode)
     if (TMainSession *session = window.Session())
         session->Manager().OnConfiguration_UploadReady() = nullptr;
     window.SaveOpenPanels(true);
-    static const char *const kTopics[] = {"Project", "Region", "Site"};
+    static const char *const kTopics[] = {HelpTopic::Project, HelpTopic::Region, HelpTopic::Site};
     Call(fHooks.ShowHelp, L(kTopics[aCode]));
     const TNodeNumbers numbers = GetNodeNumbers(&aNode);
     TPropBase *shown = &fEnv.Project;

@@ -3,6 +3,7 @@
 // ("fPnlKROBIDCs:2": the second zone panel of the KROB page; for a picture, the panel that holds
 // it), or the name of a single picture.
 #include "editors/ObjectInspectorModel.h"
+#include "foundation/HelpTopics.h"
 #include "main/MainWindowModel.h"
 #include "main/PanelOpening.h"
 #include "main/TreeSelection.h"
@@ -121,8 +122,6 @@ bool TTreeSelection::ShowConvNode(int aCode, int k)
         return false;
     const TPanelType model = ModelOfCode(k);
     const bool kro = IsKRO(model);
-    const QString folder = kro ? L("KRO_CONV\\") : L("KRO_PLUS\\");
-    const QString conv = L("KRO_CONV\\");
     fEnv.Opening.DisplayPanel(model);
     TPanelBase *panel = fEnv.Window.Panel();
     if (!panel)
@@ -138,15 +137,24 @@ bool TTreeSelection::ShowConvNode(int aCode, int k)
     case caPanel: Tab(L("Panel")); Inspect(panelGroup); break;
     case caContact: Tab(L("Panel")); Inspect(panel->PropPanelContact()); break;
     case caBanner: Tab(L("Panel")); Inspect(panel->PropBanner()); break;
-    case caIDCs: Tab(L("Panel")); Help(folder + L("IDCs")); break;
-    case caNACs: Tab(L("Panel")); Help(folder + L("NACs")); break;
-    case caDialer: Tab(L("Dialer"), L("Configuration")); Help(conv + L("Dialer")); break;
+    case caIDCs:
+        Tab(L("Panel"));
+        Help(L(kro ? HelpTopic::KROIDCs : HelpTopic::PLMIDCs));
+        break;
+    case caNACs:
+        Tab(L("Panel"));
+        Help(L(kro ? HelpTopic::KRONACs : HelpTopic::PLMNACs));
+        break;
+    case caDialer:
+        Tab(L("Dialer"), L("Configuration"));
+        Help(L(HelpTopic::KRODialer));
+        break;
     case caPeripherals:
         Tab(L("Peripherals"));
         HideInspector();
         if (fHooks.ShowPeripherals)
             fHooks.ShowPeripherals(model);
-        Help(folder + (kro ? L("PERIPHERALS") : L("Peripherals")));
+        Help(L(kro ? HelpTopic::KROPeripherals : HelpTopic::PLMPeripherals));
         break;
     case caIDC: {
         Tab(L("Panel"));
@@ -161,20 +169,29 @@ bool TTreeSelection::ShowConvNode(int aCode, int k)
         NACRule(n, model);
         Bound(panel->PropNACZone(n), Key(("fPnl" + page + "NACs").toLatin1().constData(), n), true);
         break;
-    case caConfiguration: Tab(L("Dialer"), L("Configuration")); Help(conv + L("Dialer_Configuration")); break;
-    case caAccounts: Tab(L("Dialer"), L("Accounts")); Help(folder + L("Accounts")); break;
-    case caEvents: Tab(L("Dialer"), L("System")); Help(folder + L("Events")); break;
+    case caConfiguration:
+        Tab(L("Dialer"), L("Configuration"));
+        Help(L(HelpTopic::KRODialerConfiguration));
+        break;
+    case caAccounts:
+        Tab(L("Dialer"), L("Accounts"));
+        Help(L(kro ? HelpTopic::KROAccounts : HelpTopic::PLMAccounts));
+        break;
+    case caEvents:
+        Tab(L("Dialer"), L("System"));
+        Help(L(kro ? HelpTopic::KROEvents : HelpTopic::PLMEvents));
+        break;
     case caBasic:
         Tab(L("Dialer"), L("Configuration"));
         Bound(plmDialer ? static_cast<TPropBase *>(kroPanel->PropPLMDialer()) : panel->PropDialer(), L("imgDialer"),
               false);
-        Help(conv + L("Dialer_Basic_Configuration"));
+        Help(L(HelpTopic::KRODialerBasic));
         break;
     case caAdvanced:
         Tab(L("Dialer"), L("Configuration"));
         Bound(plmDialer ? static_cast<TPropBase *>(kroPanel->PropPLMDialerConfig()) : panel->PropDialerConfig(),
               L("imgAdvancedConfiguration"), false);
-        Help(conv + L("Dialer_Advance_Configuration"));
+        Help(L(HelpTopic::KRODialerAdvanced));
         break;
     case caAccount:
         Tab(L("Dialer"), L("Accounts"));
@@ -243,7 +260,10 @@ bool TTreeSelection::ShowKAVNode(int aCode)
     case kaPanel: fEnv.Window.Menus().ShowEditionPanelTab(); Inspect(panel->GetPropPanel()); break;
     case kaContact: fEnv.Window.Menus().ShowEditionPanelTab(); Inspect(panel->PropPanelContact()); break;
     case kaBanner: fEnv.Window.Menus().ShowEditionPanelTab(); Inspect(panel->PropBanner()); break;
-    case kaNACs: Tab(L("tsKAVNACs")); Help(L("KRO_PLUS\\NACs")); break;
+    case kaNACs:
+        Tab(L("tsKAVNACs"));
+        Help(L(HelpTopic::PLMNACs));
+        break;
     case kaZones:
     case kaCorrelations:
     case kaUserKeys: {
@@ -255,11 +275,17 @@ bool TTreeSelection::ShowKAVNode(int aCode)
         BackToPanel();
         break;
     }
-    case kaCMS: Tab(L("tsKAVCMS")); Help(L("KAV\\Accounts")); break;
+    case kaCMS:
+        Tab(L("tsKAVCMS"));
+        Help(L(HelpTopic::KAVAccounts));
+        break;
     case kaTelcoDialer: Tab(L("tsKAVCMS")); Bound(panel->GetPropKAVDialer(), L("imgKAVCMSDialer"), true); break;
     case kaIPDialers: Tab(L("tsKAVCMS")); HideInspector(); break;
     case kaTelcoAccount: Tab(L("tsKAVCMS")); Bound(panel->PropAccount(n), Key("fImgKAVAccounts", n), true); break;
-    case kaIPAccounts: Tab(L("tsKAVCMS")); Help(L("KAV\\Accounts")); break;
+    case kaIPAccounts:
+        Tab(L("tsKAVCMS"));
+        Help(L(HelpTopic::KAVAccounts));
+        break;
     case kaOffPremises:
         Tab(L("tsKAVCMS"));
         Bound(panel->GetPropOffPremiseDefaults(), L("imgKAVOffPremiseDefaults"), false);

@@ -119,9 +119,11 @@ bool TPropKAVEvent::DoGetProperty(const QString &PropName, QString &Text)
 
 QString TPropKAVEvent::HelpFileName(const QString &aPropName) const
 {
-    // The base turns the blanks into "_" and puts the folder and the prefix "Event_" in front.
+    // The base turns the blanks into "_" and puts the folder and the prefix "Event_" in front. The
+    // event is read through its getter: the owner holds it, and the field has it only once read.
     if (aPropName.compare(QLatin1String("Event"), Qt::CaseInsensitive) == 0)
-        return TPropKAVNotifications::HelpFileName(fEvent + QLatin1String("_Event"));
+        return TPropKAVNotifications::HelpFileName(const_cast<TPropKAVEvent *>(this)->GetEvent()
+                                                   + QLatin1String("_Event"));
     return TPropKAVNotifications::HelpFileName(aPropName);
 }
 

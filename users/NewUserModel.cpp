@@ -1,5 +1,6 @@
 #include "users/NewUserModel.h"
 
+#include "foundation/HelpTopics.h"
 #include "foundation/HelpViewer.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/RegIniComponent.h"
@@ -30,7 +31,8 @@ QString TNewUserModel::Caption()
 
 QString TNewUserModel::HelpTopic() const
 {
-    return QStringLiteral("its:") + fContext.Files.EmbbedTopic() + QStringLiteral("NewUser.HTM");
+    return QStringLiteral("its:") + fContext.Files.EmbbedTopic() + QLatin1String(HelpTopic::NewUser)
+           + QStringLiteral(".HTM");
 }
 
 void TNewUserModel::LoadHelp(IHelpViewer &aViewer) const

@@ -1,5 +1,6 @@
 #include "users/ProjectManagerModel.h"
 
+#include "foundation/HelpTopics.h"
 #include "foundation/HelpViewer.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobalConvert.h"
@@ -46,10 +47,10 @@ const struct
     QLatin1StringView Caption;
     const char *Topic;
 } kOperations[] = {
-    {OpenProjectCaption, "OpenProject"},
-    {NewProjectCaption, "NewProject"},
-    {DeleteProjectCaption, "DeleteProject"},
-    {ProjectManagerCaption, "ProjectManager"},
+    {OpenProjectCaption, HelpTopic::OpenProject},
+    {NewProjectCaption, HelpTopic::NewProject},
+    {DeleteProjectCaption, HelpTopic::DeleteProject},
+    {ProjectManagerCaption, HelpTopic::ProjectManager},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "users/UserManagerModel.h"
 
+#include "foundation/HelpTopics.h"
 #include "foundation/HelpViewer.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/UserPrompt.h"
@@ -354,7 +355,8 @@ void TUserManagerModel::HelpTopicClick()
 void TUserManagerModel::HelpOnUserManagerClick()
 {
     if (fEnv.Help)
-        fEnv.Help->ShowHelp(fEnv.Store.Files().HelpFile() + QStringLiteral("::\\Help_topics\\About_the_User_Manager.htm"));
+        fEnv.Help->ShowHelp(fEnv.Store.Files().HelpFile() + QStringLiteral("::\\Help_topics\\")
+                            + QLatin1String(HelpPage::AboutUserManager));
 }
 
 bool TUserManagerModel::ExitName(QString &aOldName, QString &aNewName)

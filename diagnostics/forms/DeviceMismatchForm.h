@@ -2,6 +2,7 @@
 // The device mismatch lists of one loop ("Device Mismatches"): installed devices without a configured
 // counterpart and configured devices without an installed one, by the edition's pairing
 // (DeviceMismatches.h). The lists are made when the window is shown.
+#include "foundation/HelpTopics.h"
 #include "foundation/PropertyType.h"
 
 #include <QDialog>
@@ -16,7 +17,7 @@ struct TMismatchTable;
 class TFormDeviceMismatches final : public QDialog
 {
 public:
-    static constexpr int HelpContext = 10;
+    static constexpr int HelpContext = ::HelpContext::DeviceMismatches;
 
     explicit TFormDeviceMismatches(TChannel aEdition, QWidget *aParent = nullptr);
 

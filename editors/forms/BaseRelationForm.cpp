@@ -217,7 +217,7 @@ TFormBaseRelation::TFormBaseRelation(TRelationModel &aModel, const TRelationEdit
     fCommandLayout->addLayout(buttons);
     fBottomSplitter->setStretchFactor(0, 1);
     connect(fClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(fHelp, &QPushButton::clicked, this, [this] { fContext.Help.ShowHelp(fContext.HelpTopic); });
+    connect(fHelp, &QPushButton::clicked, this, [this] { fContext.Help.ShowHelpContext(fContext.HelpContext); });
 
     fModel.OnChange = [this] { Refresh(); };
 }

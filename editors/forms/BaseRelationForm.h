@@ -37,7 +37,7 @@ struct TRelationEditorContext
     TChannel Edition;
     int LastSelected;     // the registry's last selected relation of the editor
     QString FormsIniFile; // the data folder's "FORMS.INI"
-    QString HelpTopic;    // the editor's help page
+    int HelpContext;      // the editor's help context (HelpTopics.h)
     IHelpViewer &Help;
     TUserPrompt &Prompt;
 };

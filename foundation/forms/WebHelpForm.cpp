@@ -1,6 +1,7 @@
 #include "foundation/forms/WebHelpForm.h"
 
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 TFormWebHelp::TFormWebHelp(const THelpAddress &Address, QWidget *parent)
@@ -32,16 +33,18 @@ TFormWebHelp::~TFormWebHelp()
 
 void TFormWebHelp::Refresh()
 {
-    if (fModel.Page().isValid())
+    if (fModel.Page().isValid()) {
         wbHelp->setSource(fModel.Page());
-    else
-        wbHelp->setHtml(TWebHelpModel::NoHelpPageHtml(fModel.Shown()));
+    } else {
+        wbHelp->setHtml(fModel.NoHelpPage());
+        wbHelp->document()->setBaseUrl(fModel.BaseUrl()); // the index's links
+    }
 }
 
 void TFormWebHelp::LinkClicked(const QUrl &Link)
 {
-    const QUrl shown = wbHelp->source();
-    fModel.FollowLink(Link.isRelative() && shown.isValid() ? shown.resolved(Link).toString() : Link.toString());
+    const QUrl base = fModel.BaseUrl();
+    fModel.FollowLink(Link.isRelative() && base.isValid() ? base.resolved(Link).toString() : Link.toString());
 }
 
 void TFormWebHelp::ShowFullHelp(const QString &Topic)

@@ -87,7 +87,7 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     host.StatusPollOpened = [&manager](int aRate) { DiagnosticsWindowOpened(manager, aRate); };
     host.StatusPollClosed = [&manager](int aRate) { DiagnosticsWindowClosed(manager, aRate); };
     if (aHelp)
-        host.ShowHelp = [aHelp](int aContext) { aHelp->ShowHelp(QStringLiteral("Diagnostics_%1.htm").arg(aContext)); };
+        host.ShowHelp = [aHelp](int aContext) { aHelp->ShowHelpContext(aContext); };
     TSessionCommands &session = aSession;
     host.DiagnosticsUpload = [&manager](std::function<void()> aReady) { manager.PanelDiagnostic_Upload(std::move(aReady)); };
     host.ShowCommStatus = [&model] { model.Session()->StatusLog().Show(); };

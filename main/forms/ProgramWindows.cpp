@@ -216,7 +216,7 @@ void TProgramWindows::BindEditors()
         if (!panel)
             return;
         const int zone = ShowZoneEditor({*panel, model.Role(), model.Channel(), fServices.Settings.LastSelZone(),
-                                         fFiles.AppPath() + QStringLiteral("FORMS.INI"), QStringLiteral("Zones"),
+                                         fFiles.AppPath() + QStringLiteral("FORMS.INI"), TZoneModel::kHelpContext,
                                          fInspector.HelpWindow().Model(), fServices.Prompt});
         fServices.Settings.SetLastSelZone(zone);
     };
@@ -243,27 +243,34 @@ void TProgramWindows::BindEditors()
         },
         .ReopenCompanions = [view = fView.get()](const QString &aName) { view->Opening().ReopenCompanions(aName); }});
     InstallKAVPanelPage(fWindow, *fView, page, fSession ? &fSession->Commands() : nullptr, fEventNotification.data());
-    const auto context = [this, &model](TKAVPanel &aPanel, int aLast, const char *aTopic) {
-        return TRelationEditorContext{aPanel, model.Role(), model.Channel(), aLast,
-                                      fFiles.AppPath() + QStringLiteral("FORMS.INI"), QString::fromLatin1(aTopic),
-                                      fInspector.HelpWindow().Model(), fServices.Prompt};
+    const auto context = [this, &model](TKAVPanel &aPanel, int aLast, int aHelpContext) {
+        return TRelationEditorContext{aPanel,
+                                      model.Role(),
+                                      model.Channel(),
+                                      aLast,
+                                      fFiles.AppPath() + QStringLiteral("FORMS.INI"),
+                                      aHelpContext,
+                                      fInspector.HelpWindow().Model(),
+                                      fServices.Prompt};
     };
     TRegIniObj &settings = services.Settings;
     hooks.OpenCorrelationEditor = [page, context, &model, &settings] {
         page->OpenRelationEditor(model.Panel(), [&](TKAVPanel &aPanel) {
-            settings.SetLastSelCorr(ShowCorrelationEditor(context(aPanel, settings.LastSelCorr(), "Correlations")));
+            settings.SetLastSelCorr(
+                ShowCorrelationEditor(context(aPanel, settings.LastSelCorr(), TCorrelationModel::kHelpContext)));
         });
     };
     hooks.OpenUserKeyEditor = [page, context, &model, &settings] {
         page->OpenRelationEditor(model.Panel(), [&](TKAVPanel &aPanel) {
-            settings.SetLastSelUserKey(ShowUserKeyEditor(context(aPanel, settings.LastSelUserKey(), "User Keys")));
+            settings.SetLastSelUserKey(
+                ShowUserKeyEditor(context(aPanel, settings.LastSelUserKey(), TUserKeyModel::kHelpContext)));
         });
     };
     hooks.ShowMapWindow = [this, &model](const QString &) {
         if (std::optional<TMapEnvironment> env = ProgramMapEnvironment(model, fServices.Devices, fServices.Notice)) {
             // The map's, the mismatch lists' and the comparison's Help buttons, by their help context.
             env->ShowHelp = [help = &fInspector.HelpWindow().Model()](int aContext) {
-                help->ShowHelp(QStringLiteral("Mapping_%1.htm").arg(aContext));
+                help->ShowHelpContext(aContext);
             };
             OpenLoopMap(std::move(*env), fServices.Prompt, &fWindow, &fHelp);
         }

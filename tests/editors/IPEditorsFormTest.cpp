@@ -11,6 +11,7 @@
 #include "foundation/HelpAddress.h"
 #include "editors/DaylightSavingModel.h"
 #include "property_model/PropertyKAVPanel.h"
+#include "support/HelpPages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         InspectorTest::SetUp();
-        Address = std::make_unique<THelpAddress>(World.Files(), SourceDir() + QStringLiteral("/help"));
+        Address = std::make_unique<THelpAddress>(World.Files(), HelpDir());
         Form = std::make_unique<TFormObjectInspector>(*Address, Prompt, TInspectorServices{});
         Form->Model().KAVPanel = Panel.get();
         Form->show();

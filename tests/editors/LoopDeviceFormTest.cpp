@@ -7,6 +7,7 @@
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
 #include "sim/SimKAVWorld.h"
+#include "support/HelpPages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
@@ -33,7 +34,7 @@ protected:
         ASSERT_TRUE(World.Valid(error)) << error.toStdString();
         Panel = World.NewPanel(WXLC, 22, 2, QStringLiteral("Form"), error);
         ASSERT_TRUE(Panel) << error.toStdString();
-        Address = std::make_unique<THelpAddress>(World.Files(), qelttest::SourceDir() + QStringLiteral("/help"));
+        Address = std::make_unique<THelpAddress>(World.Files(), qelttest::HelpDir());
         Form = std::make_unique<TFormConfig>(
             *Panel, TLoopDeviceWindowDeps{World.Catalogue(), KAV_NRV, aRole, *Address, Prompt, {}});
         Form->resize(1200, 800);

@@ -13,6 +13,7 @@
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimKAVWorld.h"
+#include "support/HelpPages.h"
 #include "support/FormDriver.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
@@ -172,7 +173,7 @@ TEST_F(NotificationFormsTest, GridEditsTheSameRowOfEveryShownObject)
 
 TEST_F(NotificationFormsTest, InspectorGivesIPAccountRowsTheirFrame)
 {
-    THelpAddress address(World.Files(), qelttest::SourceDir() + QStringLiteral("/help"));
+    THelpAddress address(World.Files(), qelttest::HelpDir());
     TFormObjectInspector inspector(address, Prompt, TInspectorServices{});
     inspector.show();
     TPropNotification &row = *Zone(1)[0];

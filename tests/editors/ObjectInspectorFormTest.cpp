@@ -13,6 +13,7 @@
 #include "foundation/XMLTemplates.h"
 #include "panels/ConvPanel.h"
 #include "panels/PanelReports.h"
+#include "support/HelpPages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProjectFolder.h"
 #include "support/TestFiles.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         InspectorTest::SetUp();
-        Address = std::make_unique<THelpAddress>(World.Files(), SourceDir() + QStringLiteral("/help"));
+        Address = std::make_unique<THelpAddress>(World.Files(), HelpDir());
         Form = std::make_unique<TFormObjectInspector>(*Address, Prompt, TInspectorServices{});
         Form->Model().OnShowError = [this](TPropEditorModel &, const QString &aMessage) { Shown << aMessage; };
         Form->show();

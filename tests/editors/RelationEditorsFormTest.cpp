@@ -9,6 +9,7 @@
 #include "support/FormDriver.h"
 #include "support/ScriptedDialogs.h"
 
+#include <vector>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -26,7 +27,9 @@ class TNoHelp final : public IHelpViewer
 public:
     void ShowHelp(const QString &aTopic) override { Topics << aTopic; }
     void ShowLastHelpTopic() override {}
+    void ShowHelpContext(int aContext) override { Contexts.push_back(aContext); }
     QStringList Topics;
+    std::vector<int> Contexts;
 };
 
 class RelationEditorsFormTest : public RelationTest
@@ -34,7 +37,7 @@ class RelationEditorsFormTest : public RelationTest
 protected:
     TRelationEditorContext Context(int aLast, TAuthority aRole = Administrator)
     {
-        return {*Panel, aRole, KAV_NRV, aLast, Dir.filePath("FORMS.INI"), "topic", Help, Prompt};
+        return {*Panel, aRole, KAV_NRV, aLast, Dir.filePath("FORMS.INI"), 77, Help, Prompt};
     }
     template <class TForm> void Show(TForm &aForm)
     {
@@ -88,7 +91,7 @@ TEST_F(RelationEditorsFormTest, CorrelationValuesByKeysAndTheResetOption)
     f.Type("edtDelay", "45");
     EXPECT_EQ(Panel->GetCorrelation(1)->GetDelay(), 45);
     f.Click("btnHelp");
-    EXPECT_EQ(Help.Topics, QStringList{"topic"});
+    EXPECT_EQ(Help.Contexts, std::vector<int>{77});
 }
 
 TEST_F(RelationEditorsFormTest, UserKeysByButtonsKeysAndDoubleClicks)

@@ -9,6 +9,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
+#include <vector>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QMimeData>
@@ -25,7 +26,9 @@ class TNoHelp final : public IHelpViewer
 public:
     void ShowHelp(const QString &aTopic) override { Topics << aTopic; }
     void ShowLastHelpTopic() override {}
+    void ShowHelpContext(int aContext) override { Contexts.push_back(aContext); }
     QStringList Topics;
+    std::vector<int> Contexts;
 };
 
 class ZoneFormTest : public RelationTest
@@ -33,7 +36,8 @@ class ZoneFormTest : public RelationTest
 protected:
     TZoneEditorContext Context(TAuthority aRole = Administrator, int aLastSelZone = 2)
     {
-        return {*Panel, aRole, KAV_NRV, aLastSelZone, Dir.filePath("FORMS.INI"), "zones-topic", Help, Prompt};
+        return {*Panel, aRole, KAV_NRV, aLastSelZone, Dir.filePath("FORMS.INI"), TZoneModel::kHelpContext,
+                Help,   Prompt};
     }
     std::unique_ptr<TFormZone> OpenForm(TAuthority aRole = Administrator, int aLastSelZone = 2)
     {
@@ -89,7 +93,7 @@ TEST_F(ZoneFormTest, ShowsTheZoneWithItsCaptionsAndStates)
     EXPECT_EQ(f.Find<QLineEdit>("edtMessageLine1").maxLength(), 20);
     EXPECT_GE(form->minimumWidth(), 640);
     f.Click("btnHelp");
-    EXPECT_EQ(Help.Topics, QStringList({"zones-topic"}));
+    EXPECT_EQ(Help.Contexts, std::vector<int>{TZoneModel::kHelpContext});
 }
 
 TEST_F(ZoneFormTest, DragAndDropAddsTheDeviceAndAnOperatorsDropIsRefused)

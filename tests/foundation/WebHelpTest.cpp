@@ -1,6 +1,7 @@
 // Help addresses, the help window's presenter and the window itself, over a help folder of test
 // pages on disk.
 #include "foundation/HelpAddress.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/WebHelpModel.h"
@@ -32,6 +33,11 @@ struct THelpFolder
                                  "<html><body><p>Other page</p></body></html>");
         qelttest::WriteWholeFile(Root() + "/EN_US_KAV_TOLC/Help_topics/About.htm",
                                  "<html><body><p>About the help</p></body></html>");
+        qelttest::WriteWholeFile(Root() + "/EN_US_KAV_TOLC/Help_topics/Zone_Editor.htm",
+                                 "<html><body><p>The zone editor</p></body></html>");
+        qelttest::WriteWholeFile(Root() + "/EN_US_KAV_TOLC/index.htm",
+                                 "<html><head><title>Help</title></head><body><h1>Help</h1>"
+                                 "<p><a href=\"Help_topics/About.htm\">About the help</a></p></body></html>");
     }
     QString Root() const { return Dir.path() + QStringLiteral("/help"); }
     QString Topic(const QString &Rest) const { return QStringLiteral("its:") + Files.EmbbedTopic() + Rest; }
@@ -103,9 +109,34 @@ TEST(WebHelpModel, ShowsATopicsPageOrTheNoHelpPage)
     EXPECT_EQ(model.HelpTopicBase(), help.Topic(QString()));
     model.ShowHelp(model.HelpTopicBase() + QStringLiteral("KAV/Other.HTM"));
     EXPECT_EQ(model.Page(), help.Page(QStringLiteral("EN_US_KAV_TOLC_EMBED/Embedded_Topics/KAV/Other.HTM")));
-    EXPECT_TRUE(
-        TWebHelpModel::NoHelpPageHtml(QStringLiteral("<x>")).contains("There is no help page for this topic."));
-    EXPECT_TRUE(TWebHelpModel::NoHelpPageHtml(QStringLiteral("<x>")).contains("&lt;x&gt;"));
+    // A page is found whatever the letter case of the topic.
+    model.ShowHelp(help.Topic(QStringLiteral("kav\\OTHER.htm")));
+    EXPECT_EQ(model.Page(), help.Page(QStringLiteral("EN_US_KAV_TOLC_EMBED/Embedded_Topics/KAV/Other.HTM")));
+    // A Help button's context opens its page of the full help; an unknown one the index.
+    model.ShowHelpContext(HelpContext::ZoneEditor);
+    EXPECT_EQ(model.Page(), help.Page(QStringLiteral("EN_US_KAV_TOLC/Help_topics/Zone_Editor.htm")));
+    model.ShowHelpContext(999);
+    EXPECT_EQ(model.Page(), help.Page(QStringLiteral("EN_US_KAV_TOLC/index.htm")));
+}
+
+TEST(WebHelpModel, TheNoHelpPageIsASentenceAndTheIndexWithoutTheAddress)
+{
+    THelpFolder help;
+    TWebHelpModel model(help.Address);
+    const QString missing = help.Topic(QStringLiteral("KAV\\Missing_Topic.HTM"));
+    model.ShowHelp(missing);
+    ASSERT_TRUE(model.Page().isEmpty());
+    const QString page = model.NoHelpPage();
+    EXPECT_TRUE(page.contains("There is no help page for this topic.")) << page.toStdString();
+    EXPECT_TRUE(page.contains("<a href=\"Help_topics/About.htm\">About the help</a>")) << page.toStdString();
+    for (const char *hidden : {"Missing_Topic", "its:", "chm", "EN_US", "/opt/", "<h1>"})
+        EXPECT_FALSE(page.contains(QLatin1String(hidden), Qt::CaseInsensitive)) << hidden;
+    // The index's links resolve against the index page.
+    EXPECT_EQ(model.BaseUrl(), help.Page(QStringLiteral("EN_US_KAV_TOLC/index.htm")));
+    // Without an index the sentence stands alone.
+    EXPECT_EQ(TWebHelpModel::NoHelpPageHtml(),
+              "<html><head><title>No help page</title></head><body><h3>No help page</h3>"
+              "<p>There is no help page for this topic.</p></body></html>");
 }
 
 TEST(WebHelpModel, FollowedLinks)
@@ -220,6 +251,12 @@ TEST(WebHelpForm, ShowsPagesAndFollowsLinksByKeys)
 
     window.ShowHelp(help.Topic(QStringLiteral("..\\..\\..\\..\\..\\etc\\passwd")));
     EXPECT_TRUE(form.Text("wbHelp").contains("There is no help page for this topic."));
+    EXPECT_FALSE(form.Text("wbHelp").contains("passwd"));
+    // The index below the sentence: its link opens the full help's page.
+    form.Enter("wbHelp");
+    form.Key("wbHelp", Qt::Key_Tab);
+    form.Key("wbHelp", Qt::Key_Return);
+    EXPECT_TRUE(TFormDriver(*window.FullHelpWindow()).Text("wbHelp").startsWith("About the help"));
     window.FullHelpWindow()->close();
 }
 

@@ -59,8 +59,14 @@ struct TNoHelp final : IHelpViewer
 TRelationEditorContext Context(qelttest::TGalleryFixture &f, TCorrelationGallery &aGallery, int aLast)
 {
     auto &help = f.Keep(std::make_unique<TNoHelp>());
-    return {*aGallery.Panel, Administrator, KAV_NRV, aLast, f.Files().AppPath() + QStringLiteral("FORMS.INI"),
-            QString(), help, f.Prompt()};
+    return {*aGallery.Panel,
+            Administrator,
+            KAV_NRV,
+            aLast,
+            f.Files().AppPath() + QStringLiteral("FORMS.INI"),
+            TCorrelationModel::kHelpContext,
+            help,
+            f.Prompt()};
 }
 
 std::unique_ptr<QWidget> CorrelationEditor(qelttest::TGalleryFixture &f)

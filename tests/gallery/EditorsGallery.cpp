@@ -1,5 +1,6 @@
 // The object inspector in the gallery, on a real addressable panel: a loop device, the panel group,
-// an IP account with its masked key hidden and revealed; and the memo dialog.
+// an IP account with its masked key hidden and revealed; on a real conventional panel: a zone; and the
+// memo dialog. Each shows the help page of its selected row below the rows.
 #include "editors/forms/MemoForm.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "devices/PropDevice.h"
@@ -7,6 +8,8 @@
 #include "panels/KAVPanel.h"
 #include "property_model/PropertyKAVIP.h"
 #include "property_model/PropertyKAVPanel.h"
+#include "panels/ConvPanel.h"
+#include "support/FaciaPanels.h"
 #include "sim/SimKAVWorld.h"
 
 namespace {
@@ -71,6 +74,14 @@ std::unique_ptr<QWidget> AccountKey(qelttest::TGalleryFixture &aFixture, bool aR
     }
     return Inspector(aFixture, account, QStringLiteral("Encryption_Key"), aReveal);
 }
+
+// Zone 1 of a new KROB panel, its class selected.
+QELT_GALLERY_WINDOW("object_inspector_conventional", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+    auto &panels = f.Keep(std::make_unique<qelttest::TFaciaPanels>());
+    std::unique_ptr<TPanelBase> &panel = f.Keep(std::make_unique<std::unique_ptr<TPanelBase>>(panels.Open(KROB)));
+    auto *kro = dynamic_cast<TConvPanel *>(panel.get());
+    return Inspector(f, kro ? kro->PropIDCZone(1) : nullptr, QStringLiteral("IDC_Class"));
+});
 
 QELT_GALLERY_WINDOW("object_inspector_key_masked", [](qelttest::TGalleryFixture &f) { return AccountKey(f, false); });
 QELT_GALLERY_WINDOW("object_inspector_key_revealed", [](qelttest::TGalleryFixture &f) { return AccountKey(f, true); });

@@ -190,11 +190,12 @@ std::unique_ptr<QWidget> Progress(qelttest::TGalleryFixture &Fixture, bool Bar)
     return std::make_unique<TFormProgress>(model);
 }
 
-std::unique_ptr<QWidget> Help(qelttest::TGalleryFixture &Fixture)
+// The help window on a window topic, or on a topic without a page (a sentence above the index).
+std::unique_ptr<QWidget> Help(qelttest::TGalleryFixture &Fixture, const char *aTopic)
 {
     auto help = std::make_unique<TFormWebHelp>(Fixture.Help());
     help->resize(480, 400);
-    help->ShowHelp(QStringLiteral("its:") + Fixture.Files().EmbbedTopic() + QStringLiteral("KAV\\Accounts.HTM"));
+    help->ShowHelp(QStringLiteral("its:") + Fixture.Files().EmbbedTopic() + QString::fromLatin1(aTopic));
     return help;
 }
 
@@ -206,4 +207,6 @@ QELT_GALLERY_WINDOW("loop_map_grid", LoopMapGrid);
 QELT_GALLERY_WINDOW("spin_fields", SpinFields);
 QELT_GALLERY_WINDOW("progress_bar", [](qelttest::TGalleryFixture &f) { return Progress(f, true); });
 QELT_GALLERY_WINDOW("progress_no_bar", [](qelttest::TGalleryFixture &f) { return Progress(f, false); });
-QELT_GALLERY_WINDOW("help", Help);
+QELT_GALLERY_WINDOW("help", [](qelttest::TGalleryFixture &f) { return Help(f, "KAV\\Accounts.HTM"); });
+QELT_GALLERY_WINDOW("help_no_page",
+                    [](qelttest::TGalleryFixture &f) { return Help(f, "KAV\\No_Such_Topic.HTM"); });

@@ -59,8 +59,9 @@ std::unique_ptr<QWidget> ZoneEditor(qelttest::TGalleryFixture &f, bool aListOpen
     auto &help = f.Keep(std::make_unique<TNoHelp>());
     if (!gallery.Panel)
         return std::make_unique<QWidget>();
-    const TZoneEditorContext context{*gallery.Panel, Administrator, KAV_NRV, 3,
-                                     f.Files().AppPath() + QStringLiteral("FORMS.INI"), QString(), help, f.Prompt()};
+    const TZoneEditorContext context{
+        *gallery.Panel,           Administrator, KAV_NRV,   3, f.Files().AppPath() + QStringLiteral("FORMS.INI"),
+        TZoneModel::kHelpContext, help,          f.Prompt()};
     auto &model = f.Keep(std::make_unique<TZoneModel>(*gallery.Panel, true, KAV_NRV, f.Prompt(), 3));
     auto form = std::make_unique<TFormZone>(model, context);
     form->Start();

@@ -9,6 +9,7 @@
 #include "main/forms/QELTForm.h"
 #include "panels/ConvPanel.h"
 #include "property_model/PropertyProject.h"
+#include "support/HelpPages.h"
 #include "support/FaciaPanels.h"
 #include "support/FormDriver.h"
 #include "support/TestFiles.h"
@@ -31,7 +32,7 @@ protected:
     FaciaForm()
         : Settings(ZMB, Panels.Folder.DataPath() + QStringLiteral("/Settings.ini")),
           Project(Panels.Folder.Files(), Settings, Panels.Prompt), Users(Panels.Folder.Files(), Panels.Prompt),
-          Dialogs(THelpAddress(Panels.Folder.Files(), qelttest::SourceDir() + QStringLiteral("/help")))
+          Dialogs(THelpAddress(Panels.Folder.Files(), qelttest::HelpDir()))
     {
         Model = std::make_unique<TMainWindowModel>(TMainWindowEnvironment{.Channel = ZMB,
                                                                           .Files = Panels.Folder.Files(),

@@ -9,6 +9,7 @@
 #include "main/MainWindowHelp.h"
 #include "main/StatusDiagnostic.h"
 #include "panels/KAVPanel.h"
+#include "support/HelpPages.h"
 #include "support/TestFiles.h"
 
 #include <QFileInfo>
@@ -77,7 +78,7 @@ TEST_F(MainWindowHelpTest, TheCommunicationHelpButtonOpensItsPageOfTheHelpFile)
 {
     Keys->BitBtnHelpClick();
     ASSERT_EQ(Viewer.Topics.size(), 1);
-    const THelpAddress address(Files(), qelttest::SourceDir() + QStringLiteral("/help"));
+    const THelpAddress address(Files(), qelttest::HelpDir());
     const QUrl page = address.PageUrl(Viewer.Topics[0]);
     ASSERT_TRUE(page.isLocalFile()) << Viewer.Topics[0].toStdString();
     EXPECT_TRUE(QFileInfo::exists(page.toLocalFile())) << page.toLocalFile().toStdString();

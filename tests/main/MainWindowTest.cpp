@@ -30,6 +30,7 @@
 #include "panels/KAVPanel.h"
 #include "panels/KAVTemplate.h"
 #include "PanelOpeningFixture.h"
+#include "support/HelpPages.h"
 #include "support/WaitFor.h"
 #include "property_model/PropertyProject.h"
 #include "support/FormDriver.h"
@@ -210,7 +211,7 @@ protected:
     void Start(const QString &aProgramName = QStringLiteral("QYX-TOLC"))
     {
         fGlobals = std::make_unique<TQELTStartup>(Environment(aProgramName));
-        fLogon = std::make_unique<TFormLogonDialogs>(THelpAddress(*KAVFiles, qelttest::SourceDir() + "/help"));
+        fLogon = std::make_unique<TFormLogonDialogs>(THelpAddress(*KAVFiles, qelttest::HelpDir()));
         fModel = std::make_unique<TMainWindowModel>(TMainWindowEnvironment{.Channel = CurrentChannel,
                                                                            .Files = *KAVFiles,
                                                                            .Settings = *RegIniObj,

@@ -11,6 +11,7 @@
 #include "main/forms/TrainingBinding.h"
 #include "main/forms/TrainingForms.h"
 #include "property_model/PropertyProject.h"
+#include "support/HelpPages.h"
 #include "support/FaciaPanels.h"
 #include "support/FormDriver.h"
 #include "support/ScriptedDialogs.h"
@@ -238,7 +239,7 @@ protected:
     TrainingWindow()
         : Settings(ZMB, Panels.Folder.DataPath() + QStringLiteral("/Settings.ini")),
           Project(Files(), Settings, Panels.Prompt), Users(Files(), Panels.Prompt),
-          LogonDialogs(THelpAddress(Files(), qelttest::SourceDir() + QStringLiteral("/help")))
+          LogonDialogs(THelpAddress(Files(), qelttest::HelpDir()))
     {
         QDir().mkpath(Files().TrainingDir());
         QDir().mkpath(Files().SoundFolder());

@@ -10,6 +10,7 @@
 #include "main/TrainingMode.h"
 #include "main/TrainingWindows.h"
 #include "property_model/PropertyProject.h"
+#include "support/HelpPages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
@@ -204,7 +205,7 @@ TEST_F(TrainingMode, HelpEntriesFollowTheSetting)
 {
     TUsers users(Files(), Prompt);
     TPropProject project(Files(), Settings, Prompt);
-    TFormLogonDialogs dialogs(THelpAddress(Files(), qelttest::SourceDir() + QStringLiteral("/help")));
+    TFormLogonDialogs dialogs(THelpAddress(Files(), qelttest::HelpDir()));
     TMainWindowModel window(TMainWindowEnvironment{.Channel = ZMB,
                                                    .Files = Files(),
                                                    .Settings = Settings,

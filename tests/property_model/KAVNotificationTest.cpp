@@ -256,6 +256,14 @@ TEST(KAVNotifications, SystemEventHelpTopicNamesTheEvent)
     EXPECT_EQ(event.GetByte_Pool(), QString(96, QLatin1Char('0')));
     EXPECT_TRUE(event.IsDisable(QStringLiteral("Event")));
     EXPECT_EQ(event.PropNames(), QStringList({"Event"}));
+
+    // The event its owner holds names the page, whether or not the value was read before.
+    TPropKAVEvent bound;
+    bound.OnGetEvent = [](int, const QString &aKey) {
+        return aKey == QLatin1String("Event") ? QStringLiteral("Loop 1 Fault") : QString();
+    };
+    EXPECT_TRUE(bound.HelpFileName(QStringLiteral("Event")).endsWith("KAV/Event_Loop_1_Fault_Event.HTM"))
+        << bound.HelpFileName(QStringLiteral("Event")).toStdString();
 }
 
 TEST(KAVNotifications, AnnunciatorLinesReadTranslatedAndStoredAsGiven)

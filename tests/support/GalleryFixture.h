@@ -6,6 +6,7 @@
 // help pages of the sources.
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
+#include "support/HelpPages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
@@ -24,7 +25,7 @@ namespace qelttest {
 class TGalleryFixture
 {
 public:
-    TGalleryFixture() : fFiles(fDir.path()), fHelp(fFiles, SourceDir() + QStringLiteral("/help"))
+    TGalleryFixture() : fFiles(fDir.path()), fHelp(fFiles, HelpDir())
     {
         fValid = fDir.isValid() && CopyFolder(FixturesDir() + QStringLiteral("/gallery/data"), fDir.path());
     }

@@ -11,6 +11,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/RegIniComponent.h"
 #include "property_model/PropertyProject.h"
+#include "support/HelpPages.h"
 #include "support/FormDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompt.h"
@@ -185,5 +186,5 @@ protected:
     TPropProject fProject{fFiles, fSettings, fPrompt};
     std::unique_ptr<TUsers> fUsers;
     std::unique_ptr<TLogonContext> fContext;
-    TFormLogonDialogs fUi{THelpAddress(fFiles, qelttest::SourceDir() + "/help")};
+    TFormLogonDialogs fUi{THelpAddress(fFiles, qelttest::HelpDir())};
 };
