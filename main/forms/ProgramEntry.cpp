@@ -7,6 +7,7 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobalFiles.h"
+#include "foundation/ProgramTitle.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/StringResource.h"
@@ -162,7 +163,7 @@ int RunProgram(const TProgramEnvironment &aEnv)
             aEnv.ShowSystemError(QString(SingleInstanceMsg::Caption), QString(SingleInstanceMsg::AlreadyRunning));
         return 0;
     }
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kProductTitle));
+    SetProgramTitle(QString::fromLatin1(kProductTitle));
     try {
         const TStartupEnvironment startupEnv = aEnv.Startup();
         std::unique_ptr<TQELTStartup> globals;
@@ -174,7 +175,7 @@ int RunProgram(const TProgramEnvironment &aEnv)
                 startupEnv.Prompt->Error(e.Message());
             return 0;
         }
-        QApplication::setApplicationDisplayName(TranslateText(QString::fromLatin1(kProductTitle)));
+        SetProgramTitle(TranslateText(QString::fromLatin1(kProductTitle)));
         RunMainWindow(aEnv, startupEnv, globals->CorruptUser());
     } catch (...) {
         // Whatever escapes the forms or the loop ends the program without a message.

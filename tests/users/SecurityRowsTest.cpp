@@ -129,4 +129,35 @@ TEST_F(SecurityPageTest, AnswerFieldsTakeOnlyTheirKeysAndAShortAnswerIsRefusedOn
     EXPECT_EQ(status.palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
+TEST_F(SecurityPageTest, TabEnterAndEscapePassTheAnswerFields)
+{
+    const int user =
+        Account({.Name = "jsmith", .Password = "Pass#word1", .ChangePassword = Yes, .SecurityDetails = 0});
+    Ready();
+    ASSERT_TRUE(fUsers->Logon(user, "Pass#word1"));
+    TChangePasswordModel model(*fContext, utSecurityDetails, false, false);
+    TFormChangePassword dialog(model);
+    dialog.show();
+    TFormDriver form(dialog);
+    Choose(form, "cbSecurityQuestion1_SD", 1);
+    Choose(form, "cbSecurityQuestion2_SD", 2);
+    auto &first = form.Find<QLineEdit>("edtSecurityAnswer1_SD");
+    auto &second = form.Find<QLineEdit>("edtSecurityAnswer2_SD");
+    first.setFocus();
+    QTest::keyClicks(&first, "abc");
+    // Tab leaves the answer; the next answer is reached by Tab past its question.
+    QTest::keyClick(&first, Qt::Key_Tab);
+    EXPECT_NE(dialog.focusWidget(), &first);
+    for (int step = 0; step < 3 && dialog.focusWidget() != &second; ++step)
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(dialog.focusWidget(), &second);
+    QTest::keyClicks(&second, "def");
+    EXPECT_EQ(first.text(), "abc");
+    EXPECT_EQ(second.text(), "def");
+    // Escape in an answer cancels the dialog.
+    QTest::keyClick(&second, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
 } // namespace

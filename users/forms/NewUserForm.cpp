@@ -73,7 +73,7 @@ TFormNewUser::TFormNewUser(TNewUserModel &aModel, const THelpAddress &aHelp, QWi
     splitter->addWidget(advisor);
     splitter->addWidget(pcUserDetails);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kAdvisorMinWidth + 15, 500});
+    splitter->setSizes({kAdvisorMaxWidth, 500}); // the pane at its widest: its topic reads without scrolling
     layout()->addWidget(splitter);
 
     fModel.LoadHelp(wbAdvisor->Viewer());
