@@ -328,7 +328,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
         auto *view = new QChartView(plot);
         view->setObjectName(QString::fromLatin1(kNames[k]));
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumHeight(130);
+        view->setMinimumHeight(150);
         view->hide();
         charts->addWidget(view, 1);
         fDeviceChartViews[k] = view;
@@ -343,6 +343,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     splitter->addWidget(bottom);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
     splitter->setSizes({0, 1}); // the device list starts at its eight rows
     layout->addWidget(splitter, 1);
     return page;

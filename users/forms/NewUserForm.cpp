@@ -7,11 +7,14 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,7 +76,7 @@ TFormNewUser::TFormNewUser(TNewUserModel &aModel, const THelpAddress &aHelp, QWi
     splitter->addWidget(advisor);
     splitter->addWidget(pcUserDetails);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kAdvisorMaxWidth, 500}); // the pane at its widest: its topic reads without scrolling
+    splitter->setSizes({kAdvisorMaxWidth, 500});
     layout()->addWidget(splitter);
 
     fModel.LoadHelp(wbAdvisor->Viewer());
@@ -151,4 +154,9 @@ void TFormNewUser::showEvent(QShowEvent *aEvent)
 {
     TFormBaseSecurityDetails::showEvent(aEvent);
     fModel.Shown();
+    // At its size the dialog starts with the advisor at its widest: its topic reads without scrolling.
+    if (auto *splitter = findChild<QSplitter *>(QStringLiteral("splAdvisor"))) {
+        layout()->activate();
+        splitter->setSizes({kAdvisorMaxWidth, std::max(1, splitter->width() - kAdvisorMaxWidth - splitter->handleWidth())});
+    }
 }
