@@ -27,19 +27,28 @@ namespace {
 
 using qelttest::PanelOpeningTest;
 
+// The addressable page of the edition these tests use, for a user of aRole.
+std::shared_ptr<TKAVPanelPage> KAVPage(TUserPrompt &aPrompt, TAuthority aRole,
+                                       std::function<bool(const QString &)> aSaveProjectEntry = {})
+{
+    return std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{.Prompt = aPrompt,
+                                                               .Role = [aRole] { return aRole; },
+                                                               .Edition = KAV_NRV,
+                                                               .SaveProjectEntry = std::move(aSaveProjectEntry),
+                                                               .LogActivity = {},
+                                                               .ReopenCompanions = {}});
+}
+
 TEST_F(PanelOpeningTest, AddressablePageControlsAndRename)
 {
     AddPanel("Lobby", WXLC);
     TFormQELT window(*Window);
     BindPanelView(window, *View);
     QStringList entries;
-    auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{
-        .Prompt = Prompt,
-        .Role = [] { return Administrator; },
-        .Edition = KAV_NRV,
-        .SaveProjectEntry = [&](const QString &aName) { entries << aName; return true; },
-        .LogActivity = {},
-        .ReopenCompanions = {}});
+    auto page = KAVPage(Prompt, Administrator, [&](const QString &aName) {
+        entries << aName;
+        return true;
+    });
     InstallKAVPanelPage(window, *View, page, nullptr);
     Window->ShowProjectView();
     Build();
@@ -84,12 +93,7 @@ TEST_F(PanelOpeningTest, EveryCMSPictureHasItsCaptionAndSelectsItsNode)
     AddPanel("Lobby", WXLC);
     TFormQELT window(*Window);
     BindPanelView(window, *View);
-    auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{.Prompt = Prompt,
-                                                                    .Role = [] { return Administrator; },
-                                                                    .Edition = KAV_NRV,
-                                                                    .SaveProjectEntry = {},
-                                                                    .LogActivity = {},
-                                                                    .ReopenCompanions = {}});
+    auto page = KAVPage(Prompt, Administrator);
     InstallKAVPanelPage(window, *View, page, nullptr);
     Window->ShowProjectView();
     Build();
@@ -142,12 +146,7 @@ TEST_F(PanelOpeningTest, AnOperatorsNACClickPicturesAndEventGrid)
     BindPanelView(window, *View);
     Window->Facia().Inspector = Inspector.get();
     std::unique_ptr<TFormEventNotification> events(BindEventNotificationWindow(window, *View, Help, Prompt));
-    auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{.Prompt = Prompt,
-                                                                    .Role = [] { return auOperator; },
-                                                                    .Edition = KAV_NRV,
-                                                                    .SaveProjectEntry = {},
-                                                                    .LogActivity = {},
-                                                                    .ReopenCompanions = {}});
+    auto page = KAVPage(Prompt, auOperator);
     InstallKAVPanelPage(window, *View, page, nullptr, events.get());
     Window->ShowProjectView();
     Build();

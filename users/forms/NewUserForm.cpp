@@ -7,14 +7,11 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -76,7 +73,8 @@ TFormNewUser::TFormNewUser(TNewUserModel &aModel, const THelpAddress &aHelp, QWi
     splitter->addWidget(advisor);
     splitter->addWidget(pcUserDetails);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kAdvisorMaxWidth, 500});
+    // No sizes set: the advisor starts at its size hint, its widest, where its topic reads without
+    // scrolling; the pages take the rest.
     layout()->addWidget(splitter);
 
     fModel.LoadHelp(wbAdvisor->Viewer());
@@ -154,9 +152,4 @@ void TFormNewUser::showEvent(QShowEvent *aEvent)
 {
     TFormBaseSecurityDetails::showEvent(aEvent);
     fModel.Shown();
-    // At its size the dialog starts with the advisor at its widest: its topic reads without scrolling.
-    if (auto *splitter = findChild<QSplitter *>(QStringLiteral("splAdvisor"))) {
-        layout()->activate();
-        splitter->setSizes({kAdvisorMaxWidth, std::max(1, splitter->width() - kAdvisorMaxWidth - splitter->handleWidth())});
-    }
 }
