@@ -21,6 +21,20 @@ QString ShownText(TPropDevice &aDevice, const QString &aPropName)
     return text == QLatin1String("N/A") ? text : VerifiedDisplayValue(aPropName, text, &aDevice);
 }
 
+// An enumeration value that has no display text of its own (a device type the device's model does
+// not list, a pre-alarm level without a caption) reads as its name without the type's lower-case
+// prefix: "dtZone Alarm" as "Zone Alarm", "paNone" as "None".
+QString ReadableValue(TPropDevice &aDevice, const QString &aPropName, const QString &aText)
+{
+    const TPropInfo *info = aDevice.FindProp(aPropName);
+    if (!info || info->Kind() != TPropKind::Enum)
+        return aText;
+    qsizetype prefix = 0;
+    while (prefix < aText.size() && aText[prefix].isLower())
+        ++prefix;
+    return prefix > 0 && prefix <= 3 && prefix < aText.size() && aText[prefix].isUpper() ? aText.mid(prefix) : aText;
+}
+
 // The value cell's text: a memo or the daylight-saving settings by a fixed caption; an editable
 // free text as it stands; any other value as compared, translated.
 QString CellText(TPropDevice &aDevice, const QString &aPropName)
@@ -37,7 +51,7 @@ QString CellText(TPropDevice &aDevice, const QString &aPropName)
     }
     default: break;
     }
-    return TranslateText(ShownText(aDevice, aPropName)); // a value's text: QELT_TR_NOOP
+    return ReadableValue(aDevice, aPropName, TranslateText(ShownText(aDevice, aPropName))); // QELT_TR_NOOP
 }
 
 bool ValueIsYes(TPropDevice &aDevice, const QString &aPropName)

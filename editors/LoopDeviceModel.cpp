@@ -196,6 +196,10 @@ void TLoopDeviceModel::FillModelLists()
             const TDeviceModel model = e.Device->GetModel();
             if (ModelExcludedOnPanel(fModel, model))
                 continue;
+            // A catalogue row's switch variant gives a second default device of the same model: the
+            // list names each model once.
+            if (std::any_of(out.cbegin(), out.cend(), [model](const TLoopModelItem &aItem) { return aItem.Model == model; }))
+                continue;
             const bool moduleImage = aModules || (!qyxWrt && model == KOVA_VQ18);
             out.append({e.Text, model, moduleImage ? 1 : 0});
         }

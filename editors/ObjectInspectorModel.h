@@ -51,6 +51,9 @@ class TObjectInspectorModel
 {
 public:
     static constexpr int MinWidth = 200;
+    // The width the window starts at, docked or floating: a group's captions (the panel group's among
+    // them) show whole in the caption column, which takes at most half the grid.
+    static constexpr int StartWidth = 444;
     static constexpr int MinHeight = 300;
     static constexpr int RowHeight = 20;
     static constexpr int DescriptorHeight = 41;

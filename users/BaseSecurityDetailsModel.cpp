@@ -65,8 +65,10 @@ bool TBaseSecurityDetailsModel::AcceptsAnswerCharacter(QChar aChar)
 QString TBaseSecurityDetailsModel::PolicyLines(bool aInBox)
 {
     using namespace LogonMsg;
-    return QStringList{Text(PolicyHeading), Text(PolicyLength),
-                       Text(aInBox ? PolicyCharactersInBox : PolicyCharacters), Text(PolicyNames)}
+    // The box's line writes the ampersand as a caption would ("&&"); the box shows it once.
+    QString characters = Text(aInBox ? PolicyCharactersInBox : PolicyCharacters);
+    characters.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return QStringList{Text(PolicyHeading), Text(PolicyLength), characters, Text(PolicyNames)}
         .join(QStringLiteral("\r\n"));
 }
 

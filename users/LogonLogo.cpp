@@ -126,6 +126,10 @@ QImage LogonPicture(TChannel aChannel, QSize aSize, const QString &aFolder)
 
 QImage LogonShape(const QImage &aPicture)
 {
-    return aPicture.convertToFormat(QImage::Format_RGB32)
-        .createMaskFromColor(LogonTransparentColor().rgb(), Qt::MaskOutColor);
+    QImage shape = aPicture.convertToFormat(QImage::Format_RGB32)
+                       .createMaskFromColor(LogonTransparentColor().rgb(), Qt::MaskOutColor);
+    // A one-bit image comes with black for 0 and white for 1, which a bitmap reads the other way round
+    // (white is its see-through colour0): name the two as a bitmap does, so 1, the card, is the window.
+    shape.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    return shape;
 }

@@ -25,5 +25,6 @@ QImage BuiltInLogonPicture(TChannel aChannel, QSize aSize);
 // The picture the dialog shows: the edition's file from aFolder when there is one that reads as a
 // picture, else the built-in one.
 QImage LogonPicture(TChannel aChannel, QSize aSize, const QString &aFolder);
-// The window's shape: a one-bit image of aPicture's size, 1 where the picture is not yellow.
+// The window's shape: a one-bit image of aPicture's size, 1 where the picture is not yellow; its colours
+// are a bitmap's (0 white, see-through; 1 black, the window), so QBitmap::fromImage keeps the card.
 QImage LogonShape(const QImage &aPicture);

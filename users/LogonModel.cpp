@@ -1,5 +1,6 @@
 #include "users/LogonModel.h"
 
+#include "foundation/ProgramTitle.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/UserPrompt.h"
@@ -12,7 +13,6 @@
 #include "users/UserFields.h"
 #include "users/UserMessages.h"
 
-#include <QGuiApplication>
 
 namespace {
 
@@ -50,7 +50,7 @@ TLogonModelBase::TLogonModelBase(TLogonContext &aContext, TChannel aChannel, QSi
 
 QString TLogonModelBase::Caption()
 {
-    const QString title = QGuiApplication::applicationDisplayName();
+    const QString title = ProgramTitle();
     return title + QStringLiteral(" - ") + LogonMsg::Text(LogonMsg::LogonCaption);
 }
 

@@ -45,11 +45,11 @@ TFormTFTPServer::TFormTFTPServer(TTFTPServerModel &aModel, QWidget *aParent)
     lblFilePath->setGeometry(8, 12, 60, 21);
     edFilePath = new QLineEdit(this);
     edFilePath->setObjectName(QStringLiteral("edFilePath"));
-    edFilePath->setGeometry(70, 12, 270, 23);
+    edFilePath->setGeometry(70, 12, 266, 23);
     sbLaunchFilePicker = new QToolButton(this);
     sbLaunchFilePicker->setObjectName(QStringLiteral("sbLaunchFilePicker"));
     sbLaunchFilePicker->setText(QStringLiteral("..."));
-    sbLaunchFilePicker->setGeometry(344, 12, 27, 23);
+    sbLaunchFilePicker->setGeometry(340, 12, 32, 23); // room for "..." inside the button's margins
     btbnClose = new QPushButton(Tr("Close"), this);
     btbnClose->setObjectName(QStringLiteral("btbnClose"));
     btbnClose->setGeometry(150, 50, 80, 27);

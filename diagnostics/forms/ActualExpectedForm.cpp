@@ -451,11 +451,11 @@ TFormSelectExpected::TFormSelectExpected(TComparisonPresenter &aPresenter, QWidg
     help->setVisible(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // OK and Cancel together at the right, as in every dialog; the hidden Help takes no room.
     auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
     buttons->addWidget(ok);
-    buttons->addStretch();
     buttons->addWidget(cancel);
-    buttons->addStretch();
     buttons->addWidget(help);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fGrid, 1);

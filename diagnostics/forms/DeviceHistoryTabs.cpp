@@ -113,6 +113,13 @@ double TickInterval(double aMaximum, double aStep)
     return interval;
 }
 
+// The height of a list showing aRows rows under its header (rows with a picture are the picture's height).
+int RowsHeight(const QTreeWidget &aList, int aRows, bool aPictures = false)
+{
+    const int row = std::max(aList.fontMetrics().height(), aPictures ? aList.iconSize().height() : 0) + 2;
+    return aList.header()->sizeHint().height() + aRows * row + 2 * aList.frameWidth();
+}
+
 } // namespace
 
 QWidget *TFormDiagnostics::BuildDeviceFaultsTab()
@@ -169,8 +176,11 @@ bool TFormDiagnostics::ShowDeviceStatusHint(QHelpEvent *aEvent)
 
 QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
 {
+    // Close margins and rows: at the window's designed size the device list shows eight rows and the
+    // status history five, with the charts below.
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
     auto *splitter = new QSplitter(Qt::Vertical);
     auto *upper = new QWidget;
     auto *upperLayout = new QVBoxLayout(upper);
@@ -203,6 +213,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     auto *lowerLayout = new QHBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     auto *labels = new QGridLayout;
+    labels->setVerticalSpacing(0);
     static const char *const kCaptions[] = {
         QELT_TR_NOOP("Device:"), QELT_TR_NOOP("Model:"), QELT_TR_NOOP("Loop:"), QELT_TR_NOOP("S/N:"),
         QELT_TR_NOOP("Message 1:"), QELT_TR_NOOP("Message 2:"), QELT_TR_NOOP("Prod. Date:"),
@@ -228,26 +239,31 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
         fPresenter.SortList(fPresenter.DeviceHistoryList(), column);
         Refresh();
     });
-    lists->addWidget(fDeviceHistory, 2);
+    fDeviceHistory->setMinimumHeight(RowsHeight(*fDeviceHistory, 5, true));
+    lists->addWidget(fDeviceHistory, 3);
     lists->addWidget(new QLabel(Tr(QELT_TR_NOOP("Internal Trouble Bits"))));
     fTroubleBits = MakeList(fPresenter.TroubleBitList(), 0);
     connect(fTroubleBits, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         fPresenter.SelectTroubleBit(RowOf(fTroubleBits, item));
         Refresh();
     });
+    fTroubleBits->setMinimumHeight(RowsHeight(*fTroubleBits, 2, true));
     lists->addWidget(fTroubleBits, 1);
+    lowerLayout->addLayout(lists, 2);
+
+    // Beside the lists: the description of the chosen trouble bit, the comments and "Clear".
+    auto *side = new QVBoxLayout;
     auto *descriptionBox = new QGroupBox(Tr(QELT_TR_NOOP("Internal Trouble Bit Description")));
     auto *descriptionLayout = new QVBoxLayout(descriptionBox);
+    descriptionLayout->setContentsMargins(6, 2, 6, 4);
     fTroubleDescription = new QLabel;
     fTroubleDescription->setObjectName(QStringLiteral("lblTroubleDescription"));
     fTroubleDescription->setWordWrap(true);
     descriptionLayout->addWidget(fTroubleDescription);
-    lists->addWidget(descriptionBox);
-    lowerLayout->addLayout(lists, 2);
-
-    auto *side = new QVBoxLayout;
+    side->addWidget(descriptionBox);
     auto *commentBox = new QGroupBox(Tr(QELT_TR_NOOP("Comments")));
     auto *commentLayout = new QVBoxLayout(commentBox);
+    commentLayout->setContentsMargins(6, 2, 6, 4);
     fComment = new QPlainTextEdit;
     fComment->setObjectName(QStringLiteral("memComments"));
     commentLayout->addWidget(fComment);
@@ -269,6 +285,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     });
     side->addWidget(fClearHistory, 0, Qt::AlignRight);
     lowerLayout->addLayout(side, 1);
+    fDevices->setMinimumHeight(RowsHeight(*fDevices, 8));
 
     auto *charts = new QHBoxLayout;
     static const char *const kTitles[] = {QELT_TR_NOOP("% Dirty Analysis"), QELT_TR_NOOP("Quality Analysis"),
@@ -311,7 +328,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
         auto *view = new QChartView(plot);
         view->setObjectName(QString::fromLatin1(kNames[k]));
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumHeight(180);
+        view->setMinimumHeight(150);
         view->hide();
         charts->addWidget(view, 1);
         fDeviceChartViews[k] = view;
@@ -321,12 +338,13 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     auto *bottom = new QWidget;
     auto *bottomLayout = new QVBoxLayout(bottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bottomLayout->addWidget(lower, 1);
-    bottomLayout->addLayout(charts, 1);
+    bottomLayout->addWidget(lower, 3);
+    bottomLayout->addLayout(charts, 2);
     splitter->addWidget(bottom);
-    upper->setMinimumHeight(130);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    splitter->setSizes({0, 1}); // the device list starts at its eight rows
     layout->addWidget(splitter, 1);
     return page;
 }

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QValueAxis>
 
 namespace {
@@ -41,6 +42,28 @@ public:
 protected:
     void mouseDoubleClickEvent(QMouseEvent *) override { chart()->zoomReset(); }
 };
+
+// The time axis of an analog chart: a point's x is its number, its label the reading's time; a few
+// readings spread over the chart label the axis where they lie (one label per time shown).
+void LabelTimeAxis(QCategoryAxis &aAxis, const TAnalogSeries &aData)
+{
+    for (const QString &label : aAxis.categoriesLabels())
+        aAxis.remove(label);
+    aAxis.setStartValue(aData.X.front() - 0.5); // a category ends above its start: the first reading's too
+    const std::size_t count = std::min(aData.X.size(), std::size_t(aData.Labels.size()));
+    constexpr std::size_t kLabels = 5;
+    QStringList used;
+    double last = aData.X.front() - 0.5;
+    for (std::size_t n = 0; n < std::min(count, kLabels); ++n) {
+        const std::size_t i = count <= 1 ? 0 : n * (count - 1) / (std::min(count, kLabels) - 1);
+        const QString label = aData.Labels.at(qsizetype(i));
+        if (label.isEmpty() || used.contains(label) || aData.X[i] <= last)
+            continue;
+        aAxis.append(label, aData.X[i]);
+        used << label;
+        last = aData.X[i];
+    }
+}
 
 } // namespace
 
@@ -232,7 +255,8 @@ QWidget *TFormDiagnostics::BuildAnalogTab()
         auto *plot = new QChart;
         plot->addSeries(series);
         plot->legend()->hide();
-        auto *axisX = new QValueAxis;
+        auto *axisX = new QCategoryAxis;
+        axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         axisX->setTitleText(Tr(QELT_TR_NOOP("Time(hh:mm:ss)")));
         auto *axisY = new QValueAxis;
         axisY->setTitleText(Tr(kAxes[chart]));
@@ -285,8 +309,11 @@ void TFormDiagnostics::LayoutAnalogPanels()
 
 QWidget *TFormDiagnostics::BuildMappingTab()
 {
+    // The loops two by two, so that each list is wide enough for its error names.
     auto *page = new QWidget;
     auto *layout = new QHBoxLayout(page);
+    auto *loops = new QGridLayout;
+    layout->addLayout(loops, 1);
     for (int loop = 0; loop < 4; ++loop) {
         auto *box = new QGroupBox(QStringLiteral("LOOP %1").arg(loop + 1));
         box->setObjectName(QStringLiteral("pnlMapping%1").arg(loop + 1));
@@ -301,7 +328,7 @@ QWidget *TFormDiagnostics::BuildMappingTab()
         boxLayout->addWidget(list);
         fMappingPanels[std::size_t(loop)] = box;
         fMappingLists[std::size_t(loop)] = list;
-        layout->addWidget(box);
+        loops->addWidget(box, loop / 2, loop % 2);
     }
     auto *side = new QVBoxLayout;
     fMappingDescription = new QLabel;
@@ -406,8 +433,10 @@ void TFormDiagnostics::Refresh()
             fSeries[chart]->replace(points);
         }
         fAxesY[chart]->setRange(0, data.AxisMaximum);
-        if (!data.X.empty())
+        if (!data.X.empty()) {
             fAxesX[chart]->setRange(data.X.front(), std::max(data.X.back(), data.X.front() + 1));
+            LabelTimeAxis(*fAxesX[chart], data);
+        }
         fLatest[chart]->setText(data.LatestValue);
     }
     fAnalogUpdate->setText(fPresenter.AnalogLastUpdate());

@@ -21,6 +21,7 @@ class QTimer;
 class QTreeWidget;
 class QChartView;
 class QLineSeries;
+class QCategoryAxis;
 class QValueAxis;
 class ThhALed;
 
@@ -86,7 +87,7 @@ private:
     std::array<QChartView *, 3> fCharts{};
     std::array<QLineSeries *, 3> fSeries{};
     std::array<QValueAxis *, 3> fAxesY{};
-    std::array<QValueAxis *, 3> fAxesX{};
+    std::array<QCategoryAxis *, 3> fAxesX{}; // labelled with the readings' times
     std::array<QLabel *, 3> fLatest{};
     QLabel *fAnalogUpdate = nullptr;
 

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPictureSize = 32;
@@ -115,15 +117,15 @@ TFormMap::TFormMap(TMapPresenter &aPresenter, QWidget *aParent) : QDialog(aParen
     buttons->addSpacing(8);
     buttons->addWidget(close);
 
-    auto *mapSide = new QVBoxLayout;
-    mapSide->addWidget(fGrid, 1);
-    mapSide->addWidget(status);
+    // The counts run along the foot of the whole window, so that a comparison docked beside the map
+    // never makes the window wider than its screen.
     auto *top = new QHBoxLayout;
     top->addWidget(fDock);
     top->addWidget(BuildLegend());
-    top->addLayout(mapSide, 1);
+    top->addWidget(fGrid, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
+    layout->addWidget(status);
     layout->addLayout(buttons);
 
     fPresenter.OnMapRebuilt = [this] { Refresh(); };
@@ -141,7 +143,10 @@ QWidget *TFormMap::BuildLegend()
     fLoops = new QComboBox;
     fLoops->setObjectName(QStringLiteral("cbLoopSelection"));
     connect(fLoops, &QComboBox::activated, this, [this](int aIndex) {
+        const QFontMetrics metrics(fGrid->font());
+        fPresenter.SetGridGeometry(fGrid->viewport()->width(), metrics.horizontalAdvance(QStringLiteral("DZQ16_2")));
         fPresenter.SelectLoop(aIndex);
+        BuildForNames();
         Refresh();
     });
 
@@ -321,15 +326,40 @@ void TFormMap::showEvent(QShowEvent *aEvent)
     fShown = true;
     const QFontMetrics metrics(fGrid->font());
     fPresenter.Show(fGrid->viewport()->width(), metrics.horizontalAdvance(QStringLiteral("DZQ16_2")));
+    BuildForNames();
     fLoops->clear();
     fLoops->addItems(fPresenter.LoopCaptions());
     Refresh();
 }
 
+int TFormMap::DeviceColumnWidth() const
+{
+    // As wide as the longest model name the map shows, at least as "DZQ16_2".
+    const QFontMetrics metrics(fGrid->font());
+    int cx = metrics.horizontalAdvance(QStringLiteral("DZQ16_2"));
+    for (int r = 1; r < fPresenter.RowCount(); r += 2)
+        for (int c = 1; c < fPresenter.ColCount(); c += 2)
+            if (const TMapCell cell = fPresenter.Cell(c, r); cell.HasObject)
+                cx = std::max(cx, metrics.horizontalAdvance(cell.Text) + 8);
+    return cx;
+}
+
+void TFormMap::BuildForNames()
+{
+    // The map is laid out for columns of a given width: once the names it shows are known, it is laid
+    // out again for them when they need wider columns.
+    const QFontMetrics metrics(fGrid->font());
+    const int cx = DeviceColumnWidth();
+    if (cx > metrics.horizontalAdvance(QStringLiteral("DZQ16_2"))) {
+        fPresenter.SetGridGeometry(fGrid->viewport()->width(), cx);
+        fPresenter.SelectLoop(fPresenter.LoopIndex());
+    }
+}
+
 void TFormMap::SizeGrid()
 {
     const QFontMetrics metrics(fGrid->font());
-    const int cx = metrics.horizontalAdvance(QStringLiteral("DZQ16_2"));
+    const int cx = DeviceColumnWidth();
     const int cy = metrics.height();
     fGrid->SetRowCount(fPresenter.RowCount());
     fGrid->SetColCount(fPresenter.ColCount());

@@ -46,6 +46,10 @@ private:
     QWidget *BuildLegend();
     void BindGrid();
     void SizeGrid();
+    // The width of a device column: the longest model name shown, at least "DZQ16_2".
+    int DeviceColumnWidth() const;
+    // Lays the map out again for its names when they need wider columns than it was laid out for.
+    void BuildForNames();
     void CellSelected(int aRow, int aCol);
 
     TMapPresenter &fPresenter;

@@ -12,6 +12,7 @@
 #include <QDrag>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,6 +71,13 @@ QIcon RelationIcon(int aImage)
         break;
     }
     return QIcon(pixmap);
+}
+
+// The panels' layouts keep close margins and spacing: the room goes to the lists.
+void CloseSpacing(QBoxLayout &aLayout)
+{
+    aLayout.setContentsMargins(6, 4, 6, 4);
+    aLayout.setSpacing(3);
 }
 
 QTreeWidget *NewRelationTree(QWidget *aParent, const char *aName)
@@ -194,8 +203,6 @@ TFormBaseRelation::TFormBaseRelation(TRelationModel &aModel, const TRelationEdit
 
     auto *splitter = new QSplitter(Qt::Horizontal, fBottomSplitter);
     splitter->setObjectName(QStringLiteral("Splitter"));
-    splitter->setHandleWidth(2);
-    splitter->setStyleSheet(QStringLiteral("QSplitter#Splitter::handle { background: black; }"));
     splitter->setChildrenCollapsible(false);
     BuildSourcePanel(splitter);
     BuildDestinationPanel(splitter);
@@ -203,6 +210,7 @@ TFormBaseRelation::TFormBaseRelation(TRelationModel &aModel, const TRelationEdit
     fCommand = new QWidget(fBottomSplitter);
     fCommand->setObjectName(QStringLiteral("pnlCommand"));
     fCommandLayout = new QVBoxLayout(fCommand);
+    CloseSpacing(*fCommandLayout);
     auto *buttons = new QHBoxLayout;
     fMultiSelect = new QPushButton(TranslateText(QStringLiteral("Multi-Select Event Notifications")), fCommand);
     fMultiSelect->setObjectName(QStringLiteral("btnMultiSelectEvents"));
@@ -232,6 +240,7 @@ QWidget *TFormBaseRelation::BuildSourcePanel(QWidget *aParent)
     auto *panel = new QWidget(aParent);
     panel->setObjectName(QStringLiteral("pnlInputSelector"));
     auto *layout = new QVBoxLayout(panel);
+    CloseSpacing(*layout);
     fSourceName = new QLabel(panel);
     fSourceName->setObjectName(QStringLiteral("lblSourceName"));
     QFont bold = fSourceName->font();
@@ -273,6 +282,7 @@ QWidget *TFormBaseRelation::BuildSourcePanel(QWidget *aParent)
         auto *box = new QGroupBox(aTitle, panel);
         box->setObjectName(QString::fromLatin1(aName));
         auto *v = new QVBoxLayout(box);
+        CloseSpacing(*v);
         auto *filters = new QHBoxLayout;
         static const char *const kFilterNames[] = {"cbxInputDetector", "cbxInputModule", "cbxInputEvent",
                                                    "cbxInputZone",     "cbxOutputModule", "cbxOutputNAC",
@@ -353,6 +363,7 @@ QWidget *TFormBaseRelation::BuildDestinationPanel(QWidget *aParent)
     auto *panel = new QWidget(aParent);
     panel->setObjectName(QStringLiteral("pnlInputRelations"));
     auto *layout = new QVBoxLayout(panel);
+    CloseSpacing(*layout);
     fDestinationName = new QLabel(panel);
     fDestinationName->setObjectName(QStringLiteral("lblDestinationName"));
     QFont bold = fDestinationName->font();
@@ -405,6 +416,7 @@ QWidget *TFormBaseRelation::BuildDestinationPanel(QWidget *aParent)
                                   panel);
         box->setObjectName(QString::fromLatin1(aName));
         auto *v = new QVBoxLayout(box);
+        CloseSpacing(*v);
         auto *selectAll = new QCheckBox(TranslateText(QStringLiteral("Select All")), box);
         selectAll->setObjectName(QString::fromLatin1(aSelectAll));
         fSelectAll[aView] = selectAll;
@@ -474,6 +486,36 @@ void TFormBaseRelation::RenderList(TRelationView aView)
         item->setToolTip(0, fModel.RowHint(aView, i));
         item->setSelected(row.Selected);
     }
+    WidenColumnsToTexts(*list);
+}
+
+void TFormBaseRelation::WidenColumnsToTexts(QTreeWidget &aList)
+{
+    // A cell's text with the cell's margins (and the first column's picture); the widths of the texts
+    // met once are kept for the rows that repeat them.
+    const QFontMetrics metrics = aList.fontMetrics();
+    const QFontMetrics titles = aList.header()->fontMetrics();
+    const int margin = 2 * (aList.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
+    const int headerMargin = 2 * aList.style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    QHash<QString, int> advances;
+    const auto advance = [&](const QString &aText) {
+        auto it = advances.find(aText);
+        if (it == advances.end())
+            it = advances.insert(aText, metrics.horizontalAdvance(aText));
+        return *it;
+    };
+    for (int c = 0; c < aList.columnCount(); ++c) {
+        if (aList.isColumnHidden(c))
+            continue;
+        int need = titles.horizontalAdvance(aList.headerItem()->text(c)) + headerMargin;
+        for (int r = 0; r < aList.topLevelItemCount(); ++r) {
+            const QTreeWidgetItem *item = aList.topLevelItem(r);
+            const int picture = item->icon(c).isNull() ? 0 : aList.iconSize().width() + 4;
+            need = std::max(need, advance(item->text(c)) + picture + margin);
+        }
+        if (aList.columnWidth(c) < need)
+            aList.setColumnWidth(c, need);
+    }
 }
 
 void TFormBaseRelation::RenderRelations()
@@ -540,6 +582,15 @@ void TFormBaseRelation::Refresh()
     const bool editable = !fModel.ReadOnly();
     for (QPushButton *b : {fAddInput, fDeleteInput, fAddOutput, fDeleteOutput, fMultiSelect})
         b->setEnabled(editable);
+    // A disabled Outputs pane (an editor without outputs) shrinks to its title and boxes: the lists in
+    // use take the room.
+    for (auto [pane, view] : {std::pair{fBottomLeft, rvSourceOutputs}, std::pair{fBottomRight, rvDestinationOutputs}}) {
+        auto *column = static_cast<QBoxLayout *>(pane->parentWidget()->layout());
+        column->setStretchFactor(pane, pane->isEnabled() ? 1 : 0);
+        fLists[view]->setVisible(pane->isEnabled());
+    }
+    fAddOutput->setVisible(fBottomLeft->isEnabled());
+    fDeleteOutput->setVisible(fBottomLeft->isEnabled());
     RenderRelations();
     fRendering = false;
 }

@@ -101,6 +101,8 @@ protected:
     // then the presenter's Close.
     void done(int aResult) override;
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+    // Widens every shown column of aList that is narrower than its title or one of its texts needs.
+    static void WidenColumnsToTexts(QTreeWidget &aList);
 
 private:
     QWidget *BuildSourcePanel(QWidget *aParent);

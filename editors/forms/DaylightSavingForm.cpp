@@ -8,6 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -48,28 +53,26 @@ TFormDaylightSaving::TFormDaylightSaving(TDaylightSavingModel &aModel, QWidget *
     lblMinute->setObjectName(QStringLiteral("lblMinute"));
     lblMinute->setGeometry(140, 20, 70, 21);
 
-    // Columns: row header, month, week, day, hour.
-    const int left[] = {4, 40, 126, 198, 282}, width[] = {34, 84, 70, 82, 28};
-    HeaderPanel(this, "pnlDSTMonth", {left[1], 60, width[1], 22});
-    HeaderPanel(this, "pnlDSTWeek", {left[2], 60, width[2], 22});
-    HeaderPanel(this, "pnlDSTDay", {left[3], 60, width[3], 22});
-    HeaderPanel(this, "pnlDSTHour", {left[4], 60, width[4], 22});
-    HeaderPanel(this, "pnlDSTStart", {left[0], 86, width[0], 24});
-    HeaderPanel(this, "Panel1", {left[0], 118, width[0], 24});
+    // The table: row headers, then the columns month, week, day and hour (placed by LayOut).
+    fHeaders[0] = HeaderPanel(this, "pnlDSTStart", {});
+    fHeaders[1] = HeaderPanel(this, "Panel1", {});
+    fHeaders[2] = HeaderPanel(this, "pnlDSTMonth", {});
+    fHeaders[3] = HeaderPanel(this, "pnlDSTWeek", {});
+    fHeaders[4] = HeaderPanel(this, "pnlDSTDay", {});
+    fHeaders[5] = HeaderPanel(this, "pnlDSTHour", {});
     const char *listNames[] = {"cbDSTStartMonth", "cbDSTEndMonth", "cbDSTStartWeek",
                                "cbDSTEndWeek",    "cbDSTStartDay", "cbDSTEndDay"};
     for (int list = 0; list < TDaylightSavingModel::dlCount; ++list) {
         auto *combo = new QComboBox(this);
         combo->setObjectName(QString::fromLatin1(listNames[list]));
-        combo->setGeometry(left[1 + list / 2], list % 2 ? 118 : 86, width[1 + list / 2], 24);
         connect(combo, &QComboBox::activated, this, [this, list](int aIndex) {
             if (!fRendering)
                 fModel.Select(TDaylightSavingModel::TList(list), aIndex);
         });
         fLists[list] = combo;
     }
-    edDSTStartHour = NumberEdit(this, "edDSTStartHour", TDaylightSavingModel::HourMaxLength, {left[4], 86, width[4], 24});
-    edDSTEndHour = NumberEdit(this, "edDSTEndHour", TDaylightSavingModel::HourMaxLength, {left[4], 118, width[4], 24});
+    edDSTStartHour = NumberEdit(this, "edDSTStartHour", TDaylightSavingModel::HourMaxLength, {});
+    edDSTEndHour = NumberEdit(this, "edDSTEndHour", TDaylightSavingModel::HourMaxLength, {});
 
     auto *BitBtnOk = new QPushButton(TranslateText(QStringLiteral("OK")), this);
     BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
@@ -90,6 +93,65 @@ TFormDaylightSaving::TFormDaylightSaving(TDaylightSavingModel &aModel, QWidget *
     fModel.OnChange = [this] { Refresh(); };
     fModel.Show();
     Refresh();
+    LayOut();
+}
+
+void TFormDaylightSaving::LayOut()
+{
+    // Each column as wide as its widest text needs (a list's every item, with the list's frame and
+    // arrow); the font steps down from the program's until the table fits the dialog's fixed width.
+    constexpr int kMargin = 4, kGap = 2, kRowHeight = 24;
+    const auto widest = [](const QFontMetrics &aMetrics, const QStringList &aTexts) {
+        int width = 0;
+        for (const QString &text : aTexts)
+            width = std::max(width, aMetrics.horizontalAdvance(text));
+        return width;
+    };
+    QFont font = this->font();
+    std::array<int, 5> width{};
+    for (;;) {
+        const QFontMetrics metrics(font);
+        QStyleOptionComboBox option;
+        option.initFrom(fLists[0]);
+        option.rect = QRect(0, 0, 200, kRowHeight);
+        option.subControls = QStyle::SC_All;
+        const int chrome = 200 - style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                                          fLists[0]).width();
+        const int panel = 2 * fHeaders[0]->frameWidth() + 6;
+        width[0] = widest(metrics, {fHeaders[0]->text(), fHeaders[1]->text()}) + panel;
+        for (int column = 1; column <= 3; ++column)
+            width[size_t(column)] = std::max(widest(metrics, fModel.Items(TDaylightSavingModel::TList(2 * (column - 1))) +
+                                                                 fModel.Items(TDaylightSavingModel::TList(2 * column - 1))) + chrome,
+                                             widest(metrics, {fHeaders[size_t(column + 1)]->text()}) + panel);
+        width[4] = std::max(widest(metrics, {fHeaders[5]->text()}) + panel, metrics.horizontalAdvance(QStringLiteral("00")) + 12);
+        int total = 2 * kMargin + 4 * kGap;
+        for (int w : width)
+            total += w;
+        if (total <= TDaylightSavingModel::Width || font.pointSizeF() <= 6.5)
+            break;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    setFont(font);
+    // The spare width goes to the lists.
+    int spare = TDaylightSavingModel::Width - 2 * kMargin - 4 * kGap;
+    for (int w : width)
+        spare -= w;
+    for (int column = 1; column <= 3; ++column)
+        width[size_t(column)] += std::max(0, spare) / 3;
+    std::array<int, 5> left{};
+    left[0] = kMargin;
+    for (size_t column = 1; column < left.size(); ++column)
+        left[column] = left[column - 1] + width[column - 1] + kGap;
+    constexpr int kHeaderTop = 60, kStartTop = 86, kEndTop = 118;
+    fHeaders[0]->setGeometry(left[0], kStartTop, width[0], kRowHeight);
+    fHeaders[1]->setGeometry(left[0], kEndTop, width[0], kRowHeight);
+    for (size_t column = 1; column < left.size(); ++column)
+        fHeaders[column + 1]->setGeometry(left[column], kHeaderTop, width[column], 22);
+    for (int list = 0; list < TDaylightSavingModel::dlCount; ++list)
+        fLists[list]->setGeometry(left[size_t(1 + list / 2)], list % 2 ? kEndTop : kStartTop, width[size_t(1 + list / 2)],
+                                  kRowHeight);
+    edDSTStartHour->setGeometry(left[4], kStartTop, width[4], kRowHeight);
+    edDSTEndHour->setGeometry(left[4], kEndTop, width[4], kRowHeight);
 }
 
 void TFormDaylightSaving::Refresh()

@@ -8,7 +8,10 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 class TFormDaylightSaving final : public QDialog
@@ -24,6 +27,8 @@ protected:
 
 private:
     void Refresh();
+    // Places the table's columns by the widths their texts need, in a font that lets them fit.
+    void LayOut();
     void OkClicked();
 
     TDaylightSavingModel &fModel;
@@ -31,5 +36,7 @@ private:
     QLineEdit *edDSTStartHour;
     QLineEdit *edDSTEndHour;
     QComboBox *fLists[TDaylightSavingModel::dlCount];
+    // The row headers "Start" and "End", then the column headers "Month", "Week", "Day" and "Hour".
+    std::array<QLabel *, 6> fHeaders{};
     bool fRendering = false;
 };

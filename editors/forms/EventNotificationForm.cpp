@@ -7,6 +7,10 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QResizeEvent>
+#include <QStyle>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 using K = TNotificationCellEditor;
@@ -26,6 +30,7 @@ TFormEventNotification::TFormEventNotification(IHelpViewer &aHelp, TUserPrompt &
     fGrid->FixedColor = Qt::lightGray; // silver
     fGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(fGrid);
+    fGrid->viewport()->installEventFilter(this);
     fGrid->OnGetCellColor = [this](TNRVColorStringGrid *, int aRow, int aCol, TGridDrawState, QBrush &aBrush,
                                    TGridFont &) {
         if (aRow >= 1 && fModel.CellFlagged(aCol, aRow))
@@ -99,13 +104,14 @@ void TFormEventNotification::Refresh()
     fGrid->verticalHeader()->hide();
     for (int r = 0; r < fModel.RowCount(); ++r)
         fGrid->SetRowHeights(r, TEventNotificationModel::kRowHeight);
-    if (cols > 0 && !fBuiltColumns) {
-        const QList<int> widths = fModel.ColumnWidths(fGrid->viewport()->width() > 100
-                                                          ? fGrid->viewport()->width()
-                                                          : TEventNotificationModel::kClientWidth);
-        for (int c = 0; c < cols; ++c)
-            fGrid->SetColWidths(c, widths[c]);
+    // The columns are built with the first rows, and sized again when other events are shown.
+    QStringList events;
+    for (int r = 1; r < fModel.RowCount(); ++r)
+        events << fModel.CellText(0, r);
+    if (cols > 0 && (!fBuiltColumns || events != fSizedFor)) {
+        SizeColumns();
         fBuiltColumns = true;
+        fSizedFor = events;
     }
     RefreshCells();
     if (fModel.Row() >= 1 && fModel.Row() < fModel.RowCount())
@@ -113,6 +119,50 @@ void TFormEventNotification::Refresh()
     fGrid->viewport()->update();
     fRendering = false;
     PlaceEditor();
+}
+
+void TFormEventNotification::SizeColumns()
+{
+    QList<int> widths = fModel.ColumnWidths(fGrid->viewport()->width() > 100 ? fGrid->viewport()->width()
+                                                                            : TEventNotificationModel::kClientWidth);
+    // The columns share the width evenly; one whose texts need more takes it from those with room to
+    // spare, so no event name or value is cut while another column stands half empty.
+    const QFontMetrics metrics = fGrid->fontMetrics();
+    const int margin = 2 * (fGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
+    QList<int> needs;
+    for (int c = 0; c < widths.size(); ++c) {
+        int need = metrics.horizontalAdvance(fModel.ColumnTitle(c)) + margin;
+        for (int r = 1; r < fModel.RowCount(); ++r)
+            need = std::max(need, metrics.horizontalAdvance(fModel.CellText(c, r)) + margin);
+        needs << need;
+    }
+    for (int c = 0; c < widths.size(); ++c)
+        while (widths[c] < needs[c]) {
+            int donor = -1;
+            for (int d = 0; d < widths.size(); ++d)
+                if (d != c && widths[d] > needs[d] && (donor < 0 || widths[d] - needs[d] > widths[donor] - needs[donor]))
+                    donor = d;
+            if (donor < 0)
+                break;
+            const int taken = std::min(needs[c] - widths[c], widths[donor] - needs[donor]);
+            widths[c] += taken;
+            widths[donor] -= taken;
+        }
+    for (int c = 0; c < widths.size(); ++c)
+        fGrid->SetColWidths(c, widths[c]);
+}
+
+bool TFormEventNotification::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+    // The columns share the grid's width, whatever width the window or its host gives it.
+    if (aWatched == fGrid->viewport() && aEvent->type() == QEvent::Resize && fBuiltColumns) {
+        const auto *resize = static_cast<QResizeEvent *>(aEvent);
+        if (resize->size().width() != resize->oldSize().width()) {
+            SizeColumns();
+            PlaceEditor();
+        }
+    }
+    return QWidget::eventFilter(aWatched, aEvent);
 }
 
 void TFormEventNotification::RefreshCells()

@@ -5,6 +5,7 @@
 // instance; the relation editors and the multi-select window embed their own.
 #include "editors/EventNotificationModel.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class IHelpViewer;
@@ -34,9 +35,12 @@ public:
 protected:
     void changeEvent(QEvent *aEvent) override;
     void moveEvent(QMoveEvent *aEvent) override;
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
     void PlaceEditor();
+    // The columns from the grid's width (the first a little wider).
+    void SizeColumns();
     void RefreshCells();
 
     TEventNotificationModel fModel;
@@ -50,4 +54,5 @@ private:
     TPropFrameIPAccounts *fIPSelector = nullptr;
     bool fRendering = false;
     bool fBuiltColumns = false;
+    QStringList fSizedFor; // the events the columns were last sized for
 };

@@ -3,6 +3,8 @@
 #include "editors/forms/PropEditor.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -38,8 +40,18 @@ TPropFrameIP::TPropFrameIP(TPropFrameIPModel &aModel, QWidget *aParent) : QFrame
         dot->setGeometry(TPropFrameIPModel::DotLefts[i], TPropFrameIPModel::DotTop - TPropFrameIPModel::DotHeight + 4,
                          TPropFrameIPModel::DotWidth, TPropFrameIPModel::DotHeight);
     }
+    // The octets' font: the largest size, down from the window's, in which three digits fit the
+    // octet's 25 pixels inside the edit's own margins (2 pixels each side).
+    QFont octetFont = font();
+    for (int pixels = QFontInfo(octetFont).pixelSize(); pixels > 6; --pixels) {
+        octetFont.setPixelSize(pixels);
+        if (QFontMetrics(octetFont).horizontalAdvance(QStringLiteral("888")) <= TPropFrameIPModel::OctetWidth - 4)
+            break;
+    }
     for (int i = 0; i < 4; ++i) {
         auto *edit = new TPropBaseEditor(fModel.Octet(i), this);
+        edit->setFont(octetFont);
+        edit->setTextMargins(0, 0, 0, 0);
         edit->setObjectName(QStringLiteral("edCoders%1").arg(i + 1));
         edit->setGeometry(TPropFrameIPModel::OctetLefts[i], 0, TPropFrameIPModel::OctetWidth,
                           TPropFrameIPModel::Height - 4);

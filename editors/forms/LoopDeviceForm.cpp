@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QLabel>
@@ -371,7 +372,28 @@ void TFormConfig::FillGrid(int aGrid)
 void TFormConfig::SetColumnWidths(int aGrid)
 {
     QTableWidget *grid = fGrids[size_t(aGrid - 1)];
-    const QList<int> widths = TLoopDeviceModel::ColumnWidths(grid->viewport()->width());
+    QList<int> widths = TLoopDeviceModel::ColumnWidths(grid->viewport()->width());
+    // A column whose texts (its title among them) need more than its share takes it from "Device Type"
+    // as far as that column's own texts leave room: no message line is cut while the type has space.
+    QList<int> needs;
+    const QFontMetrics metrics = grid->fontMetrics();
+    const int padding = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+    for (int c = 0; c < widths.size(); ++c) {
+        int need = grid->horizontalHeader()->fontMetrics().horizontalAdvance(TLoopDeviceModel::ColumnTitle(c)) + 12;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem *item = grid->item(r, c))
+                need = std::max(need, metrics.horizontalAdvance(item->text()) + padding);
+        needs << need;
+    }
+    constexpr int kType = 2;
+    for (int c = 0; c < widths.size(); ++c) {
+        if (c == kType || needs[c] <= widths[c])
+            continue;
+        const int spare = std::max(0, widths[kType] - needs[kType]);
+        const int taken = std::min(spare, needs[c] - widths[c]);
+        widths[c] += taken;
+        widths[kType] -= taken;
+    }
     for (int c = 0; c < widths.size(); ++c)
         grid->setColumnWidth(c, std::max(20, widths[c]));
 }

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -33,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -121,7 +124,7 @@ void TFormObjectInspector::Build()
     if (!parentWidget())
         setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setMinimumSize(TModel::MinWidth, TModel::MinHeight);
-    resize(260, 420);
+    resize(TModel::StartWidth, 460);
 
     PnlObjectInspector = new QFrame(this);
     PnlObjectInspector->setObjectName(QStringLiteral("PnlObjectInspector"));
@@ -253,6 +256,7 @@ void TFormObjectInspector::Build()
         SplitterHelp->setSizes({height() / 2, SplitterHelp->height() - height() / 2});
         PlaceEditorWidgets();
     });
+    Splitter->installEventFilter(this); // its width sets the caption column's
     for (QWidget *watched : {DrawGridPropDesc->viewport(), DrawGridPropValue->viewport(),
                              static_cast<QWidget *>(DrawGridPropDesc), static_cast<QWidget *>(DrawGridPropValue),
                              static_cast<QWidget *>(pnlHelpDesc), static_cast<QWidget *>(StatusBar)})
@@ -327,12 +331,41 @@ void TFormObjectInspector::Render()
         DrawGridPropDesc->setCurrentCell(m.Row(), 0);
         DrawGridPropValue->setCurrentCell(m.Row(), 0);
     }
+    FitCaptionColumn(false);
     ScrollBar->setRange(0, qMax(0, rows - 1));
     ScrollBar->setValue(m.Row());
     ScrollBar->setVisible(rows * TModel::RowHeight > DrawGridPropValue->height());
     StatusBar->setVisible(m.StatusBarVisible());
     StatusBar->setText(m.HelpTopic());
     PlaceEditorWidgets();
+}
+
+int TFormObjectInspector::WidestCaption() const
+{
+    // A caption cell's text with the cell's margins and its grid line.
+    const QFontMetrics metrics = DrawGridPropDesc->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < DrawGridPropDesc->rowCount(); ++row)
+        if (const QTableWidgetItem *caption = DrawGridPropDesc->item(row, 0))
+            widest = std::max(widest, metrics.horizontalAdvance(caption->text()));
+    return widest + 2 * (DrawGridPropDesc->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+}
+
+void TFormObjectInspector::FitCaptionColumn(bool aAlways)
+{
+    // The caption column takes the width of its longest caption, up to half the grids; it is set
+    // again when the captions ask for another width or the window's size changes, and a width the
+    // user dragged stands until then.
+    const int widest = WidestCaption();
+    if (!aAlways && widest == fCaptionWidth)
+        return;
+    fCaptionWidth = widest;
+    const QList<int> sizes = Splitter->sizes();
+    int total = Splitter->width() - Splitter->handleWidth();
+    if (total <= 0)
+        total = sizes.size() == 2 && sizes[0] + sizes[1] > 0 ? sizes[0] + sizes[1] : 260;
+    const int caption = std::clamp(widest, int(TModel::DescMinWidth), std::max(int(TModel::DescMinWidth), total / 2));
+    Splitter->setSizes({caption, total - caption});
 }
 
 void TFormObjectInspector::PlaceEditorWidgets()
@@ -528,6 +561,13 @@ bool TFormObjectInspector::WindowKey(QKeyEvent *aEvent)
 bool TFormObjectInspector::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
     switch (aEvent->type()) {
+    case QEvent::Resize:
+        if (aWatched == Splitter) {
+            const auto *resize = static_cast<QResizeEvent *>(aEvent);
+            if (resize->size().width() != resize->oldSize().width())
+                FitCaptionColumn(true);
+        }
+        break;
     case QEvent::KeyPress:
         // Key preview: the window sees Space, Up and Down before the editor does.
         if (WindowKey(static_cast<QKeyEvent *>(aEvent)))

@@ -76,6 +76,10 @@ private:
     void Refresh();
     void Render();
     void PlaceEditorWidgets();
+    // The caption column as wide as its longest caption, at most half the grids (aAlways: also when
+    // the captions have not changed).
+    void FitCaptionColumn(bool aAlways);
+    int WidestCaption() const;
     bool WindowKey(QKeyEvent *aEvent);
     TPropEditorKind FocusedEditor() const;
     void FloatHelp();
@@ -106,6 +110,7 @@ private:
     class TPropFrameCoder *fCoderFrame = nullptr;
     class TPropFrameIPAccounts *fIPAccountsFrame = nullptr;
     void PlaceFrames(const QRect &aCell, bool aInside);
+    int fCaptionWidth = 0;
     bool fRendering = false;
     bool fRenderAgain = false;
 

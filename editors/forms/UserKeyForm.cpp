@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kClassName = QStringLiteral("TFormUserKeys");
@@ -124,6 +126,7 @@ void TFormUserKeys::Refresh()
             list.setColumnHidden(c, true);
         list.setColumnWidth(0, 80);
         list.setColumnWidth(1, 220);
+        WidenColumnsToTexts(list);
     }
     TRelationListView &items = List(rvDestinationInputs);
     items.setEnabled(true);
@@ -131,8 +134,9 @@ void TFormUserKeys::Refresh()
     palette.setColor(QPalette::Base, adding ? QColor(Qt::white) : QColor(192, 192, 192));
     items.setPalette(palette);
     items.setColumnHidden(kOptionColumn, m.OptionColumnWidth() == 0);
+    // The option column holds the option list while it is open: as wide as the list's longest option.
     if (m.OptionColumnWidth() > 0)
-        items.setColumnWidth(kOptionColumn, m.OptionColumnWidth());
+        items.setColumnWidth(kOptionColumn, std::max(m.OptionColumnWidth(), fOption->sizeHint().width()));
     PlaceOptionList();
     fRenderingKeys = false;
 }

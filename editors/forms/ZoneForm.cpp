@@ -51,6 +51,8 @@ TFormZone::TFormZone(TZoneModel &aModel, const TZoneEditorContext &aContext, QWi
     auto *properties = new QWidget(notification);
     properties->setObjectName(QStringLiteral("pnlProperties"));
     auto *form = new QFormLayout(properties);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setVerticalSpacing(2);
     fLine1 = new QLineEdit(properties);
     fLine1->setObjectName(QStringLiteral("edtMessageLine1"));
     fLine1->setMaxLength(TZoneModel::kMessageLineLength);

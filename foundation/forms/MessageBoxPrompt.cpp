@@ -1,5 +1,7 @@
 #include "foundation/forms/MessageBoxPrompt.h"
 
+#include "foundation/ProgramTitle.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -7,7 +9,7 @@
 namespace {
 QString Title()
 {
-    const QString name = QApplication::applicationDisplayName();
+    const QString name = ProgramTitle();
     return name.isEmpty() ? QApplication::applicationName() : name;
 }
 

@@ -26,12 +26,17 @@ TAboutBox::TAboutBox(TAboutModel &aModel, QWidget *parent) : QDialog(parent), fM
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(TAboutModel::Caption());
+    // Close margins and spacing: unfolded at its height of 455, the box shows the whole table.
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
 
     auto *Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
     auto *upper = new QGridLayout(Panel1);
+    upper->setContentsMargins(8, 6, 8, 6);
+    upper->setVerticalSpacing(1);
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     QIcon icon = QApplication::windowIcon();
@@ -99,6 +104,7 @@ TAboutBox::TAboutBox(TAboutModel &aModel, QWidget *parent) : QDialog(parent), fM
     auto *pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     auto *bottom = new QHBoxLayout(pnlBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
     OKButton = new QPushButton(TranslateText(QStringLiteral("OK")), pnlBottom);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <vector>
+
 namespace {
 
 constexpr QSize kPageSize(620, 430);
@@ -176,7 +178,7 @@ QWidget *TFaciaPages::BuildPanelTab(TFacia aFacia, QWidget *aParent)
     }
 
     // The common LEDs, hinted "Panel".
-    QWidget *leds = Panel(inner, QStringLiteral("pnl%1LEDs").arg(f), QRect(10, 60, 196, 260), "#e0e0d8",
+    QWidget *leds = Panel(inner, QStringLiteral("pnl%1LEDs").arg(f), QRect(10, 60, 176, 260), "#e0e0d8",
                           aFacia == TFacia::PLMC ? QELT_TR_NOOP("Panel Contact") : QELT_TR_NOOP("Panel"));
     Bind(leds, aFacia == TFacia::PLMC ? TFaciaClick::Contact : TFaciaClick::Panel);
     int row = 0;
@@ -188,47 +190,59 @@ QWidget *TFaciaPages::BuildPanelTab(TFacia aFacia, QWidget *aParent)
         const char *caption = common.Caption ? common.Caption
                               : kro          ? QELT_TR_NOOP("Alarm Silence")
                                              : QELT_TR_NOOP("Signal Silence");
-        Label(leds, Tr(caption), QRect(30, 5 + row * 19, 160, 18));
+        Label(leds, Tr(caption), QRect(30, 5 + row * 19, 142, 18));
         ++row;
     }
 
-    // The zones, two columns, and the NACs below them.
-    QWidget *zones = Panel(inner, QStringLiteral("pnl%1Zones").arg(f), QRect(214, 60, 362, 206), "#e0e0d8",
+    // The zones, two columns, and the NACs below them. A zone's row: its caption as wide as "Zone 10"
+    // needs, a gap, its three LEDs, a gap and its button over the rest.
+    QWidget *zones = Panel(inner, QStringLiteral("pnl%1Zones").arg(f), QRect(192, 60, 384, 206), "#e0e0d8",
                            QELT_TR_NOOP("Panel"));
     Bind(zones, TFaciaClick::Panel);
     const QStringList idcs = FaciaPageTableNames(TFaciaPageTable::IDCs, aFacia);
+    const QFontMetrics metrics = zones->fontMetrics();
+    const int zoneWidth = 183, captionWidth = metrics.horizontalAdvance(Tr(QELT_TR_NOOP("Zone")) + QStringLiteral(" 10")) + 4;
+    const int ledsLeft = 4 + captionWidth + 6, buttonLeft = ledsLeft + 3 * 18 + 4;
     for (int n = 1; n <= idcs.size(); ++n) {
-        const QRect at(6 + ((n - 1) / 5) * 178, 6 + ((n - 1) % 5) * 39, 172, 35);
+        const QRect at(6 + ((n - 1) / 5) * (zoneWidth + 3), 6 + ((n - 1) % 5) * 39, zoneWidth, 35);
         QWidget *zone = Panel(zones, idcs[n - 1], at, "#f4f4ec");
         zone->setProperty("Tag", n);
         Bind(zone, TFaciaClick::IDC, n);
-        Label(zone, Tr(QELT_TR_NOOP("Zone")) + QLatin1Char(' ') + QString::number(n), QRect(4, 8, 56, 18),
+        Label(zone, Tr(QELT_TR_NOOP("Zone")) + QLatin1Char(' ') + QString::number(n), QRect(4, 8, captionWidth, 18),
               QStringLiteral("lbl%1IDC%2").arg(f).arg(n));
-        Led(zone, FaciaControlName(TFaciaTable::LEDIDCAlarm, type, n), QPoint(62, 9), Qt::red);
-        Led(zone, FaciaControlName(TFaciaTable::LEDIDCTrouble, type, n), QPoint(82, 9), Qt::yellow);
-        Led(zone, FaciaControlName(TFaciaTable::LEDIDCSupervisory, type, n), QPoint(102, 9), Qt::yellow);
+        Led(zone, FaciaControlName(TFaciaTable::LEDIDCAlarm, type, n), QPoint(ledsLeft, 9), Qt::red);
+        Led(zone, FaciaControlName(TFaciaTable::LEDIDCTrouble, type, n), QPoint(ledsLeft + 18, 9), Qt::yellow);
+        Led(zone, FaciaControlName(TFaciaTable::LEDIDCSupervisory, type, n), QPoint(ledsLeft + 36, 9), Qt::yellow);
         Button(zone, FaciaControlName(TFaciaTable::BtnIDCDisable, type, n), Tr(QELT_TR_NOOP("Disable")),
-               QRect(122, 6, 46, 22));
+               QRect(buttonLeft, 6, zoneWidth - buttonLeft - 4, 23));
     }
     const QStringList nacs = FaciaPageTableNames(TFaciaPageTable::NACs, aFacia);
     for (int n = 1; n <= nacs.size(); ++n) {
-        QWidget *nac = Panel(inner, nacs[n - 1], QRect(214 + (n - 1) * 91, 272, 87, 48), "#f4f4ec");
+        QWidget *nac = Panel(inner, nacs[n - 1], QRect(192 + (n - 1) * 96, 272, 92, 48), "#f4f4ec");
         nac->setProperty("Tag", n);
         Bind(nac, TFaciaClick::NAC, n);
         Label(nac, Tr(QELT_TR_NOOP("NAC")) + QLatin1Char(' ') + QString::number(n), QRect(4, 2, 60, 18));
         Led(nac, FaciaControlName(TFaciaTable::LEDNACTrouble, type, n), QPoint(64, 3), Qt::yellow);
         Button(nac, FaciaControlName(TFaciaTable::BtnNACDisable, type, n), Tr(QELT_TR_NOOP("Disable")),
-               QRect(4, 22, 78, 22));
+               QRect(4, 22, 84, 23));
     }
 
-    // The buttons, hinted "Panel".
+    // The buttons, hinted "Panel": each as wide as its caption needs, the rest of the row shared out.
     QWidget *buttons = Panel(inner, QStringLiteral("pnl%1Buttons").arg(f), QRect(10, 326, 566, 36), "#e0e0d8",
                              QELT_TR_NOOP("Panel"));
     Bind(buttons, TFaciaClick::Panel);
-    int column = 0;
+    constexpr int kButtonGap = 3, kButtonPadding = 16;
+    std::vector<int> widths;
+    int free = buttons->width() - 8 - kButtonGap * (int(std::size(kButtons)) - 1);
     for (const TFaciaButton &b : kButtons) {
-        Button(buttons, FaciaControlName(b.Table, type), Tr(b.Caption), QRect(4 + column * 112, 5, 109, 26));
-        ++column;
+        widths.push_back(buttons->fontMetrics().horizontalAdvance(Tr(b.Caption)) + kButtonPadding);
+        free -= widths.back();
+    }
+    int left = 4;
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        const int width = widths[i] + std::max(0, free) / int(std::size(kButtons));
+        Button(buttons, FaciaControlName(kButtons[i].Table, type), Tr(kButtons[i].Caption), QRect(left, 5, width, 26));
+        left += width + kButtonGap;
     }
     return sheet;
 }

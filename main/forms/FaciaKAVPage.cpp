@@ -163,27 +163,50 @@ void TFaciaPages::BuildKAVTabs()
             BindKAV(Picture(sheet, QStringLiteral("ImgKAVZones"), FaciaPartPicture(QStringLiteral("zones")), QPoint(8, 8)),
                     TKAVClick::Zones);
             break;
-        case 94: // CMS: telco accounts, IP dialers, IP accounts (receivers)
-            for (int n = 1; n <= 2; ++n) {
-                QLabel *account = Picture(sheet, QStringLiteral("imgKAVAccount%1").arg(n), QPixmap(), QPoint(8 + (n - 1) * 80, 8));
-                account->setProperty("Tag", n);
-                BindKAV(account, TKAVClick::TelcoAccount, n);
-            }
+        case 94: { // CMS: the telco dialer and accounts, the off-premises defaults, the CMS path, the IP
+                   // dialers and the IP accounts (receivers), each a picture in its panel with its caption
+            // A picture in its panel above its caption; a click on any of them selects the node.
+            const auto part = [&](const QString &aName, const QRect &aBox, const QPixmap &aPicture,
+                                  const QString &aCaption, TKAVClick aClick, int aNumber) {
+                QWidget *box = Box(sheet, QStringLiteral("pnl") + aName, aBox);
+                QLabel *picture = Picture(box, QStringLiteral("img") + aName, aPicture,
+                                          QPoint((aBox.width() - 64) / 2, 3));
+                auto *caption = new QLabel(aCaption, box);
+                caption->setObjectName(QStringLiteral("lbl") + aName);
+                caption->setAlignment(Qt::AlignCenter);
+                caption->setGeometry(2, aBox.height() - 21, aBox.width() - 4, 18);
+                for (QWidget *w : {box, static_cast<QWidget *>(picture), static_cast<QWidget *>(caption)}) {
+                    if (aNumber > 0)
+                        w->setProperty("Tag", aNumber);
+                    BindKAV(w, aClick, aNumber);
+                }
+                return box;
+            };
+            constexpr int kTop = 6, kRow = 78, kGap = 4;
+            const QPixmap dialer = FaciaPartPicture(QStringLiteral("dialer"));
+            part(QStringLiteral("KAVCMSDialer"), QRect(6, kTop, 110, 74), dialer, Tr(QELT_TR_NOOP("Telco Dialer")),
+                 TKAVClick::TelcoDialer, 0);
+            for (int n = 1; n <= 2; ++n)
+                part(QStringLiteral("KAVAccount%1").arg(n), QRect(6 + n * (110 + kGap), kTop, 110, 74), QPixmap(),
+                     Tr(QELT_TR_NOOP("Telco Account")) + QLatin1Char(' ') + QString::number(n), TKAVClick::TelcoAccount, n);
+            part(QStringLiteral("KAVCMSOffPremiseDefaults"), QRect(6 + 3 * (110 + kGap), kTop, 160, 74),
+                 FaciaPartPicture(QStringLiteral("defaults")), Tr(QELT_TR_NOOP("Off-Premises Defaults")),
+                 TKAVClick::OffPremise, 0);
+            QWidget *path = part(QStringLiteral("KAVCMSpathSelection"), QRect(6 + 3 * (110 + kGap) + 160 + kGap, kTop, 110, 74),
+                                 FaciaPartPicture(QStringLiteral("path")), Tr(QELT_TR_NOOP("CMS Path")),
+                                 TKAVClick::CMSPath, 0);
+            path->setToolTip(Tr(QELT_TR_NOOP("CMS Path Configuration")));
             for (int n = 1; n <= 8; ++n) {
-                QWidget *dialer = Box(sheet, QStringLiteral("pnlKAVCMSIPDialer%1").arg(n), QRect(8 + (n - 1) * 76, 80, 72, 70));
-                dialer->setProperty("Tag", n);
-                QLabel *dialerPicture = Picture(dialer, QStringLiteral("imgKAVCMSIPDialer%1").arg(n),
-                                                FaciaPartPicture(QStringLiteral("dialer"), QString::number(n)), QPoint(4, 4));
-                dialerPicture->setProperty("Tag", n);
-                BindKAV(dialerPicture, TKAVClick::IPDialer, n);
-                QWidget *receiver = Box(sheet, QStringLiteral("pnlKAVCMSOHReceiver%1").arg(n), QRect(8 + (n - 1) * 76, 160, 72, 70));
-                receiver->setProperty("Tag", n);
-                QLabel *receiverPicture = Picture(receiver, QStringLiteral("imgKAVCMSOHReceiver%1").arg(n),
-                                                  FaciaPartPicture(QStringLiteral("receiver"), QString::number(n)), QPoint(4, 4));
-                receiverPicture->setProperty("Tag", n);
-                BindKAV(receiverPicture, TKAVClick::IPAccount, n);
+                const QString number = QString::number(n);
+                part(QStringLiteral("KAVCMSIPDialer") + number, QRect(6 + (n - 1) * (88 + kGap), kTop + kRow, 88, 74),
+                     FaciaPartPicture(QStringLiteral("dialer"), number), Tr(QELT_TR_NOOP("IP Dialer")) + QLatin1Char(' ') + number,
+                     TKAVClick::IPDialer, n);
+                part(QStringLiteral("KAVCMSOHReceiver") + number, QRect(6 + (n - 1) * (88 + kGap), kTop + 2 * kRow, 88, 74),
+                     FaciaPartPicture(QStringLiteral("receiver"), number),
+                     Tr(QELT_TR_NOOP("IP Account")) + QLatin1Char(' ') + number, TKAVClick::IPAccount, n);
             }
             break;
+        }
         case 96: { // Events
             lbKAVEvents = new QListWidget(sheet);
             lbKAVEvents->setObjectName(QStringLiteral("lbKAVEvents"));

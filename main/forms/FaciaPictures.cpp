@@ -1,8 +1,11 @@
 #include "main/forms/FaciaPictures.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +95,20 @@ QPixmap FaciaPartPicture(const QString &aKind, const QString &aLabel)
         horn.lineTo(14, 30);
         horn.closeSubpath();
         p.drawPath(horn);
+    } else if (aKind == QLatin1String("defaults")) {
+        p.setBrush(QColor(0xf4, 0xf4, 0xf0)); // a sheet of settings
+        p.drawRect(QRectF(16, 4, 32, 40));
+        for (int line = 0; line < 4; ++line)
+            p.drawLine(QPointF(21, 12 + line * 8), QPointF(43, 12 + line * 8));
+    } else if (aKind == QLatin1String("path")) {
+        p.setBrush(QColor(0xd8, 0xd4, 0xc8)); // the panel, the way out and the station
+        p.drawRoundedRect(QRectF(4, 14, 18, 20), 3, 3);
+        p.setBrush(QColor(0x9c, 0xb8, 0xd8));
+        p.drawRect(QRectF(42, 10, 18, 28));
+        p.setPen(QPen(QColor(0xc0, 0x20, 0x20), 2.5));
+        p.drawLine(QPointF(22, 24), QPointF(38, 24));
+        p.drawLine(QPointF(33, 19), QPointF(38, 24));
+        p.drawLine(QPointF(33, 29), QPointF(38, 24));
     } else {
         p.setBrush(aKind == QLatin1String("module") ? QColor(0x3a, 0x7a, 0x3a) : QColor(0xd8, 0xd4, 0xc8));
         p.drawRoundedRect(QRectF(6, 6, 52, 36), 4, 4);
@@ -99,11 +116,22 @@ QPixmap FaciaPartPicture(const QString &aKind, const QString &aLabel)
         p.drawRect(QRectF(12, 12, 40, 10));
     }
     if (!aLabel.isEmpty()) {
-        p.setPen(Qt::black);
+        // The label on a white band at the foot, in a size that reads: a number bold and large, a
+        // longer label as large as the picture's width lets it be.
         QFont font = p.font();
-        font.setPointSize(6);
+        font.setBold(true);
+        int size = 12;
+        font.setPixelSize(size);
+        while (size > 8 && QFontMetrics(font).horizontalAdvance(aLabel) > 60)
+            font.setPixelSize(--size);
         p.setFont(font);
-        p.drawText(QRectF(0, 34, 64, 14), Qt::AlignCenter, aLabel);
+        const int width = std::min(62, QFontMetrics(font).horizontalAdvance(aLabel) + 8);
+        const QRectF band((64 - width) / 2.0, 33, width, 15);
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        p.setBrush(QColor(255, 255, 255, 230));
+        p.drawRoundedRect(band, 3, 3);
+        p.setPen(Qt::black);
+        p.drawText(band, Qt::AlignCenter, aLabel);
     }
     return picture;
 }

@@ -9,8 +9,9 @@
 QPixmap FaciaStorePicture(const QString &aName);
 // The modem picture with light aFrame (0 … 3) lit.
 QPixmap FaciaModemPicture(int aFrame);
-// A small labelled picture of a facia part: kind "account", "dialer", "nac", "annunciator",
-// "module", "receiver", "printer", "zones".
+// A small picture of a facia part (64 x 48), its label (a number, a module's name) readable at its
+// foot: kind "account", "dialer", "nac", "annunciator", "module", "receiver", "printer", "zones",
+// "defaults" (the off-premises defaults), "path" (the CMS path).
 QPixmap FaciaPartPicture(const QString &aKind, const QString &aLabel = {});
 // The picture of a part not in use (an IP account not reporting, an annunciator switched off):
 // aPicture in grey, half transparent.

@@ -7,6 +7,7 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobalFiles.h"
+#include "foundation/ProgramTitle.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/StringResource.h"
@@ -173,7 +174,7 @@ int RunProgram(const TProgramEnvironment &aEnv)
             aEnv.ShowSystemError(QString(SingleInstanceMsg::Caption), QString(SingleInstanceMsg::AlreadyRunning));
         return 0;
     }
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kProductTitle));
+    SetProgramTitle(QString::fromLatin1(kProductTitle));
     try {
         const TStartupEnvironment startupEnv = aEnv.Startup();
         std::unique_ptr<TQELTStartup> globals;
@@ -185,7 +186,7 @@ int RunProgram(const TProgramEnvironment &aEnv)
                 startupEnv.Prompt->Error(e.Message());
             return 0;
         }
-        QApplication::setApplicationDisplayName(TranslateText(QString::fromLatin1(kProductTitle)));
+        SetProgramTitle(TranslateText(QString::fromLatin1(kProductTitle)));
         RunMainWindow(aEnv, startupEnv, globals->CorruptUser());
     } catch (const EQeltError &e) {
         // Whatever escapes start-up, the forms or the loop ends the program, and says why.

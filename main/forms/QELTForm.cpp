@@ -1,7 +1,9 @@
 #include "main/forms/QELTForm.h"
 
 #include "property_model/StatusComponent.h"
+#include "foundation/ProgramTitle.h"
 #include "foundation/StringResource.h"
+#include "editors/ObjectInspectorModel.h"
 #include "main/MainWindowHelp.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/FaciaPages.h"
@@ -50,6 +52,11 @@ constexpr int kCodeRole = Qt::UserRole;
 // The caption bar of the docked pane under the tree.
 constexpr int kHelpCaptionHeight = 19;
 
+// The window at start, within the smallest screen it is made for (1,280 × 1,024), and its project pane
+// as wide as the inspector docked under the tree starts, the facia beside it.
+constexpr QSize kStartSize(1232, 880);
+constexpr int kProjectPaneWidth = TObjectInspectorModel::StartWidth;
+
 TProjectNode *NodeOf(const QTreeWidgetItem *aItem)
 {
     return static_cast<TProjectNode *>(aItem->data(0, Qt::UserRole + 1).value<void *>());
@@ -82,8 +89,8 @@ QIcon TreeButtonIcon(bool aExpand, bool aBranch)
 TFormQELT::TFormQELT(TMainWindowModel &aModel, QWidget *parent) : QMainWindow(parent), fModel(aModel)
 {
     setObjectName(QStringLiteral("FormQELT"));
-    setWindowTitle(QApplication::applicationDisplayName());
-    resize(1024, 700);
+    setWindowTitle(ProgramTitle());
+    resize(kStartSize);
 
     BuildMenus();
     BuildPopupMenu();
@@ -306,7 +313,7 @@ void TFormQELT::BuildClient()
     clientLayout->addStretch(1); // the facia pages sit free in the client area, to be dragged
     fFaciaPages = new TFaciaPages(fModel.Facia(), pnlClient, pcKAV, int(fModel.Channel()) < int(KAV_QYX));
     SplitterPanel->setStretchFactor(1, 1);
-    SplitterPanel->setSizes({260, 764});
+    SplitterPanel->setSizes({kProjectPaneWidth, kStartSize.width() - kProjectPaneWidth});
 }
 
 QWidget *TFormQELT::BuildTreeButtons()

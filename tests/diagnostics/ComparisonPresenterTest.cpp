@@ -214,6 +214,23 @@ TEST_F(Comparison, OnlyTheDifferingRowIsColoured)
     EXPECT_EQ(Row(c.Rows(), "Serial_Number").Result, mcError);
 }
 
+TEST_F(Comparison, AValueWithoutItsOwnTextReadsWithoutItsTypesPrefix)
+{
+    // A device type the model does not list and a pre-alarm level without a caption.
+    TPropDevice &a = Installed(1, "0100000011", 1);
+    TPropDevice &e = Configured(1, "0100000011");
+    for (TPropDevice *d : {&a, &e})
+        d->SetDevice_Type(dtZone_Alarm);
+    TComparisonPresenter &c = Open();
+    c.SetDevices(&a, &e);
+    const auto rows = c.Rows();
+    EXPECT_EQ(Row(rows, "Device_Type").Actual, "Zone Alarm");
+    EXPECT_EQ(Row(rows, "Device_Type").Expected, "Zone Alarm");
+    EXPECT_EQ(Row(rows, "Device_Type").Result, mcMatched);
+    EXPECT_EQ(Row(rows, "Pre_Alarm").Actual, "None");
+    EXPECT_EQ(Row(rows, "Serial_Number").Actual, "0100000011") << "a text value stands as it is";
+}
+
 TEST_F(Comparison, AcceptActualWithoutCounterpartCreatesTheDevice)
 {
     TPropDevice &a = Installed(7, "0100000077", 7);

@@ -87,6 +87,10 @@ TEST_F(IPEditorsFormTest, IPFrameOnAnAccountRow)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(frame.Octet(i).geometry().left(), lefts[i]);
         EXPECT_EQ(frame.Octet(i).width(), 25);
+        // Three digits fit inside the octet's margins, in height too.
+        const QFontMetrics metrics = frame.Octet(i).fontMetrics();
+        EXPECT_LE(metrics.horizontalAdvance("888"), frame.Octet(i).width() - 4);
+        EXPECT_LE(metrics.height(), frame.Octet(i).height());
     }
     EXPECT_EQ(form.Text("edCoders4"), "3");
     // Typed octets are written at once; an address row has no mask test on leaving.

@@ -97,6 +97,18 @@ TEST_F(LoopDeviceWindow, OneGridPerLoopOnTheSmallerModels)
     EXPECT_EQ(Model->ActiveGrid(), 1);
 }
 
+TEST_F(LoopDeviceWindow, EachModelIsOfferedOnce)
+{
+    // The catalogue's switch variants of the DZQ modules make second default devices of the same models.
+    Open(WXLC);
+    EXPECT_TRUE(Offered(2, KOVA_DZQ_NAC));
+    EXPECT_TRUE(Offered(2, KOVA_DZQ_IPT));
+    QStringList captions;
+    for (const auto &item : Model->Models(2))
+        captions << item.Caption;
+    EXPECT_EQ(captions.removeDuplicates(), 0) << captions.join(", ").toStdString();
+}
+
 TEST_F(LoopDeviceWindow, AddSelectDeleteAndMoveThroughTheWindow)
 {
     Open(WXLC);

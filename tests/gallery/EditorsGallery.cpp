@@ -42,7 +42,6 @@ std::unique_ptr<QWidget> Inspector(qelttest::TGalleryFixture &aFixture, TPropBas
                                    bool aReveal = false)
 {
     auto form = std::make_unique<TFormObjectInspector>(aFixture.Help(), aFixture.Prompt(), TInspectorServices{});
-    form->resize(300, 460);
     TObjectInspectorModel &model = form->Model();
     model.SetProp(aProp);
     for (int row = 0; row < model.PropCount(); ++row)

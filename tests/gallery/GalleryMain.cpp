@@ -2,14 +2,18 @@
 //   qelt_gallery --out DIR     one NAME.png per window and DIR/index.html (run under a real or
 //                              virtual X server: `make screenshots`)
 //   qelt_gallery --check       every window builds, shows and grabs a non-empty picture (offscreen)
+//   qelt_gallery --fit         as --check, and every text of every window fits where it is shown and
+//                              every window fits a 1,280 x 1,024 screen (FitCheck.h)
 //   --only TEXT                only the windows whose name contains TEXT
 // Exit status 1 when any window fails.
+#include "gallery/FitCheck.h"
 #include "gallery/Gallery.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextStream>
@@ -31,14 +35,23 @@ struct TShot
 };
 
 // Shows the window, waits until the window system has exposed it and its layouts have settled, and
-// grabs it. A null image when it never showed.
+// grabs it. A null image when it never showed. A shaped window is grabbed as the screen shows it: what
+// lies outside its mask is not the window and stays see-through in the picture.
 QImage Grab(QWidget &Window)
 {
     Window.show();
     if (!QTest::qWaitForWindowExposed(&Window, 5000))
         return {};
     QCoreApplication::processEvents();
-    return Window.grab().toImage();
+    QImage picture = Window.grab().toImage();
+    if (!Window.mask().isEmpty()) {
+        picture = picture.convertToFormat(QImage::Format_ARGB32);
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.setClipRegion(QRegion(picture.rect()) - Window.mask());
+        painter.fillRect(picture.rect(), Qt::transparent);
+    }
+    return picture;
 }
 
 bool WriteIndex(const QString &Folder, const std::vector<TShot> &Shots)
@@ -72,14 +85,16 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption check(QStringLiteral("check"), QStringLiteral("Build and grab every window only."));
+    const QCommandLineOption fit(QStringLiteral("fit"),
+                                 QStringLiteral("Build every window and check that its texts and it fit."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder of the pictures."),
                                  QStringLiteral("folder"));
     const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Only names containing this."),
                                   QStringLiteral("text"));
-    parser.addOptions({check, out, only});
+    parser.addOptions({check, fit, out, only});
     parser.process(app);
-    if (!parser.isSet(check) && !parser.isSet(out)) {
-        std::fprintf(stderr, "qelt_gallery: give --check or --out FOLDER\n");
+    if (!parser.isSet(check) && !parser.isSet(fit) && !parser.isSet(out)) {
+        std::fprintf(stderr, "qelt_gallery: give --check, --fit or --out FOLDER\n");
         return 2;
     }
     const QString folder = parser.value(out);
@@ -109,6 +124,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "FAILED %s: cannot write its picture\n", qPrintable(entry.Name));
             ++failed;
             continue;
+        }
+        if (parser.isSet(fit)) {
+            const QStringList problems = FitProblems(*window);
+            for (const QString &problem : problems)
+                std::fprintf(stderr, "FIT %s: %s\n", qPrintable(entry.Name), qPrintable(problem));
+            if (!problems.isEmpty())
+                ++failed;
         }
         shots.push_back({entry.Name, window->windowTitle(), window->size()});
         std::printf("%-24s %4d x %-4d %s\n", qPrintable(entry.Name), window->width(), window->height(),

@@ -36,7 +36,6 @@ TKAVPanel *IPPanel(qelttest::TGalleryFixture &aFixture)
 
 QELT_GALLERY_WINDOW("object_inspector_ip_frame", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
     auto form = std::make_unique<TFormObjectInspector>(f.Help(), f.Prompt(), TInspectorServices{});
-    form->resize(300, 460);
     TKAVPanel *panel = IPPanel(f);
     TPropKAVIPAccount *account = panel ? panel->GetPropKAVIPAccounts(1) : nullptr;
     TObjectInspectorModel &model = form->Model();

@@ -184,7 +184,6 @@ QELT_GALLERY_WINDOW("main_window_system_events", [](qelttest::TGalleryFixture &f
     std::unique_ptr<TFormQELT> window = PanelOpenWindow(f, g, inspector, 96); // the Events node
     BindEventNotificationWindow(*window, *g.View, inspector->HelpWindow().Viewer(), f.Prompt());
     TMainWindowModel &model = *g.Main.Model;
-    window->resize(1024, 768);
     window->show();
     // The panel's opening ends before the event is picked.
     for (int i = 0; i < 1000 && g.View->Opening().Waiting(); ++i)
@@ -215,7 +214,6 @@ std::unique_ptr<QWidget> KAVPageTab(qelttest::TGalleryFixture &f, const char *aT
                                                                     .LogActivity = {},
                                                                     .ReopenCompanions = {}});
     InstallKAVPanelPage(*window, *g.View, page, nullptr);
-    window->resize(1024, 768);
     window->show();
     for (int i = 0; i < 1000 && g.View->Opening().Waiting(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -1,6 +1,7 @@
 // The logon and account-security dialogs in the gallery: the addressable logon of each edition, the
 // conventional logon, "Add Administrator" on both pages and "Update Account Security" on each page.
-// They work on a users file of the gallery's own with one account ("jsmith").
+// They work on a users file of the gallery's own with one account ("jsmith"); the addressable logon
+// shows the edition's picture the program ships (pictures/).
 #include "foundation/Crypto.h"
 #include "foundation/RegIniComponent.h"
 #include "gallery/Gallery.h"
@@ -38,7 +39,8 @@ struct TLogonGallery
         Users->Logon(0, QStringLiteral("Gallery#2024"));
         Context = std::make_unique<TLogonContext>(TLogonContext{*Users, Settings, Project, aFixture.Files(),
                                                                 aFixture.Prompt(), &qelttest::TGalleryFixture::Now,
-                                                                QStringLiteral("jsmith"), aFixture.DataPath()});
+                                                                QStringLiteral("jsmith"),
+                                                                qelttest::SourceDir() + QStringLiteral("/pictures")});
     }
 
     TRegIniObj Settings;

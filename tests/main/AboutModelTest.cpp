@@ -4,6 +4,7 @@
 #include "main/forms/AboutBox.h"
 #include "support/FormDriver.h"
 
+#include <QScrollBar>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -46,6 +47,10 @@ TEST(AboutModel, TheBoxOpensFoldedAndUnfoldsTheTable)
     EXPECT_EQ(grid->item(11, 2)->text(), " --");
     EXPECT_TRUE(grid->item(0, 0)->font().bold());
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "TOLC Versions");
+    // At 455 the whole table shows: its last row ends inside the grid, which needs no scroll bar.
+    QCoreApplication::processEvents();
+    EXPECT_LE(grid->visualItemRect(grid->item(11, 0)).bottom(), grid->viewport()->height());
+    EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
     box.hide();
     box.show(); // opens folded whatever its state when it closed
     EXPECT_EQ(box.height(), 256);

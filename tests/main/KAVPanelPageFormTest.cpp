@@ -27,19 +27,28 @@ namespace {
 
 using qelttest::PanelOpeningTest;
 
+// The addressable page of the edition these tests use, for a user of aRole.
+std::shared_ptr<TKAVPanelPage> KAVPage(TUserPrompt &aPrompt, TAuthority aRole,
+                                       std::function<bool(const QString &)> aSaveProjectEntry = {})
+{
+    return std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{.Prompt = aPrompt,
+                                                               .Role = [aRole] { return aRole; },
+                                                               .Edition = KAV_NRV,
+                                                               .SaveProjectEntry = std::move(aSaveProjectEntry),
+                                                               .LogActivity = {},
+                                                               .ReopenCompanions = {}});
+}
+
 TEST_F(PanelOpeningTest, AddressablePageControlsAndRename)
 {
     AddPanel("Lobby", WXLC);
     TFormQELT window(*Window);
     BindPanelView(window, *View);
     QStringList entries;
-    auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{
-        .Prompt = Prompt,
-        .Role = [] { return Administrator; },
-        .Edition = KAV_NRV,
-        .SaveProjectEntry = [&](const QString &aName) { entries << aName; return true; },
-        .LogActivity = {},
-        .ReopenCompanions = {}});
+    auto page = KAVPage(Prompt, Administrator, [&](const QString &aName) {
+        entries << aName;
+        return true;
+    });
     InstallKAVPanelPage(window, *View, page, nullptr);
     Window->ShowProjectView();
     Build();
@@ -79,6 +88,57 @@ TEST_F(PanelOpeningTest, AddressablePageControlsAndRename)
     EXPECT_TRUE(QFile::exists(Files().GetPanelFileName("Hall")));
 }
 
+TEST_F(PanelOpeningTest, EveryCMSPictureHasItsCaptionAndSelectsItsNode)
+{
+    AddPanel("Lobby", WXLC);
+    TFormQELT window(*Window);
+    BindPanelView(window, *View);
+    auto page = KAVPage(Prompt, Administrator);
+    InstallKAVPanelPage(window, *View, page, nullptr);
+    Window->ShowProjectView();
+    Build();
+    window.RefreshTree();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Select(Node("Lobby"));
+    auto *kav = window.findChild<QTabWidget *>("pcKAV");
+    kav->setCurrentWidget(window.findChild<QWidget *>("tsKAVCMS"));
+
+    // Picture, panel and caption of each part; a click on any of them selects its node.
+    const struct
+    {
+        const char *Part;
+        const char *Caption;
+        int Node;
+    } kParts[] = {
+        {"KAVCMSDialer", "Telco Dialer", 941},
+        {"KAVAccount1", "Telco Account 1", 943},
+        {"KAVAccount2", "Telco Account 2", 944},
+        {"KAVCMSOffPremiseDefaults", "Off-Premises Defaults", 946},
+        {"KAVCMSpathSelection", "CMS Path", 947},
+        {"KAVCMSIPDialer1", "IP Dialer 1", 9421},
+        {"KAVCMSIPDialer8", "IP Dialer 8", 9428},
+        {"KAVCMSOHReceiver1", "IP Account 1", 9451},
+        {"KAVCMSOHReceiver8", "IP Account 8", 9458},
+    };
+    for (const auto &part : kParts) {
+        SCOPED_TRACE(part.Part);
+        for (const char *kind : {"img", "pnl", "lbl"}) {
+            auto *control = window.findChild<QWidget *>(QString::fromLatin1(kind) + QString::fromLatin1(part.Part));
+            ASSERT_NE(control, nullptr) << kind;
+            EXPECT_TRUE(control->isVisible()) << kind;
+            Select(Node("Lobby"));
+            kav->setCurrentWidget(window.findChild<QWidget *>("tsKAVCMS"));
+            QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(3, 3));
+            ASSERT_NE(Window->Tree().Selected(), nullptr);
+            EXPECT_EQ(Window->Tree().Selected()->NodeCode(), part.Node) << kind;
+        }
+        auto *caption = window.findChild<QLabel *>(QStringLiteral("lbl") + QString::fromLatin1(part.Part));
+        EXPECT_EQ(caption->text(), part.Caption);
+    }
+    EXPECT_EQ(window.findChild<QWidget *>("pnlKAVCMSpathSelection")->toolTip(), "CMS Path Configuration");
+}
+
 TEST_F(PanelOpeningTest, AnOperatorsNACClickPicturesAndEventGrid)
 {
     AddPanel("Lobby", WXLC);
@@ -86,12 +146,7 @@ TEST_F(PanelOpeningTest, AnOperatorsNACClickPicturesAndEventGrid)
     BindPanelView(window, *View);
     Window->Facia().Inspector = Inspector.get();
     std::unique_ptr<TFormEventNotification> events(BindEventNotificationWindow(window, *View, Help, Prompt));
-    auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{.Prompt = Prompt,
-                                                                    .Role = [] { return auOperator; },
-                                                                    .Edition = KAV_NRV,
-                                                                    .SaveProjectEntry = {},
-                                                                    .LogActivity = {},
-                                                                    .ReopenCompanions = {}});
+    auto page = KAVPage(Prompt, auOperator);
     InstallKAVPanelPage(window, *View, page, nullptr, events.get());
     Window->ShowProjectView();
     Build();

@@ -7,6 +7,7 @@
 #include "foundation/Crypto.h"
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/ProgramTitle.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/XMLTemplates.h"
@@ -182,6 +183,28 @@ TEST_F(MainWindow, AFirstStartLogsOnShowsTheWindowAndEndsWhenItCloses)
     EXPECT_EQ(fDialogs.Ran, (QStringList{"FormNewUser", "FormProject"}));
     EXPECT_EQ(ActivitiesAfterRun(),
               QStringList({": Application Started", "chief: User Logon", "chief: Exiting Application"}));
+}
+
+TEST_F(MainWindow, TheMainWindowsCaptionIsTheProgramsTitleAlone)
+{
+    // The window system appends the application's display name to every caption: the program leaves
+    // it empty and keeps its title for its own captions and notices.
+    fDialogs.On("FormNewUser", AddAdministrator);
+    fDialogs.On("FormProject", [](QDialog &d) { TFormDriver(d).Click("btnClose"); });
+    QString caption, displayName = QStringLiteral("unset"), title;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FormQELT" && w->isVisible()) {
+                caption = w->windowTitle();
+                displayName = QGuiApplication::applicationDisplayName();
+                title = ProgramTitle();
+                w->close();
+            }
+    });
+    EXPECT_EQ(RunProgram(Program()), 0);
+    EXPECT_EQ(caption, "QELT Configuration Utility");
+    EXPECT_EQ(title, "QELT Configuration Utility");
+    EXPECT_EQ(displayName, QCoreApplication::applicationName()) << "never set: it reads as the application's name";
 }
 
 TEST_F(MainWindow, AnUnreadableUsersFileEndsTheStartWithoutLogon)

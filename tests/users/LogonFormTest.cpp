@@ -6,6 +6,9 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 
 namespace {
@@ -264,6 +267,34 @@ TEST_F(LogonFormTest, TheEditionsPictureComesFromItsFileOrIsBuiltIn)
     EXPECT_EQ(TKAVLogonModel(*fContext, KAV_WRT).Picture(), BuiltInLogonPicture(KAV_WRT, kKAVLogonSize));
     EXPECT_EQ(LogonPictureFile(KAV_NRV), "WXL_LOGON.bmp");
     EXPECT_EQ(LogonPictureFile(QYX), "");
+}
+
+TEST_F(LogonFormTest, TheWindowIsTheEditionsCardFromThePictureBesideTheProgram)
+{
+    // The build puts each addressable edition's picture beside the program (the test programs' parent
+    // folder); the dialog, started where the picture is, shows it whole and leaves its yellow corners out.
+    const QDir program(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    for (TChannel channel : {KAV_QYX, KAV_NRV, KAV_DRL, KAV_WRT}) {
+        const QString file = LogonPictureFile(channel);
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFile::copy(program.filePath(file), fDir.filePath(file))) << "not beside the program";
+        const QImage picture = QImage(fDir.filePath(file)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_NE(picture, BuiltInLogonPicture(channel, picture.size()));
+        TKAVLogonModel model(*fContext, channel);
+        TFormKAVLogon dialog(model);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.size(), picture.size());
+        const QRegion shape = dialog.mask();
+        EXPECT_TRUE(shape.contains(dialog.rect().center()));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(dialog.width() - 1, 0), QPoint(0, dialog.height() - 1),
+                                    QPoint(dialog.width() - 1, dialog.height() - 1)})
+            EXPECT_FALSE(shape.contains(corner)) << corner.x() << "," << corner.y();
+        // The card's header, where no control lies, is the picture's.
+        const QImage shown = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QPoint at : {QPoint(40, 30), QPoint(picture.width() / 2, 20), QPoint(picture.width() - 58, 42)})
+            EXPECT_EQ(shown.pixel(at), picture.pixel(at)) << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(LogonFormTest, TheLegacyLogonTakesTheSystemAccountAndClosesWithOkEitherWay)

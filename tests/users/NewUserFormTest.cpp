@@ -5,6 +5,7 @@
 #include "users/forms/NewUserForm.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 
@@ -38,7 +39,12 @@ TEST_F(NewUserTest, PageZeroChecksNameAndPolicyThenTheSecurityPageFollows)
         EXPECT_GE(advisor.width(), 145);
         EXPECT_LE(advisor.width(), 190);
         EXPECT_EQ(form.Text("lblAdvisor"), " Advisor");
-        EXPECT_TRUE(form.Find<QTextBrowser>("wbHelp").source().path().endsWith("/Embedded_Topics/NewUser.HTM"));
+        const auto &browser = form.Find<QTextBrowser>("wbHelp");
+        EXPECT_TRUE(browser.source().path().endsWith("/Embedded_Topics/NewUser.HTM"));
+        // The topic reads whole in the pane, and speaks of what this dialog asks.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(browser.verticalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(browser.toPlainText().contains("role"));
         EXPECT_FALSE(fSettings.RememberUserName());
         EXPECT_EQ(fSettings.LastUser(), "");
 
@@ -56,7 +62,7 @@ TEST_F(NewUserTest, PageZeroChecksNameAndPolicyThenTheSecurityPageFollows)
             "Password entered does not follow password policy settings. Please enter a valid password.\r\n\r\n"
             "For the Safety and Security of your account, your password must:\r\n"
             "> Be a minimum of 8 and a maximum of up to 16 characters in length.\r\n"
-            "> Contain at least one uppercase, one lowercase, one special character [!@#$&&*], and one number.\r\n"
+            "> Contain at least one uppercase, one lowercase, one special character [!@#$&*], and one number.\r\n"
             "> Not contain your username, first name, last name, or email ID.");
         EXPECT_EQ(form.Text("edPassword"), "");
         EXPECT_EQ(pages.currentIndex(), 0);

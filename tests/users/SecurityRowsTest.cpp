@@ -5,6 +5,7 @@
 #include "users/forms/ChangePasswordForm.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 
 namespace {
 
@@ -91,18 +92,35 @@ TEST(SecurityRows, LoadedRowsAreRightAndAnswersKeepOnlyTheirCharacters)
 
 // The page in a dialog: keys, leaving a short answer, the marks and the red status bar.
 class SecurityPageTest : public LogonTest
-{};
+{
+protected:
+    // "Update Account Security" shown on its security page, for a user who has no details yet.
+    void OpenSecurityPage()
+    {
+        const int user =
+            Account({.Name = "jsmith", .Password = "Pass#word1", .ChangePassword = Yes, .SecurityDetails = 0});
+        Ready();
+        ASSERT_TRUE(fUsers->Logon(user, "Pass#word1"));
+        fModel = std::make_unique<TChangePasswordModel>(*fContext, utSecurityDetails, false, false);
+        fDialog = std::make_unique<TFormChangePassword>(*fModel);
+        fDialog->show();
+    }
+    void TearDown() override
+    {
+        fDialog.reset();
+        fModel.reset();
+        LogonTest::TearDown();
+    }
+
+    std::unique_ptr<TChangePasswordModel> fModel;
+    std::unique_ptr<TFormChangePassword> fDialog;
+};
 
 TEST_F(SecurityPageTest, AnswerFieldsTakeOnlyTheirKeysAndAShortAnswerIsRefusedOnLeaving)
 {
-    const int user =
-        Account({.Name = "jsmith", .Password = "Pass#word1", .ChangePassword = Yes, .SecurityDetails = 0});
-    Ready();
-    ASSERT_TRUE(fUsers->Logon(user, "Pass#word1"));
-    TChangePasswordModel model(*fContext, utSecurityDetails, false, false);
-    TFormChangePassword dialog(model);
-    dialog.show();
-    TFormDriver form(dialog);
+    ASSERT_NO_FATAL_FAILURE(OpenSecurityPage());
+    TChangePasswordModel &model = *fModel;
+    TFormDriver form(*fDialog);
     auto &answer = form.Find<QLineEdit>("edtSecurityAnswer1_SD");
     EXPECT_EQ(answer.maxLength(), 40);
     EXPECT_EQ(answer.contextMenuPolicy(), Qt::NoContextMenu);
@@ -127,6 +145,35 @@ TEST_F(SecurityPageTest, AnswerFieldsTakeOnlyTheirKeysAndAShortAnswerIsRefusedOn
     const QLabel &status = form.Find<QLabel>("sbValidationError_SDPanel");
     EXPECT_TRUE(status.font().bold());
     EXPECT_EQ(status.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+TEST_F(SecurityPageTest, TabEnterAndEscapePassTheAnswerFields)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSecurityPage());
+    QDialog &dialog = *fDialog;
+    TFormDriver form(dialog);
+    Choose(form, "cbSecurityQuestion1_SD", 1);
+    Choose(form, "cbSecurityQuestion2_SD", 2);
+    auto &first = form.Find<QLineEdit>("edtSecurityAnswer1_SD");
+    auto &second = form.Find<QLineEdit>("edtSecurityAnswer2_SD");
+    first.setFocus();
+    QTest::keyClicks(&first, "abc");
+    // Tab leaves the answer; the next answer is reached by Tab past its question.
+    QTest::keyClick(&first, Qt::Key_Tab);
+    EXPECT_NE(dialog.focusWidget(), &first);
+    for (int step = 0; step < 3 && dialog.focusWidget() != &second; ++step)
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(dialog.focusWidget(), &second);
+    QTest::keyClicks(&second, "def");
+    EXPECT_EQ(first.text(), "abc");
+    EXPECT_EQ(second.text(), "def");
+    // Enter reaches the field (and so the dialog's default button); Escape cancels the dialog.
+    QSignalSpy entered(&second, &QLineEdit::returnPressed);
+    QTest::keyClick(&second, Qt::Key_Return);
+    EXPECT_EQ(entered.count(), 1);
+    QTest::keyClick(&second, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 } // namespace

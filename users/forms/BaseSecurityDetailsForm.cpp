@@ -48,7 +48,7 @@ void TFormBaseSecurityDetails::BuildSecurityPage()
         auto *question = new QComboBox;
         question->setObjectName(TBaseSecurityDetailsModel::QuestionBoxName(row));
         question->addItems(questions);
-        question->setMinimumWidth(360);
+        question->setMinimumWidth(question->sizeHint().width()); // every question reads whole
         auto *answerLabel = new QLabel(LogonMsg::Text(LogonMsg::AnswerLabel));
         auto *answer = new QLineEdit;
         answer->setObjectName(TBaseSecurityDetailsModel::AnswerFieldName(row));

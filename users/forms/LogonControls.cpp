@@ -38,7 +38,9 @@ protected:
     }
 };
 
-// Lets only the characters an answer takes, and Backspace, reach an answer field.
+// Lets only the characters an answer takes reach an answer field. The keys that type no character
+// (Backspace, Tab, Enter, Escape, the arrows and the other keys that move or edit) pass: they move
+// between the fields and close the dialog as everywhere else.
 class TAnswerGuard final : public QObject
 {
 public:
@@ -52,7 +54,7 @@ protected:
             if (IsClipboardKey(key))
                 return true;
             for (const QChar c : key.text())
-                if (c != QLatin1Char('\b') && !TBaseSecurityDetailsModel::AcceptsAnswerCharacter(c))
+                if (c.isPrint() && !TBaseSecurityDetailsModel::AcceptsAnswerCharacter(c))
                     return true;
         }
         if (aEvent->type() == QEvent::MouseButtonRelease

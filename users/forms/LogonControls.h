@@ -20,8 +20,9 @@ class QWidget;
 // A password field: shows '*', has no context menu, drops Copy, Cut and Paste keys, middle-button
 // pastes and drops, so a password never leaves or enters it but by typing.
 void MakePasswordField(QLineEdit &aEdit, int aMaxLength);
-// An answer field: at most aMaxLength characters, no context menu, and only the keys whose characters
-// TBaseSecurityDetailsModel::AcceptsAnswerCharacter takes (and Backspace) reach it.
+// An answer field: at most aMaxLength characters, no context menu, and of the keys that type a
+// character only those TBaseSecurityDetailsModel::AcceptsAnswerCharacter takes reach it (Backspace,
+// Tab, Enter, Escape and the other keys that type none pass).
 void MakeAnswerField(QLineEdit &aEdit, int aMaxLength);
 
 // A mark picture: a green tick, a red cross, or nothing (hidden).

@@ -73,7 +73,8 @@ TFormNewUser::TFormNewUser(TNewUserModel &aModel, const THelpAddress &aHelp, QWi
     splitter->addWidget(advisor);
     splitter->addWidget(pcUserDetails);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kAdvisorMinWidth + 15, 500});
+    // No sizes set: the advisor starts at its size hint, its widest, where its topic reads without
+    // scrolling; the pages take the rest.
     layout()->addWidget(splitter);
 
     fModel.LoadHelp(wbAdvisor->Viewer());
