@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -354,6 +355,41 @@ TFormObjectInspector &ProgramTest::Inspector() const
 QList<TPropBase *> ProgramTest::Inspected() const
 {
     return Inspector().Model().Props();
+}
+
+namespace {
+
+int RowOf(TObjectInspectorModel &aModel, const QString &aProp)
+{
+    for (int r = 0; r < aModel.PropCount(); ++r)
+        if (aModel.GetPropName(r) == aProp)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+void ProgramTest::EditRow(const QString &aProp, const QString &aText)
+{
+    TFormObjectInspector &inspector = Inspector();
+    const int row = RowOf(inspector.Model(), aProp);
+    ASSERT_GE(row, 0) << "no inspector row " << aProp.toStdString();
+    qelttest::TFormDriver form(inspector);
+    auto &grid = form.Find<QTableWidget>(QStringLiteral("DrawGridPropValue"));
+    grid.scrollToItem(grid.item(row, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(row, 0)).center());
+    QWidget *editor = inspector.EditorWidget(inspector.Model().ActiveEditor());
+    ASSERT_NE(editor, nullptr) << "no editor on " << aProp.toStdString();
+    ASSERT_TRUE(editor->isVisible());
+    form.Type(editor->objectName(), aText);
+    form.Leave(editor->objectName());
+}
+
+QString ProgramTest::RowText(const QString &aProp) const
+{
+    TObjectInspectorModel &model = Inspector().Model();
+    const int row = RowOf(model, aProp);
+    return row < 0 ? QString() : model.RowText(row);
 }
 
 bool ProgramTest::WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs)

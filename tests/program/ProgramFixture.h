@@ -104,6 +104,10 @@ protected:
     // The object inspector of the main window, and the objects it shows.
     TFormObjectInspector &Inspector() const;
     QList<TPropBase *> Inspected() const;
+    // A click on the value of the inspector's row aProp (its property name), aText typed over it,
+    // and the focus moved on (the value stored). The row's text as the inspector shows it.
+    void EditRow(const QString &aProp, const QString &aText);
+    QString RowText(const QString &aProp) const;
     // Runs the event loop until aCondition holds (false after aTimeoutMs).
     bool WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs = 10000);
     // The program's top-level windows that are shown.
