@@ -11,6 +11,7 @@
 #include "reports/forms/ReportPreviewForm.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -490,6 +492,22 @@ void TFormQELT::showEvent(QShowEvent *e)
     QMainWindow::showEvent(e);
     // A first start goes on into the project manager once the window is up.
     QTimer::singleShot(0, this, [this] { fModel.Activate(); });
+}
+
+void TFormQELT::closeEvent(QCloseEvent *e)
+{
+    QMainWindow::closeEvent(e);
+    if (!e->isAccepted())
+        return;
+    // No window of the program outlives the main window (the communication status, a floated
+    // pane, a report preview): with the last one closed the message loop ends and the shut-down runs.
+    QList<QPointer<QWidget>> others;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            others << w;
+    for (const QPointer<QWidget> &w : others)
+        if (w && w->isVisible() && !w->close() && w)
+            w->hide();
 }
 
 void TFormQELT::keyPressEvent(QKeyEvent *e)
