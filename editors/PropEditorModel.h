@@ -118,6 +118,9 @@ public:
     // ---- The exit step ----
     bool ExitBound() const { return fExitBound; }
     void SetAllowOnExitProcessing(bool aAllow) { fExitBound = aAllow; }
+    // The last exit step refused what was typed (its error was reported and the old value is back);
+    // cleared as the next exit step starts.
+    bool Refused() const { return fRefused; }
 
     // ---- Keys, focus ----
     // True when the key was used up (the view does nothing more with it).
@@ -163,6 +166,9 @@ private:
     bool fVisible = false;
     bool fExitBound = false;
     QChar fPasswordChar;
+
+protected:
+    bool fRefused = false;
 };
 
 // Writes on every key release and on exit; Escape first puts OldValue back.

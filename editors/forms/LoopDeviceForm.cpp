@@ -6,10 +6,13 @@
 #include "editors/forms/ObjectInspectorForm.h"
 #include "editors/forms/PropEditor.h"
 #include "foundation/forms/DialogRunner.h"
+#include "foundation/DeferredDispatcher.h"
+#include "foundation/WindowMessages.h"
 #include "foundation/forms/WebHelpForm.h"
 #include "panels/KAVPanel.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -248,6 +251,13 @@ void TFormConfig::BuildPage(int aGrid)
         if (!fRendering)
             fModel->GridScrolled();
     });
+}
+
+void TFormConfig::done(int aResult)
+{
+    fInspector->ValidateEdit();
+    QCoreApplication::sendPostedEvents(&fModel->Messages(), QEvent::User + FormConfigMessages::WM_CONFIG_SHOW_ERROR);
+    QDialog::done(aResult);
 }
 
 int TFormConfig::GridOf(QObject *aWatched) const

@@ -96,6 +96,7 @@ void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &a
     auto *inspector = new TFormObjectInspector(help, UserPrompt(), MakeInspectorServices(*RegIniObj, Users),
                                                window.InspectorDock());
     window.InspectorDock()->layout()->addWidget(inspector);
+    inspector->OnDock = [&window](QWidget &aControl, bool &aDocked) { window.DockInspector(aControl, aDocked); };
     inspector->hide();
     window.InspectorDock()->show();
     TReportWindowsUi reportWindows;
