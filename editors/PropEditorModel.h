@@ -99,8 +99,13 @@ public:
 
     // ---- The view's state ----
     const QString &Text() const { return fText; }
-    // The text after a user's edit (no events).
-    void SetText(const QString &aText) { fText = aText; }
+    // The text after a user's edit (no events). A new text is a new entry: an earlier refusal is over.
+    void SetText(const QString &aText)
+    {
+        if (aText != fText)
+            fRefused = false;
+        fText = aText;
+    }
     // The text set by the inspector (a fixed caption, a centred or generated value): the view follows.
     void ShowText(const QString &aText) { SetModelText(aText, vrText); }
     int MaxLength() const { return fMaxLength; }
@@ -119,7 +124,7 @@ public:
     bool ExitBound() const { return fExitBound; }
     void SetAllowOnExitProcessing(bool aAllow) { fExitBound = aAllow; }
     // The last exit step refused what was typed (its error was reported and the old value is back);
-    // cleared as the next exit step starts.
+    // cleared as the next exit step starts or a new text is typed.
     bool Refused() const { return fRefused; }
 
     // ---- Keys, focus ----

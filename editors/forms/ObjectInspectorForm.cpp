@@ -575,7 +575,8 @@ bool TFormObjectInspector::eventFilter(QObject *aWatched, QEvent *aEvent)
             return true;
         break;
     case QEvent::Wheel:
-        if (aWatched == DrawGridPropDesc->viewport() || aWatched == DrawGridPropValue->viewport()) {
+        if (aWatched == DrawGridPropDesc->viewport() || aWatched == DrawGridPropValue->viewport() ||
+            std::any_of(fEditors.begin(), fEditors.end(), [aWatched](const auto &e) { return e.second == aWatched; })) {
             // The two grids never scroll on their own: the turn moves the row both follow.
             WheelRows(*static_cast<QWheelEvent *>(aEvent));
             return true;

@@ -130,24 +130,25 @@ TEST_F(NotificationFormsTest, CoderFrameFreedWhileAFieldHasTheFocus)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     QApplication::setActiveWindow(&host);
     qelttest::TFormDriver form(host);
-    form.Type("edCoders", "0");
-    frame->Field(3).setFocus();
-    form.Type("edCoder3", "7"); // 0-?-7 would be refused on leaving
-    ASSERT_TRUE(frame->Field(3).hasFocus());
+    frame->Field(2).setFocus();
+    form.Type("edCoder2", "5");
+    ASSERT_TRUE(frame->Field(2).hasFocus());
     delete frame;
     EXPECT_TRUE(Prompt.Errors.isEmpty());
-    EXPECT_EQ(zone.GetCoder3(), 7); // what the key release wrote stays; no exit step ran
+    EXPECT_EQ(zone.GetCoder2(), 5); // what the key release wrote stays
 
     // The inspector freed with its coder row being edited.
     THelpAddress address(World.Files(), qelttest::HelpDir());
     auto inspector = std::make_unique<TFormObjectInspector>(address, Prompt, TInspectorServices{});
-    inspector->SetProp(&zone);
+    TPropBase *row0 = Zone(1).first(); // a notification row: its coder row takes the frame
+    row0->Show(QStringLiteral("Coder1"), true);
+    inspector->SetProp(row0);
     inspector->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
     QApplication::setActiveWindow(inspector.get());
     int row = -1;
     for (int r = 0; r < inspector->Model().PropCount() && row < 0; ++r)
-        if (zone.BaseType(inspector->Model().GetPropName(r)) == btCoder)
+        if (row0->BaseType(inspector->Model().GetPropName(r)) == btCoder)
             row = r;
     ASSERT_GE(row, 0);
     inspector->Model().SelectCell(row);

@@ -169,21 +169,15 @@ TEST_F(InspectorFormTest, TheWheelAndTheArrowKeysMoveThroughTheRows)
         wheel(grid.viewport(), -120);
     EXPECT_EQ(Form->Model().Row(), last);
     EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualItemRect(grid.item(last, 0)).center()));
-    if (QWidget *editor = Form->EditorWidget(Form->Model().ActiveEditor()))
-        wheel(editor, 120);
-    else
-        wheel(grid.viewport(), 120);
-    EXPECT_EQ(Form->Model().Row(), last - step);
+    QWidget *editor = Form->EditorWidget(Form->Model().ActiveEditor());
+    ASSERT_TRUE(editor && editor->isVisible());
+    wheel(editor, 120);
+    EXPECT_EQ(Form->Model().Row(), last - step) << "over " << editor->objectName().toStdString();
 
-    // A row without an editor: the click leaves the keys with the value grid.
-    int plain = -1;
-    for (int r = 0; r < last && plain < 0; ++r) {
-        Form->Model().SelectCell(r);
-        if (Form->Model().ActiveEditor() == TPropEditorKind::ekNone && !Form->Model().IPFrameShown())
-            plain = r;
-    }
-    ASSERT_GE(plain, 0) << "the account has a row without an editor";
-    Form->Model().SelectCell(last);
+    // Disabled rows place no editor: the click leaves the keys with the value grid.
+    Account().DisableAll();
+    Form->SetProp(&Account());
+    const int plain = 2;
     grid.scrollToItem(grid.item(plain, 0));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(plain, 0)).center());
     ASSERT_EQ(Form->Model().Row(), plain);
