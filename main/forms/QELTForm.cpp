@@ -571,7 +571,7 @@ void TFormQELT::closeEvent(QCloseEvent *e)
 
 bool TFormQELT::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
-    if (aWatched == pnlHelpDesc && DockedControl()) {
+    if (aWatched == pnlHelpDesc && pnlDock && DockedControl()) {
         // A left click on the caption bar floats the docked pane halfway down; releasing another
         // button there floats it where it was before it docked.
         const auto *mouse = static_cast<QMouseEvent *>(aEvent);

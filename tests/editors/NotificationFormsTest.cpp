@@ -152,8 +152,13 @@ TEST_F(NotificationFormsTest, CoderFrameFreedWhileAFieldHasTheFocus)
             row = r;
     ASSERT_GE(row, 0);
     inspector->Model().SelectCell(row);
-    auto *coder = inspector->findChild<TPropFrameCoder *>();
+    TPropFrameCoder *coder = nullptr; // no meta-object of its own: each child is checked for what it is
+    for (QWidget *child : inspector->findChildren<QWidget *>())
+        if (!coder)
+            coder = dynamic_cast<TPropFrameCoder *>(child);
     ASSERT_TRUE(coder && coder->isVisible());
+    inspector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
     coder->Field(2).setFocus();
     ASSERT_TRUE(coder->Field(2).hasFocus());
     inspector.reset();

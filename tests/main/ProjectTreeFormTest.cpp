@@ -215,12 +215,13 @@ TEST_F(ProjectTreeFormTest, TheInspectorFloatsAndDocksBack)
                      Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, grip);
-    EXPECT_EQ(inspector->pos(), overClient);
+    EXPECT_EQ(bar->mapToGlobal(grip), overClient + grip) << "the grip stays under the pointer";
     EXPECT_TRUE(inspector->isWindow());
     EXPECT_EQ(Form->DockedControl(), nullptr);
 
     // Let go over the project pane: docked again under the tree, with its caption bar.
     inspector->move(project->mapToGlobal(QPoint(10, 10)));
+    const QRect docked = inspector->geometry();
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, grip);
     EXPECT_FALSE(inspector->isWindow());
@@ -230,7 +231,7 @@ TEST_F(ProjectTreeFormTest, TheInspectorFloatsAndDocksBack)
     // A right button released over the bar floats it where it was before it docked.
     QTest::mouseClick(caption, Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
     EXPECT_TRUE(inspector->isWindow());
-    EXPECT_EQ(inspector->pos(), project->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(inspector->geometry().topLeft(), docked.topLeft());
 }
 
 // A value the inspector refuses keeps the tree's selection where it was: the click that tried to
