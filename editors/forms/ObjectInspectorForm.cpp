@@ -657,8 +657,10 @@ void TFormObjectInspector::WheelRows(const QWheelEvent &aEvent)
 void TFormObjectInspector::KeepKeys()
 {
     const QWidget *focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus) || focus == DrawGridPropDesc)
-        DrawGridPropValue->setFocus(Qt::MouseFocusReason);
+    if (focus && isAncestorOf(focus) && focus != DrawGridPropDesc)
+        return;
+    QWidget *editor = EditorWidget(fModel->ActiveEditor());
+    (editor && editor->isVisible() ? editor : DrawGridPropValue)->setFocus(Qt::MouseFocusReason);
 }
 
 void TFormObjectInspector::FloatHelp()

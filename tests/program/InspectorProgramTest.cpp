@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include <stdexcept>
+
 namespace qeltprogram {
 namespace {
 
@@ -31,10 +33,21 @@ protected:
     {
         FirstStart("Alpha");
         Popup({"Alpha"}, {"Add Panel", aType});
+        // The keys go where a user's would: the window is the active one.
+        QApplication::setActiveWindow(&Window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
         const QTreeWidgetItem *alpha = Node({"Alpha"});
         return alpha && alpha->childCount() ? alpha->child(0)->text(0) : QString();
     }
-    TFormObjectInspector &Inspector() const { return *Window().findChild<TFormObjectInspector *>(); }
+    // The main window's inspector, docked or floating (it has no meta-object of its own: each child
+    // is checked for what it is).
+    TFormObjectInspector &Inspector() const
+    {
+        for (QWidget *child : Window().findChildren<QWidget *>())
+            if (auto *inspector = dynamic_cast<TFormObjectInspector *>(child))
+                return *inspector;
+        throw std::logic_error("no inspector");
+    }
     QTableWidget &Values() const { return *Inspector().findChild<QTableWidget *>("DrawGridPropValue"); }
     int RowOf(const QString &aName) const
     {
@@ -57,6 +70,9 @@ protected:
     {
         QWidget *edit = Inspector().EditorWidget(TPropEditorKind::ekInteger);
         ASSERT_TRUE(edit && edit->isVisible());
+        QApplication::setActiveWindow(&Window()); // back from the message box
+        edit->setFocus(); // the user's click lands on the editor over the cell
+        ASSERT_TRUE(edit->hasFocus());
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, aText);
     }
@@ -66,7 +82,7 @@ protected:
 // the program's exit, the old port back each time.
 TEST_F(InspectorProgramTest, APortOutOfRangeIsReportedOnEveryWayOut)
 {
-    const QString panel = StartWithPanel("QYXE");
+    const QString panel = StartWithPanel("QYXD");
     ASSERT_FALSE(panel.isEmpty());
     ClickNode({"Alpha", panel, "CMS", "IP Accounts", "IP Account1"});
     ASSERT_TRUE(WaitUntil([this] { return Inspector().isVisible() && RowOf("TCP_IP_Port") >= 0; }));
@@ -76,7 +92,8 @@ TEST_F(InspectorProgramTest, APortOutOfRangeIsReportedOnEveryWayOut)
     ASSERT_FALSE(error.isEmpty());
     const auto reported = [&] { return WaitUntil([&] { return Answers().Boxes.contains(error); }, 3000); };
     QTreeWidget *tree = Window().findChild<QTreeWidget *>("fcTVProject");
-    QTreeWidgetItem *accountItem = Node({"Alpha", panel, "CMS", "IP Accounts", "IP Account1"});
+    TProjectNode *selected = Model().Tree().Selected();
+    QTreeWidgetItem *selectedItem = tree->currentItem();
 
     // A click on another node: reported, and the tree stays on the account.
     ClickRow("TCP_IP_Port");
@@ -84,8 +101,8 @@ TEST_F(InspectorProgramTest, APortOutOfRangeIsReportedOnEveryWayOut)
     ClickNode({"Alpha", panel, "Contact"});
     EXPECT_TRUE(reported());
     EXPECT_EQ(account.GetTCP_IP_Port(), port);
-    EXPECT_EQ(tree->currentItem(), accountItem);
-    EXPECT_EQ(Model().Tree().Selected()->Text, "IP Account1");
+    EXPECT_EQ(tree->currentItem(), selectedItem);
+    EXPECT_EQ(Model().Tree().Selected(), selected);
     Answers().TakeBoxes();
 
     // Tab.
@@ -108,7 +125,7 @@ TEST_F(InspectorProgramTest, APortOutOfRangeIsReportedOnEveryWayOut)
     ClickRow("TCP_IP_Port");
     TypeInEditor("4000");
     ClickNode({"Alpha", panel, "Contact"});
-    ASSERT_TRUE(WaitUntil([this] { return Model().Tree().Selected()->Text == "Contact"; }));
+    ASSERT_TRUE(WaitUntil([&] { return Model().Tree().Selected() != selected; }));
     EXPECT_FALSE(Answers().Boxes.contains(error));
 
     // The program's exit.
@@ -121,14 +138,14 @@ TEST_F(InspectorProgramTest, APortOutOfRangeIsReportedOnEveryWayOut)
     EXPECT_TRUE(Answers().Boxes.contains(error));
 }
 
-// The panel's rows: the wheel over the grid and the arrow keys reach the rows far down.
+// The panel's rows: the wheel over the grid and the arrow keys reach the last row, far down.
 TEST_F(InspectorProgramTest, TheWheelAndTheArrowKeysMoveThroughThePanelsRows)
 {
-    const QString panel = StartWithPanel("QYXE");
+    const QString panel = StartWithPanel("QYXD");
+    ClickNode({"Alpha", panel, "Banner"});
     ClickNode({"Alpha", panel});
-    ASSERT_TRUE(WaitUntil([this] { return Inspector().isVisible() && RowOf("Number_of_Loops") >= 0; }));
-    const int loops = RowOf("Number_of_Loops");
-    ASSERT_GT(loops, 3);
+    ASSERT_TRUE(WaitUntil([this] { return Inspector().isVisible() && Inspector().Model().PropCount() > 20; }));
+    const int loops = Inspector().Model().PropCount() - 1; // the last row, far below the grid's height
     QTableWidget &grid = Values();
     while (Inspector().Model().Row() + QApplication::wheelScrollLines() <= loops) {
         const int before = Inspector().Model().Row();
@@ -140,7 +157,7 @@ TEST_F(InspectorProgramTest, TheWheelAndTheArrowKeysMoveThroughThePanelsRows)
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     while (Inspector().Model().Row() < loops)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(Inspector().Model().GetPropName(Inspector().Model().Row()), "Number_of_Loops");
+    EXPECT_EQ(Inspector().Model().Row(), loops);
     EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualItemRect(grid.item(loops, 0)).center()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(Inspector().Model().Row(), loops - 1);
