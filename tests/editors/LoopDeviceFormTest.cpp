@@ -165,10 +165,16 @@ TEST_F(LoopDeviceForm, TheInspectorFollowsThePageAndAddressesReadWhole)
 
     Form->Pages().setCurrentIndex(1);
     EXPECT_EQ(Form->Inspector().Model().Prop(), nullptr) << "no cell chosen on the module page";
+    // On a small screen too: the address is never cut, whatever the other columns give up.
     QTableWidget &modules = Grid(2);
-    for (int r = 0; r < modules.rowCount(); r += 40) {
-        const QString text = modules.item(r, 0)->text();
-        EXPECT_GE(modules.columnWidth(0), modules.fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    for (const QSize size : {QSize(1200, 800), QSize(640, 480)}) {
+        Form->resize(size);
+        QApplication::processEvents();
+        for (int r : {0, modules.rowCount() - 1}) {
+            const QString text = modules.item(r, 0)->text();
+            EXPECT_GE(modules.columnWidth(0), modules.fontMetrics().horizontalAdvance(text) + 8)
+                << text.toStdString() << " at " << size.width() << " wide";
+        }
     }
 
     Form->Pages().setCurrentIndex(0);
