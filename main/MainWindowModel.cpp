@@ -176,8 +176,9 @@ void TMainWindowModel::Shutdown()
         return;
     Ignoring([this] { LogActivity(UserName(), kExitingApplication); });
     Ignoring([this] { fTree.Clear(); });
+    // Only a project on show is saved: a closed one is not written again.
     Ignoring([this] {
-        if (fEnv.Project.IsOpen())
+        if (fProjectView && fEnv.Project.IsOpen())
             fEnv.Project.SaveProject();
     });
     Ignoring([this] { SaveOpenPanels(true); });
@@ -310,7 +311,8 @@ void TMainWindowModel::FreePanel()
         TKAVSessionManager &manager = fSession->Manager();
         fSession->Host().DisconnectFromPanel([&manager] { manager.OnCUDisconnectFromPanelReady(); });
     }
-    // The facia and the hooks forget the panel before it goes.
+    // Whatever shows the panel, the facia and the hooks forget it before it goes.
+    ReleasePanel(*fPanel);
     if (fFacia->Panel() == fPanel.get())
         fFacia->ShowPanel(nullptr);
     if (fInterlocks->Panel() == fPanel.get())
@@ -321,18 +323,24 @@ void TMainWindowModel::FreePanel()
 void TMainWindowModel::FreeActualPanel()
 {
     fCompanionPending[size_t(TCompanion::Actual)] = false;
+    if (fActualPanel)
+        ReleasePanel(*fActualPanel);
     fActualPanel.reset();
 }
 
 void TMainWindowModel::FreeActualMapPanel()
 {
     fCompanionPending[size_t(TCompanion::ActualMap)] = false;
+    if (fActualMapPanel)
+        ReleasePanel(*fActualMapPanel);
     fActualMapPanel.reset();
 }
 
 void TMainWindowModel::FreeDiagnosticPanel()
 {
     fCompanionPending[size_t(TCompanion::Diagnostic)] = false;
+    if (fDiagnosticPanel)
+        ReleasePanel(*fDiagnosticPanel);
     fDiagnosticPanel.reset();
 }
 
@@ -342,6 +350,26 @@ void TMainWindowModel::FreeAllPanels()
     FreeActualPanel();
     FreeActualMapPanel();
     FreeDiagnosticPanel();
+}
+
+TMainWindowModel::TPanelGuard TMainWindowModel::GuardPanel(TPanelRelease aRelease)
+{
+    auto guard = std::make_shared<TPanelRelease>(std::move(aRelease));
+    std::erase_if(fPanelGuards, [](const std::weak_ptr<TPanelRelease> &g) { return g.expired(); });
+    fPanelGuards.push_back(guard);
+    return guard;
+}
+
+void TMainWindowModel::ReleasePanel(TPanelBase &aPanel)
+{
+    // A release may make or drop guards: the ones live now are told, each once.
+    std::vector<TPanelGuard> live;
+    for (const auto &g : fPanelGuards)
+        if (TPanelGuard guard = g.lock())
+            live.push_back(std::move(guard));
+    for (const TPanelGuard &guard : live)
+        if (*guard)
+            (*guard)(aPanel);
 }
 
 // ---- Menus, tree and project view ----
@@ -396,6 +424,8 @@ void TMainWindowModel::CloseProjectView()
     if (OnHideFaciaPages)
         OnHideFaciaPages();
     FreePanel();
+    // With no panel open the Communication menus go.
+    SetMenusForPanelAndRole();
     fMenus.SetConfigureEnabled(false);
     if (OnHideInspector)
         OnHideInspector();

@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class ILogonDialogs;
 class TCommunication;
@@ -143,6 +144,16 @@ public:
     void FreeDiagnosticPanel();
     void FreeAllPanels();
 
+    // ---- Who shows an open panel object ----
+    // A window or presenter that shows an open panel object, one of its groups or one of its devices
+    // holds it through a guard made here. Before the model frees a panel object (the configured,
+    // actual, actual-map or diagnostic one) each live guard's release runs, while the object still
+    // exists, and lets go of it: the holder empties itself, closes, or shows something else. A guard
+    // is heard while the holder keeps the returned handle.
+    using TPanelRelease = std::function<void(TPanelBase &aGoing)>;
+    using TPanelGuard = std::shared_ptr<TPanelRelease>;
+    [[nodiscard]] TPanelGuard GuardPanel(TPanelRelease aRelease);
+
     // ---- Menu settings that read the role and the open panel ----
     void SetMenusForPanelAndRole();
     void SetPanelReportMenus();
@@ -190,6 +201,8 @@ public:
 
 private:
     void AfterLogon();
+    // Every live guard lets go of aPanel.
+    void ReleasePanel(TPanelBase &aPanel);
     void LogActivity(const QString &aUserName, const char *aAction);
     void Changed();
     void MakeSession();
@@ -211,6 +224,7 @@ private:
     mutable std::unique_ptr<TPanelBase> fActualMapPanel;
     mutable std::unique_ptr<TPanelBase> fDiagnosticPanel;
     TCompanionLoader fCompanionLoader;
+    std::vector<std::weak_ptr<TPanelRelease>> fPanelGuards;
     mutable std::array<bool, 3> fCompanionPending{}; // may still be opened through the loader
     std::map<QString, std::function<void()>> fCommands;
     QObject fOwner; // owns what the session's objects hand to a QObject parent

@@ -158,11 +158,12 @@ struct TRoleRow
     const char *Name;
     unsigned Roles;
     bool NeedsPanel = false;
+    bool NeedsProject = false;
 };
 constexpr TRoleRow kRoleRows[] = {
     {"mnuNewProject", kA},          {"mnuDeleteProject", kA},
     {"mnuImport", kA},              {"mnuExport", kA},
-    {"mnuSave", kAOE},              {"mnuSaveAs", kAOE},
+    {"mnuSave", kAOE, false, true}, {"mnuSaveAs", kAOE, false, true},
     {"mnuSaveAsTemplate", kAO, true}, {"mnuDeleteTemplate", kAO},
     {"MnuConfigure", kAO},          {"mnuReportSystemUser", kA},
     {"mnuCommunication", kAllButVisitor, true}, {"mnuKAVCommunication", kAllButVisitor, true},
@@ -338,7 +339,8 @@ void TMenuStateModel::SetMenusForPanelAndRole(TPanelFamily aFamily, TAuthority a
         Set(QStringLiteral("mnuKAVCommunication"), false, std::nullopt);
     }
     for (const TRoleRow &row : kRoleRows)
-        Set(Latin(row.Name), std::nullopt, Holds(row.Roles, aRole) && (panel || !row.NeedsPanel));
+        Set(Latin(row.Name), std::nullopt,
+            Holds(row.Roles, aRole) && (panel || !row.NeedsPanel) && (fProjectOpen || !row.NeedsProject));
     const bool configure = Enabled(QStringLiteral("MnuConfigure"));
     for (const char *name : {"mnuAddRegion", "MnuAddSite", "mnuAddPanel"})
         Set(Latin(name), std::nullopt, configure);
@@ -438,6 +440,7 @@ void TMenuStateModel::SetConfigureEnabled(bool aEnabled)
 
 void TMenuStateModel::SetProjectOpen(bool aOpen)
 {
+    fProjectOpen = aOpen;
     for (const char *name : {"mnuReportSystemProject", "mnuSave", "mnuSaveAs"})
         Set(Latin(name), std::nullopt, aOpen);
     if (!aOpen)

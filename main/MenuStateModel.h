@@ -78,7 +78,8 @@ public:
     void SetItemEnabled(const QString &aName, bool aEnabled);
     void SetItemCaption(const QString &aName, const QString &aCaption);
     // A project opened: the project report, Save and Save As enabled. Closed: those, the panel
-    // reports and Tools disabled.
+    // reports and Tools disabled, and Save and Save As stay so whatever the role allows until a
+    // project is opened again.
     void SetProjectOpen(bool aOpen);
     // The tree's pop-up entries for the clicked node (the "Change Panel to" entries hidden): adds by
     // node kind, Create From Template for an Administrator on containers, Save As Template for an
@@ -114,6 +115,7 @@ private:
     void SetAddCaptions(bool aPopup);
 
     TChannel fChannel;
+    bool fProjectOpen = false;
     std::map<QString, TMenuItemState> fItems;
     QString fActiveTab;
     int fActiveTabRequests = 0;

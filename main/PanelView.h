@@ -9,6 +9,9 @@
 #include "main/PanelViewHooks.h"
 #include "main/TreeSelection.h"
 
+#include <functional>
+#include <memory>
+
 class TPanelView
 {
 public:
@@ -35,4 +38,6 @@ private:
     TPanelOpening fOpening;
     TTreeSelection fSelection;
     TPanelMigration fMigration;
+    // The inspector and the event-notification window let go of a panel object before it is freed.
+    std::shared_ptr<std::function<void(TPanelBase &)>> fPanelGuard;
 };

@@ -60,6 +60,8 @@ struct TPanelViewHooks
     // The event-notification window: hidden, or cleared (aClear), given the objects with the help
     // prefix and shown at the bottom left of the client area.
     std::function<void()> HideEventNotification;
+    // Hidden and emptied: it keeps no object of a panel that goes.
+    std::function<void()> ReleaseEventNotification;
     std::function<void(const QList<TPropBase *> &aNotifications, const QString &aHelpPrefix, bool aClear)>
         ShowEventNotification;
 

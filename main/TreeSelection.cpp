@@ -202,6 +202,13 @@ void TTreeSelection::Bound(TPropBase *aProp, const QString &aControl, bool aMult
     Call(fHooks.ShowInspector, true);
 }
 
+void TTreeSelection::ReleasePanelObjects()
+{
+    if (TObjectInspectorModel *inspector = fEnv.Inspector)
+        inspector->SetProp(nullptr);
+    Call(fHooks.ReleaseEventNotification);
+}
+
 void TTreeSelection::HideInspector()
 {
     if (TObjectInspectorModel *inspector = fEnv.Inspector)

@@ -59,6 +59,9 @@ public:
     // Every panel node's text (codes 3 to 11) from its project entry's "ItemName"; sub-nodes keep
     // theirs. The selection is as before afterwards, and no selection runs meanwhile.
     void RefreshPanelNodeNames();
+    // An open panel object is about to be freed: the inspector is emptied and the event-notification
+    // window hidden and emptied, so neither keeps an object of it.
+    void ReleasePanelObjects();
     // The class-A partner of zone aZone locked: every property but "Description" disabled.
     void LockClassAPartnerKRO(int aZone);
     void LockClassAPartnerPLM(int aZone);

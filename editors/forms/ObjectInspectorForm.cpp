@@ -115,6 +115,12 @@ TFormObjectInspector::~TFormObjectInspector()
     fModel->IPFrame().OnFocusOctet = nullptr;
     for (int i = 0; i < 4; ++i)
         fModel->IPFrame().Octet(i).OnViewChange = nullptr;
+    // A floated help pane is a window of its own: it goes with the inspector all the same, after the
+    // model that shows pages in it (as a docked one goes after it with the inspector's children).
+    if (FormWebHelp && !FormWebHelp->parentWidget()) {
+        fModel.reset();
+        delete FormWebHelp;
+    }
 }
 
 void TFormObjectInspector::Build()

@@ -23,6 +23,12 @@ TFormEventNotification *BindEventNotificationWindow(TFormQELT &aWindow, TPanelVi
         if (window)
             window->hide();
     };
+    hooks.ReleaseEventNotification = [window] {
+        if (window) {
+            window->hide();
+            window->Clear();
+        }
+    };
     hooks.ShowEventNotification = [window](const QList<TPropBase *> &aNotifications, const QString &aHelpPrefix,
                                            bool aClear) {
         if (!window)

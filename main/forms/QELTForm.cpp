@@ -13,6 +13,7 @@
 #include "reports/forms/ReportPreviewForm.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -547,6 +549,22 @@ void TFormQELT::showEvent(QShowEvent *e)
     QMainWindow::showEvent(e);
     // A first start goes on into the project manager once the window is up.
     QTimer::singleShot(0, this, [this] { fModel.Activate(); });
+}
+
+void TFormQELT::closeEvent(QCloseEvent *e)
+{
+    QMainWindow::closeEvent(e);
+    if (!e->isAccepted())
+        return;
+    // No window of the program outlives the main window (the communication status, a floated
+    // pane, a report preview): with the last one closed the message loop ends and the shut-down runs.
+    QList<QPointer<QWidget>> others;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            others << w;
+    for (const QPointer<QWidget> &w : others)
+        if (w && w->isVisible() && !w->close() && w)
+            w->hide();
 }
 
 void TFormQELT::keyPressEvent(QKeyEvent *e)

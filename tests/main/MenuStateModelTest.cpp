@@ -125,6 +125,7 @@ TEST(MenuStateModel, RoleTableRowByRow)
     for (int role = Administrator; role <= Visitor; ++role) {
         for (const TPanelFamily family : {TPanelFamily::pfKAV, TPanelFamily::pfNone}) {
             TMenuStateModel menus(KAV_NRV);
+            menus.SetProjectOpen(true); // a project is open: its rows follow the role
             menus.SetMenusForPanelAndRole(family, TAuthority(role));
             for (const auto &row : rows) {
                 const bool expected = family == TPanelFamily::pfNone ? row.WithoutPanel[role] : row.WithPanel[role];
@@ -143,6 +144,20 @@ TEST(MenuStateModel, RoleTableRowByRow)
         EXPECT_EQ(menus.Enabled("PopUpChangePanelToQYXF"), role == Administrator);
         menus.SetSystemReportsForRole(TAuthority(role));
         EXPECT_EQ(menus.Enabled("mnuReportSystem"), role == Administrator);
+    }
+}
+
+TEST(MenuStateModel, SaveWaitsForAnOpenProjectWhateverTheRole)
+{
+    for (int role = Administrator; role <= Visitor; ++role) {
+        TMenuStateModel menus(KAV_NRV);
+        menus.SetMenusForPanelAndRole(TPanelFamily::pfNone, TAuthority(role));
+        EXPECT_FALSE(menus.Enabled("mnuSave")) << "no project yet";
+        menus.SetProjectOpen(true);
+        menus.SetProjectOpen(false);
+        menus.SetMenusForPanelAndRole(TPanelFamily::pfNone, TAuthority(role));
+        EXPECT_FALSE(menus.Enabled("mnuSave")) << "the project was closed";
+        EXPECT_FALSE(menus.Enabled("mnuSaveAs"));
     }
 }
 

@@ -5,8 +5,8 @@
 // runs (exec()'s own, or the caller's for a box opened with open()).
 //
 //  - a dialog (by objectName) takes the next step queued for it with On(); the step drives it by
-//    keys and clicks (TFormDriver) and ends it. A dialog without a step fails the case and is
-//    rejected, so a case never hangs on it; Pass() names the dialogs the program closes itself
+//    keys and clicks (TFormDriver) and ends it. A dialog without a step, or left open by its step,
+//    fails the case and is rejected, so a case never hangs on it; Pass() names the dialogs the program closes itself
 //    (please-wait boxes);
 //  - a message box with one button (a notice, a warning, an error) is recorded in Boxes and closed
 //    with that button;
@@ -105,7 +105,13 @@ private:
         }
         const TStep step = std::move(steps.front());
         steps.pop_front();
+        QPointer<QDialog> dialog(&aDialog);
         step(aDialog);
+        // A step ends its dialog; one left open fails the case instead of holding it.
+        if (dialog && dialog->isVisible()) {
+            ADD_FAILURE() << "the step left dialog " << dialog->objectName().toStdString() << " open";
+            dialog->reject();
+        }
     }
 
     void HandleBox(QMessageBox &aBox)

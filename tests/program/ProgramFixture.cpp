@@ -1,7 +1,10 @@
 #include "ProgramFixture.h"
 
 #include "foundation/forms/MessageBoxPrompt.h"
+#include "editors/ObjectInspectorModel.h"
+#include "editors/forms/ObjectInspectorForm.h"
 #include "main/MainWindowModel.h"
+#include "panels/PanelBase.h"
 #include "main/QELTStartup.h"
 #include "main/forms/ProgramEntry.h"
 #include "main/forms/QELTForm.h"
@@ -15,6 +18,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -32,12 +36,15 @@ QString Plain(QString aCaption)
     return aCaption.trimmed();
 }
 
+// The item with the caption; of two with the same caption (a menu of each panel family), the one
+// shown.
 QAction *FindIn(const QList<QAction *> &aActions, const QString &aCaption)
 {
+    QAction *found = nullptr;
     for (QAction *a : aActions)
-        if (!a->isSeparator() && Plain(a->text()) == Plain(aCaption))
-            return a;
-    return nullptr;
+        if (!a->isSeparator() && Plain(a->text()) == Plain(aCaption) && (!found || (!found->isVisible() && a->isVisible())))
+            found = a;
+    return found;
 }
 
 // The actions along the caption path, starting at aTop; empty when one is missing.
@@ -272,8 +279,12 @@ QPoint Reveal(QTreeWidget &aTree, QTreeWidgetItem *aItem)
     for (QTreeWidgetItem *p = aItem->parent(); p; p = p->parent())
         if (!p->isExpanded())
             p->setExpanded(true);
+    DrainEvents(); // the tree laid out as it shows
     aTree.scrollToItem(aItem);
-    return aTree.visualItemRect(aItem).center();
+    const QPoint at = aTree.visualItemRect(aItem).center();
+    EXPECT_TRUE(aTree.isVisible() && aTree.viewport()->rect().contains(at))
+        << "the node \"" << aItem->text(0).toStdString() << "\" is not in view";
+    return at;
 }
 
 } // namespace
@@ -308,6 +319,77 @@ void ProgramTest::Popup(const QStringList &aNode, const QStringList &aEntry)
         return;
     }
     Choose(path, aEntry);
+}
+
+void ProgramTest::OpenProject(const QString &aName)
+{
+    bool chosen = false;
+    On(QStringLiteral("FormProject"), [aName, &chosen](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        auto &projects = form.Find<QTreeWidget>("lvProject");
+        for (int i = 0; i < projects.topLevelItemCount(); ++i)
+            if (projects.topLevelItem(i)->text(0) == aName) {
+                projects.setCurrentItem(projects.topLevelItem(i));
+                chosen = true;
+            }
+        ASSERT_TRUE(chosen) << "no project " << aName.toStdString();
+        form.Click("btnOpenProject");
+    });
+    Menu({QStringLiteral("Project"), QStringLiteral("Open")});
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(WaitUntil([this] { return Model().ProjectViewVisible(); })) << "the project did not open";
+}
+
+QString ProgramTest::AddPanel(const QStringList &aContainer, const QString &aModel)
+{
+    Popup(aContainer, {QStringLiteral("Add Panel"), aModel});
+    EXPECT_TRUE(WaitUntil([this] { return Model().Panel() != nullptr; })) << "no panel opened";
+    return Model().Panel() ? Model().Panel()->PanelName() : QString();
+}
+
+TFormObjectInspector &ProgramTest::Inspector() const
+{
+    return Driver().Find<TFormObjectInspector>(QStringLiteral("FormObjectInspector"));
+}
+
+QList<TPropBase *> ProgramTest::Inspected() const
+{
+    return Inspector().Model().Props();
+}
+
+namespace {
+
+int RowOf(TObjectInspectorModel &aModel, const QString &aProp)
+{
+    for (int r = 0; r < aModel.PropCount(); ++r)
+        if (aModel.GetPropName(r) == aProp)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+void ProgramTest::EditRow(const QString &aProp, const QString &aText)
+{
+    TFormObjectInspector &inspector = Inspector();
+    const int row = RowOf(inspector.Model(), aProp);
+    ASSERT_GE(row, 0) << "no inspector row " << aProp.toStdString();
+    qelttest::TFormDriver form(inspector);
+    auto &grid = form.Find<QTableWidget>(QStringLiteral("DrawGridPropValue"));
+    grid.scrollToItem(grid.item(row, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(row, 0)).center());
+    QWidget *editor = inspector.EditorWidget(inspector.Model().ActiveEditor());
+    ASSERT_NE(editor, nullptr) << "no editor on " << aProp.toStdString();
+    ASSERT_TRUE(editor->isVisible());
+    form.Type(editor->objectName(), aText);
+    form.Leave(editor->objectName());
+}
+
+QString ProgramTest::RowText(const QString &aProp) const
+{
+    TObjectInspectorModel &model = Inspector().Model();
+    const int row = RowOf(model, aProp);
+    return row < 0 ? QString() : model.RowText(row);
 }
 
 bool ProgramTest::WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs)

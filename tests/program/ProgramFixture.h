@@ -41,7 +41,9 @@
 class QAction;
 class QMenu;
 class QTreeWidgetItem;
+class TFormObjectInspector;
 class TFormQELT;
+class TPropBase;
 class TMainWindowModel;
 class TMessageBoxPrompt;
 class TProgramRun;
@@ -94,6 +96,18 @@ protected:
     void On(const QString &aDialog, TModalAnswers::TStep aStep) { fAnswers->On(aDialog, std::move(aStep)); }
     void Answer(TModalAnswers::TButton aButton) { fAnswers->Answer(std::move(aButton)); }
     TModalAnswers &Answers() { return *fAnswers; }
+    // Project > Open..., the project chosen in the project manager and opened.
+    void OpenProject(const QString &aName);
+    // The tree pop-up's Add Panel > aModel on the container node; the new panel is opened and shown.
+    // Returns its name.
+    QString AddPanel(const QStringList &aContainer, const QString &aModel = QStringLiteral("QYXD"));
+    // The object inspector of the main window, and the objects it shows.
+    TFormObjectInspector &Inspector() const;
+    QList<TPropBase *> Inspected() const;
+    // A click on the value of the inspector's row aProp (its property name), aText typed over it,
+    // and the focus moved on (the value stored). The row's text as the inspector shows it.
+    void EditRow(const QString &aProp, const QString &aText);
+    QString RowText(const QString &aProp) const;
     // Runs the event loop until aCondition holds (false after aTimeoutMs).
     bool WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs = 10000);
     // The program's top-level windows that are shown.
