@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -553,6 +552,11 @@ void TFormQELT::showEvent(QShowEvent *e)
 
 void TFormQELT::closeEvent(QCloseEvent *e)
 {
+    // What is being typed in the inspector is checked as the window goes; its error is shown now,
+    // while the window's messages still run.
+    if (fModel.OnValidateInspector)
+        fModel.OnValidateInspector();
+    QCoreApplication::sendPostedEvents(&fModel.Messages(), QEvent::User + FormQELTMessages::WM_SHOW_ERROR_TEXT);
     QMainWindow::closeEvent(e);
     if (!e->isAccepted())
         return;
@@ -575,16 +579,6 @@ void TFormQELT::keyPressEvent(QKeyEvent *e)
         return;
     }
     QMainWindow::keyPressEvent(e);
-}
-
-void TFormQELT::closeEvent(QCloseEvent *e)
-{
-    // What is being typed in the inspector is checked as the window goes; its error is shown now,
-    // while the window's messages still run.
-    if (fModel.OnValidateInspector)
-        fModel.OnValidateInspector();
-    QCoreApplication::sendPostedEvents(&fModel.Messages(), QEvent::User + FormQELTMessages::WM_SHOW_ERROR_TEXT);
-    QMainWindow::closeEvent(e);
 }
 
 bool TFormQELT::eventFilter(QObject *aWatched, QEvent *aEvent)

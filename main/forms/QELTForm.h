@@ -70,7 +70,6 @@ protected:
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
