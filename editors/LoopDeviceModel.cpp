@@ -176,6 +176,9 @@ void TLoopDeviceModel::SetActiveGrid(int aGrid)
     fGrid = aGrid;
     fEditor = TLoopCellEditor::lcNone;
     fDropBlocked = false;
+    // The inspector and the notifications belong to the page left; the new page's current cell, if
+    // it has one, brings its own device back.
+    Inspect(nullptr, false);
     Notify(nullptr, false);
     if (Page().Row >= 1)
         SelectCell(Page().Col, Page().Row, false);

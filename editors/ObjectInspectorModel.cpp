@@ -701,6 +701,17 @@ bool TObjectInspectorModel::ValidateValues()
     return NoError;
 }
 
+bool TObjectInspectorModel::ValidateEdit()
+{
+    const auto refused = [this] {
+        return std::any_of(fEditors.begin(), fEditors.end(),
+                           [](const auto &aEntry) { return aEntry.second->Visible() && aEntry.second->Refused(); });
+    };
+    const bool left = refused(); // the focus moved out just before (a click elsewhere, Tab)
+    ValidateValues();
+    return !left && !refused();
+}
+
 void TObjectInspectorModel::Deactivated(TPropEditorKind aActive)
 {
     if (aActive == TPropEditorKind::ekName || aActive == TPropEditorKind::ekPassword) {

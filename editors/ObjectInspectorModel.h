@@ -166,6 +166,10 @@ public:
     void EditorLeft(TPropEditorKind aKind);
     // Runs the exit steps of the shown text editors; always True.
     bool ValidateValues();
+    // The same, for an owner about to move away from what is shown: false when the editor on show
+    // refused its value, now or in the exit step that just ran as the focus left it (the error was
+    // reported and the old value is back), so the owner can stay where the user was.
+    bool ValidateEdit();
     // The window was deactivated with aActive holding the focus.
     void Deactivated(TPropEditorKind aActive);
     // Whether the window may take the focus now.

@@ -133,6 +133,7 @@ bool TPropEditorModel::CheckLengthOf(const QString &aText) const
 
 void TPropEditorModel::ShowError(TErrorType aErrorType)
 {
+    fRefused = true;
     if (fProp) {
         const QString message = fProp->ErrorStr(fPropName, aErrorType);
         if (!message.isEmpty() && OnShowError)
@@ -180,6 +181,7 @@ void TPropEditorModel::Enter()
 
 void TPropEditorModel::Leave()
 {
+    fRefused = false;
     if (fExitBound)
         Exit();
 }
@@ -362,6 +364,9 @@ bool TPropIntegerEditorModel::KeyDown(int aKey, bool aShift)
     const bool used = TPropEditorModel::KeyDown(aKey, aShift);
     if (aKey == Qt::Key_Escape)
         EscapeRestore();
+    // Enter ends the entry as leaving does: a value out of range is reported there and then.
+    if (aKey == Qt::Key_Return || aKey == Qt::Key_Enter)
+        Leave();
     return used;
 }
 
@@ -408,6 +413,7 @@ void TPropIntegerEditorModel::Exit()
         return;
     }
     if (IsDupPort && IsDupPort(*this) == 1) {
+        fRefused = true;
         fPrompt.Error(TranslateText(kPortConflict));
         RestoreOldValues();
         View(vrFocus);

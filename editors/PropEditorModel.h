@@ -99,8 +99,13 @@ public:
 
     // ---- The view's state ----
     const QString &Text() const { return fText; }
-    // The text after a user's edit (no events).
-    void SetText(const QString &aText) { fText = aText; }
+    // The text after a user's edit (no events). A new text is a new entry: an earlier refusal is over.
+    void SetText(const QString &aText)
+    {
+        if (aText != fText)
+            fRefused = false;
+        fText = aText;
+    }
     // The text set by the inspector (a fixed caption, a centred or generated value): the view follows.
     void ShowText(const QString &aText) { SetModelText(aText, vrText); }
     int MaxLength() const { return fMaxLength; }
@@ -118,6 +123,9 @@ public:
     // ---- The exit step ----
     bool ExitBound() const { return fExitBound; }
     void SetAllowOnExitProcessing(bool aAllow) { fExitBound = aAllow; }
+    // The last exit step refused what was typed (its error was reported and the old value is back);
+    // cleared as the next exit step starts or a new text is typed.
+    bool Refused() const { return fRefused; }
 
     // ---- Keys, focus ----
     // True when the key was used up (the view does nothing more with it).
@@ -163,6 +171,9 @@ private:
     bool fVisible = false;
     bool fExitBound = false;
     QChar fPasswordChar;
+
+protected:
+    bool fRefused = false;
 };
 
 // Writes on every key release and on exit; Escape first puts OldValue back.

@@ -440,8 +440,7 @@ void TMainWindowModel::TreeClick()
     fTree.Select(node);
 }
 
-void TMainWindowModel::TreeChanging()
+bool TMainWindowModel::TreeChanging()
 {
-    if (OnValidateInspector)
-        OnValidateInspector();
+    return !OnValidateInspector || OnValidateInspector();
 }

@@ -171,9 +171,9 @@ public:
     // The communication-status window closed (the session manager's close event).
     std::function<void()> OnCloseCommunication;
     // The object inspector: emptied and hidden, and its pending edits validated before the tree's
-    // selection moves.
+    // selection moves (false: the edit was refused and the selection stays).
     std::function<void()> OnHideInspector;
-    std::function<void()> OnValidateInspector;
+    std::function<bool()> OnValidateInspector;
     // The facia pages hidden.
     std::function<void()> OnHideFaciaPages;
     // A please-wait box is open (the tree's clicks do nothing then).
@@ -195,8 +195,9 @@ public:
     // ---- Tree handlers ----
     // A click: the selection runs again for a selected leaf, unless a please-wait box is open.
     void TreeClick();
-    // Before the selection moves: the inspector's pending edits are validated.
-    void TreeChanging();
+    // Before the selection moves: the inspector's pending edits are validated. False when the
+    // inspector refused one: the selection stays where it is.
+    bool TreeChanging();
 
 private:
     void AfterLogon();

@@ -6,10 +6,13 @@
 #include "editors/forms/ObjectInspectorForm.h"
 #include "editors/forms/PropEditor.h"
 #include "foundation/forms/DialogRunner.h"
+#include "foundation/DeferredDispatcher.h"
+#include "foundation/WindowMessages.h"
 #include "foundation/forms/WebHelpForm.h"
 #include "panels/KAVPanel.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -250,6 +253,13 @@ void TFormConfig::BuildPage(int aGrid)
     });
 }
 
+void TFormConfig::done(int aResult)
+{
+    fInspector->ValidateEdit();
+    QCoreApplication::sendPostedEvents(&fModel->Messages(), QEvent::User + FormConfigMessages::WM_CONFIG_SHOW_ERROR);
+    QDialog::done(aResult);
+}
+
 int TFormConfig::GridOf(QObject *aWatched) const
 {
     for (int g = 1; g <= kLoopDeviceGrids; ++g)
@@ -394,8 +404,18 @@ void TFormConfig::SetColumnWidths(int aGrid)
         widths[c] += taken;
         widths[kType] -= taken;
     }
+    // The address names the row: it is never cut. What it still lacks comes from the other columns,
+    // the type first, each keeping the narrowest width a column has.
+    constexpr int kNarrowest = 20;
+    for (int c : {kType, 4, 3, 1}) {
+        if (widths[0] >= needs[0])
+            break;
+        const int taken = std::clamp(needs[0] - widths[0], 0, std::max(0, widths[c] - kNarrowest));
+        widths[0] += taken;
+        widths[c] -= taken;
+    }
     for (int c = 0; c < widths.size(); ++c)
-        grid->setColumnWidth(c, std::max(20, widths[c]));
+        grid->setColumnWidth(c, std::max(kNarrowest, widths[c]));
 }
 
 void TFormConfig::SyncViews()

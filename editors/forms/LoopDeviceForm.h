@@ -63,6 +63,10 @@ public:
     // The mime type of a device row dragged from a grid.
     static QString RowMimeType();
 
+    // Closing (Close, Escape, the window's close box): what is being typed in the inspector is
+    // checked first, and an error it gives is shown before the window goes.
+    void done(int aResult) override;
+
 protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 

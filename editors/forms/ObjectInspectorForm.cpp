@@ -263,6 +263,7 @@ void TFormObjectInspector::Build()
         PlaceEditorWidgets();
     });
     Splitter->installEventFilter(this); // its width sets the caption column's
+    PnlObjectInspector->installEventFilter(this); // the floating window's docking bar
     for (QWidget *watched : {DrawGridPropDesc->viewport(), DrawGridPropValue->viewport(),
                              static_cast<QWidget *>(DrawGridPropDesc), static_cast<QWidget *>(DrawGridPropValue),
                              static_cast<QWidget *>(pnlHelpDesc), static_cast<QWidget *>(StatusBar)})
@@ -580,9 +581,12 @@ bool TFormObjectInspector::eventFilter(QObject *aWatched, QEvent *aEvent)
             return true;
         break;
     case QEvent::Wheel:
-        if ((aWatched == DrawGridPropDesc->viewport() || aWatched == DrawGridPropValue->viewport()) &&
-            static_cast<QWheelEvent *>(aEvent)->angleDelta().y() < 0)
-            return true; // a wheel turn down does nothing
+        if (aWatched == DrawGridPropDesc->viewport() || aWatched == DrawGridPropValue->viewport() ||
+            std::any_of(fEditors.begin(), fEditors.end(), [aWatched](const auto &e) { return e.second == aWatched; })) {
+            // The two grids never scroll on their own: the turn moves the row both follow.
+            WheelRows(*static_cast<QWheelEvent *>(aEvent));
+            return true;
+        }
         break;
     case QEvent::MouseButtonPress:
         if (aWatched == DrawGridPropValue->viewport()) {
@@ -590,13 +594,20 @@ bool TFormObjectInspector::eventFilter(QObject *aWatched, QEvent *aEvent)
             if (row >= 0 && (row != fModel->Row() || fModel->ActiveEditor() == TPropEditorKind::ekNone))
                 fModel->SelectCell(row);
             fModel->PressValueGrid();
+            KeepKeys();
             return row >= 0;
         }
         if (aWatched == DrawGridPropDesc->viewport()) {
             const int row = DrawGridPropDesc->rowAt(static_cast<QMouseEvent *>(aEvent)->position().toPoint().y());
             if (row >= 0)
                 fModel->SelectCell(row);
+            KeepKeys();
             return row >= 0;
+        }
+        if (aWatched == PnlObjectInspector && isWindow() &&
+            static_cast<QMouseEvent *>(aEvent)->button() == Qt::LeftButton) {
+            fDragOffset = static_cast<QMouseEvent *>(aEvent)->globalPosition().toPoint() - pos();
+            return true;
         }
         if (aWatched == pnlHelpDesc && fModel->CanFloatHelp) {
             FloatHelp();
@@ -607,9 +618,55 @@ bool TFormObjectInspector::eventFilter(QObject *aWatched, QEvent *aEvent)
             return true;
         }
         break;
+    case QEvent::MouseMove:
+        if (aWatched == PnlObjectInspector && fDragOffset) {
+            move(static_cast<QMouseEvent *>(aEvent)->globalPosition().toPoint() - *fDragOffset);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (aWatched == PnlObjectInspector && fDragOffset) {
+            fDragOffset.reset();
+            if (OnDock && isWindow()) {
+                bool docked = false;
+                OnDock(*this, docked);
+            }
+            return true;
+        }
+        break;
     default: break;
     }
     return QWidget::eventFilter(aWatched, aEvent);
+}
+
+void TFormObjectInspector::wheelEvent(QWheelEvent *aEvent)
+{
+    WheelRows(*aEvent);
+    aEvent->accept();
+}
+
+void TFormObjectInspector::WheelRows(const QWheelEvent &aEvent)
+{
+    constexpr int kNotch = 120; // a wheel's step, in eighths of a degree
+    fWheelDelta += aEvent.angleDelta().y();
+    const int notches = fWheelDelta / kNotch;
+    fWheelDelta -= notches * kNotch;
+    const int count = fModel->PropCount();
+    if (notches == 0 || count == 0)
+        return;
+    // Turned away from the user the rows go up, as a list scrolls.
+    const int row = std::clamp(fModel->Row() - notches * QApplication::wheelScrollLines(), 0, count - 1);
+    if (row != fModel->Row())
+        fModel->ScrollTo(row);
+}
+
+void TFormObjectInspector::KeepKeys()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus) && focus != DrawGridPropDesc)
+        return;
+    QWidget *editor = EditorWidget(fModel->ActiveEditor());
+    (editor && editor->isVisible() ? editor : DrawGridPropValue)->setFocus(Qt::MouseFocusReason);
 }
 
 void TFormObjectInspector::FloatHelp()

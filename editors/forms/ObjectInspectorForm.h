@@ -16,7 +16,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,7 @@ class QScrollBar;
 class QSplitter;
 class QTableWidget;
 class QToolButton;
+class QWheelEvent;
 class QPushButton;
 class THelpAddress;
 class TFormWebHelp;
@@ -47,6 +50,9 @@ public:
     void SetProp(TPropBase *aProp) { fModel->SetProp(aProp); }
     bool AddProp(TPropBase *aProp) { return fModel->AddProp(aProp); }
     bool ValidateValues() { return fModel->ValidateValues(); }
+    // Before the owner moves away from what is shown (another node, the window closing): the pending
+    // edit is checked; false when it was refused (its error is reported and the old value is back).
+    bool ValidateEdit() { return fModel->ValidateEdit(); }
     // Renders again what the shown objects hold now, on the same row.
     void RefreshInspector();
     void ShowHelpPanel(bool aValue);
@@ -63,12 +69,19 @@ public:
     // The editor widget of a kind (for tests and owners that need to reach it).
     QWidget *EditorWidget(TPropEditorKind aKind) const;
 
+    // Docking: while the window floats, a press on its object descriptor bar (PnlObjectInspector)
+    // drags it, and the release asks the owner to dock it (Docked false on the way in; the owner sets
+    // it when it docked the control).
+    std::function<void(QWidget &Control, bool &Docked)> OnDock;
+
 protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
     void closeEvent(QCloseEvent *aEvent) override;
     void changeEvent(QEvent *aEvent) override;
     void resizeEvent(QResizeEvent *aEvent) override;
     void showEvent(QShowEvent *aEvent) override;
+    // A wheel turn anywhere over the rows (an editor's included) moves the current row.
+    void wheelEvent(QWheelEvent *aEvent) override;
 
 private:
     void Build();
@@ -83,6 +96,9 @@ private:
     bool WindowKey(QKeyEvent *aEvent);
     TPropEditorKind FocusedEditor() const;
     void FloatHelp();
+    void WheelRows(const QWheelEvent &aEvent);
+    // A press on the grids leaves the keys with the grid when no editor took the focus.
+    void KeepKeys();
 
     std::unique_ptr<TObjectInspectorModel> fModel;
     TFormWebHelp *FormWebHelp = nullptr;
@@ -111,6 +127,8 @@ private:
     class TPropFrameIPAccounts *fIPAccountsFrame = nullptr;
     void PlaceFrames(const QRect &aCell, bool aInside);
     int fCaptionWidth = 0;
+    int fWheelDelta = 0; // eighths of a degree turned, short of a whole notch
+    std::optional<QPoint> fDragOffset; // a press on the descriptor bar of the floating window
     bool fRendering = false;
     bool fRenderAgain = false;
 

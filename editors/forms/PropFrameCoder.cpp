@@ -39,8 +39,17 @@ TPropFrameCoder::TPropFrameCoder(TUserPrompt &aPrompt, QWidget *aParent) : QWidg
 
 TPropFrameCoder::~TPropFrameCoder()
 {
-    for (TPropBaseEditor *edit : fEdits)
-        edit->OnLeave = nullptr;
+    // The fields go while their models still live: a focused field loses the focus as it goes, and
+    // its exit step then finds a model with nothing bound (no value is written from a closing frame).
+    for (size_t i = 0; i < fEdits.size(); ++i) {
+        fEdits[i]->removeEventFilter(this);
+        fEdits[i]->OnLeave = nullptr;
+        fModels[i]->SetPropObject(nullptr);
+    }
+    for (TPropBaseEditor *&edit : fEdits) {
+        delete edit;
+        edit = nullptr;
+    }
 }
 
 void TPropFrameCoder::RenderAll()

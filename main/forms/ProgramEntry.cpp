@@ -135,6 +135,7 @@ struct TProgramRun::TWindowParts
         auto *inspector = new TFormObjectInspector(Help, UserPrompt(), MakeInspectorServices(*RegIniObj, Users),
                                                    Window.InspectorDock());
         Window.InspectorDock()->layout()->addWidget(inspector);
+        inspector->OnDock = [this](QWidget &aControl, bool &aDocked) { Window.DockInspector(aControl, aDocked); };
         inspector->hide();
         Window.InspectorDock()->show();
         RegisterReportForms(Reports);

@@ -16,6 +16,8 @@
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/UserPrompt.h"
+#include "foundation/DeferredDispatcher.h"
+#include "foundation/WindowMessages.h"
 #include "foundation/forms/WebHelpForm.h"
 #include "main/ConvLinkEvents.h"
 #include "main/DifferenceCommand.h"
@@ -86,6 +88,11 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                                                   .Inspector = &fInspector.Model(),
                                                                   .SettingsFile = aSettingsFile});
     BindPanelView(fWindow, *fView, &fInspector);
+    // The inspector's range, length and check errors reach the user once the editor's event is over.
+    fInspector.Model().OnShowError = [&model](TPropEditorModel &, const QString &aText) {
+        model.Messages().PostText(FormQELTMessages::WM_SHOW_ERROR_TEXT, aText);
+    };
+    model.OnValidateInspector = [&inspector = fInspector] { return inspector.ValidateEdit(); };
     fEventNotification = BindEventNotificationWindow(fWindow, *fView, fInspector.HelpWindow().Viewer(),
                                                      services.Prompt);
     if (model.Session() && model.Session()->Chains()) {
@@ -354,6 +361,8 @@ void TProgramWindows::MakeReportCommands()
 
 void TProgramWindows::Free()
 {
+    fWindow.Model().OnValidateInspector = nullptr;
+    fInspector.Model().OnShowError = nullptr;
     UnbindHelpKeys();
     fTraining.reset();
     fReports.Context().FilterDialogs = nullptr;

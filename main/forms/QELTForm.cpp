@@ -1,7 +1,9 @@
 #include "main/forms/QELTForm.h"
 
 #include "property_model/StatusComponent.h"
+#include "foundation/DeferredDispatcher.h"
 #include "foundation/ProgramTitle.h"
+#include "foundation/WindowMessages.h"
 #include "foundation/StringResource.h"
 #include "editors/ObjectInspectorModel.h"
 #include "main/MainWindowHelp.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
@@ -266,7 +269,13 @@ void TFormQELT::BuildClient()
     connect(fcTVProject, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         if (fRendering || !current)
             return;
-        fModel.TreeChanging();
+        if (!fModel.TreeChanging()) {
+            // The inspector refused what was typed: the selection stays on its node, also once the
+            // click that tried to move it has ended.
+            ShowSelection();
+            QTimer::singleShot(0, this, [this] { ShowSelection(); });
+            return;
+        }
         fModel.Tree().Select(NodeOf(current));
     });
     connect(fcTVProject, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
@@ -277,7 +286,11 @@ void TFormQELT::BuildClient()
         if (!fRendering)
             fModel.Tree().ExpandingCollapsing(NodeOf(item), false);
     });
-    connect(fcTVProject, &QTreeWidget::itemClicked, this, [this] { fModel.TreeClick(); });
+    connect(fcTVProject, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *aItem) {
+        // A click whose item did not become the selection (an edit refused the move) runs nothing.
+        if (aItem && NodeOf(aItem) == fModel.Tree().Selected())
+            fModel.TreeClick();
+    });
     connect(fcTVProject, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) {
                 QTreeWidgetItem *item = fcTVProject->itemAt(pos);
@@ -382,6 +395,8 @@ QWidget *TFormQELT::BuildHelpCaption()
     };
     sbMinimize = button("sbMinimize", QELT_TR_NOOP("Minimize"), QStyle::SP_TitleBarMinButton, true);
     sbMaxRestore = button("sbMaxRestore", QELT_TR_NOOP("Maximize"), QStyle::SP_TitleBarMaxButton, false);
+    bar->setCursor(Qt::PointingHandCursor);
+    bar->installEventFilter(this); // a click floats the docked pane
     bar->hide();
     return bar;
 }
@@ -464,6 +479,47 @@ void TFormQELT::ShowInspectorAtOrigin(QWidget *aInspector)
     aInspector->show();
 }
 
+QWidget *TFormQELT::DockedControl() const
+{
+    return pnlDock->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TFormQELT::DockInspector(QWidget &aControl, bool &aDocked)
+{
+    if (DockedControl())
+        return;
+    pnlHelpDesc->findChild<QLabel *>()->clear();
+    const int clientLeft = pnlClient->mapToGlobal(QPoint(0, 0)).x();
+    if (aControl.frameGeometry().left() >= clientLeft) {
+        aDocked = false; // let go over the client area: it stays a window of its own
+        return;
+    }
+    fDockRect = aControl.geometry();
+    aControl.setParent(pnlDock, Qt::Widget);
+    pnlDock->layout()->addWidget(&aControl);
+    aControl.show();
+    pnlDock->show(); // the caption bar follows, with the control's caption
+    aDocked = true;
+}
+
+void TFormQELT::FloatDocked(bool aHalfway)
+{
+    QWidget *control = DockedControl();
+    if (!control)
+        return;
+    QRect bounds = fDockRect;
+    if (!bounds.isValid())
+        bounds = QRect(pnlDock->mapToGlobal(QPoint(0, 0)), pnlDock->size());
+    if (aHalfway)
+        bounds.moveTop(pnlProject->mapToGlobal(QPoint(0, 0)).y() + pnlProject->height() / 2);
+    const bool shown = control->isVisibleTo(pnlDock);
+    pnlDock->layout()->removeWidget(control);
+    control->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    control->setGeometry(bounds);
+    control->setVisible(shown);
+    pnlDock->hide(); // the caption bar goes with it; the tree takes the whole pane
+}
+
 void TFormQELT::HideFaciaPages()
 {
     fModel.Facia().ShowFaciaPages(false);
@@ -496,6 +552,11 @@ void TFormQELT::showEvent(QShowEvent *e)
 
 void TFormQELT::closeEvent(QCloseEvent *e)
 {
+    // What is being typed in the inspector is checked as the window goes; its error is shown now,
+    // while the window's messages still run.
+    if (fModel.OnValidateInspector)
+        fModel.OnValidateInspector();
+    QCoreApplication::sendPostedEvents(&fModel.Messages(), QEvent::User + FormQELTMessages::WM_SHOW_ERROR_TEXT);
     QMainWindow::closeEvent(e);
     if (!e->isAccepted())
         return;
@@ -522,6 +583,19 @@ void TFormQELT::keyPressEvent(QKeyEvent *e)
 
 bool TFormQELT::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
+    if (aWatched == pnlHelpDesc && pnlDock && DockedControl()) {
+        // A left click on the caption bar floats the docked pane halfway down; releasing another
+        // button there floats it where it was before it docked.
+        const auto *mouse = static_cast<QMouseEvent *>(aEvent);
+        if (aEvent->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            FloatDocked(true);
+            return true;
+        }
+        if (aEvent->type() == QEvent::MouseButtonRelease && mouse->button() != Qt::LeftButton) {
+            FloatDocked(false);
+            return true;
+        }
+    }
     if (aWatched == pnlDock && (aEvent->type() == QEvent::ShowToParent || aEvent->type() == QEvent::HideToParent)) {
         const bool shown = aEvent->type() == QEvent::ShowToParent;
         if (shown) {

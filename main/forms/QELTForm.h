@@ -5,6 +5,7 @@
 // menu action is one Command(item name) of the model.
 #include <QHash>
 #include <QMainWindow>
+#include <QRect>
 
 class QAction;
 class QLabel;
@@ -49,6 +50,17 @@ public:
     // Moves the inspector window aInspector to the top left of the client area and shows it.
     void ShowInspectorAtOrigin(QWidget *aInspector);
 
+    // ---- The pane docked under the tree ----
+    // The inspector's dock callback: aControl, floating, is docked under the tree unless it was let
+    // go over the client area (right of the project pane) or the dock already holds a control;
+    // aDocked tells which.
+    void DockInspector(QWidget &aControl, bool &aDocked);
+    // The docked control floats again as its own window: where it was before it docked (at first,
+    // where the dock is), its top at half the project pane (aHalfway) or where it was.
+    void FloatDocked(bool aHalfway = true);
+    // The control docked under the tree; null when none is.
+    QWidget *DockedControl() const;
+
     // ---- Help and keys (main/MainWindowHelp.h) ----
     // The keys no control took and the docked pane's caption buttons go to aHelp (null: none).
     void SetHelp(TMainWindowHelp *aHelp) { fHelp = aHelp; }
@@ -90,6 +102,7 @@ private:
     QToolButton *sbMinimize = nullptr;
     QToolButton *sbMaxRestore = nullptr;
     QWidget *pnlDock = nullptr;
+    QRect fDockRect; // the floating control's bounds before it docked
     QWidget *pnlClient = nullptr;
     QTabWidget *pcKAV = nullptr;
     TFaciaPages *fFaciaPages = nullptr;

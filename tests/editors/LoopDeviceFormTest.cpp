@@ -4,6 +4,7 @@
 #include "devices/PropDevice.h"
 #include "editors/forms/LoopDeviceForm.h"
 #include "editors/forms/LoopDeviceNumericForm.h"
+#include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/HelpAddress.h"
 #include "foundation/KAVFiles.h"
 #include "sim/SimKAVWorld.h"
@@ -147,6 +148,37 @@ TEST_F(LoopDeviceForm, AddByListAndButtonThenMoveByKeysAndDrop)
     QTest::mouseClick(&Button("btnSelectAll"), Qt::LeftButton);
     QTest::mouseClick(&Button("btnDeleteSelected"), Qt::LeftButton);
     EXPECT_EQ(Panel->GetNumDevices(1), 0);
+}
+
+// The inspector shows what the page on show has chosen: nothing on a page where no cell was chosen,
+// the chosen device again when its page comes back; the module addresses read whole.
+TEST_F(LoopDeviceForm, TheInspectorFollowsThePageAndAddressesReadWhole)
+{
+    Open();
+    QString error;
+    ASSERT_TRUE(World.AddDevices(*Panel, 1, 2, 0, error)) << error.toStdString();
+    Form->Refresh();
+    ClickCell(1, 1, 3);
+    TPropDevice *detector = Panel->GetDeviceByAddr(1, 1);
+    ASSERT_TRUE(detector);
+    EXPECT_EQ(Form->Inspector().Model().Prop(), detector);
+
+    Form->Pages().setCurrentIndex(1);
+    EXPECT_EQ(Form->Inspector().Model().Prop(), nullptr) << "no cell chosen on the module page";
+    // On a small screen too: the address is never cut, whatever the other columns give up.
+    QTableWidget &modules = Grid(2);
+    for (const QSize size : {QSize(1200, 800), QSize(640, 480)}) {
+        Form->resize(size);
+        QApplication::processEvents();
+        for (int r : {0, modules.rowCount() - 1}) {
+            const QString text = modules.item(r, 0)->text();
+            EXPECT_GE(modules.columnWidth(0), modules.fontMetrics().horizontalAdvance(text) + 8)
+                << text.toStdString() << " at " << size.width() << " wide";
+        }
+    }
+
+    Form->Pages().setCurrentIndex(0);
+    EXPECT_EQ(Form->Inspector().Model().Prop(), detector) << "the page's own chosen device";
 }
 
 TEST_F(LoopDeviceForm, AnOperatorCannotChangeAnything)

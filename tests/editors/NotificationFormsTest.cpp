@@ -18,7 +18,9 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -113,6 +115,54 @@ TEST_F(NotificationFormsTest, CoderFrameRefusesADigitAfterAZero)
     EXPECT_EQ(zone.GetCoder1(), 1);
     EXPECT_EQ(zone.GetCoder3(), 0); // the offending field took its old value back
     EXPECT_EQ(form.Text("edCoder3"), "0");
+}
+
+// A frame that goes while one of its fields has the focus (its window closing, its owner freed) runs
+// no exit step into the field models it frees, and writes nothing.
+TEST_F(NotificationFormsTest, CoderFrameFreedWhileAFieldHasTheFocus)
+{
+    TPropKAVZone &zone = *Panel->GetPropZone(1);
+    zone.SetCoder1(3);
+    QWidget host;
+    auto *frame = new TPropFrameCoder(Prompt, &host);
+    frame->SetProp(&zone);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::setActiveWindow(&host);
+    qelttest::TFormDriver form(host);
+    frame->Field(2).setFocus();
+    form.Type("edCoder2", "5");
+    ASSERT_TRUE(frame->Field(2).hasFocus());
+    delete frame;
+    EXPECT_TRUE(Prompt.Errors.isEmpty());
+    EXPECT_EQ(zone.GetCoder2(), 5); // what the key release wrote stays
+
+    // The inspector freed with its coder row being edited.
+    THelpAddress address(World.Files(), qelttest::HelpDir());
+    auto inspector = std::make_unique<TFormObjectInspector>(address, Prompt, TInspectorServices{});
+    TPropBase *row0 = Zone(1).first(); // a notification row: its coder row takes the frame
+    row0->Show(QStringLiteral("Coder1"), true);
+    inspector->SetProp(row0);
+    inspector->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
+    QApplication::setActiveWindow(inspector.get());
+    int row = -1;
+    for (int r = 0; r < inspector->Model().PropCount() && row < 0; ++r)
+        if (row0->BaseType(inspector->Model().GetPropName(r)) == btCoder)
+            row = r;
+    ASSERT_GE(row, 0);
+    inspector->Model().SelectCell(row);
+    TPropFrameCoder *coder = nullptr; // no meta-object of its own: each child is checked for what it is
+    for (QWidget *child : inspector->findChildren<QWidget *>())
+        if (!coder)
+            coder = dynamic_cast<TPropFrameCoder *>(child);
+    ASSERT_TRUE(coder && coder->isVisible());
+    inspector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+    coder->Field(2).setFocus();
+    ASSERT_TRUE(coder->Field(2).hasFocus());
+    inspector.reset();
+    EXPECT_TRUE(Prompt.Errors.isEmpty());
 }
 
 TEST_F(NotificationFormsTest, MultiSelectCloseAndReadOnly)

@@ -23,7 +23,10 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
+#include <QWheelEvent>
 
 using namespace qelttest;
 
@@ -138,6 +141,95 @@ TEST_F(InspectorFormTest, ArrowKeysMoveTheRowAndCheckBoxesToggle)
     EXPECT_EQ(Form->Model().Row(), row + 1);
     Driver->Key(Form->EditorWidget(Form->Model().ActiveEditor())->objectName(), Qt::Key_Up);
     EXPECT_EQ(Form->Model().Row(), row);
+}
+
+// The wheel over the rows or over the editor on show moves the current row (three to a notch, the
+// grids following it into view); a click on a row that places no editor leaves the arrow keys with
+// the grid.
+TEST_F(InspectorFormTest, TheWheelAndTheArrowKeysMoveThroughTheRows)
+{
+    Form->resize(320, 320);
+    Form->SetProp(&Account());
+    QApplication::setActiveWindow(Form.get());
+    auto &grid = Driver->Find<QTableWidget>("DrawGridPropValue");
+    const auto wheel = [](QWidget *aOver, int aDelta) {
+        QWheelEvent event(QPointF(5, 5), aOver->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, aDelta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(aOver, &event);
+    };
+    const int step = QApplication::wheelScrollLines();
+    wheel(grid.viewport(), -120);
+    EXPECT_EQ(Form->Model().Row(), step);
+    wheel(grid.viewport(), -60);
+    EXPECT_EQ(Form->Model().Row(), step) << "half a notch waits for the other half";
+    wheel(grid.viewport(), -60);
+    EXPECT_EQ(Form->Model().Row(), 2 * step);
+    const int last = Form->Model().PropCount() - 1;
+    for (int i = 0; i < last; ++i)
+        wheel(grid.viewport(), -120);
+    EXPECT_EQ(Form->Model().Row(), last);
+    EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualItemRect(grid.item(last, 0)).center()));
+    QWidget *editor = Form->EditorWidget(Form->Model().ActiveEditor());
+    ASSERT_TRUE(editor && editor->isVisible());
+    wheel(editor, 120);
+    EXPECT_EQ(Form->Model().Row(), last - step) << "over " << editor->objectName().toStdString();
+
+    // Disabled rows place no editor: the click leaves the keys with the value grid.
+    Account().DisableAll();
+    Form->SetProp(&Account());
+    const int plain = 2;
+    grid.scrollToItem(grid.item(plain, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(plain, 0)).center());
+    ASSERT_EQ(Form->Model().Row(), plain);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(Form->Model().Row(), plain + 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(Form->Model().Row(), plain);
+}
+
+// A value out of range is reported and taken back on every way out of the editor: Enter, Tab, the
+// focus leaving, and the owner checking before it moves away (which then hears of the refusal).
+TEST_F(InspectorFormTest, AValueOutOfRangeIsReportedOnEveryWayOut)
+{
+    Account().SetResponse_Time(30);
+    Form->SetProp(&Account());
+    QApplication::setActiveWindow(Form.get());
+    ClickRow("Response_Time");
+    ASSERT_TRUE(Driver->Visible("fPropIntegerEditor"));
+    const QString error = Account().ErrorStr(QStringLiteral("Response_Time"), MaxVal);
+    ASSERT_FALSE(error.isEmpty());
+    auto &edit = Driver->Find<QLineEdit>("fPropIntegerEditor");
+
+    Driver->Type("fPropIntegerEditor", "999");
+    Driver->Key("fPropIntegerEditor", Qt::Key_Return);
+    EXPECT_EQ(Shown, QStringList{error});
+    EXPECT_EQ(Account().GetResponse_Time(), 30);
+    EXPECT_EQ(edit.text(), "30");
+
+    edit.setFocus();
+    Driver->Type("fPropIntegerEditor", "999");
+    Driver->Key("fPropIntegerEditor", Qt::Key_Tab);
+    EXPECT_EQ(Shown.size(), 2);
+    EXPECT_EQ(Account().GetResponse_Time(), 30);
+
+    // The focus left with the value refused: the owner's check that follows says so, once.
+    Driver->Type("fPropIntegerEditor", "999");
+    Driver->Leave("fPropIntegerEditor");
+    EXPECT_EQ(Shown.size(), 3);
+    EXPECT_FALSE(Form->ValidateEdit());
+    EXPECT_TRUE(Form->ValidateEdit());
+    // A pending value checked by the owner directly.
+    Driver->Type("fPropIntegerEditor", "999");
+    EXPECT_FALSE(Form->ValidateEdit());
+    EXPECT_EQ(Shown.size(), 4);
+    EXPECT_EQ(Account().GetResponse_Time(), 30);
+    // A value in range stands.
+    Driver->Type("fPropIntegerEditor", "45");
+    EXPECT_TRUE(Form->ValidateEdit());
+    Driver->Key("fPropIntegerEditor", Qt::Key_Enter);
+    EXPECT_EQ(Account().GetResponse_Time(), 45);
+    EXPECT_EQ(Shown.size(), 4);
 }
 
 TEST_F(InspectorFormTest, MemoDialogOkAndCancel)

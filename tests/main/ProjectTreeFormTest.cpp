@@ -5,6 +5,14 @@
 
 #include "main/MainWindowHelp.h"
 #include "main/forms/QELTForm.h"
+#include "editors/forms/ObjectInspectorForm.h"
+#include "foundation/HelpAddress.h"
+#include "panels/KAVPanel.h"
+#include "property_model/PropertyKAVIP.h"
+#include "support/HelpPages.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <QLabel>
 #include <QLayout>
@@ -172,6 +180,105 @@ TEST_F(ProjectTreeFormTest, TheDockedPanesCaptionButtonsSizeIt)
     EXPECT_EQ(caption->height() + dock->height(), project->height() / 2);
     dock->hide();
     EXPECT_FALSE(caption->isVisible());
+}
+
+// The inspector docked under the tree floats by a click on the pane's caption bar and docks again
+// when it is let go over the project pane; let go over the client area it stays a window.
+TEST_F(ProjectTreeFormTest, TheInspectorFloatsAndDocksBack)
+{
+    THelpAddress address(Files(), qelttest::HelpDir());
+    QWidget *dock = Form->InspectorDock();
+    auto *inspector = new TFormObjectInspector(address, Prompt, TInspectorServices{}, dock);
+    dock->layout()->addWidget(inspector);
+    inspector->OnDock = [this](QWidget &aControl, bool &aDocked) { Form->DockInspector(aControl, aDocked); };
+    dock->show();
+    auto *caption = Form->findChild<QWidget *>("pnlHelpDesc");
+    auto *project = Form->findChild<QWidget *>("pnlProject");
+    auto *client = Form->ClientArea();
+    ASSERT_EQ(Form->DockedControl(), inspector);
+    EXPECT_EQ(caption->findChild<QLabel *>("lblDockCaption")->text(), "Properties");
+
+    QTest::mouseClick(caption, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(Form->DockedControl(), nullptr);
+    EXPECT_TRUE(inspector->isWindow());
+    EXPECT_TRUE(inspector->isVisible());
+    EXPECT_FALSE(caption->isVisible());
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(inspector->geometry().top(), project->mapToGlobal(QPoint(0, 0)).y() + project->height() / 2);
+
+    // Dragged by its descriptor bar onto the client area and let go there: still a window.
+    auto *bar = inspector->findChild<QWidget *>("PnlObjectInspector");
+    const QPoint grip(2, 2);
+    const QPoint overClient = client->mapToGlobal(QPoint(60, 40));
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip), QPointF(overClient + grip), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, grip);
+    EXPECT_EQ(bar->mapToGlobal(grip), overClient + grip) << "the grip stays under the pointer";
+    EXPECT_TRUE(inspector->isWindow());
+    EXPECT_EQ(Form->DockedControl(), nullptr);
+
+    // Let go over the project pane: docked again under the tree, with its caption bar.
+    inspector->move(project->mapToGlobal(QPoint(10, 10)));
+    const QRect docked = inspector->geometry();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, grip);
+    EXPECT_FALSE(inspector->isWindow());
+    EXPECT_EQ(Form->DockedControl(), inspector);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->findChild<QLabel *>("lblDockCaption")->text(), "Properties");
+    // A right button released over the bar floats it where it was before it docked.
+    QTest::mouseClick(caption, Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_TRUE(inspector->isWindow());
+    EXPECT_EQ(inspector->geometry().topLeft(), docked.topLeft());
+}
+
+// A value the inspector refuses keeps the tree's selection where it was: the click that tried to
+// move it selects nothing and runs nothing; the next click moves it.
+TEST_F(ProjectTreeFormTest, ARefusedEditKeepsTheSelection)
+{
+    Select(Node("Lobby"));
+    auto *panel = dynamic_cast<TKAVPanel *>(Window->Panel());
+    ASSERT_NE(panel, nullptr);
+    TPropKAVIPAccount &account = *panel->GetPropKAVIPAccounts(1);
+    account.SetResponse_Time(30);
+    THelpAddress address(Files(), qelttest::HelpDir());
+    QWidget *dock = Form->InspectorDock();
+    auto *inspector = new TFormObjectInspector(address, Prompt, TInspectorServices{}, dock);
+    dock->layout()->addWidget(inspector);
+    dock->show();
+    QStringList shown;
+    inspector->Model().OnShowError = [&shown](TPropEditorModel &, const QString &aText) { shown << aText; };
+    Window->OnValidateInspector = [inspector] { return inspector->ValidateEdit(); };
+    inspector->SetProp(&account);
+    QApplication::setActiveWindow(Form.get());
+    int row = 0;
+    while (row < inspector->Model().PropCount() && inspector->Model().GetPropName(row) != "Response_Time")
+        ++row;
+    inspector->Model().SelectCell(row);
+    auto *edit = inspector->EditorWidget(TPropEditorKind::ekInteger);
+    ASSERT_TRUE(edit && edit->isVisible());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "999");
+
+    TProjectNode *lobby = Node("Lobby");
+    TProjectNode *contact = Sub("Lobby", 90);
+    Tree->expandItem(Form->ItemOf(lobby));
+    QTreeWidgetItem *item = Form->ItemOf(contact);
+    QTest::mouseClick(Tree->viewport(), Qt::LeftButton, Qt::NoModifier, Tree->visualItemRect(item).center());
+    QTest::qWait(0);
+    EXPECT_EQ(shown, QStringList{account.ErrorStr(QStringLiteral("Response_Time"), MaxVal)});
+    EXPECT_EQ(account.GetResponse_Time(), 30);
+    EXPECT_EQ(Window->Tree().Selected(), lobby);
+    EXPECT_EQ(Tree->currentItem(), Form->ItemOf(lobby));
+
+    QTest::mouseClick(Tree->viewport(), Qt::LeftButton, Qt::NoModifier, Tree->visualItemRect(item).center());
+    EXPECT_EQ(Window->Tree().Selected(), contact);
+    EXPECT_EQ(shown.size(), 1);
+    Window->OnValidateInspector = nullptr;
+    inspector->SetProp(nullptr);
 }
 
 } // namespace
