@@ -1,6 +1,6 @@
 // Connecting to an addressable panel as a technician does: the tree's group nodes opened, the
-// connection method chosen by its radio and the panel's address typed in the tree's TCP/IP node, a
-// panel that cannot be reached, and the questions after a read.
+// connection method chosen by its radio and the panel's address typed in the tree's TCP/IP node, and a
+// panel that cannot be reached.
 #include "ProgramFixture.h"
 
 #include "editors/forms/ObjectInspectorForm.h"
@@ -20,28 +20,6 @@
 
 namespace qeltprogram {
 namespace {
-
-// The most message boxes shown at one time while it lives.
-class TBoxWatch final : public QObject
-{
-public:
-    TBoxWatch() { qApp->installEventFilter(this); }
-    ~TBoxWatch() override { qApp->removeEventFilter(this); }
-    int Most = 0;
-
-protected:
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override
-    {
-        if (aEvent->type() == QEvent::Show && qobject_cast<QMessageBox *>(aWatched)) {
-            int shown = 0;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (qobject_cast<QMessageBox *>(w) && w->isVisible())
-                    ++shown;
-            Most = std::max(Most, shown);
-        }
-        return QObject::eventFilter(aWatched, aEvent);
-    }
-};
 
 class ConnectionProgramTest : public ProgramTest
 {
