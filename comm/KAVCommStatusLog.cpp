@@ -199,6 +199,7 @@ void TKAVCommStatusLog::Show()
     fMultiButtonCaption = QString::fromLatin1(kCancelCaption);
     fSaveEnabled = false;
     fVisible = true;
+    ++fShows;
     Changed();
     ToFront(true);
 }
@@ -230,6 +231,9 @@ void TKAVCommStatusLog::btbnMultiClickCancel()
         return;
     }
     ToFront(false);
+    // A question of the session that is open now (the write's connection address) is answered
+    // first, as its own Escape would; the disconnect question never stands over it.
+    fPrompt.DismissOpenQuestion();
     TPromptQuestion question;
     question.Text = QString::fromLatin1(kDisconnectQuestion);
     fPrompt.AskLater(question, [this, life = std::weak_ptr<char>(fLife)](TPromptAnswer aAnswer) {

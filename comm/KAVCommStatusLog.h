@@ -139,6 +139,8 @@ public:
     void SetMultiButtonCaption(const QString &Caption) { fMultiButtonCaption = Caption; }
     bool SaveEnabled() const { return fSaveEnabled; }
     bool Visible() const { return fVisible; }
+    // How often Show ran: each operation's window comes up, also after the tool windows hid it.
+    int Shows() const { return fShows; }
     int ProgressMax() const { return fProgressMax; }
 
     // ---- For the window ----
@@ -174,6 +176,7 @@ private:
     bool fBlockMsg = false;
     bool fSaveEnabled = false;
     bool fVisible = false;
+    int fShows = 0;
     int fProgressMax = 0;
     TMultiButton fMultiButton = TMultiButton::mbCancel;
 };

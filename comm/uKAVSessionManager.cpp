@@ -401,6 +401,8 @@ void TKAVSessionManager::AbandonConnection()
         fLink->OnDataReady = nullptr;
         fLink->Disconnect();
     }
+    // The attempt's last line ("Trying To Initialize a Session ...") does not stay in the status bar.
+    ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
     ConnectToPanelFailed();
 }
 

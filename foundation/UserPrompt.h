@@ -62,6 +62,11 @@ public:
     // Ask (AskWithHints for a question with hints); the program's prompt opens a box that does not
     // block.
     virtual void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen);
+    // The question asked with AskLater whose box is open now is answered as its escape button
+    // would answer it (Cancel where offered, otherwise No) and closed; its continuation runs. A
+    // Cancel of the user's that asks a question of its own answers the open one first, so no
+    // question stands over another. False when no such question is open (this default: never).
+    virtual bool DismissOpenQuestion() { return false; }
 
 private:
     // A question the default AskLater has queued is dropped when the prompt is gone by then.

@@ -10,6 +10,19 @@
 
 namespace {
 
+// Set while it lives.
+class TScopedFlag
+{
+public:
+    explicit TScopedFlag(bool &aFlag) : fFlag(aFlag) { fFlag = true; }
+    ~TScopedFlag() { fFlag = false; }
+    TScopedFlag(const TScopedFlag &) = delete;
+    TScopedFlag &operator=(const TScopedFlag &) = delete;
+
+private:
+    bool &fFlag;
+};
+
 constexpr char kConnectCaption[] = "Connect";
 constexpr char kDisconnectCaption[] = "Disconnect";
 constexpr char kRS232Hint[] = "Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.\r\n"
@@ -220,8 +233,11 @@ void TConnectionControl::KAVCommunicationDisplayInfo(const QString &DisplayInfo,
 void TConnectionControl::rgKAVConnectionMethodClick(int aIndex)
 {
     TKAVPanel *panel = Panel();
-    if (!panel)
+    // Selecting the method's tree node sets the radio group again (the node's own action): that
+    // click is this one, and runs once.
+    if (!panel || fInMethodClick)
         return;
+    const TScopedFlag inClick(fInMethodClick);
     fControls.MethodIndex = aIndex;
     const int stored = int(panel->Connection_Type());
     ShowConnectionMethod(aIndex);

@@ -62,7 +62,9 @@ struct TConnectionControlEnv
     std::function<void(TPropBase *aGroup)> ShowPropInInspector;
     std::function<void()> ShowInspector;
     std::function<void()> ValidateInspector;      // pcKAVChanging
-    std::function<void(int aNodeCode)> SelectPanelNode; // without adding to a selection
+    // The open panel's tree node of that code selected, without adding to a selection; nothing when
+    // it is the selected node already.
+    std::function<void(int aNodeCode)> SelectPanelNode;
     std::function<void()> ResetKAVFacia;
     std::function<void()> HideCommStatus;          // the communication-status window hidden
     std::function<void()> RestoreToolWindows;      // the status window closed
@@ -116,7 +118,10 @@ public:
     // The menu's Connect and Disconnect (refused for a Visitor).
     void KAVConnectClick();
     void KAVDisconnectClick() { KAVConnectClick(); }
-    // The radio group's click with its new index.
+    // The radio group's click with its new index: the method shown, the session ended first when
+    // another method is chosen while connected, the panel's connection type stored, and the
+    // method's tree node selected (unless it is the selected one). A click that this one sets off
+    // (the node's selection sets the radio group) does nothing.
     void rgKAVConnectionMethodClick(int aIndex);
     // A picture (or its background) of method aIndex clicked.
     void ImgMethodMouseDown(int aIndex);
@@ -141,6 +146,7 @@ private:
     TConnectionControlEnv fEnv;
     TMainSessionHost &fHost;
     TCommControls fControls;
+    bool fInMethodClick = false;
 };
 
 // The node codes of the three connection groups (modem, serial, TCP/IP) under an addressable panel.

@@ -94,6 +94,7 @@ void TMainWindowModel::MakeSession()
     env.Devices = fEnv.Devices;
     env.Prompt = &fEnv.Prompt;
     env.DatabaseVersion = [this] { return PanelDatabaseVersion(); };
+    env.LinkTimings = fEnv.LinkTimings;
     fSession = std::make_unique<TMainSession>(env, *fMessages, &fOwner);
     fSession->Manager().OnCloseCommnunication = [this] {
         if (OnCloseCommunication)

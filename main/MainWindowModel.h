@@ -19,6 +19,7 @@
 // the configured, actual and diagnostic panels saved and freed, all panel objects freed (the
 // actual-map panel unsaved), the project view closed, the session objects freed, the panel template
 // file deleted and the system-event template cache emptied.
+#include "comm/uKAVCommunication.h"
 #include "main/FaciaModel.h"
 #include "main/Interlocks.h"
 #include "main/MenuStateModel.h"
@@ -71,6 +72,8 @@ struct TMainWindowEnvironment
     QString PictureFolder = {}; // the logon pictures: the current directory
     // Whether the session objects are made (tests of the menus and tree leave them out).
     bool MakeSession = true;
+    // The addressable links' time-outs (the system's by default; tests shorten them).
+    TKAVLinkTimings LinkTimings = {};
 };
 
 class TMainWindowModel

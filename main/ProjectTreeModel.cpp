@@ -3,6 +3,8 @@
 #include "foundation/StringResource.h"
 #include "property_model/PropertyProject.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kFirstPanelCode = 3;
@@ -230,9 +232,15 @@ void TProjectTreeModel::Clear()
 
 void TProjectTreeModel::Select(TProjectNode *aNode)
 {
+    // The node whose selection is being shown is selected again by what showing it set off (a
+    // control that selects its own node): that selection is this one, and runs once.
+    if (aNode && aNode == fSelecting && aNode == fSelected)
+        return;
     fSelected = aNode;
+    TProjectNode *const outer = std::exchange(fSelecting, aNode);
     if (OnSelect)
         OnSelect(aNode);
+    fSelecting = outer;
 }
 
 void TProjectTreeModel::BuildProjectTree(TPropProject &aProject, const QString &aProjectName,

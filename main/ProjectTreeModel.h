@@ -61,7 +61,8 @@ public:
     // Every node below the root goes; nothing is selected.
     void Clear();
 
-    // Selects aNode (null: none) as the current node and fires OnSelect.
+    // Selects aNode (null: none) as the current node and fires OnSelect. While OnSelect runs for a
+    // node, selecting that same node again does nothing (the selection runs once per user action).
     void Select(TProjectNode *aNode);
     // The sub-node of the selected node's panel whose code is aCode, searched depth first through that
     // panel's subtree only (the panel node itself first); it is selected (multi-selected on its level
@@ -113,6 +114,7 @@ private:
 
     std::unique_ptr<TProjectNode> fRoot;
     TProjectNode *fSelected = nullptr;
+    TProjectNode *fSelecting = nullptr; // the node whose OnSelect runs
     std::set<const TProjectNode *> fMultiSelected;
     int fMultiSelectLevel = -1;
     TPanelType fPanelType = KROA;

@@ -64,7 +64,12 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
             Call(view->ShowInspector, true);
     };
     c.ValidateInspector = [this] { Call(fHooks.ValidateInspector); };
-    c.SelectPanelNode = [&w](int aCode) { w.Tree().SelectPanelNode(aCode, false); };
+    c.SelectPanelNode = [&w](int aCode) {
+        const TProjectNode *selected = w.Tree().Selected();
+        if (selected && selected->NodeCode() == aCode)
+            return; // shown already
+        w.Tree().SelectPanelNode(aCode, false);
+    };
     c.HideCommStatus = [this] { Call(fHooks.HideCommStatus); };
     c.RestoreToolWindows = [this] { fCommands->RestoreToolWindows(); };
     c.Firmware = [this] { return fEnv.Settings.Firmware(); };

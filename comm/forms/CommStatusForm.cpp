@@ -152,8 +152,10 @@ void TCommStatusForm::Refresh()
     btnMulti->setText(fLog.MultiButtonCaption());
     ProgressBar->setRange(0, fLog.ProgressMax());
     Place();
-    if (fLog.Visible() != fLogVisible) {
+    // A new operation shows the window even where the tool windows hid it meanwhile.
+    if (fLog.Visible() != fLogVisible || (fLog.Visible() && fLog.Shows() != fShows)) {
         fLogVisible = fLog.Visible();
+        fShows = fLog.Shows();
         if (fLog.Visible()) {
             if (QScreen *s = QGuiApplication::primaryScreen())
                 move(s->availableGeometry().center() - rect().center());

@@ -62,6 +62,7 @@ private:
     TKAVCommStatusLog &fLog;
     bool fRendering = false;
     bool fLogVisible = false; // the log's visibility last rendered (the tool windows hide and show the window too)
+    int fShows = 0;           // the log's Show last rendered
     QList<TCommLogLine> fPending; // added, not yet shown
     QPlainTextEdit *EventLog;
     QTimer *timFlush;

@@ -2,11 +2,29 @@
 // The user prompt of the running program: notices in a plain message box captioned with the
 // application title, warnings, errors and questions in the standard message dialogs.
 //
+// One box at a time. Every notice and question goes through one queue: while a box is open, a
+// notice, a warning, an error or a question asked with AskLater waits in the queue and is shown
+// when every box before it has been answered. A box shown from the queue opens without a loop of
+// its own, so the call that queued it has long returned; a notice that follows a question thus
+// waits until the question is answered, never covers it.
+//
+// Ask and Choose wait for their answer. With nothing open they show their box at once (a modal
+// loop runs meanwhile); while a box is open they wait their turn in the queue, the event loop
+// running, and then show theirs.
+//
 // A question asked with AskLater opens its box with open(), not exec(): no nested event loop runs,
 // the box blocks input to its window (application-wide without a parent) while the program's own
-// event loop goes on, and the continuation runs when a button is pressed.
+// event loop goes on, and the continuation runs when a button is pressed, or when
+// DismissOpenQuestion answers it as its escape button would.
 #include "foundation/UserPrompt.h"
 
+#include <QPointer>
+
+#include <deque>
+#include <memory>
+
+class QEventLoop;
+class QMessageBox;
 class QWidget;
 
 class TMessageBoxPrompt final : public TUserPrompt
@@ -14,6 +32,9 @@ class TMessageBoxPrompt final : public TUserPrompt
 public:
     // aParent may be null; dialogs are then centred on the screen.
     explicit TMessageBoxPrompt(QWidget *aParent = nullptr) : fParent(aParent) {}
+    // Whatever still waits in the queue is dropped (no continuation runs); an open box stays until
+    // it is answered, and its answer then goes nowhere.
+    ~TMessageBoxPrompt() override;
     void SetParent(QWidget *aParent) { fParent = aParent; }
 
     void Inform(const QString &aText) override;
@@ -22,7 +43,47 @@ public:
     TPromptAnswer Ask(const QString &aText, bool aAllowCancel) override;
     int Choose(const QString &aText, const QStringList &aButtons) override;
     void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen) override;
+    bool DismissOpenQuestion() override;
+
+    // A box of this prompt is open (or a waiting Ask or Choose is about to open its own).
+    bool Busy() const;
+    // The notices and questions waiting for their turn.
+    int Waiting() const { return int(fQueue.size()); }
 
 private:
+    enum class TKind { kNotice, kWarning, kError, kQuestion, kTurn };
+    // The place of a waiting Ask or Choose in the queue.
+    struct TTurn
+    {
+        bool Go = false;    // its turn has come
+        bool Shown = false; // its box is up
+        QEventLoop *Loop = nullptr;
+    };
+    struct TItem
+    {
+        TKind Kind = TKind::kNotice;
+        QString Text;
+        TPromptQuestion Question;
+        TPromptContinuation Then;
+        std::shared_ptr<TTurn> Turn; // kTurn
+    };
+
+    void Notice(TKind aKind, const QString &aText);
+    // Waits, the event loop running, until every box before this call has been answered.
+    void WaitForTurn();
+    // The box is this prompt's open one until it finishes: then aThen runs with the answer, and
+    // the next in the queue is shown.
+    void Track(QMessageBox *aBox, TPromptContinuation aThen, bool aAllowCancel);
+    // A box that waits for its answer (its turn has come, or nothing was open).
+    void Exec(QMessageBox &aBox);
+    void ShowNext();
+    void OpenNotice(const TItem &aItem);
+    void OpenQuestion(const TPromptQuestion &aQuestion, TPromptContinuation aThen);
+
     QWidget *fParent;
+    QPointer<QMessageBox> fOpen;
+    bool fOpenIsQuestion = false; // the open box was asked with AskLater
+    std::shared_ptr<TTurn> fOpenTurn; // the waiting call whose turn has come
+    std::deque<TItem> fQueue;
+    std::shared_ptr<char> fLife = std::make_shared<char>();
 };

@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -263,9 +264,10 @@ void TFormQELT::BuildClient()
     fcTVProject->setHeaderHidden(true);
     fcTVProject->setIndentation(19);
     fcTVProject->setRootIsDecorated(true);
-    fcTVProject->setExpandsOnDoubleClick(true);
+    fcTVProject->setExpandsOnDoubleClick(false); // the window's own double click (eventFilter)
     fcTVProject->setContextMenuPolicy(Qt::CustomContextMenu);
     projectLayout->addWidget(fcTVProject, 1);
+    fcTVProject->viewport()->installEventFilter(this);
     connect(fcTVProject, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         if (fRendering || !current)
             return;
@@ -593,6 +595,17 @@ bool TFormQELT::eventFilter(QObject *aWatched, QEvent *aEvent)
         }
         if (aEvent->type() == QEvent::MouseButtonRelease && mouse->button() != Qt::LeftButton) {
             FloatDocked(false);
+            return true;
+        }
+    }
+    // A double click on a node with children opens or closes it. The first click of the pair has
+    // already shown the node (its selection changes the facia and the inspector), after which the
+    // view no longer counts the second as a double click on the same node: the tree does it here.
+    if (aEvent->type() == QEvent::MouseButtonDblClick && fcTVProject && aWatched == fcTVProject->viewport()) {
+        const auto *mouse = static_cast<QMouseEvent *>(aEvent);
+        QTreeWidgetItem *item = fcTVProject->itemAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && item && item->childCount() > 0) {
+            item->setExpanded(!item->isExpanded());
             return true;
         }
     }

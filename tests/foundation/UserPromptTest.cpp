@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(UserPromptTest, HeadlessDefaultNeverAgrees)
@@ -81,4 +82,125 @@ TEST(UserPromptTest, QuestionsAskedLaterAreAnsweredFromTheEventLoop)
         EXPECT_EQ(answers, QList<TPromptAnswer>{c.Expected});
         DrainEvents(); // the box deletes itself
     }
+}
+
+namespace {
+
+// The message boxes on screen, oldest first.
+QList<QMessageBox *> OpenBoxes()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+            boxes << b;
+    return boxes;
+}
+
+QString OpenText()
+{
+    const QList<QMessageBox *> boxes = OpenBoxes();
+    return boxes.size() == 1 ? boxes.front()->text() : QStringLiteral("%1 boxes").arg(boxes.size());
+}
+
+void Press(QMessageBox::StandardButton aButton)
+{
+    const QList<QMessageBox *> boxes = OpenBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    boxes.front()->button(aButton)->click();
+    DrainEvents();
+}
+
+} // namespace
+
+// One box at a time: a notice and a question that come while a question is open wait, in order,
+// until it is answered; what the answer asks comes after them.
+TEST(UserPromptTest, NoticesAndQuestionsWaitTheirTurnBehindTheOpenQuestion)
+{
+    TMessageBoxPrompt prompt;
+    QStringList events;
+    prompt.AskLater({QStringLiteral("Overwrite TOLC data with panel data?"), false, false, {}, {}},
+                    [&](TPromptAnswer a) {
+                        events << QStringLiteral("overwrite %1").arg(int(a));
+                        prompt.Inform(QStringLiteral("asked by the answer"));
+                    });
+    prompt.Inform(QStringLiteral("Read from panel complete")); // returns at once: the question stays on top
+    prompt.AskLater({QStringLiteral("Second?"), true, false, {}, {}},
+                    [&](TPromptAnswer a) { events << QStringLiteral("second %1").arg(int(a)); });
+    DrainEvents();
+    EXPECT_EQ(OpenText(), QStringLiteral("Overwrite TOLC data with panel data?"));
+    EXPECT_EQ(prompt.Waiting(), 2);
+
+    Press(QMessageBox::Yes);
+    EXPECT_EQ(events, QStringList{QStringLiteral("overwrite 0")});
+    EXPECT_EQ(OpenText(), QStringLiteral("Read from panel complete"));
+    Press(QMessageBox::Ok);
+    EXPECT_EQ(OpenText(), QStringLiteral("Second?"));
+    Press(QMessageBox::Cancel);
+    EXPECT_EQ(OpenText(), QStringLiteral("asked by the answer"));
+    Press(QMessageBox::Ok);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("overwrite 0"), QStringLiteral("second 2")}));
+    EXPECT_TRUE(OpenBoxes().isEmpty());
+    EXPECT_FALSE(prompt.Busy());
+}
+
+// A question that waits for its answer (Ask) while another is open shows once that one is
+// answered, and returns its own answer; nothing opens over it meanwhile.
+TEST(UserPromptTest, AWaitingQuestionShowsAfterTheOpenOne)
+{
+    TMessageBoxPrompt prompt;
+    TPromptAnswer first = TPromptAnswer::paCancel;
+    prompt.AskLater({QStringLiteral("First?"), false, false, {}, {}}, [&](TPromptAnswer a) { first = a; });
+    QStringList seen;
+    // The user, from the event loop that the waiting question runs: answers each box as it comes.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<QMessageBox *> boxes = OpenBoxes();
+        if (boxes.size() != 1)
+            return;
+        QMessageBox *box = boxes.front();
+        if (!seen.isEmpty() && seen.last() == box->text())
+            return;
+        seen << box->text();
+        if (box->text() == QStringLiteral("Later notice"))
+            box->button(QMessageBox::Ok)->click();
+        else
+            box->button(box->text() == QStringLiteral("First?") ? QMessageBox::No : QMessageBox::Yes)->click();
+    });
+    user.start(0);
+    const TPromptAnswer second = prompt.Ask(QStringLiteral("Disconnect?"), false);
+    prompt.Inform(QStringLiteral("Later notice")); // nothing open: shown now, and waited for
+    user.stop();
+    EXPECT_EQ(first, TPromptAnswer::paNo);
+    EXPECT_EQ(second, TPromptAnswer::paYes);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("First?"), QStringLiteral("Disconnect?"), QStringLiteral("Later notice")}));
+    EXPECT_FALSE(prompt.Busy());
+}
+
+// A Cancel of the user's answers the open question as its Escape would before it asks its own;
+// a notice on screen is no question, and stays.
+TEST(UserPromptTest, DismissingAnswersTheOpenQuestionAsItsEscape)
+{
+    TMessageBoxPrompt prompt;
+    for (const bool allowCancel : {false, true}) {
+        QList<TPromptAnswer> answers;
+        prompt.AskLater({QStringLiteral("Overwrite the IP address?"), allowCancel, false, {}, {}},
+                        [&](TPromptAnswer a) { answers << a; });
+        DrainEvents();
+        ASSERT_TRUE(prompt.DismissOpenQuestion());
+        EXPECT_EQ(answers, QList<TPromptAnswer>{allowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo});
+        prompt.AskLater({QStringLiteral("Are you sure that you want to disconnect?"), false, false, {}, {}},
+                        [&](TPromptAnswer a) { answers << a; });
+        DrainEvents();
+        EXPECT_EQ(OpenText(), QStringLiteral("Are you sure that you want to disconnect?"));
+        Press(QMessageBox::Yes);
+        EXPECT_EQ(answers.size(), 2);
+        EXPECT_EQ(answers.last(), TPromptAnswer::paYes);
+    }
+    EXPECT_FALSE(prompt.DismissOpenQuestion()); // nothing open
+    prompt.AskLater({QStringLiteral("Q?"), false, false, {}, {}}, nullptr);
+    prompt.Inform(QStringLiteral("N"));
+    Press(QMessageBox::No);
+    EXPECT_EQ(OpenText(), QStringLiteral("N"));
+    EXPECT_FALSE(prompt.DismissOpenQuestion());
+    Press(QMessageBox::Ok);
 }

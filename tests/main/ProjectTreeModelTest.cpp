@@ -198,6 +198,31 @@ TEST_F(ProjectTree, SelectPanelNodeSearchesTheCurrentPanelOnly)
     EXPECT_EQ(fTree.SelectPanelNode(30, false), nullptr);
 }
 
+// What showing a node sets off may select that node again (a control that selects its own node):
+// the selection runs once. Another node selected meanwhile, and the same node selected afterwards,
+// run as ever.
+TEST_F(ProjectTree, ANodeSelectedAgainWhileItsSelectionRunsRunsOnce)
+{
+    ASSERT_TRUE(fProject->AddPanelAsRegion(0, "W", QYXD));
+    Build();
+    TProjectNode *w = Find(fTree.Root(), "W");
+    int runs = 0;
+    fTree.OnSelect = [&](TProjectNode *aNode) {
+        ++runs;
+        if (aNode && aNode->NodeCode() == 953)
+            fTree.SelectPanelNode(953, false); // the radio of the method selects its node again
+        if (aNode && aNode->NodeCode() == 93)
+            fTree.Select(w); // another node: runs
+    };
+    fTree.Select(FindCode(*w, 953));
+    EXPECT_EQ(runs, 1);
+    fTree.Select(FindCode(*w, 953)); // a new action: runs again
+    EXPECT_EQ(runs, 2);
+    fTree.Select(FindCode(*w, 93));
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(fTree.Selected(), w);
+}
+
 // The tree buttons: the whole tree or the selected branch, one notice per button; a branch button
 // without a selection changes nothing.
 TEST_F(ProjectTree, TheTreeButtonsExpandAndCollapseTheTreeOrTheBranch)

@@ -37,8 +37,10 @@ class TSessionRig
 {
 public:
     // Loops, detectors and modules of the simulated panel (and of the configured one when aFill).
-    explicit TSessionRig(bool aFill = false, int aDetectors = 3, int aModules = 3)
+    // aPrompt: the prompt every part asks through (none: the scripted Prompt).
+    explicit TSessionRig(bool aFill = false, int aDetectors = 3, int aModules = 3, TUserPrompt *aPrompt = nullptr)
     {
+        TUserPrompt *const prompt = aPrompt ? aPrompt : &Prompt;
         QString error;
         if (!World.Valid(error) || !sim::BuildFullPanel(World, Full, error, 1, aDetectors, aModules)) {
             Error = error;
@@ -85,7 +87,7 @@ public:
         env.SettingsFile = SettingsFile;
         env.DataFolder = World.DataPath();
         env.Devices = &World.Catalogue();
-        env.Prompt = &Prompt;
+        env.Prompt = prompt;
         env.DatabaseVersion = [] { return 22; };
         env.LinkTimings.ReplyTimeOut = 1500;
         env.LinkTimings.TcpConnectTimeOut = 1000;
@@ -96,7 +98,7 @@ public:
         TConnectionControlEnv c;
         c.Manager = &Session->Manager();
         c.StatusLog = &Session->StatusLog();
-        c.Prompt = &Prompt;
+        c.Prompt = prompt;
         c.Panel = [this] { return Configured.get(); };
         c.ActualPanel = [this] { return Actual.get(); };
         c.ActualMapPanel = [this] { return Map.get(); };
@@ -113,7 +115,7 @@ public:
         r.Manager = &Session->Manager();
         r.Control = Control.get();
         r.StatusLog = &Session->StatusLog();
-        r.Prompt = &Prompt;
+        r.Prompt = prompt;
         r.Files = &World.Files();
         r.Channel = KAV_NRV;
         r.Messages = &Messages;
@@ -131,8 +133,8 @@ public:
         r.Devices = &World.Catalogue();
         Commands = std::make_unique<TReadWriteCommands>(r);
         // The window's deferred boxes (the panel opening sets them in the program).
-        Messages.SetTextHandler(FormQELTMessages::WM_SHOW_ERROR_TEXT, [this](const QString &t) { Prompt.Inform(t); });
-        Messages.SetTextHandler(FormQELTMessages::WM_SHOW_INFO_TEXT, [this](const QString &t) { Prompt.Inform(t); });
+        Messages.SetTextHandler(FormQELTMessages::WM_SHOW_ERROR_TEXT, [prompt](const QString &t) { prompt->Inform(t); });
+        Messages.SetTextHandler(FormQELTMessages::WM_SHOW_INFO_TEXT, [prompt](const QString &t) { prompt->Inform(t); });
     }
 
     ~TSessionRig()

@@ -93,7 +93,21 @@ public:
         return true;
     }
 
+    // The oldest open question is answered as its escape button would (Cancel where offered, else
+    // No), without taking a queued answer; recorded in Dismissed.
+    bool DismissOpenQuestion() override
+    {
+        if (fOpen.empty())
+            return false;
+        TOpen q = std::move(fOpen.front());
+        fOpen.pop_front();
+        Dismissed << q.Text;
+        Later(std::move(q.Then), q.AllowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo);
+        return true;
+    }
+
     std::deque<TPromptAnswer> Answers;
+    QStringList Dismissed;
     std::deque<int> Choices;
     QList<QStringList> ChoiceButtons;
     // The hints of each AskWithHints and of each question with hints, as "yes hint|other hint".
