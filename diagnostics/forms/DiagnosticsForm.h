@@ -45,7 +45,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *aEvent) override;
-    void closeEvent(QCloseEvent *aEvent) override;
+    // However the window ends (Close, the title bar, Escape, a script's reject): the LED timer
+    // stopped and the presenter closed (the status poll back, the readings saved).
+    void done(int aResult) override;
 
 private:
     // A tab's "Refresh": the diagnostics read.
@@ -58,6 +60,8 @@ private:
     QWidget *BuildDeviceHistoryTab();
     QWidget *LoopBoxes(const char *aPrefix, char aGroup, std::array<QCheckBox *, 4> &aBoxes);
     void LayoutAnalogPanels();
+    // The LEDs' object names and hints.
+    void NameLeds();
     // The Device Faults and Device History tabs (DeviceHistoryTabs.cpp).
     void RefreshDeviceTabs();
     bool ShowDeviceStatusHint(QHelpEvent *aEvent);

@@ -32,7 +32,7 @@ class TRecordingHost final : public TReportHost
 {
 public:
     explicit TRecordingHost(TReportWindows &aWindows) : fWindows(aWindows) {}
-    void ShowReport(const TReportRequest &r) override
+    bool ShowReport(const TReportRequest &r) override
     {
         Requests.push_back(r);
         if (r.WaitBox)
@@ -40,9 +40,11 @@ public:
         if (!Failure.isEmpty())
             throw EQeltError(Failure);
         fWindows.CloseWaitingBox();
+        return Shown;
     }
     std::vector<TReportRequest> Requests;
     QString Failure;
+    bool Shown = true; // false: the host showed nothing (cancelled, refused)
 
 private:
     TReportWindows &fWindows;
