@@ -135,11 +135,25 @@ bool TDiagnosticsPresenter::InitializeDiagnostics()
         LoadAnalogHistory();
         ShowDeviceHistoryLists();
     }) && ok;
+    SetDiagnosticsStatusPeriod();
+    return ok;
+}
+
+void TDiagnosticsPresenter::SetDiagnosticsStatusPeriod()
+{
     fRefreshRate = fHost.RefreshRateMs ? fHost.RefreshRateMs() : 3000;
     if (fHost.StatusPollOpened)
         fHost.StatusPollOpened(fRefreshRate);
     fRefreshRateText = QStringLiteral("(Refresh Rate: %1 sec)").arg(std::lround(fRefreshRate * 2 / 1000.0));
-    return ok;
+}
+
+void TDiagnosticsPresenter::ConnectClicked()
+{
+    if (fHost.ConnectDisconnect)
+        fHost.ConnectDisconnect();
+    // A connect sets the session's plain period: the window's doubled one comes back.
+    if (fHost.StatusPollOpened)
+        fHost.StatusPollOpened(fRefreshRate);
 }
 
 bool TDiagnosticsPresenter::Close()

@@ -81,8 +81,8 @@ std::vector<int> LoopAddresses(TKAVPanel &aActual, TKAVPanel &aExpected, int aLo
             count = 0;
         }
         for (int i = 0; i < count; ++i)
-            if (TPropDevice *device = panel->GetDevice(aLoop, i); device && device->ReadDevice_Address() > aMax)
-                beyond.push_back(device->ReadDevice_Address());
+            if (TPropDevice *device = panel->GetDevice(aLoop, i); device && device->GetDevice_Address() > aMax)
+                beyond.push_back(device->GetDevice_Address());
     }
     std::sort(beyond.begin(), beyond.end());
     beyond.erase(std::unique(beyond.begin(), beyond.end()), beyond.end());

@@ -100,8 +100,8 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
     auto *help = new QPushButton(Tr(QELT_TR_NOOP("&Help")));
     auto *close = new QPushButton(Tr(QELT_TR_NOOP("Close")));
     connect(fConnect, &QPushButton::clicked, this, [this] {
-        if (OnConnect)
-            OnConnect();
+        fPresenter.ConnectClicked();
+        Refresh();
     });
     connect(help, &QPushButton::clicked, this, [this] { fPresenter.Help(fTabs->currentIndex()); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);

@@ -38,8 +38,6 @@ public:
     void ShowCommStatus(const QString &aText);
     // "Show History" opens the loop-status history window through this (set by the main window).
     std::function<void()> OnShowHistory;
-    // "Connect"/"Disconnect" (TFormQELT.Connect_Disconnect, set by the main window).
-    std::function<void()> OnConnect;
 
     QTabWidget *Tabs() const { return fTabs; }
 

@@ -95,6 +95,7 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     if (aHelp)
         host.ShowHelp = [aHelp](int aContext) { aHelp->ShowHelpContext(aContext); };
     TSessionCommands &session = aSession;
+    host.ConnectDisconnect = [&session] { session.Control().Connect_Disconnect(); };
     host.DiagnosticsUpload = [&manager](std::function<void()> aReady) { manager.PanelDiagnostic_Upload(std::move(aReady)); };
     host.ShowCommStatus = [&model] { model.Session()->StatusLog().Show(); };
     host.EnableCommunicationGUI = [&session] { session.Control().EnableCommunicationGUI(true); };
@@ -152,7 +153,6 @@ void TDiagnosticsCommand::ShowDiagnostics()
         model.Prompt().Error(fPresenter->Error());
     TFormDiagnostics form(*fPresenter, &fWindow);
     TConnectionControl &control = fSession.Control();
-    form.OnConnect = [&control] { control.Connect_Disconnect(); };
     form.OnShowHistory = [&model, &form, &prompt = fPresenter->Prompt()] {
         TPanelBase *shown = model.Panel();
         ShowLoopStatusHistory(shown ? shown->PanelName() : QString(), prompt, &form);
