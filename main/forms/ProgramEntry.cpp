@@ -54,90 +54,6 @@ void ShowEndingError(const TProgramEnvironment &aEnv, const QString &aText)
         aEnv.ShowSystemError(QString::fromLatin1(kProductTitle), aText.isEmpty() ? QString::fromLatin1(kUnexpectedEndText) : aText);
 }
 
-// The main window's start-up, loop and shut-down over the global objects.
-void RunMainWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, bool aCorruptUser)
-{
-    const THelpAddress help(*KAVFiles, THelpAddress::ProgramHelpRoot());
-    TFormLogonDialogs dialogs(help);
-    TMainWindowEnvironment env{.Channel = CurrentChannel,
-                               .Files = *KAVFiles,
-                               .Settings = *RegIniObj,
-                               .Project = *PropProject,
-                               .Users = *Users,
-                               .Dialogs = dialogs,
-                               .Prompt = UserPrompt(),
-                               .CorruptUser = aCorruptUser,
-                               .Devices = DefaultDevices,
-                               .ComPort = PropComPort,
-                               .SettingsFile = aStartupEnv.SettingsFile,
-                               .DataFolder = AppFolder,
-                               .AccountName = SystemAccountName(),
-                               .PictureFolder = QDir::currentPath()};
-    TMainWindowModel model(env);
-    TFormQELT window(model);
-    if (aEnv.SetPromptOwner)
-        aEnv.SetPromptOwner(&window);
-    model.OnShowAbout = [&window, &aStartupEnv] {
-        TAboutModel about(QStringLiteral(QELT_FILE_VERSION), aStartupEnv.ProgramFile);
-        TAboutBox box(about, &window);
-        DialogRunner().Run(box);
-    };
-    TProjectMenuDialogs projectDialogs(help);
-    TProjectMenu projectMenu({.Window = model,
-                              .Files = *KAVFiles,
-                              .Project = *PropProject,
-                              .Users = *Users,
-                              .Prompt = UserPrompt(),
-                              .Dialogs = projectDialogs,
-                              .CurrentProjectName = CurrentProjectName,
-                              .ExportAllSystemEvents = ExportAllSystemEvents});
-    model.OnTreePopup = [&projectMenu](TProjectNode *aNode) { projectMenu.PopupMenu(aNode); };
-    // The other application forms are made here, in ApplicationForms() order, as each lands.
-    auto *inspector = new TFormObjectInspector(help, UserPrompt(), MakeInspectorServices(*RegIniObj, Users),
-                                               window.InspectorDock());
-    window.InspectorDock()->layout()->addWidget(inspector);
-    inspector->hide();
-    window.InspectorDock()->show();
-    TReportWindowsUi reportWindows;
-    TReportRegistry reports(reportWindows,
-                            TReportContext{.Files = *KAVFiles, .Edition = [edition = CurrentChannel] { return edition; }});
-    RegisterReportForms(reports);
-    const TPanelDeps panelDeps{.Files = *KAVFiles,
-                               .Prompt = UserPrompt(),
-                               .Status = *Status,
-                               .Reports = reports,
-                               .ProjectName = [] { return PropProject->GetProject_Name(); },
-                               .Catalogue = DefaultDevices,
-                               .Channel = CurrentChannel,
-                               .UseHLBSensors = &UseHLBSensors,
-                               .ProgramProjectName = [] { return CurrentProjectName; }};
-    TProgramWindows windows(window, *inspector, projectMenu, help, reports, reportWindows, *KAVFiles,
-                            TProgramServices{.Settings = *RegIniObj,
-                                             .Project = *PropProject,
-                                             .Users = *Users,
-                                             .Prompt = UserPrompt(),
-                                             .Templates = KAVTemplateCache(),
-                                             .ExportAllSystemEvents = ExportAllSystemEvents,
-                                             .Devices = DefaultDevices,
-                                             .ComPort = PropComPort,
-                                             .Status = Status,
-                                             .Notice = DisplayMsg,
-                                             .DataFolder = AppFolder,
-                                             .ProjectName = [] { return CurrentProjectName; },
-                                             .SetProjectName = [](const QString &aName) { CurrentProjectName = aName; }});
-    // What was made over the session goes before it.
-    model.OnSessionEnding = [&windows] { windows.Free(); };
-    if (model.Start()) {
-        windows.Make(panelDeps, aStartupEnv.SettingsFile);
-        window.show();
-        QApplication::exec();
-    }
-    if (aEnv.SetPromptOwner)
-        aEnv.SetPromptOwner(nullptr);
-    model.Shutdown();
-    windows.Free();
-}
-
 } // namespace
 
 const QStringList &ApplicationForms()
@@ -166,38 +82,202 @@ TProgramEnvironment TProgramEnvironment::System(std::function<TStartupEnvironmen
     return env;
 }
 
-int RunProgram(const TProgramEnvironment &aEnv)
+// What the running main window is made of, in the order it is made; it goes in the reverse order.
+struct TProgramRun::TWindowParts
 {
-    const std::unique_ptr<QLockFile> lock = CreateSingleInstanceMutex(aEnv.LockFolder, aEnv.FileVersion);
-    if (!lock) {
-        if (aEnv.ShowSystemError)
-            aEnv.ShowSystemError(QString(SingleInstanceMsg::Caption), QString(SingleInstanceMsg::AlreadyRunning));
-        return 0;
+    TWindowParts(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, bool aCorruptUser)
+        : Help(*KAVFiles, THelpAddress::ProgramHelpRoot()), Dialogs(Help),
+          Model(TMainWindowEnvironment{.Channel = CurrentChannel,
+                                       .Files = *KAVFiles,
+                                       .Settings = *RegIniObj,
+                                       .Project = *PropProject,
+                                       .Users = *Users,
+                                       .Dialogs = Dialogs,
+                                       .Prompt = UserPrompt(),
+                                       .CorruptUser = aCorruptUser,
+                                       .Devices = DefaultDevices,
+                                       .ComPort = PropComPort,
+                                       .SettingsFile = aStartupEnv.SettingsFile,
+                                       .DataFolder = AppFolder,
+                                       .Now = aEnv.Now,
+                                       .AccountName = SystemAccountName(),
+                                       .PictureFolder = QDir::currentPath()}),
+          Window(Model), ProjectDialogs(Help),
+          ProjectMenu({.Window = Model,
+                       .Files = *KAVFiles,
+                       .Project = *PropProject,
+                       .Users = *Users,
+                       .Prompt = UserPrompt(),
+                       .Dialogs = ProjectDialogs,
+                       .CurrentProjectName = CurrentProjectName,
+                       .ExportAllSystemEvents = ExportAllSystemEvents}),
+          Reports(ReportWindows,
+                  TReportContext{.Files = *KAVFiles, .Edition = [edition = CurrentChannel] { return edition; }}),
+          PanelDeps{.Files = *KAVFiles,
+                    .Prompt = UserPrompt(),
+                    .Status = *Status,
+                    .Reports = Reports,
+                    .ProjectName = [] { return PropProject->GetProject_Name(); },
+                    .Catalogue = DefaultDevices,
+                    .Channel = CurrentChannel,
+                    .UseHLBSensors = &UseHLBSensors,
+                    .ProgramProjectName = [] { return CurrentProjectName; }}
+    {
+        if (aEnv.SetPromptOwner)
+            aEnv.SetPromptOwner(&Window);
+        Model.OnShowAbout = [this, &aStartupEnv] {
+            TAboutModel about(QStringLiteral(QELT_FILE_VERSION), aStartupEnv.ProgramFile);
+            TAboutBox box(about, &Window);
+            DialogRunner().Run(box);
+        };
+        Model.OnTreePopup = [this](TProjectNode *aNode) { ProjectMenu.PopupMenu(aNode); };
+        // The other application forms are made here, in ApplicationForms() order, as each lands.
+        auto *inspector = new TFormObjectInspector(Help, UserPrompt(), MakeInspectorServices(*RegIniObj, Users),
+                                                   Window.InspectorDock());
+        Window.InspectorDock()->layout()->addWidget(inspector);
+        inspector->hide();
+        Window.InspectorDock()->show();
+        RegisterReportForms(Reports);
+        Windows = std::make_unique<TProgramWindows>(
+            Window, *inspector, ProjectMenu, Help, Reports, ReportWindows, *KAVFiles,
+            TProgramServices{.Settings = *RegIniObj,
+                             .Project = *PropProject,
+                             .Users = *Users,
+                             .Prompt = UserPrompt(),
+                             .Templates = KAVTemplateCache(),
+                             .ExportAllSystemEvents = ExportAllSystemEvents,
+                             .Devices = DefaultDevices,
+                             .ComPort = PropComPort,
+                             .Status = Status,
+                             .Notice = DisplayMsg,
+                             .DataFolder = AppFolder,
+                             .ProjectName = [] { return CurrentProjectName; },
+                             .SetProjectName = [](const QString &aName) { CurrentProjectName = aName; }});
+        // What was made over the session goes before it.
+        Model.OnSessionEnding = [this] { Windows->Free(); };
+    }
+
+    const THelpAddress Help;
+    TFormLogonDialogs Dialogs;
+    TMainWindowModel Model;
+    TFormQELT Window;
+    TProjectMenuDialogs ProjectDialogs;
+    TProjectMenu ProjectMenu;
+    TReportWindowsUi ReportWindows;
+    TReportRegistry Reports;
+    const TPanelDeps PanelDeps;
+    std::unique_ptr<TProgramWindows> Windows;
+};
+
+TProgramRun::TProgramRun(const TProgramEnvironment &aEnvironment) : fEnv(aEnvironment) {}
+
+TProgramRun::~TProgramRun()
+{
+    Finish();
+}
+
+TFormQELT *TProgramRun::Window() const
+{
+    return fParts ? &fParts->Window : nullptr;
+}
+
+TMainWindowModel *TProgramRun::Model() const
+{
+    return fParts ? &fParts->Model : nullptr;
+}
+
+// Runs aStep; whatever escapes it ends the run, and the reason is shown once everything is released.
+template <class F> bool TProgramRun::Guarded(F &&aStep)
+{
+    if (fFailed)
+        return false;
+    try {
+        aStep();
+        return true;
+    } catch (const EQeltError &e) {
+        fEndingError = e.Message();
+    } catch (const std::exception &e) {
+        fEndingError = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        fEndingError = QString::fromLatin1(kUnexpectedEndText);
+    }
+    fFailed = true;
+    fExitCode = 1;
+    return false;
+}
+
+bool TProgramRun::Start()
+{
+    fLock = CreateSingleInstanceMutex(fEnv.LockFolder, fEnv.FileVersion);
+    if (!fLock) {
+        if (fEnv.ShowSystemError)
+            fEnv.ShowSystemError(QString(SingleInstanceMsg::Caption), QString(SingleInstanceMsg::AlreadyRunning));
+        fFinished = true;
+        return false;
     }
     SetProgramTitle(QString::fromLatin1(kProductTitle));
-    try {
-        const TStartupEnvironment startupEnv = aEnv.Startup();
-        std::unique_ptr<TQELTStartup> globals;
+    bool running = false;
+    Guarded([this, &running] {
+        fStartupEnv = std::make_unique<TStartupEnvironment>(fEnv.Startup());
         try {
-            globals = std::make_unique<TQELTStartup>(startupEnv);
+            fGlobals = std::make_unique<TQELTStartup>(*fStartupEnv);
         } catch (const EQeltError &e) {
             // The bare message, then the end: nothing of the start-up is left.
-            if (startupEnv.Prompt)
-                startupEnv.Prompt->Error(e.Message());
-            return 0;
+            if (fStartupEnv->Prompt)
+                fStartupEnv->Prompt->Error(e.Message());
+            return;
         }
         SetProgramTitle(TranslateText(QString::fromLatin1(kProductTitle)));
-        RunMainWindow(aEnv, startupEnv, globals->CorruptUser());
-    } catch (const EQeltError &e) {
-        // Whatever escapes start-up, the forms or the loop ends the program, and says why.
-        ShowEndingError(aEnv, e.Message());
-        return 1;
-    } catch (const std::exception &e) {
-        ShowEndingError(aEnv, QString::fromLocal8Bit(e.what()));
-        return 1;
-    } catch (...) {
-        ShowEndingError(aEnv, QString::fromLatin1(kUnexpectedEndText));
-        return 1;
+        fParts = std::make_unique<TWindowParts>(fEnv, *fStartupEnv, fGlobals->CorruptUser());
+        if (fParts->Model.Start()) {
+            fParts->Windows->Make(fParts->PanelDeps, fStartupEnv->SettingsFile);
+            fParts->Window.show();
+            running = true;
+        }
+    });
+    return running;
+}
+
+void TProgramRun::Exec()
+{
+    Guarded([] { QApplication::exec(); });
+}
+
+int TProgramRun::Finish()
+{
+    if (fFinished)
+        return fExitCode;
+    fFinished = true;
+    if (fParts && !fFailed) {
+        Guarded([this] {
+            if (fEnv.SetPromptOwner)
+                fEnv.SetPromptOwner(nullptr);
+            fParts->Model.Shutdown();
+            fParts->Windows->Free();
+        });
     }
-    return 0;
+    // After a failure the parts go without the shut-down, as an unwound stack would.
+    try {
+        fParts.reset();
+        fGlobals.reset();
+    } catch (...) {
+        if (!fFailed) {
+            fFailed = true;
+            fExitCode = 1;
+            fEndingError = QString::fromLatin1(kUnexpectedEndText);
+        }
+    }
+    if (fFailed)
+        ShowEndingError(fEnv, fEndingError);
+    fStartupEnv.reset();
+    fLock.reset();
+    return fExitCode;
+}
+
+int RunProgram(const TProgramEnvironment &aEnv)
+{
+    TProgramRun run(aEnv);
+    if (run.Start())
+        run.Exec();
+    return run.Finish();
 }

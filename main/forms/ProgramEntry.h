@@ -5,11 +5,17 @@
 // their order, the message loop, and the shut-down. The exit code is 0 in every case.
 #include "main/QELTStartup.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QLockFile;
 class QWidget;
+class TFormQELT;
+class TMainWindowModel;
+class TQELTStartup;
 class TUserPrompt;
 
 struct TProgramEnvironment
@@ -23,13 +29,55 @@ struct TProgramEnvironment
     std::function<void(const QString &Caption, const QString &Text)> ShowSystemError;
     // The prompt of the main window's messages (its owner is set to the main window while it exists).
     std::function<void(QWidget *Owner)> SetPromptOwner;
+    // The clock of the logon and the project store (empty: the system's).
+    std::function<QDateTime()> Now;
 
     // The user's temporary folder, GetExeFileVersion(), and a system message box run through the
     // dialog runner (objectName "SingleInstanceError").
     static TProgramEnvironment System(std::function<TStartupEnvironment()> aStartup);
 };
 
-// Runs the program and returns its exit code (always 0).
+// One run of the program in three steps: Start() (the single-instance lock, the global objects,
+// the main window with its start-up and logon, the other forms, the window shown), the message loop
+// (Exec()), and Finish() (the shut-down: the main window's, its forms, the global objects, the
+// lock). RunProgram is the three in a row; a test drives the window between Start() and Finish()
+// from its own event loop. Whatever a step raises ends the run with its message (exit code 1).
+class TProgramRun
+{
+public:
+    explicit TProgramRun(const TProgramEnvironment &aEnvironment);
+    ~TProgramRun(); // Finish()
+    TProgramRun(const TProgramRun &) = delete;
+    TProgramRun &operator=(const TProgramRun &) = delete;
+
+    // True when the main window is shown and the message loop is due; false when the run ends at
+    // once (a second copy, a failed start-up or logon).
+    bool Start();
+    // The message loop until the application quits.
+    void Exec();
+    // The shut-down (once); returns the exit code.
+    int Finish();
+
+    // While the main window exists (between Start() and Finish()): the window and its presenter.
+    TFormQELT *Window() const;
+    TMainWindowModel *Model() const;
+
+private:
+    struct TWindowParts;
+    template <class F> bool Guarded(F &&aStep);
+
+    const TProgramEnvironment &fEnv;
+    std::unique_ptr<QLockFile> fLock;
+    std::unique_ptr<TStartupEnvironment> fStartupEnv;
+    std::unique_ptr<TQELTStartup> fGlobals;
+    std::unique_ptr<TWindowParts> fParts;
+    QString fEndingError;
+    bool fFailed = false;
+    bool fFinished = false;
+    int fExitCode = 0;
+};
+
+// Runs the program and returns its exit code (0; 1 after an unexpected error).
 int RunProgram(const TProgramEnvironment &aEnvironment);
 
 // The application forms in the order they are made (the main window first); each later one is made

@@ -1,0 +1,155 @@
+#pragma once
+// Answers the program's own modal dialogs and message boxes while the program runs them as it
+// always does (DialogRunner's exec(), the message boxes of TMessageBoxPrompt): nothing of the
+// program is replaced. When a modal dialog shows, its answer runs from the event loop the dialog
+// runs (exec()'s own, or the caller's for a box opened with open()).
+//
+//  - a dialog (by objectName) takes the next step queued for it with On(); the step drives it by
+//    keys and clicks (TFormDriver) and ends it. A dialog without a step fails the case and is
+//    rejected, so a case never hangs on it; Pass() names the dialogs the program closes itself
+//    (please-wait boxes);
+//  - a message box with one button (a notice, a warning, an error) is recorded in Boxes and closed
+//    with that button;
+//  - a message box with a choice (a question) is recorded in Boxes and Asked and answered with the
+//    next of Answer()'s buttons (a standard button, or a caption for a choice among named buttons).
+//    A question with no answer queued fails the case and is answered with its escape button.
+#include "support/FormDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <variant>
+
+namespace qeltprogram {
+
+class TModalAnswers final : public QObject
+{
+public:
+    using TStep = std::function<void(QDialog &Dialog)>;
+    using TButton = std::variant<QMessageBox::StandardButton, QString>;
+
+    TModalAnswers() { qApp->installEventFilter(this); }
+    ~TModalAnswers() override
+    {
+        qApp->removeEventFilter(this);
+        for (const auto &[name, steps] : fSteps)
+            if (!steps.empty())
+                ADD_FAILURE() << steps.size() << " step(s) for dialog " << name.toStdString() << " never ran";
+        if (!fAnswers.empty())
+            ADD_FAILURE() << fAnswers.size() << " answer(s) never given; boxes shown: "
+                          << Boxes.join(QStringLiteral(" | ")).toStdString();
+    }
+    TModalAnswers(const TModalAnswers &) = delete;
+    TModalAnswers &operator=(const TModalAnswers &) = delete;
+
+    // Queues Step for the next modal dialog named Name.
+    void On(const QString &Name, TStep Step) { fSteps[Name].push_back(std::move(Step)); }
+    // The next question is answered with Button.
+    void Answer(TButton Button) { fAnswers.push_back(std::move(Button)); }
+    int AnswersLeft() const { return int(fAnswers.size()); }
+    // Dialogs that close themselves: let through untouched.
+    void Pass(const QString &Name) { fPassed << Name; }
+
+    // The objectName of every modal dialog shown (message boxes as "QMessageBox").
+    QStringList Ran;
+    // The text of every message box shown, and of the questions alone.
+    QStringList Boxes, Asked;
+
+    // Boxes shown since the last call, taken out.
+    QStringList TakeBoxes() { return std::exchange(Boxes, {}); }
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override
+    {
+        if (aEvent->type() == QEvent::Show && aWatched->isWidgetType()) {
+            auto *dialog = qobject_cast<QDialog *>(aWatched);
+            if (dialog && dialog->isWindow() && dialog->isModal() && !fSeen.contains(dialog)) {
+                fSeen.insert(dialog);
+                QPointer<QDialog> guarded(dialog);
+                QTimer::singleShot(0, this, [this, guarded] {
+                    if (guarded && guarded->isVisible())
+                        Handle(*guarded);
+                    fSeen.remove(guarded.data());
+                });
+            }
+        }
+        return QObject::eventFilter(aWatched, aEvent);
+    }
+
+private:
+    void Handle(QDialog &aDialog)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(&aDialog)) {
+            HandleBox(*box);
+            return;
+        }
+        Ran << aDialog.objectName();
+        if (fPassed.contains(aDialog.objectName()))
+            return;
+        std::deque<TStep> &steps = fSteps[aDialog.objectName()];
+        if (steps.empty()) {
+            ADD_FAILURE() << "unexpected dialog: " << aDialog.objectName().toStdString() << " \""
+                          << aDialog.windowTitle().toStdString() << "\"";
+            aDialog.reject();
+            return;
+        }
+        const TStep step = std::move(steps.front());
+        steps.pop_front();
+        step(aDialog);
+    }
+
+    void HandleBox(QMessageBox &aBox)
+    {
+        Ran << QStringLiteral("QMessageBox");
+        Boxes << aBox.text();
+        const QList<QAbstractButton *> buttons = aBox.buttons();
+        if (buttons.size() <= 1) {
+            if (buttons.isEmpty())
+                aBox.accept();
+            else
+                buttons.first()->click();
+            return;
+        }
+        Asked << aBox.text();
+        if (fAnswers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << aBox.text().toStdString();
+            if (aBox.escapeButton())
+                aBox.escapeButton()->click();
+            else
+                aBox.reject();
+            return;
+        }
+        const TButton answer = std::move(fAnswers.front());
+        fAnswers.pop_front();
+        QAbstractButton *button = nullptr;
+        if (const auto *standard = std::get_if<QMessageBox::StandardButton>(&answer)) {
+            button = aBox.button(*standard);
+        } else {
+            for (QAbstractButton *b : buttons)
+                if (b->text().remove(QLatin1Char('&')) == std::get<QString>(answer))
+                    button = b;
+        }
+        if (!button) {
+            ADD_FAILURE() << "the question has no such button: " << aBox.text().toStdString();
+            button = aBox.escapeButton() ? aBox.escapeButton() : buttons.last();
+        }
+        button->click();
+    }
+
+    std::map<QString, std::deque<TStep>> fSteps;
+    std::deque<TButton> fAnswers;
+    QSet<QString> fPassed;
+    QSet<QDialog *> fSeen;
+};
+
+} // namespace qeltprogram

@@ -1,0 +1,357 @@
+#include "ProgramFixture.h"
+
+#include "foundation/forms/MessageBoxPrompt.h"
+#include "main/MainWindowModel.h"
+#include "main/QELTStartup.h"
+#include "main/forms/ProgramEntry.h"
+#include "main/forms/QELTForm.h"
+#include "support/WaitFor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace qeltprogram {
+
+namespace {
+
+// A caption as the user reads it: no accelerator marks, no trailing dots.
+QString Plain(QString aCaption)
+{
+    aCaption.remove(QLatin1Char('&'));
+    aCaption = aCaption.trimmed();
+    while (aCaption.endsWith(QLatin1Char('.')) || aCaption.endsWith(QChar(0x2026)))
+        aCaption.chop(1);
+    return aCaption.trimmed();
+}
+
+QAction *FindIn(const QList<QAction *> &aActions, const QString &aCaption)
+{
+    for (QAction *a : aActions)
+        if (!a->isSeparator() && Plain(a->text()) == Plain(aCaption))
+            return a;
+    return nullptr;
+}
+
+// The actions along the caption path, starting at aTop; empty when one is missing.
+QList<QAction *> PathOf(const QList<QAction *> &aTop, const QStringList &aPath)
+{
+    QList<QAction *> path;
+    QList<QAction *> level = aTop;
+    for (const QString &caption : aPath) {
+        QAction *a = FindIn(level, caption);
+        if (!a)
+            return {};
+        path << a;
+        level = a->menu() ? a->menu()->actions() : QList<QAction *>();
+    }
+    return path;
+}
+
+bool Available(const QList<QAction *> &aPath)
+{
+    if (aPath.isEmpty())
+        return false;
+    for (QAction *a : aPath)
+        if (!a->isVisible() || !a->isEnabled())
+            return false;
+    return true;
+}
+
+// Opens each menu along the path as a user does (its about-to-show runs), then chooses the item.
+void Choose(const QList<QAction *> &aPath, const QStringList &aCaptions)
+{
+    for (QAction *a : aPath) {
+        if (!a->isVisible() || !a->isEnabled()) {
+            ADD_FAILURE() << "\"" << aCaptions.join(QStringLiteral(" > ")).toStdString() << "\": \""
+                          << Plain(a->text()).toStdString() << "\" is " << (a->isVisible() ? "disabled" : "hidden");
+            return;
+        }
+        if (QMenu *menu = a->menu())
+            Q_EMIT menu->aboutToShow();
+    }
+    for (QAction *a : aPath)
+        if (QMenu *menu = a->menu())
+            Q_EMIT menu->aboutToHide();
+    aPath.last()->trigger();
+}
+
+} // namespace
+
+ProgramTest::ProgramTest() : fNow(QDate(2026, 3, 2), QTime(10, 0))
+{
+}
+
+ProgramTest::~ProgramTest() = default;
+
+void ProgramTest::SetUp()
+{
+    ASSERT_TRUE(fDir.isValid());
+    ASSERT_TRUE(QDir().mkpath(fDir.filePath(QStringLiteral("home"))));
+    // Nothing of the program reaches the user's own folders.
+    fHomeBefore = qgetenv("HOME");
+    qputenv("HOME", fDir.filePath(QStringLiteral("home")).toLocal8Bit());
+    fAnswers = std::make_unique<TModalAnswers>();
+    fPrompt = std::make_unique<TMessageBoxPrompt>();
+    fEnv = std::make_unique<TProgramEnvironment>(TProgramEnvironment::System([this] {
+        TStartupEnvironment env;
+        env.ProgramFile = QStringLiteral("/opt/qelt/bin/") + fProgramName;
+        env.DataFolder = Data();
+        env.SettingsFile = fDir.filePath(QStringLiteral("settings.ini"));
+        env.QELTIniFile = fDir.filePath(QStringLiteral("QELT.INI"));
+        env.ExecutableFile = QCoreApplication::applicationFilePath();
+        env.Language.Locale = [] { return QLocale(QLocale::English, QLocale::UnitedStates); };
+        env.Language.ProgramFile = env.ProgramFile;
+        env.Language.CurrentDir = fDir.path();
+        env.Prompt = fPrompt.get();
+        return env;
+    }));
+    fEnv->LockFolder = fDir.path();
+    fEnv->FileVersion = QStringLiteral("4.41.0.0");
+    fEnv->SetPromptOwner = [this](QWidget *aOwner) { fPrompt->SetParent(aOwner); };
+    fEnv->Now = [this] { return fNow; };
+}
+
+void ProgramTest::TearDown()
+{
+    if (fRun)
+        Finish();
+    fEnv.reset();
+    fPrompt.reset();
+    fAnswers.reset();
+    qputenv("HOME", fHomeBefore);
+}
+
+bool ProgramTest::Start(const QString &aProgramName)
+{
+    EXPECT_FALSE(fRun) << "a run is still going";
+    fProgramName = aProgramName;
+    fRun = std::make_unique<TProgramRun>(*fEnv);
+    if (!fRun->Start())
+        return false;
+    return WaitUntil([this] { return fRun->Window() && fRun->Window()->isVisible(); });
+}
+
+void ProgramTest::FirstStart(const QString &aProject)
+{
+    On(QStringLiteral("FormNewUser"), [](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        form.Type("edUserName", kAdmin);
+        form.Type("edFirstName", "Ann");
+        form.Type("edLastName", "Lee");
+        form.Type("edPhone", "555-0100");
+        form.Type("edEMail", "ann@example.org");
+        form.Type("edPassword", kAdminPassword);
+        form.Click("BitBtnOk_UD");
+        for (int row = 1; row <= 5; ++row) {
+            auto &box = form.Find<QComboBox>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row));
+            box.setCurrentIndex(row);
+            Q_EMIT box.activated(row);
+            form.Type(QStringLiteral("edtSecurityAnswer%1_SD").arg(row), QStringLiteral("ans%1").arg(row));
+        }
+        form.Click("BitBtnOK_SD");
+    });
+    bool managed = false;
+    if (aProject.isEmpty()) {
+        On(QStringLiteral("FormProject"), [&managed](QDialog &d) {
+            managed = true;
+            qelttest::TFormDriver(d).Click("btnClose");
+        });
+    } else {
+        On(QStringLiteral("FormProject"), [this, aProject, &managed](QDialog &d) {
+            managed = true;
+            On(QStringLiteral("FormProjectName"), [aProject](QDialog &n) {
+                qelttest::TFormDriver name(n);
+                name.Type("EditProjectName", aProject);
+                name.Click("btnOK");
+            });
+            qelttest::TFormDriver form(d);
+            form.Click("btnNewProject");
+            form.Click("btnOpenProject");
+        });
+    }
+    ASSERT_TRUE(Start());
+    // The first activation goes on into the project manager.
+    ASSERT_TRUE(WaitUntil([&managed] { return managed; })) << "the project manager did not open";
+    if (!aProject.isEmpty()) {
+        ASSERT_TRUE(WaitUntil([this] { return Model().ProjectViewVisible(); })) << "the project did not open";
+    }
+}
+
+void ProgramTest::StartAs(const QString &aUser, const QString &aPassword)
+{
+    On(QStringLiteral("FormKAVLogon"), [aUser, aPassword](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        form.Type("meUserID", aUser);
+        form.Type("mePassword", aPassword);
+        form.Click("BitBtnOk");
+    });
+    ASSERT_TRUE(Start());
+}
+
+void ProgramTest::Exit()
+{
+    ASSERT_TRUE(fRun && fRun->Window());
+    Menu({QStringLiteral("Project"), QStringLiteral("Exit")});
+    // The message loop ends once no window of the program is shown (the application quits on its
+    // last window closed): none may be left.
+    const bool ended = WaitUntil([] { return ShownWindows().isEmpty(); });
+    EXPECT_TRUE(ended) << "the run goes on after Exit; windows shown: "
+                       << ShownWindows().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(ShownWindows().isEmpty()) << ShownWindows().join(QStringLiteral(", ")).toStdString();
+}
+
+int ProgramTest::Finish()
+{
+    if (!fRun)
+        return 0;
+    const int code = fRun->Finish();
+    fRun.reset();
+    DrainEvents();
+    return code;
+}
+
+bool ProgramTest::Running() const
+{
+    return fRun && fRun->Window();
+}
+
+QAction *ProgramTest::MenuItem(const QStringList &aPath) const
+{
+    const QList<QAction *> path = PathOf(Window().menuBar()->actions(), aPath);
+    return path.isEmpty() ? nullptr : path.last();
+}
+
+bool ProgramTest::MenuAvailable(const QStringList &aPath) const
+{
+    return Available(PathOf(Window().menuBar()->actions(), aPath));
+}
+
+void ProgramTest::Menu(const QStringList &aPath)
+{
+    const QList<QAction *> path = PathOf(Window().menuBar()->actions(), aPath);
+    if (path.isEmpty()) {
+        ADD_FAILURE() << "no menu item " << aPath.join(QStringLiteral(" > ")).toStdString();
+        return;
+    }
+    Choose(path, aPath);
+}
+
+QTreeWidgetItem *ProgramTest::Node(const QStringList &aPath) const
+{
+    auto &tree = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject"));
+    QTreeWidgetItem *item = nullptr;
+    for (const QString &text : aPath) {
+        QTreeWidgetItem *next = nullptr;
+        const int count = item ? item->childCount() : tree.topLevelItemCount();
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem *child = item ? item->child(i) : tree.topLevelItem(i);
+            if (child->text(0) == text)
+                next = child;
+        }
+        if (!next)
+            return nullptr;
+        item = next;
+    }
+    return item;
+}
+
+namespace {
+
+// The item brought into view as a user brings it: its parents expanded, the tree scrolled to it.
+QPoint Reveal(QTreeWidget &aTree, QTreeWidgetItem *aItem)
+{
+    for (QTreeWidgetItem *p = aItem->parent(); p; p = p->parent())
+        if (!p->isExpanded())
+            p->setExpanded(true);
+    aTree.scrollToItem(aItem);
+    return aTree.visualItemRect(aItem).center();
+}
+
+} // namespace
+
+void ProgramTest::ClickNode(const QStringList &aPath)
+{
+    QTreeWidgetItem *item = Node(aPath);
+    ASSERT_NE(item, nullptr) << "no tree node " << aPath.join(QStringLiteral(" / ")).toStdString();
+    auto &tree = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject"));
+    const QPoint at = Reveal(tree, item);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void ProgramTest::Popup(const QStringList &aNode, const QStringList &aEntry)
+{
+    QTreeWidgetItem *item = Node(aNode);
+    ASSERT_NE(item, nullptr) << "no tree node " << aNode.join(QStringLiteral(" / ")).toStdString();
+    auto &tree = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject"));
+    const QPoint at = Reveal(tree, item);
+    QTest::mousePress(tree.viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(tree.viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &menuEvent);
+    auto *menu = Window().findChild<QMenu *>(QStringLiteral("PopupMenuAdd"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); })) << "the pop-up menu did not open";
+    const QList<QAction *> path = PathOf(menu->actions(), aEntry);
+    // The menu closes as the entry is chosen.
+    menu->hide();
+    if (path.isEmpty()) {
+        ADD_FAILURE() << "no pop-up entry " << aEntry.join(QStringLiteral(" > ")).toStdString();
+        return;
+    }
+    Choose(path, aEntry);
+}
+
+bool ProgramTest::WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs)
+{
+    return WaitFor(aCondition, aTimeoutMs);
+}
+
+QStringList ProgramTest::ShownWindows()
+{
+    QStringList shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMenu *>(w))
+            shown << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    return shown;
+}
+
+TFormQELT &ProgramTest::Window() const
+{
+    if (!fRun || !fRun->Window())
+        throw std::runtime_error("no main window");
+    return *fRun->Window();
+}
+
+TMainWindowModel &ProgramTest::Model() const
+{
+    return *fRun->Model();
+}
+
+qelttest::TFormDriver ProgramTest::Driver() const
+{
+    return qelttest::TFormDriver(Window());
+}
+
+QString ProgramTest::Data(const QString &aRelative) const
+{
+    return fDir.filePath(QStringLiteral("data/")) + aRelative;
+}
+
+std::unique_ptr<sim::TPanelServer> ProgramTest::StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig)
+{
+    auto server = std::make_unique<sim::TPanelServer>(aTransport, std::move(aConfig));
+    QString error;
+    EXPECT_TRUE(server->Start(error)) << error.toStdString();
+    return server;
+}
+
+} // namespace qeltprogram

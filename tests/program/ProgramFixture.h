@@ -1,0 +1,124 @@
+#pragma once
+// The program suite: the whole program as a technician starts it (the program entry's start-up,
+// its real main window and windows, its own message boxes and dialog runner), on a data folder,
+// settings and HOME of the case's own on the disk, under the offscreen platform with a fixed clock,
+// driven by menus, keys and clicks. Each case is one process (ctest runs them apart), as the program
+// is.
+//
+// Adding a case: a TEST_F(ProgramTest, ...) in any tests/program/*.cpp. Queue the answers to the
+// dialogs and questions a step will meet before the step (On(), Answer(); see ModalAnswers.h), then
+// drive the window:
+//
+//   TEST_F(ProgramTest, SomethingATechnicianDoes)
+//   {
+//       FirstStart("Alpha");                          // Add Administrator, new project "Alpha" opened
+//       Popup({"Alpha"}, {"Add Panel", "QYXE"});      // the tree's pop-up on a node, then an entry
+//       ClickNode({"Alpha", "Panel1", "Contact"});    // a click on a tree node by its text path
+//       Answer(QMessageBox::Yes);                     // the next question gets Yes
+//       Menu({"Project", "Close"});                   // a menu item by its caption path ('&' left out)
+//       ASSERT_TRUE(WaitUntil([&] { return ...; }));  // the event loop runs until it holds
+//       Exit();                                       // Project > Exit; the run ended, no window left
+//       StartAs("chief");                             // the next run, logged on
+//   }
+//
+// Window() and Model() are the running main window and its presenter; Driver() drives the window's
+// controls by name (TFormDriver); Data() is the program's data folder. StartPanel() puts a simulated
+// panel on a pseudo-terminal or a loopback port.
+#include "ModalAnswers.h"
+
+#include "sim/SimPanelServer.h"
+#include "support/FormDriver.h"
+
+#include <QDateTime>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTreeWidgetItem;
+class TFormQELT;
+class TMainWindowModel;
+class TMessageBoxPrompt;
+class TProgramRun;
+struct TProgramEnvironment;
+
+namespace qeltprogram {
+
+// The administrator every first start makes.
+inline constexpr char kAdmin[] = "chief";
+inline constexpr char kAdminPassword[] = "Fire#Alarm7";
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    ProgramTest();
+    ~ProgramTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // ---- Runs ----
+    // A run of the program (the edition named by aProgramName); true when its main window shows.
+    // The logon's dialogs must be queued before.
+    bool Start(const QString &aProgramName = QStringLiteral("QYX-TOLC"));
+    // A first start: "Add Administrator" filled in for kAdmin; the project manager that follows
+    // makes and opens aProject (none: it is closed).
+    void FirstStart(const QString &aProject = QString());
+    // A later start, logged on as aUser; the project manager is not opened by itself.
+    void StartAs(const QString &aUser = QString::fromLatin1(kAdmin),
+                 const QString &aPassword = QString::fromLatin1(kAdminPassword));
+    // Project > Exit, then: the main window closed, no window of the program left, the shut-down run
+    // and its exit code 0.
+    void Exit();
+    // The shut-down of a run without Exit (a failed case); exit code.
+    int Finish();
+    bool Running() const;
+
+    // ---- Driving ----
+    // Chooses the menu item at the caption path, each caption as the user reads it ('&' and a
+    // trailing "..." may be left out); fails when an item is missing, hidden or disabled.
+    void Menu(const QStringList &aPath);
+    // The item at the caption path (null when missing), and whether a user can choose it.
+    QAction *MenuItem(const QStringList &aPath) const;
+    bool MenuAvailable(const QStringList &aPath) const;
+    // A left click on the tree node at the text path from the root ("Alpha", "Region1", ...).
+    void ClickNode(const QStringList &aPath);
+    // A right click on the node, then the pop-up menu's entry at the caption path.
+    void Popup(const QStringList &aNode, const QStringList &aEntry);
+    QTreeWidgetItem *Node(const QStringList &aPath) const;
+    // Answers to what the next steps show (ModalAnswers.h).
+    void On(const QString &aDialog, TModalAnswers::TStep aStep) { fAnswers->On(aDialog, std::move(aStep)); }
+    void Answer(TModalAnswers::TButton aButton) { fAnswers->Answer(std::move(aButton)); }
+    TModalAnswers &Answers() { return *fAnswers; }
+    // Runs the event loop until aCondition holds (false after aTimeoutMs).
+    bool WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs = 10000);
+    // The program's top-level windows that are shown.
+    static QStringList ShownWindows();
+
+    TFormQELT &Window() const;
+    TMainWindowModel &Model() const;
+    qelttest::TFormDriver Driver() const;
+    // The program's data folder ("/"-terminated) and a path in it.
+    QString Data(const QString &aRelative = QString()) const;
+
+    // A simulated addressable panel on a pseudo-terminal or a loopback port, started.
+    std::unique_ptr<sim::TPanelServer> StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig = {});
+
+    // The clock the program reads.
+    QDateTime fNow;
+
+private:
+    QTemporaryDir fDir;
+    QString fProgramName = QStringLiteral("QYX-TOLC");
+    QByteArray fHomeBefore;
+    std::unique_ptr<TModalAnswers> fAnswers;
+    std::unique_ptr<TMessageBoxPrompt> fPrompt;
+    std::unique_ptr<TProgramEnvironment> fEnv;
+    std::unique_ptr<TProgramRun> fRun;
+};
+
+} // namespace qeltprogram
