@@ -175,6 +175,8 @@ public:
     void LedTimerTick() { fLeds.fill(false); }
 
     // ---- Loop selections ----
+    // Every loop found available (at show: in the stored loop status; later: in the last status
+    // record), and every loop the diagnostic panel holds devices of, offered and ticked.
     void UpdateLoopSelections(bool IsFormShow);
     // A loop box ticked or cleared by the user (Group 'D' Device Faults, 'A' Advanced Counters,
     // 'H' Device History).
@@ -312,6 +314,10 @@ public:
 
 private:
     bool Available(int aLoop) const; // loops 2..4: by the connection state, at-show flags or the record
+    // The diagnostic panel holds devices of loop aLoop (the last diagnostics read reached it).
+    bool LoopRead(int aLoop) const;
+    // Every loop the last read reached is offered and ticked (the boxes ticked before stay).
+    void OfferReadLoops();
     void LoadLoopStatusAtShow();
     void HideMappingIndicators();
     void FollowMappingBits(const TLoopStatusRecord &aBytes, bool aApplyEdition);
