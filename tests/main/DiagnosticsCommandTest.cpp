@@ -12,6 +12,7 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/XMLTemplates.h"
+#include "comm/KAVCommStatusLog.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "main/PanelView.h"
@@ -34,6 +35,7 @@
 #include "users/UserComponent.h"
 #include "users/forms/LogonDialogsForm.h"
 #include "foundation/forms/ALed.h"
+#include "property_model/PropertyComPort.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -41,7 +43,9 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTreeWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +117,8 @@ protected:
         ASSERT_TRUE(fServer->Start(error)) << error.toStdString();
         fServer->Panel().SetDatabaseVersion(22);
         fServer->Panel().SetAnalogStatus(QByteArray(32, '\x11'));
+        for (uint8_t loop = 1; loop <= 4; ++loop)
+            fServer->Panel().SetLoopProgress(loop, QByteArray(28, char(loop)));
 
         // Project Alpha with the addressable panel Lobby, opened in the tree.
         ASSERT_TRUE(QDir().mkpath(KAVFiles->GetProjectVersionPath("Alpha", "01_00_00")));
@@ -169,6 +175,8 @@ protected:
         tcp.SetIP4(1);
         tcp.SetTCP_IP_Port(fServer->TcpPort());
         tcp.SetPropValue(u"Refresh_Rate", "3");
+        // The panel has been read before: its database version is the panel's.
+        fPanel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
         fWindow->show();
     }
     void TearDown() override
@@ -209,6 +217,14 @@ protected:
         return n;
     }
 
+    QString Commands() const
+    {
+        QStringList commands;
+        for (const QByteArray &request : fServer->Panel().Requests())
+            commands << QString::number(request.size() > 3 ? quint8(request[3]) : 0);
+        return commands.join(' ');
+    }
+
     QTemporaryDir fDir;
     TScriptedPrompt fPrompt;
     TScriptedDialogRunner fDialogs;
@@ -238,7 +254,7 @@ TEST_F(DiagnosticsCommandTest, TheWindowShowsTheStoredDiagnosticsAtOpen)
         TFormDriver form(d);
         EXPECT_EQ(d.windowTitle(), "Diagnostics for Lobby");
         EXPECT_EQ(form.Text("lblRefreshRate"), "(Refresh Rate: 6 sec)");
-        EXPECT_EQ(p.LoopStatusList().Items.size(), 1u) << "the stored condition";
+        EXPECT_EQ(p.LoopStatusList().Items.size(), 2u) << "the stored conditions: one of loop 1, loop 2 there";
         EXPECT_TRUE(d.findChild<QGroupBox *>("pnlLoop2")->isVisible()) << "loop 2 was read";
         EXPECT_FALSE(d.findChild<QGroupBox *>("pnlLoop3")->isVisible());
         for (const char *box : {"DFLoop2", "ACLoop2", "DHLoop2"})
@@ -261,6 +277,7 @@ TEST_F(DiagnosticsCommandTest, TheWindowShowsTheStoredDiagnosticsAtOpen)
             EXPECT_EQ(led->toolTip(), h.Hint);
         }
         d.resize(2400, d.height());
+        d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
         QCoreApplication::processEvents();
         auto *list = d.findChild<QTreeWidget *>("lvDeviceStatus");
         int others = 0;
@@ -291,9 +308,12 @@ TEST_F(DiagnosticsCommandTest, AnalogStatusArrivesWhileConnected)
         before = int(p.AnalogSeries()[0].Y.size());
         form.Click("btnConnect");
         EXPECT_TRUE(WaitFor([&] { return Manager().SMConnectionStatus() == ctConnected; }, 20000))
-            << fPrompt.Informed.join('|').toStdString();
+            << (fPrompt.Informed + fPrompt.Warned + fPrompt.Errors + fPrompt.Asked).join('|').toStdString() << "\n"
+            << fModel->Session()->StatusLog().Texts().join('\n').toStdString();
         interval = Manager().PanelStatusTimer().Interval();
-        EXPECT_TRUE(WaitFor([&] { return AnalogRequests() > 0 && int(p.AnalogSeries()[0].Y.size()) > before; }, 20000));
+        EXPECT_TRUE(WaitFor([&] { return AnalogRequests() > 0 && int(p.AnalogSeries()[0].Y.size()) > before; }, 20000))
+            << Commands().toStdString() << "\n" << fModel->Session()->StatusLog().Texts().join('\n').toStdString()
+            << (fPrompt.Informed + fPrompt.Warned + fPrompt.Errors).join('|').toStdString();
         after = int(p.AnalogSeries()[0].Y.size());
         form.Click("btnConnect"); // disconnect
         EXPECT_TRUE(WaitFor([&] { return Manager().SMConnectionStatus() == ctDisconnected; }, 20000));

@@ -98,6 +98,9 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowShowsStoredDataAndAnalogStatu
     auto server = StartPanel(sim::TTransport::Tcp, config);
     server->Panel().SetDatabaseVersion(22);
     server->Panel().SetAnalogStatus(QByteArray(32, '\x11'));
+    for (uint8_t loop = 1; loop <= 4; ++loop)
+        server->Panel().SetLoopProgress(loop, QByteArray(28, char(loop)));
+    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22")); // read before
     panel->GetPropPanel()->SetConnection_Type(ctTcpIp);
     panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
     TPropTCPIP &tcp = *panel->GetPropTCPIP();
