@@ -14,7 +14,7 @@
 namespace {
 
 // Keeps one column as wide as the room the others leave in the list, and never narrower than its
-// minimum (the list scrolls then). Re-fits when the list is resized or another column is.
+// minimum or its longest text (the list scrolls then). Re-fits when the list is resized or another column is.
 class TFillColumn final : public QObject
 {
 public:
@@ -46,7 +46,8 @@ private:
         for (int column = 0; column < header->count(); ++column)
             if (column != fColumn && !header->isSectionHidden(column))
                 others += header->sectionSize(column);
-        const int width = std::max(fMinimum, fList->viewport()->width() - others);
+        // Never narrower than its longest text either.
+        const int width = std::max({fMinimum, fList->sizeHintForColumn(fColumn), fList->viewport()->width() - others});
         if (header->sectionSize(fColumn) != width)
             header->resizeSection(fColumn, width);
     }
