@@ -47,7 +47,10 @@ private:
             if (column != fColumn && !header->isSectionHidden(column))
                 others += header->sectionSize(column);
         // Never narrower than its longest text either.
-        const int width = std::max({fMinimum, fList->sizeHintForColumn(fColumn), fList->viewport()->width() - others});
+        int text = 0;
+        for (int row = 0; row < fList->topLevelItemCount(); ++row)
+            text = std::max(text, fList->fontMetrics().horizontalAdvance(fList->topLevelItem(row)->text(fColumn)) + 16);
+        const int width = std::max({fMinimum, text, fList->viewport()->width() - others});
         if (header->sectionSize(fColumn) != width)
             header->resizeSection(fColumn, width);
     }
