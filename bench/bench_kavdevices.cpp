@@ -99,7 +99,7 @@ struct TLoadedPanel
 class TNoReports final : public TReportHost
 {
 public:
-    void ShowReport(const TReportRequest &) override {}
+    bool ShowReport(const TReportRequest &) override { return false; }
 };
 
 void BM_OpenAndInitialise(benchmark::State &state)

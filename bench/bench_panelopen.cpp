@@ -50,7 +50,7 @@ public:
 class TNoReports final : public TReportHost
 {
 public:
-    void ShowReport(const TReportRequest &) override {}
+    bool ShowReport(const TReportRequest &) override { return false; }
 };
 
 class TNoHelp final : public IHelpViewer

@@ -210,8 +210,8 @@ void TKAVDialerCommunication::ClosePort()
     OnDataReady = nullptr;
     fReplyPosted = false;
     EndLineQuestions();
-    // The original paused here with the hang-up message already posted; the message ran after the
-    // pause. Here the message goes out when the pause is over.
+    // The port is held for the closing pause; the hang-up message goes out when the pause is over,
+    // never while the line may still be answering.
     if (!fClosePause->IsActive()) {
         ++fHolds;
         fApdComPort->HoldData(true);

@@ -2,6 +2,7 @@
 // Analog Status, Mapping Errors and Advanced Counters tabs.
 #include "diagnostics/DiagnosticsPresenter.h"
 
+#include "devices/KAVPanelDevices.h"
 #include "diagnostics/IDeviceStatusHistory.h"
 #include "diagnostics/uDiagnostics_Advanced.h"
 #include "diagnostics/uDiagnostics_MappingErrors.h"
@@ -135,11 +136,25 @@ bool TDiagnosticsPresenter::InitializeDiagnostics()
         LoadAnalogHistory();
         ShowDeviceHistoryLists();
     }) && ok;
+    SetDiagnosticsStatusPeriod();
+    return ok;
+}
+
+void TDiagnosticsPresenter::SetDiagnosticsStatusPeriod()
+{
     fRefreshRate = fHost.RefreshRateMs ? fHost.RefreshRateMs() : 3000;
     if (fHost.StatusPollOpened)
         fHost.StatusPollOpened(fRefreshRate);
     fRefreshRateText = QStringLiteral("(Refresh Rate: %1 sec)").arg(std::lround(fRefreshRate * 2 / 1000.0));
-    return ok;
+}
+
+void TDiagnosticsPresenter::ConnectClicked()
+{
+    if (fHost.ConnectDisconnect)
+        fHost.ConnectDisconnect();
+    // A connect sets the session's plain period: the window's doubled one comes back.
+    if (fHost.StatusPollOpened)
+        fHost.StatusPollOpened(fRefreshRate);
 }
 
 bool TDiagnosticsPresenter::Close()
@@ -234,11 +249,35 @@ void TDiagnosticsPresenter::UpdateLoopSelections(bool IsFormShow)
                 selected = loop == 2 ? status.Loop2Available()
                                      : loop == 3 ? status.Loop3Available() : status.Loop4Available();
             }
+            selected = selected || LoopRead(loop);
         }
         fLoopBoxVisible[std::size_t(loop - 1)] = selected;
         fLoopsSelected[std::size_t(loop - 1)] = selected;
         fACLoopsSelected[std::size_t(loop - 1)] = selected;
         fDHLoopsSelected[std::size_t(loop - 1)] = selected;
+    }
+}
+
+bool TDiagnosticsPresenter::LoopRead(int aLoop) const
+{
+    TKAVPanelDevices *panel = fHost.DiagnosticPanel ? fHost.DiagnosticPanel() : nullptr;
+    if (!panel)
+        return false;
+    try {
+        return aLoop <= panel->GetNumOfLoop() && panel->GetNumDevices(aLoop) > 0;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void TDiagnosticsPresenter::OfferReadLoops()
+{
+    for (int loop = 2; loop <= 4; ++loop) {
+        const std::size_t i = std::size_t(loop - 1);
+        if (fLoopBoxVisible[i] || !LoopRead(loop))
+            continue;
+        fLoopBoxVisible[i] = true;
+        fLoopsSelected[i] = fACLoopsSelected[i] = fDHLoopsSelected[i] = true;
     }
 }
 

@@ -43,6 +43,7 @@ struct TDiagnosticsHost
     std::function<void(int RefreshRateMs)> StatusPollOpened;
     std::function<void(int RefreshRateMs)> StatusPollClosed;
     std::function<void(int HelpContext)> ShowHelp; // IHelpViewer at the context
+    std::function<void()> ConnectDisconnect;       // the main window's Connect_Disconnect
     // The diagnostics read: the session manager's PanelDiagnostic_Upload with aReady (it asks to
     // connect when needed); the communication-status window shown; EnableCommunicationGUI(True);
     // the session's diagnostic panel saved (false with the reason).
@@ -139,8 +140,13 @@ public:
     // read or written; the documents that could be bound stay bound, no file is overwritten.
     bool SetDiagnosticsPanel(const QString &aPanelName);
     const QString &DiagnosticsPanel() const { return fPanelName; }
-    // OnShow: the documents into the tabs, the status poll at twice the refresh period.
+    // OnShow: the documents into the tabs, then SetDiagnosticsStatusPeriod.
     bool InitializeDiagnostics();
+    // The refresh period taken from the host, the status poll switched to full reads at twice it,
+    // and the refresh-rate label set.
+    void SetDiagnosticsStatusPeriod();
+    // "Connect"/"Disconnect": the host's toggle, then the doubled period set again.
+    void ConnectClicked();
     // OnClose: the poll back to the refresh period; the loop status, loop progress and analog status
     // saved. False with Error() when a save failed (the others are still tried).
     bool Close();
@@ -169,6 +175,8 @@ public:
     void LedTimerTick() { fLeds.fill(false); }
 
     // ---- Loop selections ----
+    // Every loop found available (at show: in the stored loop status; later: in the last status
+    // record), and every loop the diagnostic panel holds devices of, offered and ticked.
     void UpdateLoopSelections(bool IsFormShow);
     // A loop box ticked or cleared by the user (Group 'D' Device Faults, 'A' Advanced Counters,
     // 'H' Device History).
@@ -306,6 +314,10 @@ public:
 
 private:
     bool Available(int aLoop) const; // loops 2..4: by the connection state, at-show flags or the record
+    // The diagnostic panel holds devices of loop aLoop (the last diagnostics read reached it).
+    bool LoopRead(int aLoop) const;
+    // Every loop the last read reached is offered and ticked (the boxes ticked before stay).
+    void OfferReadLoops();
     void LoadLoopStatusAtShow();
     void HideMappingIndicators();
     void FollowMappingBits(const TLoopStatusRecord &aBytes, bool aApplyEdition);

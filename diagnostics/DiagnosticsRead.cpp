@@ -60,6 +60,7 @@ bool TDiagnosticsPresenter::OnDiagnosticsUploadReady()
         if (!TMessageCounter::Instance().Save(error))
             throw EQeltError(error);
     });
+    OfferReadLoops();
     ok = Refresh_DeviceStatus() && ok;
     Refresh_MessageCounters();
     Refresh_MappingErrors();

@@ -3,7 +3,7 @@
 // configured counterpart: the cell colours of the map, the colour of one compared property, and the
 // text a value is compared by.
 //
-// The colours are kept in the $00BBGGRR form the map's documents and legends were specified in and
+// The colours are kept in the $00BBGGRR form the map's documents and legends store them in, and
 // converted once, here.
 #include "devices/MappingFunctions.h"
 

@@ -304,6 +304,13 @@ QStringList TObjectInspectorModel::ObjectDescItems() const
     return items;
 }
 
+int TObjectInspectorModel::ObjectDescIndex() const
+{
+    if (!fProp)
+        return -1;
+    return int(ObjectDescItems().indexOf(TranslateText(Underscored(fProp->Name())))); // QELT_TR_NOOP: as above
+}
+
 void TObjectInspectorModel::VisibleUpdate()
 {
     fRow = qBound(0, fRow, qMax(0, PropCount() - 1));

@@ -94,6 +94,8 @@ public:
     QString GetPropName(int aIdx) const;
     // One item per shown object: its name with "_" as blanks, translated; sorted.
     QStringList ObjectDescItems() const;
+    // The item of the object whose rows are shown (the first shown object); -1 without one.
+    int ObjectDescIndex() const;
 
     bool AllowSameClass = false;
     bool CanFloatHelp = true;

@@ -811,6 +811,11 @@ constexpr const char *kDisplayTexts[] = {
     // A settings file that does not parse, kept aside at start-up.
     "The settings file \"%1\" is damaged and cannot be read. It has been kept as \"%2\"; the program starts "
     "with the default settings.",
+    // The diagnostics window's start and its LEDs' hints.
+    "Initializing Diagnostics...", "Refresh on analog status", "Refresh on message counters",
+    "Refresh on loop progress", "Refresh on mapping errors",
+    // An import over the open project while a panel is connected.
+    "Project \"%s\" is open and a panel is connected: disconnect before importing over it.",
 };
 
 } // namespace

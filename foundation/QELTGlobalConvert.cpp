@@ -100,7 +100,7 @@ QString ConversionErrorText()
 
 bool DayNumberToDateTime(double value, QDateTime &result)
 {
-    // Delphi-style split: round to whole milliseconds first, so 0.9999999999 is the next midnight.
+    // Day-number split: round to whole milliseconds first, so 0.9999999999 is the next midnight.
     if (!std::isfinite(value) || std::fabs(value) > 3.0e6)
         return false;
     const qint64 total = std::llround(value * double(kMSecsPerDay));

@@ -16,8 +16,8 @@
 // so in a plain sentence above the index of the help (the full help's index page); it never shows
 // the address it was given.
 //
-// Docking poll: while OnDock is set, every counted move of the window (the stand-in for the
-// original's non-client hit tests) adds one to SkipFactor; when it passes Tolerance, OnDock is asked
+// Docking poll: while OnDock is set, every counted move of the window (each move the window system
+// reports while the pane is dragged) adds one to SkipFactor; when it passes Tolerance, OnDock is asked
 // with Docked (which it may change), SkipFactor returns to 0 and Tolerance to 15. SetDocked sets the
 // tolerance to 15 (docked) or 100 (floating): a docked window polls at every 16th move, one just
 // undocked first after 101.

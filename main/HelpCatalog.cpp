@@ -51,7 +51,7 @@ public:
 class TNoReports final : public TReportHost
 {
 public:
-    void ShowReport(const TReportRequest &) override {}
+    bool ShowReport(const TReportRequest &) override { return false; }
 };
 
 // The edition each addressable model is sold under.

@@ -209,7 +209,7 @@ TMenuStateModel::TMenuStateModel(TChannel aChannel) : fChannel(aChannel)
     for (const TDesignItem &item : kDesign)
         fItems[Latin(item.Name)] = {Latin(item.Caption), item.Visible, item.Enabled};
     if (fChannel == KAV_QYX || fChannel == KAV_WRT)
-        Set(QStringLiteral("mnuReportREL"), false, std::nullopt);
+        HideReleasingReport();
     if (const QString tab = EditionPanelTab(); !tab.isEmpty())
         Set(tab, true, std::nullopt);
 }
@@ -379,9 +379,17 @@ void TMenuStateModel::SetPanelReportMenus(TPanelFamily aFamily)
                                  "mnuReportPanelDeviceStatus", "mnuDialerReport", "mnuTools"})
             Set(Latin(name), addressable, std::nullopt);
         Set(QStringLiteral("mnuReportPanelStatus"), !addressable, std::nullopt);
+        Set(QStringLiteral("mnuReportREL"), addressable && !fReleasingHidden, std::nullopt);
     }
     Set(QStringLiteral("mnuReportPanel"), std::nullopt, panel);
     Set(QStringLiteral("mnuTools"), std::nullopt, panel);
+    Changed();
+}
+
+void TMenuStateModel::HideReleasingReport()
+{
+    fReleasingHidden = true;
+    Set(QStringLiteral("mnuReportREL"), false, std::nullopt);
     Changed();
 }
 

@@ -63,8 +63,12 @@ public:
     void SetManagementMenus(TAuthority aRole);
     // Configure's separator and Delete hidden (deleting goes through the tree's pop-up menu).
     void HideConfigureDelete();
-    // Report and tool items by panel family.
+    // Report and tool items by panel family; the Releasing Report for an addressable panel only
+    // (and never once hidden for the run).
     void SetPanelReportMenus(TPanelFamily aFamily);
+    // The Releasing Report hidden for the rest of the run (the editions without releasing, a panel
+    // migrated to the model without it).
+    void HideReleasingReport();
     // After a logon with existing users: Reports > System for an Administrator only.
     void SetSystemReportsForRole(TAuthority aRole);
     // The Configure entries and the two template entries of the Project menu that fit the node.
@@ -116,6 +120,7 @@ private:
 
     TChannel fChannel;
     bool fProjectOpen = false;
+    bool fReleasingHidden = false;
     std::map<QString, TMenuItemState> fItems;
     QString fActiveTab;
     int fActiveTabRequests = 0;

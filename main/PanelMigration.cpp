@@ -112,7 +112,7 @@ bool TPanelMigration::Do_PanelTypeMigration(TPanelType aType)
         return false;
     }
     if (aType == QYXE)
-        fEnv.Window.Menus().SetItemVisible(QStringLiteral("mnuReportREL"), false);
+        fEnv.Window.Menus().HideReleasingReport();
     if (node) {
         node->ImageIndex = TProjectTreeModel::PanelImageIndex(*target);
         Collapse(*node);

@@ -266,12 +266,16 @@ void TPanelOpening::OpenPLMPanel(TPanelType aType, const QString &aPanelName)
 bool TPanelOpening::OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelName, const QString &aHelpFolder)
 {
     QString error;
+    const QString file = fEnv.Files.GetPanelFileName(aPanelName);
     try {
-        if (!aPanel.OpenPanel(fEnv.Files.GetPanelFileName(aPanelName)))
+        if (!aPanel.OpenPanel(file))
             error = aPanel.GetLastError();
     } catch (const EQeltError &e) {
         error = e.Message();
     }
+    // A missing file is named with its panel, so that the user knows which entry lost it.
+    if (!error.isNull() && !QFileInfo(file).isFile())
+        error = aPanelName + QStringLiteral(": ") + QDir::toNativeSeparators(file) + error;
     if (!error.isNull()) {
         fEnv.Prompt.Inform(error);
         fEnv.Window.FreePanel();

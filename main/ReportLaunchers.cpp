@@ -41,7 +41,7 @@ struct TReportLaunchers::TPanelReport
 {
     // The data file tested first (of the panel's name); nullptr: none, the panel file is shown.
     QString (TKAVFiles::*DataFile)(const QString &) const;
-    void (TPanelBase::*Show)(const QString &);
+    bool (TPanelBase::*Show)(const QString &); // true when the report was shown
     const char *Activity; // followed by project "\" panel
     const char *Missing;  // the message when the data file is missing
     bool Deferred;        // the message goes through the window's dispatcher
@@ -85,6 +85,7 @@ void TReportLaunchers::ShowPanelReport(const TPanelReport &aReport)
         return;
     QString file;
     bool missing = false;
+    bool shown = false;
     const bool ran = Guarded([&] {
         const QString name = panel->PanelName();
         if (aReport.DataFile) {
@@ -96,7 +97,7 @@ void TReportLaunchers::ShowPanelReport(const TPanelReport &aReport)
         } else {
             file = fDeps.Files.GetPanelFileName(name);
         }
-        (panel->*aReport.Show)(file);
+        shown = (panel->*aReport.Show)(file);
     });
     if (!ran)
         return;
@@ -109,7 +110,8 @@ void TReportLaunchers::ShowPanelReport(const TPanelReport &aReport)
             fDeps.Prompt.Inform(message);
         return;
     }
-    AddActivity(QString::fromLatin1(aReport.Activity) + PanelPath(*panel));
+    if (shown) // a panel without such a report, or a report cancelled or refused, is not logged
+        AddActivity(QString::fromLatin1(aReport.Activity) + PanelPath(*panel));
 }
 
 void TReportLaunchers::ReportPanelHistory()
@@ -163,6 +165,7 @@ void TReportLaunchers::ReportPanelDifference()
     if (!panel)
         return;
     bool missing = false;
+    bool shown = false;
     const bool ran = Guarded([&] {
         const QString name = panel->PanelName();
         QString copy;
@@ -178,7 +181,7 @@ void TReportLaunchers::ReportPanelDifference()
             missing = true;
             return;
         }
-        panel->ShowPanelDiffReport(name);
+        shown = panel->ShowPanelDiffReport(name);
     });
     if (!ran)
         return;
@@ -186,7 +189,8 @@ void TReportLaunchers::ReportPanelDifference()
         fDeps.Prompt.Inform(TranslateText(QString::fromLatin1(kDifferenceNotFound))); // QELT_TR_NOOP
         return;
     }
-    AddActivity(QString::fromLatin1(kDifferenceActivity) + PanelPath(*panel));
+    if (shown)
+        AddActivity(QString::fromLatin1(kDifferenceActivity) + PanelPath(*panel));
 }
 
 void TReportLaunchers::ShowSystemReport(TReportForm aForm, const QString &aFileName, const QString &aActivity,
@@ -199,7 +203,8 @@ void TReportLaunchers::ShowSystemReport(TReportForm aForm, const QString &aFileN
     request.WaitBox = true;
     request.Modal = true;
     request.Hourglass = aHourglass;
-    if (Guarded([&] { fDeps.Reports.ShowReport(request); }))
+    bool shown = false;
+    if (Guarded([&] { shown = fDeps.Reports.ShowReport(request); }) && shown)
         AddActivity(aActivity);
 }
 

@@ -25,7 +25,8 @@
 // activity reports are prepared under the hourglass.
 //
 // Any error while a report is made or shown closes the please-wait box and is shown through the prompt;
-// no entry is written then.
+// no entry is written then, nor when nothing was shown (a panel without such a report, a report
+// cancelled or refused).
 #include <QString>
 
 #include <functional>

@@ -83,9 +83,9 @@ public:
     QString GetNACZone(int ZoneNum, const QString &PropName) override;
     QString GetLCD(int LCDNum, const QString &PropName) override;
 
-    void ShowPanelReport(const QString &FileName) override;
-    void ShowStatusReport(const QString &FileName) override;
-    void ShowPanelDiffReport(const QString &PanelName) override;
+    bool ShowPanelReport(const QString &FileName) override;
+    bool ShowStatusReport(const QString &FileName) override;
+    bool ShowPanelDiffReport(const QString &PanelName) override;
     // The base's groups and every other group but "PANEL", the model's zones included.
     void EnableUpdate(bool aEnable) override;
 

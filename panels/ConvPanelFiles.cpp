@@ -45,17 +45,17 @@ bool TConvPanel::NewStatus(const QString &aFileName)
 
 // ---- Reports ----
 
-void TConvPanel::ShowPanelReport(const QString &FileName)
+bool TConvPanel::ShowPanelReport(const QString &FileName)
 {
-    ConvPanelShared::ShowPanelReport(fDeps, KROReports, FileName);
+    return ConvPanelShared::ShowPanelReport(fDeps, KROReports, FileName);
 }
 
-void TConvPanel::ShowStatusReport(const QString &FileName)
+bool TConvPanel::ShowStatusReport(const QString &FileName)
 {
-    ConvPanelShared::ShowStatusReport(fDeps, KROReports, FileName, GetNumNACZones(), GetNumIDCZones());
+    return ConvPanelShared::ShowStatusReport(fDeps, KROReports, FileName, GetNumNACZones(), GetNumIDCZones());
 }
 
-void TConvPanel::ShowPanelDiffReport(const QString &PanelName)
+bool TConvPanel::ShowPanelDiffReport(const QString &PanelName)
 {
-    ShowDiffReport(fDeps, KROReports, PanelName);
+    return ShowDiffReport(fDeps, KROReports, PanelName);
 }

@@ -73,7 +73,7 @@ QString BannerKey(int aLCDNum)
     }
 }
 
-void ShowPanelReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aFileName)
+bool ShowPanelReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aFileName)
 {
     TReportRequest request;
     request.Form = aForms.PanelForm;
@@ -81,10 +81,10 @@ void ShowPanelReport(const TPanelDeps &aDeps, const TConvReports &aForms, const 
     request.FileName = aFileName;
     request.WaitBox = true;
     request.Modal = aForms.PanelModal;
-    aDeps.Reports.ShowReport(request);
+    return aDeps.Reports.ShowReport(request);
 }
 
-void ShowStatusReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aFileName, int aNumNAC,
+bool ShowStatusReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aFileName, int aNumNAC,
                       int aNumIDC)
 {
     TReportRequest request;
@@ -95,10 +95,10 @@ void ShowStatusReport(const TPanelDeps &aDeps, const TConvReports &aForms, const
     request.NumIDC = aNumIDC;
     request.WaitBox = aForms.StatusWaitBox;
     request.Modal = aForms.StatusModal;
-    aDeps.Reports.ShowReport(request);
+    return aDeps.Reports.ShowReport(request);
 }
 
-void ShowDiffReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aPanelName)
+bool ShowDiffReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aPanelName)
 {
     TReportRequest request;
     request.Form = aForms.DiffForm;
@@ -107,7 +107,7 @@ void ShowDiffReport(const TPanelDeps &aDeps, const TConvReports &aForms, const Q
     request.PagesFileName = aDeps.Files.GetQuickReportPanelFileName(aPanelName);
     request.WaitBox = aForms.DiffWaitBox;
     request.Modal = aForms.DiffModal;
-    aDeps.Reports.ShowReport(request);
+    return aDeps.Reports.ShowReport(request);
 }
 
 } // namespace ConvPanelShared

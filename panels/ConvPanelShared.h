@@ -35,13 +35,13 @@ inline constexpr TConvReports PLMReports{TReportForm::rfPLMPanel,     true,  tru
                                          TReportForm::rfDiffPLMPanel, false, true};
 
 // The configuration report of panel document aFileName, captioned with the project's name.
-void ShowPanelReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aFileName);
+bool ShowPanelReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aFileName);
 // The status report of status file aFileName for a panel of aNumNAC NACs and aNumIDC IDC zones.
-void ShowStatusReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aFileName, int aNumNAC,
+bool ShowStatusReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aFileName, int aNumNAC,
                       int aNumIDC);
 // The difference report of panel aPanelName against its ".ORG" copy; its pages go to the ".QRP"
 // file. A name that is no panel name raises EQeltError.
-void ShowDiffReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aPanelName);
+bool ShowDiffReport(const TPanelDeps &aDeps, const TConvReports &aForms, const QString &aPanelName);
 
 // The banner line of an LCD number ("Line_1", "Line_2"); empty for any other number.
 QString BannerKey(int aLCDNum);

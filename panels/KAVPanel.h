@@ -312,16 +312,16 @@ public:
     QString GetLCD(int LCDNum, const QString &PropName) override;
 
     // Reports: each hands its kind, file and this panel to the report host.
-    void ShowHistoryReport(const QString &FileName) override;
-    void ShowPanelReport(const QString &FileName) override;
-    void ShowRELReport(const QString &FileName) override;
-    void ShowStatusReport(const QString &FileName) override; // nothing
-    void ShowPanelDiffReport(const QString &PanelName) override;
-    void ShowWalkTestReport(const QString &FileName) override;
-    void ShowDeviceStatusReport(const QString &FileName) override;
+    bool ShowHistoryReport(const QString &FileName) override;
+    bool ShowPanelReport(const QString &FileName) override;
+    bool ShowRELReport(const QString &FileName) override;
+    bool ShowStatusReport(const QString &FileName) override; // nothing
+    bool ShowPanelDiffReport(const QString &PanelName) override;
+    bool ShowWalkTestReport(const QString &FileName) override;
+    bool ShowDeviceStatusReport(const QString &FileName) override;
     void ShowProjectValidationReport() override;
-    void ShowDeviceSensitivityReport(const QString &FileName) override;
-    void ShowDialerReport(const QString &FileName) override;
+    bool ShowDeviceSensitivityReport(const QString &FileName) override;
+    bool ShowDialerReport(const QString &FileName) override;
 
     // The PANEL group's Model; the model class's own before Initialize.
     TPanelType Panel_Type() override;

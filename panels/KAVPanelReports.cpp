@@ -14,7 +14,7 @@ namespace {
 enum TProjectNameFrom { pnProgram, pnProject };
 enum TFileCheck { fcNone, fcMustExist };
 
-void Show(TReportHost &aHost, TKAVPanel *aPanel, TReportForm aForm, const QString &aFileName,
+bool Show(TReportHost &aHost, TKAVPanel *aPanel, TReportForm aForm, const QString &aFileName,
           const QString &aProjectName)
 {
     TReportRequest request;
@@ -25,17 +25,17 @@ void Show(TReportHost &aHost, TKAVPanel *aPanel, TReportForm aForm, const QStrin
     request.ProjectName = aProjectName;
     request.Panel = aPanel;
     request.WaitBox = true;
-    aHost.ShowReport(request);
+    return aHost.ShowReport(request);
 }
 
 } // namespace
 
 #define QELT_KAV_REPORT(Name, Form, From, Check) \
-    void TKAVPanel::Name(const QString &FileName) \
+    bool TKAVPanel::Name(const QString &FileName) \
     { \
         if ((Check) == fcMustExist && !QFileInfo(FileName).isFile()) \
-            return; \
-        Show(fDeps.Reports, this, TReportForm::Form, FileName, \
+            return false; \
+        return Show(fDeps.Reports, this, TReportForm::Form, FileName, \
              (From) == pnProgram ? ProgramProjectName(fDeps) : ProjectName(fDeps)); \
     }
 QELT_KAV_REPORT(ShowHistoryReport, rfKAVHistory, pnProgram, fcMustExist)
@@ -48,7 +48,7 @@ QELT_KAV_REPORT(ShowRELReport, rfKAVREL, pnProject, fcNone)
 QELT_KAV_REPORT(ShowDialerReport, rfKAVDialer, pnProject, fcNone)
 #undef QELT_KAV_REPORT
 
-void TKAVPanel::ShowStatusReport(const QString &) {}
+bool TKAVPanel::ShowStatusReport(const QString &) { return false; }
 
 // The form reads the panel's ".VAL" file itself and names it when it is missing ("%s Project
 // Validation file not found!").

@@ -68,9 +68,9 @@ public:
     QString GetNACZone(int ZoneNum, const QString &PropName) override;
     QString GetLCD(int LCDNum, const QString &PropName) override;
 
-    void ShowPanelReport(const QString &FileName) override;
-    void ShowStatusReport(const QString &FileName) override;
-    void ShowPanelDiffReport(const QString &PanelName) override;
+    bool ShowPanelReport(const QString &FileName) override;
+    bool ShowStatusReport(const QString &FileName) override;
+    bool ShowPanelDiffReport(const QString &PanelName) override;
     // Every group, "PANEL" included.
     void EnableUpdate(bool aEnable) override;
 

@@ -46,17 +46,17 @@ bool TPLMPanel::NewStatus(const QString &aFileName)
 
 // ---- Reports ----
 
-void TPLMPanel::ShowPanelReport(const QString &FileName)
+bool TPLMPanel::ShowPanelReport(const QString &FileName)
 {
-    ConvPanelShared::ShowPanelReport(fDeps, PLMReports, FileName);
+    return ConvPanelShared::ShowPanelReport(fDeps, PLMReports, FileName);
 }
 
-void TPLMPanel::ShowStatusReport(const QString &FileName)
+bool TPLMPanel::ShowStatusReport(const QString &FileName)
 {
-    ConvPanelShared::ShowStatusReport(fDeps, PLMReports, FileName, GetNumNACZones(), GetNumIDCZones());
+    return ConvPanelShared::ShowStatusReport(fDeps, PLMReports, FileName, GetNumNACZones(), GetNumIDCZones());
 }
 
-void TPLMPanel::ShowPanelDiffReport(const QString &PanelName)
+bool TPLMPanel::ShowPanelDiffReport(const QString &PanelName)
 {
-    ShowDiffReport(fDeps, PLMReports, PanelName);
+    return ShowDiffReport(fDeps, PLMReports, PanelName);
 }

@@ -231,10 +231,10 @@ QString TPanelBase::GetLCD(int, const QString &)
 
 // ---- Reports ----
 
-void TPanelBase::ShowHistoryReport(const QString &FileName)
+bool TPanelBase::ShowHistoryReport(const QString &FileName)
 {
     if (!QFileInfo::exists(FileName))
-        return;
+        return false;
     TReportRequest request;
     request.Form = TReportForm::rfConvHistory;
     request.ProjectName = ProgramProjectName(fDeps);
@@ -242,22 +242,22 @@ void TPanelBase::ShowHistoryReport(const QString &FileName)
     if (TPropBase *panel = PanelGroup())
         request.PanelVersion = panel->GetPropValue(u"Version");
     request.WaitBox = true;
-    fDeps.Reports.ShowReport(request);
+    return fDeps.Reports.ShowReport(request);
 }
 
-void TPanelBase::ShowPanelReport(const QString &) {}
-void TPanelBase::ShowRELReport(const QString &) {}
-void TPanelBase::ShowStatusReport(const QString &) {}
-void TPanelBase::ShowPanelDiffReport(const QString &) {}
+bool TPanelBase::ShowPanelReport(const QString &) { return false; }
+bool TPanelBase::ShowRELReport(const QString &) { return false; }
+bool TPanelBase::ShowStatusReport(const QString &) { return false; }
+bool TPanelBase::ShowPanelDiffReport(const QString &) { return false; }
 TPanelType TPanelBase::Panel_Type()
 {
     return TPanelType(0);
 }
-void TPanelBase::ShowWalkTestReport(const QString &) {}
-void TPanelBase::ShowDeviceStatusReport(const QString &) {}
+bool TPanelBase::ShowWalkTestReport(const QString &) { return false; }
+bool TPanelBase::ShowDeviceStatusReport(const QString &) { return false; }
 void TPanelBase::ShowProjectValidationReport() {}
-void TPanelBase::ShowDeviceSensitivityReport(const QString &) {}
-void TPanelBase::ShowDialerReport(const QString &) {}
+bool TPanelBase::ShowDeviceSensitivityReport(const QString &) { return false; }
+bool TPanelBase::ShowDialerReport(const QString &) { return false; }
 
 // ---- Updates ----
 

@@ -143,22 +143,24 @@ public:
     virtual QString GetNACZone(int ZoneNum, const QString &PropName);
     virtual QString GetLCD(int LCDNum, const QString &PropName);
 
+    // The report openers return true when the report was previewed: false when the panel has no
+    // such report, its file is missing, or the report host showed nothing (cancelled, refused).
     // 37. The conventional history report, when FileName exists.
-    virtual void ShowHistoryReport(const QString &FileName);
-    virtual void ShowPanelReport(const QString &FileName);      // 38. nothing
-    virtual void ShowRELReport(const QString &FileName);        // 39. nothing
-    virtual void ShowStatusReport(const QString &FileName);     // 40. nothing
-    virtual void ShowPanelDiffReport(const QString &PanelName); // 41. nothing
+    virtual bool ShowHistoryReport(const QString &FileName);
+    virtual bool ShowPanelReport(const QString &FileName);      // 38. nothing
+    virtual bool ShowRELReport(const QString &FileName);        // 39. nothing
+    virtual bool ShowStatusReport(const QString &FileName);     // 40. nothing
+    virtual bool ShowPanelDiffReport(const QString &PanelName); // 41. nothing
     virtual TPanelType Panel_Type();                            // 42. the first value
     // 43. Switches the update notifications of both accounts, the two dialer groups, "Banner",
     // the first two NAC zones and "Panel_Contact"; the families add theirs. Writes still reach the
     // document while they are off.
     virtual void EnableUpdate(bool aEnable);
-    virtual void ShowWalkTestReport(const QString &FileName);          // 44. nothing
-    virtual void ShowDeviceStatusReport(const QString &FileName);      // 45. nothing
+    virtual bool ShowWalkTestReport(const QString &FileName);          // 44. nothing
+    virtual bool ShowDeviceStatusReport(const QString &FileName);      // 45. nothing
     virtual void ShowProjectValidationReport();                        // 46. nothing
-    virtual void ShowDeviceSensitivityReport(const QString &FileName); // 47. nothing
-    virtual void ShowDialerReport(const QString &FileName);            // 48. nothing
+    virtual bool ShowDeviceSensitivityReport(const QString &FileName); // 47. nothing
+    virtual bool ShowDialerReport(const QString &FileName);            // 48. nothing
 
     // ---- Further operations ----
     const QString &GetLastError() const { return fError; }

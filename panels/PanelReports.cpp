@@ -7,9 +7,10 @@ namespace {
 class THeadlessReportHost final : public TReportHost
 {
 public:
-    void ShowReport(const TReportRequest &aRequest) override
+    bool ShowReport(const TReportRequest &aRequest) override
     {
         qInfo().noquote() << "report not shown (no report window):" << int(aRequest.Form) << aRequest.FileName;
+        return false;
     }
 };
 

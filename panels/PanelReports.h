@@ -55,9 +55,10 @@ class TReportHost
 {
 public:
     virtual ~TReportHost() = default;
-    // Opens the report and returns when its preview has ended. A failure of the form raises
-    // EQeltError to the caller.
-    virtual void ShowReport(const TReportRequest &aRequest) = 0;
+    // Opens the report and returns when its preview has ended: true when a preview was shown,
+    // false when nothing was (cancelled, refused with its message, no report window). A failure of
+    // the form raises EQeltError to the caller.
+    virtual bool ShowReport(const TReportRequest &aRequest) = 0;
 };
 
 // The report host in force. Never null.

@@ -12,6 +12,7 @@
 #include "reports/DifferenceTrace.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace diffreport {
 
@@ -63,7 +64,33 @@ void WriteAttrs(TPropBase *aProp, TNode &aNode, const TAttr (&aAttrs)[N])
         aNode.SetByName(a.Attribute, PropDisplayText(aProp, QString::fromLatin1(a.Property)));
 }
 
-void WriteLoop(TKAVPanel &aPanel, int aLoop, IDevice::TXMLLoopsType &aDoc, int aAddresses)
+// The addresses of a loop's rows on both sides: 1 to the read-back panel's devices per loop, then
+// every further address at which either panel has a device (a model that numbers its modules from
+// 201 keeps them there), rising.
+std::vector<int> LoopAddresses(TKAVPanel &aActual, TKAVPanel &aExpected, int aLoop, int aMax)
+{
+    std::vector<int> addresses;
+    for (int a = 1; a <= aMax; ++a)
+        addresses.push_back(a);
+    std::vector<int> beyond;
+    for (TKAVPanel *panel : {&aActual, &aExpected}) {
+        int count = 0;
+        try {
+            count = panel->GetNumDevices(aLoop);
+        } catch (const std::exception &) {
+            count = 0;
+        }
+        for (int i = 0; i < count; ++i)
+            if (TPropDevice *device = panel->GetDevice(aLoop, i); device && device->GetDevice_Address() > aMax)
+                beyond.push_back(device->GetDevice_Address());
+    }
+    std::sort(beyond.begin(), beyond.end());
+    beyond.erase(std::unique(beyond.begin(), beyond.end()), beyond.end());
+    addresses.insert(addresses.end(), beyond.begin(), beyond.end());
+    return addresses;
+}
+
+void WriteLoop(TKAVPanel &aPanel, int aLoop, IDevice::TXMLLoopsType &aDoc, const std::vector<int> &aAddresses)
 {
     IDevice::IXMLLoop loop = aDoc.Add();
     loop->Set_Num(QString::number(aLoop));
@@ -75,7 +102,7 @@ void WriteLoop(TKAVPanel &aPanel, int aLoop, IDevice::TXMLLoopsType &aDoc, int a
     }
     WriteAttrs(group, *loop, kLoop);
     IDevice::IXMLDevices devices = loop->Devices();
-    for (int a = 1; a <= aAddresses; ++a) {
+    for (const int a : aAddresses) {
         IDevice::IXMLDevice element = devices->Add();
         element->Set_Address(QString::number(a));
         TPropDevice *device = nullptr;
@@ -168,8 +195,8 @@ void FillDeviceDocuments(TKAVPanel &aActual, TKAVPanel &aExpected, IDevice::TXML
                          IDevice::TXMLLoopsType &aExpectedDoc)
 {
     const int loops = aActual.GetNumOfLoop();
-    const int addresses = aActual.MaxDevicePerLoop();
     for (int l = 1; l <= loops; ++l) {
+        const std::vector<int> addresses = LoopAddresses(aActual, aExpected, l, aActual.MaxDevicePerLoop());
         WriteLoop(aExpected, l, aExpectedDoc, addresses);
         WriteLoop(aActual, l, aActualDoc, addresses);
     }

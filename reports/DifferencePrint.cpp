@@ -325,16 +325,31 @@ private:
         };
         Line(difflines::Row, Tr(QELT_TR_NOOP("Coder")), side(aPair.A), side(aPair.E));
     }
-    // A notification list: each remaining pair under "Event:" with its rows and a separator.
-    void Notifications(const TPair &aOwner, std::span<const TRowDef> aRows, bool aExpectedName = false)
+    // A notification list: each remaining pair under "Event:" with its rows and a separator;
+    // aDropEmpty: a pair none of whose rows prints is left out with its header.
+    void Notifications(const TPair &aOwner, std::span<const TRowDef> aRows, bool aExpectedName = false,
+                       bool aDropEmpty = false)
     {
         for (const TPair &n : Pairs(aOwner.A.Nested("Event"), aOwner.E.Nested("Event"))) {
+            const std::size_t start = fLines->Rows.size();
             const QString name = aExpectedName && n.E.Exists() ? n.E["Name"] : n.Key("Name");
             Entry(QELT_TR_NOOP("Event:"), OnTranslate(name));
             Heads();
-            Rows(n, aRows);
+            const bool printed = Rows(n, aRows);
             Rule();
+            if (aDropEmpty && !printed)
+                fLines->Rows.resize(start);
         }
+    }
+    // A value row was written since line aStart.
+    bool RowSince(std::size_t aStart) const
+    {
+        const QString row = QString::fromLatin1(difflines::Row);
+        for (std::size_t i = aStart; i < fLines->Rows.size(); ++i)
+            if (!fLines->Rows[i].empty() && std::get_if<QString>(&fLines->Rows[i][0])
+                && *std::get_if<QString>(&fLines->Rows[i][0]) == row)
+                return true;
+        return false;
     }
 
     bool When(TWhen aWhen) const
@@ -539,6 +554,7 @@ private:
         const bool detector = d.A["Kind"] == QLatin1String("Detector") || d.E["Kind"] == QLatin1String("Detector");
         if (!any)
             return;
+        const std::size_t start = fLines->Rows.size();
         Entry(QELT_TR_NOOP("Address"), d.Key("Address"));
         Heads();
         Row(d, {QELT_TR_NOOP("Model"), "Model", S::sTr});
@@ -585,8 +601,12 @@ private:
         if (detector)
             Row(d, {QELT_TR_NOOP("Follow CO"), "Follow_CO", S::sTr});
         if (both)
-            Notifications(d, kDeviceEventRows);
+            Notifications(d, kDeviceEventRows, false, true);
         Rule();
+        // A device on both sides whose differences have no printed row (a serial number where the
+        // family does not list it, say) is left out with its header; one on one side only stays.
+        if (both && !RowSince(start))
+            fLines->Rows.resize(start);
     }
 
     void Correlations()

@@ -3,7 +3,9 @@
 #include "foundation/StringResource.h"
 #include "reports/ReportTexts.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -65,6 +67,17 @@ QStringList TReportPreviewModel::SaveFilters() const
     return filters;
 }
 
+namespace {
+
+// The folder of the last report saved, for the rest of the run.
+QString &LastSaveFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
 bool TReportPreviewModel::Save(const QString &FileName, int FilterIndex)
 {
     const auto formats = ReportFileFormats();
@@ -78,8 +91,17 @@ bool TReportPreviewModel::Save(const QString &FileName, int FilterIndex)
     if (!SaveReportPages(fPages, name, format.Format, fError))
         return false;
     fSaved = name;
+    LastSaveFolder() = QFileInfo(name).absolutePath();
     Changed();
     return true;
+}
+
+QString TReportPreviewModel::SaveFolder()
+{
+    if (!LastSaveFolder().isEmpty() && QFileInfo(LastSaveFolder()).isDir())
+        return LastSaveFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void TReportPreviewModel::Changed()

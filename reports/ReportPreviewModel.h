@@ -57,6 +57,9 @@ public:
     bool Save(const QString &FileName, int FilterIndex);
     // The file name Save wrote last.
     const QString &SavedFileName() const { return fSaved; }
+    // Where the save dialog opens: the folder of the last report saved in this run, else the
+    // user's documents folder (the home folder when there is none).
+    static QString SaveFolder();
     const QString &Error() const { return fError; }
 
     // Fired after any value above changed.

@@ -58,13 +58,13 @@ TReportPages TReportRegistry::PrepareReport(const TReportRequest &aRequest, cons
     return report->Prepare();
 }
 
-void TReportRegistry::ShowReport(const TReportRequest &aRequest)
+bool TReportRegistry::ShowReport(const TReportRequest &aRequest)
 {
     TReportAnswer answer;
     if (const auto ask = fAsks.find(aRequest.Form); ask != fAsks.end() && ask->second) {
         std::optional<TReportAnswer> given = ask->second(fContext);
         if (!given)
-            return; // cancelled: nothing is shown
+            return false; // cancelled: nothing is shown
         answer = std::move(*given);
     }
 
@@ -104,7 +104,7 @@ void TReportRegistry::ShowReport(const TReportRequest &aRequest)
         std::unique_ptr<TBandReport> saved = MakeReport(aRequest);
         saved->OnStartReport = [this](TBandReport *) { fWindows.CloseWaitingBox(); };
         if (!fill(*saved))
-            return;
+            return false;
         if (answer)
             answer(*saved);
         QString error;
@@ -114,7 +114,7 @@ void TReportRegistry::ShowReport(const TReportRequest &aRequest)
     std::unique_ptr<TBandReport> report = MakeReport(aRequest);
     report->OnStartReport = [this](TBandReport *) { fWindows.CloseWaitingBox(); };
     if (!fill(*report))
-        return;
+        return false;
     if (answer)
         answer(*report);
     const TReportPages pages = report->Prepare();
@@ -124,4 +124,5 @@ void TReportRegistry::ShowReport(const TReportRequest &aRequest)
     }
     fWindows.Preview(pages);
     report.reset();
+    return true;
 }

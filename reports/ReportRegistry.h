@@ -126,7 +126,7 @@ public:
     TReportWindows &Windows() { return fWindows; }
 
     // The steps above. Raises EQeltError.
-    void ShowReport(const TReportRequest &aRequest) override;
+    bool ShowReport(const TReportRequest &aRequest) override;
     // Steps 2 and 3 alone: the report made, filled and laid out, without box, cursor or preview (the
     // export of a report without showing it, and tests). Raises EQeltError.
     TReportPages PrepareReport(const TReportRequest &aRequest, const std::function<void()> &aOnStart = {});

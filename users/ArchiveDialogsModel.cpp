@@ -275,8 +275,13 @@ TDialogEnd TImportModel::OkClick()
     const QString name = TargetName(ArchiveProjectName(file), existing);
     if (name.isEmpty())
         return TDialogEnd::deCancel;
+    if (existing && fEnv.BeforeOverwrite && !fEnv.BeforeOverwrite(name))
+        return TDialogEnd::deCancel;
     QString error;
-    if (!ExtractProjectArchive(file, fStore.Files().ProjectsDir(), name, existing, error, fEnv.Limits)) {
+    const bool extracted = ExtractProjectArchive(file, fStore.Files().ProjectsDir(), name, existing, error, fEnv.Limits);
+    if (existing && fEnv.AfterOverwrite)
+        fEnv.AfterOverwrite(name);
+    if (!extracted) {
         fPrompt.Error(error);
         fPrompt.Error(ProjectFormat(UnableToImport, name));
         return TDialogEnd::deCancel;

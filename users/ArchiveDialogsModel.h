@@ -112,6 +112,11 @@ struct TImportEnvironment
     // Shows the project-name dialog; true on OK (the model's Name() is the name).
     std::function<bool(TProjectNameModel &)> RunProjectName;
     TArchiveLimits Limits = {};
+    // An import over existing project aName: asked first (false: refused, its reason shown; the
+    // main window lets go of the project it holds there), then told when the import has ended,
+    // whether it wrote or not (the main window reads its project again from the files).
+    std::function<bool(const QString &aName)> BeforeOverwrite = {};
+    std::function<void(const QString &aName)> AfterOverwrite = {};
 };
 
 class TImportModel final : public TArchiveDialogModel

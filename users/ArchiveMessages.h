@@ -42,6 +42,8 @@ inline constexpr QLatin1StringView RenameProject{QELT_TR_NOOP("Rename project? "
 inline constexpr QLatin1StringView Importing{QELT_TR_NOOP("Importing project:")};
 inline constexpr QLatin1StringView Imported{QELT_TR_NOOP("%s imported")};
 inline constexpr QLatin1StringView UnableToImport{QELT_TR_NOOP("Error: Unable to import %s")};
+inline constexpr QLatin1StringView CannotImportConnected{
+    QELT_TR_NOOP("Project \"%s\" is open and a panel is connected: disconnect before importing over it.")};
 inline constexpr QLatin1StringView NewerVersion{QELT_TR_NOOP(
     "You are attempting to import a database created with a newer version of the TOLC than the one currently "
     "in use. \r\nEither update your TOLC or select a compatible database and try again.")};

@@ -129,7 +129,6 @@ QWidget *TFormDiagnostics::BuildDeviceFaultsTab()
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Device Faults"))));
     fLeds[TDiagnosticsPresenter::ledDeviceStatus] = new ThhALed;
-    fLeds[TDiagnosticsPresenter::ledDeviceStatus]->setToolTip(Tr(QELT_TR_NOOP("Refresh on device status")));
     top->addWidget(fLeds[TDiagnosticsPresenter::ledDeviceStatus]);
     top->addWidget(new QLabel(Tr(QELT_TR_NOOP("Total/Faults/Warnings"))));
     fDeviceCounters = new QLabel(QStringLiteral("0/0/0"));
@@ -145,7 +144,7 @@ QWidget *TFormDiagnostics::BuildDeviceFaultsTab()
     top->addWidget(fDeviceStatusUpdate);
     top->addWidget(RefreshButton("btnRefreshDeviceStatus"));
     layout->addLayout(top);
-    fDeviceStatus = MakeList(fPresenter.DeviceStatusList());
+    fDeviceStatus = MakeList(fPresenter.DeviceStatusList(), 1); // "Condition" takes the room left
     fDeviceStatus->viewport()->installEventFilter(this);
     connect(fDeviceStatus->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         fPresenter.SortList(fPresenter.DeviceStatusList(), column);
@@ -197,7 +196,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     });
     title->addWidget(refresh);
     upperLayout->addLayout(title);
-    fDevices = MakeList(fPresenter.DeviceList(), 4);
+    fDevices = MakeList(fPresenter.DeviceList(), 4, 200);
     connect(fDevices->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         fPresenter.SortList(fPresenter.DeviceList(), column);
         Refresh();
@@ -242,7 +241,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     fDeviceHistory->setMinimumHeight(RowsHeight(*fDeviceHistory, 5, true));
     lists->addWidget(fDeviceHistory, 3);
     lists->addWidget(new QLabel(Tr(QELT_TR_NOOP("Internal Trouble Bits"))));
-    fTroubleBits = MakeList(fPresenter.TroubleBitList(), 0);
+    fTroubleBits = MakeList(fPresenter.TroubleBitList(), 0, 0);
     connect(fTroubleBits, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         fPresenter.SelectTroubleBit(RowOf(fTroubleBits, item));
         Refresh();

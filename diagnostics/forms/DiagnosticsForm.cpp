@@ -90,7 +90,6 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
     });
 
     fCommLed = new ThhALed;
-    fCommLed->setToolTip(Tr(QELT_TR_NOOP("New data received")));
     fLeds[TDiagnosticsPresenter::ledCommStatus] = fCommLed;
     fCommStatus = new QLabel(QStringLiteral("N/A"));
     fCommStatus->setObjectName(QStringLiteral("lblCommStatusValue"));
@@ -101,8 +100,8 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
     auto *help = new QPushButton(Tr(QELT_TR_NOOP("&Help")));
     auto *close = new QPushButton(Tr(QELT_TR_NOOP("Close")));
     connect(fConnect, &QPushButton::clicked, this, [this] {
-        if (OnConnect)
-            OnConnect();
+        fPresenter.ConnectClicked();
+        Refresh();
     });
     connect(help, &QPushButton::clicked, this, [this] { fPresenter.Help(fTabs->currentIndex()); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -134,6 +133,32 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
     saveTimer->start();
     for (QTreeWidget *list : {fDeviceStatus, fLoopStatus, fDevices, fDeviceHistory})
         TranslateListview(list);
+    NameLeds();
+}
+
+void TFormDiagnostics::NameLeds()
+{
+    using P = TDiagnosticsPresenter;
+    struct TLedText
+    {
+        P::TLed Led;
+        const char *Name;
+        const char *Hint;
+    };
+    static constexpr TLedText kLeds[] = {
+        {P::ledCommStatus, "ledCommStatus", QELT_TR_NOOP("New data received")},
+        {P::ledLoopStatus, "ledLoopStatus", QELT_TR_NOOP("Refresh on loop status")},
+        {P::ledLoopProgress, "ledLoopProgress", QELT_TR_NOOP("Refresh on loop progress")},
+        {P::ledDeviceStatus, "ledDeviceStatus", QELT_TR_NOOP("Refresh on device status")},
+        {P::ledAnalogStatus, "ledAnalogStatus", QELT_TR_NOOP("Refresh on analog status")},
+        {P::ledMappingErrors, "ledMappingErrors", QELT_TR_NOOP("Refresh on mapping errors")},
+        {P::ledMessageCounters, "ledMessageCounters", QELT_TR_NOOP("Refresh on message counters")},
+    };
+    for (const TLedText &led : kLeds)
+        if (ThhALed *widget = fLeds[std::size_t(led.Led)]) {
+            widget->setObjectName(QString::fromLatin1(led.Name));
+            widget->setToolTip(Tr(led.Hint));
+        }
 }
 
 QWidget *TFormDiagnostics::LoopBoxes(const char *aPrefix, char aGroup, std::array<QCheckBox *, 4> &aBoxes)
@@ -204,7 +229,6 @@ QWidget *TFormDiagnostics::BuildLoopStatusTab()
     layout->addWidget(fLoopStatus, 1);
     auto *bottom = new QHBoxLayout;
     fLeds[TDiagnosticsPresenter::ledLoopStatus] = new ThhALed;
-    fLeds[TDiagnosticsPresenter::ledLoopStatus]->setToolTip(Tr(QELT_TR_NOOP("Refresh on loop status")));
     bottom->addWidget(new QLabel(Tr(QELT_TR_NOOP("STATUS"))));
     bottom->addWidget(fLeds[TDiagnosticsPresenter::ledLoopStatus]);
     fLoopStatusUpdate = new QLabel;
@@ -468,9 +492,10 @@ void TFormDiagnostics::showEvent(QShowEvent *aEvent)
     Refresh();
 }
 
-void TFormDiagnostics::closeEvent(QCloseEvent *aEvent)
+void TFormDiagnostics::done(int aResult)
 {
     fLedTimer->stop();
-    fPresenter.Close();
-    QDialog::closeEvent(aEvent);
+    if (!fPresenter.Close())
+        ShowPresenterError();
+    QDialog::done(aResult);
 }

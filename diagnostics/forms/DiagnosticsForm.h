@@ -38,14 +38,14 @@ public:
     void ShowCommStatus(const QString &aText);
     // "Show History" opens the loop-status history window through this (set by the main window).
     std::function<void()> OnShowHistory;
-    // "Connect"/"Disconnect" (TFormQELT.Connect_Disconnect, set by the main window).
-    std::function<void()> OnConnect;
 
     QTabWidget *Tabs() const { return fTabs; }
 
 protected:
     void showEvent(QShowEvent *aEvent) override;
-    void closeEvent(QCloseEvent *aEvent) override;
+    // However the window ends (Close, the title bar, Escape, a script's reject): the LED timer
+    // stopped and the presenter closed (the status poll back, the readings saved).
+    void done(int aResult) override;
 
 private:
     // A tab's "Refresh": the diagnostics read.
@@ -58,6 +58,8 @@ private:
     QWidget *BuildDeviceHistoryTab();
     QWidget *LoopBoxes(const char *aPrefix, char aGroup, std::array<QCheckBox *, 4> &aBoxes);
     void LayoutAnalogPanels();
+    // The LEDs' object names and hints.
+    void NameLeds();
     // The Device Faults and Device History tabs (DeviceHistoryTabs.cpp).
     void RefreshDeviceTabs();
     bool ShowDeviceStatusHint(QHelpEvent *aEvent);

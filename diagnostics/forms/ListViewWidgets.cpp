@@ -1,12 +1,66 @@
 #include "diagnostics/forms/ListViewWidgets.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QTreeWidget>
 #include <QHeaderView>
 #include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace {
+
+// Keeps one column as wide as the room the others leave in the list, and never narrower than its
+// minimum or its longest text (the list scrolls then). Re-fits when the list is resized or another column is.
+class TFillColumn final : public QObject
+{
+public:
+    TFillColumn(QTreeWidget *aList, int aColumn, int aMinimum)
+        : QObject(aList), fList(aList), fColumn(aColumn), fMinimum(aMinimum)
+    {
+        aList->header()->setStretchLastSection(false);
+        aList->viewport()->installEventFilter(this);
+        connect(aList->header(), &QHeaderView::sectionResized, this, [this](int aSection, int, int) {
+            if (aSection != fColumn)
+                Fit();
+        });
+    }
+
+    bool eventFilter(QObject *, QEvent *aEvent) override
+    {
+        if (aEvent->type() == QEvent::Resize)
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        QHeaderView *header = fList->header();
+        if (fColumn >= header->count())
+            return;
+        int others = 0;
+        for (int column = 0; column < header->count(); ++column)
+            if (column != fColumn && !header->isSectionHidden(column))
+                others += header->sectionSize(column);
+        // Never narrower than its longest text either.
+        int text = 0;
+        for (int row = 0; row < fList->topLevelItemCount(); ++row)
+            text = std::max(text, fList->fontMetrics().horizontalAdvance(fList->topLevelItem(row)->text(fColumn)) + 16);
+        const int width = std::max({fMinimum, text, fList->viewport()->width() - others});
+        if (header->sectionSize(fColumn) != width)
+            header->resizeSection(fColumn, width);
+    }
+
+    QTreeWidget *fList;
+    int fColumn;
+    int fMinimum;
+};
+
+} // namespace
 
 void SetCheckedSilently(QCheckBox *CheckBox, bool Checked)
 {
@@ -74,7 +128,7 @@ QIcon ListImageIcon(int aImage)
     return QIcon(pixmap);
 }
 
-QTreeWidget *MakeList(const TListViewModel &aModel, int aFill)
+QTreeWidget *MakeList(const TListViewModel &aModel, int aFill, int aFillMinimum)
 {
     auto *list = new QTreeWidget;
     list->setObjectName(aModel.Name);
@@ -85,10 +139,8 @@ QTreeWidget *MakeList(const TListViewModel &aModel, int aFill)
         captions << column.Caption;
     list->setHeaderLabels(captions);
     list->header()->setSectionsClickable(true);
-    if (aFill >= 0) {
-        list->header()->setStretchLastSection(false);
-        list->header()->setSectionResizeMode(aFill, QHeaderView::Stretch);
-    }
+    if (aFill >= 0)
+        new TFillColumn(list, aFill, aFillMinimum);
     return list;
 }
 

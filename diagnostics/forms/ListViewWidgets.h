@@ -23,7 +23,7 @@ void ShowHeaderSortImages(const TListViewModel &ListView, QHeaderView *Header);
 // 5 grey); a null icon for any other index.
 QIcon ListImageIcon(int aImage);
 // A report-style list named and captioned after aModel; column aFill (when not -1) takes the width
-// the others leave.
-QTreeWidget *MakeList(const TListViewModel &aModel, int aFill = -1);
+// the others leave, and keeps at least aFillMinimum pixels.
+QTreeWidget *MakeList(const TListViewModel &aModel, int aFill = -1, int aFillMinimum = 100);
 // The model's rows into the list, with their pictures and the header's sort marks.
 void ShowList(QTreeWidget *aList, const TListViewModel &aModel);

@@ -315,7 +315,7 @@ void TFormObjectInspector::Render()
         const QSignalBlocker blocker(cbObjectDesc);
         cbObjectDesc->clear();
         cbObjectDesc->addItems(items);
-        cbObjectDesc->setCurrentIndex(items.isEmpty() ? -1 : 0);
+        cbObjectDesc->setCurrentIndex(items.isEmpty() ? -1 : std::max(0, m.ObjectDescIndex()));
     }
     const int rows = m.PropCount();
     for (QTableWidget *grid : {DrawGridPropDesc, DrawGridPropValue})

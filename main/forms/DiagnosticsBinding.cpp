@@ -7,7 +7,9 @@
 #include "diagnostics/forms/DiagnosticsForm.h"
 #include "diagnostics/forms/LoopStatusHistoryForm.h"
 #include "foundation/HelpViewer.h"
+#include "foundation/Progress.h"
 #include "foundation/RegIniComponent.h"
+#include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/forms/DialogRunner.h"
 #include "main/ConnectionControl.h"
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr char kCommand[] = "mnuStatusDiagnostic";
+constexpr char kInitializing[] = QELT_TR_NOOP("Initializing Diagnostics...");
 
 TKAVPanel *KAV(TPanelBase *aPanel)
 {
@@ -79,8 +82,11 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     };
     host.Connected = [&manager] { return manager.SMConnectionStatus() == ctConnected; };
     host.AdvancedCounters = [&aSettings] { return aSettings.Diagnostics(); };
+    // The panel on show, else the diagnostic panel the window is bound to.
     host.RefreshRateMs = [&model] {
         TKAVPanel *panel = KAV(model.Panel());
+        if (!panel)
+            panel = KAV(model.DiagnosticPanel());
         const int rate = panel ? panel->GetRefreshRate() : 0;
         return rate > 0 ? rate : 3000;
     };
@@ -89,6 +95,7 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     if (aHelp)
         host.ShowHelp = [aHelp](int aContext) { aHelp->ShowHelpContext(aContext); };
     TSessionCommands &session = aSession;
+    host.ConnectDisconnect = [&session] { session.Control().Connect_Disconnect(); };
     host.DiagnosticsUpload = [&manager](std::function<void()> aReady) { manager.PanelDiagnostic_Upload(std::move(aReady)); };
     host.ShowCommStatus = [&model] { model.Session()->StatusLog().Show(); };
     host.EnableCommunicationGUI = [&session] { session.Control().EnableCommunicationGUI(true); };
@@ -146,7 +153,6 @@ void TDiagnosticsCommand::ShowDiagnostics()
         model.Prompt().Error(fPresenter->Error());
     TFormDiagnostics form(*fPresenter, &fWindow);
     TConnectionControl &control = fSession.Control();
-    form.OnConnect = [&control] { control.Connect_Disconnect(); };
     form.OnShowHistory = [&model, &form, &prompt = fPresenter->Prompt()] {
         TPanelBase *shown = model.Panel();
         ShowLoopStatusHistory(shown ? shown->PanelName() : QString(), prompt, &form);
@@ -190,6 +196,13 @@ void TDiagnosticsCommand::ShowDiagnostics()
             if (QWidget *w = form.findChild<QWidget *>(QString::fromLatin1(name)))
                 w->setEnabled(aEnable);
     };
+    // The stored documents into the tabs and the status poll switched to full reads at twice the
+    // refresh period; the form's done() switches it back however the window ends.
+    bool initialised = true;
+    ShowProgress(TranslateText(QString::fromLatin1(kInitializing)), true, // QELT_TR_NOOP: marked above
+                 [this, &initialised] { initialised = fPresenter->InitializeDiagnostics(); });
+    if (!initialised)
+        model.Prompt().Error(fPresenter->Error());
     TWindowRecordView records(*fPresenter, form);
     dispatcher.SetView(&records);
     DialogRunner().Run(form);

@@ -167,6 +167,7 @@ void TFormReportPreview::Save()
     dialog.setObjectName(QStringLiteral("dlgSave"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(TReportPreviewModel::SaveFolder());
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(0));
     if (DialogRunner().Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -241,14 +241,14 @@ TEST_F(KAVStatusChainPanelTest, DiagnosticsWindowReadSavesItsDocumentsOnReady)
     EXPECT_EQ(presenter.Error(), QString());
     EXPECT_NE(qelttest::ReadWholeFile(dme), stored);
     EXPECT_TRUE(QFileInfo::exists(files.GetDiagMessageCountersFileName(QStringLiteral("P1"))));
-    // Loop 1 is the one ticked at show: its two devices listed and recorded (the simulated replies
-    // give both one serial number, so they share one entry).
-    EXPECT_EQ(presenter.DeviceStatusList().Items.size(), 2u);
-    EXPECT_EQ(presenter.DeviceCountersText(), QStringLiteral("2/0/0"));
+    // Every loop the read reached is listed and recorded, though only loop 1 was ticked at show: two
+    // devices on each of two loops (the simulated replies give all one serial number: one entry).
+    EXPECT_EQ(presenter.DeviceStatusList().Items.size(), 4u);
+    EXPECT_EQ(presenter.DeviceCountersText(), QStringLiteral("4/0/0"));
     const IXMLDeviceStatusHistoryType history =
         LoadDeviceStatusHistory(files.GetDiagDeviceStatusHistory(QStringLiteral("P1")));
     ASSERT_EQ(history->Count(), 1);
-    EXPECT_EQ(history->DeviceStatus(0)->Count(), 2);
+    EXPECT_EQ(history->DeviceStatus(0)->Count(), 4);
     EXPECT_EQ(presenter.DeviceList().Items.size(), 1u);
 }
 

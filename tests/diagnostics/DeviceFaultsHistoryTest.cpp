@@ -114,6 +114,23 @@ TEST_F(DeviceTabs, LoopsWithoutDevicesAndUntickedLoops)
     EXPECT_EQ(Presenter().DeviceCountersText(), QStringLiteral("2/1/0"));
 }
 
+// A loop the diagnostics read reached is offered and listed though no status record has said it
+// is there (none came yet); a loop box the user cleared stays cleared after a later read.
+TEST_F(DeviceTabs, EveryLoopTheReadReachedIsOffered)
+{
+    fPanel.Loops = 2;
+    Detector(1, 1, "1100000001");
+    Detector(2, 1, "1100000002");
+    ASSERT_TRUE(Presenter().InitializeDiagnostics());
+    EXPECT_TRUE(Presenter().LoopBoxVisible(2));
+    EXPECT_EQ(Presenter().LoopsSelected(), (std::array<bool, 4>{true, true, false, false}));
+    EXPECT_EQ(Presenter().DeviceCountersText(), QStringLiteral("2/0/0"));
+    EXPECT_FALSE(Presenter().LoopBoxVisible(3));
+    Presenter().LoopCheckBoxChanged('D', 2, false);
+    ASSERT_TRUE(Presenter().OnDiagnosticsUploadReady());
+    EXPECT_FALSE(Presenter().LoopsSelected()[1]) << "cleared by the user";
+}
+
 TEST_F(DeviceTabs, CoRunningDaysOnlyForCoModels)
 {
     TPropDetector &plain = Detector(1, 1, "1100000001");

@@ -277,6 +277,21 @@ TEST_F(InspectorTest, FewerLoopsAskedAndRefused)
     EXPECT_EQ(group->GetNumber_of_Loops(), nl1);
 }
 
+// The descriptor names the object whose rows show, wherever the sorted names put it (a list of
+// events shows the first of the list, not the alphabetically first).
+TEST_F(InspectorTest, TheDescriptorNamesTheShownObject)
+{
+    TPropRefusing alarm, power;
+    alarm.SetName("Event Alarm");
+    power.SetName("Event AC Power");
+    Model->SetProp(&alarm);
+    ASSERT_TRUE(Model->AddProp(&power));
+    EXPECT_EQ(Model->ObjectDescItems(), (QStringList{"Event AC Power", "Event Alarm"}));
+    EXPECT_EQ(Model->ObjectDescItems().value(Model->ObjectDescIndex()), "Event Alarm");
+    Model->SetProp(nullptr);
+    EXPECT_EQ(Model->ObjectDescIndex(), -1);
+}
+
 TEST_F(InspectorTest, ThreeObjectsOneRefusing)
 {
     TPropRefusing a, b, c;
@@ -290,6 +305,7 @@ TEST_F(InspectorTest, ThreeObjectsOneRefusing)
     ASSERT_TRUE(Model->AddProp(&b));
     ASSERT_TRUE(Model->AddProp(&c));
     EXPECT_EQ(Model->ObjectDescItems(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(Model->ObjectDescIndex(), 0);
     b.Refuse = true;
     TPropEditorModel &editor = Select(QStringLiteral("Count"));
     Retype(editor, QStringLiteral("9"));

@@ -117,7 +117,7 @@ struct TPanelOpenGallery
     class TNoReports final : public TReportHost
     {
     public:
-        void ShowReport(const TReportRequest &) override {}
+        bool ShowReport(const TReportRequest &) override { return false; }
     };
     TMainGallery Main;
     TStatus Status;

@@ -184,7 +184,17 @@ TEST(MenuStateModel, CommunicationMenusFollowThePanelFamily)
         EXPECT_EQ(menus.Visible("mnuReportPanelStatus"), c.PanelStatus);
         EXPECT_EQ(menus.Visible("mnuReportPanelWalkTest"), c.WalkTest);
         EXPECT_EQ(menus.Visible("mnuDialerReport"), c.WalkTest);
+        EXPECT_EQ(menus.Visible("mnuReportREL"), c.Addressable) << "the Releasing Report: addressable panels only";
         EXPECT_TRUE(menus.Enabled("mnuReportPanel"));
+    }
+    // An edition without releasing, or a panel migrated to the model without it, hides it for the run.
+    for (const bool migrated : {false, true}) {
+        TMenuStateModel menus(migrated ? KAV_NRV : KAV_QYX);
+        if (migrated)
+            menus.HideReleasingReport();
+        menus.SetPanelReportMenus(TPanelFamily::pfConv);
+        menus.SetPanelReportMenus(TPanelFamily::pfKAV);
+        EXPECT_FALSE(menus.Visible("mnuReportREL")) << migrated;
     }
     TMenuStateModel menus(KAV_NRV);
     menus.SetMenusForPanelAndRole(TPanelFamily::pfKAV, Administrator);

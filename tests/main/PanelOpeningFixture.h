@@ -45,7 +45,7 @@ public:
 class TNoReports final : public TReportHost
 {
 public:
-    void ShowReport(const TReportRequest &) override {}
+    bool ShowReport(const TReportRequest &) override { return false; }
 };
 
 class TSilentHelp final : public IHelpViewer

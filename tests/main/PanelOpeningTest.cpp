@@ -152,7 +152,7 @@ TEST_F(PanelOpeningTest, BadPanelFilesGiveTheirMessageAndLeaveNoPanel)
         const char *Message;
     };
     const TCase cases[] = {
-        {KROA, nullptr, " File does not exist!"},
+        {KROA, nullptr, "P1.XML File does not exist!"}, // the panel and its file named
         {PLMC, "<Panel", ""},
         {QYXF, "<KAVPanel", "is not well-formed XML"}, // the data upgrade reads it first
         {ZFRA, nullptr, ""},
@@ -175,6 +175,8 @@ TEST_F(PanelOpeningTest, BadPanelFilesGiveTheirMessageAndLeaveNoPanel)
         ASSERT_FALSE(Prompt.Informed.isEmpty());
         EXPECT_TRUE(Prompt.Informed.join('|').contains(QString::fromLatin1(cases[i - 1].Message)))
             << Prompt.Informed.join('|').toStdString();
+        if (i == 1)
+            EXPECT_TRUE(Prompt.Informed.first().startsWith("P1: ")) << Prompt.Informed.first().toStdString();
     }
 }
 

@@ -27,11 +27,7 @@ const QString kUpload = QStringLiteral("Would you like to upload new data from p
 class TForwardHost final : public TReportHost
 {
 public:
-    void ShowReport(const TReportRequest &aRequest) override
-    {
-        if (Target)
-            Target->ShowReport(aRequest);
-    }
+    bool ShowReport(const TReportRequest &aRequest) override { return Target && Target->ShowReport(aRequest); }
     TReportHost *Target = nullptr;
 };
 

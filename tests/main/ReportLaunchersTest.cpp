@@ -32,7 +32,7 @@ class TRecordingHost final : public TReportHost
 {
 public:
     explicit TRecordingHost(TReportWindows &aWindows) : fWindows(aWindows) {}
-    void ShowReport(const TReportRequest &r) override
+    bool ShowReport(const TReportRequest &r) override
     {
         Requests.push_back(r);
         if (r.WaitBox)
@@ -40,9 +40,11 @@ public:
         if (!Failure.isEmpty())
             throw EQeltError(Failure);
         fWindows.CloseWaitingBox();
+        return Shown;
     }
     std::vector<TReportRequest> Requests;
     QString Failure;
+    bool Shown = true; // false: the host showed nothing (cancelled, refused)
 
 private:
     TReportWindows &fWindows;
@@ -202,6 +204,32 @@ TEST_F(ReportLaunchersTest, PanelReportsTestTheirFileShowTheReportAndLogIt)
         EXPECT_EQ(Activities().size(), logged + 1);
         EXPECT_TRUE(fPrompt.Errors.isEmpty());
     }
+}
+
+// A report that was not shown is not logged: a conventional panel has no releasing or dialer report,
+// and a report the host did not show (cancelled at its question, refused with its message) leaves
+// the log as it was, for the panel, difference and system reports alike.
+TEST_F(ReportLaunchersTest, AReportThatWasNotShownIsNotLogged)
+{
+    OpenConv("KPANEL");
+    Launchers().ReportPanelREL();
+    Launchers().ReportPanelDialer();
+    EXPECT_TRUE(fHost.Requests.empty());
+    EXPECT_TRUE(Activities().isEmpty()) << Activities().join('|').toStdString();
+
+    OpenKAV("P1");
+    Touch(fFiles.GetPanelFileName("P1"));
+    Touch(fFiles.GetActualPanelFileName("P1"));
+    Touch(fFiles.GetPanelHistoryFileName("P1"));
+    fHost.Shown = false;
+    for (const TLauncher run : {&TReportLaunchers::ReportPanelREL, &TReportLaunchers::ReportPanelHistory,
+                                &TReportLaunchers::ReportPanelDifference, &TReportLaunchers::ReportSystemUser})
+        (Launchers().*run)();
+    EXPECT_EQ(fHost.Requests.size(), 4u) << "each was asked for";
+    EXPECT_TRUE(Activities().isEmpty()) << Activities().join('|').toStdString();
+    fHost.Shown = true;
+    Launchers().ReportPanelREL();
+    EXPECT_EQ(Activities(), QStringList({"REL Report:  Alpha\\P1 by ann"}));
 }
 
 TEST_F(ReportLaunchersTest, TheStatusMessageIsDeferredThroughTheWindowsDispatcher)

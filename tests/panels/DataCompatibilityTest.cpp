@@ -27,7 +27,7 @@ TEST_P(DataCompatLadder, ReachesTheCurrentLayoutInOneRun)
     ASSERT_EQ(Run(), "");
     const QStringList templateIDs = SystemEventIDs(*fCache.TemplateKAVPanel());
     ASSERT_EQ(templateIDs.size(), 141);
-    EXPECT_EQ(templateIDs, OldKAVSystemEventIDs(10)); // the Parts' table agrees with the template
+    EXPECT_EQ(templateIDs, OldKAVSystemEventIDs(10)); // the old files' list agrees with the template
     for (const char *extension : kDocuments) {
         SCOPED_TRACE(extension);
         const IXMLKAVPanel root = Load(extension);

@@ -20,7 +20,11 @@
 class TReportRecorder final : public TReportHost
 {
 public:
-    void ShowReport(const TReportRequest &aRequest) override { Requests << aRequest; }
+    bool ShowReport(const TReportRequest &aRequest) override
+    {
+        Requests << aRequest;
+        return true;
+    }
     QList<TReportRequest> Requests;
 };
 

@@ -28,10 +28,10 @@ class DifferenceReportTest : public KAVReportTest
 {
 public:
     // The configured panel "P1" and its read-back copy (".ACT") as two objects, both saved.
-    void MakePair(int aVersion = 22, int aLoops = 2)
+    void MakePair(int aVersion = 22, int aLoops = 2, TPanelType aModel = WXLC)
     {
         QString error;
-        fConfigured = fWorld->NewPanel(WXLC, aVersion, aLoops, QStringLiteral("P1"), error);
+        fConfigured = fWorld->NewPanel(aModel, aVersion, aLoops, QStringLiteral("P1"), error);
         ASSERT_TRUE(fConfigured) << error.toStdString();
         Add(*fConfigured, 1, 1, KOVA_VQ11);
         Add(*fConfigured, 1, 201, KOVB_VM35);
@@ -39,7 +39,7 @@ public:
         const QString act = fWorld->Files().GetActualPanelFileName(QStringLiteral("P1"));
         QFile::remove(act);
         ASSERT_TRUE(QFile::copy(PanelFile(), act));
-        fActual = MakeKAVPanel(WXLC, fWorld->Deps());
+        fActual = MakeKAVPanel(aModel, fWorld->Deps());
         ASSERT_TRUE(fActual->OpenPanel(act)) << fActual->GetLastError().toStdString();
         fActual->Initialize();
     }
@@ -310,6 +310,22 @@ TEST_F(DifferenceReportTest, DeviceRowsFollowWhatEachSideHas)
     EXPECT_FALSE(five.filter(QRegularExpression("^Model\\|")).isEmpty());
     for (const char *never : {"^Zone\\|", "^Correlation", "^Entry:Event:"})
         EXPECT_TRUE(five.filter(QRegularExpression(never)).isEmpty()) << never << '\n' << five.join('\n').toStdString();
+}
+
+// A device whose only difference prints no row (the serial number outside the families that list it)
+// is left out with its header; a module on one side only is listed, also where the model numbers its
+// modules beyond its devices per loop (QYXF: from 201).
+TEST_F(DifferenceReportTest, ADeviceIsListedOnlyWithARowAndAlwaysWhenOnOneSide)
+{
+    MakePair(22, 2, QYXF);
+    ASSERT_GT(201, fActual->MaxDevicePerLoop());
+    fActual->GetDeviceByAddr(1, 1)->SetSerial_Number(QStringLiteral("1234567890"));
+    fActual->DeleteDevice(1, 201, true); // the project's module is not on the panel
+    const QStringList rows = SectionRows(Lines(), "Loop");
+    EXPECT_TRUE(rows.filter(QRegularExpression("^Entry:Address\\|1\\|")).isEmpty()) << rows.join('\n').toStdString();
+    const qsizetype module = rows.indexOf(QRegularExpression("^Entry:Address\\|201\\|"));
+    ASSERT_GE(module, 0) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.value(module + 1).startsWith("Model||")) << rows.value(module + 1).toStdString();
 }
 
 // Codes never reach the report, whether they differ or not; different codes still keep the panel

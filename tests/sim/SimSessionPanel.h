@@ -80,7 +80,7 @@ private:
 class TNoReports final : public TReportHost
 {
 public:
-    void ShowReport(const TReportRequest &) override {}
+    bool ShowReport(const TReportRequest &) override { return false; }
 };
 
 } // namespace sim

@@ -33,7 +33,7 @@ private:
     class TNoReports final : public TReportHost
     {
     public:
-        void ShowReport(const TReportRequest &) override {}
+        bool ShowReport(const TReportRequest &) override { return false; }
     };
     TStatus fStatus;
     TNoReports fReports;

@@ -201,6 +201,36 @@ TEST_F(ArchiveDialogsTest, ImportOntoAnExistingProject)
     EXPECT_EQ(fStore.Versions("Plant"), (QStringList{"01_00_00", "02_00_00"}));
 }
 
+// An import over an existing project asks the main window first: refused, the store stays as it was;
+// allowed, the window is told once the files are written (and after a failed import as well).
+TEST_F(ArchiveDialogsTest, TheMainWindowIsAskedBeforeAndToldAfterAnOverwrite)
+{
+    MakeProject("Plant", {"01_00_00"});
+    WriteZip(Out("plant.KAV"), {{"01_00_00/Project.XML", "imported"}}, "10");
+    const auto before = StoreTree();
+    QStringList calls;
+    bool allow = false;
+    const auto import = [&] {
+        TImportModel model(fStore, *fUsers, fPrompt,
+                           {.RunProjectName = [](TProjectNameModel &) { return false; },
+                            .BeforeOverwrite = [&](const QString &n) { calls << "before " + n; return allow; },
+                            .AfterOverwrite = [&](const QString &n) { calls << "after " + n; }});
+        model.SetImportFile(Out("plant.KAV"));
+        fPrompt.Answers = {TPromptAnswer::paYes};
+        return model.OkClick();
+    };
+    EXPECT_EQ(import(), TDialogEnd::deCancel);
+    EXPECT_EQ(calls, QStringList({"before Plant"}));
+    EXPECT_EQ(StoreTree(), before);
+    EXPECT_TRUE(fPrompt.Informed.filter("imported").isEmpty());
+
+    calls.clear();
+    allow = true;
+    EXPECT_EQ(import(), TDialogEnd::deOk);
+    EXPECT_EQ(calls, QStringList({"before Plant", "after Plant"}));
+    EXPECT_EQ(qelttest::ReadWholeFile(fFiles.GetProjectFileName("Plant", "01_00_00")), "imported");
+}
+
 TEST_F(ArchiveDialogsTest, ImportStepsBeforeTheArchiveIsRead)
 {
     TImportModel model = Import();
