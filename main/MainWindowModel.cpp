@@ -4,7 +4,9 @@
 #include "comm/uKAVSessionManager.h"
 #include "diagnostics/DiagnosticsEnvironment.h"
 #include "foundation/DeferredDispatcher.h"
+#include "devices/DefaultDevicesComponent.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
@@ -53,6 +55,15 @@ TMainWindowModel::TMainWindowModel(TMainWindowEnvironment aEnv)
                                      fTree.OnStructureChange();
                              }});
     OnHideFaciaPages = [this] { fFacia->ShowFaciaPages(false); };
+    fFacia->BindHLBSensors(fEnv.UseHLBSensors ? fEnv.UseHLBSensors : &UseHLBSensors, [this](bool aOn) {
+        // The catalogue and the default devices loaded again from the models table of the series.
+        if (fEnv.Devices)
+            fEnv.Devices->Initialize(aOn);
+    });
+    fFacia->OnError = [this](const QString &aText) { fEnv.Prompt.Error(aText); };
+    fFacia->OnRecordLCD = [this](int aLine, const QString &aLabel) {
+        return fWiring.RecordLCD && fWiring.RecordLCD(aLine, aLabel);
+    };
     fTree.OnSelect = [this](TProjectNode *aNode) {
         if (OnTreeSelection)
             OnTreeSelection(aNode);
@@ -96,8 +107,8 @@ void TMainWindowModel::MakeSession()
     env.DatabaseVersion = [this] { return PanelDatabaseVersion(); };
     fSession = std::make_unique<TMainSession>(env, *fMessages, &fOwner);
     fSession->Manager().OnCloseCommnunication = [this] {
-        if (OnCloseCommunication)
-            OnCloseCommunication();
+        if (fWiring.CloseCommunication)
+            fWiring.CloseCommunication();
     };
 }
 
@@ -377,10 +388,15 @@ void TMainWindowModel::BuildProjectTree(const QString &aProjectName)
     UpdateConfigureMenu(fTree.Selected());
 }
 
+void TMainWindowModel::HideInspector()
+{
+    if (fWiring.HideInspector)
+        fWiring.HideInspector();
+}
+
 void TMainWindowModel::ShowProjectView()
 {
-    if (OnHideInspector)
-        OnHideInspector();
+    HideInspector();
     if (OnHideFaciaPages)
         OnHideFaciaPages();
     fProjectView = true;
@@ -397,8 +413,15 @@ void TMainWindowModel::CloseProjectView()
         OnHideFaciaPages();
     FreePanel();
     fMenus.SetConfigureEnabled(false);
-    if (OnHideInspector)
-        OnHideInspector();
+    HideInspector();
+    Changed();
+}
+
+void TMainWindowModel::ShowNarratorPicture(bool aShow)
+{
+    if (fNarratorPicture == aShow)
+        return;
+    fNarratorPicture = aShow;
     Changed();
 }
 
@@ -412,6 +435,6 @@ void TMainWindowModel::TreeClick()
 
 void TMainWindowModel::TreeChanging()
 {
-    if (OnValidateInspector)
-        OnValidateInspector();
+    if (fWiring.ValidateInspector)
+        fWiring.ValidateInspector();
 }

@@ -21,6 +21,7 @@
 // file deleted and the system-event template cache emptied.
 #include "main/FaciaModel.h"
 #include "main/Interlocks.h"
+#include "main/MainWindowWiring.h"
 #include "main/MenuStateModel.h"
 #include "main/ProjectItem.h"
 #include "main/ProjectTreeModel.h"
@@ -70,6 +71,9 @@ struct TMainWindowEnvironment
     QString PictureFolder = {}; // the logon pictures: the current directory
     // Whether the session objects are made (tests of the menus and tree leave them out).
     bool MakeSession = true;
+    // The sensor-series flag behind the "HLB Series Sensors" check box (a panel read sets it too);
+    // null: the program-wide UseHLBSensors.
+    bool *UseHLBSensors = nullptr;
 };
 
 class TMainWindowModel
@@ -155,14 +159,16 @@ public:
     void ShowProjectView();
     void CloseProjectView();
     bool ProjectViewVisible() const { return fProjectView; }
+    // The narrator picture of the client area (imgNarrator): shown while training mode runs.
+    bool NarratorPictureShown() const { return fNarratorPicture; }
+    void ShowNarratorPicture(bool aShow);
+
+    // ---- What the running program serves the window (main/MainWindowWiring.h) ----
+    TMainWindowWiring &Wiring() { return fWiring; }
+    // The object inspector emptied and hidden (the wiring's HideInspector).
+    void HideInspector();
 
     // ---- Hooks the later parts of the window fill ----
-    // The communication-status window closed (the session manager's close event).
-    std::function<void()> OnCloseCommunication;
-    // The object inspector: emptied and hidden, and its pending edits validated before the tree's
-    // selection moves.
-    std::function<void()> OnHideInspector;
-    std::function<void()> OnValidateInspector;
     // The facia pages hidden.
     std::function<void()> OnHideFaciaPages;
     // A please-wait box is open (the tree's clicks do nothing then).
@@ -194,6 +200,7 @@ private:
     void MakeSession();
 
     TMainWindowEnvironment fEnv;
+    TMainWindowWiring fWiring;
     std::unique_ptr<TDeferredDispatcher> fMessages;
     TMenuStateModel fMenus;
     TProjectTreeModel fTree;
@@ -218,4 +225,5 @@ private:
     bool fTerminated = false;
     bool fShutDown = false;
     bool fProjectView = false;
+    bool fNarratorPicture = false;
 };

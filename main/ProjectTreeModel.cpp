@@ -228,6 +228,12 @@ void TProjectTreeModel::Clear()
         OnStructureChange();
 }
 
+void TProjectTreeModel::ClearMultiSelection()
+{
+    fMultiSelected.clear();
+    fMultiSelectLevel = -1;
+}
+
 void TProjectTreeModel::Select(TProjectNode *aNode)
 {
     fSelected = aNode;

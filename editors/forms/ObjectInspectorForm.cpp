@@ -103,6 +103,12 @@ TFormObjectInspector::TFormObjectInspector(const THelpAddress &aHelpAddress, TUs
 TFormObjectInspector::~TFormObjectInspector()
 {
     fModel->OnChange = nullptr;
+    // A floated help window is still the inspector's: it goes with it, as a docked one does.
+    FormWebHelp->Model().OnDock = nullptr;
+    if (!FormWebHelp->parentWidget()) {
+        FormWebHelp->hide();
+        FormWebHelp->setParent(this);
+    }
     RestoreControlColors();
     // The editors go before the model they forward to (a focused one runs its exit step as it goes).
     for (auto &[kind, widget] : fEditors) {

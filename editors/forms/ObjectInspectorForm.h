@@ -83,6 +83,9 @@ private:
     bool WindowKey(QKeyEvent *aEvent);
     TPropEditorKind FocusedEditor() const;
     void FloatHelp();
+    // The floated help window was moved (the help window's docking poll): over the inspector it
+    // docks back into the help pane (editors/forms/InspectorHelpDock.cpp).
+    void HelpDock(bool &aDocked);
 
     std::unique_ptr<TObjectInspectorModel> fModel;
     TFormWebHelp *FormWebHelp = nullptr;

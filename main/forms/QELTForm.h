@@ -90,6 +90,8 @@ private:
     QToolButton *sbMaxRestore = nullptr;
     QWidget *pnlDock = nullptr;
     QWidget *pnlClient = nullptr;
+    QLabel *imgNarrator = nullptr; // training mode's narrator, at the client area's bottom right
+    void PlaceNarratorPicture();
     QTabWidget *pcKAV = nullptr;
     TFaciaPages *fFaciaPages = nullptr;
     TMainWindowHelp *fHelp = nullptr;
