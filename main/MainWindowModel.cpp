@@ -191,6 +191,8 @@ void TMainWindowModel::Shutdown()
         if (fEnv.Project.IsOpen())
             fEnv.Project.SaveProject();
     });
+    // The inspector lets go of the panels' groups before they go.
+    Ignoring([this] { HideInspector(); });
     Ignoring([this] { SaveOpenPanels(true); });
     Ignoring([this] { FreeAllPanels(); });
     Ignoring([this] { CloseProjectView(); });
@@ -411,9 +413,9 @@ void TMainWindowModel::CloseProjectView()
     fProjectView = false;
     if (OnHideFaciaPages)
         OnHideFaciaPages();
+    HideInspector(); // before the panel whose groups it may show goes
     FreePanel();
     fMenus.SetConfigureEnabled(false);
-    HideInspector();
     Changed();
 }
 

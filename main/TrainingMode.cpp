@@ -224,8 +224,13 @@ void TTrainingMode::ExistingMacro()
 
 void TTrainingMode::StartRecording(const QString &aFile, bool aNew)
 {
-    // The macro is made or read before training mode closes the user's project: one that cannot be
-    // refuses with the project still open.
+    // The training folder is filled and the macro made or read before training mode closes the
+    // user's project: one that cannot be refuses with the project still open.
+    QString error;
+    if (!TrainingReady(error)) {
+        fEnv.Prompt.Error(error);
+        return;
+    }
     try {
         TTraining probe;
         if (aNew)

@@ -10,6 +10,10 @@
 
 void TFormObjectInspector::HelpDock(bool &aDocked)
 {
+    if (FormWebHelp->parentWidget() == pnlHelp) { // docked: its own moves are the pane's layout
+        aDocked = true;
+        return;
+    }
     const QRect help = FormWebHelp->frameGeometry();
     const QRect inspector(mapToGlobal(QPoint(0, 0)), size());
     if (!help.intersects(inspector)) {
@@ -19,7 +23,7 @@ void TFormObjectInspector::HelpDock(bool &aDocked)
         return;
     }
     auto *layout = qobject_cast<QBoxLayout *>(pnlHelp->layout());
-    if (aDocked || !layout || FormWebHelp->parentWidget() == pnlHelp)
+    if (aDocked || !layout)
         return;
     aDocked = true;
     // Re-parented after the move that asked has been handled, the help pane above its status bar,

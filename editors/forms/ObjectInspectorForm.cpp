@@ -97,6 +97,8 @@ TFormObjectInspector::TFormObjectInspector(const THelpAddress &aHelpAddress, TUs
         TFormIPConfiguration::Execute(aProps, aPrompt, &IPRules::SubnetMaskValid, this);
     };
     fModel->OnChange = [this] { Refresh(); };
+    // The floated help window docks back when it is moved over the inspector.
+    FormWebHelp->Model().OnDock = [this](bool &aDocked) { HelpDock(aDocked); };
     Refresh();
 }
 
