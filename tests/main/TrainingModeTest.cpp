@@ -267,7 +267,7 @@ TEST_F(TrainingMode, NewMacroNamesAreChecked)
         Prompt.Errors.clear();
     }
     EXPECT_TRUE(View.Calls.isEmpty()) << View.Calls.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(QDir(Files().TrainingDir()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(Files().TrainingDir()).entryList(QDir::Files), QStringList{"Project.xml"}) << "no macro made";
     EXPECT_FALSE(QFile::exists(Folder.DataPath() + QStringLiteral("/x.MAC")));
 
     View.Name = std::nullopt; // cancelled
