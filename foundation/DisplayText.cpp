@@ -779,7 +779,8 @@ constexpr const char *kDisplayTexts[] = {
     "Narration is not available: no speech engine is installed.", "Record Macro", "Blink", "Steady", "Synchronous",
     "Asynchronous", "&Add Command", "&Delete Command", "E&xit", "Play", "Stop", "Begin", "Next", "Narrator",
     "Show-Me Help", "Speed", "Slow", "Fast", "Command", "New Macro", "Please enter macro name", "Existing Macro",
-    "Sound File",
+    "Sound File", "Please enter a message", "Training", "Cannot create the folder %1.", "Cannot copy %1: %2",
+    "HLB Series Sensors",
     // The actual/expected comparison.
     "Actual vs Expected Data", "Actual", "Expected", "Accept Actual", "Select Expected",
     "Available inputs and outputs", "Event notifications ", "Activation Count", "Delay", "In Suite Signal Silence",

@@ -7,6 +7,7 @@
 #include "foundation/Beep.h"
 #include "foundation/HelpTopics.h"
 #include "foundation/HelpViewer.h"
+#include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "main/ProjectTreeModel.h"
 #include "panels/ConvPanel.h"
@@ -236,7 +237,8 @@ bool TFaciaModel::LoopGroupVisible(int aLoop) const
 
 void TFaciaModel::LCDClicked(int aLine)
 {
-    if (aLine > 0 && OnRecordLCD && OnRecordLCD(aLine))
+    if (aLine > 0 && OnRecordLCD
+        && OnRecordLCD(aLine, QStringLiteral("fcLabel%1Line%2").arg(FaciaName(fFacia)).arg(aLine)))
         return;
     if (fPanel && fPanel->GetPropBanner())
         ShowPropInInspector(false, QStringLiteral("fcLabelDisplay"), fPanel->GetPropBanner());
@@ -360,9 +362,7 @@ bool TFaciaModel::ShowPropInInspector(bool aMulti, const QString &aControl, TPro
     if (Inspector) {
         if (aMulti) {
             if (!Inspector->AddProp(aProp)) {
-                if (OnUnselectTree)
-                    OnUnselectTree();
-                SystemBeep();
+                MultiSelectRefused();
                 return false;
             }
         } else {
@@ -372,6 +372,14 @@ bool TFaciaModel::ShowPropInInspector(bool aMulti, const QString &aControl, TPro
     if (OnBindInspector)
         OnBindInspector(aControl);
     return true;
+}
+
+void TFaciaModel::MultiSelectRefused()
+{
+    fTree.ClearMultiSelection();
+    if (OnUnselectTree)
+        OnUnselectTree();
+    SystemBeep();
 }
 
 void TFaciaModel::ShowListProps(const TFaciaList &aList, const QList<int> &aSelectedRows, int aItemIndex)
@@ -404,6 +412,29 @@ void TFaciaModel::ShowHelp(const QString &aFolder, const QString &aTopic)
     topic.replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString base = fEmbedTopic ? fEmbedTopic() : QString();
     fHelp->ShowHelp(QStringLiteral("its:") + base + aFolder + topic + QStringLiteral(".HTM"));
+}
+
+void TFaciaModel::BindHLBSensors(bool *aFlag, std::function<void(bool)> aReload)
+{
+    fHLBSensors = aFlag;
+    fReloadCatalogue = std::move(aReload);
+}
+
+void TFaciaModel::SetHLBSensors(bool aOn)
+{
+    if (!fHLBSensors || *fHLBSensors == aOn)
+        return;
+    *fHLBSensors = aOn;
+    try {
+        if (fReloadCatalogue)
+            fReloadCatalogue(aOn);
+    } catch (const EQeltError &e) {
+        // The catalogue stays as it was loaded: so does the box.
+        *fHLBSensors = !aOn;
+        if (OnError)
+            OnError(e.Message());
+    }
+    Changed();
 }
 
 void TFaciaModel::SetLCDText(int aIndex, const QString &aText)

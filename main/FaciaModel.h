@@ -105,11 +105,24 @@ public:
     // Multi: added to the shown objects (refused: every tree node unselected, a beep, False);
     // otherwise shown alone. Then bound to the facia control aControl.
     bool ShowPropInInspector(bool aMulti, const QString &aControl, TPropBase *aProp);
+    // The inspector refused an object added to a multi-selection: every tree node unselected (the
+    // tree's multi-selection and the window's, OnUnselectTree) and the beep.
+    void MultiSelectRefused();
     // The objects of the selected rows (or of the item index) into the inspector, then the inspector
     // window hidden and shown again.
     void ShowListProps(const TFaciaList &aList, const QList<int> &aSelectedRows, int aItemIndex);
     void ShowHelp(const QString &aTopic);
     void ShowHelp(const QString &aFolder, const QString &aTopic);
+
+    // ---- The "HLB Series Sensors" check box of the addressable devices page ----
+    // Ticked while the alternative sensor series is in use: the program's flag, which a panel read
+    // also sets. While it is ticked the tree's "Map" node opens no loop map.
+    bool HLBSensors() const { return fHLBSensors && *fHLBSensors; }
+    // The box toggled: the flag set, then the device catalogue loaded again for the series (a load
+    // that fails is reported through OnError and the flag goes back).
+    void SetHLBSensors(bool aOn);
+    // The flag and the reload (set once by the window's model).
+    void BindHLBSensors(bool *aFlag, std::function<void(bool aOn)> aReload);
 
     // ---- LCD lines and the modem light ----
     // The LCD line aIndex (1 or 2) shows aText (the banner's OnUpdateLCD).
@@ -138,8 +151,11 @@ public:
     // The Events tab's "Multi-Select Event Notifications" button, with the list's current row (-1:
     // none); true when the multi-select window ended with OK (the notification grid is repainted).
     std::function<bool(int aRow)> OnEventsMultiSelect;
-    // An LCD line clicked while a training macro records (line 1 or 2); without it the banner shows.
-    std::function<bool(int aLine)> OnRecordLCD;
+    // An error to show (the catalogue reload of the sensor series).
+    std::function<void(const QString &aText)> OnError;
+    // An LCD line clicked (line 1 or 2, and its label's name "fcLabel<facia>Line<n>"): true when a
+    // training macro being recorded took the click; otherwise the banner shows.
+    std::function<bool(int aLine, const QString &aLabel)> OnRecordLCD;
 
 private:
     void Select(int aCode, bool aAdd);
@@ -160,5 +176,7 @@ private:
     TFaciaList fKAVEvents;
     QStringList fPresentModules;
     std::array<QString, 2> fLCD;
+    bool *fHLBSensors = nullptr;
+    std::function<void(bool)> fReloadCatalogue;
     int fImageCnt = 1;
 };

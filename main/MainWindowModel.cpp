@@ -4,7 +4,9 @@
 #include "comm/uKAVSessionManager.h"
 #include "diagnostics/DiagnosticsEnvironment.h"
 #include "foundation/DeferredDispatcher.h"
+#include "devices/DefaultDevicesComponent.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
@@ -53,6 +55,15 @@ TMainWindowModel::TMainWindowModel(TMainWindowEnvironment aEnv)
                                      fTree.OnStructureChange();
                              }});
     OnHideFaciaPages = [this] { fFacia->ShowFaciaPages(false); };
+    fFacia->BindHLBSensors(fEnv.UseHLBSensors ? fEnv.UseHLBSensors : &UseHLBSensors, [this](bool aOn) {
+        // The catalogue and the default devices loaded again from the models table of the series.
+        if (fEnv.Devices)
+            fEnv.Devices->Initialize(aOn);
+    });
+    fFacia->OnError = [this](const QString &aText) { fEnv.Prompt.Error(aText); };
+    fFacia->OnRecordLCD = [this](int aLine, const QString &aLabel) {
+        return fWiring.RecordLCD && fWiring.RecordLCD(aLine, aLabel);
+    };
     fTree.OnSelect = [this](TProjectNode *aNode) {
         if (OnTreeSelection)
             OnTreeSelection(aNode);
@@ -97,8 +108,8 @@ void TMainWindowModel::MakeSession()
     env.LinkTimings = fEnv.LinkTimings;
     fSession = std::make_unique<TMainSession>(env, *fMessages, &fOwner);
     fSession->Manager().OnCloseCommnunication = [this] {
-        if (OnCloseCommunication)
-            OnCloseCommunication();
+        if (fWiring.CloseCommunication)
+            fWiring.CloseCommunication();
     };
 }
 
@@ -182,6 +193,8 @@ void TMainWindowModel::Shutdown()
         if (fProjectView && fEnv.Project.IsOpen())
             fEnv.Project.SaveProject();
     });
+    // The inspector lets go of the panels' groups before they go.
+    Ignoring([this] { HideInspector(); });
     Ignoring([this] { SaveOpenPanels(true); });
     Ignoring([this] { FreeAllPanels(); });
     Ignoring([this] { CloseProjectView(); });
@@ -406,10 +419,15 @@ void TMainWindowModel::BuildProjectTree(const QString &aProjectName)
     UpdateConfigureMenu(fTree.Selected());
 }
 
+void TMainWindowModel::HideInspector()
+{
+    if (fWiring.HideInspector)
+        fWiring.HideInspector();
+}
+
 void TMainWindowModel::ShowProjectView()
 {
-    if (OnHideInspector)
-        OnHideInspector();
+    HideInspector();
     if (OnHideFaciaPages)
         OnHideFaciaPages();
     fProjectView = true;
@@ -424,12 +442,19 @@ void TMainWindowModel::CloseProjectView()
     fProjectView = false;
     if (OnHideFaciaPages)
         OnHideFaciaPages();
+    HideInspector(); // before the panel whose groups it may show goes
     FreePanel();
     // With no panel open the Communication menus go.
     SetMenusForPanelAndRole();
     fMenus.SetConfigureEnabled(false);
-    if (OnHideInspector)
-        OnHideInspector();
+    Changed();
+}
+
+void TMainWindowModel::ShowNarratorPicture(bool aShow)
+{
+    if (fNarratorPicture == aShow)
+        return;
+    fNarratorPicture = aShow;
     Changed();
 }
 
@@ -443,5 +468,5 @@ void TMainWindowModel::TreeClick()
 
 bool TMainWindowModel::TreeChanging()
 {
-    return !OnValidateInspector || OnValidateInspector();
+    return !fWiring.ValidateInspector || fWiring.ValidateInspector();
 }

@@ -22,6 +22,7 @@
 #include "comm/uKAVCommunication.h"
 #include "main/FaciaModel.h"
 #include "main/Interlocks.h"
+#include "main/MainWindowWiring.h"
 #include "main/MenuStateModel.h"
 #include "main/ProjectItem.h"
 #include "main/ProjectTreeModel.h"
@@ -74,6 +75,9 @@ struct TMainWindowEnvironment
     bool MakeSession = true;
     // The addressable links' time-outs (the system's by default; tests shorten them).
     TKAVLinkTimings LinkTimings = {};
+    // The sensor-series flag behind the "HLB Series Sensors" check box (a panel read sets it too);
+    // null: the program-wide UseHLBSensors.
+    bool *UseHLBSensors = nullptr;
 };
 
 class TMainWindowModel
@@ -169,14 +173,16 @@ public:
     void ShowProjectView();
     void CloseProjectView();
     bool ProjectViewVisible() const { return fProjectView; }
+    // The narrator picture of the client area (imgNarrator): shown while training mode runs.
+    bool NarratorPictureShown() const { return fNarratorPicture; }
+    void ShowNarratorPicture(bool aShow);
+
+    // ---- What the running program serves the window (main/MainWindowWiring.h) ----
+    TMainWindowWiring &Wiring() { return fWiring; }
+    // The object inspector emptied and hidden (the wiring's HideInspector).
+    void HideInspector();
 
     // ---- Hooks the later parts of the window fill ----
-    // The communication-status window closed (the session manager's close event).
-    std::function<void()> OnCloseCommunication;
-    // The object inspector: emptied and hidden, and its pending edits validated before the tree's
-    // selection moves (false: the edit was refused and the selection stays).
-    std::function<void()> OnHideInspector;
-    std::function<bool()> OnValidateInspector;
     // The facia pages hidden.
     std::function<void()> OnHideFaciaPages;
     // A please-wait box is open (the tree's clicks do nothing then).
@@ -211,6 +217,7 @@ private:
     void MakeSession();
 
     TMainWindowEnvironment fEnv;
+    TMainWindowWiring fWiring;
     std::unique_ptr<TDeferredDispatcher> fMessages;
     TMenuStateModel fMenus;
     TProjectTreeModel fTree;
@@ -236,4 +243,5 @@ private:
     bool fTerminated = false;
     bool fShutDown = false;
     bool fProjectView = false;
+    bool fNarratorPicture = false;
 };

@@ -42,19 +42,19 @@ TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
     if (TMainSession *session = fWindow.Session())
         session->Host().OnPanelMigration = [this](bool aShowMessages) { fMigration.PanelMigration(aShowMessages); };
     fPanelGuard = fWindow.GuardPanel([this](TPanelBase &) { fSelection.ReleasePanelObjects(); });
-    // Closing the project view (and a deleted node) empties and hides the inspector.
-    fWindow.OnHideInspector = [this] {
-        fSelection.ReleasePanelObjects();
-        if (fHooks.ShowInspector)
-            fHooks.ShowInspector(false);
-    };
+}
+
+void TPanelView::HideInspector()
+{
+    fSelection.ReleasePanelObjects();
+    if (fHooks.ShowInspector)
+        fHooks.ShowInspector(false);
 }
 
 TPanelView::~TPanelView()
 {
     fWindow.OnTreeSelection = nullptr;
     fWindow.IsWaiting = nullptr;
-    fWindow.OnHideInspector = nullptr;
     fWindow.Facia().OnKAVEventSelected = nullptr;
     fWindow.Facia().OnHideEventWindow = nullptr;
     fWindow.SetCommand(QStringLiteral("PopUpChangePanelToQYXF"), nullptr);

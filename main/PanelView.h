@@ -27,6 +27,9 @@ public:
     TPanelOpening &Opening() { return fOpening; }
     TTreeSelection &Selection() { return fSelection; }
     TPanelMigration &Migration() { return fMigration; }
+    // The inspector lets go of the panel objects it shows and is hidden (the project view shown or
+    // closed, a deleted node): what the main window's wiring calls.
+    void HideInspector();
 
 private:
     // The panel-status object reads and writes the open addressable panel's ".DLS" file.

@@ -55,8 +55,6 @@ struct TPanelViewHooks
     std::function<void(int aItem)> SelectConnectionMethod;
     // The two LCD lines of the facia on show.
     std::function<void(const QString &aLine1, const QString &aLine2)> ShowLCD;
-    // The state of the "HLB Series Sensors" check box of the addressable facia.
-    std::function<bool()> HLBSensors;
     // The event-notification window: hidden, or cleared (aClear), given the objects with the help
     // prefix and shown at the bottom left of the client area.
     std::function<void()> HideEventNotification;
@@ -73,8 +71,6 @@ struct TPanelViewHooks
     std::function<void(const QString &aTopic)> ShowInspectorHelp;
     // Bound to the facia control aControl (the picture or panel the shown object belongs to).
     std::function<void(const QString &aControl)> BindInspectorControl;
-    // A multi-selection the inspector refused: every tree node unselected and the beep.
-    std::function<void()> MultiSelectRefused;
     // The project's name left the inspector's name row (the project rename).
     std::function<bool(QString &aOldName, QString &aNewName)> OnProjectNameExit;
 

@@ -209,6 +209,7 @@ void TProjectMenu::OpenProject()
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
     fEnv.Window.SaveOpenPanels(false);
+    fEnv.Window.ShowNarratorPicture(false);
     if (!RunProjectManager(foOpen))
         return;
     if (fEnv.Window.OnHideFaciaPages)
@@ -475,8 +476,7 @@ void TProjectMenu::RemoveNode(TProjectNode *aNode)
 
 void TProjectMenu::CleanUpAfterDelete()
 {
-    if (fEnv.Window.OnHideInspector)
-        fEnv.Window.OnHideInspector();
+    fEnv.Window.HideInspector();
     fEnv.Window.FreeAllPanels();
 }
 

@@ -230,6 +230,12 @@ void TProjectTreeModel::Clear()
         OnStructureChange();
 }
 
+void TProjectTreeModel::ClearMultiSelection()
+{
+    fMultiSelected.clear();
+    fMultiSelectLevel = -1;
+}
+
 void TProjectTreeModel::Select(TProjectNode *aNode)
 {
     // The node whose selection is being shown is selected again by what showing it set off (a

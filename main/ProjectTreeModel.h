@@ -69,6 +69,8 @@ public:
     // with the node selected before when aAddToSelection and both share a level) and returned. Null,
     // and the selection as it was, when there is no panel or the panel has no such node.
     TProjectNode *SelectPanelNode(int aCode, bool aAddToSelection);
+    // The multi-selection dropped (the current node stays the selected one).
+    void ClearMultiSelection();
 
     // aNode or its nearest ancestor whose code lies in 3..11; null when none (and for null).
     static TProjectNode *FindPanelNode(TProjectNode *aNode);

@@ -6,8 +6,10 @@
 #include "foundation/RegIniComponent.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
+#include "file_formats/IProject.h"
 #include "main/MainWindowModel.h"
 #include "main/Training.h"
+#include "main/TrainingInstall.h"
 #include "main/TrainingWindows.h"
 
 #include <QFile>
@@ -19,6 +21,7 @@
 
 namespace {
 
+const char *const kTrainingProjectFile = "Project.xml";
 const char *const kClickerSound = "Clicker.wav";
 const char *const kDingSound = "Ding.wav";
 constexpr int kPressedMs = 500;
@@ -104,12 +107,26 @@ TTrainingMode::~TTrainingMode()
     }
 }
 
+bool TTrainingMode::TrainingReady(QString &aError)
+{
+    if (!InstallTrainingSet(fEnv.InstalledTraining, fEnv.Files.TrainingDir(), fEnv.Files.SoundFolder(), aError))
+        return false;
+    try {
+        LoadProject(fEnv.Files.TrainingDir() + QLatin1String(kTrainingProjectFile));
+    } catch (const EQeltError &e) {
+        aError = e.Message();
+        return false;
+    }
+    return true;
+}
+
 bool TTrainingMode::EnterTrainingMode()
 {
     if (fTraining && fTraining->Playing())
         return false;
     QString error;
-    if (!fEnv.View.OpenTrainingProject(error)) {
+    // Refused before the user's project is closed when the training project cannot open.
+    if (!TrainingReady(error) || !fEnv.View.OpenTrainingProject(error)) {
         fEnv.Prompt.Error(error);
         return false;
     }
@@ -117,7 +134,7 @@ bool TTrainingMode::EnterTrainingMode()
         fTraining = std::make_unique<TTraining>();
         TTraining &t = *fTraining;
         t.OnCloseMacro = [this](TTraining &) {
-            fEnv.View.CloseProjectView();
+            LeaveTrainingMode();
             fRecording = false;
         };
         t.OnInitMacro = [this](TTraining &) { fEnv.View.MakePointer(); };
@@ -127,7 +144,7 @@ bool TTrainingMode::EnterTrainingMode()
             fEnv.View.FreePointer();
             if (fShowMePlayback) {
                 fShowMePlayback = false;
-                fEnv.View.CloseProjectView();
+                LeaveTrainingMode();
             }
         };
         t.OnStopMacro = [this](TTraining &) {
@@ -143,7 +160,14 @@ bool TTrainingMode::EnterTrainingMode()
         t.OnNarrateCommand = [this](const QString &aText, bool aSync) { Narrate(aText, aSync); };
     }
     fEnv.View.ShowNarrator();
+    fEnv.View.ShowNarratorPicture(true);
     return true;
+}
+
+void TTrainingMode::LeaveTrainingMode()
+{
+    fEnv.View.CloseProjectView();
+    fEnv.View.ShowNarratorPicture(false);
 }
 
 // ---- Menu entries ----
@@ -187,6 +211,11 @@ void TTrainingMode::ExistingMacro()
 {
     if (fTraining && fTraining->Playing())
         return;
+    QString error;
+    if (!InstallTrainingSet(fEnv.InstalledTraining, fEnv.Files.TrainingDir(), fEnv.Files.SoundFolder(), error)) {
+        fEnv.Prompt.Error(error);
+        return;
+    }
     const std::optional<QString> file = fEnv.View.PickMacroFile(fEnv.Files.TrainingDir());
     if (!file || !QFileInfo(*file).isFile())
         return;
@@ -195,8 +224,28 @@ void TTrainingMode::ExistingMacro()
 
 void TTrainingMode::StartRecording(const QString &aFile, bool aNew)
 {
-    if (!EnterTrainingMode())
+    // The training folder is filled and the macro made or read before training mode closes the
+    // user's project: one that cannot be refuses with the project still open.
+    QString error;
+    if (!TrainingReady(error)) {
+        fEnv.Prompt.Error(error);
         return;
+    }
+    try {
+        TTraining probe;
+        if (aNew)
+            probe.CreateMacro(aFile);
+        else
+            probe.OpenMacro(aFile);
+    } catch (const EQeltError &e) {
+        fEnv.Prompt.Error(e.Message());
+        return;
+    }
+    if (!EnterTrainingMode()) {
+        if (aNew) // the file made above names no macro the user recorded
+            QFile::remove(aFile);
+        return;
+    }
     try {
         if (aNew)
             fTraining->CreateMacro(aFile);
@@ -215,6 +264,11 @@ void TTrainingMode::ShowMeHelp()
 {
     if (fTraining && fTraining->Playing())
         return;
+    QString error;
+    if (!InstallTrainingSet(fEnv.InstalledTraining, fEnv.Files.TrainingDir(), fEnv.Files.SoundFolder(), error)) {
+        fEnv.Prompt.Error(error);
+        return;
+    }
     TShowMeHelpModel page(fEnv.Files.TrainingDir());
     if (!page.WriteShowMeHelpPage()) {
         if (page.ErrorText().isEmpty())
@@ -227,13 +281,20 @@ void TTrainingMode::ShowMeHelp()
     const QString file = page.MacroFileName();
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
+    try {
+        TTraining probe;
+        probe.OpenMacro(file);
+    } catch (const EQeltError &e) {
+        fEnv.Prompt.Error(e.Message());
+        return;
+    }
     if (!EnterTrainingMode())
         return;
     fShowMePlayback = true;
     if (fTraining->ExecuteMacro(file, 0) && !fTraining->Playing()) {
         // An empty macro: nothing played, no exit to close the project view.
         fShowMePlayback = false;
-        fEnv.View.CloseProjectView();
+        LeaveTrainingMode();
     }
 }
 
@@ -291,6 +352,16 @@ void TTrainingMode::FaciaLEDClicked(const QString &aName, bool aBlinking)
 {
     // The recorded command turns the blinking the other way.
     RecordCommand(MacroCommandName(TMacroCommandKind::Blink), aName, aName, MacroBoolText(!aBlinking));
+}
+
+bool TTrainingMode::LCDClicked(int aLine, const QString &aLabel)
+{
+    if (!fRecording || !fEditor || !fTraining || fTraining->Playing() || (aLine != 1 && aLine != 2))
+        return false;
+    const QString message = fEnv.View.AskLCDMessage();
+    RecordCommand(MacroCommandName(aLine == 1 ? TMacroCommandKind::DisplayLine1 : TMacroCommandKind::DisplayLine2),
+                  aLabel, QLatin1String(kMacroMessageParam), message);
+    return true;
 }
 
 void TTrainingMode::AlarmLEDTick(bool aBlinking)

@@ -100,11 +100,16 @@ public:
 
     // The windows.
     virtual void ShowNarrator() = 0;
+    // The main window's narrator picture (imgNarrator): shown while training mode runs.
+    virtual void ShowNarratorPicture(bool aShow) = 0;
     // The macro editor over aEditor, non-modal; CloseMacroEditor closes it when it is open.
     virtual void ShowMacroEditor(TRecordMacroModel &aEditor) = 0;
     virtual void CloseMacroEditor() = 0;
     // "New Macro": the name typed, or nothing on cancel.
     virtual std::optional<QString> AskMacroName() = 0;
+    // The message of a recorded LCD line ("Please enter a message", no caption, empty at first): the
+    // text typed, empty on cancel.
+    virtual QString AskLCDMessage() = 0;
     // The file picker with mask "*.MAC" in aFolder; the chosen file or nothing.
     virtual std::optional<QString> PickMacroFile(const QString &aFolder) = 0;
     // The sound picker ("Sound File", "*.*") started on aStart.
@@ -126,6 +131,8 @@ struct TTrainingModeEnv
     ISpeech &Speech;
     ISoundPlayer &Sound;
     ITrainingView &View;
+    // The training set installed beside the program (main/TrainingInstall.h); empty: none.
+    QString InstalledTraining = {};
 };
 
 class TTrainingMode
@@ -158,13 +165,22 @@ public:
     // A click on a facia button or LED; recorded while the editor records, nothing else.
     void FaciaButtonClicked(const QString &aName, const QString &aCaption);
     void FaciaLEDClicked(const QString &aName, bool aBlinking);
+    // A click on LCD line aLine (1 or 2) of a conventional facia, labelled aLabel: while the editor
+    // records, a "DisplayLine1" or "DisplayLine2" command on aLabel with the message asked for as its
+    // "Message", and true; false when nothing records (the click then shows the banner).
+    bool LCDClicked(int aLine, const QString &aLabel);
     // A blink tick of an alarm LED: "Ding.wav", not waited for.
     void AlarmLEDTick(bool aBlinking);
     // The macro editor was closed (its window is gone).
     void EditorClosed();
 
 private:
+    // The training folder filled from the installed set and its project readable; false with aError
+    // (nothing of the user's is closed then).
+    bool TrainingReady(QString &aError);
     bool EnterTrainingMode();
+    // Training mode ends: the training project's view closed and the narrator picture hidden.
+    void LeaveTrainingMode();
     void ShowMacroEditor();
     // Enters training mode, makes (aNew) or opens the macro aFile and records into it in the macro
     // editor; a macro that cannot be made or opened shows its error.

@@ -191,7 +191,7 @@ void TTreeSelection::Bound(TPropBase *aProp, const QString &aControl, bool aMult
     if (inspector) {
         if (multi && inspector->Prop()) {
             if (!inspector->AddProp(aProp)) {
-                Call(fHooks.MultiSelectRefused);
+                fEnv.Window.Facia().MultiSelectRefused();
                 return;
             }
         } else {

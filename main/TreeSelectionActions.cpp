@@ -248,7 +248,7 @@ bool TTreeSelection::ShowKAVNode(int aCode)
     if (action == kaMap) {
         if (panel) {
             const QString file = fEnv.Files.GetDiagLoopStatusFileName(fEnv.Opening.PanelName());
-            if (!(fHooks.HLBSensors && fHooks.HLBSensors()) && fHooks.ShowMapWindow)
+            if (!fEnv.Window.Facia().HLBSensors() && fHooks.ShowMapWindow)
                 fHooks.ShowMapWindow(file);
         }
         BackToPanel();

@@ -97,12 +97,15 @@ TFormObjectInspector::TFormObjectInspector(const THelpAddress &aHelpAddress, TUs
         TFormIPConfiguration::Execute(aProps, aPrompt, &IPRules::SubnetMaskValid, this);
     };
     fModel->OnChange = [this] { Refresh(); };
+    // The floated help window docks back when it is moved over the inspector.
+    FormWebHelp->Model().OnDock = [this](bool &aDocked) { HelpDock(aDocked); };
     Refresh();
 }
 
 TFormObjectInspector::~TFormObjectInspector()
 {
     fModel->OnChange = nullptr;
+    FormWebHelp->Model().OnDock = nullptr;
     RestoreControlColors();
     // The editors go before the model they forward to (a focused one runs its exit step as it goes).
     for (auto &[kind, widget] : fEditors) {

@@ -99,6 +99,9 @@ private:
     void WheelRows(const QWheelEvent &aEvent);
     // A press on the grids leaves the keys with the grid when no editor took the focus.
     void KeepKeys();
+    // The floated help window was moved (the help window's docking poll): over the inspector it
+    // docks back into the help pane (editors/forms/InspectorHelpDock.cpp).
+    void HelpDock(bool &aDocked);
 
     std::unique_ptr<TObjectInspectorModel> fModel;
     TFormWebHelp *FormWebHelp = nullptr;

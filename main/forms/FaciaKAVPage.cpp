@@ -269,6 +269,15 @@ void TFaciaPages::BuildKAVTabs()
                 if (fModel.OnDevicesMap)
                     fModel.OnDevicesMap();
             });
+            // The alternative sensor series: the catalogue follows the box, and the loop map is not
+            // offered while it is ticked.
+            auto *hlb = new QCheckBox(Tr(QELT_TR_NOOP("HLB Series Sensors")), sheet);
+            hlb->setObjectName(QStringLiteral("cbKAVHLBsensors"));
+            hlb->setGeometry(304, 189, 200, 22);
+            connect(hlb, &QCheckBox::toggled, this, [this](bool aOn) {
+                if (!fRendering)
+                    fModel.SetHLBSensors(aOn);
+            });
             break;
         }
         default: break;

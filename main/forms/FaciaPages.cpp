@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -233,6 +234,8 @@ void TFaciaPages::Refresh()
         for (int loop = 2; loop <= 4; ++loop)
             if (QWidget *box = Find(QStringLiteral("gbKAVDeviceLoop%1").arg(loop)))
                 box->setVisible(fModel.LoopGroupVisible(loop));
+        if (auto *hlb = pcKAV->findChild<QCheckBox *>(QStringLiteral("cbKAVHLBsensors")))
+            hlb->setChecked(fModel.HLBSensors());
         ClockTick(); // the brand's clock shows at once, not after the first second
     }
     fRendering = false;

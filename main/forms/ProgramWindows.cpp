@@ -40,6 +40,7 @@
 #include "main/ProjectMenu.h"
 #include "main/ProjectMenuBinding.h"
 #include "main/SessionCommands.h"
+#include "main/TrainingInstall.h"
 #include "main/forms/ConvCommunicationUi.h"
 #include "main/forms/DiagnosticsBinding.h"
 #include "main/forms/EventNotificationBinding.h"
@@ -58,6 +59,10 @@
 #include "users/UserComponent.h"
 
 #include <QCoreApplication>
+
+namespace {
+constexpr int kMapNodeCode = 992; // the addressable panel's "Map" node
+} // namespace
 
 TProgramWindows::TProgramWindows(TFormQELT &aWindow, TFormObjectInspector &aInspector, TProjectMenu &aProjectMenu,
                                  const THelpAddress &aHelp, TReportRegistry &aReports, TReportWindows &aReportWindows,
@@ -92,7 +97,6 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
     fInspector.Model().OnShowError = [&model](TPropEditorModel &, const QString &aText) {
         model.Messages().PostText(FormQELTMessages::WM_SHOW_ERROR_TEXT, aText);
     };
-    model.OnValidateInspector = [&inspector = fInspector] { return inspector.ValidateEdit(); };
     fEventNotification = BindEventNotificationWindow(fWindow, *fView, fInspector.HelpWindow().Viewer(),
                                                      services.Prompt);
     if (model.Session() && model.Session()->Chains()) {
@@ -156,8 +160,11 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                                                       .Settings = services.Settings,
                                                                       .Project = services.Project,
                                                                       .Prompt = services.Prompt,
-                                                                      .SetProjectName = services.SetProjectName});
+                                                                      .SetProjectName = services.SetProjectName,
+                                                                      .InstalledTraining = InstalledTrainingFolder(
+                                                                          QCoreApplication::applicationDirPath())});
     BindHelpKeys();
+    Wire();
 }
 
 // F1 and the keys no control took, the Communication tab's help button, and the help pane's links
@@ -282,8 +289,8 @@ void TProgramWindows::BindEditors()
             OpenLoopMap(std::move(*env), fServices.Prompt, &fWindow, &fHelp);
         }
     };
-    // The Devices tab's "Map" button opens the same map.
-    model.Facia().OnDevicesMap = [show = hooks.ShowMapWindow] { show(QString()); };
+    // The Devices tab's "Map" button: the tree's "Map" node, whose rule also minds the sensor series.
+    model.Facia().OnDevicesMap = [&model] { model.Tree().SelectPanelNode(kMapNodeCode, false); };
     // The Events tab's multi-select: the system events' notifications edited together.
     model.Facia().OnEventsMultiSelect = [this, &model](int aRow) {
         auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
@@ -361,7 +368,7 @@ void TProgramWindows::MakeReportCommands()
 
 void TProgramWindows::Free()
 {
-    fWindow.Model().OnValidateInspector = nullptr;
+    Unwire();
     fInspector.Model().OnShowError = nullptr;
     UnbindHelpKeys();
     fTraining.reset();

@@ -75,7 +75,8 @@ public:
     TProgramWindows(const TProgramWindows &) = delete;
     TProgramWindows &operator=(const TProgramWindows &) = delete;
 
-    // After the model's Start(): everything made and bound.
+    // After the model's Start(): everything made and bound, then the window's wiring filled (Wire).
+    // Raises EQeltError naming an entry of the wiring that was left empty.
     void Make(const TPanelDeps &aPanelDeps, const QString &aSettingsFile);
     void Free();
 
@@ -83,6 +84,11 @@ public:
     TSessionCommands *Session() const { return fSession.get(); }
 
 private:
+    // Who serves the main window (main/forms/ProgramWiring.cpp): every entry of the window model's
+    // TMainWindowWiring filled from the objects made here; Unwire empties the table first thing in
+    // Free().
+    void Wire();
+    void Unwire();
     void BindEditors();
     void MakeReportCommands();
     void BindHelpKeys();

@@ -90,6 +90,28 @@ QIcon TreeButtonIcon(bool aExpand, bool aBranch)
     return QIcon(pixmap);
 }
 
+// Training mode's narrator: a figure speaking, with a speech balloon.
+QPixmap NarratorPicture()
+{
+    QPixmap pixmap(88, 72);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 60), 2));
+    p.setBrush(QColor(250, 214, 170));
+    p.drawEllipse(QRectF(8, 14, 22, 22)); // head
+    p.setBrush(QColor(60, 90, 160));
+    p.drawRoundedRect(QRectF(4, 38, 30, 30), 8, 8); // shoulders
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(38, 4, 46, 30), 8, 8); // balloon
+    const QPointF tail[] = {{44, 32}, {34, 30}, {50, 33}};
+    p.drawPolygon(tail, 3);
+    p.setPen(QPen(QColor(40, 40, 60), 2));
+    for (int line = 0; line < 3; ++line)
+        p.drawLine(QPointF(46, 12 + line * 7), QPointF(line == 2 ? 66 : 76, 12 + line * 7));
+    return pixmap;
+}
+
 } // namespace
 
 TFormQELT::TFormQELT(TMainWindowModel &aModel, QWidget *parent) : QMainWindow(parent), fModel(aModel)
@@ -329,6 +351,13 @@ void TFormQELT::BuildClient()
     pcKAV->resize(760, 330);
     clientLayout->addStretch(1); // the facia pages sit free in the client area, to be dragged
     fFaciaPages = new TFaciaPages(fModel.Facia(), pnlClient, pcKAV, int(fModel.Channel()) < int(KAV_QYX));
+    imgNarrator = new QLabel(pnlClient);
+    imgNarrator->setObjectName(QStringLiteral("imgNarrator"));
+    imgNarrator->setPixmap(NarratorPicture());
+    imgNarrator->resize(imgNarrator->pixmap().size());
+    imgNarrator->setToolTip(TranslateText(QStringLiteral("Training")));
+    imgNarrator->hide();
+    pnlClient->installEventFilter(this); // the picture keeps to the bottom right corner
     SplitterPanel->setStretchFactor(1, 1);
     SplitterPanel->setSizes({kProjectPaneWidth, kStartSize.width() - kProjectPaneWidth});
 }
@@ -441,7 +470,18 @@ void TFormQELT::Refresh()
             pcKAV->setCurrentWidget(active);
     }
     pnlProject->setVisible(fModel.ProjectViewVisible());
+    if (imgNarrator->isHidden() == fModel.NarratorPictureShown()) {
+        imgNarrator->setVisible(fModel.NarratorPictureShown());
+        PlaceNarratorPicture();
+    }
     ShowSelection();
+}
+
+void TFormQELT::PlaceNarratorPicture()
+{
+    imgNarrator->move(std::max(0, pnlClient->width() - imgNarrator->width() - 8),
+                      std::max(0, pnlClient->height() - imgNarrator->height() - 8));
+    imgNarrator->raise();
 }
 
 void TFormQELT::AddItems(QTreeWidgetItem *aItem, const TProjectNode &aNode)
@@ -556,8 +596,8 @@ void TFormQELT::closeEvent(QCloseEvent *e)
 {
     // What is being typed in the inspector is checked as the window goes; its error is shown now,
     // while the window's messages still run.
-    if (fModel.OnValidateInspector)
-        fModel.OnValidateInspector();
+    if (const auto &validate = fModel.Wiring().ValidateInspector)
+        validate();
     QCoreApplication::sendPostedEvents(&fModel.Messages(), QEvent::User + FormQELTMessages::WM_SHOW_ERROR_TEXT);
     QMainWindow::closeEvent(e);
     if (!e->isAccepted())
@@ -609,6 +649,8 @@ bool TFormQELT::eventFilter(QObject *aWatched, QEvent *aEvent)
             return true;
         }
     }
+    if (aWatched == pnlClient && aEvent->type() == QEvent::Resize)
+        PlaceNarratorPicture();
     if (aWatched == pnlDock && (aEvent->type() == QEvent::ShowToParent || aEvent->type() == QEvent::HideToParent)) {
         const bool shown = aEvent->type() == QEvent::ShowToParent;
         if (shown) {

@@ -104,6 +104,8 @@ private:
     QWidget *pnlDock = nullptr;
     QRect fDockRect; // the floating control's bounds before it docked
     QWidget *pnlClient = nullptr;
+    QLabel *imgNarrator = nullptr; // training mode's narrator, at the client area's bottom right
+    void PlaceNarratorPicture();
     QTabWidget *pcKAV = nullptr;
     TFaciaPages *fFaciaPages = nullptr;
     TMainWindowHelp *fHelp = nullptr;

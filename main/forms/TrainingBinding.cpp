@@ -139,7 +139,7 @@ TTrainingUi::TTrainingUi(TFormQELT &aWindow, TTrainingUiEnv aEnv) : fWindow(aWin
         fEnv.Sound = fOwnSound.get();
     }
     fMode = std::make_unique<TTrainingMode>(TTrainingModeEnv{fEnv.Files, fEnv.Settings, fEnv.Prompt, *fEnv.Speech,
-                                                             *fEnv.Sound, *this});
+                                                             *fEnv.Sound, *this, fEnv.InstalledTraining});
     HookFacia();
     InstallTraining(fWindow.Model(), fEnv.Settings, fMode.get());
 }
@@ -216,8 +216,7 @@ bool TTrainingUi::OpenTrainingProject(QString &aError)
         tree.Select(node->Children.front().get());
         model.TreeClick();
     }
-    if (model.OnHideInspector)
-        model.OnHideInspector();
+    model.HideInspector();
     if (QLabel *modem = fWindow.FaciaPages().Modem())
         modem->hide();
     return true;
@@ -333,6 +332,11 @@ void TTrainingUi::ShowNarrator()
     fNarratorForm->show();
 }
 
+void TTrainingUi::ShowNarratorPicture(bool aShow)
+{
+    fWindow.Model().ShowNarratorPicture(aShow);
+}
+
 void TTrainingUi::ShowMacroEditor(TRecordMacroModel &aEditor)
 {
     delete fEditorForm.data();
@@ -374,6 +378,18 @@ std::optional<QString> TTrainingUi::AskMacroName()
     box.setTextValue(QString());
     if (DialogRunner().Run(box) != QDialog::Accepted)
         return std::nullopt;
+    return box.textValue();
+}
+
+QString TTrainingUi::AskLCDMessage()
+{
+    QInputDialog box(&fWindow);
+    box.setObjectName(QStringLiteral("InputBoxLCDMessage"));
+    box.setWindowTitle(QString());
+    box.setLabelText(TranslateText(QStringLiteral("Please enter a message")));
+    box.setTextValue(QString());
+    if (DialogRunner().Run(box) != QDialog::Accepted)
+        return QString();
     return box.textValue();
 }
 

@@ -31,6 +31,8 @@ struct TTrainingUiEnv
     // Speech and sound; null: the program's (Qt TextToSpeech, Qt Multimedia).
     ISpeech *Speech = nullptr;
     ISoundPlayer *Sound = nullptr;
+    // The training set installed beside the program (main/TrainingInstall.h); empty: none.
+    QString InstalledTraining = {};
 };
 
 class TTrainingUi final : public ITrainingView
@@ -62,9 +64,11 @@ public:
     QPoint PointerPosition() const override;
     void MovePointer(QPoint aTo) override;
     void ShowNarrator() override;
+    void ShowNarratorPicture(bool aShow) override;
     void ShowMacroEditor(TRecordMacroModel &aEditor) override;
     void CloseMacroEditor() override;
     std::optional<QString> AskMacroName() override;
+    QString AskLCDMessage() override;
     std::optional<QString> PickMacroFile(const QString &aFolder) override;
     std::optional<QString> PickSoundFile(const QString &aStart) override;
     std::optional<QString> ChooseMacroCommand() override;

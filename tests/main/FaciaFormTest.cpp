@@ -175,12 +175,18 @@ TEST_F(FaciaForm, LCDLinesShowTheBannerAndAClickPutsTheBannerInTheInspector)
     QString bound;
     Model->Facia().OnBindInspector = [&](const QString &aControl) { bound = aControl; };
     int recorded = 0;
+    QString label;
     Drv().Click("fcLabelKROBLine2");
     EXPECT_FALSE(bound.isEmpty()) << "without recording the banner goes to the inspector";
-    Model->Facia().OnRecordLCD = [&](int aLine) { recorded = aLine; return true; };
+    Model->Wiring().RecordLCD = [&](int aLine, const QString &aLabel) {
+        recorded = aLine;
+        label = aLabel;
+        return true;
+    };
     bound.clear();
     Drv().Click("fcLabelKROBLine2");
     EXPECT_EQ(recorded, 2);
+    EXPECT_EQ(label, "fcLabelKROBLine2") << "the clicked label's own name";
     EXPECT_TRUE(bound.isEmpty());
 }
 

@@ -90,7 +90,8 @@ protected:
                                                                            .Users = Users,
                                                                            .Dialogs = Dialogs,
                                                                            .Prompt = Prompt,
-                                                                           .MakeSession = false});
+                                                                           .MakeSession = false,
+                                                                           .UseHLBSensors = &HLB});
         Inspector = std::make_unique<TObjectInspectorModel>(Help, Prompt, TInspectorServices{});
         TPanelDeps deps{Files(),
                         Prompt,
@@ -119,7 +120,6 @@ protected:
         TPanelViewHooks &Hooks = View->Hooks();
         Hooks.ShowTab = [this](const QString &aTab, const QString &aInner) { Tabs << aTab + '/' + aInner; };
         Hooks.ShowMapWindow = [this](const QString &) { ++MapWindows; };
-        Hooks.HLBSensors = [this] { return HLB; };
     }
 
     void TearDown() override

@@ -250,7 +250,7 @@ TEST_F(ProjectTreeFormTest, ARefusedEditKeepsTheSelection)
     dock->show();
     QStringList shown;
     inspector->Model().OnShowError = [&shown](TPropEditorModel &, const QString &aText) { shown << aText; };
-    Window->OnValidateInspector = [inspector] { return inspector->ValidateEdit(); };
+    Window->Wiring().ValidateInspector = [inspector] { return inspector->ValidateEdit(); };
     inspector->SetProp(&account);
     QApplication::setActiveWindow(Form.get());
     int row = 0;
@@ -277,7 +277,7 @@ TEST_F(ProjectTreeFormTest, ARefusedEditKeepsTheSelection)
     QTest::mouseClick(Tree->viewport(), Qt::LeftButton, Qt::NoModifier, Tree->visualItemRect(item).center());
     EXPECT_EQ(Window->Tree().Selected(), contact);
     EXPECT_EQ(shown.size(), 1);
-    Window->OnValidateInspector = nullptr;
+    Window->Wiring().ValidateInspector = nullptr;
     inspector->SetProp(nullptr);
 }
 

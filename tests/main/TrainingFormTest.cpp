@@ -7,6 +7,7 @@
 #include "main/MainWindowModel.h"
 #include "main/Training.h"
 #include "main/TrainingWindows.h"
+#include "main/forms/FaciaPages.h"
 #include "main/forms/QELTForm.h"
 #include "main/forms/TrainingBinding.h"
 #include "main/forms/TrainingForms.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -380,6 +382,30 @@ TEST_F(TrainingWindow, ANewMacroWhileTheEditorIsOpenReplacesIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(second);
     EXPECT_FALSE(Ui->Mode().Recording());
+}
+
+// Every macro of the training set installed beside the program reads, knows each of its commands,
+// and names only controls of the training panel's facia.
+TEST_F(TrainingWindow, TheInstalledMacrosReadAndNameControlsOfTheTrainingPanel)
+{
+    const QDir installed(QCoreApplication::applicationDirPath() + QStringLiteral("/training"));
+    const QStringList macros = installed.entryList({QStringLiteral("*.MAC")}, QDir::Files);
+    EXPECT_EQ(macros, (QStringList{"Adding a Panel.MAC", "Main Window Tour.MAC", "Reading from a Panel.MAC"}));
+    Window->FaciaPages().Ensure(TFacia::KROB);
+    for (const QString &name : macros) {
+        SCOPED_TRACE(name.toStdString());
+        TTraining macro;
+        ASSERT_NO_THROW(macro.OpenMacro(installed.filePath(name)));
+        EXPECT_GT(macro.CommandCount(), 3);
+        for (int i = 0; i < macro.CommandCount(); ++i) {
+            EXPECT_NE(MacroCommandKind(macro.Command(i)), TMacroCommandKind::Unknown) << i;
+            EXPECT_GE(macro.ParamCount(i), 1) << i;
+            if (const QString control = macro.ControlName(i); !control.isEmpty())
+                EXPECT_NE(Window->findChild<QWidget *>(control), nullptr) << control.toStdString();
+        }
+    }
+    for (const char *sound : {"Clicker.wav", "Ding.wav"})
+        EXPECT_TRUE(QFileInfo(installed.filePath(QStringLiteral("Sound/") + QLatin1String(sound))).isFile()) << sound;
 }
 
 } // namespace

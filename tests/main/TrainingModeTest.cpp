@@ -4,9 +4,11 @@
 // lines, sounds, narration) without a nested event loop, and stopping.
 #include "foundation/KAVFiles.h"
 #include "foundation/RegIniComponent.h"
+#include "foundation/XMLTemplates.h"
 #include "main/MacroFile.h"
 #include "main/MainWindowModel.h"
 #include "main/Training.h"
+#include "main/TrainingInstall.h"
 #include "main/TrainingMode.h"
 #include "main/TrainingWindows.h"
 #include "property_model/PropertyProject.h"
@@ -120,6 +122,7 @@ public:
         ++Moves;
     }
     void ShowNarrator() override { ++NarratorShown; }
+    void ShowNarratorPicture(bool aShow) override { PictureShown = aShow; }
     void ShowMacroEditor(TRecordMacroModel &aEditor) override
     {
         Calls << QStringLiteral("editor");
@@ -127,6 +130,11 @@ public:
     }
     void CloseMacroEditor() override { Editor = nullptr; }
     std::optional<QString> AskMacroName() override { return Name; }
+    QString AskLCDMessage() override
+    {
+        Calls << QStringLiteral("ask message");
+        return Message;
+    }
     std::optional<QString> PickMacroFile(const QString &) override { return Picked; }
     std::optional<QString> PickSoundFile(const QString &) override { return Picked; }
     std::optional<QString> ChooseMacroCommand() override { return std::nullopt; }
@@ -150,6 +158,8 @@ public:
     bool HasPointer = false;
     int Moves = 0;
     int NarratorShown = 0;
+    bool PictureShown = false;
+    QString Message;
     TRecordMacroModel *Editor = nullptr;
     std::optional<QString> Name;
     std::optional<QString> Picked;
@@ -167,7 +177,9 @@ protected:
         QDir().mkpath(Files().SoundFolder());
         WriteWholeFile(Files().SoundFolder() + QStringLiteral("Clicker.wav"), "RIFF");
         WriteWholeFile(Files().SoundFolder() + QStringLiteral("Ding.wav"), "RIFF");
+        WriteWholeFile(TrainingProject(), GetNewProjectXML(QStringLiteral("Training"), QStringLiteral("01_00_00")).toLatin1());
     }
+    QString TrainingProject() { return Files().TrainingDir() + QStringLiteral("Project.xml"); }
     TKAVFiles &Files() { return Folder.Files(); }
     QString Macro(const QString &aName) { return Files().TrainingDir() + aName + QStringLiteral(".MAC"); }
     // A macro file in the training folder written through the binding.
@@ -255,7 +267,7 @@ TEST_F(TrainingMode, NewMacroNamesAreChecked)
         Prompt.Errors.clear();
     }
     EXPECT_TRUE(View.Calls.isEmpty()) << View.Calls.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(QDir(Files().TrainingDir()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(Files().TrainingDir()).entryList(QDir::Files), QStringList{"Project.xml"}) << "no macro made";
     EXPECT_FALSE(QFile::exists(Folder.DataPath() + QStringLiteral("/x.MAC")));
 
     View.Name = std::nullopt; // cancelled
@@ -432,6 +444,116 @@ TEST_F(TrainingMode, ExistingMacroOpensOnlyAReadableFile)
     Mode.AlarmLEDTick(true);
     Mode.AlarmLEDTick(false);
     EXPECT_EQ(Sound.Played, QStringList{"Ding.wav"});
+}
+
+// Whatever cannot start refuses before the user's project is closed: a training folder without its
+// project, a macro that does not read.
+TEST_F(TrainingMode, WhatCannotStartRefusesBeforeClosingTheProject)
+{
+    ASSERT_TRUE(QFile::remove(TrainingProject()));
+    View.Name = QStringLiteral("Drill");
+    Mode.NewMacro();
+    ASSERT_EQ(Prompt.Errors.size(), 1);
+    EXPECT_TRUE(Prompt.Errors.front().contains(QLatin1String("Project.xml"))) << Prompt.Errors.front().toStdString();
+    EXPECT_TRUE(View.Calls.isEmpty()) << "the open project stays: " << View.Calls.join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(Macro(QStringLiteral("Drill")))) << "no macro is left behind";
+    EXPECT_FALSE(Mode.Recording());
+    EXPECT_FALSE(View.PictureShown);
+
+    Write(QStringLiteral("Tour"), {{"Delay", "", {"Delay (ms)", "5"}}});
+    Prompt.Errors.clear();
+    Mode.ShowMeHelp();
+    EXPECT_EQ(Prompt.Errors.size(), 1);
+    EXPECT_TRUE(View.Calls.isEmpty());
+
+    // With the project back, a macro that does not read is refused before anything closes.
+    WriteWholeFile(TrainingProject(), GetNewProjectXML(QStringLiteral("Training"), QStringLiteral("01_00_00")).toLatin1());
+    WriteWholeFile(Macro(QStringLiteral("Tour")), "<Training><Command");
+    Prompt.Errors.clear();
+    Mode.ShowMeHelp();
+    EXPECT_EQ(Prompt.Errors.size(), 1);
+    EXPECT_TRUE(View.Calls.isEmpty()) << View.Calls.join('|').toStdString();
+}
+
+// The narrator picture shows from the entry into training mode to its end: the show-me playback's
+// end, or the macro editor's exit.
+TEST_F(TrainingMode, TheNarratorPictureShowsWhileTrainingRuns)
+{
+    Write(QStringLiteral("Tour"), {{"Delay", "", {"Delay (ms)", "20"}}});
+    Mode.ShowMeHelp();
+    EXPECT_TRUE(View.PictureShown);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_FALSE(View.PictureShown);
+
+    View.Name = QStringLiteral("Drill");
+    Mode.NewMacro();
+    ASSERT_TRUE(View.Editor);
+    EXPECT_TRUE(View.PictureShown);
+    View.Editor->Exit();
+    EXPECT_FALSE(View.PictureShown);
+}
+
+// An LCD line clicked while a macro records becomes a display-line command on that label with the
+// message asked for; cancelling the question records an empty message. Outside recording the click
+// is not taken (the banner shows).
+TEST_F(TrainingMode, AnLCDClickWhileRecordingAsksForTheMessage)
+{
+    EXPECT_FALSE(Mode.LCDClicked(1, QStringLiteral("fcLabelKROBLine1")));
+    View.Name = QStringLiteral("Display");
+    Mode.NewMacro();
+    ASSERT_TRUE(View.Editor);
+    View.Calls.clear();
+    View.Message = QStringLiteral("FIRE DRILL");
+    EXPECT_TRUE(Mode.LCDClicked(2, QStringLiteral("fcLabelKROBLine2")));
+    View.Message.clear();
+    EXPECT_TRUE(Mode.LCDClicked(1, QStringLiteral("fcLabelKROBLine1")));
+    EXPECT_FALSE(Mode.LCDClicked(0, QStringLiteral("fcLabelPLMADisplay1"))) << "no line of its own";
+    EXPECT_EQ(View.Calls, (QStringList{"ask message", "ask message"}));
+    TTraining disk;
+    disk.OpenMacro(Macro(QStringLiteral("Display")));
+    ASSERT_EQ(disk.CommandCount(), 2);
+    EXPECT_EQ(disk.Command(0), "DisplayLine2");
+    EXPECT_EQ(disk.ControlName(0), "fcLabelKROBLine2");
+    EXPECT_EQ(disk.ParamName(0, 0), "Message");
+    EXPECT_EQ(disk.ParamValue(0, 0), "FIRE DRILL");
+    EXPECT_EQ(disk.Command(1), "DisplayLine1");
+    EXPECT_EQ(disk.ParamValue(1, 0), "");
+    EXPECT_EQ(View.Editor->Rows(), (QStringList{"DisplayLine2", "DisplayLine1"}));
+
+    // Played back, the lines show the recorded messages.
+    View.Calls.clear();
+    View.Editor->Begin();
+    View.Editor->Play();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(View.Calls.contains("line2 FIRE DRILL")) << View.Calls.join('|').toStdString();
+}
+
+// The installed training set fills the user's folders: what is missing is copied, what the user has
+// is kept; a missing set copies nothing.
+TEST_F(TrainingMode, TheInstalledSetFillsOnlyWhatIsMissing)
+{
+    const QString installed = Folder.DataPath() + QStringLiteral("/bin/training");
+    ASSERT_TRUE(QDir().mkpath(installed + QStringLiteral("/Sound")));
+    WriteWholeFile(installed + QStringLiteral("/Project.xml"), "installed project");
+    WriteWholeFile(installed + QStringLiteral("/Tour.MAC"), EmptyMacroFileText());
+    WriteWholeFile(installed + QStringLiteral("/Sound/Ding.wav"), "installed ding");
+    WriteWholeFile(installed + QStringLiteral("/Sound/Extra.wav"), "installed extra");
+    QString error;
+    ASSERT_TRUE(InstallTrainingSet(installed, Files().TrainingDir(), Files().SoundFolder(), error))
+        << error.toStdString();
+    EXPECT_EQ(ReadWholeFile(Files().TrainingDir() + QStringLiteral("Tour.MAC")), EmptyMacroFileText());
+    EXPECT_NE(ReadWholeFile(TrainingProject()), "installed project") << "the user's project is kept";
+    EXPECT_EQ(ReadWholeFile(Files().SoundFolder() + QStringLiteral("Ding.wav")), "RIFF");
+    EXPECT_EQ(ReadWholeFile(Files().SoundFolder() + QStringLiteral("Extra.wav")), "installed extra");
+    EXPECT_TRUE(InstallTrainingSet(Folder.DataPath() + QStringLiteral("/none"), Files().TrainingDir(),
+                                   Files().SoundFolder(), error));
+    EXPECT_TRUE(InstallTrainingSet(QString(), Files().TrainingDir(), Files().SoundFolder(), error));
+
+    // A training folder that cannot be made is named.
+    WriteWholeFile(Folder.DataPath() + QStringLiteral("/blocked"), "a file");
+    EXPECT_FALSE(InstallTrainingSet(installed, Folder.DataPath() + QStringLiteral("/blocked/Training/"),
+                                    Files().SoundFolder(), error));
+    EXPECT_TRUE(error.contains(QLatin1String("blocked"))) << error.toStdString();
 }
 
 } // namespace

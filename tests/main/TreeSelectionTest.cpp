@@ -3,6 +3,7 @@
 // panel node texts refreshed from the project, and a project that cannot be saved.
 #include "PanelOpeningFixture.h"
 
+#include "foundation/Beep.h"
 #include "main/NodeNumbers.h"
 #include "panels/ConvPanel.h"
 #include "panels/PLMPanel.h"
@@ -116,6 +117,32 @@ TEST_F(PanelOpeningTest, TheMapWithHLBSensorsTickedOpensNothingAndSelectsThePane
     HLB = false;
     Select(Sub("Lobby", 992));
     EXPECT_EQ(MapWindows, 1);
+}
+
+// A multi-selection whose next object the inspector refuses (a zone added to a NAC): every tree node
+// is unselected (the tree's multi-selection too), the beep sounds, and the inspector keeps what it
+// showed.
+TEST_F(PanelOpeningTest, ARefusedMultiSelectionUnselectsAndBeeps)
+{
+    AddPanel("Office", KROA);
+    Build();
+    int beeps = 0, unselected = 0;
+    const TBeepSink previous = SetBeepSink([&beeps] { ++beeps; });
+    Window->Facia().Inspector = Inspector.get();
+    Window->Facia().OnUnselectTree = [&unselected] { ++unselected; };
+    Select(Sub("Office", 320));
+    TPropBase *zone = Inspector->Prop();
+    ASSERT_NE(zone, nullptr);
+    Window->Tree().SelectPanelNode(331, true); // NAC 1 with zone 1
+    EXPECT_EQ(Window->Tree().MultiSelected().size(), 2u);
+    TPropBase *nac = Inspector->Prop();
+    ASSERT_NE(nac, zone);
+    EXPECT_FALSE(Window->Facia().ShowPropInInspector(true, QStringLiteral("pnlKROAIDC1"), zone));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(unselected, 1);
+    EXPECT_TRUE(Window->Tree().MultiSelected().empty());
+    EXPECT_EQ(Inspector->Prop(), nac);
+    SetBeepSink(previous);
 }
 
 TEST_F(PanelOpeningTest, RefreshingNodeNamesRenamesPanelNodesOnly)

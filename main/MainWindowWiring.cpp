@@ -1,0 +1,14 @@
+#include "main/MainWindowWiring.h"
+
+QStringList TMainWindowWiring::Missing() const
+{
+    QStringList missing;
+    const std::pair<const char *, bool> entries[] = {{"HideInspector", bool(HideInspector)},
+                                                     {"ValidateInspector", bool(ValidateInspector)},
+                                                     {"CloseCommunication", bool(CloseCommunication)},
+                                                     {"RecordLCD", bool(RecordLCD)}};
+    for (const auto &[name, filled] : entries)
+        if (!filled)
+            missing << QLatin1String(name);
+    return missing;
+}
