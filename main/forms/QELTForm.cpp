@@ -625,15 +625,17 @@ void TFormQELT::keyPressEvent(QKeyEvent *e)
 
 bool TFormQELT::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
-    if (aWatched == pnlHelpDesc && pnlDock && DockedControl()) {
+    const bool press = aEvent->type() == QEvent::MouseButtonPress;
+    const bool release = aEvent->type() == QEvent::MouseButtonRelease;
+    if ((press || release) && aWatched == pnlHelpDesc && pnlDock && DockedControl()) {
         // A left click on the caption bar floats the docked pane halfway down; releasing another
         // button there floats it where it was before it docked.
         const auto *mouse = static_cast<QMouseEvent *>(aEvent);
-        if (aEvent->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        if (press && mouse->button() == Qt::LeftButton) {
             FloatDocked(true);
             return true;
         }
-        if (aEvent->type() == QEvent::MouseButtonRelease && mouse->button() != Qt::LeftButton) {
+        if (release && mouse->button() != Qt::LeftButton) {
             FloatDocked(false);
             return true;
         }
