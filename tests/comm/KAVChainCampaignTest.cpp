@@ -324,7 +324,7 @@ protected:
                     state->FailureReported = true;
                     return;
                 }
-                state->WrongLengthAtReady = fServer->Panel().BlockFaultsServed() > blockFaultsBefore;
+                state->WrongLengthAtReady = fServer->Panel().BlockFaultsStanding(blockFaultsBefore) > 0;
                 state->ErrorAtReady = state->ErrorAtReady || FailedSince(firstLine);
                 if (op == TOp::Write)
                     state->CompleteAtReady = WriteComplete();

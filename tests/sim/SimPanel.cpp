@@ -124,6 +124,21 @@ int TPanel::BlockFaultsServed() const
     return fBlockFaultsServed;
 }
 
+int TPanel::BlockFaultsStanding(int aServedBefore) const
+{
+    QMutexLocker lock(&fLock);
+    int standing = 0;
+    for (qsizetype i = aServedBefore; i < fBlockFaultRequests.size(); ++i) {
+        const int at = fBlockFaultRequests[i];
+        const QByteArray asked = fRequests[at].mid(3);
+        bool askedAgain = false;
+        for (qsizetype later = at + 1; later < fRequests.size() && !askedAgain; ++later)
+            askedAgain = fRequests[later].mid(3) == asked;
+        standing += askedAgain ? 0 : 1;
+    }
+    return standing;
+}
+
 bool TPanel::SessionEncrypted() const
 {
     QMutexLocker lock(&fLock);
@@ -303,6 +318,7 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
                     body = fault->Kind == TFaultKind::ShortBlock ? body.chopped(1) : body + '\0';
                     reply = Datagram(tag, body);
                     ++fBlockFaultsServed;
+                    fBlockFaultRequests.append(number - 1);
                 }
                 break;
             }

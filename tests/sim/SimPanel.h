@@ -152,6 +152,10 @@ public:
     QList<std::pair<uint8_t, int>> CountedReads() const;
     // The replies a ShortBlock or LongBlock fault changed.
     int BlockFaultsServed() const;
+    // Of the block faults served after the first aServedBefore, those whose request was not sent
+    // again afterwards (a request sent again may have been answered by its first, whole reply coming
+    // late, the changed one then dropped as a repeat).
+    int BlockFaultsStanding(int aServedBefore) const;
 
     // ---- Transport side ----
     TOutput Receive(const QByteArray &Bytes) override;
@@ -188,6 +192,7 @@ private:
     bool fCallBackDone = false;
     bool fDead = false;
     int fBlockFaultsServed = 0;
+    QList<int> fBlockFaultRequests; // indexes into fRequests of the replies a block fault changed
 };
 
 } // namespace sim
