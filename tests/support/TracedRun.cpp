@@ -1,5 +1,6 @@
 #include "support/TracedRun.h"
 
+#include <QByteArray>
 #include <QFile>
 
 #include <csignal>
@@ -88,6 +89,18 @@ TTracedRun RunTracedProgram(const QString &aProgram, const QStringList &aArgumen
     for (QByteArray &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The leak check of a sanitizer build cannot run in a traced process (it stops the program's
+    // threads with ptrace itself): the child runs without it, with the rest of the options as given.
+    QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+    sanitizerOptions = "ASAN_OPTIONS=" + sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") + "detect_leaks=0";
+    std::vector<QByteArray> env{sanitizerOptions};
+    for (char **e = environ; *e; ++e)
+        if (qstrncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+            env.emplace_back(*e);
+    std::vector<char *> envp;
+    for (QByteArray &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     const pid_t pid = fork();
     if (pid < 0)
@@ -96,7 +109,7 @@ TTracedRun RunTracedProgram(const QString &aProgram, const QStringList &aArgumen
         if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
             _exit(kTraceRefused);
         raise(SIGSTOP); // wait here until the parent has set its options
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     return Follow(pid, aKillAt, true);
