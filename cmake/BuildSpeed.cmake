@@ -125,6 +125,11 @@ function(qelt_test_code target)
   endif()
   if(arg_UNITY AND QELT_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QELT_UNITY_BATCH})
+    # In a unit every file is an included one, and GCC then warns of a test's fixture in the file's
+    # anonymous namespace, as it does not for the main file.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 

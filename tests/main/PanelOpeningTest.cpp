@@ -175,8 +175,9 @@ TEST_F(PanelOpeningTest, BadPanelFilesGiveTheirMessageAndLeaveNoPanel)
         ASSERT_FALSE(Prompt.Informed.isEmpty());
         EXPECT_TRUE(Prompt.Informed.join('|').contains(QString::fromLatin1(cases[i - 1].Message)))
             << Prompt.Informed.join('|').toStdString();
-        if (i == 1)
+        if (i == 1) {
             EXPECT_TRUE(Prompt.Informed.first().startsWith("P1: ")) << Prompt.Informed.first().toStdString();
+        }
     }
 }
 
