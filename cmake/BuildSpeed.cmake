@@ -138,10 +138,11 @@ option(QELT_LEAN_TEST_LINKS "Test programs, gallery, benchmarks and help generat
 # A change to one file of the core relinks every program that holds the core: most of what each
 # link writes is the core's debug information. The programs besides qelt are linked without the
 # debug sections (--strip-debug; their symbols stay, so stack traces and profiles still name the
-# functions). To step through a test in a debugger with the core's source lines, configure with
+# functions), and without merging equal strings (-O0: half the linker's time, 2 % more bytes). To
+# step through a test in a debugger with the core's source lines, configure with
 # -DQELT_LEAN_TEST_LINKS=OFF.
 function(qelt_lean_link target)
   if(QELT_LEAN_TEST_LINKS)
-    target_link_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:LINKER:--strip-debug>")
+    target_link_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:LINKER:--strip-debug;LINKER:-O0>")
   endif()
 endfunction()
