@@ -1,6 +1,6 @@
-#include "main/FaciaModel.h"
+#include "facia/FaciaModel.h"
 
-#include "main/KAVPanelPage.h"
+#include "facia/KAVPanelPage.h"
 
 #include "editors/KAVSystemEventShown.h"
 #include "editors/ObjectInspectorModel.h"
@@ -9,7 +9,6 @@
 #include "foundation/HelpViewer.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
-#include "main/ProjectTreeModel.h"
 #include "panels/ConvPanel.h"
 #include "panels/KAVPanel.h"
 #include "panels/PLMPanel.h"
@@ -78,7 +77,7 @@ TFaciaDragStep FaciaDragMove(const QRect &aPage, const QPoint &aOffset, const QR
     return step;
 }
 
-TFaciaModel::TFaciaModel(TProjectTreeModel &aTree, IHelpViewer *aHelp, std::function<QString()> aEmbedTopic)
+TFaciaModel::TFaciaModel(IFaciaTree &aTree, IHelpViewer *aHelp, std::function<QString()> aEmbedTopic)
     : fTree(aTree), fHelp(aHelp), fEmbedTopic(std::move(aEmbedTopic))
 {
 }
@@ -133,7 +132,7 @@ bool TFaciaModel::PageVisible(TFacia aFacia) const
 
 void TFaciaModel::Select(int aCode, bool aAdd)
 {
-    fTree.SelectPanelNode(aCode, aAdd);
+    fTree.SelectPanelSubNode(aCode, aAdd);
 }
 
 void TFaciaModel::Click(TFaciaClick aClick, int aNumber, bool aCtrl)
@@ -308,15 +307,8 @@ void TFaciaModel::SetRestoreTabByDialer()
 void TFaciaModel::SetRestoreTabText(const QString &aText)
 {
     // panel > "Dialer" (fifth child) > "Events" (third) > "Restore" (fourth)
-    TProjectNode *node = TProjectTreeModel::FindPanelNode(fTree.Selected());
-    for (size_t index : {size_t(4), size_t(2), size_t(3)}) {
-        if (!node || node->Children.size() <= index)
-            return;
-        node = node->Children[index].get();
-    }
-    node->Text = aText;
-    if (fTree.OnStructureChange)
-        fTree.OnStructureChange();
+    if (fTree.SetPanelNodeText({4, 2, 3}, aText))
+        fTree.NotifyStructureChange();
 }
 
 void TFaciaModel::FillKAVEventList()
@@ -376,7 +368,7 @@ bool TFaciaModel::ShowPropInInspector(bool aMulti, const QString &aControl, TPro
 
 void TFaciaModel::MultiSelectRefused()
 {
-    fTree.ClearMultiSelection();
+    fTree.DropMultiSelection();
     if (OnUnselectTree)
         OnUnselectTree();
     SystemBeep();

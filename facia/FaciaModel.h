@@ -1,15 +1,16 @@
 #pragma once
 // TFaciaModel: the presenter of the main window's panel facias (the six conventional page controls
 // and the addressable page). It knows which facia is on show, turns every facia click and tab change
-// into the node code it stands for (TProjectTreeModel::SelectPanelNode, the one road from the facia
+// into the node code it stands for (IFaciaTree::SelectPanelSubNode, the one road from the facia
 // to the inspector), fills the dialer event lists of the conventional pages and the system-event list
 // of the addressable page, puts property objects into the object inspector and shows help pages.
-// The form (main/forms/FaciaPages.h) draws what this holds and forwards each click as one call.
+// The form (facia/forms/FaciaPages.h) draws what this holds and forwards each click as one call.
 //
 // Event lists: a KRO panel lists the event set its Dialer_Model chooses (KRODACT its own, PLMDACT the
 // PLM set; any other value none), system-event texts with "_" as blanks, all texts translated; the
 // "Restore" tab shows for KRODACT only. A PLM panel lists its one set.
-#include "main/FaciaTables.h"
+#include "facia/FaciaTables.h"
+#include "facia/FaciaTree.h"
 
 #include <QList>
 #include <QPoint>
@@ -25,7 +26,6 @@ class IHelpViewer;
 class TObjectInspectorModel;
 class TPanelBase;
 class TPropBase;
-class TProjectTreeModel;
 
 // One list box of the facia: its rows and the property object each row carries.
 struct TFaciaList
@@ -49,7 +49,7 @@ class TFaciaModel
 public:
     // aEmbedTopic gives "its:" + the embedded-help path (KAVFiles.EmbbedTopic); aHelp may be null
     // (no help shown).
-    TFaciaModel(TProjectTreeModel &aTree, IHelpViewer *aHelp, std::function<QString()> aEmbedTopic);
+    TFaciaModel(IFaciaTree &aTree, IHelpViewer *aHelp, std::function<QString()> aEmbedTopic);
 
     // ---- The facia on show ----
     // Shows the facia of aPanel's type (its page control alone) and makes it the panel the facia
@@ -163,7 +163,7 @@ private:
     void FillConvList(TDialerTab aTab);
     TFaciaList &List(TDialerTab aTab);
 
-    TProjectTreeModel &fTree;
+    IFaciaTree &fTree;
     IHelpViewer *fHelp;
     std::function<QString()> fEmbedTopic;
     TPanelBase *fPanel = nullptr;

@@ -1,4 +1,4 @@
-#include "main/FaciaTables.h"
+#include "facia/FaciaTables.h"
 
 #include "foundation/StringResource.h"
 

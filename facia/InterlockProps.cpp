@@ -1,5 +1,5 @@
 // Property access of the interlock rules (see InterlockProps.h).
-#include "main/InterlockProps.h"
+#include "facia/InterlockProps.h"
 
 #include "foundation/QeltError.h"
 

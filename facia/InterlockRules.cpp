@@ -1,6 +1,6 @@
 // The pair and link rules of the conventional panels (see Interlocks.h).
-#include "main/InterlockProps.h"
-#include "main/Interlocks.h"
+#include "facia/InterlockProps.h"
+#include "facia/Interlocks.h"
 #include "panels/ConvPanel.h"
 #include "panels/PLMPanel.h"
 

@@ -1,9 +1,8 @@
-#include "main/Interlocks.h"
+#include "facia/Interlocks.h"
 
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
-#include "main/InterlockProps.h"
-#include "main/ProjectTreeModel.h"
+#include "facia/InterlockProps.h"
 #include "panels/ConvPanel.h"
 #include "panels/KAVPanel.h"
 #include "panels/PLMPanel.h"
@@ -38,7 +37,7 @@ int NumberOf(TPropBase *aGroup, int aCount, F aAt)
 
 } // namespace
 
-TInterlocks::TInterlocks(TProjectTreeModel &aTree, TUserPrompt &aPrompt, TEvents aEvents)
+TInterlocks::TInterlocks(IFaciaTree &aTree, TUserPrompt &aPrompt, TEvents aEvents)
     : fTree(aTree), fPrompt(aPrompt), fEvents(std::move(aEvents))
 {
 }
@@ -76,10 +75,8 @@ void TInterlocks::InstallProjectItem(TPropBase &aItem)
 
 void TInterlocks::RenamePanelNode(const QString &aName)
 {
-    TProjectNode *node = TProjectTreeModel::FindPanelNode(fTree.Selected());
-    if (!node || node->ImageIndex <= 2)
+    if (fTree.PanelNodeImage() <= 2 || !fTree.SetPanelNodeText({}, aName))
         return;
-    node->Text = aName;
     if (fEvents.TreeTextChanged)
         fEvents.TreeTextChanged();
 }
@@ -98,11 +95,9 @@ bool TInterlocks::OnProjectItemUpdate(TPropBase *aSender, const QString &aPropNa
 {
     if (aPropName != QLatin1String("ItemName"))
         return true;
-    TProjectNode *node = fTree.Selected();
-    const std::optional<int> code = node ? node->NodeCode() : std::nullopt;
+    const std::optional<int> code = fTree.SelectedNodeCode();
     const QString name = Val(aSender, QStringLiteral("ItemName"));
-    if (code && *code <= 2 && !name.isEmpty()) {
-        node->Text = name;
+    if (code && *code <= 2 && !name.isEmpty() && fTree.SetSelectedNodeText(name)) {
         if (fEvents.TreeTextChanged)
             fEvents.TreeTextChanged();
     }

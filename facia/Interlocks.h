@@ -13,6 +13,7 @@
 //
 // A pair rule handles every zone whose partner exists: zone 10 of a ten-zone panel (partner 9) is
 // interlocked like the others; zone 5 of a five-zone panel (no zone 6) is left alone.
+#include "facia/FaciaTree.h"
 #include "property_model/PropertyType.h"
 
 #include <QString>
@@ -21,7 +22,6 @@
 
 class TPanelBase;
 class TPropBase;
-class TProjectTreeModel;
 class TUserPrompt;
 
 class TInterlocks
@@ -40,7 +40,7 @@ public:
         std::function<void()> TreeTextChanged = {};
     };
 
-    TInterlocks(TProjectTreeModel &aTree, TUserPrompt &aPrompt, TEvents aEvents);
+    TInterlocks(IFaciaTree &aTree, TUserPrompt &aPrompt, TEvents aEvents);
 
     // Installs the hooks on aPanel's groups (none on KROA's zones and NACs) and makes it the panel the
     // rules work on. The panel must outlive its hooks; Detach (or another Install) forgets it.
@@ -91,7 +91,7 @@ private:
     void ApplyKAVLoops();
     void ApplyKAVMarketplace();
 
-    TProjectTreeModel &fTree;
+    IFaciaTree &fTree;
     TUserPrompt &fPrompt;
     TEvents fEvents;
     TPanelBase *fPanel = nullptr;

@@ -1,4 +1,4 @@
-#include "main/KAVPanelPage.h"
+#include "facia/KAVPanelPage.h"
 
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"

@@ -3,7 +3,7 @@
 // into the node codes they select; the NAC, loop, annunciator and IP-account controls show and store
 // the open panel's settings, within what the user's role allows; the relation editors open only for
 // an addressable panel; the panel rename carries the panel's project entry and companions along.
-#include "main/FaciaTables.h"
+#include "facia/FaciaTables.h"
 #include "property_model/DocNotifier.h"
 #include "property_model/PropertyType.h"
 

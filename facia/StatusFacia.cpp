@@ -1,4 +1,4 @@
-#include "main/StatusFacia.h"
+#include "facia/StatusFacia.h"
 
 #include "property_model/StatusComponent.h"
 

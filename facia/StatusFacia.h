@@ -13,7 +13,7 @@
 // 11 Supervisory, 10 Alarm silence, 9 Remote disconnect, 8 Disable, 7 Alarm (red), 6 Service
 // detector, 5 User key 1, 4 User key 2; bits 3 to 0 (Reset, Panel silence, Drill, Monitor) only in
 // the editions KAV_NRV and KAV_DRL. Every other LED yellow.
-#include "main/FaciaTables.h"
+#include "facia/FaciaTables.h"
 #include "property_model/PropertyType.h"
 
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "main/UL864DeviceRules.h"
+#include "facia/UL864DeviceRules.h"
 
 #include "devices/DefaultDevicesComponent.h"
 #include "devices/DeviceRecordConversions.h"

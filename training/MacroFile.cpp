@@ -1,4 +1,4 @@
-#include "main/MacroFile.h"
+#include "training/MacroFile.h"
 
 #include "foundation/XMLTemplates.h"
 

@@ -1,4 +1,4 @@
-#include "main/Training.h"
+#include "training/Training.h"
 
 #include "file_formats/IKAVPanelTexts.h"
 #include "foundation/DeferredDispatcher.h"

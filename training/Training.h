@@ -1,5 +1,5 @@
 #pragma once
-// TTraining: one macro of training mode (main/MacroFile.h) — created, edited, saved and played.
+// TTraining: one macro of training mode (training/MacroFile.h) — created, edited, saved and played.
 // It reads the file and fires events; what a command does on the screen is decided by whoever
 // attaches the command events (the main window's training mode and the macro editor).
 //
@@ -15,7 +15,7 @@
 // A stop (StopMacro) is seen before the next command. OnExitMacro fires once on every way out: after
 // the last command, after a stop, after a command that failed (its error, naming the command number,
 // goes to OnError first) and after a load error. A second ExecuteMacro while one plays is refused.
-#include "main/MacroFile.h"
+#include "training/MacroFile.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "main/TrainingInstall.h"
+#include "training/TrainingInstall.h"
 
 #include "foundation/SafeWrite.h"
 #include "foundation/StringResource.h"

@@ -1,4 +1,4 @@
-#include "main/TrainingMode.h"
+#include "training/TrainingMode.h"
 
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobalFiles.h"
@@ -7,10 +7,9 @@
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "file_formats/IProject.h"
-#include "main/MainWindowModel.h"
-#include "main/Training.h"
-#include "main/TrainingInstall.h"
-#include "main/TrainingWindows.h"
+#include "training/Training.h"
+#include "training/TrainingInstall.h"
+#include "training/TrainingWindows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -470,25 +469,4 @@ void TTrainingMode::Narrate(const QString &aMessage, bool aSync)
         return;
     }
     fEnv.Speech.Say(aMessage, aSync && fTraining && fTraining->Playing() ? fTraining->Hold() : std::function<void()>());
-}
-
-// ---- The menu ----
-
-void InstallTraining(TMainWindowModel &aWindow, const TRegIniObj &aSettings, TTrainingMode *aMode)
-{
-    const bool shown = aMode && aSettings.TrainingMode();
-    for (const char *item : {"mnuTrainingSpeed", "mnuRecordMacro", "mnuNewMacro", "mnuExistingMacro",
-                             "mnuShowMeHelp", "mnuStopMacro"})
-        aWindow.Menus().SetItemVisible(QLatin1String(item), shown);
-    const std::pair<const char *, void (*)(TTrainingMode &)> commands[] = {
-        {"mnuTrainingSpeed", [](TTrainingMode &m) { m.TrainingSpeed(); }},
-        {"mnuNewMacro", [](TTrainingMode &m) { m.NewMacro(); }},
-        {"mnuExistingMacro", [](TTrainingMode &m) { m.ExistingMacro(); }},
-        {"mnuShowMeHelp", [](TTrainingMode &m) { m.ShowMeHelp(); }},
-        {"mnuStopMacro", [](TTrainingMode &m) { m.StopMacro(); }}};
-    for (const auto &[item, handler] : commands)
-        aWindow.SetCommand(QLatin1String(item),
-                           shown ? std::function<void()>([aMode, handler = handler] { handler(*aMode); }) : nullptr);
-    if (aWindow.OnChange)
-        aWindow.OnChange();
 }

@@ -1,11 +1,11 @@
 #pragma once
 // TTrainingMode: training mode of the main window. It turns the window into a demonstrator that
-// plays a macro (main/Training.h) on the facia of the training project: a pointing hand glides to
+// plays a macro (training/Training.h) on the facia of the training project: a pointing hand glides to
 // each button the macro presses, LEDs blink, the LCD lines change, sounds play and a narrator speaks.
 // While the macro editor is open it records every facia button and LED click into the macro.
 //
 // The Help menu's training entries are shown only while the settings value "TrainingMode" is on
-// (InstallTraining); nothing else starts the mode. Everything runs from the event loop: a command
+// (InstallTraining, main/TrainingMenu.h); nothing else starts the mode. Everything runs from the event loop: a command
 // that takes time (the pointer's move, a delay, a waited sound, a synchronous narration, the red
 // flash of a pressed button) holds the macro (TTraining::Hold) and releases it from a timer or a
 // completion; nothing waits in a nested loop.
@@ -22,7 +22,6 @@
 
 class QTimer;
 class TKAVFiles;
-class TMainWindowModel;
 class TNarratorModel;
 class TRecordMacroModel;
 class TRegIniObj;
@@ -131,7 +130,7 @@ struct TTrainingModeEnv
     ISpeech &Speech;
     ISoundPlayer &Sound;
     ITrainingView &View;
-    // The training set installed beside the program (main/TrainingInstall.h); empty: none.
+    // The training set installed beside the program (training/TrainingInstall.h); empty: none.
     QString InstalledTraining = {};
 };
 
@@ -212,8 +211,3 @@ private:
     int fInc = 3;
     std::shared_ptr<char> fLife = std::make_shared<char>();
 };
-
-// The Help menu's training entries: "mnuTrainingSpeed", "mnuRecordMacro" with "mnuNewMacro" and
-// "mnuExistingMacro", "mnuShowMeHelp" and "mnuStopMacro", shown while the settings value
-// "TrainingMode" is on and hidden otherwise, their commands handled by aMode (null: removed).
-void InstallTraining(TMainWindowModel &aWindow, const TRegIniObj &aSettings, TTrainingMode *aMode);

@@ -1,10 +1,10 @@
-#include "main/TrainingWindows.h"
+#include "training/TrainingWindows.h"
 
 #include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
 #include "foundation/UserPrompt.h"
-#include "main/MacroFile.h"
-#include "main/Training.h"
+#include "training/MacroFile.h"
+#include "training/Training.h"
 
 #include <QDir>
 #include <QFileInfo>

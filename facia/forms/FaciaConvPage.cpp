@@ -2,10 +2,10 @@
 // "Dialer" (configuration, accounts and the event lists) and "Peripherals" (the remote modules).
 #include "foundation/StringResource.h"
 #include "foundation/forms/ALed.h"
-#include "main/FaciaModel.h"
-#include "main/forms/FaciaPages.h"
-#include "main/forms/FaciaPictures.h"
-#include "main/forms/FaciaTabs.h"
+#include "facia/FaciaModel.h"
+#include "facia/forms/FaciaPages.h"
+#include "facia/forms/FaciaPictures.h"
+#include "facia/forms/FaciaTabs.h"
 
 #include <QGroupBox>
 #include <QLabel>

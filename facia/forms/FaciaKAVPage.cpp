@@ -2,10 +2,10 @@
 // "Zones", "CMS", "Communication", "Events", "Printer/VQB", "Annunciators", "Devices").
 #include "foundation/StringResource.h"
 #include "foundation/forms/ALed.h"
-#include "main/KAVPanelPage.h"
-#include "main/FaciaModel.h"
-#include "main/forms/FaciaPages.h"
-#include "main/forms/FaciaPictures.h"
+#include "facia/KAVPanelPage.h"
+#include "facia/FaciaModel.h"
+#include "facia/forms/FaciaPages.h"
+#include "facia/forms/FaciaPictures.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

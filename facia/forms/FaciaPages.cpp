@@ -1,11 +1,11 @@
-#include "main/forms/FaciaPages.h"
+#include "facia/forms/FaciaPages.h"
 
-#include "main/KAVPanelPage.h"
+#include "facia/KAVPanelPage.h"
 
 #include "foundation/StringResource.h"
-#include "main/FaciaModel.h"
-#include "main/forms/FaciaPictures.h"
-#include "main/forms/FaciaTabs.h"
+#include "facia/FaciaModel.h"
+#include "facia/forms/FaciaPictures.h"
+#include "facia/forms/FaciaTabs.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -3,13 +3,13 @@
 // of the addressable page control pcKAV, all children of the client area; the modem picture and its
 // light. A thin form over TFaciaModel: Refresh() renders it, and every click, tab change and list
 // click is one model call. The control tables (BuildFaciaControlArrays) reference controls by the
-// names main/FaciaTables.h gives; nothing is freed through a table.
+// names facia/FaciaTables.h gives; nothing is freed through a table.
 //
 // Dragging: a mouse press on a facia panel starts dragging its page control, which then follows the
 // mouse inside the client area; an edge that holds it back ends the drag, as do a mouse release, a
 // change of the addressable page and the drawing of an owner-drawn tab. The modem picture (and the
 // remote-module pictures of group 1 on the KROA peripherals page) move freely.
-#include "main/FaciaTables.h"
+#include "facia/FaciaTables.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "main/forms/FaciaPictures.h"
+#include "facia/forms/FaciaPictures.h"
 
 #include <QFontMetrics>
 #include <QImage>

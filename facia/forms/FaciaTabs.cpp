@@ -1,4 +1,4 @@
-#include "main/forms/FaciaTabs.h"
+#include "facia/forms/FaciaTabs.h"
 
 #include <QPainter>
 #include <QStyleOptionTab>

@@ -15,7 +15,7 @@
 #include "foundation/forms/WebHelpForm.h"
 #include "main/MainWindowModel.h"
 #include "main/QELTStartup.h"
-#include "main/Training.h"
+#include "training/Training.h"
 #include "main/forms/ProgramEntry.h"
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"

@@ -1,7 +1,7 @@
-#include "main/forms/TrainingForms.h"
+#include "training/forms/TrainingForms.h"
 
 #include "foundation/StringResource.h"
-#include "main/TrainingWindows.h"
+#include "training/TrainingWindows.h"
 
 #include <QBitmap>
 #include <QButtonGroup>

@@ -1,5 +1,5 @@
 #pragma once
-// The windows of training mode, thin forms over the presenters of main/TrainingWindows.h:
+// The windows of training mode, thin forms over the presenters of training/TrainingWindows.h:
 // the macro editor (TFormRecordMacro, non-modal, on top), the narrator (TFormNarrator, shaped), the
 // show-me help page (TFormShowMeHelp), the speed dialog (TFormTrainingSpeed), the file chooser
 // (TFormFilePicker), the command dialog (TFormMacroCommand) and the pointing hand that glides to a
