@@ -13,10 +13,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace qeltprogram {
@@ -38,7 +41,8 @@ TEST_F(ProgramTest, TheEventsNodesDescriptorNamesTheShownEventFromTheFirstClick)
 }
 
 // A panel entry whose file was removed while the project was closed: the click on it names the
-// panel and the file, opens nothing and leaves the other panel as it was.
+// panel and the file and opens nothing (the project view closes, as after any panel that cannot
+// open); the project opens again and its other panel with it.
 TEST_F(ProgramTest, APanelWhoseFileIsMissingIsNamedWithItsFile)
 {
     ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
@@ -54,10 +58,13 @@ TEST_F(ProgramTest, APanelWhoseFileIsMissingIsNamedWithItsFile)
     Answers().TakeBoxes();
     ClickNode({"Alpha", lost});
     ASSERT_TRUE(WaitUntil([this] { return !Answers().Boxes.isEmpty(); }));
-    const QString said = Answers().TakeBoxes().join('\n');
-    EXPECT_TRUE(said.contains(lost)) << said.toStdString();
-    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(file)) || said.contains(file)) << said.toStdString();
-    EXPECT_TRUE(Model().Panel() == nullptr || Model().Panel()->PanelName() != lost);
+    const QStringList said = Answers().TakeBoxes();
+    ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+    EXPECT_EQ(said[0], lost + ": " + QDir::toNativeSeparators(file) + " File does not exist!");
+    EXPECT_EQ(Model().Panel(), nullptr);
+
+    if (!Model().ProjectViewVisible())
+        ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
     ClickNode({"Alpha", kept});
     EXPECT_TRUE(WaitUntil([&] { return Model().Panel() && Model().Panel()->PanelName() == kept; }));
     EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
@@ -68,39 +75,42 @@ TEST_F(ProgramTest, APanelWhoseFileIsMissingIsNamedWithItsFile)
 // saved elsewhere, in that folder.
 TEST_F(ProgramTest, TheReportSaveDialogStartsInTheDocumentsFolderThenTheLastUsed)
 {
-    const QString documents = QDir::homePath() + "/Documents";
+    // The case's own HOME (the fixture's): its documents folder made as a user has it.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(QDir::homePath())) << documents.toStdString();
     ASSERT_TRUE(QDir().mkpath(documents));
     const QString elsewhere = QDir::homePath() + "/reports";
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
-    Menu({"Reports", "System", "Project"});
-    QDialog *preview = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == "FormReportPreview" && w->isVisible())
-                preview = qobject_cast<QDialog *>(w);
-        return preview != nullptr;
-    })) << ShownWindows().join(", ").toStdString();
-    const auto save = [&](const QString &aExpectedStart, const QString &aFile) {
-        bool ran = false;
-        On("dlgSave", [&](QDialog &d) {
-            ran = true;
+    // The save dialog's next showing: its start folder checked, aFile typed and saved.
+    const auto saveAs = [this](const QString &aExpectedStart, const QString &aFile) {
+        On("dlgSave", [aExpectedStart, aFile](QDialog &d) {
             auto &dialog = static_cast<QFileDialog &>(d);
-            EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(aExpectedStart).canonicalPath());
-            auto &name = qelttest::TFormDriver(d).Find<QLineEdit>("fileNameEdit");
-            name.setFocus();
-            QTest::keyClick(&name, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(&name, aFile);
-            QTest::keyClick(&name, Qt::Key_Return);
+            EXPECT_EQ(QDir(dialog.directory()).canonicalPath().toStdString(),
+                      QDir(aExpectedStart).canonicalPath().toStdString());
+            qelttest::TFormDriver form(d);
+            dialog.selectFile(aFile); // the file chosen in the dialog
+            QPushButton *save = form.Find<QDialogButtonBox>("buttonBox").button(QDialogButtonBox::Save);
+            ASSERT_NE(save, nullptr);
+            ASSERT_TRUE(save->isEnabled());
+            QTest::mouseClick(save, Qt::LeftButton);
         });
-        qelttest::TFormDriver(*preview).Click("btnSave");
-        EXPECT_TRUE(ran);
     };
-    save(documents, elsewhere + "/project.pdf");
-    EXPECT_TRUE(WaitUntil([&] { return QDir(elsewhere).entryList(QDir::Files).size() == 1; }))
-        << "the report saved";
-    save(elsewhere, elsewhere + "/again.pdf");
-    qelttest::TFormDriver(*preview).Click("btnClose");
+    bool shown = false;
+    On("FormReportPreview", [&](QDialog &d) {
+        shown = true;
+        qelttest::TFormDriver preview(d);
+        saveAs(documents, elsewhere + "/project.pdf");
+        preview.Click("btnSave");
+        EXPECT_TRUE(QFile::exists(elsewhere + "/project.pdf")) << Answers().Boxes.join('|').toStdString();
+        saveAs(elsewhere, elsewhere + "/again.pdf");
+        preview.Click("btnSave");
+        EXPECT_TRUE(QFile::exists(elsewhere + "/again.pdf"));
+        preview.Click("btnClose");
+    });
+    Menu({"Reports", "System", "Project"});
+    ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormReportPreview"); }));
+    EXPECT_EQ(Answers().Ran.count("dlgSave"), 2);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -36,15 +36,14 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        TRegIniObj(ZMB, SettingsFile()).SetTrainingMode(true);
-        Edition("qelt");
+        TRegIniObj(KAV_QYX, SettingsFile()).SetTrainingMode(true);
     }
-    // A first start with project "Alpha" holding a conventional panel, its node clicked; the panel's
+    // A first start with project "Alpha" holding an addressable panel, its node clicked; the panel's
     // name.
     QString StartWithProject()
     {
         FirstStart("Alpha");
-        const QString panel = AddPanel({"Alpha"}, "KROA");
+        const QString panel = AddPanel({"Alpha"}, "QYXD");
         EXPECT_FALSE(panel.isEmpty());
         ClickNode({"Alpha", panel});
         return panel;
@@ -81,6 +80,18 @@ protected:
         EXPECT_TRUE(MenuAvailable({"Project", "Save"}));
         EXPECT_TRUE(MenuAvailable({"Project", "Close"}));
         EXPECT_FALSE(NarratorShown());
+    }
+    // In the file picker, a click on aFile, then OK.
+    static void ChooseFile(QDialog &aPicker, const QString &aFile)
+    {
+        qelttest::TFormDriver form(aPicker);
+        auto &files = form.Find<QListWidget>("FileListBox");
+        const QList<QListWidgetItem *> found = files.findItems(aFile, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << aFile.toStdString();
+        files.scrollToItem(found[0]);
+        QTest::mouseClick(files.viewport(), Qt::LeftButton, Qt::NoModifier, files.visualItemRect(found[0]).center());
+        EXPECT_EQ(form.Text("edFileName"), aFile);
+        form.Click("btnOK");
     }
     QString LCDLine(int aLine) const
     {
@@ -123,7 +134,9 @@ TEST_F(TrainingProgramTest, TrainingThatCannotStartLeavesTheUsersProjectOpen)
     qelttest::WriteWholeFile(KAVFiles->TrainingDir() + "Project.xml", "<Project");
     const auto refused = [this](const char *aEntry) {
         SCOPED_TRACE(aEntry);
-        EXPECT_EQ(Answers().TakeBoxes().size(), 1) << "the reason is shown";
+        const QStringList boxes = Answers().TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1) << "the reason is shown";
+        EXPECT_TRUE(boxes[0].contains("Training/Project.xml")) << boxes[0].toStdString();
         EXPECT_TRUE(Answers().Asked.isEmpty());
     };
 
@@ -143,10 +156,7 @@ TEST_F(TrainingProgramTest, TrainingThatCannotStartLeavesTheUsersProjectOpen)
     EXPECT_FALSE(QFile::exists(KAVFiles->GetMacroFileName("Mine"))) << "no macro file is left";
 
     On("FormFilePicker", [](QDialog &d) {
-        auto &files = qelttest::TFormDriver(d).Find<QListWidget>("FileListBox");
-        const QList<QListWidgetItem *> found = files.findItems("Adding a Panel.MAC", Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        QTest::mouseDClick(files.viewport(), Qt::LeftButton, Qt::NoModifier, files.visualItemRect(found[0]).center());
+        ChooseFile(d, "Adding a Panel.MAC");
     });
     Menu({"Help", "Record Macro", "Existing Macro"});
     refused("Existing Macro");
@@ -240,9 +250,7 @@ TEST_F(TrainingProgramTest, TheSpeedAndExistingMacroWindowsWorkWithTheInstalledS
         for (int i = 0; i < files.count(); ++i)
             listed << files.item(i)->text();
         EXPECT_EQ(listed, (QStringList{"Adding a Panel.MAC", "Main Window Tour.MAC", "Reading from a Panel.MAC"}));
-        const QList<QListWidgetItem *> found = files.findItems("Adding a Panel.MAC", Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        QTest::mouseDClick(files.viewport(), Qt::LeftButton, Qt::NoModifier, files.visualItemRect(found[0]).center());
+        ChooseFile(d, "Adding a Panel.MAC");
     });
     Menu({"Help", "Record Macro", "Existing Macro"});
     ASSERT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
