@@ -1,7 +1,8 @@
 // What the running main window serves its parts with, driven as a technician drives it: the "HLB
 // Series Sensors" box and the loop map, a refused multi-selection made by Ctrl+clicks on the facia,
-// the object inspector floated off the tree's pane and docked back, and its help pane floated and
-// docked back over it. (A refused edit keeping the tree's selection: InspectorProgramTest.)
+// the tool windows a declined read hid coming back, the object inspector floated off the tree's pane
+// and docked back, and its help pane floated and docked back over it. (A refused edit keeping the
+// tree's selection: InspectorProgramTest.)
 #include "ProgramFixture.h"
 
 #include "editors/ObjectInspectorModel.h"
@@ -18,10 +19,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace qeltprogram {
 namespace {
@@ -124,6 +128,45 @@ TEST_F(HooksProgramTest, ARefusedMultiSelectionUnselectsAndBeeps)
     EXPECT_EQ(Inspector().Model().Props(), shown);
     SetBeepSink(sound);
     sound = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// Whatever a message box finds when it shows.
+class TOnBoxShown final : public QObject
+{
+public:
+    explicit TOnBoxShown(std::function<void()> aSeen) : fSeen(std::move(aSeen)) { qApp->installEventFilter(this); }
+    ~TOnBoxShown() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override
+    {
+        if (aEvent->type() == QEvent::Show && qobject_cast<QMessageBox *>(aWatched))
+            fSeen();
+        return QObject::eventFilter(aWatched, aEvent);
+    }
+
+private:
+    std::function<void()> fSeen;
+};
+
+// Read From Panel hides the tool windows while it asks to connect; declined, the communication is
+// closed and the inspector comes back.
+TEST_F(HooksProgramTest, ADeclinedReadClosesTheCommunicationAndBringsTheInspectorBack)
+{
+    StartWithPanel();
+    ASSERT_TRUE(Inspector().isVisible());
+    std::optional<bool> shownWhileAsked;
+    {
+        TOnBoxShown watch([&] { shownWhileAsked = Inspector().isVisible(); });
+        Answer(QMessageBox::No);
+        Menu({"Communication", "Read From Panel"});
+        ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+    }
+    EXPECT_EQ(Answers().Asked, QStringList{"Not connected to the panel, would you like to connect?"});
+    ASSERT_TRUE(shownWhileAsked.has_value());
+    EXPECT_FALSE(*shownWhileAsked) << "the read hid the inspector";
+    EXPECT_TRUE(WaitUntil([this] { return Inspector().isVisible(); })) << "the inspector comes back";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
