@@ -81,6 +81,12 @@ protected:
         EXPECT_TRUE(MenuAvailable({"Project", "Close"}));
         EXPECT_FALSE(NarratorShown());
     }
+    // No project open: nothing offers to save one.
+    void ExpectNoProjectOffered()
+    {
+        for (const char *entry : {"Save", "Save As"})
+            EXPECT_FALSE(MenuAvailable({"Project", entry})) << entry;
+    }
     // In the file picker, a click on aFile, then OK.
     static void ChooseFile(QDialog &aPicker, const QString &aFile)
     {
@@ -116,6 +122,7 @@ TEST_F(TrainingProgramTest, ShowMeHelpPlaysAnInstalledMacro)
     EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 30000)) << "the tour ends";
     EXPECT_FALSE(Driver().Visible("imgNarrator"));
     EXPECT_FALSE(Model().ProjectViewVisible()) << "the training project's view is closed";
+    ExpectNoProjectOffered();
     EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
 
     ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
@@ -218,6 +225,7 @@ TEST_F(TrainingProgramTest, ANewMacroRecordsAnLCDClickWithItsMessage)
     EXPECT_TRUE(WaitUntil([this] { return !ShownWindows().contains("FormRecordMacro"); }));
     EXPECT_FALSE(NarratorShown()) << "training ended";
     EXPECT_FALSE(Driver().Visible("imgNarrator"));
+    ExpectNoProjectOffered();
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
