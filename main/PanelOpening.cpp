@@ -21,6 +21,7 @@
 #include "panels/KAVPanel.h"
 #include "panels/KAVPanelModels.h"
 #include "panels/PLMPanel.h"
+#include "panels/PanelTexts.h"
 #include "property_model/PropertyKAVPanel.h"
 #include "property_model/PropertyProject.h"
 
@@ -328,7 +329,11 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
             }
         }
     } catch (const std::exception &e) {
-        fEnv.Prompt.Inform(ExceptionText(e));
+        // A missing file is named with its panel, as for the other families.
+        const QString file = fEnv.Files.GetPanelFileName(aPanelName);
+        fEnv.Prompt.Inform(QFileInfo::exists(file) ? ExceptionText(e)
+                                                   : aPanelName + QStringLiteral(": ") + QDir::toNativeSeparators(file) +
+                                                         TranslateText(QString(PanelMsg::FileDoesNotExist)));
         fEnv.Window.CloseProjectView();
     }
     Call(fHooks.CloseWaiting);

@@ -229,6 +229,7 @@ void TTrainingUi::CloseProjectView()
     if (model.OnHideFaciaPages)
         model.OnHideFaciaPages();
     model.CloseProjectView();
+    model.Menus().SetProjectOpen(false); // training over, no project is open: nothing to save
 }
 
 // ---- The facia ----
