@@ -10,7 +10,7 @@
 #include "foundation/Beep.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/forms/WebHelpForm.h"
-#include "main/FaciaModel.h"
+#include "facia/FaciaModel.h"
 #include "main/MainWindowModel.h"
 #include "main/ProjectTreeModel.h"
 #include "main/forms/QELTForm.h"
