@@ -152,8 +152,8 @@ struct TProgramRun::TWindowParts::TMainWindow
         };
         model.OnTreePopup = [this](TProjectNode *aNode) { ProjectMenu.PopupMenu(aNode); };
         // The other application forms are made here, in ApplicationForms() order, as each lands.
-        auto *inspector = new TFormObjectInspector(aParts.Help, UserPrompt(), MakeInspectorServices(*RegIniObj, Users),
-                                                   Window.InspectorDock());
+        auto *inspector = new TFormObjectInspector(aParts.Help, UserPrompt(),
+                                                   MakeInspectorServices(*RegIniObj, Users), Window.InspectorDock());
         Window.InspectorDock()->layout()->addWidget(inspector);
         inspector->OnDock = [this](QWidget &aControl, bool &aDocked) { Window.DockInspector(aControl, aDocked); };
         inspector->hide();

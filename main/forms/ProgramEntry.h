@@ -1,8 +1,9 @@
 #pragma once
 // The program entry after the application object: one copy per version (the single-instance lock,
 // or the "already running" box and the end), the global objects (the start-up unit), the
-// application title, the main window's presenter with its start-up and logon, then the main window and
-// the other application forms in their order, the message loop, and the shut-down. The exit code is 0 in every case.
+// application title, the main window's presenter with its start-up and logon, then the main window
+// and the other application forms in their order, the message loop, and the shut-down. The exit code
+// is 0 in every case.
 #include "main/QELTStartup.h"
 
 #include <QDateTime>
