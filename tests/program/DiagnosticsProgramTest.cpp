@@ -129,19 +129,18 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
-// "Releasing Report" is there for an addressable panel and not for a conventional one.
+// "Releasing Report" is there for an addressable panel and not for a conventional one (the project
+// closed and opened again by the menus, so the tree shows the conventional panel added on disk).
 TEST_F(DiagnosticsProgramTest, TheReleasingReportIsOfferedForAddressablePanelsOnly)
 {
-    GTEST_SKIP() << "a first start of the WXL edition waits under the harness in a window it does not answer "
-                    "(not found yet); the menu rule is covered by MenuStateModel.CommunicationMenusFollowThePanelFamily";
     ASSERT_NO_FATAL_FAILURE(FirstStartIn("WXL-TOLC", "Alpha"));
     ASSERT_NE(AddPanel("WXLC"), nullptr);
     // A conventional panel of the project (such panels come from older projects).
     ASSERT_TRUE(PropProject->AddPanelAsRegion(PropProject->NumRegion(), "KPANEL", KROA));
     ASSERT_TRUE(PropProject->NewPanel(KROA, "KPANEL")) << PropProject->LastError().toStdString();
     ASSERT_TRUE(PropProject->SaveProject());
-    Model().BuildProjectTree("Alpha");
-    Model().ShowProjectView();
+    Menu({"Project", "Close"});
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
     const QStringList rel{"Reports", "Panel", "Releasing Report"};
     ClickNode({"Alpha", "KPANEL"});
     ASSERT_TRUE(WaitUntil([this] { return Model().Panel() && Model().Panel()->PanelName() == "KPANEL"; }));
