@@ -20,8 +20,11 @@
 #include "users/ProjectArchive.h"
 
 #include <QCheckBox>
+#include <QChartView>
+#include <QXYSeries>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace qeltprogram {
@@ -73,7 +76,7 @@ protected:
 };
 
 // Connected from the diagnostics window's own button, the panel's analog status is read by the
-// doubled status poll and kept. (The stored readings at open: tests/main/DiagnosticsCommandTest.)
+// doubled status poll and kept.
 TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnected)
 {
     ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
@@ -126,6 +129,95 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
         return IAnalogStatus::LoadAnalogStatus(KAVFiles->GetDiagAnalogStatusFileName(name))->Count() > 0;
     })) << "the reading taken while connected is saved";
     EXPECT_GT(analogRequests(), 0);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// What a read left is what the window shows at its next open, after a restart: the loop-status
+// condition and loop 2 that the status poll found (its LOOP panel and boxes shown, loop 3's not), the
+// analog history taken while connected, and the refresh rate of the panel (doubled while it shows).
+TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStored)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
+    TKAVPanel *panel = AddPanel("QYXF");
+    ASSERT_NE(panel, nullptr);
+    const QString name = panel->PanelName();
+    sim::TPanelConfig config;
+    config.TypeCode = ExpectedPanelTypeCode(QYXF);
+    auto server = StartPanel(sim::TTransport::Tcp, config);
+    server->Panel().SetDatabaseVersion(22);
+    server->Panel().SetAnalogStatus(QByteArray(32, '\x11'));
+    for (uint8_t loop = 1; loop <= 4; ++loop)
+        server->Panel().SetLoopProgress(loop, QByteArray(28, char(loop)));
+    // The loop-status bytes of the status reply: a condition on loop 1, loop 2 there.
+    constexpr int kLoopStatus = 32;
+    server->Panel().SetStatusByte(kLoopStatus, 0x40);
+    server->Panel().SetStatusByte(kLoopStatus + 15, 0x40);
+    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
+    panel->GetPropPanel()->SetConnection_Type(ctTcpIp);
+    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
+    TPropTCPIP &tcp = *panel->GetPropTCPIP();
+    tcp.SetIP1(127);
+    tcp.SetIP2(0);
+    tcp.SetIP3(0);
+    tcp.SetIP4(1);
+    tcp.SetTCP_IP_Port(server->TcpPort());
+    tcp.SetPropValue(u"Refresh_Rate", "3");
+    Menu({"Project", "Save"});
+
+    Answers().Pass("FormProgress");
+    int readings = 0;
+    On("FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        form.Click("btnConnect");
+        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctConnected; }, 20000))
+            << Answers().Boxes.join('|').toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() >= 2; }, 30000));
+        readings = TAnalogStatus::Instance().XMLAnalogStatus()->Count();
+        form.Click("btnConnect"); // disconnect
+        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; }, 20000));
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, 60000));
+    ASSERT_GE(readings, 2);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ASSERT_EQ(IAnalogStatus::LoadAnalogStatus(KAVFiles->GetDiagAnalogStatusFileName(name))->Count(), readings);
+    ClickNode({"Alpha", name});
+    ASSERT_TRUE(WaitUntil([this] { return dynamic_cast<TKAVPanel *>(Model().Panel()) != nullptr; }));
+    bool shown = false;
+    On("FormDiagnostics", [&](QDialog &d) {
+        shown = true;
+        qelttest::TFormDriver form(d);
+        EXPECT_EQ(form.Text("lblRefreshRate"), "(Refresh Rate: 6 sec)");
+        EXPECT_EQ(Model().Session()->Manager().PanelStatusTimer().Interval(), 6000);
+        for (int loop = 1; loop <= 4; ++loop) {
+            SCOPED_TRACE(loop);
+            const bool read = loop <= 2;
+            EXPECT_EQ(d.findChild<QGroupBox *>(QStringLiteral("pnlLoop%1").arg(loop))->isVisible(), read);
+            for (const char *box : {"DFLoop", "ACLoop", "DHLoop"}) {
+                auto *check = d.findChild<QCheckBox *>(box + QString::number(loop));
+                EXPECT_EQ(!check->isHidden(), read) << box;
+                EXPECT_EQ(check->isChecked(), read) << box;
+            }
+        }
+        auto *conditions = d.findChild<QTreeWidget *>("lvLoopStatus");
+        EXPECT_GE(conditions->topLevelItemCount(), 1) << "the loop-1 condition the poll found";
+        // The analog history: every stored reading drawn on each chart.
+        QWidget *analog = d.findChild<QTabWidget *>("PageControl")->widget(TDiagnosticsPresenter::tabAnalogStatus);
+        const QList<QChartView *> charts = analog->findChildren<QChartView *>();
+        ASSERT_EQ(charts.size(), 3);
+        for (QChartView *chart : charts) {
+            ASSERT_FALSE(chart->chart()->series().isEmpty());
+            EXPECT_EQ(static_cast<QXYSeries *>(chart->chart()->series().first())->count(), readings);
+        }
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, 30000));
+    EXPECT_EQ(Model().Session()->Manager().PanelStatusTimer().Interval(), 3000) << "the panel's own period again";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
