@@ -5,7 +5,10 @@
 #include "ProgramFixture.h"
 
 #include "comm/KAVPanelCodes.h"
+#include "comm/KAVCommStatusLog.h"
 #include "comm/uKAVSessionManager.h"
+#include "devices/DefaultDevicesComponent.h"
+#include "devices/PropDevice.h"
 #include "diagnostics/DiagnosticsPresenter.h"
 #include "diagnostics/IAnalogStatus.h"
 #include "diagnostics/uDiagnostics_Advanced.h"
@@ -24,6 +27,7 @@
 #include <QXYSeries>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -132,9 +136,10 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
-// What a read left is what the window shows at its next open, after a restart: the loop-status
+// What the reads left is what the window shows at its next open, after a restart: the loop-status
 // condition and loop 2 that the status poll found (its LOOP panel and boxes shown, loop 3's not), the
-// analog history taken while connected, and the refresh rate of the panel (doubled while it shows).
+// devices of both loops that the diagnostics read found (the Device Faults list), the analog history
+// taken while connected, and the refresh rate of the panel (doubled while it shows).
 TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStored)
 {
     ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
@@ -162,9 +167,30 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
     tcp.SetIP4(1);
     tcp.SetTCP_IP_Port(server->TcpPort());
     tcp.SetPropValue(u"Refresh_Rate", "3");
+    // A detector on each of two loops, written to the panel, which has them installed.
+    panel->GetPropPanel()->SetNumber_of_Loops(nl2);
+    QList<TDefaultDeviceEntry> detectors;
+    DefaultDevices->GetAllDetectors(detectors);
+    ASSERT_FALSE(detectors.isEmpty());
+    const TDeviceModel detector = detectors.first().Device->GetModel();
+    for (int loop : {1, 2}) {
+        ASSERT_NE(panel->AddDevice(loop, 1, detector, true, 1), nullptr);
+        QByteArray installed(126, '\0');
+        installed[8] = 1; // the address
+        installed[15] = char(int(detector));
+        installed[46] = 1;
+        server->Panel().SetInstalledRecord(uint8_t(loop), 0, installed);
+    }
     Menu({"Project", "Save"});
-
     Answers().Pass("FormProgress");
+    On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation before a write
+    Answer(QMessageBox::Yes);                                // written all the same
+    Answer(QMessageBox::Yes);                                // connect
+    Answer(QMessageBox::No);                                 // the address kept
+    Menu({"Communication", "Write To Panel"});
+    const auto log = [this] { return Model().Session()->StatusLog().Texts().join('\n'); };
+    ASSERT_TRUE(WaitUntil([&] { return log().contains("Disconnected..."); }, 60000)) << log().toStdString();
+
     int readings = 0;
     On("FormDiagnostics", [&](QDialog &d) {
         qelttest::TFormDriver form(d);
@@ -173,6 +199,11 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
             << Answers().Boxes.join('|').toStdString();
         EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() >= 2; }, 30000));
         readings = TAnalogStatus::Instance().XMLAnalogStatus()->Count();
+        // The diagnostics read of the Device Faults tab.
+        d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
+        form.Click("btnRefreshDeviceStatus");
+        EXPECT_TRUE(WaitUntil([&] { return d.findChild<QTreeWidget *>("lvDeviceStatus")->topLevelItemCount() >= 2; }, 30000))
+            << log().toStdString();
         form.Click("btnConnect"); // disconnect
         EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; }, 20000));
         d.close();
@@ -203,6 +234,12 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
                 EXPECT_EQ(check->isChecked(), read) << box;
             }
         }
+        // The devices the diagnostics read found, on both loops.
+        auto *faults = d.findChild<QTreeWidget *>("lvDeviceStatus");
+        QSet<QString> loops;
+        for (int row = 0; row < faults->topLevelItemCount(); ++row)
+            loops << faults->topLevelItem(row)->text(7);
+        EXPECT_EQ(loops, (QSet<QString>{"1", "2"})) << faults->topLevelItemCount() << " rows";
         auto *conditions = d.findChild<QTreeWidget *>("lvLoopStatus");
         EXPECT_GE(conditions->topLevelItemCount(), 1) << "the loop-1 condition the poll found";
         // The analog history: every stored reading drawn on each chart.
