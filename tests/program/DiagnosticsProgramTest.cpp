@@ -27,6 +27,7 @@
 #include <QXYSeries>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -138,7 +139,7 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
 
 // What the reads left is what the window shows at its next open, after a restart: the loop-status
 // condition and loop 2 that the status poll found (its LOOP panel and boxes shown, loop 3's not), the
-// devices of both loops that the diagnostics read found (the Device Faults list), the analog history
+// devices of both loops and loop 1's mapping errors that the diagnostics read found, the analog history
 // taken while connected, and the refresh rate of the panel (doubled while it shows).
 TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStored)
 {
@@ -181,6 +182,9 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
         installed[46] = 1;
         server->Panel().SetInstalledRecord(uint8_t(loop), 0, installed);
     }
+    QByteArray mappingErrors(30, '\x07'); // loop 1's mapping errors
+    mappingErrors[0] = 1;
+    server->Panel().SetMappingErrors(1, mappingErrors);
     Menu({"Project", "Save"});
     Answers().Pass("FormProgress");
     On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation before a write
@@ -240,6 +244,7 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
         for (int row = 0; row < faults->topLevelItemCount(); ++row)
             loops << faults->topLevelItem(row)->text(7);
         EXPECT_EQ(loops, (QSet<QString>{"1", "2"})) << faults->topLevelItemCount() << " rows";
+        EXPECT_GT(d.findChild<QListWidget *>("lvMappingErrorLoop1")->count(), 0) << "the mapping errors read";
         auto *conditions = d.findChild<QTreeWidget *>("lvLoopStatus");
         EXPECT_GE(conditions->topLevelItemCount(), 1) << "the loop-1 condition the poll found";
         // The analog history: every stored reading drawn on each chart.
