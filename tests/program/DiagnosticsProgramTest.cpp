@@ -139,8 +139,8 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
 
 // What the reads left is what the window shows at its next open, after a restart: the loop-status
 // condition and loop 2 that the status poll found (its LOOP panel and boxes shown, loop 3's not), the
-// devices of both loops and loop 1's mapping errors that the diagnostics read found, the analog history
-// taken while connected, and the refresh rate of the panel (doubled while it shows).
+// devices of both loops, loop 1's mapping errors and message counters that the diagnostics read found,
+// the analog history taken while connected, and the refresh rate of the panel (doubled while it shows).
 TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStored)
 {
     ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
@@ -185,6 +185,7 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
     QByteArray mappingErrors(30, '\x07'); // loop 1's mapping errors
     mappingErrors[0] = 1;
     server->Panel().SetMappingErrors(1, mappingErrors);
+    server->Panel().SetMessageCounters(1, 0, QByteArray(55, '\x01')); // loop 1's first counters
     Menu({"Project", "Save"});
     Answers().Pass("FormProgress");
     On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation before a write
@@ -245,6 +246,7 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
             loops << faults->topLevelItem(row)->text(7);
         EXPECT_EQ(loops, (QSet<QString>{"1", "2"})) << faults->topLevelItemCount() << " rows";
         EXPECT_GT(d.findChild<QListWidget *>("lvMappingErrorLoop1")->count(), 0) << "the mapping errors read";
+        EXPECT_GT(d.findChild<QTreeWidget *>("lvMessageCounters")->topLevelItemCount(), 0) << "the counters read";
         auto *conditions = d.findChild<QTreeWidget *>("lvLoopStatus");
         EXPECT_GE(conditions->topLevelItemCount(), 1) << "the loop-1 condition the poll found";
         // The analog history: every stored reading drawn on each chart.
