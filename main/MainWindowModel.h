@@ -89,6 +89,8 @@ public:
     TMainWindowModel &operator=(const TMainWindowModel &) = delete;
 
     TChannel Channel() const { return fEnv.Channel; }
+    // The program's clock (empty: the system's).
+    const std::function<QDateTime()> &Now() const { return fEnv.Now; }
     TUserPrompt &Prompt() const { return fEnv.Prompt; }
     TMenuStateModel &Menus() { return fMenus; }
     TProjectTreeModel &Tree() { return fTree; }

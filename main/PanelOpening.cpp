@@ -395,8 +395,10 @@ std::unique_ptr<TPanelBase> TPanelOpening::OpenCompanionOf(TMainWindowModel::TCo
             return nullptr;
         }
     }
+    // The actual and the diagnostic panels come with their devices (the diagnostics window lists the
+    // devices the last diagnostics read stored); the actual map gets its own from the mapping read.
     std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, fEnv.Deps);
-    if (!panel || !OpenCompanion(*panel, file, aPanelName, aWhich == TCompanion::Actual))
+    if (!panel || !OpenCompanion(*panel, file, aPanelName, aWhich != TCompanion::ActualMap))
         return nullptr;
     if (aEmptied && aWhich != TCompanion::Diagnostic)
         panel->DeleteAllDevices();

@@ -254,6 +254,8 @@ bool TProgramRun::Start()
     bool running = false;
     Guarded([this, &running] {
         fStartupEnv = std::make_unique<TStartupEnvironment>(fEnv.Startup());
+        if (!fStartupEnv->Now)
+            fStartupEnv->Now = fEnv.Now;
         try {
             fGlobals = std::make_unique<TQELTStartup>(*fStartupEnv);
         } catch (const EQeltError &e) {

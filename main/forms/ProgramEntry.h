@@ -30,7 +30,8 @@ struct TProgramEnvironment
     std::function<void(const QString &Caption, const QString &Text)> ShowSystemError;
     // The prompt of the main window's messages (its owner is set to the main window while it exists).
     std::function<void(QWidget *Owner)> SetPromptOwner;
-    // The clock of the logon and the project store (empty: the system's).
+    // The clock of the logon, the user store, the user manager and the project store (empty: the
+    // system's).
     std::function<QDateTime()> Now;
 
     // The user's temporary folder, GetExeFileVersion(), and a system message box run through the

@@ -164,7 +164,8 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                  .Prompt = services.Prompt,
                                  .Help = fHelp,
                                  .ProgramFolder = QCoreApplication::applicationDirPath(),
-                                 .Parent = &fWindow});
+                                 .Parent = &fWindow,
+                                 .Now = model.Now()});
     InstallUserCommands(model, *fUserEnv);
     MakeReportCommands();
     BindEditors();
