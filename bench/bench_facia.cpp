@@ -10,9 +10,9 @@
 #include "foundation/SafeWrite.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/XMLTemplates.h"
-#include "main/FaciaModel.h"
+#include "facia/FaciaModel.h"
 #include "main/ProjectTreeModel.h"
-#include "main/forms/FaciaPages.h"
+#include "facia/forms/FaciaPages.h"
 #include "panels/PanelComponent.h"
 
 #include <QApplication>

@@ -95,7 +95,9 @@ bool RefreshBuiltInFiles(const TKAVFiles &files, std::span<const TBuiltInFileSte
             QFile::remove(fileName);
             break;
         case TBuiltInFileStep::bfWrite:
-            if (step.Text && !WriteFileIfOlder(fileName, step.Text(), programDate, errorText))
+            // The text is built only for a file that is due: a later start finds them all current.
+            if (step.Text && FileDateIsOlder(programDate, FileDosDateTime(fileName))
+                && !WriteFileIfOlder(fileName, step.Text(), programDate, errorText))
                 return false;
             break;
         }

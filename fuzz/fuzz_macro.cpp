@@ -5,7 +5,7 @@
 // not end is a fault.
 #include "foundation/QeltError.h"
 #include "fuzz/FuzzSupport.h"
-#include "main/Training.h"
+#include "training/Training.h"
 
 #include <QCoreApplication>
 

@@ -12,7 +12,7 @@
 #include "foundation/WindowMessages.h"
 #include "main/ConvCommunicationMenu.h"
 #include "main/MainWindowModel.h"
-#include "main/StatusFacia.h"
+#include "facia/StatusFacia.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyConvItems.h"

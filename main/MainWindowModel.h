@@ -20,8 +20,8 @@
 // actual-map panel unsaved), the project view closed, the session objects freed, the panel template
 // file deleted and the system-event template cache emptied.
 #include "comm/uKAVCommunication.h"
-#include "main/FaciaModel.h"
-#include "main/Interlocks.h"
+#include "facia/FaciaModel.h"
+#include "facia/Interlocks.h"
 #include "main/MainWindowWiring.h"
 #include "main/MenuStateModel.h"
 #include "main/ProjectItem.h"
@@ -89,6 +89,8 @@ public:
     TMainWindowModel &operator=(const TMainWindowModel &) = delete;
 
     TChannel Channel() const { return fEnv.Channel; }
+    // The program's clock (empty: the system's).
+    const std::function<QDateTime()> &Now() const { return fEnv.Now; }
     TUserPrompt &Prompt() const { return fEnv.Prompt; }
     TMenuStateModel &Menus() { return fMenus; }
     TProjectTreeModel &Tree() { return fTree; }

@@ -2,7 +2,7 @@
 // What the running program must serve the main window's presenters: the parts of the window that
 // only the program makes (the object inspector window, the session's tool windows, training mode).
 // Required dependencies live here, not as optional events: the table is filled in one place at
-// start-up (TProgramWindows::Wire, main/forms/ProgramWiring.cpp) and emptied there before those parts
+// start-up (TProgramWindows::Wire, main/forms/ProgramWindows.cpp) and emptied there before those parts
 // go, and a test holds every entry against the real program objects. An entry left empty is a fault
 // of that wiring: Missing() names it, and the program refuses to run half-wired. Presenters made
 // without the program (tests of one part) skip an empty entry.

@@ -21,6 +21,7 @@
 #include "panels/KAVPanel.h"
 #include "panels/KAVPanelModels.h"
 #include "panels/PLMPanel.h"
+#include "panels/PanelTexts.h"
 #include "property_model/PropertyKAVPanel.h"
 #include "property_model/PropertyProject.h"
 
@@ -328,7 +329,11 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
             }
         }
     } catch (const std::exception &e) {
-        fEnv.Prompt.Inform(ExceptionText(e));
+        // A missing file is named with its panel, as for the other families.
+        const QString file = fEnv.Files.GetPanelFileName(aPanelName);
+        fEnv.Prompt.Inform(QFileInfo::exists(file) ? ExceptionText(e)
+                                                   : aPanelName + QStringLiteral(": ") + QDir::toNativeSeparators(file) +
+                                                         TranslateText(QString(PanelMsg::FileDoesNotExist)));
         fEnv.Window.CloseProjectView();
     }
     Call(fHooks.CloseWaiting);
@@ -390,8 +395,10 @@ std::unique_ptr<TPanelBase> TPanelOpening::OpenCompanionOf(TMainWindowModel::TCo
             return nullptr;
         }
     }
+    // The actual and the diagnostic panels come with their devices (the diagnostics window lists the
+    // devices the last diagnostics read stored); the actual map gets its own from the mapping read.
     std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, fEnv.Deps);
-    if (!panel || !OpenCompanion(*panel, file, aPanelName, aWhich == TCompanion::Actual))
+    if (!panel || !OpenCompanion(*panel, file, aPanelName, aWhich != TCompanion::ActualMap))
         return nullptr;
     if (aEmptied && aWhich != TCompanion::Diagnostic)
         panel->DeleteAllDevices();

@@ -2,7 +2,7 @@
 
 #include "main/MainSession.h"
 #include "foundation/HelpTopics.h"
-#include "main/FaciaModel.h"
+#include "facia/FaciaModel.h"
 #include "main/MainWindowModel.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
 #include "foundation/KAVFiles.h"

@@ -420,3 +420,44 @@ void TProjectTreeModel::ExpandingCollapsing(TProjectNode *aNode, bool aExpanded)
     if (code == kConfigurationCode || code == kMapCode)
         Select(aNode);
 }
+
+// ---- The facia's view of the tree ----
+
+std::optional<int> TProjectTreeModel::SelectedNodeCode() const
+{
+    return fSelected ? fSelected->NodeCode() : std::nullopt;
+}
+
+bool TProjectTreeModel::SetSelectedNodeText(const QString &aText)
+{
+    if (!fSelected)
+        return false;
+    fSelected->Text = aText;
+    return true;
+}
+
+int TProjectTreeModel::PanelNodeImage() const
+{
+    const TProjectNode *node = FindPanelNode(fSelected);
+    return node ? node->ImageIndex : -1;
+}
+
+bool TProjectTreeModel::SetPanelNodeText(std::initializer_list<int> aChildPath, const QString &aText)
+{
+    TProjectNode *node = FindPanelNode(fSelected);
+    for (int index : aChildPath) {
+        if (!node || index < 0 || node->Children.size() <= size_t(index))
+            return false;
+        node = node->Children[size_t(index)].get();
+    }
+    if (!node)
+        return false;
+    node->Text = aText;
+    return true;
+}
+
+void TProjectTreeModel::NotifyStructureChange()
+{
+    if (OnStructureChange)
+        OnStructureChange();
+}

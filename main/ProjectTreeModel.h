@@ -11,6 +11,7 @@
 //
 // A code that is not a number counts as no code: such a node is never a panel, a container or a
 // match. Selection is one current node plus, for multi-selection, the nodes marked on one level.
+#include "facia/FaciaTree.h"
 #include "main/ProjectItem.h"
 #include "property_model/PropertyType.h"
 
@@ -42,7 +43,7 @@ struct TProjectNode
     TProjectNode *Add(const QString &aText, int aCode, int aImage);
 };
 
-class TProjectTreeModel
+class TProjectTreeModel : public IFaciaTree
 {
 public:
     TProjectTreeModel();
@@ -107,6 +108,15 @@ public:
     std::function<void()> OnStructureChange;
     // Nodes were expanded or collapsed by the tree buttons (the window renders their state).
     std::function<void()> OnExpansionChange;
+
+    // ---- The facia's view of the tree ----
+    void SelectPanelSubNode(int aCode, bool aAddToSelection) override { SelectPanelNode(aCode, aAddToSelection); }
+    void DropMultiSelection() override { ClearMultiSelection(); }
+    std::optional<int> SelectedNodeCode() const override;
+    bool SetSelectedNodeText(const QString &aText) override;
+    int PanelNodeImage() const override;
+    bool SetPanelNodeText(std::initializer_list<int> aChildPath, const QString &aText) override;
+    void NotifyStructureChange() override;
 
 private:
     void AddRegion(TPropProject &aProject, int aRegion, TProjectNode &aParent, TGarbageCollector &aCollector);

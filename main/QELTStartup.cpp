@@ -172,9 +172,9 @@ void FreeProject()
 // The user store: the older layout of the users file and the activity log converted first, the log
 // opened, the empty users document written enciphered only where no file is, then the file opened.
 // A file that cannot be opened has shown the store's message; the program then ends without a logon.
-void MakeUsers(const TStartupEnvironment &)
+void MakeUsers(const TStartupEnvironment &env)
 {
-    auto users = std::make_unique<TUsers>(*KAVFiles, UserPrompt());
+    auto users = std::make_unique<TUsers>(*KAVFiles, UserPrompt(), TUsersOptions{.Now = env.Now});
     UpgradeUserFiles(*users, KAVFiles->ActivityFileName(), UserPrompt());
     if (!PropProject->OpenActivity(KAVFiles->ActivityFileName()))
         qWarning().noquote() << PropProject->LastError();

@@ -31,7 +31,10 @@
 // where they are built, each after what it takes in.
 #include "foundation/StringResource.h"
 
+#include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 class TUserPrompt;
 
@@ -53,6 +56,9 @@ struct TStartupEnvironment
     TResStringsEnvironment Language;
     // The prompt model code informs and asks through; not owned, it must outlive the object.
     TUserPrompt *Prompt = nullptr;
+    // The clock of the user store (a temporary password's issue time, the password dates); empty:
+    // the system's.
+    std::function<QDateTime()> Now = {};
 
     // argv[0], the AppDataLocation folder, the user's settings store, DefaultQELTIniFileName, the
     // running executable and the system's language.

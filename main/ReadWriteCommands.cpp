@@ -12,7 +12,7 @@
 #include "foundation/UserPrompt.h"
 #include "foundation/WindowMessages.h"
 #include "main/ConnectionControl.h"
-#include "main/UL864DeviceRules.h"
+#include "facia/UL864DeviceRules.h"
 #include "panels/DataCompatibilityTexts.h"
 #include "panels/KAVPanel.h"
 

@@ -450,6 +450,16 @@ void TPropBase::HideAllEnum(const QString &aPropName)
     }
     // A few values go in one by one; many in one merge of the two sorted lists.
     if (it->size() * 8 < fEnumHiddenList.size()) {
+        // The list (which clones may share) is copied and grown once, and only when a value is new.
+        qsizetype missing = 0;
+        for (const QString &key : *it) {
+            const auto at = std::lower_bound(fEnumHiddenList.cbegin(), fEnumHiddenList.cend(), key, LessNoCase);
+            if (at == fEnumHiddenList.cend() || at->compare(key, Qt::CaseInsensitive) != 0)
+                ++missing;
+        }
+        if (missing == 0)
+            return;
+        fEnumHiddenList.reserve(fEnumHiddenList.size() + missing);
         for (const QString &key : *it)
             InsertSorted(fEnumHiddenList, key);
         return;

@@ -195,12 +195,12 @@ namespace {
 // registered at an earlier position (so a key never appears twice).
 void CopyByPosition(TPropKeyList<QString> &aTo, const TPropKeyList<QString> &aFrom)
 {
-    auto &to = aTo.Entries();
-    const auto &from = aFrom.Entries();
-    if (to.size() <= from.size()) {
-        to = from; // every entry taken: the list is shared until one side changes, not copied
+    if (aTo.Count() <= aFrom.Count()) {
+        aTo.Assign(aFrom); // every entry taken: the list is shared until one side changes, not copied
         return;
     }
+    auto &to = aTo.Entries();
+    const auto &from = aFrom.Entries();
     for (qsizetype i = 0; i < from.size(); ++i) {
         if (i < to.size())
             to[i] = from[i];

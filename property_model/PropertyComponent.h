@@ -90,8 +90,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 class TDocNotifier;
 class TDocQuiet;
@@ -183,7 +185,8 @@ struct TErrorObj
 // letter case. Registration order is kept because Value() and Clone() walk it in that order.
 // A long list (a device's value texts run to some hundreds) also keeps an index of its keys (views
 // of the entries' own key texts, which no entry changes), built on first use and dropped whenever
-// the entries are handed out for change.
+// the entries are handed out for change. A copy shares the index with its source until either
+// adds a key: the devices cloned from one default device look their texts up in one index.
 template <class T>
 class TPropKeyList
 {
@@ -203,25 +206,39 @@ public:
             return -1;
         }
         EnsureIndex();
-        const auto it = fIndex.find(aKey);
-        return it == fIndex.end() ? -1 : it->second;
+        const auto it = fIndex->find(aKey);
+        return it == fIndex->end() ? -1 : it->second;
     }
     const T *Find(QStringView aKey) const
     {
         const int i = IndexOf(aKey);
         return i < 0 ? nullptr : &fEntries[i].Value;
     }
-    // Registers aValue under aKey, replacing the value of an existing entry in place.
+    // Registers aValue under aKey, replacing the value of an existing entry in place (an equal value
+    // leaves the entries, which a copy may share, as they are).
     void Put(const QString &aKey, const T &aValue)
     {
         const int i = IndexOf(aKey);
         if (i >= 0) {
-            fEntries[i].Value = aValue;
+            if (!(std::as_const(fEntries)[i].Value == aValue))
+                fEntries[i].Value = aValue;
             return;
         }
         fEntries.append({aKey, aValue});
-        if (fIndexed)
-            fIndex.emplace(QStringView(fEntries.back().Key), int(fEntries.size() - 1));
+        if (fIndex) {
+            if (fIndex.use_count() > 1)
+                fIndex = std::make_shared<TIndex>(*fIndex);
+            fIndex->emplace(QStringView(fEntries.back().Key), int(fEntries.size() - 1));
+        }
+    }
+    // Becomes a copy of aFrom, its entries and (for a long list) its index shared until one side
+    // changes.
+    void Assign(const TPropKeyList &aFrom)
+    {
+        if (aFrom.fEntries.size() >= kIndexedFrom)
+            aFrom.EnsureIndex();
+        fEntries = aFrom.fEntries;
+        fIndex = aFrom.fIndex;
     }
     int Count() const { return int(fEntries.size()); }
     const Entry &At(int aIdx) const { return fEntries[aIdx]; }
@@ -229,27 +246,28 @@ public:
     // The entries for change: the index is rebuilt at the next look-up.
     QList<Entry> &Entries()
     {
-        fIndexed = false;
-        fIndex.clear();
+        fIndex.reset();
         return fEntries;
     }
 
 private:
     static constexpr qsizetype kIndexedFrom = 24;
+    using TIndex = std::unordered_map<QStringView, int, TPropNameHash, TPropNameEqual>;
 
     void EnsureIndex() const
     {
-        if (fIndexed)
+        if (fIndex)
             return;
-        fIndex.clear();
+        auto index = std::make_shared<TIndex>();
+        index->reserve(std::size_t(fEntries.size()));
         for (qsizetype i = 0; i < fEntries.size(); ++i)
-            fIndex.emplace(QStringView(fEntries[i].Key), int(i)); // the first of equal keys counts, as in the walk
-        fIndexed = true;
+            index->emplace(QStringView(fEntries[i].Key), int(i)); // the first of equal keys counts, as in the walk
+        fIndex = std::move(index);
     }
 
     QList<Entry> fEntries;
-    mutable std::unordered_map<QStringView, int, TPropNameHash, TPropNameEqual> fIndex;
-    mutable bool fIndexed = false;
+    // Null until built; shared by copies (never changed while shared).
+    mutable std::shared_ptr<TIndex> fIndex;
 };
 
 class TPropBase : public QObject

@@ -202,9 +202,15 @@ void TBaseSecurityDetailsModel::LeaveAnswer(int aRow)
 void TBaseSecurityDetailsModel::UpdateSecurityOk()
 {
     bool all = true;
-    for (const TRow &row : fRows)
+    bool marked = false;
+    for (const TRow &row : fRows) {
         all = all && row.QuestionValid && row.AnswerValid;
+        marked = marked || row.QuestionMark == TMark::mkWrong || row.AnswerMark == TMark::mkWrong;
+    }
     fSecurityOk = all;
+    // The red text explains a wrong mark; with none left it goes.
+    if (!marked)
+        fSecurityMsg.clear();
 }
 
 void TBaseSecurityDetailsModel::LoadSecurityRows(const QStringList &aSecurityDetails)

@@ -12,6 +12,7 @@
 //   - an answer of a valid question is right from 3 characters on; shorter is wrong, with the rule
 //     in the status; OK is enabled exactly when all five rows hold a right question and answer;
 //   - entering an answer whose question is not valid sends the focus back to the question;
+//   - the status text goes once no row shows a wrong mark;
 //   - answers take only the full stop, digits and the letters A to Z and a to z (AcceptsAnswerCharacter),
 //     at most 40 characters.
 // Focus requests name the component to focus ("edtSecurityAnswer2_SD").

@@ -83,8 +83,12 @@ TProgramEnvironment TProgramEnvironment::System(std::function<TStartupEnvironmen
 }
 
 // What the running main window is made of, in the order it is made; it goes in the reverse order.
+// The logon needs only its presenter: the window and the forms around it are made once a user has
+// logged on, so the logon shows without waiting for them.
 struct TProgramRun::TWindowParts
 {
+    struct TMainWindow;
+
     TWindowParts(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, bool aCorruptUser)
         : Help(*KAVFiles, THelpAddress::ProgramHelpRoot()), Dialogs(Help),
           Model(TMainWindowEnvironment{.Channel = CurrentChannel,
@@ -101,9 +105,24 @@ struct TProgramRun::TWindowParts
                                        .DataFolder = AppFolder,
                                        .Now = aEnv.Now,
                                        .AccountName = SystemAccountName(),
-                                       .PictureFolder = QDir::currentPath()}),
-          Window(Model), ProjectDialogs(Help),
-          ProjectMenu({.Window = Model,
+                                       .PictureFolder = QDir::currentPath()})
+    {}
+    ~TWindowParts();
+
+    // The main window and the other application forms, after the logon.
+    void MakeWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv);
+
+    const THelpAddress Help;
+    TFormLogonDialogs Dialogs;
+    TMainWindowModel Model;
+    std::unique_ptr<TMainWindow> Main;
+};
+
+struct TProgramRun::TWindowParts::TMainWindow
+{
+    TMainWindow(TWindowParts &aParts, const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv)
+        : Window(aParts.Model), ProjectDialogs(aParts.Help),
+          ProjectMenu({.Window = aParts.Model,
                        .Files = *KAVFiles,
                        .Project = *PropProject,
                        .Users = *Users,
@@ -125,22 +144,23 @@ struct TProgramRun::TWindowParts
     {
         if (aEnv.SetPromptOwner)
             aEnv.SetPromptOwner(&Window);
-        Model.OnShowAbout = [this, &aStartupEnv] {
+        TMainWindowModel &model = aParts.Model;
+        model.OnShowAbout = [this, &aStartupEnv] {
             TAboutModel about(QStringLiteral(QELT_FILE_VERSION), aStartupEnv.ProgramFile);
             TAboutBox box(about, &Window);
             DialogRunner().Run(box);
         };
-        Model.OnTreePopup = [this](TProjectNode *aNode) { ProjectMenu.PopupMenu(aNode); };
+        model.OnTreePopup = [this](TProjectNode *aNode) { ProjectMenu.PopupMenu(aNode); };
         // The other application forms are made here, in ApplicationForms() order, as each lands.
-        auto *inspector = new TFormObjectInspector(Help, UserPrompt(), MakeInspectorServices(*RegIniObj, Users),
-                                                   Window.InspectorDock());
+        auto *inspector = new TFormObjectInspector(aParts.Help, UserPrompt(),
+                                                   MakeInspectorServices(*RegIniObj, Users), Window.InspectorDock());
         Window.InspectorDock()->layout()->addWidget(inspector);
         inspector->OnDock = [this](QWidget &aControl, bool &aDocked) { Window.DockInspector(aControl, aDocked); };
         inspector->hide();
         Window.InspectorDock()->show();
         RegisterReportForms(Reports);
         Windows = std::make_unique<TProgramWindows>(
-            Window, *inspector, ProjectMenu, Help, Reports, ReportWindows, *KAVFiles,
+            Window, *inspector, ProjectMenu, aParts.Help, Reports, ReportWindows, *KAVFiles,
             TProgramServices{.Settings = *RegIniObj,
                              .Project = *PropProject,
                              .Users = *Users,
@@ -155,12 +175,11 @@ struct TProgramRun::TWindowParts
                              .ProjectName = [] { return CurrentProjectName; },
                              .SetProjectName = [](const QString &aName) { CurrentProjectName = aName; }});
         // What was made over the session goes before it.
-        Model.OnSessionEnding = [this] { Windows->Free(); };
+        model.OnSessionEnding = [this] { Windows->Free(); };
     }
+    TMainWindow(const TMainWindow &) = delete;
+    TMainWindow &operator=(const TMainWindow &) = delete;
 
-    const THelpAddress Help;
-    TFormLogonDialogs Dialogs;
-    TMainWindowModel Model;
     TFormQELT Window;
     TProjectMenuDialogs ProjectDialogs;
     TProjectMenu ProjectMenu;
@@ -169,6 +188,21 @@ struct TProgramRun::TWindowParts
     const TPanelDeps PanelDeps;
     std::unique_ptr<TProgramWindows> Windows;
 };
+
+TProgramRun::TWindowParts::~TWindowParts()
+{
+    // The presenter's hooks into the window go with it.
+    if (Main) {
+        Model.OnShowAbout = nullptr;
+        Model.OnTreePopup = nullptr;
+        Model.OnSessionEnding = nullptr;
+    }
+}
+
+void TProgramRun::TWindowParts::MakeWindow(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv)
+{
+    Main = std::make_unique<TMainWindow>(*this, aEnv, aStartupEnv);
+}
 
 TProgramRun::TProgramRun(const TProgramEnvironment &aEnvironment) : fEnv(aEnvironment) {}
 
@@ -179,7 +213,7 @@ TProgramRun::~TProgramRun()
 
 TFormQELT *TProgramRun::Window() const
 {
-    return fParts ? &fParts->Window : nullptr;
+    return fParts && fParts->Main ? &fParts->Main->Window : nullptr;
 }
 
 TMainWindowModel *TProgramRun::Model() const
@@ -220,6 +254,8 @@ bool TProgramRun::Start()
     bool running = false;
     Guarded([this, &running] {
         fStartupEnv = std::make_unique<TStartupEnvironment>(fEnv.Startup());
+        if (!fStartupEnv->Now)
+            fStartupEnv->Now = fEnv.Now;
         try {
             fGlobals = std::make_unique<TQELTStartup>(*fStartupEnv);
         } catch (const EQeltError &e) {
@@ -231,8 +267,10 @@ bool TProgramRun::Start()
         SetProgramTitle(TranslateText(QString::fromLatin1(kProductTitle)));
         fParts = std::make_unique<TWindowParts>(fEnv, *fStartupEnv, fGlobals->CorruptUser());
         if (fParts->Model.Start()) {
-            fParts->Windows->Make(fParts->PanelDeps, fStartupEnv->SettingsFile);
-            fParts->Window.show();
+            fParts->MakeWindow(fEnv, *fStartupEnv);
+            TWindowParts::TMainWindow &main = *fParts->Main;
+            main.Windows->Make(main.PanelDeps, fStartupEnv->SettingsFile);
+            main.Window.show();
             running = true;
         }
     });
@@ -254,7 +292,8 @@ int TProgramRun::Finish()
             if (fEnv.SetPromptOwner)
                 fEnv.SetPromptOwner(nullptr);
             fParts->Model.Shutdown();
-            fParts->Windows->Free();
+            if (fParts->Main)
+                fParts->Main->Windows->Free();
         });
     }
     // After a failure the parts go without the shut-down, as an unwound stack would.

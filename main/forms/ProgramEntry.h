@@ -1,8 +1,9 @@
 #pragma once
 // The program entry after the application object: one copy per version (the single-instance lock,
 // or the "already running" box and the end), the global objects (the start-up unit), the
-// application title, the main window with its start-up and logon, the other application forms in
-// their order, the message loop, and the shut-down. The exit code is 0 in every case.
+// application title, the main window's presenter with its start-up and logon, then the main window
+// and the other application forms in their order, the message loop, and the shut-down. The exit code
+// is 0 in every case.
 #include "main/QELTStartup.h"
 
 #include <QDateTime>
@@ -29,7 +30,8 @@ struct TProgramEnvironment
     std::function<void(const QString &Caption, const QString &Text)> ShowSystemError;
     // The prompt of the main window's messages (its owner is set to the main window while it exists).
     std::function<void(QWidget *Owner)> SetPromptOwner;
-    // The clock of the logon and the project store (empty: the system's).
+    // The clock of the logon, the user store, the user manager and the project store (empty: the
+    // system's).
     std::function<QDateTime()> Now;
 
     // The user's temporary folder, GetExeFileVersion(), and a system message box run through the
@@ -38,7 +40,7 @@ struct TProgramEnvironment
 };
 
 // One run of the program in three steps: Start() (the single-instance lock, the global objects,
-// the main window with its start-up and logon, the other forms, the window shown), the message loop
+// the logon, then the main window and the other forms, the window shown), the message loop
 // (Exec()), and Finish() (the shut-down: the main window's, its forms, the global objects, the
 // lock). RunProgram is the three in a row; a test drives the window between Start() and Finish()
 // from its own event loop. Whatever a step raises ends the run with its message (exit code 1).

@@ -1,3 +1,22 @@
+// The running program's wiring, in one unit: who serves each window of the main window, in the order
+// the start-up makes them (Make, after the user logged on), and the order they let go (Free).
+//
+//  1. The panel view over the docked inspector (BindPanelView): the tree's selection opens panels,
+//     the inspector shows their groups, the panel window model guards what they show.
+//  2. The event-notification window (BindEventNotificationWindow), docked in the client area.
+//  3. The addressable session (BindSessionCommands): connect, read, write, the status window, and the
+//     diagnostics window (TDiagnosticsCommand); the conventional link's menus and windows
+//     (TConvCommunicationUi) in the editions that have it.
+//  4. The user manager and the archives (InstallUserCommands).
+//  5. The report commands and launchers (MakeReportCommands), the difference report and the
+//     dialer-event export.
+//  6. The editors the facia and the tree open (BindEditors): loop devices, zones, correlations, user
+//     keys, the loop map, the addressable panel page.
+//  7. The project menu (BindProjectMenu), training (TTrainingUi), the help keys (BindHelpKeys).
+//  8. The main window's required entries (Wire): the table of main/MainWindowWiring.h, checked whole.
+//
+// The model classes take what they use through their constructors or these bindings; the window
+// model reaches the rest only through its wiring table.
 #include "main/forms/ProgramWindows.h"
 
 #include "devices/DefaultDevicesComponent.h"
@@ -25,7 +44,7 @@
 #include "main/MainSession.h"
 #include "main/MainWindowHelp.h"
 #include "main/MainWindowModel.h"
-#include "main/KAVPanelPage.h"
+#include "facia/KAVPanelPage.h"
 #include "main/NodeNumbers.h"
 #include "main/ProjectTreeModel.h"
 #include "main/forms/KAVPanelPage.h"
@@ -33,6 +52,8 @@
 #include "main/PanelView.h"
 #include "main/ReportCommands.h"
 #include "main/ReportLaunchers.h"
+#include "main/ReadWriteCommands.h"
+#include "training/TrainingMode.h"
 #include "comm/KAVSessionChains.h"
 #include "reports/ReportRegistry.h"
 #include "reports/forms/ReportFilterForms.h"
@@ -40,7 +61,7 @@
 #include "main/ProjectMenu.h"
 #include "main/ProjectMenuBinding.h"
 #include "main/SessionCommands.h"
-#include "main/TrainingInstall.h"
+#include "training/TrainingInstall.h"
 #include "main/forms/ConvCommunicationUi.h"
 #include "main/forms/DiagnosticsBinding.h"
 #include "main/forms/EventNotificationBinding.h"
@@ -143,7 +164,8 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                  .Prompt = services.Prompt,
                                  .Help = fHelp,
                                  .ProgramFolder = QCoreApplication::applicationDirPath(),
-                                 .Parent = &fWindow});
+                                 .Parent = &fWindow,
+                                 .Now = model.Now()});
     InstallUserCommands(model, *fUserEnv);
     MakeReportCommands();
     BindEditors();
@@ -391,4 +413,45 @@ void TProgramWindows::Free()
         model.Facia().OnKAVNAC = nullptr;
         fView.reset();
     }
+}
+
+// ---- The main window's required entries ----
+
+void TProgramWindows::Wire()
+{
+    TMainWindowWiring &wiring = fWindow.Model().Wiring();
+    QPointer<TFormObjectInspector> inspector(&fInspector);
+    // The object inspector window, docked in the main window's client area.
+    // The panel view lets go of what the inspector shows and hides it.
+    TPanelView *view = fView.get();
+    wiring.HideInspector = [view, inspector] {
+        if (view)
+            view->HideInspector();
+        else if (inspector) {
+            inspector->SetProp(nullptr);
+            inspector->hide();
+        }
+    };
+    // A refused edit keeps the tree's selection where it was.
+    wiring.ValidateInspector = [inspector] { return !inspector || inspector->ValidateEdit(); };
+    // The addressable session's read and write commands hid the tool windows; without a session
+    // (the conventional editions' link has no status window) nothing was hidden.
+    TSessionCommands *session = fSession.get();
+    wiring.CloseCommunication = [session] {
+        if (session)
+            session->Commands().RestoreToolWindows();
+    };
+    // Training mode records an LCD click while its macro editor records.
+    TTrainingUi *training = fTraining.get();
+    wiring.RecordLCD = [training](int aLine, const QString &aLabel) {
+        return training && training->Mode().LCDClicked(aLine, aLabel);
+    };
+
+    if (const QStringList missing = wiring.Missing(); !missing.isEmpty())
+        throw EQeltError(QStringLiteral("The main window is not wired: %1.").arg(missing.join(QStringLiteral(", "))));
+}
+
+void TProgramWindows::Unwire()
+{
+    fWindow.Model().Wiring().Clear();
 }

@@ -84,7 +84,7 @@ public:
     TSessionCommands *Session() const { return fSession.get(); }
 
 private:
-    // Who serves the main window (main/forms/ProgramWiring.cpp): every entry of the window model's
+    // Who serves the main window (main/forms/ProgramWindows.cpp): every entry of the window model's
     // TMainWindowWiring filled from the objects made here; Unwire empties the table first thing in
     // Free().
     void Wire();

@@ -8,7 +8,7 @@
 #include "editors/ObjectInspectorModel.h"
 #include "main/MainWindowHelp.h"
 #include "main/MainWindowModel.h"
-#include "main/forms/FaciaPages.h"
+#include "facia/forms/FaciaPages.h"
 #include "main/forms/NavigatorImages.h"
 #include "reports/forms/ReportPreviewForm.h"
 

@@ -40,7 +40,7 @@ public:
     // The tree item that shows aNode; null when none.
     QTreeWidgetItem *ItemOf(const TProjectNode *aNode) const;
 
-    // ---- The panel facias (main/forms/FaciaPages.h) ----
+    // ---- The panel facias (facia/forms/FaciaPages.h) ----
     // Shows the facia page of aPanel's type (its page control alone, its lists filled); null hides
     // them all. The panel must stay open while it is shown (freeing it through the model hides it).
     void ShowFaciaPage(TPanelBase *aPanel);

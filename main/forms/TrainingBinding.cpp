@@ -5,12 +5,13 @@
 #include "foundation/StringResource.h"
 #include "foundation/forms/ALed.h"
 #include "foundation/forms/DialogRunner.h"
-#include "main/FaciaTables.h"
+#include "facia/FaciaTables.h"
 #include "main/MainWindowModel.h"
-#include "main/TrainingWindows.h"
-#include "main/forms/FaciaPages.h"
+#include "main/TrainingMenu.h"
+#include "training/TrainingWindows.h"
+#include "facia/forms/FaciaPages.h"
 #include "main/forms/QELTForm.h"
-#include "main/forms/TrainingForms.h"
+#include "training/forms/TrainingForms.h"
 #include "property_model/PropertyProject.h"
 
 #include <QAudioDevice>
@@ -228,6 +229,7 @@ void TTrainingUi::CloseProjectView()
     if (model.OnHideFaciaPages)
         model.OnHideFaciaPages();
     model.CloseProjectView();
+    model.Menus().SetProjectOpen(false); // training over, no project is open: nothing to save
 }
 
 // ---- The facia ----

@@ -4,8 +4,8 @@
 // Qt TextToSpeech (the flite engine) and sound over Qt Multimedia, and the recording hooks on every
 // facia button and LED. Made after the logon; the Help menu's training entries follow the settings
 // value "TrainingMode".
-#include "main/TrainingMode.h"
-#include "main/forms/TrainingForms.h"
+#include "training/TrainingMode.h"
+#include "training/forms/TrainingForms.h"
 
 #include <QPointer>
 #include <QString>
@@ -31,7 +31,7 @@ struct TTrainingUiEnv
     // Speech and sound; null: the program's (Qt TextToSpeech, Qt Multimedia).
     ISpeech *Speech = nullptr;
     ISoundPlayer *Sound = nullptr;
-    // The training set installed beside the program (main/TrainingInstall.h); empty: none.
+    // The training set installed beside the program (training/TrainingInstall.h); empty: none.
     QString InstalledTraining = {};
 };
 

@@ -118,7 +118,8 @@ TUserManagerWindow::TUserManagerWindow(const TUserCommandsEnvironment &aEnv, TPr
         .Inspector = *fAdapter,
         .Help = &fInspector->HelpWindow().Viewer(),
         .RunAddUserType = RunAddUserType,
-        .RunUserProj = RunUserProj});
+        .RunUserProj = RunUserProj,
+        .Now = aEnv.Now});
     inspector.OnExitName = [this](QString &aOld, QString &aNew) { return fModel->ExitName(aOld, aNew); };
     inspector.OnPasswordExit = [this] { return fModel->ExitPassword(); };
     fForm = std::make_unique<TFormUserMgr>(*fModel, fInspector, aEnv.Parent);

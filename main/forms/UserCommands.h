@@ -5,8 +5,11 @@
 // modal use and run through the dialog runner.
 #include "users/UserManagerModel.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 #include <memory>
 
@@ -32,6 +35,8 @@ struct TUserCommandsEnvironment
     // The folder the export file path starts at (the program's folder).
     QString ProgramFolder = {};
     QWidget *Parent = nullptr;
+    // The clock the user manager stamps a temporary password with (empty: the system's).
+    std::function<QDateTime()> Now = {};
 };
 
 // The user manager with its embedded inspector, ready to show (the gallery and the tests build it

@@ -2,10 +2,10 @@
 // selected), the narrator speaking it, the show-me help page, the speed dialog, the file chooser,
 // the command dialog and the pointing hand.
 #include "gallery/Gallery.h"
-#include "main/MacroFile.h"
-#include "main/Training.h"
-#include "main/TrainingWindows.h"
-#include "main/forms/TrainingForms.h"
+#include "training/MacroFile.h"
+#include "training/Training.h"
+#include "training/TrainingWindows.h"
+#include "training/forms/TrainingForms.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // tree, the dialer event lists of real panels, the inspector, the drag limits and the modem light.
 #include "editors/ObjectInspectorModel.h"
 #include "foundation/HelpViewer.h"
-#include "main/FaciaModel.h"
+#include "facia/FaciaModel.h"
 #include "main/ProjectTreeModel.h"
 #include "panels/ConvPanel.h"
 #include "panels/KAVPanel.h"

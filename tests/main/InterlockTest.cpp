@@ -1,7 +1,7 @@
 // The zone and NAC interlocks on real conventional panels, and the addressable panel's loop-count and
 // market-place rules on a real addressable panel with devices: values are set as the inspector sets
 // them (through the setters, so the installed hooks run).
-#include "main/Interlocks.h"
+#include "facia/Interlocks.h"
 #include "main/ProjectTreeModel.h"
 #include "panels/ConvPanel.h"
 #include "panels/KAVPanel.h"

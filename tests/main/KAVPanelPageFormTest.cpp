@@ -5,7 +5,7 @@
 // panel's settings and the Events tab's grid; the brand front's display lines.
 #include "PanelOpeningFixture.h"
 
-#include "main/KAVPanelPage.h"
+#include "facia/KAVPanelPage.h"
 #include "main/forms/KAVPanelPage.h"
 #include "main/forms/EventNotificationBinding.h"
 #include "main/forms/PanelViewBinding.h"

@@ -4,7 +4,7 @@
 // its companions reopened under the new name.
 #include "PanelOpeningFixture.h"
 
-#include "main/KAVPanelPage.h"
+#include "facia/KAVPanelPage.h"
 
 #include "foundation/KAVFiles.h"
 #include "panels/KAVPanel.h"

@@ -155,7 +155,7 @@ TEST_F(PanelOpeningTest, BadPanelFilesGiveTheirMessageAndLeaveNoPanel)
         {KROA, nullptr, "P1.XML File does not exist!"}, // the panel and its file named
         {PLMC, "<Panel", ""},
         {QYXF, "<KAVPanel", "is not well-formed XML"}, // the data upgrade reads it first
-        {ZFRA, nullptr, ""},
+        {ZFRA, nullptr, "P4.XML File does not exist!"}, // an addressable one too
     };
     int n = 0;
     for (const TCase &c : cases) {
@@ -175,8 +175,9 @@ TEST_F(PanelOpeningTest, BadPanelFilesGiveTheirMessageAndLeaveNoPanel)
         ASSERT_FALSE(Prompt.Informed.isEmpty());
         EXPECT_TRUE(Prompt.Informed.join('|').contains(QString::fromLatin1(cases[i - 1].Message)))
             << Prompt.Informed.join('|').toStdString();
-        if (i == 1) {
-            EXPECT_TRUE(Prompt.Informed.first().startsWith("P1: ")) << Prompt.Informed.first().toStdString();
+        if (!cases[i - 1].Content) {
+            EXPECT_TRUE(Prompt.Informed.first().startsWith(QStringLiteral("P%1: ").arg(i)))
+                << Prompt.Informed.first().toStdString();
         }
     }
 }

@@ -8,7 +8,7 @@
 #include "foundation/HelpAddress.h"
 #include "foundation/forms/WebHelpForm.h"
 #include "main/forms/EventNotificationBinding.h"
-#include "main/forms/FaciaPages.h"
+#include "facia/forms/FaciaPages.h"
 #include "main/forms/PanelViewBinding.h"
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"

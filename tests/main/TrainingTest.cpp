@@ -1,10 +1,10 @@
 // Macros of training mode on real files: the file written and read back, bad files, playback from
 // the event loop (holds, stops, errors, refused nesting), reordering, the macro editor's rules, the
 // show-me page and the pointer's straight move.
-#include "main/MacroFile.h"
-#include "main/Training.h"
-#include "main/TrainingMode.h"
-#include "main/TrainingWindows.h"
+#include "training/MacroFile.h"
+#include "training/Training.h"
+#include "training/TrainingMode.h"
+#include "training/TrainingWindows.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 #include "support/WaitFor.h"

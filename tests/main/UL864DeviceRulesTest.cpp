@@ -1,6 +1,6 @@
 // The UL 864 rules after a read: a smoke-verified VQ12 below database version 20 becomes smoke-heat
 // with the notice shown once; at 20 it stays.
-#include "main/UL864DeviceRules.h"
+#include "facia/UL864DeviceRules.h"
 
 #include "devices/PropDetector.h"
 #include "foundation/QELTGlobal.h"

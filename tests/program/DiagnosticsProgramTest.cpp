@@ -5,7 +5,10 @@
 #include "ProgramFixture.h"
 
 #include "comm/KAVPanelCodes.h"
+#include "comm/KAVCommStatusLog.h"
 #include "comm/uKAVSessionManager.h"
+#include "devices/DefaultDevicesComponent.h"
+#include "devices/PropDevice.h"
 #include "diagnostics/DiagnosticsPresenter.h"
 #include "diagnostics/IAnalogStatus.h"
 #include "diagnostics/uDiagnostics_Advanced.h"
@@ -20,8 +23,13 @@
 #include "users/ProjectArchive.h"
 
 #include <QCheckBox>
+#include <QChartView>
+#include <QXYSeries>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QListWidget>
+#include <QSet>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace qeltprogram {
@@ -73,7 +81,7 @@ protected:
 };
 
 // Connected from the diagnostics window's own button, the panel's analog status is read by the
-// doubled status poll and kept. (The stored readings at open: tests/main/DiagnosticsCommandTest.)
+// doubled status poll and kept.
 TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnected)
 {
     ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
@@ -129,19 +137,146 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
-// "Releasing Report" is there for an addressable panel and not for a conventional one.
+// What the reads left is what the window shows at its next open, after a restart: the loop-status
+// condition and loop 2 that the status poll found (its LOOP panel and boxes shown, loop 3's not), the
+// devices of both loops, loop 1's mapping errors and message counters that the diagnostics read found,
+// the analog history taken while connected, and the refresh rate of the panel (doubled while it shows).
+TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStored)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
+    TKAVPanel *panel = AddPanel("QYXF");
+    ASSERT_NE(panel, nullptr);
+    const QString name = panel->PanelName();
+    sim::TPanelConfig config;
+    config.TypeCode = ExpectedPanelTypeCode(QYXF);
+    auto server = StartPanel(sim::TTransport::Tcp, config);
+    server->Panel().SetDatabaseVersion(22);
+    server->Panel().SetAnalogStatus(QByteArray(32, '\x11'));
+    for (uint8_t loop = 1; loop <= 4; ++loop)
+        server->Panel().SetLoopProgress(loop, QByteArray(28, char(loop)));
+    // The loop-status bytes of the status reply: a condition on loop 1, loop 2 there.
+    constexpr int kLoopStatus = 32;
+    server->Panel().SetStatusByte(kLoopStatus, 0x40);
+    server->Panel().SetStatusByte(kLoopStatus + 15, 0x40);
+    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
+    panel->GetPropPanel()->SetConnection_Type(ctTcpIp);
+    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
+    TPropTCPIP &tcp = *panel->GetPropTCPIP();
+    tcp.SetIP1(127);
+    tcp.SetIP2(0);
+    tcp.SetIP3(0);
+    tcp.SetIP4(1);
+    tcp.SetTCP_IP_Port(server->TcpPort());
+    tcp.SetPropValue(u"Refresh_Rate", "3");
+    // A detector on each of two loops, written to the panel, which has them installed.
+    panel->GetPropPanel()->SetNumber_of_Loops(nl2);
+    QList<TDefaultDeviceEntry> detectors;
+    DefaultDevices->GetAllDetectors(detectors);
+    ASSERT_FALSE(detectors.isEmpty());
+    const TDeviceModel detector = detectors.first().Device->GetModel();
+    for (int loop : {1, 2}) {
+        ASSERT_NE(panel->AddDevice(loop, 1, detector, true, 1), nullptr);
+        QByteArray installed(126, '\0');
+        installed[8] = 1; // the address
+        installed[15] = char(int(detector));
+        installed[46] = 1;
+        server->Panel().SetInstalledRecord(uint8_t(loop), 0, installed);
+    }
+    QByteArray mappingErrors(30, '\x07'); // loop 1's mapping errors
+    mappingErrors[0] = 1;
+    server->Panel().SetMappingErrors(1, mappingErrors);
+    server->Panel().SetMessageCounters(1, 0, QByteArray(55, '\x01')); // loop 1's first counters
+    Menu({"Project", "Save"});
+    Answers().Pass("FormProgress");
+    On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation before a write
+    Answer(QMessageBox::Yes);                                // written all the same
+    Answer(QMessageBox::Yes);                                // connect
+    Answer(QMessageBox::No);                                 // the address kept
+    Menu({"Communication", "Write To Panel"});
+    const auto log = [this] { return Model().Session()->StatusLog().Texts().join('\n'); };
+    ASSERT_TRUE(WaitUntil([&] { return log().contains("Disconnected..."); }, 60000)) << log().toStdString();
+
+    int readings = 0;
+    On("FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        form.Click("btnConnect");
+        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctConnected; }, 20000))
+            << Answers().Boxes.join('|').toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() >= 2; }, 30000));
+        readings = TAnalogStatus::Instance().XMLAnalogStatus()->Count();
+        // The diagnostics read of the Device Faults tab.
+        d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
+        form.Click("btnRefreshDeviceStatus");
+        EXPECT_TRUE(WaitUntil([&] { return d.findChild<QTreeWidget *>("lvDeviceStatus")->topLevelItemCount() >= 2; }, 30000))
+            << log().toStdString();
+        form.Click("btnConnect"); // disconnect
+        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; }, 20000));
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, 60000));
+    ASSERT_GE(readings, 2);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ASSERT_EQ(IAnalogStatus::LoadAnalogStatus(KAVFiles->GetDiagAnalogStatusFileName(name))->Count(), readings);
+    ClickNode({"Alpha", name});
+    ASSERT_TRUE(WaitUntil([this] { return dynamic_cast<TKAVPanel *>(Model().Panel()) != nullptr; }));
+    bool shown = false;
+    On("FormDiagnostics", [&](QDialog &d) {
+        shown = true;
+        qelttest::TFormDriver form(d);
+        EXPECT_EQ(form.Text("lblRefreshRate"), "(Refresh Rate: 6 sec)");
+        EXPECT_EQ(Model().Session()->Manager().PanelStatusTimer().Interval(), 6000);
+        for (int loop = 1; loop <= 4; ++loop) {
+            SCOPED_TRACE(loop);
+            const bool read = loop <= 2;
+            EXPECT_EQ(d.findChild<QGroupBox *>(QStringLiteral("pnlLoop%1").arg(loop))->isVisible(), read);
+            for (const char *box : {"DFLoop", "ACLoop", "DHLoop"}) {
+                auto *check = d.findChild<QCheckBox *>(box + QString::number(loop));
+                EXPECT_EQ(!check->isHidden(), read) << box;
+                EXPECT_EQ(check->isChecked(), read) << box;
+            }
+        }
+        // The devices the diagnostics read found, on both loops.
+        auto *faults = d.findChild<QTreeWidget *>("lvDeviceStatus");
+        QSet<QString> loops;
+        for (int row = 0; row < faults->topLevelItemCount(); ++row)
+            loops << faults->topLevelItem(row)->text(7);
+        EXPECT_EQ(loops, (QSet<QString>{"1", "2"})) << faults->topLevelItemCount() << " rows";
+        EXPECT_GT(d.findChild<QListWidget *>("lvMappingErrorLoop1")->count(), 0) << "the mapping errors read";
+        EXPECT_GT(d.findChild<QTreeWidget *>("lvMessageCounters")->topLevelItemCount(), 0) << "the counters read";
+        auto *conditions = d.findChild<QTreeWidget *>("lvLoopStatus");
+        EXPECT_GE(conditions->topLevelItemCount(), 1) << "the loop-1 condition the poll found";
+        // The analog history: every stored reading drawn on each chart.
+        QWidget *analog = d.findChild<QTabWidget *>("PageControl")->widget(TDiagnosticsPresenter::tabAnalogStatus);
+        const QList<QChartView *> charts = analog->findChildren<QChartView *>();
+        ASSERT_EQ(charts.size(), 3);
+        for (QChartView *chart : charts) {
+            ASSERT_FALSE(chart->chart()->series().isEmpty());
+            EXPECT_EQ(static_cast<QXYSeries *>(chart->chart()->series().first())->count(), readings);
+        }
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, 30000));
+    EXPECT_EQ(Model().Session()->Manager().PanelStatusTimer().Interval(), 3000) << "the panel's own period again";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// "Releasing Report" is there for an addressable panel and not for a conventional one (the project
+// closed and opened again by the menus, so the tree shows the conventional panel added on disk).
 TEST_F(DiagnosticsProgramTest, TheReleasingReportIsOfferedForAddressablePanelsOnly)
 {
-    GTEST_SKIP() << "a first start of the WXL edition waits under the harness in a window it does not answer "
-                    "(not found yet); the menu rule is covered by MenuStateModel.CommunicationMenusFollowThePanelFamily";
     ASSERT_NO_FATAL_FAILURE(FirstStartIn("WXL-TOLC", "Alpha"));
     ASSERT_NE(AddPanel("WXLC"), nullptr);
     // A conventional panel of the project (such panels come from older projects).
     ASSERT_TRUE(PropProject->AddPanelAsRegion(PropProject->NumRegion(), "KPANEL", KROA));
     ASSERT_TRUE(PropProject->NewPanel(KROA, "KPANEL")) << PropProject->LastError().toStdString();
     ASSERT_TRUE(PropProject->SaveProject());
-    Model().BuildProjectTree("Alpha");
-    Model().ShowProjectView();
+    Menu({"Project", "Close"});
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
     const QStringList rel{"Reports", "Panel", "Releasing Report"};
     ClickNode({"Alpha", "KPANEL"});
     ASSERT_TRUE(WaitUntil([this] { return Model().Panel() && Model().Panel()->PanelName() == "KPANEL"; }));

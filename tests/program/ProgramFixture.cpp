@@ -111,7 +111,7 @@ void ProgramTest::SetUp()
         TStartupEnvironment env;
         env.ProgramFile = QStringLiteral("/opt/qelt/bin/") + fProgramName;
         env.DataFolder = Data();
-        env.SettingsFile = fDir.filePath(QStringLiteral("settings.ini"));
+        env.SettingsFile = SettingsFile();
         env.QELTIniFile = fDir.filePath(QStringLiteral("QELT.INI"));
         env.ExecutableFile = QCoreApplication::applicationFilePath();
         env.Language.Locale = [] { return QLocale(QLocale::English, QLocale::UnitedStates); };
@@ -139,7 +139,8 @@ void ProgramTest::TearDown()
 bool ProgramTest::Start(const QString &aProgramName)
 {
     EXPECT_FALSE(fRun) << "a run is still going";
-    fProgramName = aProgramName;
+    if (!aProgramName.isEmpty())
+        fProgramName = aProgramName;
     fRun = std::make_unique<TProgramRun>(*fEnv);
     if (!fRun->Start())
         return false;
@@ -426,6 +427,11 @@ qelttest::TFormDriver ProgramTest::Driver() const
 QString ProgramTest::Data(const QString &aRelative) const
 {
     return fDir.filePath(QStringLiteral("data/")) + aRelative;
+}
+
+QString ProgramTest::SettingsFile() const
+{
+    return fDir.filePath(QStringLiteral("settings.ini"));
 }
 
 std::unique_ptr<sim::TPanelServer> ProgramTest::StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig)

@@ -64,9 +64,12 @@ protected:
     void TearDown() override;
 
     // ---- Runs ----
-    // A run of the program (the edition named by aProgramName); true when its main window shows.
-    // The logon's dialogs must be queued before.
-    bool Start(const QString &aProgramName = QStringLiteral("QYX-TOLC"));
+    // A run of the program (the edition named by aProgramName; none: the edition of the run before,
+    // at first "QYX-TOLC"); true when its main window shows. The logon's dialogs must be queued
+    // before.
+    bool Start(const QString &aProgramName = QString());
+    // The edition the next runs start as (by its program file's name), FirstStart and StartAs too.
+    void Edition(const QString &aProgramName) { fProgramName = aProgramName; }
     // A first start: "Add Administrator" filled in for kAdmin; the project manager that follows
     // makes and opens aProject (none: it is closed).
     void FirstStart(const QString &aProject = QString());
@@ -118,6 +121,8 @@ protected:
     qelttest::TFormDriver Driver() const;
     // The program's data folder ("/"-terminated) and a path in it.
     QString Data(const QString &aRelative = QString()) const;
+    // The settings file the program reads at start-up (what its installer and its windows set).
+    QString SettingsFile() const;
 
     // A simulated addressable panel on a pseudo-terminal or a loopback port, started.
     std::unique_ptr<sim::TPanelServer> StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig = {});

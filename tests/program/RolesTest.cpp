@@ -15,56 +15,70 @@ namespace {
 
 constexpr char kOperatorPassword[] = "Panel#Check5";
 
-TEST_F(ProgramTest, AnOperatorCannotReachWhatTheRoleForbids)
+class RolesTest : public ProgramTest
 {
-    // The user manager stamps the temporary password with the system's clock, and the logon checks
-    // its age on the program's: the two agree here.
-    fNow = QDateTime::currentDateTime();
+protected:
+    // An Operator added in the user manager, with every project; its name and the temporary
+    // password the notice told.
+    std::pair<QString, QString> AddOperator()
+    {
+        QString user;
+        On("FormUserMgr", [this, &user](QDialog &d) {
+            qelttest::TFormDriver form(d);
+            On("FormAddUserType", [](QDialog &t) {
+                qelttest::TFormDriver(t).Find<QListWidget>("lvUserType").setCurrentRow(3); // Operator
+                qelttest::TFormDriver(t).Click("btnOK");
+            });
+            form.Click("BitBtnAddUser");
+            auto &users = form.Find<QTreeWidget>("lvUsers");
+            ASSERT_NE(users.currentItem(), nullptr);
+            user = users.currentItem()->text(0);
+            On("FormUserProj", [](QDialog &p) {
+                qelttest::TFormDriver(p).Key("lvProject", Qt::Key_A, Qt::ControlModifier);
+                qelttest::TFormDriver(p).Click("btnOK");
+            });
+            form.Click("btnAssignProject");
+            form.Click("btnClose");
+        });
+        Menu({"Management", "User"});
+        EXPECT_FALSE(user.isEmpty());
+        // The temporary password is told once, in a notice.
+        const QRegularExpression told(QStringLiteral("password for this user account is (\\S+) "));
+        QString temporary;
+        for (const QString &box : Answers().TakeBoxes())
+            if (const auto m = told.match(box); m.hasMatch())
+                temporary = m.captured(1);
+        EXPECT_FALSE(temporary.isEmpty());
+        return {user, temporary};
+    }
+    // The first logon with a temporary password renews it and asks the security questions.
+    void ExpectPasswordRenewal()
+    {
+        On("FormChangePassword", [](QDialog &d) {
+            qelttest::TFormDriver form(d);
+            form.Type("edtNewPassword", kOperatorPassword);
+            form.Type("edtConfirmPassword", kOperatorPassword);
+            form.Click("BitBtnOK_PR");
+            for (int row = 1; row <= 5; ++row) {
+                auto &box = form.Find<QComboBox>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row));
+                box.setCurrentIndex(row);
+                Q_EMIT box.activated(row);
+                form.Type(QStringLiteral("edtSecurityAnswer%1_SD").arg(row), QStringLiteral("op%1").arg(row));
+            }
+            form.Click("BitBtnOK_SD");
+        });
+    }
+};
+
+TEST_F(RolesTest, AnOperatorCannotReachWhatTheRoleForbids)
+{
     ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
     const QString panel = AddPanel({"Alpha"});
-    QString user;
-    On("FormUserMgr", [this, &user](QDialog &d) {
-        qelttest::TFormDriver form(d);
-        On("FormAddUserType", [](QDialog &t) {
-            qelttest::TFormDriver(t).Find<QListWidget>("lvUserType").setCurrentRow(3); // Operator
-            qelttest::TFormDriver(t).Click("btnOK");
-        });
-        form.Click("BitBtnAddUser");
-        auto &users = form.Find<QTreeWidget>("lvUsers");
-        ASSERT_NE(users.currentItem(), nullptr);
-        user = users.currentItem()->text(0);
-        On("FormUserProj", [](QDialog &p) {
-            qelttest::TFormDriver(p).Key("lvProject", Qt::Key_A, Qt::ControlModifier);
-            qelttest::TFormDriver(p).Click("btnOK");
-        });
-        form.Click("btnAssignProject");
-        form.Click("btnClose");
-    });
-    Menu({"Management", "User"});
-    ASSERT_FALSE(user.isEmpty());
-    // The temporary password is told once, in a notice.
-    const QRegularExpression told(QStringLiteral("password for this user account is (\\S+) "));
-    QString temporary;
-    for (const QString &box : Answers().Boxes)
-        if (const auto m = told.match(box); m.hasMatch())
-            temporary = m.captured(1);
-    ASSERT_FALSE(temporary.isEmpty()) << Answers().Boxes.join(" | ").toStdString();
+    const auto [user, temporary] = AddOperator();
+    ASSERT_FALSE(temporary.isEmpty());
     Exit();
 
-    // The first logon renews the password and asks the security questions.
-    On("FormChangePassword", [](QDialog &d) {
-        qelttest::TFormDriver form(d);
-        form.Type("edtNewPassword", kOperatorPassword);
-        form.Type("edtConfirmPassword", kOperatorPassword);
-        form.Click("BitBtnOK_PR");
-        for (int row = 1; row <= 5; ++row) {
-            auto &box = form.Find<QComboBox>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row));
-            box.setCurrentIndex(row);
-            Q_EMIT box.activated(row);
-            form.Type(QStringLiteral("edtSecurityAnswer%1_SD").arg(row), QStringLiteral("op%1").arg(row));
-        }
-        form.Click("BitBtnOK_SD");
-    });
+    ExpectPasswordRenewal();
     ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
     EXPECT_EQ(Model().Role(), auOperator);
     ASSERT_NE(MenuItem({"Management"}), nullptr);
@@ -83,6 +97,40 @@ TEST_F(ProgramTest, AnOperatorCannotReachWhatTheRoleForbids)
     ASSERT_NO_FATAL_FAILURE(StartAs(user, kOperatorPassword));
     EXPECT_EQ(Model().Role(), auOperator);
     Exit();
+}
+
+// A temporary password is issued and aged by the program's clock (here months away from the
+// system's): five hours after it was issued it logs on, seven hours after it is refused as expired.
+TEST_F(RolesTest, ATemporaryPasswordAgesByTheProgramsClock)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const auto [early, earlyPassword] = AddOperator();
+    const auto [late, latePassword] = AddOperator();
+    ASSERT_FALSE(earlyPassword.isEmpty() || latePassword.isEmpty());
+    Exit();
+    const QDateTime issued = fNow;
+
+    fNow = issued.addSecs(5 * 3600);
+    ExpectPasswordRenewal();
+    ASSERT_NO_FATAL_FAILURE(StartAs(early, earlyPassword));
+    EXPECT_EQ(Model().Role(), auOperator);
+    Exit();
+
+    fNow = issued.addSecs(7 * 3600);
+    bool refused = false;
+    On("FormKAVLogon", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        form.Type("meUserID", late);
+        form.Type("mePassword", latePassword);
+        form.Click("BitBtnOk");
+        refused = d.isVisible();
+        form.Click("BitBtnCancel");
+    });
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(Answers().Boxes.join('|').contains("Temporary password has expired."))
+        << Answers().Boxes.join('|').toStdString();
+    EXPECT_EQ(Finish(), 0);
 }
 
 } // namespace

@@ -276,6 +276,40 @@ TEST(PropBaseClone, CopiesValuesThroughSettersAndTheListsButNotLimitsOrEvents)
     EXPECT_FALSE(bool(dst.OnUpdate));
 }
 
+TEST(PropBaseClone, LongValueTextListsOfACloneAndItsSourceChangeApart)
+{
+    // Long enough for the look-up index, which a clone shares with its source until one side adds.
+    constexpr int kValues = 60;
+    TPropTestChild dst, other;
+    {
+        TPropTestChild src;
+        for (int i = 0; i < kValues; ++i)
+            src.AddValueDisplayStr("Colour", QStringLiteral("v%1").arg(i), QStringLiteral("Text %1").arg(i));
+        dst.Clone(&src);
+        other.Clone(&src);
+        src.AddValueDisplayStr("Colour", "vSource", "Source only");
+        src.AddValueDisplayStr("Colour", "V3", "Source three"); // keys ignore case: replaces
+        EXPECT_EQ(src.DisplayValue("Colour", "vSource"), "Source only");
+        EXPECT_EQ(src.DisplayValue("Colour", "v3"), "Source three");
+        EXPECT_EQ(dst.DisplayValue("Colour", "vSource"), "vSource") << "the source's new text reached its clone";
+        EXPECT_EQ(dst.DisplayValue("Colour", "v3"), "Text 3");
+    } // the source goes: the clones' look-ups stand on their own texts
+    dst.AddValueDisplayStr("Colour", "vClone", "Clone only");
+    dst.AddValueDisplayStr("Colour", "v7", "Clone seven");
+    for (int i = 0; i < kValues; ++i) {
+        if (i != 7) {
+            EXPECT_EQ(dst.DisplayValue("Colour", QStringLiteral("V%1").arg(i)), QStringLiteral("Text %1").arg(i));
+        }
+        EXPECT_EQ(other.DisplayValue("Colour", QStringLiteral("v%1").arg(i)), QStringLiteral("Text %1").arg(i));
+    }
+    EXPECT_EQ(dst.DisplayValue("Colour", "VCLONE"), "Clone only");
+    EXPECT_EQ(dst.DisplayValue("Colour", "v7"), "Clone seven");
+    EXPECT_EQ(dst.Value("Colour", "Clone seven"), "v7");
+    EXPECT_EQ(other.DisplayValue("Colour", "vClone"), "vClone");
+    EXPECT_EQ(dst.ValueDisplayList().Count(), kValues + 1);
+    EXPECT_EQ(other.ValueDisplayList().Count(), kValues);
+}
+
 TEST(PropBaseClone, FromAClassWithFewerPropertiesStopsSilently)
 {
     TPropTestBase src;

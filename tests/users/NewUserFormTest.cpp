@@ -4,6 +4,7 @@
 #include "users/NewUserModel.h"
 #include "users/forms/NewUserForm.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -88,6 +89,52 @@ TEST_F(NewUserTest, PageZeroChecksNameAndPolicyThenTheSecurityPageFollows)
     QStringList details;
     model.SaveSecurityDetailsToList(details, true);
     EXPECT_EQ(details, (QStringList{"1=abc", "2=abc", "3=abc", "4=abc", "5=abc"}));
+}
+
+// The security page by the keyboard alone: arrows step through a row's questions with the focus
+// kept on the box, Tab goes on to the answer, and the red line goes once every row is right.
+TEST_F(NewUserTest, TheSecurityPageIsFilledByKeysAlone)
+{
+    TNewUserModel model(*fContext);
+    fDialogs.On("FormNewUser", [&](QDialog &d) {
+        TFormDriver form(d);
+        form.Type("edUserName", "chief");
+        form.Type("edPassword", "Fire#Alarm7");
+        form.Click("BitBtnOk_UD");
+        ASSERT_FALSE(form.Enabled("BitBtnOK_SD"));
+        const auto keys = [&d](auto... aKeys) { (QTest::keyClick(d.focusWidget(), aKeys), ...); };
+        form.Find<QComboBox>("cbSecurityQuestion1_SD").setFocus();
+        for (int row = 1; row <= 5; ++row) {
+            SCOPED_TRACE(row);
+            const QString box = QStringLiteral("cbSecurityQuestion%1_SD").arg(row);
+            ASSERT_EQ(d.focusWidget(), &form.Find<QWidget>(box));
+            // Down to question row + 1, then back up one.
+            for (int step = 0; step <= row; ++step)
+                keys(Qt::Key_Down);
+            EXPECT_EQ(d.focusWidget()->objectName(), box) << "stepping keeps the focus on the question";
+            keys(Qt::Key_Up, Qt::Key_Tab);
+            EXPECT_EQ(d.focusWidget()->objectName(), QStringLiteral("edtSecurityAnswer%1_SD").arg(row));
+            if (row == 2) {
+                // A short answer first: the red line, then an answer that is right.
+                QTest::keyClicks(d.focusWidget(), "ab");
+                EXPECT_EQ(Status(form, "sbValidationError_SD"),
+                          "Answer should be alphanumeric with range 3 to 40 character.");
+                keys(Qt::Key_Backspace, Qt::Key_Backspace);
+            }
+            QTest::keyClicks(d.focusWidget(), QStringLiteral("ans%1").arg(row));
+            EXPECT_EQ(model.Question(row), row);
+            EXPECT_EQ(model.Answer(row), QStringLiteral("ans%1").arg(row));
+            keys(Qt::Key_Tab);
+        }
+        EXPECT_EQ(Status(form, "sbValidationError_SD"), "") << "every row is right";
+        EXPECT_TRUE(form.Enabled("BitBtnOK_SD"));
+        ASSERT_EQ(d.focusWidget()->objectName(), "BitBtnOK_SD");
+        keys(Qt::Key_Space);
+    });
+    ASSERT_EQ(fUi.ShowNewUser(model), TDialogEnd::deOk);
+    QStringList details;
+    model.SaveSecurityDetailsToList(details, true);
+    EXPECT_EQ(details, (QStringList{"1=ans1", "2=ans2", "3=ans3", "4=ans4", "5=ans5"}));
 }
 
 TEST_F(NewUserTest, EitherCancelClosesWithCancel)

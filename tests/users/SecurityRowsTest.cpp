@@ -65,12 +65,14 @@ TEST(SecurityRows, ChoicesAndAnswersMarkTheRowAndGateOk)
         rows.AnswerChanged(row, "abc");
     }
     EXPECT_TRUE(rows.SecurityOkEnabled());
+    EXPECT_EQ(rows.SecurityValidationMsg(), "") << "no row is wrong";
     rows.AnswerChanged(5, "ab");
     EXPECT_EQ(rows.AnswerMark(5), TMark::mkWrong);
     EXPECT_EQ(rows.SecurityValidationMsg(), "Answer should be alphanumeric with range 3 to 40 character.");
     EXPECT_FALSE(rows.SecurityOkEnabled());
     rows.AnswerChanged(5, "a.b");
     EXPECT_TRUE(rows.SecurityOkEnabled());
+    EXPECT_EQ(rows.SecurityValidationMsg(), "");
 
     QStringList lines;
     rows.SaveSecurityDetailsToList(lines, true);

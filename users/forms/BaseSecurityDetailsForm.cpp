@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFormBaseSecurityDetails::TFormBaseSecurityDetails(TBaseSecurityDetailsModel &aModel, QWidget *aParent)
     : QDialog(aParent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), fModel(aModel)
@@ -26,7 +29,10 @@ TFormBaseSecurityDetails::TFormBaseSecurityDetails(TBaseSecurityDetailsModel &aM
     BuildSecurityPage();
 
     fModel.OnChange = [this] { Refresh(); };
-    fModel.OnFocus = [this](const QString &name) { FocusChild(*this, name); };
+    fModel.OnFocus = [this](const QString &name) {
+        if (!fSteppingByKey)
+            FocusChild(*this, name);
+    };
 }
 
 TFormBaseSecurityDetails::~TFormBaseSecurityDetails()
@@ -49,6 +55,7 @@ void TFormBaseSecurityDetails::BuildSecurityPage()
         question->setObjectName(TBaseSecurityDetailsModel::QuestionBoxName(row));
         question->addItems(questions);
         question->setMinimumWidth(question->sizeHint().width()); // every question reads whole
+        question->installEventFilter(this);
         auto *answerLabel = new QLabel(LogonMsg::Text(LogonMsg::AnswerLabel));
         auto *answer = new QLineEdit;
         answer->setObjectName(TBaseSecurityDetailsModel::AnswerFieldName(row));
@@ -124,6 +131,12 @@ void TFormBaseSecurityDetails::Finish(TDialogEnd aEnd)
 
 bool TFormBaseSecurityDetails::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
+    if (aEvent->type() == QEvent::KeyPress && std::ranges::count(fcbSecurityQuestions, aWatched) > 0) {
+        // The box handles the key now, so that a choice it makes is known as stepped; an ignored key
+        // goes on to the dialog as it would.
+        const QScopedValueRollback stepping(fSteppingByKey, true);
+        return static_cast<QObject *>(aWatched)->event(aEvent);
+    }
     for (int i = 0; i < kRows; ++i) {
         if (aWatched != fedtSecurityAnswers[i])
             continue;

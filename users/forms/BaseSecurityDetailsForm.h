@@ -50,6 +50,9 @@ private:
     void BuildSecurityPage();
 
     TBaseSecurityDetailsModel &fModel;
+    // A key on a closed question box steps through the questions: the focus stays on the box (the
+    // user goes on stepping, or Tabs to the answer), where a choice from the list moves it on.
+    bool fSteppingByKey = false;
     std::array<QComboBox *, kRows> fcbSecurityQuestions{};
     std::array<QLineEdit *, kRows> fedtSecurityAnswers{};
     std::array<QLabel *, kRows> fImgSecurityQuestions{};

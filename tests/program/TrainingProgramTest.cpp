@@ -1,0 +1,281 @@
+// Training mode in the running program (the settings value "TrainingMode" on, as the installer sets
+// it), with the training set installed beside the program: Show-Me Help plays a macro of the set on
+// the training project, New Macro records an LCD click with the message typed for it, Existing Macro
+// and Training Speed open their windows; the narrator picture shows while training runs. A training
+// project that cannot open refuses every entry before the user's project is closed.
+#include "ProgramFixture.h"
+
+#include "editors/forms/ObjectInspectorForm.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobal.h"
+#include "foundation/RegIniComponent.h"
+#include "facia/FaciaModel.h"
+#include "main/MainWindowModel.h"
+#include "main/ProjectTreeModel.h"
+#include "training/Training.h"
+#include "panels/PanelBase.h"
+#include "main/forms/QELTForm.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace qeltprogram {
+namespace {
+
+class TrainingProgramTest : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        TRegIniObj(KAV_QYX, SettingsFile()).SetTrainingMode(true);
+    }
+    // A first start with project "Alpha" holding an addressable panel, its node clicked; the panel's
+    // name.
+    QString StartWithProject()
+    {
+        FirstStart("Alpha");
+        const QString panel = AddPanel({"Alpha"}, "QYXD");
+        EXPECT_FALSE(panel.isEmpty());
+        ClickNode({"Alpha", panel});
+        return panel;
+    }
+    bool NarratorShown() const { return Model().NarratorPictureShown() && Driver().Visible("imgNarrator"); }
+    // The show-me window's next showing: the installed macros listed, the link to aMacro followed.
+    void ChooseShowMe(const QString &aMacro)
+    {
+        On("FormShowMeHelp", [aMacro](QDialog &d) {
+            auto &browser = qelttest::TFormDriver(d).Find<QTextBrowser>("WebBrowser");
+            const QString text = browser.toPlainText();
+            for (const char *macro : {"Main Window Tour", "Adding a Panel", "Reading from a Panel"})
+                EXPECT_TRUE(text.contains(QLatin1String(macro))) << macro << " in " << text.toStdString();
+            const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+            for (auto it = href.globalMatch(browser.toHtml()); it.hasNext();) {
+                const QString target = it.next().captured(1);
+                if (QUrl::fromPercentEncoding(target.toUtf8()).contains(aMacro)) {
+                    Q_EMIT browser.anchorClicked(QUrl(target)); // the link clicked
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no link to " << aMacro.toStdString();
+            d.reject();
+        });
+    }
+    // The user's project as the user left it: open, on show, its panel open, and Save and Close on
+    // offer; no training going on.
+    void ExpectUsersProjectOpen(const QString &aPanel)
+    {
+        EXPECT_TRUE(Model().ProjectViewVisible());
+        EXPECT_EQ(Model().Tree().Root().Text, "Alpha");
+        ASSERT_NE(Model().Panel(), nullptr) << "the user's panel is still open";
+        EXPECT_EQ(Model().Panel()->PanelName(), aPanel);
+        EXPECT_TRUE(MenuAvailable({"Project", "Save"}));
+        EXPECT_TRUE(MenuAvailable({"Project", "Close"}));
+        EXPECT_FALSE(NarratorShown());
+    }
+    // No project open: nothing offers to save one.
+    void ExpectNoProjectOffered()
+    {
+        for (const char *entry : {"Save", "Save As"})
+            EXPECT_FALSE(MenuAvailable({"Project", entry})) << entry;
+    }
+    // In the file picker, a click on aFile, then OK.
+    static void ChooseFile(QDialog &aPicker, const QString &aFile)
+    {
+        qelttest::TFormDriver form(aPicker);
+        auto &files = form.Find<QListWidget>("FileListBox");
+        const QList<QListWidgetItem *> found = files.findItems(aFile, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << aFile.toStdString();
+        files.scrollToItem(found[0]);
+        QTest::mouseClick(files.viewport(), Qt::LeftButton, Qt::NoModifier, files.visualItemRect(found[0]).center());
+        EXPECT_EQ(form.Text("edFileName"), aFile);
+        form.Click("btnOK");
+    }
+    QString LCDLine(int aLine) const
+    {
+        return Driver().Text(QStringLiteral("fcLabelKROBLine%1").arg(aLine));
+    }
+};
+
+// Show-Me Help with the user's project open: the installed macros listed, the tour played on the
+// training project's panel with the narrator picture shown, then the picture hidden and the
+// training project's view closed; the user's project opens again as it was.
+TEST_F(TrainingProgramTest, ShowMeHelpPlaysAnInstalledMacro)
+{
+    const QString panel = StartWithProject();
+    ASSERT_TRUE(MenuAvailable({"Help", "Show-Me Help"}));
+    ChooseShowMe("Main Window Tour");
+    Menu({"Help", "Show-Me Help"});
+    ASSERT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
+    EXPECT_EQ(Model().Tree().Root().Text, "Training");
+    EXPECT_TRUE(NarratorShown());
+    EXPECT_TRUE(WaitUntil([this] { return LCDLine(1) == "ALARM ZONE 1"; }, 20000)) << LCDLine(1).toStdString();
+    EXPECT_TRUE(NarratorShown()) << "shown while the tour plays";
+    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 30000)) << "the tour ends";
+    EXPECT_FALSE(Driver().Visible("imgNarrator"));
+    EXPECT_FALSE(Model().ProjectViewVisible()) << "the training project's view is closed";
+    ExpectNoProjectOffered();
+    EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ClickNode({"Alpha", panel});
+    EXPECT_TRUE(WaitUntil([&] { return Model().Panel() && Model().Panel()->PanelName() == panel; }));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A training project that does not read (left broken in the user's training folder, which the
+// installed set never overwrites): Show-Me Help, New Macro and Existing Macro each say so and leave
+// the user's project open, with no macro file made.
+TEST_F(TrainingProgramTest, TrainingThatCannotStartLeavesTheUsersProjectOpen)
+{
+    const QString panel = StartWithProject();
+    ASSERT_TRUE(QDir().mkpath(KAVFiles->TrainingDir()));
+    qelttest::WriteWholeFile(KAVFiles->TrainingDir() + "Project.xml", "<Project");
+    const auto refused = [this](const char *aEntry) {
+        SCOPED_TRACE(aEntry);
+        const QStringList boxes = Answers().TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1) << "the reason is shown";
+        EXPECT_TRUE(boxes[0].contains("Training/Project.xml")) << boxes[0].toStdString();
+        EXPECT_TRUE(Answers().Asked.isEmpty());
+    };
+
+    ChooseShowMe("Main Window Tour");
+    Menu({"Help", "Show-Me Help"});
+    refused("Show-Me Help");
+    ASSERT_NO_FATAL_FAILURE(ExpectUsersProjectOpen(panel));
+
+    On("InputBoxNewMacro", [](QDialog &d) {
+        auto *edit = d.findChild<QLineEdit *>();
+        QTest::keyClicks(edit, QStringLiteral("Mine"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    Menu({"Help", "Record Macro", "New Macro"});
+    refused("New Macro");
+    ASSERT_NO_FATAL_FAILURE(ExpectUsersProjectOpen(panel));
+    EXPECT_FALSE(QFile::exists(KAVFiles->GetMacroFileName("Mine"))) << "no macro file is left";
+
+    On("FormFilePicker", [](QDialog &d) {
+        ChooseFile(d, "Adding a Panel.MAC");
+    });
+    Menu({"Help", "Record Macro", "Existing Macro"});
+    refused("Existing Macro");
+    ASSERT_NO_FATAL_FAILURE(ExpectUsersProjectOpen(panel));
+
+    // Mended, the same entry starts.
+    ASSERT_TRUE(QFile::remove(KAVFiles->TrainingDir() + "Project.xml"));
+    ChooseShowMe("Reading from a Panel");
+    Menu({"Help", "Show-Me Help"});
+    EXPECT_EQ(Model().Tree().Root().Text, "Training");
+    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 30000)) << "the read ends";
+    EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// New Macro: the training project opens with the narrator picture and the macro editor; a click on
+// an LCD line asks "Please enter a message" (no caption, empty at first) and records the line with
+// the message typed; the editor's Exit ends training and hides the picture.
+TEST_F(TrainingProgramTest, ANewMacroRecordsAnLCDClickWithItsMessage)
+{
+    StartWithProject();
+    On("InputBoxNewMacro", [](QDialog &d) {
+        auto *edit = d.findChild<QLineEdit *>();
+        QTest::keyClicks(edit, QStringLiteral("Display"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    Menu({"Help", "Record Macro", "New Macro"});
+    ASSERT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
+    EXPECT_EQ(Model().Tree().Root().Text, "Training");
+    EXPECT_TRUE(NarratorShown());
+    ASSERT_TRUE(ShownWindows().contains("FormRecordMacro")) << ShownWindows().join(", ").toStdString();
+
+    On("InputBoxLCDMessage", [](QDialog &d) {
+        auto &box = static_cast<QInputDialog &>(d);
+        EXPECT_EQ(box.labelText(), "Please enter a message");
+        EXPECT_EQ(box.windowTitle(), "");
+        EXPECT_EQ(box.textValue(), "");
+        QTest::keyClicks(d.findChild<QLineEdit *>(), QStringLiteral("FIRE DRILL"));
+        box.accept();
+    });
+    ASSERT_TRUE(Driver().Visible("fcLabelKROBLine1"));
+    Driver().Click("fcLabelKROBLine1");
+    EXPECT_TRUE(Answers().Ran.contains("InputBoxLCDMessage"));
+    TTraining disk;
+    disk.OpenMacro(KAVFiles->GetMacroFileName(QStringLiteral("Display")));
+    ASSERT_EQ(disk.CommandCount(), 1);
+    EXPECT_EQ(disk.Command(0), "DisplayLine1");
+    EXPECT_EQ(disk.ControlName(0), "fcLabelKROBLine1");
+    EXPECT_EQ(disk.ParamValue(0, 0), "FIRE DRILL");
+    QWidget *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FormRecordMacro" && w->isVisible())
+            editor = w;
+    ASSERT_NE(editor, nullptr);
+    qelttest::TFormDriver form(*editor);
+    EXPECT_EQ(form.Find<QListWidget>("lbCommand").count(), 1) << "the editor lists it";
+
+    form.Click("btnExit");
+    EXPECT_TRUE(WaitUntil([this] { return !ShownWindows().contains("FormRecordMacro"); }));
+    EXPECT_FALSE(NarratorShown()) << "training ended";
+    EXPECT_FALSE(Driver().Visible("imgNarrator"));
+    ExpectNoProjectOffered();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// Training Speed keeps the speed chosen with Close; Existing Macro lists the installed macros and
+// opens the one chosen in the macro editor with its commands.
+TEST_F(TrainingProgramTest, TheSpeedAndExistingMacroWindowsWorkWithTheInstalledSet)
+{
+    FirstStart();
+    int speed = 0;
+    On("FormTrainingSpeed", [&speed](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        auto &slider = form.Find<QSlider>("TrackBar1");
+        speed = slider.value();
+        QTest::keyClick(&slider, Qt::Key_PageUp);
+        EXPECT_NE(slider.value(), speed);
+        speed = slider.value();
+        form.Click("BtnClose");
+    });
+    Menu({"Help", "Training Speed"});
+    On("FormTrainingSpeed", [&speed](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        EXPECT_EQ(form.Find<QSlider>("TrackBar1").value(), speed) << "kept";
+        form.Click("btnCancel");
+    });
+    Menu({"Help", "Training Speed"});
+
+    On("FormFilePicker", [](QDialog &d) {
+        auto &files = qelttest::TFormDriver(d).Find<QListWidget>("FileListBox");
+        QStringList listed;
+        for (int i = 0; i < files.count(); ++i)
+            listed << files.item(i)->text();
+        EXPECT_EQ(listed, (QStringList{"Adding a Panel.MAC", "Main Window Tour.MAC", "Reading from a Panel.MAC"}));
+        ChooseFile(d, "Adding a Panel.MAC");
+    });
+    Menu({"Help", "Record Macro", "Existing Macro"});
+    ASSERT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
+    EXPECT_TRUE(NarratorShown());
+    QWidget *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FormRecordMacro" && w->isVisible())
+            editor = w;
+    ASSERT_NE(editor, nullptr);
+    TTraining installed;
+    installed.OpenMacro(KAVFiles->TrainingDir() + "Adding a Panel.MAC");
+    qelttest::TFormDriver form(*editor);
+    EXPECT_EQ(form.Find<QListWidget>("lbCommand").count(), installed.CommandCount());
+    form.Click("btnExit");
+    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
+} // namespace qeltprogram
