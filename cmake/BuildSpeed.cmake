@@ -53,6 +53,11 @@ elseif(NOT QELT_LINKER STREQUAL "default")
 endif()
 if(_qelt_linker)
   add_link_options("-fuse-ld=${_qelt_linker}")
+  if(_qelt_linker STREQUAL "lld")
+    # One thread per link: lld's threads cost about twice the CPU of one for a link of this size, at
+    # nearly the same wall time, and a build runs several links at once anyway.
+    add_link_options("LINKER:--threads=1")
+  endif()
   message(STATUS "Linker: ${_qelt_linker}")
 else()
   message(STATUS "Linker: the compiler's default")
@@ -96,3 +101,48 @@ set(QELT_PCH_UI ${QELT_PCH_CORE}
     <QLabel> <QLineEdit> <QPainter> <QPushButton> <QSplitter> <QTabWidget> <QTreeWidget> <QVBoxLayout>
     <QWidget>)
 set(QELT_PCH_TESTS ${QELT_PCH_UI} <QTemporaryDir> <QTest> <gtest/gtest.h> <gmock/gmock.h>)
+
+option(QELT_UNITY_TESTS "Test programs, the gallery and the benchmarks compiled several files to a unit" ON)
+set(QELT_UNITY_BATCH 8 CACHE STRING "Source files per unit of a unity build")
+
+# Test code (the test programs, the gallery, the simulated panels, the test helpers, the benchmarks)
+# is most of the files, and most of the time of each goes into the same Qt, GoogleTest and project
+# headers. Built with debug information, it is compiled with line tables only (-g1: a failing test's
+# stack still has its files and lines), and the test programs, the gallery and the benchmarks compile
+# their files in units of QELT_UNITY_BATCH files (CMake's unity build: each unit parses the headers
+# once). OPTIMISE (the test programs and the gallery) also lowers their own code to -O1; the core
+# and the windows they link stay -O2.
+function(qelt_test_code target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "UNITY;OPTIMISE" "" "")
+  if(arg_OPTIMISE)
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+  else()
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-g1>")
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    qelt_lean_link(${target})
+  endif()
+  if(arg_UNITY AND QELT_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QELT_UNITY_BATCH})
+    # In a unit every file is an included one, and GCC then warns of a test's fixture in the file's
+    # anonymous namespace, as it does not for the main file.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
+option(QELT_LEAN_TEST_LINKS "Test programs, gallery, benchmarks and help generator linked without debug sections" ON)
+
+# A change to one file of the core relinks every program that holds the core: most of what each
+# link writes is the core's debug information. The programs besides qelt are linked without the
+# debug sections (--strip-debug; their symbols stay, so stack traces and profiles still name the
+# functions), and without merging equal strings (-O0: half the linker's time, 2 % more bytes). To
+# step through a test in a debugger with the core's source lines, configure with
+# -DQELT_LEAN_TEST_LINKS=OFF.
+function(qelt_lean_link target)
+  if(QELT_LEAN_TEST_LINKS)
+    target_link_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:LINKER:--strip-debug;LINKER:-O0>")
+  endif()
+endfunction()

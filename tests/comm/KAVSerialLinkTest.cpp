@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -251,6 +252,7 @@ TEST_F(KAVSerialLinkTest, ReplyTimeOutsRunOnTheClockTheLinkIsGiven)
     fEnv.Timings.ReplyTimeOut = kMinute;
     fEnv.Timings.SerialReplyTimeOut = {kMinute, kMinute, kMinute};
     auto &link = Open();
+    const auto dropLink = qScopeGuard([this] { TearDown(); }); // its timers go before the clock
     for (int i = 0; i < 3; ++i)
         fServer->Panel().AddFault({sim::TFaultKind::Silence});
     Expect(link);

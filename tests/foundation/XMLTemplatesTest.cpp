@@ -9,12 +9,12 @@
 namespace {
 
 // 1 January 2026 is day 46023 since 30 December 1899; 06:00 adds a quarter.
-const QDateTime kNewYearSix(QDate(2026, 1, 1), QTime(6, 0), Qt::LocalTime);
+const QDateTime kNewYearAtSix(QDate(2026, 1, 1), QTime(6, 0), Qt::LocalTime);
 
 TEST(USFormatSettingsTest, DayNumbersCountFromThirtiethDecember1899)
 {
     EXPECT_EQ(DayNumberText(QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime)).toStdString(), "0");
-    EXPECT_EQ(DayNumberText(kNewYearSix).toStdString(), "46023.25");
+    EXPECT_EQ(DayNumberText(kNewYearAtSix).toStdString(), "46023.25");
     EXPECT_EQ(DayNumberText(QDateTime(QDate(2026, 1, 1), QTime(15, 9, 26, 535), Qt::LocalTime)).toStdString(),
               "46023.6315571181");
     // Before day zero the days count down and the time of day still counts up.
@@ -101,7 +101,7 @@ TEST(XMLTemplatesTest, EmptyDocumentsAreExact)
 
 TEST(XMLTemplatesTest, NewProjectIsExact)
 {
-    EXPECT_EQ(GetNewProjectXML("Main Street", "01_00_00", kNewYearSix).toStdString(),
+    EXPECT_EQ(GetNewProjectXML("Main Street", "01_00_00", kNewYearAtSix).toStdString(),
               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
               "<Project Name=\"Main Street\" Version=\"01_00_00\" StartDate=\"46023.25\" "
               "ContactName=\"\" Address1=\"\" Address2=\"\" City=\"\" State=\"\" PostalCode=\"\" "
@@ -114,7 +114,7 @@ TEST(XMLTemplatesTest, NewProjectIsExact)
 TEST(XMLTemplatesTest, ProjectNameWithMarkupStaysOneAttribute)
 {
     const QString name = QStringLiteral("A&B \"<Site>\" Caf\u00e9");
-    const QByteArray text = GetNewProjectXML(name, "01_00_00", kNewYearSix).toLatin1();
+    const QByteArray text = GetNewProjectXML(name, "01_00_00", kNewYearAtSix).toLatin1();
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_buffer(text.constData(), text.size(), pugi::parse_default, pugi::encoding_latin1));
     const pugi::xml_node project = doc.child("Project");

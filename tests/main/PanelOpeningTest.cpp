@@ -175,9 +175,10 @@ TEST_F(PanelOpeningTest, BadPanelFilesGiveTheirMessageAndLeaveNoPanel)
         ASSERT_FALSE(Prompt.Informed.isEmpty());
         EXPECT_TRUE(Prompt.Informed.join('|').contains(QString::fromLatin1(cases[i - 1].Message)))
             << Prompt.Informed.join('|').toStdString();
-        if (!cases[i - 1].Content)
+        if (!cases[i - 1].Content) {
             EXPECT_TRUE(Prompt.Informed.first().startsWith(QStringLiteral("P%1: ").arg(i)))
                 << Prompt.Informed.first().toStdString();
+        }
     }
 }
 

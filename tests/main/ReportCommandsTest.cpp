@@ -89,7 +89,7 @@ struct TReportRig
     QStringList Steps;
 };
 
-#define REQUIRE_RIG(r) ASSERT_TRUE((r).Rig->Ready() && (r).Ready) << (r).Rig->Error.toStdString()
+#define REQUIRE_REPORT_RIG(r) ASSERT_TRUE((r).Rig->Ready() && (r).Ready) << (r).Rig->Error.toStdString()
 
 QStringList DetailRows(const TReportPages &aPages)
 {
@@ -105,7 +105,7 @@ QStringList DetailRows(const TReportPages &aPages)
 TEST(ReportCommands, HistoryYesReadsThePanelAndShowsItsReport)
 {
     TReportRig r;
-    REQUIRE_RIG(r);
+    REQUIRE_REPORT_RIG(r);
     QList<QByteArray> events;
     for (int e = 0; e < 5; ++e) {
         qelttest::TEvent event;
@@ -144,7 +144,7 @@ TEST(ReportCommands, HistoryYesReadsThePanelAndShowsItsReport)
 TEST(ReportCommands, NoShowsTheStoredDataAndWalkTestKeepsItsOwnFile)
 {
     TReportRig r;
-    REQUIRE_RIG(r);
+    REQUIRE_REPORT_RIG(r);
     r.Rig->Prompt.Answers = {TPromptAnswer::paNo};
     r.Commands->mnuReportPanelHistoryClick();
     ASSERT_TRUE(r.WaitForPreview());
@@ -168,7 +168,7 @@ TEST(ReportCommands, NoShowsTheStoredDataAndWalkTestKeepsItsOwnFile)
 TEST(ReportCommands, DataReportsNeedAnOpenAddressablePanel)
 {
     TReportRig r;
-    REQUIRE_RIG(r);
+    REQUIRE_REPORT_RIG(r);
     r.Panel = nullptr;
     r.Commands->mnuReportPanelHistoryClick();
     r.Commands->mnuReportPanelWalkTestClick();
@@ -184,7 +184,7 @@ TEST(ReportCommands, DataReportsNeedAnOpenAddressablePanel)
 TEST(ReportCommands, MenuEntriesRunTheirStepsInOrder)
 {
     TReportRig r;
-    REQUIRE_RIG(r);
+    REQUIRE_REPORT_RIG(r);
     r.Rig->Prompt.Answers = {TPromptAnswer::paNo};
     r.Commands->mnuReportDeviceSensitivityClick();
     ASSERT_TRUE(r.WaitForPreview());
@@ -202,7 +202,7 @@ TEST(ReportCommands, MenuEntriesRunTheirStepsInOrder)
 TEST(ReportCommands, HelpTopicsOpensTheFullHelp)
 {
     TReportRig r;
-    REQUIRE_RIG(r);
+    REQUIRE_REPORT_RIG(r);
     struct TViewer final : IHelpViewer
     {
         void ShowHelp(const QString &t) override { Shown << t; }

@@ -400,8 +400,9 @@ TEST_F(TrainingWindow, TheInstalledMacrosReadAndNameControlsOfTheTrainingPanel)
         for (int i = 0; i < macro.CommandCount(); ++i) {
             EXPECT_NE(MacroCommandKind(macro.Command(i)), TMacroCommandKind::Unknown) << i;
             EXPECT_GE(macro.ParamCount(i), 1) << i;
-            if (const QString control = macro.ControlName(i); !control.isEmpty())
+            if (const QString control = macro.ControlName(i); !control.isEmpty()) {
                 EXPECT_NE(Window->findChild<QWidget *>(control), nullptr) << control.toStdString();
+            }
         }
     }
     for (const char *sound : {"Clicker.wav", "Ding.wav"})

@@ -63,8 +63,9 @@ TEST_F(ProgramTest, APanelWhoseFileIsMissingIsNamedWithItsFile)
     EXPECT_EQ(said[0], lost + ": " + QDir::toNativeSeparators(file) + " File does not exist!");
     EXPECT_EQ(Model().Panel(), nullptr);
 
-    if (!Model().ProjectViewVisible())
+    if (!Model().ProjectViewVisible()) {
         ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    }
     ClickNode({"Alpha", kept});
     EXPECT_TRUE(WaitUntil([&] { return Model().Panel() && Model().Panel()->PanelName() == kept; }));
     EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();

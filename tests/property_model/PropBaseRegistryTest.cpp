@@ -297,8 +297,9 @@ TEST(PropBaseClone, LongValueTextListsOfACloneAndItsSourceChangeApart)
     dst.AddValueDisplayStr("Colour", "vClone", "Clone only");
     dst.AddValueDisplayStr("Colour", "v7", "Clone seven");
     for (int i = 0; i < kValues; ++i) {
-        if (i != 7)
+        if (i != 7) {
             EXPECT_EQ(dst.DisplayValue("Colour", QStringLiteral("V%1").arg(i)), QStringLiteral("Text %1").arg(i));
+        }
         EXPECT_EQ(other.DisplayValue("Colour", QStringLiteral("v%1").arg(i)), QStringLiteral("Text %1").arg(i));
     }
     EXPECT_EQ(dst.DisplayValue("Colour", "VCLONE"), "Clone only");
