@@ -42,14 +42,7 @@ protected:
     // The panel reached over the loopback port aPort, by TCP/IP.
     void OverTcp(quint16 aPort)
     {
-        TKAVPanel &panel = *Panel();
-        panel.GetPropPanel()->SetConnection_Type(ctTcpIp);
-        TPropTCPIP &tcp = *panel.GetPropTCPIP();
-        tcp.SetIP1(127);
-        tcp.SetIP2(0);
-        tcp.SetIP3(0);
-        tcp.SetIP4(1);
-        tcp.SetTCP_IP_Port(aPort);
+        ConnectOverLoopback(*Panel(), aPort);
     }
     QWidget *CommStatus() const
     {

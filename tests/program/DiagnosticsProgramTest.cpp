@@ -96,15 +96,9 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
     for (uint8_t loop = 1; loop <= 4; ++loop)
         server->Panel().SetLoopProgress(loop, QByteArray(28, char(loop)));
     panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22")); // read before
-    panel->GetPropPanel()->SetConnection_Type(ctTcpIp);
     panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    TPropTCPIP &tcp = *panel->GetPropTCPIP();
-    tcp.SetIP1(127);
-    tcp.SetIP2(0);
-    tcp.SetIP3(0);
-    tcp.SetIP4(1);
-    tcp.SetTCP_IP_Port(server->TcpPort());
-    tcp.SetPropValue(u"Refresh_Rate", "3");
+    ConnectOverLoopback(*panel, server->TcpPort());
+    panel->GetPropTCPIP()->SetPropValue(u"Refresh_Rate", "3");
 
     Answers().Pass("FormProgress");
     const auto analogRequests = [&server] {
@@ -159,15 +153,9 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
     server->Panel().SetStatusByte(kLoopStatus, 0x40);
     server->Panel().SetStatusByte(kLoopStatus + 15, 0x40);
     panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
-    panel->GetPropPanel()->SetConnection_Type(ctTcpIp);
     panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    TPropTCPIP &tcp = *panel->GetPropTCPIP();
-    tcp.SetIP1(127);
-    tcp.SetIP2(0);
-    tcp.SetIP3(0);
-    tcp.SetIP4(1);
-    tcp.SetTCP_IP_Port(server->TcpPort());
-    tcp.SetPropValue(u"Refresh_Rate", "3");
+    ConnectOverLoopback(*panel, server->TcpPort());
+    panel->GetPropTCPIP()->SetPropValue(u"Refresh_Rate", "3");
     // A detector on each of two loops, written to the panel, which has them installed.
     panel->GetPropPanel()->SetNumber_of_Loops(nl2);
     QList<TDefaultDeviceEntry> detectors;

@@ -53,14 +53,8 @@ TEST_F(ProgramTest, TheDifferenceReportListsOneSidedDevicesAndNoEmptyHeaders)
     auto server = StartPanel(sim::TTransport::Tcp, config);
     server->Panel().SetDatabaseVersion(22);
     panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
-    panel->GetPropPanel()->SetConnection_Type(ctTcpIp);
     panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    TPropTCPIP &tcp = *panel->GetPropTCPIP();
-    tcp.SetIP1(127);
-    tcp.SetIP2(0);
-    tcp.SetIP3(0);
-    tcp.SetIP4(1);
-    tcp.SetTCP_IP_Port(server->TcpPort());
+    ConnectOverLoopback(*panel, server->TcpPort());
     Menu({"Project", "Save"});
 
     Answers().Pass("FormProgress");

@@ -4,6 +4,7 @@
 #include "editors/ObjectInspectorModel.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "main/MainWindowModel.h"
+#include "panels/KAVPanel.h"
 #include "panels/PanelBase.h"
 #include "main/QELTStartup.h"
 #include "main/forms/ProgramEntry.h"
@@ -440,6 +441,17 @@ std::unique_ptr<sim::TPanelServer> ProgramTest::StartPanel(sim::TTransport aTran
     QString error;
     EXPECT_TRUE(server->Start(error)) << error.toStdString();
     return server;
+}
+
+void ProgramTest::ConnectOverLoopback(TKAVPanel &aPanel, quint16 aPort)
+{
+    aPanel.GetPropPanel()->SetConnection_Type(ctTcpIp);
+    TPropTCPIP &tcp = *aPanel.GetPropTCPIP();
+    tcp.SetIP1(127);
+    tcp.SetIP2(0);
+    tcp.SetIP3(0);
+    tcp.SetIP4(1);
+    tcp.SetTCP_IP_Port(aPort);
 }
 
 } // namespace qeltprogram

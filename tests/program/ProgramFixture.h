@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class TKAVPanel;
 class QAction;
 class QMenu;
 class QTreeWidgetItem;
@@ -126,6 +127,8 @@ protected:
 
     // A simulated addressable panel on a pseudo-terminal or a loopback port, started.
     std::unique_ptr<sim::TPanelServer> StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig = {});
+    // aPanel set to connect by TCP/IP to 127.0.0.1, port aPort (a panel StartPanel put on loopback).
+    static void ConnectOverLoopback(TKAVPanel &aPanel, quint16 aPort);
 
     // The clock the program reads.
     QDateTime fNow;
