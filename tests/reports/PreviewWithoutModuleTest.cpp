@@ -8,17 +8,10 @@
 #include "support/FormDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WithoutModule.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using namespace reporttest;
 using qelttest::TFormDriver;
@@ -53,23 +46,5 @@ TEST(PreviewWithoutModule, SaysWhyAndRefusesToPrint)
 
 TEST(PreviewWithoutModule, RunFromAFolderWithoutTheModule)
 {
-    // Below this program's folder, so that the same file system holds a link to the program; neither
-    // the folder nor the one above it, nor their lib/qelt, holds the module.
-    QTemporaryDir dir(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("no-module-XXXXXX")));
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("bin")));
-    const QString program = QCoreApplication::applicationFilePath();
-    const QString copy = QDir(dir.filePath(QStringLiteral("bin"))).filePath(QFileInfo(program).fileName());
-    if (::link(QFile::encodeName(program).constData(), QFile::encodeName(copy).constData()) != 0)
-        ASSERT_TRUE(QFile::copy(program, copy));
-
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(copy, {QStringLiteral("--gtest_filter=PreviewWithoutModule.SaysWhyAndRefusesToPrint")});
-    ASSERT_TRUE(child.waitForFinished(120'000));
-    const QByteArray out = child.readAll();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.toStdString();
-    EXPECT_FALSE(out.contains("[  SKIPPED ]")) << out.toStdString();
+    EXPECT_TRUE(qelttest::RunCaseWithoutWindowExtras("PreviewWithoutModule.SaysWhyAndRefusesToPrint"));
 }
