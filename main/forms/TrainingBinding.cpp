@@ -28,7 +28,7 @@ const char *const kTrainingTreeName = "Training";
 
 // Speech and sound from the module of foundation/forms/WindowExtras.h, made on first use (so that
 // the module and the Qt modules behind it load only when training mode first speaks or plays);
-// unavailable where the module is.
+// unavailable where the module is missing.
 class TModuleSpeech final : public ISpeech
 {
 public:
