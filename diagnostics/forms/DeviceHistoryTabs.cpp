@@ -6,6 +6,7 @@
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/StringResource.h"
 #include "foundation/forms/ALed.h"
+#include "foundation/forms/WindowExtras.h"
 
 #include <QCheckBox>
 #include <QGraphicsLayout>
@@ -24,10 +25,6 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QtCharts/QChartView>
-#include <QtCharts/QDateTimeAxis>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 
 namespace {
 
@@ -292,47 +289,27 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     static const char *const kAxes[] = {QELT_TR_NOOP("% Dirty"), QELT_TR_NOOP("Quality"), QELT_TR_NOOP("Days")};
     static const char *const kNames[] = {"chDirty", "chQuality", "ChCoLife"};
     for (std::size_t k = 0; k < 3; ++k) {
-        auto *series = new QLineSeries;
-        series->setColor(Qt::red);
-        auto *plot = new QChart;
-        plot->setTitle(Tr(kTitles[k]));
-        plot->setMargins(QMargins(2, 2, 2, 2));
-        plot->layout()->setContentsMargins(0, 0, 0, 0);
-        plot->setBackgroundRoundness(0);
-        QFont small = plot->titleFont();
-        small.setPointSizeF(std::max(6.0, small.pointSizeF() - 2));
-        QFont bold = small;
-        bold.setBold(true);
-        plot->setTitleFont(bold);
-        plot->addSeries(series);
-        plot->legend()->hide();
-        auto *axisX = new QDateTimeAxis;
-        axisX->setTitleText(Tr(QELT_TR_NOOP("Date Time")));
-        axisX->setFormat(ChartDateTimeFormat());
-        axisX->setLabelsAngle(360 - TDiagnosticsPresenter::DeviceChartLabelAngle);
-        axisX->setTickCount(3);
-        axisX->setLabelsFont(small);
-        axisX->setTitleFont(small);
-        auto *axisY = new QValueAxis;
-        axisY->setTitleText(Tr(kAxes[k]));
-        const double top = TDiagnosticsPresenter::DeviceChartMaximum[k];
-        axisY->setRange(0, top);
-        axisY->setTickCount(int(top / TickInterval(top, TDiagnosticsPresenter::DeviceChartStep[k])) + 1);
-        axisY->setLabelFormat(QStringLiteral("%.0f"));
-        axisY->setTitleFont(small);
-        plot->addAxis(axisX, Qt::AlignBottom);
-        plot->addAxis(axisY, Qt::AlignLeft);
-        series->attachAxis(axisX);
-        series->attachAxis(axisY);
-        auto *view = new QChartView(plot);
+        QWidget *view = nullptr;
+        if (IWindowExtras *extras = WindowExtras()) {
+            TDateChartSpec spec;
+            spec.Color = Qt::red;
+            spec.Title = Tr(kTitles[k]);
+            spec.XTitle = Tr(QELT_TR_NOOP("Date Time"));
+            spec.YTitle = Tr(kAxes[k]);
+            spec.DateFormat = ChartDateTimeFormat();
+            spec.LabelAngle = TDiagnosticsPresenter::DeviceChartLabelAngle;
+            const double top = TDiagnosticsPresenter::DeviceChartMaximum[k];
+            spec.YMaximum = top;
+            spec.YTicks = int(top / TickInterval(top, TDiagnosticsPresenter::DeviceChartStep[k])) + 1;
+            fDeviceCharts[k] = extras->NewDateChart(spec);
+            view = fDeviceCharts[k]->View();
+        } else {
+            view = NewWindowExtrasUnavailableLabel(QStringLiteral("Charts"));
+            view->hide();
+        }
         view->setObjectName(QString::fromLatin1(kNames[k]));
-        view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumHeight(150);
-        view->hide();
         charts->addWidget(view, 1);
         fDeviceChartViews[k] = view;
-        fDeviceSeries[k] = series;
-        fDeviceAxesX[k] = axisX;
     }
     auto *bottom = new QWidget;
     auto *bottomLayout = new QVBoxLayout(bottom);
@@ -371,22 +348,24 @@ void TFormDiagnostics::RefreshDeviceTabs()
     }
     fClearHistory->setEnabled(fPresenter.ClearDeviceHistoryEnabled());
 
-    for (std::size_t k = 0; k < fDeviceSeries.size(); ++k) {
+    for (std::size_t k = 0; k < fDeviceCharts.size(); ++k) {
         const TDeviceChart &chart = fPresenter.DeviceCharts()[k];
         fDeviceChartViews[k]->setVisible(chart.Visible);
+        IExtraLineChart *shown = fDeviceCharts[k];
+        if (!shown)
+            continue;
         QList<QPointF> points;
         points.reserve(qsizetype(chart.X.size()));
         for (std::size_t i = 0; i < chart.X.size(); ++i)
             points.append(QPointF(double(AxisTime(chart.X[i])), chart.Y[i]));
-        if (points == fDeviceSeries[k]->points())
+        if (points == shown->Points())
             continue;
-        fDeviceSeries[k]->replace(points);
+        shown->SetPoints(points);
         if (points.isEmpty())
             continue;
         const auto [low, high] = std::minmax_element(chart.X.begin(), chart.X.end());
         // A single reading (or readings of one time) still gets a span around it.
         const double pad = *high - *low > 0 ? 0 : 1.0 / 24;
-        fDeviceAxesX[k]->setRange(QDateTime::fromMSecsSinceEpoch(AxisTime(*low - pad)),
-                                  QDateTime::fromMSecsSinceEpoch(AxisTime(*high + pad)));
+        shown->SetXRange(double(AxisTime(*low - pad)), double(AxisTime(*high + pad)));
     }
 }

@@ -6,6 +6,7 @@
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/forms/ALed.h"
+#include "foundation/forms/WindowExtras.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -24,34 +25,18 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QCategoryAxis>
-#include <QtCharts/QValueAxis>
 
 namespace {
 
 QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
 
-// A chart view that zooms by a dragged rectangle and unzooms on a double click.
-class TZoomChartView final : public QChartView
-{
-public:
-    using QChartView::QChartView;
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *) override { chart()->zoomReset(); }
-};
-
 // The time axis of an analog chart: a point's x is its number, its label the reading's time; a few
 // readings spread over the chart label the axis where they lie (one label per time shown).
-void LabelTimeAxis(QCategoryAxis &aAxis, const TAnalogSeries &aData)
+void LabelTimeAxis(IExtraLineChart &aChart, const TAnalogSeries &aData)
 {
-    for (const QString &label : aAxis.categoriesLabels())
-        aAxis.remove(label);
-    aAxis.setStartValue(aData.X.front() - 0.5); // a category ends above its start: the first reading's too
     const std::size_t count = std::min(aData.X.size(), std::size_t(aData.Labels.size()));
     constexpr std::size_t kLabels = 5;
+    QList<std::pair<QString, double>> labels;
     QStringList used;
     double last = aData.X.front() - 0.5;
     for (std::size_t n = 0; n < std::min(count, kLabels); ++n) {
@@ -59,10 +44,11 @@ void LabelTimeAxis(QCategoryAxis &aAxis, const TAnalogSeries &aData)
         const QString label = aData.Labels.at(qsizetype(i));
         if (label.isEmpty() || used.contains(label) || aData.X[i] <= last)
             continue;
-        aAxis.append(label, aData.X[i]);
+        labels.append({label, aData.X[i]});
         used << label;
         last = aData.X[i];
     }
+    aChart.SetXLabels(aData.X.front() - 0.5, labels); // a category ends above its start: the first reading's too
 }
 
 } // namespace
@@ -274,29 +260,18 @@ QWidget *TFormDiagnostics::BuildAnalogTab()
             title->addWidget(fLeds[TDiagnosticsPresenter::ledAnalogStatus]);
         }
         panelLayout->addLayout(title);
-        auto *series = new QLineSeries;
-        series->setColor(Qt::green);
-        auto *plot = new QChart;
-        plot->addSeries(series);
-        plot->legend()->hide();
-        auto *axisX = new QCategoryAxis;
-        axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        axisX->setTitleText(Tr(QELT_TR_NOOP("Time(hh:mm:ss)")));
-        auto *axisY = new QValueAxis;
-        axisY->setTitleText(Tr(kAxes[chart]));
-        axisY->setRange(0, TDiagnosticsPresenter::InitialAnalogSpan[chart]);
-        plot->addAxis(axisX, Qt::AlignBottom);
-        plot->addAxis(axisY, Qt::AlignLeft);
-        series->attachAxis(axisX);
-        series->attachAxis(axisY);
-        auto *view = new TZoomChartView(plot);
-        view->setRubberBand(QChartView::RectangleRubberBand);
-        view->setToolTip(Tr(QELT_TR_NOOP("Create rectangle to zoom. Double click to unzoom")));
-        panelLayout->addWidget(view, 1);
-        fCharts[chart] = view;
-        fSeries[chart] = series;
-        fAxesX[chart] = axisX;
-        fAxesY[chart] = axisY;
+        if (IWindowExtras *extras = WindowExtras()) {
+            TTimeChartSpec spec;
+            spec.Color = Qt::green;
+            spec.XTitle = Tr(QELT_TR_NOOP("Time(hh:mm:ss)"));
+            spec.YTitle = Tr(kAxes[chart]);
+            spec.YMaximum = TDiagnosticsPresenter::InitialAnalogSpan[chart];
+            spec.ToolTip = Tr(QELT_TR_NOOP("Create rectangle to zoom. Double click to unzoom"));
+            fCharts[chart] = extras->NewTimeChart(spec);
+            panelLayout->addWidget(fCharts[chart]->View(), 1);
+        } else {
+            panelLayout->addWidget(NewWindowExtrasUnavailableLabel(QStringLiteral("Charts")), 1);
+        }
         fAnalogPanels[chart] = panel;
     }
     auto *last = new QWidget(fAnalogPage);
@@ -449,17 +424,23 @@ void TFormDiagnostics::Refresh()
 
     for (std::size_t chart = 0; chart < 3; ++chart) {
         const TAnalogSeries &data = fPresenter.AnalogSeries()[chart];
-        if (fSeries[chart]->count() != int(data.X.size()) || (!data.X.empty() && fSeries[chart]->at(0).x() != data.X.front())) {
+        IExtraLineChart *shown = fCharts[chart];
+        if (!shown) {
+            fLatest[chart]->setText(data.LatestValue);
+            continue;
+        }
+        const QList<QPointF> before = shown->Points();
+        if (before.size() != qsizetype(data.X.size()) || (!data.X.empty() && before.at(0).x() != data.X.front())) {
             QList<QPointF> points;
             points.reserve(qsizetype(data.X.size()));
             for (std::size_t i = 0; i < data.X.size(); ++i)
                 points.append(QPointF(data.X[i], data.Y[i]));
-            fSeries[chart]->replace(points);
+            shown->SetPoints(points);
         }
-        fAxesY[chart]->setRange(0, data.AxisMaximum);
+        shown->SetYRange(0, data.AxisMaximum);
         if (!data.X.empty()) {
-            fAxesX[chart]->setRange(data.X.front(), std::max(data.X.back(), data.X.front() + 1));
-            LabelTimeAxis(*fAxesX[chart], data);
+            shown->SetXRange(data.X.front(), std::max(data.X.back(), data.X.front() + 1));
+            LabelTimeAxis(*shown, data);
         }
         fLatest[chart]->setText(data.LatestValue);
     }

@@ -8,7 +8,6 @@
 #include <array>
 
 class QCheckBox;
-class QDateTimeAxis;
 class QHelpEvent;
 class QPlainTextEdit;
 class QGroupBox;
@@ -19,10 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
-class QChartView;
-class QLineSeries;
-class QCategoryAxis;
-class QValueAxis;
+class IExtraLineChart;
 class ThhALed;
 
 class TFormDiagnostics final : public QDialog
@@ -86,10 +82,9 @@ private:
 
     QWidget *fAnalogPage = nullptr;
     std::array<QWidget *, 4> fAnalogPanels{};
-    std::array<QChartView *, 3> fCharts{};
-    std::array<QLineSeries *, 3> fSeries{};
-    std::array<QValueAxis *, 3> fAxesY{};
-    std::array<QCategoryAxis *, 3> fAxesX{}; // labelled with the readings' times
+    // The analog charts (foundation/forms/WindowExtras.h), their x axes labelled with the readings'
+    // times; null where charts are unavailable (a label says why in their place).
+    std::array<IExtraLineChart *, 3> fCharts{};
     std::array<QLabel *, 3> fLatest{};
     QLabel *fAnalogUpdate = nullptr;
 
@@ -112,9 +107,8 @@ private:
     QString fShownComment;
     int fCommentDevice = -1;
     QPushButton *fClearHistory = nullptr;
-    std::array<QChartView *, 3> fDeviceChartViews{};
-    std::array<QLineSeries *, 3> fDeviceSeries{};
-    std::array<QDateTimeAxis *, 3> fDeviceAxesX{};
+    std::array<QWidget *, 3> fDeviceChartViews{}; // the chart, or the label saying charts are unavailable
+    std::array<IExtraLineChart *, 3> fDeviceCharts{}; // null where charts are unavailable
     QLabel *fCountersUpdate = nullptr;
 
     std::array<QCheckBox *, 4> fDFLoops{}, fACLoops{}, fDHLoops{};

@@ -14,119 +14,95 @@
 #include "training/forms/TrainingForms.h"
 #include "property_model/PropertyProject.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
+#include "foundation/forms/WindowExtras.h"
+
 #include <QInputDialog>
 #include <QLabel>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextToSpeech>
 
 namespace {
 
 const char *const kTrainingProject = "Project.xml";
 const char *const kTrainingTreeName = "Training";
 
-// One completion at a time: a new start or a stop ends the one before.
-class TCompletion
+// Speech and sound from the module of foundation/forms/WindowExtras.h, made on first use (so that
+// the module and the Qt modules behind it load only when training mode first speaks or plays);
+// unavailable where the module is missing.
+class TModuleSpeech final : public ISpeech
 {
 public:
-    void Start(std::function<void()> aDone)
-    {
-        Finish();
-        fDone = std::move(aDone);
-    }
-    void Finish()
-    {
-        if (std::function<void()> done = std::move(fDone)) {
-            fDone = nullptr;
-            done();
-        }
-    }
-
-private:
-    std::function<void()> fDone;
-};
-
-class TQtSpeech final : public ISpeech
-{
-public:
-    TQtSpeech()
-    {
-        if (!QTextToSpeech::availableEngines().contains(QStringLiteral("flite")))
-            return;
-        fSpeech = std::make_unique<QTextToSpeech>(QStringLiteral("flite"));
-        QObject::connect(fSpeech.get(), &QTextToSpeech::stateChanged, [this](QTextToSpeech::State aState) {
-            if (aState == QTextToSpeech::Ready || aState == QTextToSpeech::Error)
-                fDone.Finish();
-        });
-    }
-    bool Available() const override { return fSpeech && fSpeech->state() != QTextToSpeech::Error; }
+    bool Available() const override { return Engine() && Engine()->Available(); }
     void Say(const QString &aText, std::function<void()> aDone) override
     {
-        fDone.Start(std::move(aDone));
-        if (Available())
-            fSpeech->say(aText);
-        else
-            fDone.Finish();
+        if (Engine())
+            Engine()->Say(aText, std::move(aDone));
+        else if (aDone)
+            aDone();
     }
     void Stop() override
     {
-        if (fSpeech)
-            fSpeech->stop();
-        fDone.Finish();
+        if (fEngine)
+            fEngine->Stop();
     }
 
 private:
-    std::unique_ptr<QTextToSpeech> fSpeech;
-    TCompletion fDone;
+    IExtraSpeech *Engine() const
+    {
+        if (!fTried) {
+            fTried = true;
+            if (IWindowExtras *extras = WindowExtras())
+                fEngine = extras->NewSpeech();
+        }
+        return fEngine.get();
+    }
+
+    mutable bool fTried = false;
+    mutable std::unique_ptr<IExtraSpeech> fEngine;
 };
 
-class TQtSoundPlayer final : public ISoundPlayer
+class TModuleSoundPlayer final : public ISoundPlayer
 {
 public:
-    bool Available() const override { return !QMediaDevices::audioOutputs().isEmpty(); }
+    bool Available() const override { return Player() && Player()->Available(); }
     void Play(const QString &aFile, std::function<void()> aDone) override
     {
-        fDone.Start(std::move(aDone));
-        if (!fPlayer) {
-            fPlayer = std::make_unique<QMediaPlayer>();
-            fOutput = std::make_unique<QAudioOutput>();
-            fPlayer->setAudioOutput(fOutput.get());
-            QObject::connect(fPlayer.get(), &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
-                if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
-                    fDone.Finish();
-            });
-            QObject::connect(fPlayer.get(), &QMediaPlayer::errorOccurred, [this] { fDone.Finish(); });
-        }
-        fPlayer->setSource(QUrl::fromLocalFile(aFile));
-        fPlayer->play();
+        if (Player())
+            Player()->Play(aFile, std::move(aDone));
+        else if (aDone)
+            aDone();
     }
     void Stop() override
     {
         if (fPlayer)
-            fPlayer->stop();
-        fDone.Finish();
+            fPlayer->Stop();
     }
 
 private:
-    std::unique_ptr<QMediaPlayer> fPlayer;
-    std::unique_ptr<QAudioOutput> fOutput;
-    TCompletion fDone;
+    IExtraSoundPlayer *Player() const
+    {
+        if (!fTried) {
+            fTried = true;
+            if (IWindowExtras *extras = WindowExtras())
+                fPlayer = extras->NewSoundPlayer();
+        }
+        return fPlayer.get();
+    }
+
+    mutable bool fTried = false;
+    mutable std::unique_ptr<IExtraSoundPlayer> fPlayer;
 };
 
 } // namespace
 
 std::unique_ptr<ISpeech> MakeSpeech()
 {
-    return std::make_unique<TQtSpeech>();
+    return std::make_unique<TModuleSpeech>();
 }
 
 std::unique_ptr<ISoundPlayer> MakeSoundPlayer()
 {
-    return std::make_unique<TQtSoundPlayer>();
+    return std::make_unique<TModuleSoundPlayer>();
 }
 
 TTrainingUi::TTrainingUi(TFormQELT &aWindow, TTrainingUiEnv aEnv) : fWindow(aWindow), fEnv(std::move(aEnv))

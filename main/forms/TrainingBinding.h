@@ -1,7 +1,8 @@
 #pragma once
 // Training mode in the running main window: the window side of TTrainingMode (the training project,
 // the facia on show, the pointing hand, the narrator, the macro editor and the dialogs), speech over
-// Qt TextToSpeech (the flite engine) and sound over Qt Multimedia, and the recording hooks on every
+// Qt TextToSpeech (the flite engine) and sound over Qt Multimedia (both from the module of
+// foundation/forms/WindowExtras.h, loaded when first used), and the recording hooks on every
 // facia button and LED. Made after the logon; the Help menu's training entries follow the settings
 // value "TrainingMode".
 #include "training/TrainingMode.h"

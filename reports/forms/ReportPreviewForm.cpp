@@ -14,23 +14,20 @@
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-void SetReportPaper(const TReportPages &Pages, QPrinter &Printer)
+TPrintPaper ReportPaper(const TReportPages &Pages)
 {
-    Printer.setFullPage(true);
-    Printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
-                                      Pages.Orientation == TReportOrientation::roPortrait ? QPageLayout::Portrait
-                                                                                          : QPageLayout::Landscape,
-                                      QMarginsF(0, 0, 0, 0)));
-    Printer.setDocName(Pages.Title);
+    return {QPageLayout(QPageSize(QPageSize::Letter),
+                        Pages.Orientation == TReportOrientation::roPortrait ? QPageLayout::Portrait
+                                                                            : QPageLayout::Landscape,
+                        QMarginsF(0, 0, 0, 0)),
+            Pages.Title};
 }
 
-bool PrintReportPages(const TReportPages &Pages, QPrinter &Printer)
+bool PrintReportPages(const TReportPages &Pages, QPagedPaintDevice &Printer)
 {
     QPainter painter;
     if (!painter.begin(&Printer))
@@ -38,7 +35,7 @@ bool PrintReportPages(const TReportPages &Pages, QPrinter &Printer)
     for (int p = 0; p < Pages.PageCount(); ++p) {
         if (p > 0 && !Printer.newPage())
             return false;
-        PaintReportPage(painter, Pages.Pages[std::size_t(p)], Printer.resolution());
+        PaintReportPage(painter, Pages.Pages[std::size_t(p)], Printer.logicalDpiY()); // a printer's resolution
     }
     return painter.end();
 }
@@ -50,10 +47,6 @@ TFormReportPreview::TFormReportPreview(TReportPreviewModel &Model, QWidget *pare
 {
     setObjectName(QStringLiteral("FormReportPreview"));
     setWindowTitle(fModel.Caption());
-
-    fPrinter = new QPrinter(QPrinter::HighResolution);
-    fPrinter->setOutputFormat(QPrinter::PdfFormat); // the preview's paper only: no printer is asked
-    SetReportPaper(fModel.Pages(), *fPrinter);
 
     auto *bar = new QHBoxLayout;
     btnFirstPage = Button("btnFirstPage", ReportMsg::PreviewFirstPage);
@@ -80,20 +73,27 @@ TFormReportPreview::TFormReportPreview(TReportPreviewModel &Model, QWidget *pare
     for (QToolButton *b : {btnPrint, btnSave, btnClose})
         bar->addWidget(b);
 
-    pvPreview = new QPrintPreviewWidget(fPrinter, this);
-    pvPreview->setObjectName(QStringLiteral("pvPreview"));
-    connect(pvPreview, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter *printer) { PrintReportPages(fModel.Pages(), *printer); });
-    // The user scrolled: the page on show follows.
-    connect(pvPreview, &QPrintPreviewWidget::previewChanged, this, [this] {
-        if (!fRefreshing)
-            fModel.SetCurrentPage(pvPreview->currentPage());
-    });
+    QWidget *preview = nullptr;
+    if (IWindowExtras *extras = WindowExtras()) {
+        pvPreview = extras->NewPrintPreview(
+            ReportPaper(fModel.Pages()),
+            [this](QPagedPaintDevice &aPrinter) { return PrintReportPages(fModel.Pages(), aPrinter); },
+            [this] { // the user scrolled: the page on show follows
+                if (!fRefreshing)
+                    fModel.SetCurrentPage(pvPreview->CurrentPage());
+            },
+            this);
+        preview = pvPreview->View();
+    } else {
+        preview = NewWindowExtrasUnavailableLabel(QStringLiteral("Print preview"));
+        preview->setParent(this);
+    }
+    preview->setObjectName(QStringLiteral("pvPreview"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(bar);
-    layout->addWidget(pvPreview, 1);
+    layout->addWidget(preview, 1);
 
     connect(btnFirstPage, &QToolButton::clicked, this, [this] { fModel.FirstPage(); });
     connect(btnPriorPage, &QToolButton::clicked, this, [this] { fModel.PriorPage(); });
@@ -101,8 +101,8 @@ TFormReportPreview::TFormReportPreview(TReportPreviewModel &Model, QWidget *pare
     connect(btnLastPage, &QToolButton::clicked, this, [this] { fModel.LastPage(); });
     connect(btnPageWidth, &QToolButton::clicked, this, [this] { fModel.FitWidth(); });
     connect(btnWholePage, &QToolButton::clicked, this, [this] { fModel.FitPage(); });
-    connect(btnZoomIn, &QToolButton::clicked, this, [this] { fModel.ZoomIn(pvPreview->zoomFactor()); });
-    connect(btnZoomOut, &QToolButton::clicked, this, [this] { fModel.ZoomOut(pvPreview->zoomFactor()); });
+    connect(btnZoomIn, &QToolButton::clicked, this, [this] { fModel.ZoomIn(pvPreview ? pvPreview->ZoomFactor() : 1); });
+    connect(btnZoomOut, &QToolButton::clicked, this, [this] { fModel.ZoomOut(pvPreview ? pvPreview->ZoomFactor() : 1); });
     connect(btnPrint, &QToolButton::clicked, this, [this] { Print(); });
     connect(btnSave, &QToolButton::clicked, this, [this] { Save(); });
     connect(btnClose, &QToolButton::clicked, this, [this] { accept(); });
@@ -116,8 +116,7 @@ TFormReportPreview::TFormReportPreview(TReportPreviewModel &Model, QWidget *pare
 TFormReportPreview::~TFormReportPreview()
 {
     fModel.OnChange = nullptr;
-    delete pvPreview; // before the printer it paints on
-    delete fPrinter;
+    delete pvPreview; // while the model it paints is still in reach
 }
 
 QToolButton *TFormReportPreview::Button(const char *name, const char *text)
@@ -137,26 +136,30 @@ void TFormReportPreview::Refresh()
     btnPriorPage->setEnabled(fModel.CanGoBack());
     btnNextPage->setEnabled(fModel.CanGoForward());
     btnLastPage->setEnabled(fModel.CanGoForward());
-    switch (fModel.Zoom()) {
-    case TPreviewZoom::pzPageWidth: pvPreview->fitToWidth(); break;
-    case TPreviewZoom::pzWholePage: pvPreview->fitInView(); break;
-    case TPreviewZoom::pzFactor: pvPreview->setZoomFactor(fModel.ZoomFactor()); break;
+    if (pvPreview) {
+        switch (fModel.Zoom()) {
+        case TPreviewZoom::pzPageWidth: pvPreview->FitToWidth(); break;
+        case TPreviewZoom::pzWholePage: pvPreview->FitInView(); break;
+        case TPreviewZoom::pzFactor: pvPreview->SetZoomFactor(fModel.ZoomFactor()); break;
+        }
+        if (pvPreview->CurrentPage() != fModel.CurrentPage())
+            pvPreview->SetCurrentPage(fModel.CurrentPage());
     }
-    if (pvPreview->currentPage() != fModel.CurrentPage())
-        pvPreview->setCurrentPage(fModel.CurrentPage());
     fRefreshing = false;
 }
 
 void TFormReportPreview::Print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    SetReportPaper(fModel.Pages(), printer);
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("dlgPrint"));
-    if (DialogRunner().Run(dialog) != QDialog::Accepted)
+    IWindowExtras *extras = WindowExtras();
+    if (!extras) {
+        UserPrompt().Error(WindowExtrasUnavailable(QStringLiteral("Printing")));
         return;
-    SetReportPaper(fModel.Pages(), printer); // the dialog may have changed the paper
-    if (!PrintReportPages(fModel.Pages(), printer))
+    }
+    const TPrintResult result = extras->Print(
+        ReportPaper(fModel.Pages()),
+        [this](QPagedPaintDevice &aPrinter) { return PrintReportPages(fModel.Pages(), aPrinter); },
+        [](QDialog &aDialog) { return DialogRunner().Run(aDialog); }, this);
+    if (result == TPrintResult::prFailed)
         UserPrompt().Error(TranslateText(QString::fromLatin1(ReportMsg::PrintFailed))); // QELT_TR_NOOP
 }
 

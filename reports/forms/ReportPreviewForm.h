@@ -1,26 +1,37 @@
 #pragma once
 // TFormReportPreview: the report preview, the view of TReportPreviewModel. It opens maximised,
-// without a minimise button, its pages in a QPrintPreviewWidget ("pvPreview") zoomed to the page
+// without a minimise button, its pages in a print preview ("pvPreview", a QPrintPreviewWidget from
+// foundation/forms/WindowExtras.h; a label saying why where it is unavailable) zoomed to the page
 // width, with buttons for the pages (btnFirstPage, btnPriorPage, btnNextPage, btnLastPage, and
 // lblPage "Page 1 of 3"), the zoom (btnPageWidth, btnWholePage, btnZoomIn, btnZoomOut), printing
 // (btnPrint: the print dialog "dlgPrint", then the pages to the printer chosen, through CUPS where
 // there is one), saving (btnSave: the save dialog "dlgSave" offering the layer's formats, its own
 // first) and btnClose. Dialogs run through the dialog runner; a failed save is told through the
 // prompt.
+#include "foundation/forms/WindowExtras.h"
+
 #include <QDialog>
 
 class QLabel;
-class QPrinter;
-class QPrintPreviewWidget;
+class QPagedPaintDevice;
 class QToolButton;
 class TReportPreviewModel;
 struct TReportPages;
 
-// Paints every page to printer (its page layout set to the report's paper, full page), from the
+// Paints every page to a printer (its page layout set to the report's paper, full page), from the
 // first page on. False when the printer cannot be painted on.
-bool PrintReportPages(const TReportPages &Pages, QPrinter &Printer);
-// Sets printer to the pages' paper: Letter, their orientation, no margins, full page.
-void SetReportPaper(const TReportPages &Pages, QPrinter &Printer);
+bool PrintReportPages(const TReportPages &Pages, QPagedPaintDevice &Printer);
+// The pages' paper: Letter, their orientation, no margins; the document named by the report's title.
+TPrintPaper ReportPaper(const TReportPages &Pages);
+// Sets a printer (QPrinter) to the pages' paper, full page.
+template <class TPrinter>
+void SetReportPaper(const TReportPages &Pages, TPrinter &Printer)
+{
+    const TPrintPaper paper = ReportPaper(Pages);
+    Printer.setFullPage(true);
+    Printer.setPageLayout(paper.Layout);
+    Printer.setDocName(paper.DocName);
+}
 
 class TFormReportPreview final : public QDialog
 {
@@ -39,8 +50,7 @@ private:
     QToolButton *Button(const char *name, const char *text);
 
     TReportPreviewModel &fModel;
-    QPrinter *fPrinter; // the preview's paper; never printed on
-    QPrintPreviewWidget *pvPreview;
+    IExtraPrintPreview *pvPreview = nullptr; // null where the print preview is unavailable
     QLabel *lblPage;
     QToolButton *btnFirstPage, *btnPriorPage, *btnNextPage, *btnLastPage;
     QToolButton *btnPageWidth, *btnWholePage, *btnZoomIn, *btnZoomOut;

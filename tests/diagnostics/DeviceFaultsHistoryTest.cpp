@@ -8,7 +8,10 @@
 #include "foundation/QELTGlobalConvert.h"
 #include "support/LoopDevicePanel.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WithoutModule.h"
+#include "foundation/forms/WindowExtras.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -377,6 +380,41 @@ TEST_F(DeviceHistoryTab, FormDoubleClickOpensTheHistoryWithTheDevicePicked)
     EXPECT_EQ(devices->currentItem()->text(3), QStringLiteral("1100000001"));
     EXPECT_EQ(Presenter().DeviceDetails().Serial, QStringLiteral("1100000001"));
     form.close();
+}
+
+// Without the module of charts the window still opens and works; each chart's place says why.
+TEST_F(DeviceHistoryTab, WithoutTheChartsModuleEachChartSaysWhy)
+{
+    if (WindowExtras())
+        GTEST_SKIP() << "the module is in reach: ChartsModuleMissing runs this case without it";
+    Detector(1, 1, "1100000001", 1u << 1);
+    fVisitor = true;
+    ASSERT_TRUE(Presenter().InitializeDiagnostics());
+    TFormDiagnostics form(Presenter());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QList<QLabel *> missing = form.findChildren<QLabel *>(QStringLiteral("lblUnavailable"));
+    EXPECT_EQ(missing.size(), 3); // the analog tab's
+    // The device picked by a double click in the device faults: its charts show.
+    form.Tabs()->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
+    auto *status = form.findChild<QTreeWidget *>(QStringLiteral("lvDeviceStatus"));
+    ASSERT_TRUE(status && status->topLevelItemCount() == 1);
+    const QRect rect = status->visualItemRect(status->topLevelItem(0));
+    QTest::mouseClick(status->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(status->viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_EQ(form.Tabs()->currentIndex(), TDiagnosticsPresenter::tabDeviceHistory);
+    auto *dirty = form.findChild<QLabel *>(QStringLiteral("chDirty"));
+    ASSERT_TRUE(dirty);
+    EXPECT_TRUE(dirty->isVisible());
+    EXPECT_TRUE(dirty->text().startsWith(QStringLiteral("Charts unavailable: the module libqelt_extras.so is missing")))
+        << dirty->text().toStdString();
+    EXPECT_FALSE(form.findChild<QWidget *>(QStringLiteral("ChCoLife"))->isVisible());
+    form.close();
+}
+
+TEST(ChartsModuleMissing, TheDiagnosticsWindowRunsWithoutIt)
+{
+    EXPECT_TRUE(qelttest::RunCaseWithoutWindowExtras("DeviceHistoryTab.WithoutTheChartsModuleEachChartSaysWhy"));
 }
 
 } // namespace
