@@ -84,12 +84,13 @@ TProgramEnvironment TProgramEnvironment::System(std::function<TStartupEnvironmen
 
 // What the running main window is made of, in the order it is made; it goes in the reverse order.
 // The logon needs only its presenter: the window and the forms around it are made once a user has
-// logged on, so the logon shows without waiting for them.
+// logged on, so the logon shows without waiting for them (nor for the start-up's background, which
+// the presenter waits for after the logon).
 struct TProgramRun::TWindowParts
 {
     struct TMainWindow;
 
-    TWindowParts(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, bool aCorruptUser)
+    TWindowParts(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, TQELTStartup &aGlobals)
         : Help(*KAVFiles, THelpAddress::ProgramHelpRoot()), Dialogs(Help),
           Model(TMainWindowEnvironment{.Channel = CurrentChannel,
                                        .Files = *KAVFiles,
@@ -98,14 +99,15 @@ struct TProgramRun::TWindowParts
                                        .Users = *Users,
                                        .Dialogs = Dialogs,
                                        .Prompt = UserPrompt(),
-                                       .CorruptUser = aCorruptUser,
+                                       .CorruptUser = aGlobals.CorruptUser(),
                                        .Devices = DefaultDevices,
                                        .ComPort = PropComPort,
                                        .SettingsFile = aStartupEnv.SettingsFile,
                                        .DataFolder = AppFolder,
                                        .Now = aEnv.Now,
                                        .AccountName = SystemAccountName(),
-                                       .PictureFolder = QDir::currentPath()})
+                                       .PictureFolder = QDir::currentPath(),
+                                       .AwaitStartup = [&aGlobals] { aGlobals.Complete(); }})
     {}
     ~TWindowParts();
 
@@ -265,7 +267,7 @@ bool TProgramRun::Start()
             return;
         }
         SetProgramTitle(TranslateText(QString::fromLatin1(kProductTitle)));
-        fParts = std::make_unique<TWindowParts>(fEnv, *fStartupEnv, fGlobals->CorruptUser());
+        fParts = std::make_unique<TWindowParts>(fEnv, *fStartupEnv, *fGlobals);
         if (fParts->Model.Start()) {
             fParts->MakeWindow(fEnv, *fStartupEnv);
             TWindowParts::TMainWindow &main = *fParts->Main;
