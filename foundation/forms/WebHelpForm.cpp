@@ -23,7 +23,9 @@ TFormWebHelp::TFormWebHelp(const THelpAddress &Address, QWidget *parent)
 
     fModel.OnChange = [this] { Refresh(); };
     fModel.OnShowFullHelp = [this](const QString &topic) { ShowFullHelp(topic); };
-    Refresh();
+    // Nothing is drawn yet: the first topic shown, or else the window's first showing, draws the pane
+    // (the page without a topic holds the whole index, which a dialog that shows its own topic at
+    // once would lay out for nothing).
 }
 
 TFormWebHelp::~TFormWebHelp()
@@ -33,6 +35,7 @@ TFormWebHelp::~TFormWebHelp()
 
 void TFormWebHelp::Refresh()
 {
+    fDrawn = true;
     if (fModel.Page().isValid()) {
         wbHelp->setSource(fModel.Page());
     } else {
@@ -67,6 +70,8 @@ void TFormWebHelp::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     fModel.ShowLastHelpTopic();
+    if (!fDrawn)
+        Refresh();
 }
 
 void TFormWebHelp::moveEvent(QMoveEvent *event)
