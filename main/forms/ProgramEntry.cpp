@@ -30,6 +30,7 @@
 #include "users/LogonContext.h"
 #include "users/UserComponent.h"
 #include "users/forms/LogonDialogsForm.h"
+#include "users/LogonLogo.h"
 #include "QeltVersion.h"
 
 #include <QApplication>
@@ -258,6 +259,10 @@ bool TProgramRun::Start()
         fStartupEnv = std::make_unique<TStartupEnvironment>(fEnv.Startup());
         if (!fStartupEnv->Now)
             fStartupEnv->Now = fEnv.Now;
+        // The logon's picture is read while the global objects are made (the folder is the window
+        // parts' picture folder).
+        fLogonPicture = std::make_unique<TLogonPicturePreload>(GetChannelFromExeName(fStartupEnv->ProgramFile),
+                                                               QDir::currentPath());
         try {
             fGlobals = std::make_unique<TQELTStartup>(*fStartupEnv);
         } catch (const EQeltError &e) {
@@ -311,6 +316,7 @@ int TProgramRun::Finish()
     }
     if (fFailed)
         ShowEndingError(fEnv, fEndingError);
+    fLogonPicture.reset();
     fStartupEnv.reset();
     fLock.reset();
     return fExitCode;
