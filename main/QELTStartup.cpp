@@ -23,7 +23,9 @@
 #include <QDir>
 #include <QtDebug>
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <memory>
 #include <utility>
 
@@ -149,6 +151,27 @@ void FreeStatus()
 // reference tables written the same way and the device catalogue loaded from them. Nothing on the
 // window's side reads these files or the catalogue before Complete() has waited for it.
 std::future<void> gBackground;
+// The background waits until it is let go (Proceed(), Complete() or the shut-down), so that it does not
+// compete with the first window for the processor.
+std::mutex gGateLock;
+std::condition_variable gGate;
+bool gGateOpen = false;
+
+void OpenGate()
+{
+    {
+        const std::lock_guard<std::mutex> lock(gGateLock);
+        gGateOpen = true;
+    }
+    gGate.notify_all();
+}
+
+void WaitAtGate()
+{
+    std::unique_lock<std::mutex> lock(gGateLock);
+    gGate.wait(lock, [] { return gGateOpen; });
+}
+
 // The background's failure, kept for every later Complete().
 bool gBackgroundFailed = false;
 QString gBackgroundError;
@@ -158,6 +181,7 @@ void JoinBackground()
 {
     if (!gBackground.valid())
         return;
+    OpenGate();
     try {
         gBackground.get();
         return;
@@ -193,7 +217,12 @@ void MakeDataFiles(const TStartupEnvironment &env)
     const bool hlbSensors = UseHLBSensors;
     gBackgroundFailed = false;
     gBackgroundError.clear();
+    {
+        const std::lock_guard<std::mutex> lock(gGateLock);
+        gGateOpen = false;
+    }
     gBackground = std::async(std::launch::async, [&files, programDate, catalogue, hlbSensors] {
+        WaitAtGate();
         QString error;
         if (!WriteTransformFiles(files, programDate, error))
             throw EQeltError(error);
@@ -307,6 +336,11 @@ TQELTStartup::TQELTStartup(const TStartupEnvironment &environment)
 bool TQELTStartup::CorruptUser() const
 {
     return gCorruptUser;
+}
+
+void TQELTStartup::Proceed()
+{
+    OpenGate();
 }
 
 void TQELTStartup::Complete()

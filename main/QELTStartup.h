@@ -18,13 +18,13 @@
 //   6. the installation key (InitCrypto) from AppFolder;
 //   7. BasePropertyList and DisplayMsg;
 //   8. the projects and templates folders and what interrupted changes of the store left
-//      (CleanUpStore of users/StoreTemp.h); then, on a thread of its own while the steps below and
-//      the logon go on, the report transformations (every edition) and in the addressable editions
-//      the reference tables (device catalogue, internal points and the lookups), each written into
-//      AppFolder where missing or older than the program file, and DefaultDevices, the device
-//      catalogue for CurrentChannel and the US marketplace, loaded from those files. DefaultDevices
-//      exists from here on (addressable editions) but must not be read, nor those files, before
-//      Complete() has returned;
+//      (CleanUpStore of users/StoreTemp.h); then, on a thread of its own once Proceed() or
+//      Complete() lets it begin, while the logon goes on: the report transformations (every
+//      edition) and in the addressable editions the reference tables (device catalogue, internal
+//      points and the lookups), each written into AppFolder where missing or older than the program
+//      file, and DefaultDevices, the device catalogue for CurrentChannel and the US marketplace,
+//      loaded from those files. DefaultDevices exists from here on (addressable editions) but must
+//      not be read, nor those files, before Complete() has returned;
 //   9. PropProject: the project object (named "Project"), given KAVFiles, RegIniObj and the prompt,
 //      and made the folder of KAVFiles' per-panel file names;
 //  10. Users: the older users file and activity log converted, the activity log opened, the empty
@@ -85,7 +85,11 @@ public:
 
     // The users file exists but could not be opened (its message has been shown): no logon follows.
     bool CorruptUser() const;
-    // Waits until the work of step 8 that runs beside the logon is done. Raises EQeltError with its
+    // Lets the work of step 8 that runs beside the logon begin: it waits for this (or for Complete(),
+    // or the shut-down) so that the first window is not kept waiting for the processor. Harmless when
+    // no start-up waits.
+    static void Proceed();
+    // Lets that work begin if it has not, and waits until it is done. Raises EQeltError with its
     // failure (a reference file that cannot be written, a catalogue table that cannot be loaded, ...),
     // at this call and every later one; the program cannot go on then.
     void Complete();

@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QLayout>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -273,6 +274,8 @@ bool TProgramRun::Start()
         }
         SetProgramTitle(TranslateText(QString::fromLatin1(kProductTitle)));
         fParts = std::make_unique<TWindowParts>(fEnv, *fStartupEnv, *fGlobals);
+        // The start-up's background begins once the first dialog is up (its event loop runs).
+        QTimer::singleShot(0, [] { TQELTStartup::Proceed(); });
         if (fParts->Model.Start()) {
             fParts->MakeWindow(fEnv, *fStartupEnv);
             TWindowParts::TMainWindow &main = *fParts->Main;
