@@ -4,6 +4,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TFormWebHelp::TFormWebHelp(const THelpAddress &Address, QWidget *parent)
     : QWidget(parent), fAddress(Address), fModel(Address)
 {
@@ -69,6 +71,12 @@ void TFormWebHelp::ShowFullHelp(const QString &Topic)
 void TFormWebHelp::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // At the first showing, a pane drawn while hidden with its last topic (no link followed since)
+    // already shows it from the top: shown again, the browser would only put up the wait cursor.
+    const bool firstShowing = !std::exchange(fShownBefore, true);
+    if (firstShowing && fDrawn && !fModel.LastHelpTopic().isEmpty() && fModel.Shown() == fModel.LastHelpTopic()
+        && wbHelp->source() == fModel.Page())
+        return;
     fModel.ShowLastHelpTopic();
     if (!fDrawn)
         Refresh();

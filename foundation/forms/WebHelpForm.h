@@ -44,6 +44,7 @@ private:
     THelpAddress fAddress;
     TWebHelpModel fModel;
     QTextBrowser *wbHelp;
-    bool fDrawn = false; // the pane shows a page (a topic's, or the one without a topic)
+    bool fDrawn = false;       // the pane shows a page (a topic's, or the one without a topic)
+    bool fShownBefore = false; // the window has been shown
     std::unique_ptr<TFormWebHelp> fFullHelp;
 };
