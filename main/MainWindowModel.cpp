@@ -116,8 +116,6 @@ void TMainWindowModel::MakeSession()
 bool TMainWindowModel::Start()
 {
     try {
-        if (fEnv.MakeSession)
-            MakeSession();
         LogActivity(QString(), kApplicationStarted);
         TLogonContext context{fEnv.Users, fEnv.Settings, fEnv.Project, fEnv.Files, fEnv.Prompt, fEnv.Now,
                               fEnv.AccountName, fEnv.PictureFolder};
@@ -142,6 +140,10 @@ bool TMainWindowModel::Start()
 
 void TMainWindowModel::AfterLogon()
 {
+    if (fEnv.AwaitStartup)
+        fEnv.AwaitStartup();
+    if (fEnv.MakeSession)
+        MakeSession();
     fMenus.HideConfigureDelete();
     SetMenusForPanelAndRole(); // no panel is open yet: both Communication menus hidden
     fMenus.SetManagementMenus(Role());

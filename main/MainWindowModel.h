@@ -9,9 +9,10 @@
 // are hooks: SetCommand(item name, handler) before or after start-up; a command without a handler
 // does nothing. The reports' launchers register here when they land.
 //
-// Start-up: Start() makes the session objects, logs "Application Started" without a user and logs
-// on (the edition's logon, or "Add Administrator" on an empty store, never with a users file that
-// could not be opened). Any exception in it shows its bare message. Terminated() then says the
+// Start-up: Start() logs "Application Started" without a user and logs on (the edition's logon, or
+// "Add Administrator" on an empty store, never with a users file that could not be opened); once a
+// user is logged on, it waits for the start-up's background (AwaitStartup) and makes the session
+// objects, so the logon shows without them. Any exception in it shows its bare message. Terminated() then says the
 // program ends: the form does not enter its message loop, and Shutdown() still runs.
 //
 // Shut-down (Shutdown(), once; every exception ignored): "Exiting Application" under the logged-on
@@ -78,6 +79,10 @@ struct TMainWindowEnvironment
     // The sensor-series flag behind the "HLB Series Sensors" check box (a panel read sets it too);
     // null: the program-wide UseHLBSensors.
     bool *UseHLBSensors = nullptr;
+    // Waits for the start-up work that runs beside the logon (the reference files and the device
+    // catalogue); called after a logon, before anything reads them. Raises EQeltError when that work
+    // failed. Empty: nothing to wait for.
+    std::function<void()> AwaitStartup = {};
 };
 
 class TMainWindowModel
@@ -99,7 +104,7 @@ public:
     TFaciaModel &Facia() { return *fFacia; }
     TInterlocks &Interlocks() { return *fInterlocks; }
     TDeferredDispatcher &Messages() { return *fMessages; }
-    // Null before Start() and in a model made without session.
+    // Null until a logon and in a model made without session.
     TMainSession *Session() { return fSession.get(); }
     // Null until a logon.
     TCommunication *Communication() { return fCommunication.get(); }

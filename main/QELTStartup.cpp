@@ -23,6 +23,9 @@
 #include <QDir>
 #include <QtDebug>
 
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <memory>
 #include <utility>
 
@@ -30,6 +33,7 @@ namespace {
 
 constexpr char kStartedTwice[] = "The program's global objects have already been made";
 constexpr char kProjectObjectName[] = "Project";
+constexpr char kBackgroundFailed[] = "The program's reference files could not be prepared";
 
 // What the steps put back at shut-down: the prompt and the edition in force before start-up.
 TUserPrompt *gPromptBefore = nullptr;
@@ -142,21 +146,101 @@ void FreeStatus()
     delete std::exchange(Status, nullptr);
 }
 
-// The projects and templates folders (a folder that cannot be made is not reported here), what
+// What start-up does beside the logon, on a thread of its own: the report transformations written
+// where missing or older than the program file (every edition), then in the addressable editions the
+// reference tables written the same way and the device catalogue loaded from them. Nothing on the
+// window's side reads these files or the catalogue before Complete() has waited for it.
+std::future<void> gBackground;
+// The background waits until it is let go (Proceed(), Complete() or the shut-down), so that it does not
+// compete with the first window for the processor.
+std::mutex gGateLock;
+std::condition_variable gGate;
+bool gGateOpen = false;
+
+void OpenGate()
+{
+    {
+        const std::lock_guard<std::mutex> lock(gGateLock);
+        gGateOpen = true;
+    }
+    gGate.notify_all();
+}
+
+void WaitAtGate()
+{
+    std::unique_lock<std::mutex> lock(gGateLock);
+    gGate.wait(lock, [] { return gGateOpen; });
+}
+
+// The background's failure, kept for every later Complete().
+bool gBackgroundFailed = false;
+QString gBackgroundError;
+
+// The background's end: its failure kept (thrown again by Complete()).
+void JoinBackground()
+{
+    if (!gBackground.valid())
+        return;
+    OpenGate();
+    try {
+        gBackground.get();
+        return;
+    } catch (const EQeltError &e) {
+        gBackgroundError = e.Message();
+    } catch (const std::exception &e) {
+        gBackgroundError = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        gBackgroundError.clear();
+    }
+    gBackgroundFailed = true;
+}
+
+// The projects and templates folders (a folder that cannot be made is not reported here), and what
 // interrupted changes of the store left completed, put back or removed (by the program's own temporary
-// names only), then the report transformations, written where missing or older than the program file,
-// in every edition.
+// names only); then the background starts (the temporary files of its writes are its own from here
+// on). DefaultDevices is there from this step on, but filled only once the background is done.
 void MakeDataFiles(const TStartupEnvironment &env)
 {
     QDir().mkpath(KAVFiles->ProjectsDir());
     QDir().mkpath(KAVFiles->TemplateDir());
     for (const QString &failed : CleanUpStore(*KAVFiles).Failed)
         qWarning().noquote() << "Cannot remove what an interrupted change left:" << failed;
-    QString error;
-    if (!WriteTransformFiles(*KAVFiles, ProgramFileDate(env.ExecutableFile), error))
-        throw EQeltError(error);
+    std::unique_ptr<TDefaultDevices> devices;
+    if (CurrentChannel >= KAV_QYX) {
+        devices = std::make_unique<TDefaultDevices>(*KAVFiles);
+        devices->SetChannel(CurrentChannel);
+        devices->SetMarketPlace(US);
+    }
+    const TKAVFiles &files = *KAVFiles;
+    const TDosDateTime programDate = ProgramFileDate(env.ExecutableFile);
+    TDefaultDevices *catalogue = devices.get();
+    const bool hlbSensors = UseHLBSensors;
+    gBackgroundFailed = false;
+    gBackgroundError.clear();
+    {
+        const std::lock_guard<std::mutex> lock(gGateLock);
+        gGateOpen = false;
+    }
+    gBackground = std::async(std::launch::async, [&files, programDate, catalogue, hlbSensors] {
+        WaitAtGate();
+        QString error;
+        if (!WriteTransformFiles(files, programDate, error))
+            throw EQeltError(error);
+        if (!catalogue)
+            return;
+        if (!WriteReferenceTables(files, programDate, error))
+            throw EQeltError(error);
+        catalogue->Initialize(hlbSensors);
+    });
+    DefaultDevices = devices.release();
 }
-void FreeDataFiles() {}
+void FreeDataFiles()
+{
+    JoinBackground();
+    gBackgroundFailed = false;
+    gBackgroundError.clear();
+    delete std::exchange(DefaultDevices, nullptr);
+}
 
 void MakeProject(const TStartupEnvironment &)
 {
@@ -192,26 +276,6 @@ void FreeUsers()
     gCorruptUser = false;
 }
 
-// The addressable editions carry the device catalogue; the conventional ones neither write its files
-// nor load it.
-void MakeDefaultDevices(const TStartupEnvironment &env)
-{
-    if (CurrentChannel < KAV_QYX)
-        return;
-    QString error;
-    if (!WriteReferenceTables(*KAVFiles, ProgramFileDate(env.ExecutableFile), error))
-        throw EQeltError(error);
-    auto devices = std::make_unique<TDefaultDevices>(*KAVFiles);
-    devices->SetChannel(CurrentChannel);
-    devices->SetMarketPlace(US);
-    devices->Initialize(UseHLBSensors);
-    DefaultDevices = devices.release();
-}
-void FreeDefaultDevices()
-{
-    delete std::exchange(DefaultDevices, nullptr);
-}
-
 // The diagnostics keepers and the report data objects are made on first use; at shut-down the loop
 // progress and the analog status, kept in memory between the diagnostics window's saves, are saved
 // before they go.
@@ -237,8 +301,7 @@ constexpr TStep kSteps[] = {
     {MakeInstallKey, FreeInstallKey}, {MakeCaches, FreeCaches},
     {MakeStatus, FreeStatus},         {MakeDataFiles, FreeDataFiles},
     {MakeProject, FreeProject},
-    {MakeUsers, FreeUsers},           {MakeDefaultDevices, FreeDefaultDevices},
-    {MakeDiagnostics, FreeDiagnostics},
+    {MakeUsers, FreeUsers},           {MakeDiagnostics, FreeDiagnostics},
 };
 
 } // namespace
@@ -273,6 +336,18 @@ TQELTStartup::TQELTStartup(const TStartupEnvironment &environment)
 bool TQELTStartup::CorruptUser() const
 {
     return gCorruptUser;
+}
+
+void TQELTStartup::Proceed()
+{
+    OpenGate();
+}
+
+void TQELTStartup::Complete()
+{
+    JoinBackground();
+    if (gBackgroundFailed)
+        throw EQeltError(gBackgroundError.isEmpty() ? QString::fromLatin1(kBackgroundFailed) : gBackgroundError);
 }
 
 TQELTStartup::~TQELTStartup()

@@ -17,17 +17,20 @@
 //      which fixes the user-interface language;
 //   6. the installation key (InitCrypto) from AppFolder;
 //   7. BasePropertyList and DisplayMsg;
-//   8. PropProject: the project object (named "Project"), given KAVFiles, RegIniObj and the prompt,
+//   8. the projects and templates folders and what interrupted changes of the store left
+//      (CleanUpStore of users/StoreTemp.h); then, on a thread of its own once Proceed() or
+//      Complete() lets it begin, while the logon goes on: the report transformations (every
+//      edition) and in the addressable editions the reference tables (device catalogue, internal
+//      points and the lookups), each written into AppFolder where missing or older than the program
+//      file, and DefaultDevices, the device catalogue for CurrentChannel and the US marketplace,
+//      loaded from those files. DefaultDevices exists from here on (addressable editions) but must
+//      not be read, nor those files, before Complete() has returned;
+//   9. PropProject: the project object (named "Project"), given KAVFiles, RegIniObj and the prompt,
 //      and made the folder of KAVFiles' per-panel file names;
-//   8a. before it, the projects and templates folders, what interrupted changes of the store left
-//      (CleanUpStore of users/StoreTemp.h), and the report transformations (every edition); after it, Users: the older users file and activity log converted, the activity
-//      log opened, the empty users document written (enciphered) where no users file is, and the
-//      file opened (CorruptUser() when it cannot be);
-//   9. in the addressable editions only: the reference tables (device catalogue, internal points and
-//      the lookups) written into AppFolder where missing or older than the program file, then
-//      DefaultDevices, the device catalogue, for CurrentChannel and the US marketplace, loaded from
-//      those files.
-// Users, the session manager and the other objects the main window's start-up names join this list
+//  10. Users: the older users file and activity log converted, the activity log opened, the empty
+//      users document written (enciphered) where no users file is, and the file opened
+//      (CorruptUser() when it cannot be).
+// The session manager and the other objects the main window's start-up names join this list
 // where they are built, each after what it takes in.
 #include "foundation/StringResource.h"
 
@@ -69,11 +72,12 @@ class TQELTStartup
 {
 public:
     // Makes every global object, in the order above. Raises EQeltError when a step fails ("Cannot
-    // load library %1", a data folder that cannot be made, an unreadable Install.ID, a reference file
-    // that cannot be written, a catalogue table that cannot be loaded, ...); what the
-    // steps before it made is then released again and every global is as it was before.
+    // load library %1", a data folder that cannot be made, an unreadable Install.ID, ...); what the
+    // steps before it made is then released again and every global is as it was before. What fails
+    // in the background of step 8 is raised by Complete().
     explicit TQELTStartup(const TStartupEnvironment &environment);
-    // Shut-down: releases every global object in the reverse order and empties AppFolder,
+    // Shut-down: waits for the background of step 8, then releases every global object in the
+    // reverse order and empties AppFolder,
     // CurrentProjectName and HelpSubFolder.
     ~TQELTStartup();
     TQELTStartup(const TQELTStartup &) = delete;
@@ -81,6 +85,14 @@ public:
 
     // The users file exists but could not be opened (its message has been shown): no logon follows.
     bool CorruptUser() const;
+    // Lets the work of step 8 that runs beside the logon begin: it waits for this (or for Complete(),
+    // or the shut-down) so that the first window is not kept waiting for the processor. Harmless when
+    // no start-up waits.
+    static void Proceed();
+    // Lets that work begin if it has not, and waits until it is done. Raises EQeltError with its
+    // failure (a reference file that cannot be written, a catalogue table that cannot be loaded, ...),
+    // at this call and every later one; the program cannot go on then.
+    void Complete();
 
 private:
     void Release();

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <future>
 #include <iterator>
 
 namespace {
@@ -108,20 +109,60 @@ QImage BuiltInLogonPicture(TChannel aChannel, QSize aSize)
     return picture;
 }
 
-QImage LogonPicture(TChannel aChannel, QSize aSize, const QString &aFolder)
+namespace {
+
+// The edition's picture file in aFolder as the dialog shows it; a null image when there is none that
+// reads as a picture. Safe on any thread.
+QImage ReadLogonPictureFile(TChannel aChannel, const QString &aFolder)
 {
     const QString file = LogonPictureFile(aChannel);
-    if (!file.isEmpty()) {
-        const QString path = QDir(aFolder).filePath(file);
-        if (QFileInfo(path).isFile()) {
-            QImageReader reader(path);
-            reader.setAllocationLimit(64); // MB: a picture for a dialog, not a poster
-            const QImage loaded = reader.read();
-            if (!loaded.isNull())
-                return loaded.convertToFormat(QImage::Format_RGB32);
-        }
-    }
-    return BuiltInLogonPicture(aChannel, aSize);
+    if (file.isEmpty())
+        return {};
+    const QString path = QDir(aFolder).filePath(file);
+    if (!QFileInfo(path).isFile())
+        return {};
+    QImageReader reader(path);
+    reader.setAllocationLimit(64); // MB: a picture for a dialog, not a poster
+    const QImage loaded = reader.read();
+    return loaded.isNull() ? QImage() : loaded.convertToFormat(QImage::Format_RGB32);
+}
+
+TLogonPicturePreload *gPreload = nullptr;
+
+} // namespace
+
+struct TLogonPicturePreload::TRead
+{
+    TChannel Channel;
+    QString Folder;
+    std::future<QImage> Picture;
+};
+
+TLogonPicturePreload::TLogonPicturePreload(TChannel aChannel, const QString &aFolder)
+    : fRead(std::make_unique<TRead>(TRead{aChannel, aFolder, {}}))
+{
+    if (!LogonPictureFile(aChannel).isEmpty())
+        fRead->Picture = std::async(std::launch::async, ReadLogonPictureFile, aChannel, aFolder);
+    gPreload = this;
+}
+
+TLogonPicturePreload::~TLogonPicturePreload()
+{
+    if (gPreload == this)
+        gPreload = nullptr;
+    if (fRead->Picture.valid())
+        fRead->Picture.wait();
+}
+
+QImage LogonPicture(TChannel aChannel, QSize aSize, const QString &aFolder)
+{
+    QImage picture;
+    TLogonPicturePreload::TRead *ahead = gPreload ? gPreload->fRead.get() : nullptr;
+    if (ahead && ahead->Picture.valid() && ahead->Channel == aChannel && ahead->Folder == aFolder)
+        picture = ahead->Picture.get();
+    else
+        picture = ReadLogonPictureFile(aChannel, aFolder);
+    return picture.isNull() ? BuiltInLogonPicture(aChannel, aSize) : picture;
 }
 
 QImage LogonShape(const QImage &aPicture)

@@ -13,6 +13,8 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 // The size of the built-in pictures, and of the window: the addressable logon holds two more rows.
 inline constexpr QSize kKAVLogonSize{420, 290};
 inline constexpr QSize kLegacyLogonSize{420, 240};
@@ -25,6 +27,24 @@ QImage BuiltInLogonPicture(TChannel aChannel, QSize aSize);
 // The picture the dialog shows: the edition's file from aFolder when there is one that reads as a
 // picture, else the built-in one.
 QImage LogonPicture(TChannel aChannel, QSize aSize, const QString &aFolder);
+// The edition's picture read ahead on a thread of its own (a start-up begins it before its slower
+// steps; the logon dialog comes after them). While the object lives, the next LogonPicture with the
+// same edition and folder takes what was read instead of reading the file again. Only a file is read
+// ahead: a missing or unreadable one leaves the built-in picture to LogonPicture. The destructor
+// waits for the read. One at a time.
+class TLogonPicturePreload
+{
+public:
+    TLogonPicturePreload(TChannel aChannel, const QString &aFolder);
+    ~TLogonPicturePreload();
+    TLogonPicturePreload(const TLogonPicturePreload &) = delete;
+    TLogonPicturePreload &operator=(const TLogonPicturePreload &) = delete;
+
+private:
+    friend QImage LogonPicture(TChannel, QSize, const QString &);
+    struct TRead;
+    std::unique_ptr<TRead> fRead;
+};
 // The window's shape: a one-bit image of aPicture's size, 1 where the picture is not yellow; its colours
 // are a bitmap's (0 white, see-through; 1 black, the window), so QBitmap::fromImage keeps the card.
 QImage LogonShape(const QImage &aPicture);

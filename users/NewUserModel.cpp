@@ -66,8 +66,11 @@ void TNewUserModel::Shown()
     if (fShown)
         return;
     fShown = true;
-    fContext.Settings.SetRememberUserName(false);
-    fContext.Settings.SetLastUser({});
+    // Forgotten, and written only where something is stored (a first start has nothing to forget).
+    if (fContext.Settings.RememberUserName())
+        fContext.Settings.SetRememberUserName(false);
+    if (!fContext.Settings.LastUser().isEmpty())
+        fContext.Settings.SetLastUser({});
     PrepareSecurityRows();
     fPage = 0;
     Changed();

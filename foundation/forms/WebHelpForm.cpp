@@ -4,6 +4,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TFormWebHelp::TFormWebHelp(const THelpAddress &Address, QWidget *parent)
     : QWidget(parent), fAddress(Address), fModel(Address)
 {
@@ -23,7 +25,9 @@ TFormWebHelp::TFormWebHelp(const THelpAddress &Address, QWidget *parent)
 
     fModel.OnChange = [this] { Refresh(); };
     fModel.OnShowFullHelp = [this](const QString &topic) { ShowFullHelp(topic); };
-    Refresh();
+    // Nothing is drawn yet: the first topic shown, or else the window's first showing, draws the pane
+    // (the page without a topic holds the whole index, which a dialog that shows its own topic at
+    // once would lay out for nothing).
 }
 
 TFormWebHelp::~TFormWebHelp()
@@ -33,6 +37,7 @@ TFormWebHelp::~TFormWebHelp()
 
 void TFormWebHelp::Refresh()
 {
+    fDrawn = true;
     if (fModel.Page().isValid()) {
         wbHelp->setSource(fModel.Page());
     } else {
@@ -66,7 +71,15 @@ void TFormWebHelp::ShowFullHelp(const QString &Topic)
 void TFormWebHelp::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // At the first showing, a pane drawn while hidden with its last topic (no link followed since)
+    // already shows it from the top: shown again, the browser would only put up the wait cursor.
+    const bool firstShowing = !std::exchange(fShownBefore, true);
+    if (firstShowing && fDrawn && !fModel.LastHelpTopic().isEmpty() && fModel.Shown() == fModel.LastHelpTopic()
+        && wbHelp->source() == fModel.Page())
+        return;
     fModel.ShowLastHelpTopic();
+    if (!fDrawn)
+        Refresh();
 }
 
 void TFormWebHelp::moveEvent(QMoveEvent *event)

@@ -6,8 +6,8 @@
 //
 // The browser "wbHelp" follows no link itself and opens no window: each followed link goes to the
 // model. A "Help_topics" page opens in a second help window of this one's own ("FormFullHelp").
-// The window shows its last topic again whenever it is shown, and counts its moves for the docking
-// poll. Top-level, it is captioned "Help", stays on top and has no border icons.
+// The window shows its last topic again whenever it is shown (the page without a topic when none
+// was shown yet), and counts its moves for the docking poll. Top-level, it is captioned "Help", stays on top and has no border icons.
 #include "foundation/WebHelpModel.h"
 
 #include <QWidget>
@@ -44,5 +44,7 @@ private:
     THelpAddress fAddress;
     TWebHelpModel fModel;
     QTextBrowser *wbHelp;
+    bool fDrawn = false;       // the pane shows a page (a topic's, or the one without a topic)
+    bool fShownBefore = false; // the window has been shown
     std::unique_ptr<TFormWebHelp> fFullHelp;
 };

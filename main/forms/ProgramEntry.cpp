@@ -30,6 +30,7 @@
 #include "users/LogonContext.h"
 #include "users/UserComponent.h"
 #include "users/forms/LogonDialogsForm.h"
+#include "users/LogonLogo.h"
 #include "QeltVersion.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QLayout>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -84,12 +86,13 @@ TProgramEnvironment TProgramEnvironment::System(std::function<TStartupEnvironmen
 
 // What the running main window is made of, in the order it is made; it goes in the reverse order.
 // The logon needs only its presenter: the window and the forms around it are made once a user has
-// logged on, so the logon shows without waiting for them.
+// logged on, so the logon shows without waiting for them (nor for the start-up's background, which
+// the presenter waits for after the logon).
 struct TProgramRun::TWindowParts
 {
     struct TMainWindow;
 
-    TWindowParts(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, bool aCorruptUser)
+    TWindowParts(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, TQELTStartup &aGlobals)
         : Help(*KAVFiles, THelpAddress::ProgramHelpRoot()), Dialogs(Help),
           Model(TMainWindowEnvironment{.Channel = CurrentChannel,
                                        .Files = *KAVFiles,
@@ -98,14 +101,15 @@ struct TProgramRun::TWindowParts
                                        .Users = *Users,
                                        .Dialogs = Dialogs,
                                        .Prompt = UserPrompt(),
-                                       .CorruptUser = aCorruptUser,
+                                       .CorruptUser = aGlobals.CorruptUser(),
                                        .Devices = DefaultDevices,
                                        .ComPort = PropComPort,
                                        .SettingsFile = aStartupEnv.SettingsFile,
                                        .DataFolder = AppFolder,
                                        .Now = aEnv.Now,
                                        .AccountName = SystemAccountName(),
-                                       .PictureFolder = QDir::currentPath()})
+                                       .PictureFolder = QDir::currentPath(),
+                                       .AwaitStartup = [&aGlobals] { aGlobals.Complete(); }})
     {}
     ~TWindowParts();
 
@@ -256,6 +260,10 @@ bool TProgramRun::Start()
         fStartupEnv = std::make_unique<TStartupEnvironment>(fEnv.Startup());
         if (!fStartupEnv->Now)
             fStartupEnv->Now = fEnv.Now;
+        // The logon's picture is read while the global objects are made (the folder is the window
+        // parts' picture folder).
+        fLogonPicture = std::make_unique<TLogonPicturePreload>(GetChannelFromExeName(fStartupEnv->ProgramFile),
+                                                               QDir::currentPath());
         try {
             fGlobals = std::make_unique<TQELTStartup>(*fStartupEnv);
         } catch (const EQeltError &e) {
@@ -265,7 +273,9 @@ bool TProgramRun::Start()
             return;
         }
         SetProgramTitle(TranslateText(QString::fromLatin1(kProductTitle)));
-        fParts = std::make_unique<TWindowParts>(fEnv, *fStartupEnv, fGlobals->CorruptUser());
+        fParts = std::make_unique<TWindowParts>(fEnv, *fStartupEnv, *fGlobals);
+        // The start-up's background begins once the first dialog is up (its event loop runs).
+        QTimer::singleShot(0, [] { TQELTStartup::Proceed(); });
         if (fParts->Model.Start()) {
             fParts->MakeWindow(fEnv, *fStartupEnv);
             TWindowParts::TMainWindow &main = *fParts->Main;
@@ -309,6 +319,7 @@ int TProgramRun::Finish()
     }
     if (fFailed)
         ShowEndingError(fEnv, fEndingError);
+    fLogonPicture.reset();
     fStartupEnv.reset();
     fLock.reset();
     return fExitCode;

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QLockFile;
+class TLogonPicturePreload;
 class QWidget;
 class TFormQELT;
 class TMainWindowModel;
@@ -71,6 +72,7 @@ private:
     const TProgramEnvironment &fEnv;
     std::unique_ptr<QLockFile> fLock;
     std::unique_ptr<TStartupEnvironment> fStartupEnv;
+    std::unique_ptr<TLogonPicturePreload> fLogonPicture;
     std::unique_ptr<TQELTStartup> fGlobals;
     std::unique_ptr<TWindowParts> fParts;
     QString fEndingError;

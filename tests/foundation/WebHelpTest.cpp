@@ -263,6 +263,12 @@ TEST(WebHelpForm, ShowsPagesAndFollowsLinksByKeys)
 TEST(WebHelpForm, ShowingTheWindowShowsTheLastTopicAgainAndMovesFeedTheDockingPoll)
 {
     THelpFolder help;
+    {
+        // No topic yet: shown, the window has the page without a topic, with the index below.
+        TFormWebHelp fresh(help.Address);
+        fresh.show();
+        EXPECT_TRUE(TFormDriver(fresh).Text("wbHelp").contains("There is no help page for this topic."));
+    }
     TFormWebHelp window(help.Address);
     window.ShowHelp(help.Topic(QStringLiteral("KAV\\Links.HTM")));
     window.Model().FollowLink(

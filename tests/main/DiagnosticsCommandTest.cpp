@@ -103,7 +103,8 @@ protected:
                                                                            .Devices = DefaultDevices,
                                                                            .ComPort = PropComPort,
                                                                            .SettingsFile = env.SettingsFile,
-                                                                           .DataFolder = AppFolder});
+                                                                           .DataFolder = AppFolder,
+                                                                           .AwaitStartup = [this] { fGlobals->Complete(); }});
         fDialogs.On("FormNewUser", AddAdministrator);
         fWindow = std::make_unique<TFormQELT>(*fModel);
         ASSERT_TRUE(fModel->Start());

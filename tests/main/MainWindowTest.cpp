@@ -227,6 +227,19 @@ TEST_F(MainWindow, AStartUpErrorShowsItsBareMessage)
     EXPECT_TRUE(fDialogs.Ran.isEmpty());
 }
 
+// The logon does not wait for the device catalogue; a catalogue that cannot be loaded ends the start
+// right after the logon, with its message, before any window that would read it.
+TEST_F(MainWindow, ACatalogueThatCannotBeLoadedEndsTheStartAfterTheLogonWithItsMessage)
+{
+    ASSERT_TRUE(QDir().mkpath(fDir.filePath("data/tblDeviceTypes.XML")));
+    fDialogs.On("FormNewUser", AddAdministrator);
+    EXPECT_EQ(RunProgram(Program()), 0);
+    EXPECT_EQ(fDialogs.Ran, QStringList{"FormNewUser"}) << "no project manager";
+    ASSERT_EQ(fPrompt.Errors.size(), 1);
+    EXPECT_TRUE(fPrompt.Errors.first().contains("tblDeviceTypes.XML")) << fPrompt.Errors.first().toStdString();
+    EXPECT_EQ(KAVFiles, nullptr) << "the globals are released";
+}
+
 // The window over its presenter, on the globals of a start-up.
 class MainWindowModelTest : public MainWindow
 {
@@ -246,7 +259,8 @@ protected:
                                                                            .Devices = DefaultDevices,
                                                                            .ComPort = PropComPort,
                                                                            .SettingsFile = Environment().SettingsFile,
-                                                                           .DataFolder = AppFolder});
+                                                                           .DataFolder = AppFolder,
+                                                                           .AwaitStartup = [this] { fGlobals->Complete(); }});
         fModel->SetCommand("mnuManageProject", [this] { ++fProjectManager; });
     }
     void TearDown() override

@@ -91,7 +91,7 @@ TEST_F(Startup, EveryGlobalIsMadeInOrderAndReleasedAtShutDown)
 {
     const TChannel before = CurrentChannel;
     {
-        const TQELTStartup globals(Environment("PVN-TOLC", QLocale(QLocale::English, QLocale::UnitedStates)));
+        TQELTStartup globals(Environment("PVN-TOLC", QLocale(QLocale::English, QLocale::UnitedStates)));
         EXPECT_EQ(&UserPrompt(), static_cast<TUserPrompt *>(&fPrompt));
         EXPECT_EQ(CurrentChannel, KAV_DRL);
         ASSERT_NE(RegIniObj, nullptr);
@@ -132,7 +132,8 @@ TEST_F(Startup, EveryGlobalIsMadeInOrderAndReleasedAtShutDown)
         CurrentProjectName = "Mall";
         HelpSubFolder = "KAV/";
 
-        // The addressable edition's catalogue, loaded from the files start-up wrote.
+        // The addressable edition's catalogue, loaded from the files start-up wrote beside the rest.
+        globals.Complete();
         ASSERT_NE(DefaultDevices, nullptr);
         EXPECT_EQ(DefaultDevices->Channel(), KAV_DRL);
         EXPECT_EQ(DefaultDevices->MarketPlace(), US);
@@ -167,16 +168,18 @@ TEST_F(Startup, AFailedStepReleasesWhatTheStepsBeforeItMade)
 }
 
 // The conventional editions neither write the catalogue nor load it; an addressable edition whose
-// catalogue cannot be loaded does not start.
+// catalogue cannot be loaded starts, but cannot go on past Complete(), which says why every time.
 TEST_F(Startup, TheCatalogueBelongsToTheAddressableEditions)
 {
     const TChannel before = CurrentChannel;
     {
-        const TQELTStartup globals(Environment("Halvorn", QLocale(QLocale::English, QLocale::UnitedStates)));
+        TQELTStartup globals(Environment("Halvorn", QLocale(QLocale::English, QLocale::UnitedStates)));
+        globals.Complete();
         EXPECT_EQ(CurrentChannel, ZMB);
         EXPECT_EQ(DefaultDevices, nullptr);
         for (const QString &file : CatalogueFiles())
             EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(KAVFiles->PLMPanelTransformFile())) << "the report transformations";
     }
     ExpectNoGlobals(before);
 
@@ -184,12 +187,25 @@ TEST_F(Startup, TheCatalogueBelongsToTheAddressableEditions)
     TStartupEnvironment env = Environment("QYX-TOLC", QLocale(QLocale::English, QLocale::UnitedStates));
     env.ExecutableFile.clear();
     env.DataFolder = fDir.filePath(QStringLiteral("empty"));
-    try {
-        const TQELTStartup globals(env);
-        ADD_FAILURE() << "start-up went through without the catalogue";
-    } catch (const EQeltError &e) {
-        EXPECT_TRUE(e.Message().contains("tblModels.XML")) << e.Message().toStdString();
+    {
+        TQELTStartup globals(env);
+        for (int call = 0; call < 2; ++call) {
+            try {
+                globals.Complete();
+                ADD_FAILURE() << "start-up went through without the catalogue";
+            } catch (const EQeltError &e) {
+                EXPECT_TRUE(e.Message().contains("tblModels.XML")) << e.Message().toStdString();
+            }
+        }
     }
+    ExpectNoGlobals(before);
+
+    // A catalogue table that cannot be written (a folder stands in its place): a start-up that never
+    // asked goes away cleanly all the same.
+    env = Environment("QYX-TOLC", QLocale(QLocale::English, QLocale::UnitedStates));
+    env.DataFolder = fDir.filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkpath(env.DataFolder + "/tblDeviceTypes.XML"));
+    { const TQELTStartup globals(env); }
     ExpectNoGlobals(before);
 }
 

@@ -267,6 +267,22 @@ TEST_F(LogonFormTest, TheEditionsPictureComesFromItsFileOrIsBuiltIn)
     EXPECT_EQ(TKAVLogonModel(*fContext, KAV_WRT).Picture(), BuiltInLogonPicture(KAV_WRT, kKAVLogonSize));
     EXPECT_EQ(LogonPictureFile(KAV_NRV), "WXL_LOGON.bmp");
     EXPECT_EQ(LogonPictureFile(QYX), "");
+
+    // Read ahead: the model of that edition and folder takes what was read, once (the next model reads
+    // the folder again: the file gone, the built-in picture); another edition, or one whose file is no
+    // picture, reads or draws its own.
+    {
+        const TLogonPicturePreload ahead(KAV_DRL, fDir.path());
+        EXPECT_EQ(TKAVLogonModel(*fContext, KAV_WRT).Picture(), BuiltInLogonPicture(KAV_WRT, kKAVLogonSize));
+        EXPECT_EQ(TKAVLogonModel(*fContext, KAV_DRL).Picture().pixel(100, 100), QColor(10, 20, 30).rgb());
+        ASSERT_TRUE(QFile::rename(fDir.filePath("PVN_LOGON.bmp"), fDir.filePath("PVN_LOGON.old")));
+        EXPECT_EQ(TKAVLogonModel(*fContext, KAV_DRL).Picture(), BuiltInLogonPicture(KAV_DRL, kKAVLogonSize));
+        ASSERT_TRUE(QFile::rename(fDir.filePath("PVN_LOGON.old"), fDir.filePath("PVN_LOGON.bmp")));
+    }
+    {
+        const TLogonPicturePreload ahead(KAV_WRT, fDir.path());
+        EXPECT_EQ(TKAVLogonModel(*fContext, KAV_WRT).Picture(), BuiltInLogonPicture(KAV_WRT, kKAVLogonSize));
+    }
 }
 
 TEST_F(LogonFormTest, TheWindowIsTheEditionsCardFromThePictureBesideTheProgram)
