@@ -178,13 +178,13 @@ function(qelt_lean_link target)
 endfunction()
 
 # The sanitizer build (QELT_SANITIZE, configured Debug). Its code is compiled -O1, the usual level
-# for sanitizer runs (every check stays; -O0 made each test body several times slower), with line
+# for sanitizer runs (every check stays; at -O0 the tests took 1.8 times as long), with line
 # tables only (-g1: a report's stack still has its files and lines) and no sibling-call optimisation,
 # so a report's stack has every frame. Its programs are linked as position-dependent executables:
 # instrumented, each test program holds millions of pointers in its data (the sanitizers'
 # descriptors of globals and checks), and a position-independent one has the dynamic loader
-# relocate every one of them, and copy every page they sit on, at each start - most of the time of a
-# test that runs a fraction of a second, and one process starts per test. The objects stay
+# relocate every one of them, and copy every page they sit on, at each start - about half of what a
+# test process that runs no test took, and one process starts per test. The objects stay
 # position-independent, as Qt requires of code that uses it.
 if(QELT_SANITIZE)
   add_compile_options("$<$<CONFIG:Debug>:-O1;-g1;-fno-optimize-sibling-calls>")
