@@ -178,9 +178,8 @@ function(qelt_lean_link target)
 endfunction()
 
 # The sanitizer build (QELT_SANITIZE, configured Debug). Its code is compiled -O1, the usual level
-# for sanitizer runs (every check stays on), with line
-# tables only (-g1: a report's stack still has its files and lines) and no sibling-call optimisation,
-# so a report's stack has every frame. Its programs are linked as position-dependent executables:
+# for sanitizer runs (every check stays on), with line tables only (-g1: a report's stack still has
+# its files and lines) and no sibling-call optimisation, so a report's stack has every frame. Its programs are linked as position-dependent executables:
 # instrumented, each test program holds millions of pointers in its data (the sanitizers'
 # descriptors of globals and checks), and a position-independent one has the dynamic loader
 # relocate every one of them, and copy every page they sit on, at each start - about half of what a
