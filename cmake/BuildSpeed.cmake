@@ -133,6 +133,36 @@ function(qelt_test_code target)
   endif()
 endfunction()
 
+option(QELT_UNITY_LIBRARIES "The core and window libraries compiled several files to a unit" ON)
+
+# The core and the windows compile their files in units too: most of the time of each file goes
+# into the Qt and project headers it includes, parsed once a unit (eight files of the core took
+# 18 CPU-s together against 47 one by one). Many of their files have file-local names (in anonymous
+# namespaces) that another file of the same folder also uses, so the units are chosen by hand, in
+# cmake/UnityGroups.cmake: a unit holds only files whose names do not clash, and a file in no unit -
+# a new one too - is compiled alone. A one-line change recompiles the one unit that holds the file.
+set(_qelt_unity_group 0)
+function(qelt_unity_group)
+  math(EXPR n "${_qelt_unity_group} + 1")
+  set(_qelt_unity_group ${n} PARENT_SCOPE)
+  list(TRANSFORM ARGN PREPEND "${CMAKE_SOURCE_DIR}/" OUTPUT_VARIABLE files)
+  set_source_files_properties(${files} PROPERTIES UNITY_GROUP "unit${n}")
+endfunction()
+if(QELT_UNITY_LIBRARIES)
+  include("${CMAKE_CURRENT_LIST_DIR}/UnityGroups.cmake")
+endif()
+
+function(qelt_library_code target)
+  if(NOT QELT_UNITY_LIBRARIES)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # As in the test programs: a type in a file's anonymous namespace is not in the unit's main file.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 option(QELT_LEAN_TEST_LINKS "Test programs, gallery, benchmarks and help generator linked without debug sections" ON)
 
 # A change to one file of the core relinks every program that holds the core: most of what each
@@ -146,3 +176,16 @@ function(qelt_lean_link target)
     target_link_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:LINKER:--strip-debug;LINKER:-O0>")
   endif()
 endfunction()
+
+# The sanitizer build (QELT_SANITIZE, configured Debug). Its code is compiled -O1, the usual level
+# for sanitizer runs (every check stays on), with line tables only (-g1: a report's stack still has
+# its files and lines) and no sibling-call optimisation, so a report's stack has every frame. Its programs are linked as position-dependent executables:
+# instrumented, each test program holds millions of pointers in its data (the sanitizers'
+# descriptors of globals and checks), and a position-independent one has the dynamic loader
+# relocate every one of them, and copy every page they sit on, at each start - about half of what a
+# test process that runs no test took, and one process starts per test. The objects stay
+# position-independent, as Qt requires of code that uses it.
+if(QELT_SANITIZE)
+  add_compile_options("$<$<CONFIG:Debug>:-O1;-g1;-fno-optimize-sibling-calls>")
+  add_link_options(-no-pie)
+endif()
