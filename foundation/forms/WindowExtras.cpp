@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLibrary>
 
+#include <memory>
+#include <vector>
+
 #ifndef QELT_EXTRAS_INSTALL_DIR
 #define QELT_EXTRAS_INSTALL_DIR "../lib/qelt" // relative to the installed program's folder
 #endif
@@ -18,6 +21,14 @@ struct TLoaded
     IWindowExtras *Extras = nullptr;
     QString Error;
 };
+
+// The libraries loaded, held to the end of the program and never released: the windows keep the
+// module's objects until then. Held here rather than dropped, so that the handles stay owned.
+std::vector<QLibrary *> &LoadedLibraries()
+{
+    static auto *libraries = new std::vector<QLibrary *>;
+    return *libraries;
+}
 
 TLoaded &Loaded()
 {
@@ -42,14 +53,17 @@ IWindowExtras *LoadWindowExtras(const QStringList &aFolders, QString &aError)
         if (!QFileInfo(path).isFile())
             continue;
         // Never unloaded: the windows keep the module's objects until the program ends.
-        auto *library = new QLibrary(path);
+        auto library = std::make_unique<QLibrary>(path);
+        // Qt unloads, at exit, a library no QLibrary still refers to: the module stays mapped to
+        // the very end, as the objects it made may be freed or scanned after that.
+        library->setLoadHints(QLibrary::PreventUnloadHint);
         using TEntry = IWindowExtras *(*)(int);
         const auto entry = reinterpret_cast<TEntry>(library->resolve(kWindowExtrasEntry));
         if (!entry) {
             aError = QStringLiteral("the module %1 cannot be loaded: %2").arg(path, library->errorString());
-            delete library;
             return nullptr;
         }
+        LoadedLibraries().push_back(library.release());
         if (IWindowExtras *extras = entry(IWindowExtras::kVersion))
             return extras;
         aError = QStringLiteral("the module %1 belongs to another version of the program").arg(path);

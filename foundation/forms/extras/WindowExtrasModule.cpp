@@ -41,7 +41,10 @@ public:
         plot->addAxis(aAxisY, Qt::AlignLeft);
         fSeries->attachAxis(aAxisX);
         fSeries->attachAxis(aAxisY);
+        // The view made a chart of its own, which it gives up here without freeing it.
+        QChart *made = chart();
         setChart(plot);
+        delete made;
     }
 
     QWidget *View() override { return this; }
