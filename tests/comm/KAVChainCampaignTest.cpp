@@ -354,14 +354,22 @@ protected:
                     state->ReadyAtCancel = state->Ready;
                     Described << QStringLiteral("cancel@%1").arg(fServer->Panel().RequestCount());
                     // Some cancels leave the disconnect question open a while: the operation goes
-                    // on meanwhile, and the cancel counts from the answer.
+                    // on meanwhile, and the cancel counts from the answer. The operation may end while
+                    // the question is open: an answer once the operation's own closing disconnect is
+                    // under way (the session disconnected, the panel's reply to the end of the session
+                    // not in yet) cancels nothing, and the Ready that follows is the operation's own.
                     const bool held = fSession->SMConnectionStatus() == ctConnected && rng.bounded(2);
                     const int requestsAtAsk = fServer->Panel().RequestCount();
                     if (held) {
                         fPrompt.HoldFor = 50 + int(rng.bounded(200));
                         fPrompt.BeforeAnswer = [this, state, requestsAtAsk] {
-                            state->ReadyAtCancel = state->Ready;
                             RequestsWhileAsked += fServer->Panel().RequestCount() - requestsAtAsk;
+                            if (fSession->SMConnectionStatus() == ctDisconnected) {
+                                state->ReadyAtCancel = -1;
+                                Described << QStringLiteral("answered-after-the-end");
+                            } else {
+                                state->ReadyAtCancel = state->Ready;
+                            }
                         };
                         Described << QStringLiteral("held%1").arg(fPrompt.HoldFor);
                     }
