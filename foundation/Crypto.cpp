@@ -18,6 +18,8 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <future>
+#include <system_error>
 #include <memory>
 
 #include <cerrno>
@@ -310,18 +312,68 @@ QByteArray ReadOrCreateInstallationId(const QString &dataFolder)
     return id;
 }
 
-void InitCrypto(const QString &dataFolder)
+namespace {
+
+// The start's warm-up, and the install key's derivation ahead of its first use.
+std::future<void> gWarmUp;
+std::future<void> gDerivation;
+
+void Await(std::future<void> &aWork)
 {
+    if (aWork.valid())
+        aWork.get();
+}
+
+} // namespace
+
+TCryptoWarmUp::TCryptoWarmUp()
+{
+    Await(gWarmUp);
+    try {
+        gWarmUp = std::async(std::launch::async, [] {
+            unsigned char byte = 0;
+            RAND_bytes(&byte, 1);
+            Aes256Cbc();
+            Aes256Ecb();
+            Digest(EVP_md5(), QByteArrayLiteral("0"));
+            Digest(EVP_sha256(), QByteArrayLiteral("0"));
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: the first use makes it all ready, as without the warm-up.
+    }
+}
+
+TCryptoWarmUp::~TCryptoWarmUp()
+{
+    Await(gWarmUp);
+}
+
+void InitCrypto(const QString &dataFolder, bool aDeriveAhead)
+{
+    Await(gWarmUp);
     FreeCrypto();
     const QByteArray id = ReadOrCreateInstallationId(dataFolder);
     const QByteArray key = MD5Hex(QString::fromLatin1(id)).toLatin1();
-    TCryptoState &state = State();
-    QMutexLocker locker(&state.lock);
-    state.installKey = key;
+    {
+        TCryptoState &state = State();
+        QMutexLocker locker(&state.lock);
+        state.installKey = key;
+    }
+    if (aDeriveAhead) {
+        try {
+            gDerivation = std::async(std::launch::async, [key] {
+                TAesKey derived;
+                DerivedKey(key, derived);
+            });
+        } catch (const std::system_error &) {
+            // Derived at its first use instead.
+        }
+    }
 }
 
 void FreeCrypto()
 {
+    Await(gDerivation);
     TCryptoState &state = State();
     QMutexLocker locker(&state.lock);
     state.installKey.clear();

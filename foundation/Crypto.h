@@ -52,9 +52,23 @@ inline constexpr uint16_t kDateCodeSeedOther = 0x1D2F;
 // missing, and derives InstallKey from it. Raises EQeltError with a readable text when the
 // identifier cannot be created or read or is damaged; InstallKey is then empty and the
 // install-key cipher pair returns empty texts.
-void InitCrypto(const QString &dataFolder);
+// aDeriveAhead: the cipher key of InstallKey is derived on a thread of its own while the caller goes
+// on; its first use waits for it.
+void InitCrypto(const QString &dataFolder, bool aDeriveAhead = false);
 // Forgets InstallKey and every cached key.
 void FreeCrypto();
+
+// While it lives, what the process's first cipher, digest and random numbers would wait for (the
+// library's configuration and providers, the ciphers fetched) is made ready on a thread of its own;
+// InitCrypto waits for it, and so does its end. For the program's start, made before anything else.
+class TCryptoWarmUp
+{
+public:
+    TCryptoWarmUp();
+    ~TCryptoWarmUp();
+    TCryptoWarmUp(const TCryptoWarmUp &) = delete;
+    TCryptoWarmUp &operator=(const TCryptoWarmUp &) = delete;
+};
 
 // The installation identifier in dataFolder (created when missing), trimmed. Raises EQeltError.
 QByteArray ReadOrCreateInstallationId(const QString &dataFolder);

@@ -118,7 +118,7 @@ void FreeFiles()
 
 void MakeInstallKey(const TStartupEnvironment &)
 {
-    InitCrypto(AppFolder);
+    InitCrypto(AppFolder, true);
 }
 void FreeInstallKey()
 {

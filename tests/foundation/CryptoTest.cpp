@@ -262,6 +262,29 @@ TEST_F(CryptoTest, InstallKeyComesFromOwnerOnlyIdentifier)
     EXPECT_EQ(DecryptWithInstallKey(stored), "");
 }
 
+// The program's start: the library made ready on a thread, the key derived ahead of its first use.
+// What it enciphers reads back without either, and a key let go while its derivation runs leaves
+// nothing of it behind.
+TEST_F(CryptoTest, TheStartsWarmUpAndKeyDerivedAheadGiveTheSameTexts)
+{
+    QString stored;
+    {
+        const TCryptoWarmUp warmUp;
+        InitCrypto(fDir.path(), true);
+        stored = EncryptWithInstallKey("admin");
+    }
+    InitCrypto(fDir.path());
+    EXPECT_EQ(DecryptWithInstallKey(stored), "admin");
+
+    QTemporaryDir other;
+    InitCrypto(other.path(), true);
+    FreeCrypto();
+    EXPECT_EQ(EncryptWithInstallKey("admin"), "") << "no key after FreeCrypto";
+    InitCrypto(fDir.path(), true);
+    EXPECT_EQ(DecryptWithInstallKey(stored), "admin");
+    EXPECT_EQ(DecryptWithInstallKey(EncryptWithInstallKey("tech")), "tech");
+}
+
 TEST_F(CryptoTest, MissingDataFolderIsCreated)
 {
     const QString folder = fDir.filePath("data/sub");
