@@ -7,7 +7,7 @@
 #    information names the source folder as "."; without that, ccache would hash the build folder's
 #    absolute path into every object built with -g. Precompiled headers need the sloppiness
 #    pch_defines,time_macros and, with GCC, -fpch-preprocess, or every file that uses one misses.
-#  - The linker: mold or lld where the machine has one (scripts/install-deps installs lld), else the
+#  - The linker: mold or lld where the machine has one (scripts/install-deps installs both), else the
 #    compiler's own. QELT_LINKER=default|lld|mold chooses by hand. The link flag does not reach the
 #    compile commands, so objects already in the cache stay good.
 #  - QELT_SPLIT_DWARF (off): debug sections in a .dwo beside each object (-gsplit-dwarf), which the
@@ -53,10 +53,12 @@ elseif(NOT QELT_LINKER STREQUAL "default")
 endif()
 if(_qelt_linker)
   add_link_options("-fuse-ld=${_qelt_linker}")
+  # One thread per link: a linker's threads cost more CPU than one for a link of this size (lld's
+  # about twice), at nearly the same wall time, and a build runs several links at once anyway.
   if(_qelt_linker STREQUAL "lld")
-    # One thread per link: lld's threads cost about twice the CPU of one for a link of this size, at
-    # nearly the same wall time, and a build runs several links at once anyway.
     add_link_options("LINKER:--threads=1")
+  elseif(_qelt_linker STREQUAL "mold")
+    add_link_options("LINKER:--no-threads")
   endif()
   message(STATUS "Linker: ${_qelt_linker}")
 else()
