@@ -29,6 +29,7 @@ test: build
 
 # Every benchmark, in one program; BENCH=regex runs those whose names match.
 bench: build
+	@bash scripts/install-deps xvfb dbus-daemon
 	$(BUILD)/bench/qelt_bench $(if $(BENCH),--benchmark_filter='$(BENCH)')
 
 test-asan: deps

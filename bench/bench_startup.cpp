@@ -8,7 +8,11 @@
 //    processes' CPU time to their windows is "cpu_ratio_to_bare_dialog", steadier on a busy machine).
 //  - BM_FirstStartToAddAdministrator: a first start (an empty home) to "Add Administrator". Target:
 //    the same.
-// Both need Xvfb (scripts/install-deps xvfb); without it they are skipped with that reason.
+// Both need Xvfb (scripts/install-deps xvfb); without it they are skipped with that reason. Both
+// programs get a session bus of the benchmark's own as well (dbus-daemon, when the machine has it:
+// counter "session_bus"), as a desktop session gives every program: with none, a Qt program's first
+// accessibility event - the first widget that names itself, which for a dialog with tabs comes before
+// its window maps - makes the D-Bus library fork the process to look for dbus-launch along PATH.
 #include "BenchFirstStart.h"
 #include "BenchMain.h"
 
@@ -151,6 +155,41 @@ private:
     xcb_atom_t fNetWmName = XCB_ATOM_NONE;
 };
 
+// A session bus of the benchmark's own while it lives; Address is empty when dbus-daemon is missing or
+// did not start.
+class TSessionBus
+{
+public:
+    TSessionBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            return;
+        fDaemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                               QStringLiteral("--print-address=1")});
+        QByteArray address;
+        QElapsedTimer clock;
+        clock.start();
+        while (!address.contains('\n') && clock.elapsed() < 10000 && fDaemon.state() != QProcess::NotRunning)
+            if (fDaemon.waitForReadyRead(100))
+                address += fDaemon.readAllStandardOutput();
+        if (address.contains('\n'))
+            Address = QString::fromLatin1(address.trimmed());
+    }
+    ~TSessionBus()
+    {
+        fDaemon.terminate();
+        fDaemon.waitForFinished(5000);
+    }
+    TSessionBus(const TSessionBus &) = delete;
+    TSessionBus &operator=(const TSessionBus &) = delete;
+
+    QString Address;
+
+private:
+    QProcess fDaemon;
+};
+
 // The build folder's programs, found from the benchmark program's own place (build/bench).
 QString BuildFolder()
 {
@@ -180,12 +219,15 @@ struct TStart
 // One start of aProgram on aDisplay with aHome as its home (and temporary) folder, in the build
 // folder, until a window captioned aCaption maps; the process is then ended. Nothing when no such
 // window mapped.
-std::optional<TStart> TimeStart(TVirtualDisplay &aDisplay, const QString &aProgram, const QString &aHome,
-                                const QString &aCaption)
+std::optional<TStart> TimeStart(TVirtualDisplay &aDisplay, const TSessionBus &aBus, const QString &aProgram,
+                                const QString &aHome, const QString &aCaption)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+    for (const char *name :
+         {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"})
         env.remove(QString::fromLatin1(name));
+    if (!aBus.Address.isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), aBus.Address);
     env.insert(QStringLiteral("HOME"), aHome);
     env.insert(QStringLiteral("TMPDIR"), aHome);
     env.insert(QStringLiteral("DISPLAY"), aDisplay.Name);
@@ -269,6 +311,7 @@ void RunStarts(benchmark::State &state, const QString &aCaption, bool aFreshHome
         state.SkipWithError(display.Error.c_str());
         return;
     }
+    const TSessionBus bus;
     const QString program = BuildFolder() + QStringLiteral("/QYX-TOLC");
     const QString bare = BuildFolder() + QStringLiteral("/bench/qelt_bare_dialog");
     QTemporaryDir warmHome;
@@ -280,8 +323,9 @@ void RunStarts(benchmark::State &state, const QString &aCaption, bool aFreshHome
     for (auto _ : state) {
         QTemporaryDir freshHome, bareHome;
         const std::optional<TStart> started =
-            TimeStart(display, program, aFreshHome ? freshHome.path() : warmHome.path(), aCaption);
-        const std::optional<TStart> bareStarted = TimeStart(display, bare, bareHome.path(), QStringLiteral("Bare Dialog"));
+            TimeStart(display, bus, program, aFreshHome ? freshHome.path() : warmHome.path(), aCaption);
+        const std::optional<TStart> bareStarted =
+            TimeStart(display, bus, bare, bareHome.path(), QStringLiteral("Bare Dialog"));
         if (!started || !bareStarted) {
             qeltbench::Fail(state, ("no window \"" + aCaption + "\" or bare dialog shown").toStdString());
             return;
@@ -296,6 +340,7 @@ void RunStarts(benchmark::State &state, const QString &aCaption, bool aFreshHome
     state.counters["median_s"] = ours;
     state.counters["bare_dialog_s"] = theirs;
     state.counters["ratio_to_bare_dialog"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["session_bus"] = bus.Address.isEmpty() ? 0 : 1;
     // The same by the processes' CPU time, which a loaded machine changes less than wall time.
     const double ourCpu = Median(programCpu), theirCpu = Median(bareCpu);
     state.counters["cpu_s"] = ourCpu;

@@ -329,7 +329,9 @@ TEST_F(KAVSessionConnectTest, LateTerminateReplyDoesNotReachTheNextSession)
         ASSERT_TRUE(WaitFor([&] { return fHost.Held.contains(WM_KAV_PACKET_RECEIVED); }));
         Connect();
         fHost.Release();
-        ASSERT_TRUE(WaitState(ctConnected));
+        ASSERT_TRUE(WaitState(ctConnected))
+            << EnumName(fSession->SMConnectionStatus()).toStdString() << " | "
+            << Lines.join(QLatin1Char('/')).toStdString() << " | " << fHost.Calls.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(Ready, 2);
         DrainEvents();
         EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
