@@ -315,11 +315,15 @@ private:
             QMutexLocker lock(&fDTRLock);
             edges.swap(fDTREdges);
         }
-        for (const bool on : edges)
-            DTRChanged(on);
+        // A drop already followed by a raise: the terminal closed its port and opened it again before
+        // this thread came to the drop. A real modem said "NO CARRIER" at the drop, before the port
+        // was opened again and its input cleared; said now, it would come after that and answer the
+        // terminal's next command.
+        for (qsizetype i = 0; i < edges.size(); ++i)
+            DTRChanged(edges[i], edges[i] || i + 1 == edges.size());
     }
 
-    void DTRChanged(bool on)
+    void DTRChanged(bool on, bool saysNoCarrier = true)
     {
         if (fTransport != TTransport::Modem)
             return;
@@ -329,7 +333,8 @@ private:
             // the port is opened again.
             if (fCarrier) {
                 LoseCarrier();
-                Result("NO CARRIER");
+                if (saysNoCarrier)
+                    Result("NO CARRIER");
             }
             fRingTimer->stop();
             return;
