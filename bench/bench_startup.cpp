@@ -47,6 +47,19 @@
 
 namespace {
 
+// The first line a started process writes to its output, trimmed; empty when none came within 10 s
+// or the process ended first.
+QByteArray FirstLine(QProcess &aProcess)
+{
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.contains('\n') && clock.elapsed() < 10000 && aProcess.state() != QProcess::NotRunning)
+        if (aProcess.waitForReadyRead(100))
+            output += aProcess.readAllStandardOutput();
+    return output.contains('\n') ? output.left(output.indexOf('\n')).trimmed() : QByteArray();
+}
+
 // A virtual X server of the benchmark's own, and a connection that hears every top-level window
 // mapped on it.
 class TVirtualDisplay
@@ -63,17 +76,12 @@ public:
         fServer.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                              QStringLiteral("tcp")});
-        QByteArray number;
-        QElapsedTimer clock;
-        clock.start();
-        while (!number.contains('\n') && clock.elapsed() < 10000 && fServer.state() != QProcess::NotRunning)
-            if (fServer.waitForReadyRead(100))
-                number += fServer.readAllStandardOutput();
-        if (!number.contains('\n')) {
+        const QByteArray number = FirstLine(fServer);
+        if (number.isEmpty()) {
             Error = "Xvfb did not start";
             return;
         }
-        Name = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        Name = QStringLiteral(":") + QString::fromLatin1(number);
         fConnection = xcb_connect(Name.toLatin1().constData(), nullptr);
         if (xcb_connection_has_error(fConnection)) {
             Error = "no connection to the virtual display";
@@ -167,14 +175,7 @@ public:
             return;
         fDaemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                                QStringLiteral("--print-address=1")});
-        QByteArray address;
-        QElapsedTimer clock;
-        clock.start();
-        while (!address.contains('\n') && clock.elapsed() < 10000 && fDaemon.state() != QProcess::NotRunning)
-            if (fDaemon.waitForReadyRead(100))
-                address += fDaemon.readAllStandardOutput();
-        if (address.contains('\n'))
-            Address = QString::fromLatin1(address.trimmed());
+        Address = QString::fromLatin1(FirstLine(fDaemon));
     }
     ~TSessionBus()
     {
