@@ -7,9 +7,13 @@
 #    information names the source folder as "."; without that, ccache would hash the build folder's
 #    absolute path into every object built with -g. Precompiled headers need the sloppiness
 #    pch_defines,time_macros and, with GCC, -fpch-preprocess, or every file that uses one misses.
-#  - The linker: mold or lld where the machine has one (scripts/install-deps installs both), else the
+#  - The linker: lld where the machine has it (scripts/install-deps installs it), then mold, else the
 #    compiler's own. QELT_LINKER=default|lld|mold chooses by hand. The link flag does not reach the
-#    compile commands, so objects already in the cache stay good.
+#    compile commands, so objects already in the cache stay good. lld comes first: measured over the
+#    whole machine (mold's work is done by a child process that the parent's CPU time does not count),
+#    a one-line change in the panel code rebuilt in 31 CPU-s with lld and 35-40 with mold, and
+#    Debian's mold (1.10) drops the whole symbol table under --strip-debug, so the test programs'
+#    stack traces and the benchmarks' profiles lost their function names.
 #  - QELT_SPLIT_DWARF (off): debug sections in a .dwo beside each object (-gsplit-dwarf), which the
 #    linker never reads. Off because ccache 4.7 with GCC 12 fails to preprocess many of this
 #    project's files under -gsplit-dwarf and then compiles them uncached ("preprocessor_error").
@@ -20,7 +24,7 @@
 
 option(QELT_PCH "Precompiled headers for the libraries, the tests and the benchmarks" OFF)
 option(QELT_SPLIT_DWARF "Debug information in .dwo files beside the objects (-gsplit-dwarf)" OFF)
-set(QELT_LINKER "auto" CACHE STRING "Linker: auto (mold, then lld, then the compiler's), lld, mold or default")
+set(QELT_LINKER "auto" CACHE STRING "Linker: auto (lld, then mold, then the compiler's), lld, mold or default")
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -41,7 +45,7 @@ endif()
 include(CheckLinkerFlag)
 set(_qelt_linker "")
 if(QELT_LINKER STREQUAL "auto")
-  foreach(_candidate mold lld)
+  foreach(_candidate lld mold)
     check_linker_flag(CXX "-fuse-ld=${_candidate}" QELT_HAVE_LD_${_candidate})
     if(QELT_HAVE_LD_${_candidate})
       set(_qelt_linker ${_candidate})

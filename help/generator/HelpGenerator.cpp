@@ -10,7 +10,8 @@
 //   - the event column's pages of the event-notification grids;
 //   - the window pages (the window topics, help contexts and full-help pages of HelpTopics.h);
 //   - the index (the full help's "index.htm", which the Help menu opens), listing every page.
-// OUT is emptied first. Problems (a text that cannot be read, a link to no page, a topic without
+// Only the pages whose bytes changed are written, and files OUT holds that are no page any more
+// are removed. Problems (a text that cannot be read, a link to no page, a topic without
 // text) are printed; a text or catalogue that cannot be read fails the run.
 #include "foundation/HelpTopics.h"
 #include "help/generator/HelpText.h"
@@ -19,11 +20,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdio>
@@ -626,20 +629,33 @@ void TGenerator::Make()
 
 bool TGenerator::Write(const QString &aOut)
 {
-    QDir out(aOut);
-    if (out.exists() && !out.removeRecursively()) {
-        Problems << aOut + QStringLiteral(": cannot be emptied");
-        return false;
-    }
+    // A page whose bytes are already there is left as it is (a change to the core seldom changes a
+    // page, and the build runs the generator after every such change); a file no page is made for
+    // any more is removed.
+    QSet<QString> made;
     for (auto it = fHtml.cbegin(); it != fHtml.cend(); ++it) {
         const QString file = aOut + QLatin1Char('/') + it.key();
+        made.insert(QDir::cleanPath(file));
+        const QByteArray bytes = it.value().toUtf8();
+        QFile old(file);
+        if (old.size() == bytes.size() && old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+            continue;
+        old.close();
         if (!QDir().mkpath(QFileInfo(file).path())) {
             Problems << file + QStringLiteral(": no folder");
             return false;
         }
         QSaveFile page(file);
-        if (!page.open(QIODevice::WriteOnly) || page.write(it.value().toUtf8()) < 0 || !page.commit()) {
+        if (!page.open(QIODevice::WriteOnly) || page.write(bytes) < 0 || !page.commit()) {
             Problems << file + QStringLiteral(": ") + page.errorString();
+            return false;
+        }
+    }
+    QDirIterator files(aOut, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = QDir::cleanPath(files.next());
+        if (!made.contains(file) && QFileInfo(file).fileName() != QLatin1String(".made") && !QFile::remove(file)) {
+            Problems << file + QStringLiteral(": cannot be removed");
             return false;
         }
     }
