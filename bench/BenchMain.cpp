@@ -19,6 +19,18 @@ std::vector<std::function<void()>> &AtEndList()
 
 bool gFailed = false;
 
+// The offscreen platform says it cannot raise a window or pass on its size hints, every time a
+// window is shown: tens of thousands of lines over a run, which hid the results. Those two go; every
+// other message is printed as before.
+QtMessageHandler gPrinter = nullptr;
+void Print(QtMsgType aType, const QMessageLogContext &aContext, const QString &aText)
+{
+    if (aText == QLatin1String("This plugin does not support raise()")
+        || aText == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    gPrinter(aType, aContext, aText);
+}
+
 } // namespace
 
 void Fail(benchmark::State &aState, const std::string &aWhy)
@@ -39,6 +51,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qeltbench::gPrinter = qInstallMessageHandler(qeltbench::Print);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -231,6 +231,11 @@ std::optional<TStart> TimeStart(TVirtualDisplay &aDisplay, const TSessionBus &aB
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), aBus.Address);
     env.insert(QStringLiteral("HOME"), aHome);
     env.insert(QStringLiteral("TMPDIR"), aHome);
+    // A desktop session's own runtime folder, readable by its user alone.
+    const QString runtime = aHome + QStringLiteral("/run");
+    if (QDir().mkpath(runtime)
+        && QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("DISPLAY"), aDisplay.Name);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QProcess process;

@@ -57,8 +57,11 @@ QString TWebHelpModel::NoHelpPageHtml(const QString &IndexHtml)
 
 QString TWebHelpModel::NoHelpPage() const
 {
-    QFile index(ExistingPage(fAddress.PageUrl(fAddress.IndexTopic())).toLocalFile());
-    return NoHelpPageHtml(index.open(QIODevice::ReadOnly) ? QString::fromUtf8(index.readAll()) : QString());
+    // No index (a help folder without it): the sentence alone.
+    const QString file = ExistingPage(fAddress.PageUrl(fAddress.IndexTopic())).toLocalFile();
+    QFile index(file);
+    return NoHelpPageHtml(!file.isEmpty() && index.open(QIODevice::ReadOnly) ? QString::fromUtf8(index.readAll())
+                                                                             : QString());
 }
 
 QUrl TWebHelpModel::BaseUrl() const
