@@ -1,5 +1,6 @@
 #include "foundation/Crypto.h"
 
+#include "foundation/Aside.h"
 #include "foundation/PropertyType.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
@@ -19,7 +20,6 @@
 
 #include <array>
 #include <future>
-#include <system_error>
 #include <memory>
 
 #include <cerrno>
@@ -318,39 +318,30 @@ namespace {
 std::future<void> gWarmUp;
 std::future<void> gDerivation;
 
-void Await(std::future<void> &aWork)
-{
-    if (aWork.valid())
-        aWork.get();
-}
-
 } // namespace
 
 TCryptoWarmUp::TCryptoWarmUp()
 {
-    Await(gWarmUp);
-    try {
-        gWarmUp = std::async(std::launch::async, [] {
-            unsigned char byte = 0;
-            RAND_bytes(&byte, 1);
-            Aes256Cbc();
-            Aes256Ecb();
-            Digest(EVP_md5(), QByteArrayLiteral("0"));
-            Digest(EVP_sha256(), QByteArrayLiteral("0"));
-        });
-    } catch (const std::system_error &) {
-        // No thread to be had: the first use makes it all ready, as without the warm-up.
-    }
+    AwaitAside(gWarmUp);
+    // Without a thread, the first use makes it all ready, as without the warm-up.
+    gWarmUp = StartAside([] {
+        unsigned char byte = 0;
+        RAND_bytes(&byte, 1);
+        Aes256Cbc();
+        Aes256Ecb();
+        Digest(EVP_md5(), QByteArrayLiteral("0"));
+        Digest(EVP_sha256(), QByteArrayLiteral("0"));
+    });
 }
 
 TCryptoWarmUp::~TCryptoWarmUp()
 {
-    Await(gWarmUp);
+    AwaitAside(gWarmUp);
 }
 
 void InitCrypto(const QString &dataFolder, bool aDeriveAhead)
 {
-    Await(gWarmUp);
+    AwaitAside(gWarmUp);
     FreeCrypto();
     const QByteArray id = ReadOrCreateInstallationId(dataFolder);
     const QByteArray key = MD5Hex(QString::fromLatin1(id)).toLatin1();
@@ -359,21 +350,16 @@ void InitCrypto(const QString &dataFolder, bool aDeriveAhead)
         QMutexLocker locker(&state.lock);
         state.installKey = key;
     }
-    if (aDeriveAhead) {
-        try {
-            gDerivation = std::async(std::launch::async, [key] {
-                TAesKey derived;
-                DerivedKey(key, derived);
-            });
-        } catch (const std::system_error &) {
-            // Derived at its first use instead.
-        }
-    }
+    if (aDeriveAhead) // without a thread, derived at its first use instead
+        gDerivation = StartAside([key] {
+            TAesKey derived;
+            DerivedKey(key, derived);
+        });
 }
 
 void FreeCrypto()
 {
-    Await(gDerivation);
+    AwaitAside(gDerivation);
     TCryptoState &state = State();
     QMutexLocker locker(&state.lock);
     state.installKey.clear();

@@ -1,5 +1,6 @@
 // Program entry: the application object, the window's prompt and sinks, then the program
 // (main/forms/ProgramEntry.h): one copy per version, start-up, logon, main window, shut-down.
+#include "foundation/Aside.h"
 #include "foundation/Crypto.h"
 #include "foundation/forms/MessageBoxPrompt.h"
 #include "foundation/forms/WidgetSinks.h"
@@ -7,22 +8,25 @@
 #include "QeltVersion.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
 
 #include <future>
-#include <system_error>
 
 namespace {
 
-// The font database is filled on a thread of its own while the start-up goes on; the first text
-// measured waits for it. Nothing when no thread is to be had: the first text fills it, as always.
-std::future<void> FillFontDatabase()
+// On a desktop, the window system's accessibility bridge connects to the session bus when the
+// first window is shown, or when a window with a tab bar is built (the tab bar names its buttons):
+// "Add Administrator" waited about 6 ms for it before it could show. The connection is made on a
+// thread while the start-up goes on, and the bridge finds it made. Nothing where the platform has no
+// such bridge or the session names no bus (the bridge does as it always does).
+std::future<void> ReachSessionBus()
 {
-    try {
-        return std::async(std::launch::async, [] { QFontDatabase::families(); });
-    } catch (const std::system_error &) {
+    const QString platform = QGuiApplication::platformName();
+    if ((platform != QLatin1String("xcb") && platform != QLatin1String("wayland"))
+        || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return {};
-    }
+    return StartAside([] { QDBusConnection::sessionBus(); });
 }
 
 } // namespace
@@ -32,7 +36,10 @@ int main(int argc, char **argv)
     // The cipher library makes itself ready while the window system is reached.
     const TCryptoWarmUp crypto;
     QApplication app(argc, argv);
-    const std::future<void> fonts = FillFontDatabase();
+    // The font database is filled on a thread while the start-up goes on; the first text measured
+    // waits for it (without a thread, the first text fills it, as always).
+    const std::future<void> fonts = StartAside([] { QFontDatabase::families(); });
+    const std::future<void> bus = ReachSessionBus();
     QCoreApplication::setOrganizationName(QStringLiteral("NRV"));
     QCoreApplication::setApplicationName(QStringLiteral("Halvorn"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QELT_FILE_VERSION));
