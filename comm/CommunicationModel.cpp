@@ -115,7 +115,7 @@ void TCommunicationModel::CommInfo(const QString &Info)
 void TCommunicationModel::CommError(int, const QString &ErrMsg, bool PopUp)
 {
     if (PopUp)
-        fPrompt.Inform(ErrMsg);
+        fPrompt.NotifyLater(TPromptNotice::pnInform, ErrMsg);
     else
         AddLine(ErrMsg);
 }

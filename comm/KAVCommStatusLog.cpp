@@ -105,7 +105,18 @@ void TKAVCommStatusLog::ProcessComplete(const QString &Info)
         case csNORMAL: SetBold(); break;
         }
     }
-    Append(Info + suffix);
+    EndOperation(Info + suffix);
+}
+
+void TKAVCommStatusLog::ProcessStopped(const QString &Info)
+{
+    SetError();
+    EndOperation(Info);
+}
+
+void TKAVCommStatusLog::EndOperation(const QString &Line)
+{
+    Append(Line);
     SetDefaults();
     fMultiButton = TMultiButton::mbClose;
     fMultiButtonCaption = QString::fromLatin1(kCloseCaption);
@@ -222,7 +233,13 @@ void TKAVCommStatusLog::Close()
 
 void TKAVCommStatusLog::btbnMultiClickCancel()
 {
+    if (fAskingDisconnect)
+        return; // the question stands already
+    // The state before the answer below changes it.
     const TConnectionStatusType state = fSession ? fSession->SMConnectionStatus() : ctDisconnected;
+    // A question of the session that is open now is answered Cancel: its operation stops there,
+    // and no question stands over another.
+    const bool answered = fPrompt.DismissOpenQuestion();
     if (state == ctDisconnected || state == ctTryingToConnect) {
         // A connection still being made is given up too: every session can be cancelled.
         if (state == ctTryingToConnect && fSession)
@@ -230,17 +247,24 @@ void TKAVCommStatusLog::btbnMultiClickCancel()
         Close();
         return;
     }
+    if (answered || !fSession)
+        return;
     ToFront(false);
-    // A question of the session that is open now (the write's connection address) is answered
-    // first, as its own Escape would; the disconnect question never stands over it.
-    fPrompt.DismissOpenQuestion();
+    // Nothing more goes to the panel until the user has answered.
+    fSession->HoldSession();
+    fAskingDisconnect = true;
     TPromptQuestion question;
     question.Text = QString::fromLatin1(kDisconnectQuestion);
     fPrompt.AskLater(question, [this, life = std::weak_ptr<char>(fLife)](TPromptAnswer aAnswer) {
         if (life.expired())
             return;
-        if (aAnswer == TPromptAnswer::paYes && fSession)
-            fSession->CancelSession();
+        fAskingDisconnect = false;
+        if (fSession) {
+            if (aAnswer == TPromptAnswer::paYes)
+                fSession->CancelSession();
+            else
+                fSession->ResumeSession();
+        }
         ToFront(true);
     });
 }

@@ -44,7 +44,13 @@ public:
     // Cancel while connecting: the connection is abandoned (link closed, failed connection, no
     // Ready event).
     virtual void AbandonConnection() = 0;
-    // Yes to the disconnect question: the operation's Ready event is dropped and the session ends.
+    // Cancel during an operation: nothing more goes to the panel while the disconnect question
+    // stands (the next request waits with the reply that would send it).
+    virtual void HoldSession() = 0;
+    // No to the disconnect question: the operation goes on from the request held.
+    virtual void ResumeSession() = 0;
+    // Yes to the disconnect question: the request held is dropped, the operation's Ready event too,
+    // and the session ends; the window's closing line says the operation was stopped.
     virtual void CancelSession() = 0;
     // The window closed: OnCloseCommnunication when set.
     virtual void CloseCommunication() = 0;
@@ -81,6 +87,9 @@ public:
     // Ends an operation: the closing line (styled by GetCompletionStatus unless Info is empty),
     // the Close button, the callbacks detached, "&Save as" enabled.
     void ProcessComplete(const QString &Info);
+    // Ends an operation that was stopped or failed: Info in the error style (no suffix), then as
+    // ProcessComplete.
+    void ProcessStopped(const QString &Info);
     // Bold style, then Msg appended as it is.
     void MsgDisplay(const QString &Msg);
     // Appends Text as it is in the current style (no duplicate test, BlockMsg not consulted).
@@ -112,8 +121,11 @@ public:
     void Hide();
     // Closes the window: hidden, then the session's CloseCommunication.
     void Close();
-    // Cancel: closes while disconnected or connecting; otherwise asks whether to disconnect,
-    // without waiting (the session goes on meanwhile), and cancels the session on Yes.
+    // Cancel. A question of the session that is open now (the write's connection address, the
+    // question to connect) is answered Cancel: the operation it belongs to stops there, and nothing
+    // more is asked. Otherwise: closes while disconnected or connecting; during an operation holds
+    // the session (no request leaves) and asks whether to disconnect, without waiting: Yes cancels
+    // the session, No lets it go on. A Cancel while that question stands does nothing.
     void btbnMultiClickCancel();
     void btbnMultiClickClose() { Close(); }
     // Saves the log to FileName (chosen in the window's save dialog; empty: cancelled). Each line
@@ -154,6 +166,7 @@ public:
 
 private:
     void Append(const QString &Text);
+    void EndOperation(const QString &Line);
     void ResetLines();
     void Changed();
     void ToFront(bool Front);
@@ -179,4 +192,5 @@ private:
     int fShows = 0;
     int fProgressMax = 0;
     TMultiButton fMultiButton = TMultiButton::mbCancel;
+    bool fAskingDisconnect = false;
 };

@@ -20,6 +20,15 @@ inline constexpr char kRetryCountCaption[] = "Retry Count:";
 inline constexpr char kLogFileFilter[] = "*.txt";
 inline constexpr char kLogFileExtension[] = "txt";
 
+// The closing line of a write or a read that did not reach its end: stopped by the user, or failed.
+inline constexpr char kWriteStoppedLine[] = "Write to panel stopped.";
+inline constexpr char kWriteFailedLine[] = "Write to panel failed.";
+inline constexpr char kReadStoppedLine[] = "Read from panel stopped.";
+inline constexpr char kReadFailedLine[] = "Read from panel failed.";
+// How far a write got: the last block the panel acknowledged (the block's name), or none.
+inline constexpr char kLastBlockWrittenText[] = " Last block written: %1.";
+inline constexpr char kNoBlockWrittenText[] = " No block was written.";
+
 // ---- Please-wait box ----
 inline constexpr char kPleaseWaitCaption[] = "Please Wait";
 inline constexpr char kPleaseWaitLabel[] = "The system is busy. Please wait.";

@@ -17,6 +17,8 @@
 
 #include <QBuffer>
 
+#include <utility>
+
 namespace {
 
 // The request kinds of the configuration download.
@@ -65,8 +67,27 @@ void TKAVWriteChain::Expect(void (TKAVWriteChain::*aStep)(const QByteArray &))
             Fail(QString::fromLatin1(kWriteNoPanelObjectError));
             return;
         }
+        if (!fBlockSent.isEmpty())
+            fManager.NoteBlockWritten(std::exchange(fBlockSent, {}));
         (this->*aStep)(aReply);
     };
+}
+
+QString TKAVWriteChain::BlockName(uint8_t Kind, uint8_t Index, int Value) const
+{
+    const TKAVChainCursors &c = fManager.Cursors();
+    switch (Kind) {
+    case kPanelBlock: return QString::fromLatin1(kPanelBlockName);
+    case kDialerBlock: return QString::fromLatin1(kDialerBlockName);
+    case kOPBlock: return QString::fromLatin1(kOPBlockName);
+    case kReceiverBlock: return QString::fromLatin1(kReceiverBlockName).arg(Index);
+    case kUserKeyBlock: return QString::fromLatin1(kUserKeyBlockName).arg(c.FUserKeyIndex + 1);
+    case kDeviceRecord:
+        return QString::fromLatin1(Index != 0 && c.FRemovingDevice ? kDeleteRecordName : kDeviceRecordName)
+            .arg(Index)
+            .arg(Value);
+    default: return QString::number(Kind);
+    }
 }
 
 QByteArray TKAVWriteChain::BuildBlock(TKAVPanel &aPanel, uint8_t Kind, uint8_t Index, int Value)
@@ -142,6 +163,7 @@ bool TKAVWriteChain::SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Val
         return false;
     // A delete record names the device by its address; every loop record goes as address − 1.
     const int deviceID = (Kind == kDeviceRecord && Index != 0) ? Value - 1 : Value;
+    fBlockSent = BlockName(Kind, Index, Value);
     fManager.Link()->ConfigurationDownload(Kind, block, Index, uint16_t(deviceID));
     return true;
 }
@@ -169,6 +191,7 @@ void TKAVWriteChain::Start()
     c.FRemoveDeviceID = 0;
     c.FUserKeyIndex = 0;
     c.FOHReceiverCurrentIndex = 1;
+    fBlockSent.clear();
     Expect(&TKAVWriteChain::OnPanelBlockAcknowledged);
     Info(QString::fromLatin1(kSendingPanelConfigurationInfo));
     QByteArray block;
@@ -186,9 +209,15 @@ void TKAVWriteChain::Start()
     question.Text = QString(KAVBlockMsg::OverwriteConnectionIP);
     fManager.Prompt().AskLater(question, [this, block, link = fManager.Link(),
                                           alive = std::weak_ptr<int>(fAlive)](TPromptAnswer aAnswer) {
-        // A session that ended while the question was open (the user cancelled it) sends nothing.
+        // A session that ended while the question was open sends nothing.
         if (alive.expired() || fManager.Link() != link || fManager.SMConnectionStatus() != ctConnected)
             return;
+        // The user's Cancel in the status window answered the question: the write stops before its
+        // first block.
+        if (aAnswer == TPromptAnswer::paCancel) {
+            fManager.CancelSession();
+            return;
+        }
         SendPanelBlock(block, aAnswer == TPromptAnswer::paYes);
     });
 }
@@ -202,6 +231,7 @@ void TKAVWriteChain::SendPanelBlock(const QByteArray &aBlock, bool aOverwriteCon
     }
     TKAVPanelBlockAccess access(*panel);
     PreparePanelBlockWrite(access, aOverwriteConnectionAddress);
+    fBlockSent = BlockName(kPanelBlock, 0, 0);
     fManager.Link()->ConfigurationDownload(kPanelBlock, aBlock, 0, 0);
 }
 

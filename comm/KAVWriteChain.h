@@ -89,13 +89,17 @@ private:
     // session's error handler (SessionError, "Communication Error", the disconnect).
     void Fail(const QString &aReason) { fHelpers.FailOperation(aReason); }
     void Info(const QString &aText) { fHelpers.Info(aText); }
-    // The next continuation.
+    // The next continuation. A reply handed to it acknowledges the block sent last, which the
+    // session is told of (how far the write got).
     void Expect(void (TKAVWriteChain::*aStep)(const QByteArray &));
+    // The name of block Kind (as SendConfigurationBlock takes it) in the closing line of a write.
+    QString BlockName(uint8_t Kind, uint8_t Index, int Value) const;
     TKAVPanel *Expected() const;
     // The connected panel's database version (the actual panel's; 0 when it is no number).
     int PanelVersion() const;
 
     TKAVSessionManager &fManager;
     TKAVChainHelpers fHelpers;
+    QString fBlockSent; // the block awaiting its acknowledgement (empty: none)
     std::shared_ptr<int> fAlive = std::make_shared<int>(0); // the continuations' test that the chain lives
 };

@@ -31,6 +31,16 @@ inline constexpr char kDACTConfigurationAcknowledgedInfo[] = "DACT Configuration
 inline constexpr char kSendingUserKeyInfo[] = "Sending User Key %1 Configuration";
 inline constexpr char kUserKeyAcknowledgedInfo[] = "User Key %1 Configuration Acknowledged";
 
+// ---- The blocks by name (how far a write that did not reach its end got) ----
+inline constexpr char kPanelBlockName[] = "Panel Configuration";
+// The loop (0: an internal point) and the address.
+inline constexpr char kDeviceRecordName[] = "Loop %1, Address %2";
+inline constexpr char kDeleteRecordName[] = "Loop %1, Address %2 (deleted)";
+inline constexpr char kOPBlockName[] = "OP Notification";
+inline constexpr char kReceiverBlockName[] = "OH Receiver for IP Account %1";
+inline constexpr char kDialerBlockName[] = "DACT Configuration";
+inline constexpr char kUserKeyBlockName[] = "User Key %1 Configuration";
+
 // ---- Why a write stopped (then the session's "Communication Error") ----
 inline constexpr char kWriteNoPanelObjectError[] = "Write stopped: no configured panel to write";
 // The block kind and the encoder's reason.

@@ -10,6 +10,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 
+#include <utility>
 
 bool SessionEncrypted = false;
 TKAVBaseCommunication *CurrentKAVLink = nullptr;
@@ -105,7 +106,22 @@ void TKAVBaseCommunication::SendRequest(uint8_t Cmd, QByteArrayView Arguments)
     fDataStream.append(char(Cmd));
     fDataStream.append(Arguments);
     Pack();
+    if (fHolding && Cmd != KAVCmd::TerminateCommunications) {
+        fRequestHeld = true; // sent (or dropped) when the hold ends
+        return;
+    }
     Transmit();
+}
+
+void TKAVBaseCommunication::ResumeRequests(bool aSend)
+{
+    fHolding = false;
+    if (!std::exchange(fRequestHeld, false))
+        return;
+    if (aSend)
+        Transmit();
+    else
+        OnDataReady = nullptr;
 }
 
 void TKAVBaseCommunication::Transmit()

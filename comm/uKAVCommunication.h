@@ -187,6 +187,18 @@ public:
     void InternalPointRange(uint8_t CategoryID);
     void GetPanelDBVersion();
 
+    // ---- Holding the chain ----
+    // While held, a new request is built but not sent: it waits, with its continuation set (the
+    // session counts as busy, so no timer starts another), until ResumeRequests(true) sends it or
+    // ResumeRequests(false) drops it and clears the continuation. A request already sent is still
+    // answered, and sent again on a time-out; the terminate request is never held. Closing the line
+    // ends the hold and drops a request held.
+    void HoldRequests() { fHolding = true; }
+    void ResumeRequests(bool aSend);
+    bool Holding() const { return fHolding; }
+    // A request waits in the hold.
+    bool RequestHeld() const { return fRequestHeld; }
+
     // ---- Replies ----
     // Run from the event loop for WM_KAV_PACKET_RECEIVED: stops the reply timer and dispatches the
     // received reply on the pending command. Does nothing unless a reply was accepted since.
@@ -248,6 +260,8 @@ protected:
     {
         fAsking = false;
         ++fLineNumber;
+        fHolding = false;
+        fRequestHeld = false;
     }
     // Accepts a checked datagram in fDataStream: tag test, receive buffer, WM_KAV_PACKET_RECEIVED.
     void AcceptDatagram();
@@ -289,6 +303,9 @@ protected:
     bool fAsking = false;
     // Raised each time the line is closed: an answer to a question of an earlier line lapses.
     int fLineNumber = 0;
+    // The hold (HoldRequests), and a request built while it stands, waiting in fCommandPacket.
+    bool fHolding = false;
+    bool fRequestHeld = false;
     std::shared_ptr<char> fLife = std::make_shared<char>(); // the continuations' test that the link lives
     TConnectionStatusType fConnectionStatus = ctDisconnected;
 };

@@ -28,7 +28,7 @@ void TKAVBaseCommunication::VerifyCurrentPanelType(uint8_t cPanelType, uint8_t c
     const auto settle = [this, cPanelType, cPanelBrand, expectedBrand, expectedType, mismatch] {
         if (cPanelBrand == expectedBrand && cPanelType == expectedType)
             return true;
-        Prompt().Warn(mismatch);
+        Prompt().NotifyLater(TPromptNotice::pnWarn, mismatch);
         if (cPanelBrand != expectedBrand)
             ComErrorHandler(etWrongPanelBrand);
         if (cPanelType != expectedType)
@@ -53,7 +53,7 @@ void TKAVBaseCommunication::VerifyCurrentPanelType(uint8_t cPanelType, uint8_t c
         if (aAnswer == TPromptAnswer::paYes) {
             ComErrorHandler(etNone);
             if (fKAVPanel && fKAVPanel->Connection_Type() == ctComPort)
-                Prompt().Warn(QString::fromLatin1(kRS232AfterMigrationText));
+                Prompt().NotifyLater(TPromptNotice::pnWarn, QString::fromLatin1(kRS232AfterMigrationText));
             Host().PanelMigration(true);
             Host().Connect_Disconnect();
         } else {
@@ -68,7 +68,7 @@ bool TKAVBaseCommunication::VerifyFirmwareVersion(int cFWDBVersion, const QStrin
 {
     if (cFWDBVersion >= kMinimumPanelDBVersion)
         return true;
-    Prompt().Error(QString::fromLatin1(kIncompatibleFirmwareText).arg(cFWVersion));
+    Prompt().NotifyLater(TPromptNotice::pnError, QString::fromLatin1(kIncompatibleFirmwareText).arg(cFWVersion));
     ComErrorHandler(etWrongPanelFWVersion);
     return false;
 }

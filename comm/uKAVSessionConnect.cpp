@@ -208,7 +208,7 @@ void TKAVSessionManager::StatusAcceptedStep(const QByteArray &aStream)
 
 void TKAVSessionManager::RefuseDatabaseVersion()
 {
-    fEnv.Prompt->Error(QString::fromLatin1(kIncompatibleDBVersionsText));
+    fEnv.Prompt->NotifyLater(TPromptNotice::pnError, QString::fromLatin1(kIncompatibleDBVersionsText));
     StopSessionTimers();
     fOnConnectedToPanelReady = nullptr;
     if (fLink) {
@@ -228,6 +228,12 @@ void TKAVSessionManager::ConnectToPanelFailed()
         fLink->KAVTOLCTimeOutTimer().Stop();
     if (fSMConnectionStatus == ctTryingToConnect)
         fSMConnectionStatus = ctDisconnected;
+    // A session lost under a running operation (the panel stopped answering): the operation ends
+    // here, and the window says so.
+    if (fUnfinished) {
+        ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
+        EndUnfinishedOperation();
+    }
     fEnv.Host->ConnectToPanelFailed();
 }
 
@@ -236,8 +242,10 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
     if (fSMConnectionStatus == ctDisconnected || fSMConnectionStatus == ctTryingToDisconnect)
         return;
     TKAVBaseCommunication *link = fLink;
-    if (link)
+    if (link) {
+        link->ResumeRequests(false); // a request held for the user's answer is not sent
         link->OnDataReady = nullptr;
+    }
     StopSessionTimers();
     ShowInfo(QString::fromLatin1(kTryingToDisconnectInfo), false);
     fSMConnectionStatus = ctTryingToDisconnect;
@@ -281,7 +289,8 @@ void TKAVSessionManager::OnCDDisconnectFromPanelReady()
     ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
     if (fLink)
         fLink->OnDataReady = nullptr;
-    fEnv.StatusLog->ProcessComplete(QString());
+    if (!EndUnfinishedOperation())
+        fEnv.StatusLog->ProcessComplete(QString());
     fEnv.Host->EnableCommunicationGUI(true);
     TNotifyEvent &ready = OnConfiguration_DownloadReady();
     if (ready) {
@@ -299,6 +308,7 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
     if (fLink)
         fLink->OnDataReady = nullptr;
     fEnv.Host->EnableCommunicationGUI(true);
+    EndUnfinishedOperation();
     TNotifyEvent &ready = OnConfiguration_UploadReady();
     if (ready) {
         ShowInfo(QString::fromLatin1(kConfigurationUploadCompleteInfo), false);

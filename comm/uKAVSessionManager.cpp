@@ -17,6 +17,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <utility>
+
 // The links' host: everything goes to the main window, but a failed connection first resets the
 // session (its timers and state), whoever reports it.
 class TKAVSessionManager::TLinkHost final : public TKAVLinkHost
@@ -319,7 +321,15 @@ void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEv
 
 void TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent)
 {
-    StartOperation(Op, std::move(ExecuteEvent), fStartSteps[size_t(Op)]);
+    TNotifyEvent start = fStartSteps[size_t(Op)];
+    StartOperation(Op, std::move(ExecuteEvent), [this, Op, start = std::move(start)] {
+        // From here the operation's chain runs until its end or until the session ends under it.
+        fUnfinished = Op;
+        fStoppedByUser = false;
+        fLastBlockWritten.clear();
+        if (start)
+            start();
+    });
 }
 
 void TKAVSessionManager::Configuration_Download(TNotifyEvent ExecuteEvent)
@@ -371,6 +381,8 @@ void TKAVSessionManager::DeviceSensitivity_Report_Request(TNotifyEvent ExecuteEv
 
 void TKAVSessionManager::EndOperation(TKAVOperation Op, TNotifyEvent FinalStep)
 {
+    if (fUnfinished == Op)
+        fUnfinished.reset();
     if (Op == TKAVOperation::opPanelStatusUpload || fStatusAtOperationStart != ctDisconnected) {
         if (FinalStep)
             FinalStep();
@@ -406,8 +418,42 @@ void TKAVSessionManager::AbandonConnection()
     ConnectToPanelFailed();
 }
 
+void TKAVSessionManager::HoldSession()
+{
+    if (fLink)
+        fLink->HoldRequests();
+}
+
+void TKAVSessionManager::ResumeSession()
+{
+    if (fLink && fLink->Holding())
+        fLink->ResumeRequests(true);
+}
+
+bool TKAVSessionManager::EndUnfinishedOperation()
+{
+    const std::optional<TKAVOperation> op = std::exchange(fUnfinished, std::nullopt);
+    const bool stopped = std::exchange(fStoppedByUser, false);
+    QString line;
+    if (op == TKAVOperation::opConfigurationDownload) {
+        line = QString::fromLatin1(stopped ? kWriteStoppedLine : kWriteFailedLine);
+        line += fLastBlockWritten.isEmpty() ? QString::fromLatin1(kNoBlockWrittenText)
+                                            : QString::fromLatin1(kLastBlockWrittenText).arg(fLastBlockWritten);
+    } else if (op == TKAVOperation::opConfigurationUpload) {
+        line = QString::fromLatin1(stopped ? kReadStoppedLine : kReadFailedLine);
+    }
+    if (line.isEmpty())
+        return false;
+    fEnv.StatusLog->ProcessStopped(line);
+    return true;
+}
+
 void TKAVSessionManager::CancelSession()
 {
+    fStoppedByUser = true;
+    // The request held while the user was asked is not sent.
+    if (fLink)
+        fLink->ResumeRequests(false);
     if (OnConfiguration_DownloadReady()) {
         OnConfiguration_DownloadReady() = nullptr;
         fEnv.Host->DisconnectFromPanel([this] { OnCDDisconnectFromPanelReady(); });

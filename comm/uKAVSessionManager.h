@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -208,8 +209,17 @@ public:
 
     // ---- The communication-status window's buttons ----
     void AbandonConnection() override;
+    void HoldSession() override;
+    void ResumeSession() override;
     void CancelSession() override;
     void CloseCommunication() override;
+
+    // ---- How far an operation got ----
+    // The write chain names each block the panel has acknowledged (the last one is told in the
+    // closing line of a write that did not reach its end).
+    void NoteBlockWritten(const QString &aBlock) { fLastBlockWritten = aBlock; }
+    // The operation whose chain has started and not reached its end (EndOperation), if any.
+    const std::optional<TKAVOperation> &UnfinishedOperation() const { return fUnfinished; }
 
     // ---- Parts ----
     TKAVPort &ComPort() { return *fSMApdComPort; }
@@ -246,6 +256,10 @@ private:
     void Post(int Msg);
     std::unique_ptr<TKAVBaseCommunication> MakeLink(TConnectionType Kind);
     void ReleasePleaseWait();
+    // The session has ended under an operation that did not reach its end: the window's closing
+    // line for a write or a read says it was stopped (by the user) or failed, and how far a write
+    // got. False when no such operation ran (nothing is written).
+    bool EndUnfinishedOperation();
     // StartOperation with the start step registered for Op.
     void RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent);
 
@@ -265,6 +279,9 @@ private:
     TDeviceListProcessType fDevice_List_Process_Type = dtDiagnostics;
     uint8_t fFilter = 0;
     TKAVChainCursors fCursors;
+    std::optional<TKAVOperation> fUnfinished;
+    bool fStoppedByUser = false;
+    QString fLastBlockWritten;
     int fPanelDatabaseVersionNumber = 0;
     QString fPanelFirmwareVersionText;
 

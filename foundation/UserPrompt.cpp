@@ -52,6 +52,27 @@ void TUserPrompt::AskLater(const TPromptQuestion &aQuestion, TPromptContinuation
         Qt::QueuedConnection);
 }
 
+void TUserPrompt::NotifyLater(TPromptNotice aKind, const QString &aText)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        qWarning().noquote() << aText;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [this, life = std::weak_ptr<char>(fLife), aKind, aText] {
+            if (life.expired())
+                return;
+            switch (aKind) {
+            case TPromptNotice::pnInform: Inform(aText); break;
+            case TPromptNotice::pnWarn: Warn(aText); break;
+            case TPromptNotice::pnError: Error(aText); break;
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 TUserPrompt &UserPrompt()
 {
     return *gPrompt;

@@ -17,6 +17,9 @@
 
 enum class TPromptAnswer { paYes, paNo, paCancel };
 
+// The kinds of notice: Inform, Warn and Error.
+enum class TPromptNotice { pnInform, pnWarn, pnError };
+
 // One question: its text and buttons (Yes and No, and Cancel when AllowCancel is set).
 struct TPromptQuestion
 {
@@ -42,6 +45,11 @@ public:
     virtual void Warn(const QString &aText) = 0;
     // An error dialog (the message of a caught exception, a failed operation).
     virtual void Error(const QString &aText) = 0;
+    // A notice that does not wait: returns at once, and the box shows once every box before it
+    // has been answered, with no loop of its own. For code that may run while a panel request is in
+    // flight (the links, the session). This default shows it from the event loop through Inform,
+    // Warn or Error.
+    virtual void NotifyLater(TPromptNotice aKind, const QString &aText);
     // A question with Yes and No, and Cancel when aAllowCancel is set; waits for the answer.
     virtual TPromptAnswer Ask(const QString &aText, bool aAllowCancel) = 0;
     // A question with Yes and No whose Yes button carries aYesHint and every other button aOtherHint
@@ -62,10 +70,10 @@ public:
     // Ask (AskWithHints for a question with hints); the program's prompt opens a box that does not
     // block.
     virtual void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen);
-    // The question asked with AskLater whose box is open now is answered as its escape button
-    // would answer it (Cancel where offered, otherwise No) and closed; its continuation runs. A
-    // Cancel of the user's that asks a question of its own answers the open one first, so no
-    // question stands over another. False when no such question is open (this default: never).
+    // The question asked with AskLater whose box is open now is closed and answered paCancel,
+    // whatever buttons it has: the user's Cancel of the operation the question belongs to, which its
+    // continuation stops. No question stands over another. False when no such question is open
+    // (this default: never).
     virtual bool DismissOpenQuestion() { return false; }
 
 private:

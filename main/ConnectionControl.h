@@ -67,7 +67,7 @@ struct TConnectionControlEnv
     std::function<void(int aNodeCode)> SelectPanelNode;
     std::function<void()> ResetKAVFacia;
     std::function<void()> HideCommStatus;          // the communication-status window hidden
-    std::function<void()> RestoreToolWindows;      // the status window closed
+    std::function<void()> RestoreToolWindows;      // the status window closed: the others come back
     // The diagnostics window, when it exists: its controls enabled, its Connect caption, its status.
     std::function<void(bool)> DiagnosticsEnable;
     std::function<void(const QString &)> DiagnosticsConnectCaption;

@@ -131,6 +131,12 @@ void TReadWriteCommands::RestoreToolWindows()
         t.SetCommStatusVisible(fCS);
 }
 
+void TReadWriteCommands::CommunicationWindowClosed()
+{
+    fCS = false;
+    RestoreToolWindows();
+}
+
 void TReadWriteCommands::ShowErrorDeferred(const QByteArray &aText)
 {
     fEnv.Messages->PostText(WM_SHOW_ERROR_TEXT, QString::fromLatin1(aText));

@@ -112,6 +112,9 @@ public:
     void mnuValidateProjectClick();
     void HideToolWindows();
     void RestoreToolWindows();
+    // The communication-status window was closed by the user: the other tool windows come back,
+    // and it stays closed (a write that marked it to come back with them no longer does).
+    void CommunicationWindowClosed();
     // The warnings of the releasing check (a warning, then an error box); exposed for the report
     // commands' use.
     void ShowRELErrors(const TRELErrors &aErrors);

@@ -71,7 +71,7 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
         w.Tree().SelectPanelNode(aCode, false);
     };
     c.HideCommStatus = [this] { Call(fHooks.HideCommStatus); };
-    c.RestoreToolWindows = [this] { fCommands->RestoreToolWindows(); };
+    c.RestoreToolWindows = [this] { fCommands->CommunicationWindowClosed(); };
     c.Firmware = [this] { return fEnv.Settings.Firmware(); };
     c.FirstActiveCOMPort = [this] { return fEnv.Settings.FirstActiveCOMPortList(); };
     c.ActiveCOMPorts = [this] {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -43,9 +44,9 @@ QMessageBox::Icon IconOf(bool aWarning, bool aError)
 TMessageBoxPrompt::~TMessageBoxPrompt()
 {
     // Waiting Ask and Choose calls are let go (they show nothing more: the life below has gone).
-    for (TItem &item : fQueue)
-        if (item.Turn && item.Turn->Loop)
-            item.Turn->Loop->quit();
+    for (const std::shared_ptr<TTurn> &turn : fWaiting)
+        if (turn->Loop)
+            turn->Loop->quit();
     fQueue.clear();
 }
 
@@ -54,9 +55,10 @@ void TMessageBoxPrompt::Track(QMessageBox *aBox, TPromptContinuation aThen, bool
     fOpen = aBox;
     QObject::connect(aBox, &QMessageBox::finished, aBox,
                      [this, aBox, aAllowCancel, aThen = std::move(aThen), life = std::weak_ptr<char>(fLife)](int) {
-                         const TPromptAnswer answer =
-                             AnswerOf(aBox->standardButton(aBox->clickedButton()), aAllowCancel);
                          const bool mine = !life.expired() && fOpen == aBox;
+                         const TPromptAnswer answer =
+                             mine && fDismissing ? TPromptAnswer::paCancel
+                                                 : AnswerOf(aBox->standardButton(aBox->clickedButton()), aAllowCancel);
                          if (mine) {
                              fOpen = nullptr;
                              fOpenIsQuestion = false;
@@ -69,48 +71,76 @@ void TMessageBoxPrompt::Track(QMessageBox *aBox, TPromptContinuation aThen, bool
                      });
 }
 
+void TMessageBoxPrompt::Grant(const std::shared_ptr<TTurn> &aTurn)
+{
+    aTurn->Go = true;
+    fGranted = aTurn;
+    if (aTurn->Loop)
+        aTurn->Loop->quit();
+}
+
 void TMessageBoxPrompt::ShowNext()
 {
     while (!fQueue.empty() && !Busy()) {
+        if (fQueue.front().Kind == TKind::kTurn) {
+            // A waiting call shows its own box once its loop has returned; nothing else opens
+            // meanwhile. The innermost waiting call goes first: the others run its loop.
+            std::shared_ptr<TTurn> turn = fWaiting.empty() ? fQueue.front().Turn : fWaiting.back();
+            const auto it = std::find_if(fQueue.begin(), fQueue.end(),
+                                         [&turn](const TItem &aItem) { return aItem.Turn == turn; });
+            if (it == fQueue.end()) {
+                turn = fQueue.front().Turn;
+                fQueue.pop_front();
+            } else {
+                fQueue.erase(it);
+            }
+            Grant(turn);
+            return;
+        }
         TItem item = std::move(fQueue.front());
         fQueue.pop_front();
-        switch (item.Kind) {
-        case TKind::kTurn:
-            // The waiting call shows its own box once its loop has returned; nothing else opens
-            // meanwhile.
-            item.Turn->Go = true;
-            fOpenTurn = item.Turn;
-            if (item.Turn->Loop)
-                item.Turn->Loop->quit();
-            return;
-        case TKind::kQuestion: OpenQuestion(item.Question, std::move(item.Then)); break;
-        default: OpenNotice(item); break;
-        }
+        if (item.Kind == TKind::kQuestion)
+            OpenQuestion(item.Question, std::move(item.Then));
+        else
+            OpenNotice(item);
     }
 }
 
 bool TMessageBoxPrompt::Busy() const
 {
-    return !fOpen.isNull() || (fOpenTurn && fOpenTurn->Go && !fOpenTurn->Shown);
+    return !fOpen.isNull() || fGranted;
 }
 
-void TMessageBoxPrompt::WaitForTurn()
+std::shared_ptr<TMessageBoxPrompt::TTurn> TMessageBoxPrompt::WaitForTurn()
 {
-    if (!Busy() && fQueue.empty())
-        return;
+    // A call given the turn whose loop has not returned yet runs this call: it cannot show its box
+    // before this call has returned. This call goes first; that one waits for the turn again.
+    if (fGranted) {
+        std::shared_ptr<TTurn> outer = std::exchange(fGranted, nullptr);
+        outer->Go = false;
+        TItem item;
+        item.Kind = TKind::kTurn;
+        item.Turn = std::move(outer);
+        fQueue.push_front(std::move(item));
+    }
+    const std::weak_ptr<char> life = fLife;
     auto turn = std::make_shared<TTurn>();
     TItem item;
     item.Kind = TKind::kTurn;
     item.Turn = turn;
     fQueue.push_back(std::move(item));
+    fWaiting.push_back(turn);
     // Nothing open: the boxes ahead of this one open now (without loops of their own).
     ShowNext();
-    if (turn->Go)
-        return;
-    QEventLoop loop;
-    turn->Loop = &loop;
-    loop.exec();
-    turn->Loop = nullptr;
+    while (!turn->Go && !life.expired()) {
+        QEventLoop loop;
+        turn->Loop = &loop;
+        loop.exec();
+        turn->Loop = nullptr;
+    }
+    if (!life.expired())
+        std::erase(fWaiting, turn);
+    return turn;
 }
 
 void TMessageBoxPrompt::Notice(TKind aKind, const QString &aText)
@@ -124,7 +154,20 @@ void TMessageBoxPrompt::Notice(TKind aKind, const QString &aText)
     }
     QMessageBox box(IconOf(aKind == TKind::kWarning, aKind == TKind::kError), Title(), aText, QMessageBox::Ok,
                     fParent);
-    Exec(box);
+    Exec(box, nullptr);
+}
+
+void TMessageBoxPrompt::NotifyLater(TPromptNotice aKind, const QString &aText)
+{
+    TItem item;
+    item.Kind = aKind == TPromptNotice::pnError  ? TKind::kError
+                : aKind == TPromptNotice::pnWarn ? TKind::kWarning
+                                                 : TKind::kNotice;
+    item.Text = aText;
+    if (Busy() || !fQueue.empty())
+        fQueue.push_back(std::move(item));
+    else
+        OpenNotice(item);
 }
 
 void TMessageBoxPrompt::OpenNotice(const TItem &aItem)
@@ -156,11 +199,13 @@ void TMessageBoxPrompt::Error(const QString &aText)
     Notice(TKind::kError, aText);
 }
 
-void TMessageBoxPrompt::Exec(QMessageBox &aBox)
+void TMessageBoxPrompt::Exec(QMessageBox &aBox, const std::shared_ptr<TTurn> &aTurn)
 {
-    const std::shared_ptr<TTurn> turn = std::exchange(fOpenTurn, nullptr);
-    if (turn)
-        turn->Shown = true;
+    if (aTurn) {
+        aTurn->Shown = true;
+        if (fGranted == aTurn)
+            fGranted = nullptr;
+    }
     Track(&aBox, nullptr, false);
     aBox.exec();
 }
@@ -168,25 +213,25 @@ void TMessageBoxPrompt::Exec(QMessageBox &aBox)
 TPromptAnswer TMessageBoxPrompt::Ask(const QString &aText, bool aAllowCancel)
 {
     const std::weak_ptr<char> life = fLife;
-    WaitForTurn();
+    const std::shared_ptr<TTurn> turn = WaitForTurn();
     if (life.expired())
         return aAllowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
     QMessageBox box(QMessageBox::Question, Title(), aText, QuestionButtons(aAllowCancel), fParent);
-    Exec(box);
+    Exec(box, turn);
     return AnswerOf(box.standardButton(box.clickedButton()), aAllowCancel);
 }
 
 int TMessageBoxPrompt::Choose(const QString &aText, const QStringList &aButtons)
 {
     const std::weak_ptr<char> life = fLife;
-    WaitForTurn();
+    const std::shared_ptr<TTurn> turn = WaitForTurn();
     if (life.expired())
         return -1;
     QMessageBox box(QMessageBox::Information, Title(), aText, QMessageBox::NoButton, fParent);
     QList<QAbstractButton *> buttons;
     for (const QString &caption : aButtons)
         buttons << box.addButton(caption, QMessageBox::AcceptRole);
-    Exec(box);
+    Exec(box, turn);
     return int(buttons.indexOf(box.clickedButton()));
 }
 
@@ -227,7 +272,9 @@ bool TMessageBoxPrompt::DismissOpenQuestion()
 {
     if (!Busy() || !fOpenIsQuestion)
         return false;
-    // No button was pressed: the answer is the escape button's.
+    // No button was pressed: the answer is the user's Cancel, whatever buttons the box has.
+    fDismissing = true;
     fOpen->done(QMessageBox::Cancel);
+    fDismissing = false;
     return true;
 }

@@ -10,7 +10,10 @@
 //
 // Ask and Choose wait for their answer. With nothing open they show their box at once (a modal
 // loop runs meanwhile); while a box is open they wait their turn in the queue, the event loop
-// running, and then show theirs.
+// running, and then show theirs. Waiting calls are served innermost first: a call that waits inside
+// another's wait (from a timer, a posted message or a reply) runs in that call's loop, which cannot
+// return before it does, so the inner call gets its turn before the outer one, even when the outer
+// one was given the turn already and its loop has not returned yet.
 //
 // A question asked with AskLater opens its box with open(), not exec(): no nested event loop runs,
 // the box blocks input to its window (application-wide without a parent) while the program's own
@@ -22,6 +25,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 class QEventLoop;
 class QMessageBox;
@@ -32,14 +36,17 @@ class TMessageBoxPrompt final : public TUserPrompt
 public:
     // aParent may be null; dialogs are then centred on the screen.
     explicit TMessageBoxPrompt(QWidget *aParent = nullptr) : fParent(aParent) {}
-    // Whatever still waits in the queue is dropped (no continuation runs); an open box stays until
-    // it is answered, and its answer then goes nowhere.
+    // Whatever still waits in the queue is dropped (no continuation runs), and waiting Ask and
+    // Choose calls return as unanswered. An open box stays until it is answered; a box asked with
+    // AskLater then still runs its continuation with the answer (the continuation's own guard decides
+    // whether what it works on is still there), and nothing more is shown.
     ~TMessageBoxPrompt() override;
     void SetParent(QWidget *aParent) { fParent = aParent; }
 
     void Inform(const QString &aText) override;
     void Warn(const QString &aText) override;
     void Error(const QString &aText) override;
+    void NotifyLater(TPromptNotice aKind, const QString &aText) override;
     TPromptAnswer Ask(const QString &aText, bool aAllowCancel) override;
     int Choose(const QString &aText, const QStringList &aButtons) override;
     void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen) override;
@@ -69,21 +76,28 @@ private:
     };
 
     void Notice(TKind aKind, const QString &aText);
-    // Waits, the event loop running, until every box before this call has been answered.
-    void WaitForTurn();
+    // Waits, the event loop running, until every box before this call has been answered; the turn
+    // then belongs to the call (Go), unless the prompt went meanwhile.
+    std::shared_ptr<TTurn> WaitForTurn();
     // The box is this prompt's open one until it finishes: then aThen runs with the answer, and
     // the next in the queue is shown.
     void Track(QMessageBox *aBox, TPromptContinuation aThen, bool aAllowCancel);
-    // A box that waits for its answer (its turn has come, or nothing was open).
-    void Exec(QMessageBox &aBox);
+    // A box that waits for its answer: its call's turn (null: nothing was open) is used up.
+    void Exec(QMessageBox &aBox, const std::shared_ptr<TTurn> &aTurn);
     void ShowNext();
+    // Gives the turn to the waiting call of aTurn (its loop returns).
+    void Grant(const std::shared_ptr<TTurn> &aTurn);
     void OpenNotice(const TItem &aItem);
     void OpenQuestion(const TPromptQuestion &aQuestion, TPromptContinuation aThen);
 
     QWidget *fParent;
     QPointer<QMessageBox> fOpen;
     bool fOpenIsQuestion = false; // the open box was asked with AskLater
-    std::shared_ptr<TTurn> fOpenTurn; // the waiting call whose turn has come
+    bool fDismissing = false;     // DismissOpenQuestion is closing the open box
+    std::shared_ptr<TTurn> fGranted; // the waiting call whose turn has come, until its box is up
+    // The calls waiting for their turn, outermost first (each runs inside the loop of the one
+    // before it).
+    std::vector<std::shared_ptr<TTurn>> fWaiting;
     std::deque<TItem> fQueue;
     std::shared_ptr<char> fLife = std::make_shared<char>();
 };

@@ -109,6 +109,7 @@ struct TProgramRun::TWindowParts
                                        .Now = aEnv.Now,
                                        .AccountName = SystemAccountName(),
                                        .PictureFolder = QDir::currentPath(),
+                                       .LinkTimings = aEnv.LinkTimings,
                                        .AwaitStartup = [&aGlobals] { aGlobals.Complete(); }})
     {}
     ~TWindowParts();

@@ -4,6 +4,7 @@
 // application title, the main window's presenter with its start-up and logon, then the main window
 // and the other application forms in their order, the message loop, and the shut-down. The exit code
 // is 0 in every case.
+#include "comm/uKAVCommunication.h"
 #include "main/QELTStartup.h"
 
 #include <QDateTime>
@@ -34,6 +35,8 @@ struct TProgramEnvironment
     // The clock of the logon, the user store, the user manager and the project store (empty: the
     // system's).
     std::function<QDateTime()> Now;
+    // The addressable links' time-outs and pauses (the system's by default).
+    TKAVLinkTimings LinkTimings = {};
 
     // The user's temporary folder, GetExeFileVersion(), and a system message box run through the
     // dialog runner (objectName "SingleInstanceError").

@@ -439,7 +439,7 @@ void TProgramWindows::Wire()
     TSessionCommands *session = fSession.get();
     wiring.CloseCommunication = [session] {
         if (session)
-            session->Commands().RestoreToolWindows();
+            session->Commands().CommunicationWindowClosed();
     };
     // Training mode records an LCD click while its macro editor records.
     TTrainingUi *training = fTraining.get();

@@ -21,6 +21,8 @@ class TFakeStatusSession final : public TCommStatusSession
 public:
     TConnectionStatusType SMConnectionStatus() const override { return State; }
     void AbandonConnection() override { Calls << QStringLiteral("abandon"); }
+    void HoldSession() override { Calls << QStringLiteral("hold"); }
+    void ResumeSession() override { Calls << QStringLiteral("resume"); }
     void CancelSession() override { Calls << QStringLiteral("cancel"); }
     void CloseCommunication() override { Calls << QStringLiteral("close"); }
     TKAVBaseCommunication *Link() const override { return nullptr; }
@@ -123,8 +125,10 @@ TEST_F(KAVCommStatusLogTest, ProcessCompleteStyles)
     EXPECT_EQ(fSession.Calls, QStringList{QStringLiteral("close")});
 }
 
-// Cancel closes at once while disconnected or connecting (giving the connection up), and asks
-// before it cancels a session.
+// Cancel closes at once while disconnected or connecting (giving the connection up). During an
+// operation it holds the session while it asks: No lets the session go on, Yes cancels it, and a
+// second Cancel while the question stands does nothing. A question of the session that is open
+// when Cancel is pressed is answered Cancel, and nothing more is asked.
 TEST_F(KAVCommStatusLogTest, CancelRules)
 {
     struct TCase
@@ -137,8 +141,8 @@ TEST_F(KAVCommStatusLogTest, CancelRules)
     const TCase cases[] = {
         {ctDisconnected, {}, {QStringLiteral("close")}, false},
         {ctTryingToConnect, {}, {QStringLiteral("abandon"), QStringLiteral("close")}, false},
-        {ctConnected, TPromptAnswer::paNo, {}, true},
-        {ctConnected, TPromptAnswer::paYes, {QStringLiteral("cancel")}, true},
+        {ctConnected, TPromptAnswer::paNo, {QStringLiteral("hold"), QStringLiteral("resume")}, true},
+        {ctConnected, TPromptAnswer::paYes, {QStringLiteral("hold"), QStringLiteral("cancel")}, true},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(EnumName(c.State).toStdString());
@@ -146,14 +150,37 @@ TEST_F(KAVCommStatusLogTest, CancelRules)
         fSession.Calls.clear();
         fSession.State = c.State;
         fPrompt.Asked.clear();
-        if (c.Answer)
-            fPrompt.Answers = {*c.Answer};
+        fPrompt.HoldQuestions = true;
         fLog.btbnMultiClickCancel();
+        if (c.Answer) {
+            fLog.btbnMultiClickCancel(); // while the question stands: nothing more
+            fPrompt.Answers = {*c.Answer};
+            EXPECT_TRUE(fPrompt.AnswerOpen());
+        }
+        fPrompt.HoldQuestions = false;
         DrainEvents(); // the question's answer comes from the event loop
         EXPECT_EQ(fSession.Calls, c.Calls);
         EXPECT_EQ(fLog.Visible(), c.Visible);
         EXPECT_EQ(fPrompt.Asked.size(), c.Answer ? 1 : 0);
     }
+
+    // The session's own question open (the write's connection address): answered Cancel, no
+    // disconnect question, the session not held.
+    fLog.Show();
+    fSession.Calls.clear();
+    fSession.State = ctConnected;
+    fPrompt.Asked.clear();
+    fPrompt.HoldQuestions = true;
+    std::optional<TPromptAnswer> answer;
+    fPrompt.AskLater({QStringLiteral("Overwrite the IP address?"), false, false, {}, {}},
+                     [&](TPromptAnswer a) { answer = a; });
+    fLog.btbnMultiClickCancel();
+    fPrompt.HoldQuestions = false;
+    DrainEvents();
+    EXPECT_EQ(answer, TPromptAnswer::paCancel);
+    EXPECT_EQ(fPrompt.Asked, QStringList{QStringLiteral("Overwrite the IP address?")});
+    EXPECT_TRUE(fSession.Calls.isEmpty());
+    EXPECT_TRUE(fLog.Visible());
 }
 
 // The log saved as CR LF lines in Latin-1 through the safe write; a path too long and a write

@@ -166,6 +166,10 @@ TEST_F(KAVPanelCheckTest, TypeAndBrandOutcomes)
         EXPECT_EQ(*result, c.result);
         EXPECT_EQ(fPrompt.Asked, c.question.isEmpty() ? QStringList() : QStringList{c.question});
         EXPECT_EQ(fPrompt.Warned, c.warned);
+        // A notice under a session never waits (no loop of its own while a reply is handled).
+        EXPECT_EQ(fPrompt.NotifiedLater, fPrompt.Warned.size() + fPrompt.Errors.size());
+        fPrompt.NotifiedLater = 0;
+        fPrompt.Errors.clear();
         QStringList expected{"host:OnTop:0"};
         expected << c.events << "host:OnTop:1";
         EXPECT_EQ(fRec.Events, expected);
@@ -180,6 +184,7 @@ TEST_F(KAVPanelCheckTest, FirmwareDatabaseVersion)
     EXPECT_FALSE(fLink->VerifyFirmwareVersion(17, QStringLiteral("04.10.00")));
     EXPECT_EQ(fRec.Events, QStringList{"com:etWrongPanelFWVersion"});
     ASSERT_EQ(fPrompt.Errors.size(), 1);
+    EXPECT_EQ(fPrompt.NotifiedLater, 1);
     EXPECT_EQ(fPrompt.Errors[0],
               QStringLiteral("This Version of TOLC is not compatible with 04.10.00 firmware version. "
                              "Please check the release notes and TOLC about box for compatible "

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(UserPromptTest, HeadlessDefaultNeverAgrees)
 {
@@ -176,9 +177,9 @@ TEST(UserPromptTest, AWaitingQuestionShowsAfterTheOpenOne)
     EXPECT_FALSE(prompt.Busy());
 }
 
-// A Cancel of the user's answers the open question as its Escape would before it asks its own;
-// a notice on screen is no question, and stays.
-TEST(UserPromptTest, DismissingAnswersTheOpenQuestionAsItsEscape)
+// A Cancel of the user's answers the open question Cancel, whatever its buttons, before it asks its
+// own; a notice on screen is no question, and stays.
+TEST(UserPromptTest, DismissingAnswersTheOpenQuestionCancel)
 {
     TMessageBoxPrompt prompt;
     for (const bool allowCancel : {false, true}) {
@@ -187,7 +188,7 @@ TEST(UserPromptTest, DismissingAnswersTheOpenQuestionAsItsEscape)
                         [&](TPromptAnswer a) { answers << a; });
         DrainEvents();
         ASSERT_TRUE(prompt.DismissOpenQuestion());
-        EXPECT_EQ(answers, QList<TPromptAnswer>{allowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo});
+        EXPECT_EQ(answers, QList<TPromptAnswer>{TPromptAnswer::paCancel});
         prompt.AskLater({QStringLiteral("Are you sure that you want to disconnect?"), false, false, {}, {}},
                         [&](TPromptAnswer a) { answers << a; });
         DrainEvents();
@@ -203,4 +204,71 @@ TEST(UserPromptTest, DismissingAnswersTheOpenQuestionAsItsEscape)
     EXPECT_EQ(OpenText(), QStringLiteral("N"));
     EXPECT_FALSE(prompt.DismissOpenQuestion());
     Press(QMessageBox::Ok);
+}
+
+// Waits inside waits: with a question open, a waiting Ask, and a second waiting Ask made from inside
+// the first one's wait (a timer), the inner one runs the outer one's loop and so is served first: the
+// open question answered, the inner box shows, then the outer one; each call returns its own answer.
+TEST(UserPromptTest, AWaitInsideAnotherWaitIsServedFirst)
+{
+    auto prompt = std::make_unique<TMessageBoxPrompt>();
+    prompt->AskLater({QStringLiteral("Open?"), false, false, {}, {}}, nullptr);
+    DrainEvents();
+    QStringList seen;
+    TPromptAnswer inner = TPromptAnswer::paCancel, outer = TPromptAnswer::paCancel;
+    bool innerReturned = false;
+    // The user answers each box as it comes: the open one once both calls wait behind it.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<QMessageBox *> boxes = OpenBoxes();
+        if (boxes.size() != 1 || (!seen.isEmpty() && seen.last() == boxes.front()->text()))
+            return;
+        QMessageBox *box = boxes.front();
+        if (box->text() == QStringLiteral("Open?") && prompt->Waiting() < 2)
+            return;
+        seen << box->text();
+        box->button(box->text() == QStringLiteral("Outer?") ? QMessageBox::No : QMessageBox::Yes)->click();
+    });
+    user.start(0);
+    // A frozen queue would hold both calls for ever: the prompt is then let go, which ends them.
+    QTimer::singleShot(10000, [&] {
+        if (seen.size() < 3) {
+            ADD_FAILURE() << "the waits froze; seen: " << seen.join('|').toStdString();
+            for (QMessageBox *box : OpenBoxes())
+                box->reject();
+            prompt.reset();
+        }
+    });
+    QTimer::singleShot(0, [&] {
+        inner = prompt->Ask(QStringLiteral("Inner?"), false);
+        innerReturned = true;
+    });
+    outer = prompt->Ask(QStringLiteral("Outer?"), false);
+    user.stop();
+    EXPECT_TRUE(innerReturned);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Open?"), QStringLiteral("Inner?"), QStringLiteral("Outer?")}));
+    EXPECT_EQ(inner, TPromptAnswer::paYes);
+    EXPECT_EQ(outer, TPromptAnswer::paNo);
+    ASSERT_TRUE(prompt);
+    EXPECT_FALSE(prompt->Busy());
+}
+
+// A notice given without waiting (a link's, while a reply is handled) returns at once: with nothing
+// open its box is up with no loop of its own; behind an open question it waits its turn.
+TEST(UserPromptTest, NoticesGivenLaterNeverWait)
+{
+    TMessageBoxPrompt prompt;
+    prompt.NotifyLater(TPromptNotice::pnWarn, QStringLiteral("Panel type mismatch"));
+    EXPECT_EQ(OpenText(), QStringLiteral("Panel type mismatch"));
+    EXPECT_EQ(OpenBoxes().front()->icon(), QMessageBox::Warning);
+    Press(QMessageBox::Ok);
+    prompt.AskLater({QStringLiteral("Migrate?"), false, false, {}, {}}, nullptr);
+    prompt.NotifyLater(TPromptNotice::pnError, QStringLiteral("Incompatible Database versions"));
+    EXPECT_EQ(OpenText(), QStringLiteral("Migrate?"));
+    EXPECT_EQ(prompt.Waiting(), 1);
+    Press(QMessageBox::No);
+    EXPECT_EQ(OpenText(), QStringLiteral("Incompatible Database versions"));
+    EXPECT_EQ(OpenBoxes().front()->icon(), QMessageBox::Critical);
+    Press(QMessageBox::Ok);
+    EXPECT_FALSE(prompt.Busy());
 }

@@ -68,8 +68,8 @@ TEST(ConnectionQuestions, TheReadsNoticeWaitsForTheOverwriteQuestion)
 }
 
 // Cancel in the status window while the write asks about the connection address: that question
-// is answered (No) and closed before "Are you sure that you want to disconnect?" is asked.
-TEST(ConnectionQuestions, ACancelAnswersTheAddressQuestionBeforeAskingToDisconnect)
+// is answered Cancel and closed, the write stops before its first block, and nothing more is asked.
+TEST(ConnectionQuestions, ACancelAnswersTheAddressQuestionAndStopsTheWrite)
 {
     TMessageBoxPrompt boxes;
     TSessionRig rig(true, 3, 3, &boxes);
@@ -90,13 +90,11 @@ TEST(ConnectionQuestions, ACancelAnswersTheAddressQuestionBeforeAskingToDisconne
     ASSERT_NE(WaitForBox(address), nullptr) << Shown().toStdString() << "\n" << rig.Trace().toStdString();
     user.stop();
     rig.Session->StatusLog().btbnMultiClickCancel();
-    QMessageBox *disconnect = WaitForBox(QStringLiteral("Are you sure that you want to disconnect?"), 5000);
-    ASSERT_NE(disconnect, nullptr) << Shown().toStdString();
-    disconnect->button(QMessageBox::Yes)->click();
     ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 20000)) << rig.Trace().toStdString();
     DrainEvents();
-    EXPECT_EQ(rig.Configured->GetPropTCPIP()->GetIP1(), 127) << "the address question was answered No";
+    EXPECT_EQ(rig.Configured->GetPropTCPIP()->GetIP1(), 127) << "the address was not taken";
     EXPECT_TRUE(OpenBoxes().isEmpty()) << Shown().toStdString();
+    EXPECT_EQ(rig.Session->StatusLog().Texts().constLast(), QStringLiteral("Write to panel stopped. No block was written."));
 }
 
 // A port that takes the connection and never answers: the time-outs and the end of the attempt in

@@ -12,7 +12,9 @@
 //    with that button;
 //  - a message box with a choice (a question) is recorded in Boxes and Asked and answered with the
 //    next of Answer()'s buttons (a standard button, or a caption for a choice among named buttons).
-//    A question with no answer queued fails the case and is answered with its escape button.
+//    A question with no answer queued fails the case and is answered with its escape button. An
+//    answer may also be a step that gets the box: it may press a button, or leave the box open and
+//    act elsewhere (a Cancel in another window) while the question stands.
 #include "support/FormDriver.h"
 
 #include <QAbstractButton>
@@ -36,7 +38,8 @@ class TModalAnswers final : public QObject
 {
 public:
     using TStep = std::function<void(QDialog &Dialog)>;
-    using TButton = std::variant<QMessageBox::StandardButton, QString>;
+    using TBoxStep = std::function<void(QMessageBox &Box)>;
+    using TButton = std::variant<QMessageBox::StandardButton, QString, TBoxStep>;
 
     TModalAnswers() { qApp->installEventFilter(this); }
     ~TModalAnswers() override
@@ -137,6 +140,10 @@ private:
         }
         const TButton answer = std::move(fAnswers.front());
         fAnswers.pop_front();
+        if (const auto *step = std::get_if<TBoxStep>(&answer)) {
+            (*step)(aBox);
+            return;
+        }
         QAbstractButton *button = nullptr;
         if (const auto *standard = std::get_if<QMessageBox::StandardButton>(&answer)) {
             button = aBox.button(*standard);

@@ -137,6 +137,11 @@ void ProgramTest::TearDown()
     qputenv("HOME", fHomeBefore);
 }
 
+TKAVLinkTimings &ProgramTest::LinkTimings()
+{
+    return fEnv->LinkTimings;
+}
+
 bool ProgramTest::Start(const QString &aProgramName)
 {
     EXPECT_FALSE(fRun) << "a run is still going";

@@ -26,6 +26,7 @@
 // panel on a pseudo-terminal or a loopback port.
 #include "ModalAnswers.h"
 
+#include "comm/uKAVCommunication.h"
 #include "sim/SimPanelServer.h"
 #include "support/FormDriver.h"
 
@@ -132,6 +133,8 @@ protected:
 
     // The clock the program reads.
     QDateTime fNow;
+    // The addressable links' time-outs of the next runs (the system's unless a case shortens them).
+    TKAVLinkTimings &LinkTimings();
 
 private:
     QTemporaryDir fDir;

@@ -75,6 +75,12 @@ TPanel::TPanel(TPanelConfig Config, TWire Wire) : fConfig(std::move(Config)), fW
     fClock.start();
 }
 
+void TPanel::SetReplyDelay(int DelayMs)
+{
+    QMutexLocker lock(&fLock);
+    fConfig.ReplyDelayMs = DelayMs;
+}
+
 void TPanel::AddFault(TFault Fault)
 {
     QMutexLocker lock(&fLock);
@@ -340,6 +346,7 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
             fWire == TWire::Framed ? Frame(body, fault && fault->Kind == TFaultKind::BadCrc ? 0x0101 : 0) : body;
         TOutput::TWrite write;
         write.Bytes = bytes;
+        write.DelayMs = fConfig.ReplyDelayMs;
         if (fault) {
             switch (fault->Kind) {
             case TFaultKind::Silence: Log(false, {}, faultName); continue;
@@ -348,7 +355,7 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
                 out.DropLine = true;
                 fDead = fWire == TWire::Framed;
                 return out;
-            case TFaultKind::Delay: write.DelayMs = fault->Param; break;
+            case TFaultKind::Delay: write.DelayMs += fault->Param; break;
             case TFaultKind::Truncated: write.Bytes = bytes.left(bytes.size() / 2); break;
             case TFaultKind::Garbage:
                 // Framed: bytes outside a frame, an end byte among them. TCP/IP: a length below 3.

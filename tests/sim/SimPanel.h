@@ -87,6 +87,8 @@ struct TPanelConfig
     // The status reply is cut to this many bytes (-1: the whole record of the database version,
     // 49 bytes below 18 and 65 from 18).
     int StatusReplyLength = -1;
+    // Every reply leaves this long after its request came (a slow panel); a Delay fault adds to it.
+    int ReplyDelayMs = 0;
 };
 
 class TPanel : public TFarEnd
@@ -96,6 +98,8 @@ public:
 
     // ---- Test side ----
     void AddFault(TFault Fault);
+    // The delay of every later reply (the configuration's ReplyDelayMs).
+    void SetReplyDelay(int DelayMs);
     void SetReply(uint8_t Command, const QByteArray &Reply);
     void SetBlock(uint8_t Kind, uint8_t Loop, uint16_t Id, const QByteArray &Block);
     QByteArray Block(uint8_t Kind, uint8_t Loop, uint16_t Id) const;

@@ -37,6 +37,16 @@ public:
     void Inform(const QString &aText) override { Informed << aText; }
     void Warn(const QString &aText) override { Warned << aText; }
     void Error(const QString &aText) override { Errors << aText; }
+    // Recorded at once, as the others (a notice never waits here); counted in NotifiedLater.
+    void NotifyLater(TPromptNotice aKind, const QString &aText) override
+    {
+        ++NotifiedLater;
+        switch (aKind) {
+        case TPromptNotice::pnInform: Inform(aText); break;
+        case TPromptNotice::pnWarn: Warn(aText); break;
+        case TPromptNotice::pnError: Error(aText); break;
+        }
+    }
     TPromptAnswer Ask(const QString &aText, bool aAllowCancel) override
     {
         if (HoldQuestions)
@@ -93,8 +103,8 @@ public:
         return true;
     }
 
-    // The oldest open question is answered as its escape button would (Cancel where offered, else
-    // No), without taking a queued answer; recorded in Dismissed.
+    // The oldest open question is answered paCancel (the user's Cancel), without taking a queued
+    // answer; recorded in Dismissed.
     bool DismissOpenQuestion() override
     {
         if (fOpen.empty())
@@ -102,7 +112,7 @@ public:
         TOpen q = std::move(fOpen.front());
         fOpen.pop_front();
         Dismissed << q.Text;
-        Later(std::move(q.Then), q.AllowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo);
+        Later(std::move(q.Then), TPromptAnswer::paCancel);
         return true;
     }
 
@@ -113,8 +123,9 @@ public:
     // The hints of each AskWithHints and of each question with hints, as "yes hint|other hint".
     QStringList Hints;
     QStringList Informed, Warned, Errors, Asked;
-    // How many of the questions were asked with AskLater.
+    // How many of the questions were asked with AskLater, and of the notices given with NotifyLater.
     int AskedLater = 0;
+    int NotifiedLater = 0;
     // While set, AskLater leaves its question open until AnswerOpen.
     bool HoldQuestions = false;
 
