@@ -108,10 +108,15 @@ void TKAVCommStatusLog::ProcessComplete(const QString &Info)
     EndOperation(Info + suffix);
 }
 
-void TKAVCommStatusLog::ProcessStopped(const QString &Info)
+void TKAVCommStatusLog::ProcessStopped(const QString &Info, const QString &Detail)
 {
     SetError();
-    EndOperation(Info);
+    if (Detail.isEmpty()) {
+        EndOperation(Info);
+        return;
+    }
+    Append(Info);
+    EndOperation(Detail);
 }
 
 void TKAVCommStatusLog::EndOperation(const QString &Line)

@@ -87,9 +87,9 @@ public:
     // Ends an operation: the closing line (styled by GetCompletionStatus unless Info is empty),
     // the Close button, the callbacks detached, "&Save as" enabled.
     void ProcessComplete(const QString &Info);
-    // Ends an operation that was stopped or failed: Info in the error style (no suffix), then as
-    // ProcessComplete.
-    void ProcessStopped(const QString &Info);
+    // Ends an operation that was stopped or failed: Info, and Detail on a line of its own unless it
+    // is empty, in the error style (no suffix), then as ProcessComplete.
+    void ProcessStopped(const QString &Info, const QString &Detail = QString());
     // Bold style, then Msg appended as it is.
     void MsgDisplay(const QString &Msg);
     // Appends Text as it is in the current style (no duplicate test, BlockMsg not consulted).

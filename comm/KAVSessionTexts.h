@@ -25,9 +25,10 @@ inline constexpr char kWriteStoppedLine[] = "Write to panel stopped.";
 inline constexpr char kWriteFailedLine[] = "Write to panel failed.";
 inline constexpr char kReadStoppedLine[] = "Read from panel stopped.";
 inline constexpr char kReadFailedLine[] = "Read from panel failed.";
-// How far a write got: the last block the panel acknowledged (the block's name), or none.
-inline constexpr char kLastBlockWrittenText[] = " Last block written: %1.";
-inline constexpr char kNoBlockWrittenText[] = " No block was written.";
+// How far a write got, on the line after: the last block the panel acknowledged (the block's
+// name), or none.
+inline constexpr char kLastBlockWrittenText[] = "Last block written: %1.";
+inline constexpr char kNoBlockWrittenText[] = "No block was written.";
 
 // ---- Please-wait box ----
 inline constexpr char kPleaseWaitCaption[] = "Please Wait";

@@ -434,17 +434,17 @@ bool TKAVSessionManager::EndUnfinishedOperation()
 {
     const std::optional<TKAVOperation> op = std::exchange(fUnfinished, std::nullopt);
     const bool stopped = std::exchange(fStoppedByUser, false);
-    QString line;
+    QString line, detail;
     if (op == TKAVOperation::opConfigurationDownload) {
         line = QString::fromLatin1(stopped ? kWriteStoppedLine : kWriteFailedLine);
-        line += fLastBlockWritten.isEmpty() ? QString::fromLatin1(kNoBlockWrittenText)
-                                            : QString::fromLatin1(kLastBlockWrittenText).arg(fLastBlockWritten);
+        detail = fLastBlockWritten.isEmpty() ? QString::fromLatin1(kNoBlockWrittenText)
+                                             : QString::fromLatin1(kLastBlockWrittenText).arg(fLastBlockWritten);
     } else if (op == TKAVOperation::opConfigurationUpload) {
         line = QString::fromLatin1(stopped ? kReadStoppedLine : kReadFailedLine);
     }
     if (line.isEmpty())
         return false;
-    fEnv.StatusLog->ProcessStopped(line);
+    fEnv.StatusLog->ProcessStopped(line, detail);
     return true;
 }
 

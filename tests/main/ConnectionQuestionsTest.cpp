@@ -94,7 +94,7 @@ TEST(ConnectionQuestions, ACancelAnswersTheAddressQuestionAndStopsTheWrite)
     DrainEvents();
     EXPECT_EQ(rig.Configured->GetPropTCPIP()->GetIP1(), 127) << "the address was not taken";
     EXPECT_TRUE(OpenBoxes().isEmpty()) << Shown().toStdString();
-    EXPECT_EQ(rig.Session->StatusLog().Texts().constLast(), QStringLiteral("Write to panel stopped. No block was written."));
+    EXPECT_TRUE(rig.Session->StatusLog().Texts().join('\n').endsWith(QStringLiteral("\nWrite to panel stopped.\nNo block was written.")));
 }
 
 // A port that takes the connection and never answers: the time-outs and the end of the attempt in

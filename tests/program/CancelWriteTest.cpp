@@ -98,7 +98,7 @@ TEST_F(CancelWriteTest, CancelWithTheAddressQuestionOpenWritesNoBlock)
     ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
     EXPECT_EQ(Blocks(), 0);
     EXPECT_FALSE(Answers().Asked.contains(kDisconnectQuestion));
-    EXPECT_EQ(LastLine(), "Write to panel stopped. No block was written.") << LogText().toStdString();
+    EXPECT_TRUE(LogText().endsWith("\nWrite to panel stopped.\nNo block was written.")) << LogText().toStdString();
     EXPECT_EQ(StatusBar(), "Disconnected...");
     PressMulti(); // Close
     EXPECT_FALSE(StatusWindow()->isVisible());
@@ -129,7 +129,8 @@ void CancelWriteTest::CancelDuringAWrite(bool aStop)
     ASSERT_GE(atQuestion, 5);
     if (aStop) {
         EXPECT_EQ(Blocks(), atQuestion);
-        EXPECT_TRUE(LastLine().startsWith("Write to panel stopped. Last block written: ")) << LogText().toStdString();
+        EXPECT_TRUE(LastLine().startsWith("Last block written: ")) << LogText().toStdString();
+        EXPECT_EQ(Log().Texts().value(Log().Texts().size() - 2), "Write to panel stopped.");
         EXPECT_EQ(StatusBar(), "Disconnected...");
     } else {
         EXPECT_GT(Blocks(), atQuestion);
