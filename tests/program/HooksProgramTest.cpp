@@ -114,7 +114,7 @@ TEST_F(HooksProgramTest, TheHLBSensorsBoxKeepsTheMapClosed)
 TEST_F(HooksProgramTest, TheHLBSensorsBoxReloadsTheCatalogue)
 {
     Edition("WXL-TOLC");
-    const QString panel = StartWithPanel("WXLB");
+    const QString panel = StartWithPanel("WXLC");
     ClickNode({"Alpha", panel, "Devices"});
     auto &box = Driver().Find<QCheckBox>(QStringLiteral("cbKAVHLBsensors"));
     ASSERT_TRUE(WaitUntil([&box] { return box.isVisible(); }));

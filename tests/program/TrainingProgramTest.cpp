@@ -112,7 +112,7 @@ protected:
     {
         for (const char *form : {"FormNarrator", "FormPointer", "FormRecordMacro"})
             EXPECT_FALSE(ShownWindows().contains(form)) << form << " in " << ShownWindows().join(", ").toStdString();
-        EXPECT_EQ(Window().statusBar()->currentMessage(), "");
+        EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), "");
     }
     // The editor's Exit clicked: the editor closes.
     void ExitMacroEditor()
@@ -147,7 +147,7 @@ TEST_F(TrainingProgramTest, ShowMeHelpPlaysAnInstalledMacro)
     EXPECT_NE(Node({"Training", "Demo"}), nullptr);
     EXPECT_TRUE(Driver().Visible("pcKROB"));
     EXPECT_TRUE(Driver().Visible("fcLabelKROBLine1"));
-    EXPECT_EQ(Window().statusBar()->currentMessage(), " PANEL:  Demo");
+    EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), " PANEL:  Demo");
     EXPECT_TRUE(ShownWindows().contains("FormNarrator")) << ShownWindows().join(", ").toStdString();
     EXPECT_TRUE(WaitUntil([] { return ShownWindows().contains("FormPointer"); }, 20000)) << "the hand presses a button";
     EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 30000)) << "the tour ends";
@@ -158,7 +158,7 @@ TEST_F(TrainingProgramTest, ShowMeHelpPlaysAnInstalledMacro)
     EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
 
     ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
-    EXPECT_EQ(Window().statusBar()->currentMessage(), "") << "the user's project at its root names no panel";
+    EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), "") << "the user's project at its root names no panel";
     ClickNode({"Alpha", panel});
     EXPECT_TRUE(WaitUntil([&] { return Model().Panel() && Model().Panel()->PanelName() == panel; }));
     EXPECT_FALSE(ShownWindows().contains("FormNarrator")) << "nothing of training over the user's project";
