@@ -23,10 +23,15 @@ void TFormObjectInspector::HelpDock(bool &aDocked)
         // Still floating here: the grids keep the whole height, and the owner may dock it.
         aDocked = false;
         SplitterHelp->setSizes({SplitterHelp->height(), 0});
-        if (OnDock) {
+        // Offered once the move that asked has been handled: docking re-parents the window, which
+        // must not happen inside its own move.
+        QPointer<TFormObjectInspector> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (!self || !self->FormWebHelp || !self->FormWebHelp->isWindow() || !self->OnDock)
+                return;
             bool ownerDocked = false;
-            OnDock(*FormWebHelp, ownerDocked);
-        }
+            self->OnDock(*self->FormWebHelp, ownerDocked);
+        });
         return;
     }
     auto *layout = qobject_cast<QBoxLayout *>(pnlHelp->layout());

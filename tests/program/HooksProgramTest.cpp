@@ -26,6 +26,7 @@
 #include <QMoveEvent>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <optional>
 
@@ -47,14 +48,14 @@ protected:
         return panel;
     }
     QTreeWidget &Tree() const { return Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject")); }
-    // The help window moved to aAt, with the move as the window system reports it during a drag (the
-    // offscreen platform reports none).
+    // The floating help window moved to aAt by the window system, as a drag moves it: the move
+    // reaches the window as the system reports it.
     static void MoveHelp(TFormWebHelp &aHelp, QPoint aAt)
     {
-        const QPoint from = aHelp.pos();
-        aHelp.move(aAt);
-        QMoveEvent moved(aAt, from);
-        QCoreApplication::sendEvent(&aHelp, &moved);
+        if (!aHelp.isWindow() || !aHelp.windowHandle())
+            return;
+        aHelp.windowHandle()->setPosition(aAt);
+        DrainEvents();
     }
     // A left click with Ctrl held on the facia control aName.
     void CtrlClick(const QString &aName)
