@@ -449,6 +449,8 @@ void TMainWindowModel::CloseProjectView()
     // With no panel open the Communication menus go.
     SetMenusForPanelAndRole();
     fMenus.SetConfigureEnabled(false);
+    if (fWiring.ProjectViewClosed)
+        fWiring.ProjectViewClosed();
     Changed();
 }
 

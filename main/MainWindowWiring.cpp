@@ -6,7 +6,8 @@ QStringList TMainWindowWiring::Missing() const
     const std::pair<const char *, bool> entries[] = {{"HideInspector", bool(HideInspector)},
                                                      {"ValidateInspector", bool(ValidateInspector)},
                                                      {"CloseCommunication", bool(CloseCommunication)},
-                                                     {"RecordLCD", bool(RecordLCD)}};
+                                                     {"RecordLCD", bool(RecordLCD)},
+                                                     {"ProjectViewClosed", bool(ProjectViewClosed)}};
     for (const auto &[name, filled] : entries)
         if (!filled)
             missing << QLatin1String(name);

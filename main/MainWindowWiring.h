@@ -27,6 +27,10 @@ struct TMainWindowWiring
     // An LCD line (1 or 2) of a conventional facia clicked, with its label's name: true when a macro
     // being recorded took the click (the banner then does not show).
     std::function<bool(int aLine, const QString &aLabel)> RecordLCD;
+    // The project view closed (a project closed, training over, the program ending): the panel view
+    // forgets the panel it showed (the status bar names none), and training's narrator window is
+    // freed and its macro editor closed.
+    std::function<void()> ProjectViewClosed;
 
     // The names of the entries left empty, in the order above.
     QStringList Missing() const;

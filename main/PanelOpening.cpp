@@ -143,6 +143,14 @@ void TPanelOpening::HidePages()
     Changed();
 }
 
+void TPanelOpening::PanelViewClosed()
+{
+    fPanelName.clear();
+    fStatusText.clear();
+    fPageShown = false;
+    Changed();
+}
+
 bool TPanelOpening::DisplayPanel(TPanelType aType)
 {
     const TProjectNode *node = TProjectTreeModel::FindPanelNode(fEnv.Window.Tree().Selected());

@@ -100,6 +100,9 @@ public:
     bool PageShown() const { return fPageShown; }
     // Every facia page hidden (the project, region and site nodes; closing the project view).
     void HidePages();
+    // The project view closed: no panel is on show, so none is named (the status bar's text empty)
+    // and no page is shown.
+    void PanelViewClosed();
     // The please-wait box of an addressable open is up (the tree's selections do nothing then).
     bool Waiting() const { return fWaiting; }
     // The conventional panel's place in the project (set when it opens).

@@ -323,6 +323,13 @@ void TTrainingMode::EditorClosed()
     fRecording = false;
 }
 
+void TTrainingMode::ProjectViewClosed()
+{
+    fRecording = false;
+    fNarrator->SetText(QString());
+    fNarrator->SetEditable(false);
+}
+
 // ---- Recording ----
 
 void TTrainingMode::RecordCommand(const QString &aCommand, const QString &aControl, const QString &aParamName,

@@ -172,6 +172,9 @@ public:
     void AlarmLEDTick(bool aBlinking);
     // The macro editor was closed (its window is gone).
     void EditorClosed();
+    // The project view was closed, with the narrator and macro editor windows: nothing records, and
+    // the narrator starts again as a new one does (no text, read-only).
+    void ProjectViewClosed();
 
 private:
     // The training folder filled from the installed set and its project readable; false with aError

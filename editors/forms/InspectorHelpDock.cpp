@@ -1,5 +1,6 @@
 // The help window of the object inspector, floated by a click on the help caption bar, docks back
-// into the help pane when it is moved over the inspector (the help window's docking poll asks).
+// into the help pane when it is moved over the inspector; moved anywhere else it is offered to the
+// inspector's owner, whose dock may take it (the help window's docking poll asks).
 #include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/forms/WebHelpForm.h"
 
@@ -14,12 +15,23 @@ void TFormObjectInspector::HelpDock(bool &aDocked)
         aDocked = true;
         return;
     }
+    if (!FormWebHelp->isWindow()) // docked in the owner's dock: its moves are that dock's layout
+        return;
     const QRect help = FormWebHelp->frameGeometry();
     const QRect inspector(mapToGlobal(QPoint(0, 0)), size());
     if (!help.intersects(inspector)) {
-        // Still floating: the grids keep the whole height.
+        // Still floating here: the grids keep the whole height, and the owner may dock it.
         aDocked = false;
         SplitterHelp->setSizes({SplitterHelp->height(), 0});
+        // Offered once the move that asked has been handled: docking re-parents the window, which
+        // must not happen inside its own move.
+        QPointer<TFormObjectInspector> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (!self || !self->FormWebHelp || !self->FormWebHelp->isWindow() || !self->OnDock)
+                return;
+            bool ownerDocked = false;
+            self->OnDock(*self->FormWebHelp, ownerDocked);
+        });
         return;
     }
     auto *layout = qobject_cast<QBoxLayout *>(pnlHelp->layout());
@@ -30,7 +42,7 @@ void TFormObjectInspector::HelpDock(bool &aDocked)
     // the grids and the help sharing the window again.
     QPointer<TFormObjectInspector> self(this);
     QTimer::singleShot(0, this, [self, layout] {
-        if (!self || self->FormWebHelp->parentWidget() == self->pnlHelp)
+        if (!self || !self->FormWebHelp || self->FormWebHelp->parentWidget() == self->pnlHelp)
             return;
         self->FormWebHelp->hide();
         self->FormWebHelp->setParent(self->pnlHelp, Qt::Widget);

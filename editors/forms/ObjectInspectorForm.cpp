@@ -105,7 +105,8 @@ TFormObjectInspector::TFormObjectInspector(const THelpAddress &aHelpAddress, TUs
 TFormObjectInspector::~TFormObjectInspector()
 {
     fModel->OnChange = nullptr;
-    FormWebHelp->Model().OnDock = nullptr;
+    if (FormWebHelp)
+        FormWebHelp->Model().OnDock = nullptr;
     RestoreControlColors();
     // The editors go before the model they forward to (a focused one runs its exit step as it goes).
     for (auto &[kind, widget] : fEditors) {
@@ -118,12 +119,18 @@ TFormObjectInspector::~TFormObjectInspector()
     fModel->IPFrame().OnFocusOctet = nullptr;
     for (int i = 0; i < 4; ++i)
         fModel->IPFrame().Octet(i).OnViewChange = nullptr;
-    // A floated help pane is a window of its own: it goes with the inspector all the same, after the
-    // model that shows pages in it (as a docked one goes after it with the inspector's children).
-    if (FormWebHelp && !FormWebHelp->parentWidget()) {
+    // A help pane floated, or docked in the owner's dock, goes with the inspector all the same, after
+    // the model that shows pages in it (as one docked here goes after it with the inspector's
+    // children).
+    if (FormWebHelp && !isAncestorOf(FormWebHelp)) {
         fModel.reset();
-        delete FormWebHelp;
+        delete FormWebHelp.data();
     }
+}
+
+TFormWebHelp &TFormObjectInspector::HelpWindow()
+{
+    return *FormWebHelp;
 }
 
 void TFormObjectInspector::Build()

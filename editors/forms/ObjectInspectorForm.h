@@ -44,7 +44,7 @@ public:
     ~TFormObjectInspector() override;
 
     TObjectInspectorModel &Model() { return *fModel; }
-    TFormWebHelp &HelpWindow() { return *FormWebHelp; }
+    TFormWebHelp &HelpWindow();
 
     // The owner's calls.
     void SetProp(TPropBase *aProp) { fModel->SetProp(aProp); }
@@ -71,7 +71,8 @@ public:
 
     // Docking: while the window floats, a press on its object descriptor bar (PnlObjectInspector)
     // drags it, and the release asks the owner to dock it (Docked false on the way in; the owner sets
-    // it when it docked the control).
+    // it when it docked the control). The floated help pane, moved away from the inspector, is offered
+    // to the owner the same way (Control is then the help window).
     std::function<void(QWidget &Control, bool &Docked)> OnDock;
 
 protected:
@@ -100,11 +101,14 @@ private:
     // A press on the grids leaves the keys with the grid when no editor took the focus.
     void KeepKeys();
     // The floated help window was moved (the help window's docking poll): over the inspector it
-    // docks back into the help pane (editors/forms/InspectorHelpDock.cpp).
+    // docks back into the help pane, away from it it is offered to the owner's dock
+    // (editors/forms/InspectorHelpDock.cpp).
     void HelpDock(bool &aDocked);
 
     std::unique_ptr<TObjectInspectorModel> fModel;
-    TFormWebHelp *FormWebHelp = nullptr;
+    // The help window: the inspector's own, also while it is docked in the owner's dock (which may
+    // delete it first when both go with the owner's window).
+    QPointer<TFormWebHelp> FormWebHelp;
     QFrame *PnlObjectInspector = nullptr;
     QComboBox *cbObjectDesc = nullptr;
     QWidget *pnlObjectDesc = nullptr;

@@ -68,6 +68,19 @@ void TFormWebHelp::ShowFullHelp(const QString &Topic)
     fFullHelp->raise();
 }
 
+void TFormWebHelp::TShownViewer::ShowHelp(const QString &Topic)
+{
+    if (fForm.isVisible())
+        fForm.ShowHelp(Topic);
+    else
+        fForm.ShowFullHelp(Topic);
+}
+
+void TFormWebHelp::TShownViewer::ShowHelpContext(int Context)
+{
+    ShowHelp(fForm.fAddress.ContextTopic(Context));
+}
+
 void TFormWebHelp::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

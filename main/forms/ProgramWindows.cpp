@@ -198,7 +198,9 @@ void TProgramWindows::BindHelpKeys()
     fHelpKeys = std::make_unique<TMainWindowHelp>(TMainWindowHelpEnvironment{
         .Window = fWindow.Model(),
         .Files = fFiles,
-        .Help = &fInspector.HelpWindow().Model(),
+        // F1 and the Communication tab's Help show in the help pane, or in a window of their own
+        // while the pane is not on screen (no project on show).
+        .Help = &fInspector.HelpWindow().ShownViewer(),
         .PageShown = [&opening] { return opening.PageShown(); },
         .InspectorKeyDown = [&inspector](int aKey, Qt::KeyboardModifiers aShift) {
             return inspector.KeyDown(aKey, aShift);
@@ -354,7 +356,7 @@ void TProgramWindows::MakeReportCommands()
     env.Chain = [&model]() -> TKAVReportChain * {
         return model.Session() && model.Session()->Chains() ? &model.Session()->Chains()->Reports() : nullptr;
     };
-    env.Help = &fInspector.HelpWindow().Model();
+    env.Help = &fInspector.HelpWindow().ShownViewer(); // Help Topics, as F1
     if (TSessionCommands *session = fSession.get()) {
         env.HideToolWindows = [session] { session->Commands().HideToolWindows(); };
         env.RestoreToolWindows = [session] { session->Commands().RestoreToolWindows(); };
@@ -445,6 +447,13 @@ void TProgramWindows::Wire()
     TTrainingUi *training = fTraining.get();
     wiring.RecordLCD = [training](int aLine, const QString &aLabel) {
         return training && training->Mode().LCDClicked(aLine, aLabel);
+    };
+    // No panel is on show once the project view is closed, and no training window outlives it.
+    wiring.ProjectViewClosed = [view, training] {
+        if (view)
+            view->Opening().PanelViewClosed();
+        if (training)
+            training->ProjectViewClosed();
     };
 
     if (const QStringList missing = wiring.Missing(); !missing.isEmpty())

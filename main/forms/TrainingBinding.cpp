@@ -208,6 +208,15 @@ void TTrainingUi::CloseProjectView()
     model.Menus().SetProjectOpen(false); // training over, no project is open: nothing to save
 }
 
+void TTrainingUi::ProjectViewClosed()
+{
+    CloseMacroEditor();
+    // Deleted now, not later: a narrator made again at once (training entered anew) must be the
+    // only one bound to the narrator's presenter.
+    delete fNarratorForm.data();
+    fMode->ProjectViewClosed();
+}
+
 // ---- The facia ----
 
 QWidget *TTrainingUi::FindFaciaControl(const QString &aName) const

@@ -51,6 +51,10 @@ public:
     // The facia control of that name on the facia on show (letter case ignored, the first match).
     QWidget *FindFaciaControl(const QString &aName) const;
 
+    // The project view closed (the main window's wiring): the narrator window freed and the macro
+    // editor closed when they exist; nothing records any more.
+    void ProjectViewClosed();
+
     // ITrainingView
     bool OpenTrainingProject(QString &aError) override;
     void CloseProjectView() override;

@@ -1,10 +1,11 @@
 // What the running main window serves its parts with, driven as a technician drives it: the "HLB
 // Series Sensors" box and the loop map, a refused multi-selection made by Ctrl+clicks on the facia,
 // the tool windows a declined read hid coming back, the object inspector floated off the tree's pane
-// and docked back, and its help pane floated and docked back over it. (A refused edit keeping the
-// tree's selection: InspectorProgramTest.)
+// and docked back, its help pane floated and docked back over it, and that pane docked under the
+// tree when the inspector floats. (A refused edit keeping the tree's selection: InspectorProgramTest.)
 #include "ProgramFixture.h"
 
+#include "devices/DefaultDevicesComponent.h"
 #include "editors/ObjectInspectorModel.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/Beep.h"
@@ -19,11 +20,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <optional>
 
@@ -45,6 +48,15 @@ protected:
         return panel;
     }
     QTreeWidget &Tree() const { return Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject")); }
+    // The floating help window moved to aAt by the window system, as a drag moves it: the move
+    // reaches the window as the system reports it.
+    static void MoveHelp(TFormWebHelp &aHelp, QPoint aAt)
+    {
+        if (!aHelp.isWindow() || !aHelp.windowHandle())
+            return;
+        aHelp.windowHandle()->setPosition(aAt);
+        DrainEvents();
+    }
     // A left click with Ctrl held on the facia control aName.
     void CtrlClick(const QString &aName)
     {
@@ -94,6 +106,44 @@ TEST_F(HooksProgramTest, TheHLBSensorsBoxKeepsTheMapClosed)
     });
     ClickNode({"Alpha", panel, "Devices", "Map"});
     ASSERT_TRUE(WaitUntil([&opened] { return opened; })) << "cleared, the map opens";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// Ticking "HLB Series Sensors" loads the device catalogue again from the alternative models table:
+// the detectors it offers are the HLB series after the tick and not before, and the usual ones again
+// once it is cleared. (The edition's brand offers both series' detectors.)
+TEST_F(HooksProgramTest, TheHLBSensorsBoxReloadsTheCatalogue)
+{
+    Edition("WXL-TOLC");
+    const QString panel = StartWithPanel("WXLC");
+    ClickNode({"Alpha", panel, "Devices"});
+    auto &box = Driver().Find<QCheckBox>(QStringLiteral("cbKAVHLBsensors"));
+    ASSERT_TRUE(WaitUntil([&box] { return box.isVisible(); }));
+    ASSERT_NE(DefaultDevices, nullptr);
+    const auto offered = [] {
+        QList<TDefaultDeviceEntry> detectors;
+        DefaultDevices->GetAllDetectors(detectors);
+        QStringList names;
+        for (const TDefaultDeviceEntry &d : detectors)
+            names << d.Text;
+        return names;
+    };
+    const QStringList hlb{"VH11", "VH12", "VH13", "VH18"};
+    const QStringList usual{"VQ11", "VQ12", "VQ13", "VQ18"};
+    const auto expectSeries = [&](const QStringList &aIn, const QStringList &aOut, const char *aWhen) {
+        const QStringList names = offered();
+        for (const QString &name : aIn)
+            EXPECT_TRUE(names.contains(name)) << aWhen << ": " << name.toStdString() << " in " << names.join(',').toStdString();
+        for (const QString &name : aOut)
+            EXPECT_FALSE(names.contains(name)) << aWhen << ": " << name.toStdString() << " in " << names.join(',').toStdString();
+    };
+    expectSeries(usual, hlb, "before the tick");
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box.height() / 2));
+    ASSERT_TRUE(box.isChecked());
+    expectSeries(hlb, usual, "ticked");
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box.height() / 2));
+    ASSERT_FALSE(box.isChecked());
+    expectSeries(usual, hlb, "cleared");
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
@@ -228,13 +278,7 @@ TEST_F(HooksProgramTest, AFloatedHelpPaneDocksBackOverTheInspector)
     ASSERT_TRUE(help.isWindow()) << "floated";
     EXPECT_FALSE(help.Docked());
     const QRect own(inspector.mapToGlobal(QPoint(0, 0)), inspector.size());
-    // Each move of a drag as the window system reports it (the offscreen platform reports none).
-    const auto moveTo = [&help](QPoint aAt) {
-        const QPoint from = help.pos();
-        help.move(aAt);
-        QMoveEvent moved(aAt, from);
-        QCoreApplication::sendEvent(&help, &moved);
-    };
+    const auto moveTo = [&help](QPoint aAt) { MoveHelp(help, aAt); };
     const QPoint away = own.topRight() + QPoint(400, 300);
     for (int i = 0; i < 120; ++i)
         moveTo(away + QPoint(i % 2, 0));
@@ -245,6 +289,56 @@ TEST_F(HooksProgramTest, AFloatedHelpPaneDocksBackOverTheInspector)
     EXPECT_TRUE(WaitUntil([&] { return help.parentWidget() == pane; })) << "docked back";
     EXPECT_TRUE(help.Docked());
     EXPECT_TRUE(help.isVisible());
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// With the inspector floated over the client area, its help pane floated and moved over the tree's
+// pane docks there, under the tree, with its caption; floated again by a click on that caption and
+// moved onto the inspector, it docks back into the inspector. Left docked under the tree, it goes
+// with the program at Exit.
+TEST_F(HooksProgramTest, AFloatedHelpPaneDocksUnderTheTreeWhileTheInspectorFloats)
+{
+    StartWithPanel();
+    TFormObjectInspector &inspector = Inspector();
+    QWidget &caption = Driver().Find(QStringLiteral("pnlHelpDesc"));
+    QTest::mouseClick(&caption, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    ASSERT_TRUE(inspector.isWindow()) << "the inspector floated";
+    inspector.move(Window().ClientArea()->mapToGlobal(QPoint(80, 60)));
+    TFormWebHelp &help = inspector.HelpWindow();
+    qelttest::TFormDriver form(inspector);
+    QWidget *pane = &form.Find(QStringLiteral("pnlHelp"));
+    form.Click("pnlHelpDesc");
+    ASSERT_TRUE(help.isWindow()) << "the help pane floated";
+
+    const QPoint overTree = Tree().mapToGlobal(QPoint(10, 10));
+    ASSERT_FALSE(QRect(overTree, help.frameGeometry().size())
+                     .intersects(QRect(inspector.mapToGlobal(QPoint(0, 0)), inspector.size())));
+    for (int i = 0; i < 120 && Window().DockedControl() != &help; ++i)
+        MoveHelp(help, overTree + QPoint(i % 2, 0));
+    ASSERT_TRUE(WaitUntil([&] { return Window().DockedControl() == &help; })) << "docked under the tree";
+    EXPECT_FALSE(help.isWindow());
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_TRUE(caption.isVisible());
+    ASSERT_NE(caption.findChild<QLabel *>(), nullptr);
+    EXPECT_EQ(caption.findChild<QLabel *>()->text(), "Help") << "the caption names the pane";
+
+    // Floated again from under the tree, and moved onto the inspector: back in the inspector.
+    QTest::mouseClick(&caption, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    ASSERT_TRUE(help.isWindow());
+    EXPECT_EQ(Window().DockedControl(), nullptr);
+    const QPoint onInspector = inspector.mapToGlobal(QPoint(10, 40));
+    for (int i = 0; i < 120 && help.parentWidget() != pane; ++i) {
+        MoveHelp(help, onInspector + QPoint(i % 2, 0));
+        DrainEvents();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return help.parentWidget() == pane; })) << "docked back into the inspector";
+
+    // Under the tree once more, and left there at Exit.
+    form.Click("pnlHelpDesc");
+    ASSERT_TRUE(help.isWindow());
+    for (int i = 0; i < 120 && Window().DockedControl() != &help; ++i)
+        MoveHelp(help, overTree + QPoint(i % 2, 0));
+    ASSERT_TRUE(WaitUntil([&] { return Window().DockedControl() == &help; }));
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -1,14 +1,17 @@
 // Training mode in the running program (the settings value "TrainingMode" on, as the installer sets
 // it), with the training set installed beside the program: Show-Me Help plays a macro of the set on
 // the training project, New Macro records an LCD click with the message typed for it, Existing Macro
-// and Training Speed open their windows; the narrator picture shows while training runs. A training
-// project that cannot open refuses every entry before the user's project is closed.
+// and Training Speed open their windows; the narrator picture shows while training runs, and when
+// training ends no training window is left and no panel is named. A training project that cannot
+// open refuses every entry before the user's project is closed. Help Topics and F1 after training
+// show the help contents in a window of their own.
 #include "ProgramFixture.h"
 
 #include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/RegIniComponent.h"
+#include "foundation/forms/WebHelpForm.h"
 #include "facia/FaciaModel.h"
 #include "main/MainWindowModel.h"
 #include "main/ProjectTreeModel.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -103,6 +107,24 @@ protected:
     {
         return Driver().Text(QStringLiteral("fcLabelKROBLine%1").arg(aLine));
     }
+    // Training over: none of its windows is left on screen, and the status bar names no panel.
+    void ExpectTrainingWindowsGone()
+    {
+        for (const char *form : {"FormNarrator", "FormPointer", "FormRecordMacro"})
+            EXPECT_FALSE(ShownWindows().contains(form)) << form << " in " << ShownWindows().join(", ").toStdString();
+        EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), "");
+    }
+    // The editor's Exit clicked: the editor closes.
+    void ExitMacroEditor()
+    {
+        QWidget *editor = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FormRecordMacro" && w->isVisible())
+                editor = w;
+        ASSERT_NE(editor, nullptr);
+        qelttest::TFormDriver(*editor).Click("btnExit");
+        EXPECT_TRUE(WaitUntil([this] { return !ShownWindows().contains("FormRecordMacro"); }));
+    }
 };
 
 // Show-Me Help with the user's project open: the installed macros listed, the tour played on the
@@ -119,15 +141,27 @@ TEST_F(TrainingProgramTest, ShowMeHelpPlaysAnInstalledMacro)
     EXPECT_TRUE(NarratorShown());
     EXPECT_TRUE(WaitUntil([this] { return LCDLine(1) == "ALARM ZONE 1"; }, 20000)) << LCDLine(1).toStdString();
     EXPECT_TRUE(NarratorShown()) << "shown while the tour plays";
+    // The tour plays on the training panel: its tree, its facia, the narrator and the pointing hand.
+    EXPECT_TRUE(Model().ProjectViewVisible());
+    EXPECT_TRUE(Driver().Visible("fcTVProject"));
+    EXPECT_NE(Node({"Training", "Demo"}), nullptr);
+    EXPECT_TRUE(Driver().Visible("pcKROB"));
+    EXPECT_TRUE(Driver().Visible("fcLabelKROBLine1"));
+    EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), " PANEL:  Demo");
+    EXPECT_TRUE(ShownWindows().contains("FormNarrator")) << ShownWindows().join(", ").toStdString();
+    EXPECT_TRUE(WaitUntil([] { return ShownWindows().contains("FormPointer"); }, 20000)) << "the hand presses a button";
     EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 30000)) << "the tour ends";
     EXPECT_FALSE(Driver().Visible("imgNarrator"));
     EXPECT_FALSE(Model().ProjectViewVisible()) << "the training project's view is closed";
     ExpectNoProjectOffered();
+    ExpectTrainingWindowsGone();
     EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
 
     ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), "") << "the user's project at its root names no panel";
     ClickNode({"Alpha", panel});
     EXPECT_TRUE(WaitUntil([&] { return Model().Panel() && Model().Panel()->PanelName() == panel; }));
+    EXPECT_FALSE(ShownWindows().contains("FormNarrator")) << "nothing of training over the user's project";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
@@ -226,6 +260,39 @@ TEST_F(TrainingProgramTest, ANewMacroRecordsAnLCDClickWithItsMessage)
     EXPECT_FALSE(NarratorShown()) << "training ended";
     EXPECT_FALSE(Driver().Visible("imgNarrator"));
     ExpectNoProjectOffered();
+    ExpectTrainingWindowsGone();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// After training (the macro editor's Exit) no project view is on show: Help > Help Topics and F1
+// each show the help contents in a window of their own.
+TEST_F(TrainingProgramTest, HelpTopicsAfterTrainingShowTheContentsInAWindowOfTheirOwn)
+{
+    StartWithProject();
+    On("InputBoxNewMacro", [](QDialog &d) {
+        QTest::keyClicks(d.findChild<QLineEdit *>(), QStringLiteral("Short"));
+        QTest::keyClick(d.findChild<QLineEdit *>(), Qt::Key_Return);
+    });
+    Menu({"Help", "Record Macro", "New Macro"});
+    ASSERT_TRUE(ShownWindows().contains("FormRecordMacro")) << ShownWindows().join(", ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(ExitMacroEditor());
+    ASSERT_FALSE(Model().ProjectViewVisible());
+
+    const auto contentsShown = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *help = dynamic_cast<TFormWebHelp *>(w); help && w->objectName() == "FormFullHelp" && w->isVisible())
+                return help->Model().LastHelpTopic() == KAVFiles->HelpFile();
+        return false;
+    };
+    Menu({"Help", "Help Topics"});
+    EXPECT_TRUE(WaitUntil(contentsShown)) << ShownWindows().join(", ").toStdString();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FormFullHelp")
+            w->close();
+    ASSERT_FALSE(contentsShown());
+    Window().activateWindow();
+    QTest::keyClick(&Window(), Qt::Key_F1);
+    EXPECT_TRUE(WaitUntil(contentsShown)) << "F1 too";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
