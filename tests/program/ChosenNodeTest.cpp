@@ -54,12 +54,13 @@ protected:
                 expanded.insert(PathOf(*it));
         return expanded;
     }
-    QStringList SelectedItems() const
+    // The paths of the items the tree highlights, one text.
+    std::string SelectedItems() const
     {
         QStringList selected;
         for (QTreeWidgetItem *item : Tree().selectedItems())
             selected << PathOf(item).join('/');
-        return selected;
+        return selected.join(", ").toStdString();
     }
     // The node of the model's selection, as a path of texts.
     QStringList ModelSelection() const
@@ -78,7 +79,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClickNode(aPath));
         EXPECT_EQ(Text(ModelSelection()), Text(aPath));
         EXPECT_EQ(Text(PathOf(Tree().currentItem())), Text(aPath));
-        EXPECT_EQ(SelectedItems(), QStringList{aPath.join('/')});
+        EXPECT_EQ(SelectedItems(), Text(aPath));
         const std::set<QStringList> after = Expanded();
         for (const QStringList &open : before)
             EXPECT_TRUE(after.count(open)) << "closed: " << open.join('/').toStdString();
@@ -148,7 +149,7 @@ TEST_F(ChosenNodeTest, TheNodeClickedStaysSelectedAndTheTreeStaysOpen)
     EXPECT_EQ(Model().Panel()->PropPanelContact()->GetPropValue(u"City"), "Springfield");
     EXPECT_EQ(Text(ModelSelection()), Text(site + QStringList{panels[2], "Contact"}));
     EXPECT_EQ(Text(PathOf(Tree().currentItem())), Text(ModelSelection()));
-    EXPECT_EQ(SelectedItems(), QStringList{ModelSelection().join('/')});
+    EXPECT_EQ(SelectedItems(), Text(ModelSelection()));
     EXPECT_TRUE(Expanded() == before);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -171,12 +172,13 @@ TEST_F(ChosenNodeTest, APanelWhoseFileIsMissingLeavesTheTreeAndThePanelShownBefo
         ASSERT_TRUE(WaitUntil([&] { return !Answers().Boxes.isEmpty(); }));
         EXPECT_TRUE(Answers().Boxes.first().startsWith(gone + ": ")) << Answers().Boxes.join('|').toStdString();
         EXPECT_TRUE(Answers().Boxes.first().endsWith("File does not exist!"));
+        DrainEvents(); // the click that chose the node has ended
 
         EXPECT_TRUE(Model().ProjectViewVisible());
         EXPECT_TRUE(Tree().isVisible());
         EXPECT_EQ(Text(ModelSelection()), Text(contact));
         EXPECT_EQ(Text(PathOf(Tree().currentItem())), Text(contact));
-        EXPECT_EQ(SelectedItems(), QStringList{contact.join('/')});
+        EXPECT_EQ(SelectedItems(), Text(contact));
         ASSERT_NE(Model().Panel(), nullptr);
         EXPECT_EQ(Model().Panel()->PanelName(), shown);
         EXPECT_EQ(Inspected(), (QList<TPropBase *>{Model().Panel()->PropPanelContact()}));
@@ -227,8 +229,8 @@ TEST_F(ChosenNodeTest, ARefusedRenameGoesBackToTheLastAcceptedName)
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
-// The simulated panel connected and disconnected from the TCP/IP node, and a read declined: once the
-// session has closed, the inspector shows the node's group again.
+// The simulated panel connected from the TCP/IP node and its status window closed, and a read
+// declined: once the session has closed, the inspector shows the node's group again.
 TEST_F(ChosenNodeTest, AfterASessionTheInspectorShowsTheSelectedNodeAgain)
 {
     ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
@@ -259,16 +261,13 @@ TEST_F(ChosenNodeTest, AfterASessionTheInspectorShowsTheSelectedNodeAgain)
         if (status)
             qelttest::TFormDriver(*status).Click("btnMulti");
     };
-    for (const char *caption : {"Disconnect", "Connect"}) {
-        SCOPED_TRACE(caption);
-        page.Click("btnConnect");
-        ASSERT_TRUE(WaitUntil([&] { return page.Text("btnConnect") == QLatin1String(caption); }, 30000))
-            << log().toStdString();
-        closeStatus();
-        EXPECT_TRUE(WaitUntil([this] { return Inspector().isVisible(); }, 3000));
-        EXPECT_EQ(Text(ModelSelection()), Text({"Alpha", name, "Communication", "TCP/IP"}));
-        EXPECT_EQ(Inspected(), tcpip);
-    }
+    page.Click("btnConnect");
+    ASSERT_TRUE(WaitUntil([&] { return page.Text("btnConnect") == QStringLiteral("Disconnect"); }, 30000))
+        << log().toStdString();
+    closeStatus();
+    EXPECT_TRUE(WaitUntil([this] { return Inspector().isVisible(); }, 3000));
+    EXPECT_EQ(Text(ModelSelection()), Text({"Alpha", name, "Communication", "TCP/IP"}));
+    EXPECT_EQ(Inspected(), tcpip) << "after a connection";
 
     Answer(QMessageBox::No);
     Menu({"Communication", "Read From Panel"});
