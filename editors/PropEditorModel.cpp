@@ -314,13 +314,20 @@ void TPropNameEditorModel::Exit()
     QString newName = ReadValue(fProp);
     if (oldName == newName)
         return;
-    if (OnExitName(oldName, newName)) {
-        OldValue = newName;
+    const bool accepted = OnExitName(oldName, newName);
+    // The rename may have let go of the object this editor was bound to.
+    if (!fProp)
+        return;
+    if (accepted) {
         try {
             fProp->SetPropValue(fPropName, newName);
         } catch (const std::exception &) {
             RestoreOldValues();
+            return;
         }
+        // The accepted name is the one a later refusal goes back to.
+        SaveOldValues();
+        OldValue = OldValues.value(0);
     } else {
         RestoreOldValues();
     }

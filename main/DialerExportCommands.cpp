@@ -60,6 +60,8 @@ void TDialerExportCommands::Run(bool aAllSystemEvents)
     model.Show();
     if (fEnv.RunDialog)
         fEnv.RunDialog(model);
+    // The exporter lives on after the dialog: it keeps no panel.
+    exporter.SetKAVPanel(nullptr);
 }
 
 std::unique_ptr<TDialerExportCommands> InstallDialerExportCommands(TMainWindowModel &aWindow, TDialerExportEnv aEnv)

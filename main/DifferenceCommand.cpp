@@ -43,7 +43,8 @@ void mnuReportDifferenceClick(TMainWindowModel &aWindow, const TDifferenceComman
         if (aEnv.Project.GetPanelInfo(n.Region, n.Site, n.Panel, QStringLiteral("Status")) != QLatin1String("Read"))
             return;
         Call(aEnv.HideToolWindows);
-        if (!panel->SavePanel()) {
+        // A role that may not save compares what the project holds.
+        if (aWindow.MaySave() && !panel->SavePanel()) {
             // The report would compare a configuration older than the one on show.
             Call(aEnv.RestoreToolWindows);
             aEnv.Prompt.Error(panel->GetLastError());

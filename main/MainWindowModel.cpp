@@ -178,6 +178,12 @@ TAuthority TMainWindowModel::Role() const
     return role;
 }
 
+bool TMainWindowModel::MaySave() const
+{
+    const TAuthority role = Role();
+    return role == Administrator || role == Owner || role == Editor;
+}
+
 QString TMainWindowModel::UserName() const
 {
     const int user = fEnv.Users.LoggedOnUserNum();
@@ -192,7 +198,7 @@ void TMainWindowModel::Shutdown()
     Ignoring([this] { fTree.Clear(); });
     // Only a project on show is saved: a closed one is not written again.
     Ignoring([this] {
-        if (fProjectView && fEnv.Project.IsOpen())
+        if (fProjectView && fEnv.Project.IsOpen() && MaySave())
             fEnv.Project.SaveProject();
     });
     // The inspector lets go of the panels' groups before they go.
@@ -235,19 +241,19 @@ void TMainWindowModel::SetPanel(std::unique_ptr<TPanelBase> aPanel)
 
 void TMainWindowModel::SetActualPanel(std::unique_ptr<TPanelBase> aPanel)
 {
-    fCompanionPending[size_t(TCompanion::Actual)] = false;
+    FreeActualPanel(); // the one it replaces goes through the release
     fActualPanel = std::move(aPanel);
 }
 
 void TMainWindowModel::SetActualMapPanel(std::unique_ptr<TPanelBase> aPanel)
 {
-    fCompanionPending[size_t(TCompanion::ActualMap)] = false;
+    FreeActualMapPanel(); // the one it replaces goes through the release
     fActualMapPanel = std::move(aPanel);
 }
 
 void TMainWindowModel::SetDiagnosticPanel(std::unique_ptr<TPanelBase> aPanel)
 {
-    fCompanionPending[size_t(TCompanion::Diagnostic)] = false;
+    FreeDiagnosticPanel(); // the one it replaces goes through the release
     fDiagnosticPanel = std::move(aPanel);
 }
 
@@ -299,18 +305,22 @@ int TMainWindowModel::PanelDatabaseVersion() const
 
 void TMainWindowModel::SaveOpenPanels(bool aFree)
 {
+    const bool save = MaySave();
     if (fPanel) {
-        fPanel->SavePanel();
+        if (save)
+            fPanel->SavePanel();
         if (aFree)
             FreePanel();
     }
     if (fActualPanel) {
-        fActualPanel->SavePanel();
+        if (save)
+            fActualPanel->SavePanel();
         if (aFree)
             FreeActualPanel();
     }
     if (fDiagnosticPanel) {
-        fDiagnosticPanel->SavePanel();
+        if (save)
+            fDiagnosticPanel->SavePanel();
         if (aFree)
             FreeDiagnosticPanel();
     }

@@ -16,7 +16,8 @@
 // program ends: the form does not enter its message loop, and Shutdown() still runs.
 //
 // Shut-down (Shutdown(), once; every exception ignored): "Exiting Application" under the logged-on
-// user's name (empty when nobody logged on), the tree cleared, the project saved when one is open,
+// user's name (empty when nobody logged on), the tree cleared, the project saved when one is open
+// and the role may save,
 // the configured, actual and diagnostic panels saved and freed, all panel objects freed (the
 // actual-map panel unsaved), the project view closed, the session objects freed, the panel template
 // file deleted and the system-event template cache emptied.
@@ -121,6 +122,10 @@ public:
 
     // The logged-on user's role; Visitor when nobody is logged on or the role cannot be read.
     TAuthority Role() const;
+    // Whether the role may save (Administrator, Owner, Editor). An Operator's or a Visitor's changes
+    // serve the session (a connection method chosen, a loop setting) and are never written to the
+    // project's files: neither the panels nor the project are saved for them, Exit included.
+    bool MaySave() const;
     QString UserName() const;
 
     // ---- Commands (menu item names) ----
@@ -141,6 +146,8 @@ public:
     TPanelBase *ActualPanel() const { return Companion(TCompanion::Actual); }
     TPanelBase *ActualMapPanel() const { return Companion(TCompanion::ActualMap); }
     TPanelBase *DiagnosticPanel() const { return Companion(TCompanion::Diagnostic); }
+    // Each setter frees the object it replaces first (FreePanel, FreeActualPanel, ...), so every
+    // guard lets go of it before it goes.
     void SetPanel(std::unique_ptr<TPanelBase> aPanel);
     void SetActualPanel(std::unique_ptr<TPanelBase> aPanel);
     void SetActualMapPanel(std::unique_ptr<TPanelBase> aPanel);
@@ -150,7 +157,7 @@ public:
     int PanelDatabaseVersion() const;
     // Saves the configured, actual and diagnostic panels that are open, in that order; with aFree each
     // saved one is also freed (the configured one after its session is disconnected). The actual-map
-    // panel is not touched.
+    // panel is not touched. A role that may not save writes nothing (each is still freed with aFree).
     void SaveOpenPanels(bool aFree);
     void FreePanel();
     void FreeActualPanel();
@@ -160,10 +167,12 @@ public:
 
     // ---- Who shows an open panel object ----
     // A window or presenter that shows an open panel object, one of its groups or one of its devices
-    // holds it through a guard made here. Before the model frees a panel object (the configured,
-    // actual, actual-map or diagnostic one) each live guard's release runs, while the object still
-    // exists, and lets go of it: the holder empties itself, closes, or shows something else. A guard
-    // is heard while the holder keeps the returned handle.
+    // beyond one modal call holds it through a guard made here. Every road that frees or replaces a
+    // panel object (the configured, actual, actual-map or diagnostic one: the Free... operations,
+    // the setters, SaveOpenPanels with freeing, shut-down) runs each live guard's release first,
+    // while the object still exists, with the object that goes: the holder lets go of it when it is
+    // the one it holds (empties itself, closes, or shows something else) and keeps what it holds
+    // otherwise. A guard is heard while the holder keeps the returned handle.
     using TPanelRelease = std::function<void(TPanelBase &aGoing)>;
     using TPanelGuard = std::shared_ptr<TPanelRelease>;
     [[nodiscard]] TPanelGuard GuardPanel(TPanelRelease aRelease);

@@ -159,22 +159,23 @@ bool TPanelOpening::DisplayPanel(TPanelType aType)
     fPanelName = node ? node->Text : QString();
     fStatusText = QStringLiteral(" ") + Tr(kPanel) + QStringLiteral(":  ") + fPanelName;
     bool shown = true;
+    const bool another = AnotherPanel();
     QString page;
     if (InRange(aType, KROA, KROC)) {
-        if (AnotherPanel())
+        if (another)
             OpenConvPanel(aType, fPanelName);
         page = PageOf(aType);
         Call(fHooks.ShowHelp, QString::fromLatin1(HelpTopic::KROPanel));
         Call(fHooks.SetRestoreTabByDialer, aType);
     } else if (InRange(aType, PLMA, PLMC)) {
-        if (AnotherPanel())
+        if (another)
             OpenPLMPanel(aType, fPanelName);
         page = PageOf(aType);
         Call(fHooks.ShowHelp, QString::fromLatin1(HelpTopic::KROPanel));
     } else if (InRange(aType, QYXD, ZFRB)) {
         fEnv.Window.Menus().SetItemVisible(QStringLiteral("PopUpChangePanelToQYXF"),
                                            aType == QYXE || aType == WXLB || aType == PVNB);
-        if (AnotherPanel()) {
+        if (another) {
             shown = ConfirmDisconnectBeforeSwitch();
             if (shown) {
                 OpenKAVPanel(aType, fPanelName);
@@ -187,6 +188,17 @@ bool TPanelOpening::DisplayPanel(TPanelType aType)
             page = PageOf(aType);
             PrepareKAVFacia();
         }
+    }
+    if (!page.isEmpty() && another && !fEnv.Window.Panel()) {
+        // The panel did not open (its message was shown) and what was on show before was freed: no
+        // facia is left, and the tree selection goes back to the node chosen before.
+        fOpenFailed = true;
+        fPanelName.clear();
+        fStatusText = shownStatus;
+        HidePages();
+        if (fEnv.Window.OnHideFaciaPages)
+            fEnv.Window.OnHideFaciaPages();
+        return false;
     }
     BindErrors();
     if (shown && !page.isEmpty()) {
@@ -219,6 +231,12 @@ void TPanelOpening::ShowPage(const QString &aPage)
     }
 }
 
+TProjectNode *TPanelOpening::SelectedNodeInTree() const
+{
+    const TProjectTreeModel &tree = fEnv.Window.Tree();
+    return InTree(tree.Root(), fSelectedNode) ? fSelectedNode : nullptr;
+}
+
 bool TPanelOpening::ConfirmDisconnectBeforeSwitch()
 {
     if (!IsConnected || !IsConnected())
@@ -227,7 +245,7 @@ bool TPanelOpening::ConfirmDisconnectBeforeSwitch()
         TProjectTreeModel &tree = fEnv.Window.Tree();
         // Back to the node of the panel on show; the selection is not run again.
         auto select = std::move(tree.OnSelect);
-        tree.Select(InTree(tree.Root(), fSelectedNode) ? fSelectedNode : nullptr);
+        tree.Select(SelectedNodeInTree());
         tree.OnSelect = std::move(select);
         return false;
     }
@@ -295,24 +313,7 @@ bool TPanelOpening::OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelN
     fNumbers = GetNodeNumbers(fEnv.Window.Tree().Selected());
     aPanel.SetPanelName(aPanelName);
     fHelpFolder = aHelpFolder;
-    ShowBanner(aPanel.GetPropBanner());
     return true;
-}
-
-// The banner's lines on the LCD now and at every change of them.
-void TPanelOpening::ShowBanner(TPropBanner *aBanner)
-{
-    if (!aBanner)
-        return;
-    Call(fHooks.ShowLCD, aBanner->GetPropValue(u"Line_1"), aBanner->GetPropValue(u"Line_2"));
-    // Reading the lines runs the banner's update again: the nested call shows nothing.
-    aBanner->OnUpdateLCD = [this, aBanner, busy = false](int, const QString &) mutable {
-        if (busy)
-            return;
-        busy = true;
-        Call(fHooks.ShowLCD, aBanner->GetPropValue(u"Line_1"), aBanner->GetPropValue(u"Line_2"));
-        busy = false;
-    };
 }
 
 // ---- Addressable panels ----
@@ -342,7 +343,8 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
         fEnv.Prompt.Inform(QFileInfo::exists(file) ? ExceptionText(e)
                                                    : aPanelName + QStringLiteral(": ") + QDir::toNativeSeparators(file) +
                                                          TranslateText(QString(PanelMsg::FileDoesNotExist)));
-        fEnv.Window.CloseProjectView();
+        // What was made of the panel goes; the window goes on without it (DisplayPanel goes back).
+        fEnv.Window.FreeAllPanels();
     }
     Call(fHooks.CloseWaiting);
     fWaiting = false;
@@ -360,7 +362,6 @@ bool TPanelOpening::OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelNam
     aPanel.SetPanelName(aPanelName);
     aPanel.SetOnDisplayPanel([this](TPanelType aModel) { DisplayPanel(aModel); });
     fHelpFolder = QString::fromLatin1(kPLMHelpFolder);
-    ShowBanner(aPanel.GetPropBanner());
     return true;
 }
 

@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TDefaultDevices;
 class TDisplayMsg;
@@ -35,7 +36,6 @@ class TKAVTemplateCache;
 class TMainWindowModel;
 class TObjectInspectorModel;
 class TPropProject;
-class TPropBanner;
 class TUserPrompt;
 struct TProjectNode;
 
@@ -63,9 +63,13 @@ public:
     TPanelOpening &operator=(const TPanelOpening &) = delete;
 
     // Shows the panel of the current tree selection as aType. False when the user kept another
-    // connected addressable panel (nothing opened); True otherwise, also for the types that open
-    // nothing here (3 to 5, 9 to 11: the tree opens those as 6 to 8).
+    // connected addressable panel (nothing opened), and when the panel did not open (its message
+    // shown; no panel is open and no facia shown then, and TakeOpenFailed() says so once); True
+    // otherwise, also for the types that open nothing here (3 to 5, 9 to 11: the tree opens those
+    // as 6 to 8).
     bool DisplayPanel(TPanelType aType);
+    // True once after a DisplayPanel whose panel did not open.
+    bool TakeOpenFailed() { return std::exchange(fOpenFailed, false); }
     // True when another addressable panel may be shown: not connected, or the user agreed to
     // disconnect (then disconnected, the status window hidden). No puts the tree selection back.
     bool ConfirmDisconnectBeforeSwitch();
@@ -113,6 +117,8 @@ public:
     // The node selected when the previous tree selection ended (the tree selection keeps it): a refused
     // switch goes back to it.
     TProjectNode *SelectedNode() const { return fSelectedNode; }
+    // That node while it is still in the tree; null otherwise.
+    TProjectNode *SelectedNodeInTree() const;
     void SetSelectedNode(TProjectNode *aNode) { fSelectedNode = aNode; }
 
     // The connection of the addressable session; both default to the window's session manager.
@@ -129,7 +135,6 @@ private:
     void ShowPage(const QString &aPage);
     bool OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelName, const QString &aHelpFolder);
     bool OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelName);
-    void ShowBanner(TPropBanner *aBanner);
     // Sets the window's loader of the actual (its devices built), actual-map and diagnostic
     // companions: each opens when first asked for; one that fails is absent (its message shown then).
     // aEmptied: the actual and actual-map ones lose every device as they open (after a rename).
@@ -153,5 +158,6 @@ private:
     TProjectNode *fSelectedNode = nullptr;
     bool fWaiting = false;
     bool fPanelRenamed = false;
+    bool fOpenFailed = false;
     std::shared_ptr<char> fLife = std::make_shared<char>(); // the companion loader lapses with this object
 };

@@ -41,7 +41,12 @@ TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
     fWindow.SetCommand(QStringLiteral("PopUpChangePanelToQYXF"), [this] { fMigration.PanelMigration(false); });
     if (TMainSession *session = fWindow.Session())
         session->Host().OnPanelMigration = [this](bool aShowMessages) { fMigration.PanelMigration(aShowMessages); };
-    fPanelGuard = fWindow.GuardPanel([this](TPanelBase &) { fSelection.ReleasePanelObjects(); });
+    // The inspector and the event-notification window show the configured panel's objects: they let
+    // go when that panel goes, and keep what they show when a companion goes.
+    fPanelGuard = fWindow.GuardPanel([this](TPanelBase &aGoing) {
+        if (&aGoing == fWindow.Panel())
+            fSelection.ReleasePanelObjects();
+    });
 }
 
 void TPanelView::HideInspector()

@@ -30,6 +30,8 @@ public:
     // The inspector lets go of the panel objects it shows and is hidden (the project view shown or
     // closed, a deleted node): what the main window's wiring calls.
     void HideInspector();
+    // The selected node shown again (a session has closed): TTreeSelection::ShowSelectedAgain.
+    void ShowSelectedAgain() { fSelection.ShowSelectedAgain(); }
 
 private:
     // The panel-status object reads and writes the open addressable panel's ".DLS" file.

@@ -1,8 +1,10 @@
 #pragma once
 // What the main window's panel opening and tree selection ask of the parts around them: the facia
-// pages and their controls, the communication windows, the modal editors and the form itself. Each
-// hook is optional; an empty one does nothing (a query answers its default). The form, the facia and
-// the editors fill them when they are made; tests record them.
+// pages and their controls, the communication windows, the modal editors and the form itself. The
+// running program fills every hook (an edition without a part fills its hooks with what that
+// edition does: nothing) and checks the whole table at start-up with the window's wiring
+// (TProgramWindows::Wire): a hook left empty stops the start-up, named by Missing(). Presenters made
+// without the program (tests of one part) skip an empty hook (a query answers its default).
 //
 // Control and tab names are the window's component names ("tsKAVCMS", "pnlIDC1", ...): a hook that
 // gets one finds the child of that name on the facia page on show.
@@ -10,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -53,8 +56,6 @@ struct TPanelViewHooks
     // The addressable facia's connection method: item aItem selected with its click (Modem 0, COM
     // Port / USB 1, TCP/IP 2), or, for -1, shown for the panel's connection type without a click.
     std::function<void(int aItem)> SelectConnectionMethod;
-    // The two LCD lines of the facia on show.
-    std::function<void(const QString &aLine1, const QString &aLine2)> ShowLCD;
     // The event-notification window: hidden, or cleared (aClear), given the objects with the help
     // prefix and shown at the bottom left of the client area.
     std::function<void()> HideEventNotification;
@@ -71,7 +72,8 @@ struct TPanelViewHooks
     std::function<void(const QString &aTopic)> ShowInspectorHelp;
     // Bound to the facia control aControl (the picture or panel the shown object belongs to).
     std::function<void(const QString &aControl)> BindInspectorControl;
-    // The project's name left the inspector's name row (the project rename).
+    // The project's name left the inspector's name row while the project node is on show: the
+    // project menu's rename of the open project; true when it happened.
     std::function<bool(QString &aOldName, QString &aNewName)> OnProjectNameExit;
 
     // ---- Communication ----
@@ -102,4 +104,7 @@ struct TPanelViewHooks
     // A panel's name left the inspector's name row (the rename of the addressable panel page); the
     // inspector's exit-name event while a panel is on show.
     std::function<bool(QString &aOldName, QString &aNewName)> OnPanelNameExit;
+
+    // The names of the hooks left empty, in the order above.
+    QStringList Missing() const;
 };

@@ -223,6 +223,8 @@ void TProjectMenu::OpenProject()
 
 void TProjectMenu::Save()
 {
+    if (!fEnv.Window.MaySave())
+        return;
     fEnv.Window.SaveOpenPanels(false);
     if (!fEnv.Project.SaveProject())
         fEnv.Prompt.Error(fEnv.Project.LastError());
@@ -231,7 +233,7 @@ void TProjectMenu::Save()
 void TProjectMenu::SaveAs()
 {
     const QString oldName = fEnv.Project.GetProject_Name();
-    if (oldName.isEmpty())
+    if (oldName.isEmpty() || !fEnv.Window.MaySave())
         return;
     fEnv.Window.SaveOpenPanels(false);
     TProjectStore store(fEnv.Files);
@@ -330,10 +332,15 @@ void TProjectMenu::Close()
         fEnv.Prompt.Inform(ProjectText(CannotCloseConnected));
         return;
     }
+    // What is being typed in the inspector is taken in, and the project's own edits are kept as
+    // Exit keeps them (a role that may not save had nothing to edit).
+    fEnv.Window.TreeChanging();
     if (OnHideToolWindows)
         OnHideToolWindows();
     fEnv.Window.SaveOpenPanels(true);
     fEnv.Window.FreeAllPanels();
+    if (fEnv.Window.MaySave() && fEnv.Project.IsOpen() && !fEnv.Project.SaveProject())
+        fEnv.Prompt.Error(fEnv.Project.LastError());
     fEnv.Window.CloseProjectView();
     fEnv.Window.Menus().SetProjectOpen(false);
 }

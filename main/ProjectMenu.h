@@ -12,7 +12,8 @@
 //
 // Rights are checked here, whatever the menus show: adding and deleting nodes and the templates need
 // an Administrator or Owner ("Insufficient privilege to add node" / "... to delete node"); the rename
-// of the open project (RenameOpenProject, the inspector's name-exit event) an Administrator.
+// of the open project (RenameOpenProject, the inspector's name-exit event) an Administrator. Save,
+// Save As and Close write nothing for a role that may not save (TMainWindowModel::MaySave).
 //
 // What other parts of the window do is reached through the hooks below; a hook left empty does
 // nothing (IsDuplicatePanel: a panel of that name, ignoring case, already in the project).

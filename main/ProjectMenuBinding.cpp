@@ -46,6 +46,8 @@ void BindProjectMenu(TProjectMenu &aMenu, const TProjectMenuBindingEnv &aEnv)
                 view.Hooks().ShowInspectorAtOrigin();
         };
     }
+    // The project node's name row renames the open project as the project menu does.
+    view.Hooks().OnProjectNameExit = [&menu](QString &aOld, QString &aNew) { return menu.RenameOpenProject(aOld, aNew); };
     // The panel objects in memory still name the files they came from: they are dropped unsaved (the
     // command saved them, or wrote the new file over them) and the selection opens the new file.
     aMenu.OnReopenPanel = [&view](const QString &) {
@@ -69,8 +71,10 @@ void BindProjectMenu(TProjectMenu &aMenu, const TProjectMenuBindingEnv &aEnv)
     aMenu.ShowErrorDeferred = [&view](const QString &aText) { view.Opening().ShowErrorDeferred(aText); };
 }
 
-void UnbindProjectMenu(TProjectMenu &aMenu)
+void UnbindProjectMenu(TProjectMenu &aMenu, TPanelView *aView)
 {
+    if (aView)
+        aView->Hooks().OnProjectNameExit = nullptr;
     aMenu.OnBeforeProjectManager = nullptr;
     aMenu.OnHideToolWindows = nullptr;
     aMenu.OnShowProjectInspector = nullptr;

@@ -30,7 +30,9 @@ struct TProjectMenuBindingEnv
     TDisplayMsg *Notice = nullptr;              // the smoke-verification notice of a migration; none: not raised
 };
 
-// aMenu's hooks filled; the parts in aEnv must outlive aMenu's use of them.
+// aMenu's hooks filled, and the panel view's rename of the project (OnProjectNameExit) bound to
+// aMenu; the parts in aEnv must outlive aMenu's use of them.
 void BindProjectMenu(TProjectMenu &aMenu, const TProjectMenuBindingEnv &aEnv);
-// The hooks emptied again (before the parts they reach go).
-void UnbindProjectMenu(TProjectMenu &aMenu);
+// The hooks emptied again (before the parts they reach go), the view's rename too (aView: the view
+// aMenu was bound with; none: left as it is).
+void UnbindProjectMenu(TProjectMenu &aMenu, TPanelView *aView = nullptr);

@@ -362,6 +362,11 @@ TProjectNode *FindCode(TProjectNode &aNode, int aCode)
 
 TProjectNode *TProjectTreeModel::SelectPanelNode(int aCode, bool aAddToSelection)
 {
+    // A control that showing the selected node sets (a facia page made current, the connection
+    // method's radio) selects its own node as a user's click on it would: while the selection is
+    // being shown that is no new choice, and the node being shown stays the selection.
+    if (fSelecting && OnSelect)
+        return nullptr;
     TProjectNode *panel = FindPanelNode(fSelected);
     if (!panel)
         return nullptr;

@@ -68,7 +68,8 @@ public:
     // The sub-node of the selected node's panel whose code is aCode, searched depth first through that
     // panel's subtree only (the panel node itself first); it is selected (multi-selected on its level
     // with the node selected before when aAddToSelection and both share a level) and returned. Null,
-    // and the selection as it was, when there is no panel or the panel has no such node.
+    // and the selection as it was, when there is no panel or the panel has no such node, and while a
+    // selection is being shown (what showing it sets off selects nothing: the node shown stays).
     TProjectNode *SelectPanelNode(int aCode, bool aAddToSelection);
     // The multi-selection dropped (the current node stays the selected one).
     void ClearMultiSelection();

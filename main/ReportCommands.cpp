@@ -106,6 +106,16 @@ void TReportCommands::Register(TMainWindowModel &aWindow)
     };
     for (const auto &c : commands)
         aWindow.SetCommand(QString::fromLatin1(c.Item), [this, h = c.Handler] { (this->*h)(); });
+    // The history and walk-test data objects, kept for the run, decode against the panel they were
+    // given while their request runs: not once that panel goes.
+    fPanelGuard = aWindow.GuardPanel([](TPanelBase &aGoing) {
+        auto *going = dynamic_cast<TKAVPanel *>(&aGoing);
+        if (!going)
+            return;
+        for (TReports_History *data : {&HistoryReportData(), &WalkTestReportData()})
+            if (data->FKAVPanel == going)
+                data->FKAVPanel = nullptr;
+    });
 }
 
 void TReportCommands::Call(const std::function<void()> &aHook)

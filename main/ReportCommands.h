@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class IHelpViewer;
 class TDeferredDispatcher;
@@ -92,4 +93,5 @@ private:
     static void Call(const std::function<void()> &aHook);
 
     TReportCommandsEnv fEnv;
+    std::shared_ptr<void> fPanelGuard; // the window model's guard (Register)
 };

@@ -183,6 +183,9 @@ void TReportLaunchers::ReportPanelDifference()
         }
         shown = panel->ShowPanelDiffReport(name);
     });
+    // The report context outlives the report: it keeps no panel once the report is over.
+    fDeps.Context.DiffReportActualPanel = nullptr;
+    fDeps.Context.DiffReportConfiguredPanel = nullptr;
     if (!ran)
         return;
     if (missing) {

@@ -71,7 +71,13 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
         w.Tree().SelectPanelNode(aCode, false);
     };
     c.HideCommStatus = [this] { Call(fHooks.HideCommStatus); };
-    c.RestoreToolWindows = [this] { fCommands->CommunicationWindowClosed(); };
+    // The session's window closed: the tool windows a command hid come back, and the inspector
+    // shows the selected node again.
+    c.RestoreToolWindows = [this] {
+        fCommands->CommunicationWindowClosed();
+        if (fEnv.View)
+            fEnv.View->ShowSelectedAgain();
+    };
     c.Firmware = [this] { return fEnv.Settings.Firmware(); };
     c.FirstActiveCOMPort = [this] { return fEnv.Settings.FirstActiveCOMPortList(); };
     c.ActiveCOMPorts = [this] {

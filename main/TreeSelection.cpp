@@ -17,6 +17,10 @@
 #include "panels/PLMPanel.h"
 #include "property_model/PropertyProject.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace {
 
 constexpr char kNavigate[] = QELT_TR_NOOP("Navigate ");
@@ -84,6 +88,7 @@ TTreeSelection::~TTreeSelection() = default;
 void TTreeSelection::SelectTreeNode()
 {
     TMainWindowModel &window = fEnv.Window;
+    fEnv.Opening.TakeOpenFailed(); // a failure of an earlier display is not this selection's
     Call(fHooks.HideEventNotification);
     window.Menus().SetItemVisible(QStringLiteral("PopUpChangePanelToQYXF"), false);
     TProjectNode *node = window.Tree().Selected();
@@ -103,12 +108,40 @@ void TTreeSelection::SelectTreeNode()
         }
     }
     window.SetMenusForPanelAndRole();
+    if (fEnv.Opening.TakeOpenFailed()) {
+        GoBack();
+        return;
+    }
     fEnv.Opening.SetSelectedNode(window.Tree().Selected());
+}
+
+void TTreeSelection::ShowSelectedAgain()
+{
+    TMainWindowModel &window = fEnv.Window;
+    TProjectNode *node = window.Tree().Selected();
+    if (!node || !window.ProjectViewVisible())
+        return;
+    static constexpr int kOpensAWindow[] = {93, 910, 911, 991, 992};
+    if (std::find(std::begin(kOpensAWindow), std::end(kOpensAWindow), node->NodeCode().value_or(-1)) !=
+        std::end(kOpensAWindow))
+        node = TProjectTreeModel::FindPanelNode(node);
+    window.Tree().Select(node);
+}
+
+void TTreeSelection::GoBack()
+{
+    TProjectTreeModel &tree = fEnv.Window.Tree();
+    // The node chosen before is shown again (its panel opened again); when that fails too, or that
+    // node is gone, the project is shown.
+    TProjectNode *back = fGoingBack ? nullptr : fEnv.Opening.SelectedNodeInTree();
+    const bool going = std::exchange(fGoingBack, true);
+    tree.Select(back ? back : &tree.Root());
+    fGoingBack = going;
 }
 
 void TTreeSelection::SaveProject()
 {
-    if (fEnv.Project.SaveProject())
+    if (!fEnv.Window.MaySave() || fEnv.Project.SaveProject())
         return;
     // The edits stay in memory; the user hears of it once, after this selection.
     fEnv.Opening.ShowErrorDeferred(Tr(kCannotSaveProject) + fEnv.Project.LastError());
@@ -155,8 +188,9 @@ void TTreeSelection::ShowContainer(int aCode, TProjectNode &aNode)
     }
     if (TObjectInspectorModel *inspector = fEnv.Inspector) {
         inspector->SetProp(shown);
+        // The project's name row renames the open project (its checks and its folder move).
         inspector->OnExitName = [this](QString &aOld, QString &aNew) {
-            return fHooks.OnProjectNameExit ? fHooks.OnProjectNameExit(aOld, aNew) : true;
+            return !fHooks.OnProjectNameExit || fHooks.OnProjectNameExit(aOld, aNew);
         };
     }
     fEnv.Opening.HidePages();
@@ -204,8 +238,10 @@ void TTreeSelection::Bound(TPropBase *aProp, const QString &aControl, bool aMult
 
 void TTreeSelection::ReleasePanelObjects()
 {
-    if (TObjectInspectorModel *inspector = fEnv.Inspector)
+    if (TObjectInspectorModel *inspector = fEnv.Inspector) {
         inspector->SetProp(nullptr);
+        inspector->KAVPanel = nullptr; // the panel the IP rules consult
+    }
     Call(fHooks.ReleaseEventNotification);
 }
 

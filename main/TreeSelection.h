@@ -7,6 +7,9 @@
 // shown instead. The actions are tables by node code: the project, region and site codes, the
 // conventional codes formed from the panel node code k (3 to 8), and the addressable codes.
 //
+// A panel that does not open (its file missing or unreadable) leaves the node chosen before
+// selected and shown again, its panel opened again; the project when that one fails too.
+//
 // A project that cannot be saved is reported once through the deferred error box and the panel
 // node texts are refreshed from the project; the edits stay in memory. Operators and visitors see
 // every value of the shown object disabled.
@@ -56,6 +59,11 @@ public:
     // Shows the tree's current selection (the tree's change and click handlers, SelectPanelNode, a
     // deleted node, the end of "Status / Diagnostic").
     void SelectTreeNode();
+    // The selected node shown again, as a click on it shows it (a session has closed and the tool
+    // windows are back); a node whose selection opens a window (an editor, the loop-device window,
+    // the loop map) is shown as its panel node. Nothing while no project is on show, and nothing
+    // while a selection is being shown.
+    void ShowSelectedAgain();
     // Every panel node's text (codes 3 to 11) from its project entry's "ItemName"; sub-nodes keep
     // theirs. The selection is as before afterwards, and no selection runs meanwhile.
     void RefreshPanelNodeNames();
@@ -84,6 +92,8 @@ private:
     bool ShowKAVNode(int aCode);
     void SaveProject();
     void DisableForRole();
+    // The panel of the selected node did not open: the node chosen before is selected and shown.
+    void GoBack();
 
     // Common actions.
     void Inspect(TPropBase *aProp);
@@ -102,4 +112,5 @@ private:
     std::unique_ptr<TPropRegion> fPropRegion;
     std::unique_ptr<TPropSite> fPropSite;
     TPanelType fPanelType = KROA;
+    bool fGoingBack = false;
 };

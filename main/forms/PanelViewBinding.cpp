@@ -111,7 +111,7 @@ void BindPanelView(TFormQELT &aWindow, TPanelView &aView, TFormObjectInspector *
             multi = true;
         }
     };
-    // ShowLCD stays empty: the facia takes the LCD lines from the banner itself when it shows the panel.
+    // The LCD lines: the facia takes them from the banner itself when it shows the panel.
     if (aInspector) {
         QPointer<TFormObjectInspector> inspector(aInspector);
         model.Facia().Inspector = &aInspector->Model();

@@ -13,7 +13,8 @@
 //  6. The editors the facia and the tree open (BindEditors): loop devices, zones, correlations, user
 //     keys, the loop map, the addressable panel page.
 //  7. The project menu (BindProjectMenu), training (TTrainingUi), the help keys (BindHelpKeys).
-//  8. The main window's required entries (Wire): the table of main/MainWindowWiring.h, checked whole.
+//  8. The main window's required entries (Wire): the table of main/MainWindowWiring.h and the panel
+//     view's hooks (main/PanelViewHooks.h), checked whole.
 //
 // The model classes take what they use through their constructors or these bindings; the window
 // model reaches the rest only through its wiring table.
@@ -132,6 +133,16 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
         fDiagnostics = std::make_unique<TDiagnosticsCommand>(fWindow, *fSession, *fView, fFiles, services.Settings,
                                                              services.DataFolder, &fInspector.HelpWindow().Model());
     }
+    if (!fSession) {
+        // No addressable session in this edition: nothing to switch, check or hide.
+        TPanelViewHooks &hooks = fView->Hooks();
+        hooks.CheckComPort = [] {};
+        hooks.EnableCommunicationGUI = [](bool) {};
+        hooks.HideCommStatus = [] {};
+        hooks.SelectConnectionMethod = [](int) {};
+    }
+    // No conventional link in this edition: no communication window takes the open panel.
+    fView->Hooks().SetCommPanel = [](TPanelBase *) {};
     if (services.ComPort && model.Communication()) {
         fConv = std::make_unique<TConvCommunicationUi>(
             fWindow, TConvCommunicationUiEnvironment{.ComPort = *services.ComPort,
@@ -265,9 +276,12 @@ void TProgramWindows::BindEditors()
         .Edition = model.Channel(),
         .SaveProjectEntry =
             [&model, &services](const QString &aName) {
-                const TNodeNumbers at = GetNodeNumbers(TProjectTreeModel::FindPanelNode(model.Tree().Selected()));
+                // The entry of the panel's node, whatever its place (the first panel of a site, or
+                // a panel directly under a region or the project, is panel 0 of its entry).
+                const TProjectNode *node = TProjectTreeModel::FindPanelNode(model.Tree().Selected());
+                const TNodeNumbers at = GetNodeNumbers(node);
                 try {
-                    return at.Panel > 0 &&
+                    return node &&
                            services.Project.SetPanelInfo(at.Region, at.Site, at.Panel, QStringLiteral("ItemName"),
                                                          aName) &&
                            services.Project.SaveProject();
@@ -397,7 +411,7 @@ void TProgramWindows::Free()
     UnbindHelpKeys();
     fTraining.reset();
     fReports.Context().FilterDialogs = nullptr;
-    UnbindProjectMenu(fProjectMenu);
+    UnbindProjectMenu(fProjectMenu, fView.get());
     fProjectMenu.OnExportCSV = nullptr;
     TMainWindowModel &model = fWindow.Model();
     if (fConv && model.Session())
@@ -439,9 +453,11 @@ void TProgramWindows::Wire()
     // The addressable session's read and write commands hid the tool windows; without a session
     // (the conventional editions' link has no status window) nothing was hidden.
     TSessionCommands *session = fSession.get();
-    wiring.CloseCommunication = [session] {
+    wiring.CloseCommunication = [session, view] {
         if (session)
             session->Commands().CommunicationWindowClosed();
+        if (view)
+            view->ShowSelectedAgain();
     };
     // Training mode records an LCD click while its macro editor records.
     TTrainingUi *training = fTraining.get();
@@ -456,7 +472,8 @@ void TProgramWindows::Wire()
             training->ProjectViewClosed();
     };
 
-    if (const QStringList missing = wiring.Missing(); !missing.isEmpty())
+    // The window's entries and the panel view's hooks: all filled, or the start-up stops naming them.
+    if (const QStringList missing = wiring.Missing() + fView->Hooks().Missing(); !missing.isEmpty())
         throw EQeltError(QStringLiteral("The main window is not wired: %1.").arg(missing.join(QStringLiteral(", "))));
 }
 

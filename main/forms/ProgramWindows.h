@@ -76,7 +76,7 @@ public:
     TProgramWindows &operator=(const TProgramWindows &) = delete;
 
     // After the model's Start(): everything made and bound, then the window's wiring filled (Wire).
-    // Raises EQeltError naming an entry of the wiring that was left empty.
+    // Raises EQeltError naming each entry of the wiring and each hook of the panel view left empty.
     void Make(const TPanelDeps &aPanelDeps, const QString &aSettingsFile);
     void Free();
 

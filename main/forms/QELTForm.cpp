@@ -52,8 +52,9 @@ bool FaciaIsOwnKAVTab(const QString &aName)
     return false;
 }
 
-// The tree's node code travels in the item's first column as text.
+// The tree's node code travels in the item's first column as text; the node's image index beside it.
 constexpr int kCodeRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 2;
 
 // The caption bar of the docked pane under the tree.
 constexpr int kHelpCaptionHeight = 19;
@@ -300,7 +301,12 @@ void TFormQELT::BuildClient()
             QTimer::singleShot(0, this, [this] { ShowSelection(); });
             return;
         }
-        fModel.Tree().Select(NodeOf(current));
+        TProjectNode *chosen = NodeOf(current);
+        fModel.Tree().Select(chosen);
+        // The selection went elsewhere (a panel that did not open, a connected panel kept): once
+        // the click that chose the node has ended, the tree highlights the node on show.
+        if (fModel.Tree().Selected() != chosen)
+            QTimer::singleShot(0, this, [this] { ShowSelection(); });
     });
     connect(fcTVProject, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (!fRendering)
@@ -484,25 +490,58 @@ void TFormQELT::PlaceNarratorPicture()
     imgNarrator->raise();
 }
 
-void TFormQELT::AddItems(QTreeWidgetItem *aItem, const TProjectNode &aNode)
+void TFormQELT::SyncItem(QTreeWidgetItem *aItem, const TProjectNode &aNode)
 {
-    aItem->setText(0, aNode.Text);
-    aItem->setData(0, kCodeRole, aNode.Code);
-    aItem->setData(0, Qt::UserRole + 1, QVariant::fromValue(static_cast<void *>(const_cast<TProjectNode *>(&aNode))));
-    aItem->setIcon(0, NavigatorImage(aNode.ImageIndex));
+    if (aItem->text(0) != aNode.Text)
+        aItem->setText(0, aNode.Text);
+    if (aItem->data(0, kCodeRole).toString() != aNode.Code)
+        aItem->setData(0, kCodeRole, aNode.Code);
+    if (NodeOf(aItem) != &aNode) {
+        aItem->setData(0, Qt::UserRole + 1, QVariant::fromValue(static_cast<void *>(const_cast<TProjectNode *>(&aNode))));
+        aItem->setIcon(0, NavigatorImage(aNode.ImageIndex));
+        aItem->setData(0, kImageRole, aNode.ImageIndex);
+    } else if (aItem->data(0, kImageRole).toInt() != aNode.ImageIndex) {
+        aItem->setIcon(0, NavigatorImage(aNode.ImageIndex));
+        aItem->setData(0, kImageRole, aNode.ImageIndex);
+    }
     fItems.insert(&aNode, aItem);
-    for (const auto &child : aNode.Children)
-        AddItems(new QTreeWidgetItem(aItem), *child);
-    aItem->setExpanded(aNode.Expanded);
+    // Each child node keeps the item it had (found among this item's children by the node it shows),
+    // so the tree's current item, its scrolling and what the mouse is on stay what they were; a new
+    // node gets a new item, an item whose node went is deleted.
+    for (size_t i = 0; i < aNode.Children.size(); ++i) {
+        const TProjectNode *child = aNode.Children[i].get();
+        const int row = int(i);
+        int at = row;
+        while (at < aItem->childCount() && NodeOf(aItem->child(at)) != child)
+            ++at;
+        QTreeWidgetItem *item = nullptr;
+        if (at == aItem->childCount()) {
+            item = new QTreeWidgetItem;
+            aItem->insertChild(row, item);
+        } else if (at == row) {
+            item = aItem->child(row);
+        } else {
+            const bool expanded = aItem->child(at)->isExpanded();
+            item = aItem->takeChild(at);
+            aItem->insertChild(row, item);
+            item->setExpanded(expanded);
+        }
+        SyncItem(item, *child);
+    }
+    while (aItem->childCount() > int(aNode.Children.size()))
+        delete aItem->takeChild(aItem->childCount() - 1);
+    if (aItem->isExpanded() != aNode.Expanded)
+        aItem->setExpanded(aNode.Expanded);
 }
 
 void TFormQELT::RefreshTree()
 {
     fRendering = true;
-    fcTVProject->clear();
     fItems.clear();
-    auto *root = new QTreeWidgetItem(fcTVProject);
-    AddItems(root, fModel.Tree().Root());
+    QTreeWidgetItem *root = fcTVProject->topLevelItem(0);
+    if (!root)
+        root = new QTreeWidgetItem(fcTVProject);
+    SyncItem(root, fModel.Tree().Root());
     fRendering = false;
     ShowSelection();
 }
@@ -579,6 +618,13 @@ void TFormQELT::ShowSelection()
     for (auto it = fItems.cbegin(); it != fItems.cend(); ++it)
         it.value()->setSelected(tree.MultiSelected().count(it.key()) != 0);
     if (QTreeWidgetItem *item = ItemOf(tree.Selected())) {
+        // The selected node is in view: the branches above it open, in the model too, so that the
+        // next refresh keeps them open.
+        for (TProjectNode *up = tree.Selected()->Parent; up; up = up->Parent) {
+            up->Expanded = true;
+            if (QTreeWidgetItem *upItem = ItemOf(up); upItem && !upItem->isExpanded())
+                upItem->setExpanded(true);
+        }
         fcTVProject->setCurrentItem(item);
         item->setSelected(true);
     }

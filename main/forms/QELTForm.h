@@ -78,7 +78,9 @@ private:
     void BuildMenus();
     void BuildPopupMenu();
     void BuildClient();
-    void AddItems(QTreeWidgetItem *aItem, const TProjectNode &aNode);
+    // aItem and the items below it made to show aNode and its children, each item kept for the node
+    // it showed before.
+    void SyncItem(QTreeWidgetItem *aItem, const TProjectNode &aNode);
     void ShowSelection();
     QWidget *BuildTreeButtons();
     QWidget *BuildHelpCaption();

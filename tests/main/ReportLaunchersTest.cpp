@@ -22,7 +22,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -35,6 +37,8 @@ public:
     bool ShowReport(const TReportRequest &r) override
     {
         Requests.push_back(r);
+        if (OnShow)
+            OnShow();
         if (r.WaitBox)
             fWindows.ShowWaitingBox(QStringLiteral("Preparing Report . . ."));
         if (!Failure.isEmpty())
@@ -43,6 +47,7 @@ public:
         return Shown;
     }
     std::vector<TReportRequest> Requests;
+    std::function<void()> OnShow; // runs while the report is shown
     QString Failure;
     bool Shown = true; // false: the host showed nothing (cancelled, refused)
 
@@ -281,11 +286,16 @@ TEST_F(ReportLaunchersTest, DifferenceReportComparesWithTheOrgCopyOrTheActualPan
     Launchers().ReportPanelDifference();
     EXPECT_EQ(fPrompt.Informed.size(), 2);
     Touch(fFiles.GetActualPanelFileName("P2"));
+    // The report's two panels are in the context while it is shown, and gone from it afterwards.
+    std::pair<TPanelBase *, TPanelBase *> shown{};
+    fHost.OnShow = [&] { shown = {fContext.DiffReportConfiguredPanel, fContext.DiffReportActualPanel}; };
     Launchers().ReportPanelDifference();
     ASSERT_EQ(fHost.Requests.size(), 2u);
     EXPECT_EQ(fHost.Requests[1].Form, TReportForm::rfKAVDiff);
-    EXPECT_EQ(fContext.DiffReportConfiguredPanel, kav);
-    EXPECT_EQ(fContext.DiffReportActualPanel, fActual);
+    EXPECT_EQ(shown.first, kav);
+    EXPECT_EQ(shown.second, fActual);
+    EXPECT_EQ(fContext.DiffReportConfiguredPanel, nullptr);
+    EXPECT_EQ(fContext.DiffReportActualPanel, nullptr);
     EXPECT_EQ(Activities().value(0), QStringLiteral("Difference Report Alpha\\P2 by ann"));
 }
 

@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 
 #include "main/MainWindowModel.h"
+#include "support/TestFiles.h"
 
 #include <QTreeWidget>
 
@@ -45,6 +46,20 @@ TEST_F(ProgramTest, InspectorEditsAreKeptAcrossCloseOpenAndARestart)
     EXPECT_EQ(RowText("Phone"), "555-0199");
     ClickNode({"Alpha", "Region 1", "Site 1", panel});
     EXPECT_EQ(RowText("AC_Fail_Delay"), delay);
+    Exit();
+}
+
+// The project's own details edited and the project closed at once: Close keeps them as Exit does.
+TEST_F(ProgramTest, CloseKeepsTheProjectsDetails)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    ClickNode({"Alpha"});
+    ASSERT_NO_FATAL_FAILURE(EditRow("City", "Springfield"));
+    Menu({"Project", "Close"});
+    EXPECT_TRUE(qelttest::ReadWholeFile(Data("Projects/Alpha/01_00_00/Project.XML")).contains("Springfield"));
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ClickNode({"Alpha"});
+    EXPECT_EQ(RowText("City"), "Springfield");
     Exit();
 }
 

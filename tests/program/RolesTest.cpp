@@ -3,6 +3,8 @@
 #include "ProgramFixture.h"
 
 #include "main/MainWindowModel.h"
+#include "panels/KAVPanel.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -97,6 +99,46 @@ TEST_F(RolesTest, AnOperatorCannotReachWhatTheRoleForbids)
     ASSERT_NO_FATAL_FAILURE(StartAs(user, kOperatorPassword));
     EXPECT_EQ(Model().Role(), auOperator);
     Exit();
+}
+
+// An Operator's choice of the connection method serves the session (the panel connects that way)
+// but nothing the Operator may not save is written: neither the panel's file nor the project's, by
+// Close or by Exit.
+TEST_F(RolesTest, AnOperatorsChangesServeTheSessionAndAreNotWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const QString panel = AddPanel({"Alpha"}, "QYXF");
+    const auto [user, temporary] = AddOperator();
+    ASSERT_FALSE(temporary.isEmpty());
+    Exit();
+    const QString folder = Data("Projects/Alpha/01_00_00/");
+    const QByteArray panelFile = qelttest::ReadWholeFile(folder + panel + ".XML");
+    const QByteArray projectFile = qelttest::ReadWholeFile(folder + "Project.XML");
+    ASSERT_FALSE(panelFile.isEmpty() || projectFile.isEmpty());
+
+    ExpectPasswordRenewal();
+    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+    for (bool close : {true, false}) {
+        SCOPED_TRACE(close ? "Close" : "Exit");
+        ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+        ClickNode({"Alpha", panel, "Communication"});
+        auto *kav = dynamic_cast<TKAVPanel *>(Model().Panel());
+        ASSERT_NE(kav, nullptr);
+        ASSERT_NE(kav->Connection_Type(), ctTcpIp);
+        auto *sheet = Window().findChild<QWidget *>(QStringLiteral("tsKAVCommunication"));
+        ASSERT_NE(sheet, nullptr);
+        qelttest::TFormDriver(*sheet).Click("rbMethod2", QPoint(8, 11));
+        EXPECT_EQ(kav->Connection_Type(), ctTcpIp) << "the session takes the method";
+        ClickNode({"Alpha", panel, "Contact"});
+        EXPECT_EQ(kav->Connection_Type(), ctTcpIp) << "and keeps it while the panel is on show";
+        ClickNode({"Alpha"});
+        if (close)
+            Menu({"Project", "Close"});
+        else
+            Exit();
+        EXPECT_TRUE(qelttest::ReadWholeFile(folder + panel + ".XML") == panelFile) << "the panel file was written";
+        EXPECT_TRUE(qelttest::ReadWholeFile(folder + "Project.XML") == projectFile) << "the project file was written";
+    }
 }
 
 // A temporary password is issued and aged by the program's clock (here months away from the
