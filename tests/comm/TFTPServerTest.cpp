@@ -466,7 +466,10 @@ TEST(TFTPServerAlone, ContentGrownPastTheBlockLimitByNetasciiIsRefusedAndEndsAsF
     QString error;
     ASSERT_TRUE(server.Activate(error)) << error.toStdString();
     TTFTPTestClient client(server.BoundPort());
-    const TTFTPFetchResult r = client.Fetch("Image.bin", "netascii");
+    // 32 MiB of converted content is made before the refusal: on a loaded machine (or under the
+    // sanitizers) that takes longer than a block's usual wait.
+    const TTFTPFetchResult r = client.Fetch("Image.bin", "netascii", 60000);
+    EXPECT_FALSE(r.TimedOut);
     EXPECT_EQ(r.ErrorCode, 0);
     EXPECT_EQ(r.ErrorMessage, "File too large");
     EXPECT_TRUE(r.Blocks.empty()) << "block numbers never wrap";
