@@ -181,17 +181,18 @@ bool TTreeSelection::ShowConvNode(int aCode, int k)
         Tab(L("Dialer"), L("System"));
         Help(L(kro ? HelpTopic::KROEvents : HelpTopic::PLMEvents));
         break;
+    // The dialer's settings stay in the inspector; its help pane shows the topic beside them.
     case caBasic:
         Tab(L("Dialer"), L("Configuration"));
-        Bound(plmDialer ? static_cast<TPropBase *>(kroPanel->PropPLMDialer()) : panel->PropDialer(), L("imgDialer"),
-              false);
-        Help(L(HelpTopic::KRODialerBasic));
+        Bound(plmDialer ? static_cast<TPropBase *>(kroPanel->PropPLMDialer()) : panel->PropDialer(),
+              L("img") + page + L("Dialer"), false);
+        HelpPane(L(HelpTopic::KRODialerBasic));
         break;
     case caAdvanced:
         Tab(L("Dialer"), L("Configuration"));
         Bound(plmDialer ? static_cast<TPropBase *>(kroPanel->PropPLMDialerConfig()) : panel->PropDialerConfig(),
-              L("imgAdvancedConfiguration"), false);
-        Help(L(HelpTopic::KRODialerAdvanced));
+              L("img") + page + L("DialerAdvanceConfiguration"), false);
+        HelpPane(L(HelpTopic::KRODialerAdvanced));
         break;
     case caAccount:
         Tab(L("Dialer"), L("Accounts"));
