@@ -133,6 +133,11 @@ bool TTreeSelection::ShowConvNode(int aCode, int k)
                            && kroPanel->PropPanel()->GetPropValue(u"Dialer_Model") == QLatin1String("PLMDACT");
     TPropBase *panelGroup = kroPanel ? static_cast<TPropBase *>(kroPanel->PropPanel())
                                      : static_cast<TPropBase *>(plmPanel ? plmPanel->PropPanel() : nullptr);
+    // The facia's tab sheets of the model are named "ts" + model + caption ("tsKROCDialer",
+    // "tsKROCConfiguration"); the table below names them by caption.
+    const auto Tab = [this, &page](const QString &aTab, const QString &aInner = QString()) {
+        this->Tab(L("ts") + page + aTab, aInner.isEmpty() ? QString() : L("ts") + page + aInner);
+    };
     switch (action) {
     case caPanel: Tab(L("Panel")); Inspect(panelGroup); break;
     case caContact: Tab(L("Panel")); Inspect(panel->PropPanelContact()); break;

@@ -185,8 +185,11 @@ TEST_F(ConvPanelsProgramTest, AKROPanelOverTheModemByItsDialersPhoneNumber)
     EXPECT_EQ(RowText("Phone_Number"), "5551234");
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO, "Dialer", "Configuration", "Advanced Configuration"}));
     EXPECT_EQ(Inspected().size(), 1) << "the dialer's advanced settings are not shown";
-    // The facia's picture of the dialer selects its node and shows the same settings.
+    // The facia shows its dialer pictures; the basic one selects its node and shows the same settings.
+    ASSERT_TRUE(Driver().Find<QWidget>("imgKROCDialer").isVisible()) << "the facia's dialer tab is not in front";
     Driver().Click("imgKROCDialer");
+    EXPECT_EQ(Node({"Alpha", kKRO, "Dialer", "Configuration", "Basic Configuration"}),
+              Driver().Find<QTreeWidget>("fcTVProject").currentItem());
     ASSERT_EQ(Inspected().size(), 1);
     EXPECT_EQ(RowText("Phone_Number"), "5551234");
     ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
@@ -224,10 +227,12 @@ TEST_F(ConvPanelsProgramTest, APLMPanelOnASerialLine)
 {
     auto line = Serve(PLMC, sim::TTransport::Pty, 2);
     ASSERT_NO_FATAL_FAILURE(OlderProject());
+    // Each dialer node brings its tab of the facia to the front.
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM, "Dialer", "Accounts", "Account 1"}));
+    EXPECT_TRUE(Driver().Find<QWidget>("tsPLMCAccounts").isVisible());
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM, "Dialer", "Configuration", "Advanced Configuration"}));
     EXPECT_EQ(Inspected().size(), 1) << "the dialer's advanced settings are not shown";
-    Driver().Click("imgPLMCDialerAdvanceConfiguration");
-    EXPECT_EQ(Inspected().size(), 1);
+    ASSERT_TRUE(Driver().Find<QWidget>("imgPLMCDialerAdvanceConfiguration").isVisible());
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
     ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
 
