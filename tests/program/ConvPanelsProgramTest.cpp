@@ -105,6 +105,20 @@ protected:
         Menu({"Communication", "Setting"});
     }
 
+    // The write has ended: the dialer's settings went last, then the tree was built again and the
+    // written panel's node selected (its nodes are new ones from then on).
+    void WaitForTheWrite(const char *aPanel)
+    {
+        const auto &tree = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject"));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return CommLog().contains("DIALER Download Successful") && tree.currentItem()
+                       && tree.currentItem()->text(0) == QLatin1String(aPanel);
+            },
+            60000))
+            << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    }
+
     // The conventional communication window's log.
     QString CommLog() const
     {
@@ -195,15 +209,13 @@ TEST_F(ConvPanelsProgramTest, AKROPanelOverTheModemByItsDialersPhoneNumber)
     ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
 
     Menu({"Communication", "Write to Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("DIALER Download Successful"); }, 60000))
-        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kKRO));
     EXPECT_TRUE(modem->ModemCommands().contains("ATDT5551234")) << modem->ModemCommands().join('|').toStdString();
 
     ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(KROC, 0, 1)); // "Aux_Power_Reset"
     QString report;
     TakeReport(report);
     Answer(QMessageBox::Yes); // the panel's data taken
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO}));
     Menu({"Communication", "Read from Panel"});
     ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
         << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
@@ -237,8 +249,7 @@ TEST_F(ConvPanelsProgramTest, APLMPanelOnASerialLine)
     ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
 
     Menu({"Communication", "Write to Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("DIALER Download Successful"); }, 60000))
-        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
 
     ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // "Reset_Inhibit"
     QString report;
