@@ -6,6 +6,7 @@
 #include "foundation/UserPrompt.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
+#include "main/NodeNumbers.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyProject.h"
 #include "users/PanelTemplateModel.h"
@@ -277,8 +278,19 @@ void TProjectMenu::SaveAsTemplate()
     if (TPanelBase *panel = fEnv.Window.Panel())
         panel->SavePanel();
     const QString panelName = panelNode->Text;
-    if (!templates.Save(name, fEnv.Files.GetPanelFileName(panelName), fEnv.Files.GetPanelExtensionFileName(panelName)))
+    // Only an addressable panel has an extension file; a conventional one is its ".XML" alone.
+    const QString extension = PanelFamilyOf(PanelTypeOf(*panelNode)) == TPanelFamily::pfKAV
+                                  ? fEnv.Files.GetPanelExtensionFileName(panelName)
+                                  : QString();
+    if (!templates.Save(name, fEnv.Files.GetPanelFileName(panelName), extension))
         fEnv.Prompt.Error(templates.Error());
+}
+
+TPanelType TProjectMenu::PanelTypeOf(TProjectNode &aPanelNode)
+{
+    const TNodeNumbers numbers = GetNodeNumbers(&aPanelNode);
+    return StrToPanelType(
+        fEnv.Project.GetPanelInfo(numbers.Region, numbers.Site, numbers.Panel, QStringLiteral("PANELTYPE")));
 }
 
 void TProjectMenu::CreateFromTemplate()
@@ -301,10 +313,10 @@ void TProjectMenu::CreateFromTemplate()
         return; // nothing was added: nothing to copy to
     TKAVFiles &files = fEnv.Files;
     const bool addressable = PanelFamilyOf(fPanelType) == TPanelFamily::pfKAV;
-    QStringList targets{files.GetPanelFileName(name)};
-    if (addressable)
-        targets << files.GetActualPanelFileName(name) << files.GetActualMapPanelFileName(name)
-                << files.GetDiagnosticPanelFileName(name);
+    // The panel file and its companions; the extension file only for an addressable panel (a
+    // conventional template has none).
+    const QStringList targets{files.GetPanelFileName(name), files.GetActualPanelFileName(name),
+                              files.GetActualMapPanelFileName(name), files.GetDiagnosticPanelFileName(name)};
     if (!templates.CopyTo(templateName, targets, addressable ? files.GetPanelExtensionFileName(name) : QString())) {
         fEnv.Prompt.Error(templates.Error());
         return;

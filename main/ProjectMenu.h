@@ -132,6 +132,8 @@ private:
     void Detached(const std::function<void()> &aStep);
     void RemoveNode(TProjectNode *aNode);
     void CleanUpAfterDelete();
+    // The stored type of the panel of aPanelNode (its project entry's "PANELTYPE").
+    TPanelType PanelTypeOf(TProjectNode &aPanelNode);
 
     TProjectMenuEnvironment fEnv;
     TPanelType fPanelType = KROA;

@@ -255,6 +255,11 @@ void TTreeSelection::HideInspector()
 void TTreeSelection::Help(const QString &aTopic)
 {
     HideInspector();
+    HelpPane(aTopic);
+}
+
+void TTreeSelection::HelpPane(const QString &aTopic)
+{
     Call(fHooks.ShowInspectorHelp, QStringLiteral("its:") + fEnv.Files.EmbbedTopic() + aTopic + QStringLiteral(".HTM"));
 }
 

@@ -98,7 +98,10 @@ private:
     // Common actions.
     void Inspect(TPropBase *aProp);
     void Bound(TPropBase *aProp, const QString &aControl, bool aMulti);
+    // The inspector emptied and hidden, its help pane showing aTopic.
     void Help(const QString &aTopic);
+    // Only the help pane shows aTopic; what the inspector shows stays.
+    void HelpPane(const QString &aTopic);
     void List(const QString &aBox, const QList<TPropBase *> &aList);
     void Tab(const QString &aTab, const QString &aInner = {});
     void BackToPanel();

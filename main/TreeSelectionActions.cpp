@@ -133,6 +133,11 @@ bool TTreeSelection::ShowConvNode(int aCode, int k)
                            && kroPanel->PropPanel()->GetPropValue(u"Dialer_Model") == QLatin1String("PLMDACT");
     TPropBase *panelGroup = kroPanel ? static_cast<TPropBase *>(kroPanel->PropPanel())
                                      : static_cast<TPropBase *>(plmPanel ? plmPanel->PropPanel() : nullptr);
+    // The facia's tab sheets of the model are named "ts" + model + caption ("tsKROCDialer",
+    // "tsKROCConfiguration"); the table below names them by caption.
+    const auto Tab = [this, &page](const QString &aTab, const QString &aInner = QString()) {
+        this->Tab(L("ts") + page + aTab, aInner.isEmpty() ? QString() : L("ts") + page + aInner);
+    };
     switch (action) {
     case caPanel: Tab(L("Panel")); Inspect(panelGroup); break;
     case caContact: Tab(L("Panel")); Inspect(panel->PropPanelContact()); break;
@@ -181,17 +186,18 @@ bool TTreeSelection::ShowConvNode(int aCode, int k)
         Tab(L("Dialer"), L("System"));
         Help(L(kro ? HelpTopic::KROEvents : HelpTopic::PLMEvents));
         break;
+    // The dialer's settings stay in the inspector; its help pane shows the topic beside them.
     case caBasic:
         Tab(L("Dialer"), L("Configuration"));
-        Bound(plmDialer ? static_cast<TPropBase *>(kroPanel->PropPLMDialer()) : panel->PropDialer(), L("imgDialer"),
-              false);
-        Help(L(HelpTopic::KRODialerBasic));
+        Bound(plmDialer ? static_cast<TPropBase *>(kroPanel->PropPLMDialer()) : panel->PropDialer(),
+              L("img") + page + L("Dialer"), false);
+        HelpPane(L(HelpTopic::KRODialerBasic));
         break;
     case caAdvanced:
         Tab(L("Dialer"), L("Configuration"));
         Bound(plmDialer ? static_cast<TPropBase *>(kroPanel->PropPLMDialerConfig()) : panel->PropDialerConfig(),
-              L("imgAdvancedConfiguration"), false);
-        Help(L(HelpTopic::KRODialerAdvanced));
+              L("img") + page + L("DialerAdvanceConfiguration"), false);
+        HelpPane(L(HelpTopic::KRODialerAdvanced));
         break;
     case caAccount:
         Tab(L("Dialer"), L("Accounts"));

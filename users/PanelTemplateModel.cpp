@@ -71,14 +71,19 @@ bool CompletePendingTemplatePairs(const QString &aTemplateDir, QStringList &aKep
             temps = QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         file.close();
         // Temporary files of this template's ".XML" and ".EXT", each at most once: each line is
-        // "." + its target + "~" + six letters or digits.
+        // "." + its target + "~" + six letters or digits. A save without ".EXT" names the old one
+        // to remove instead (kTemplateRemovedPrefix + name + ".EXT").
         const QStringList ours{name + QLatin1String(".XML"), name + QLatin1String(".EXT")};
+        const QString removal = QLatin1String(kTemplateRemovedPrefix) + ours[1];
+        const bool removeEXT = temps.size() == 2 && temps[1] == removal;
+        if (removeEXT)
+            temps.removeLast();
         QStringList targets;
         bool valid = !temps.isEmpty() && temps.size() <= 2;
         for (const QString &temp : temps) {
             const QString target = temp.mid(1, temp.size() - 8);
             valid = valid && IsSafeWriteLeftover(temp) && !temp.contains(QLatin1Char('/')) && ours.contains(target)
-                    && !targets.contains(target);
+                    && !targets.contains(target) && !(removeEXT && target == ours[1]);
             targets << target;
         }
         bool done = true;
@@ -91,6 +96,11 @@ bool CompletePendingTemplatePairs(const QString &aTemplateDir, QStringList &aKep
                 aError = CannotWriteText(folder + targets[i], QString::fromLocal8Bit(std::strerror(errno)));
                 done = false;
             }
+        }
+        if (valid && done && removeEXT && ::unlink(QFile::encodeName(folder + ours[1]).constData()) != 0
+            && errno != ENOENT) {
+            aError = CannotWriteText(folder + ours[1], QString::fromLocal8Bit(std::strerror(errno)));
+            done = false;
         }
         if (!done) {
             aKept << mark << temps;
@@ -167,17 +177,23 @@ bool TPanelTemplates::Save(const QString &aName, const QString &aPanelFile, cons
     if (!AcceptProjectName(aName))
         return Fail(ProjectText(InvalidFileName));
     QByteArray panel, extension;
-    if (!ReadRegularFile(aPanelFile, panel) || !ReadRegularFile(aExtensionFile, extension))
+    if (!ReadRegularFile(aPanelFile, panel))
+        return Fail(ProjectText(TemplateCopyFailed));
+    if (aExtensionFile.isEmpty())
+        return WritePair(aName, panel, std::nullopt);
+    if (!ReadRegularFile(aExtensionFile, extension))
         return Fail(ProjectText(TemplateCopyFailed));
     return WritePair(aName, panel, extension);
 }
 
-bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML, const QByteArray &aEXT)
+bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML, const std::optional<QByteArray> &aEXT)
 {
     const QString folder = fFiles.TemplateDir();
     const QString targets[2] = {QFileInfo(fFiles.GetTemplateFileName(aName, false)).fileName(),
                                 QFileInfo(fFiles.GetTemplateFileName(aName, true)).fileName()};
-    const QByteArray *contents[2] = {&aXML, &aEXT};
+    const QByteArray *contents[2] = {&aXML, aEXT ? &*aEXT : nullptr};
+    // Files written: both, or the ".XML" alone (an ".EXT" of the name then goes).
+    const int count = aEXT ? 2 : 1;
     const auto fail = [this](const QString &aWhy) {
         return Fail(ProjectText(TemplateCopyFailed) + QLatin1Char(' ') + aWhy);
     };
@@ -205,25 +221,27 @@ bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML, co
         delete aFd;
     });
     const auto unlink = [dirFd](const QString &aName) { ::unlinkat(dirFd, QFile::encodeName(aName).constData(), 0); };
-    // 1. Both files under temporary names.
+    // 1. The files under temporary names.
     QString temps[2], reason;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < count; ++i)
         if (!WriteTemporaryFileAt(dirFd, targets[i], *contents[i], temps[i], reason)) {
             if (i == 1)
                 unlink(temps[0]);
             return fail(CannotWriteText(folder + targets[i], reason));
         }
-    // 2. The pair marked: from here on a start-up completes it.
+    // 2. The pair marked: from here on a start-up completes it. Without an ".EXT" the mark names
+    // the old one to remove.
     const QString mark = TemplatePairMark(aName);
-    if (!SafeWriteFileAt(dirFd, mark, (temps[0] + QLatin1Char('\n') + temps[1] + QLatin1Char('\n')).toUtf8(),
-                         TSafeWriteOptions{}, reason)) {
-        unlink(temps[0]);
-        unlink(temps[1]);
+    const QString marked = temps[0] + QLatin1Char('\n')
+                           + (aEXT ? temps[1] : QLatin1String(kTemplateRemovedPrefix) + targets[1]) + QLatin1Char('\n');
+    if (!SafeWriteFileAt(dirFd, mark, marked.toUtf8(), TSafeWriteOptions{}, reason)) {
+        for (int i = 0; i < count; ++i)
+            unlink(temps[i]);
         return fail(CannotWriteText(folder + mark, reason));
     }
     ::fsync(dirFd);
-    // 3. Both renamed in; a second rename that fails puts the first file back.
-    for (int i = 0; i < 2; ++i) {
+    // 3. Renamed in; a second rename that fails puts the first file back.
+    for (int i = 0; i < count; ++i) {
         if (::renameat(dirFd, QFile::encodeName(temps[i]).constData(), dirFd, QFile::encodeName(targets[i]).constData())
             == 0)
             continue;
@@ -248,12 +266,16 @@ bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML, co
             unlink(temps[1]);
             unlink(targets[0]); // a new template: its ".XML" alone would be half a pair
         }
-        for (int j = i; j < 2; ++j)
+        for (int j = i; j < count; ++j)
             unlink(temps[j]);
         ::fsync(dirFd);
         unlink(mark);
         return fail(why);
     }
+    // 3b. No ".EXT" stays beside an ".XML" it was not saved with. When it cannot go, the mark stays
+    // for the next start-up to remove it.
+    if (!aEXT && ::unlinkat(dirFd, QFile::encodeName(targets[1]).constData(), 0) != 0 && errno != ENOENT)
+        return fail(CannotWriteText(folder + targets[1], QString::fromLocal8Bit(std::strerror(errno))));
     ::fsync(dirFd);
     // 4. The mark cleared.
     unlink(mark);

@@ -10,10 +10,12 @@
 //
 // Saving a template writes both files under their temporary names (".N.XML~XXXXXX", as a safe write
 // names them), marks the pair pending (the file ".N.XML+EXT~marked", listing the two temporary
-// names, written whole), renames both in and removes the mark. A save cut short before the mark
-// leaves the old pair and temporary files; one cut short after it is completed at the next start-up
-// (CompletePendingTemplatePairs). Either way a template never holds the ".XML" of one save with the
-// ".EXT" of another.
+// names, written whole), renames both in and removes the mark. A panel without an extension file (a
+// conventional one) gives a template of the ".XML" alone: the mark lists its temporary name and
+// "-N.EXT", and an ".EXT" of an earlier template N is removed after the rename. A save cut short
+// before the mark leaves the old pair and temporary files; one cut short after it is completed at
+// the next start-up (CompletePendingTemplatePairs). Either way a template never holds the ".XML" of
+// one save with the ".EXT" of another.
 //
 // TPanelTemplateModel (TFormPanel, users/forms/PanelForm.h): poSave takes a new template's name in
 // EditPanelName (32 characters, the name rule), poCreate the template to make a panel from, poDelete
@@ -43,7 +45,8 @@ public:
     bool Exists(const QString &aName) const;
     // The template's panel type; none (Error says why) when its ".XML" is no panel document.
     std::optional<TPanelType> Model(const QString &aName);
-    // Stores the panel file and the extension file as template aName.
+    // Stores the panel file and the extension file as template aName. An empty aExtensionFile: the
+    // panel has none, the template is its ".XML" alone.
     bool Save(const QString &aName, const QString &aPanelFile, const QString &aExtensionFile);
     // Deletes the ".XML" first; only when that went, the ".EXT".
     bool Delete(const QString &aName);
@@ -53,8 +56,8 @@ public:
 
 private:
     bool Fail(const QString &aText);
-    // The pair N.XML and N.EXT written as described above.
-    bool WritePair(const QString &aName, const QByteArray &aXML, const QByteArray &aEXT);
+    // The pair N.XML and N.EXT written as described above (no aEXT: N.XML alone, N.EXT removed).
+    bool WritePair(const QString &aName, const QByteArray &aXML, const std::optional<QByteArray> &aEXT);
     // Writes each (file, bytes) pair; a failure restores what was written before.
     bool WriteAll(const QList<std::pair<QString, QByteArray>> &aFiles);
 
@@ -65,6 +68,8 @@ private:
 // The mark of a pending template pair: "." + name + kTemplatePairMarkSuffix (a name the listing and
 // the start-up clean-up take for a temporary file of an interrupted write).
 inline constexpr char kTemplatePairMarkSuffix[] = ".XML+EXT~marked";
+// In a mark, the line of a file to remove: this prefix and the file's name.
+inline constexpr char kTemplateRemovedPrefix[] = "-";
 QString TemplatePairMark(const QString &aName);
 
 // Start-up: renames in what is left of each marked pair of aTemplateDir (the save had written the

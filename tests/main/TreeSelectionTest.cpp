@@ -60,7 +60,7 @@ TEST_F(PanelOpeningTest, AClassAZoneLocksItsPartnerButTheDescription)
     Select(Sub("Office", 421)); // IDC 2
     EXPECT_EQ(Enabled(*panel->PropIDCZone(2)), QStringList{"Description"});
     EXPECT_EQ(Inspector->Prop(), panel->PropIDCZone(2));
-    EXPECT_EQ(Tabs.last(), "Panel/");
+    EXPECT_EQ(Tabs.last(), "tsKROBPanel/") << "the tab sheet of the KROB facia";
 }
 
 TEST_F(PanelOpeningTest, AnEvenClassANACIsLockedAndNAC1NeverIs)

@@ -221,4 +221,54 @@ TEST_F(TemplateTest, SaveNeedsANameTheRuleTakesAndIsWholeOrNothing)
     EXPECT_FALSE(fTemplates.Save("../T", fDir.filePath("p.XML"), fDir.filePath("p.EXT")));
 }
 
+// A panel without an extension file (a conventional one) is a template of its ".XML" alone; an
+// ".EXT" of an earlier template of that name does not stay beside it.
+TEST_F(TemplateTest, APanelWithoutExtensionFileIsSavedAloneAndAnEarlierEXTGoes)
+{
+    qelttest::WriteWholeFile(fDir.filePath("p.XML"), "panel");
+    qelttest::WriteWholeFile(Tpl("T.XML"), "old");
+    qelttest::WriteWholeFile(Tpl("T.EXT"), "old ext");
+    ASSERT_TRUE(fTemplates.Save("T", fDir.filePath("p.XML"), QString())) << fTemplates.Error().toStdString();
+    ASSERT_TRUE(fTemplates.Save("U", fDir.filePath("p.XML"), QString())) << fTemplates.Error().toStdString();
+    EXPECT_EQ(qelttest::ReadWholeFile(Tpl("T.XML")), "panel");
+    EXPECT_EQ(QDir(fFiles.TemplateDir()).entryList(QDir::Files | QDir::Hidden), (QStringList{"T.XML", "U.XML"}));
+    // Without its panel file nothing is saved.
+    EXPECT_FALSE(fTemplates.Save("V", fDir.filePath("missing.XML"), QString()));
+    EXPECT_FALSE(QFileInfo::exists(Tpl("V.XML")));
+}
+
+// Such a save cut short after its mark is completed at the start-up: the new ".XML" in, the old
+// ".EXT" gone, wherever it stopped. A mark that names another template's ".EXT" removes nothing.
+TEST_F(TemplateTest, ASaveWithoutEXTCutShortIsCompletedWithoutTheOldEXT)
+{
+    const QString dir = fFiles.TemplateDir();
+    const struct
+    {
+        const char *What;
+        bool XMLRenamed;
+        const char *Removed;
+        const char *XML;
+        bool EXTStays;
+    } cases[] = {
+        {"marked, nothing renamed", false, "-T.EXT", "new xml", false},
+        {"marked, the .XML renamed", true, "-T.EXT", "new xml", false},
+        {"a mark naming another .EXT", false, "-U.EXT", "old xml", true},
+    };
+    for (const auto &c : cases) {
+        for (const QString &f : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(dir + f);
+        qelttest::WriteWholeFile(dir + "T.XML", c.XMLRenamed ? "new xml" : "old xml");
+        qelttest::WriteWholeFile(dir + "T.EXT", "old ext");
+        if (!c.XMLRenamed)
+            qelttest::WriteWholeFile(dir + ".T.XML~Aa11Bb", "new xml");
+        qelttest::WriteWholeFile(dir + TemplatePairMark("T"), QByteArray(".T.XML~Aa11Bb\n") + c.Removed + "\n");
+        QStringList kept;
+        QString error;
+        EXPECT_TRUE(CompletePendingTemplatePairs(dir, kept, error)) << c.What << ": " << error.toStdString();
+        EXPECT_EQ(qelttest::ReadWholeFile(dir + "T.XML"), c.XML) << c.What;
+        EXPECT_EQ(QFileInfo::exists(dir + "T.EXT"), c.EXTStays) << c.What;
+        EXPECT_FALSE(QFileInfo::exists(dir + TemplatePairMark("T"))) << c.What;
+    }
+}
+
 } // namespace

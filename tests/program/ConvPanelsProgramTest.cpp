@@ -1,0 +1,324 @@
+// Conventional panels as a technician meets them: a project the older program made, holding a KROC
+// and a PLMC panel (their files the program's own new-panel documents, written by this test), the
+// dialer's settings edited in the inspector, the KROC reached over a modem and the PLMC over a
+// serial line (the simulated conventional panel on a pseudo-terminal, behind its simulated modem
+// for the KROC), written, changed on the panel, read back and compared, status and history read,
+// and a conventional panel saved as a template and made again from it.
+#include "ProgramFixture.h"
+
+#include "comm/Comm.h"
+#include "comm/KAVPort.h"
+#include "foundation/KAVFiles.h"
+#include "foundation/RegIniComponent.h"
+#include "main/MainWindowModel.h"
+#include "panels/PanelBase.h"
+#include "property_model/PropertyProject.h"
+#include "reports/ReportPages.h"
+#include "reports/ReportPreviewModel.h"
+#include "reports/forms/ReportPreviewForm.h"
+#include "sim/QuietPrompt.h"
+#include "sim/SimConvPanel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTreeWidget>
+
+namespace qeltprogram {
+namespace {
+
+constexpr char kKRO[] = "KROC1";
+constexpr char kPLM[] = "PLMC1";
+
+class ConvPanelsProgramTest : public ProgramTest
+{
+protected:
+    // The project "Alpha" made by a first start, then given the two panels as the older program
+    // kept them (each entry a region of its own), and the program started again on it.
+    void OlderProject()
+    {
+        ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+        ASSERT_NO_FATAL_FAILURE(Exit());
+        {
+            TKAVFiles files(Data());
+            TRegIniObj settings(KAV_QYX, SettingsFile());
+            sim::TQuietPrompt prompt;
+            TPropProject project(files, settings, prompt);
+            const QString version = QStringLiteral("01_00_00");
+            ASSERT_TRUE(project.OpenProject(files.GetProjectFileName("Alpha", version)))
+                << project.LastError().toStdString();
+            project.SetFolder(files.GetProjectVersionPath("Alpha", version));
+            project.UseForPanelFileNames();
+            for (const auto &[name, type] : {std::pair{kKRO, KROC}, std::pair{kPLM, PLMC}}) {
+                ASSERT_TRUE(project.AddPanelAsRegion(project.NumRegion(), name, type)) << name;
+                ASSERT_TRUE(project.NewPanel(type, name)) << project.LastError().toStdString();
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(StartAs());
+        ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    }
+
+    // A simulated conventional panel (KROC or PLMC) with the passcode a new panel of its series has,
+    // behind the modem or on a serial line, known to the program as "COM" + aCom.
+    std::unique_ptr<sim::TPanelServer> Serve(TPanelType aModel, sim::TTransport aTransport, int aCom)
+    {
+        sim::TConvPanelConfig config;
+        if (aModel == KROC) {
+            config.TypeCode = 10;
+            config.Passcode = QStringLiteral("4960327");
+        } else {
+            config.TypeCode = 11;
+            config.Passcode = QStringLiteral("7581");
+            config.DialerVersion = {2, 1, 0}; // the second series' dialer
+        }
+        config.History = {QByteArray::fromHex("0102030405060708"), QByteArray::fromHex("1112131415161718")};
+        auto sim = std::make_shared<sim::TConvPanelSim>(config);
+        // The KRO dialer's restore digit of the system events, which a write leaves as the panel
+        // has it (low nibble of byte 259), as a panel comes: as a new panel document has it.
+        if (aModel == KROC)
+            sim->SetMemory(1, 259, QByteArray(1, '\x0D'));
+        Sims[aModel] = sim;
+        auto server = std::make_unique<sim::TPanelServer>(sim, aTransport);
+        QString error;
+        EXPECT_TRUE(server->Start(error)) << error.toStdString();
+        // As the installer lists the machine's serial ports.
+        QSettings(SettingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("ComPorts/COM%1").arg(aCom), server->DevicePath());
+        return server;
+    }
+
+    // Communication > Setting: port "COM" + aCom, the serial line used or not.
+    void ChoosePort(int aCom, bool aUseComPort)
+    {
+        On("FormComport", [aCom, aUseComPort](QDialog &d) {
+            qelttest::TFormDriver form(d);
+            auto &use = form.Find<QCheckBox>("cbUseComPort");
+            if (use.isChecked() != aUseComPort)
+                form.Click("cbUseComPort");
+            form.Click(QStringLiteral("rgComport%1").arg(aCom - 1));
+            form.Click("BitBtnOk");
+        });
+        Menu({"Communication", "Setting"});
+    }
+
+    // The write has ended: the dialer's settings went last, then the tree was built again and the
+    // written panel's node selected (its nodes are new ones from then on).
+    void WaitForTheWrite(const char *aPanel)
+    {
+        const auto &tree = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject"));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return CommLog().contains("DIALER Download Successful") && tree.currentItem()
+                       && tree.currentItem()->text(0) == QLatin1String(aPanel);
+            },
+            60000))
+            << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    }
+
+    // The conventional communication window's log.
+    QString CommLog() const
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("FormCommunication"))
+                if (auto *memo = w->findChild<QPlainTextEdit *>(QStringLiteral("MemoComm")))
+                    return memo->toPlainText();
+        return QString();
+    }
+
+    // The next report preview's pages, as text, once it has shown.
+    void TakeReport(QString &aDump)
+    {
+        On("FormReportPreview", [&aDump](QDialog &d) {
+            aDump = static_cast<TFormReportPreview &>(d).Model().Pages().Dump();
+            d.close();
+        });
+    }
+
+    QString PanelFile(const char *aName) const
+    {
+        return Data(QStringLiteral("Projects/Alpha/01_00_00/%1.XML").arg(QLatin1String(aName)));
+    }
+
+    static QByteArray ReadFile(const QString &aFile)
+    {
+        QFile f(aFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The bank-0 block the panel took last (the configuration), with aBit of its byte aOffset flipped
+    // on the panel.
+    void ChangeOnPanel(TPanelType aModel, int aOffset, int aBit)
+    {
+        sim::TConvPanelSim &sim = *Sims[aModel];
+        const QByteArray bank0 = sim.Memory(0);
+        ASSERT_GT(bank0.size(), aOffset);
+        sim.SetMemory(0, uint16_t(aOffset), QByteArray(1, char(uint8_t(bank0[aOffset]) ^ (1 << aBit))));
+    }
+
+    // The difference rows of a conventional difference report's dump, one a line.
+    static QString DifferenceRows(const QString &aDump)
+    {
+        QStringList rows;
+        for (const QString &line : aDump.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("QRBandDifference: ")))
+                rows << line.mid(18);
+        return rows.join(QLatin1Char('\n'));
+    }
+
+    // The status report shows what the panel reported, the history report its two records.
+    static void ExpectStatusAndHistory(const QString &aStatus, const QString &aHistory)
+    {
+        EXPECT_TRUE(aStatus.contains("Panel Firmware Version: | 01.02.03")) << aStatus.toStdString();
+        EXPECT_EQ(aHistory.count("QRBandDetail: "), 2) << aHistory.toStdString();
+        EXPECT_TRUE(aHistory.contains("01/02/2004 | 04:05 | AC Failure")) << aHistory.toStdString();
+    }
+
+    std::map<TPanelType, std::shared_ptr<sim::TConvPanelSim>> Sims;
+};
+
+// The KROC over the modem: its dialer's Basic Configuration shows the dialer's settings (from the
+// tree and from the facia's picture), the phone number typed there is the number dialled; the panel
+// is written, changed on the panel, read back and compared (the report lists the one setting), and
+// its status and history are read.
+TEST_F(ConvPanelsProgramTest, AKROPanelOverTheModemByItsDialersPhoneNumber)
+{
+    auto modem = Serve(KROC, sim::TTransport::Modem, 1);
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    // The modem's control lines, which a pseudo-terminal does not carry, reach the simulated modem.
+    ASSERT_NE(Model().Communication(), nullptr);
+    Model().Communication()->MainPort().SetLine(&modem->Line());
+    Model().Communication()->AnswerPort().SetLine(&modem->Line());
+
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO, "Dialer", "Configuration", "Basic Configuration"}));
+    ASSERT_EQ(Inspected().size(), 1) << "the dialer's settings are not shown";
+    ASSERT_NO_FATAL_FAILURE(EditRow("Phone_Number", "5551234"));
+    EXPECT_EQ(RowText("Phone_Number"), "5551234");
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO, "Dialer", "Configuration", "Advanced Configuration"}));
+    EXPECT_EQ(Inspected().size(), 1) << "the dialer's advanced settings are not shown";
+    // The facia shows its dialer pictures; the basic one selects its node and shows the same settings.
+    ASSERT_TRUE(Driver().Find<QWidget>("imgKROCDialer").isVisible()) << "the facia's dialer tab is not in front";
+    Driver().Click("imgKROCDialer");
+    EXPECT_EQ(Node({"Alpha", kKRO, "Dialer", "Configuration", "Basic Configuration"}),
+              Driver().Find<QTreeWidget>("fcTVProject").currentItem());
+    ASSERT_EQ(Inspected().size(), 1);
+    EXPECT_EQ(RowText("Phone_Number"), "5551234");
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
+
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kKRO));
+    EXPECT_TRUE(modem->ModemCommands().contains("ATDT5551234")) << modem->ModemCommands().join('|').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(KROC, 0, 1)); // "Aux_Power_Reset"
+    QString report;
+    TakeReport(report);
+    Answer(QMessageBox::Yes); // the panel's data taken
+    Menu({"Communication", "Read from Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    EXPECT_EQ(DifferenceRows(report), "Aux Power Reset | Yes | No") << report.toStdString();
+
+    QString status, history;
+    TakeReport(status);
+    Menu({"Communication", "Read Panel Status"});
+    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, 60000)) << CommLog().toStdString();
+    TakeReport(history);
+    Menu({"Communication", "Read Panel History"});
+    ASSERT_TRUE(WaitUntil([&] { return !history.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ExpectStatusAndHistory(status, history);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The PLMC on a serial line: its dialer's Advanced Configuration shows the dialer's settings; the
+// panel is written, changed on the panel, read back and compared (the zone texts the panel keeps
+// blank-padded are no difference), and its status and history are read.
+TEST_F(ConvPanelsProgramTest, APLMPanelOnASerialLine)
+{
+    auto line = Serve(PLMC, sim::TTransport::Pty, 2);
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    // Each dialer node brings its tab of the facia to the front.
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM, "Dialer", "Accounts", "Account 1"}));
+    EXPECT_TRUE(Driver().Find<QWidget>("tsPLMCAccounts").isVisible());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM, "Dialer", "Configuration", "Advanced Configuration"}));
+    EXPECT_EQ(Inspected().size(), 1) << "the dialer's advanced settings are not shown";
+    ASSERT_TRUE(Driver().Find<QWidget>("imgPLMCDialerAdvanceConfiguration").isVisible());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
+
+    ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // "Reset_Inhibit"
+    QString report;
+    TakeReport(report);
+    Answer(QMessageBox::Yes);
+    Menu({"Communication", "Read from Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    EXPECT_EQ(DifferenceRows(report), "Reset Inhibit | 1Minute | Off") << report.toStdString();
+    // The zone texts are kept as the panel holds them, blank-padded to 16 characters.
+    EXPECT_TRUE(ReadFile(PanelFile(kPLM)).contains("IDCName=\"IDC 1           \"")) << ReadFile(PanelFile(kPLM)).constData();
+
+    QString status, history;
+    TakeReport(status);
+    Menu({"Communication", "Read Panel Status"});
+    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, 60000)) << CommLog().toStdString();
+    TakeReport(history);
+    Menu({"Communication", "Read Panel History"});
+    ASSERT_TRUE(WaitUntil([&] { return !history.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ExpectStatusAndHistory(status, history);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A conventional panel saved as a template: its ".XML" alone, the ".EXT" of an earlier template of
+// that name gone; a panel made from it is of the template's model and opens.
+TEST_F(ConvPanelsProgramTest, AConventionalPanelAsATemplateAndAPanelFromIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    const QString tpl = Data(QStringLiteral("Template/"));
+    ASSERT_TRUE(QDir().mkpath(tpl));
+    for (const char *file : {"KT.XML", "KT.EXT"}) {
+        QFile f(tpl + QLatin1String(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier template");
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO}));
+    On("FormPanel", [](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        form.Type("EditPanelName", "KT");
+        form.Click("BitBtnSaveAs");
+    });
+    Answer(QMessageBox::Yes); // the earlier template overwritten
+    ASSERT_NO_FATAL_FAILURE(Popup({"Alpha", kKRO}, {"Save As Template"}));
+    EXPECT_EQ(Answers().TakeBoxes(), QStringList{"Overwrite existing template KT?"});
+    EXPECT_EQ(ReadFile(tpl + "KT.XML"), ReadFile(PanelFile(kKRO)));
+    EXPECT_EQ(QDir(tpl).entryList(QDir::Files | QDir::Hidden), QStringList{"KT.XML"});
+
+    On("FormPanel", [](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        auto &list = form.Find<QTreeWidget>("lvPanel");
+        const QList<QTreeWidgetItem *> found = list.findItems("KT", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        list.setCurrentItem(found.first());
+        form.Click("BitBtnCreate");
+    });
+    ASSERT_NO_FATAL_FAILURE(Popup({"Alpha"}, {"Create From Template"}));
+    EXPECT_TRUE(Answers().TakeBoxes().isEmpty());
+    ASSERT_NE(Node({"Alpha", "PANEL1", "Dialer", "Configuration", "Basic Configuration"}), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Model().Panel() && Model().Panel()->PanelName() == "PANEL1"; }));
+    EXPECT_EQ(Model().Panel()->Panel_Type(), KROC);
+    for (const char *ext : {"XML", "ACT", "AMP", "DIA"})
+        EXPECT_EQ(ReadFile(Data(QStringLiteral("Projects/Alpha/01_00_00/PANEL1.%1").arg(QLatin1String(ext)))),
+                  ReadFile(tpl + "KT.XML"))
+            << ext;
+    EXPECT_FALSE(QFileInfo::exists(Data("Projects/Alpha/01_00_00/PANEL1.EXT")));
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", "PANEL1", "Dialer", "Configuration", "Basic Configuration"}));
+    EXPECT_EQ(Inspected().size(), 1);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
+} // namespace qeltprogram
