@@ -245,6 +245,8 @@ void TObjectInspectorModel::Empty()
 
 void TObjectInspectorModel::SetProp(TPropBase *aProp)
 {
+    if (OnPropSetting)
+        OnPropSetting();
     ClearEditorProps();
     UnhideProps();
     if (!aProp || aProp->PropCount() == 0) {

@@ -179,6 +179,9 @@ public:
 
     // ---- Events ----
     std::function<void()> OnChange;
+    // SetProp is about to show another object (or none): the window gives the controls it marked
+    // for the object before their colours back.
+    std::function<void()> OnPropSetting;
     std::function<void(TPropEditorModel &Sender, const QString &Message)> OnShowError;
     TOnExitName OnExitName;
     TOnPasswordExit OnPasswordExit;

@@ -97,6 +97,8 @@ TFormObjectInspector::TFormObjectInspector(const THelpAddress &aHelpAddress, TUs
         TFormIPConfiguration::Execute(aProps, aPrompt, &IPRules::SubnetMaskValid, this);
     };
     fModel->OnChange = [this] { Refresh(); };
+    // A control marked for the object shown before is restored whenever another object is shown.
+    fModel->OnPropSetting = [this] { RestoreControlColors(); };
     // The floated help window docks back when it is moved over the inspector.
     FormWebHelp->Model().OnDock = [this](bool &aDocked) { HelpDock(aDocked); };
     Refresh();
@@ -105,6 +107,7 @@ TFormObjectInspector::TFormObjectInspector(const THelpAddress &aHelpAddress, TUs
 TFormObjectInspector::~TFormObjectInspector()
 {
     fModel->OnChange = nullptr;
+    fModel->OnPropSetting = nullptr;
     if (FormWebHelp)
         FormWebHelp->Model().OnDock = nullptr;
     RestoreControlColors();

@@ -84,6 +84,25 @@ TEST_F(InspectorFormTest, WindowAndEmptyState)
     EXPECT_FALSE(Driver->Visible("ScrollBar"));
 }
 
+// The facia control of the object shown is marked red; whenever another object is shown (through
+// the model, as the facia and the tree do), the marks of the one before are gone.
+TEST_F(InspectorFormTest, AControlMarkedForTheObjectShownIsRestoredWhenAnotherIsShown)
+{
+    QWidget first, second;
+    const QColor plain = first.palette().color(first.backgroundRole());
+    const auto red = [](const QWidget &w) { return w.palette().color(w.backgroundRole()) == QColor(Qt::red); };
+    Form->Model().SetProp(&Account());
+    Form->SetControl(&first);
+    EXPECT_TRUE(red(first));
+    Form->Model().SetProp(&Account());
+    Form->SetControl(&second);
+    EXPECT_FALSE(red(first)) << "the first object's control stayed marked";
+    EXPECT_EQ(first.palette().color(first.backgroundRole()), plain);
+    EXPECT_TRUE(red(second));
+    Form->Model().SetProp(nullptr);
+    EXPECT_FALSE(red(second));
+}
+
 TEST_F(InspectorFormTest, IntegerTypedEscapedAndRefused)
 {
     Account().SetResponse_Time(30);

@@ -90,11 +90,15 @@ TEST(ConnectionQuestions, ACancelAnswersTheAddressQuestionAndStopsTheWrite)
     ASSERT_NE(WaitForBox(address), nullptr) << Shown().toStdString() << "\n" << rig.Trace().toStdString();
     user.stop();
     rig.Session->StatusLog().btbnMultiClickCancel();
-    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 20000)) << rig.Trace().toStdString();
+    // Ended: the session down and the window's closing line written (after the terminate reply).
+    ASSERT_TRUE(WaitFor([&] {
+        return rig.State() == ctDisconnected && rig.Session->StatusLog().MultiButton() == TMultiButton::mbClose;
+    }, 20000)) << rig.Trace().toStdString();
     DrainEvents();
     EXPECT_EQ(rig.Configured->GetPropTCPIP()->GetIP1(), 127) << "the address was not taken";
     EXPECT_TRUE(OpenBoxes().isEmpty()) << Shown().toStdString();
-    EXPECT_TRUE(rig.Session->StatusLog().Texts().join('\n').endsWith(QStringLiteral("\nWrite to panel stopped.\nNo block was written.")));
+    const QString log = rig.Session->StatusLog().Texts().join('\n');
+    EXPECT_TRUE(log.endsWith(QStringLiteral("\nWrite to panel stopped.\nNo block was written."))) << log.toStdString();
 }
 
 // A port that takes the connection and never answers: the time-outs and the end of the attempt in
