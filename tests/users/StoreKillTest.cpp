@@ -1,7 +1,7 @@
 // The kill trials of the project store. Each change (Save As as a new version and as a new project,
-// project delete, template save, import into an existing project and as a new one) runs in the helper
-// program qelt_store_trial on a real data folder and is killed with SIGKILL at a random system call of
-// its own. After each kill nothing listed may open with part of its files, and after the next
+// project delete, template save, import into an existing project and as a new one, a new panel) runs
+// in the helper program qelt_store_trial on a real data folder and is killed with SIGKILL at a random
+// system call of its own. After each kill nothing listed may open with part of its files, and after the next
 // start-up's clean-up the data folder is exactly as before the change or exactly as after it: no
 // partial result, no leftover.
 //
@@ -243,6 +243,13 @@ TEST_F(StoreKillTest, ImportIntoAnExistingProject)
 TEST_F(StoreKillTest, ImportAsANewProject)
 {
     Trials("import-new", true);
+}
+
+// A new panel's companions are written before its panel file: before the start-up the version may
+// hold companions without a panel (no panel, TKAVFiles::PanelFileExist), which the start-up removes.
+TEST_F(StoreKillTest, MakeANewPanel)
+{
+    Trials("new-panel", false);
 }
 
 } // namespace
