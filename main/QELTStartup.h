@@ -8,6 +8,7 @@
 //   1. the prompt in force (SetUserPrompt): the window's message boxes;
 //   2. CurrentChannel: the edition, from the name the program was started under;
 //   3. RegIniObj: the settings (and with them the source of the built-in pass phrase; a store file
+//      that is no regular file ends the start-up with its message (CheckSettingsFileKind), one
 //      that does not parse is first kept aside as damaged, said once through the prompt, and an
 //      existing store made private: MakeSettingsStorePrivate), and
 //      PropComPort: the conventional link's choice of port, in its own settings file "QELT.INI";
