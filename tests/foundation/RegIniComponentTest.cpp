@@ -351,8 +351,8 @@ TEST_F(RegIniTest, DamageInsideASectionIsFoundAndRandomBytesNeverGiveAFalseFailu
     const QByteArray insideASection = "[Settings]\nFirmwarePath=/srv/fw\nnot a value\n";
     qelttest::WriteWholeFile(file, insideASection);
     QString damaged, keptAs, reason;
-    ASSERT_TRUE(KeepDamagedSettingsAside(file, damaged, keptAs, reason)) << reason.toStdString();
-    EXPECT_EQ(qelttest::ReadWholeFile(keptAs), insideASection);
+    EXPECT_TRUE(KeepDamagedSettingsAside(file, damaged, keptAs, reason)) << reason.toStdString();
+    EXPECT_EQ(qelttest::ReadWholeFile(file + ".damaged"), insideASection);
 
     for (quint32 seed = 1; seed <= 10; ++seed) {
         SCOPED_TRACE(seed);

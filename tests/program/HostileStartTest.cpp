@@ -157,7 +157,7 @@ TEST_F(HostileStartTest, WhatAFirstStartMakesIsTheOwnersAlone)
             open << QStringLiteral("%1 %2").arg(path.mid(Data().size())).arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
     }
     EXPECT_GT(files, 10);
-    EXPECT_EQ(open, QStringList{}) << open.join(", ").toStdString();
+    EXPECT_TRUE(open.isEmpty()) << open.join(", ").toStdString();
 }
 
 } // namespace

@@ -320,8 +320,8 @@ TEST(ImportJournalLinks, AJournalThroughALinkIsKeptAndChangesNothing)
         const auto store = Tree(places.Projects), theirs = Tree(outside.path());
 
         const TStoreCleanup cleanup = CleanUpStore(files);
-        ASSERT_EQ(cleanup.Failed.size(), 1) << cleanup.Failed.join(", ").toStdString();
-        EXPECT_TRUE(cleanup.Failed[0].startsWith(places.Temp)) << cleanup.Failed[0].toStdString();
+        EXPECT_EQ(cleanup.Failed.size(), 1) << cleanup.Failed.join(", ").toStdString();
+        EXPECT_TRUE(cleanup.Failed.value(0).startsWith(places.Temp)) << cleanup.Failed.join(", ").toStdString();
         EXPECT_EQ(Tree(outside.path()), theirs);
         EXPECT_EQ(Tree(places.Projects), store);
         struct stat st;
