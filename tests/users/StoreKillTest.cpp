@@ -145,8 +145,20 @@ protected:
         return listed;
     }
 
-    // Trials of one change; the number of results that are neither the old nor the new state.
-    void Trials(const QString &aOperation, bool aListingWholeAtOnce)
+    // The tree with each file's size in place of its bytes: the shape of a state whose documents carry
+    // the time they were made, and so differ from run to run (a new panel's). Each file is written
+    // whole or not at all, so a file of the right name and size is the whole file.
+    static TTree Shape(const TTree &aTree)
+    {
+        TTree shape;
+        for (auto it = aTree.cbegin(); it != aTree.cend(); ++it)
+            shape[it.key()] = it.value() == "<dir>" ? it.value() : QByteArray::number(it.value().size());
+        return shape;
+    }
+
+    // Trials of one change; the number of results that are neither the old nor the new state. With
+    // aSameBytes false the new state is recognised by its shape.
+    void Trials(const QString &aOperation, bool aListingWholeAtOnce, bool aSameBytes = true)
     {
         ASSERT_NO_FATAL_FAILURE(Reset());
         const TTracedRun full = RunTracedProgram(fHelper, Arguments(aOperation, true), 0);
@@ -181,7 +193,7 @@ protected:
             const TTree after = Tree(Data());
             if (after == fOld) {
                 ++olds;
-            } else if (after == newState) {
+            } else if (aSameBytes ? after == newState : Shape(after) == Shape(newState)) {
                 ++news;
             } else {
                 ++partial;
@@ -247,9 +259,10 @@ TEST_F(StoreKillTest, ImportAsANewProject)
 
 // A new panel's companions are written before its panel file: before the start-up the version may
 // hold companions without a panel (no panel, TKAVFiles::PanelFileExist), which the start-up removes.
+// Its documents carry the time they were made.
 TEST_F(StoreKillTest, MakeANewPanel)
 {
-    Trials("new-panel", false);
+    Trials("new-panel", false, false);
 }
 
 } // namespace
