@@ -70,21 +70,26 @@ TEST(SingleInstance, HolderProcess)
     }
 }
 
+// Starts the holder process with aVariable naming aFolder, and waits until it holds the lock.
+void StartHolder(QProcess &aHolder, const char *aVariable, const QString &aFolder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(aVariable), aFolder);
+    aHolder.setProcessEnvironment(env);
+    aHolder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SingleInstance.HolderProcess")});
+    ASSERT_TRUE(aHolder.waitForStarted());
+    QByteArray out;
+    while (!out.contains("locked") && !out.contains("refused") && aHolder.waitForReadyRead(30000))
+        out += aHolder.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("locked")) << out.toStdString();
+}
+
 TEST(SingleInstance, AnotherProcessHoldingTheLockRefusesThisOneUntilItEnds)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QProcess holder;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kHolderFolder), dir.path());
-    holder.setProcessEnvironment(env);
-    holder.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=SingleInstance.HolderProcess")});
-    ASSERT_TRUE(holder.waitForStarted());
-    QByteArray out;
-    while (!out.contains("locked") && !out.contains("refused") && holder.waitForReadyRead(30000))
-        out += holder.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("locked")) << out.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartHolder(holder, kHolderFolder, dir.path()));
 
     EXPECT_EQ(CreateSingleInstanceMutex(dir.path(), "4.41.0.0"), nullptr);
     holder.closeWriteChannel();
@@ -152,15 +157,7 @@ TEST(DataFolderLock, AnotherProcessHoldsItUntilItIsKilled)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QProcess holder;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kDataHolderFolder), dir.path());
-    holder.setProcessEnvironment(env);
-    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SingleInstance.HolderProcess")});
-    ASSERT_TRUE(holder.waitForStarted());
-    QByteArray out;
-    while (!out.contains("locked") && !out.contains("refused") && holder.waitForReadyRead(30000))
-        out += holder.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("locked")) << out.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartHolder(holder, kDataHolderFolder, dir.path()));
 
     bool inUse = false;
     QString error;
