@@ -89,6 +89,16 @@ void RemoveLeftoversOf(const QString &folder, int dirFd, const QString &name)
     }
 }
 
+// The permissions of a new file in the folder open as dirFd: its owner's alone (0600) in a folder that
+// only its owner may enter (no permission for group or others: the data folder and every folder
+// below it), else 0666 less the umask (an export folder of the user's choice).
+mode_t NewFileMode(int dirFd)
+{
+    struct stat st
+    {};
+    return ::fstat(dirFd, &st) == 0 && (st.st_mode & 077) == 0 ? 0600 : 0666;
+}
+
 } // namespace
 
 int OpenWithMode(const QString &path, int flags, mode_t mode)
@@ -149,7 +159,7 @@ bool SafeWriteFileAt(int dirFd, const QString &name, QByteArrayView data, const 
     }
     // Until its permissions are settled the new file is its owner's alone.
     const bool keepMode = exists && !options.OwnerOnly;
-    const mode_t createMode = keepMode || options.OwnerOnly ? 0600 : 0666;
+    const mode_t createMode = keepMode || options.OwnerOnly ? 0600 : NewFileMode(dirFd);
     QByteArray temp;
     const int fd = CreateTemporary(dirFd, name, createMode, temp);
     if (fd < 0) {
@@ -185,7 +195,7 @@ bool WriteTemporaryFileAt(int dirFd, const QString &name, QByteArrayView data, Q
         return false;
     }
     QByteArray temp;
-    const int fd = CreateTemporary(dirFd, name, 0666, temp);
+    const int fd = CreateTemporary(dirFd, name, NewFileMode(dirFd), temp);
     if (fd < 0) {
         reason = ErrnoText(errno);
         return false;

@@ -17,9 +17,11 @@
 
 // Writes data to fileName. Returns true once the new content is in place (flushed to the disk before
 // the rename). On any failure returns false with a readable reason in errorText, and the old file (if
-// any) is left exactly as it was. A replaced file keeps its permissions; a new one gets 0666 less the
-// umask. A file this process may not write (made read-only) is not replaced. A target that is a symbolic link (dangling or not) is refused: the write would land wherever
-// the link points, outside the folder the caller checked.
+// any) is left exactly as it was. A replaced file keeps its permissions; a new one is its owner's alone
+// (0600) in a folder that only its owner may enter (no permission for group or others, as the data
+// folder and every folder below it), and gets 0666 less the umask elsewhere. A file this process may
+// not write (made read-only) is not replaced. A target that is a symbolic link (dangling or not) is
+// refused: the write would land wherever the link points, outside the folder the caller checked.
 bool SafeWriteFile(const QString &fileName, const QByteArray &data, QString &errorText);
 
 // How SafeWriteFileAt replaces its file.

@@ -1,11 +1,13 @@
 #include "foundation/SettingsStore.h"
 
 #include "foundation/QELTGlobalFiles.h"
+#include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryFile>
 
@@ -35,7 +37,9 @@ constexpr qint64 kMaxProbedBytes = 4 * 1024 * 1024;
 
 // Whether the store file is there but does not parse. Judged on a private copy: QSettings tells a
 // format error only to the first reader of a file it has not seen change since, so the file itself
-// cannot be asked again once any store object has read it.
+// cannot be asked again once any store object has read it. QSettings reads a file's sections only
+// when a value of them is asked for or the file is written, and only then finds what is wrong inside
+// them: every section is read here (allKeys), as a write reads them all.
 bool IsDamaged(const QString &file)
 {
     QFile in(file);
@@ -46,14 +50,45 @@ bool IsDamaged(const QString &file)
     if (!probe.open() || probe.write(bytes) != bytes.size() || !probe.flush())
         return false;
     probe.close();
-    return QSettings(probe.fileName(), QSettings::IniFormat).status() == QSettings::FormatError;
+    QSettings parsed(probe.fileName(), QSettings::IniFormat);
+    parsed.allKeys();
+    return parsed.status() == QSettings::FormatError;
+}
+
+// The folder where QSettings keeps the user's settings files, and their extension. Asked of a store
+// of a random organisation that no file belongs to, so that no file is opened to learn it (the
+// user's store file may be anything, a named pipe included).
+QString UserStoreFileFor(const QString &organisation, const QString &application)
+{
+    const QString probeName = QStringLiteral(".qelt-probe-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    const QString probe = QSettings(QSettings::NativeFormat, QSettings::UserScope, probeName).fileName();
+    const qsizetype at = probe.lastIndexOf(probeName);
+    return probe.left(at) + organisation + QLatin1Char('/') + application + probe.mid(at + probeName.size());
+}
+
+QString UserStoreFile()
+{
+    return UserStoreFileFor(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
 }
 
 // The user's store sits in a folder of its own (the organisation's); a file named by the caller
 // may sit in any folder, which is then not ours to change.
 bool IsUserStore(const QSettings &store)
 {
-    return !store.organizationName().isEmpty();
+    return store.fileName() == UserStoreFile();
+}
+
+// What a file that is no regular file is, in the words of kSettingsNotAFileText.
+QString KindText(mode_t mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFIFO: return QStringLiteral("a named pipe");
+    case S_IFSOCK: return QStringLiteral("a socket");
+    case S_IFCHR: return QStringLiteral("a character device");
+    case S_IFBLK: return QStringLiteral("a block device");
+    case S_IFDIR: return QStringLiteral("a folder");
+    default: return QStringLiteral("something else");
+    }
 }
 
 // Sets the folder to 0700 (never through a link); the reason when that fails.
@@ -91,10 +126,25 @@ int MakeFilePrivate(const QString &file, bool create, QString &reason)
 
 std::unique_ptr<QSettings> OpenSettingsStore(const QString &fileName)
 {
+    // The user's store is opened by its file name: opened by organisation and application, QSettings
+    // would read the organisation's and the system's files with it, each a file that could hold it.
     if (fileName.isEmpty())
-        return std::make_unique<QSettings>(QString::fromLatin1(kSettingsOrganisation),
-                                           QString::fromLatin1(kSettingsApplication));
+        return std::make_unique<QSettings>(UserStoreFile(), QSettings::NativeFormat);
     return std::make_unique<QSettings>(fileName, QSettings::IniFormat);
+}
+
+QString SettingsStoreFile(const QString &fileName)
+{
+    return fileName.isEmpty() ? UserStoreFile() : fileName;
+}
+
+void CheckSettingsFileKind(const QString &fileName)
+{
+    const QString file = SettingsStoreFile(fileName);
+    struct stat st;
+    // stat, not open: it follows a link to what it names, and waits for nothing.
+    if (::stat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw EQeltError(QString::fromLatin1(kSettingsNotAFileText).arg(file, KindText(st.st_mode)));
 }
 
 QString ReadSettingsTextOr(const QString &fileName, const char *name, const char *fallback)
@@ -140,7 +190,7 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
 bool KeepDamagedSettingsAside(const QString &fileName, QString &aFile, QString &aKeptAs, QString &aReason)
 {
     aReason.clear();
-    aFile = OpenSettingsStore(fileName)->fileName();
+    aFile = SettingsStoreFile(fileName);
     if (!IsDamaged(aFile))
         return false;
     aKeptAs = aFile + QLatin1String(kDamagedSettingsSuffix);
@@ -154,9 +204,8 @@ bool KeepDamagedSettingsAside(const QString &fileName, QString &aFile, QString &
 
 bool MakeSettingsStorePrivate(const QString &fileName, QString &Reason)
 {
-    const std::unique_ptr<QSettings> store = OpenSettingsStore(fileName);
-    const QString file = store->fileName();
-    if (IsUserStore(*store) && !MakeFolderPrivate(QFileInfo(file).absolutePath(), Reason))
+    const QString file = SettingsStoreFile(fileName);
+    if (fileName.isEmpty() && !MakeFolderPrivate(QFileInfo(file).absolutePath(), Reason))
         return false;
     if (QFileInfo(file).isSymLink())
         return true;

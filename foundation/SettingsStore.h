@@ -19,8 +19,22 @@ class QSettings;
 inline constexpr char kSettingsOrganisation[] = "NRV";
 inline constexpr char kSettingsApplication[] = "Halvorn";
 
-// fileName empty: the user's store; otherwise that INI file.
+// fileName empty: the user's store; otherwise that INI file. Either way the store is that one file:
+// no other file (an organisation-wide or system-wide one) is read with it.
 std::unique_ptr<QSettings> OpenSettingsStore(const QString &fileName);
+
+// The file of the store (fileName as for OpenSettingsStore): fileName itself, or the user's store
+// file, "NRV/Halvorn.conf" in the folder where QSettings keeps the user's settings (QSettings::setPath
+// included). Found without opening any file.
+QString SettingsStoreFile(const QString &fileName);
+
+// Start-up, before anything opens the store's file: raises EQeltError with kSettingsNotAFileText
+// (the file, and what it is: a named pipe, a socket, a device, a folder) when the file exists but is
+// no regular file. A named pipe would hold the program for ever at the first read; the file is only
+// looked at, never opened. A symbolic link to a regular file is one; a missing file is fine.
+void CheckSettingsFileKind(const QString &fileName);
+inline constexpr char kSettingsNotAFileText[] =
+    "The settings file \"%1\" is %2, not a regular file. The program cannot start.";
 
 // The text of value `name` in section "Settings" of the store (fileName as for OpenSettingsStore),
 // or fallback when the value is missing, empty or not text. Read afresh at each call. Used for the
@@ -35,8 +49,8 @@ QString ReadSettingsTextOr(const QString &fileName, const char *name, const char
 // apart from that, when it is damaged (it does not parse).
 bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &value, QString &ErrorText);
 
-// Start-up: a store file that does not parse (QSettings reads it with a format error: a damaged file,
-// not one that cannot be written) is kept aside, renamed to its name + kDamagedSettingsSuffix
+// Start-up: a store file that does not parse (QSettings reads it with a format error, every section
+// of it read as a write reads them: a damaged file, not one that cannot be written) is kept aside, renamed to its name + kDamagedSettingsSuffix
 // ("Halvorn.conf.damaged", replacing an older one), so that the program starts with the default
 // settings. True when it was kept aside: aFile and aKeptAs name the two files. False for a file
 // that parses or is missing, and when it cannot be renamed (aReason then says why).

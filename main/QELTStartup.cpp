@@ -6,6 +6,7 @@
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
+#include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/SettingsStore.h"
@@ -70,6 +71,8 @@ void WarnUnlessPrivate(bool made, const QString &reason)
 
 void MakeSettings(const TStartupEnvironment &env)
 {
+    // Looked at before anything opens it: a named pipe there would hold the start-up for ever.
+    CheckSettingsFileKind(env.SettingsFile);
     QString reason;
     // A store file that does not parse is kept aside, said once, and the defaults take its place.
     QString damaged, keptAs;
@@ -201,8 +204,9 @@ void JoinBackground()
 // on). DefaultDevices is there from this step on, but filled only once the background is done.
 void MakeDataFiles(const TStartupEnvironment &env)
 {
-    QDir().mkpath(KAVFiles->ProjectsDir());
-    QDir().mkpath(KAVFiles->TemplateDir());
+    QString ignored; // a folder that cannot be made is not reported here
+    MakePrivateFolderPath(KAVFiles->ProjectsDir(), ignored);
+    MakePrivateFolderPath(KAVFiles->TemplateDir(), ignored);
     for (const QString &failed : CleanUpStore(*KAVFiles).Failed)
         qWarning().noquote() << "Cannot remove what an interrupted change left:" << failed;
     std::unique_ptr<TDefaultDevices> devices;

@@ -8,6 +8,7 @@
 //   1. the prompt in force (SetUserPrompt): the window's message boxes;
 //   2. CurrentChannel: the edition, from the name the program was started under;
 //   3. RegIniObj: the settings (and with them the source of the built-in pass phrase; a store file
+//      that is no regular file ends the start-up with its message (CheckSettingsFileKind), one
 //      that does not parse is first kept aside as damaged, said once through the prompt, and an
 //      existing store made private: MakeSettingsStorePrivate), and
 //      PropComPort: the conventional link's choice of port, in its own settings file "QELT.INI";
@@ -17,8 +18,9 @@
 //      which fixes the user-interface language;
 //   6. the installation key (InitCrypto) from AppFolder;
 //   7. BasePropertyList and DisplayMsg;
-//   8. the projects and templates folders and what interrupted changes of the store left
-//      (CleanUpStore of users/StoreTemp.h); then, on a thread of its own once Proceed() or
+//   8. the projects and templates folders (0700) and what interrupted changes of the store left
+//      (CleanUpStore of users/StoreTemp.h: the program entry holds the data folder's lock,
+//      main/SingleInstance.h, before it makes this object); then, on a thread of its own once Proceed() or
 //      Complete() lets it begin, while the logon goes on: the report transformations (every
 //      edition) and in the addressable editions the reference tables (device catalogue, internal
 //      points and the lookups), each written into AppFolder where missing or older than the program

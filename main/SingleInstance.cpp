@@ -1,6 +1,15 @@
 #include "main/SingleInstance.h"
 
+#include "foundation/QELTGlobalFiles.h"
+#include "foundation/SafeWrite.h"
+
 #include <QDir>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kVersionChars = 5;
@@ -22,4 +31,42 @@ std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, con
     if (!lock->tryLock(0))
         return nullptr;
     return lock;
+}
+
+TDataFolderLock::~TDataFolderLock()
+{
+    ::close(fFd); // the lock goes with the last descriptor of the open file
+}
+
+std::unique_ptr<TDataFolderLock> LockDataFolder(const QString &aFolder, bool &aInUse, QString &aError)
+{
+    aInUse = false;
+    aError.clear();
+    const auto fail = [&](const QString &aReason) {
+        aError = QString(SingleInstanceMsg::CannotLockDataFolder).arg(aFolder, aReason);
+        return nullptr;
+    };
+    QString reason;
+    if (!MakePrivateFolderPath(aFolder, reason))
+        return fail(reason);
+    // Read-only is enough for the lock, and lets a copy run on a data folder that it may read only
+    // but where the lock file is there already.
+    const int fd = OpenWithMode(QDir(aFolder).filePath(QString::fromLatin1(kDataFolderLockName)),
+                                O_RDONLY | O_CREAT | O_NOCTTY, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        return fail(error == ELOOP    ? SymbolicLinkReason()
+                    : error == EINVAL ? QStringLiteral("it is not a regular file")
+                                      : QString::fromLocal8Bit(std::strerror(error)));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            aInUse = true;
+            return nullptr;
+        }
+        return fail(QString::fromLocal8Bit(std::strerror(error)));
+    }
+    return std::make_unique<TDataFolderLock>(fd);
 }

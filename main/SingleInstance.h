@@ -1,8 +1,15 @@
 #pragma once
-// One copy of the program per version: a lock file named "QELT_" + the first five characters of the
-// program's file version ("QELT_1.0.0"; a "/" becomes "_") in the user's temporary folder, taken
-// without waiting and held until the process ends. Copies whose versions differ in those characters
-// run side by side; the system removes nothing while the holder lives, however long it runs.
+// One copy of the program at a time, in two locks, each taken without waiting and held until the
+// process ends:
+//   - per version: a lock file named "QELT_" + the first five characters of the program's file
+//     version ("QELT_1.0.0"; a "/" becomes "_") in the user's temporary folder. Copies whose versions
+//     differ in those characters pass it side by side; the system removes nothing while the holder
+//     lives, however long it runs;
+//   - per data folder: kDataFolderLockName in the data folder itself, whatever the version. The
+//     project store and the files beside it belong to one running copy: the start-up's clean-up
+//     removes what an interrupted change left, which is what another copy may be building at that
+//     moment. It is the system's own lock on the open file (flock), so a copy that ends in any way,
+//     killed too, leaves nothing that a later start must judge stale.
 #include <QLatin1StringView>
 #include <QLockFile>
 #include <QString>
@@ -13,6 +20,9 @@ namespace SingleInstanceMsg {
 inline constexpr QLatin1StringView AlreadyRunning{
     "Application is already running - you cannot start another instance!"};
 inline constexpr QLatin1StringView Caption{"QELT: Error"};
+// %1 the data folder, %2 the reason.
+inline constexpr QLatin1StringView CannotLockDataFolder{"The data folder \"%1\" cannot be locked for this copy of "
+                                                        "the program: %2"};
 } // namespace SingleInstanceMsg
 
 // "QELT_" + the first five characters of aFileVersion, every "/" replaced by "_".
@@ -23,3 +33,25 @@ QString SingleInstanceName(const QString &aFileVersion);
 // never treated as stale while the process that holds it runs, however old its file is; a lock left
 // by a process that has ended is taken over.
 std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, const QString &aFileVersion);
+
+inline constexpr char kDataFolderLockName[] = "QELT.lock";
+
+// The data folder's lock, held while the object lives (released when it goes, or when the process
+// ends in any way).
+class TDataFolderLock
+{
+public:
+    explicit TDataFolderLock(int aFd) : fFd(aFd) {}
+    ~TDataFolderLock();
+    TDataFolderLock(const TDataFolderLock &) = delete;
+    TDataFolderLock &operator=(const TDataFolderLock &) = delete;
+
+private:
+    int fFd;
+};
+
+// Takes the lock of the data folder aFolder (the folder made first, 0700, where it is missing; the
+// lock file made 0600, never through a symbolic link) without waiting. The held lock; or null with
+// aInUse set when another process holds it; or null with aError (CannotLockDataFolder) when it cannot
+// be taken (a folder that cannot be made, a lock file that cannot be made or is no regular file).
+std::unique_ptr<TDataFolderLock> LockDataFolder(const QString &aFolder, bool &aInUse, QString &aError);

@@ -1,5 +1,6 @@
 #include "training/TrainingInstall.h"
 
+#include "foundation/QELTGlobalFiles.h"
 #include "foundation/SafeWrite.h"
 #include "foundation/StringResource.h"
 
@@ -20,7 +21,8 @@ bool CopyMissing(const QString &aFrom, const QString &aTo, QString &aError)
     const QFileInfoList files = from.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
     if (files.isEmpty())
         return true;
-    if (!QDir().mkpath(aTo)) {
+    QString notMade;
+    if (!MakePrivateFolderPath(aTo, notMade)) {
         aError = TranslateText(QStringLiteral("Cannot create the folder %1.")).arg(QDir::toNativeSeparators(aTo));
         return false;
     }

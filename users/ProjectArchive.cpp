@@ -5,6 +5,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
 #include "users/ArchiveMessages.h"
+#include "users/ImportJournal.h"
 #include "users/StoreTemp.h"
 
 #include <QDir>
@@ -111,7 +112,7 @@ bool MakeLevels(const QString &aBase, const QStringList &aLevels, QString &aWhy)
             }
             continue;
         }
-        if (::mkdir(Native(path).constData(), 0777) != 0) {
+        if (::mkdir(Native(path).constData(), 0700) != 0) {
             aWhy = path + QStringLiteral(": ") + SystemText(errno);
             return false;
         }
@@ -179,7 +180,7 @@ bool UnpackEntry(zip_t *aZip, const TEntry &aEntry, const QString &aTarget, qint
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(zip_fopen_index(aZip, aEntry.Index, 0), &zip_fclose);
     if (!in)
         return Fail(aError, ProjectFormat(DamagedEntry, aEntry.Name, QString::fromLocal8Bit(zip_strerror(aZip))));
-    const int fd = ::open(Native(aTarget).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(Native(aTarget).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return Fail(aError, ProjectFormat(CannotWriteFiles, aTarget + QStringLiteral(": ") + SystemText(errno)));
     std::unique_ptr<int, void (*)(int *)> closer(new int(fd), [](int *aFd) {
@@ -218,24 +219,6 @@ bool UnpackEntry(zip_t *aZip, const TEntry &aEntry, const QString &aTarget, qint
     return true;
 }
 
-// An import into an existing project moves the unpacked files in one by one. To be whole or nothing it
-// keeps a journal in its temporary folder while it moves: the project folder, then one line per step
-// in the order they are made, "D rel" for a level it makes, "F rel" for a file that is new and "R rel"
-// for a file it replaces, whose old file is moved aside to "aside/rel" first. The journal is written
-// (whole, by a safe write) before the first move and removed after the last: its presence means the
-// import did not end, and undoing it steps back through the lines. Removing it is the import's
-// commit.
-constexpr char kJournalFile[] = "journal";
-constexpr char kJournalHeader[] = "qelt-import-merge 1";
-constexpr char kUnpackedFolder[] = "project";
-constexpr char kAsideFolder[] = "aside";
-
-struct TMergeStep
-{
-    char Kind; // 'D', 'F' or 'R'
-    QString Rel;
-};
-
 QString Join(const QString &aBase, const QString &aRel)
 {
     return Bare(aBase) + QLatin1Char('/') + aRel;
@@ -248,71 +231,9 @@ mode_t TypeAt(const QString &aPath)
     return ::lstat(Native(aPath).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
 }
 
-bool ReadJournal(const QString &aTemp, const QString &aProjects, QString &aProjectDir, QList<TMergeStep> &aSteps,
-                 QString &aError)
-{
-    QFile file(Join(aTemp, QLatin1String(kJournalFile)));
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(aError, file.errorString());
-    const QStringList lines = QString::fromUtf8(file.read(16 << 20)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() < 2 || lines[0] != QLatin1String(kJournalHeader))
-        return Fail(aError, QStringLiteral("the import journal is damaged"));
-    // The project folder must be a project of this store: one level below "Projects/".
-    aProjectDir = lines[1];
-    const QFileInfo project(aProjectDir);
-    if (QFileInfo(project.absolutePath()).canonicalFilePath() != QFileInfo(aProjects).canonicalFilePath())
-        return Fail(aError, QStringLiteral("the import journal names no project of this store"));
-    try {
-        CheckPathName(project.fileName(), TPathNameKind::pnProject);
-    } catch (const EQeltError &e) {
-        return Fail(aError, e.Message());
-    }
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        QString clean, why;
-        if (line.size() < 3 || !QStringView(u"DFR").contains(line[0]) || line[1] != QLatin1Char(' ')
-            || !CleanArchiveEntryName(line.mid(2), TArchiveLimits{}.MaxDepth, clean, why) || clean != line.mid(2))
-            return Fail(aError, QStringLiteral("the import journal is damaged"));
-        aSteps.append({char(line[0].unicode()), clean});
-    }
-    return true;
-}
-
-// Steps back through the journal of aTemp: each replaced file put back, each new file and each made
-// level removed. True (the journal removed) when everything was put back; a folder without a journal
-// has nothing to undo.
-bool UndoMerge(const QString &aTemp, const QString &aProjects, QString &aError)
-{
-    const QString journal = Join(aTemp, QLatin1String(kJournalFile));
-    if (TypeAt(journal) == 0)
-        return true;
-    QString projectDir;
-    QList<TMergeStep> steps;
-    if (!ReadJournal(aTemp, aProjects, projectDir, steps, aError))
-        return false;
-    QString failed;
-    for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
-        const QString target = Join(projectDir, it->Rel);
-        const QString unpacked = Join(Join(aTemp, QLatin1String(kUnpackedFolder)), it->Rel);
-        const QString aside = Join(Join(aTemp, QLatin1String(kAsideFolder)), it->Rel);
-        if (it->Kind == 'R') {
-            if (TypeAt(aside) != 0 && ::rename(Native(aside).constData(), Native(target).constData()) != 0)
-                failed = target + QStringLiteral(": ") + SystemText(errno);
-        } else if (it->Kind == 'F') {
-            // Moved in (no longer unpacked): it goes again.
-            if (TypeAt(unpacked) == 0 && TypeAt(target) == S_IFREG && ::unlink(Native(target).constData()) != 0)
-                failed = target + QStringLiteral(": ") + SystemText(errno);
-        } else {
-            ::rmdir(Native(target).constData()); // only when it is empty again
-        }
-    }
-    if (!failed.isEmpty())
-        return Fail(aError, ProjectFormat(CannotWriteFiles, failed));
-    SyncFolder(projectDir);
-    if (::unlink(Native(journal).constData()) != 0)
-        return Fail(aError, ProjectFormat(CannotWriteFiles, journal + QStringLiteral(": ") + SystemText(errno)));
-    return true;
-}
+constexpr const char *kJournalFile = ImportJournal::FileName;
+constexpr const char *kUnpackedFolder = ImportJournal::UnpackedFolder;
+constexpr const char *kAsideFolder = ImportJournal::AsideFolder;
 
 // Moves the unpacked tree of aTemp into the existing folder aInto, whole or not at all: every target
 // is checked before the first move, each replaced file is kept aside until the end and put back when
@@ -355,11 +276,8 @@ bool MergeInto(const QString &aTemp, const std::vector<TEntry> &aEntries, const 
         if (step.Kind == 'R' && !MakeLevels(aside, step.Rel.split(QLatin1Char('/')).mid(0, step.Rel.count(QLatin1Char('/'))), why))
             return Fail(aError, ProjectFormat(CannotWriteFiles, why));
     }
-    QStringList journal{QLatin1String(kJournalHeader), Bare(aInto)};
-    for (const TMergeStep &step : steps)
-        journal << QString(QLatin1Char(step.Kind)) + QLatin1Char(' ') + step.Rel;
     QString error;
-    if (!SafeWriteFile(Join(aTemp, QLatin1String(kJournalFile)), journal.join(QLatin1Char('\n')).toUtf8() + '\n', error))
+    if (!SafeWriteFile(Join(aTemp, QLatin1String(kJournalFile)), ImportJournalText(Bare(aInto), steps), error))
         return Fail(aError, ProjectFormat(CannotWriteFiles, error));
     SyncFolder(aTemp);
 
@@ -374,7 +292,7 @@ bool MergeInto(const QString &aTemp, const std::vector<TEntry> &aEntries, const 
         const QString target = Join(aInto, step.Rel);
         const QString source = Join(from, step.Rel);
         if (step.Kind == 'D') {
-            if (::mkdir(Native(target).constData(), 0777) != 0)
+            if (::mkdir(Native(target).constData(), 0700) != 0)
                 return undo(target + QStringLiteral(": ") + SystemText(errno));
             continue;
         }
@@ -536,7 +454,7 @@ bool ExtractProjectArchive(const QString &aArchiveFile, const QString &aProjects
         if (temp.Path().isEmpty())
             return Fail(aError, ProjectFormat(CannotWriteFiles, SystemText(errno)));
         const QString unpacked = Join(temp.Path(), QLatin1String(kUnpackedFolder));
-        if (::mkdir(Native(unpacked).constData(), 0777) != 0)
+        if (::mkdir(Native(unpacked).constData(), 0700) != 0)
             return Fail(aError, ProjectFormat(CannotWriteFiles, SystemText(errno)));
         qint64 total = 0;
         for (const TEntry &entry : entries) {

@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
+
+#include <algorithm>
+#include <iterator>
 
 #include <cerrno>
 #include <cstdio>
@@ -97,6 +101,31 @@ void RemoveSafeWriteLeftovers(const QString &aFolder, TStoreCleanup &aCleanup, c
             const QString path = aFolder + QLatin1Char('/') + e.Name;
             Removed(aCleanup, path, QFile::remove(path));
         }
+}
+
+// Removes the companion files of panels whose panel file is missing in the version folder aFolder: a
+// new panel writes its companions before its panel file, and a panel delete removes its panel file
+// first, so a creation or a delete cut short leaves them, and they are no panel. A panel file of any
+// letter case (or a link in its place) keeps its companions.
+void RemoveCompanionsWithoutPanel(const QString &aFolder, TStoreCleanup &aCleanup)
+{
+    const QList<TEntry> entries = Entries(aFolder);
+    QSet<QString> names;
+    for (const TEntry &e : entries)
+        names.insert(e.Name.toLower());
+    for (const TEntry &e : entries) {
+        const qsizetype dot = e.Name.lastIndexOf(QLatin1Char('.'));
+        if (!e.File || dot <= 0)
+            continue;
+        const QString ext = e.Name.mid(dot);
+        const bool companion = std::any_of(std::begin(kPanelCompanionExts), std::end(kPanelCompanionExts), [&](const char *c) {
+            return ext.compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
+        });
+        if (!companion || names.contains((e.Name.left(dot) + QLatin1String(kPanelFileExt)).toLower()))
+            continue;
+        const QString path = aFolder + QLatin1Char('/') + e.Name;
+        Removed(aCleanup, path, QFile::remove(path));
+    }
 }
 
 // Removes the temporary folders of new versions and projects and of deletes in aFolder.
@@ -226,8 +255,10 @@ TStoreCleanup CleanUpStore(const TKAVFiles &aFiles)
         const QString projectPath = projects + QLatin1Char('/') + project.Name;
         RemoveTempFolders(projectPath, cleanup);
         for (const TEntry &version : Entries(projectPath))
-            if (version.Folder && TProjectStore::IsVersionName(version.Name))
+            if (version.Folder && TProjectStore::IsVersionName(version.Name)) {
                 RemoveSafeWriteLeftovers(projectPath + QLatin1Char('/') + version.Name, cleanup);
+                RemoveCompanionsWithoutPanel(projectPath + QLatin1Char('/') + version.Name, cleanup);
+            }
     }
 
     // "Template/": a pair whose save was cut short after it was marked is completed; then every

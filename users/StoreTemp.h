@@ -12,7 +12,10 @@
 //
 // A process killed meanwhile leaves the temporary name behind, never a half-made or half-deleted
 // project or version under its real name. CleanUpStore, run at start-up, removes what is left, by
-// these names only: nothing else of the data folder is touched.
+// these names only (and the companions a panel creation or delete cut short left without their
+// panel file): nothing else of the data folder is touched. It runs only in the copy of the program
+// that holds the data folder's lock (main/SingleInstance.h), so it never takes what another copy
+// is building.
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +59,7 @@ struct TStoreCleanup
 // their own names: in the data folder (".import-" folders, an interrupted import into an existing
 // project put back first; files of interrupted safe writes), in "Projects/" and in each project
 // folder (".new-" and ".deleted-" folders), in each version folder (files of interrupted safe
-// writes) and in "Template/" (pending template pairs completed, then files of interrupted writes).
+// writes, and the companion files of a panel whose panel file is missing: IsCompanionWithoutPanel of
+// QELTGlobalFiles.h, the panel file's letter case ignored) and in "Template/" (pending template pairs completed, then files of interrupted writes).
 // Symbolic links are never followed. Run before anything reads the store, by the one running copy.
 TStoreCleanup CleanUpStore(const TKAVFiles &aFiles);

@@ -40,9 +40,13 @@ bool TUsers::AddUser(TAuthority aAuthority, const QString &aPassword)
     if (!first && !IsAdministrator(LoggedOnUserNum()))
         return Refuse(UserMsg::AdministratorOnly);
     // One past the highest id ever given: NextID, or any id in the file when NextID cannot be read.
+    // The file's ids were judged at open (UserIdsAreSound); past kMaxUserId no id is given, so none
+    // overflows.
     int last = qMax(0, fXMLUsers->AttributeText("NextID").toInt());
     for (int i = 0; i < NumUsers(); ++i)
         last = qMax(last, UserIdOf(*fXMLUsers->User(i)));
+    if (last >= kMaxUserId)
+        return Refuse(UserMsg::CannotAddUser);
     const int id = last + 1;
 
     const QString tempPassword = id == 1 ? QString() : NewTemporaryPassword();

@@ -5,6 +5,7 @@
 #include "users/PasswordHash.h"
 #include "users/UserMessages.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <iterator>
@@ -108,10 +109,20 @@ int UserIdOf(IUsers::TXMLUserType &aUser)
 
 bool UserIdsAreSound(IUsers::TXMLUsersType &aUsers)
 {
+    // NextID: text that is no number reads as 0 (the ids in the file then count); a number must be
+    // one an id may be, whatever its size.
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    const QString next = aUsers.AttributeText("NextID");
+    if (number.match(next).hasMatch()) {
+        bool ok = false;
+        const qlonglong value = next.trimmed().toLongLong(&ok);
+        if (!ok || value < 0 || value > kMaxUserId)
+            return false;
+    }
     QSet<int> seen;
     for (int i = 0; i < aUsers.Count(); ++i) {
         const int id = UserIdOf(*aUsers.User(i));
-        if (id <= 0 || seen.contains(id))
+        if (id <= 0 || id > kMaxUserId || seen.contains(id))
             return false;
         seen.insert(id);
     }

@@ -71,8 +71,12 @@ int CountUserList(IUsers::TXMLUserType &aUser)
 
 // The user's id; -1 when it is not a decimal integer.
 int UserIdOf(IUsers::TXMLUserType &aUser);
-// Whether every user of the document has an id of its own: a positive decimal integer that no other
-// user has. Accounts are found by id, so a repeated id would let one account act with another's
+// The highest id a user may have. Ids are given one at a time and never again, so no store comes
+// near it; a file beyond it was made elsewhere, and an id past it would overflow.
+inline constexpr int kMaxUserId = 999999999;
+// Whether every user of the document has an id of its own: a positive decimal integer up to
+// kMaxUserId that no other user has, and whether NextID, where it is a decimal integer, lies from 0
+// to kMaxUserId. Accounts are found by id, so a repeated id would let one account act with another's
 // rights; such a document is no users file of ours.
 bool UserIdsAreSound(IUsers::TXMLUsersType &aUsers);
 

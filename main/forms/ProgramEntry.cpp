@@ -261,6 +261,20 @@ bool TProgramRun::Start()
         fStartupEnv = std::make_unique<TStartupEnvironment>(fEnv.Startup());
         if (!fStartupEnv->Now)
             fStartupEnv->Now = fEnv.Now;
+        // One copy per data folder, of any version, before anything of the start-up touches it: its
+        // clean-up would take what another copy is building for leftovers.
+        bool inUse = false;
+        QString lockError;
+        fDataLock = LockDataFolder(fStartupEnv->DataFolder, inUse, lockError);
+        if (!fDataLock) {
+            if (inUse) {
+                if (fEnv.ShowSystemError)
+                    fEnv.ShowSystemError(QString(SingleInstanceMsg::Caption), QString(SingleInstanceMsg::AlreadyRunning));
+            } else if (fStartupEnv->Prompt) {
+                fStartupEnv->Prompt->Error(lockError);
+            }
+            return;
+        }
         // The logon's picture is read while the global objects are made (the folder is the window
         // parts' picture folder).
         fLogonPicture = std::make_unique<TLogonPicturePreload>(GetChannelFromExeName(fStartupEnv->ProgramFile),
@@ -322,6 +336,7 @@ int TProgramRun::Finish()
         ShowEndingError(fEnv, fEndingError);
     fLogonPicture.reset();
     fStartupEnv.reset();
+    fDataLock.reset();
     fLock.reset();
     return fExitCode;
 }

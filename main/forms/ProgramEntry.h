@@ -1,6 +1,6 @@
 #pragma once
-// The program entry after the application object: one copy per version (the single-instance lock,
-// or the "already running" box and the end), the global objects (the start-up unit), the
+// The program entry after the application object: one copy per version and one per data folder
+// (the single-instance locks, or the "already running" box and the end), the global objects (the start-up unit), the
 // application title, the main window's presenter with its start-up and logon, then the main window
 // and the other application forms in their order, the message loop, and the shut-down. The exit code
 // is 0 in every case.
@@ -14,6 +14,7 @@
 #include <memory>
 
 class QLockFile;
+class TDataFolderLock;
 class TLogonPicturePreload;
 class QWidget;
 class TFormQELT;
@@ -74,6 +75,7 @@ private:
 
     const TProgramEnvironment &fEnv;
     std::unique_ptr<QLockFile> fLock;
+    std::unique_ptr<TDataFolderLock> fDataLock;
     std::unique_ptr<TStartupEnvironment> fStartupEnv;
     std::unique_ptr<TLogonPicturePreload> fLogonPicture;
     std::unique_ptr<TQELTStartup> fGlobals;

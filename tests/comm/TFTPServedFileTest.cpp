@@ -1,5 +1,6 @@
 #include "comm/TFTPPacket.h"
 #include "comm/TFTPServedFile.h"
+#include "support/PermissionChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,8 +134,8 @@ TEST_F(ServedFolder, AFileTooLargeForSixteenBitBlockNumbersIsRefusedUnread)
 
 TEST_F(ServedFolder, AnUnreadableFileIsAnErrorWithAReason)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root: file permissions do not keep root from reading";
+    const qelttest::TScopedPermissionChecks checks; // root too is refused
+    ASSERT_TRUE(checks.Active());
     Write(fFolder + "/Locked.bin", "x");
     ASSERT_TRUE(QFile::setPermissions(fFolder + "/Locked.bin", QFile::WriteOwner));
     EXPECT_EQ(Read("Locked.bin"), TServedFile::sfError);

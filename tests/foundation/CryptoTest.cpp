@@ -4,6 +4,7 @@
 #include "property_model/PropertyType.h"
 #include "support/ErrorOf.h"
 #include "support/TestFiles.h"
+#include "support/PermissionChecks.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -332,8 +333,8 @@ TEST_F(CryptoTest, UncreatableOrUnreadableIdentifierIsAClearError)
         EXPECT_THROW(InitCrypto(folder), EQeltError) << folder.toStdString();
         EXPECT_TRUE(InstallKey().isEmpty());
     }
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores file permissions";
+    const qelttest::TScopedPermissionChecks checks; // root too is refused
+    ASSERT_TRUE(checks.Active());
     InitCrypto(fDir.path());
     QFile::setPermissions(IdFile(), QFileDevice::WriteOwner);
     EXPECT_THROW(InitCrypto(fDir.path()), EQeltError);

@@ -3,11 +3,14 @@
 #include "foundation/Crypto.h"
 #include "foundation/QeltError.h"
 #include "foundation/SettingsStore.h"
+#include "support/ErrorOf.h"
 #include "support/PrivateUserSettings.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -336,6 +339,106 @@ TEST_F(RegIniTest, ADamagedStoreIsToldApartAndKeptAside)
     EXPECT_TRUE(reason.isEmpty());
     EXPECT_TRUE(reg.Debug());
     EXPECT_EQ(qelttest::ReadWholeFile(file + ".damaged"), damagedText);
+}
+
+// Damage that QSettings finds only inside a section (a line without "=") shows when a value of it is
+// read or the file is written, not when the file is opened: start-up judges the file as a write reads
+// it, so such a file is kept aside too. Random bytes are either kept aside or, when they parse, take
+// the next write, which is reported as done: never a failure for a file that was written.
+TEST_F(RegIniTest, DamageInsideASectionIsFoundAndRandomBytesNeverGiveAFalseFailure)
+{
+    const QString file = Settings();
+    const QByteArray insideASection = "[Settings]\nFirmwarePath=/srv/fw\nnot a value\n";
+    qelttest::WriteWholeFile(file, insideASection);
+    QString damaged, keptAs, reason;
+    EXPECT_TRUE(KeepDamagedSettingsAside(file, damaged, keptAs, reason)) << reason.toStdString();
+    EXPECT_EQ(qelttest::ReadWholeFile(file + ".damaged"), insideASection);
+
+    for (quint32 seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        QByteArray bytes(64 * 1024, '\0');
+        random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+        qelttest::WriteWholeFile(file, bytes);
+        const bool keptAside = KeepDamagedSettingsAside(file, damaged, keptAs, reason);
+        EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+        TRegIniObj reg(KAV_QYX, file);
+        try {
+            reg.SetLastSelZone(7);
+        } catch (const EQeltError &e) {
+            ADD_FAILURE() << (keptAside ? "kept aside, " : "kept, ") << "then: " << e.Message().toStdString();
+        }
+        EXPECT_EQ(reg.LastSelZone(), 7);
+        QFile::remove(file);
+    }
+}
+
+// The store is one file: a named pipe, a device, a socket or a folder in its place (or where a link
+// in its place points) is named with its kind before anything opens it, and the program cannot start
+// on it; a link to a file, a dangling link and a missing file are no such thing. The organisation's
+// and the system's files are not read with it, so nothing in their place can hold the program.
+TEST_F(RegIniTest, AStoreThatIsNoFileIsNamedWithItsKindAndOnlyTheStoreIsRead)
+{
+    const TPrivateUserSettings privateStore(fDir.path());
+    const QString user = fDir.filePath("NRV/Halvorn.conf");
+    ASSERT_EQ(SettingsStoreFile({}), user);
+    ASSERT_TRUE(QDir().mkpath(fDir.filePath("NRV")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fDir.filePath("NRV.conf")).constData(), 0600), 0);
+    {
+        TRegIniObj reg(KAV_QYX);
+        reg.SetDebug(true);
+        EXPECT_TRUE(reg.Debug());
+    }
+    ASSERT_TRUE(QFile::remove(user));
+
+    const QString elsewhere = fDir.filePath("elsewhere");
+    const auto fifo = [&](const QString &aPath) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(aPath).constData(), 0600), 0);
+    };
+    const struct
+    {
+        const char *Case;
+        std::function<void(const QString &)> Make;
+        const char *Kind; // nullptr: the file may be used
+    } cases[] = {
+        {"a named pipe", fifo, "a named pipe"},
+        {"a folder", [](const QString &aPath) { ASSERT_TRUE(QDir().mkpath(aPath)); }, "a folder"},
+        {"a character device", [](const QString &aPath) { ASSERT_TRUE(QFile::link("/dev/null", aPath)); },
+         "a character device"},
+        {"a link to a named pipe",
+         [&](const QString &aPath) {
+             fifo(elsewhere);
+             ASSERT_TRUE(QFile::link(elsewhere, aPath));
+         },
+         "a named pipe"},
+        {"a file", [](const QString &aPath) { qelttest::WriteWholeFile(aPath, "[Settings]\nDebug=1\n"); }, nullptr},
+        {"a link to a file",
+         [&](const QString &aPath) {
+             qelttest::WriteWholeFile(elsewhere, "[Settings]\nDebug=1\n");
+             ASSERT_TRUE(QFile::link(elsewhere, aPath));
+         },
+         nullptr},
+        {"a dangling link", [&](const QString &aPath) { ASSERT_TRUE(QFile::link(elsewhere, aPath)); }, nullptr},
+        {"nothing", [](const QString &) {}, nullptr},
+    };
+    for (const QString &named : {QString(), Settings()}) {
+        const QString path = named.isEmpty() ? user : named;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.Case) + " as " + path.toStdString());
+            ASSERT_NO_FATAL_FAILURE(c.Make(path));
+            if (c.Kind) {
+                EXPECT_EQ(qelttest::ErrorText([&] { CheckSettingsFileKind(named); }),
+                          QStringLiteral("The settings file \"%1\" is %2, not a regular file. The program cannot start.")
+                              .arg(path, QLatin1String(c.Kind))
+                              .toStdString());
+            } else {
+                EXPECT_NO_THROW(CheckSettingsFileKind(named));
+            }
+            QFile::remove(path);
+            QDir().rmdir(path);
+            QFile::remove(elsewhere);
+        }
+    }
 }
 
 TEST_F(RegIniTest, ActiveComPortLists)

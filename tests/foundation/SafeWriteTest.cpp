@@ -1,5 +1,6 @@
 #include "foundation/SafeWrite.h"
 #include "support/TestFiles.h"
+#include "support/PermissionChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,8 +48,8 @@ TEST_F(SafeWriteTest, ReplacesWholeContentAndReportsNoError)
 
 TEST_F(SafeWriteTest, ReadOnlyFolderKeepsOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions; the size-limit test covers a refused write";
+    const qelttest::TScopedPermissionChecks checks; // root too is refused
+    ASSERT_TRUE(checks.Active());
     QFile::setPermissions(fDir.path(), QFile::ReadOwner | QFile::ExeOwner);
     QString error;
     EXPECT_FALSE(SafeWriteFile(fTarget, "new content", error));
@@ -170,20 +171,27 @@ TEST(SafeWriteLeftoverTest, RecognisesOnlyTheTemporaryNames)
     EXPECT_EQ(ReadWholeFile(dir.filePath("Notes.txt.backup")), "the user's own");
 }
 
-// A replaced file keeps its permissions (the settings file stays its owner's), a new one follows the
-// umask, and SafeWriteFileAt makes a file its owner's alone on request.
+// A replaced file keeps its permissions (the settings file stays its owner's); a new one is its
+// owner's alone in a folder only its owner may enter (as every folder of the data folder) and
+// follows the umask elsewhere (an export folder); SafeWriteFileAt makes a file its owner's alone on
+// request.
 TEST_F(SafeWriteTest, PermissionsAreKeptOrMadeOwnerOnly)
 {
-    ASSERT_TRUE(QFile::setPermissions(fTarget, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(fTarget, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     QString error;
     ASSERT_TRUE(SafeWriteFile(fTarget, "new", error)) << error.toStdString();
-    EXPECT_EQ(qelttest::FileMode(fTarget), mode_t(0600));
+    EXPECT_EQ(qelttest::FileMode(fTarget), mode_t(0640));
 
-    const QString fresh = fDir.filePath("Fresh.XML");
     const mode_t mask = ::umask(022);
+    const QString shared = fDir.filePath("Shared/Fresh.XML");
+    ASSERT_TRUE(QDir().mkdir(fDir.filePath("Shared")));
+    ASSERT_TRUE(SafeWriteFile(shared, "new", error));
+    const QString fresh = fDir.filePath("Fresh.XML");
+    ASSERT_EQ(qelttest::FileMode(fDir.path()), mode_t(0700));
     ASSERT_TRUE(SafeWriteFile(fresh, "new", error));
     ::umask(mask);
-    EXPECT_EQ(qelttest::FileMode(fresh), mode_t(0644));
+    EXPECT_EQ(qelttest::FileMode(shared), mode_t(0644));
+    EXPECT_EQ(qelttest::FileMode(fresh), mode_t(0600));
 
     const int dirFd = ::open(QFile::encodeName(fDir.path()).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(dirFd, 0);

@@ -4,6 +4,7 @@
 #include "foundation/StringResource.h"
 #include "support/ScopedValue.h"
 #include "support/TestFiles.h"
+#include "support/PermissionChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,9 +252,8 @@ TEST_F(TranslationTest, UnreadableModuleStopsWithCannotLoadLibrary)
     const QString path = dir.filePath(QStringLiteral("QYX-TOLC.FRC"));
     WriteModule(QStringLiteral("QYX-TOLC.FRC"), FrenchModule());
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
-    QFile probe(path);
-    if (probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
+    const qelttest::TScopedPermissionChecks checks; // root too is refused
+    ASSERT_TRUE(checks.Active());
     EXPECT_EQ(CreateError(Env()), QStringLiteral("Cannot load library ") + path);
 }
 

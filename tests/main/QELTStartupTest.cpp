@@ -15,6 +15,7 @@
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyProject.h"
 #include "property_model/StatusComponent.h"
+#include "support/ErrorOf.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 
@@ -285,6 +286,19 @@ TEST_F(Startup, LeftoversGoAndADamagedSettingsFileIsKeptAsideAndToldOnce)
     fPrompt.Warned.clear();
     const TQELTStartup again(env);
     EXPECT_TRUE(fPrompt.Warned.isEmpty());
+}
+
+// A settings file that is a named pipe would hold the start-up for ever at its first read: the
+// start-up ends with its name and kind, and nothing it made is left.
+TEST_F(Startup, ASettingsFileThatIsANamedPipeEndsTheStartUpWithItsName)
+{
+    const TChannel before = CurrentChannel;
+    const TStartupEnvironment env = Environment("QYX-TOLC", QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(env.SettingsFile).constData(), 0600), 0);
+    EXPECT_EQ(qelttest::ErrorText([&] { const TQELTStartup globals(env); }),
+              "The settings file \"" + env.SettingsFile.toStdString()
+                  + "\" is a named pipe, not a regular file. The program cannot start.");
+    ExpectNoGlobals(before);
 }
 
 TEST_F(Startup, OneStartUpAtATime)

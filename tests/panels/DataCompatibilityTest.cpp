@@ -4,6 +4,7 @@
 #include "panels/DataCompatibilityTexts.h"
 #include "panels/PanelFixture.h"
 #include "file_formats/ILoopStatus.h"
+#include "support/PermissionChecks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,9 +136,9 @@ TEST_P(DataCompatFailure, LeavesTheFolderAsItWas)
     const TFailureCase &c = GetParam();
     WriteProject(c.Version);
     qelttest::WriteWholeFile(fProject.Folder() + "Other.XML.BAK", "foreign");
+    const qelttest::TScopedPermissionChecks checks; // a read-only file refuses root too
+    ASSERT_TRUE(checks.Active());
     c.Break(*this);
-    if (::testing::Test::IsSkipped())
-        return;
     const auto before = Fingerprint();
     const QString message = Run();
     EXPECT_TRUE(message.contains(QLatin1String(c.MessagePart))) << message.toStdString();
@@ -196,8 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "List index out of bounds (57)"},
         TFailureCase{"ReadOnlyCompanion", 1,
                      [](DataCompatTest &t) {
-                         if (::geteuid() == 0)
-                             GTEST_SKIP() << "root writes read-only files";
                          QFile::setPermissions(t.File(".AMP"), QFileDevice::ReadOwner);
                      },
                      "P1.AMP"},

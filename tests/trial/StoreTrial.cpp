@@ -10,6 +10,7 @@
 //   template         saves "new.XML" and "new.EXT" of the data folder as the template "T"
 //   import ARCHIVE   imports ARCHIVE into the existing project "Plant" (Yes to overwrite)
 //   import-new ARCHIVE  imports ARCHIVE as the new project "Imported"
+//   new-panel        makes the new addressable panel "Fresh" in "Plant" 01_00_00
 // With --traced the program stops itself (SIGSTOP) once it is ready, just before the change, so that
 // the tracing test counts only the change's own system calls. Exit code 0 when the change succeeded.
 #include "foundation/Crypto.h"
@@ -80,6 +81,14 @@ int main(int argc, char **argv)
         }
         saveAs->SetChanges(QStringLiteral("saved by the trial"));
         change = [&] { return saveAs->OkClick() == TDialogEnd::deOk; };
+    } else if (operation == QLatin1String("new-panel")) {
+        // The installation key lives beside the data folder too.
+        InitCrypto(QFileInfo(data).absolutePath());
+        const QString version = QString::fromLatin1(TProjectStore::FirstVersion);
+        if (!project.OpenProject(files.GetProjectFileName(QStringLiteral("Plant"), version)))
+            return 3;
+        project.SetFolder(files.GetProjectVersionPath(QStringLiteral("Plant"), version));
+        change = [&] { return project.NewPanel(QYXD, QStringLiteral("Fresh")); };
     } else if (operation == QLatin1String("delete")) {
         change = [&] { return store.DeleteProject(QStringLiteral("Plant")); };
     } else if (operation == QLatin1String("template")) {

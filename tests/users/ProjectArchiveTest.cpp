@@ -4,10 +4,13 @@
 #include "users/ProjectArchive.h"
 
 #include "ArchiveFiles.h"
+#include "support/PermissionChecks.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace qelttest;
 
@@ -71,6 +74,26 @@ TEST_F(ArchiveTest, ImportIntoAnExistingProjectReplacesSameNamedFilesAndKeepsOth
     EXPECT_EQ(ReadWholeFile(Projects() + "Plant/01_00_00/Project.XML"), "new");
     EXPECT_EQ(ReadWholeFile(Projects() + "Plant/01_00_00/Notes.txt"), "kept");
     EXPECT_EQ(ReadWholeFile(Projects() + "Plant/03_00_00/Project.XML"), "three");
+}
+
+// What an import makes, as a new project or into an existing one, is its owner's alone like the
+// rest of the data folder: folders 0700, files 0600, whatever the umask.
+TEST_F(ArchiveTest, WhatAnImportMakesIsTheOwnersAlone)
+{
+    MakeFile("Plant/01_00_00/Project.XML", "old");
+    WriteZip(Out("Any.KAV"), {{"01_00_00/Project.XML", "new"}, {"03_00_00/Reports/Notes.txt", "notes"}});
+    const mode_t mask = ::umask(022);
+    QString error;
+    const bool imported = ExtractProjectArchive(Out("Any.KAV"), Projects(), "Fresh", false, error)
+                          && ExtractProjectArchive(Out("Any.KAV"), Projects(), "Plant", true, error);
+    ::umask(mask);
+    ASSERT_TRUE(imported) << error.toStdString();
+    for (const char *folder : {"Fresh", "Fresh/01_00_00", "Fresh/03_00_00", "Fresh/03_00_00/Reports",
+                               "Plant/03_00_00", "Plant/03_00_00/Reports"})
+        EXPECT_EQ(FileMode(Projects() + folder), mode_t(0700)) << folder;
+    for (const char *file : {"Fresh/01_00_00/Project.XML", "Fresh/03_00_00/Reports/Notes.txt",
+                             "Plant/01_00_00/Project.XML", "Plant/03_00_00/Reports/Notes.txt"})
+        EXPECT_EQ(FileMode(Projects() + file), mode_t(0600)) << file;
 }
 
 // Every target is checked before the first move: when a later one cannot be written (a folder stands
@@ -216,8 +239,8 @@ TEST_F(ArchiveTest, ExportToAnUnwritableFolderNamesTheErrorAndLeavesNothing)
     QString error;
     ASSERT_TRUE(QDir().mkpath(Out("locked")));
     ASSERT_TRUE(QFile::setPermissions(Out("locked"), QFile::ReadOwner | QFile::ExeOwner));
-    if (QFileInfo(Out("locked")).isWritable())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    const qelttest::TScopedPermissionChecks checks; // root too is refused
+    ASSERT_TRUE(checks.Active());
     EXPECT_FALSE(WriteProjectArchive(Projects() + "Plant", Out("locked/Plant.KAV"), error));
     EXPECT_TRUE(error.contains("cannot be written")) << error.toStdString();
     EXPECT_TRUE(QDir(Out("locked")).isEmpty());

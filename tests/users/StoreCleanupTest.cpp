@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 using namespace qelttest;
@@ -165,6 +168,33 @@ TEST_F(StoreCleanupTest, APendingTemplatePairIsCompletedAndAnUnmarkedOneLeftAsIt
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{"T.EXT", "T.XML"}));
 }
 
+// A new panel writes its companions before its panel file, and a delete removes the panel file first:
+// companions without their panel file are what a creation or a delete cut short left, and go. A panel
+// file of any letter case, or a link in its place, keeps its companions; other files stay.
+TEST_F(StoreCleanupTest, CompanionsWithoutTheirPanelFileGo)
+{
+    const QString version = fFiles.ProjectsDir() + "Plant/01_00_00/";
+    const struct
+    {
+        const char *Name;
+        bool Removed;
+    } cases[] = {
+        {"Cut.ACT", true},  {"Cut.AMP", true},  {"Cut.DIA", true},  {"Cut.EXT", true}, {"cut.ext", true},
+        {"P1.XML", false},  {"P1.ACT", false},  {"P1.EXT", false},  {"p2.xml", false}, {"P2.AMP", false},
+        {"P3.DIA", false},  {"Project.XML", false}, {"Notes.txt", false}, {"Cut.VAL", false},
+    };
+    for (const auto &c : cases)
+        WriteWholeFile(version + c.Name, "x");
+    WriteWholeFile(fOutside.filePath("P3.XML"), "theirs");
+    ASSERT_TRUE(QFile::link(fOutside.filePath("P3.XML"), version + "P3.XML"));
+
+    const TStoreCleanup cleanup = CleanUpStore(fFiles);
+    EXPECT_TRUE(cleanup.Failed.isEmpty()) << cleanup.Failed.join(", ").toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(QFileInfo::exists(version + c.Name), !c.Removed) << c.Name;
+    EXPECT_EQ(ReadWholeFile(fOutside.filePath("P3.XML")), "theirs");
+}
+
 // An import into an existing project keeps a journal while it moves files in: cut short at any step,
 // the start-up steps back through it and the project is as before the import.
 TEST_F(StoreCleanupTest, AnImportCutShortIsPutBack)
@@ -213,6 +243,90 @@ TEST_F(StoreCleanupTest, AnImportCutShortIsPutBack)
     EXPECT_EQ(CleanUpStore(fFiles).Failed.size(), 1);
     EXPECT_EQ(ReadWholeFile(fOutside.filePath("x")), "theirs");
     EXPECT_TRUE(QFileInfo::exists(temp + "/journal"));
+}
+
+// A journal that an import cut short left is read at the start-up, so it is outside input: no level
+// of any path it names (the project, a level inside it, the files set aside, the journal itself) is
+// followed through a symbolic link. Such a journal is kept and named, and nothing changes: neither
+// outside the data folder nor in the store.
+TEST(ImportJournalLinks, AJournalThroughALinkIsKeptAndChangesNothing)
+{
+    struct TPlaces
+    {
+        QString Projects, Plant, Temp, Outside;
+        // The journal's text: the project folder and the steps.
+        QByteArray Journal(const QString &aProject, const QStringList &aSteps) const
+        {
+            return (QStringList{"qelt-import-merge 1", QFileInfo(Projects).canonicalFilePath() + "/" + aProject} + aSteps)
+                       .join('\n')
+                       .toUtf8()
+                   + '\n';
+        }
+    };
+    const struct
+    {
+        const char *Name;
+        std::function<void(const TPlaces &)> Make;
+    } cases[] = {
+        {"the project folder is a link",
+         [](const TPlaces &p) {
+             WriteWholeFile(p.Outside + "/proj/01_00_00/x", "theirs");
+             ASSERT_TRUE(QFile::link(p.Outside + "/proj", p.Projects + "/Linked"));
+             WriteWholeFile(p.Temp + "/journal", p.Journal("Linked", {"F 01_00_00/x"}));
+         }},
+        {"a level inside the project is a link",
+         [](const TPlaces &p) {
+             WriteWholeFile(p.Outside + "/level/x", "theirs");
+             ASSERT_TRUE(QFile::link(p.Outside + "/level", p.Plant + "/02_00_00"));
+             WriteWholeFile(p.Temp + "/journal", p.Journal("Plant", {"D 02_00_00", "F 02_00_00/x"}));
+         }},
+        {"a replaced file's level is a link",
+         [](const TPlaces &p) {
+             WriteWholeFile(p.Outside + "/level/x", "theirs");
+             ASSERT_TRUE(QFile::link(p.Outside + "/level", p.Plant + "/02_00_00"));
+             WriteWholeFile(p.Temp + "/aside/02_00_00/x", "set aside");
+             WriteWholeFile(p.Temp + "/journal", p.Journal("Plant", {"R 02_00_00/x"}));
+         }},
+        {"the folder of the files set aside is a link",
+         [](const TPlaces &p) {
+             WriteWholeFile(p.Outside + "/aside/01_00_00/P1.XML", "theirs");
+             ASSERT_TRUE(QDir().mkpath(p.Temp));
+             ASSERT_TRUE(QFile::link(p.Outside + "/aside", p.Temp + "/aside"));
+             WriteWholeFile(p.Temp + "/journal", p.Journal("Plant", {"R 01_00_00/P1.XML"}));
+         }},
+        {"the journal is a link",
+         [](const TPlaces &p) {
+             WriteWholeFile(p.Outside + "/journal", p.Journal("Plant", {"F 01_00_00/P1.XML"}));
+             ASSERT_TRUE(QDir().mkpath(p.Temp));
+             ASSERT_TRUE(QFile::link(p.Outside + "/journal", p.Temp + "/journal"));
+         }},
+        {"the journal is a named pipe", // it must not hold the start-up
+         [](const TPlaces &p) {
+             ASSERT_TRUE(QDir().mkpath(p.Temp));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(p.Temp + "/journal").constData(), 0600), 0);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir data, outside;
+        ASSERT_TRUE(data.isValid() && outside.isValid());
+        const TKAVFiles files(data.path());
+        const TPlaces places{data.filePath("Projects"), data.filePath("Projects/Plant"),
+                             data.filePath(".import-Lnk123"), outside.path()};
+        WriteWholeFile(places.Plant + "/01_00_00/Project.XML", "old");
+        WriteWholeFile(places.Plant + "/01_00_00/P1.XML", "old panel");
+        ASSERT_TRUE(QDir().mkpath(files.TemplateDir()));
+        ASSERT_NO_FATAL_FAILURE(c.Make(places));
+        const auto store = Tree(places.Projects), theirs = Tree(outside.path());
+
+        const TStoreCleanup cleanup = CleanUpStore(files);
+        EXPECT_EQ(cleanup.Failed.size(), 1) << cleanup.Failed.join(", ").toStdString();
+        EXPECT_TRUE(cleanup.Failed.value(0).startsWith(places.Temp)) << cleanup.Failed.join(", ").toStdString();
+        EXPECT_EQ(Tree(outside.path()), theirs);
+        EXPECT_EQ(Tree(places.Projects), store);
+        struct stat st;
+        EXPECT_EQ(::lstat(QFile::encodeName(places.Temp + "/journal").constData(), &st), 0) << "the journal is kept";
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The kill trials of the project store. Each change (Save As as a new version and as a new project,
-// project delete, template save, import into an existing project and as a new one) runs in the helper
-// program qelt_store_trial on a real data folder and is killed with SIGKILL at a random system call of
-// its own. After each kill nothing listed may open with part of its files, and after the next
+// project delete, template save, import into an existing project and as a new one, a new panel) runs
+// in the helper program qelt_store_trial on a real data folder and is killed with SIGKILL at a random
+// system call of its own. After each kill nothing listed may open with part of its files, and after the next
 // start-up's clean-up the data folder is exactly as before the change or exactly as after it: no
 // partial result, no leftover.
 //
@@ -145,8 +145,20 @@ protected:
         return listed;
     }
 
-    // Trials of one change; the number of results that are neither the old nor the new state.
-    void Trials(const QString &aOperation, bool aListingWholeAtOnce)
+    // The tree with each file's size in place of its bytes: the shape of a state whose documents carry
+    // the time they were made, and so differ from run to run (a new panel's). Each file is written
+    // whole or not at all, so a file of the right name and size is the whole file.
+    static TTree Shape(const TTree &aTree)
+    {
+        TTree shape;
+        for (auto it = aTree.cbegin(); it != aTree.cend(); ++it)
+            shape[it.key()] = it.value() == "<dir>" ? it.value() : QByteArray::number(it.value().size());
+        return shape;
+    }
+
+    // Trials of one change; the number of results that are neither the old nor the new state. With
+    // aSameBytes false the new state is recognised by its shape.
+    void Trials(const QString &aOperation, bool aListingWholeAtOnce, bool aSameBytes = true)
     {
         ASSERT_NO_FATAL_FAILURE(Reset());
         const TTracedRun full = RunTracedProgram(fHelper, Arguments(aOperation, true), 0);
@@ -181,7 +193,7 @@ protected:
             const TTree after = Tree(Data());
             if (after == fOld) {
                 ++olds;
-            } else if (after == newState) {
+            } else if (aSameBytes ? after == newState : Shape(after) == Shape(newState)) {
                 ++news;
             } else {
                 ++partial;
@@ -243,6 +255,14 @@ TEST_F(StoreKillTest, ImportIntoAnExistingProject)
 TEST_F(StoreKillTest, ImportAsANewProject)
 {
     Trials("import-new", true);
+}
+
+// A new panel's companions are written before its panel file: before the start-up the version may
+// hold companions without a panel (no panel, TKAVFiles::PanelFileExist), which the start-up removes.
+// Its documents carry the time they were made.
+TEST_F(StoreKillTest, MakeANewPanel)
+{
+    Trials("new-panel", false, false);
 }
 
 } // namespace

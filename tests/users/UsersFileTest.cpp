@@ -278,6 +278,53 @@ TEST_F(UsersTest, ARepeatedOrNonPositiveIdIsACorruptedFile)
     EXPECT_TRUE(fUsers->Logon(op, "Oper#2024"));
 }
 
+// An id or a NextID past any id the store could have given (NextID is stored in the clear) is refused
+// at open like a repeated id: Add User would otherwise give an id past the largest integer, which
+// wraps to a negative one, and the next open would refuse the whole file. At the bound itself the
+// file opens and Add User is refused, the file as it was.
+TEST_F(UsersTest, IdsAndNextIdPastTheBoundAreACorruptedFileAndAddUserNeverWraps)
+{
+    AddAdministrator();
+    const QByteArray good = PlainOnDisk();
+    const auto write = [&](const char *aAttribute, const char *aValue, bool aOnUser) {
+        const IXMLUsers document = LoadUsersXML(good);
+        (aOnUser ? document->User(0)->DOMNode() : document->DOMNode()).attribute(aAttribute).set_value(aValue);
+        QString error;
+        ASSERT_TRUE(WriteUsersFile(fFile, document->OwnerDocument().SaveToXML(), error)) << error.toStdString();
+    };
+    const struct
+    {
+        const char *Attribute;
+        const char *Value;
+        bool OnUser;
+    } refused[] = {
+        {"NextID", "2147483647", false}, {"NextID", "1000000000", false},        {"NextID", "-1", false},
+        {"NextID", "99999999999999999999", false}, {"id", "2147483647", true}, {"id", "1000000000", true},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(std::string(c.Attribute) + "=" + c.Value);
+        ASSERT_NO_FATAL_FAILURE(write(c.Attribute, c.Value, c.OnUser));
+        const QByteArray bytes = ReadWholeFile(fFile);
+        fPrompt.Errors.clear();
+        const std::unique_ptr<TUsers> store = NewStore();
+        EXPECT_FALSE(store->OpenUser(fFile));
+        EXPECT_EQ(fPrompt.Errors,
+                  QStringList{"User's database has been corrupted. \r\nPlease contact the administrator."});
+        EXPECT_EQ(ReadWholeFile(fFile), bytes);
+    }
+
+    // At the bound: the file opens, the administrator still logs on, and no id past it is given.
+    ASSERT_NO_FATAL_FAILURE(write("NextID", "999999999", false));
+    Reopen();
+    ASSERT_TRUE(fUsers->Logon(0, kAdminPassword)) << fUsers->Error().toStdString();
+    const QByteArray bytes = ReadWholeFile(fFile);
+    EXPECT_FALSE(fUsers->AddUser(Editor, {}));
+    EXPECT_EQ(fUsers->Error(), "Cannot add user");
+    EXPECT_EQ(ReadWholeFile(fFile), bytes);
+    Reopen();
+    EXPECT_EQ(fUsers->NumUsers(), 1);
+}
+
 // The report reads the document in memory; the file stays as it is, to the byte and the time.
 TEST_F(UsersTest, TheUserReportGetsThePlainDocumentWithoutTheFileBeingWritten)
 {

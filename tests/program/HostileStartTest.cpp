@@ -1,0 +1,164 @@
+// The program started on a data folder and a settings file that a hostile machine, a second copy or
+// a change cut short left behind: a settings file that is a named pipe or does not parse, a data
+// folder another copy holds, an import journal that passes through a link, a users file whose ids
+// run past the bound, companions of a panel whose file is missing; and the modes of what a first
+// start makes.
+#include "ProgramFixture.h"
+
+#include "main/SingleInstance.h"
+#include "support/TestFiles.h"
+
+#include <QDirIterator>
+#include <QSettings>
+
+#include <sys/stat.h>
+
+namespace qeltprogram {
+namespace {
+
+using qelttest::ReadWholeFile;
+using qelttest::WriteWholeFile;
+
+class HostileStartTest : public ProgramTest
+{
+protected:
+    // The one box the start showed, and no run: no window, and the run is over.
+    void ExpectOnlyBox(const QString &aText)
+    {
+        EXPECT_EQ(Answers().Boxes, QStringList{aText});
+        EXPECT_TRUE(ShownWindows().isEmpty()) << ShownWindows().join(", ").toStdString();
+        EXPECT_EQ(Finish(), 0);
+    }
+};
+
+// A named pipe as the settings file would hold the start for ever, without a window: it is named with
+// its kind, and the run ends.
+TEST_F(HostileStartTest, ASettingsFileThatIsANamedPipeIsNamedAndTheRunEnds)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsFile()).constData(), 0600), 0);
+    EXPECT_FALSE(Start());
+    ExpectOnlyBox(QStringLiteral("The settings file \"%1\" is a named pipe, not a regular file. The program cannot "
+                                 "start.")
+                      .arg(SettingsFile()));
+}
+
+// A settings file whose damage lies inside a section is kept aside with one warning, as one that does
+// not open; the logon of the next start then writes its setting into a new file without any error.
+TEST_F(HostileStartTest, ASettingsFileDamagedInsideASectionIsKeptAsideOnceAndTheLogonWritesItsSetting)
+{
+    const QByteArray damaged = "[Settings]\nFirmwarePath=/srv/fw\nnot a value\n";
+    WriteWholeFile(SettingsFile(), damaged);
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    EXPECT_EQ(Answers().TakeBoxes(), QStringList{QStringLiteral("The settings file \"%1\" is damaged and cannot be read. "
+                                                               "It has been kept as \"%1.damaged\"; the program starts "
+                                                               "with the default settings.")
+                                                    .arg(SettingsFile())});
+    EXPECT_EQ(ReadWholeFile(SettingsFile() + ".damaged"), damaged);
+    Exit();
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    EXPECT_EQ(Answers().TakeBoxes(), QStringList{});
+    EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value("Settings/QYXTOLC/RememberUserName").toString(),
+              "0");
+    Exit();
+}
+
+// Another copy of the program (of any version) holds the data folder: a second start is refused with
+// the "already running" box before it touches anything, so what the other copy is building stays.
+TEST_F(HostileStartTest, ASecondStartOnTheSameDataFolderIsRefusedAndLeavesTheOtherCopysWork)
+{
+    const QStringList building{"Projects/.new-Bld123/01_00_00/Project.XML", ".import-Imp123/project/01_00_00/P1.XML"};
+    for (const QString &file : building)
+        WriteWholeFile(Data(file), "the other copy's");
+    {
+        bool inUse = false;
+        QString error;
+        const std::unique_ptr<TDataFolderLock> otherCopy = LockDataFolder(Data(), inUse, error);
+        ASSERT_NE(otherCopy, nullptr) << error.toStdString();
+        EXPECT_FALSE(Start());
+        ExpectOnlyBox(QString(SingleInstanceMsg::AlreadyRunning));
+        for (const QString &file : building)
+            EXPECT_EQ(ReadWholeFile(Data(file)), "the other copy's") << file.toStdString();
+    }
+    // Once the other copy has ended, a start takes the folder and removes what was left.
+    Answers().TakeBoxes();
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    for (const QString &file : building)
+        EXPECT_FALSE(QFileInfo::exists(Data(file))) << file.toStdString();
+    Exit();
+}
+
+// The start-up puts back an import that was cut short: a journal whose path passes through a link is
+// kept, and nothing outside the data folder changes.
+TEST_F(HostileStartTest, AnImportJournalThroughALinkIsKeptAndNothingOutsideChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    Exit();
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    WriteWholeFile(outside.filePath("level/P1.XML"), "theirs");
+    ASSERT_TRUE(QFile::link(outside.filePath("level"), Data("Projects/Alpha/02_00_00")));
+    const QString project = QFileInfo(Data("Projects/Alpha")).canonicalFilePath();
+    WriteWholeFile(Data(".import-Lnk123/journal"), "qelt-import-merge 1\n" + project.toUtf8() + "\nF 02_00_00/P1.XML\n");
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    EXPECT_EQ(ReadWholeFile(outside.filePath("level/P1.XML")), "theirs");
+    EXPECT_TRUE(QFileInfo::exists(Data(".import-Lnk123/journal")));
+    Exit();
+}
+
+// A users file whose NextID lies past any id the store gives (it is stored in the clear) is a
+// corrupted file: the start ends with the store's message instead of letting Add User wrap the id.
+TEST_F(HostileStartTest, AUsersFileWhoseNextIdRunsPastTheBoundEndsTheStart)
+{
+    WriteWholeFile(Data("Users.XML"), R"(<?xml version="1.0" encoding="ISO-8859-1"?><Users NextID="2147483647"></Users>)");
+    EXPECT_FALSE(Start());
+    ExpectOnlyBox(QStringLiteral("User's database has been corrupted. \r\nPlease contact the administrator."));
+}
+
+// The companions of a panel whose creation was cut short before its panel file was written are no
+// panel: the next start removes them, and a whole panel keeps all its files.
+TEST_F(HostileStartTest, CompanionsWithoutTheirPanelFileGoAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const QString panel = AddPanel({"Alpha"});
+    ASSERT_FALSE(panel.isEmpty());
+    Exit();
+    const QString version = Data("Projects/Alpha/01_00_00/");
+    const QStringList left{"Cut.ACT", "Cut.AMP", "Cut.DIA", "Cut.EXT"};
+    for (const QString &file : left)
+        WriteWholeFile(version + file, "<KAVPanel/>");
+    const QStringList whole = QDir(version).entryList({panel + ".*"}, QDir::Files);
+    ASSERT_TRUE(whole.contains(panel + ".XML") && whole.contains(panel + ".EXT")) << whole.join(" ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    for (const QString &file : left)
+        EXPECT_FALSE(QFileInfo::exists(version + file)) << file.toStdString();
+    EXPECT_EQ(QDir(version).entryList({panel + ".*"}, QDir::Files), whole);
+    Exit();
+}
+
+// Everything a first start, a new project and a new panel make below the data folder is its owner's
+// alone: every folder 0700 and every file 0600, whatever the umask.
+TEST_F(HostileStartTest, WhatAFirstStartMakesIsTheOwnersAlone)
+{
+    const mode_t mask = ::umask(022);
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    ASSERT_FALSE(AddPanel({"Alpha"}).isEmpty());
+    Exit();
+    ::umask(mask);
+    QStringList open;
+    int files = 0;
+    QDirIterator it(Data(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        files += S_ISREG(st.st_mode) ? 1 : 0;
+        if ((S_ISDIR(st.st_mode) && (st.st_mode & 0777) != 0700) || (S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600))
+            open << QStringLiteral("%1 %2").arg(path.mid(Data().size())).arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    }
+    EXPECT_GT(files, 10);
+    EXPECT_TRUE(open.isEmpty()) << open.join(", ").toStdString();
+}
+
+} // namespace
+} // namespace qeltprogram
