@@ -100,7 +100,7 @@ void TFaciaPages::BuildBrandFacia(TFacia aBrand)
     pcKAV->setTabText(pcKAV->indexOf(tab), Tr(QELT_TR_NOOP("Panel")));
     auto *front = new QWidget(tab);
     front->setObjectName(QStringLiteral("pnl%1Front").arg(FaciaName(aBrand)));
-    front->setMinimumSize(640, 260);
+    front->setMinimumSize(650, 260); // the LEDs' second column of captions ends at 648
     if (tab->layout())
         tab->layout()->addWidget(front);
     QLabel *picture = Picture(front, BrandPictureName(aBrand), QPixmap(), QPoint(0, 0));

@@ -245,6 +245,9 @@ public:
                 room.setRight(std::min(room.right(),
                                        aHeader.style()->subElementRect(QStyle::SE_HeaderArrow, &option, &aHeader).left()));
             const int needs = Advance(QFontMetrics(font), text);
+            // A column the list's edge leaves a sliver of shows none of its text: it is out of sight.
+            if (shown < aHeader.sectionSize(logical) && room.width() < QFontMetrics(font).horizontalAdvance(text.front()))
+                continue;
             if (needs > room.width())
                 Report(&aHeader, text, needs, room.width(), qPrintable(QStringLiteral(" section %1").arg(logical)));
         }
@@ -302,6 +305,10 @@ public:
         const bool wraps = (qobject_cast<const QTableView *>(&aView) && static_cast<const QTableView &>(aView).wordWrap()
                             && text.contains(QLatin1Char(' ')) && rect.height() >= 2 * option.fontMetrics.height())
                            || text.contains(QLatin1Char('\n'));
+        // A column the list's edge leaves a sliver of shows none of its text: it is out of sight.
+        const int lead = needs - Advance(option.fontMetrics, text);
+        if (shown.width() < rect.width() && shown.width() < lead + option.fontMetrics.horizontalAdvance(text.front()))
+            return;
         if (needs > shown.width() && !wraps)
             Report(&aView, text, needs, shown.width(),
                    qPrintable(QStringLiteral(" cell %1,%2").arg(aIndex.row()).arg(aIndex.column())));
@@ -435,6 +442,9 @@ public:
             }
             if (text.trimmed().isEmpty() || inner.isEmpty())
                 continue;
+            // A chart shortens a label that has no room ("Vol...").
+            if (text.endsWith(QStringLiteral("...")) || text.endsWith(QChar(0x2026)))
+                Problems << QStringLiteral("%1: '%2' is shown cut").arg(PathOf(&aView), text);
             QPainterPath shape;
             shape.addPolygon(item->mapToScene(inner.adjusted(0.5, 0.5, -0.5, -0.5)));
             texts.push_back({item->parentItem(), text, shape});

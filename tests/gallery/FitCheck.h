@@ -5,8 +5,10 @@
 // against the room its widget shows: the contents rectangle as its style lays it out, clipped by every
 // ancestor, and for a section or cell the part of it within the list's viewport, so a column cut by the
 // edge of a list that scrolls sideways counts as cut. A text the widget shows elided ("…") counts as cut.
+// A column the list's edge leaves a sliver of, too narrow for one character, is out of sight, not cut.
 // A list shows at least three whole rows (all of them when it holds fewer); a text box breaks its lines
-// between words, never inside one; the texts of a picture (a chart's labels) never lie over one another.
+// between words, never inside one; the texts of a picture (a chart's labels) are neither shortened
+// nor lie over one another.
 // A top-level window larger than the smallest screen the program is made for is crowded too.
 #include <QSize>
 #include <QStringList>
