@@ -7,6 +7,7 @@
 #include "reports/DifferenceDocuments.h"
 #include "reports/DifferencePrint.h"
 #include "reports/ReportCommonBands.h"
+#include "reports/ReportLayout.h"
 #include "reports/ReportRegistry.h"
 
 namespace {
@@ -64,7 +65,7 @@ TFormDiffReportKAVPanel::TFormDiffReportKAVPanel(TReportContext &aContext) : TBa
     TReportBand &sectionGoesOn = def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandSectionContinued"), 26 + kLine + 4);
     sectionGoesOn.Master = section.Name;
     sectionGoesOn.Field(0, 8, QStringLiteral("Caption")).Bold().Size(12).Printed([](TReportPrintContext &, QString &v) {
-        v += QLatin1Char(' ') + TranslateText(QStringLiteral(QELT_TR_NOOP("(continued)")));
+        v += QLatin1Char(' ') + ContinuedText();
     });
     columnHeads(sectionGoesOn, 26);
 
@@ -81,7 +82,7 @@ TFormDiffReportKAVPanel::TFormDiffReportKAVPanel(TReportContext &aContext) : TBa
     entryGoesOn.Master = entry.Name;
     entryGoesOn.Field(0, 1, QStringLiteral("Caption")).Bold().Width(kAttributeX - 4);
     entryGoesOn.Field(kAttributeX, 1, QStringLiteral("Panel")).Bold().Printed([](TReportPrintContext &, QString &v) {
-        v += QLatin1Char(' ') + TranslateText(QStringLiteral(QELT_TR_NOOP("(continued)")));
+        v += QLatin1Char(' ') + ContinuedText();
     });
 
     TReportBand &row = LineBand(def, difflines::Row, QStringLiteral("QRBandDifference"), kLine);

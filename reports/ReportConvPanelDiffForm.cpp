@@ -80,7 +80,7 @@ TConvDiffReport::TConvDiffReport(TReportContext &aContext, TConvSeries aSeries)
     TReportBand &headingGoesOn = def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandSectionContinued"), 48);
     headingGoesOn.Master = heading.Name;
     headingGoesOn.Field(0, 8, QStringLiteral("Caption")).Bold().Size(11).Printed([](TReportPrintContext &, QString &v) {
-        v = OnTranslate(v) + QLatin1Char(' ') + TranslateText(QStringLiteral(QELT_TR_NOOP("(continued)")));
+        v = OnTranslate(v) + QLatin1Char(' ') + ContinuedText();
     });
     heads(headingGoesOn);
 

@@ -24,6 +24,11 @@ QString OnTranslate(const QString &value)
     return TranslateText(text); // report data, marked where it is defined (QELT_TR_NOOP)
 }
 
+QString ContinuedText()
+{
+    return TranslateText(QStringLiteral(QELT_TR_NOOP("(continued)"))); // QELT_TR_NOOP: "(continued)"
+}
+
 namespace {
 
 constexpr double kEpsilon = 0.01;
@@ -352,7 +357,7 @@ private:
     // or on a line of its own above the band when that line leaves no room.
     void MarkContinued(TBandImage &image) const
     {
-        const QString text = TranslateText(QStringLiteral(QELT_TR_NOOP("(continued)")));
+        const QString text = ContinuedText();
         const TPageText *first = nullptr;
         for (const TPageText &t : image.Texts)
             if (!first || t.Rect.top() < first->Rect.top() - kEpsilon

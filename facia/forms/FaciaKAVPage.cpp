@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -211,6 +212,11 @@ void TFaciaPages::BuildKAVTabs()
             lbKAVEvents = new QListWidget(sheet);
             lbKAVEvents->setObjectName(QStringLiteral("lbKAVEvents"));
             lbKAVEvents->setGeometry(8, 8, 420, 300);
+            // The list takes the page's height as the facia grows.
+            auto *events = new QHBoxLayout(sheet);
+            events->setContentsMargins(8, 8, 8, 8);
+            lbKAVEvents->setFixedWidth(420);
+            events->addWidget(lbKAVEvents);
             lbKAVEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
             connect(lbKAVEvents, &QListWidget::itemClicked, this, [this] {
                 QList<int> rows;
@@ -221,7 +227,9 @@ void TFaciaPages::BuildKAVTabs()
             });
             auto *multiSelect = new QPushButton(Tr(QELT_TR_NOOP("Multi-Select Event Notifications")), sheet);
             multiSelect->setObjectName(QStringLiteral("btnMultiSelectEvents"));
-            multiSelect->setGeometry(436, 8, 240, 28); // beside the list: the page is about 300 high
+            multiSelect->setFixedSize(240, 28); // beside the list, at its top
+            events->addWidget(multiSelect, 0, Qt::AlignTop);
+            events->addStretch(1);
             connect(multiSelect, &QPushButton::clicked, this, [this] {
                 if (fModel.OnEventsMultiSelect)
                     fModel.OnEventsMultiSelect(lbKAVEvents->currentRow());
