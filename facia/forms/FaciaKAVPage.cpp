@@ -215,7 +215,8 @@ void TFaciaPages::BuildKAVTabs()
             // The list takes the page's height as the facia grows.
             auto *events = new QHBoxLayout(sheet);
             events->setContentsMargins(8, 8, 8, 8);
-            lbKAVEvents->setFixedWidth(420);
+            lbKAVEvents->setMaximumWidth(420);
+            lbKAVEvents->setMinimumWidth(200);
             events->addWidget(lbKAVEvents);
             lbKAVEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
             connect(lbKAVEvents, &QListWidget::itemClicked, this, [this] {
