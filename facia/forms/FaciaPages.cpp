@@ -102,6 +102,8 @@ void TFaciaPages::Ensure(TFacia aFacia)
         fPages[aFacia] = page;
         page->setUsesScrollButtons(true);
         FitPage(*page);
+        if (imgModem)
+            imgModem->raise(); // the modem picture lies over the page, which fills the client area
         if (IsKROFacia(aFacia))
             page->SetOwnerDraw(fKROOwnerDraw);
     } else {
