@@ -3,6 +3,8 @@
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 
+#include <utility>
+
 namespace {
 
 const QString kInvalidMask = QStringLiteral("Invalid Subnet Mask.");
@@ -61,6 +63,20 @@ void TPropFrameIPModel::AddProps(const QList<TPropBase *> &aList, const QString 
     fProp = aList.first();
     for (int i = 0; i < 4; ++i)
         fOctets[i]->AddProps(fProps, NameOf(i));
+}
+
+int TPropFrameIPModel::OctetKey(int aIdx, QChar aKey, const QString &aText)
+{
+    constexpr int kOctetDigits = 3;
+    const bool filled = std::exchange(fFilledOctet, false);
+    if (aIdx < 0 || aIdx >= 3)
+        return -1;
+    if (aKey == QLatin1Char('.'))
+        return filled || aText.isEmpty() ? -1 : aIdx + 1;
+    if (!aKey.isDigit() || aText.size() < kOctetDigits)
+        return -1;
+    fFilledOctet = true;
+    return aIdx + 1;
 }
 
 void TPropFrameIPModel::ProcessOnExit()

@@ -44,6 +44,12 @@ public:
 
     // The focus left the frame.
     void ProcessOnExit();
+    // Typing a dotted address ("127.0.0.1"): a full stop in an octet that holds digits goes on to the
+    // next octet (it is not typed: the octets keep to digits), and so does an octet's third digit; a
+    // full stop right after that third digit only ends the octet. aKey was typed in octet aIdx,
+    // whose text is then aText; the octet to go on to, or -1 (stay: the last octet, any other key, an
+    // octet not yet full).
+    int OctetKey(int aIdx, QChar aKey, const QString &aText);
 
     TFrameEvent OnMoveUp, OnMoveDown;
     TFrameTest OnValidate;
@@ -55,6 +61,7 @@ private:
     QString NameOf(int aIdx) const;
 
     TUserPrompt &fPrompt;
+    bool fFilledOctet = false; // the last key was an octet's third digit
     TPropBase *fProp = nullptr;
     QList<TPropBase *> fProps;
     std::array<std::unique_ptr<TPropIntegerEditorModel>, 4> fOctets;

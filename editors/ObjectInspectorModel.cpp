@@ -401,8 +401,12 @@ QString TObjectInspectorModel::RowText(int aRow) const
     default: break;
     }
     const QString shown = fProp->DisplayValue(name, value);
-    if (IsMaskedProperty(type, name))
-        return QString(shown.length(), u'*');
+    if (IsMaskedProperty(type, name)) {
+        // A user's password is kept as a salted hash whose length tells nothing: its mask is as long
+        // as the digest of the password the users file has always held (32 characters).
+        constexpr int kPasswordMaskLength = 32;
+        return QString(type == btpassword ? kPasswordMaskLength : shown.length(), u'*');
+    }
     if (type != btNormal || info->Kind() != TPropKind::Text || fProp->IsDisable(name))
         return TranslateText(shown); // a value's text: QELT_TR_NOOP
     return shown;

@@ -7,6 +7,7 @@
 #include "reports/DifferenceDocuments.h"
 #include "reports/DifferencePrint.h"
 #include "reports/ReportCommonBands.h"
+#include "reports/ReportLayout.h"
 #include "reports/ReportRegistry.h"
 
 namespace {
@@ -48,21 +49,41 @@ TFormDiffReportKAVPanel::TFormDiffReportKAVPanel(TReportContext &aContext) : TBa
     title.System(width - 150, 40, TSystemData::sdDateTime);
     title.Line(0, 80, width, 80);
 
+    // A section's title and an entry in it (a zone, an account, an event) open sections of the page
+    // layout: a page they go on to repeats them with "(continued)", the title with the column heads;
+    // a rule closes the entry.
+    const auto columnHeads = [width](TReportBand &band, double y) {
+        band.Label(kAttributeX, y + 1, QStringLiteral(QELT_TR_NOOP("Attribute"))).Bold();
+        band.Label(kPanelX, y + 1, QStringLiteral(QELT_TR_NOOP("Panel Data"))).Bold();
+        band.Label(kExpectedX, y + 1, QStringLiteral(QELT_TR_NOOP("KAV TOLC Data"))).Bold();
+        band.Line(kAttributeX, y + kLine + 1, width, y + kLine + 1);
+    };
     TReportBand &section = LineBand(def, difflines::Title, QStringLiteral("QRBandSection"), 26);
     section.KeepWithNext = true;
+    section.Section = 1;
     section.Field(0, 8, QStringLiteral("Caption")).Bold().Size(12);
+    TReportBand &sectionGoesOn = def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandSectionContinued"), 26 + kLine + 4);
+    sectionGoesOn.Master = section.Name;
+    sectionGoesOn.Field(0, 8, QStringLiteral("Caption")).Bold().Size(12).Printed([](TReportPrintContext &, QString &v) {
+        v += QLatin1Char(' ') + ContinuedText();
+    });
+    columnHeads(sectionGoesOn, 26);
 
     TReportBand &heads = LineBand(def, difflines::Heads, QStringLiteral("QRBandColumnHeads"), kLine + 4);
     heads.KeepWithNext = true;
-    heads.Label(kAttributeX, 1, QStringLiteral(QELT_TR_NOOP("Attribute"))).Bold();
-    heads.Label(kPanelX, 1, QStringLiteral(QELT_TR_NOOP("Panel Data"))).Bold();
-    heads.Label(kExpectedX, 1, QStringLiteral(QELT_TR_NOOP("KAV TOLC Data"))).Bold();
-    heads.Line(kAttributeX, kLine + 1, width, kLine + 1);
+    columnHeads(heads, 0);
 
     TReportBand &entry = LineBand(def, difflines::Entry, QStringLiteral("QRBandEntry"), kLine);
     entry.KeepWithNext = true; // an entry's name heads its rows
+    entry.Section = 2;
     entry.Field(0, 1, QStringLiteral("Caption")).Bold().Width(kAttributeX - 4);
     entry.Field(kAttributeX, 1, QStringLiteral("Panel")).Bold().Width(width - kAttributeX);
+    TReportBand &entryGoesOn = def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandEntryContinued"), kLine);
+    entryGoesOn.Master = entry.Name;
+    entryGoesOn.Field(0, 1, QStringLiteral("Caption")).Bold().Width(kAttributeX - 4);
+    entryGoesOn.Field(kAttributeX, 1, QStringLiteral("Panel")).Bold().Printed([](TReportPrintContext &, QString &v) {
+        v += QLatin1Char(' ') + ContinuedText();
+    });
 
     TReportBand &row = LineBand(def, difflines::Row, QStringLiteral("QRBandDifference"), kLine);
     row.Field(kAttributeX, 1, QStringLiteral("Caption")).Width(kPanelX - kAttributeX - 4);
@@ -77,6 +98,7 @@ TFormDiffReportKAVPanel::TFormDiffReportKAVPanel(TReportContext &aContext) : TBa
 
     TReportBand &rule = LineBand(def, difflines::Rule, QStringLiteral("QRBandRule"), 8);
     rule.Line(0, 4, width, 4);
+    rule.EndsSection = 2;
 
     AddPageNumberFooter(def);
 }

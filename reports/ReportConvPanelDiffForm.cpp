@@ -62,18 +62,36 @@ TConvDiffReport::TConvDiffReport(TReportContext &aContext, TConvSeries aSeries)
 
     LineBand(def, ConvDiffLine::Last, QStringLiteral("QRBandLastSection"), 0);
 
+    // A section (its heading and column heads) and each zone, account or event in it open sections of
+    // the page layout: a page they go on to repeats them with "(continued)"; the rule closes the
+    // innermost.
+    const auto heads = [width](TReportBand &band) {
+        band.Field(0, 28, QStringLiteral("First")).Bold().Translated();
+        band.Label(kAttributeX, 28, QStringLiteral(QELT_TR_NOOP("Attribute"))).Bold();
+        band.Label(kPanelX, 28, QStringLiteral(QELT_TR_NOOP("Panel Data"))).Bold();
+        band.Label(kUtilityX, 28, QStringLiteral(QELT_TR_NOOP("QELT Data"))).Bold();
+        band.Line(0, 46, width, 46);
+    };
     TReportBand &heading = LineBand(def, ConvDiffLine::Heading, QStringLiteral("QRBandSection"), 48);
     heading.KeepWithNext = true;
+    heading.Section = 1;
     heading.Field(0, 8, QStringLiteral("Caption")).Bold().Size(11).Translated();
-    heading.Field(0, 28, QStringLiteral("First")).Bold().Translated();
-    heading.Label(kAttributeX, 28, QStringLiteral(QELT_TR_NOOP("Attribute"))).Bold();
-    heading.Label(kPanelX, 28, QStringLiteral(QELT_TR_NOOP("Panel Data"))).Bold();
-    heading.Label(kUtilityX, 28, QStringLiteral(QELT_TR_NOOP("QELT Data"))).Bold();
-    heading.Line(0, 46, width, 46);
+    heads(heading);
+    TReportBand &headingGoesOn = def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandSectionContinued"), 48);
+    headingGoesOn.Master = heading.Name;
+    headingGoesOn.Field(0, 8, QStringLiteral("Caption")).Bold().Size(11).Printed([](TReportPrintContext &, QString &v) {
+        v = OnTranslate(v) + QLatin1Char(' ') + ContinuedText();
+    });
+    heads(headingGoesOn);
 
     TReportBand &entry = LineBand(def, ConvDiffLine::Entry, QStringLiteral("QRBandEntry"), kLine);
     entry.KeepWithNext = true; // an entry's name heads its rows
+    entry.Section = 2;
     entry.Field(0, 1, QStringLiteral("Caption")).Bold().Width(kAttributeX - 4).Printed(OnShown);
+    TReportBand &entryGoesOn = def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandEntryContinued"), kLine);
+    entryGoesOn.Master = entry.Name;
+    entryGoesOn.Field(0, 1, QStringLiteral("Caption")).Bold().Width(kAttributeX - 4).Printed(OnShown);
+    entryGoesOn.Label(kAttributeX, 1, QStringLiteral(QELT_TR_NOOP("(continued)"))).Bold();
 
     TReportBand &row = LineBand(def, ConvDiffLine::Row, QStringLiteral("QRBandDifference"), kLine);
     row.Field(kAttributeX, 1, QStringLiteral("Caption")).Width(kPanelX - kAttributeX - 4).Translated();
@@ -85,6 +103,7 @@ TConvDiffReport::TConvDiffReport(TReportContext &aContext, TConvSeries aSeries)
 
     TReportBand &rule = LineBand(def, ConvDiffLine::Rule, QStringLiteral("QRBandRule"), 8);
     rule.Line(0, 4, width, 4);
+    rule.EndsSection = kInnermostSection;
 
     AddPageNumberFooter(def);
 }

@@ -40,6 +40,19 @@
 //     enclosing sections first. The rows go on while the data band is printing them: its footer and
 //     what comes after it start no repetition.
 //
+//   - A band of rules only (no text: a section's closing rule) never starts a page: where it does not
+//     fit below the last band, it is drawn there all the same, over the margin above the page footer.
+//   - A header repeated at the top of a page, where it has no bkContinued band of its own, carries
+//     "(continued)" after its first line (or on a line of its own above it when the line is full).
+//
+// Sections of rows worked out in code (a report whose detail bands each print the rows of one kind,
+// ReportRowTable.h): a band with a Section level opens a section of that level (1 the outermost) each
+// time it prints (OpensSection, when set, decides each time), which ends the open sections of its
+// level and deeper. While a section is open, every page it goes on to repeats its bkContinued band
+// (Master: the band that opened it) below the page and column headers, the outer section's first;
+// that band is built from the row that opened the section. A band with EndsSection ends the open
+// sections of that level and deeper (kInnermostSection: only the innermost one) when it prints.
+//
 // A band whose BeforePrint returns false is not printed; the bands that depend on it still run: a
 // suppressed data band's sub-details print for each of its rows all the same, its child bands do not.
 // A data band over a data set with no rows prints none, while its header and footer still print.
@@ -165,6 +178,9 @@ enum class TBandKind {
     bkContinued,
 };
 
+// EndsSection: only the innermost open section.
+inline constexpr int kInnermostSection = -1;
+
 struct TReportBand
 {
     TBandKind Kind = TBandKind::bkSubDetail;
@@ -178,6 +194,12 @@ struct TReportBand
     // A heading of what follows it (a section's title, an entry's name): never the last band of a
     // page (see above; headers, group headers and data bands over sub-details are headings anyway).
     bool KeepWithNext = false;
+    // The level of the section each print of the band opens (0: none; see above), and the print
+    // that opens one when not every print does.
+    int Section = 0;
+    std::function<bool(TReportPrintContext &)> OpensSection;
+    // The level of the open sections each print of the band ends, with the deeper ones (0: none).
+    int EndsSection = 0;
     std::function<QString(TReportPrintContext &)> GroupKey;
     TBandBeforePrint BeforePrint;
     std::vector<TReportElement> Elements;

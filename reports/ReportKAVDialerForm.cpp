@@ -140,10 +140,6 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
             band.Field(kX[6], y, QStringLiteral("G")).Bold();
     };
 
-    // The continuation header: the current account's header again, under every page header while
-    // its section goes on.
-    TReportBand &cont = def.AddBand(TBandKind::bkColumnHeader, QStringLiteral("QRBandContinued"), 44);
-    cont.BeforePrint = [this](TReportPrintContext &) { return fContinuing; };
     // Captions at fixed places, each value 4 units right of the wider of its two captions.
     TReportFont big;
     big.PointSize = 11;
@@ -156,66 +152,39 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
         kCaptionX[1] + 4 + bold.TextWidth(Tr(QELT_TR_NOOP("Account ID:"))),
         kCaptionX[2] + 4 +
             std::max(bold.TextWidth(Tr(QELT_TR_NOOP("Mode:"))), bold.TextWidth(Tr(QELT_TR_NOOP("Receiver Type:"))))};
-    const auto continued = [this](int i) {
-        return [this, i](TReportPrintContext &, QString &v) { v = fContinuation.value(i); };
+    const auto accountHeader = [&](TReportBand &band, bool telco) {
+        band.Label(kCaptionX[0], 2, QString::fromLatin1(telco ? QELT_TR_NOOP("Telco Account") : QELT_TR_NOOP("IP Account")))
+            .Bold()
+            .Size(11);
+        band.Field(kValueX[0], 2, QStringLiteral("A")).Bold().Size(11);
+        band.Label(kCaptionX[1], 2, QStringLiteral(QELT_TR_NOOP("Account ID:"))).Bold();
+        band.Field(kValueX[1], 2, QStringLiteral("B"));
+        band.Label(kCaptionX[2], 2, QString::fromLatin1(telco ? QELT_TR_NOOP("Mode:") : QELT_TR_NOOP("Receiver Type:"))).Bold();
+        band.Field(kValueX[2], 2, QStringLiteral("C")).Translated();
+        heads(band, 28, true);
+        band.Line(0, 46, width, 46);
     };
-    for (int i = 0; i < 3; ++i) {
-        TReportElement &caption = cont.Label(kCaptionX[i], 2, QString()).Bold().Printed(continued(2 * i));
-        if (i == 0)
-            caption.Size(11);
-        cont.Label(kValueX[i], 2, QString()).Printed(continued(2 * i + 1)).Bold(i == 0).Size(i == 0 ? 11 : 10);
-    }
-    cont.Label(kValueX[2] + 110, 2, QString()).Printed(continued(6));
-    heads(cont, 24, false);
-    cont.Label(kX[6], 24, QString()).Bold().Printed([this](TReportPrintContext &, QString &v) {
-        v = fContinuation.value(7);
-    });
 
+    // Each account opens a section: a page it goes on to repeats its header with "(continued)" and
+    // the column heads.
     for (const char *kind : {"QRBandTelcoAccount", "QRBandIPAccount"}) {
         const bool telco = QLatin1String(kind) == QLatin1String("QRBandTelcoAccount");
         TReportBand &account = KindBand(def, kRows, QString::fromLatin1(kind), 48);
         account.KeepWithNext = true; // the account's heading and column heads
-        account.Label(kCaptionX[0], 2, QString::fromLatin1(telco ? QELT_TR_NOOP("Telco Account") : QELT_TR_NOOP("IP Account")))
-            .Bold()
-            .Size(11);
-        account.Field(kValueX[0], 2, QStringLiteral("A")).Bold().Size(11);
-        account.Label(kCaptionX[1], 2, QStringLiteral(QELT_TR_NOOP("Account ID:"))).Bold();
-        account.Field(kValueX[1], 2, QStringLiteral("B"));
-        account.Label(kCaptionX[2], 2, QString::fromLatin1(telco ? QELT_TR_NOOP("Mode:") : QELT_TR_NOOP("Receiver Type:"))).Bold();
-        account.Field(kValueX[2], 2, QStringLiteral("C")).Translated();
-        heads(account, 28, true);
-        account.Line(0, 46, width, 46);
-        const bool isTelco = telco;
-        const auto before = account.BeforePrint;
-        account.BeforePrint = [this, before, isTelco](TReportPrintContext &c) {
-            if (!before(c))
-                return false;
-            TClientDataSet &rows = c.DataSet(kRows);
-            const QString continued = Tr(QELT_TR_NOOP("(continued)"));
-            fContinuation = {isTelco ? Tr(QELT_TR_NOOP("Telco Account"))
-                                     : Tr(QELT_TR_NOOP("IP Account")),
-                             rows.AsString(QStringLiteral("A")),
-                             Tr(QELT_TR_NOOP("Account ID:")),
-                             rows.AsString(QStringLiteral("B")),
-                             isTelco ? Tr(QELT_TR_NOOP("Mode:"))
-                                     : Tr(QELT_TR_NOOP("Receiver Type:")),
-                             OnTranslate(rows.AsString(QStringLiteral("C"))), continued,
-                             rows.AsString(QStringLiteral("G"))};
-            fContinuing = false;
-            fAccountRows = false;
-            return true;
-        };
+        account.Section = 1;
+        accountHeader(account, telco);
+        TReportBand &continued = def.AddBand(TBandKind::bkContinued, account.Name + QStringLiteral("Continued"), 48);
+        continued.Master = account.Name;
+        accountHeader(continued, telco);
+        continued.Label(kValueX[2] + 110, 2, QStringLiteral(QELT_TR_NOOP("(continued)")));
     }
 
     TReportBand &notice = KindBand(def, kRows, QStringLiteral("QRBandNotice"), 22);
     notice.Field(20, 3, QStringLiteral("A")).Translated().Colored(Qt::darkRed);
-    notice.BeforePrint = [this, before = notice.BeforePrint](TReportPrintContext &c) {
-        if (!before(c))
-            return false;
-        fContinuing = false;
-        return true;
-    };
+    notice.EndsSection = 1;
 
+    // An event row; the first of its device, zone, correlation or system event (the one that shows the
+    // parent's columns) opens a section, so a page its events go on to repeats that key.
     TReportBand &row = KindBand(def, kRows, kRowBand, 16);
     const char *fields[] = {"A", "B", "C", "D", "E", "F", "G"};
     for (int i : {0, 1, 2, 3, 5, 6}) {
@@ -225,29 +194,26 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
         if (i == 3 || i == 5)
             e.Wrapped(i == 3 ? kX[5] - kX[3] - 6 : kX[6] - kX[5] - 6);
     }
-    row.BeforePrint = [this, before = row.BeforePrint](TReportPrintContext &c) {
-        if (!before(c))
-            return false;
-        fContinuing = fAccountRows;
-        fAccountRows = true;
-        return true;
-    };
+    row.Section = 2;
+    row.OpensSection = [](TReportPrintContext &c) { return !c.DataSet(kRows).AsString(QStringLiteral("A")).isEmpty(); };
+    TReportBand &parent = def.AddBand(TBandKind::bkContinued, kRowBand + QStringLiteral("Continued"), 16);
+    parent.Master = kRowBand;
+    for (int i : {0, 1, 2}) {
+        TReportElement &e = parent.Field(kX[i], 0, QString::fromLatin1(fields[i]));
+        if (i == 0)
+            e.Translated();
+    }
+    parent.Label(kX[3], 0, QStringLiteral(QELT_TR_NOOP("(continued)"))).Bold();
 
     TReportBand &close = KindBand(def, kRows, QStringLiteral("QRBandAccountEnd"), 12);
     close.Line(0, 5, width, 5);
-    close.BeforePrint = [this, before = close.BeforePrint](TReportPrintContext &c) {
-        if (!before(c))
-            return false;
-        fContinuing = false;
-        return true;
-    };
+    close.EndsSection = 1;
 
     TReportBand &footer = def.AddBand(TBandKind::bkPageFooter, QStringLiteral("QRBandPageFooter"), 24);
     footer.Line(0, 2, width, 2);
     footer.Label(width - 80, 6, QStringLiteral(QELT_TR_NOOP("Page:"))).Bold().Named(QStringLiteral("QRLabelPage"));
     footer.System(width - 40, 6, TSystemData::sdPageNumber).Named(QStringLiteral("QRSysDataPage"));
-    def.BeforePrint = [this, width](TReportDefinition &d) {
-        fContinuing = false;
+    def.BeforePrint = [width](TReportDefinition &d) {
         // The page number 10 units right of its label, whose width follows its translated text.
         TReportElement *label = d.FindElement(QStringLiteral("QRLabelPage"));
         TReportElement *page = d.FindElement(QStringLiteral("QRSysDataPage"));

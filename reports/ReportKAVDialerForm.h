@@ -3,7 +3,8 @@
 // "KAV Dialer Report"), Letter, portrait. For every telco account of the built-in dialer, then every
 // IP account, what the account receives: its header, the column heads, then either one notice line
 // or the routed events in four sections (devices loop by loop, zones, correlations, system events)
-// and a closing rule. An account broken by a page repeats its header with "(continued)".
+// and a closing rule. An account broken by a page repeats its header with "(continued)", and a device
+// (zone, correlation, system event) whose events go on repeats its group, loop and address.
 //
 //   telco account disabled: its AccountCode is "FFFF", or the dialer mode is "None" or "Modem"
 //   IP account disabled:    its Number is "FFFF", or its receiver is not "Active"
@@ -41,9 +42,4 @@ private:
     void AddAccount(TBuild &aBuild, const TAccount &aAccount);
 
     TKAVPanel *fKAVPanel = nullptr;
-    // The header of the account being printed, repeated on the next page while it continues: from
-    // its second row on (its first row goes to a new page with the header itself).
-    bool fContinuing = false;
-    bool fAccountRows = false; // a row of the account has been printed
-    QStringList fContinuation;
 };

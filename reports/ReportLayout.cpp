@@ -11,6 +11,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -21,6 +22,11 @@ QString OnTranslate(const QString &value)
     QString text = value;
     text.replace(QLatin1Char('_'), QLatin1Char(' '));
     return TranslateText(text); // report data, marked where it is defined (QELT_TR_NOOP)
+}
+
+QString ContinuedText()
+{
+    return TranslateText(QStringLiteral(QELT_TR_NOOP("(continued)"))); // QELT_TR_NOOP: "(continued)"
 }
 
 namespace {
@@ -37,6 +43,8 @@ struct TFrame
     bool RowPlaced = false;                   // the current row's band is on a page
 };
 
+struct TSection;
+
 // What a printed band is to the data band it belongs to.
 enum class TBandRole { brOther, brHeader, brRow };
 
@@ -52,14 +60,26 @@ struct TBandImage
     std::shared_ptr<TFrame> Frame;
     TBandRole Role = TBandRole::brOther;
     int Row = 0;
+    std::shared_ptr<TSection> Opens; // the section this print opened
 
     bool Empty() const { return Height <= kEpsilon && Fills.empty() && Lines.empty() && Texts.empty(); }
+    // Only rules: a closing line, nothing to read.
+    bool RulesOnly() const { return Texts.empty() && Fills.empty() && !Lines.empty(); }
     // The same band without its contents (the parts of a band cut between pages).
     TBandImage Part(double height) const
     {
-        TBandImage part{Name, Shaded, height, {}, {}, {}, Frame, Role, Row};
+        TBandImage part{Name, Shaded, height, {}, {}, {}, Frame, Role, Row, Opens};
         return part;
     }
+};
+
+// A section of rows worked out in code while it is open (ReportDefinition.h): its level, and what each
+// page it goes on to repeats, built from the row that opened it.
+struct TSection
+{
+    int Level = 0;
+    std::vector<TBandImage> Continued;
+    bool Placed = false; // the band that opened it is on a page
 };
 
 // A band's place in the data band it belongs to.
@@ -271,10 +291,19 @@ private:
             if (!fFresh)
                 NewPage();
         }
+        if (band.EndsSection != 0 && !fFixed)
+            EndSections(band.EndsSection);
+        std::shared_ptr<TSection> opened;
+        if (band.Section > 0 && !fFixed && (!band.OpensSection || band.OpensSection(*this)))
+            opened = OpenSection(band);
+        fBand = &band;
         TBandImage image = Build(band);
+        if (fMarkContinued)
+            MarkContinued(image);
         image.Frame = place.Frame;
         image.Role = place.Role;
         image.Row = place.Row;
+        image.Opens = opened;
         if (fFixed) {
             Place(image);
             for (const TReportBand &child : fDef.Bands)
@@ -295,6 +324,67 @@ private:
         if (fHold == 0 && !fPending.empty() && !fPending.back().Keep)
             Flush();
         return true;
+    }
+
+    // ---- Sections of rows worked out in code ----
+
+    std::shared_ptr<TSection> OpenSection(const TReportBand &band)
+    {
+        EndSections(band.Section);
+        auto section = std::make_shared<TSection>();
+        section->Level = band.Section;
+        for (const TReportBand &continued : fDef.Bands)
+            if (continued.Kind == TBandKind::bkContinued && continued.Master == band.Name) {
+                fBand = &continued;
+                section->Continued.push_back(Build(continued));
+            }
+        fSections.push_back(section);
+        return section;
+    }
+
+    void EndSections(int level)
+    {
+        if (level == kInnermostSection) {
+            if (!fSections.empty())
+                fSections.pop_back();
+            return;
+        }
+        while (!fSections.empty() && fSections.back()->Level >= level)
+            fSections.pop_back();
+    }
+
+    // A header repeated where it has no continued band of its own: "(continued)" after its first line,
+    // or on a line of its own above the band when that line leaves no room.
+    void MarkContinued(TBandImage &image) const
+    {
+        const QString text = ContinuedText();
+        const TPageText *first = nullptr;
+        for (const TPageText &t : image.Texts)
+            if (!first || t.Rect.top() < first->Rect.top() - kEpsilon
+                || (std::abs(t.Rect.top() - first->Rect.top()) <= kEpsilon && t.Rect.left() < first->Rect.left()))
+                first = &t;
+        TReportFont font = first ? first->Font : TReportFont{};
+        font.Bold = true;
+        double right = 0;
+        for (const TPageText &t : image.Texts)
+            if (first && std::abs(t.Rect.top() - first->Rect.top()) <= kEpsilon)
+                right = std::max(right, t.Rect.right());
+        const double gap = 8;
+        const double width = font.TextWidth(text);
+        if (first && right + gap + width <= fDef.BodyWidth()) {
+            image.Texts.push_back({QRectF(right + gap, first->Rect.top(), width, font.LineHeight()), text, font,
+                                   first->Color, Qt::AlignLeft});
+            return;
+        }
+        const double line = font.LineHeight();
+        for (TPageText &t : image.Texts)
+            t.Rect.translate(0, line);
+        for (TPageLine &l : image.Lines)
+            l.Line.translate(0, line);
+        for (TPageFill &f : image.Fills)
+            f.Rect.translate(0, line);
+        image.Height += line;
+        image.Texts.insert(image.Texts.begin(), {QRectF(0, 0, width, line), text, font, QColor(Qt::black), Qt::AlignLeft});
     }
 
     // The data set a band's fields read when they name none.
@@ -417,12 +507,18 @@ private:
             if (frame->HeaderPlaced)
                 for (const TReportBand *header : frame->Headers) {
                     const TReportBand *continued = ContinuedBand(header->Name);
+                    fMarkContinued = !continued;
                     PrintBand(continued ? *continued : *header);
+                    fMarkContinued = false;
                 }
             if (frame->RowPlaced)
                 if (const TReportBand *continued = ContinuedBand(frame->Band->Name))
                     PrintBand(*continued);
         }
+        for (const std::shared_ptr<TSection> &section : fSections)
+            if (section->Placed)
+                for (TBandImage image : section->Continued)
+                    Place(image);
         fFixed = false;
         fFresh = true;
         fBodyTop = fY;
@@ -488,6 +584,10 @@ private:
             return;
         std::vector<TQueued> unit;
         unit.swap(fPending);
+        if (unit.size() == 1 && unit.front().Image.RulesOnly()) {
+            Place(unit.front().Image); // a closing rule stays on the page of what it closes
+            return;
+        }
         const double height = std::accumulate(unit.begin(), unit.end(), 0.0,
                                               [](double sum, const TQueued &q) { return sum + q.Image.Height; });
         bool cutLast = false;
@@ -524,6 +624,13 @@ private:
     // cut where it stands), cut between pages when it is taller than the room.
     void Place(TBandImage &image, bool cutHere = false)
     {
+        // A closing rule that does not fit below the last band is drawn there all the same, over the
+        // margin above the page footer: it never starts a page alone, away from the rows it closes.
+        if (!fFixed && !fFresh && image.RulesOnly() && fY + image.Height > fFooterTop + kEpsilon) {
+            Append(image, fY);
+            fY += image.Height;
+            return;
+        }
         if (!fFixed && !fFresh && !cutHere && fY + image.Height > fFooterTop + kEpsilon)
             NewPage();
         // (When the headers leave no room at all, the band goes below them as it is.)
@@ -557,6 +664,7 @@ private:
 
         TBandImage head = image.Part(cut);
         TBandImage tail = image.Part(image.Height - cut);
+        tail.Opens = nullptr;
         for (const TPageText &t : image.Texts) {
             if (t.Rect.top() < cut - kEpsilon) {
                 head.Texts.push_back(t);
@@ -594,7 +702,10 @@ private:
             page.Fills.push_back({f.Rect.translated(at), f.Color});
         for (const TPageLine &l : image.Lines)
             page.Lines.push_back({l.Line.translated(at), l.Color, l.Width});
-        TPrintedBand band{image.Name, int(page.Texts.size()), int(image.Texts.size()), image.Shaded, y, image.Height};
+        TPrintedBand band{image.Name, int(page.Texts.size()), int(image.Texts.size()), image.Shaded, y, image.Height,
+                          image.Opens ? image.Opens->Level : 0};
+        if (image.Opens)
+            image.Opens->Placed = true;
         for (const TPageText &t : image.Texts) {
             page.Texts.push_back(t);
             page.Texts.back().Rect.translate(at);
@@ -617,6 +728,8 @@ private:
     std::map<QString, QString> fGroupKeys; // the open groups: header band → its key
     std::set<QString> fMasters;            // the bands that sub-detail bands name as their master
     std::vector<std::shared_ptr<TFrame>> fFrames; // the data bands printing their rows, outermost first
+    std::vector<std::shared_ptr<TSection>> fSections; // the open sections of rows, outermost first
+    bool fMarkContinued = false;                  // printing a repeated header without a continued band
     std::vector<TQueued> fPending;                // bands waiting to be placed together
     int fHold = 0;                                // > 0 while a band's child bands print
     double fY = 0;

@@ -20,6 +20,8 @@ class TReportData;
 
 // "_" → blank, then TranslateText: the print-time translation of report data.
 QString OnTranslate(const QString &value);
+// "(continued)" in the user's language: what a heading repeated on the next page adds.
+QString ContinuedText();
 
 struct TReportLayoutOptions
 {

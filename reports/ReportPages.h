@@ -39,7 +39,8 @@ struct TPageFill
 
 // One band as printed: its name, its texts (a range of the page's Texts, in element order), whether
 // the row shading coloured it, and where it stands on the page (its top and height; the part of it
-// this page holds when a band taller than a page was cut).
+// this page holds when a band taller than a page was cut), and the level of the section this print
+// opened (0: none; ReportDefinition.h).
 struct TPrintedBand
 {
     QString Name;
@@ -48,6 +49,7 @@ struct TPrintedBand
     bool Shaded = false;
     double Top = 0;
     double Height = 0;
+    int Section = 0;
 };
 
 struct TReportPage

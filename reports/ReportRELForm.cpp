@@ -75,27 +75,45 @@ TFormReportREL::TFormReportREL(TReportContext &aContext) : TBandReport(aContext)
     TReportBand &loop = KindBand(def, kRows, QStringLiteral("QRBandLoop"), 0);
     loop.ForceNewPage = true;
 
+    // A releasing module and each of its devices open sections of the page layout: a page they go on
+    // to repeats them with "(continued)" (a device with the heads of its correlations).
+    const auto moduleHeading = [](TReportBand &band) {
+        band.Label(0, 4, QStringLiteral(QELT_TR_NOOP("REL"))).Bold().Size(12);
+        band.Label(60, 6, QStringLiteral(QELT_TR_NOOP("Loop"))).Bold();
+        band.Field(102, 6, QStringLiteral("A"));
+        band.Label(160, 6, QStringLiteral(QELT_TR_NOOP("Address Range:"))).Bold();
+        band.Field(278, 6, QStringLiteral("B"));
+    };
     TReportBand &module = KindBand(def, kRows, QStringLiteral("QRBandModule"), 26);
     module.KeepWithNext = true;
-    module.Label(0, 4, QStringLiteral(QELT_TR_NOOP("REL"))).Bold().Size(12);
-    module.Label(60, 6, QStringLiteral(QELT_TR_NOOP("Loop"))).Bold();
-    module.Field(102, 6, QStringLiteral("A"));
-    module.Label(160, 6, QStringLiteral(QELT_TR_NOOP("Address Range:"))).Bold();
-    module.Field(278, 6, QStringLiteral("B"));
+    module.Section = 1;
+    moduleHeading(module);
+    TReportBand &moduleGoesOn = def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandModuleContinued"), 26);
+    moduleGoesOn.Master = module.Name;
+    moduleGoesOn.Label(380, 6, QStringLiteral(QELT_TR_NOOP("(continued)"))).Bold();
+    moduleHeading(moduleGoesOn);
 
+    const auto deviceHeading = [](TReportBand &band) {
+        band.Field(10, 2, QStringLiteral("A")).Bold().Translated();
+        band.Label(120, 2, QStringLiteral(QELT_TR_NOOP("Address:"))).Bold();
+        band.Field(188, 2, QStringLiteral("B"));
+        band.Label(240, 2, QStringLiteral(QELT_TR_NOOP("Device Type:"))).Bold();
+        band.Field(340, 2, QStringLiteral("C")).Translated();
+        const double headY = 22;
+        band.Label(20, headY, QStringLiteral(QELT_TR_NOOP("Corr. Group"))).Bold();
+        band.Label(120, headY, QStringLiteral(QELT_TR_NOOP("Count"))).Bold();
+        band.Label(180, headY, QStringLiteral(QELT_TR_NOOP("Delay"))).Bold();
+        band.Label(240, headY, QStringLiteral(QELT_TR_NOOP("Reset"))).Bold();
+        band.Label(330, headY, QStringLiteral(QELT_TR_NOOP("Messages"))).Bold();
+    };
     TReportBand &device = KindBand(def, kRows, QStringLiteral("QRBandDevice"), 40);
     device.KeepWithNext = true; // the device and the heads of its correlations
-    device.Field(10, 2, QStringLiteral("A")).Bold().Translated();
-    device.Label(120, 2, QStringLiteral(QELT_TR_NOOP("Address:"))).Bold();
-    device.Field(188, 2, QStringLiteral("B"));
-    device.Label(240, 2, QStringLiteral(QELT_TR_NOOP("Device Type:"))).Bold();
-    device.Field(340, 2, QStringLiteral("C")).Translated();
-    const double headY = 22;
-    device.Label(20, headY, QStringLiteral(QELT_TR_NOOP("Corr. Group"))).Bold();
-    device.Label(120, headY, QStringLiteral(QELT_TR_NOOP("Count"))).Bold();
-    device.Label(180, headY, QStringLiteral(QELT_TR_NOOP("Delay"))).Bold();
-    device.Label(240, headY, QStringLiteral(QELT_TR_NOOP("Reset"))).Bold();
-    device.Label(330, headY, QStringLiteral(QELT_TR_NOOP("Messages"))).Bold();
+    device.Section = 2;
+    deviceHeading(device);
+    TReportBand &deviceGoesOn = def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandDeviceContinued"), 40);
+    deviceGoesOn.Master = device.Name;
+    deviceGoesOn.Label(width - 100, 2, QStringLiteral(QELT_TR_NOOP("(continued)"))).Bold();
+    deviceHeading(deviceGoesOn);
 
     TReportBand &corr = KindBand(def, kRows, QStringLiteral("QRBandCorrelation"), 18);
     corr.Field(20, 1, QStringLiteral("A"));
@@ -107,7 +125,9 @@ TFormReportREL::TFormReportREL(TReportContext &aContext) : TBandReport(aContext)
 
     TReportBand &endDevice = KindBand(def, kRows, QStringLiteral("QRBandDeviceEnd"), 8);
     endDevice.Line(10, 4, width, 4);
+    endDevice.EndsSection = 2;
     TReportBand &endLoop = KindBand(def, kRows, QStringLiteral("QRBandLoopEnd"), 10);
+    endLoop.EndsSection = 1;
     endLoop.Line(0, 4, width, 4).Colored(Qt::black);
     endLoop.Line(0, 6, width, 6);
 }

@@ -129,7 +129,7 @@ void TRecordMacroModel::ShowCommand(int aCommandNum)
         case TMacroCommandKind::PlaySoundFile:
             fView.ParamVisible = true;
             fView.ParamEnabled = false;
-            fView.ParamText = param(0);
+            ShowSoundFile(param(0));
             fView.WaitIndex = MacroBool(param(1)) ? 0 : 1;
             fView.FileNameVisible = true;
             fView.WaitVisible = true;
@@ -155,6 +155,15 @@ void TRecordMacroModel::ShowCommand(int aCommandNum)
             break;
         }
     });
+}
+
+void TRecordMacroModel::ShowSoundFile(const QString &aFile)
+{
+    const QString folder = QDir::cleanPath(fDeps.SoundFolder);
+    const QString file = QDir::cleanPath(aFile);
+    const bool inside = !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+    fView.ParamText = inside ? file.mid(folder.size() + 1) : aFile;
+    fView.ParamHint = aFile;
 }
 
 void TRecordMacroModel::BlinkClicked(int aIndex)
@@ -208,7 +217,7 @@ void TRecordMacroModel::FileNameClicked()
     if (!file)
         return;
     if (Edit([&] { fDeps.Training.SetParamValue(fSelected, 0, *file); }))
-        fView.ParamText = *file;
+        ShowSoundFile(*file);
     Changed();
 }
 

@@ -52,7 +52,10 @@ struct TRecordMacroView
     QString Param1Label;
     bool ParamVisible = false;
     bool ParamEnabled = true;
+    // A sound file shows its name within the sound folder (its path when it lies elsewhere), the
+    // whole path in the hint.
     QString ParamText;
+    QString ParamHint;
     bool IntParamVisible = false;
     QString IntParamText;
     bool BlinkVisible = false;
@@ -129,6 +132,7 @@ public:
 
 private:
     void ShowCommand(int aCommandNum);
+    void ShowSoundFile(const QString &aFile);
     void ReloadRows();
     void StopPlaying();
     // Runs an edit; an error goes to the prompt. False when it failed.

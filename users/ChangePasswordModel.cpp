@@ -52,24 +52,25 @@ void TChangePasswordModel::Shown()
     fPolicyText = LogonMsg::Text(LogonMsg::PolicyHeading) + QStringLiteral("\r\n\r\n")
                   + PolicyLines(false).section(QStringLiteral("\r\n"), 1) + QStringLiteral("\r\n")
                   + LogonMsg::Text(LogonMsg::PolicyHistory);
-    QString focus;
     switch (fUpdateType) {
     case utBothPasswordAndSecurityDetails:
-    case utSecurityDetails: ShowPage(PageSecurity); break;
+    case utSecurityDetails:
+        ShowPage(PageSecurity);
+        fFocus = QuestionBoxName(1);
+        break;
     case utPassword:
         ShowPage(PagePassword);
-        focus = QStringLiteral("edtNewPassword");
+        fFocus = QStringLiteral("edtNewPassword");
         break;
     case utNone:
         // Without the forgotten-password road the dialog has no start page: as laid out.
         ShowPage(PageVerification);
         fAllTabs = !fForgotPassword;
-        focus = QStringLiteral("edtUsername");
+        fFocus = QStringLiteral("edtUsername");
         break;
     }
     Changed();
-    if (!focus.isEmpty())
-        Focus(focus);
+    Focus(fFocus);
 }
 
 void TChangePasswordModel::Activated()
@@ -85,6 +86,8 @@ void TChangePasswordModel::Activated()
     case utNone: return;
     }
     fContext.Prompt.Inform(LogonMsg::Text(notice));
+    // The notice had the focus: the page's first field takes it back.
+    Focus(fFocus);
 }
 
 TDialogEnd TChangePasswordModel::CloseRequest()

@@ -110,6 +110,7 @@ private:
     bool fDetailsLoaded = false; // "Update Security Details" found the user's five details
     bool fShown = false;
     bool fNoticeShown = false;
+    QString fFocus; // the field the page starts on, again after the notice
 
     QString fCaption;
     int fPage = PageVerification;

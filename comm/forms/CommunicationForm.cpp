@@ -24,7 +24,7 @@ TFormCommunication::TFormCommunication(TCommunicationModel &aModel, QWidget *aPa
     MemoComm->setReadOnly(true);
     MemoComm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoComm->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MemoComm->setWordWrapMode(QTextOption::WrapAnywhere);
+    MemoComm->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     MemoComm->setMaximumBlockCount(TCommunicationModel::MaxLines);
     QFont bold = MemoComm->font();
     bold.setBold(true);

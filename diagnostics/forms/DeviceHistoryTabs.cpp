@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -111,10 +112,14 @@ double TickInterval(double aMaximum, double aStep)
 }
 
 // The height of a list showing aRows rows under its header (rows with a picture are the picture's height).
+// The height in which aList shows aRows whole rows, below its header and above a sideways scroll bar
+// (a list's text can be wider than the list).
 int RowsHeight(const QTreeWidget &aList, int aRows, bool aPictures = false)
 {
     const int row = std::max(aList.fontMetrics().height(), aPictures ? aList.iconSize().height() : 0) + 2;
-    return aList.header()->sizeHint().height() + aRows * row + 2 * aList.frameWidth();
+    const int scrollBar =
+        aList.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : aList.horizontalScrollBar()->sizeHint().height();
+    return aList.header()->sizeHint().height() + aRows * row + scrollBar + 2 * aList.frameWidth();
 }
 
 } // namespace
@@ -172,8 +177,8 @@ bool TFormDiagnostics::ShowDeviceStatusHint(QHelpEvent *aEvent)
 
 QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
 {
-    // Close margins and rows: at the window's designed size the device list shows eight rows and the
-    // status history five, with the charts below.
+    // Close margins and rows: at the window's designed size the device list shows six rows, the
+    // status history five and the trouble bits three, with the charts below.
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -243,7 +248,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
         fPresenter.SelectTroubleBit(RowOf(fTroubleBits, item));
         Refresh();
     });
-    fTroubleBits->setMinimumHeight(RowsHeight(*fTroubleBits, 2, true));
+    fTroubleBits->setMinimumHeight(RowsHeight(*fTroubleBits, 3, true));
     lists->addWidget(fTroubleBits, 1);
     lowerLayout->addLayout(lists, 2);
 
@@ -281,7 +286,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     });
     side->addWidget(fClearHistory, 0, Qt::AlignRight);
     lowerLayout->addLayout(side, 1);
-    fDevices->setMinimumHeight(RowsHeight(*fDevices, 8));
+    fDevices->setMinimumHeight(RowsHeight(*fDevices, 6));
 
     auto *charts = new QHBoxLayout;
     static const char *const kTitles[] = {QELT_TR_NOOP("% Dirty Analysis"), QELT_TR_NOOP("Quality Analysis"),
@@ -320,7 +325,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
-    splitter->setSizes({0, 1}); // the device list starts at its eight rows
+    splitter->setSizes({0, 1}); // the device list starts at its six rows
     layout->addWidget(splitter, 1);
     return page;
 }

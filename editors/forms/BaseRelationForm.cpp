@@ -1,5 +1,6 @@
 #include "editors/forms/BaseRelationForm.h"
 
+#include "editors/EditorLayout.h"
 #include "editors/forms/EditorLayoutWidgets.h"
 #include "editors/forms/EvNotificationMultiSelectForm.h"
 #include "editors/forms/EventNotificationForm.h"
@@ -20,6 +21,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -80,6 +83,9 @@ void CloseSpacing(QBoxLayout &aLayout)
     aLayout.setSpacing(3);
 }
 
+// The width of a list column that names none (the platform's own default).
+constexpr int kDefaultColumnWidth = 50;
+
 QTreeWidget *NewRelationTree(QWidget *aParent, const char *aName)
 {
     auto *tree = new QTreeWidget(aParent);
@@ -111,10 +117,52 @@ TRelationListView::TRelationListView(TRelationView aView, QWidget *aParent) : QT
     viewport()->setAcceptDrops(!source);
     setDragDropMode(source ? QAbstractItemView::DragOnly : QAbstractItemView::DropOnly);
     setHeaderLabels(TRelationModel::DeviceColumns());
+    header()->setStretchLastSection(false); // the second column fills the list (FitColumns)
     const QList<int> widths = TRelationModel::DeviceColumnWidths();
     for (int c = 0; c < widths.size(); ++c)
-        if (widths[c] > 0)
-            setColumnWidth(c, widths[c]);
+        setColumnWidth(c, widths[c] > 0 ? widths[c] : kDefaultColumnWidth);
+    DescriptionLeast = columnWidth(1);
+}
+
+void TRelationListView::resizeEvent(QResizeEvent *aEvent)
+{
+    QTreeWidget::resizeEvent(aEvent);
+    FitColumns();
+}
+
+void TRelationListView::FitColumns()
+{
+    const int room = viewport()->width();
+    if (room <= 0 || columnCount() < 2)
+        return;
+    int others = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        if (c != 1 && !isColumnHidden(c))
+            others += columnWidth(c);
+    int description = DescriptionLeast;
+    if (others + DescriptionLeast <= room) {
+        description = room - others;
+    } else {
+        int shown = 0;
+        for (int c = 0; c < columnCount(); ++c) {
+            const int width = isColumnHidden(c) ? 0 : c == 1 ? DescriptionLeast : columnWidth(c);
+            if (shown + width > room)
+                break;
+            shown += width;
+        }
+        if (shown >= columnWidth(0) + DescriptionLeast)
+            description += room - shown;
+    }
+    if (columnWidth(1) != description)
+        setColumnWidth(1, description);
+}
+
+int TRelationListView::WidthFor(int aColumns, int aLastLeast) const
+{
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < aColumns && c < columnCount(); ++c)
+        width += c == 1 ? DescriptionLeast : c + 1 == aColumns ? std::max(columnWidth(c), aLastLeast) : columnWidth(c);
+    return width;
 }
 
 int TRelationListView::DropSource(const QMimeData *aMime) const
@@ -513,9 +561,13 @@ void TFormBaseRelation::WidenColumnsToTexts(QTreeWidget &aList)
             const int picture = item->icon(c).isNull() ? 0 : aList.iconSize().width() + 4;
             need = std::max(need, advance(item->text(c)) + picture + margin);
         }
-        if (aList.columnWidth(c) < need)
+        if (auto *view = dynamic_cast<TRelationListView *>(&aList); view && c == 1)
+            view->DescriptionLeast = std::max(TRelationModel::DeviceColumnWidths().at(1), need);
+        else if (aList.columnWidth(c) < need)
             aList.setColumnWidth(c, need);
     }
+    if (auto *view = dynamic_cast<TRelationListView *>(&aList))
+        view->FitColumns();
 }
 
 void TFormBaseRelation::RenderRelations()
@@ -675,11 +727,49 @@ TFormEventNotification *TFormBaseRelation::AddNotificationGrid(QWidget *aParent,
 void TFormBaseRelation::KeepLayout(const QString &aClassName, int aCommandHeight)
 {
     fLayoutClass = aClassName;
+    TFormsIniFile stored;
+    QString error;
+    fRoomForKeyColumns = !stored.Load(fContext.FormsIniFile, error) || !stored.HasSection(aClassName);
     if (aCommandHeight > 0) {
         layout()->activate();
         fBottomSplitter->setSizes({fBottomSplitter->height() - aCommandHeight, aCommandHeight});
     }
     RestoreWidgetLayout(*this, fLayoutClass, fContext.FormsIniFile);
+}
+
+void TFormBaseRelation::showEvent(QShowEvent *aEvent)
+{
+    QDialog::showEvent(aEvent);
+    if (fRoomForKeyColumns) {
+        fRoomForKeyColumns = false;
+        RoomForKeyColumns();
+    }
+}
+
+void TFormBaseRelation::RoomForKeyColumns()
+{
+    // The sources show their rows up to the address, the destinations up to the type (at the width
+    // the usual type texts take), so that devices of one model stay apart without scrolling sideways.
+    auto *splitter = fBottomSplitter->findChild<QSplitter *>(QStringLiteral("Splitter"));
+    if (!splitter || splitter->count() != 2)
+        return;
+    constexpr int kSourceColumns = 4;      // Group, Description, Loop, Address
+    constexpr int kDestinationColumns = 5; // and Type
+    constexpr int kTypeRoom = 200;
+    const TRelationListView &source = *fLists[rvSourceInputs];
+    const TRelationListView &destination = *fLists[rvDestinationInputs];
+    const int left = std::max(0, source.WidthFor(kSourceColumns, 0) - source.width());
+    const int right = std::max(0, destination.WidthFor(kDestinationColumns, kTypeRoom) - destination.width());
+    if (left == 0 && right == 0)
+        return;
+    QList<int> sizes = splitter->sizes();
+    const int whole = width() + left + right;
+    if (const QScreen *screen = this->screen(); screen && whole > screen->availableGeometry().width())
+        return; // no room on this screen: the lists scroll sideways
+    sizes[0] += left;
+    sizes[1] += right;
+    resize(whole, height());
+    splitter->setSizes(sizes);
 }
 
 void TFormBaseRelation::done(int aResult)

@@ -59,7 +59,18 @@ public:
     std::function<void(TRelationView aSource)> OnDrop;
     std::function<void()> OnDeleteKey;
 
+    // The least width of the second column ("Description"): 100, or what its texts need.
+    int DescriptionLeast = 100;
+    // lvResize: the second column takes what the others leave of the list's width (at least
+    // DescriptionLeast); when the columns are wider than the list, it takes the room up to the edge
+    // of the last column the list shows whole, so that the list's edge cuts no column's text.
+    void FitColumns();
+    // The width the list needs to show its first aColumns columns whole, the last of them at least
+    // aLastLeast wide (the second at DescriptionLeast), with its frame and vertical scroll bar.
+    int WidthFor(int aColumns, int aLastLeast) const;
+
 protected:
+    void resizeEvent(QResizeEvent *aEvent) override;
     void startDrag(Qt::DropActions aActions) override;
     void dragEnterEvent(QDragEnterEvent *aEvent) override;
     void dragMoveEvent(QDragMoveEvent *aEvent) override;
@@ -97,9 +108,13 @@ protected:
     // The window's layout kept in FORMS.INI under aClassName: the designed split (the command panel
     // at aCommandHeight, when given) and then the stored layout now, the layout stored at the close.
     void KeepLayout(const QString &aClassName, int aCommandHeight = 0);
+    // Widens the window and its source or destination side where their lists cannot show their key
+    // columns whole: at the first show, when no layout of the window was kept from a last session.
+    void RoomForKeyColumns();
     // Closing by any way (the close button, Escape, the window's close box): the layout stored,
     // then the presenter's Close.
     void done(int aResult) override;
+    void showEvent(QShowEvent *aEvent) override;
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
     // Widens every shown column of aList that is narrower than its title or one of its texts needs.
     static void WidenColumnsToTexts(QTreeWidget &aList);
@@ -131,6 +146,7 @@ private:
     QWidget *fCommand = nullptr;
     QVBoxLayout *fCommandLayout = nullptr;
     QSplitter *fBottomSplitter = nullptr;
+    bool fRoomForKeyColumns = false;
     QWidget *fBottomLeft = nullptr, *fBottomRight = nullptr;
     bool fRendering = false;
     bool fEditing = false;

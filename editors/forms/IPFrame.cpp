@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -58,6 +59,12 @@ TPropFrameIP::TPropFrameIP(TPropFrameIPModel &aModel, QWidget *aParent) : QFrame
         edit->setFrame(false);
         edit->setAlignment(Qt::AlignCenter);
         edit->OnLeave = [this, i] { OctetLeft(i); };
+        edit->installEventFilter(this); // a full stop goes on to the next octet
+        connect(edit, &QLineEdit::textEdited, this, [this, i](const QString &aText) {
+            if (!aText.isEmpty())
+                if (const int next = fModel.OctetKey(i, aText.back(), aText); next >= 0)
+                    GoToOctet(next);
+        });
         edCoders[i] = edit;
     }
     fModel.OnFocusOctet = [this](int aIdx) {
@@ -70,6 +77,26 @@ void TPropFrameIP::Refresh()
 {
     for (TPropBaseEditor *edit : edCoders)
         edit->Refresh(vrText);
+}
+
+bool TPropFrameIP::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+    if (aEvent->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(aEvent);
+        for (int i = 0; i < 4; ++i)
+            if (aWatched == edCoders[i] && key->text() == QStringLiteral(".")) {
+                if (const int next = fModel.OctetKey(i, QLatin1Char('.'), edCoders[i]->text()); next >= 0)
+                    GoToOctet(next);
+                return true; // never typed: the octets keep to digits
+            }
+    }
+    return QFrame::eventFilter(aWatched, aEvent);
+}
+
+void TPropFrameIP::GoToOctet(int aIdx)
+{
+    edCoders[aIdx]->setFocus(Qt::TabFocusReason);
+    edCoders[aIdx]->selectAll();
 }
 
 void TPropFrameIP::OctetLeft(int aIdx)

@@ -20,8 +20,13 @@ public:
     // Follows the model's four texts.
     void Refresh();
 
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
 private:
     void OctetLeft(int aIdx);
+    // Goes on to octet aIdx, its text selected (typing replaces it).
+    void GoToOctet(int aIdx);
 
     TPropFrameIPModel &fModel;
     std::array<TPropBaseEditor *, 4> edCoders{};

@@ -197,8 +197,12 @@ void TFormConfig::BuildPage(int aGrid)
     fUpDown[i]->setFixedWidth(18);
     fUpDown[i]->setMinimum(1);
     fUpDown[i]->setMaximum(fModel->QuantityMax(aGrid));
-    quantityRow->addWidget(fQuantity[i]);
-    quantityRow->addWidget(fUpDown[i]);
+    // The arrows sit against the field, as one control.
+    auto *quantityField = new QHBoxLayout;
+    quantityField->setSpacing(0);
+    quantityField->addWidget(fQuantity[i]);
+    quantityField->addWidget(fUpDown[i]);
+    quantityRow->addLayout(quantityField);
     quantityRow->addStretch();
     left->addLayout(quantityRow);
     auto *models = new QGroupBox(TLoopDeviceModel::ModelsCaption(), page);

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 
 namespace {
@@ -33,6 +36,19 @@ char16_t KeyCode(const QKeyEvent &aEvent)
     return text.size() == 1 && text.at(0).unicode() >= 32 ? text.at(0).unicode() : 0;
 }
 
+// A masked value shows one "*" per character, as the system masks its passwords and keys.
+class TMaskCharacterStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint aHint, const QStyleOption *aOption, const QWidget *aWidget,
+                  QStyleHintReturn *aReturn) const override
+    {
+        if (aHint == QStyle::SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(aHint, aOption, aWidget, aReturn);
+    }
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- TPropBaseEditor
@@ -40,6 +56,9 @@ char16_t KeyCode(const QKeyEvent &aEvent)
 TPropBaseEditor::TPropBaseEditor(TPropEditorModel &aModel, QWidget *aParent) : QLineEdit(aParent), fModel(aModel)
 {
     setFrame(false);
+    auto *mask = new TMaskCharacterStyle;
+    mask->setParent(this);
+    setStyle(mask);
     if (aModel.Kind() == TPropEditorKind::ekPhone)
         setInputMask(TPropPhoneEditorModel::InputMask());
     fModel.OnViewChange = [this](unsigned aRequests) { Refresh(aRequests); };
@@ -54,6 +73,7 @@ void TPropBaseEditor::Refresh(unsigned aRequests)
     if (aRequests & (vrMask | vrText)) {
         setEchoMode(fModel.PasswordChar().isNull() ? QLineEdit::Normal : QLineEdit::Password);
         setAcceptDrops(!fModel.Masked());
+        FitWholeValue();
     }
     if ((aRequests & vrText) && text() != fModel.Text())
         setText(fModel.Text());
@@ -141,6 +161,42 @@ void TPropBaseEditor::contextMenuEvent(QContextMenuEvent *aEvent)
         aEvent->accept(); // no copy, cut or paste from the menu either
     else
         QLineEdit::contextMenuEvent(aEvent);
+}
+
+void TPropBaseEditor::resizeEvent(QResizeEvent *aEvent)
+{
+    QLineEdit::resizeEvent(aEvent);
+    FitWholeValue();
+}
+
+void TPropBaseEditor::FitWholeValue()
+{
+    const int length = fModel.MaxLength();
+    if (!fModel.Masked() || length <= 0) {
+        if (fFontFitted)
+            setFont(QFont());
+        fFontFitted = false;
+        return;
+    }
+    fFontFitted = true;
+    QFont font = parentWidget() ? parentWidget()->font() : QApplication::font();
+    // The room beside the edit's own margins (2 pixels each side).
+    const int room = width() - textMargins().left() - textMargins().right() - 4;
+    // The longest value: as many hexadecimal digits (of every kind, in turn) as the value may hold,
+    // or the value itself where it is wider.
+    static const QString kDigits = QStringLiteral("0123456789ABCDEF");
+    QString longest;
+    while (longest.size() < length)
+        longest += kDigits;
+    longest.truncate(length);
+    for (int pixels = QFontInfo(font).pixelSize(); pixels > 7; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (std::max(metrics.horizontalAdvance(longest), metrics.horizontalAdvance(displayText())) <= room)
+            break;
+    }
+    if (this->font() != font)
+        setFont(font);
 }
 
 void TPropBaseEditor::Edited(const QString &aText)

@@ -36,12 +36,17 @@ protected:
     void focusOutEvent(QFocusEvent *aEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *aEvent) override;
     void contextMenuEvent(QContextMenuEvent *aEvent) override;
+    void resizeEvent(QResizeEvent *aEvent) override;
 
 private:
     void Edited(const QString &aText);
     bool Refused(QKeyEvent *aEvent) const;
+    // A masked value (a key of 32 digits, a password) shows whole, masked or not: the largest font,
+    // down from the window's, in which its longest value fits the editor; the window's font otherwise.
+    void FitWholeValue();
 
     TPropEditorModel &fModel;
+    bool fFontFitted = false; // the font is FitWholeValue's
 };
 
 class TPropEnumEditor final : public QComboBox

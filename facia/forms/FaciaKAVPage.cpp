@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -100,7 +101,7 @@ void TFaciaPages::BuildBrandFacia(TFacia aBrand)
     pcKAV->setTabText(pcKAV->indexOf(tab), Tr(QELT_TR_NOOP("Panel")));
     auto *front = new QWidget(tab);
     front->setObjectName(QStringLiteral("pnl%1Front").arg(FaciaName(aBrand)));
-    front->setMinimumSize(640, 260);
+    front->setMinimumSize(650, 260); // the LEDs' second column of captions ends at 648
     if (tab->layout())
         tab->layout()->addWidget(front);
     QLabel *picture = Picture(front, BrandPictureName(aBrand), QPixmap(), QPoint(0, 0));
@@ -211,6 +212,12 @@ void TFaciaPages::BuildKAVTabs()
             lbKAVEvents = new QListWidget(sheet);
             lbKAVEvents->setObjectName(QStringLiteral("lbKAVEvents"));
             lbKAVEvents->setGeometry(8, 8, 420, 300);
+            // The list takes the page's height as the facia grows.
+            auto *events = new QHBoxLayout(sheet);
+            events->setContentsMargins(8, 8, 8, 8);
+            lbKAVEvents->setMaximumWidth(420);
+            lbKAVEvents->setMinimumWidth(200);
+            events->addWidget(lbKAVEvents);
             lbKAVEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
             connect(lbKAVEvents, &QListWidget::itemClicked, this, [this] {
                 QList<int> rows;
@@ -221,7 +228,9 @@ void TFaciaPages::BuildKAVTabs()
             });
             auto *multiSelect = new QPushButton(Tr(QELT_TR_NOOP("Multi-Select Event Notifications")), sheet);
             multiSelect->setObjectName(QStringLiteral("btnMultiSelectEvents"));
-            multiSelect->setGeometry(436, 8, 240, 28); // beside the list: the page is about 300 high
+            multiSelect->setFixedSize(240, 28); // beside the list, at its top
+            events->addWidget(multiSelect, 0, Qt::AlignTop);
+            events->addStretch(1);
             connect(multiSelect, &QPushButton::clicked, this, [this] {
                 if (fModel.OnEventsMultiSelect)
                     fModel.OnEventsMultiSelect(lbKAVEvents->currentRow());

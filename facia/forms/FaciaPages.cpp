@@ -72,7 +72,23 @@ TFaciaPages::TFaciaPages(TFaciaModel &aModel, QWidget *aClient, QTabWidget *aKAV
     TimerClockTimer->start();
 
     SetKROOwnerDraw(true);
+    pcKAV->setUsesScrollButtons(true);
+    pnlClient->installEventFilter(this); // the pages follow the client area's size
     Refresh();
+}
+
+void TFaciaPages::FitPage(QWidget &aPage) const
+{
+    constexpr int kMargin = 4;
+    const QSize room(pnlClient->width() - aPage.x() - kMargin, pnlClient->height() - aPage.y() - kNotificationRoom);
+    aPage.resize(room.expandedTo(kLeastPage));
+}
+
+void TFaciaPages::FitPages()
+{
+    FitPage(*pcKAV);
+    for (const auto &[facia, page] : fPages)
+        FitPage(*page);
 }
 
 TFaciaPages::~TFaciaPages() = default;
@@ -84,6 +100,10 @@ void TFaciaPages::Ensure(TFacia aFacia)
             return;
         TFaciaPageControl *page = BuildConvPage(aFacia);
         fPages[aFacia] = page;
+        page->setUsesScrollButtons(true);
+        FitPage(*page);
+        if (imgModem)
+            imgModem->raise(); // the modem picture lies over the page, which fills the client area
         if (IsKROFacia(aFacia))
             page->SetOwnerDraw(fKROOwnerDraw);
     } else {
@@ -321,6 +341,8 @@ bool TFaciaPages::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
     auto *widget = qobject_cast<QWidget *>(aWatched);
     const QEvent::Type type = aEvent->type();
+    if (aWatched == pnlClient && type == QEvent::Resize)
+        FitPages();
     if (!widget || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return QObject::eventFilter(aWatched, aEvent);
     auto *mouse = static_cast<QMouseEvent *>(aEvent);
@@ -366,8 +388,11 @@ bool TFaciaPages::eventFilter(QObject *aWatched, QEvent *aEvent)
         return click.isValid() || fQELTDrag;
     }
     if (type == QEvent::MouseMove && fQELTDrag && fDragPage) {
-        const TFaciaDragStep step = FaciaDragMove(fDragPage->geometry(), global - fQELTPos, pnlClient->rect(), 0);
+        // The page moves at its least size and then fills the room from its new place.
+        const TFaciaDragStep step =
+            FaciaDragMove(QRect(fDragPage->pos(), kLeastPage), global - fQELTPos, pnlClient->rect(), 0);
         fDragPage->move(step.TopLeft);
+        FitPage(*fDragPage);
         fQELTPos = global;
         if (step.Corrected)
             fQELTDrag = false;

@@ -66,6 +66,12 @@ public:
     void ModemLightTick();
 
     bool Dragging() const { return fQELTDrag; }
+    // The facia pages fill the client area right of and below their top left corner, above the room
+    // the event-notification window takes at its foot; in a small client area they are no smaller
+    // than kLeastPage, and their tabs scroll.
+    static constexpr QSize kLeastPage{300, 200};
+    static constexpr int kNotificationRoom = 172; // the event-notification window's designed height
+    void FitPages();
     // The KRO page controls draw their own tabs from logon on.
     void SetKROOwnerDraw(bool aOwnerDraw);
 
@@ -93,6 +99,7 @@ private:
     void RefreshLists();
     void RefreshPeripherals();
     void EndDrag() { fQELTDrag = false; }
+    void FitPage(QWidget &aPage) const;
 
     TFaciaModel &fModel;
     QWidget *pnlClient;

@@ -30,6 +30,20 @@ public:
         painter->restore();
     }
 
+    // The room DrawCell's text takes: at (2, 2), in the title font in a title cell and in the grid's
+    // font elsewhere; a data cell of a check-box column holds its box alone.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool fixed = index.column() < fGrid->FixedCols() || index.row() < fGrid->FixedRows();
+        if (!fixed && fGrid->IsCheckBoxColumn(index.column()))
+            return QSize(14, 14);
+        if (fGrid->Images() && fGrid->OnGetImageIndex)
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QFontMetrics metrics(fixed ? fGrid->TitleFont().Font : fGrid->font());
+        return QSize(2 + metrics.horizontalAdvance(fGrid->Cells(index.column(), index.row())) + 2,
+                     2 + metrics.height() + 2);
+    }
+
 private:
     TNRVColorStringGrid *fGrid;
 };

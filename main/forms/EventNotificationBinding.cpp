@@ -6,9 +6,57 @@
 #include "main/forms/QELTForm.h"
 #include "property_model/PropertyKAVNotification.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QTabWidget>
 
 #include <algorithm>
+
+namespace {
+
+// The window's place: at the client area's foot, left (the main window's rule), as wide as the facia
+// page on show above it (the facia fills the client area's width), whose foot ends just above it.
+void PlaceNotificationWindow(TFormEventNotification &aWindow)
+{
+    QWidget *area = aWindow.parentWidget();
+    if (!area)
+        return;
+    QTabWidget *facia = nullptr;
+    for (QObject *child : area->children())
+        if (auto *page = qobject_cast<QTabWidget *>(child); page && page->isVisible())
+            facia = page;
+    if (facia && facia->width() != aWindow.width())
+        aWindow.resize(facia->width(), aWindow.height());
+    aWindow.move(0, std::max(0, area->height() - aWindow.height()));
+    constexpr int kGap = 4;
+    constexpr int kLeastFaciaHeight = 200;
+    if (facia && facia->geometry().bottom() + kGap >= aWindow.y())
+        facia->resize(facia->width(), std::max(kLeastFaciaHeight, aWindow.y() - kGap - facia->y()));
+}
+
+// Keeps the window in its place while the client area changes size.
+class TNotificationPlace final : public QObject
+{
+public:
+    TNotificationPlace(TFormEventNotification &aWindow, QWidget &aArea) : QObject(&aWindow), fWindow(aWindow)
+    {
+        aArea.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override
+    {
+        // After the facia's own fitting to the new size (a filter installed before this one).
+        if (aEvent->type() == QEvent::Resize && fWindow.isVisible())
+            QMetaObject::invokeMethod(this, [this] { PlaceNotificationWindow(fWindow); }, Qt::QueuedConnection);
+        return QObject::eventFilter(aWatched, aEvent);
+    }
+
+private:
+    TFormEventNotification &fWindow;
+};
+
+} // namespace
 
 TFormEventNotification *BindEventNotificationWindow(TFormQELT &aWindow, TPanelView &aView, IHelpViewer &aHelp,
                                                     TUserPrompt &aPrompt)
@@ -17,6 +65,7 @@ TFormEventNotification *BindEventNotificationWindow(TFormQELT &aWindow, TPanelVi
     auto *form = new TFormEventNotification(aHelp, aPrompt, client);
     form->setWindowFlags(Qt::Widget); // docked: a part of the client area, not a window of its own
     form->hide();
+    new TNotificationPlace(*form, *client);
     QPointer<TFormEventNotification> window(form);
     TPanelViewHooks &hooks = aView.Hooks();
     hooks.HideEventNotification = [window] {
@@ -41,8 +90,7 @@ TFormEventNotification *BindEventNotificationWindow(TFormQELT &aWindow, TPanelVi
                 rows << notification;
         window->AddProps(rows);
         window->Model().HelpPrefix = aHelpPrefix;
-        QWidget *area = window->parentWidget();
-        window->move(0, std::max(0, area->height() - window->height()));
+        PlaceNotificationWindow(*window);
         window->show();
         window->raise();
     };

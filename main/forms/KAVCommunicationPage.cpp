@@ -78,7 +78,7 @@ TKAVCommunicationPage::TKAVCommunicationPage(TConnectionControl &aControl, TRead
 
     lblKAVCommPassword = new QLabel(Tr(kPasswordHint), this);
     lblKAVCommPassword->setObjectName(QStringLiteral("lblKAVCommPassword"));
-    lblKAVCommPassword->setGeometry(216, 232, 330, 20);
+    lblKAVCommPassword->setGeometry(216, 223, 330, 36); // two lines beside "Write to panel"
     lblKAVCommRS232Enable = new QLabel(Tr(kRS232Hint), this);
     lblKAVCommRS232Enable->setObjectName(QStringLiteral("lblKAVCommRS232Enable"));
     lblKAVCommRS232Enable->setGeometry(16, 270, 530, 40);

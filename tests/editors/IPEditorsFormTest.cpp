@@ -104,6 +104,31 @@ TEST_F(IPEditorsFormTest, IPFrameOnAnAccountRow)
     EXPECT_EQ(Form->Model().Row(), row + 1);
 }
 
+// Typing a dotted address: which octet each key goes on to (-1: it stays).
+TEST(IPFrameKeys, AFullStopOrAThirdDigitGoesOnToTheNextOctet)
+{
+    TScriptedPrompt prompt;
+    TPropFrameIPModel model(prompt);
+    const struct
+    {
+        int Octet;
+        char Key;
+        const char *Text; // the octet's text after the key
+        int Next;
+    } keys[] = {
+        {0, '1', "1", -1},   {0, '2', "12", -1}, {0, '7', "127", 1}, // the third digit goes on
+        {1, '.', "", -1},                                          // a full stop right after it only ends the octet
+        {1, '0', "0", -1},   {1, '.', "0", 2},                     // a full stop goes on
+        {2, '.', "", -1},                                          // not from an empty octet
+        {2, '0', "0", -1},   {2, '.', "0", 3},   {3, '1', "1", -1},
+        {3, '2', "12", -1},  {3, '5', "125", -1}, {3, '.', "125", -1}, // the last octet keeps the focus
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(std::string(1, k.Key) + " in octet " + std::to_string(k.Octet));
+        EXPECT_EQ(model.OctetKey(k.Octet, QLatin1Char(k.Key), QString::fromLatin1(k.Text)), k.Next);
+    }
+}
+
 // The frame as the inspector binds it on a subnet-mask row, over the panel group's mask.
 TEST_F(IPEditorsFormTest, SubnetMaskFrameRefusesAndRestoresAllFour)
 {

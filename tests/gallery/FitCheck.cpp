@@ -4,20 +4,30 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
 #include <QStyleOptionTab>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -54,6 +64,28 @@ QString PathOf(const QWidget *aWidget)
     return parts.join(QLatin1Char('/'));
 }
 
+// The part of aWidget that its window shows: its rectangle clipped by every ancestor's, in its own
+// coordinates (empty when none of it shows).
+QRect VisibleRect(const QWidget &aWidget)
+{
+    QRect shown = aWidget.rect();
+    QPoint origin; // aWidget's top left corner in the ancestor's parent
+    for (const QWidget *w = &aWidget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        origin += w->pos();
+        shown = shown.intersected(w->parentWidget()->rect().translated(-origin));
+    }
+    return shown;
+}
+
+// The part [aFrom, aFrom + aSize) that lies within [0, aExtent).
+int ShownExtent(int aFrom, int aSize, int aExtent)
+{
+    return std::max(0, std::min(aFrom + aSize, aExtent) - std::max(aFrom, 0));
+}
+
+// A list shows at least this many whole rows (all of them when it holds fewer).
+constexpr int kLeastRows = 3;
+
 class TFitWalk
 {
 public:
@@ -78,25 +110,27 @@ public:
             return;
         if (text.contains(QChar(0x2026)))
             ReportElided(&aLabel, text);
+        const QRect shown = VisibleRect(aLabel);
         const bool rich = aLabel.textFormat() == Qt::RichText ||
                           (aLabel.textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
         if (aLabel.wordWrap()) {
-            const int needs = aLabel.heightForWidth(aLabel.width());
-            if (needs > aLabel.height() + 2)
-                Report(&aLabel, text, needs, aLabel.height(), " (height)");
+            const int needs = aLabel.heightForWidth(shown.width());
+            if (needs > shown.height() + 2)
+                Report(&aLabel, text, needs, shown.height(), " (height)");
             if (!rich)
                 for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                    if (aLabel.fontMetrics().horizontalAdvance(word) > aLabel.contentsRect().width())
-                        Report(&aLabel, word, aLabel.fontMetrics().horizontalAdvance(word), aLabel.contentsRect().width());
+                    if (aLabel.fontMetrics().horizontalAdvance(word) > aLabel.contentsRect().intersected(shown).width())
+                        Report(&aLabel, word, aLabel.fontMetrics().horizontalAdvance(word),
+                               aLabel.contentsRect().intersected(shown).width());
             return;
         }
         // A label's size hint is its text with its margins, indent and frame.
         const QSize needs = aLabel.sizeHint();
-        if (needs.width() > aLabel.width())
+        if (needs.width() > shown.width())
             Report(&aLabel, rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text, needs.width(),
-                   aLabel.width());
-        if (needs.height() > aLabel.height() + 3)
-            Report(&aLabel, text, needs.height(), aLabel.height(), " (height)");
+                   shown.width());
+        if (needs.height() > shown.height() + 3)
+            Report(&aLabel, text, needs.height(), shown.height(), " (height)");
     }
 
     void Button(const QAbstractButton &aButton)
@@ -128,15 +162,16 @@ public:
         } else if (const auto *tool = qobject_cast<const QToolButton *>(&aButton)) {
             if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
                 return;
-            if (tool->sizeHint().width() > tool->width())
-                Report(&aButton, text, tool->sizeHint().width(), tool->width());
+            if (tool->sizeHint().width() > VisibleRect(*tool).width())
+                Report(&aButton, text, tool->sizeHint().width(), VisibleRect(*tool).width());
             return;
         }
-        const QRect room = aButton.style()->subElementRect(contents, &option, &aButton);
+        const QRect shown = VisibleRect(aButton);
+        const QRect room = aButton.style()->subElementRect(contents, &option, &aButton).intersected(shown);
         if (needs > room.width())
             Report(&aButton, Shown(text), needs, room.width());
-        if (metrics.height() > aButton.height())
-            Report(&aButton, Shown(text), metrics.height(), aButton.height(), " (height)");
+        if (metrics.height() > shown.height())
+            Report(&aButton, Shown(text), metrics.height(), shown.height(), " (height)");
     }
 
     void Tabs(const QTabBar &aBar)
@@ -179,9 +214,13 @@ public:
         for (int logical = 0; logical < count; ++logical) {
             if (aHeader.isSectionHidden(logical) || aHeader.sectionSize(logical) <= 0)
                 continue;
+            // The part of the section the header shows (a list that scrolls sideways cuts the one at its edge).
             const int at = aHeader.sectionViewportPosition(logical);
-            const int extent = aHeader.orientation() == Qt::Horizontal ? aHeader.width() : aHeader.height();
-            if (at >= extent || at + aHeader.sectionSize(logical) <= 0)
+            const QRect header = VisibleRect(aHeader);
+            const bool across = aHeader.orientation() == Qt::Horizontal;
+            const int shown = across ? ShownExtent(at - header.left(), aHeader.sectionSize(logical), header.width())
+                                     : ShownExtent(at - header.top(), aHeader.sectionSize(logical), header.height());
+            if (shown <= 0)
                 continue; // scrolled out of sight
             const QString text = model->headerData(logical, aHeader.orientation()).toString();
             if (text.isEmpty())
@@ -192,9 +231,7 @@ public:
             option.orientation = aHeader.orientation();
             option.text = text;
             option.textAlignment = aHeader.defaultAlignment();
-            option.rect = aHeader.orientation() == Qt::Horizontal
-                              ? QRect(0, 0, aHeader.sectionSize(logical), aHeader.height())
-                              : QRect(0, 0, aHeader.width(), aHeader.sectionSize(logical));
+            option.rect = across ? QRect(0, 0, shown, aHeader.height()) : QRect(0, 0, aHeader.width(), shown);
             if (aHeader.isSortIndicatorShown() && aHeader.sortIndicatorSection() == logical)
                 option.sortIndicator = aHeader.sortIndicatorOrder() == Qt::AscendingOrder
                                            ? QStyleOptionHeader::SortDown
@@ -208,6 +245,9 @@ public:
                 room.setRight(std::min(room.right(),
                                        aHeader.style()->subElementRect(QStyle::SE_HeaderArrow, &option, &aHeader).left()));
             const int needs = Advance(QFontMetrics(font), text);
+            // A column the list's edge leaves a sliver of shows none of its text: it is out of sight.
+            if (shown < aHeader.sectionSize(logical) && room.width() < QFontMetrics(font).horizontalAdvance(text.front()))
+                continue;
             if (needs > room.width())
                 Report(&aHeader, text, needs, room.width(), qPrintable(QStringLiteral(" section %1").arg(logical)));
         }
@@ -242,18 +282,13 @@ public:
     void Cell(const QAbstractItemView &aView, const QModelIndex &aIndex)
     {
         const QString text = aIndex.data(Qt::DisplayRole).toString();
-        // A masked secret is no text to read: its length tells nothing.
-        if (text.isEmpty() || std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char('*'); }))
+        if (text.isEmpty())
             return;
+        // The part of the cell the list shows: a list that scrolls sideways cuts the column at its edge.
         const QRect rect = aView.visualRect(aIndex);
-        if (!rect.isValid() || !rect.intersects(aView.viewport()->rect()))
+        const QRect shown = rect.intersected(aView.viewport()->rect()).intersected(VisibleRect(*aView.viewport()));
+        if (!rect.isValid() || shown.isEmpty())
             return;
-        // A list of texts shows each whole: one that runs on past the list's right edge is cut.
-        if (qobject_cast<const QListView *>(&aView) && rect.right() > aView.viewport()->rect().right()) {
-            Report(&aView, text, rect.width(), aView.viewport()->rect().right() - rect.left() + 1,
-                   qPrintable(QStringLiteral(" row %1").arg(aIndex.row())));
-            return;
-        }
         if (text.contains(QChar(0x2026)))
             ReportElided(&aView, text);
         QStyleOptionViewItem option;
@@ -270,9 +305,34 @@ public:
         const bool wraps = (qobject_cast<const QTableView *>(&aView) && static_cast<const QTableView &>(aView).wordWrap()
                             && text.contains(QLatin1Char(' ')) && rect.height() >= 2 * option.fontMetrics.height())
                            || text.contains(QLatin1Char('\n'));
-        if (needs > rect.width() && !wraps)
-            Report(&aView, text, needs, rect.width(),
+        // A column the list's edge leaves a sliver of shows none of its text: it is out of sight.
+        const int lead = needs - Advance(option.fontMetrics, text);
+        if (shown.width() < rect.width() && shown.width() < lead + option.fontMetrics.horizontalAdvance(text.front()))
+            return;
+        if (needs > shown.width() && !wraps)
+            Report(&aView, text, needs, shown.width(),
                    qPrintable(QStringLiteral(" cell %1,%2").arg(aIndex.row()).arg(aIndex.column())));
+    }
+
+    // A list shows whole rows enough to read: at least kLeastRows, or every row it holds when fewer.
+    void Rows(const QAbstractItemView &aView)
+    {
+        const QAbstractItemModel *model = aView.model();
+        const int rows = model->rowCount(aView.rootIndex());
+        if (rows <= 0)
+            return;
+        const int height = aView.visualRect(model->index(0, 0, aView.rootIndex())).height();
+        const int room = VisibleRect(*aView.viewport()).intersected(aView.viewport()->rect()).height();
+        if (height <= 0)
+            return;
+        const int wanted = std::min(rows, kLeastRows);
+        if (room / height < wanted)
+            Problems << QStringLiteral("%1: shows %2 whole row(s) of %3 (%4 px of %5 px rows)")
+                            .arg(PathOf(&aView))
+                            .arg(room / height)
+                            .arg(rows)
+                            .arg(room)
+                            .arg(height);
     }
 
     void ItemView(const QAbstractItemView &aView)
@@ -282,6 +342,7 @@ public:
             return;
         if (const auto *list = qobject_cast<const QListView *>(&aView); list && list->viewMode() == QListView::IconMode)
             return;
+        Rows(aView);
         const QRect area = aView.viewport()->rect();
         if (const auto *tree = qobject_cast<const QTreeView *>(&aView)) {
             for (QModelIndex row = tree->indexAt(QPoint(area.left() + 1, area.top() + 1)); row.isValid();
@@ -311,6 +372,89 @@ public:
         }
     }
 
+    // A line edit's text (or its mask) within the room its frame and margins leave; a spin box's
+    // text is its line edit's.
+    void LineEdit(const QLineEdit &aEdit)
+    {
+        if (qobject_cast<const QComboBox *>(aEdit.parentWidget()))
+            return; // the combo box's own check
+        const QString text = aEdit.displayText();
+        if (text.isEmpty())
+            return;
+        QStyleOptionFrame option;
+        option.initFrom(&aEdit);
+        option.rect = aEdit.rect();
+        option.lineWidth = aEdit.hasFrame() ? aEdit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &aEdit) : 0;
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        QRect room = aEdit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &aEdit);
+        room = room.marginsRemoved(aEdit.textMargins());
+        room.adjust(2, 0, -2, 0); // the line edit's own margin beside its text
+        room = room.intersected(VisibleRect(aEdit));
+        const int needs = aEdit.fontMetrics().horizontalAdvance(text);
+        if (needs > room.width())
+            Report(&aEdit, text, needs, room.width());
+        if (aEdit.fontMetrics().height() > room.height() + 3)
+            Report(&aEdit, text, aEdit.fontMetrics().height(), room.height(), " (height)");
+    }
+
+    // A text box breaks its lines between words, never inside one ("0A 1" / "B 2C").
+    void TextBox(const QWidget &aBox, const QTextDocument &aDocument)
+    {
+        for (QTextBlock block = aDocument.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            const QString text = block.text();
+            for (int i = 1; layout && i < layout->lineCount(); ++i) {
+                const int start = layout->lineAt(i).textStart();
+                if (start <= 0 || start >= text.size() || !text[start - 1].isLetterOrNumber() || !text[start].isLetterOrNumber())
+                    continue;
+                Problems << QStringLiteral("%1: the line '%2' breaks a word at its end")
+                                .arg(PathOf(&aBox), text.mid(layout->lineAt(i - 1).textStart(), start - layout->lineAt(i - 1).textStart()).left(60));
+                return;
+            }
+        }
+    }
+
+    // The texts of a picture (a chart's labels) do not lie over one another.
+    void Graphics(const QGraphicsView &aView)
+    {
+        const QGraphicsScene *scene = aView.scene();
+        if (!scene)
+            return;
+        struct TText
+        {
+            const QGraphicsItem *Parent;
+            QString Text;
+            QPainterPath Shape;
+        };
+        std::vector<TText> texts;
+        for (const QGraphicsItem *item : scene->items()) {
+            if (!item->isVisible())
+                continue;
+            QString text;
+            QRectF inner = item->boundingRect();
+            if (const auto *rich = qgraphicsitem_cast<const QGraphicsTextItem *>(item)) {
+                text = rich->toPlainText();
+                const qreal margin = rich->document()->documentMargin();
+                inner.adjust(margin, margin, -margin, -margin);
+            } else if (const auto *plain = qgraphicsitem_cast<const QGraphicsSimpleTextItem *>(item)) {
+                text = plain->text();
+            }
+            if (text.trimmed().isEmpty() || inner.isEmpty())
+                continue;
+            // A chart shortens a label that has no room ("Vol...").
+            if (text.endsWith(QStringLiteral("...")) || text.endsWith(QChar(0x2026)))
+                Problems << QStringLiteral("%1: '%2' is shown cut").arg(PathOf(&aView), text);
+            QPainterPath shape;
+            shape.addPolygon(item->mapToScene(inner.adjusted(0.5, 0.5, -0.5, -0.5)));
+            texts.push_back({item->parentItem(), text, shape});
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                if (texts[i].Parent == texts[j].Parent && texts[i].Shape.intersects(texts[j].Shape))
+                    Problems << QStringLiteral("%1: '%2' lies over '%3'").arg(PathOf(&aView), texts[i].Text, texts[j].Text);
+    }
+
     void Walk(QWidget &aWindow)
     {
         QList<QWidget *> widgets = aWindow.findChildren<QWidget *>();
@@ -332,6 +476,14 @@ public:
                 Combo(*combo);
             else if (const auto *view = qobject_cast<QAbstractItemView *>(widget))
                 ItemView(*view);
+            else if (const auto *edit = qobject_cast<QLineEdit *>(widget))
+                LineEdit(*edit);
+            else if (const auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+                TextBox(*plain, *plain->document());
+            else if (const auto *rich = qobject_cast<QTextEdit *>(widget))
+                TextBox(*rich, *rich->document());
+            else if (const auto *picture = qobject_cast<QGraphicsView *>(widget))
+                Graphics(*picture);
         }
     }
 

@@ -11,6 +11,7 @@
 
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 
@@ -67,6 +68,10 @@ std::unique_ptr<QWidget> ColourGrid(qelttest::TGalleryFixture &)
     }
     grid->SetColWidths(0, 24);
     grid->SetColWidths(3, 110);
+    // Each column at least as wide as its title in the title font.
+    const QFontMetrics titleFont(grid->TitleFont().Font);
+    for (int c = 1; c < titles.size(); ++c)
+        grid->SetColWidths(c, std::max(grid->ColWidths(c), 4 + titleFont.horizontalAdvance(titles.at(c))));
     grid->OnGetCellColor = [](TNRVColorStringGrid *, int row, int col, TGridDrawState state, QBrush &brush,
                               TGridFont &font) {
         if (col == 2 && row == 6 && !(state & gdFixed)) {
@@ -74,7 +79,7 @@ std::unique_ptr<QWidget> ColourGrid(qelttest::TGalleryFixture &)
             font.Color = QColor(160, 0, 0);
         }
     };
-    grid->resize(420, 9 * 25 + 4);
+    grid->resize(grid->horizontalHeader()->length() + 2 * grid->frameWidth(), 9 * 25 + 4);
     return grid;
 }
 

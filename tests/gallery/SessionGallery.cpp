@@ -59,14 +59,17 @@ std::unique_ptr<QWidget> PleaseWaitBox(qelttest::TGalleryFixture &f)
     return std::make_unique<TBusyForm>(box);
 }
 
-std::unique_ptr<QWidget> CommunicationPage(qelttest::TGalleryFixture &f, TConnectionType aMethod)
+// aWriteHint: the pointer rests on "Write to panel", so the level 2 password hint shows.
+std::unique_ptr<QWidget> CommunicationPage(qelttest::TGalleryFixture &f, TConnectionType aMethod, bool aWriteHint = false)
 {
     auto &rig = f.Keep(std::make_unique<TSessionRig>());
     if (!rig.Ready())
         return {};
     rig.Configured->GetPropPanel()->SetConnection_Type(aMethod);
     auto page = std::make_unique<TKAVCommunicationPage>(*rig.Control, *rig.Commands);
-    page->show();
+    page->show(); // showing the page hides the hints
+    if (aWriteHint)
+        rig.Control->btnWriteToPanelMouseMove();
     return page;
 }
 
@@ -104,6 +107,6 @@ QELT_GALLERY_WINDOW("comm_status_mid_read", StatusMidRead);
 QELT_GALLERY_WINDOW("comm_status_after_error", StatusAfterError);
 QELT_GALLERY_WINDOW("please_wait_box", PleaseWaitBox);
 QELT_GALLERY_WINDOW("comm_page_modem", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctModem); });
-QELT_GALLERY_WINDOW("comm_page_serial", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctComPort); });
+QELT_GALLERY_WINDOW("comm_page_serial", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctComPort, true); });
 QELT_GALLERY_WINDOW("comm_page_tcpip", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctTcpIp); });
 QELT_GALLERY_WINDOW("validation_report", ValidationReport);

@@ -423,13 +423,18 @@ TEST_F(MacroEditor, EditsAreSavedAtOnce)
     Picked = QStringLiteral("/s/b.wav");
     Editor.FileNameClicked();
     EXPECT_EQ(Editor.View().ParamText, "/s/b.wav");
+    // A file of the sound folder shows its name there (the field is narrow), the whole path as the hint.
+    Picked = QStringLiteral("/snd/Fire/Ding.wav");
+    Editor.FileNameClicked();
+    EXPECT_EQ(Editor.View().ParamText, "Fire/Ding.wav");
+    EXPECT_EQ(Editor.View().ParamHint, "/snd/Fire/Ding.wav");
     Editor.SelectCommand(3);
     Narrator.Typed(QStringLiteral("typed")); // not wired: the editor takes it by NarratorTyped
     Editor.NarratorTyped(QStringLiteral("Press Reset."));
     Editor.SelectCommand(4);
     Editor.ParamChanged(QStringLiteral("FIRE"));
     Editor.NarratorTyped(QStringLiteral("ignored: not a Narrate"));
-    EXPECT_EQ(OnDisk(), (QStringList{"Blink(ledX=False)", "Delay(Delay (ms)=0)", "PlaySoundFile(File Name=/s/b.wav,Wait=False)",
+    EXPECT_EQ(OnDisk(), (QStringList{"Blink(ledX=False)", "Delay(Delay (ms)=0)", "PlaySoundFile(File Name=/snd/Fire/Ding.wav,Wait=False)",
                                      "Narrate(Message=Press Reset.,Sync=True)", "DisplayLine2(Line=FIRE)"}));
     for (QChar key : {QChar('7'), QChar('\b'), QChar(0x1b)})
         EXPECT_TRUE(TRecordMacroModel::IntParamKeyAccepted(key)) << int(key.unicode());

@@ -92,10 +92,12 @@ TEST_F(ProgramTest, TheDifferenceReportListsOneSidedDevicesAndNoEmptyHeaders)
     Menu({"Reports", "Panel", "Difference Report"});
     ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty(); }, 60000)) << log().toStdString() << "\n"
                                                                        << Answers().Boxes.join('|').toStdString();
-    // The loop's devices as printed: each address entry with the rows under it (page breaks left out).
+    // The loop's devices as printed: each address entry with the rows under it (page breaks, and the
+    // headings repeated after them, left out).
     QStringList lines;
     for (const QString &line : report.split('\n'))
-        if (!line.startsWith("QRBandPageFooter") && !line.startsWith("--- page"))
+        if (!line.startsWith("QRBandPageFooter") && !line.startsWith("--- page")
+            && !line.section(':', 0, 0).endsWith("Continued"))
             lines << line;
     const qsizetype loop = lines.indexOf("QRBandSection: Loop");
     ASSERT_GE(loop, 0) << report.toStdString();

@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -53,10 +54,13 @@ protected:
         EXPECT_FALSE(temporary.isEmpty());
         return {user, temporary};
     }
-    // The first logon with a temporary password renews it and asks the security questions.
-    void ExpectPasswordRenewal()
+    // The first logon with a temporary password renews it and asks the security questions (aFirst
+    // looks at the dialog before).
+    void ExpectPasswordRenewal(std::function<void(QDialog &)> aFirst = {})
     {
-        On("FormChangePassword", [](QDialog &d) {
+        On("FormChangePassword", [aFirst](QDialog &d) {
+            if (aFirst)
+                aFirst(d);
             qelttest::TFormDriver form(d);
             form.Type("edtNewPassword", kOperatorPassword);
             form.Type("edtConfirmPassword", kOperatorPassword);
@@ -139,6 +143,31 @@ TEST_F(RolesTest, AnOperatorsChangesServeTheSessionAndAreNotWritten)
         EXPECT_TRUE(qelttest::ReadWholeFile(folder + panel + ".XML") == panelFile) << "the panel file was written";
         EXPECT_TRUE(qelttest::ReadWholeFile(folder + "Project.XML") == projectFile) << "the project file was written";
     }
+}
+
+// The notice the Operator's first logon shows hands the focus back to the field the page starts on.
+TEST_F(RolesTest, AfterTheOperatorsFirstNoticeThePagesFirstFieldHasTheFocus)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const auto [user, temporary] = AddOperator();
+    ASSERT_FALSE(temporary.isEmpty());
+    Exit();
+
+    QString focused, expected;
+    ExpectPasswordRenewal([&](QDialog &d) {
+        // The notice shows as the dialog becomes active, and closes.
+        d.activateWindow();
+        ASSERT_TRUE(WaitUntil([&] {
+            return Answers().Boxes.join('|').contains("You will not be able to log in") && QApplication::activeModalWidget() == &d;
+        })) << "no notice";
+        // With the security details still to give the security page comes first, else the password.
+        expected = Answers().Boxes.join('|').contains("security details") ? QStringLiteral("cbSecurityQuestion1_SD")
+                                                                           : QStringLiteral("edtNewPassword");
+        focused = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+    });
+    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+    EXPECT_EQ(focused, expected);
+    Exit();
 }
 
 // A temporary password is issued and aged by the program's clock (here months away from the

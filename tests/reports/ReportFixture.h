@@ -109,6 +109,10 @@ inline QStringList XlsxRows(const QString &xlsx)
     QStringList rows = out.split(QLatin1Char('\n'));
     if (!rows.isEmpty() && rows.last().isEmpty())
         rows.removeLast();
+    // openpyxl pads every row with empty cells to the sheet's widest row.
+    for (QString &row : rows)
+        while (row.endsWith(QLatin1Char('\t')))
+            row.chop(1);
     return rows;
 }
 

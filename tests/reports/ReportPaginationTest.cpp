@@ -8,16 +8,23 @@
 //     where the definition has one;
 //   - no page but the last is less than a quarter full unless what starts the next page (a heading
 //     with the band it heads) would not have fitted below its last band, or a band starts a new page
-//     by its own rule.
+//     by its own rule;
+//   - every band repeated at the top of a page for a section that goes on says "(continued)";
+//   - in a report whose rows are worked out in code, a page that goes on with a row whose key is on
+//     the page before (a row indented from where its headings begin: a device's second event, a
+//     zone's next setting) repeats that key at its top;
+//   - no page after the first starts with a closing rule (a band of lines only).
 #include "KAVReportFixtures.h"
 #include "SystemReportFixtures.h"
 #include "panels/KAVPanelModels.h"
 #include "reports/BandReport.h"
+#include "reports/ReportExport.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -36,6 +43,14 @@ public:
         for (const TReportBand &b : aDef.Bands)
             if (b.Kind == TBandKind::bkSubDetail)
                 fMasters.insert(b.Master);
+        for (const TReportBand &b : aDef.Bands) {
+            if (b.Kind != TBandKind::bkDetail)
+                continue;
+            ++fFlatRows;
+            for (const TReportElement &e : b.Elements)
+                if (e.Kind != TElementKind::ekLine && e.Kind != TElementKind::ekShape)
+                    fFlatLeft = std::min(fFlatLeft, e.Rect.left());
+        }
     }
     const TReportBand &Band(const QString &name) const
     {
@@ -105,11 +120,28 @@ public:
         return false;
     }
     bool ForcesNewPage(const QString &name) const { return Band(name).ForceNewPage; }
+    // In a report whose rows are worked out in code (detail bands of several kinds over one data set):
+    // whether a printed band is such a row, and where the leftmost of those rows begins (a heading or
+    // an entry's key) in layout units from the margin.
+    bool FlatRow(const QString &name) const { return fFlatRows > 1 && Band(name).Kind == TBandKind::bkDetail; }
+    double FlatLeft() const { return fFlatLeft; }
 
 private:
     const TReportDefinition &fDef;
     std::set<QString> fMasters;
+    int fFlatRows = 0;
+    double fFlatLeft = std::numeric_limits<double>::max();
 };
+
+// Where the texts of a printed band begin on the page (blank ones count as not there).
+double LeftmostText(const TReportPage &page, const TPrintedBand &band)
+{
+    double left = std::numeric_limits<double>::max();
+    for (int i = band.FirstText; i < band.FirstText + band.TextCount; ++i)
+        if (!page.Texts[std::size_t(i)].Text.trimmed().isEmpty())
+            left = std::min(left, page.Texts[std::size_t(i)].Rect.left());
+    return left;
+}
 
 struct TPrinted
 {
@@ -159,17 +191,23 @@ QStringList PaginationFaults(const TReportPages &pages, const TBandTree &tree)
             const TBandKind kind = tree.Band(b.Name).Kind;
             if (tree.PageLevel(b.Name) && kind != TBandKind::bkContinued)
                 continue;
-            if (kind == TBandKind::bkContinued) {
+            const bool repeat = kind == TBandKind::bkContinued ||
+                                (top && kind == TBandKind::bkHeader && openTables.contains(tree.Band(b.Name).Master));
+            if (repeat) {
                 repeated.insert(b.Name);
-                continue;
-            }
-            if (top && kind == TBandKind::bkHeader && openTables.contains(tree.Band(b.Name).Master)) {
-                repeated.insert(b.Name);
+                if (!page.BandTexts(b).join(' ').contains(QStringLiteral("(continued)")))
+                    faults << QStringLiteral("page %1: %2 is repeated without \"(continued)\"").arg(p + 1).arg(b.Name);
                 continue;
             }
             if (top) {
                 top = false;
                 firstNew[p] = &b;
+                if (b.TextCount == 0)
+                    faults << QStringLiteral("page %1 starts with the rule %2").arg(p + 1).arg(b.Name);
+                else if (repeated.empty() && tree.FlatRow(b.Name) && LeftmostText(page, b) > pages.Margin + tree.FlatLeft() + 1)
+                    faults << QStringLiteral("page %1 starts with a row whose key is on the page before (%2: %3)")
+                                  .arg(p + 1)
+                                  .arg(b.Name, page.BandTexts(b).join(QStringLiteral(" | ")));
                 for (const QString &data : openTables)
                     if (tree.InRows(b.Name, data, false)) {
                         const QStringList &heads = headered.at(data);
@@ -503,6 +541,13 @@ TEST_F(ReportPaginationTest, EveryReportBreaksItsPagesLikeAPrintedReport)
         EXPECT_GE(pages.PageCount(), 3) << "the fixture is too small to break pages";
         const QStringList faults = PaginationFaults(pages, TBandTree(report->Definition()));
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString() << "\n" << Places(pages).toStdString();
+        // With QELT_REPORT_PDF_DIR set, each report's pages go there as a PDF, to be looked at.
+        if (const QString out = qEnvironmentVariable("QELT_REPORT_PDF_DIR"); !out.isEmpty()) {
+            QString error;
+            EXPECT_TRUE(SaveReportPages(pages, out + "/" + QString::fromLatin1(c.Name).replace(' ', '_') + ".pdf",
+                                        TReportFileFormat::rffPDF, error))
+                << error.toStdString();
+        }
         report.reset();
         fRegistry->Context().DiffReportActualPanel = nullptr;
         fRegistry->Context().DiffReportConfiguredPanel = nullptr;

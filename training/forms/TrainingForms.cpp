@@ -242,6 +242,7 @@ void TFormRecordMacro::Refresh()
     edParam->setEnabled(v.ParamEnabled);
     if (edParam->text() != v.ParamText)
         edParam->setText(v.ParamText);
+    edParam->setToolTip(v.ParamHint);
     edIntParam->setVisible(v.IntParamVisible);
     if (edIntParam->text() != v.IntParamText)
         edIntParam->setText(v.IntParamText);

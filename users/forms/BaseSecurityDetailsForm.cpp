@@ -27,6 +27,7 @@ TFormBaseSecurityDetails::TFormBaseSecurityDetails(TBaseSecurityDetailsModel &aM
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(pcUserDetails);
     BuildSecurityPage();
+    connect(pcUserDetails, &QTabWidget::currentChanged, this, [this] { DefaultToPageOk(); });
 
     fModel.OnChange = [this] { Refresh(); };
     fModel.OnFocus = [this](const QString &name) {
@@ -94,6 +95,19 @@ void TFormBaseSecurityDetails::BuildSecurityPage()
     page->addLayout(NewButtonRow({BitBtnOK_SD, BitBtnCancel_SD}));
     page->addWidget(sbValidationError_SD);
     pcUserDetails->addTab(tsSecurityDetails, LogonMsg::Text(LogonMsg::SecurityDetailsPage));
+}
+
+void TFormBaseSecurityDetails::DefaultToPageOk()
+{
+    QWidget *page = pcUserDetails->currentWidget();
+    if (!page)
+        return;
+    for (QPushButton *button : page->findChildren<QPushButton *>())
+        if (button->objectName().startsWith(QLatin1String("BitBtnOK"), Qt::CaseInsensitive)) {
+            if (!button->isDefault())
+                button->setDefault(true);
+            return;
+        }
 }
 
 int TFormBaseSecurityDetails::AddPage(QWidget *aPage, const QString &aCaption)

@@ -48,6 +48,8 @@ protected:
 
 private:
     void BuildSecurityPage();
+    // Return presses the OK of the page on show (its button named "BitBtnOK…"), where it is enabled.
+    void DefaultToPageOk();
 
     TBaseSecurityDetailsModel &fModel;
     // A key on a closed question box steps through the questions: the focus stays on the box (the

@@ -141,6 +141,11 @@ TFormKAVLogon::TFormKAVLogon(TKAVLogonModel &aModel, QWidget *aParent)
     lblForgotPassword->setCursor(Qt::PointingHandCursor);
     lblForgotPassword->setGeometry(kFieldLeft, optionsTop + 28, kFieldWidth, 20);
     PlaceControls(optionsTop + 62);
+    // Tab goes through the fields and the box below them before the buttons.
+    setTabOrder(meUserID, mePassword);
+    setTabOrder(mePassword, cbRememberUserName);
+    setTabOrder(cbRememberUserName, BitBtnOk);
+    setTabOrder(BitBtnOk, BitBtnCancel);
 
     connect(cbRememberUserName, &QCheckBox::clicked, this,
             [this](bool checked) { fModel.SetRememberUserName(checked); });

@@ -87,6 +87,10 @@ void TFormPanel::Refresh()
     BitBtnCreate->setVisible(fModel.CreateVisible());
     BitBtnSaveAs->setVisible(fModel.SaveVisible());
     BitBtnDelete->setVisible(fModel.DeleteVisible());
+    // Return presses the OK of the operation.
+    for (QPushButton *ok : {BitBtnCreate, BitBtnSaveAs, BitBtnDelete})
+        if (ok->isVisibleTo(this) && !ok->isDefault())
+            ok->setDefault(true);
     lblPanelName->setVisible(fModel.NameVisible());
     EditPanelName->setVisible(fModel.NameVisible());
     if (lvPanel->topLevelItemCount() != fModel.Entries().size() ||
