@@ -106,6 +106,7 @@ set(QELT_PCH_UI ${QELT_PCH_CORE}
     <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent>
     <QLabel> <QLineEdit> <QPainter> <QPushButton> <QSplitter> <QTabWidget> <QTreeWidget> <QVBoxLayout>
     <QWidget>)
+set(QELT_PCH_TESTS_CORE ${QELT_PCH_CORE} <QTemporaryDir> <QTest> <gtest/gtest.h> <gmock/gmock.h>)
 set(QELT_PCH_TESTS ${QELT_PCH_UI} <QTemporaryDir> <QTest> <gtest/gtest.h> <gmock/gmock.h>)
 
 option(QELT_UNITY_TESTS "Test programs, the gallery and the benchmarks compiled several files to a unit" ON)
