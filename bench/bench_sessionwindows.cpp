@@ -14,7 +14,8 @@
 //    of one poll of its event loop to the start of the next: what input waits for at most; the
 //    click on Read begins the first; target under 16 ms, one frame), and "max_work_cpu_ms", the
 //    largest thread CPU time of a block (a loaded machine stretches a block's wall time while the
-//    thread waits for a processor, not its CPU time); "max_gap_ms", the longest gap between two
+//    thread waits for a processor, not its CPU time), "max_work_at_line" the status log's line count
+//    when that block ended (where in the read it was); "max_gap_ms", the longest gap between two
 //    ticks of a 10 ms timer (target at most 50 ms);
 //    "defaults_built_in_read", how often the device catalogue built its default devices during the
 //    read (0: they were ready). The read must bring 1,000 devices and must go through the
@@ -129,6 +130,9 @@ public:
     void SetOn(bool aOn) { fOn = aOn; }
 
     qint64 Polls = 0, Blocks = 0, MaxNs = 0, MaxCpuNs = 0;
+    // Where the read stands (the status log's line count): noted at the end of the block of most CPU.
+    std::function<qint64()> At;
+    qint64 MaxCpuAt = 0;
 
 private:
     using TPoll = int (*)(void *aFds, unsigned aCount, int aTimeoutMs);
@@ -151,7 +155,10 @@ private:
         const qint64 wall = fClock.nsecsElapsed() - fStartNs, cpu = ThreadCpuNs() - fStartCpuNs;
         ++Blocks;
         MaxNs = std::max(MaxNs, wall);
-        MaxCpuNs = std::max(MaxCpuNs, cpu);
+        if (cpu > MaxCpuNs) {
+            MaxCpuNs = cpu;
+            MaxCpuAt = At ? At() : 0;
+        }
         fStartNs = -1;
     }
 
@@ -228,6 +235,7 @@ int ProgramRead(const QStringList &aArgs)
     bool shown = false, hidden = false;
     const int builtBefore = DefaultDevices ? DefaultDevices->DefaultsBuilds() : 0;
     TWindowThreadWork work;
+    work.At = [&session] { return session.StatusLog().Lines().size(); };
     qint64 maxGap = 0, overTarget = 0;
     QElapsedTimer clock, sinceTick;
     QTimer tick;
@@ -285,6 +293,7 @@ int ProgramRead(const QStringList &aArgs)
         {"window_thread_cpu_s", threadCpu},
         {"max_work_ms", double(work.MaxNs) / 1e6},
         {"max_work_cpu_ms", double(work.MaxCpuNs) / 1e6},
+        {"max_work_at_line", double(work.MaxCpuAt)},
         {"work_blocks", double(work.Blocks)},
         {"max_gap_ms", double(maxGap)},
         {"gaps_over_50ms", double(overTarget)},
