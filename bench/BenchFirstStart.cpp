@@ -16,6 +16,8 @@ QWidget &Child(QWidget &aParent, const QString &aName)
     return *child;
 }
 
+} // namespace
+
 void Type(QWidget &aParent, const QString &aName, const QString &aText)
 {
     QWidget &edit = Child(aParent, aName);
@@ -27,8 +29,6 @@ void Click(QWidget &aParent, const QString &aName)
 {
     QTest::mouseClick(&Child(aParent, aName), Qt::LeftButton);
 }
-
-} // namespace
 
 TStepDialogs::TStepDialogs()
 {

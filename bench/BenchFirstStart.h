@@ -45,6 +45,11 @@ private:
     TDialogRunner *fPrevious = nullptr;
 };
 
+// aText typed over the text of aParent's child aName; a left click on aParent's child aName. A child
+// that is not there ends the program with its name.
+void Type(QWidget &aParent, const QString &aName, const QString &aText);
+void Click(QWidget &aParent, const QString &aName);
+
 // "Add Administrator" of a first start, filled in (user "chief", password "Fire#Alarm7", five
 // security questions) and accepted.
 void AddAdministrator(QDialog &aDialog);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QtGlobal>
 
+#include <cstring>
+#include <map>
 #include <vector>
 
 namespace qeltbench {
@@ -15,6 +17,12 @@ std::vector<std::function<void()>> &AtEndList()
 {
     static std::vector<std::function<void()>> list;
     return list;
+}
+
+std::map<std::string, std::function<int(const QStringList &)>> &Children()
+{
+    static std::map<std::string, std::function<int(const QStringList &)>> children;
+    return children;
 }
 
 bool gFailed = false;
@@ -39,6 +47,12 @@ void Fail(benchmark::State &aState, const std::string &aWhy)
     aState.SkipWithError(aWhy.c_str());
 }
 
+int Child(const char *aName, std::function<int(const QStringList &aArgs)> aRun)
+{
+    Children()[aName] = std::move(aRun);
+    return 0;
+}
+
 int AtEnd(std::function<void()> aAfter)
 {
     AtEndList().push_back(std::move(aAfter));
@@ -53,6 +67,15 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qeltbench::gPrinter = qInstallMessageHandler(qeltbench::Print);
     QApplication app(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
+        const auto child = qeltbench::Children().find(argv[2]);
+        if (child == qeltbench::Children().end())
+            return 2;
+        QStringList args;
+        for (int i = 3; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        return child->second(args);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -4,7 +4,14 @@
 // names. A benchmark file that keeps shared state frees it before the application goes:
 //
 //   QELT_BENCH_AT_END([] { gBench.reset(); })
+//
+// A benchmark that must see the program as a technician's process is, with nothing made ready by the
+// benchmarks that ran before it in this process, runs its subject in a child process: this program
+// started as `qelt_bench --child NAME ARG...`, which makes the application object and then runs only
+// the function registered under NAME (QELT_BENCH_CHILD), with ARG... and its exit code.
 #include <benchmark/benchmark.h>
+
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -18,9 +25,17 @@ int AtEnd(std::function<void()> aAfter);
 // benchmark stops with aWhy, and the program ends with a failure after the others ran.
 void Fail(benchmark::State &aState, const std::string &aWhy);
 
+// aRun registered as the child aName (see above). Returns 0.
+int Child(const char *aName, std::function<int(const QStringList &aArgs)> aRun);
+
 } // namespace qeltbench
 
 #define QELT_BENCH_AT_END(After)                                                                               \
     namespace {                                                                                                \
     [[maybe_unused]] const int kQeltBenchAtEnd = qeltbench::AtEnd(After);                                     \
+    }
+
+#define QELT_BENCH_CHILD(Name, Run)                                                                            \
+    namespace {                                                                                                \
+    [[maybe_unused]] const int kQeltBenchChild = qeltbench::Child(Name, Run);                                 \
     }

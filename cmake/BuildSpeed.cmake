@@ -106,6 +106,7 @@ set(QELT_PCH_UI ${QELT_PCH_CORE}
     <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent>
     <QLabel> <QLineEdit> <QPainter> <QPushButton> <QSplitter> <QTabWidget> <QTreeWidget> <QVBoxLayout>
     <QWidget>)
+set(QELT_PCH_TESTS_CORE ${QELT_PCH_CORE} <QTemporaryDir> <QTest> <gtest/gtest.h> <gmock/gmock.h>)
 set(QELT_PCH_TESTS ${QELT_PCH_UI} <QTemporaryDir> <QTest> <gtest/gtest.h> <gmock/gmock.h>)
 
 option(QELT_UNITY_TESTS "Test programs, the gallery and the benchmarks compiled several files to a unit" ON)
@@ -180,6 +181,47 @@ option(QELT_LEAN_TEST_LINKS "Test programs, gallery, benchmarks and help generat
 function(qelt_lean_link target)
   if(QELT_LEAN_TEST_LINKS)
     target_link_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:LINKER:--strip-debug;LINKER:-O0>")
+  endif()
+endfunction()
+
+# A change to one file of the core relinks every program that holds the core: eighteen of them, each
+# about a CPU-second. The test programs, the gallery, the help generator and the kill trials' helper
+# therefore share one copy of the core, a shared library made of the same objects (the core is
+# compiled position-independent, as Qt requires), and are not relinked when it changes
+# (LINK_DEPENDS_NO_SHARED): a change to the core relinks that library and the programs that hold the
+# core themselves, the program and the benchmarks (whose figures are the program's code as linked).
+# Calls inside the library bind to its own functions at link time (-Bsymbolic-functions), as in a
+# static link. Off in the sanitizer build, whose instrumented data a shared library would have the
+# dynamic loader relocate at every start (see below), and in the fuzz build.
+if(QELT_SANITIZE OR QELT_FUZZ)
+  set(_qelt_shared_test_core OFF)
+else()
+  set(_qelt_shared_test_core ON)
+endif()
+option(QELT_SHARED_TEST_CORE "Test programs, gallery and help generator share the core as a shared library"
+       ${_qelt_shared_test_core})
+
+# The test programs' copy of the core (called once, after qelt_core).
+function(qelt_shared_test_core)
+  if(QELT_SHARED_TEST_CORE)
+    add_library(qelt_core_shared SHARED $<TARGET_OBJECTS:qelt_core>)
+    target_link_libraries(qelt_core_shared PUBLIC qelt_core_usage)
+    target_link_options(qelt_core_shared PRIVATE LINKER:-Bsymbolic-functions)
+    set_target_properties(qelt_core_shared PROPERTIES AUTOMOC OFF)
+    qelt_lean_link(qelt_core_shared)
+  endif()
+endfunction()
+
+# aTarget (a test program, the gallery, the help generator) gets the core: the shared copy, or every
+# object of the static library (so that the lists of property classes and key tables that fill
+# themselves at start-up are complete: a test walks them all).
+function(qelt_link_test_core target)
+  if(QELT_SHARED_TEST_CORE)
+    target_link_libraries(${target} PRIVATE qelt_core_shared)
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS_NO_SHARED ON)
+  else()
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:qelt_core>)
+    target_link_libraries(${target} PRIVATE qelt_core)
   endif()
 endfunction()
 

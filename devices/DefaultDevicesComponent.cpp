@@ -6,6 +6,8 @@
 #include "devices/PropModule.h"
 #include "foundation/QELTGlobal.h"
 
+#include <QThread>
+
 TDefaultDevices *DefaultDevices = nullptr;
 
 namespace {
@@ -16,7 +18,10 @@ const QLatin1StringView kVM36("VM36");
 
 } // namespace
 
-TDefaultDevices::TDefaultDevices(const TKAVFiles &files) : fFiles(files), fCatalog(files) {}
+TDefaultDevices::TDefaultDevices(const TKAVFiles &files)
+    : fFiles(files), fCatalog(files), fHome(QThread::currentThread())
+{
+}
 
 TDefaultDevices::~TDefaultDevices() = default;
 
@@ -24,49 +29,30 @@ TDefaultDevices::~TDefaultDevices() = default;
 
 void TDefaultDevices::Initialize(bool useHLBSensors)
 {
-    // The new tables are loaded aside and take the old ones' place only when they load whole, so a
-    // failure changes nothing (the default devices held before stay too).
+    // The new tables are loaded aside; the default devices are built from them once they are in
+    // place, and the old tables go back when that fails, so a failure changes nothing.
     TDeviceCatalog fresh(fFiles);
     fresh.Initialize(useHLBSensors);
     fCatalog.SwapTables(fresh);
-    LoadModel();
+    TDefaults defaults;
+    try {
+        defaults = BuildDefaults();
+    } catch (...) {
+        fCatalog.SwapTables(fresh);
+        throw;
+    }
+    fDefaults.swap(defaults);
 }
 
 void TDefaultDevices::LoadModel()
 {
-    // Built when first asked for, under the edition and market place in force now.
-    fDefaults.clear();
-    fDefaultsBuilt = false;
-    fBuildChannel = Channel();
-    fBuildMarketPlace = MarketPlace();
-}
-
-const TDefaultDevices::TDefaults &TDefaultDevices::Defaults() const
-{
-    if (fDefaultsBuilt)
-        return fDefaults;
-    auto &self = const_cast<TDefaultDevices &>(*this);
-    // The edition and market place of the Initialize or LoadModel that asked for them, as if they had
-    // been built then.
-    const TChannel channel = Channel();
-    const TCountry marketPlace = MarketPlace();
-    self.SetChannel(fBuildChannel);
-    self.SetMarketPlace(fBuildMarketPlace);
-    try {
-        fDefaults = self.BuildDefaults();
-        fDefaultsBuilt = true;
-    } catch (...) {
-        self.SetChannel(channel);
-        self.SetMarketPlace(marketPlace);
-        throw;
-    }
-    self.SetChannel(channel);
-    self.SetMarketPlace(marketPlace);
-    return fDefaults;
+    TDefaults defaults = BuildDefaults();
+    fDefaults.swap(defaults);
 }
 
 TDefaultDevices::TDefaults TDefaultDevices::BuildDefaults()
 {
+    ++fBuilds;
     TDefaults defaults;
     const auto &rows = fCatalog.ModelRows();
     // Row 0 is the placeholder model and never gets a device.
@@ -83,6 +69,11 @@ TDefaultDevices::TDefaults TDefaultDevices::BuildDefaults()
         const qint32 address = d.IsModule() ? 1 : (d.GetParent_Address() != 0 ? 2 : 1);
         SetDeviceProperties(d, address);
     }
+    // Built aside (the start-up loads the catalogue on a thread of its own), the devices still belong
+    // to the thread that made the catalogue, where they are used and freed.
+    if (QThread::currentThread() != fHome)
+        for (auto &entry : defaults)
+            entry.second->moveToThread(fHome);
     return defaults;
 }
 
@@ -120,9 +111,8 @@ std::unique_ptr<TPropDevice> TDefaultDevices::MakeDefaultDevice(const IModels::I
 
 TPropDevice *TDefaultDevices::GetDefaultDevice(TDeviceModel model) const
 {
-    const TDefaults &defaults = Defaults();
-    const auto it = defaults.find(qint32(model));
-    return it == defaults.end() ? nullptr : it->second.get();
+    const auto it = fDefaults.find(qint32(model));
+    return it == fDefaults.end() ? nullptr : it->second.get();
 }
 
 TPropDetector *TDefaultDevices::GetDefaultDetector(TDeviceModel model) const
@@ -137,7 +127,7 @@ TPropModule *TDefaultDevices::GetDefaultModule(TDeviceModel model) const
 
 void TDefaultDevices::ListDefaults(bool detectors, QList<TDefaultDeviceEntry> &aList) const
 {
-    for (const auto &[panelModel, device] : Defaults()) {
+    for (const auto &[panelModel, device] : fDefaults) {
         if (detectors ? !device->IsDetector() : !device->IsModule())
             continue;
         QString text = device->DisplayValue(QStringLiteral("Model"), EnumName(device->GetModel()));

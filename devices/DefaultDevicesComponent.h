@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 
+class QThread;
 class TKAVFiles;
 class TPropBase;
 class TPropDevice;
@@ -56,14 +57,18 @@ public:
     // "tblModels.XML"), indexes them and builds the default devices anew. Fails whole: raises
     // EQeltError with the loader's message, the conversion error or "Duplicates not allowed", and the
     // tables, indexes and default devices held before stay as they were.
+    //
+    // The default devices are built here, with the tables (some 30 ms of work), and not when first
+    // asked for: the first device record of a read asks for one while replies come in on the window
+    // thread. The start-up calls this on its background thread; the devices built there are handed
+    // to the thread that made this object.
     void Initialize(bool useHLBSensors);
     // Rebuilds the default devices from the loaded tables (after Channel or MarketPlace changed);
     // the tables and indexes stay.
-    //
-    // Either builds the default devices when they are first asked for (GetDefaultDevice,
-    // GetAllDetectors, ...), as the edition and market place stood at the call: a start that never
-    // needs one never builds one.
     void LoadModel();
+    // How many times the default devices were built (Initialize and LoadModel): a caller can tell
+    // that a step of its own built none.
+    int DefaultsBuilds() const { return fBuilds; }
 
     // ---- Edition and marketplace (neither reloads anything) ----
     TChannel Channel() const { return fCatalog.Channel(); }
@@ -150,17 +155,14 @@ public:
 private:
     using TDefaults = std::map<qint32, std::unique_ptr<TPropDevice>>; // by panel model number
     TDefaults BuildDefaults();
-    // The default devices, built on first use.
-    const TDefaults &Defaults() const;
     std::unique_ptr<TPropDevice> MakeDefaultDevice(const IModels::IXMLModel &row);
     void ListDefaults(bool detectors, QList<TDefaultDeviceEntry> &aList) const;
 
     const TKAVFiles &fFiles;
     TDeviceCatalog fCatalog; // before fDefaults: default modules refer to it
-    mutable TDefaults fDefaults;
-    mutable bool fDefaultsBuilt = false;
-    TChannel fBuildChannel = ZMB;
-    TCountry fBuildMarketPlace = US;
+    TDefaults fDefaults;
+    QThread *fHome;  // the thread that made this object: the default devices belong to it
+    int fBuilds = 0; // BuildDefaults runs
     // True while a device copied from a default device is set up (AddModule with Clone).
     bool fClone = false;
 };

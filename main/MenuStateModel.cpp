@@ -247,26 +247,35 @@ void TMenuStateModel::SetCaption(const QString &aName, const QString &aCaption)
 
 void TMenuStateModel::SetItemVisible(const QString &aName, bool aVisible)
 {
+    const TMenuItemState before = Item(aName);
     Set(aName, aVisible, std::nullopt);
-    Changed();
+    ChangedFrom(aName, before);
 }
 
 void TMenuStateModel::SetItemEnabled(const QString &aName, bool aEnabled)
 {
+    const TMenuItemState before = Item(aName);
     Set(aName, std::nullopt, aEnabled);
-    Changed();
+    ChangedFrom(aName, before);
 }
 
 void TMenuStateModel::SetItemCaption(const QString &aName, const QString &aCaption)
 {
+    const TMenuItemState before = Item(aName);
     SetCaption(aName, aCaption);
-    Changed();
+    ChangedFrom(aName, before);
 }
 
 void TMenuStateModel::Changed()
 {
     if (OnChange)
         OnChange();
+}
+
+void TMenuStateModel::ChangedFrom(const QString &aName, const TMenuItemState &aBefore)
+{
+    if (Item(aName) != aBefore)
+        Changed();
 }
 
 std::optional<TPanelType> TMenuStateModel::AddPanelType(int aTag, TChannel aChannel)

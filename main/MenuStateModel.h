@@ -77,7 +77,9 @@ public:
     // The Configure menu on or off (closing the project view turns it off).
     void SetConfigureEnabled(bool aEnabled);
     // One item shown or hidden, enabled or disabled, or captioned (the panel opening's and the
-    // migration's single settings: the migrate entry, Tools, the Releasing Report, "Connect").
+    // migration's single settings: the migrate entry, Tools, the Releasing Report, "Connect"; the
+    // session's controls). OnChange runs only when the item changed: the session sets its controls
+    // again at every step of a read, and each change renders the whole window.
     void SetItemVisible(const QString &aName, bool aVisible);
     void SetItemEnabled(const QString &aName, bool aEnabled);
     void SetItemCaption(const QString &aName, const QString &aCaption);
@@ -116,6 +118,8 @@ private:
     void Set(const QString &aName, std::optional<bool> aVisible, std::optional<bool> aEnabled);
     void SetCaption(const QString &aName, const QString &aCaption);
     void Changed();
+    // Changed() when aName's state is no longer aBefore.
+    void ChangedFrom(const QString &aName, const TMenuItemState &aBefore);
     void SetAddCaptions(bool aPopup);
 
     TChannel fChannel;

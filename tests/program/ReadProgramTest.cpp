@@ -1,0 +1,111 @@
+// A read of an addressable panel as a technician does it: the panel added from the tree, Connect and
+// then Read clicked on its Communication page, against the simulated panel over loopback. What the
+// read costs the window thread: nothing built that start-up could have built, and the main window
+// rendered again only when its controls change.
+#include "ProgramFixture.h"
+
+#include "comm/uKAVSessionManager.h"
+#include "devices/DefaultDevicesComponent.h"
+#include "main/MainSession.h"
+#include "main/MainWindowModel.h"
+#include "main/forms/QELTForm.h"
+#include "panels/KAVPanel.h"
+#include "sim/SimFullPanel.h"
+
+#include <QPushButton>
+
+namespace qeltprogram {
+namespace {
+
+class ReadProgramTest : public ProgramTest
+{
+protected:
+    // A first start of the WXL edition with project "Alpha", a WXLC added and connected by TCP/IP to
+    // the simulated panel (one loop of three detectors and three modules).
+    void Connected()
+    {
+        // The simulated panel's world keeps the cipher set up that the program's start-up set up
+        // again: it lives as long as the run.
+        fWorld = std::make_unique<sim::TKAVWorld>(KAV_NRV);
+        sim::TFullPanel full;
+        QString error;
+        ASSERT_TRUE(fWorld->Valid(error) && sim::BuildFullPanel(*fWorld, full, error, 1, 3, 3)) << error.toStdString();
+        sim::TPanelConfig config;
+        config.Channel = uint8_t(KAV_NRV);
+        config.TypeCode = 103; // WXLC
+        config.Brand = 2;
+        fServer = StartPanel(sim::TTransport::Tcp, config);
+        fServer->Panel().SetContent(full.Content);
+        fServer->Panel().SetDatabaseVersion(22);
+
+        Edition(QStringLiteral("WXL-TOLC"));
+        ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+        const QString name = AddPanel({"Alpha"}, QStringLiteral("WXLC"));
+        auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
+        ASSERT_NE(panel, nullptr);
+        ConnectOverLoopback(*panel, fServer->TcpPort());
+        panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
+        panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", name, "Communication"}));
+        ASSERT_NE(Window().findChild<QWidget *>(QStringLiteral("tsKAVCommunication")), nullptr);
+        Page().Click("btnConnect");
+        ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
+        ASSERT_TRUE(WaitUntil([&] { return Page().Find<QPushButton>("btnReadFromPanel").isEnabled(); }));
+    }
+    // Read clicked; the read's end, "Overwrite TOLC data with panel data?" answered No (the read stays
+    // in the actual panel).
+    void Read()
+    {
+        Answer(QMessageBox::No);
+        Page().Click("btnReadFromPanel");
+        ASSERT_TRUE(WaitUntil([&] { return Session().StatusLog().Contains(QStringLiteral("Read from panel complete")); },
+                              60000));
+        ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+        auto *actual = dynamic_cast<TKAVPanel *>(Model().ActualPanel());
+        ASSERT_NE(actual, nullptr);
+        EXPECT_EQ(actual->GetNumDevices(1), 6);
+    }
+    // The panel's Communication page (shown by Connected()).
+    qelttest::TFormDriver Page() const
+    {
+        return qelttest::TFormDriver(*Window().findChild<QWidget *>(QStringLiteral("tsKAVCommunication")));
+    }
+    TMainSession &Session() const { return *Model().Session(); }
+
+    std::unique_ptr<sim::TKAVWorld> fWorld;
+    std::unique_ptr<sim::TPanelServer> fServer;
+};
+
+// The device catalogue's default devices are built with the catalogue, at start-up and aside, not
+// when a read's first device record asks for one: that build took 30 ms and more of the window
+// thread in the middle of the read's replies. The read brings its devices and builds none.
+TEST_F(ReadProgramTest, FindsTheDefaultDevicesBuiltAtStartUp)
+{
+    ASSERT_NO_FATAL_FAILURE(Connected());
+    ASSERT_NE(DefaultDevices, nullptr);
+    const int built = DefaultDevices->DefaultsBuilds();
+    EXPECT_EQ(built, 1) << "built once, with the catalogue";
+    ASSERT_NO_FATAL_FAILURE(Read());
+    EXPECT_EQ(DefaultDevices->DefaultsBuilds(), built) << "the read built the default devices";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The session sets the window's controls again at every step of a read; the main window renders
+// itself whole (every menu entry, every tree node's selection) only when one of them changes: at the
+// read's start and end. It rendered at each of those settings before, some 75 times a device record.
+TEST_F(ReadProgramTest, RendersTheMainWindowOnlyWhenItsControlsChange)
+{
+    ASSERT_NO_FATAL_FAILURE(Connected());
+    int renders = 0;
+    TMenuStateModel &menus = Model().Menus();
+    menus.OnChange = [&renders, render = menus.OnChange] {
+        ++renders;
+        render();
+    };
+    ASSERT_NO_FATAL_FAILURE(Read());
+    EXPECT_LE(renders, 20) << "over " << Session().StatusLog().Lines().size() << " lines of the read";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
+} // namespace qeltprogram
