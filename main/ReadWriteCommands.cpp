@@ -367,8 +367,10 @@ void TReadWriteCommands::WMKAVWriteComplete()
         fEnv.Control->ConnectToPanel([c = fEnv.Control] { c->OnConnectedToPanelReady(); });
     if (!fEnv.Manager->SessionError())
         RestoreToolWindows();
+    // The window shows how the write ended, unless the technician has closed it already (the
+    // closing line comes before this message is handled, and a Close in between stays closed).
     const TToolWindowHooks &t = fEnv.Tools;
-    if (t.SetCommStatusVisible && !(t.CommStatusActive && t.CommStatusActive()))
+    if (fCS && t.SetCommStatusVisible && !(t.CommStatusActive && t.CommStatusActive()))
         t.SetCommStatusVisible(true);
 }
 

@@ -107,7 +107,8 @@ TEST_F(CancelWriteTest, CancelWithTheAddressQuestionOpenWritesNoBlock)
 
 // Cancel during a slowed write: the next block is held while the disconnect question stands. No
 // goes on from the block held to the end; Yes stops there, and the window and the status bar say how
-// far the write got. Afterwards Close (or Escape) closes the window for good.
+// far the write got. Afterwards Close (or Escape, even before the program has handled the write's
+// end) closes the window for good.
 void CancelWriteTest::CancelDuringAWrite(bool aStop)
 {
     ASSERT_NO_FATAL_FAILURE(PanelAndServer(80));
@@ -123,9 +124,23 @@ void CancelWriteTest::CancelDuringAWrite(bool aStop)
         fServer->Panel().SetReplyDelay(0);
         aBox.button(aStop ? QMessageBox::Yes : QMessageBox::No)->click();
     }));
+    // Once the write has gone on to its end, Escape is pressed as the closing line shows, before the
+    // program has handled the write's end: the window stays closed.
+    bool escaped = false;
+    const std::function<void()> refresh = Log().OnStateChanged;
+    Log().OnStateChanged = [&, refresh] {
+        if (refresh)
+            refresh();
+        if (!aStop && !escaped && Ended() && LastLine() == "Write to panel complete") {
+            escaped = true;
+            QMetaObject::invokeMethod(
+                qApp, [] { QTest::keyClick(StatusWindow(), Qt::Key_Escape); }, Qt::QueuedConnection);
+        }
+    };
     PressMulti(); // Cancel
     ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
+    Log().OnStateChanged = refresh;
     ASSERT_GE(atQuestion, 5);
     if (aStop) {
         EXPECT_EQ(Blocks(), atQuestion);
@@ -136,12 +151,14 @@ void CancelWriteTest::CancelDuringAWrite(bool aStop)
         EXPECT_GT(Blocks(), atQuestion);
         EXPECT_EQ(LastLine(), "Write to panel complete") << LogText().toStdString();
     }
-    ASSERT_TRUE(StatusWindow()->isVisible());
-    if (aStop)
+    if (aStop) {
+        ASSERT_TRUE(StatusWindow()->isVisible());
         PressMulti();
-    else
-        QTest::keyClick(StatusWindow(), Qt::Key_Escape);
-    QApplication::processEvents();
+    } else {
+        EXPECT_TRUE(escaped);
+    }
+    // Whatever the program still had to do for the write's end is done, and the window stays shut.
+    WaitUntil([] { return false; }, 300);
     EXPECT_FALSE(StatusWindow()->isVisible());
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
