@@ -230,6 +230,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     lowerLayout->addLayout(labels);
 
     auto *lists = new QVBoxLayout;
+    lists->setSpacing(2); // each caption close over its list: the two lists keep their rows at the designed size
     lists->addWidget(new QLabel(Tr(QELT_TR_NOOP("Device Status History"))));
     fDeviceHistory = MakeList(fPresenter.DeviceHistoryList(), 1);
     connect(fDeviceHistory, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {

@@ -9,6 +9,7 @@
 #include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainterPath>
@@ -455,6 +456,35 @@ public:
                     Problems << QStringLiteral("%1: '%2' lies over '%3'").arg(PathOf(&aView), texts[i].Text, texts[j].Text);
     }
 
+    // The widgets a layout places, through its nested layouts.
+    static void Placed(const QLayout &aLayout, QList<QWidget *> &aWidgets)
+    {
+        for (int i = 0; i < aLayout.count(); ++i) {
+            QLayoutItem *item = aLayout.itemAt(i);
+            if (QWidget *w = item->widget())
+                aWidgets << w;
+            else if (const QLayout *inner = item->layout())
+                Placed(*inner, aWidgets);
+        }
+    }
+
+    // Two widgets of one layout never lie over each other: one does when the room its layout gives it
+    // is less than its least size, and then it covers its neighbour's text.
+    void Overlaps(const QWidget &aWidget)
+    {
+        QList<QWidget *> placed;
+        Placed(*aWidget.layout(), placed);
+        placed.removeIf([](const QWidget *w) { return !w->isVisible() || w->isWindow(); });
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            for (qsizetype j = i + 1; j < placed.size(); ++j)
+                if (const QRect both = placed[i]->geometry().intersected(placed[j]->geometry()); !both.isEmpty())
+                    Problems << QStringLiteral("%1 lies %2 x %3 px over %4")
+                                    .arg(PathOf(placed[i]))
+                                    .arg(both.width())
+                                    .arg(both.height())
+                                    .arg(PathOf(placed[j]));
+    }
+
     void Walk(QWidget &aWindow)
     {
         QList<QWidget *> widgets = aWindow.findChildren<QWidget *>();
@@ -464,6 +494,8 @@ public:
                 continue;
             if (widget != &aWindow && widget->isWindow())
                 continue; // walked as a window of its own
+            if (widget->layout())
+                Overlaps(*widget);
             if (const auto *label = qobject_cast<QLabel *>(widget))
                 Label(*label);
             else if (const auto *button = qobject_cast<QAbstractButton *>(widget))

@@ -8,7 +8,8 @@
 // A column the list's edge leaves a sliver of, too narrow for one character, is out of sight, not cut.
 // A list shows at least three whole rows (all of them when it holds fewer); a text box breaks its lines
 // between words, never inside one; the texts of a picture (a chart's labels) are neither shortened
-// nor lie over one another.
+// nor lie over one another; two widgets one layout places never lie over each other (a widget given less
+// room than its least size keeps that size and covers its neighbour).
 // A top-level window larger than the smallest screen the program is made for is crowded too.
 #include <QSize>
 #include <QStringList>
