@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <iostream>
 #include <random>
@@ -146,13 +147,22 @@ protected:
     }
 
     // The tree with each file's size in place of its bytes: the shape of a state whose documents carry
-    // the time they were made, and so differ from run to run (a new panel's). Each file is written
-    // whole or not at all, so a file of the right name and size is the whole file.
+    // the time they were made, and so differ from run to run (a new panel's). The time is written as
+    // a day number whose shortest text varies in length ("46371.5", "46371.135416666664"), so it is
+    // left out before the size is taken; the codes enciphered with a fresh vector keep their length.
+    // Each file is written whole or not at all, so a file of the right name and size is the whole file.
     static TTree Shape(const TTree &aTree)
     {
+        static const QRegularExpression dayNumber(QStringLiteral("=\"\\d{5}(\\.\\d+)?\""));
         TTree shape;
-        for (auto it = aTree.cbegin(); it != aTree.cend(); ++it)
-            shape[it.key()] = it.value() == "<dir>" ? it.value() : QByteArray::number(it.value().size());
+        for (auto it = aTree.cbegin(); it != aTree.cend(); ++it) {
+            if (it.value() == "<dir>") {
+                shape[it.key()] = it.value();
+                continue;
+            }
+            const QString text = QString::fromLatin1(it.value()).replace(dayNumber, QStringLiteral("=\"\""));
+            shape[it.key()] = QByteArray::number(text.size());
+        }
         return shape;
     }
 
