@@ -353,8 +353,8 @@ protected:
                 if (fSession->SMConnectionStatus() != ctDisconnected) {
                     state->ReadyAtCancel = state->Ready;
                     Described << QStringLiteral("cancel@%1").arg(fServer->Panel().RequestCount());
-                    // Some cancels leave the disconnect question open a while: the operation goes
-                    // on meanwhile, and the cancel counts from the answer. The operation may end while
+                    // Some cancels leave the disconnect question open a while: the operation waits
+                    // for the answer (No goes on, Yes ends the session), and the cancel counts from it. The operation may end while
                     // the question is open: an answer once the operation's own closing disconnect is
                     // under way (the session disconnected, the panel's reply to the end of the session
                     // not in yet) cancels nothing, and the Ready that follows is the operation's own.
@@ -363,7 +363,15 @@ protected:
                     if (held) {
                         fPrompt.HoldFor = 50 + int(rng.bounded(200));
                         fPrompt.BeforeAnswer = [this, state, requestsAtAsk] {
-                            RequestsWhileAsked += fServer->Panel().RequestCount() - requestsAtAsk;
+                            const int asked = fServer->Panel().RequestCount() - requestsAtAsk;
+                            RequestsWhileAsked += asked;
+                            // While the question stands in a session still connected, the
+                            // operation's next request waits for the answer: the panel sees at
+                            // most the one that was on its way when Cancel was pressed.
+                            if (fSession->SMConnectionStatus() == ctConnected) {
+                                ++HeldWhileConnected;
+                                EXPECT_LE(asked, 1) << "requests went on while the disconnect question stood";
+                            }
                             if (fSession->SMConnectionStatus() == ctDisconnected) {
                                 state->ReadyAtCancel = -1;
                                 Described << QStringLiteral("answered-after-the-end");
@@ -579,7 +587,7 @@ protected:
     int Cancelled = 0, BlocksChecked = 0, ReadsChecked = 0, WrongLengthServed = 0;
     // Cancels whose question stayed open while the operation went on, and the requests the panel
     // took (and answered) meanwhile.
-    int CancelsHeld = 0, RequestsWhileAsked = 0;
+    int CancelsHeld = 0, RequestsWhileAsked = 0, HeldWhileConnected = 0;
 };
 
 TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
@@ -593,12 +601,11 @@ TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
         std::cout << kOpNames[op] << " " << Succeeded[op] << "/" << Runs[op] << "  ";
     std::cout << "\ncancelled " << Cancelled << ", blocks checked " << BlocksChecked << ", reads checked "
               << ReadsChecked << ", replies of the wrong length sent " << WrongLengthServed << std::endl;
-    std::cout << "cancel questions left open " << CancelsHeld << ", requests answered meanwhile " << RequestsWhileAsked
-              << std::endl;
-    // Most held cancels come mid-operation: the panel went on being asked and answering while the
-    // question was open.
+    std::cout << "cancel questions left open " << CancelsHeld << " (" << HeldWhileConnected
+              << " answered while connected), requests answered meanwhile " << RequestsWhileAsked << std::endl;
+    // Most held cancels come mid-operation: the operation waited for the answer.
     if (CancelsHeld >= 5) {
-        EXPECT_GT(RequestsWhileAsked, 0) << "nothing went on while the disconnect questions were open";
+        EXPECT_GT(HeldWhileConnected, 0) << "no disconnect question stood while the session was connected";
     }
 }
 
