@@ -55,26 +55,32 @@ bool WaitUntil(const std::function<bool()> &aDone, int aMs)
     return aDone();
 }
 
-TProgramDriver::TProgramDriver(const QString &aProgramName, const QString &aFolder)
-    : fProgramName(aProgramName), fFolder(aFolder)
+TProgramEnvironment ProgramIn(const QString &aFolder, const QString &aProgramName, TUserPrompt &aPrompt)
 {
-    fPreviousPrompt = SetUserPrompt(&Prompt);
-    fEnv = std::make_unique<TProgramEnvironment>(TProgramEnvironment::System([this] {
-        const QDir folder(fFolder);
+    TProgramEnvironment env = TProgramEnvironment::System([aFolder, aProgramName, prompt = &aPrompt] {
+        const QDir folder(aFolder);
         TStartupEnvironment s;
-        s.ProgramFile = QStringLiteral("/opt/qelt/bin/") + fProgramName;
+        s.ProgramFile = QStringLiteral("/opt/qelt/bin/") + aProgramName;
         s.DataFolder = folder.filePath(QStringLiteral("data"));
         s.SettingsFile = folder.filePath(QStringLiteral("settings.ini"));
         s.QELTIniFile = folder.filePath(QStringLiteral("QELT.INI"));
         s.ExecutableFile = QCoreApplication::applicationFilePath();
         s.Language.Locale = [] { return QLocale(QLocale::English, QLocale::UnitedStates); };
         s.Language.ProgramFile = s.ProgramFile;
-        s.Language.CurrentDir = fFolder;
-        s.Prompt = &Prompt;
+        s.Language.CurrentDir = aFolder;
+        s.Prompt = prompt;
         return s;
-    }));
-    fEnv->LockFolder = fFolder;
-    fEnv->FileVersion = QStringLiteral("4.41.0.0");
+    });
+    env.LockFolder = aFolder;
+    env.FileVersion = QStringLiteral("4.41.0.0");
+    return env;
+}
+
+TProgramDriver::TProgramDriver(const QString &aProgramName, const QString &aFolder)
+    : fProgramName(aProgramName), fFolder(aFolder)
+{
+    fPreviousPrompt = SetUserPrompt(&Prompt);
+    fEnv = std::make_unique<TProgramEnvironment>(ProgramIn(fFolder, fProgramName, Prompt));
 }
 
 TProgramDriver::~TProgramDriver()

@@ -24,6 +24,11 @@ namespace qeltbench {
 // Runs the event loop until aDone holds, at most aMs; whether it holds.
 bool WaitUntil(const std::function<bool()> &aDone, int aMs);
 
+// The program's surroundings in aFolder, a folder of the benchmark's own (the lock, the data folder
+// "data", "settings.ini", "QELT.INI"), as program aProgramName installed in /opt/qelt/bin, English,
+// its messages to aPrompt.
+TProgramEnvironment ProgramIn(const QString &aFolder, const QString &aProgramName, TUserPrompt &aPrompt);
+
 class TProgramDriver
 {
 public:

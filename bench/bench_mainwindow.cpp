@@ -7,6 +7,7 @@
 //    sites of 5 panels) opened from its file on disk: target under 100 ms (median).
 #include "BenchFirstStart.h"
 #include "BenchMain.h"
+#include "BenchProgramDriver.h"
 
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
@@ -44,25 +45,7 @@ struct TProgramFolder
     QTemporaryDir Dir;
     TQuietPrompt Prompt;
 
-    TProgramEnvironment Program()
-    {
-        TProgramEnvironment env = TProgramEnvironment::System([this] {
-            TStartupEnvironment s;
-            s.ProgramFile = QStringLiteral("/opt/qelt/bin/QYX-TOLC");
-            s.DataFolder = Dir.filePath(QStringLiteral("data"));
-            s.SettingsFile = Dir.filePath(QStringLiteral("settings.ini"));
-            s.QELTIniFile = Dir.filePath(QStringLiteral("QELT.INI"));
-            s.ExecutableFile = QCoreApplication::applicationFilePath();
-            s.Language.Locale = [] { return QLocale(QLocale::English, QLocale::UnitedStates); };
-            s.Language.ProgramFile = s.ProgramFile;
-            s.Language.CurrentDir = Dir.path();
-            s.Prompt = &Prompt;
-            return s;
-        });
-        env.LockFolder = Dir.path();
-        env.FileVersion = QStringLiteral("4.41.0.0");
-        return env;
-    }
+    TProgramEnvironment Program() { return qeltbench::ProgramIn(Dir.path(), QStringLiteral("QYX-TOLC"), Prompt); }
 };
 
 void BM_WarmStartToLogonDialog(benchmark::State &state)
