@@ -277,6 +277,11 @@ void TKAVChainHelpers::Info(const QString &aText) const
     fManager.ShowInfo(aText, false);
 }
 
+void TKAVChainHelpers::Announce(const QString &aText) const
+{
+    fManager.ShowRequestInfo(aText);
+}
+
 void TKAVChainHelpers::FailOperation(const QString &aReason) const
 {
     Info(aReason);

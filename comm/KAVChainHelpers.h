@@ -184,6 +184,9 @@ public:
     TChannel Channel() const;
     // One information line (the session manager's ShowInfo, no pop-up).
     void Info(const QString &aText) const;
+    // A line that names the request being sent: logged when the request leaves (not while the link
+    // holds it for the user's answer, and never when it is dropped).
+    void Announce(const QString &aText) const;
 
     // Fails the running operation: aReason as an information line, the link's OnDataReady cleared
     // (no reply is awaited any more), then the error handler with etGeneralError, which marks the

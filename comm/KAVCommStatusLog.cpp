@@ -108,7 +108,7 @@ void TKAVCommStatusLog::ProcessComplete(const QString &Info)
     EndOperation(Info + suffix);
 }
 
-void TKAVCommStatusLog::ProcessStopped(const QString &Info, const QString &Detail)
+void TKAVCommStatusLog::ProcessStopped(const QString &Info, const QStringList &Detail)
 {
     SetError();
     if (Detail.isEmpty()) {
@@ -116,13 +116,19 @@ void TKAVCommStatusLog::ProcessStopped(const QString &Info, const QString &Detai
         return;
     }
     Append(Info);
-    EndOperation(Detail);
+    SetDefaults();
+    for (qsizetype i = 0; i + 1 < Detail.size(); ++i)
+        Append(Detail.at(i));
+    EndOperation(Detail.constLast());
 }
 
 void TKAVCommStatusLog::EndOperation(const QString &Line)
 {
     Append(Line);
     SetDefaults();
+    // The operation is over: a disconnect question still standing has nothing left to stop.
+    if (fAskingDisconnect)
+        fPrompt.DismissOpenQuestion();
     fMultiButton = TMultiButton::mbClose;
     fMultiButtonCaption = QString::fromLatin1(kCloseCaption);
     AssignCallbacks(true);

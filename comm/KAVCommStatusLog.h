@@ -87,9 +87,9 @@ public:
     // Ends an operation: the closing line (styled by GetCompletionStatus unless Info is empty),
     // the Close button, the callbacks detached, "&Save as" enabled.
     void ProcessComplete(const QString &Info);
-    // Ends an operation that was stopped or failed: Info, and Detail on a line of its own unless it
-    // is empty, in the error style (no suffix), then as ProcessComplete.
-    void ProcessStopped(const QString &Info, const QString &Detail = QString());
+    // Ends an operation that was stopped or failed: Info in the error style (no suffix), then each
+    // line of Detail in the default style, then as ProcessComplete.
+    void ProcessStopped(const QString &Info, const QStringList &Detail = {});
     // Bold style, then Msg appended as it is.
     void MsgDisplay(const QString &Msg);
     // Appends Text as it is in the current style (no duplicate test, BlockMsg not consulted).
@@ -121,6 +121,8 @@ public:
     void Hide();
     // Closes the window: hidden, then the session's CloseCommunication.
     void Close();
+    // The disconnect question stands (asked by Cancel, not yet answered).
+    bool AskingDisconnect() const { return fAskingDisconnect; }
     // Cancel. A question of the session that is open now (the write's connection address, the
     // question to connect) is answered Cancel: the operation it belongs to stops there, and nothing
     // more is asked. Otherwise: closes while disconnected or connecting; during an operation holds

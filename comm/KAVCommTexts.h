@@ -19,6 +19,8 @@ inline constexpr char kWriteToPanelFailedText[] = "Write to panel failed!";
 // Information lines (OnInfo).
 inline constexpr char kCommunicationTimeOutText[] = "Communication Time Out\rCheck your connection.";
 inline constexpr char kRetransmittingText[] = "Retransmitting . . .";
+// The connection ended from the panel's side while a request waited for its reply.
+inline constexpr char kPanelClosedConnectionText[] = "The panel closed the connection.";
 inline constexpr char kBlankInfoLine[] = " ";
 inline constexpr char kStatusRequestInfo[] = "Status Request";
 inline constexpr char kEventHistoryInfo[] = "Event History";

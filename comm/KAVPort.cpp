@@ -4,6 +4,7 @@
 #include "foundation/ComPortMap.h"
 
 #include <QSerialPort>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -52,6 +53,7 @@ TKAVPort::~TKAVPort()
     OnDataAvailable = nullptr;
     OnWinsockConnect = nullptr;
     OnWinsockError = nullptr;
+    OnWinsockClosed = nullptr;
     Close();
 }
 
@@ -66,6 +68,9 @@ bool TKAVPort::Open(QString &Error)
     if (Settings.DeviceLayer == TDeviceLayer::dlWinsock) {
         fSocket = std::make_unique<QTcpSocket>();
         QTcpSocket *socket = fSocket.get();
+        // A panel is reached directly: a proxy of the environment (http_proxy) or the desktop would be
+        // handed the panel's address, or refuse the connection.
+        socket->setProxy(QNetworkProxy::NoProxy);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this] { Announce(); });
         QObject::connect(socket, &QTcpSocket::connected, socket, [this] {
             if (OnWinsockConnect)
@@ -74,6 +79,17 @@ bool TKAVPort::Open(QString &Error)
         QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [this, socket] {
             if (OnWinsockError && socket->state() != QAbstractSocket::ConnectedState)
                 OnWinsockError(socket->errorString());
+        });
+        // Told from the event loop: the close may come inside the socket's own signal, and the
+        // handler may close the port.
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            QMetaObject::invokeMethod(
+                socket,
+                [this] {
+                    if (OnWinsockClosed)
+                        OnWinsockClosed();
+                },
+                Qt::QueuedConnection);
         });
         bool ok = false;
         const int port = Settings.WsPort.toInt(&ok);
@@ -133,6 +149,11 @@ void TKAVPort::Close()
         fSocket->abort();
         fSocket.reset();
     }
+}
+
+bool TKAVPort::DirectSocket() const
+{
+    return !fSocket || fSocket->proxy().type() == QNetworkProxy::NoProxy;
 }
 
 bool TKAVPort::IsOpen() const

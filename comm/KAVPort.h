@@ -86,9 +86,16 @@ public:
     // "COM" + Settings.ComNumber.
     QString ComName() const;
 
+    // Whether the socket goes to the panel directly, whatever proxy the environment or the desktop
+    // names (it always does: a panel is on the installer's own network).
+    bool DirectSocket() const;
+
     std::function<void()> OnDataAvailable;
     std::function<void()> OnWinsockConnect;
     std::function<void(const QString &Reason)> OnWinsockError;
+    // The far end closed a connection that was made; from the event loop, after the bytes that came
+    // before the close were announced.
+    std::function<void()> OnWinsockClosed;
 
 private:
     void Announce();

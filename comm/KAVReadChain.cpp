@@ -107,7 +107,7 @@ void TKAVReadChain::OnStart_Configuration_Upload()
     }
     // The member lists of the user keys gather only what this read brings.
     actual->UserKeyObjectLists().Clear();
-    fHelpers.Info(Text(kReadRetrievingPanelInfo));
+    fHelpers.Announce(Text(kReadRetrievingPanelInfo));
     Expect(&TKAVReadChain::PanelBlockReceived);
     Upload(0, 0, 0);
 }
@@ -129,7 +129,7 @@ void TKAVReadChain::PanelBlockReceived(const QByteArray &aStream)
     Mapping()->DeleteAllDevices();
     if (!LoadBlock(Text(kReadPanelBlockName), load(Mapping())))
         return;
-    fHelpers.Info(Text(kReadRetrievingDACTInfo));
+    fHelpers.Announce(Text(kReadRetrievingDACTInfo));
     Expect(&TKAVReadChain::DialerBlockReceived);
     Upload(1, 0, 0);
 }
@@ -151,7 +151,7 @@ void TKAVReadChain::DialerBlockReceived(const QByteArray &aStream)
         StartLoops();
         return;
     }
-    fHelpers.Info(Text(kReadRetrievingRangeInfo).arg(0));
+    fHelpers.Announce(Text(kReadRetrievingRangeInfo).arg(0));
     Expect(&TKAVReadChain::RangeReceived);
     fManager.Link()->InternalPointRange(0);
 }
@@ -173,7 +173,7 @@ void TKAVReadChain::RangeReceived(const QByteArray &aStream)
 void TKAVReadChain::RequestInternalPoint()
 {
     const TKAVChainCursors &c = fHelpers.Cursors();
-    fHelpers.Info(Text(kReadRetrievingPointInfo).arg(0).arg(c.FAddress));
+    fHelpers.Announce(Text(kReadRetrievingPointInfo).arg(0).arg(c.FAddress));
     Expect(&TKAVReadChain::InternalPointReceived);
     Upload(2, 0, uint16_t(c.FAddress));
 }
@@ -202,7 +202,7 @@ void TKAVReadChain::StartLoops()
 {
     TKAVChainCursors &c = fHelpers.Cursors();
     c.FLoopIndex = 1;
-    fHelpers.Info(Text(kReadRetrievingValidListInfo).arg(1));
+    fHelpers.Announce(Text(kReadRetrievingValidListInfo).arg(1));
     Expect(&TKAVReadChain::ValidDeviceListReceived);
     fManager.Link()->Get_Valid_Device_List(1);
 }
@@ -221,7 +221,7 @@ void TKAVReadChain::ValidDeviceListReceived(const QByteArray &aStream)
     }
     c.fMultiAddressCounter = 0;
     const int id = c.FConfiguredDeviceList.first().toInt();
-    fHelpers.Info(Text(kReadRetrievingDeviceInfo).arg(c.FLoopIndex).arg(id + 1));
+    fHelpers.Announce(Text(kReadRetrievingDeviceInfo).arg(c.FLoopIndex).arg(id + 1));
     Expect(&TKAVReadChain::DeviceRecordReceived);
     Upload(2, c.FLoopIndex, uint16_t(id));
 }
@@ -236,7 +236,7 @@ void TKAVReadChain::LogDeviceRecordRequest()
 {
     const TKAVChainCursors &c = fHelpers.Cursors();
     const int id = c.FConfiguredDeviceList.at(c.FDeviceIndex).toInt();
-    fHelpers.Info(Text(kReadRetrievingDeviceInfo).arg(c.FLoopIndex).arg(id + 1));
+    fHelpers.Announce(Text(kReadRetrievingDeviceInfo).arg(c.FLoopIndex).arg(id + 1));
 }
 
 // ---- 7. Configured devices ----
@@ -334,7 +334,7 @@ void TKAVReadChain::SendInstalledDeviceRequest(int aIndex)
 void TKAVReadChain::LogInstalledDeviceRequest()
 {
     const TKAVChainCursors &c = fHelpers.Cursors();
-    fHelpers.Info(Text(kReadGettingActualDeviceInfo)
+    fHelpers.Announce(Text(kReadGettingActualDeviceInfo)
                       .arg(c.FLoopIndex)
                       .arg(c.FDeviceIndex + 1)
                       .arg(c.FActualDeviceList.size()));
@@ -373,7 +373,7 @@ void TKAVReadChain::NextLoop(bool aFromDevices)
     }
     Expect(&TKAVReadChain::ValidDeviceListReceived);
     fManager.Link()->Get_Valid_Device_List(c.FLoopIndex);
-    fHelpers.Info(Text(kReadGettingValidListInfo).arg(c.FLoopIndex));
+    fHelpers.Announce(Text(kReadGettingValidListInfo).arg(c.FLoopIndex));
 }
 
 // ---- 10. Off-premises block ----
@@ -388,14 +388,14 @@ void TKAVReadChain::OPBlockReceived(const QByteArray &aStream)
         }))
         return;
     fHelpers.Cursors().FOHReceiverCurrentIndex = 1;
-    fHelpers.Info(Text(kReadRetrievingOHInfo).arg(1));
+    fHelpers.Announce(Text(kReadRetrievingOHInfo).arg(1));
     Expect(&TKAVReadChain::ReceiverBlockReceived);
     Upload(4, 0, 0);
 }
 
 void TKAVReadChain::RequestReceiver()
 {
-    fHelpers.Info(Text(kReadRetrievingOHInfo).arg(fHelpers.Cursors().FOHReceiverCurrentIndex));
+    fHelpers.Announce(Text(kReadRetrievingOHInfo).arg(fHelpers.Cursors().FOHReceiverCurrentIndex));
     Upload(4, 0, 0);
 }
 
@@ -433,7 +433,7 @@ void TKAVReadChain::ReceiverBlockReceived(const QByteArray &aStream)
 
 void TKAVReadChain::RequestUserKey()
 {
-    fHelpers.Info(Text(kReadRetrievingUserKeyInfo).arg(fHelpers.Cursors().FUserKeyIndex + 1));
+    fHelpers.Announce(Text(kReadRetrievingUserKeyInfo).arg(fHelpers.Cursors().FUserKeyIndex + 1));
     Upload(5, 0, 0);
 }
 

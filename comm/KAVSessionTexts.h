@@ -25,9 +25,10 @@ inline constexpr char kWriteStoppedLine[] = "Write to panel stopped.";
 inline constexpr char kWriteFailedLine[] = "Write to panel failed.";
 inline constexpr char kReadStoppedLine[] = "Read from panel stopped.";
 inline constexpr char kReadFailedLine[] = "Read from panel failed.";
-// How far a write got, on the line after: the last block the panel acknowledged (the block's
-// name), or none.
-inline constexpr char kLastBlockWrittenText[] = "Last block written: %1.";
+// What the panel may hold after such a write, on the lines after: the last block it acknowledged,
+// and the block sent whose reply never came (the block's name); or that none was written.
+inline constexpr char kLastBlockAcknowledgedText[] = "Last block acknowledged: %1.";
+inline constexpr char kBlockMayBeHeldText[] = "%1 was sent; the panel may hold it.";
 inline constexpr char kNoBlockWrittenText[] = "No block was written.";
 
 // ---- Please-wait box ----

@@ -88,6 +88,11 @@ void TKAVStatusChain::Info(const QString &Text)
     fManager.ShowInfo(Text, false);
 }
 
+void TKAVStatusChain::Announce(const QString &Text)
+{
+    fManager.ShowRequestInfo(Text);
+}
+
 bool TKAVStatusChain::Dispatch(int Kind, const QByteArray &aStream)
 {
     return DispatchRecordOrEnd(fManager, *fEnv.StatusLog, fEnv.Diagnostics, Kind, aStream);
@@ -320,7 +325,7 @@ void TKAVStatusChain::MappingStatusReceived(const QByteArray &)
     Expect(&TKAVStatusChain::MappingPanelBlockReceived);
     if (fManager.Link())
         fManager.Link()->PanelConfiguration_Upload(0, 0, 0);
-    Info(L1(kGettingPanelConfigurationInfo));
+    Announce(L1(kGettingPanelConfigurationInfo));
 }
 
 void TKAVStatusChain::MappingPanelBlockReceived(const QByteArray &aStream)
@@ -363,7 +368,7 @@ void TKAVStatusChain::RequestValidDeviceList()
     const uint8_t loop = fManager.Cursors().FLoopIndex;
     if (fManager.Link())
         fManager.Link()->Get_Valid_Device_List(loop);
-    Info(L1(kGettingValidDeviceListInfo).arg(loop));
+    Announce(L1(kGettingValidDeviceListInfo).arg(loop));
 }
 
 void TKAVStatusChain::WalkValidDeviceListReceived(const QByteArray &aStream)
@@ -376,7 +381,7 @@ void TKAVStatusChain::WalkValidDeviceListReceived(const QByteArray &aStream)
         Expect(&TKAVStatusChain::WalkDeviceReceived);
         if (fManager.Link())
             fManager.Link()->Get_Device_Actual_Configuration(c.FLoopIndex, uint16_t(id));
-        Info(L1(kGettingActualDeviceInfo).arg(c.FLoopIndex).arg(id + 1));
+        Announce(L1(kGettingActualDeviceInfo).arg(c.FLoopIndex).arg(id + 1));
         return;
     }
     Info(L1(kNoMoreDevicesInfo));
@@ -399,7 +404,7 @@ void TKAVStatusChain::WalkDeviceReceived(const QByteArray &aStream)
     if (c.FDeviceIndex < list.size()) {
         if (fManager.Link())
             fManager.Link()->Get_Device_Actual_Configuration(c.FLoopIndex, uint16_t(list[c.FDeviceIndex].toInt()));
-        Info(L1(kGettingActualDeviceOfInfo).arg(c.FLoopIndex).arg(c.FDeviceIndex + 1).arg(list.size()));
+        Announce(L1(kGettingActualDeviceOfInfo).arg(c.FLoopIndex).arg(c.FDeviceIndex + 1).arg(list.size()));
         return;
     }
     Info(L1(kNoMoreDevicesInfo));

@@ -69,6 +69,8 @@ private:
     // The link's OnDataReady becomes Step of this chain.
     void Expect(TStep Step);
     void Info(const QString &Text);
+    // A line naming the request being sent: logged when it leaves (see TKAVChainHelpers::Announce).
+    void Announce(const QString &Text);
     // False when the decoder refused the record: the operation has been ended.
     bool Dispatch(int Kind, const QByteArray &aStream);
     TChannel Channel() const;

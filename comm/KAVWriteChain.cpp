@@ -67,8 +67,7 @@ void TKAVWriteChain::Expect(void (TKAVWriteChain::*aStep)(const QByteArray &))
             Fail(QString::fromLatin1(kWriteNoPanelObjectError));
             return;
         }
-        if (!fBlockSent.isEmpty())
-            fManager.NoteBlockWritten(std::exchange(fBlockSent, {}));
+        fManager.NoteBlockAcknowledged();
         (this->*aStep)(aReply);
     };
 }
@@ -163,8 +162,8 @@ bool TKAVWriteChain::SendConfigurationBlock(uint8_t Kind, uint8_t Index, int Val
         return false;
     // A delete record names the device by its address; every loop record goes as address − 1.
     const int deviceID = (Kind == kDeviceRecord && Index != 0) ? Value - 1 : Value;
-    fBlockSent = BlockName(Kind, Index, Value);
     fManager.Link()->ConfigurationDownload(Kind, block, Index, uint16_t(deviceID));
+    fManager.NoteBlockSent(BlockName(Kind, Index, Value));
     return true;
 }
 
@@ -191,9 +190,8 @@ void TKAVWriteChain::Start()
     c.FRemoveDeviceID = 0;
     c.FUserKeyIndex = 0;
     c.FOHReceiverCurrentIndex = 1;
-    fBlockSent.clear();
     Expect(&TKAVWriteChain::OnPanelBlockAcknowledged);
-    Info(QString::fromLatin1(kSendingPanelConfigurationInfo));
+    Announce(QString::fromLatin1(kSendingPanelConfigurationInfo));
     QByteArray block;
     if (!EncodeBlock(kPanelBlock, 0, 0, block))
         return;
@@ -231,8 +229,8 @@ void TKAVWriteChain::SendPanelBlock(const QByteArray &aBlock, bool aOverwriteCon
     }
     TKAVPanelBlockAccess access(*panel);
     PreparePanelBlockWrite(access, aOverwriteConnectionAddress);
-    fBlockSent = BlockName(kPanelBlock, 0, 0);
     fManager.Link()->ConfigurationDownload(kPanelBlock, aBlock, 0, 0);
+    fManager.NoteBlockSent(BlockName(kPanelBlock, 0, 0));
 }
 
 void TKAVWriteChain::OnPanelBlockAcknowledged(const QByteArray &)
@@ -241,7 +239,7 @@ void TKAVWriteChain::OnPanelBlockAcknowledged(const QByteArray &)
     Expect(&TKAVWriteChain::OnInternalPointRange);
     fHelpers.PrepareInternalPointRanges();
     fManager.Cursors().FCategoryID = 0;
-    Info(QString::fromLatin1(kSendingInternalPointRangeInfo).arg(0));
+    Announce(QString::fromLatin1(kSendingInternalPointRangeInfo).arg(0));
     fManager.Link()->InternalPointRange(0);
 }
 
@@ -262,7 +260,7 @@ void TKAVWriteChain::SendFirstInternalPoint()
 {
     const TKAVChainCursors &c = fManager.Cursors();
     Expect(&TKAVWriteChain::OnInternalPointAcknowledged);
-    Info(QString::fromLatin1(kDownloadingLoopDeviceInfo).arg(0).arg(c.FAddress));
+    Announce(QString::fromLatin1(kDownloadingLoopDeviceInfo).arg(0).arg(c.FAddress));
     SendConfigurationBlock(kDeviceRecord, 0, c.FAddress);
 }
 
@@ -277,7 +275,7 @@ void TKAVWriteChain::OnInternalPointAcknowledged(const QByteArray &)
     }
     // The same category's next address, or the first of the next category that holds a point.
     const char *line = c.FCategoryID == category ? kSendDeviceConfigurationInfo : kSendingDeviceConfigurationInfo;
-    Info(QString::fromLatin1(line).arg(0).arg(c.FAddress));
+    Announce(QString::fromLatin1(line).arg(0).arg(c.FAddress));
     SendConfigurationBlock(kDeviceRecord, 0, c.FAddress);
 }
 
@@ -292,10 +290,10 @@ void TKAVWriteChain::RequestValidDeviceList(bool aInfoFirst)
     }
     Expect(&TKAVWriteChain::OnValidDeviceList);
     if (aInfoFirst)
-        Info(QString::fromLatin1(kGettingValidDeviceListInfo).arg(c.FLoopIndex));
+        Announce(QString::fromLatin1(kGettingValidDeviceListInfo).arg(c.FLoopIndex));
     fManager.Link()->Get_Valid_Device_List(c.FLoopIndex);
     if (!aInfoFirst)
-        Info(QString::fromLatin1(kGettingValidDeviceListInfo).arg(c.FLoopIndex));
+        Announce(QString::fromLatin1(kGettingValidDeviceListInfo).arg(c.FLoopIndex));
 }
 
 void TKAVWriteChain::OnValidDeviceList(const QByteArray &aReply)
@@ -328,10 +326,10 @@ void TKAVWriteChain::SendLoopDevice(bool aFirst)
     Expect(&TKAVWriteChain::OnDeviceAcknowledged);
     if (aFirst) {
         if (SendConfigurationBlock(kDeviceRecord, c.FLoopIndex, address))
-            Info(QString::fromLatin1(kRetrievingDeviceConfigurationInfo).arg(c.FLoopIndex).arg(address));
+            Announce(QString::fromLatin1(kRetrievingDeviceConfigurationInfo).arg(c.FLoopIndex).arg(address));
         return;
     }
-    Info(QString::fromLatin1(kSendingLoopDeviceConfigurationInfo).arg(c.FLoopIndex).arg(address));
+    Announce(QString::fromLatin1(kSendingLoopDeviceConfigurationInfo).arg(c.FLoopIndex).arg(address));
     SendConfigurationBlock(kDeviceRecord, c.FLoopIndex, address);
 }
 
@@ -370,7 +368,7 @@ void TKAVWriteChain::WalkDeletes()
         c.FRemovingDevice = true;
         Expect(&TKAVWriteChain::OnDeleteAcknowledged);
         if (SendConfigurationBlock(kDeviceRecord, c.FLoopIndex, address))
-            Info(QString::fromLatin1(kDeletingDeviceConfigurationInfo).arg(c.FLoopIndex).arg(address));
+            Announce(QString::fromLatin1(kDeletingDeviceConfigurationInfo).arg(c.FLoopIndex).arg(address));
         return;
     }
     NextLoop();
@@ -404,9 +402,9 @@ void TKAVWriteChain::OnOPBlockAcknowledged(const QByteArray &)
     Expect(&TKAVWriteChain::OnReceiverAcknowledged);
     fManager.Cursors().FOHReceiverCurrentIndex = 1;
     if (PanelVersion() > 14)
-        Info(QString::fromLatin1(kSendingOHNotificationAccountInfo).arg(1));
+        Announce(QString::fromLatin1(kSendingOHNotificationAccountInfo).arg(1));
     else
-        Info(QString::fromLatin1(kSendingOHNotificationInfo));
+        Announce(QString::fromLatin1(kSendingOHNotificationInfo));
     SendConfigurationBlock(kReceiverBlock, 1, 0);
 }
 
@@ -416,13 +414,13 @@ void TKAVWriteChain::OnReceiverAcknowledged(const QByteArray &)
     if (account < kReceiverAccounts && PanelVersion() > 14) {
         Info(QString::fromLatin1(kOHReceiverAcknowledgedAccountInfo).arg(account));
         ++account;
-        Info(QString::fromLatin1(kSendingOHNotificationAccountInfo).arg(account));
+        Announce(QString::fromLatin1(kSendingOHNotificationAccountInfo).arg(account));
         SendConfigurationBlock(kReceiverBlock, uint8_t(account), 0);
         return;
     }
     Info(QString::fromLatin1(kOHReceiverAcknowledgedInfo));
     Expect(&TKAVWriteChain::OnDACTBlockAcknowledged);
-    Info(QString::fromLatin1(kSendingDACTConfigurationInfo));
+    Announce(QString::fromLatin1(kSendingDACTConfigurationInfo));
     SendConfigurationBlock(kDialerBlock, 0, 0);
 }
 
@@ -435,7 +433,7 @@ void TKAVWriteChain::OnDACTBlockAcknowledged(const QByteArray &)
     }
     fManager.Cursors().FUserKeyIndex = 0;
     Expect(&TKAVWriteChain::OnUserKeyAcknowledged);
-    Info(QString::fromLatin1(kSendingUserKeyInfo).arg(1));
+    Announce(QString::fromLatin1(kSendingUserKeyInfo).arg(1));
     SendConfigurationBlock(kUserKeyBlock, 0, 0);
 }
 
@@ -448,7 +446,7 @@ void TKAVWriteChain::OnUserKeyAcknowledged(const QByteArray &)
         FinishDownload();
         return;
     }
-    Info(QString::fromLatin1(kSendingUserKeyInfo).arg(key + 1));
+    Announce(QString::fromLatin1(kSendingUserKeyInfo).arg(key + 1));
     SendConfigurationBlock(kUserKeyBlock, 0, 0);
 }
 

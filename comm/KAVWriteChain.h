@@ -89,6 +89,7 @@ private:
     // session's error handler (SessionError, "Communication Error", the disconnect).
     void Fail(const QString &aReason) { fHelpers.FailOperation(aReason); }
     void Info(const QString &aText) { fHelpers.Info(aText); }
+    void Announce(const QString &aText) { fHelpers.Announce(aText); }
     // The next continuation. A reply handed to it acknowledges the block sent last, which the
     // session is told of (how far the write got).
     void Expect(void (TKAVWriteChain::*aStep)(const QByteArray &));
@@ -100,6 +101,5 @@ private:
 
     TKAVSessionManager &fManager;
     TKAVChainHelpers fHelpers;
-    QString fBlockSent; // the block awaiting its acknowledgement (empty: none)
     std::shared_ptr<int> fAlive = std::make_shared<int>(0); // the continuations' test that the chain lives
 };

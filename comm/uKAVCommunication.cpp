@@ -44,6 +44,7 @@ TKAVBaseCommunication::~TKAVBaseCommunication()
         fApdComPort->OnDataAvailable = nullptr;
         fApdComPort->OnWinsockConnect = nullptr;
         fApdComPort->OnWinsockError = nullptr;
+        fApdComPort->OnWinsockClosed = nullptr;
     }
 }
 
@@ -308,12 +309,39 @@ void TKAVBaseCommunication::ComErrorHandler(TComErrorType Error)
 {
     if (Error == etTimeOut) {
         DoInfo(QString::fromLatin1(kCommunicationTimeOutText));
-        if (!IsTerminateCommand())
-            ReTry();
-        else
-            ClosePort(); // the panel did not answer the end of the session: the line is given up
+        if (IsTerminateCommand()) {
+            // The panel did not answer the end of the session: the line is given up, and the end
+            // goes on without the reply.
+            ReportComError(Error);
+            EndTerminate();
+            return;
+        }
+        ReTry();
     }
     ReportComError(Error);
+}
+
+void TKAVBaseCommunication::EndTerminate()
+{
+    fTimeOutTimer->Stop();
+    const TDataReadyEvent step = std::exchange(OnDataReady, nullptr);
+    ClosePort();
+    if (step)
+        step(QByteArray());
+}
+
+void TKAVBaseCommunication::PeerClosed()
+{
+    if (!fConnected)
+        return;
+    fTimeOutTimer->Stop(); // nothing can answer on a closed connection
+    if (IsTerminateCommand() && OnDataReady) {
+        EndTerminate(); // the panel ended the session as it was asked
+        return;
+    }
+    DoInfo(QString::fromLatin1(kPanelClosedConnectionText));
+    ClosePort();
+    ReportComError(etCableError);
 }
 
 void TKAVBaseCommunication::ReTry()

@@ -15,7 +15,11 @@
 // Time-out: 20000 ms (serial lines: 35000, 30000, 25000 ms at 9600, 19200, 115200 baud; see
 // TKAVLinkTimings). On expiry the bytes gathered towards a reply are dropped and the request is sent
 // again with a new tag, at most three transmissions in all, unless it is the terminate request; the
-// owner hears etTimeOut after each time-out and etRetryFailed when the tries are used up.
+// owner hears etTimeOut after each time-out and etRetryFailed when the tries are used up. A terminate
+// request that times out gives the line up: the line is closed and its continuation runs.
+//
+// A connection the panel closes (TCP/IP) ends the line at once: a pending request has failed
+// (etCableError), and a pending terminate request is over.
 //
 // Everything runs on the user-interface thread.
 #include "comm/KAVCommTypes.h"
@@ -161,7 +165,10 @@ public:
     void Get_Valid_Device_List(uint8_t Loop);
     void Get_Device_Actual_Configuration(uint8_t Loop, uint16_t DeviceID);
     void PanelConfiguration_Upload(uint8_t Dest, uint8_t Loop, uint16_t Address);
-    // Sets Command to 133 and sends the terminate request with reboot flag 0.
+    // Sets Command to 133 and sends the terminate request with reboot flag 0. Its continuation
+    // (OnDataReady) runs once the request is over: with the reply, or without one when its time-out
+    // expires (it is not sent again), when the panel closes the connection, or at once when the line
+    // is not connected or the port refuses the bytes (reported as etCableError).
     void Terminate_Communications();
 
     // ---- Senders (one request each; see the command table in KAVCommTypes.h) ----
@@ -265,6 +272,11 @@ protected:
     }
     // Accepts a checked datagram in fDataStream: tag test, receive buffer, WM_KAV_PACKET_RECEIVED.
     void AcceptDatagram();
+    // The terminate request is over without its reply: the line is closed and the request's
+    // continuation runs (with no reply).
+    void EndTerminate();
+    // The panel closed a connection that was made.
+    void PeerClosed();
     void ReportComError(TComErrorType Error);
     TKAVLinkHost &Host() { return *fEnv.Host; }
     TUserPrompt &Prompt() { return *fEnv.Prompt; }

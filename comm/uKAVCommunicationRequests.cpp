@@ -216,7 +216,13 @@ void TKAVBaseCommunication::PanelConfiguration_Upload(uint8_t Dest, uint8_t Loop
 void TKAVBaseCommunication::Terminate_Communications()
 {
     SetCommand(KAVCmd::TerminateCommunications);
+    if (!fConnected) {
+        EndTerminate(); // nothing can go out, and nothing can answer: the end goes on at once
+        return;
+    }
     TerminateCommunications(0);
+    if (fCommunicationError)
+        EndTerminate(); // the port refused the request (reported)
 }
 
 // ---- Replies ----

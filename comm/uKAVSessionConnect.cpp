@@ -67,6 +67,7 @@ void TKAVSessionManager::ConnectToPanel(TKAVSessionPanel *aMappingPanel, TKAVSes
         TraceLog(QString::fromLatin1(kTraceConnectToPanel), kTraceRestartStep);
     }
     // 2-3.
+    fPoppedUp.clear();
     ShowStatusForm(true);
     if (!aMappingPanel || !aActualPanel || !aDiagnosticPanel || !aExpectedPanel) {
         fSMConnectionStatus = ctDisconnected;
@@ -228,12 +229,13 @@ void TKAVSessionManager::ConnectToPanelFailed()
         fLink->KAVTOLCTimeOutTimer().Stop();
     if (fSMConnectionStatus == ctTryingToConnect)
         fSMConnectionStatus = ctDisconnected;
-    // A session lost under a running operation (the panel stopped answering): the operation ends
-    // here, and the window says so.
-    if (fUnfinished) {
-        ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
-        EndUnfinishedOperation();
-    }
+    ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
+    // A session lost under a running operation (the panel stopped answering), or never made for it:
+    // the operation ends here, and the window says so. A window that shows a connection being made
+    // ends it too.
+    if (!EndUnfinishedOperation() && fEnv.StatusLog->Visible()
+        && fEnv.StatusLog->MultiButton() == TMultiButton::mbCancel)
+        fEnv.StatusLog->ProcessComplete(QString());
     fEnv.Host->ConnectToPanelFailed();
 }
 
@@ -242,10 +244,9 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
     if (fSMConnectionStatus == ctDisconnected || fSMConnectionStatus == ctTryingToDisconnect)
         return;
     TKAVBaseCommunication *link = fLink;
-    if (link) {
-        link->ResumeRequests(false); // a request held for the user's answer is not sent
+    DropHeldRequest(); // a request held for the user's answer is not sent
+    if (link)
         link->OnDataReady = nullptr;
-    }
     StopSessionTimers();
     ShowInfo(QString::fromLatin1(kTryingToDisconnectInfo), false);
     fSMConnectionStatus = ctTryingToDisconnect;
@@ -261,6 +262,8 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
         TerminateReplyStep();
         return;
     }
+    // The terminate request's continuation runs once it is over: answered, timed out, the line
+    // closed by the panel, or at once when nothing can go out.
     try {
         link->Terminate_Communications();
     } catch (...) {

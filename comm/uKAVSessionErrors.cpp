@@ -67,20 +67,22 @@ void TKAVSessionManager::OnComErrorHandler(TComErrorType aComError)
     QString info = ComErrorInfoText(aComError);
     if (aComError == etWrongPassword && fLink && fLink->IsEncryptedInitiateCommand())
         info += QString::fromLatin1(kWrongPasswordDateAddition);
-    const QString disconnected = QString::fromLatin1(kDisconnectedInfo);
-
+    // One box an error in a session: a failure the link meets again on its way down (a request and
+    // then the terminate on a line that is gone) is logged, not shown again.
+    const bool popUp = row.PopUp && !fPoppedUp.contains(info);
+    if (popUp)
+        fPoppedUp.insert(info);
     switch (row.Action) {
     case TErrorAction::eaNone:
         if (!info.isEmpty())
-            ShowInfo(info, row.PopUp);
+            ShowInfo(info, popUp);
         break;
     case TErrorAction::eaConnectFailed:
-        ShowInfo(info, row.PopUp);
-        ShowInfo(disconnected, false);
-        ConnectToPanelFailed();
+        ShowInfo(info, popUp);
+        ConnectToPanelFailed(); // "Disconnected..."
         break;
     case TErrorAction::eaRetryFailed:
-        ShowInfo(info, row.PopUp);
+        ShowInfo(info, popUp);
         StopSessionTimers();
         if (fLink)
             fLink->Disconnect();
@@ -89,17 +91,16 @@ void TKAVSessionManager::OnComErrorHandler(TComErrorType aComError)
         break;
     case TErrorAction::eaNoActiveComPort:
         fSMConnectionStatus = ctDisconnected;
-        ShowInfo(info, row.PopUp);
+        ShowInfo(info, popUp);
         if (fLink)
             fLink->Disconnect();
         ConnectToPanelFailed();
         break;
     case TErrorAction::eaConnectionAborted:
-        ShowInfo(info, row.PopUp);
-        ShowInfo(disconnected, false);
+        ShowInfo(info, popUp);
         if (fLink)
             fLink->Disconnect();
-        ConnectToPanelFailed();
+        ConnectToPanelFailed(); // "Disconnected..."
         ShowStatusForm(false);
         break;
     }

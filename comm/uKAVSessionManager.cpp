@@ -246,9 +246,13 @@ void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
                     aEvent();
                 return;
             }
-            fEnv.Host->ConnectToPanel(std::move(aEvent));
-            return;
+            if (fSMConnectionStatus == ctDisconnected) {
+                fEnv.Host->ConnectToPanel(std::move(aEvent));
+                return;
+            }
+            // A connection being made or ended meanwhile is not this operation's: it does not start.
         }
+        fUnfinished.reset(); // the operation never starts
         fEnv.Host->EnableDisableItems(true);
         if (OnCloseCommnunication) {
             FireEvent(OnCloseCommnunication);
@@ -289,6 +293,7 @@ void TKAVSessionManager::WaitForCurrentProcessToFinish(TNotifyEvent Then)
         ReleasePleaseWait();
         if (!Ok) {
             ShowInfo(QString::fromLatin1(kUserAbortedWaitInfo), false);
+            fUnfinished.reset();
             return; // the operation ends here; its Ready event is not fired
         }
         if (Then)
@@ -321,15 +326,18 @@ void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEv
 
 void TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent)
 {
-    TNotifyEvent start = fStartSteps[size_t(Op)];
-    StartOperation(Op, std::move(ExecuteEvent), [this, Op, start = std::move(start)] {
-        // From here the operation's chain runs until its end or until the session ends under it.
-        fUnfinished = Op;
+    // From here the operation is under way until its chain's end, or until the session ends under it
+    // (also while it waits for its connection).
+    fUnfinished = Op;
+    fReachedEnd[size_t(Op)] = false;
+    if (Op != TKAVOperation::opPanelStatusUpload) {
         fStoppedByUser = false;
-        fLastBlockWritten.clear();
-        if (start)
-            start();
-    });
+        fBlockAcknowledged.clear();
+        fBlockSent.clear();
+        fBlockHeld.clear();
+        fHeldInfo.clear();
+    }
+    StartOperation(Op, std::move(ExecuteEvent), fStartSteps[size_t(Op)]);
 }
 
 void TKAVSessionManager::Configuration_Download(TNotifyEvent ExecuteEvent)
@@ -383,6 +391,7 @@ void TKAVSessionManager::EndOperation(TKAVOperation Op, TNotifyEvent FinalStep)
 {
     if (fUnfinished == Op)
         fUnfinished.reset();
+    fReachedEnd[size_t(Op)] = true;
     if (Op == TKAVOperation::opPanelStatusUpload || fStatusAtOperationStart != ctDisconnected) {
         if (FinalStep)
             FinalStep();
@@ -405,6 +414,7 @@ void TKAVSessionManager::AbandonConnection()
 {
     if (fSMConnectionStatus != ctTryingToConnect)
         return;
+    fStoppedByUser = true;
     fOnConnectedToPanelReady = nullptr;
     if (fLink) {
         // Nothing of the attempt may go on: neither the port's connection nor a reply.
@@ -413,8 +423,8 @@ void TKAVSessionManager::AbandonConnection()
         fLink->OnDataReady = nullptr;
         fLink->Disconnect();
     }
-    // The attempt's last line ("Trying To Initialize a Session ...") does not stay in the status bar.
-    ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
+    // The attempt's last line ("Trying To Initialize a Session ...") does not stay in the status bar:
+    // the failed connection says "Disconnected...".
     ConnectToPanelFailed();
 }
 
@@ -426,19 +436,71 @@ void TKAVSessionManager::HoldSession()
 
 void TKAVSessionManager::ResumeSession()
 {
+    if (!fLink || !fLink->Holding())
+        return;
+    // The request held goes out now, and with it the lines that name it.
+    const bool held = fLink->RequestHeld();
+    for (const QString &line : std::exchange(fHeldInfo, {}))
+        ShowInfo(line, false);
+    if (held && !fBlockHeld.isEmpty())
+        fBlockSent = std::exchange(fBlockHeld, {});
+    fLink->ResumeRequests(true);
+}
+
+void TKAVSessionManager::DropHeldRequest()
+{
+    fHeldInfo.clear();
+    fBlockHeld.clear();
+    if (fLink)
+        fLink->ResumeRequests(false);
+}
+
+void TKAVSessionManager::NoteBlockSent(const QString &aBlock)
+{
+    if (fLink && fLink->RequestHeld())
+        fBlockHeld = aBlock;
+    else
+        fBlockSent = aBlock;
+}
+
+void TKAVSessionManager::NoteBlockAcknowledged()
+{
+    if (!fBlockSent.isEmpty())
+        fBlockAcknowledged = std::exchange(fBlockSent, {});
+}
+
+void TKAVSessionManager::ShowRequestInfo(const QString &aText)
+{
     if (fLink && fLink->Holding())
-        fLink->ResumeRequests(true);
+        fHeldInfo << aText;
+    else
+        ShowInfo(aText, false);
+}
+
+QStringList TKAVSessionManager::WriteProgress() const
+{
+    QStringList lines;
+    if (!fBlockAcknowledged.isEmpty())
+        lines << QString::fromLatin1(kLastBlockAcknowledgedText).arg(fBlockAcknowledged);
+    // A block whose reply never came may have reached the panel (only the reply was lost).
+    if (!fBlockSent.isEmpty())
+        lines << QString::fromLatin1(kBlockMayBeHeldText).arg(fBlockSent);
+    if (lines.isEmpty())
+        lines << QString::fromLatin1(kNoBlockWrittenText);
+    return lines;
 }
 
 bool TKAVSessionManager::EndUnfinishedOperation()
 {
     const std::optional<TKAVOperation> op = std::exchange(fUnfinished, std::nullopt);
     const bool stopped = std::exchange(fStoppedByUser, false);
-    QString line, detail;
+    fHeldInfo.clear();
+    fBlockHeld.clear();
+    QString line;
+    QStringList detail;
     if (op == TKAVOperation::opConfigurationDownload) {
         line = QString::fromLatin1(stopped ? kWriteStoppedLine : kWriteFailedLine);
-        detail = fLastBlockWritten.isEmpty() ? QString::fromLatin1(kNoBlockWrittenText)
-                                             : QString::fromLatin1(kLastBlockWrittenText).arg(fLastBlockWritten);
+        detail = WriteProgress();
     } else if (op == TKAVOperation::opConfigurationUpload) {
         line = QString::fromLatin1(stopped ? kReadStoppedLine : kReadFailedLine);
     }
@@ -452,8 +514,7 @@ void TKAVSessionManager::CancelSession()
 {
     fStoppedByUser = true;
     // The request held while the user was asked is not sent.
-    if (fLink)
-        fLink->ResumeRequests(false);
+    DropHeldRequest();
     if (OnConfiguration_DownloadReady()) {
         OnConfiguration_DownloadReady() = nullptr;
         fEnv.Host->DisconnectFromPanel([this] { OnCDDisconnectFromPanelReady(); });

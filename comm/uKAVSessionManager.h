@@ -23,7 +23,9 @@
 #include "comm/uKAVCommunication.h"
 #include "panels/KAVSessionPanel.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -215,11 +217,19 @@ public:
     void CloseCommunication() override;
 
     // ---- How far an operation got ----
-    // The write chain names each block the panel has acknowledged (the last one is told in the
-    // closing line of a write that did not reach its end).
-    void NoteBlockWritten(const QString &aBlock) { fLastBlockWritten = aBlock; }
-    // The operation whose chain has started and not reached its end (EndOperation), if any.
+    // The write chain names each block as it hands it to the link: sent, or held while the user is
+    // asked whether to disconnect (sent when the answer lets the operation go on, dropped otherwise).
+    void NoteBlockSent(const QString &aBlock);
+    // The reply to the request in flight came: the block sent is acknowledged.
+    void NoteBlockAcknowledged();
+    // A line that names a request being sent: shown now, or, while the link holds its requests, when
+    // the request held is sent (never when it is dropped).
+    void ShowRequestInfo(const QString &aText);
+    // The operation under way, from its start (before the connection it may need) until its chain
+    // reaches its end (EndOperation) or it ends otherwise, if any.
     const std::optional<TKAVOperation> &UnfinishedOperation() const { return fUnfinished; }
+    // The last run of Op reached the end of its chain.
+    bool ReachedEnd(TKAVOperation Op) const { return fReachedEnd[size_t(Op)]; }
 
     // ---- Parts ----
     TKAVPort &ComPort() { return *fSMApdComPort; }
@@ -256,10 +266,16 @@ private:
     void Post(int Msg);
     std::unique_ptr<TKAVBaseCommunication> MakeLink(TConnectionType Kind);
     void ReleasePleaseWait();
-    // The session has ended under an operation that did not reach its end: the window's closing
-    // line for a write or a read says it was stopped (by the user) or failed, and how far a write
-    // got. False when no such operation ran (nothing is written).
+    // The one place where an operation that did not reach the end of its chain is told to have
+    // ended (the session is over under it, or it never got its connection): the window's closing
+    // lines for a write or a read say it was stopped (by the user) or failed, and what the panel may
+    // hold after a write. False when no such operation ran (nothing is written).
     bool EndUnfinishedOperation();
+    // The closing lines after "Write to panel stopped." or "... failed.": the last block the panel
+    // acknowledged, the one sent whose reply never came, or that none was written.
+    QStringList WriteProgress() const;
+    // The request held by the disconnect question is dropped, and the lines that named it.
+    void DropHeldRequest();
     // StartOperation with the start step registered for Op.
     void RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent);
 
@@ -280,8 +296,13 @@ private:
     uint8_t fFilter = 0;
     TKAVChainCursors fCursors;
     std::optional<TKAVOperation> fUnfinished;
+    std::array<bool, kKAVOperationCount> fReachedEnd{};
     bool fStoppedByUser = false;
-    QString fLastBlockWritten;
+    QString fBlockAcknowledged; // the last block the panel acknowledged in this write
+    QString fBlockSent;         // sent, its reply not come yet
+    QString fBlockHeld;         // built while the link held its requests, not sent
+    QStringList fHeldInfo;      // lines naming the request held
+    QSet<QString> fPoppedUp;    // the error boxes shown in this session: one each
     int fPanelDatabaseVersionNumber = 0;
     QString fPanelFirmwareVersionText;
 

@@ -42,6 +42,7 @@ void TKAVTcpIpCommunication::Connect()
         fApdComPort->OnWinsockConnect = [this] {
             fConnectTimer->Stop();
             fApdComPort->OnWinsockError = nullptr; // a connection made is no longer a connect failure
+            fApdComPort->OnWinsockClosed = [this] { PeerClosed(); };
             fConnected = true;
             fConnectionStatus = ctConnected;
             FireEvent(OnConnected);
@@ -61,6 +62,7 @@ void TKAVTcpIpCommunication::ClosePort()
     fConnectTimer->Stop();
     fApdComPort->OnWinsockConnect = nullptr;
     fApdComPort->OnWinsockError = nullptr;
+    fApdComPort->OnWinsockClosed = nullptr;
     TKAVBaseCommunication::ClosePort();
 }
 
@@ -70,6 +72,7 @@ void TKAVTcpIpCommunication::ConnectFailed(const QString &Reason)
     fConnectTimer->Stop();
     fApdComPort->OnWinsockConnect = nullptr;
     fApdComPort->OnWinsockError = nullptr;
+    fApdComPort->OnWinsockClosed = nullptr;
     fApdComPort->Close();
     fConnected = false;
     const TKAVPortSettings &settings = fApdComPort->Settings;

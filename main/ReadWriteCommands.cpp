@@ -353,7 +353,10 @@ void TReadWriteCommands::btnWriteToPanelClick()
 
 void TReadWriteCommands::OnWriteToPanelReady()
 {
-    if (!fEnv.Manager->SessionError())
+    // A write whose every block was acknowledged is complete, also when a reply had to be asked for
+    // again on the way (the closing line then says " with Retries!"); one that did not reach its end
+    // has been told by the session.
+    if (fEnv.Manager->ReachedEnd(TKAVOperation::opConfigurationDownload))
         fEnv.StatusLog->ProcessComplete(Text(kWriteComplete));
     fEnv.Messages->Post(WM_KAV_WRITE_COMPLETE);
     fEnv.Control->EnableDisableItems(true);
@@ -363,7 +366,10 @@ void TReadWriteCommands::WMKAVWriteComplete()
 {
     fEnv.Control->EnableCommunicationGUI(true);
     TKAVPanel *panel = Panel();
-    if (fConnectionStatusBeforeWrite == ctConnected && panel && panel->Connection_Type() == ctTcpIp)
+    // Connected again as it started, after a write that reached its end; after one that failed the
+    // window keeps telling how it ended (a new connection would start its log afresh).
+    if (fConnectionStatusBeforeWrite == ctConnected && panel && panel->Connection_Type() == ctTcpIp
+        && fEnv.Manager->ReachedEnd(TKAVOperation::opConfigurationDownload))
         fEnv.Control->ConnectToPanel([c = fEnv.Control] { c->OnConnectedToPanelReady(); });
     if (!fEnv.Manager->SessionError())
         RestoreToolWindows();

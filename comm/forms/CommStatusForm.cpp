@@ -4,6 +4,7 @@
 #include "foundation/StringResource.h"
 #include "foundation/forms/DialogRunner.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -225,6 +227,28 @@ void TCommStatusForm::MultiClick()
 void TCommStatusForm::reject()
 {
     MultiClick();
+}
+
+bool TCommStatusForm::event(QEvent *aEvent)
+{
+    if (aEvent->type() == QEvent::WindowBlocked) {
+        QWidget *modal = QApplication::activeModalWidget();
+        QWindow *own = windowHandle();
+        if (modal && modal != this && own && modal->windowHandle() && own->transientParent() != modal->windowHandle()) {
+            // The modal window's own windows are not blocked by it. Only the window system's link is
+            // made (no widget parent): the modal window may be freed while this one lives on.
+            own->setTransientParent(modal->windowHandle());
+            if (isVisible()) {
+                // Shown again, the window is judged anew as not blocked.
+                const QPoint at = pos();
+                hide();
+                move(at);
+                show();
+                raise();
+            }
+        }
+    }
+    return QDialog::event(aEvent);
 }
 
 void TCommStatusForm::closeEvent(QCloseEvent *aEvent)

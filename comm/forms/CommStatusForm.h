@@ -1,6 +1,7 @@
 #pragma once
 // The communication-status window (TCommStatusForm): a thin view of TKAVCommStatusLog. Caption
-// "Communication Status", on top, centred, no border icons, client 438 × 297: the read-only log
+// "Communication Status", on top, centred, no border icons, client 438 × 297 (over a modal window
+// of the program, it goes with that window and takes clicks and keys as ever): the read-only log
 // "EventLog" (both scroll bars, no wrap) over the bottom panel with the hidden progress bar, the
 // error count pair (hidden), the retry count pair, "&Save as" and the multi-purpose button
 // ("&Cancel", the Escape button, during an operation; "Close" afterwards). Each count label stands
@@ -51,6 +52,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *aEvent) override;
+    // A window that blocks the others (the diagnostics window, the loop map) opened while this one
+    // shows, or this one shown over it: this one goes with it (a window of its own, as far as the
+    // window system's modality goes), so that its buttons and keys still work.
+    bool event(QEvent *aEvent) override;
 
 private:
     void AddLine(const TCommLogLine &aLine);

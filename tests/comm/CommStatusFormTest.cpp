@@ -1,6 +1,8 @@
 // The communication-status window and the please-wait box, driven by keys and clicks over their
 // landed logic.
 #include "comm/KAVCommStatusLog.h"
+#include "comm/KAVSessionTexts.h"
+#include "comm/KAVWriteChainTexts.h"
 #include "comm/PleaseWait.h"
 #include "comm/forms/BusyForm.h"
 #include "comm/forms/CommStatusForm.h"
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,37 @@ TEST(CommStatusForm, LinesShowInBatchesAndTheViewIsBounded)
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().startsWith("first\r\nsecond\r\n(INFO) Device 0 Received\r\n"));
+}
+
+// The closing lines of a write that did not reach its end show whole at the window's width, for the
+// longest names a block can have: the first in the error style, what the panel may hold in the log's
+// own.
+TEST(CommStatusForm, TheClosingLinesOfAnUnfinishedWriteShowWhole)
+{
+    TScriptedPrompt prompt;
+    TKAVCommStatusLog log(prompt);
+    TCommStatusForm form(log);
+    log.Show();
+    const QString names[] = {QString::fromLatin1(kDeleteRecordName).arg(4).arg(325),
+                             QString::fromLatin1(kReceiverBlockName).arg(8),
+                             QString::fromLatin1(kUserKeyBlockName).arg(2), QString::fromLatin1(kPanelBlockName)};
+    const QPlainTextEdit &edit = *form.findChild<QPlainTextEdit *>(QStringLiteral("EventLog"));
+    const qreal room = edit.viewport()->width() - 2 * edit.document()->documentMargin();
+    for (const QString &name : names) {
+        log.Show();
+        log.ProcessStopped(QString::fromLatin1(kWriteStoppedLine),
+                           {QString::fromLatin1(kLastBlockAcknowledgedText).arg(name),
+                            QString::fromLatin1(kBlockMayBeHeldText).arg(name)});
+        ASSERT_EQ(edit.document()->blockCount(), 3);
+        for (QTextBlock b = edit.document()->firstBlock(); b.isValid(); b = b.next()) {
+            const QFont font = b.begin().fragment().charFormat().font().resolve(edit.font());
+            EXPECT_LE(QFontMetricsF(font).horizontalAdvance(b.text()), room) << b.text().toStdString();
+        }
+        const QTextCharFormat first = edit.document()->firstBlock().begin().fragment().charFormat();
+        EXPECT_EQ(first.foreground().color(), QColor(255, 0, 0));
+        EXPECT_EQ(log.MultiButton(), TMultiButton::mbClose);
+        EXPECT_TRUE(log.SaveEnabled());
+    }
 }
 
 TEST(CommStatusForm, PleaseWaitBoxCancels)

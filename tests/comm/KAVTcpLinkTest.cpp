@@ -156,10 +156,14 @@ TEST_F(KAVTcpLinkTest, DroppedConnectionIsACableError)
     Expect(link);
     link.Get_Status_Request();
     ASSERT_TRUE(WaitEvent(QStringLiteral("com:etCableError")));
-    // The time-out came, the retransmission could not be written: reported at once, not waited on.
+    // The panel closed the connection: noticed at once, not at the time-out, and said once.
+    DrainEvents();
     const qsizetype cable = fRec.Events.indexOf(QStringLiteral("com:etCableError"));
-    EXPECT_EQ(fRec.Events.mid(cable), (QStringList{"com:etCableError", "com:etTimeOut"}));
+    EXPECT_EQ(fRec.Events.mid(cable), QStringList{"com:etCableError"});
+    EXPECT_TRUE(fRec.Events.contains(QStringLiteral("info:The panel closed the connection.")))
+        << fRec.Events.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
+    EXPECT_FALSE(link.Connected());
 }
 
 TEST_F(KAVTcpLinkTest, FailedConnections)

@@ -202,28 +202,43 @@ TEST(ReadWriteSession, WriteOverTcpEndsConnectedOrDisconnectedAsItStarted)
     }
 }
 
-// A write whose link drops part way, or that the panel refuses, ends as an error: no "Write to panel
-// complete", the tool windows stay hidden.
+// A write whose link drops part way, or that the panel refuses at every try, ends as an error: no
+// "Write to panel complete", the tool windows stay hidden. A block refused once and acknowledged when
+// it is sent again leaves the write complete, its closing line red for the error.
 TEST(ReadWriteSession, WriteWithADroppedLinkOrARefusalEndsAsAnError)
 {
     struct
     {
         sim::TFaultKind Kind;
         int Param;
-    } cases[] = {{sim::TFaultKind::DroppedLine, 0}, {sim::TFaultKind::Nak, 2}};
+        int Tries; // requests in a row that get the fault
+        bool Complete;
+    } cases[] = {{sim::TFaultKind::DroppedLine, 0, 1, false},
+                 {sim::TFaultKind::Nak, 2, 3, false},
+                 {sim::TFaultKind::Nak, 2, 1, true}};
     for (const auto &c : cases) {
         TSessionRig rig(true);
         REQUIRE_RIG(rig);
-        SCOPED_TRACE(sim::FaultName({c.Kind, c.Param}).toStdString());
+        SCOPED_TRACE(sim::FaultName({c.Kind, c.Param}).toStdString() + " x" + std::to_string(c.Tries));
         ASSERT_TRUE(rig.Connect());
-        rig.Server->Panel().AddFault({c.Kind, c.Param, rig.Server->Panel().RequestCount() + 6});
+        for (int i = 0; i < c.Tries; ++i)
+            rig.Server->Panel().AddFault({c.Kind, c.Param, rig.Server->Panel().RequestCount() + 6 + i});
         rig.Prompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paYes, TPromptAnswer::paYes};
         rig.Commands->btnWriteToPanelClick();
         ASSERT_TRUE(WaitFor([&] { return rig.Manager().SessionError(); }, 30000));
+        ASSERT_TRUE(WaitFor([&] { return rig.Session->StatusLog().MultiButton() == TMultiButton::mbClose; }, 30000))
+            << rig.Trace().toStdString();
         WaitFor([&] { return rig.State() == ctDisconnected; }, 5000);
         DrainEvents();
-        EXPECT_FALSE(rig.Session->StatusLog().Contains(QStringLiteral("Write to panel complete")))
-            << rig.Trace().toStdString();
+        const QStringList lines = rig.Session->StatusLog().Texts();
+        if (c.Complete) {
+            const qsizetype at = lines.indexOf(QStringLiteral("Write to panel complete"));
+            ASSERT_GE(at, 0) << rig.Trace().toStdString();
+            EXPECT_EQ(rig.Session->StatusLog().Lines().at(at).Style, TLogStyle::lsError);
+        } else {
+            EXPECT_FALSE(lines.contains(QStringLiteral("Write to panel complete"))) << rig.Trace().toStdString();
+            EXPECT_TRUE(lines.contains(QStringLiteral("Write to panel failed."))) << rig.Trace().toStdString();
+        }
         EXPECT_FALSE(rig.Tools.Inspector);
     }
 }

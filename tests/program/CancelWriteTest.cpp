@@ -50,7 +50,7 @@ protected:
         panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
         ConnectOverLoopback(*panel, fServer->TcpPort());
         Menu({"Project", "Save"});
-        Answers().Pass("FormProgress");
+        EXPECT_TRUE(Answers().Ran.contains("FormProgress")) << "the save shows its progress window";
     }
     // Write To Panel, through the validation report and its question and the question to connect;
     // aAddress answers the question whether the connection address becomes the panel's.
@@ -144,8 +144,17 @@ void CancelWriteTest::CancelDuringAWrite(bool aStop)
     ASSERT_GE(atQuestion, 5);
     if (aStop) {
         EXPECT_EQ(Blocks(), atQuestion);
-        EXPECT_TRUE(LastLine().startsWith("Last block written: ")) << LogText().toStdString();
+        // The block in flight at the Cancel was acknowledged; the one held was never sent, and the log
+        // does not name it as sent.
+        const QStringList stored = StoredBlocks(fServer->Panel());
+        ASSERT_FALSE(stored.isEmpty());
+        EXPECT_EQ(LastLine(), QStringLiteral("Last block acknowledged: %1.").arg(stored.constLast()))
+            << LogText().toStdString();
         EXPECT_EQ(Log().Texts().value(Log().Texts().size() - 2), "Write to panel stopped.");
+        for (const QString &line : Log().Texts())
+            if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop ")))
+                EXPECT_TRUE(stored.contains(line.mid(line.indexOf(QStringLiteral("Loop ")))))
+                    << line.toStdString() << " was logged as sent but never reached the panel";
         EXPECT_EQ(StatusBar(), "Disconnected...");
     } else {
         EXPECT_GT(Blocks(), atQuestion);

@@ -100,7 +100,6 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
     ConnectOverLoopback(*panel, server->TcpPort());
     panel->GetPropTCPIP()->SetPropValue(u"Refresh_Rate", "3");
 
-    Answers().Pass("FormProgress");
     const auto analogRequests = [&server] {
         int n = 0;
         for (const QByteArray &request : server->Panel().Requests())
@@ -175,7 +174,6 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
     server->Panel().SetMappingErrors(1, mappingErrors);
     server->Panel().SetMessageCounters(1, 0, QByteArray(55, '\x01')); // loop 1's first counters
     Menu({"Project", "Save"});
-    Answers().Pass("FormProgress");
     On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation before a write
     Answer(QMessageBox::Yes);                                // written all the same
     Answer(QMessageBox::Yes);                                // connect

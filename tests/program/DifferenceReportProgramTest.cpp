@@ -57,7 +57,6 @@ TEST_F(ProgramTest, TheDifferenceReportListsOneSidedDevicesAndNoEmptyHeaders)
     ConnectOverLoopback(*panel, server->TcpPort());
     Menu({"Project", "Save"});
 
-    Answers().Pass("FormProgress");
     // The write validates the project first: the report of the modules' correlations, and the
     // question whether to go on.
     On("FormReportPreview", [](QDialog &d) { d.close(); });

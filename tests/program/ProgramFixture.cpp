@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "foundation/forms/MessageBoxPrompt.h"
+#include "foundation/forms/WidgetSinks.h"
 #include "editors/ObjectInspectorModel.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "main/MainWindowModel.h"
@@ -22,6 +23,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cstdio>
 
 namespace qeltprogram {
 
@@ -107,7 +110,11 @@ void ProgramTest::SetUp()
     fHomeBefore = qgetenv("HOME");
     qputenv("HOME", fDir.filePath(QStringLiteral("home")).toLocal8Bit());
     fAnswers = std::make_unique<TModalAnswers>();
+    // The progress window comes and goes by itself, as the program's operations show it.
+    fAnswers->Pass(QStringLiteral("FormProgress"));
     fPrompt = std::make_unique<TMessageBoxPrompt>();
+    // What main() installs: the message beep, and the progress routines' window.
+    fSinks = std::make_unique<TWidgetSinks>();
     fEnv = std::make_unique<TProgramEnvironment>(TProgramEnvironment::System([this] {
         TStartupEnvironment env;
         env.ProgramFile = QStringLiteral("/opt/qelt/bin/") + fProgramName;
@@ -132,6 +139,7 @@ void ProgramTest::TearDown()
     if (fRun)
         Finish();
     fEnv.reset();
+    fSinks.reset();
     fPrompt.reset();
     fAnswers.reset();
     qputenv("HOME", fHomeBefore);
@@ -148,9 +156,11 @@ bool ProgramTest::Start(const QString &aProgramName)
     if (!aProgramName.isEmpty())
         fProgramName = aProgramName;
     fRun = std::make_unique<TProgramRun>(*fEnv);
-    if (!fRun->Start())
-        return false;
-    return WaitUntil([this] { return fRun->Window() && fRun->Window()->isVisible(); });
+    const bool shown = fRun->Start() && WaitUntil([this] { return fRun->Window() && fRun->Window()->isVisible(); });
+    if (!shown) // said, not failed: some cases start a program that must refuse
+        std::printf("[ program  ] the run did not start; message boxes shown: %s\n",
+                    qPrintable(fAnswers->Boxes.join(QStringLiteral(" | "))));
+    return shown;
 }
 
 void ProgramTest::FirstStart(const QString &aProject)
@@ -446,6 +456,22 @@ std::unique_ptr<sim::TPanelServer> ProgramTest::StartPanel(sim::TTransport aTran
     QString error;
     EXPECT_TRUE(server->Start(error)) << error.toStdString();
     return server;
+}
+
+QStringList ProgramTest::StoredBlocks(const sim::TPanel &aPanel)
+{
+    QStringList names;
+    for (const sim::TWriteRecord &r : aPanel.Writes()) {
+        QString name;
+        switch (r.Kind) {
+        case 0: name = QStringLiteral("Panel Configuration"); break;
+        case 2: name = QStringLiteral("Loop %1, Address %2").arg(r.Index).arg(r.Index == 0 ? r.Id : r.Id + 1); break;
+        default: name = QStringLiteral("block kind %1").arg(r.Kind); break;
+        }
+        if (names.isEmpty() || names.constLast() != name)
+            names << name;
+    }
+    return names;
 }
 
 void ProgramTest::ConnectOverLoopback(TKAVPanel &aPanel, quint16 aPort)

@@ -49,6 +49,7 @@ class TPropBase;
 class TMainWindowModel;
 class TMessageBoxPrompt;
 class TProgramRun;
+class TWidgetSinks;
 struct TProgramEnvironment;
 
 namespace qeltprogram {
@@ -68,7 +69,7 @@ protected:
     // ---- Runs ----
     // A run of the program (the edition named by aProgramName; none: the edition of the run before,
     // at first "QYX-TOLC"); true when its main window shows. The logon's dialogs must be queued
-    // before.
+    // before. A start that fails names the message boxes that ended it.
     bool Start(const QString &aProgramName = QString());
     // The edition the next runs start as (by its program file's name), FirstStart and StartAs too.
     void Edition(const QString &aProgramName) { fProgramName = aProgramName; }
@@ -130,6 +131,9 @@ protected:
     std::unique_ptr<sim::TPanelServer> StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig = {});
     // aPanel set to connect by TCP/IP to 127.0.0.1, port aPort (a panel StartPanel put on loopback).
     static void ConnectOverLoopback(TKAVPanel &aPanel, quint16 aPort);
+    // The blocks a simulated panel stored, in order, by the names the program gives them in its log
+    // ("Panel Configuration", "Loop 0, Address 12"); a block stored again in a row counts once.
+    static QStringList StoredBlocks(const sim::TPanel &aPanel);
 
     // The clock the program reads.
     QDateTime fNow;
@@ -142,6 +146,7 @@ private:
     QByteArray fHomeBefore;
     std::unique_ptr<TModalAnswers> fAnswers;
     std::unique_ptr<TMessageBoxPrompt> fPrompt;
+    std::unique_ptr<TWidgetSinks> fSinks;
     std::unique_ptr<TProgramEnvironment> fEnv;
     std::unique_ptr<TProgramRun> fRun;
 };

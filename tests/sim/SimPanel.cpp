@@ -81,6 +81,12 @@ void TPanel::SetReplyDelay(int DelayMs)
     fConfig.ReplyDelayMs = DelayMs;
 }
 
+void TPanel::SetDropReplies(bool Drop)
+{
+    QMutexLocker lock(&fLock);
+    fDropReplies = Drop;
+}
+
 void TPanel::AddFault(TFault Fault)
 {
     QMutexLocker lock(&fLock);
@@ -341,6 +347,10 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
         }
         if (reply.isEmpty())
             continue;
+        if (fDropReplies) {
+            Log(false, {}, QStringLiteral("reply lost"));
+            continue;
+        }
         const QByteArray body = plainReply ? reply : Encipher(reply);
         QByteArray bytes =
             fWire == TWire::Framed ? Frame(body, fault && fault->Kind == TFaultKind::BadCrc ? 0x0101 : 0) : body;

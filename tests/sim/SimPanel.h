@@ -100,6 +100,9 @@ public:
     void AddFault(TFault Fault);
     // The delay of every later reply (the configuration's ReplyDelayMs).
     void SetReplyDelay(int DelayMs);
+    // While set, every request is handled as usual (a block written is stored) but its reply is lost
+    // on the way back.
+    void SetDropReplies(bool Drop);
     void SetReply(uint8_t Command, const QByteArray &Reply);
     void SetBlock(uint8_t Kind, uint8_t Loop, uint16_t Id, const QByteArray &Block);
     QByteArray Block(uint8_t Kind, uint8_t Loop, uint16_t Id) const;
@@ -195,6 +198,7 @@ private:
     bool fCallBackPending = false;
     bool fCallBackDone = false;
     bool fDead = false;
+    bool fDropReplies = false;
     int fBlockFaultsServed = 0;
     QList<int> fBlockFaultRequests; // indexes into fRequests of the replies a block fault changed
 };

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -22,8 +23,8 @@ namespace sim {
 class TWorker : public QObject
 {
 public:
-    TWorker(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script)
-        : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script))
+    TWorker(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script, QHostAddress listen)
+        : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script)), fListen(std::move(listen))
     {}
     ~TWorker() override
     {
@@ -39,7 +40,7 @@ public:
     {
         if (fTransport == TTransport::Tcp) {
             fServer = new QTcpServer(this);
-            if (!fServer->listen(QHostAddress::LocalHost, 0)) {
+            if (!fServer->listen(fListen, 0)) {
                 error = fServer->errorString();
                 return false;
             }
@@ -97,6 +98,38 @@ public:
             this, [this] { ApplyDTR(); }, Qt::QueuedConnection);
     }
 
+    // ---- The panel's ends, on this thread ----
+    void SetFrozen(bool frozen)
+    {
+        if (fFrozen == frozen)
+            return;
+        fFrozen = frozen;
+        if (fReadNotifier)
+            fReadNotifier->setEnabled(!frozen);
+        if (frozen)
+            return;
+        // Awake: what it had ready goes first, then what came meanwhile.
+        for (const QByteArray &bytes : std::exchange(fHeldOut, {}))
+            WriteOut(bytes);
+        if (fSocket && fSocket->bytesAvailable() > 0)
+            ReadSocket(fSocket);
+        if (fReadNotifier)
+            ReadMaster();
+    }
+
+    void CloseLink()
+    {
+        if (fTransport != TTransport::Tcp)
+            return;
+        if (fServer)
+            fServer->close();
+        if (fSocket) {
+            fSocket->abort();
+            fSocket = nullptr;
+        }
+        fHeldOut.clear();
+    }
+
     QString fDevicePath;
     quint16 fTcpPort = 0;
     std::atomic<bool> fCarrier{false};
@@ -113,24 +146,29 @@ private:
             ++fConnections;
             fSocket = s;
             fPanel->ResetInput();
-            connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                if (s != fSocket)
-                    return;
-                const QByteArray bytes = s->readAll();
-                if (fScript.LineBaud > 0) // the bytes cross a line of that rate first
-                    AfterLine(fRxFree, bytes.size(), [this, s, bytes] {
-                        if (s == fSocket)
-                            Deliver(fPanel->Receive(bytes));
-                    });
-                else
+            connect(s, &QTcpSocket::readyRead, this, [this, s] { ReadSocket(s); });
+        }
+    }
+
+    void ReadSocket(QTcpSocket *s)
+    {
+        if (s != fSocket || fFrozen)
+            return; // a frozen panel leaves what comes in the socket
+        const QByteArray bytes = s->readAll();
+        if (fScript.LineBaud > 0) // the bytes cross a line of that rate first
+            AfterLine(fRxFree, bytes.size(), [this, s, bytes] {
+                if (s == fSocket)
                     Deliver(fPanel->Receive(bytes));
             });
-        }
+        else
+            Deliver(fPanel->Receive(bytes));
     }
 
     // ---- Pseudo-terminal ----
     void ReadMaster()
     {
+        if (fFrozen)
+            return;
         fHandling = true;
         char buf[4096];
         for (;;) {
@@ -154,6 +192,10 @@ private:
 
     void WriteOut(const QByteArray &bytes)
     {
+        if (fFrozen) {
+            fHeldOut.append(bytes); // a stopped process sends nothing until it runs again
+            return;
+        }
         if (fTransport == TTransport::Tcp) {
             if (fScript.LineBaud > 0)
                 AfterLine(fTxFree, bytes.size(), [this, s = fSocket, bytes] {
@@ -362,6 +404,9 @@ private:
     TTransport fTransport;
     std::shared_ptr<TFarEnd> fPanel;
     TModemScript fScript;
+    QHostAddress fListen;
+    bool fFrozen = false;
+    QList<QByteArray> fHeldOut; // replies made ready while frozen
     std::atomic<bool> fHandling{false};  // bytes from the terminal are being handled
     std::atomic<bool> fUnwritten{false}; // bytes for the terminal wait to be written
     QMutex fDTRLock;
@@ -391,9 +436,10 @@ public:
         : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script))
     {}
 
-    bool Open(int readyFd)
+    bool Open(int readyFd, const QHostAddress &listen)
     {
         fReadyFd = readyFd;
+        fListen = listen;
         start();
         return true;
     }
@@ -404,7 +450,7 @@ public:
 protected:
     void run() override
     {
-        TWorker worker(fTransport, fPanel, fScript);
+        TWorker worker(fTransport, fPanel, fScript, fListen);
         const bool ok = worker.Open(fError);
         fWorker = ok ? &worker : nullptr;
         const char flag = ok ? '1' : '0';
@@ -418,6 +464,7 @@ private:
     TTransport fTransport;
     std::shared_ptr<TFarEnd> fPanel;
     TModemScript fScript;
+    QHostAddress fListen;
     int fReadyFd = -1;
     std::atomic<TWorker *> fWorker{nullptr};
 };
@@ -469,7 +516,7 @@ bool TPanelServer::Start(QString &Error)
         Error = QStringLiteral("pipe");
         return false;
     }
-    fThread->Open(fds[1]);
+    fThread->Open(fds[1], fListen);
     pollfd p{fds[0], POLLIN, 0};
     char flag = '0';
     const bool ready = ::poll(&p, 1, 10000) == 1 && ::read(fds[0], &flag, 1) == 1 && flag == '1';
@@ -521,6 +568,20 @@ QStringList TPanelServer::ModemCommands() const
         return {};
     QMutexLocker lock(&w->fCommandsLock);
     return w->fCommands;
+}
+
+void TPanelServer::Freeze(bool Frozen)
+{
+    if (TWorker *w = fThread->Worker())
+        QMetaObject::invokeMethod(
+            w, [w, Frozen] { w->SetFrozen(Frozen); }, Qt::BlockingQueuedConnection);
+}
+
+void TPanelServer::CloseLink()
+{
+    if (TWorker *w = fThread->Worker())
+        QMetaObject::invokeMethod(
+            w, [w] { w->CloseLink(); }, Qt::BlockingQueuedConnection);
 }
 
 int TPanelServer::Connections() const

@@ -9,6 +9,7 @@
 
 #include "comm/KAVPort.h"
 
+#include <QHostAddress>
 #include <QString>
 #include <QStringList>
 
@@ -44,8 +45,19 @@ public:
     TPanelServer(const TPanelServer &) = delete;
     TPanelServer &operator=(const TPanelServer &) = delete;
 
+    // TCP/IP: the address it listens on (before Start; default 127.0.0.1).
+    void SetListenAddress(const QHostAddress &Address) { fListen = Address; }
     // Starts the far end and waits (at most 10 s) for it to report ready. False with a reason.
     bool Start(QString &Error);
+
+    // ---- Ends a technician meets (from any thread; they take effect on the far end's thread) ----
+    // The panel freezes as a stopped process does: it reads nothing more and sends nothing more, but
+    // keeps the connection (a TCP/IP connection is still accepted, and what comes waits in the
+    // socket). Woken, it sends what it had ready and then handles what came meanwhile. A panel frozen
+    // from the start is a port that accepts a connection and never answers.
+    void Freeze(bool Frozen);
+    // TCP/IP: the panel's program ends: the connection is closed and no new one is accepted.
+    void CloseLink();
 
     TPanel &Panel() { return *fPanel; }
     QString DevicePath() const;
@@ -67,6 +79,7 @@ private:
     std::shared_ptr<TPanel> fPanel; // the addressable panel, when it is the far end
     std::unique_ptr<TServerThread> fThread;
     std::unique_ptr<TModemLine> fLine;
+    QHostAddress fListen{QHostAddress::LocalHost};
 };
 
 } // namespace sim

@@ -1,0 +1,245 @@
+// Every end of a session with a panel that stops answering is told: a write or a read against a panel
+// that freezes (then Cancel and Yes), whose program ends (the connection closes), that accepts the
+// connection and never answers, or whose replies are lost on the way back. Each ends with its closing
+// lines, which name what the panel may now hold; Close then closes the window, the status bar says
+// "Disconnected...", and no message box comes twice.
+#include "ProgramFixture.h"
+
+#include "comm/KAVCommStatusLog.h"
+#include "comm/uKAVSessionManager.h"
+#include "foundation/KAVFiles.h"
+#include "main/MainSession.h"
+#include "main/MainWindowModel.h"
+#include "main/forms/QELTForm.h"
+#include "panels/KAVPanel.h"
+#include "sim/SimFullPanel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QNetworkInterface>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTest>
+
+namespace qeltprogram {
+namespace {
+
+enum class TEnd { Frozen, PeerCloses, SilentPort, RepliesLost };
+
+struct TEndCase
+{
+    const char *Name;
+    bool Write;
+    TEnd End;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<TEndCase> &aInfo)
+{
+    return aInfo.param.Name;
+}
+
+class SessionEndsTest : public ProgramTest, public ::testing::WithParamInterface<TEndCase>
+{
+protected:
+    // The WXL edition with project "Alpha" and a WXLC reached over TCP/IP at the simulated panel (one
+    // loop of three detectors and three modules, every reply aReplyDelayMs late), on aListen.
+    void PanelAndServer(int aReplyDelayMs, const QHostAddress &aListen = QHostAddress(QHostAddress::LocalHost))
+    {
+        // Short time-outs: a panel that stops answering is given up within seconds.
+        LinkTimings().ReplyTimeOut = 1500;
+        LinkTimings().TcpConnectTimeOut = 5000;
+        fWorld = std::make_unique<sim::TKAVWorld>(KAV_NRV);
+        sim::TFullPanel full;
+        QString error;
+        ASSERT_TRUE(fWorld->Valid(error) && sim::BuildFullPanel(*fWorld, full, error, 1, 3, 3)) << error.toStdString();
+        sim::TPanelConfig config;
+        config.Channel = uint8_t(KAV_NRV);
+        config.TypeCode = 103; // WXLC
+        config.Brand = 2;
+        config.ReplyDelayMs = aReplyDelayMs;
+        fServer = std::make_unique<sim::TPanelServer>(sim::TTransport::Tcp, config);
+        fServer->SetListenAddress(aListen);
+        ASSERT_TRUE(fServer->Start(error)) << error.toStdString();
+        fServer->Panel().SetContent(full.Content);
+        fServer->Panel().SetDatabaseVersion(22);
+
+        Edition(QStringLiteral("WXL-TOLC"));
+        ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+        fName = AddPanel({"Alpha"}, QStringLiteral("WXLC"));
+        TKAVPanel *panel = Panel();
+        ASSERT_NE(panel, nullptr);
+        ConnectOverLoopback(*panel, fServer->TcpPort());
+        if (aListen != QHostAddress(QHostAddress::LocalHost)) {
+            const quint32 ip = aListen.toIPv4Address();
+            panel->GetPropTCPIP()->SetIP1(int(ip >> 24));
+            panel->GetPropTCPIP()->SetIP2(int(ip >> 16 & 0xFF));
+            panel->GetPropTCPIP()->SetIP3(int(ip >> 8 & 0xFF));
+            panel->GetPropTCPIP()->SetIP4(int(ip & 0xFF));
+        }
+        panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
+        panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
+        Menu({"Project", "Save"});
+    }
+    // Write To Panel: the validation report closed, written all the same, connected, and (once
+    // connected) the connection address left as the panel has it.
+    void Write(bool aConnects)
+    {
+        On("FormReportPreview", [](QDialog &d) { d.close(); });
+        Answer(QMessageBox::Yes); // written all the same
+        Answer(QMessageBox::Yes); // connect
+        if (aConnects)
+            Answer(QMessageBox::No); // the connection address
+        Menu({"Communication", "Write To Panel"});
+    }
+    void Read()
+    {
+        Answer(QMessageBox::Yes); // connect
+        Menu({"Communication", "Read From Panel"});
+    }
+    TKAVPanel *Panel() const { return dynamic_cast<TKAVPanel *>(Model().Panel()); }
+    TKAVSessionManager &Manager() const { return Model().Session()->Manager(); }
+    TKAVCommStatusLog &Log() const { return Model().Session()->StatusLog(); }
+    QStringList Lines() const { return Log().Texts(); }
+    QString LogText() const { return Lines().join('\n'); }
+    QString StatusBar() const { return Window().statusBar()->currentMessage(); }
+    bool Ended() const { return Log().MultiButton() == TMultiButton::mbClose; }
+    static QWidget *StatusWindow()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("CommStatusForm"))
+                return w;
+        return nullptr;
+    }
+    static void PressMulti() { qelttest::TFormDriver(*StatusWindow()).Click("btnMulti"); }
+    QByteArray PanelFile() const
+    {
+        QFile f(KAVFiles->GetPanelFileName(fName));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    std::unique_ptr<sim::TKAVWorld> fWorld;
+    std::unique_ptr<sim::TPanelServer> fServer;
+    QString fName;
+};
+
+TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
+{
+    const TEndCase c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PanelAndServer(c.End == TEnd::SilentPort ? 0 : 20));
+    const QByteArray fileBefore = PanelFile();
+    ASSERT_FALSE(fileBefore.isEmpty());
+    if (c.End == TEnd::SilentPort)
+        fServer->Freeze(true); // the connection is taken, and nothing ever answers
+    const int boxesBefore = int(Answers().Boxes.size());
+    if (c.Write)
+        Write(c.End != TEnd::SilentPort);
+    else
+        Read();
+
+    // The session is under way, then the panel stops answering.
+    if (c.End != TEnd::SilentPort) {
+        ASSERT_TRUE(WaitUntil([&] {
+            return c.Write ? fServer->Panel().Writes().size() >= 5 : fServer->Panel().RequestCount() >= 12;
+        }, 30000)) << LogText().toStdString();
+        switch (c.End) {
+        case TEnd::Frozen:
+            fServer->Freeze(true);
+            Answer(QMessageBox::Yes); // "Are you sure that you want to disconnect?"
+            PressMulti();             // Cancel
+            break;
+        case TEnd::PeerCloses: fServer->CloseLink(); break;
+        case TEnd::RepliesLost: fServer->Panel().SetDropReplies(true); break;
+        case TEnd::SilentPort: break;
+        }
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
+    // Whatever the program still had to do comes now: nothing more may be added after the end.
+    WaitUntil([] { return false; }, 300);
+    const QStringList lines = Lines();
+    EXPECT_TRUE(Log().SaveEnabled());
+    // The technician can go on: connect, read and write again.
+    for (const char *item : {"Connect", "Read From Panel", "Write To Panel"})
+        EXPECT_TRUE(MenuAvailable({"Communication", item})) << item;
+    const QString verb = c.Write ? QStringLiteral("Write to panel") : QStringLiteral("Read from panel");
+    const QString outcome = c.End == TEnd::Frozen ? QStringLiteral(" stopped.") : QStringLiteral(" failed.");
+    const qsizetype at = lines.lastIndexOf(verb + outcome);
+    ASSERT_GE(at, 0) << LogText().toStdString();
+    const QStringList closing = lines.mid(at + 1);
+    EXPECT_EQ(StatusBar(), "Disconnected...");
+    // The closing lines show whole at the window's width.
+    auto &view = qelttest::TFormDriver(*StatusWindow()).Find<QPlainTextEdit>("EventLog");
+    const qreal room = view.viewport()->width() - 2 * view.document()->documentMargin();
+    for (QTextBlock b = view.document()->lastBlock(); b.isValid(); b = b.previous()) {
+        const QFont font = b.begin().fragment().charFormat().font().resolve(view.font());
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(b.text()), room) << b.text().toStdString();
+        if (b.text() == verb + outcome)
+            break;
+    }
+
+    if (c.Write) {
+        // A frozen panel wakes and handles what waited for it: it then holds what it may hold.
+        if (c.End == TEnd::Frozen)
+            fServer->Freeze(false);
+        WaitUntil([] { return false; }, 300);
+        const QStringList stored = StoredBlocks(fServer->Panel());
+        if (stored.isEmpty()) {
+            EXPECT_EQ(closing, QStringList{"No block was written."}) << LogText().toStdString();
+        } else {
+            // The last block acknowledged, and the one sent whose reply never came: the last the
+            // panel holds.
+            ASSERT_FALSE(closing.isEmpty()) << LogText().toStdString();
+            const QString sentLine = stored.constLast() + QStringLiteral(" was sent; the panel may hold it.");
+            const QString ackedLine = QStringLiteral("Last block acknowledged: %1.");
+            if (closing.constLast() == sentLine) {
+                if (stored.size() > 1) {
+                    EXPECT_EQ(closing, (QStringList{ackedLine.arg(stored.at(stored.size() - 2)), sentLine}));
+                } else {
+                    EXPECT_EQ(closing, QStringList{sentLine});
+                }
+            } else {
+                EXPECT_EQ(closing, QStringList{ackedLine.arg(stored.constLast())}) << LogText().toStdString();
+            }
+            // The log names no block as sent that the panel never received.
+            for (const QString &line : lines)
+                if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop ")))
+                    EXPECT_TRUE(stored.contains(line.mid(line.indexOf(QStringLiteral("Loop ")))))
+                        << line.toStdString() << " was logged but never reached the panel";
+        }
+        if (c.End == TEnd::SilentPort) {
+            EXPECT_TRUE(stored.isEmpty());
+        }
+    } else {
+        EXPECT_TRUE(closing.isEmpty()) << LogText().toStdString();
+        EXPECT_FALSE(Answers().Asked.contains("Overwrite TOLC data with panel data?"));
+        EXPECT_EQ(PanelFile(), fileBefore) << "the configuration was replaced by a read that did not end";
+    }
+    // One box an error, none twice.
+    const QStringList boxes = Answers().Boxes.mid(boxesBefore);
+    QStringList notices;
+    for (const QString &box : boxes)
+        if (!Answers().Asked.contains(box))
+            notices << box;
+    EXPECT_LE(notices.size(), 1) << notices.join(" | ").toStdString();
+    EXPECT_EQ(notices.size(), c.End == TEnd::PeerCloses ? 1 : 0) << notices.join(" | ").toStdString();
+
+    // Close closes the window.
+    ASSERT_TRUE(StatusWindow()->isVisible());
+    PressMulti();
+    EXPECT_FALSE(StatusWindow()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SessionEndsTest,
+                         ::testing::Values(TEndCase{"WriteFrozen", true, TEnd::Frozen},
+                                           TEndCase{"WritePeerCloses", true, TEnd::PeerCloses},
+                                           TEndCase{"WriteSilentPort", true, TEnd::SilentPort},
+                                           TEndCase{"WriteRepliesLost", true, TEnd::RepliesLost},
+                                           TEndCase{"ReadFrozen", false, TEnd::Frozen},
+                                           TEndCase{"ReadPeerCloses", false, TEnd::PeerCloses},
+                                           TEndCase{"ReadSilentPort", false, TEnd::SilentPort},
+                                           TEndCase{"ReadRepliesLost", false, TEnd::RepliesLost}),
+                         CaseName);
+
+} // namespace
+} // namespace qeltprogram

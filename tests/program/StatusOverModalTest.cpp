@@ -1,0 +1,103 @@
+// The Communication Status window over a window that blocks the rest of the program: while the
+// diagnostics window reads the panel (Device Faults, Refresh), the status window it shows still takes
+// the technician's clicks and keys, by the window system as a user's come: its Cancel asks whether to
+// disconnect, and once the diagnostics window is closed its Close still closes it.
+#include "ProgramFixture.h"
+
+#include "comm/KAVCommStatusLog.h"
+#include "comm/KAVPanelCodes.h"
+#include "comm/uKAVSessionManager.h"
+#include "diagnostics/DiagnosticsPresenter.h"
+#include "main/MainSession.h"
+#include "main/MainWindowModel.h"
+#include "panels/KAVPanel.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QWindow>
+
+namespace qeltprogram {
+namespace {
+
+QWidget *CommStatusWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("CommStatusForm"))
+            return w;
+    return nullptr;
+}
+
+// A left click on the status window's multi-purpose button through the window system, where a
+// window blocked by a modal one gets none.
+void ClickMultiAsAUser()
+{
+    QWidget *status = CommStatusWindow();
+    ASSERT_NE(status, nullptr);
+    auto *button = status->findChild<QPushButton *>(QStringLiteral("btnMulti"));
+    ASSERT_NE(button, nullptr);
+    QWindow *window = status->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = button->mapTo(status, button->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+class StatusOverModalTest : public ProgramTest
+{
+};
+
+TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    AddPanel({"Alpha"}, QStringLiteral("QYXF"));
+    auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
+    ASSERT_NE(panel, nullptr);
+    sim::TPanelConfig config;
+    config.TypeCode = ExpectedPanelTypeCode(QYXF);
+    auto server = StartPanel(sim::TTransport::Tcp, config);
+    server->Panel().SetDatabaseVersion(22);
+    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
+    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
+    ConnectOverLoopback(*panel, server->TcpPort());
+    Menu({"Project", "Save"});
+    TKAVCommStatusLog &log = Model().Session()->StatusLog();
+    TKAVSessionManager &manager = Model().Session()->Manager();
+
+    bool asked = false;
+    On("FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        form.Click("btnConnect");
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, 20000));
+        // A slow panel: the read is still going when the technician presses Cancel.
+        server->Panel().SetReplyDelay(150);
+        d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
+        form.Click("btnRefreshDeviceStatus");
+        ASSERT_TRUE(WaitUntil([&] { return CommStatusWindow() && CommStatusWindow()->isVisible(); }));
+        Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
+            asked = aBox.text() == QStringLiteral("Are you sure that you want to disconnect?");
+            aBox.button(QMessageBox::No)->click(); // the read goes on
+        }));
+        ClickMultiAsAUser(); // Cancel
+        EXPECT_TRUE(WaitUntil([&] { return asked; }, 5000)) << "the Cancel did not reach the window";
+        server->Panel().SetReplyDelay(0);
+        WaitUntil([&] { return !manager.Link() || !manager.Link()->OnDataReady; }, 20000);
+        form.Click("btnConnect"); // disconnect
+        EXPECT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, 20000));
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, 60000));
+    EXPECT_TRUE(asked);
+    // Over the main window again, its button still closes it.
+    if (CommStatusWindow() && CommStatusWindow()->isVisible()) {
+        if (log.MultiButton() == TMultiButton::mbCancel)
+            log.ProcessComplete(QString());
+        ClickMultiAsAUser();
+        EXPECT_TRUE(WaitUntil([] { return !CommStatusWindow()->isVisible(); }, 2000));
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
+} // namespace qeltprogram
