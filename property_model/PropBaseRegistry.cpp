@@ -442,9 +442,9 @@ void TPropBase::HideAllEnum(const QString &aPropName)
         return;
     // The sorted keys of every value, built once per class and property for the run: panels hide
     // whole enumerations on hundreds of objects of the same class. Every value is hidden on every
-    // object, whatever some object had hidden before. Objects are made on more than one thread (the
-    // start-up's builds the default devices while the window's makes its own), so the cache is
-    // reached under its lock only; the list taken out of it is shared, never changed in it.
+    // object, whatever some object had hidden before. The start-up thread fills the cache while it
+    // builds the default devices, the window thread uses and fills it too: it is reached under its
+    // lock only, however the two overlap, and the list taken out of it is shared, never changed in it.
     static std::mutex cacheLock;
     static QHash<QString, QStringList> cache;
     const QString cacheKey = ClassName() + QLatin1Char('-') + aPropName;
