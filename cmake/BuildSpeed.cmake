@@ -57,8 +57,9 @@ elseif(NOT QELT_LINKER STREQUAL "default")
 endif()
 if(_qelt_linker)
   add_link_options("-fuse-ld=${_qelt_linker}")
-  # One thread per link: a linker's threads cost more CPU than one for a link of this size (lld's
-  # about twice), at nearly the same wall time, and a build runs several links at once anyway.
+  # One thread per link: a linker's threads cost more CPU than one for a link of this size (the
+  # program's own, with lld: 3.4-4.1 CPU-s against 2.6-3.3 on one thread, for under a second less wall
+  # time), and a build runs several links at once anyway.
   if(_qelt_linker STREQUAL "lld")
     add_link_options("LINKER:--threads=1")
   elseif(_qelt_linker STREQUAL "mold")
@@ -115,10 +116,10 @@ set(QELT_UNITY_BATCH 8 CACHE STRING "Source files per unit of a unity build")
 # Test code (the test programs, the gallery, the simulated panels, the test helpers, the benchmarks)
 # is most of the files, and most of the time of each goes into the same Qt, GoogleTest and project
 # headers. Built with debug information, it is compiled with line tables only (-g1: a failing test's
-# stack still has its files and lines), and the test programs, the gallery and the benchmarks compile
-# their files in units of QELT_UNITY_BATCH files (CMake's unity build: each unit parses the headers
-# once). OPTIMISE (the test programs and the gallery) also lowers their own code to -O1; the core
-# and the windows they link stay -O2.
+# stack still has its files and lines), and UNITY (the test programs) compiles their files in units
+# of QELT_UNITY_BATCH files (CMake's unity build: each unit parses the headers once). OPTIMISE (the
+# test programs, the gallery and the test helpers) also lowers their own code to -O1; the core and the
+# windows they link stay -O2.
 function(qelt_test_code target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "UNITY;OPTIMISE" "" "")
   if(arg_OPTIMISE)
@@ -143,8 +144,8 @@ endfunction()
 option(QELT_UNITY_LIBRARIES "The core and window libraries compiled several files to a unit" ON)
 
 # The core and the windows compile their files in units too: most of the time of each file goes
-# into the Qt and project headers it includes, parsed once a unit (eight files of the core took
-# 18 CPU-s together against 47 one by one). Many of their files have file-local names (in anonymous
+# into the Qt and project headers it includes, parsed once a unit (eight files of comm/ took 8.9
+# CPU-s together against 36 one by one). Many of their files have file-local names (in anonymous
 # namespaces) that another file of the same folder also uses, so the units are chosen by hand, in
 # cmake/UnityGroups.cmake: a unit holds only files whose names do not clash, and a file in no unit -
 # a new one too - is compiled alone. A one-line change recompiles the one unit that holds the file.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <mutex>
 
 namespace {
 
@@ -398,6 +399,19 @@ bool InsertSorted(QStringList &aList, const QString &aKey)
     return true;
 }
 
+// The keys of every value of an enumeration property, sorted, each once (letter case ignored).
+QStringList SortedEnumKeys(const QString &aPropName, const QStringList &aValues)
+{
+    QStringList keys;
+    for (const QString &value : aValues)
+        keys.append(EnumKey(aPropName, value));
+    std::sort(keys.begin(), keys.end(), LessNoCase);
+    keys.erase(std::unique(keys.begin(), keys.end(),
+                           [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
+               keys.end());
+    return keys;
+}
+
 } // namespace
 
 QString TPropBase::HideEnum(const QString &aPropName, const QString &aEnum)
@@ -428,31 +442,29 @@ void TPropBase::HideAllEnum(const QString &aPropName)
         return;
     // The sorted keys of every value, built once per class and property for the run: panels hide
     // whole enumerations on hundreds of objects of the same class. Every value is hidden on every
-    // object, whatever some object had hidden before.
-    static QHash<QString, QStringList> cache; // UI thread only
+    // object, whatever some object had hidden before. The start-up thread fills the cache while it
+    // builds the default devices, the window thread uses and fills it too: it is reached under its
+    // lock only, however the two overlap, and the list taken out of it is shared, never changed in it.
+    static std::mutex cacheLock;
+    static QHash<QString, QStringList> cache;
     const QString cacheKey = ClassName() + QLatin1Char('-') + aPropName;
-    auto it = cache.find(cacheKey);
-    if (it == cache.end()) {
-        QStringList keys;
-        for (const QString &value : info->Enum()->Names())
-            keys.append(EnumKey(aPropName, value));
-        std::sort(keys.begin(), keys.end(), LessNoCase);
-        keys.erase(std::unique(keys.begin(), keys.end(),
-                               [](const QString &a, const QString &b) {
-                                   return a.compare(b, Qt::CaseInsensitive) == 0;
-                               }),
-                   keys.end());
-        it = cache.insert(cacheKey, keys);
+    QStringList all;
+    {
+        const std::lock_guard<std::mutex> lock(cacheLock);
+        auto it = cache.constFind(cacheKey);
+        if (it == cache.cend())
+            it = cache.insert(cacheKey, SortedEnumKeys(aPropName, info->Enum()->Names()));
+        all = *it;
     }
     if (fEnumHiddenList.isEmpty()) {
-        fEnumHiddenList = *it; // shared, no copy
+        fEnumHiddenList = all; // shared, no copy
         return;
     }
     // A few values go in one by one; many in one merge of the two sorted lists.
-    if (it->size() * 8 < fEnumHiddenList.size()) {
+    if (all.size() * 8 < fEnumHiddenList.size()) {
         // The list (which clones may share) is copied and grown once, and only when a value is new.
         qsizetype missing = 0;
-        for (const QString &key : *it) {
+        for (const QString &key : all) {
             const auto at = std::lower_bound(fEnumHiddenList.cbegin(), fEnumHiddenList.cend(), key, LessNoCase);
             if (at == fEnumHiddenList.cend() || at->compare(key, Qt::CaseInsensitive) != 0)
                 ++missing;
@@ -460,13 +472,13 @@ void TPropBase::HideAllEnum(const QString &aPropName)
         if (missing == 0)
             return;
         fEnumHiddenList.reserve(fEnumHiddenList.size() + missing);
-        for (const QString &key : *it)
+        for (const QString &key : all)
             InsertSorted(fEnumHiddenList, key);
         return;
     }
     QStringList merged;
-    merged.reserve(fEnumHiddenList.size() + it->size());
-    std::set_union(fEnumHiddenList.cbegin(), fEnumHiddenList.cend(), it->cbegin(), it->cend(),
+    merged.reserve(fEnumHiddenList.size() + all.size());
+    std::set_union(fEnumHiddenList.cbegin(), fEnumHiddenList.cend(), all.cbegin(), all.cend(),
                    std::back_inserter(merged), LessNoCase);
     fEnumHiddenList = std::move(merged);
 }

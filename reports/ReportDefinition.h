@@ -42,6 +42,9 @@
 //
 //   - A band of rules only (no text: a section's closing rule) never starts a page: where it does not
 //     fit below the last band, it is drawn there all the same, over the margin above the page footer.
+//     Where its rule would lie closer than a line of text to a rule the page footer opens with (one
+//     at least as long), the footer's rule closes the page alone: the band keeps its place, without
+//     that line, so the foot of a page never shows a doubled rule.
 //   - A header repeated at the top of a page, where it has no bkContinued band of its own, carries
 //     "(continued)" after its first line (or on a line of its own above it when the line is full).
 //

@@ -147,6 +147,7 @@ public:
                 fMasters.insert(b.Master);
         }
         fFooterTop = fPages.PageSize.height() - fDef.Margin - footers;
+        fFooterRules = OpeningRules(fDef);
         if (fDef.StartReport == TStartReport::srRunStart)
             Start();
 
@@ -620,16 +621,60 @@ private:
         return std::min(bottom, image.Height);
     }
 
+    // The horizontal rules the page footer opens with (above every text of its first band), in the
+    // footer's own units; none when that band may be suppressed.
+    static std::vector<QLineF> OpeningRules(const TReportDefinition &def)
+    {
+        const auto footer = std::find_if(def.Bands.begin(), def.Bands.end(),
+                                         [](const TReportBand &b) { return b.Kind == TBandKind::bkPageFooter; });
+        std::vector<QLineF> rules;
+        if (footer == def.Bands.end() || footer->BeforePrint)
+            return rules;
+        double firstText = footer->Height;
+        for (const TReportElement &e : footer->Elements)
+            if (e.Kind != TElementKind::ekLine && e.Kind != TElementKind::ekShape)
+                firstText = std::min(firstText, e.Rect.top());
+        for (const TReportElement &e : footer->Elements)
+            if (e.Kind == TElementKind::ekLine && std::abs(e.Rect.top() - e.Rect.bottom()) <= kEpsilon
+                && e.Rect.top() <= firstText + kEpsilon)
+                rules.emplace_back(std::min(e.Rect.left(), e.Rect.right()), e.Rect.top(),
+                                   std::max(e.Rect.left(), e.Rect.right()), e.Rect.top());
+        return rules;
+    }
+
+    // A closing rule about to go at fY whose line would lie closer to the page footer's own rule than
+    // a line of text (nothing could be read between them) would print as a doubled rule: the
+    // footer's rule, as long as this one at least, closes the page for it. The band keeps its place.
+    void LeaveClosingRuleToFooter(TBandImage &image) const
+    {
+        const double nothingBetween = TReportFont{}.LineHeight();
+        std::erase_if(image.Lines, [&](const TPageLine &l) {
+            if (std::abs(l.Line.y1() - l.Line.y2()) > kEpsilon)
+                return false;
+            const double y = fY + l.Line.y1();
+            const double left = std::min(l.Line.x1(), l.Line.x2());
+            const double right = std::max(l.Line.x1(), l.Line.x2());
+            return std::any_of(fFooterRules.begin(), fFooterRules.end(), [&](const QLineF &f) {
+                return std::abs(fFooterTop + f.y1() - y) < nothingBetween && f.x1() <= left + kEpsilon
+                       && f.x2() >= right - kEpsilon;
+            });
+        });
+    }
+
     // Places one band below the last: on a new page when it does not fit (unless cutHere: then it is
     // cut where it stands), cut between pages when it is taller than the room.
     void Place(TBandImage &image, bool cutHere = false)
     {
-        // A closing rule that does not fit below the last band is drawn there all the same, over the
-        // margin above the page footer: it never starts a page alone, away from the rows it closes.
-        if (!fFixed && !fFresh && image.RulesOnly() && fY + image.Height > fFooterTop + kEpsilon) {
-            Append(image, fY);
-            fY += image.Height;
-            return;
+        if (!fFixed && !fFresh && image.RulesOnly()) {
+            LeaveClosingRuleToFooter(image);
+            // A closing rule that does not fit below the last band is drawn there all the same, over
+            // the margin above the page footer: it never starts a page alone, away from the rows it
+            // closes.
+            if (fY + image.Height > fFooterTop + kEpsilon) {
+                Append(image, fY);
+                fY += image.Height;
+                return;
+            }
         }
         if (!fFixed && !fFresh && !cutHere && fY + image.Height > fFooterTop + kEpsilon)
             NewPage();
@@ -734,6 +779,7 @@ private:
     int fHold = 0;                                // > 0 while a band's child bands print
     double fY = 0;
     double fFooterTop = 0;
+    std::vector<QLineF> fFooterRules; // OpeningRules
     double fBodyTop = 0; // below this page's headers
     bool fFixed = false; // placing headers or footers: no page break
     bool fFresh = true;  // nothing placed below the headers of this page yet

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <latch>
+#include <thread>
+
 namespace {
 
 const QStringList kChildNames = {"Panel_Name", "Count", "Colour",     "Market", "Delay",
@@ -225,6 +229,43 @@ TEST(PropBaseEnums, HideShowAndHideAll)
     EXPECT_FALSE(second.EnumHiddenList().contains(""));
     second.ShowAllEnum("Colour"); // only the four special device types come back
     EXPECT_TRUE(second.IsEnumHidden("Colour", "tcRed"));
+}
+
+// An object of the base test class that names a class of its own: each one enters new keys into the
+// cache of whole enumerations.
+class TPropRenamedTest final : public TPropTestBase
+{
+public:
+    explicit TPropRenamedTest(const QString &aClassName)
+        : fClass(aClassName, &TPropTestBase::StaticPropClass(), {}, typeid(TPropRenamedTest))
+    {
+    }
+    const TPropClassInfo &PropClass() const override { return fClass; }
+
+private:
+    TPropClassInfo fClass;
+};
+
+// Objects are made on the start-up thread and on the window thread at once: two threads hiding whole
+// enumerations of classes seen for the first time fill the cache together, and each object gets
+// every value.
+TEST(PropBaseEnums, TwoThreadsFillTheWholeEnumerationCacheTogether)
+{
+    std::atomic<int> wrong = 0;
+    std::latch start(2);
+    const auto fill = [&](int thread) {
+        start.arrive_and_wait();
+        for (int i = 0; i < 2000; ++i) {
+            TPropRenamedTest p(QStringLiteral("TPropRenamed%1_%2").arg(thread).arg(i));
+            p.HideAllEnum("Colour");
+            if (p.EnumHiddenList() != QStringList({"Colour|tcBlue_Sky", "Colour|tcGreen", "Colour|tcRed"}))
+                ++wrong;
+        }
+    };
+    std::thread other(fill, 1);
+    fill(2);
+    other.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(PropBaseRegistry, SortedLists)

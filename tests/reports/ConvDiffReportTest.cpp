@@ -195,6 +195,31 @@ TEST_F(ConvReportTest, ZonesOnOneSideOnlyShowWithTheirValues)
     }
 }
 
+// A section or entry that closes right above the page footer closes with the footer's rule, not with
+// a second rule of its own drawn just above it: the first page of this PLM report ends with an event
+// whose closing rule has no room left above the footer.
+TEST_F(ConvReportTest, APageEndsWithOneRuleAboveItsNumber)
+{
+    WritePair(With(NewPLM(5), "/Panel/IDCZones/IDCZone[2]/@Coder3", "4"), NewPLM(5));
+    const TReportPages pages = Prepare(TReportForm::rfDiffPLMPanel, QStringLiteral("P1"));
+    ASSERT_GE(pages.PageCount(), 2);
+    for (int p = 0; p < pages.PageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const TReportPage &page = pages.Pages[std::size_t(p)];
+        const TPrintedBand &footer = page.Bands.back();
+        ASSERT_EQ(footer.Name, "QRBandPageFooter");
+        // The rules less than a line of text above the footer's own (4 units below its top), or below
+        // it: the footer's alone.
+        int rules = 0;
+        for (const TPageLine &l : page.Lines)
+            rules += l.Line.y1() > footer.Top + 4 - TReportFont{}.LineHeight() ? 1 : 0;
+        EXPECT_EQ(rules, 1) << pages.Dump().toStdString();
+    }
+    // The entry the rule closed still ends its section: the next page repeats no event for it.
+    const QString page2 = pages.Dump().section(QStringLiteral("--- page 2 ---"), 1);
+    EXPECT_FALSE(page2.contains(QStringLiteral("AC Failure"))) << page2.toStdString();
+}
+
 // The show steps: the pages saved to the ".QRP" file by a first report, a second previewed; the box
 // closes at the last section.
 TEST_F(ConvReportTest, DifferenceReportSavesItsPagesThenPreviews)

@@ -238,6 +238,39 @@ TEST(ReportLayoutTest, GroupBandsFollowTheKey)
         << dump.toStdString();
 }
 
+// A closing rule right above a footer that opens with a rule of its own leaves the page to that rule
+// (one rule, not two a few units apart); one a line of text or more above it, or above a footer
+// without a rule, is drawn. The band keeps its place either way.
+TEST(ReportLayoutTest, AClosingRuleRightAboveTheFootersRuleIsLeftToIt)
+{
+    const struct
+    {
+        int Rows;
+        bool FooterRule;
+        int Lines; // on page 1
+    } cases[] = {
+        {47, true, 2},  // the closing rule 22 units above the footer's: both
+        {48, true, 1},  // 4 units above it, over the margin: the footer's alone
+        {48, false, 1}, // no rule in the footer: the closing rule, over the margin
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Rows << " rows, footer rule " << c.FooterRule);
+        TTwoLevel report(ManyItems(c.Rows));
+        // Page 1 holds the rows' captions at 116 and the rows below, 18 each, above the footer at 984.
+        TReportBand &closing = report.Def.AddBand(TBandKind::bkFooter, QStringLiteral("Closing"), 8);
+        closing.Master = QStringLiteral("Rows");
+        closing.Line(0, 4, report.Def.BodyWidth(), 4);
+        if (c.FooterRule)
+            report.Def.FindBand(QStringLiteral("Foot"))->Line(0, 2, report.Def.BodyWidth(), 2);
+        const TReportPages pages = report.Layout();
+        ASSERT_EQ(pages.PageCount(), 1) << pages.Dump().toStdString();
+        EXPECT_EQ(pages.Pages[0].Lines.size(), std::size_t(c.Lines));
+        const TPrintedBand &band = pages.Pages[0].Bands[pages.Pages[0].Bands.size() - 2];
+        EXPECT_EQ(band.Name, QStringLiteral("Closing"));
+        EXPECT_DOUBLE_EQ(band.Top, 116 + 18.0 * c.Rows);
+    }
+}
+
 TEST(ReportLayoutTest, ABandTallerThanAPageIsCutBetweenLines)
 {
     TTwoLevel report(TGroups{{"Long", {}}});

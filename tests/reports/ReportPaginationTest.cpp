@@ -13,7 +13,9 @@
 //   - in a report whose rows are worked out in code, a page that goes on with a row whose key is on
 //     the page before (a row indented from where its headings begin: a device's second event, a
 //     zone's next setting) repeats that key at its top;
-//   - no page after the first starts with a closing rule (a band of lines only).
+//   - no page after the first starts with a closing rule (a band of lines only);
+//   - no page shows a rule of its body less than a line of text above a rule of its page footer (a
+//     doubled rule at its foot).
 #include "KAVReportFixtures.h"
 #include "SystemReportFixtures.h"
 #include "panels/KAVPanelModels.h"
@@ -230,6 +232,19 @@ QStringList PaginationFaults(const TReportPages &pages, const TBandTree &tree)
             if (continuedRows.contains(b.Name))
                 openRows.insert(b.Name);
         }
+    }
+
+    // 4. One rule at a page's foot: the footer's.
+    for (std::size_t p = 0; p < pages.Pages.size(); ++p) {
+        const TReportPage &page = pages.Pages[p];
+        double footerRule = std::numeric_limits<double>::max();
+        for (const TPageLine &l : page.Lines)
+            if (l.Line.y1() == l.Line.y2() && l.Line.y1() >= footerTop[p] - kEpsilon)
+                footerRule = std::min(footerRule, l.Line.y1());
+        for (const TPageLine &l : page.Lines)
+            if (l.Line.y1() == l.Line.y2() && l.Line.y1() < footerTop[p] - kEpsilon
+                && footerRule - l.Line.y1() < TReportFont{}.LineHeight())
+                faults << QStringLiteral("page %1: a rule %2 units above the page footer's").arg(p + 1).arg(footerRule - l.Line.y1());
     }
 
     for (int p = 0; p < last; ++p) {
