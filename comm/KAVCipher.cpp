@@ -42,6 +42,37 @@ qsizetype TKAVTcpGatherer::Announced(QByteArrayView KeyHex) const
     return LengthField(KAVDecipherPayload(QByteArrayView(fDataGram).first(kCipherBlockBytes), KeyHex));
 }
 
+QList<QByteArray> TKAVTcpGatherer::FeedPlainAfterCipher(QByteArrayView Bytes, QByteArrayView LateKeyHex,
+                                                        qsizetype PlainAtMost)
+{
+    QList<QByteArray> datagrams;
+    fDataGram.append(Bytes);
+    while (fDataGram.size() >= 2) {
+        const qsizetype plain = LengthField(QByteArrayView(fDataGram).first(2));
+        if (plain >= 3 && plain <= PlainAtMost) {
+            if (fDataGram.size() < plain)
+                break;
+            datagrams.append(fDataGram.first(plain));
+            fDataGram.remove(0, plain);
+            continue;
+        }
+        // A late enciphered reply: dropped once it is whole.
+        if (fDataGram.size() < kCipherBlockBytes)
+            break;
+        const qsizetype length =
+            LengthField(KAVDecipherPayload(QByteArrayView(fDataGram).first(kCipherBlockBytes), LateKeyHex));
+        if (length < 3) {
+            fDataGram.clear();
+            break;
+        }
+        const qsizetype wire = CipherSize(length);
+        if (fDataGram.size() < wire)
+            break;
+        fDataGram.remove(0, wire);
+    }
+    return datagrams;
+}
+
 QList<QByteArray> TKAVTcpGatherer::Feed(QByteArrayView Bytes, QByteArrayView KeyHex)
 {
     QList<QByteArray> datagrams;

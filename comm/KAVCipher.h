@@ -46,6 +46,13 @@ class TKAVTcpGatherer
 public:
     // The datagrams Bytes completes. KeyHex empty: plain session.
     QList<QByteArray> Feed(QByteArrayView Bytes, QByteArrayView KeyHex);
+    // The plain datagrams, of PlainAtMost bytes at most, that Bytes completes while a plain reply is
+    // awaited in a session enciphered under LateKeyHex (the reply to the terminate request). A reply
+    // to an earlier request may still come first, enciphered: it is skipped whole. (Read as plain, its
+    // first bytes would announce a length that never comes, and the plain reply would be lost in it.)
+    // Bytes whose plain length field gives 3 to PlainAtMost are taken as plain: an enciphered block
+    // starts so about twice in 65,536.
+    QList<QByteArray> FeedPlainAfterCipher(QByteArrayView Bytes, QByteArrayView LateKeyHex, qsizetype PlainAtMost);
     void Reset() { fDataGram.clear(); }
     qsizetype Buffered() const { return fDataGram.size(); }
     // The length field of the datagram being gathered (read from its first cipher block when

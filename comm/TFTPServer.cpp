@@ -3,6 +3,7 @@
 #include "comm/TFTPMessages.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 
 #include <algorithm>
@@ -50,6 +51,9 @@ bool TTFTPServer::Activate(QString &ErrorText)
     if (fSocket)
         return true;
     auto *socket = new QUdpSocket(this);
+    // The panels fetch their firmware on the installer's own network: never through a proxy the
+    // environment or the desktop names (nor a lookup of one).
+    socket->setProxy(QNetworkProxy::NoProxy);
     // Exclusive: a second server on the same port must fail here, not share the requests.
     if (!socket->bind(fSettings.Address, fSettings.Port, QAbstractSocket::DontShareAddress)) {
         ErrorText = socket->errorString();

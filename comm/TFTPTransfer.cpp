@@ -4,6 +4,7 @@
 #include "comm/TFTPPacket.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ TTFTPTransfer::~TTFTPTransfer() = default;
 bool TTFTPTransfer::Start(const QHostAddress &LocalAddress, QString &ErrorText)
 {
     fSocket = new QUdpSocket(this);
+    fSocket->setProxy(QNetworkProxy::NoProxy); // as the server's: the panel is reached directly
     if (!fSocket->bind(LocalAddress, 0, QAbstractSocket::DontShareAddress)) {
         ErrorText = fSocket->errorString();
         fFinished = true;

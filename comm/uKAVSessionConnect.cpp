@@ -311,11 +311,14 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
     if (fLink)
         fLink->OnDataReady = nullptr;
     fEnv.Host->EnableCommunicationGUI(true);
-    EndUnfinishedOperation();
+    const bool told = EndUnfinishedOperation();
     TNotifyEvent &ready = OnConfiguration_UploadReady();
     if (ready) {
         ShowInfo(QString::fromLatin1(kConfigurationUploadCompleteInfo), false);
         FireEvent(ready);
         ready = nullptr;
+    } else if (!told && fEnv.StatusLog->MultiButton() == TMultiButton::mbCancel) {
+        // Another operation stopped with the session (a mapping read): its window ends too.
+        fEnv.StatusLog->ProcessComplete(QString());
     }
 }

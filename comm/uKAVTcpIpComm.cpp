@@ -107,8 +107,16 @@ void TKAVTcpIpCommunication::RePack()
 
 void TKAVTcpIpCommunication::DataTrigger(qsizetype)
 {
-    const QByteArray key = IsEncryptionEnabled() ? fAccessCodeHashStr : QByteArray();
-    const QList<QByteArray> datagrams = fTcpGatherer.Feed(fApdComPort->ReadAll(), key);
+    const QByteArray bytes = fApdComPort->ReadAll();
+    QList<QByteArray> datagrams;
+    if (IsTerminateCommand() && SessionEncrypted && !fAccessCodeHashStr.isEmpty()) {
+        // The terminate's reply travels plain; the enciphered reply to the request before it may
+        // still be on its way (a Cancel sends the terminate without waiting for it).
+        datagrams = fTcpGatherer.FeedPlainAfterCipher(bytes, fAccessCodeHashStr, kNakDatagramLength);
+    } else {
+        const QByteArray key = IsEncryptionEnabled() ? fAccessCodeHashStr : QByteArray();
+        datagrams = fTcpGatherer.Feed(bytes, key);
+    }
     for (const QByteArray &datagram : datagrams)
         StringPacket(datagram);
 }

@@ -231,24 +231,30 @@ void TCommStatusForm::reject()
 
 bool TCommStatusForm::event(QEvent *aEvent)
 {
-    if (aEvent->type() == QEvent::WindowBlocked) {
-        QWidget *modal = QApplication::activeModalWidget();
-        QWindow *own = windowHandle();
-        if (modal && modal != this && own && modal->windowHandle() && own->transientParent() != modal->windowHandle()) {
-            // The modal window's own windows are not blocked by it. Only the window system's link is
-            // made (no widget parent): the modal window may be freed while this one lives on.
-            own->setTransientParent(modal->windowHandle());
-            if (isVisible()) {
-                // Shown again, the window is judged anew as not blocked.
-                const QPoint at = pos();
-                hide();
-                move(at);
-                show();
-                raise();
-            }
-        }
-    }
+    // Judged once the window system has settled which modal window is on top (a question's box
+    // that closes unblocks its window only after this event).
+    if (aEvent->type() == QEvent::WindowBlocked)
+        QTimer::singleShot(0, this, [this] { GoWithModalWindow(); });
     return QDialog::event(aEvent);
+}
+
+void TCommStatusForm::GoWithModalWindow()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    QWindow *own = windowHandle();
+    if (!modal || modal == this || !own || !modal->windowHandle() || own->transientParent() == modal->windowHandle())
+        return;
+    // The modal window's own windows are not blocked by it. Only the window system's link is made
+    // (no widget parent): the modal window may be freed while this one lives on.
+    own->setTransientParent(modal->windowHandle());
+    if (isVisible()) {
+        // Shown again, the window is judged anew as not blocked.
+        const QPoint at = pos();
+        hide();
+        move(at);
+        show();
+        raise();
+    }
 }
 
 void TCommStatusForm::closeEvent(QCloseEvent *aEvent)

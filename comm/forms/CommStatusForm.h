@@ -62,6 +62,7 @@ private:
     void AppendLines(const QList<TCommLogLine> &aLines, qsizetype aFrom);
     void MultiClick();
     void SaveClick();
+    void GoWithModalWindow();
     void Place();
 
     TKAVCommStatusLog &fLog;

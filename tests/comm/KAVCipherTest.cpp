@@ -129,4 +129,24 @@ TEST(KAVCipherTest, TcpGathererEncipheredStream)
     EXPECT_EQ(g.Buffered(), 0);
 }
 
+// Awaiting the terminate's plain reply in an enciphered session: the enciphered reply to the request
+// before, coming late, is skipped whole, in any split, and the plain reply (or its NAK) is taken.
+TEST(KAVCipherTest, TcpGathererSkipsALateEncipheredReplyBeforeAPlainOne)
+{
+    const QByteArray late = KAVEncipherDatagram(Datagram(62, 7), kKey);
+    const QByteArray reply = QByteArray::fromHex("00040900"), nak = QByteArray::fromHex("000509ff02");
+    const QByteArray stream = late + reply + nak;
+    for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(5), qsizetype(16), qsizetype(17), stream.size()}) {
+        TKAVTcpGatherer g;
+        QList<QByteArray> got;
+        for (qsizetype i = 0; i < stream.size(); i += piece)
+            got += g.FeedPlainAfterCipher(QByteArrayView(stream).sliced(i, qMin(piece, stream.size() - i)), kKey, 5);
+        EXPECT_EQ(got, (QList<QByteArray>{reply, nak})) << "pieces of " << piece;
+        EXPECT_EQ(g.Buffered(), 0);
+    }
+    // Read as plain, the late reply swallows the terminate's reply.
+    TKAVTcpGatherer plain;
+    EXPECT_TRUE(plain.Feed(late + reply, {}).isEmpty());
+}
+
 } // namespace

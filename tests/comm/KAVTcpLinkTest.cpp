@@ -166,6 +166,14 @@ TEST_F(KAVTcpLinkTest, DroppedConnectionIsACableError)
     EXPECT_FALSE(link.Connected());
 }
 
+// A panel is reached directly: the link's socket asks for no proxy, whatever the environment
+// (http_proxy, all_proxy) or the desktop names.
+TEST_F(KAVTcpLinkTest, TheSocketAsksForNoProxy)
+{
+    Open();
+    EXPECT_TRUE(fPort->DirectSocket());
+}
+
 TEST_F(KAVTcpLinkTest, FailedConnections)
 {
     // Nothing listens on the port.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 #include <QProcess>
 #include <QStandardPaths>
@@ -39,6 +40,17 @@ TEST_F(TFTPServerLoopback, ARequestWithFoldersGetsTheFolderFileByteForByte)
     EXPECT_TRUE(fModel->FolderControlsEnabled());
     EXPECT_EQ(fSound.Played, QStringList({"DeviceConnect", "SystemAsterisk"}));
     EXPECT_EQ(fModel->Server().TransferCount(), 0);
+}
+
+// The panels are reached directly: the server's sockets ask for no proxy, whatever the environment
+// or the desktop names.
+TEST_F(TFTPServerLoopback, ItsSocketsAskForNoProxy)
+{
+    Open();
+    const QList<QUdpSocket *> sockets = fModel->Server().findChildren<QUdpSocket *>();
+    ASSERT_FALSE(sockets.isEmpty());
+    for (const QUdpSocket *socket : sockets)
+        EXPECT_EQ(socket->proxy().type(), QNetworkProxy::NoProxy);
 }
 
 TEST_F(TFTPServerLoopback, SizesGiveTheirBlockCountsWithAShortLastBlock)

@@ -19,7 +19,11 @@
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTcpServer>
 #include <QTextBlock>
+
+#include <utility>
+#include <vector>
 #include <QTest>
 
 namespace qeltprogram {
@@ -39,7 +43,7 @@ std::string CaseName(const ::testing::TestParamInfo<TEndCase> &aInfo)
     return aInfo.param.Name;
 }
 
-class SessionEndsTest : public ProgramTest, public ::testing::WithParamInterface<TEndCase>
+class SessionFixture : public ProgramTest
 {
 protected:
     // The WXL edition with project "Alpha" and a WXLC reached over TCP/IP at the simulated panel (one
@@ -120,6 +124,10 @@ protected:
     std::unique_ptr<sim::TKAVWorld> fWorld;
     std::unique_ptr<sim::TPanelServer> fServer;
     QString fName;
+};
+
+class SessionEndsTest : public SessionFixture, public ::testing::WithParamInterface<TEndCase>
+{
 };
 
 TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
@@ -240,6 +248,58 @@ INSTANTIATE_TEST_SUITE_P(Ends, SessionEndsTest,
                                            TEndCase{"ReadSilentPort", false, TEnd::SilentPort},
                                            TEndCase{"ReadRepliesLost", false, TEnd::RepliesLost}),
                          CaseName);
+
+// A panel is reached directly, whatever proxy the environment names (as it often does on a company
+// laptop): the simulated panel at an address of this machine's network (loopback is never proxied, so
+// it cannot show this), with every proxy variable pointing at a port where nothing listens.
+class DirectLinkTest : public SessionFixture
+{
+protected:
+    void TearDown() override
+    {
+        for (const auto &[name, value] : fSaved)
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        SessionFixture::TearDown();
+    }
+    void SetEnv(const char *aName, const QByteArray &aValue)
+    {
+        fSaved.emplace_back(aName, qgetenv(aName));
+        if (aValue.isNull())
+            qunsetenv(aName);
+        else
+            qputenv(aName, aValue);
+    }
+    std::vector<std::pair<const char *, QByteArray>> fSaved;
+};
+
+TEST_F(DirectLinkTest, ReachesAPanelOnTheNetworkPastAProxyOfTheEnvironment)
+{
+    QHostAddress address;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() && !a.isLinkLocal()) {
+            address = a;
+            break;
+        }
+    if (address.isNull())
+        GTEST_SKIP() << "this machine has no network address but loopback (KAVPortTest checks the socket asks for no proxy)";
+    QTcpServer closed; // a port where nothing listens once it is closed
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(closed.serverPort());
+    closed.close();
+    for (const char *name : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+        SetEnv(name, proxy);
+    for (const char *name : {"no_proxy", "NO_PROXY"})
+        SetEnv(name, QByteArray());
+
+    ASSERT_NO_FATAL_FAILURE(PanelAndServer(0, address));
+    Menu({"Communication", "Connect"});
+    ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctConnected; }, 30000)) << LogText().toStdString();
+    EXPECT_GT(fServer->Connections(), 0);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
 
 } // namespace
 } // namespace qeltprogram

@@ -45,22 +45,31 @@ void ClickMultiAsAUser()
 
 class StatusOverModalTest : public ProgramTest
 {
+protected:
+    // A first start with project "Alpha" and a QYXF reached over TCP/IP at the simulated panel.
+    void PanelAndServer()
+    {
+        ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+        fName = AddPanel({"Alpha"}, QStringLiteral("QYXF"));
+        auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
+        ASSERT_NE(panel, nullptr);
+        sim::TPanelConfig config;
+        config.TypeCode = ExpectedPanelTypeCode(QYXF);
+        fServer = StartPanel(sim::TTransport::Tcp, config);
+        fServer->Panel().SetDatabaseVersion(22);
+        panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
+        panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
+        ConnectOverLoopback(*panel, fServer->TcpPort());
+        Menu({"Project", "Save"});
+    }
+    QString fName;
+    std::unique_ptr<sim::TPanelServer> fServer;
 };
 
 TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
 {
-    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
-    AddPanel({"Alpha"}, QStringLiteral("QYXF"));
-    auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
-    ASSERT_NE(panel, nullptr);
-    sim::TPanelConfig config;
-    config.TypeCode = ExpectedPanelTypeCode(QYXF);
-    auto server = StartPanel(sim::TTransport::Tcp, config);
-    server->Panel().SetDatabaseVersion(22);
-    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
-    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    ConnectOverLoopback(*panel, server->TcpPort());
-    Menu({"Project", "Save"});
+    ASSERT_NO_FATAL_FAILURE(PanelAndServer());
+    auto &server = fServer;
     TKAVCommStatusLog &log = Model().Session()->StatusLog();
     TKAVSessionManager &manager = Model().Session()->Manager();
 
@@ -81,7 +90,6 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
         ClickMultiAsAUser(); // Cancel
         EXPECT_TRUE(WaitUntil([&] { return asked; }, 5000)) << "the Cancel did not reach the window";
         server->Panel().SetReplyDelay(0);
-        WaitUntil([&] { return !manager.Link() || !manager.Link()->OnDataReady; }, 20000);
         form.Click("btnConnect"); // disconnect
         EXPECT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, 20000));
         d.close();
@@ -96,6 +104,46 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
         ClickMultiAsAUser();
         EXPECT_TRUE(WaitUntil([] { return !CommStatusWindow()->isVisible(); }, 2000));
     }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The same over the loop map: Retrieve Data shows the status window, whose Cancel stops the mapping
+// read; its Close then closes it while the map stays open.
+TEST_F(StatusOverModalTest, TakesClicksOverTheLoopMap)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelAndServer());
+    TKAVCommStatusLog &log = Model().Session()->StatusLog();
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    fServer->Panel().SetReplyDelay(150);
+    bool asked = false;
+    bool closed = false;
+    On("FormMap", [&](QDialog &d) {
+        Answer(QMessageBox::Yes); // connect
+        qelttest::TFormDriver(d).Click("btnRetrieveData");
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return CommStatusWindow() && CommStatusWindow()->isVisible(); }));
+        Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
+            asked = aBox.text() == QStringLiteral("Are you sure that you want to disconnect?");
+            aBox.button(QMessageBox::Yes)->click();
+        }));
+        ClickMultiAsAUser(); // Cancel
+        EXPECT_TRUE(WaitUntil([&] { return asked; }, 5000)) << "the Cancel did not reach the window";
+        EXPECT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }, 30000))
+            << log.Texts().join('\n').toStdString() << [&] {
+                   QStringList c;
+                   for (const QByteArray &r : fServer->Panel().Requests())
+                       c << QString::number(quint8(r[3]));
+                   return c.join(' ').toStdString();
+               }();
+        ClickMultiAsAUser(); // Close
+        closed = WaitUntil([] { return !CommStatusWindow()->isVisible(); }, 2000);
+        d.reject();
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Devices", "Map"}));
+    ASSERT_TRUE(WaitUntil([this] { return Answers().Ran.contains("FormMap") && !ShownWindows().contains("FormMap"); }, 60000));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(closed) << "Close did not close the status window over the map";
+    EXPECT_EQ(manager.SMConnectionStatus(), ctDisconnected);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
