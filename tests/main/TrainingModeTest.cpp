@@ -17,6 +17,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
+#include "support/FormDriver.h"
 #include "support/WaitFor.h"
 #include "users/UserComponent.h"
 #include "users/forms/LogonDialogsForm.h"
@@ -41,11 +42,15 @@ public:
     void Say(const QString &aText, std::function<void()> aDone) override
     {
         Said << aText;
+        if (FailsOnSay)
+            Engine = false;
         if (aDone)
             QTimer::singleShot(0, aDone);
     }
     void Stop() override { ++Stops; }
     bool Engine = true;
+    // An engine that cannot speak (no audio device) fails on the first text and stays failed.
+    bool FailsOnSay = false;
     QStringList Said;
     int Stops = 0;
 };
@@ -370,12 +375,14 @@ TEST_F(TrainingMode, ShowMePlaysOnTheFaciaAndSkipsWhatIsMissing)
     Speech.Engine = false;
     Mode.ShowMeHelp();
     ASSERT_EQ(View.Links.size(), 1);
+    ASSERT_TRUE(WaitFor([this] { return Mode.TimerRead().isActive(); })) << "the first narration is held to be read";
+    qelttest::TFormDriver::Fire(Mode.TimerRead());
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(View.Calls, (QStringList{"open", "pointer", "line1 SYSTEM NORMAL", "blink LEDKROAALARM 1",
                                        "free pointer", "close"}));
     EXPECT_EQ(Sound.Played, QStringList{"Ding.wav"});
     EXPECT_EQ(Mode.Narrator().Text(), "Done.");
-    EXPECT_EQ(Mode.Narrator().Note(), "Narration is not available: no speech engine is installed.");
+    EXPECT_EQ(Mode.Narrator().Note(), "Narration is not available: no speech engine or audio device was found.");
     EXPECT_TRUE(Prompt.Errors.isEmpty());
 
     // With an engine, a synchronous narration is spoken and waited for; no audio device skips the
@@ -389,6 +396,63 @@ TEST_F(TrainingMode, ShowMePlaysOnTheFaciaAndSkipsWhatIsMissing)
     EXPECT_EQ(Sound.Played, QStringList{"Ding.wav"});
     EXPECT_TRUE(Mode.Narrator().Note().contains(QLatin1String("Sound is not available")));
     EXPECT_EQ(View.Calls.last(), "close");
+}
+
+// Where no voice speaks, a synchronous narration holds the macro with its text on screen for its
+// reading time (at the speed chosen), an asynchronous one does not; an engine that fails on
+// speaking (no audio device) counts as none; a stop ends the hold at once.
+TEST_F(TrainingMode, WithoutAVoiceANarrationIsHeldForItsReadingTime)
+{
+    const QString welcome =
+        QStringLiteral("Welcome to the configuration utility. This tour shows you the parts of the main window, in turn.");
+    Write(QStringLiteral("Tour"), {{"Narrate", "", {"Message", welcome, "Sync", "True"}},
+                                   {"DisplayLine1", "", {"Text", "A"}},
+                                   {"Narrate", "", {"Message", "Aside.", "Sync", "False"}},
+                                   {"DisplayLine1", "", {"Text", "B"}},
+                                   {"Narrate", "", {"Message", "Done.", "Sync", "True"}},
+                                   {"DisplayLine2", "", {"Text", "C"}}});
+    const auto heldOn = [this](const QString &aText, int aMs) {
+        EXPECT_TRUE(WaitFor([this] { return Mode.TimerRead().isActive(); })) << aText.toStdString();
+        DrainEvents();
+        EXPECT_TRUE(Mode.Training()->Playing());
+        EXPECT_TRUE(Mode.TimerRead().isActive());
+        EXPECT_EQ(Mode.Narrator().Text(), aText);
+        EXPECT_EQ(Mode.TimerRead().interval(), aMs);
+    };
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "an engine that fails" : "no engine");
+        Speech.Engine = failing;
+        Speech.FailsOnSay = failing;
+        Speech.Said.clear();
+        View.Calls.clear();
+        Mode.ShowMeHelp();
+        heldOn(welcome, 6000);
+        EXPECT_FALSE(View.Calls.contains("line1 A")) << View.Calls.join('|').toStdString();
+        EXPECT_EQ(Mode.Narrator().Note(), "Narration is not available: no speech engine or audio device was found.");
+        qelttest::TFormDriver::Fire(Mode.TimerRead());
+        heldOn(QStringLiteral("Done."), 3000);
+        EXPECT_TRUE(View.Calls.contains("line1 B")) << "the asynchronous narration did not hold";
+        EXPECT_FALSE(View.Calls.contains("line2 C"));
+        qelttest::TFormDriver::Fire(Mode.TimerRead());
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(View.Calls.mid(View.Calls.size() - 3), (QStringList{"line2 C", "free pointer", "close"}));
+        EXPECT_EQ(Speech.Said, failing ? QStringList{welcome} : QStringList());
+    }
+
+    // At the slowest speed the text is held longer; Stop Macro ends the hold and the macro at once.
+    View.Speed = 1;
+    Mode.TrainingSpeed();
+    Speech.Engine = false;
+    View.Calls.clear();
+    Mode.ShowMeHelp();
+    heldOn(welcome, 8000);
+    Mode.StopMacro();
+    EXPECT_FALSE(Mode.TimerRead().isActive());
+    DrainEvents();
+    EXPECT_FALSE(Mode.Training()->Playing());
+    EXPECT_FALSE(View.Calls.contains("line1 A"));
+    EXPECT_EQ(View.Calls.last(), "close");
+    EXPECT_TRUE(Prompt.Errors.isEmpty());
 }
 
 TEST_F(TrainingMode, ShowMeWithoutMacrosSaysSo)
@@ -492,6 +556,15 @@ TEST_F(TrainingMode, TheNarratorPictureShowsWhileTrainingRuns)
     EXPECT_TRUE(View.PictureShown);
     View.Editor->Exit();
     EXPECT_FALSE(View.PictureShown);
+
+    // The project view closed by the user (Project > Close) while a macro records.
+    View.Name = QStringLiteral("Drill2");
+    Mode.NewMacro();
+    ASSERT_TRUE(View.PictureShown);
+    ASSERT_TRUE(Mode.Recording());
+    Mode.ProjectViewClosed();
+    EXPECT_FALSE(View.PictureShown);
+    EXPECT_FALSE(Mode.Recording());
 }
 
 // An LCD line clicked while a macro records becomes a display-line command on that label with the
