@@ -348,6 +348,12 @@ void TTrainingMode::EditorClosed()
 
 void TTrainingMode::ProjectViewClosed()
 {
+    // A macro playing on the training project's facia stops with it; its end has no view left to
+    // close (the user may open a project of their own next).
+    if (fTraining && fTraining->Playing()) {
+        fShowMePlayback = false;
+        fTraining->StopMacro();
+    }
     fRecording = false;
     fEnv.View.ShowNarratorPicture(false);
     fNarrator->SetText(QString());

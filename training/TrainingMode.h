@@ -195,9 +195,9 @@ public:
     void AlarmLEDTick(bool aBlinking);
     // The macro editor was closed (its window is gone).
     void EditorClosed();
-    // The project view was closed, with the narrator and macro editor windows: nothing records, the
-    // narrator picture is hidden, and the narrator starts again as a new one does (no text,
-    // read-only).
+    // The project view was closed, with the narrator and macro editor windows: a playing macro
+    // stops, nothing records, the narrator picture is hidden, and the narrator starts again as a
+    // new one does (no text, read-only).
     void ProjectViewClosed();
 
 private:

@@ -488,6 +488,24 @@ TEST_F(TrainingMode, StopAndErrorsEndThePlaybackCleanly)
     EXPECT_FALSE(View.HasPointer);
 }
 
+// The project view closed under a playing macro (Project > Close during a show-me tour): the macro
+// stops before its next command, and its end closes no view of the user's.
+TEST_F(TrainingMode, ClosingTheProjectViewStopsAPlayingMacro)
+{
+    Write(QStringLiteral("Long"), {{"PlaySoundFile", "", {"File Name", "Ding.wav", "Wait", "True"}},
+                                   {"DisplayLine2", "", {"Text", "never"}}});
+    Sound.Hold = true;
+    Mode.ShowMeHelp();
+    ASSERT_TRUE(WaitFor([&] { return bool(Sound.Pending); }));
+    ASSERT_TRUE(View.PictureShown);
+    Mode.ProjectViewClosed();
+    EXPECT_FALSE(View.PictureShown);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Sound.Stops, 1);
+    EXPECT_EQ(View.Calls, (QStringList{"open", "pointer", "free pointer"}));
+    EXPECT_FALSE(View.HasPointer);
+}
+
 TEST_F(TrainingMode, ExistingMacroOpensOnlyAReadableFile)
 {
     Write(QStringLiteral("Kept"), {{"Delay", "", {"Delay (ms)", "5"}}});

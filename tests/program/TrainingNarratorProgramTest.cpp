@@ -1,8 +1,8 @@
 // Training mode's narrator and macro editor in the running program (the settings value
 // "TrainingMode" on, the training set installed beside the program): without a voice the tour holds
 // each narration on screen to be read, and Stop Macro still ends it at once; the macro editor and
-// the narrator lie whole on the screen; Project > Close while a macro records leaves nothing of
-// training behind, the narrator picture included.
+// the narrator lie whole on the screen; Project > Close while a macro records or plays leaves
+// nothing of training behind, the narrator picture included.
 #include "ProgramFixture.h"
 
 #include "foundation/RegIniComponent.h"
@@ -174,6 +174,24 @@ TEST_F(TrainingNarratorTest, ProjectCloseWhileRecordingLeavesNothingOfTraining)
     EXPECT_FALSE(Model().ProjectViewVisible());
     EXPECT_FALSE(Model().NarratorPictureShown());
     EXPECT_FALSE(Driver().Visible("imgNarrator")) << "no narrator picture in the empty main window";
+    EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// Project > Close while the tour plays ends the tour with the view: the narrator does not come back
+// over the empty main window, and no narrator picture stays.
+TEST_F(TrainingNarratorTest, ProjectCloseDuringATourEndsIt)
+{
+    FirstStart();
+    FollowShowMeLink("Main Window Tour");
+    Menu({"Help", "Show-Me Help"});
+    ASSERT_TRUE(WaitUntil([] { return !NarratorText().isEmpty(); })) << "the tour narrates";
+    Menu({"Project", "Close"});
+    EXPECT_FALSE(Model().ProjectViewVisible());
+    EXPECT_FALSE(Model().NarratorPictureShown());
+    EXPECT_FALSE(WaitUntil([] { return ShownTopLevel("FormNarrator") || ShownTopLevel("FormPointer"); }, 1500))
+        << "the tour went on: " << ShownWindows().join(", ").toStdString();
+    EXPECT_FALSE(Driver().Visible("imgNarrator"));
     EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
