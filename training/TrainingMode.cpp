@@ -92,8 +92,9 @@ int TReadingTime::For(const QString &aText, int aSpeed) const
     if (chars == 0)
         return 0;
     const int step = std::clamp(aSpeed, kTrainingSpeedMin, kTrainingSpeedMax) - kTrainingSpeedMin;
-    const double perSecond = SlowCharsPerSecond + double(FastCharsPerSecond - SlowCharsPerSecond) * step /
-                                                      (kTrainingSpeedMax - kTrainingSpeedMin);
+    const double perSecond =
+        SlowCharsPerSecond
+        + double(FastCharsPerSecond - SlowCharsPerSecond) * step / (kTrainingSpeedMax - kTrainingSpeedMin);
     const double ms = std::ceil(double(chars) * 1000.0 / std::max(1.0, perSecond));
     return std::max(MinimumMs, int(std::min(ms, double(std::numeric_limits<int>::max()))));
 }
@@ -101,7 +102,9 @@ int TReadingTime::For(const QString &aText, int aSpeed) const
 // ---- TTrainingMode ----
 
 TTrainingMode::TTrainingMode(TTrainingModeEnv aEnv)
-    : fEnv(aEnv), fNarrator(std::make_unique<TNarratorModel>()), fTimerMove(std::make_unique<QTimer>()),
+    : fEnv(aEnv),
+      fNarrator(std::make_unique<TNarratorModel>()),
+      fTimerMove(std::make_unique<QTimer>()),
       fTimerRead(std::make_unique<QTimer>())
 {
     fTimerMove->setInterval(1);
@@ -521,8 +524,8 @@ void TTrainingMode::Narrate(const QString &aMessage, bool aSync)
 void TTrainingMode::Unspoken(const QString &aMessage, std::function<void()> aRelease)
 {
     if (!fSpeechNoted)
-        fNarrator->AddNote(
-            TranslateText(QStringLiteral("Narration is not available: no speech engine or audio device was found.")));
+        fNarrator->AddNote(TranslateText(
+            QStringLiteral("Narration is not available: no speech engine or audio device was found.")));
     fSpeechNoted = true;
     if (!aRelease)
         return;

@@ -37,7 +37,8 @@ QPoint FitOnScreen(const QRect &aWindow, const QRect &aScreen)
     return at;
 }
 
-TTrainingWindowPlaces PlaceTrainingWindows(const QRect &aFacia, QSize aEditor, QSize aNarrator, const QRect &aScreen)
+TTrainingWindowPlaces PlaceTrainingWindows(const QRect &aFacia, QSize aEditor, QSize aNarrator,
+                                           const QRect &aScreen)
 {
     const QRect editor(QPoint(aFacia.right() + 1, aFacia.top()), aEditor);
     const QRect narrator(editor.bottomLeft() + QPoint(kNarratorIndent, 1 + kNarratorGap), aNarrator);

@@ -35,7 +35,8 @@ struct TTrainingWindowPlaces
 // editor, 20 pixels in. Where the two do not fit the screen there, they move left and up together,
 // over the facia's right part, until they do; a screen too small even for that gets each window
 // moved into it alone.
-TTrainingWindowPlaces PlaceTrainingWindows(const QRect &aFacia, QSize aEditor, QSize aNarrator, const QRect &aScreen);
+TTrainingWindowPlaces PlaceTrainingWindows(const QRect &aFacia, QSize aEditor, QSize aNarrator,
+                                           const QRect &aScreen);
 // aWindow's top left moved left and up until the window lies inside aScreen (right and down only
 // where it sticks out past the screen's left or top edge, or is larger than the screen).
 QPoint FitOnScreen(const QRect &aWindow, const QRect &aScreen);

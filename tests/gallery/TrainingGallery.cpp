@@ -77,7 +77,8 @@ QELT_GALLERY_WINDOW("training_narrator", [](qelttest::TGalleryFixture &f) -> std
     TEditorParts &parts = Editor(f);
     parts.Editor->SelectCommand(0);
     // What a machine with no audio device shows: both notes.
-    parts.Narrator.AddNote(QStringLiteral("Narration is not available: no speech engine or audio device was found."));
+    parts.Narrator.AddNote(
+        QStringLiteral("Narration is not available: no speech engine or audio device was found."));
     parts.Narrator.AddNote(QStringLiteral("Sound is not available: no audio device was found."));
     return std::make_unique<TFormNarrator>(parts.Narrator);
 });

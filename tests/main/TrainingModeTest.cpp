@@ -375,7 +375,8 @@ TEST_F(TrainingMode, ShowMePlaysOnTheFaciaAndSkipsWhatIsMissing)
     Speech.Engine = false;
     Mode.ShowMeHelp();
     ASSERT_EQ(View.Links.size(), 1);
-    ASSERT_TRUE(WaitFor([this] { return Mode.TimerRead().isActive(); })) << "the first narration is held to be read";
+    ASSERT_TRUE(WaitFor([this] { return Mode.TimerRead().isActive(); }))
+        << "the first narration is held to be read";
     qelttest::TFormDriver::Fire(Mode.TimerRead());
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(View.Calls, (QStringList{"open", "pointer", "line1 SYSTEM NORMAL", "blink LEDKROAALARM 1",
@@ -403,8 +404,8 @@ TEST_F(TrainingMode, ShowMePlaysOnTheFaciaAndSkipsWhatIsMissing)
 // speaking (no audio device) counts as none; a stop ends the hold at once.
 TEST_F(TrainingMode, WithoutAVoiceANarrationIsHeldForItsReadingTime)
 {
-    const QString welcome =
-        QStringLiteral("Welcome to the configuration utility. This tour shows you the parts of the main window, in turn.");
+    const QString welcome = QStringLiteral(
+        "Welcome to the configuration utility. This tour shows you the parts of the main window, in turn.");
     Write(QStringLiteral("Tour"), {{"Narrate", "", {"Message", welcome, "Sync", "True"}},
                                    {"DisplayLine1", "", {"Text", "A"}},
                                    {"Narrate", "", {"Message", "Aside.", "Sync", "False"}},
@@ -428,7 +429,8 @@ TEST_F(TrainingMode, WithoutAVoiceANarrationIsHeldForItsReadingTime)
         Mode.ShowMeHelp();
         heldOn(welcome, 6000);
         EXPECT_FALSE(View.Calls.contains("line1 A")) << View.Calls.join('|').toStdString();
-        EXPECT_EQ(Mode.Narrator().Note(), "Narration is not available: no speech engine or audio device was found.");
+        EXPECT_EQ(Mode.Narrator().Note(),
+                  "Narration is not available: no speech engine or audio device was found.");
         qelttest::TFormDriver::Fire(Mode.TimerRead());
         heldOn(QStringLiteral("Done."), 3000);
         EXPECT_TRUE(View.Calls.contains("line1 B")) << "the asynchronous narration did not hold";

@@ -613,8 +613,8 @@ TEST(PointerMove, StepsAlongTheLineAndStopsShortOfTheTarget)
 // nothing to read holds nothing.
 TEST(ReadingTime, FromTheLengthAndTheSpeed)
 {
-    const QString welcome =
-        QStringLiteral("Welcome to the configuration utility. This tour shows you the parts of the main window, in turn.");
+    const QString welcome = QStringLiteral(
+        "Welcome to the configuration utility. This tour shows you the parts of the main window, in turn.");
     ASSERT_EQ(welcome.size(), 96);
     const QString page(300, QLatin1Char('x'));
     const TReadingTime program;
@@ -629,12 +629,12 @@ TEST(ReadingTime, FromTheLengthAndTheSpeed)
         {program, QString(), 3, 0},
         {program, QStringLiteral("  \n "), 3, 0},
         {program, QStringLiteral("Done."), 3, 3000},
-        {program, welcome, 3, 6000}, // 16 characters a second at the starting speed
-        {program, welcome, 1, 8000}, // 12 at the slowest
+        {program, welcome, 3, 6000},  // 16 characters a second at the starting speed
+        {program, welcome, 1, 8000},  // 12 at the slowest
         {program, welcome, 10, 3200}, // 30 at the fastest
         {program, page, 1, 25000},
         {program, page, 10, 10000},
-        {program, page, 0, 25000},  // a speed out of range counts as the nearest one
+        {program, page, 0, 25000}, // a speed out of range counts as the nearest one
         {program, page, 40, 10000},
         {quick, welcome, 3, 60},
         {program, QStringLiteral("Signal Silence quiets."), 10, 3000}, // under the minimum

@@ -36,8 +36,7 @@ public:
     void Stop() override {}
 };
 
-const char kTourWelcome[] =
-    "Welcome to the configuration utility. This tour shows the parts of the main window.";
+const char kTourWelcome[] = "Welcome to the configuration utility. This tour shows the parts of the main window.";
 
 class TrainingNarratorTest : public ProgramTest
 {
@@ -115,11 +114,12 @@ TEST_F(TrainingNarratorTest, WithoutAVoiceTheTourHoldsEachNarrationToBeRead)
         << NarratorText().toStdString();
     EXPECT_EQ(NarratorNote(), "Narration is not available: no speech engine or audio device was found.");
     const auto movedOn = [this] {
-        return NarratorText() != QLatin1String(kTourWelcome) ||
-               Driver().Text("fcLabelKROBLine1") == QLatin1String("SYSTEM NORMAL") || !Model().NarratorPictureShown();
+        return NarratorText() != QLatin1String(kTourWelcome)
+               || Driver().Text("fcLabelKROBLine1") == QLatin1String("SYSTEM NORMAL")
+               || !Model().NarratorPictureShown();
     };
-    EXPECT_FALSE(WaitUntil(movedOn, 1500)) << "the first narration is held to be read: "
-                                           << NarratorText().toStdString();
+    EXPECT_FALSE(WaitUntil(movedOn, 1500))
+        << "the first narration is held to be read: " << NarratorText().toStdString();
 
     Menu({"Help", "Stop Macro"});
     EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 2000)) << "the tour ends at once";
@@ -148,8 +148,8 @@ TEST_F(TrainingNarratorTest, TheMacroEditorAndTheNarratorLieWholeOnTheScreen)
     const auto text = [](const QRect &r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
     };
-    SCOPED_TRACE("screen " + text(screen) + ", facia page " + text(facia) + ", editor " +
-                 text(editor->frameGeometry()) + ", narrator " + text(narrator->frameGeometry()));
+    SCOPED_TRACE("screen " + text(screen) + ", facia page " + text(facia) + ", editor "
+                 + text(editor->frameGeometry()) + ", narrator " + text(narrator->frameGeometry()));
     EXPECT_TRUE(screen.contains(editor->frameGeometry()));
     EXPECT_TRUE(screen.contains(narrator->frameGeometry()));
     EXPECT_TRUE(facia.intersects(editor->frameGeometry())) << "over the facia's right part";
