@@ -201,6 +201,15 @@ protected:
         }
         t.SaveMacro();
     }
+    // Show-me plays the macro "Long", held by a waited sound before a command that must not play.
+    void PlayHeldBySound()
+    {
+        Write(QStringLiteral("Long"), {{"PlaySoundFile", "", {"File Name", "Ding.wav", "Wait", "True"}},
+                                       {"DisplayLine2", "", {"Text", "never"}}});
+        Sound.Hold = true;
+        Mode.ShowMeHelp();
+        ASSERT_TRUE(WaitFor([&] { return bool(Sound.Pending); }));
+    }
     bool WaitIdle()
     {
         return WaitFor([this] { return !Mode.Training() || !Mode.Training()->Playing(); });
@@ -468,11 +477,7 @@ TEST_F(TrainingMode, ShowMeWithoutMacrosSaysSo)
 // its next command; a bad command reports its number and still frees the pointer.
 TEST_F(TrainingMode, StopAndErrorsEndThePlaybackCleanly)
 {
-    Write(QStringLiteral("Long"), {{"PlaySoundFile", "", {"File Name", "Ding.wav", "Wait", "True"}},
-                                   {"DisplayLine2", "", {"Text", "never"}}});
-    Sound.Hold = true;
-    Mode.ShowMeHelp();
-    ASSERT_TRUE(WaitFor([&] { return bool(Sound.Pending); }));
+    ASSERT_NO_FATAL_FAILURE(PlayHeldBySound());
     Mode.ShowMeHelp(); // refused while one plays
     Mode.StopMacro();
     ASSERT_TRUE(WaitIdle());
@@ -494,11 +499,7 @@ TEST_F(TrainingMode, StopAndErrorsEndThePlaybackCleanly)
 // stops before its next command, and its end closes no view of the user's.
 TEST_F(TrainingMode, ClosingTheProjectViewStopsAPlayingMacro)
 {
-    Write(QStringLiteral("Long"), {{"PlaySoundFile", "", {"File Name", "Ding.wav", "Wait", "True"}},
-                                   {"DisplayLine2", "", {"Text", "never"}}});
-    Sound.Hold = true;
-    Mode.ShowMeHelp();
-    ASSERT_TRUE(WaitFor([&] { return bool(Sound.Pending); }));
+    ASSERT_NO_FATAL_FAILURE(PlayHeldBySound());
     ASSERT_TRUE(View.PictureShown);
     Mode.ProjectViewClosed();
     EXPECT_FALSE(View.PictureShown);
