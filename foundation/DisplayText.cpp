@@ -776,7 +776,7 @@ constexpr const char *kDisplayTexts[] = {
     "A macro is playing already.", "Macro command %1: %2", "A macro needs a name.",
     "Are you sure to erase existing file?", "Cannot delete %1.", "No Macro File found!",
     "Sound is not available: no audio device was found.",
-    "Narration is not available: no speech engine is installed.", "Record Macro", "Blink", "Steady", "Synchronous",
+    "", "Record Macro", "Blink", "Steady", "Synchronous",
     "Asynchronous", "&Add Command", "&Delete Command", "E&xit", "Play", "Stop", "Begin", "Next", "Narrator",
     "Show-Me Help", "Speed", "Slow", "Fast", "Command", "New Macro", "Please enter macro name", "Existing Macro",
     "Sound File", "Please enter a message", "Training", "Cannot create the folder %1.", "Cannot copy %1: %2",
@@ -817,6 +817,8 @@ constexpr const char *kDisplayTexts[] = {
     "Refresh on loop progress", "Refresh on mapping errors",
     // An import over the open project while a panel is connected.
     "Project \"%s\" is open and a panel is connected: disconnect before importing over it.",
+    // Training mode's narrator where no voice speaks.
+    "Narration is not available: no speech engine or audio device was found.",
 };
 
 } // namespace

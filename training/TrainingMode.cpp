@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -82,14 +84,34 @@ bool TPointerMove::Tick()
     return false;
 }
 
+// ---- TReadingTime ----
+
+int TReadingTime::For(const QString &aText, int aSpeed) const
+{
+    const qsizetype chars = aText.trimmed().size();
+    if (chars == 0)
+        return 0;
+    const int step = std::clamp(aSpeed, kTrainingSpeedMin, kTrainingSpeedMax) - kTrainingSpeedMin;
+    const double perSecond =
+        SlowCharsPerSecond
+        + double(FastCharsPerSecond - SlowCharsPerSecond) * step / (kTrainingSpeedMax - kTrainingSpeedMin);
+    const double ms = std::ceil(double(chars) * 1000.0 / std::max(1.0, perSecond));
+    return std::max(MinimumMs, int(std::min(ms, double(std::numeric_limits<int>::max()))));
+}
+
 // ---- TTrainingMode ----
 
 TTrainingMode::TTrainingMode(TTrainingModeEnv aEnv)
-    : fEnv(aEnv), fNarrator(std::make_unique<TNarratorModel>()), fTimerMove(std::make_unique<QTimer>())
+    : fEnv(aEnv),
+      fNarrator(std::make_unique<TNarratorModel>()),
+      fTimerMove(std::make_unique<QTimer>()),
+      fTimerRead(std::make_unique<QTimer>())
 {
     fTimerMove->setInterval(1);
     fTimerMove->setTimerType(Qt::PreciseTimer);
     fTimerMove->callOnTimeout([this] { PointerTick(); });
+    fTimerRead->setSingleShot(true);
+    fTimerRead->callOnTimeout([this] { ReadingDone(); });
     fNarrator->OnTyped = [this](const QString &aText) {
         if (fEditor)
             fEditor->NarratorTyped(aText);
@@ -99,6 +121,7 @@ TTrainingMode::TTrainingMode(TTrainingModeEnv aEnv)
 TTrainingMode::~TTrainingMode()
 {
     fTimerMove->stop();
+    fTimerRead->stop();
     fEditor.reset();
     if (fTraining) {
         fTraining->OnExitMacro = nullptr;
@@ -140,6 +163,8 @@ bool TTrainingMode::EnterTrainingMode()
         t.OnExitMacro = [this](TTraining &) {
             fTimerMove->stop();
             fMoveDone = nullptr;
+            fTimerRead->stop();
+            fReadDone = nullptr;
             fEnv.View.FreePointer();
             if (fShowMePlayback) {
                 fShowMePlayback = false;
@@ -149,6 +174,7 @@ bool TTrainingMode::EnterTrainingMode()
         t.OnStopMacro = [this](TTraining &) {
             fEnv.Sound.Stop();
             fEnv.Speech.Stop();
+            ReadingDone();
         };
         t.OnError = [this](const QString &aText) { fEnv.Prompt.Error(aText); };
         t.OnBlinkCommand = [this](const QString &aName, bool aOn) { BlinkFaciaLED(aName, aOn); };
@@ -325,7 +351,14 @@ void TTrainingMode::EditorClosed()
 
 void TTrainingMode::ProjectViewClosed()
 {
+    // A macro playing on the training project's facia stops with it; its end has no view left to
+    // close (the user may open a project of their own next).
+    if (fTraining && fTraining->Playing()) {
+        fShowMePlayback = false;
+        fTraining->StopMacro();
+    }
     fRecording = false;
+    fEnv.View.ShowNarratorPicture(false);
     fNarrator->SetText(QString());
     fNarrator->SetEditable(false);
 }
@@ -468,12 +501,47 @@ void TTrainingMode::Narrate(const QString &aMessage, bool aSync)
 {
     fEnv.View.ShowNarrator();
     fNarrator->SetText(aMessage);
+    const bool held = aSync && fTraining && fTraining->Playing();
     if (!fEnv.Speech.Available()) {
-        if (!fSpeechNoted)
-            fNarrator->AddNote(
-                TranslateText(QStringLiteral("Narration is not available: no speech engine is installed.")));
-        fSpeechNoted = true;
+        Unspoken(aMessage, held ? fTraining->Hold() : std::function<void()>());
         return;
     }
-    fEnv.Speech.Say(aMessage, aSync && fTraining && fTraining->Playing() ? fTraining->Hold() : std::function<void()>());
+    if (!held) {
+        fEnv.Speech.Say(aMessage, {});
+        return;
+    }
+    fEnv.Speech.Say(aMessage, [this, life = std::weak_ptr<char>(fLife), aMessage, release = fTraining->Hold()] {
+        if (life.expired())
+            return;
+        // An engine that failed (no audio device) spoke nothing: the text is held to be read.
+        if (!fEnv.Speech.Available() && fTraining && fTraining->Playing() && !fTraining->StopRequested())
+            Unspoken(aMessage, release);
+        else
+            release();
+    });
+}
+
+void TTrainingMode::Unspoken(const QString &aMessage, std::function<void()> aRelease)
+{
+    if (!fSpeechNoted)
+        fNarrator->AddNote(TranslateText(
+            QStringLiteral("Narration is not available: no speech engine or audio device was found.")));
+    fSpeechNoted = true;
+    if (!aRelease)
+        return;
+    const int ms = fEnv.ReadingTime.For(aMessage, fInc);
+    if (ms <= 0) {
+        aRelease();
+        return;
+    }
+    ReadingDone(); // one narration is held at a time
+    fReadDone = std::move(aRelease);
+    fTimerRead->start(ms);
+}
+
+void TTrainingMode::ReadingDone()
+{
+    fTimerRead->stop();
+    if (std::function<void()> release = std::exchange(fReadDone, nullptr))
+        release();
 }

@@ -10,6 +10,10 @@
 // flash of a pressed button) holds the macro (TTraining::Hold) and releases it from a timer or a
 // completion; nothing waits in a nested loop.
 //
+// A synchronous narration holds the macro while the voice speaks it. Where no voice speaks (no
+// speech engine, or one that cannot speak, as without an audio device) the narrator holds the text
+// on screen for its reading time instead (TReadingTime), so that a tour can still be followed.
+//
 // Names that reach paths are checked: a macro name passes CheckPathName before it becomes a file in
 // the training folder; a sound or a narration file named by a macro is played only when it is an
 // existing regular file; the show-me page hands back only a macro directly in the training folder.
@@ -67,6 +71,20 @@ private:
     int fInc = 1;
     bool fMoving = false;
     QPoint fPosition;
+};
+
+// How long a narration that no voice speaks stays on screen before the macro goes on: the time to
+// read it at the pointer's speed (kTrainingSpeedMin, slow, to kTrainingSpeedMax, fast), and never
+// less than MinimumMs.
+struct TReadingTime
+{
+    int MinimumMs = 3000;
+    // Characters read per second at the slowest and the fastest speed, in even steps between.
+    int SlowCharsPerSecond = 12;
+    int FastCharsPerSecond = 30;
+
+    // The hold for aText at aSpeed in milliseconds; 0 for a text with nothing to read.
+    int For(const QString &aText, int aSpeed) const;
 };
 
 // What training mode needs of the main window (the form implements it).
@@ -132,6 +150,8 @@ struct TTrainingModeEnv
     ITrainingView &View;
     // The training set installed beside the program (training/TrainingInstall.h); empty: none.
     QString InstalledTraining = {};
+    // How long a narration is held where no voice speaks it.
+    TReadingTime ReadingTime = {};
 };
 
 class TTrainingMode
@@ -159,6 +179,9 @@ public:
     TPointerMove &PointerMove() { return fMove; }
     QTimer &TimerMove() const { return *fTimerMove; }
     void PointerTick();
+    // The hold of a narration no voice speaks (single shot, its reading time); its time-out lets
+    // the macro go on.
+    QTimer &TimerRead() const { return *fTimerRead; }
 
     // ---- The facia ----
     // A click on a facia button or LED; recorded while the editor records, nothing else.
@@ -172,8 +195,9 @@ public:
     void AlarmLEDTick(bool aBlinking);
     // The macro editor was closed (its window is gone).
     void EditorClosed();
-    // The project view was closed, with the narrator and macro editor windows: nothing records, and
-    // the narrator starts again as a new one does (no text, read-only).
+    // The project view was closed, with the narrator and macro editor windows: a playing macro
+    // stops, nothing records, the narrator picture is hidden, and the narrator starts again as a
+    // new one does (no text, read-only).
     void ProjectViewClosed();
 
 private:
@@ -192,6 +216,11 @@ private:
     void RecordCommand(const QString &aCommand, const QString &aControl, const QString &aParamName,
                        const QString &aParamValue);
     void Narrate(const QString &aMessage, bool aSync);
+    // No voice speaks: the narrator says so once, and a held narration (aRelease) stays on screen
+    // for the reading time of aMessage before it is released.
+    void Unspoken(const QString &aMessage, std::function<void()> aRelease);
+    // The reading hold ends now (its time is up, or the macro stops).
+    void ReadingDone();
 
     // The command handlers.
     void BlinkFaciaLED(const QString &aName, bool aTurnOn);
@@ -207,6 +236,8 @@ private:
     std::unique_ptr<QTimer> fTimerMove;
     TPointerMove fMove;
     std::function<void()> fMoveDone;
+    std::unique_ptr<QTimer> fTimerRead;
+    std::function<void()> fReadDone;
     bool fRecording = false;
     bool fShowMePlayback = false;
     bool fSpeechNoted = false;

@@ -10,11 +10,41 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 const QStringList &MacroCommandChoices()
 {
     static const QStringList choices{QStringLiteral("Delay"), QStringLiteral("Narrate"),
                                      QStringLiteral("PlaySoundFile")};
     return choices;
+}
+
+// ---- Where the windows go ----
+
+namespace {
+
+// The narrator under the editor, this far in from its left edge and down from its bottom.
+constexpr int kNarratorIndent = 20;
+constexpr int kNarratorGap = 4;
+
+} // namespace
+
+QPoint FitOnScreen(const QRect &aWindow, const QRect &aScreen)
+{
+    QPoint at = aWindow.topLeft();
+    at.setX(std::max(aScreen.left(), std::min(at.x(), aScreen.right() + 1 - aWindow.width())));
+    at.setY(std::max(aScreen.top(), std::min(at.y(), aScreen.bottom() + 1 - aWindow.height())));
+    return at;
+}
+
+TTrainingWindowPlaces PlaceTrainingWindows(const QRect &aFacia, QSize aEditor, QSize aNarrator,
+                                           const QRect &aScreen)
+{
+    const QRect editor(QPoint(aFacia.right() + 1, aFacia.top()), aEditor);
+    const QRect narrator(editor.bottomLeft() + QPoint(kNarratorIndent, 1 + kNarratorGap), aNarrator);
+    const QRect both = editor.united(narrator);
+    const QPoint shift = FitOnScreen(both, aScreen) - both.topLeft();
+    return {FitOnScreen(editor.translated(shift), aScreen), FitOnScreen(narrator.translated(shift), aScreen)};
 }
 
 // ---- TNarratorModel ----

@@ -7,6 +7,8 @@
 //   links, and the macro a clicked link stands for;
 // - TFilePickerModel: the file chooser (TFormFilePicker), a folder, its sub-folders and its files by
 //   mask.
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,23 @@ inline constexpr int kTrainingSpeedMin = 1;
 inline constexpr int kTrainingSpeedMax = 10;
 // The commands the editor's "&Add Command" offers, in the order of its list.
 const QStringList &MacroCommandChoices();
+
+// Where training mode's windows go on the screen, frames included (screen coordinates). aScreen is
+// the screen's available area.
+struct TTrainingWindowPlaces
+{
+    QPoint Editor;
+    QPoint Narrator;
+};
+// The macro editor beside the facia page (aFacia), level with its top, and the narrator under the
+// editor, 20 pixels in. Where the two do not fit the screen there, they move left and up together,
+// over the facia's right part, until they do; a screen too small even for that gets each window
+// moved into it alone.
+TTrainingWindowPlaces PlaceTrainingWindows(const QRect &aFacia, QSize aEditor, QSize aNarrator,
+                                           const QRect &aScreen);
+// aWindow's top left moved left and up until the window lies inside aScreen (right and down only
+// where it sticks out past the screen's left or top edge, or is larger than the screen).
+QPoint FitOnScreen(const QRect &aWindow, const QRect &aScreen);
 
 class TNarratorModel
 {

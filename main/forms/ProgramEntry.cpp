@@ -178,7 +178,9 @@ struct TProgramRun::TWindowParts::TMainWindow
                              .Notice = DisplayMsg,
                              .DataFolder = AppFolder,
                              .ProjectName = [] { return CurrentProjectName; },
-                             .SetProjectName = [](const QString &aName) { CurrentProjectName = aName; }});
+                             .SetProjectName = [](const QString &aName) { CurrentProjectName = aName; },
+                             .Speech = aEnv.Speech,
+                             .ReadingTime = aEnv.ReadingTime});
         // What was made over the session goes before it.
         model.OnSessionEnding = [this] { Windows->Free(); };
     }

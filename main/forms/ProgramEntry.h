@@ -6,6 +6,7 @@
 // is 0 in every case.
 #include "comm/uKAVCommunication.h"
 #include "main/QELTStartup.h"
+#include "training/TrainingMode.h"
 
 #include <QDateTime>
 #include <QString>
@@ -38,6 +39,10 @@ struct TProgramEnvironment
     std::function<QDateTime()> Now;
     // The addressable links' time-outs and pauses (the system's by default).
     TKAVLinkTimings LinkTimings = {};
+    // Training mode's voice (null: the program's, Qt TextToSpeech) and how long a narration that no
+    // voice speaks is held on screen.
+    ISpeech *Speech = nullptr;
+    TReadingTime ReadingTime = {};
 
     // The user's temporary folder, GetExeFileVersion(), and a system message box run through the
     // dialog runner (objectName "SingleInstanceError").

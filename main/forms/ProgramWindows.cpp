@@ -194,8 +194,10 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                                                       .Project = services.Project,
                                                                       .Prompt = services.Prompt,
                                                                       .SetProjectName = services.SetProjectName,
+                                                                      .Speech = services.Speech,
                                                                       .InstalledTraining = InstalledTrainingFolder(
-                                                                          QCoreApplication::applicationDirPath())});
+                                                                          QCoreApplication::applicationDirPath()),
+                                                                      .ReadingTime = services.ReadingTime});
     BindHelpKeys();
     Wire();
 }

@@ -7,6 +7,8 @@
 //
 // Everything they need from the running program comes in through TProgramServices, which the
 // start-up fills once; nothing here reaches a program-wide variable.
+#include "training/TrainingMode.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -61,6 +63,9 @@ struct TProgramServices
     // The program's project name (the training folder while a macro plays), read and replaced.
     std::function<QString()> ProjectName = {};
     std::function<void(const QString &)> SetProjectName = {};
+    // Training mode's voice (null: the program's) and how long a narration no voice speaks is held.
+    ISpeech *Speech = nullptr;
+    TReadingTime ReadingTime = {};
 };
 
 class TProgramWindows

@@ -19,6 +19,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -116,7 +117,8 @@ TTrainingUi::TTrainingUi(TFormQELT &aWindow, TTrainingUiEnv aEnv) : fWindow(aWin
         fEnv.Sound = fOwnSound.get();
     }
     fMode = std::make_unique<TTrainingMode>(TTrainingModeEnv{fEnv.Files, fEnv.Settings, fEnv.Prompt, *fEnv.Speech,
-                                                             *fEnv.Sound, *this, fEnv.InstalledTraining});
+                                                             *fEnv.Sound, *this, fEnv.InstalledTraining,
+                                                             fEnv.ReadingTime});
     HookFacia();
     InstallTraining(fWindow.Model(), fEnv.Settings, fMode.get());
 }
@@ -314,7 +316,8 @@ void TTrainingUi::ShowNarrator()
     if (!fNarratorForm) {
         fNarratorForm = new TFormNarrator(fMode->Narrator(), &fWindow);
         const QWidget *client = fWindow.ClientArea();
-        fNarratorForm->move(client->mapToGlobal(QPoint(std::max(0, client->width() - 220), 10)));
+        const QPoint at = client->mapToGlobal(QPoint(std::max(0, client->width() - 220), 10));
+        fNarratorForm->move(FitOnScreen(QRect(at, fNarratorForm->frameGeometry().size()), AvailableScreen()));
     }
     fNarratorForm->show();
 }
@@ -332,18 +335,31 @@ void TTrainingUi::ShowMacroEditor(TRecordMacroModel &aEditor)
         CloseMacroEditor();
         fMode->EditorClosed();
     };
-    // Beside the facia on show, level with its top.
-    const QWidget *client = fWindow.ClientArea();
-    QPoint at = client->mapToGlobal(QPoint(0, 0));
-    for (QTabWidget *page : client->findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly))
-        if (page->isVisibleTo(&fWindow)) {
-            at = page->mapToGlobal(QPoint(page->width(), 0));
-            break;
-        }
-    fEditorForm->move(at);
-    fEditorForm->show();
     ShowNarrator();
-    fNarratorForm->move(at + QPoint(20, fEditorForm->frameGeometry().height() + 4));
+    const auto place = [this] {
+        const TTrainingWindowPlaces places =
+            PlaceTrainingWindows(FaciaOnScreen(), fEditorForm->frameGeometry().size(),
+                                 fNarratorForm->frameGeometry().size(), AvailableScreen());
+        fEditorForm->move(places.Editor);
+        fNarratorForm->move(places.Narrator);
+    };
+    place();
+    fEditorForm->show();
+    place(); // again with the frame the window system gave the editor
+}
+
+QRect TTrainingUi::FaciaOnScreen() const
+{
+    const QWidget *client = fWindow.ClientArea();
+    for (QTabWidget *page : client->findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly))
+        if (page->isVisibleTo(&fWindow))
+            return QRect(page->mapToGlobal(QPoint(0, 0)), page->size());
+    return QRect(client->mapToGlobal(QPoint(0, 0)), QSize(0, client->height()));
+}
+
+QRect TTrainingUi::AvailableScreen() const
+{
+    return fWindow.screen()->availableGeometry();
 }
 
 void TTrainingUi::CloseMacroEditor()

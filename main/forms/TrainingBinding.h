@@ -34,6 +34,8 @@ struct TTrainingUiEnv
     ISoundPlayer *Sound = nullptr;
     // The training set installed beside the program (training/TrainingInstall.h); empty: none.
     QString InstalledTraining = {};
+    // How long a narration is held where no voice speaks it.
+    TReadingTime ReadingTime = {};
 };
 
 class TTrainingUi final : public ITrainingView
@@ -82,6 +84,10 @@ public:
 
 private:
     void HookFacia();
+    // The facia page on show, on the screen (the client area's left edge, without width, when
+    // none is), and the available area of the screen the main window is on.
+    QRect FaciaOnScreen() const;
+    QRect AvailableScreen() const;
     std::optional<QString> PickFile(const QString &aCaption, const QString &aMask, const QString &aStart);
 
     TFormQELT &fWindow;

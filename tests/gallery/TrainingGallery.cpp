@@ -76,7 +76,10 @@ QELT_GALLERY_WINDOW("training_macro_editor", [](qelttest::TGalleryFixture &f) ->
 QELT_GALLERY_WINDOW("training_narrator", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
     TEditorParts &parts = Editor(f);
     parts.Editor->SelectCommand(0);
-    parts.Narrator.AddNote(QStringLiteral("Narration is not available: no speech engine is installed."));
+    // What a machine with no audio device shows: both notes.
+    parts.Narrator.AddNote(
+        QStringLiteral("Narration is not available: no speech engine or audio device was found."));
+    parts.Narrator.AddNote(QStringLiteral("Sound is not available: no audio device was found."));
     return std::make_unique<TFormNarrator>(parts.Narrator);
 });
 

@@ -17,6 +17,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 #include "support/TestProjectFolder.h"
+#include "support/FormDriver.h"
 #include "support/WaitFor.h"
 #include "users/UserComponent.h"
 #include "users/forms/LogonDialogsForm.h"
@@ -41,11 +42,15 @@ public:
     void Say(const QString &aText, std::function<void()> aDone) override
     {
         Said << aText;
+        if (FailsOnSay)
+            Engine = false;
         if (aDone)
             QTimer::singleShot(0, aDone);
     }
     void Stop() override { ++Stops; }
     bool Engine = true;
+    // An engine that cannot speak (no audio device) fails on the first text and stays failed.
+    bool FailsOnSay = false;
     QStringList Said;
     int Stops = 0;
 };
@@ -195,6 +200,15 @@ protected:
                 t.AddParam(n, params[p], params[p + 1]);
         }
         t.SaveMacro();
+    }
+    // Show-me plays the macro "Long", held by a waited sound before a command that must not play.
+    void PlayHeldBySound()
+    {
+        Write(QStringLiteral("Long"), {{"PlaySoundFile", "", {"File Name", "Ding.wav", "Wait", "True"}},
+                                       {"DisplayLine2", "", {"Text", "never"}}});
+        Sound.Hold = true;
+        Mode.ShowMeHelp();
+        ASSERT_TRUE(WaitFor([&] { return bool(Sound.Pending); }));
     }
     bool WaitIdle()
     {
@@ -370,12 +384,15 @@ TEST_F(TrainingMode, ShowMePlaysOnTheFaciaAndSkipsWhatIsMissing)
     Speech.Engine = false;
     Mode.ShowMeHelp();
     ASSERT_EQ(View.Links.size(), 1);
+    ASSERT_TRUE(WaitFor([this] { return Mode.TimerRead().isActive(); }))
+        << "the first narration is held to be read";
+    qelttest::TFormDriver::Fire(Mode.TimerRead());
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(View.Calls, (QStringList{"open", "pointer", "line1 SYSTEM NORMAL", "blink LEDKROAALARM 1",
                                        "free pointer", "close"}));
     EXPECT_EQ(Sound.Played, QStringList{"Ding.wav"});
     EXPECT_EQ(Mode.Narrator().Text(), "Done.");
-    EXPECT_EQ(Mode.Narrator().Note(), "Narration is not available: no speech engine is installed.");
+    EXPECT_EQ(Mode.Narrator().Note(), "Narration is not available: no speech engine or audio device was found.");
     EXPECT_TRUE(Prompt.Errors.isEmpty());
 
     // With an engine, a synchronous narration is spoken and waited for; no audio device skips the
@@ -391,6 +408,64 @@ TEST_F(TrainingMode, ShowMePlaysOnTheFaciaAndSkipsWhatIsMissing)
     EXPECT_EQ(View.Calls.last(), "close");
 }
 
+// Where no voice speaks, a synchronous narration holds the macro with its text on screen for its
+// reading time (at the speed chosen), an asynchronous one does not; an engine that fails on
+// speaking (no audio device) counts as none; a stop ends the hold at once.
+TEST_F(TrainingMode, WithoutAVoiceANarrationIsHeldForItsReadingTime)
+{
+    const QString welcome = QStringLiteral(
+        "Welcome to the configuration utility. This tour shows you the parts of the main window, in turn.");
+    Write(QStringLiteral("Tour"), {{"Narrate", "", {"Message", welcome, "Sync", "True"}},
+                                   {"DisplayLine1", "", {"Text", "A"}},
+                                   {"Narrate", "", {"Message", "Aside.", "Sync", "False"}},
+                                   {"DisplayLine1", "", {"Text", "B"}},
+                                   {"Narrate", "", {"Message", "Done.", "Sync", "True"}},
+                                   {"DisplayLine2", "", {"Text", "C"}}});
+    const auto heldOn = [this](const QString &aText, int aMs) {
+        EXPECT_TRUE(WaitFor([this] { return Mode.TimerRead().isActive(); })) << aText.toStdString();
+        DrainEvents();
+        EXPECT_TRUE(Mode.Training()->Playing());
+        EXPECT_TRUE(Mode.TimerRead().isActive());
+        EXPECT_EQ(Mode.Narrator().Text(), aText);
+        EXPECT_EQ(Mode.TimerRead().interval(), aMs);
+    };
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "an engine that fails" : "no engine");
+        Speech.Engine = failing;
+        Speech.FailsOnSay = failing;
+        Speech.Said.clear();
+        View.Calls.clear();
+        Mode.ShowMeHelp();
+        heldOn(welcome, 6000);
+        EXPECT_FALSE(View.Calls.contains("line1 A")) << View.Calls.join('|').toStdString();
+        EXPECT_EQ(Mode.Narrator().Note(),
+                  "Narration is not available: no speech engine or audio device was found.");
+        qelttest::TFormDriver::Fire(Mode.TimerRead());
+        heldOn(QStringLiteral("Done."), 3000);
+        EXPECT_TRUE(View.Calls.contains("line1 B")) << "the asynchronous narration did not hold";
+        EXPECT_FALSE(View.Calls.contains("line2 C"));
+        qelttest::TFormDriver::Fire(Mode.TimerRead());
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(View.Calls.mid(View.Calls.size() - 3), (QStringList{"line2 C", "free pointer", "close"}));
+        EXPECT_EQ(Speech.Said, failing ? QStringList{welcome} : QStringList());
+    }
+
+    // At the slowest speed the text is held longer; Stop Macro ends the hold and the macro at once.
+    View.Speed = 1;
+    Mode.TrainingSpeed();
+    Speech.Engine = false;
+    View.Calls.clear();
+    Mode.ShowMeHelp();
+    heldOn(welcome, 8000);
+    Mode.StopMacro();
+    EXPECT_FALSE(Mode.TimerRead().isActive());
+    DrainEvents();
+    EXPECT_FALSE(Mode.Training()->Playing());
+    EXPECT_FALSE(View.Calls.contains("line1 A"));
+    EXPECT_EQ(View.Calls.last(), "close");
+    EXPECT_TRUE(Prompt.Errors.isEmpty());
+}
+
 TEST_F(TrainingMode, ShowMeWithoutMacrosSaysSo)
 {
     Mode.ShowMeHelp();
@@ -402,11 +477,7 @@ TEST_F(TrainingMode, ShowMeWithoutMacrosSaysSo)
 // its next command; a bad command reports its number and still frees the pointer.
 TEST_F(TrainingMode, StopAndErrorsEndThePlaybackCleanly)
 {
-    Write(QStringLiteral("Long"), {{"PlaySoundFile", "", {"File Name", "Ding.wav", "Wait", "True"}},
-                                   {"DisplayLine2", "", {"Text", "never"}}});
-    Sound.Hold = true;
-    Mode.ShowMeHelp();
-    ASSERT_TRUE(WaitFor([&] { return bool(Sound.Pending); }));
+    ASSERT_NO_FATAL_FAILURE(PlayHeldBySound());
     Mode.ShowMeHelp(); // refused while one plays
     Mode.StopMacro();
     ASSERT_TRUE(WaitIdle());
@@ -421,6 +492,20 @@ TEST_F(TrainingMode, StopAndErrorsEndThePlaybackCleanly)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Prompt.Errors, QStringList{"Macro command 1: 'soon' is not a valid integer value"});
     EXPECT_EQ(View.Calls, (QStringList{"open", "pointer", "line1 a", "free pointer", "close"}));
+    EXPECT_FALSE(View.HasPointer);
+}
+
+// The project view closed under a playing macro (Project > Close during a show-me tour): the macro
+// stops before its next command, and its end closes no view of the user's.
+TEST_F(TrainingMode, ClosingTheProjectViewStopsAPlayingMacro)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayHeldBySound());
+    ASSERT_TRUE(View.PictureShown);
+    Mode.ProjectViewClosed();
+    EXPECT_FALSE(View.PictureShown);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Sound.Stops, 1);
+    EXPECT_EQ(View.Calls, (QStringList{"open", "pointer", "free pointer"}));
     EXPECT_FALSE(View.HasPointer);
 }
 
@@ -492,6 +577,15 @@ TEST_F(TrainingMode, TheNarratorPictureShowsWhileTrainingRuns)
     EXPECT_TRUE(View.PictureShown);
     View.Editor->Exit();
     EXPECT_FALSE(View.PictureShown);
+
+    // The project view closed by the user (Project > Close) while a macro records.
+    View.Name = QStringLiteral("Drill2");
+    Mode.NewMacro();
+    ASSERT_TRUE(View.PictureShown);
+    ASSERT_TRUE(Mode.Recording());
+    Mode.ProjectViewClosed();
+    EXPECT_FALSE(View.PictureShown);
+    EXPECT_FALSE(Mode.Recording());
 }
 
 // An LCD line clicked while a macro records becomes a display-line command on that label with the

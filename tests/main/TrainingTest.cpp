@@ -607,4 +607,73 @@ TEST(PointerMove, StepsAlongTheLineAndStopsShortOfTheTarget)
     }
 }
 
+// ---- Narration without a voice ----
+
+// The hold grows with the text and shrinks with the speed, never under the minimum; a text with
+// nothing to read holds nothing.
+TEST(ReadingTime, FromTheLengthAndTheSpeed)
+{
+    const QString welcome = QStringLiteral(
+        "Welcome to the configuration utility. This tour shows you the parts of the main window, in turn.");
+    ASSERT_EQ(welcome.size(), 96);
+    const QString page(300, QLatin1Char('x'));
+    const TReadingTime program;
+    const TReadingTime quick{.MinimumMs = 30, .SlowCharsPerSecond = 1200, .FastCharsPerSecond = 3000};
+    const struct
+    {
+        const TReadingTime &Time;
+        QString Text;
+        int Speed;
+        int Ms;
+    } cases[] = {
+        {program, QString(), 3, 0},
+        {program, QStringLiteral("  \n "), 3, 0},
+        {program, QStringLiteral("Done."), 3, 3000},
+        {program, welcome, 3, 6000},  // 16 characters a second at the starting speed
+        {program, welcome, 1, 8000},  // 12 at the slowest
+        {program, welcome, 10, 3200}, // 30 at the fastest
+        {program, page, 1, 25000},
+        {program, page, 10, 10000},
+        {program, page, 0, 25000}, // a speed out of range counts as the nearest one
+        {program, page, 40, 10000},
+        {quick, welcome, 3, 60},
+        {program, QStringLiteral("Signal Silence quiets."), 10, 3000}, // under the minimum
+        {quick, QStringLiteral("Done."), 3, 30},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.Time.For(c.Text, c.Speed), c.Ms) << c.Text.size() << " characters at speed " << c.Speed;
+}
+
+// ---- Where the windows go ----
+
+// The macro editor beside the facia at its top, the narrator under it; where that leaves the
+// screen's available area both move left and up together, and each alone on a screen too small
+// for the two.
+TEST(TrainingWindowPlaces, BesideTheFaciaWhereItFitsAndOnTheScreenOtherwise)
+{
+    const QSize editor(363, 312);
+    const QSize narrator(202, 201);
+    const struct
+    {
+        const char *What;
+        QRect Screen, Facia;
+        QPoint Editor, Narrator;
+    } cases[] = {
+        {"fits beside the facia", {0, 0, 1920, 1080}, {448, 19, 780, 640}, {1228, 19}, {1248, 335}},
+        {"past the right edge", {0, 0, 1400, 950}, {448, 19, 780, 640}, {1037, 19}, {1057, 335}},
+        {"past the bottom as well", {0, 0, 1400, 950}, {448, 700, 780, 200}, {1037, 433}, {1057, 749}},
+        {"a second screen on the right", {1400, 0, 1280, 1024}, {1848, 19, 780, 640}, {2317, 19}, {2337, 335}},
+        {"an area under a panel at the top", {0, 30, 1400, 920}, {448, 10, 780, 640}, {1037, 30}, {1057, 346}},
+        {"a screen lower than the two", {0, 0, 1024, 400}, {300, 40, 724, 360}, {661, 0}, {681, 199}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const TTrainingWindowPlaces at = PlaceTrainingWindows(c.Facia, editor, narrator, c.Screen);
+        EXPECT_EQ(at.Editor, c.Editor);
+        EXPECT_EQ(at.Narrator, c.Narrator);
+        EXPECT_TRUE(c.Screen.contains(QRect(at.Editor, editor))) << at.Editor.x() << "," << at.Editor.y();
+        EXPECT_TRUE(c.Screen.contains(QRect(at.Narrator, narrator))) << at.Narrator.x() << "," << at.Narrator.y();
+    }
+}
+
 } // namespace

@@ -132,6 +132,7 @@ void ProgramTest::SetUp()
     fEnv->FileVersion = QStringLiteral("4.41.0.0");
     fEnv->SetPromptOwner = [this](QWidget *aOwner) { fPrompt->SetParent(aOwner); };
     fEnv->Now = [this] { return fNow; };
+    fEnv->ReadingTime = TReadingTime{.MinimumMs = 20, .SlowCharsPerSecond = 1200, .FastCharsPerSecond = 3000};
 }
 
 void ProgramTest::TearDown()
@@ -148,6 +149,16 @@ void ProgramTest::TearDown()
 TKAVLinkTimings &ProgramTest::LinkTimings()
 {
     return fEnv->LinkTimings;
+}
+
+void ProgramTest::Voice(ISpeech *aSpeech)
+{
+    fEnv->Speech = aSpeech;
+}
+
+TReadingTime &ProgramTest::ReadingTime()
+{
+    return fEnv->ReadingTime;
 }
 
 bool ProgramTest::Start(const QString &aProgramName)

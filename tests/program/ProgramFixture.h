@@ -39,7 +39,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class ISpeech;
 class TKAVPanel;
+struct TReadingTime;
 class QAction;
 class QMenu;
 class QTreeWidgetItem;
@@ -139,6 +141,11 @@ protected:
     QDateTime fNow;
     // The addressable links' time-outs of the next runs (the system's unless a case shortens them).
     TKAVLinkTimings &LinkTimings();
+    // Training mode's narration in the next runs: the voice (null, at first: the program's) and how
+    // long a narration no voice speaks stays on screen (shortened in the suite, so that a tour plays
+    // in a moment, unless a case sets the program's).
+    void Voice(ISpeech *aSpeech);
+    TReadingTime &ReadingTime();
 
 private:
     QTemporaryDir fDir;

@@ -283,13 +283,15 @@ TFormNarrator::TFormNarrator(TNarratorModel &aModel, QWidget *aParent)
     setFixedSize(202, 201);
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
-    Memo->setGeometry(14, 12, 174, 118);
+    // The text above, and room under it for both notes (no voice, no sound) on a machine without
+    // an audio device.
+    Memo->setGeometry(14, 12, 174, 94);
     Memo->setFrameShape(QFrame::NoFrame);
     Memo->setStyleSheet(QStringLiteral("background: #fffbe6;"));
     Memo->installEventFilter(this);
     lblNote = new QLabel(this);
     lblNote->setObjectName(QStringLiteral("lblNote"));
-    lblNote->setGeometry(14, 132, 174, 44);
+    lblNote->setGeometry(14, 108, 174, 68);
     lblNote->setWordWrap(true);
     lblNote->setStyleSheet(QStringLiteral("color: #803000; font-size: 8pt;"));
     setMask(QRegion(NarratorShape(size()).toFillPolygon().toPolygon()));
