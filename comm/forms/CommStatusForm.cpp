@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -233,28 +234,56 @@ bool TCommStatusForm::event(QEvent *aEvent)
 {
     // Judged once the window system has settled which modal window is on top (a question's box
     // that closes unblocks its window only after this event).
-    if (aEvent->type() == QEvent::WindowBlocked)
-        QTimer::singleShot(0, this, [this] { GoWithModalWindow(); });
+    if (aEvent->type() == QEvent::WindowBlocked || aEvent->type() == QEvent::WindowUnblocked)
+        SettleLater();
     return QDialog::event(aEvent);
 }
 
-void TCommStatusForm::GoWithModalWindow()
+void TCommStatusForm::SettleLater()
+{
+    QTimer::singleShot(0, this, [this] { SettleOverModal(); });
+}
+
+void TCommStatusForm::ShowAgain(bool aOnTop)
+{
+    // A change of the window's flags or its transient parent takes effect as it is shown again, and
+    // a window shown again is judged anew as blocked or not.
+    const QPoint at = pos();
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, aOnTop);
+    if (!shown)
+        return;
+    move(at);
+    show();
+    if (aOnTop)
+        raise();
+    else
+        lower();
+}
+
+void TCommStatusForm::SettleOverModal()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    QWindow *own = windowHandle();
-    if (!modal || modal == this || !own || !modal->windowHandle() || own->transientParent() == modal->windowHandle())
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        // A notice or a question is answered first: it lies over this window, which waits behind it
+        // until the box is gone.
+        connect(box, &QDialog::finished, this, [this] { SettleLater(); });
+        if (!fUnderBox) {
+            fUnderBox = true;
+            ShowAgain(false);
+        }
         return;
-    // The modal window's own windows are not blocked by it. Only the window system's link is made
-    // (no widget parent): the modal window may be freed while this one lives on.
-    own->setTransientParent(modal->windowHandle());
-    if (isVisible()) {
-        // Shown again, the window is judged anew as not blocked.
-        const QPoint at = pos();
-        hide();
-        move(at);
-        show();
-        raise();
     }
+    bool again = std::exchange(fUnderBox, false);
+    QWindow *own = windowHandle();
+    if (modal && modal != this && own && modal->windowHandle() && own->transientParent() != modal->windowHandle()) {
+        // The modal window's own windows are not blocked by it. Only the window system's link is
+        // made (no widget parent): the modal window may be freed while this one lives on.
+        own->setTransientParent(modal->windowHandle());
+        again = true;
+    }
+    if (again)
+        ShowAgain(true);
 }
 
 void TCommStatusForm::closeEvent(QCloseEvent *aEvent)

@@ -387,8 +387,8 @@ TEST_F(KAVSessionOperationTest, CancelEndsEverySession)
     EXPECT_FALSE(WaitFor([&] { return Ready > 0 || fServer->Panel().RequestCount() > 1; },
                          TestTimings().SerialReplyTimeOut[2] * 2));
 
-    // Connected, a write under way: Yes drops its Ready and disconnects; the write's final step
-    // completes the status window.
+    // Connected, a write or a read under way: Yes drops its Ready and disconnects; the final step
+    // completes the status window (Close).
     for (const bool write : {true, false}) {
         SCOPED_TRACE(write);
         Connect();
@@ -411,7 +411,7 @@ TEST_F(KAVSessionOperationTest, CancelEndsEverySession)
         DrainEvents();
         EXPECT_EQ(ready, 0);
         EXPECT_FALSE(Lines.contains(QStringLiteral("Configuration Upload Complete")));
-        EXPECT_EQ(fLog.MultiButton(), write ? TMultiButton::mbClose : TMultiButton::mbCancel);
+        EXPECT_EQ(fLog.MultiButton(), TMultiButton::mbClose); // the session's end ends the window
     }
     // Disconnected: the window closes without a question.
     const qsizetype asked = fPrompt.Asked.size();

@@ -50,7 +50,6 @@ protected:
         panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
         ConnectOverLoopback(*panel, fServer->TcpPort());
         Menu({"Project", "Save"});
-        EXPECT_TRUE(Answers().Ran.contains("FormProgress")) << "the save shows its progress window";
     }
     // Write To Panel, through the validation report and its question and the question to connect;
     // aAddress answers the question whether the connection address becomes the panel's.

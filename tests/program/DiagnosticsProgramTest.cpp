@@ -123,6 +123,7 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
     });
     Menu({"Tools", "Status / Diagnostics"});
     ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, 30000));
+    EXPECT_TRUE(Answers().Ran.contains("FormProgress")) << "the window's start shows the progress window";
     ASSERT_TRUE(WaitUntil([&] {
         return IAnalogStatus::LoadAnalogStatus(KAVFiles->GetDiagAnalogStatusFileName(name))->Count() > 0;
     })) << "the reading taken while connected is saved";

@@ -2,19 +2,33 @@
 // program against it by hand (under Xvfb, with keys and clicks). It listens on loopback (or on a
 // pseudo-terminal), answers as the tests' simulated panel does, and prints what it was sent.
 //
-// Usage: qelt_sim_panel [--pty] [--model QYXF] [--db 22] [--delay MS]
+// Usage: qelt_sim_panel [--pty] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] [--silent]
 //   --pty        a pseudo-terminal instead of a loopback port (its device is printed)
+//   --listen A   TCP/IP: listen on address A instead of 127.0.0.1 (an address of the machine's network)
 //   --model M    the panel model it reports (default QYXF)
 //   --db N       its database version (default 22)
 //   --delay MS   every reply leaves MS milliseconds after its request (a slow panel)
-// It prints "tcp 127.0.0.1 PORT" or "pty DEVICE" once ready, then one line each time the number of
+//   --silent     a port that accepts the connection and never answers (the panel frozen from the start)
+// It prints "tcp ADDRESS PORT" or "pty DEVICE" once ready, then one line each time the number of
 // requests or configuration blocks it received changes. It runs until it is killed.
+//
+// Commands on its standard input, one a line, make the ends a technician meets:
+//   freeze   the panel stops answering and reading, the connection kept (as a stopped process)
+//   wake     it goes on: what it had ready goes out, then it handles what came meanwhile
+//   close    its program ends: the connection is closed and no new one is taken (TCP/IP)
+//   drop     it handles each request (a block is stored) but its replies are lost on the way back
+//   keep     its replies come back again
+//   delay MS every later reply leaves MS milliseconds after its request
+//   blocks   prints the blocks it stored, by kind, loop and id, in order
 #include "comm/KAVPanelCodes.h"
 #include "foundation/EnumInfo.h"
 #include "sim/SimPanelServer.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -26,11 +40,21 @@ int main(int argc, char **argv)
     sim::TPanelConfig config;
     TPanelType model = QYXF;
     int database = 22;
+    QHostAddress listen(QHostAddress::LocalHost);
+    bool silent = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         const QString value = i + 1 < args.size() ? args.at(i + 1) : QString();
         if (a == QStringLiteral("--pty")) {
             transport = sim::TTransport::Pty;
+        } else if (a == QStringLiteral("--silent")) {
+            silent = true;
+        } else if (a == QStringLiteral("--listen") && !value.isEmpty()) {
+            if (!listen.setAddress(value)) {
+                std::fprintf(stderr, "not an address: %s\n", qPrintable(value));
+                return 2;
+            }
+            ++i;
         } else if (a == QStringLiteral("--model") && !value.isEmpty()) {
             if (!TryEnumValue(value, model)) {
                 std::fprintf(stderr, "unknown model %s\n", qPrintable(value));
@@ -44,20 +68,24 @@ int main(int argc, char **argv)
             config.ReplyDelayMs = value.toInt();
             ++i;
         } else {
-            std::fprintf(stderr, "usage: qelt_sim_panel [--pty] [--model QYXF] [--db 22] [--delay MS]\n");
+            std::fprintf(stderr, "usage: qelt_sim_panel [--pty] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] "
+                                 "[--silent]\n");
             return 2;
         }
     }
     config.TypeCode = ExpectedPanelTypeCode(model);
     sim::TPanelServer server(transport, config);
+    server.SetListenAddress(listen);
     QString error;
     if (!server.Start(error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     server.Panel().SetDatabaseVersion(database);
+    if (silent)
+        server.Freeze(true);
     if (transport == sim::TTransport::Tcp)
-        std::printf("tcp 127.0.0.1 %u\n", unsigned(server.TcpPort()));
+        std::printf("tcp %s %u\n", qPrintable(listen.toString()), unsigned(server.TcpPort()));
     else
         std::printf("pty %s\n", qPrintable(server.DevicePath()));
     std::fflush(stdout);
@@ -75,5 +103,39 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     });
     report.start(100);
+
+    QByteArray typed;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buf[256];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            input.setEnabled(false); // the input ended: the panel goes on as it is
+            return;
+        }
+        typed.append(buf, int(n));
+        for (qsizetype end; (end = typed.indexOf('\n')) >= 0; typed.remove(0, end + 1)) {
+            const QStringList words = QString::fromLatin1(typed.left(end)).simplified().split(QLatin1Char(' '));
+            const QString &command = words.constFirst();
+            if (command == QStringLiteral("freeze") || command == QStringLiteral("wake")) {
+                server.Freeze(command == QStringLiteral("freeze"));
+            } else if (command == QStringLiteral("close")) {
+                server.CloseLink();
+            } else if (command == QStringLiteral("drop") || command == QStringLiteral("keep")) {
+                server.Panel().SetDropReplies(command == QStringLiteral("drop"));
+            } else if (command == QStringLiteral("delay") && words.size() > 1) {
+                server.Panel().SetReplyDelay(words.at(1).toInt());
+            } else if (command == QStringLiteral("blocks")) {
+                for (const sim::TWriteRecord &r : server.Panel().Writes())
+                    std::printf("block kind %u loop %u id %u%s\n", unsigned(r.Kind), unsigned(r.Index), unsigned(r.Id),
+                                r.Delete ? " (delete)" : "");
+            } else if (!command.isEmpty()) {
+                std::printf("unknown command %s\n", qPrintable(command));
+            }
+            if (!command.isEmpty())
+                std::printf("%s\n", qPrintable(command));
+            std::fflush(stdout);
+        }
+    });
     return app.exec();
 }
