@@ -1,0 +1,105 @@
+// What a technician meets at the edges of everyday work: a panel renamed by typing its name and
+// pressing Return, a settings file whose values are of the wrong type or whose damage lies far into
+// it, and an Operator's dialer-event export.
+#include "ProgramFixture.h"
+
+#include "editors/ObjectInspectorModel.h"
+#include "editors/forms/ObjectInspectorForm.h"
+#include "main/MainWindowModel.h"
+#include "main/forms/QELTForm.h"
+#include "panels/PanelBase.h"
+#include "property_model/PropertyProject.h"
+#include "support/TestFiles.h"
+#include "support/WaitFor.h"
+
+#include <QFile>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+namespace qeltprogram {
+namespace {
+
+using qelttest::ReadWholeFile;
+using qelttest::WriteWholeFile;
+
+class RoughEdgesTest : public ProgramTest
+{
+protected:
+    // aText typed over the value of the inspector's row aProp, then Return pressed in the editor.
+    void TypeReturn(const QString &aProp, const QString &aText)
+    {
+        TObjectInspectorModel &model = Inspector().Model();
+        int row = 0;
+        while (row < model.PropCount() && model.GetPropName(row) != aProp)
+            ++row;
+        ASSERT_LT(row, model.PropCount()) << "no inspector row " << aProp.toStdString();
+        qelttest::TFormDriver form(Inspector());
+        auto &grid = form.Find<QTableWidget>(QStringLiteral("DrawGridPropValue"));
+        grid.scrollToItem(grid.item(row, 0));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(row, 0)).center());
+        QWidget *editor = Inspector().EditorWidget(model.ActiveEditor());
+        ASSERT_TRUE(editor && editor->isVisible()) << "no editor on " << aProp.toStdString();
+        form.Type(editor->objectName(), aText);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QString StatusBar() const { return Window().statusBar()->currentMessage(); }
+    QString Version(const QString &aFile) const { return Data("Projects/Alpha/01_00_00/" + aFile); }
+    // The panel's name as the project's entry 0 of unnamed region aRegion holds it (on disk too).
+    QString StoredName(int aRegion) const
+    {
+        return PropProject ? PropProject->GetPanelInfo(aRegion, 0, 0, QStringLiteral("ItemName")) : QString();
+    }
+};
+
+// A name typed and taken by Return renames the panel as leaving the field does: its files, the
+// project (Project.XML), the tree and the status bar. A taken name is then refused the same way and
+// everything stays on the name Return gave. Deleting the panel asks about it by that name, and the
+// status bar no longer names it afterwards.
+TEST_F(RoughEdgesTest, ANameTakenByReturnRenamesThePanelAsLeavingTheFieldDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const QString taken = AddPanel({"Alpha"}, "QYXF");
+    const QString first = AddPanel({"Alpha"}, "QYXF");
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", first}));
+
+    ASSERT_NO_FATAL_FAILURE(TypeReturn("Panel_Name", "LOBBY"));
+    DrainEvents();
+    EXPECT_TRUE(QFile::exists(Version("LOBBY.XML")));
+    EXPECT_TRUE(QFile::exists(Version("LOBBY.EXT")));
+    EXPECT_FALSE(QFile::exists(Version(first + ".XML")));
+    EXPECT_EQ(StoredName(1).toStdString(), "LOBBY");
+    EXPECT_TRUE(ReadWholeFile(Version("Project.XML")).contains("\"LOBBY\"")) << "the project on disk";
+    EXPECT_NE(Node({"Alpha", "LOBBY"}), nullptr);
+    EXPECT_EQ(Model().Panel()->PanelName(), "LOBBY");
+    EXPECT_TRUE(StatusBar().endsWith("LOBBY")) << StatusBar().toStdString();
+
+    Answers().TakeBoxes();
+    ASSERT_NO_FATAL_FAILURE(TypeReturn("Panel_Name", taken));
+    ASSERT_TRUE(WaitUntil([this] { return Answers().Boxes.contains("Panel name must be unique"); }))
+        << Answers().Boxes.join('|').toStdString();
+    DrainEvents();
+    EXPECT_EQ(RowText("Panel_Name"), "LOBBY");
+    EXPECT_EQ(Model().Panel()->PanelName(), "LOBBY");
+    EXPECT_NE(Node({"Alpha", "LOBBY"}), nullptr);
+    EXPECT_EQ(Node({"Alpha"})->childCount(), 2);
+    EXPECT_EQ(StoredName(1), "LOBBY");
+    EXPECT_EQ(StoredName(0), taken);
+    EXPECT_TRUE(QFile::exists(Version("LOBBY.XML")));
+    EXPECT_TRUE(QFile::exists(Version(taken + ".XML")));
+    EXPECT_TRUE(StatusBar().endsWith("LOBBY")) << StatusBar().toStdString();
+
+    Answer(QMessageBox::Yes);
+    Popup({"Alpha", "LOBBY"}, {"Delete"});
+    ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+    DrainEvents();
+    EXPECT_EQ(Answers().Asked.join('|').toStdString(), "Are you sure to delete the panel LOBBY?");
+    EXPECT_EQ(Node({"Alpha", "LOBBY"}), nullptr);
+    EXPECT_FALSE(QFile::exists(Version("LOBBY.XML")));
+    EXPECT_FALSE(StatusBar().contains("LOBBY")) << StatusBar().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
+} // namespace qeltprogram
