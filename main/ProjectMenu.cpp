@@ -539,7 +539,8 @@ void TProjectMenu::DeleteSelectedNode()
             // The question names the project entry that goes.
             const TNodeNumbers n = GetNodeNumbers(panelNode);
             QString question = ProjectText(ConfirmDeletePanel);
-            question.replace(QLatin1String("%s"), p.GetPanelInfo(n.Region, n.Site, n.Panel, QStringLiteral("ItemName")));
+            const QString name = p.GetPanelInfo(n.Region, n.Site, n.Panel, QStringLiteral("ItemName"));
+            question.replace(QLatin1String("%s"), name);
             if (fEnv.Prompt.Ask(question, false) != TPromptAnswer::paYes)
                 return;
             if (fEnv.Window.OnHideFaciaPages)
