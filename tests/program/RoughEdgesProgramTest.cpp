@@ -101,5 +101,45 @@ TEST_F(RoughEdgesTest, ANameTakenByReturnRenamesThePanelAsLeavingTheFieldDoes)
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
+// Settings files that parse but cannot be used as they are: a value of another type than text where
+// the program reads text (the remembered user as bytes, the remember flag as a list), and a file
+// over 4 MiB whose damage lies past its first 4 MiB. Each is kept aside as "Halvorn.conf.damaged"
+// with one warning naming it, the program starts with the defaults, and the next start says nothing.
+TEST_F(RoughEdgesTest, ASettingsFileOfTheWrongTypeOrTooLargeIsKeptAsideOnceAndTheProgramStarts)
+{
+    QByteArray large = "[Settings]\nFirmwarePath=/srv/fw\n";
+    while (large.size() <= 4 * 1024 * 1024)
+        large += "; a note left in the settings file by hand, line after line\n";
+    large += "not a value\n";
+    const struct
+    {
+        const char *Name;
+        QByteArray Text;
+    } cases[] = {
+        {"bytes", "[Settings]\nFirmwarePath=/srv/fw\nQYXTOLC\\LastUser=@ByteArray(xyz)\n"},
+        {"list", "[Settings/QYXTOLC]\nRememberUserName=1,1\n"},
+        {"large", large},
+    };
+    const QString warning = QStringLiteral("The settings file \"%1\" is damaged and cannot be read. It has been kept "
+                                           "as \"%1.damaged\"; the program starts with the default settings.")
+                                .arg(SettingsFile());
+    bool first = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteWholeFile(SettingsFile(), c.Text);
+        if (first)
+            ASSERT_NO_FATAL_FAILURE(FirstStart());
+        else
+            ASSERT_NO_FATAL_FAILURE(StartAs());
+        first = false;
+        EXPECT_EQ(Answers().TakeBoxes().join('|').toStdString(), warning.toStdString());
+        EXPECT_TRUE(ReadWholeFile(SettingsFile() + ".damaged") == c.Text);
+        ASSERT_NO_FATAL_FAILURE(Exit());
+        ASSERT_NO_FATAL_FAILURE(StartAs());
+        EXPECT_TRUE(Answers().TakeBoxes().isEmpty());
+        ASSERT_NO_FATAL_FAILURE(Exit());
+    }
+}
+
 } // namespace
 } // namespace qeltprogram
