@@ -16,9 +16,11 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -345,6 +347,57 @@ void ProgramTest::OpenProject(const QString &aName)
     Menu({QStringLiteral("Project"), QStringLiteral("Open")});
     ASSERT_TRUE(chosen);
     ASSERT_TRUE(WaitUntil([this] { return Model().ProjectViewVisible(); })) << "the project did not open";
+}
+
+std::pair<QString, QString> ProgramTest::AddOperator()
+{
+    QString user;
+    On(QStringLiteral("FormUserMgr"), [this, &user](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        On(QStringLiteral("FormAddUserType"), [](QDialog &t) {
+            qelttest::TFormDriver(t).Find<QListWidget>("lvUserType").setCurrentRow(3); // Operator
+            qelttest::TFormDriver(t).Click("btnOK");
+        });
+        form.Click("BitBtnAddUser");
+        auto &users = form.Find<QTreeWidget>("lvUsers");
+        ASSERT_NE(users.currentItem(), nullptr);
+        user = users.currentItem()->text(0);
+        On(QStringLiteral("FormUserProj"), [](QDialog &p) {
+            qelttest::TFormDriver(p).Key("lvProject", Qt::Key_A, Qt::ControlModifier);
+            qelttest::TFormDriver(p).Click("btnOK");
+        });
+        form.Click("btnAssignProject");
+        form.Click("btnClose");
+    });
+    Menu({QStringLiteral("Management"), QStringLiteral("User")});
+    EXPECT_FALSE(user.isEmpty());
+    // The temporary password is told once, in a notice.
+    const QRegularExpression told(QStringLiteral("password for this user account is (\\S+) "));
+    QString temporary;
+    for (const QString &box : Answers().TakeBoxes())
+        if (const auto m = told.match(box); m.hasMatch())
+            temporary = m.captured(1);
+    EXPECT_FALSE(temporary.isEmpty());
+    return {user, temporary};
+}
+
+void ProgramTest::ExpectPasswordRenewal(std::function<void(QDialog &)> aFirst)
+{
+    On(QStringLiteral("FormChangePassword"), [aFirst](QDialog &d) {
+        if (aFirst)
+            aFirst(d);
+        qelttest::TFormDriver form(d);
+        form.Type("edtNewPassword", QString::fromLatin1(kOperatorPassword));
+        form.Type("edtConfirmPassword", QString::fromLatin1(kOperatorPassword));
+        form.Click("BitBtnOK_PR");
+        for (int row = 1; row <= 5; ++row) {
+            auto &box = form.Find<QComboBox>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row));
+            box.setCurrentIndex(row);
+            Q_EMIT box.activated(row);
+            form.Type(QStringLiteral("edtSecurityAnswer%1_SD").arg(row), QStringLiteral("op%1").arg(row));
+        }
+        form.Click("BitBtnOK_SD");
+    });
 }
 
 QString ProgramTest::AddPanel(const QStringList &aContainer, const QString &aModel)

@@ -38,6 +38,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 class TKAVPanel;
 class QAction;
@@ -56,6 +57,8 @@ namespace qeltprogram {
 // The administrator every first start makes.
 inline constexpr char kAdmin[] = "chief";
 inline constexpr char kAdminPassword[] = "Fire#Alarm7";
+// The password an Operator's first logon renews its temporary one to (ExpectPasswordRenewal).
+inline constexpr char kOperatorPassword[] = "Panel#Check5";
 
 class ProgramTest : public ::testing::Test
 {
@@ -103,6 +106,12 @@ protected:
     TModalAnswers &Answers() { return *fAnswers; }
     // Project > Open..., the project chosen in the project manager and opened.
     void OpenProject(const QString &aName);
+    // An Operator added in the user manager (Management > User), with every project; its name and
+    // the temporary password the notice told.
+    std::pair<QString, QString> AddOperator();
+    // The next logon's password renewal queued: the temporary password renewed to
+    // kOperatorPassword and the security questions answered (aFirst looks at the dialog before).
+    void ExpectPasswordRenewal(std::function<void(QDialog &)> aFirst = {});
     // The tree pop-up's Add Panel > aModel on the container node; the new panel is opened and shown.
     // Returns its name.
     QString AddPanel(const QStringList &aContainer, const QString &aModel = QStringLiteral("QYXD"));

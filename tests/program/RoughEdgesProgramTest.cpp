@@ -7,11 +7,13 @@
 #include "editors/forms/ObjectInspectorForm.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/QELTForm.h"
+#include "panels/KAVPanel.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyProject.h"
 #include "support/TestFiles.h"
 #include "support/WaitFor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -139,6 +141,57 @@ TEST_F(RoughEdgesTest, ASettingsFileOfTheWrongTypeOrTooLargeIsKeptAsideOnceAndTh
         EXPECT_TRUE(Answers().TakeBoxes().isEmpty());
         ASSERT_NO_FATAL_FAILURE(Exit());
     }
+}
+
+// An Operator exports the IP dialer events of a panel whose connection method it changed for its
+// session: the CSV file is written from the panel as it is open, and the panel's file stays as it
+// was, through the export and the exit.
+TEST_F(RoughEdgesTest, AnOperatorsDialerExportWritesNoPanelFile)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const QString panel = AddPanel({"Alpha"}, "QYXF");
+    auto *kav = dynamic_cast<TKAVPanel *>(Model().Panel());
+    ASSERT_NE(kav, nullptr);
+    // IP account 1 reports to a Vorndal receiver, so that it may be chosen.
+    kav->GetPropCMSPath()->SetCMS_Path(cpIPPrimary_TelcoBackup);
+    kav->GetPropKAVIPDialers(1)->SetIP_Receiver(rtVorndal);
+    kav->GetPropKAVIPDialers(1)->SetReceiver_Type(Active);
+    kav->GetPropKAVIPAccounts(1)->SetAccount_ID(QStringLiteral("1234"));
+    Menu({"Project", "Save"});
+    const auto [user, temporary] = AddOperator();
+    ASSERT_FALSE(temporary.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    const QByteArray stored = ReadWholeFile(Version(panel + ".XML"));
+    ASSERT_TRUE(stored.contains("1234"));
+
+    ExpectPasswordRenewal();
+    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ClickNode({"Alpha", panel, "Communication"});
+    auto *sheet = Window().findChild<QWidget *>(QStringLiteral("tsKAVCommunication"));
+    ASSERT_NE(sheet, nullptr);
+    qelttest::TFormDriver(*sheet).Click("rbMethod2", QPoint(8, 11));
+    kav = dynamic_cast<TKAVPanel *>(Model().Panel());
+    ASSERT_NE(kav, nullptr);
+    ASSERT_EQ(kav->Connection_Type(), ctTcpIp) << "the panel in memory differs from its file";
+
+    QTemporaryDir out;
+    On("FormCSVExport", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        EXPECT_TRUE(ReadWholeFile(Version(panel + ".XML")) == stored) << "saved as the dialog opened";
+        form.Click("tbtn1");
+        form.Type("edExportFilePath", out.path());
+        form.Click("BitBtnExport");
+        EXPECT_TRUE(WaitUntil([&] { return !d.isVisible(); })) << Answers().Boxes.join('|').toStdString();
+    });
+    Popup({"Alpha", panel}, {"Export IP Dialer Events(Vorndal)"});
+    ASSERT_TRUE(Answers().Ran.contains("FormCSVExport"));
+    const QStringList written = QDir(out.path()).entryList({"*.CSV"}, QDir::Files);
+    ASSERT_EQ(written.size(), 1) << written.join(' ').toStdString();
+    EXPECT_TRUE(ReadWholeFile(out.filePath(written.first())).startsWith("Contact ID Event Code")) << "the export's header";
+    EXPECT_TRUE(ReadWholeFile(Version(panel + ".XML")) == stored);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_TRUE(ReadWholeFile(Version(panel + ".XML")) == stored);
 }
 
 } // namespace
