@@ -155,6 +155,22 @@ bool ProgramTest::Start(const QString &aProgramName)
     return WaitUntil([this] { return fRun->Window() && fRun->Window()->isVisible(); });
 }
 
+namespace {
+
+// The security page's five rows: question n chosen in row n, answered aAnswer + n; then its OK.
+void AnswerSecurityRows(const qelttest::TFormDriver &aForm, const QString &aAnswer)
+{
+    for (int row = 1; row <= 5; ++row) {
+        auto &box = aForm.Find<QComboBox>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row));
+        box.setCurrentIndex(row);
+        Q_EMIT box.activated(row);
+        aForm.Type(QStringLiteral("edtSecurityAnswer%1_SD").arg(row), aAnswer + QString::number(row));
+    }
+    aForm.Click("BitBtnOK_SD");
+}
+
+} // namespace
+
 void ProgramTest::FirstStart(const QString &aProject)
 {
     On(QStringLiteral("FormNewUser"), [](QDialog &d) {
@@ -166,13 +182,7 @@ void ProgramTest::FirstStart(const QString &aProject)
         form.Type("edEMail", "ann@example.org");
         form.Type("edPassword", kAdminPassword);
         form.Click("BitBtnOk_UD");
-        for (int row = 1; row <= 5; ++row) {
-            auto &box = form.Find<QComboBox>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row));
-            box.setCurrentIndex(row);
-            Q_EMIT box.activated(row);
-            form.Type(QStringLiteral("edtSecurityAnswer%1_SD").arg(row), QStringLiteral("ans%1").arg(row));
-        }
-        form.Click("BitBtnOK_SD");
+        AnswerSecurityRows(form, QStringLiteral("ans"));
     });
     bool managed = false;
     if (aProject.isEmpty()) {
@@ -390,13 +400,7 @@ void ProgramTest::ExpectPasswordRenewal(std::function<void(QDialog &)> aFirst)
         form.Type("edtNewPassword", QString::fromLatin1(kOperatorPassword));
         form.Type("edtConfirmPassword", QString::fromLatin1(kOperatorPassword));
         form.Click("BitBtnOK_PR");
-        for (int row = 1; row <= 5; ++row) {
-            auto &box = form.Find<QComboBox>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row));
-            box.setCurrentIndex(row);
-            Q_EMIT box.activated(row);
-            form.Type(QStringLiteral("edtSecurityAnswer%1_SD").arg(row), QStringLiteral("op%1").arg(row));
-        }
-        form.Click("BitBtnOK_SD");
+        AnswerSecurityRows(form, QStringLiteral("op"));
     });
 }
 
@@ -429,7 +433,7 @@ int RowOf(TObjectInspectorModel &aModel, const QString &aProp)
 
 } // namespace
 
-void ProgramTest::EditRow(const QString &aProp, const QString &aText)
+void ProgramTest::EditRow(const QString &aProp, const QString &aText, TRowEnd aEnd)
 {
     TFormObjectInspector &inspector = Inspector();
     const int row = RowOf(inspector.Model(), aProp);
@@ -442,7 +446,10 @@ void ProgramTest::EditRow(const QString &aProp, const QString &aText)
     ASSERT_NE(editor, nullptr) << "no editor on " << aProp.toStdString();
     ASSERT_TRUE(editor->isVisible());
     form.Type(editor->objectName(), aText);
-    form.Leave(editor->objectName());
+    if (aEnd == TRowEnd::ByReturn)
+        QTest::keyClick(editor, Qt::Key_Return);
+    else
+        form.Leave(editor->objectName());
 }
 
 QString ProgramTest::RowText(const QString &aProp) const

@@ -119,8 +119,10 @@ protected:
     TFormObjectInspector &Inspector() const;
     QList<TPropBase *> Inspected() const;
     // A click on the value of the inspector's row aProp (its property name), aText typed over it,
-    // and the focus moved on (the value stored). The row's text as the inspector shows it.
-    void EditRow(const QString &aProp, const QString &aText);
+    // and the focus moved on (the value stored), or Return pressed in the editor. The row's text as
+    // the inspector shows it.
+    enum class TRowEnd { ByLeaving, ByReturn };
+    void EditRow(const QString &aProp, const QString &aText, TRowEnd aEnd = TRowEnd::ByLeaving);
     QString RowText(const QString &aProp) const;
     // Runs the event loop until aCondition holds (false after aTimeoutMs).
     bool WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs = 10000);

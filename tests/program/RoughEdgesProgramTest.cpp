@@ -3,8 +3,6 @@
 // it, and an Operator's dialer-event export.
 #include "ProgramFixture.h"
 
-#include "editors/ObjectInspectorModel.h"
-#include "editors/forms/ObjectInspectorForm.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
@@ -16,8 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStatusBar>
-#include <QTableWidget>
-#include <QTest>
 #include <QTreeWidgetItem>
 
 namespace qeltprogram {
@@ -29,26 +25,9 @@ using qelttest::WriteWholeFile;
 class RoughEdgesTest : public ProgramTest
 {
 protected:
-    // aText typed over the value of the inspector's row aProp, then Return pressed in the editor.
-    void TypeReturn(const QString &aProp, const QString &aText)
-    {
-        TObjectInspectorModel &model = Inspector().Model();
-        int row = 0;
-        while (row < model.PropCount() && model.GetPropName(row) != aProp)
-            ++row;
-        ASSERT_LT(row, model.PropCount()) << "no inspector row " << aProp.toStdString();
-        qelttest::TFormDriver form(Inspector());
-        auto &grid = form.Find<QTableWidget>(QStringLiteral("DrawGridPropValue"));
-        grid.scrollToItem(grid.item(row, 0));
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(row, 0)).center());
-        QWidget *editor = Inspector().EditorWidget(model.ActiveEditor());
-        ASSERT_TRUE(editor && editor->isVisible()) << "no editor on " << aProp.toStdString();
-        form.Type(editor->objectName(), aText);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
     QString StatusBar() const { return Window().statusBar()->currentMessage(); }
     QString Version(const QString &aFile) const { return Data("Projects/Alpha/01_00_00/" + aFile); }
-    // The panel's name as the project's entry 0 of unnamed region aRegion holds it (on disk too).
+    // The panel name the project holds in entry 0 of unnamed region aRegion.
     QString StoredName(int aRegion) const
     {
         return PropProject ? PropProject->GetPanelInfo(aRegion, 0, 0, QStringLiteral("ItemName")) : QString();
@@ -66,7 +45,7 @@ TEST_F(RoughEdgesTest, ANameTakenByReturnRenamesThePanelAsLeavingTheFieldDoes)
     const QString first = AddPanel({"Alpha"}, "QYXF");
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", first}));
 
-    ASSERT_NO_FATAL_FAILURE(TypeReturn("Panel_Name", "LOBBY"));
+    ASSERT_NO_FATAL_FAILURE(EditRow("Panel_Name", "LOBBY", TRowEnd::ByReturn));
     DrainEvents();
     EXPECT_TRUE(QFile::exists(Version("LOBBY.XML")));
     EXPECT_TRUE(QFile::exists(Version("LOBBY.EXT")));
@@ -78,7 +57,7 @@ TEST_F(RoughEdgesTest, ANameTakenByReturnRenamesThePanelAsLeavingTheFieldDoes)
     EXPECT_TRUE(StatusBar().endsWith("LOBBY")) << StatusBar().toStdString();
 
     Answers().TakeBoxes();
-    ASSERT_NO_FATAL_FAILURE(TypeReturn("Panel_Name", taken));
+    ASSERT_NO_FATAL_FAILURE(EditRow("Panel_Name", taken, TRowEnd::ByReturn));
     ASSERT_TRUE(WaitUntil([this] { return Answers().Boxes.contains("Panel name must be unique"); }))
         << Answers().Boxes.join('|').toStdString();
     DrainEvents();
@@ -188,7 +167,8 @@ TEST_F(RoughEdgesTest, AnOperatorsDialerExportWritesNoPanelFile)
     ASSERT_TRUE(Answers().Ran.contains("FormCSVExport"));
     const QStringList written = QDir(out.path()).entryList({"*.CSV"}, QDir::Files);
     ASSERT_EQ(written.size(), 1) << written.join(' ').toStdString();
-    EXPECT_TRUE(ReadWholeFile(out.filePath(written.first())).startsWith("Contact ID Event Code")) << "the export's header";
+    EXPECT_TRUE(ReadWholeFile(out.filePath(written.first())).startsWith("Contact ID Event Code"))
+        << "the export's header";
     EXPECT_TRUE(ReadWholeFile(Version(panel + ".XML")) == stored);
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_TRUE(ReadWholeFile(Version(panel + ".XML")) == stored);
