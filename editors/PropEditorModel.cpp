@@ -288,6 +288,13 @@ char16_t TPropNameEditorModel::KeyPress(char16_t aKey)
     return NameChar(aKey);
 }
 
+void TPropNameEditorModel::KeyUp(int aKey)
+{
+    TPropStringEditorModel::KeyUp(aKey);
+    if (aKey == Qt::Key_Return || aKey == Qt::Key_Enter)
+        Leave();
+}
+
 QString TPropNameEditorModel::FilterText(const QString &aText) const
 {
     QString kept;

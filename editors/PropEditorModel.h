@@ -207,6 +207,9 @@ class TPropNameEditorModel final : public TPropStringEditorModel
 public:
     TPropNameEditorModel() : TPropStringEditorModel(TPropEditorKind::ekName) {}
     char16_t KeyPress(char16_t aKey) override;
+    // As the string editor; Return (or Enter) then takes the name as leaving the field does: the
+    // owner's checks, its refusal and its rename run once, on that one path.
+    void KeyUp(int aKey) override;
     // A blank becomes "_", the refused punctuation goes.
     QString FilterText(const QString &aText) const override;
     // The character typed for aKey: itself, "_" for a blank, or 0 when refused (no beep).

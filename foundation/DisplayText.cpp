@@ -627,7 +627,7 @@ constexpr const char *kDisplayTexts[] = {
     "Project: %s  Version: %s saved", "Overwrite existing template ",
     "Cannot close project when panel is connected", "Cannot add region to panel",
     "Insufficient privilege to delete node", "Insufficient privilege to add node",
-    "Are you sure to delete the region?", "Are you sure to delete the site?", "Are you sure to delete the panel?",
+    "Are you sure to delete the region?", "Are you sure to delete the site?", "Are you sure to delete the panel %s?",
     "Cannot delete panel while connected",
     // Connection control, read and write, validation, the status window and the please-wait box.
     "Connect", "Disconnect", "Read from panel", "Write to panel", "Connection Method",

@@ -29,6 +29,11 @@ constexpr TSetting kHelpLinks{kSettingsSection, "HelpLinks", "0"};
 constexpr TSetting kBuiltInPhrase{kSettingsSection, kBuiltInPhraseSetting, kDefaultBuiltInPhrase};
 constexpr TSetting kRememberUserName{nullptr, "RememberUserName", "0"};
 constexpr TSetting kLastUser{nullptr, "LastUser", ""};
+// Every value above: each is read as text.
+constexpr const TSetting *kSettings[] = {&kDebug,        &kFirmware,        &kFirmwarePath,  &kTransferFirmware,
+                                         &kTrainingMode, &kTFTPPort,        &kDiagnostics,   &kDisplayPacket,
+                                         &kLastSelCorr,  &kLastSelZone,     &kLastSelUserKey, &kHelpLinks,
+                                         &kBuiltInPhrase, &kRememberUserName, &kLastUser};
 
 // The edition sections; every edition not listed uses kOtherEditionSection.
 constexpr struct
@@ -86,8 +91,28 @@ TRegIniObj::~TRegIniObj()
 
 QString TRegIniObj::Key(const TSetting &setting) const
 {
-    const QString section = setting.Section ? QString::fromLatin1(setting.Section) : fUserSettingsSection;
+    return KeyIn(setting.Section ? QString::fromLatin1(setting.Section) : fUserSettingsSection, setting);
+}
+
+QString TRegIniObj::KeyIn(const QString &section, const TSetting &setting)
+{
     return section + QLatin1Char('/') + QString::fromLatin1(setting.Name);
+}
+
+QStringList TRegIniObj::TextKeys()
+{
+    QStringList editions{QString::fromLatin1(kOtherEditionSection)};
+    for (const auto &entry : kEditionSections)
+        editions << QString::fromLatin1(entry.Section);
+    QStringList keys;
+    for (const TSetting *setting : kSettings) {
+        if (setting->Section)
+            keys << KeyIn(QString::fromLatin1(setting->Section), *setting);
+        else
+            for (const QString &section : editions)
+                keys << KeyIn(section, *setting);
+    }
+    return keys;
 }
 
 QString TRegIniObj::ReadText(const TSetting &setting) const

@@ -11,7 +11,8 @@
 // Reading converts back: an integer is the decimal value of the text, or the default when the
 // value is missing, empty or not a decimal integer; a Boolean is true when that integer is not 0
 // ("2" reads true); a text is the stored text, or the default when missing. A value of another type
-// than text (a hand-edited list, say) raises EQeltError "Invalid data type for '<name>'".
+// than text (a hand-edited list, say) raises EQeltError "Invalid data type for '<name>'"; start-up
+// keeps such a file aside as damaged before anything reads it (TextKeys).
 #include "foundation/ComPortMap.h"
 #include "foundation/PropertyType.h"
 
@@ -93,6 +94,11 @@ public:
 
     TComPortMap &ComPorts() { return fComPorts; }
 
+    // The store keys of every value above, in every edition's section ("Settings/Debug",
+    // "Settings/WXLTOLC/LastUser"): each is read as text, so a value of another type there makes
+    // the store file damaged (KeepDamagedSettingsAside).
+    static QStringList TextKeys();
+
     // One stored value: section (empty: UserSettingsSection), value name, default text.
     struct TSetting
     {
@@ -107,6 +113,7 @@ private:
     int ReadInteger(const TSetting &setting) const;
     bool ReadBoolean(const TSetting &setting) const;
     QString Key(const TSetting &setting) const;
+    static QString KeyIn(const QString &section, const TSetting &setting);
 
     QString fSettingsFile;
     QString fUserSettingsSection;

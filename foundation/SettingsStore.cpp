@@ -23,6 +23,8 @@ namespace {
 const char *const kNotRegularReason = "it is not a regular file";
 const char *const kNotWrittenReason = "the settings store could not be written";
 const char *const kDamagedReason = "the file is damaged: it does not parse";
+const char *const kTooLargeReason = "the file is damaged: it is larger than 4 MiB";
+const char *const kNotTextReason = "the file is damaged: its value %1 is not text";
 
 constexpr mode_t kPrivateFile = S_IRUSR | S_IWUSR;
 constexpr mode_t kPrivateFolder = S_IRWXU;
@@ -32,27 +34,36 @@ QString ErrnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Settings files are small; a larger one is judged by its beginning.
-constexpr qint64 kMaxProbedBytes = 4 * 1024 * 1024;
+// Settings files are small: a larger one is judged damaged whatever it holds, so that the whole of
+// every file that is used has been looked at.
+constexpr qint64 kMaxSettingsBytes = 4 * 1024 * 1024;
 
-// Whether the store file is there but does not parse. Judged on a private copy: QSettings tells a
-// format error only to the first reader of a file it has not seen change since, so the file itself
-// cannot be asked again once any store object has read it. QSettings reads a file's sections only
-// when a value of them is asked for or the file is written, and only then finds what is wrong inside
-// them: every section is read here (allKeys), as a write reads them all.
-bool IsDamaged(const QString &file)
+// Why the store file is damaged, empty when it is sound or missing: larger than the bound, not
+// parsing, or holding a value of another type than text under one of aTextKeys. Judged on a private
+// copy: QSettings tells a format error only to the first reader of a file it has not seen change
+// since, so the file itself cannot be asked again once any store object has read it. QSettings reads
+// a file's sections only when a value of them is asked for or the file is written, and only then
+// finds what is wrong inside them: every section is read here (allKeys), as a write reads them all.
+QString DamageOf(const QString &file, const QStringList &aTextKeys = {})
 {
     QFile in(file);
     if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.read(kMaxProbedBytes);
+        return {};
+    const QByteArray bytes = in.read(kMaxSettingsBytes + 1);
+    if (bytes.size() > kMaxSettingsBytes)
+        return QString::fromLatin1(kTooLargeReason);
     QTemporaryFile probe(QDir::tempPath() + QStringLiteral("/qelt-settings-XXXXXX.ini")); // 0600
     if (!probe.open() || probe.write(bytes) != bytes.size() || !probe.flush())
-        return false;
+        return {};
     probe.close();
     QSettings parsed(probe.fileName(), QSettings::IniFormat);
     parsed.allKeys();
-    return parsed.status() == QSettings::FormatError;
+    if (parsed.status() == QSettings::FormatError)
+        return QString::fromLatin1(kDamagedReason);
+    for (const QString &key : aTextKeys)
+        if (const QVariant value = parsed.value(key); value.isValid() && value.typeId() != QMetaType::QString)
+            return QString::fromLatin1(kNotTextReason).arg(key);
+    return {};
 }
 
 // The folder where QSettings keeps the user's settings files, and their extension. Asked of a store
@@ -173,8 +184,8 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
     if ((IsUserStore(store) && !MakeFolderPrivate(folder, ErrorText)) || MakeFilePrivate(file, true, ErrorText) != 0)
         return false;
     // A file that does not parse would be written back without what could not be read.
-    if (IsDamaged(file)) {
-        ErrorText = CannotWriteText(file, QString::fromLatin1(kDamagedReason));
+    if (const QString damage = DamageOf(file); !damage.isEmpty()) {
+        ErrorText = CannotWriteText(file, damage);
         return false;
     }
     store.setValue(key, value);
@@ -187,11 +198,12 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
     return true;
 }
 
-bool KeepDamagedSettingsAside(const QString &fileName, QString &aFile, QString &aKeptAs, QString &aReason)
+bool KeepDamagedSettingsAside(const QString &fileName, const QStringList &aTextKeys, QString &aFile, QString &aKeptAs,
+                              QString &aReason)
 {
     aReason.clear();
     aFile = SettingsStoreFile(fileName);
-    if (!IsDamaged(aFile))
+    if (DamageOf(aFile, aTextKeys).isEmpty())
         return false;
     aKeptAs = aFile + QLatin1String(kDamagedSettingsSuffix);
     // The name itself is moved (a link stays a link), replacing what an earlier start kept aside.

@@ -10,6 +10,7 @@
 #include "foundation/StringResource.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -46,15 +47,20 @@ QString ReadSettingsTextOr(const QString &fileName, const char *name, const char
 // when missing, and the folder of the user's store set to 0700. False, with ErrorText naming the file
 // and nothing set, when the file is a symbolic link (dangling or not: the write would land wherever
 // it points) or no regular file; false with ErrorText when the file cannot be written, or, told
-// apart from that, when it is damaged (it does not parse).
+// apart from that, when it is damaged (it does not parse, or it is larger than 4 MiB): nothing of
+// it is written then.
 bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &value, QString &ErrorText);
 
-// Start-up: a store file that does not parse (QSettings reads it with a format error, every section
-// of it read as a write reads them: a damaged file, not one that cannot be written) is kept aside, renamed to its name + kDamagedSettingsSuffix
+// Start-up: a damaged store file is kept aside, renamed to its name + kDamagedSettingsSuffix
 // ("Halvorn.conf.damaged", replacing an older one), so that the program starts with the default
-// settings. True when it was kept aside: aFile and aKeptAs name the two files. False for a file
-// that parses or is missing, and when it cannot be renamed (aReason then says why).
-bool KeepDamagedSettingsAside(const QString &fileName, QString &aFile, QString &aKeptAs, QString &aReason);
+// settings. Damaged: the file does not parse (QSettings reads it with a format error, every section
+// of it read as a write reads them: a damaged file, not one that cannot be written), it is larger
+// than 4 MiB (the whole of a file that is used is looked at), or one of aTextKeys (the store keys
+// the program reads as text, "Settings/Debug") holds a value of another type (a list, bytes). True
+// when it was kept aside: aFile and aKeptAs name the two files. False for a sound or missing file,
+// and when it cannot be renamed (aReason then says why).
+bool KeepDamagedSettingsAside(const QString &fileName, const QStringList &aTextKeys, QString &aFile, QString &aKeptAs,
+                              QString &aReason);
 inline constexpr char kDamagedSettingsSuffix[] = ".damaged";
 // What start-up says once when it kept a damaged store file aside: %1 the file, %2 where it is kept.
 inline constexpr char kDamagedSettingsText[] = QELT_TR_NOOP(

@@ -43,7 +43,7 @@ void TDialerExportCommands::Run(bool aAllSystemEvents)
     if (!panel)
         return;
     fEnv.ExportAllSystemEvents = aAllSystemEvents;
-    if (!panel->SavePanel()) {
+    if (fEnv.MaySave && fEnv.MaySave() && !panel->SavePanel()) {
         fEnv.Prompt.Error(panel->GetLastError());
         return;
     }
@@ -51,6 +51,10 @@ void TDialerExportCommands::Run(bool aAllSystemEvents)
     TdmExport &exporter = Exporter();
     exporter.SetKAVPanel(panel);
     exporter.FPanelName = fEnv.Files.GetPanelFileName(panelName);
+    // What is on show is exported: after a save the same as the file, for a role that may not save
+    // what it holds unsaved.
+    if (const auto &document = panel->XMLKAVPanel())
+        exporter.SetPanelDocument(document->OwnerDocument().SaveToXML());
 
     TCSVExportModel model({fEnv.Files, fEnv.Prompt, exporter, fEnv.ChooseFile, fEnv.Files.AppPath()}, aAllSystemEvents);
     if (!aAllSystemEvents)
@@ -62,10 +66,13 @@ void TDialerExportCommands::Run(bool aAllSystemEvents)
         fEnv.RunDialog(model);
     // The exporter lives on after the dialog: it keeps no panel.
     exporter.SetKAVPanel(nullptr);
+    exporter.SetPanelDocument({});
 }
 
 std::unique_ptr<TDialerExportCommands> InstallDialerExportCommands(TMainWindowModel &aWindow, TDialerExportEnv aEnv)
 {
+    if (!aEnv.MaySave)
+        aEnv.MaySave = [&aWindow] { return aWindow.MaySave(); };
     auto commands = std::make_unique<TDialerExportCommands>(std::move(aEnv));
     TDialerExportCommands *c = commands.get();
     aWindow.SetCommand(QStringLiteral("mnuExportSysEvents"), [c] { c->Run(false); });

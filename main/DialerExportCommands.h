@@ -1,10 +1,11 @@
 #pragma once
 // The dialer-event exports of the open addressable panel: "Export IP Dialer Events(Vorndal) ..."
 // (mnuExportSysEvents) and "Export All System Events(VQB) ..." (the project menu's entry, which calls
-// Run(true)). Each sets the program's all-events flag, saves the panel, hands the export engine the
-// panel and its document, offers the project name + "_" + the panel name (path separators made "_")
-// and runs the export dialog. The IP mode flags the IP accounts that may be chosen: a Vorndal receiver,
-// active, with an account ID other than "FFFF".
+// Run(true)). Each sets the program's all-events flag, saves the panel when the user's role may save
+// (a role that may not save writes nothing: the panel's file stays as it is), hands the export engine
+// the panel and its document as it is in memory, offers the project name + "_" + the panel name
+// (path separators made "_") and runs the export dialog. The IP mode flags the IP accounts that may be
+// chosen: a Vorndal receiver, active, with an account ID other than "FFFF".
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,9 @@ struct TDialerExportEnv
     std::function<void(TCSVExportModel &)> RunDialog;
     // The save dialog of the export dialog (empty: the path cannot be chosen there).
     std::function<QString(const QString &aCurrent)> ChooseFile = {};
+    // Whether the user's role may save (empty: it may not). InstallDialerExportCommands gives the
+    // window's when none is given.
+    std::function<bool()> MaySave = {};
 };
 
 class TDialerExportCommands

@@ -157,7 +157,7 @@ bool TPanelOpening::DisplayPanel(TPanelType aType)
     const QString shownName = fPanelName;
     const QString shownStatus = fStatusText;
     fPanelName = node ? node->Text : QString();
-    fStatusText = QStringLiteral(" ") + Tr(kPanel) + QStringLiteral(":  ") + fPanelName;
+    fStatusText = StatusTextOf(fPanelName);
     bool shown = true;
     const bool another = AnotherPanel();
     QString page;
@@ -424,6 +424,18 @@ void TPanelOpening::ReopenCompanions(const QString &aPanelName)
     window.FreeActualMapPanel();
     window.FreeDiagnosticPanel();
     OpenCompanions(panel->PanelType(), aPanelName, true);
+}
+
+QString TPanelOpening::StatusTextOf(const QString &aPanelName)
+{
+    return QStringLiteral(" ") + Tr(kPanel) + QStringLiteral(":  ") + aPanelName;
+}
+
+void TPanelOpening::ShowRenamedPanel(const QString &aPanelName)
+{
+    fPanelName = aPanelName;
+    fStatusText = StatusTextOf(aPanelName);
+    Changed();
 }
 
 void TPanelOpening::ReloadRenamedPnl()

@@ -90,6 +90,8 @@ public:
     // The open panel was renamed since it was opened (set by the rename; cleared by the reload and by
     // opening another panel).
     void SetPanelRenamed(bool aRenamed) { fPanelRenamed = aRenamed; }
+    // The open panel took the name aPanelName (its files are named so now): the status bar names it.
+    void ShowRenamedPanel(const QString &aPanelName);
     bool PanelRenamed() const { return fPanelRenamed; }
     // When the panel was renamed: the tree's top item selected, then the item that was selected, so
     // the tree selection saves, frees and opens the panel objects again under the current file names.
@@ -104,8 +106,8 @@ public:
     bool PageShown() const { return fPageShown; }
     // Every facia page hidden (the project, region and site nodes; closing the project view).
     void HidePages();
-    // The project view closed: no panel is on show, so none is named (the status bar's text empty)
-    // and no page is shown.
+    // The project view closed, or a delete freed the panels: no panel is on show, so none is named
+    // (the status bar's text empty) and no page is shown.
     void PanelViewClosed();
     // The please-wait box of an addressable open is up (the tree's selections do nothing then).
     bool Waiting() const { return fWaiting; }
@@ -132,6 +134,8 @@ public:
 
 private:
     bool AnotherPanel() const;
+    // " PANEL:  " + the name.
+    static QString StatusTextOf(const QString &aPanelName);
     void ShowPage(const QString &aPage);
     bool OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelName, const QString &aHelpFolder);
     bool OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelName);

@@ -497,6 +497,8 @@ void TProjectMenu::CleanUpAfterDelete()
 {
     fEnv.Window.HideInspector();
     fEnv.Window.FreeAllPanels();
+    if (OnPanelsFreed)
+        OnPanelsFreed();
 }
 
 void TProjectMenu::DeleteSelectedNode()
@@ -531,13 +533,18 @@ void TProjectMenu::DeleteSelectedNode()
                 fEnv.Prompt.Inform(ProjectText(CannotDeleteConnected));
                 return;
             }
-            if (fEnv.Prompt.Ask(ProjectText(ConfirmDeletePanel), false) != TPromptAnswer::paYes)
-                return;
-            if (fEnv.Window.OnHideFaciaPages)
-                fEnv.Window.OnHideFaciaPages();
             TProjectNode *panelNode = TProjectTreeModel::FindPanelNode(node);
             if (!panelNode || !panelNode->Parent)
                 return;
+            // The question names the project entry that goes.
+            const TNodeNumbers n = GetNodeNumbers(panelNode);
+            QString question = ProjectText(ConfirmDeletePanel);
+            const QString name = p.GetPanelInfo(n.Region, n.Site, n.Panel, QStringLiteral("ItemName"));
+            question.replace(QLatin1String("%s"), name);
+            if (fEnv.Prompt.Ask(question, false) != TPromptAnswer::paYes)
+                return;
+            if (fEnv.Window.OnHideFaciaPages)
+                fEnv.Window.OnHideFaciaPages();
             TProjectNode *parent = panelNode->Parent;
             const int index = IndexOf(panelNode);
             bool deleted = false;

@@ -113,6 +113,8 @@ public:
     std::function<void(const QString &, const QString &)> OnMigratePanel;
     // A panel of that name is in the project (shows its own message).
     std::function<bool(const QString &)> IsDuplicatePanel;
+    // A delete freed the open panels: none is named any more (the status bar).
+    std::function<void()> OnPanelsFreed;
     // The CSV export of the open panel's events.
     std::function<void()> OnExportCSV;
     // Errors of the inspector's rename are shown after the inspector's exit has finished.

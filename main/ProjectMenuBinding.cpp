@@ -68,6 +68,8 @@ void BindProjectMenu(TProjectMenu &aMenu, const TProjectMenuBindingEnv &aEnv)
         }
     };
     aMenu.IsDuplicatePanel = [&view](const QString &aName) { return view.Migration().IsDuplicatePnl(aName); };
+    // As when the project view closes: no panel is on show after a delete.
+    aMenu.OnPanelsFreed = [&view] { view.Opening().PanelViewClosed(); };
     aMenu.ShowErrorDeferred = [&view](const QString &aText) { view.Opening().ShowErrorDeferred(aText); };
 }
 
@@ -81,5 +83,6 @@ void UnbindProjectMenu(TProjectMenu &aMenu, TPanelView *aView)
     aMenu.OnReopenPanel = nullptr;
     aMenu.OnMigratePanel = nullptr;
     aMenu.IsDuplicatePanel = nullptr;
+    aMenu.OnPanelsFreed = nullptr;
     aMenu.ShowErrorDeferred = nullptr;
 }

@@ -74,9 +74,10 @@ void MakeSettings(const TStartupEnvironment &env)
     // Looked at before anything opens it: a named pipe there would hold the start-up for ever.
     CheckSettingsFileKind(env.SettingsFile);
     QString reason;
-    // A store file that does not parse is kept aside, said once, and the defaults take its place.
+    // A damaged store file (it does not parse, it is too large, or a value read as text is not text)
+    // is kept aside, said once, and the defaults take its place.
     QString damaged, keptAs;
-    if (KeepDamagedSettingsAside(env.SettingsFile, damaged, keptAs, reason))
+    if (KeepDamagedSettingsAside(env.SettingsFile, TRegIniObj::TextKeys(), damaged, keptAs, reason))
         UserPrompt().Warn(TranslateText(QString::fromLatin1(kDamagedSettingsText)).arg(damaged, keptAs)); // QELT_TR_NOOP
     else if (!reason.isEmpty())
         qWarning().noquote() << reason;

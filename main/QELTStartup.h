@@ -8,8 +8,9 @@
 //   1. the prompt in force (SetUserPrompt): the window's message boxes;
 //   2. CurrentChannel: the edition, from the name the program was started under;
 //   3. RegIniObj: the settings (and with them the source of the built-in pass phrase; a store file
-//      that is no regular file ends the start-up with its message (CheckSettingsFileKind), one
-//      that does not parse is first kept aside as damaged, said once through the prompt, and an
+//      that is no regular file ends the start-up with its message (CheckSettingsFileKind), a
+//      damaged one (it does not parse, is over 4 MiB, or holds a value of another type than text
+//      where text is read) is first kept aside, said once through the prompt, and an
 //      existing store made private: MakeSettingsStorePrivate), and
 //      PropComPort: the conventional link's choice of port, in its own settings file "QELT.INI";
 //   4. AppFolder: the data folder, made when missing; an existing one, every folder below it and

@@ -133,7 +133,10 @@ bool TdmExport::ExportToCSV(const QString &FileName, const QString &IPAccounts, 
     fInUse = false;
     return FalseOnError(fError, [&] {
         TReportData data;
-        data.OpenFile(kRoot, fFiles.KAVPanelTransformFile(), FPanelName);
+        if (fPanelDocument.isEmpty())
+            data.OpenFile(kRoot, fFiles.KAVPanelTransformFile(), FPanelName);
+        else
+            data.OpenXML(kRoot, fFiles.KAVPanelTransformFile(), fPanelDocument, FPanelName);
         for (const char *list : {"Loop", "SystemEvent", "Zone", "Correlation"})
             data.Nest(QString::fromLatin1(list), kRoot, QString::fromLatin1(list));
         for (const char *list : {"Detector", "Module"})

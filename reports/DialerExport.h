@@ -41,6 +41,9 @@ public:
     TKAVPanel *KAVPanel() const { return FKAVPanel; }
     // The full path of the panel document, set by the caller.
     QString FPanelName;
+    // The panel document as it is in memory: when set, it is read instead of the file FPanelName
+    // (which then only names it in errors). Empty: the file is read.
+    void SetPanelDocument(const QByteArray &aXML) { fPanelDocument = aXML; }
 
     // Reads the panel document and writes FileName with the rows routed to one of IPAccounts ("1,3";
     // every row in the all-system-events mode). False on any failure, with the reason in LastError;
@@ -71,6 +74,7 @@ private:
 
     TKAVFiles &fFiles;
     TKAVPanel *FKAVPanel = nullptr;
+    QByteArray fPanelDocument;
     QString fError;
     bool fInUse = false;
 };

@@ -114,16 +114,17 @@ void TChangePasswordModel::NewPasswordChanged(const QString &aText)
     } else {
         fNewPasswordMark = TMark::mkWrong;
         fPasswordOk = false;
-        fValidationMsg = fNewPassword.isEmpty() ? LogonMsg::Text(LogonMsg::PasswordBlank)
-                                                : UserMsg::UserText(UserMsg::PolicyNotMet);
+        fPasswordMsg = fNewPassword.isEmpty() ? LogonMsg::Text(LogonMsg::PasswordBlank)
+                                              : UserMsg::UserText(UserMsg::PolicyNotMet);
     }
+    ClearPasswordMsgUnlessWrong();
     Changed();
 }
 
 void TChangePasswordModel::TestConfirmation()
 {
     if (fConfirmPassword != fNewPassword) {
-        fValidationMsg = LogonMsg::Text(LogonMsg::PasswordsDiffer);
+        fPasswordMsg = LogonMsg::Text(LogonMsg::PasswordsDiffer);
         fConfirmPasswordMark = TMark::mkWrong;
         fPasswordOk = false;
     } else {
@@ -137,7 +138,14 @@ void TChangePasswordModel::ConfirmPasswordChanged(const QString &aText)
 {
     fConfirmPassword = aText.left(PasswordMaxLength);
     TestConfirmation();
+    ClearPasswordMsgUnlessWrong();
     Changed();
+}
+
+void TChangePasswordModel::ClearPasswordMsgUnlessWrong()
+{
+    if (fNewPasswordMark != TMark::mkWrong && fConfirmPasswordMark != TMark::mkWrong)
+        fPasswordMsg.clear();
 }
 
 void TChangePasswordModel::EnterConfirmPassword()
@@ -177,7 +185,7 @@ void TChangePasswordModel::GoClick()
 {
     TUsers &users = fContext.Users;
     if (fUserName.isEmpty() || !users.IsValidUserName(fUserName)) {
-        fValidationMsg = LogonMsg::Text(LogonMsg::InvalidUserName);
+        fVerificationMsg = LogonMsg::Text(LogonMsg::InvalidUserName);
         Changed();
         Focus(QStringLiteral("edtUsername"));
         return;
@@ -185,7 +193,7 @@ void TChangePasswordModel::GoClick()
     TPropUser &user = *users.CurrentUser();
     if (!users.GetSecurityDetails(user.UserNum, user.SecurityDetailsList)) {
         if (user.SecurityDetailsList.size() < RowCount)
-            fValidationMsg = LogonMsg::Text(LogonMsg::NoQuestions);
+            fVerificationMsg = LogonMsg::Text(LogonMsg::NoQuestions);
         Changed();
         return;
     }
@@ -198,11 +206,11 @@ void TChangePasswordModel::GoClick()
         shown += known ? 1 : 0;
     }
     if (shown == 0) {
-        fValidationMsg = LogonMsg::Text(LogonMsg::QuestionsNotShown);
+        fVerificationMsg = LogonMsg::Text(LogonMsg::QuestionsNotShown);
         Changed();
         return;
     }
-    fValidationMsg = LogonMsg::Text(LogonMsg::AnswerThree);
+    fVerificationMsg = LogonMsg::Text(LogonMsg::AnswerThree);
     fQuestionsShown = true;
     Changed();
     Focus(QStringLiteral("edtSecurityAnswer1_UD"));

@@ -50,8 +50,10 @@ public:
     int Page() const { return fPage; }
     QSize Size() const;
     bool TabVisible(int aPage) const;
-    // The status text of pages 0 and 1.
-    const QString &ValidationMsg() const { return fValidationMsg; }
+    // The status text of page 0 and of page 1: each page shows only its own. Page 0's goes once
+    // neither of its fields is marked wrong.
+    const QString &PasswordValidationMsg() const { return fPasswordMsg; }
+    const QString &VerificationValidationMsg() const { return fVerificationMsg; }
     const QString &PolicyText() const { return fPolicyText; }
     bool UpdateSecurityDetailsVisible() const { return fUpdateType == utPassword; }
 
@@ -100,6 +102,7 @@ public:
 private:
     void ShowPage(int aPage);
     void TestConfirmation();
+    void ClearPasswordMsgUnlessWrong();
     bool StoreSecurityDetails();
 
     TLogonContext &fContext;
@@ -114,7 +117,8 @@ private:
 
     QString fCaption;
     int fPage = PageVerification;
-    QString fValidationMsg;
+    QString fPasswordMsg;
+    QString fVerificationMsg;
     QString fPolicyText;
 
     QString fNewPassword;

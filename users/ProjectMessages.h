@@ -89,7 +89,8 @@ inline constexpr QLatin1StringView DeleteNodePrivilege{QELT_TR_NOOP("Insufficien
 inline constexpr QLatin1StringView AddNodePrivilege{QELT_TR_NOOP("Insufficient privilege to add node")};
 inline constexpr QLatin1StringView ConfirmDeleteRegion{QELT_TR_NOOP("Are you sure to delete the region?")};
 inline constexpr QLatin1StringView ConfirmDeleteSite{QELT_TR_NOOP("Are you sure to delete the site?")};
-inline constexpr QLatin1StringView ConfirmDeletePanel{QELT_TR_NOOP("Are you sure to delete the panel?")};
+// %s: the name of the panel the delete removes.
+inline constexpr QLatin1StringView ConfirmDeletePanel{QELT_TR_NOOP("Are you sure to delete the panel %s?")};
 inline constexpr QLatin1StringView CannotDeleteConnected{QELT_TR_NOOP("Cannot delete panel while connected")};
 
 // A text above in the user-interface language.

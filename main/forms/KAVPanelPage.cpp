@@ -258,6 +258,8 @@ void InstallKAVPanelPage(TFormQELT &aWindow, TPanelView &aView, std::shared_ptr<
         bool renamed = false;
         const bool done = aPage->OnPanelNameExit(model.Panel(), aOldName, aNewName, renamed);
         aView.Opening().SetPanelRenamed(renamed);
+        if (renamed)
+            aView.Opening().ShowRenamedPanel(aNewName);
         if (aReadWrite)
             aReadWrite->SetPanelRenamed(renamed);
         TProjectNode *node = TProjectTreeModel::FindPanelNode(model.Tree().Selected());

@@ -422,3 +422,33 @@ TEST_F(InspectorTest, NameFilterAndOwnerCheck)
     EXPECT_EQ(beeps.Count, 0);
     EXPECT_EQ(name.FilterText(QStringLiteral("My Panel/2\n")), "My_Panel2");
 }
+
+// Return (or Enter) in a name takes it as leaving the field does: the owner decides once, a refused
+// name goes back to the last one taken, and leaving the field afterwards asks nothing again.
+TEST_F(InspectorTest, ReturnInANameTakesItAsLeavingTheFieldDoes)
+{
+    TPropNote note;
+    note.SetPropValue(u"Comment", QStringLiteral("LOBBY"));
+    TPropNameEditorModel name;
+    QStringList asked;
+    bool accept = true;
+    name.OnExitName = [&](QString &aOld, QString &aNew) {
+        asked << aOld + QLatin1Char('>') + aNew;
+        return accept;
+    };
+    name.SetProp(&note, QStringLiteral("Comment"));
+    Retype(name, QStringLiteral("HALL"));
+    name.KeyUp(Qt::Key_Return);
+    EXPECT_EQ(asked, QStringList{"LOBBY>HALL"});
+    name.Leave();
+    EXPECT_EQ(asked.size(), 1);
+
+    accept = false;
+    Retype(name, QStringLiteral("ROOF"));
+    name.KeyUp(Qt::Key_Enter);
+    EXPECT_EQ(asked.value(1), "HALL>ROOF");
+    EXPECT_EQ(note.GetPropValue(u"Comment"), "HALL");
+    EXPECT_EQ(name.Text(), "HALL");
+    name.Leave();
+    EXPECT_EQ(asked.size(), 2);
+}

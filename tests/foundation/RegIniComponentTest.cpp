@@ -326,7 +326,7 @@ TEST_F(RegIniTest, ADamagedStoreIsToldApartAndKeptAside)
     EXPECT_EQ(qelttest::ReadWholeFile(file), damagedText) << "nothing of it is written back";
 
     QString damaged, keptAs, reason;
-    ASSERT_TRUE(KeepDamagedSettingsAside({}, damaged, keptAs, reason)) << reason.toStdString();
+    ASSERT_TRUE(KeepDamagedSettingsAside({}, {}, damaged, keptAs, reason)) << reason.toStdString();
     EXPECT_EQ(damaged, file);
     EXPECT_EQ(keptAs, fDir.filePath("NRV/Halvorn.conf.damaged"));
     EXPECT_EQ(qelttest::ReadWholeFile(keptAs), damagedText);
@@ -335,7 +335,7 @@ TEST_F(RegIniTest, ADamagedStoreIsToldApartAndKeptAside)
     reg.SetDebug(true);
     EXPECT_TRUE(reg.Debug());
     // The store now parses: it stays, and so does what was kept aside.
-    EXPECT_FALSE(KeepDamagedSettingsAside({}, damaged, keptAs, reason));
+    EXPECT_FALSE(KeepDamagedSettingsAside({}, {}, damaged, keptAs, reason));
     EXPECT_TRUE(reason.isEmpty());
     EXPECT_TRUE(reg.Debug());
     EXPECT_EQ(qelttest::ReadWholeFile(file + ".damaged"), damagedText);
@@ -351,7 +351,7 @@ TEST_F(RegIniTest, DamageInsideASectionIsFoundAndRandomBytesNeverGiveAFalseFailu
     const QByteArray insideASection = "[Settings]\nFirmwarePath=/srv/fw\nnot a value\n";
     qelttest::WriteWholeFile(file, insideASection);
     QString damaged, keptAs, reason;
-    EXPECT_TRUE(KeepDamagedSettingsAside(file, damaged, keptAs, reason)) << reason.toStdString();
+    EXPECT_TRUE(KeepDamagedSettingsAside(file, {}, damaged, keptAs, reason)) << reason.toStdString();
     EXPECT_EQ(qelttest::ReadWholeFile(file + ".damaged"), insideASection);
 
     for (quint32 seed = 1; seed <= 10; ++seed) {
@@ -360,7 +360,7 @@ TEST_F(RegIniTest, DamageInsideASectionIsFoundAndRandomBytesNeverGiveAFalseFailu
         QByteArray bytes(64 * 1024, '\0');
         random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
         qelttest::WriteWholeFile(file, bytes);
-        const bool keptAside = KeepDamagedSettingsAside(file, damaged, keptAs, reason);
+        const bool keptAside = KeepDamagedSettingsAside(file, TRegIniObj::TextKeys(), damaged, keptAs, reason);
         EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
         TRegIniObj reg(KAV_QYX, file);
         try {
@@ -370,6 +370,102 @@ TEST_F(RegIniTest, DamageInsideASectionIsFoundAndRandomBytesNeverGiveAFalseFailu
         }
         EXPECT_EQ(reg.LastSelZone(), 7);
         QFile::remove(file);
+    }
+}
+
+QString SettingFlagText(bool aValue)
+{
+    return aValue ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A file that parses but holds a value of another type than text where the program reads text (in
+// any edition's section) is damaged as one that does not parse: start-up keeps it aside, and every
+// value then reads its default. A value the program does not read as text, and text that only looks
+// like a list, leave the file where it is.
+TEST_F(RegIniTest, AValueOfAnotherTypeWhereTextIsReadIsDamage)
+{
+    const struct
+    {
+        const char *Text;
+        bool Damaged;
+    } cases[] = {
+        {"[Settings]\nFirmwarePath=/srv/fw\nQYXTOLC\\LastUser=@ByteArray(xyz)\n", true},
+        {"[Settings/QYXTOLC]\nRememberUserName=1,1\n", true},
+        {"[Settings]\nWXLTOLC\\LastUser=@ByteArray(xyz)\n", true}, // another edition's
+        {"[Settings]\nLastSelZone=3\nDebug=1, 2\n", true},
+        {"[Settings]\nQYXTOLC\\RememberUserName=\"1,1\"\nFirmwarePath=/srv/fw\n", false}, // quoted: text
+        {"[General]\nLastUser=@ByteArray(xyz)\n", false},                                    // not read
+        {"[Settings]\nNotes=a, b\n", false},
+        {"[ComPorts]\nCOM1=/dev/ttyS0, /dev/ttyS1\n", false}, // a port entry that is no text is passed over
+    };
+    const QString file = Settings();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        qelttest::WriteWholeFile(file, c.Text);
+        QString damaged, keptAs, reason;
+        EXPECT_EQ(KeepDamagedSettingsAside(file, TRegIniObj::TextKeys(), damaged, keptAs, reason), c.Damaged);
+        EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+        EXPECT_EQ(QFileInfo::exists(file), !c.Damaged);
+        EXPECT_EQ(qelttest::ReadWholeFile(c.Damaged ? file + ".damaged" : file), QByteArray(c.Text));
+        const TRegIniObj reg(KAV_QYX, file);
+        QString read;
+        EXPECT_EQ(qelttest::ErrorText([&] {
+                      read = QStringList{reg.LastUser(), SettingFlagText(reg.RememberUserName()),
+                                         SettingFlagText(reg.Debug())}
+                                 .join('|');
+                  }),
+                  "<no error>");
+        EXPECT_EQ(read.toStdString(), "|0|0") << "the defaults";
+        QFile::remove(file);
+        QFile::remove(file + ".damaged");
+    }
+}
+
+// The whole of a settings file is judged, up to 4 MiB: damage in the last line of a file just under
+// that is found, and a larger file is damaged whatever it holds. A write refuses such a file, naming
+// it, and leaves it as it was (damage past the first 4 MiB used to pass, and the first write rewrote
+// the file without it and then reported a failure). A sound file just under the bound is kept and
+// takes the write.
+TEST_F(RegIniTest, TheWholeFileIsJudgedAndOneOverFourMiBIsDamaged)
+{
+    constexpr int kBound = 4 * 1024 * 1024;
+    const auto padded = [](int aSize, const QByteArray &aEnd) {
+        QByteArray text = "[Settings]\nFirmwarePath=/srv/fw\n";
+        while (text.size() + aEnd.size() < aSize)
+            text += "; a note left in the file by hand\n";
+        return text + aEnd;
+    };
+    const struct
+    {
+        const char *Name;
+        QByteArray Text;
+        const char *Damage; // empty: sound
+    } cases[] = {
+        {"under, its last line damaged", padded(kBound - 100, "not a value\n"), "it does not parse"},
+        {"over, damaged past 4 MiB", padded(kBound + 100, "not a value\n"), "larger than 4 MiB"},
+        {"over, sound", padded(kBound + 100, ""), "larger than 4 MiB"},
+        {"under, sound", padded(kBound - 100, ""), ""},
+    };
+    const QString file = Settings();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        qelttest::WriteWholeFile(file, c.Text);
+        TRegIniObj reg(KAV_QYX, file);
+        const std::string error = qelttest::ErrorText([&] { reg.SetLastSelZone(7); });
+        if (*c.Damage) {
+            EXPECT_NE(error.find(file.toStdString()), std::string::npos) << error;
+            EXPECT_NE(error.find(c.Damage), std::string::npos) << error;
+            EXPECT_TRUE(qelttest::ReadWholeFile(file) == c.Text) << "nothing of it is written back";
+        } else {
+            EXPECT_EQ(error, "<no error>");
+            EXPECT_EQ(reg.LastSelZone(), 7);
+            EXPECT_EQ(reg.FirmwarePath(), "/srv/fw");
+        }
+        QString damaged, keptAs, reason;
+        EXPECT_EQ(KeepDamagedSettingsAside(file, TRegIniObj::TextKeys(), damaged, keptAs, reason), *c.Damage != 0);
+        EXPECT_EQ(QFileInfo::exists(file + ".damaged"), *c.Damage != 0);
+        QFile::remove(file);
+        QFile::remove(file + ".damaged");
     }
 }
 

@@ -42,7 +42,8 @@ protected:
                                                          .ExportAllSystemEvents = AllEvents,
                                                          .Panel = [this] { return Panel.get(); },
                                                          .ProjectName = [] { return QStringLiteral("Sim/2"); },
-                                                         .RunDialog = [this](TCSVExportModel &m) { Dialog(m); }});
+                                                         .RunDialog = [this](TCSVExportModel &m) { Dialog(m); },
+                                                         .MaySave = [this] { return MaySave; }});
     }
     void TearDown() override
     {
@@ -54,6 +55,7 @@ protected:
     std::unique_ptr<TKAVPanel> Panel;
     std::unique_ptr<TDialerExportCommands> Commands;
     bool AllEvents = true;
+    bool MaySave = true;
     std::function<void(TCSVExportModel &)> Dialog = [](TCSVExportModel &) {};
 };
 
@@ -101,4 +103,29 @@ TEST_F(DialerExportCommandsTest, AllSystemEventsExportHasNoAccountsAndNothingRun
     Panel.reset();
     Window->Command("mnuExportSysEvents");
     EXPECT_FALSE(ran);
+}
+
+// The panel's devices added in memory only: a role that may not save exports them from memory and
+// leaves the panel's file as it is; a role that may save saves the panel first and exports the same.
+TEST_F(DialerExportCommandsTest, ARoleThatMayNotSaveExportsFromMemoryAndWritesNoPanelFile)
+{
+    QString error;
+    ASSERT_TRUE(World.AddDevices(*Panel, 1, 2, 0, error)) << error.toStdString();
+    const QString panelFile = Files().GetPanelFileName(QStringLiteral("P1"));
+    const QByteArray stored = ReadWholeFile(panelFile);
+    QByteArray exported[2];
+    for (const bool maySave : {false, true}) {
+        SCOPED_TRACE(maySave ? "may save" : "may not save");
+        MaySave = maySave;
+        QTemporaryDir out;
+        Dialog = [&](TCSVExportModel &m) {
+            m.SetFolder(out.path());
+            EXPECT_TRUE(m.Export()) << Prompt.Errors.join("|").toStdString();
+        };
+        Commands->Run(true);
+        exported[maySave] = ReadWholeFile(out.filePath("Sim_2_P1_All_System_Events.CSV"));
+        EXPECT_TRUE(exported[maySave].contains("Detector 001")) << "the devices in memory";
+        EXPECT_EQ(ReadWholeFile(panelFile) == stored, !maySave);
+    }
+    EXPECT_EQ(exported[false], exported[true]);
 }

@@ -216,7 +216,7 @@ TEST_F(ProjectMenuTest, DeletingAPanelRemovesItsEntryNodeAndFiles)
     fWindow->Tree().Select(Root().Children[0]->Children[0].get()); // a sub-node of PANEL1
     fPrompt.Answers = {TPromptAnswer::paYes};
     fWindow->Command("PopupDelete");
-    EXPECT_EQ(fPrompt.Asked, QStringList{"Are you sure to delete the panel?"});
+    EXPECT_EQ(fPrompt.Asked, QStringList{"Are you sure to delete the panel PANEL1?"});
     ASSERT_EQ(Root().Children.size(), 1u);
     EXPECT_EQ(Root().Children[0]->Text, "PANEL2");
     EXPECT_FALSE(QFileInfo::exists(fFiles.GetPanelFileName("PANEL1")));

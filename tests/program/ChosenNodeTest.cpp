@@ -84,22 +84,6 @@ protected:
         for (const QStringList &open : before)
             EXPECT_TRUE(after.count(open)) << "closed: " << open.join('/').toStdString();
     }
-    // aText typed into the inspector's row aProp and taken by Return.
-    void TypeAndReturn(const QString &aProp, const QString &aText)
-    {
-        TObjectInspectorModel &model = Inspector().Model();
-        int row = 0;
-        while (row < model.PropCount() && model.GetPropName(row) != aProp)
-            ++row;
-        ASSERT_LT(row, model.PropCount()) << aProp.toStdString();
-        auto &grid = qelttest::TFormDriver(Inspector()).Find<QTableWidget>(QStringLiteral("DrawGridPropValue"));
-        grid.scrollToItem(grid.item(row, 0));
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(row, 0)).center());
-        QWidget *editor = Inspector().EditorWidget(model.ActiveEditor());
-        ASSERT_TRUE(editor && editor->isVisible());
-        qelttest::TFormDriver(Inspector()).Type(editor->objectName(), aText);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
     QString StatusBar() const { return Window().statusBar()->currentMessage(); }
     // A conventional panel added to the open project on disk (such panels come from older projects),
     // then the project closed and opened again so that the tree shows it.
@@ -145,7 +129,7 @@ TEST_F(ChosenNodeTest, TheNodeClickedStaysSelectedAndTheTreeStaysOpen)
 
     // A value typed and taken by Return.
     const std::set<QStringList> before = Expanded();
-    ASSERT_NO_FATAL_FAILURE(TypeAndReturn("City", "Springfield"));
+    ASSERT_NO_FATAL_FAILURE(EditRow("City", "Springfield", TRowEnd::ByReturn));
     EXPECT_EQ(Model().Panel()->PropPanelContact()->GetPropValue(u"City"), "Springfield");
     EXPECT_EQ(Text(ModelSelection()), Text(site + QStringList{panels[2], "Contact"}));
     EXPECT_EQ(Text(PathOf(Tree().currentItem())), Text(ModelSelection()));

@@ -17,9 +17,11 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -174,6 +176,22 @@ bool ProgramTest::Start(const QString &aProgramName)
     return shown;
 }
 
+namespace {
+
+// The security page's five rows: question n chosen in row n, answered aAnswer + n; then its OK.
+void AnswerSecurityRows(const qelttest::TFormDriver &aForm, const QString &aAnswer)
+{
+    for (int row = 1; row <= 5; ++row) {
+        auto &box = aForm.Find<QComboBox>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row));
+        box.setCurrentIndex(row);
+        Q_EMIT box.activated(row);
+        aForm.Type(QStringLiteral("edtSecurityAnswer%1_SD").arg(row), aAnswer + QString::number(row));
+    }
+    aForm.Click("BitBtnOK_SD");
+}
+
+} // namespace
+
 void ProgramTest::FirstStart(const QString &aProject)
 {
     On(QStringLiteral("FormNewUser"), [](QDialog &d) {
@@ -185,13 +203,7 @@ void ProgramTest::FirstStart(const QString &aProject)
         form.Type("edEMail", "ann@example.org");
         form.Type("edPassword", kAdminPassword);
         form.Click("BitBtnOk_UD");
-        for (int row = 1; row <= 5; ++row) {
-            auto &box = form.Find<QComboBox>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row));
-            box.setCurrentIndex(row);
-            Q_EMIT box.activated(row);
-            form.Type(QStringLiteral("edtSecurityAnswer%1_SD").arg(row), QStringLiteral("ans%1").arg(row));
-        }
-        form.Click("BitBtnOK_SD");
+        AnswerSecurityRows(form, QStringLiteral("ans"));
     });
     bool managed = false;
     if (aProject.isEmpty()) {
@@ -368,6 +380,51 @@ void ProgramTest::OpenProject(const QString &aName)
     ASSERT_TRUE(WaitUntil([this] { return Model().ProjectViewVisible(); })) << "the project did not open";
 }
 
+std::pair<QString, QString> ProgramTest::AddOperator()
+{
+    QString user;
+    On(QStringLiteral("FormUserMgr"), [this, &user](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        On(QStringLiteral("FormAddUserType"), [](QDialog &t) {
+            qelttest::TFormDriver(t).Find<QListWidget>("lvUserType").setCurrentRow(3); // Operator
+            qelttest::TFormDriver(t).Click("btnOK");
+        });
+        form.Click("BitBtnAddUser");
+        auto &users = form.Find<QTreeWidget>("lvUsers");
+        ASSERT_NE(users.currentItem(), nullptr);
+        user = users.currentItem()->text(0);
+        On(QStringLiteral("FormUserProj"), [](QDialog &p) {
+            qelttest::TFormDriver(p).Key("lvProject", Qt::Key_A, Qt::ControlModifier);
+            qelttest::TFormDriver(p).Click("btnOK");
+        });
+        form.Click("btnAssignProject");
+        form.Click("btnClose");
+    });
+    Menu({QStringLiteral("Management"), QStringLiteral("User")});
+    EXPECT_FALSE(user.isEmpty());
+    // The temporary password is told once, in a notice.
+    const QRegularExpression told(QStringLiteral("password for this user account is (\\S+) "));
+    QString temporary;
+    for (const QString &box : Answers().TakeBoxes())
+        if (const auto m = told.match(box); m.hasMatch())
+            temporary = m.captured(1);
+    EXPECT_FALSE(temporary.isEmpty());
+    return {user, temporary};
+}
+
+void ProgramTest::ExpectPasswordRenewal(std::function<void(QDialog &)> aFirst)
+{
+    On(QStringLiteral("FormChangePassword"), [aFirst](QDialog &d) {
+        if (aFirst)
+            aFirst(d);
+        qelttest::TFormDriver form(d);
+        form.Type("edtNewPassword", QString::fromLatin1(kOperatorPassword));
+        form.Type("edtConfirmPassword", QString::fromLatin1(kOperatorPassword));
+        form.Click("BitBtnOK_PR");
+        AnswerSecurityRows(form, QStringLiteral("op"));
+    });
+}
+
 QString ProgramTest::AddPanel(const QStringList &aContainer, const QString &aModel)
 {
     Popup(aContainer, {QStringLiteral("Add Panel"), aModel});
@@ -397,7 +454,7 @@ int RowOf(TObjectInspectorModel &aModel, const QString &aProp)
 
 } // namespace
 
-void ProgramTest::EditRow(const QString &aProp, const QString &aText)
+void ProgramTest::EditRow(const QString &aProp, const QString &aText, TRowEnd aEnd)
 {
     TFormObjectInspector &inspector = Inspector();
     const int row = RowOf(inspector.Model(), aProp);
@@ -410,7 +467,10 @@ void ProgramTest::EditRow(const QString &aProp, const QString &aText)
     ASSERT_NE(editor, nullptr) << "no editor on " << aProp.toStdString();
     ASSERT_TRUE(editor->isVisible());
     form.Type(editor->objectName(), aText);
-    form.Leave(editor->objectName());
+    if (aEnd == TRowEnd::ByReturn)
+        QTest::keyClick(editor, Qt::Key_Return);
+    else
+        form.Leave(editor->objectName());
 }
 
 QString ProgramTest::RowText(const QString &aProp) const

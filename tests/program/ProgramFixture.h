@@ -38,6 +38,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 class ISpeech;
 class TKAVPanel;
@@ -59,6 +60,8 @@ namespace qeltprogram {
 // The administrator every first start makes.
 inline constexpr char kAdmin[] = "chief";
 inline constexpr char kAdminPassword[] = "Fire#Alarm7";
+// The password an Operator's first logon renews its temporary one to (ExpectPasswordRenewal).
+inline constexpr char kOperatorPassword[] = "Panel#Check5";
 
 class ProgramTest : public ::testing::Test
 {
@@ -106,6 +109,12 @@ protected:
     TModalAnswers &Answers() { return *fAnswers; }
     // Project > Open..., the project chosen in the project manager and opened.
     void OpenProject(const QString &aName);
+    // An Operator added in the user manager (Management > User), with every project; its name and
+    // the temporary password the notice told.
+    std::pair<QString, QString> AddOperator();
+    // The next logon's password renewal queued: the temporary password renewed to
+    // kOperatorPassword and the security questions answered (aFirst looks at the dialog before).
+    void ExpectPasswordRenewal(std::function<void(QDialog &)> aFirst = {});
     // The tree pop-up's Add Panel > aModel on the container node; the new panel is opened and shown.
     // Returns its name.
     QString AddPanel(const QStringList &aContainer, const QString &aModel = QStringLiteral("QYXD"));
@@ -113,8 +122,10 @@ protected:
     TFormObjectInspector &Inspector() const;
     QList<TPropBase *> Inspected() const;
     // A click on the value of the inspector's row aProp (its property name), aText typed over it,
-    // and the focus moved on (the value stored). The row's text as the inspector shows it.
-    void EditRow(const QString &aProp, const QString &aText);
+    // and the focus moved on (the value stored), or Return pressed in the editor. The row's text as
+    // the inspector shows it.
+    enum class TRowEnd { ByLeaving, ByReturn };
+    void EditRow(const QString &aProp, const QString &aText, TRowEnd aEnd = TRowEnd::ByLeaving);
     QString RowText(const QString &aProp) const;
     // Runs the event loop until aCondition holds (false after aTimeoutMs).
     bool WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs = 10000);

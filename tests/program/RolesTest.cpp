@@ -16,65 +16,8 @@
 namespace qeltprogram {
 namespace {
 
-constexpr char kOperatorPassword[] = "Panel#Check5";
-
 class RolesTest : public ProgramTest
-{
-protected:
-    // An Operator added in the user manager, with every project; its name and the temporary
-    // password the notice told.
-    std::pair<QString, QString> AddOperator()
-    {
-        QString user;
-        On("FormUserMgr", [this, &user](QDialog &d) {
-            qelttest::TFormDriver form(d);
-            On("FormAddUserType", [](QDialog &t) {
-                qelttest::TFormDriver(t).Find<QListWidget>("lvUserType").setCurrentRow(3); // Operator
-                qelttest::TFormDriver(t).Click("btnOK");
-            });
-            form.Click("BitBtnAddUser");
-            auto &users = form.Find<QTreeWidget>("lvUsers");
-            ASSERT_NE(users.currentItem(), nullptr);
-            user = users.currentItem()->text(0);
-            On("FormUserProj", [](QDialog &p) {
-                qelttest::TFormDriver(p).Key("lvProject", Qt::Key_A, Qt::ControlModifier);
-                qelttest::TFormDriver(p).Click("btnOK");
-            });
-            form.Click("btnAssignProject");
-            form.Click("btnClose");
-        });
-        Menu({"Management", "User"});
-        EXPECT_FALSE(user.isEmpty());
-        // The temporary password is told once, in a notice.
-        const QRegularExpression told(QStringLiteral("password for this user account is (\\S+) "));
-        QString temporary;
-        for (const QString &box : Answers().TakeBoxes())
-            if (const auto m = told.match(box); m.hasMatch())
-                temporary = m.captured(1);
-        EXPECT_FALSE(temporary.isEmpty());
-        return {user, temporary};
-    }
-    // The first logon with a temporary password renews it and asks the security questions (aFirst
-    // looks at the dialog before).
-    void ExpectPasswordRenewal(std::function<void(QDialog &)> aFirst = {})
-    {
-        On("FormChangePassword", [aFirst](QDialog &d) {
-            if (aFirst)
-                aFirst(d);
-            qelttest::TFormDriver form(d);
-            form.Type("edtNewPassword", kOperatorPassword);
-            form.Type("edtConfirmPassword", kOperatorPassword);
-            form.Click("BitBtnOK_PR");
-            for (int row = 1; row <= 5; ++row) {
-                auto &box = form.Find<QComboBox>(QStringLiteral("cbSecurityQuestion%1_SD").arg(row));
-                box.setCurrentIndex(row);
-                Q_EMIT box.activated(row);
-                form.Type(QStringLiteral("edtSecurityAnswer%1_SD").arg(row), QStringLiteral("op%1").arg(row));
-            }
-            form.Click("BitBtnOK_SD");
-        });
-    }
-};
+{};
 
 TEST_F(RolesTest, AnOperatorCannotReachWhatTheRoleForbids)
 {

@@ -160,6 +160,7 @@ TEST_F(ChangePasswordTest, TheNewPasswordMustFollowThePolicyAndDifferFromItsHist
         EXPECT_FALSE(form.Enabled("BitBtnOK_PR"));
         form.Type("edtConfirmPassword", "Brand#new22");
         EXPECT_TRUE(form.Enabled("BitBtnOK_PR"));
+        EXPECT_EQ(Status(form, "sbValidationError"), "") << "neither field is wrong any more";
         // Changing the password tests the confirmation again.
         form.Type("edtNewPassword", "Brand#new23");
         EXPECT_FALSE(form.Enabled("BitBtnOK_PR"));
@@ -323,6 +324,11 @@ TEST_F(ForgotPasswordTest, ThreeRightAnswersLetTheUserSetANewPassword)
         EXPECT_EQ(form.Find<QTabWidget>("pcUserDetails").currentIndex(), TChangePasswordModel::PagePassword);
         EXPECT_EQ(d.windowTitle(), "Update Account Security");
         EXPECT_EQ(d.size(), QSize(455, 365));
+        // The verification page's message stays on that page.
+        EXPECT_EQ(Status(form, "sbValidationError"), "");
+        form.Type("edtNewPassword", "short");
+        EXPECT_EQ(Status(form, "sbValidationError"), "Password does not match password policy.");
+        EXPECT_EQ(Status(form, "sbValidationError_UD"), "Answer any 3 Security Questions.");
         NewPassword(form, "Brand#new22");
         form.Click("BitBtnOK_PR");
     });

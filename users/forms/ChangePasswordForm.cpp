@@ -144,7 +144,7 @@ void TFormChangePassword::Refresh()
         memPolicy->setPlainText(fModel.PolicyText());
     btnUpdateSecurityDetails->setVisible(fModel.UpdateSecurityDetailsVisible());
     BitBtnOK_PR->setEnabled(fModel.PasswordOkEnabled());
-    SetStatusText(*sbValidationError, fModel.ValidationMsg());
+    SetStatusText(*sbValidationError, fModel.PasswordValidationMsg());
 
     ShowText(*edtUsername, fModel.UserName());
     edtUsername->setEnabled(fModel.UserNameEnabled());
@@ -156,7 +156,7 @@ void TFormChangePassword::Refresh()
         fAnswers[i]->setEnabled(fModel.VerificationEnabled());
     }
     btnVerify_UD->setEnabled(fModel.VerificationEnabled());
-    SetStatusText(*sbValidationError_UD, fModel.ValidationMsg());
+    SetStatusText(*sbValidationError_UD, fModel.VerificationValidationMsg());
 }
 
 void TFormChangePassword::reject()
