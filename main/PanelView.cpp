@@ -26,13 +26,7 @@ TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
     fWindow.IsWaiting = [this] { return fOpening.Waiting(); };
     // The event-notification window follows the system-event list and leaves with its page.
     fWindow.Facia().OnKAVEventSelected = [this](TPropBase *aEvent) {
-        auto *event = dynamic_cast<TPropKAVNotifications *>(aEvent);
-        if (!event)
-            return;
-        QList<TPropBase *> rows;
-        for (const auto &row : event->Event_Notifications())
-            rows << row.get();
-        fSelection.ShowEventNotification(rows, QString::fromLatin1(HelpTopic::SystemEventPrefix));
+        fSelection.ShowSystemEventNotifications(aEvent);
     };
     fWindow.Facia().OnHideEventWindow = [this] {
         if (fHooks.HideEventNotification)
