@@ -195,10 +195,19 @@ TEST_F(FaciaLayoutTest, TheEventsTabShowsTheChosenEventsNotificationsFromItsFirs
         const int tab = facia->indexOf(facia->findChild<QWidget *>(QString::fromLatin1(aName)));
         QTest::mouseClick(facia->tabBar(), Qt::LeftButton, {}, facia->tabBar()->tabRect(tab).center());
     };
+    // Two rows picked, then another tab and the Events tab again: the list is filled again, and its
+    // first row alone is chosen once more.
+    const auto clickRow = [list](int aRow, Qt::KeyboardModifiers aKeys) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, aKeys, list->visualItemRect(list->item(aRow)).center());
+    };
+    clickRow(2, Qt::NoModifier);
+    clickRow(3, Qt::ControlModifier);
+    ASSERT_EQ(Inspected().size(), 2);
     clickTab("tsKAVPrinter");
     EXPECT_TRUE(WaitUntil([grid] { return !grid->isVisible(); })) << "the grid left with the Events tab";
     clickTab("tsKAVEvents");
     showsTheChosenEvent("the Events tab");
+    EXPECT_EQ(list->selectedItems().size(), 1);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
