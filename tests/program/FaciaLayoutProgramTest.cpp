@@ -7,14 +7,10 @@
 
 #include "editors/forms/EventNotificationForm.h"
 #include "facia/FaciaModel.h"
-#include "foundation/KAVFiles.h"
-#include "foundation/RegIniComponent.h"
 #include "foundation/forms/ALed.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/QELTForm.h"
 #include "property_model/PropertyKAVNotification.h"
-#include "property_model/PropertyProject.h"
-#include "sim/QuietPrompt.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -242,31 +238,17 @@ TEST_F(FaciaLayoutTest, EveryConventionalFaciaControlIsInReachAtASmallSizeAndInV
 {
     ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
     ASSERT_NO_FATAL_FAILURE(Exit());
-    const std::pair<const char *, TPanelType> panels[] = {{"KROA1", KROA}, {"KROB1", KROB}, {"KROC1", KROC},
-                                                          {"PLMA1", PLMA}, {"PLMB1", PLMB}, {"PLMC1", PLMC}};
-    {
-        TKAVFiles files(Data());
-        TRegIniObj settings(KAV_QYX, SettingsFile());
-        sim::TQuietPrompt prompt;
-        TPropProject project(files, settings, prompt);
-        const QString version = QStringLiteral("01_00_00");
-        ASSERT_TRUE(project.OpenProject(files.GetProjectFileName("Alpha", version)))
-            << project.LastError().toStdString();
-        project.SetFolder(files.GetProjectVersionPath("Alpha", version));
-        project.UseForPanelFileNames();
-        for (const auto &[name, type] : panels) {
-            ASSERT_TRUE(project.AddPanelAsRegion(project.NumRegion(), name, type)) << name;
-            ASSERT_TRUE(project.NewPanel(type, name)) << project.LastError().toStdString();
-        }
-    }
+    const std::vector<std::pair<QString, TPanelType>> panels = {{"KROA1", KROA}, {"KROB1", KROB}, {"KROC1", KROC},
+                                                                {"PLMA1", PLMA}, {"PLMB1", PLMB}, {"PLMC1", PLMC}};
+    ASSERT_NO_FATAL_FAILURE(AddOlderPanels("Alpha", panels));
     ASSERT_NO_FATAL_FAILURE(StartAs());
     ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
     for (const auto &[name, type] : panels) {
-        ClickNode({"Alpha", QString::fromLatin1(name)});
+        ClickNode({"Alpha", name});
         ASSERT_TRUE(WaitUntil([&, type = type] {
             return Model().Panel() && Model().Panel()->Panel_Type() == type;
-        })) << name;
-        CheckSizes(QStringLiteral("pc") + QString::fromLatin1(name).chopped(1), QString::fromLatin1(name));
+        })) << name.toStdString();
+        CheckSizes(QStringLiteral("pc") + name.chopped(1), name);
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
 }

@@ -27,6 +27,7 @@
 #include "ModalAnswers.h"
 
 #include "comm/uKAVCommunication.h"
+#include "property_model/PropertyType.h"
 #include "sim/SimPanelServer.h"
 #include "support/FormDriver.h"
 
@@ -38,6 +39,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TKAVPanel;
 class QAction;
@@ -103,6 +106,10 @@ protected:
     TModalAnswers &Answers() { return *fAnswers; }
     // Project > Open..., the project chosen in the project manager and opened.
     void OpenProject(const QString &aName);
+    // Panels written into project aProject (its version 01_00_00) while the program is not running,
+    // as the older program kept them: each a new panel of its model, its entry a region of its own.
+    // The panels no edition adds itself (the conventional models) come this way.
+    void AddOlderPanels(const QString &aProject, const std::vector<std::pair<QString, TPanelType>> &aPanels);
     // The tree pop-up's Add Panel > aModel on the container node; the new panel is opened and shown.
     // Returns its name.
     QString AddPanel(const QStringList &aContainer, const QString &aModel = QStringLiteral("QYXD"));
