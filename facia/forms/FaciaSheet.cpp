@@ -47,6 +47,7 @@ QWidget *FaciaSheetContent(QWidget &aSheet)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *area = new QScrollArea(&aSheet);
     area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus); // Tab goes from control to control as it did (and scrolls to each)
     area->setWidgetResizable(true);
     auto *content = new TSheetContent(*area);
     area->setWidget(content);
