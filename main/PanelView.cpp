@@ -1,14 +1,12 @@
 #include "main/PanelView.h"
 
 #include "main/MainSession.h"
-#include "foundation/HelpTopics.h"
 #include "facia/FaciaModel.h"
 #include "main/MainWindowModel.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
 #include "panels/KAVPanel.h"
-#include "property_model/PropertyKAVNotification.h"
 
 TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
     : fWindow(aEnv.Window), fFiles(aEnv.Files), fOpening(aEnv, fHooks),

@@ -362,10 +362,10 @@ void TTreeSelection::ShowKAVEvents()
     facia.FillKAVEventList();
     Tab(L("tsKAVEvents"));
     const TFaciaList events = facia.KAVEventList();
-    List(L("lbKAVEvents"), events.Objects);
+    List(L(kKAVEventListName), events.Objects);
     if (events.ItemIndex >= 0 && events.ItemIndex < events.Objects.size())
         ShowSystemEventNotifications(events.Objects[events.ItemIndex]);
-    Call(fHooks.FocusControl, L("lbKAVEvents"));
+    Call(fHooks.FocusControl, L(kKAVEventListName));
 }
 
 // ---- Panel node texts ----
