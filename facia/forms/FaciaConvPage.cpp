@@ -292,8 +292,9 @@ QWidget *TFaciaPages::BuildDialerTab(TFacia aFacia, QWidget *aParent)
             list->setGeometry(6, 6, 588, 350);
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
             fEventLists[{aFacia, tab}] = list;
-            connect(list, &QListWidget::itemClicked, this,
-                    [this, list, tab] { fModel.EventListClicked(tab, PickedRows(*list), list->currentRow()); });
+            BindListPicks(list, [this, tab](const QList<int> &aRows, int aItemIndex) {
+                fModel.EventListClicked(tab, aRows, aItemIndex);
+            });
         }
         dialer->addTab(inner, Tr(DialerTabCaption(tab)));
     }

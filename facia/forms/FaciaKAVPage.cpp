@@ -230,8 +230,9 @@ void TFaciaPages::BuildKAVTabs()
             lbKAVEvents->setMinimumWidth(200);
             events->addWidget(lbKAVEvents, 100);
             lbKAVEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            connect(lbKAVEvents, &QListWidget::itemClicked, this,
-                    [this] { fModel.KAVEventListClicked(PickedRows(*lbKAVEvents), lbKAVEvents->currentRow()); });
+            BindListPicks(lbKAVEvents, [this](const QList<int> &aRows, int aItemIndex) {
+                fModel.KAVEventListClicked(aRows, aItemIndex);
+            });
             auto *multiSelect = new QPushButton(Tr(QELT_TR_NOOP("Multi-Select Event Notifications")), content);
             multiSelect->setObjectName(QStringLiteral("btnMultiSelectEvents"));
             multiSelect->setFixedSize(240, 28); // beside the list, at its top

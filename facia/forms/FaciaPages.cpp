@@ -329,6 +329,18 @@ void TFaciaPages::BindDrag(QWidget *aWidget)
     aWidget->installEventFilter(this);
 }
 
+void TFaciaPages::BindListPicks(QListWidget *aBox, std::function<void(const QList<int> &, int)> aPicked)
+{
+    connect(aBox, &QListWidget::itemClicked, this,
+            [aBox, aPicked] { aPicked(PickedRows(*aBox), aBox->currentRow()); });
+    // The keys pick a row as a click does; a click is taken when it ends, and a row the facia sets
+    // while it renders is no pick.
+    connect(aBox, &QListWidget::currentRowChanged, this, [this, aBox, aPicked](int aRow) {
+        if (!fRendering && aRow >= 0 && QApplication::mouseButtons() == Qt::NoButton)
+            aPicked(PickedRows(*aBox), aRow);
+    });
+}
+
 void TFaciaPages::BindPhoneDrag(QWidget *aWidget)
 {
     aWidget->setProperty(kPhone, true);

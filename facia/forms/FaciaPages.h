@@ -18,6 +18,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -103,6 +104,9 @@ private:
     void BindKAV(QWidget *aWidget, TKAVClick aClick, int aNumber = 0);
     // A facia panel the page is dragged by.
     void BindDrag(QWidget *aWidget);
+    // An event list box: a row picked by a click, or moved to by the keys, calls aPicked with the
+    // rows picked (PickedRows) and the current row.
+    void BindListPicks(QListWidget *aBox, std::function<void(const QList<int> &aRows, int aItemIndex)> aPicked);
     void BindPhoneDrag(QWidget *aWidget);
     QWidget *Find(const QString &aName) const;
     void RefreshLists();

@@ -184,6 +184,15 @@ TEST_F(FaciaLayoutTest, TheEventsTabShowsTheChosenEventsNotificationsFromItsFirs
     };
     ClickNode({"Alpha", panel, "Events"});
     showsTheChosenEvent("the Events node");
+    EXPECT_EQ(Window().focusWidget(), list) << "the list has the keys";
+
+    // The next row taken with the keys is shown as a click shows it.
+    QTest::keyClick(list, Qt::Key_Down);
+    const TFaciaList &rows = Model().Facia().KAVEventList();
+    auto *second = dynamic_cast<TPropKAVNotifications *>(rows.Objects.value(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Inspected(), QList<TPropBase *>{second});
+    EXPECT_EQ(grid->Model().RowCount(), second->Event_Notification_Count() + 1);
 
     QTabWidget *facia = Facia(QStringLiteral("pcKAV"));
     ASSERT_NE(facia, nullptr);
