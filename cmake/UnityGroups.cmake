@@ -182,7 +182,7 @@ qelt_unity_group(editors/forms/EventNotificationForm.cpp editors/forms/IPConfigu
 qelt_unity_group(editors/forms/PropEditor.cpp editors/forms/PropFrameCoder.cpp
                  editors/forms/PropFrameIPAccounts.cpp editors/forms/PropGridWidgets.cpp)
 qelt_unity_group(facia/forms/FaciaKAVPage.cpp facia/forms/FaciaPages.cpp
-                 facia/forms/FaciaPictures.cpp facia/forms/FaciaTabs.cpp)
+                 facia/forms/FaciaPictures.cpp facia/forms/FaciaSheet.cpp facia/forms/FaciaTabs.cpp)
 qelt_unity_group(foundation/forms/ALed.cpp foundation/forms/Clrgrid.cpp
                  foundation/forms/ClrgridPaint.cpp foundation/forms/DialogRunner.cpp
                  foundation/forms/MessageBoxPrompt.cpp foundation/forms/MySpin.cpp

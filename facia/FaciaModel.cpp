@@ -104,8 +104,8 @@ void TFaciaModel::ShowPanel(TPanelBase *aPanel)
         banner->OnUpdateLCD = [this](int aLine, const QString &aText) { SetLCDText(aLine, aText); };
     }
     for (TFaciaList &list : fLists)
-        list = {};
-    fKAVEvents = {};
+        Empty(list);
+    Empty(fKAVEvents);
     fRestoreVisible = false;
     fPresentModules.clear();
     if (dynamic_cast<TKAVPanel *>(aPanel))
@@ -261,7 +261,7 @@ const TFaciaList &TFaciaModel::EventList(TDialerTab aTab) const
 void TFaciaModel::FillConvList(TDialerTab aTab)
 {
     TFaciaList &list = List(aTab);
-    list = {};
+    Empty(list);
     const bool system = aTab == TDialerTab::System;
     if (auto *kro = dynamic_cast<TConvPanel *>(fPanel)) {
         if (aTab == TDialerTab::Restore) {
@@ -311,9 +311,15 @@ void TFaciaModel::SetRestoreTabText(const QString &aText)
         fTree.NotifyStructureChange();
 }
 
+void TFaciaModel::Empty(TFaciaList &aList)
+{
+    aList = {};
+    aList.Fill = ++fFills;
+}
+
 void TFaciaModel::FillKAVEventList()
 {
-    fKAVEvents = {};
+    Empty(fKAVEvents);
     if (auto *kav = dynamic_cast<TKAVPanel *>(fPanel)) {
         const TKAVSystemEventFacts facts = KAVSystemEventFacts(*kav);
         for (TPropKAVEvent *event : kav->PropEvents()) {
@@ -332,7 +338,7 @@ void TFaciaModel::EventListClicked(TDialerTab aTab, const QList<int> &aSelectedR
 {
     TFaciaList &list = List(aTab);
     list.ItemIndex = aItemIndex;
-    ShowListProps(list, aSelectedRows, aItemIndex);
+    ShowListProps(list, aSelectedRows, aItemIndex, FaciaEventListName(fFacia, aTab));
     // The KRO NAC and Restore lists share the inspector: a click on one unselects the other's row.
     if (IsKROFacia(fFacia) && (aTab == TDialerTab::NAC || aTab == TDialerTab::Restore)) {
         List(aTab == TDialerTab::NAC ? TDialerTab::Restore : TDialerTab::NAC).ItemIndex = -1;
@@ -343,7 +349,7 @@ void TFaciaModel::EventListClicked(TDialerTab aTab, const QList<int> &aSelectedR
 void TFaciaModel::KAVEventListClicked(const QList<int> &aSelectedRows, int aItemIndex)
 {
     fKAVEvents.ItemIndex = aItemIndex;
-    ShowListProps(fKAVEvents, aSelectedRows, aItemIndex);
+    ShowListProps(fKAVEvents, aSelectedRows, aItemIndex, QString::fromLatin1(kKAVEventListName));
     const int row = aItemIndex >= 0 ? aItemIndex : (aSelectedRows.isEmpty() ? -1 : aSelectedRows.first());
     if (row >= 0 && row < fKAVEvents.Objects.size() && OnKAVEventSelected)
         OnKAVEventSelected(fKAVEvents.Objects[row]);
@@ -374,7 +380,8 @@ void TFaciaModel::MultiSelectRefused()
     SystemBeep();
 }
 
-void TFaciaModel::ShowListProps(const TFaciaList &aList, const QList<int> &aSelectedRows, int aItemIndex)
+void TFaciaModel::ShowListProps(const TFaciaList &aList, const QList<int> &aSelectedRows, int aItemIndex,
+                                const QString &aBox)
 {
     auto object = [&](int aRow) { return aRow >= 0 && aRow < aList.Objects.size() ? aList.Objects[aRow] : nullptr; };
     if (Inspector) {
@@ -386,6 +393,9 @@ void TFaciaModel::ShowListProps(const TFaciaList &aList, const QList<int> &aSele
         } else if (TPropBase *prop = object(aItemIndex)) {
             Inspector->SetProp(prop);
         }
+        // The list is marked as the facia control of what the inspector shows.
+        if (Inspector->Prop() && OnBindInspector)
+            OnBindInspector(aBox);
     }
     if (OnShowInspector)
         OnShowInspector();

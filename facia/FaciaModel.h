@@ -27,12 +27,15 @@ class TObjectInspectorModel;
 class TPanelBase;
 class TPropBase;
 
-// One list box of the facia: its rows and the property object each row carries.
+// One list box of the facia: its rows and the property object each row carries. Fill numbers each
+// filling of the list: a list filled again shows no row picked but ItemIndex, as a list emptied and
+// filled does, also when its rows are the same as before.
 struct TFaciaList
 {
     QStringList Rows;
     QList<TPropBase *> Objects;
     int ItemIndex = -1;
+    int Fill = 0;
 };
 
 // Where a dragged facia page goes: its new top-left corner, and whether an edge held it back (which
@@ -108,9 +111,10 @@ public:
     // The inspector refused an object added to a multi-selection: every tree node unselected (the
     // tree's multi-selection and the window's, OnUnselectTree) and the beep.
     void MultiSelectRefused();
-    // The objects of the selected rows (or of the item index) into the inspector, then the inspector
-    // window hidden and shown again.
-    void ShowListProps(const TFaciaList &aList, const QList<int> &aSelectedRows, int aItemIndex);
+    // The objects of the selected rows (or of the item index) into the inspector, bound to the list
+    // box aBox when it shows one, then the inspector window hidden and shown again.
+    void ShowListProps(const TFaciaList &aList, const QList<int> &aSelectedRows, int aItemIndex,
+                       const QString &aBox);
     void ShowHelp(const QString &aTopic);
     void ShowHelp(const QString &aFolder, const QString &aTopic);
 
@@ -162,6 +166,8 @@ private:
     void Changed();
     void FillConvList(TDialerTab aTab);
     TFaciaList &List(TDialerTab aTab);
+    // aList emptied for its next filling.
+    void Empty(TFaciaList &aList);
 
     IFaciaTree &fTree;
     IHelpViewer *fHelp;
@@ -179,4 +185,5 @@ private:
     bool *fHLBSensors = nullptr;
     std::function<void(bool)> fReloadCatalogue;
     int fImageCnt = 1;
+    int fFills = 0;
 };

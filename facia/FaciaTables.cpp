@@ -205,6 +205,11 @@ const char *DialerTabCaption(TDialerTab aTab)
     return kCaptions[int(aTab)];
 }
 
+QString FaciaEventListName(TFacia aFacia, TDialerTab aTab)
+{
+    return QStringLiteral("lb%1Events%2").arg(FaciaName(aFacia), QString::fromLatin1(DialerTabCaption(aTab)));
+}
+
 int ConvTabTag(int T, TConvTab aTab)
 {
     switch (aTab) {

@@ -96,6 +96,10 @@ inline constexpr TDialerTab kEventTabs[] = {TDialerTab::System, TDialerTab::IDC,
 // The captions "Panel", "Dialer", "Peripherals" and "Configuration" … "Restore" (untranslated).
 const char *ConvTabCaption(TConvTab aTab);
 const char *DialerTabCaption(TDialerTab aTab);
+// The event list box of a conventional facia's dialer tab: "lb" + facia + "Events" + caption
+// ("lbKROAEventsSystem"); and the addressable page's system-event list box.
+QString FaciaEventListName(TFacia aFacia, TDialerTab aTab);
+inline constexpr char kKAVEventListName[] = "lbKAVEvents";
 // A tab's Tag: the node code it stands for.
 int ConvTabTag(int T, TConvTab aTab);
 int DialerTabTag(int T, TDialerTab aTab);

@@ -1,14 +1,12 @@
 #include "main/PanelView.h"
 
 #include "main/MainSession.h"
-#include "foundation/HelpTopics.h"
 #include "facia/FaciaModel.h"
 #include "main/MainWindowModel.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
 #include "panels/KAVPanel.h"
-#include "property_model/PropertyKAVNotification.h"
 
 TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
     : fWindow(aEnv.Window), fFiles(aEnv.Files), fOpening(aEnv, fHooks),
@@ -26,13 +24,7 @@ TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
     fWindow.IsWaiting = [this] { return fOpening.Waiting(); };
     // The event-notification window follows the system-event list and leaves with its page.
     fWindow.Facia().OnKAVEventSelected = [this](TPropBase *aEvent) {
-        auto *event = dynamic_cast<TPropKAVNotifications *>(aEvent);
-        if (!event)
-            return;
-        QList<TPropBase *> rows;
-        for (const auto &row : event->Event_Notifications())
-            rows << row.get();
-        fSelection.ShowEventNotification(rows, QString::fromLatin1(HelpTopic::SystemEventPrefix));
+        fSelection.ShowSystemEventNotifications(aEvent);
     };
     fWindow.Facia().OnHideEventWindow = [this] {
         if (fHooks.HideEventNotification)

@@ -9,6 +9,7 @@ QStringList TPanelViewHooks::Missing() const
         {"ShowTab", bool(ShowTab)},
         {"ShowPropInInspector", bool(ShowPropInInspector)},
         {"ShowListProps", bool(ShowListProps)},
+        {"FocusControl", bool(FocusControl)},
         {"ShowPeripherals", bool(ShowPeripherals)},
         {"RefreshKROEventLists", bool(RefreshKROEventLists)},
         {"ApplyIDCNACLinks", bool(ApplyIDCNACLinks)},

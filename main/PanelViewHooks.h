@@ -37,8 +37,11 @@ struct TPanelViewHooks
     // The objects in the inspector, bound to the facia control aControl (multi: the facia's
     // multi-select flag is used), then the inspector shown.
     std::function<void(const QList<TPropBase *> &aProps, const QString &aControl, bool aMulti)> ShowPropInInspector;
-    // The objects listed in list box aBox of the facia, then the inspector shown.
+    // Of the objects aList of list box aBox's rows, those of the rows picked in the box (or of its
+    // current row) in the inspector, bound to the box; then the inspector shown.
     std::function<void(const QString &aBox, const QList<TPropBase *> &aList)> ShowListProps;
+    // The facia control aControl takes the keyboard focus.
+    std::function<void(const QString &aControl)> FocusControl;
     // The conventional facia's peripherals of the panel of aType.
     std::function<void(TPanelType aType)> ShowPeripherals;
     // The KRO facia's event lists follow the dialer model.

@@ -8,6 +8,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
+#include "facia/FaciaModel.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "main/PanelMigration.h"
@@ -15,6 +16,7 @@
 #include "panels/ConvPanel.h"
 #include "panels/KAVPanel.h"
 #include "panels/PLMPanel.h"
+#include "property_model/PropertyKAVNotification.h"
 #include "property_model/PropertyProject.h"
 
 #include <algorithm>
@@ -341,6 +343,29 @@ void TTreeSelection::ShowEventNotification(const QList<TPropBase *> &aNotificati
 {
     const bool clear = fEnv.Inspector && fEnv.Inspector->Props().size() == 1;
     Call(fHooks.ShowEventNotification, aNotifications, aHelpPrefix, clear);
+}
+
+void TTreeSelection::ShowSystemEventNotifications(TPropBase *aEvent)
+{
+    auto *event = dynamic_cast<TPropKAVNotifications *>(aEvent);
+    if (!event)
+        return;
+    QList<TPropBase *> rows;
+    for (const auto &row : event->Event_Notifications())
+        rows << row.get();
+    ShowEventNotification(rows, QString::fromLatin1(HelpTopic::SystemEventPrefix));
+}
+
+void TTreeSelection::ShowKAVEvents()
+{
+    TFaciaModel &facia = fEnv.Window.Facia();
+    facia.FillKAVEventList();
+    Tab(L("tsKAVEvents"));
+    const TFaciaList events = facia.KAVEventList();
+    List(L(kKAVEventListName), events.Objects);
+    if (events.ItemIndex >= 0 && events.ItemIndex < events.Objects.size())
+        ShowSystemEventNotifications(events.Objects[events.ItemIndex]);
+    Call(fHooks.FocusControl, L(kKAVEventListName));
 }
 
 // ---- Panel node texts ----

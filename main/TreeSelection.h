@@ -76,6 +76,10 @@ public:
     // The event-notification window over aNotifications (cleared first when the inspector shows
     // one object), with help prefix aHelpPrefix.
     void ShowEventNotification(const QList<TPropBase *> &aNotifications, const QString &aHelpPrefix);
+    // The event-notification window over the notifications of the addressable panel's system event
+    // aEvent (a row of the Events tab's list), with help prefix "System_Event"; nothing for an object
+    // that is not an event.
+    void ShowSystemEventNotifications(TPropBase *aEvent);
 
     // The stored type of the selected node's panel ("PANELTYPE").
     TPanelType PanelType() const { return fPanelType; }
@@ -90,6 +94,9 @@ private:
     void ShowContainer(int aCode, TProjectNode &aNode);
     bool ShowConvNode(int aCode, int k);
     bool ShowKAVNode(int aCode);
+    // The "Events" node: the system-event list filled again, its tab on show, the picked row's event
+    // in the inspector and its notifications in the event-notification window, the list focused.
+    void ShowKAVEvents();
     void SaveProject();
     void DisableForRole();
     // The panel of the selected node did not open: the node chosen before is selected and shown.

@@ -325,10 +325,7 @@ bool TTreeSelection::ShowKAVNode(int aCode)
         Bound(groups[n - 1], L(kConnectionPictures[size_t(n - 1)]), false);
         break;
     }
-    case kaEvents:
-        Tab(L("tsKAVEvents"));
-        List(L("lbKAVEvents"), Objects(panel->PropEvents()));
-        break;
+    case kaEvents: ShowKAVEvents(); break;
     case kaPrinter: Tab(L("tsKAVPrinter")); Bound(panel->GetPropPrinter(), L("imgKAVPrinter"), false); break;
     case kaAnnunciators: Tab(L("tsKAVAnnunciators")); HideInspector(); break;
     case kaAnnunciator:

@@ -39,6 +39,9 @@
 
 namespace {
 
+// The corner widget a marked scroll area is given (SetControl), taken away with the mark.
+constexpr char kMarkCorner[] = "MarkCorner";
+
 // The LEDs directly inside aControl. The LED has no meta-object of its own, so a typed child search
 // would take every child widget for one: each child is checked for what it really is.
 QList<ThhALed *> DirectLeds(QWidget &aControl)
@@ -509,7 +512,8 @@ void TFormObjectInspector::SetControl(QWidget *aControl)
 {
     if (!aControl || !fModel->NoError)
         return;
-    fControls.push_back({aControl, aControl->palette().color(aControl->backgroundRole()), aControl->autoFillBackground()});
+    const QColor plain = aControl->palette().color(aControl->backgroundRole());
+    fControls.push_back({aControl, plain, aControl->autoFillBackground()});
     QPalette palette = aControl->palette();
     palette.setColor(aControl->backgroundRole(), Qt::red);
     aControl->setPalette(palette);
@@ -517,6 +521,17 @@ void TFormObjectInspector::SetControl(QWidget *aControl)
     if (qobject_cast<QFrame *>(aControl))
         for (ThhALed *led : DirectLeds(*aControl))
             led->SetBorderColor(Qt::red);
+    // A list (a scroll area) is framed red; the style fills the corner between its two scroll bars
+    // with the window colour, which would make it a red square: the corner keeps the colour it had.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(aControl); area && !area->cornerWidget()) {
+        auto *corner = new QWidget;
+        corner->setObjectName(QString::fromLatin1(kMarkCorner));
+        QPalette cornerPalette = corner->palette();
+        cornerPalette.setColor(QPalette::Window, plain);
+        corner->setPalette(cornerPalette);
+        corner->setAutoFillBackground(true);
+        area->setCornerWidget(corner);
+    }
 }
 
 void TFormObjectInspector::RestoreControlColors()
@@ -531,6 +546,12 @@ void TFormObjectInspector::RestoreControlColors()
         if (qobject_cast<QFrame *>(entry.Control.data()))
             for (ThhALed *led : DirectLeds(*entry.Control))
                 led->SetBorderColor(entry.OrigColor);
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(entry.Control.data()))
+            if (QWidget *corner = area->cornerWidget();
+                corner && corner->objectName() == QLatin1String(kMarkCorner)) {
+                area->setCornerWidget(nullptr); // the area keeps no pointer to it
+                delete corner;
+            }
     }
     fControls.clear();
 }

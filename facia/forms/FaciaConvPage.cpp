@@ -5,6 +5,7 @@
 #include "facia/FaciaModel.h"
 #include "facia/forms/FaciaPages.h"
 #include "facia/forms/FaciaPictures.h"
+#include "facia/forms/FaciaSheet.h"
 #include "facia/forms/FaciaTabs.h"
 
 #include <QGroupBox>
@@ -156,8 +157,8 @@ QWidget *TFaciaPages::BuildPanelTab(TFacia aFacia, QWidget *aParent)
     const TPanelType type = TypeOf(aFacia);
     const bool kro = IsKROFacia(aFacia);
     auto *sheet = new QWidget(aParent);
-    QWidget *contact = Panel(sheet, QStringLiteral("pnl%1Contact").arg(f), QRect(4, 4, 606, 392), "#b01e23",
-                             QELT_TR_NOOP("Panel Contact"));
+    QWidget *contact = Panel(FaciaSheetContent(*sheet), QStringLiteral("pnl%1Contact").arg(f),
+                             QRect(4, 4, 606, 392), "#b01e23", QELT_TR_NOOP("Panel Contact"));
     Bind(contact, TFaciaClick::Contact);
     QWidget *inner = Panel(contact, QStringLiteral("pnl%1Inner").arg(f), QRect(10, 10, 586, 372), "#c8c8c0");
     if (kro)
@@ -252,7 +253,7 @@ QWidget *TFaciaPages::BuildDialerTab(TFacia aFacia, QWidget *aParent)
     const QString f = FaciaName(aFacia);
     const int T = FaciaModelCode(aFacia);
     auto *sheet = new QWidget(aParent);
-    auto *dialer = new TFaciaPageControl(sheet);
+    auto *dialer = new TFaciaPageControl(FaciaSheetContent(*sheet));
     dialer->setObjectName(QStringLiteral("pc%1Dialer").arg(f));
     dialer->setGeometry(4, 4, 606, 392);
     dialer->SetOwnerDraw(true);
@@ -287,16 +288,12 @@ QWidget *TFaciaPages::BuildDialerTab(TFacia aFacia, QWidget *aParent)
             }
         } else {
             auto *list = new QListWidget(inner);
-            list->setObjectName(QStringLiteral("lb%1Events%2").arg(f, caption));
+            list->setObjectName(FaciaEventListName(aFacia, tab));
             list->setGeometry(6, 6, 588, 350);
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
             fEventLists[{aFacia, tab}] = list;
-            connect(list, &QListWidget::itemClicked, this, [this, list, tab] {
-                QList<int> rows;
-                for (const QModelIndex &index : list->selectionModel()->selectedRows())
-                    rows << index.row();
-                std::sort(rows.begin(), rows.end());
-                fModel.EventListClicked(tab, rows.size() > 1 ? rows : QList<int>{}, list->currentRow());
+            BindListPicks(list, [this, tab](const QList<int> &aRows, int aItemIndex) {
+                fModel.EventListClicked(tab, aRows, aItemIndex);
             });
         }
         dialer->addTab(inner, Tr(DialerTabCaption(tab)));
@@ -317,7 +314,8 @@ QWidget *TFaciaPages::BuildPeripheralsTab(TFacia aFacia, QWidget *aParent)
 {
     const QString f = FaciaName(aFacia);
     auto *sheet = new QWidget(aParent);
-    QWidget *panel = Panel(sheet, QStringLiteral("pnl%1Peripherals").arg(f), QRect(4, 4, 606, 392), "#d8d8d0");
+    QWidget *panel = Panel(FaciaSheetContent(*sheet), QStringLiteral("pnl%1Peripherals").arg(f),
+                           QRect(4, 4, 606, 392), "#d8d8d0");
     if (IsKROFacia(aFacia))
         Bind(panel, TFaciaClick::Peripherals);
     else

@@ -6,6 +6,7 @@
 #include "facia/FaciaModel.h"
 #include "facia/forms/FaciaPages.h"
 #include "facia/forms/FaciaPictures.h"
+#include "facia/forms/FaciaSheet.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -99,11 +100,13 @@ void TFaciaPages::BuildBrandFacia(TFacia aBrand)
         return;
     tab->setProperty("Tag", kKAVPanelTag);
     pcKAV->setTabText(pcKAV->indexOf(tab), Tr(QELT_TR_NOOP("Panel")));
-    auto *front = new QWidget(tab);
+    QWidget *content = FaciaSheetContent(*tab);
+    auto *front = new QWidget(content);
     front->setObjectName(QStringLiteral("pnl%1Front").arg(FaciaName(aBrand)));
     front->setMinimumSize(650, 260); // the LEDs' second column of captions ends at 648
-    if (tab->layout())
-        tab->layout()->addWidget(front);
+    auto *layout = new QHBoxLayout(content);
+    layout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    layout->addWidget(front);
     QLabel *picture = Picture(front, BrandPictureName(aBrand), QPixmap(), QPoint(0, 0));
     picture->resize(360, 200);
     BindKAV(picture, TKAVClick::Panel);
@@ -148,10 +151,16 @@ void TFaciaPages::BuildKAVTabs()
         sheet->setProperty("Tag", kavTab.Tag);
         const int index = pcKAV->addTab(sheet, Tr(kavTab.Caption));
         pcKAV->setTabVisible(index, kavTab.Shown);
+        // The communication page, made with the session, lays itself into its sheet and scrolls its
+        // own controls; the other tabs' controls are built here, on the sheet's scrolling content.
+        if (kavTab.Tag == 95) // Communication
+            continue;
+        QWidget *content = FaciaSheetContent(*sheet);
         switch (kavTab.Tag) {
         case 92: // NACs
             for (int n = 1; n <= 4; ++n) {
-                QWidget *nac = Box(sheet, QStringLiteral("pnlKAVNAC%1").arg(n), QRect(8 + (n - 1) * 150, 8, 142, 90));
+                QWidget *nac =
+                    Box(content, QStringLiteral("pnlKAVNAC%1").arg(n), QRect(8 + (n - 1) * 150, 8, 142, 90));
                 nac->setProperty("Tag", n);
                 QLabel *picture = Picture(nac, QStringLiteral("imgKAVNAC%1").arg(n), QPixmap(), QPoint(38, 6));
                 picture->setProperty("Tag", n);
@@ -161,7 +170,8 @@ void TFaciaPages::BuildKAVTabs()
             }
             break;
         case 93:
-            BindKAV(Picture(sheet, QStringLiteral("ImgKAVZones"), FaciaPartPicture(QStringLiteral("zones")), QPoint(8, 8)),
+            BindKAV(Picture(content, QStringLiteral("ImgKAVZones"), FaciaPartPicture(QStringLiteral("zones")),
+                            QPoint(8, 8)),
                     TKAVClick::Zones);
             break;
         case 94: { // CMS: the telco dialer and accounts, the off-premises defaults, the CMS path, the IP
@@ -169,7 +179,7 @@ void TFaciaPages::BuildKAVTabs()
             // A picture in its panel above its caption; a click on any of them selects the node.
             const auto part = [&](const QString &aName, const QRect &aBox, const QPixmap &aPicture,
                                   const QString &aCaption, TKAVClick aClick, int aNumber) {
-                QWidget *box = Box(sheet, QStringLiteral("pnl") + aName, aBox);
+                QWidget *box = Box(content, QStringLiteral("pnl") + aName, aBox);
                 QLabel *picture = Picture(box, QStringLiteral("img") + aName, aPicture,
                                           QPoint((aBox.width() - 64) / 2, 3));
                 auto *caption = new QLabel(aCaption, box);
@@ -209,24 +219,21 @@ void TFaciaPages::BuildKAVTabs()
             break;
         }
         case 96: { // Events
-            lbKAVEvents = new QListWidget(sheet);
-            lbKAVEvents->setObjectName(QStringLiteral("lbKAVEvents"));
+            lbKAVEvents = new QListWidget(content);
+            lbKAVEvents->setObjectName(QString::fromLatin1(kKAVEventListName));
             lbKAVEvents->setGeometry(8, 8, 420, 300);
-            // The list takes the page's height as the facia grows.
-            auto *events = new QHBoxLayout(sheet);
+            // The list takes the page's height as the facia grows, and its width up to 420 before
+            // the room right of the button grows.
+            auto *events = new QHBoxLayout(content);
             events->setContentsMargins(8, 8, 8, 8);
             lbKAVEvents->setMaximumWidth(420);
             lbKAVEvents->setMinimumWidth(200);
-            events->addWidget(lbKAVEvents);
+            events->addWidget(lbKAVEvents, 100);
             lbKAVEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            connect(lbKAVEvents, &QListWidget::itemClicked, this, [this] {
-                QList<int> rows;
-                for (const QModelIndex &index : lbKAVEvents->selectionModel()->selectedRows())
-                    rows << index.row();
-                std::sort(rows.begin(), rows.end());
-                fModel.KAVEventListClicked(rows.size() > 1 ? rows : QList<int>{}, lbKAVEvents->currentRow());
+            BindListPicks(lbKAVEvents, [this](const QList<int> &aRows, int aItemIndex) {
+                fModel.KAVEventListClicked(aRows, aItemIndex);
             });
-            auto *multiSelect = new QPushButton(Tr(QELT_TR_NOOP("Multi-Select Event Notifications")), sheet);
+            auto *multiSelect = new QPushButton(Tr(QELT_TR_NOOP("Multi-Select Event Notifications")), content);
             multiSelect->setObjectName(QStringLiteral("btnMultiSelectEvents"));
             multiSelect->setFixedSize(240, 28); // beside the list, at its top
             events->addWidget(multiSelect, 0, Qt::AlignTop);
@@ -238,11 +245,12 @@ void TFaciaPages::BuildKAVTabs()
             break;
         }
         case 97:
-            BindKAV(Picture(sheet, QStringLiteral("imgKAVPrinter"), FaciaPartPicture(QStringLiteral("printer")), QPoint(8, 8)),
+            BindKAV(Picture(content, QStringLiteral("imgKAVPrinter"), FaciaPartPicture(QStringLiteral("printer")),
+                            QPoint(8, 8)),
                     TKAVClick::Printer);
             break;
         case 98: { // Annunciators
-            QWidget *area = Box(sheet, QStringLiteral("pnlPeripherals"), QRect(4, 4, 620, 250));
+            QWidget *area = Box(content, QStringLiteral("pnlPeripherals"), QRect(4, 4, 620, 250));
             area->installEventFilter(this);
             for (int n = 1; n <= 8; ++n) {
                 QWidget *panel = Box(area, QStringLiteral("pnlKAVAnnunciator%1").arg(n), QRect(6 + ((n - 1) % 4) * 152, 6 + ((n - 1) / 4) * 120, 146, 112));
@@ -260,18 +268,19 @@ void TFaciaPages::BuildKAVTabs()
         }
         case 99: { // Devices
             for (int loop = 1; loop <= 4; ++loop) {
-                auto *box = new QGroupBox(Tr(QELT_TR_NOOP("Loop")) + QLatin1Char(' ') + QString::number(loop), sheet);
+                auto *box =
+                    new QGroupBox(Tr(QELT_TR_NOOP("Loop")) + QLatin1Char(' ') + QString::number(loop), content);
                 box->setObjectName(QStringLiteral("gbKAVDeviceLoop%1").arg(loop));
                 box->setGeometry(8 + (loop - 1) * 150, 8, 142, 120);
             }
-            auto *configure = new QPushButton(Tr(QELT_TR_NOOP("Device Configuration")), sheet);
+            auto *configure = new QPushButton(Tr(QELT_TR_NOOP("Device Configuration")), content);
             configure->setObjectName(QStringLiteral("btnDeviceConfiguration"));
             configure->setGeometry(8, 186, 180, 28); // below the loop boxes (170 high with their fast group range)
             connect(configure, &QPushButton::clicked, this, [this] {
                 if (fModel.OnDeviceConfiguration)
                     fModel.OnDeviceConfiguration();
             });
-            auto *map = new QPushButton(Tr(QELT_TR_NOOP("Map")), sheet);
+            auto *map = new QPushButton(Tr(QELT_TR_NOOP("Map")), content);
             map->setObjectName(QStringLiteral("fcBtnDevicesMap"));
             map->setGeometry(196, 186, 100, 28);
             connect(map, &QPushButton::clicked, this, [this] {
@@ -280,7 +289,7 @@ void TFaciaPages::BuildKAVTabs()
             });
             // The alternative sensor series: the catalogue follows the box, and the loop map is not
             // offered while it is ticked.
-            auto *hlb = new QCheckBox(Tr(QELT_TR_NOOP("HLB Series Sensors")), sheet);
+            auto *hlb = new QCheckBox(Tr(QELT_TR_NOOP("HLB Series Sensors")), content);
             hlb->setObjectName(QStringLiteral("cbKAVHLBsensors"));
             hlb->setGeometry(304, 189, 200, 22);
             connect(hlb, &QCheckBox::toggled, this, [this](bool aOn) {

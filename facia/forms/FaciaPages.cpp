@@ -16,9 +16,12 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The dynamic properties a facia part carries.
+constexpr const char *kFill = "faciaFill"; // a list box: the filling of its list it shows
 constexpr const char *kClick = "faciaClick";
 constexpr const char *kNumber = "faciaNumber";
 constexpr const char *kKAVClick = "faciaKAVClick";
@@ -32,17 +35,30 @@ void RenderList(QListWidget *aBox, const TFaciaList &aList)
     QStringList shown;
     for (int i = 0; i < aBox->count(); ++i)
         shown << aBox->item(i)->text();
-    if (shown != aList.Rows) {
+    // A list filled again drops the rows picked in it, as one emptied and filled does.
+    if (shown != aList.Rows || aBox->property(kFill).toInt() != aList.Fill) {
         aBox->clear();
         aBox->addItems(aList.Rows);
+        aBox->setProperty(kFill, aList.Fill);
     }
     if (aList.ItemIndex < 0)
         aBox->setCurrentRow(-1, QItemSelectionModel::Clear);
     else if (aBox->currentRow() != aList.ItemIndex && aBox->selectedItems().size() <= 1)
-        aBox->setCurrentRow(aList.ItemIndex);
+        aBox->setCurrentRow(aList.ItemIndex, QItemSelectionModel::ClearAndSelect);
 }
 
 } // namespace
+
+QList<int> PickedRows(const QListWidget &aBox)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : aBox.selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.size() < 2)
+        return {};
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
 
 TFaciaPages::TFaciaPages(TFaciaModel &aModel, QWidget *aClient, QTabWidget *aKAV, bool aModemShown)
     : QObject(aClient), fModel(aModel), pnlClient(aClient), pcKAV(aKAV), fModemShown(aModemShown),
@@ -80,8 +96,19 @@ TFaciaPages::TFaciaPages(TFaciaModel &aModel, QWidget *aClient, QTabWidget *aKAV
 void TFaciaPages::FitPage(QWidget &aPage) const
 {
     constexpr int kMargin = 4;
-    const QSize room(pnlClient->width() - aPage.x() - kMargin, pnlClient->height() - aPage.y() - kNotificationRoom);
+    const int foot = fFoot && !fFoot->isHidden() ? fFoot->height() : 0;
+    const QSize room(pnlClient->width() - aPage.x() - kMargin, pnlClient->height() - aPage.y() - foot - kMargin);
     aPage.resize(room.expandedTo(kLeastPage));
+}
+
+void TFaciaPages::SetFootWindow(QWidget *aFoot)
+{
+    if (fFoot)
+        fFoot->removeEventFilter(this);
+    fFoot = aFoot;
+    if (aFoot)
+        aFoot->installEventFilter(this);
+    FitPages();
 }
 
 void TFaciaPages::FitPages()
@@ -302,6 +329,18 @@ void TFaciaPages::BindDrag(QWidget *aWidget)
     aWidget->installEventFilter(this);
 }
 
+void TFaciaPages::BindListPicks(QListWidget *aBox, std::function<void(const QList<int> &, int)> aPicked)
+{
+    connect(aBox, &QListWidget::itemClicked, this,
+            [aBox, aPicked] { aPicked(PickedRows(*aBox), aBox->currentRow()); });
+    // The keys pick a row as a click does; a click is taken when it ends, and a row the facia sets
+    // while it renders is no pick.
+    connect(aBox, &QListWidget::currentRowChanged, this, [this, aBox, aPicked](int aRow) {
+        if (!fRendering && aRow >= 0 && QApplication::mouseButtons() == Qt::NoButton)
+            aPicked(PickedRows(*aBox), aRow);
+    });
+}
+
 void TFaciaPages::BindPhoneDrag(QWidget *aWidget)
 {
     aWidget->setProperty(kPhone, true);
@@ -343,6 +382,11 @@ bool TFaciaPages::eventFilter(QObject *aWatched, QEvent *aEvent)
     const QEvent::Type type = aEvent->type();
     if (aWatched == pnlClient && type == QEvent::Resize)
         FitPages();
+    if (aWatched == fFoot.data()) {
+        if (type == QEvent::ShowToParent || type == QEvent::HideToParent || type == QEvent::Resize)
+            FitPages();
+        return QObject::eventFilter(aWatched, aEvent);
+    }
     if (!widget || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return QObject::eventFilter(aWatched, aEvent);
     auto *mouse = static_cast<QMouseEvent *>(aEvent);

@@ -12,10 +12,13 @@
 #include "facia/FaciaTables.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -27,6 +30,10 @@ class QTimer;
 class QWidget;
 class TFaciaModel;
 class TFaciaPageControl;
+
+// The rows picked in the list box aBox, in order, when it has more than one; otherwise none (its
+// current row is the one picked).
+QList<int> PickedRows(const QListWidget &aBox);
 
 class TFaciaPages final : public QObject
 {
@@ -66,12 +73,15 @@ public:
     void ModemLightTick();
 
     bool Dragging() const { return fQELTDrag; }
-    // The facia pages fill the client area right of and below their top left corner, above the room
-    // the event-notification window takes at its foot; in a small client area they are no smaller
-    // than kLeastPage, and their tabs scroll.
+    // The facia pages fill the client area right of and below their top left corner, down to its foot
+    // or, while the window docked at its foot (the event-notification window, SetFootWindow) is shown,
+    // down to that window. In a small client area they are no smaller than kLeastPage: their tabs
+    // scroll, and so do the controls on each tab (facia/forms/FaciaSheet.h).
     static constexpr QSize kLeastPage{300, 200};
-    static constexpr int kNotificationRoom = 172; // the event-notification window's designed height
     void FitPages();
+    // aFoot lies at the client area's foot when shown; the pages make room for it while it is shown,
+    // and take the room back when it is hidden.
+    void SetFootWindow(QWidget *aFoot);
     // The KRO page controls draw their own tabs from logon on.
     void SetKROOwnerDraw(bool aOwnerDraw);
 
@@ -94,6 +104,9 @@ private:
     void BindKAV(QWidget *aWidget, TKAVClick aClick, int aNumber = 0);
     // A facia panel the page is dragged by.
     void BindDrag(QWidget *aWidget);
+    // An event list box: a row picked by a click, or moved to by the keys, calls aPicked with the
+    // rows picked (PickedRows) and the current row.
+    void BindListPicks(QListWidget *aBox, std::function<void(const QList<int> &aRows, int aItemIndex)> aPicked);
     void BindPhoneDrag(QWidget *aWidget);
     QWidget *Find(const QString &aName) const;
     void RefreshLists();
@@ -112,6 +125,7 @@ private:
     // The control tables: [table][type][index].
     std::map<TFaciaTable, std::array<std::array<QWidget *, 10>, 23>> fTables;
     std::map<std::pair<TFaciaPageTable, TFacia>, QList<QWidget *>> fPageTables;
+    QPointer<QWidget> fFoot;
     QLabel *imgModem = nullptr;
     QTimer *TimerModemLight = nullptr;
     QTimer *TimerClockTimer = nullptr;

@@ -4,6 +4,7 @@
 #include "editors/forms/EventNotificationForm.h"
 #include "main/PanelView.h"
 #include "main/forms/QELTForm.h"
+#include "facia/forms/FaciaPages.h"
 #include "property_model/PropertyKAVNotification.h"
 
 #include <QEvent>
@@ -15,7 +16,8 @@
 namespace {
 
 // The window's place: at the client area's foot, left (the main window's rule), as wide as the facia
-// page on show above it (the facia fills the client area's width), whose foot ends just above it.
+// page on show above it (the facia fills the client area's width). The facia, told of the window
+// (TFaciaPages::SetFootWindow), ends just above it while it is shown.
 void PlaceNotificationWindow(TFormEventNotification &aWindow)
 {
     QWidget *area = aWindow.parentWidget();
@@ -28,10 +30,6 @@ void PlaceNotificationWindow(TFormEventNotification &aWindow)
     if (facia && facia->width() != aWindow.width())
         aWindow.resize(facia->width(), aWindow.height());
     aWindow.move(0, std::max(0, area->height() - aWindow.height()));
-    constexpr int kGap = 4;
-    constexpr int kLeastFaciaHeight = 200;
-    if (facia && facia->geometry().bottom() + kGap >= aWindow.y())
-        facia->resize(facia->width(), std::max(kLeastFaciaHeight, aWindow.y() - kGap - facia->y()));
 }
 
 // Keeps the window in its place while the client area changes size.
@@ -65,6 +63,7 @@ TFormEventNotification *BindEventNotificationWindow(TFormQELT &aWindow, TPanelVi
     auto *form = new TFormEventNotification(aHelp, aPrompt, client);
     form->setWindowFlags(Qt::Widget); // docked: a part of the client area, not a window of its own
     form->hide();
+    aWindow.FaciaPages().SetFootWindow(form);
     new TNotificationPlace(*form, *client);
     QPointer<TFormEventNotification> window(form);
     TPanelViewHooks &hooks = aView.Hooks();

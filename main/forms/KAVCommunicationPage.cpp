@@ -3,6 +3,7 @@
 #include "foundation/StringResource.h"
 #include "main/ConnectionControl.h"
 #include "main/ReadWriteCommands.h"
+#include "facia/forms/FaciaSheet.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -30,14 +31,18 @@ QString Tr(const char *aText)
 
 TKAVCommunicationPage::TKAVCommunicationPage(TConnectionControl &aControl, TReadWriteCommands &aCommands,
                                              QWidget *aParent)
-    : QWidget(aParent), fControl(aControl), fCommands(aCommands)
+    : QWidget(aParent), fControl(aControl), fCommands(aCommands), fContent(FaciaSheetContent(*this))
 {
     setObjectName(QStringLiteral("tsKAVCommunication"));
     setWindowTitle(Tr(QELT_TR_NOOP("Communication")));
     setMouseTracking(true);
+    // A move of the pointer over the page's empty room reaches the page (mouseMoveEvent) through the
+    // scrolling content and the scroll area's view it lies on.
+    for (QWidget *w = fContent; w != this; w = w->parentWidget())
+        w->setMouseTracking(true);
     resize(560, 330);
 
-    rgKAVConnectionMethod = new QGroupBox(Tr(QELT_TR_NOOP("Connection Method")), this);
+    rgKAVConnectionMethod = new QGroupBox(Tr(QELT_TR_NOOP("Connection Method")), fContent);
     rgKAVConnectionMethod->setObjectName(QStringLiteral("rgKAVConnectionMethod"));
     rgKAVConnectionMethod->setGeometry(16, 16, 180, 110);
     fMethods = new QButtonGroup(this);
@@ -56,7 +61,7 @@ TKAVCommunicationPage::TKAVCommunicationPage(TConnectionControl &aControl, TRead
     fPictures[2] = Picture(2, "ImgKAVTCPIP", QELT_TR_NOOP("TCP/IP"), 436);
 
     auto button = [this](const char *aName, const char *aCaption, int aY) {
-        auto *b = new QPushButton(Tr(aCaption), this);
+        auto *b = new QPushButton(Tr(aCaption), fContent);
         b->setObjectName(QString::fromLatin1(aName));
         b->setGeometry(16, aY, 180, 30);
         return b;
@@ -68,7 +73,8 @@ TKAVCommunicationPage::TKAVCommunicationPage(TConnectionControl &aControl, TRead
     connect(btnConnect, &QPushButton::clicked, this, [this] { fControl.btnConnectClick(); });
     connect(btnReadFromPanel, &QPushButton::clicked, this, [this] { fCommands.btnReadFromPanelClick(); });
     connect(btnWriteToPanel, &QPushButton::clicked, this, [this] { fCommands.btnWriteToPanelClick(); });
-    BitBtnHelp = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), Tr(QELT_TR_NOOP("&Help")), this);
+    BitBtnHelp =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), Tr(QELT_TR_NOOP("&Help")), fContent);
     BitBtnHelp->setObjectName(QStringLiteral("BitBtnHelp"));
     BitBtnHelp->setGeometry(456, 146, 90, 30);
     connect(BitBtnHelp, &QPushButton::clicked, this, [this] {
@@ -76,10 +82,10 @@ TKAVCommunicationPage::TKAVCommunicationPage(TConnectionControl &aControl, TRead
             OnHelp();
     });
 
-    lblKAVCommPassword = new QLabel(Tr(kPasswordHint), this);
+    lblKAVCommPassword = new QLabel(Tr(kPasswordHint), fContent);
     lblKAVCommPassword->setObjectName(QStringLiteral("lblKAVCommPassword"));
     lblKAVCommPassword->setGeometry(216, 223, 330, 36); // two lines beside "Write to panel"
-    lblKAVCommRS232Enable = new QLabel(Tr(kRS232Hint), this);
+    lblKAVCommRS232Enable = new QLabel(Tr(kRS232Hint), fContent);
     lblKAVCommRS232Enable->setObjectName(QStringLiteral("lblKAVCommRS232Enable"));
     lblKAVCommRS232Enable->setGeometry(16, 270, 530, 40);
     for (QLabel *l : {lblKAVCommPassword, lblKAVCommRS232Enable}) {
@@ -105,7 +111,7 @@ TKAVCommunicationPage::~TKAVCommunicationPage()
 
 QWidget *TKAVCommunicationPage::Picture(int aIndex, const char *aName, const char *aHint, int aX)
 {
-    auto *background = new QWidget(this);
+    auto *background = new QWidget(fContent);
     background->setObjectName(QString::fromLatin1(aName) + QStringLiteral("Panel"));
     background->setGeometry(aX, 24, 100, 100);
     background->setAutoFillBackground(true);

@@ -2,7 +2,8 @@
 // The addressable panel's Communication page (tsKAVCommunication, caption "Communication"): Connect,
 // Read from panel, Write to panel, the "Connection Method" radio group with its three pictures, and
 // the two hint labels. A thin view of TConnectionControl (state and method) and TReadWriteCommands
-// (the read and write buttons): Refresh renders the controls' state, each action is one call.
+// (the read and write buttons): Refresh renders the controls' state, each action is one call. Its
+// controls scroll where the facia's tab is smaller than they need (facia/forms/FaciaSheet.h).
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +36,7 @@ private:
 
     TConnectionControl &fControl;
     TReadWriteCommands &fCommands;
+    QWidget *fContent; // the scrolling content the controls stand on
     bool fRendering = false;
     std::function<void()> fPrevious;
     QPushButton *btnConnect, *btnReadFromPanel, *btnWriteToPanel, *BitBtnHelp;

@@ -7,11 +7,14 @@
 #include "main/MainWindowModel.h"
 #include "main/PanelView.h"
 #include "main/forms/QELTForm.h"
+#include "facia/FaciaModel.h"
+#include "facia/forms/FaciaPages.h"
 #include "panels/KAVPanel.h"
 #include "reports/forms/WaitingForm.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QListWidget>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -103,13 +106,16 @@ void BindPanelView(TFormQELT &aWindow, TPanelView &aView, TFormObjectInspector *
             if (!name.isEmpty())
                 ShowTabPage(*window, name);
     };
-    hooks.ShowListProps = [&model](const QString &aBox, const QList<TPropBase *> &aList) {
-        bool multi = false;
-        for (TPropBase *prop : aList) {
-            if (!model.Facia().ShowPropInInspector(multi, aBox, prop))
-                return;
-            multi = true;
-        }
+    hooks.ShowListProps = [window, &model](const QString &aBox, const QList<TPropBase *> &aList) {
+        auto *box = window ? window->findChild<QListWidget *>(aBox) : nullptr;
+        TFaciaList list;
+        list.Objects = aList;
+        model.Facia().ShowListProps(list, box ? PickedRows(*box) : QList<int>{}, box ? box->currentRow() : -1,
+                                    aBox);
+    };
+    hooks.FocusControl = [window](const QString &aControl) {
+        if (QWidget *control = window ? window->findChild<QWidget *>(aControl) : nullptr)
+            control->setFocus(Qt::OtherFocusReason);
     };
     // The LCD lines: the facia takes them from the banner itself when it shows the panel.
     if (aInspector) {

@@ -347,10 +347,8 @@ void TFormQELT::BuildClient()
     pcKAV = new QTabWidget(pnlClient);
     pcKAV->setObjectName(QStringLiteral("pcKAV"));
     for (const char *name : {"tsQYXPanel", "tsNRVPanel", "tsDRLPanel", "tsWRTPanel"}) {
-        auto *page = new QWidget(pcKAV);
+        auto *page = new QWidget(pcKAV); // the facia builds the brand's front on it
         page->setObjectName(Name(name));
-        auto *buttons = new QHBoxLayout(page);
-        buttons->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         pcKAV->addTab(page, QString::fromLatin1(name + 2, 3));
     }
     pcKAV->hide(); // the facia pages show with a panel

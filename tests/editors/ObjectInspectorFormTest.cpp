@@ -24,6 +24,8 @@
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -101,6 +103,34 @@ TEST_F(InspectorFormTest, AControlMarkedForTheObjectShownIsRestoredWhenAnotherIs
     EXPECT_TRUE(red(second));
     Form->Model().SetProp(nullptr);
     EXPECT_FALSE(red(second));
+}
+
+// A marked list is framed red, but the corner between its two scroll bars keeps the colour it had
+// (the style fills that corner with the list's window colour, which the mark turns red); the mark's
+// corner goes with the mark.
+TEST_F(InspectorFormTest, AMarkedListKeepsTheCornerBetweenItsScrollBarsUnmarked)
+{
+    QListWidget list;
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (int i = 0; i < 40; ++i)
+        list.addItem(QStringLiteral("A system event with a long name %1").arg(i));
+    list.resize(160, 120);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QRect vertical = list.verticalScrollBar()->parentWidget()->geometry();
+    const QRect horizontal = list.horizontalScrollBar()->parentWidget()->geometry();
+    const QPoint corner(vertical.center().x(), horizontal.center().y());
+    const QColor plain = list.grab().toImage().pixelColor(corner);
+    ASSERT_NE(plain, QColor(Qt::red));
+
+    Form->Model().SetProp(&Account());
+    Form->SetControl(&list);
+    EXPECT_EQ(list.palette().color(list.backgroundRole()), QColor(Qt::red)) << "the list is marked";
+    EXPECT_EQ(list.grab().toImage().pixelColor(corner), plain) << "the corner is marked";
+    Form->Model().SetProp(nullptr);
+    EXPECT_EQ(list.cornerWidget(), nullptr);
+    EXPECT_EQ(list.grab().toImage().pixelColor(corner), plain);
 }
 
 TEST_F(InspectorFormTest, IntegerTypedEscapedAndRefused)

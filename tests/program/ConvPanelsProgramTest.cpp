@@ -43,21 +43,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
         ASSERT_NO_FATAL_FAILURE(Exit());
-        {
-            TKAVFiles files(Data());
-            TRegIniObj settings(KAV_QYX, SettingsFile());
-            sim::TQuietPrompt prompt;
-            TPropProject project(files, settings, prompt);
-            const QString version = QStringLiteral("01_00_00");
-            ASSERT_TRUE(project.OpenProject(files.GetProjectFileName("Alpha", version)))
-                << project.LastError().toStdString();
-            project.SetFolder(files.GetProjectVersionPath("Alpha", version));
-            project.UseForPanelFileNames();
-            for (const auto &[name, type] : {std::pair{kKRO, KROC}, std::pair{kPLM, PLMC}}) {
-                ASSERT_TRUE(project.AddPanelAsRegion(project.NumRegion(), name, type)) << name;
-                ASSERT_TRUE(project.NewPanel(type, name)) << project.LastError().toStdString();
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(AddOlderPanels("Alpha", {{kKRO, KROC}, {kPLM, PLMC}}));
         ASSERT_NO_FATAL_FAILURE(StartAs());
         ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
     }

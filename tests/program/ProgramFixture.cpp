@@ -1,5 +1,7 @@
 #include "ProgramFixture.h"
 
+#include "foundation/KAVFiles.h"
+#include "foundation/RegIniComponent.h"
 #include "foundation/forms/MessageBoxPrompt.h"
 #include "foundation/forms/WidgetSinks.h"
 #include "editors/ObjectInspectorModel.h"
@@ -7,6 +9,8 @@
 #include "main/MainWindowModel.h"
 #include "panels/KAVPanel.h"
 #include "panels/PanelBase.h"
+#include "property_model/PropertyProject.h"
+#include "sim/QuietPrompt.h"
 #include "main/QELTStartup.h"
 #include "main/forms/ProgramEntry.h"
 #include "main/forms/QELTForm.h"
@@ -359,6 +363,24 @@ void ProgramTest::Popup(const QStringList &aNode, const QStringList &aEntry)
         return;
     }
     Choose(path, aEntry);
+}
+
+void ProgramTest::AddOlderPanels(const QString &aProject,
+                                 const std::vector<std::pair<QString, TPanelType>> &aPanels)
+{
+    TKAVFiles files(Data());
+    TRegIniObj settings(KAV_QYX, SettingsFile());
+    sim::TQuietPrompt prompt;
+    TPropProject project(files, settings, prompt);
+    const QString version = QStringLiteral("01_00_00");
+    ASSERT_TRUE(project.OpenProject(files.GetProjectFileName(aProject, version)))
+        << project.LastError().toStdString();
+    project.SetFolder(files.GetProjectVersionPath(aProject, version));
+    project.UseForPanelFileNames();
+    for (const auto &[name, type] : aPanels) {
+        ASSERT_TRUE(project.AddPanelAsRegion(project.NumRegion(), name, type)) << name.toStdString();
+        ASSERT_TRUE(project.NewPanel(type, name)) << project.LastError().toStdString();
+    }
 }
 
 void ProgramTest::OpenProject(const QString &aName)

@@ -27,6 +27,7 @@
 #include "ModalAnswers.h"
 
 #include "comm/uKAVCommunication.h"
+#include "property_model/PropertyType.h"
 #include "sim/SimPanelServer.h"
 #include "support/FormDriver.h"
 
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class ISpeech;
 class TKAVPanel;
@@ -115,6 +117,10 @@ protected:
     // The next logon's password renewal queued: the temporary password renewed to
     // kOperatorPassword and the security questions answered (aFirst looks at the dialog before).
     void ExpectPasswordRenewal(std::function<void(QDialog &)> aFirst = {});
+    // Panels written into project aProject (its version 01_00_00) while the program is not running,
+    // as the older program kept them: each a new panel of its model, its entry a region of its own.
+    // The panels no edition adds itself (the conventional models) come this way.
+    void AddOlderPanels(const QString &aProject, const std::vector<std::pair<QString, TPanelType>> &aPanels);
     // The tree pop-up's Add Panel > aModel on the container node; the new panel is opened and shown.
     // Returns its name.
     QString AddPanel(const QStringList &aContainer, const QString &aModel = QStringLiteral("QYXD"));

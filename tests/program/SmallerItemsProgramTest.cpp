@@ -26,7 +26,8 @@ namespace qeltprogram {
 namespace {
 
 // The Events node of a new addressable panel, clicked first thing after the panel: the descriptor
-// names the event whose rows show.
+// names the event whose rows show, the list's chosen row, which the inspector shows alone (a value
+// typed there goes to that event only).
 TEST_F(ProgramTest, TheEventsNodesDescriptorNamesTheShownEventFromTheFirstClick)
 {
     ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
@@ -36,7 +37,7 @@ TEST_F(ProgramTest, TheEventsNodesDescriptorNamesTheShownEventFromTheFirstClick)
     TPropBase *shown = Inspector().Model().Prop();
     auto &descriptor = qelttest::TFormDriver(Inspector()).Find<QComboBox>("cbObjectDesc");
     EXPECT_EQ(descriptor.currentText(), shown->Name().replace('_', ' '));
-    EXPECT_GT(descriptor.count(), 1) << "every listed event is offered";
+    EXPECT_EQ(descriptor.count(), 1) << "the chosen event alone is shown";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
