@@ -121,8 +121,6 @@ public:
     void Hide();
     // Closes the window: hidden, then the session's CloseCommunication.
     void Close();
-    // The disconnect question stands (asked by Cancel, not yet answered).
-    bool AskingDisconnect() const { return fAskingDisconnect; }
     // Cancel. A question of the session that is open now (the write's connection address, the
     // question to connect) is answered Cancel: the operation it belongs to stops there, and nothing
     // more is asked. Otherwise: closes while disconnected or connecting; during an operation holds

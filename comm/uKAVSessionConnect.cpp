@@ -233,9 +233,7 @@ void TKAVSessionManager::ConnectToPanelFailed()
     // A session lost under a running operation (the panel stopped answering), or never made for it:
     // the operation ends here, and the window says so. A window that shows a connection being made
     // ends it too.
-    if (!EndUnfinishedOperation() && fEnv.StatusLog->Visible()
-        && fEnv.StatusLog->MultiButton() == TMultiButton::mbCancel)
-        fEnv.StatusLog->ProcessComplete(QString());
+    EndOperationWindow();
     fEnv.Host->ConnectToPanelFailed();
 }
 
@@ -311,14 +309,14 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
     if (fLink)
         fLink->OnDataReady = nullptr;
     fEnv.Host->EnableCommunicationGUI(true);
-    const bool told = EndUnfinishedOperation();
     TNotifyEvent &ready = OnConfiguration_UploadReady();
-    if (ready) {
-        ShowInfo(QString::fromLatin1(kConfigurationUploadCompleteInfo), false);
-        FireEvent(ready);
-        ready = nullptr;
-    } else if (!told && fEnv.StatusLog->MultiButton() == TMultiButton::mbCancel) {
-        // Another operation stopped with the session (a mapping read): its window ends too.
-        fEnv.StatusLog->ProcessComplete(QString());
+    if (!ready) {
+        // A read stopped or failed, or another operation stopped with the session (a mapping read).
+        EndOperationWindow();
+        return;
     }
+    EndUnfinishedOperation();
+    ShowInfo(QString::fromLatin1(kConfigurationUploadCompleteInfo), false);
+    FireEvent(ready);
+    ready = nullptr;
 }

@@ -490,6 +490,13 @@ QStringList TKAVSessionManager::WriteProgress() const
     return lines;
 }
 
+void TKAVSessionManager::EndOperationWindow()
+{
+    if (!EndUnfinishedOperation() && fEnv.StatusLog->Visible()
+        && fEnv.StatusLog->MultiButton() == TMultiButton::mbCancel)
+        fEnv.StatusLog->ProcessComplete(QString());
+}
+
 bool TKAVSessionManager::EndUnfinishedOperation()
 {
     const std::optional<TKAVOperation> op = std::exchange(fUnfinished, std::nullopt);
@@ -513,8 +520,7 @@ bool TKAVSessionManager::EndUnfinishedOperation()
 void TKAVSessionManager::CancelSession()
 {
     fStoppedByUser = true;
-    // The request held while the user was asked is not sent.
-    DropHeldRequest();
+    // The disconnect below drops the request held while the user was asked.
     if (OnConfiguration_DownloadReady()) {
         OnConfiguration_DownloadReady() = nullptr;
         fEnv.Host->DisconnectFromPanel([this] { OnCDDisconnectFromPanelReady(); });

@@ -271,6 +271,9 @@ private:
     // lines for a write or a read say it was stopped (by the user) or failed, and what the panel may
     // hold after a write. False when no such operation ran (nothing is written).
     bool EndUnfinishedOperation();
+    // The end of the operation that ran, where its chain did not tell it: a write's or a read's lines,
+    // or, for another operation whose window still shows it running, the window's end (Close).
+    void EndOperationWindow();
     // The closing lines after "Write to panel stopped." or "... failed.": the last block the panel
     // acknowledged, the one sent whose reply never came, or that none was written.
     QStringList WriteProgress() const;
