@@ -363,7 +363,16 @@ protected:
                     if (held) {
                         fPrompt.HoldFor = 50 + int(rng.bounded(200));
                         fPrompt.BeforeAnswer = [this, state, requestsAtAsk] {
-                            const int asked = fServer->Panel().RequestCount() - requestsAtAsk;
+                            // A request sent again after its time-out (a new tag, the same command
+                            // and arguments) is the one on its way, not a new one.
+                            const QList<QByteArray> all = fServer->Panel().Requests();
+                            int asked = 0;
+                            QByteArray last = requestsAtAsk > 0 ? all.value(requestsAtAsk - 1).mid(3) : QByteArray();
+                            for (qsizetype i = requestsAtAsk; i < all.size(); ++i) {
+                                if (all.at(i).mid(3) != last)
+                                    ++asked;
+                                last = all.at(i).mid(3);
+                            }
                             RequestsWhileAsked += asked;
                             // While the question stands in a session still connected, the
                             // operation's next request waits for the answer: the panel sees at
