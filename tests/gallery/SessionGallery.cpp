@@ -1,5 +1,6 @@
 // The windows of an addressable session in the gallery: the communication-status window during a
-// read of the simulated panel and after the panel refused a request, the please-wait box, the
+// read of the simulated panel, after the panel refused a request, and at the end of a write whose
+// replies the panel lost (what the panel may hold), the please-wait box, the
 // Communication page with each connection method, and the project validation report.
 #include "comm/PleaseWait.h"
 #include "devices/PropDevice.h"
@@ -47,8 +48,26 @@ std::unique_ptr<QWidget> StatusAfterError(qelttest::TGalleryFixture &f)
     if (!rig)
         return {};
     rig->Server->Panel().AddFault({sim::TFaultKind::Nak, 1, rig->Server->Panel().RequestCount() + 12});
+    // The request refused is sent again and answered: the read goes on, after the picture, to its end.
+    rig->Prompt.Answers.push_back(TPromptAnswer::paNo);
     rig->Commands->btnReadFromPanelClick();
     WaitFor([&] { return rig->Manager().SessionError(); }, 20000);
+    return std::make_unique<TCommStatusForm>(rig->Session->StatusLog());
+}
+
+// A write whose panel stores its blocks but loses its replies from the eighth request on: after the
+// tries, the window's closing lines name the last block acknowledged and the one sent since.
+std::unique_ptr<QWidget> StatusWriteRepliesLost(qelttest::TGalleryFixture &f)
+{
+    TSessionRig *rig = ConnectedRig(f);
+    if (!rig)
+        return {};
+    rig->Prompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paYes, TPromptAnswer::paYes};
+    rig->Commands->btnWriteToPanelClick();
+    const int start = rig->Server->Panel().RequestCount();
+    WaitFor([&] { return rig->Server->Panel().RequestCount() >= start + 8; }, 20000);
+    rig->Server->Panel().SetDropReplies(true);
+    WaitFor([&] { return rig->Session->StatusLog().MultiButton() == TMultiButton::mbClose; }, 30000);
     return std::make_unique<TCommStatusForm>(rig->Session->StatusLog());
 }
 
@@ -105,6 +124,7 @@ std::unique_ptr<QWidget> ValidationReport(qelttest::TGalleryFixture &f)
 
 QELT_GALLERY_WINDOW("comm_status_mid_read", StatusMidRead);
 QELT_GALLERY_WINDOW("comm_status_after_error", StatusAfterError);
+QELT_GALLERY_WINDOW("comm_status_write_replies_lost", StatusWriteRepliesLost);
 QELT_GALLERY_WINDOW("please_wait_box", PleaseWaitBox);
 QELT_GALLERY_WINDOW("comm_page_modem", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctModem); });
 QELT_GALLERY_WINDOW("comm_page_serial", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctComPort, true); });
