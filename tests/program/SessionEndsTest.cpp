@@ -15,6 +15,7 @@
 #include "sim/SimFullPanel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
@@ -29,7 +30,14 @@
 namespace qeltprogram {
 namespace {
 
-enum class TEnd { Frozen, PeerCloses, SilentPort, RepliesLost };
+// RepliesLate: every reply leaves twice the time-out late; ShiftedTags: every reply carries another
+// tag; TerminateRefused: every block goes through, and the end of the session is answered 01.
+enum class TEnd { Frozen, PeerCloses, SilentPort, RepliesLost, RepliesLate, ShiftedTags, TerminateRefused };
+
+constexpr int kReplyTimeOut = 1500; // ms, the tests' reply time-out
+// A request is given up after its three transmissions; the end of the session after its own
+// time-out; then a margin for a loaded machine.
+constexpr int kEndBound = 3 * kReplyTimeOut + kReplyTimeOut + 4000;
 
 struct TEndCase
 {
@@ -51,7 +59,7 @@ protected:
     void PanelAndServer(int aReplyDelayMs, const QHostAddress &aListen = QHostAddress(QHostAddress::LocalHost))
     {
         // Short time-outs: a panel that stops answering is given up within seconds.
-        LinkTimings().ReplyTimeOut = 1500;
+        LinkTimings().ReplyTimeOut = kReplyTimeOut;
         LinkTimings().TcpConnectTimeOut = 5000;
         fWorld = std::make_unique<sim::TKAVWorld>(KAV_NRV);
         sim::TFullPanel full;
@@ -128,6 +136,51 @@ protected:
 
 class SessionEndsTest : public SessionFixture, public ::testing::WithParamInterface<TEndCase>
 {
+protected:
+    // Every block goes through, and the panel answers the end of the session 01 (a status the
+    // session does not know): the write is complete, the read is offered to the project (answered
+    // No: the panel file stays); both end by themselves, in the time the end of a session may take.
+    void EndsAfterARefusedTerminate(bool aWrite, const QByteArray &aFileBefore)
+    {
+        fServer->Panel().SetTerminateReply(QByteArray::fromHex("01"));
+        if (aWrite) {
+            Write(true);
+        } else {
+            Answer(QMessageBox::No); // "Overwrite TOLC data with panel data?"
+            Read();
+        }
+        // The last request is the terminate: from its arrival the end must come within its bound.
+        ASSERT_TRUE(WaitUntil([&] {
+            const QList<QByteArray> r = fServer->Panel().Requests();
+            return !r.isEmpty() && uint8_t(r.constLast()[3]) == 133;
+        }, 60000)) << LogText().toStdString();
+        QElapsedTimer sinceTerminate;
+        sinceTerminate.start();
+        ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kEndBound)) << LogText().toStdString();
+        EXPECT_LE(sinceTerminate.elapsed(), kEndBound);
+        ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
+        WaitUntil([] { return false; }, 300);
+        const QStringList lines = Lines();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Unexpected reply to Terminate Communications: 01")) ||
+                    LogText().contains(QStringLiteral("Unexpected reply to Terminate Communications: 01")))
+            << LogText().toStdString();
+        EXPECT_TRUE(Log().SaveEnabled());
+        EXPECT_EQ(StatusBar(), "Disconnected...");
+        if (aWrite) {
+            EXPECT_TRUE(LogText().contains(QStringLiteral("Write to panel complete"))) << LogText().toStdString();
+            EXPECT_FALSE(LogText().contains(QStringLiteral("Write to panel failed."))) << LogText().toStdString();
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return Answers().Asked.contains("Overwrite TOLC data with panel data?"); }))
+                << "the read was lost: " << LogText().toStdString();
+            EXPECT_EQ(PanelFile(), aFileBefore) << "the panel file was replaced though the overwrite was refused";
+        }
+        for (const char *item : {"Connect", "Read From Panel", "Write To Panel"})
+            EXPECT_TRUE(MenuAvailable({"Communication", item})) << item;
+        ASSERT_TRUE(StatusWindow() && StatusWindow()->isVisible());
+        PressMulti(); // Close
+        EXPECT_FALSE(StatusWindow()->isVisible());
+        ASSERT_NO_FATAL_FAILURE(Exit());
+    }
 };
 
 TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
@@ -139,12 +192,17 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
     if (c.End == TEnd::SilentPort)
         fServer->Freeze(true); // the connection is taken, and nothing ever answers
     const int boxesBefore = int(Answers().Boxes.size());
+    if (c.End == TEnd::TerminateRefused) {
+        ASSERT_NO_FATAL_FAILURE(EndsAfterARefusedTerminate(c.Write, fileBefore));
+        return;
+    }
     if (c.Write)
         Write(c.End != TEnd::SilentPort);
     else
         Read();
 
     // The session is under way, then the panel stops answering.
+    QElapsedTimer sinceFault;
     if (c.End != TEnd::SilentPort) {
         ASSERT_TRUE(WaitUntil([&] {
             return c.Write ? fServer->Panel().Writes().size() >= 5 : fServer->Panel().RequestCount() >= 12;
@@ -157,10 +215,20 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
             break;
         case TEnd::PeerCloses: fServer->CloseLink(); break;
         case TEnd::RepliesLost: fServer->Panel().SetDropReplies(true); break;
-        case TEnd::SilentPort: break;
+        case TEnd::RepliesLate: fServer->Panel().SetLateFrom(0, 2 * kReplyTimeOut); break;
+        case TEnd::ShiftedTags: fServer->Panel().SetTagShift(1); break;
+        case TEnd::SilentPort:
+        case TEnd::TerminateRefused: break;
         }
+        sinceFault.start();
     }
     ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
+    // A panel that answers, but never in time or never under the request's tag, is given up as a
+    // silent one is: after the request's transmissions.
+    if (c.End == TEnd::RepliesLate || c.End == TEnd::ShiftedTags) {
+        EXPECT_LE(sinceFault.elapsed(), kEndBound) << LogText().toStdString();
+        EXPECT_LE(Log().RetryCount(), 2) << LogText().toStdString();
+    }
     ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
     // Whatever the program still had to do comes now: nothing more may be added after the end.
     WaitUntil([] { return false; }, 300);
@@ -246,7 +314,13 @@ INSTANTIATE_TEST_SUITE_P(Ends, SessionEndsTest,
                                            TEndCase{"ReadFrozen", false, TEnd::Frozen},
                                            TEndCase{"ReadPeerCloses", false, TEnd::PeerCloses},
                                            TEndCase{"ReadSilentPort", false, TEnd::SilentPort},
-                                           TEndCase{"ReadRepliesLost", false, TEnd::RepliesLost}),
+                                           TEndCase{"ReadRepliesLost", false, TEnd::RepliesLost},
+                                           TEndCase{"WriteRepliesLate", true, TEnd::RepliesLate},
+                                           TEndCase{"ReadRepliesLate", false, TEnd::RepliesLate},
+                                           TEndCase{"WriteShiftedTags", true, TEnd::ShiftedTags},
+                                           TEndCase{"ReadShiftedTags", false, TEnd::ShiftedTags},
+                                           TEndCase{"WriteTerminateRefused", true, TEnd::TerminateRefused},
+                                           TEndCase{"ReadTerminateRefused", false, TEnd::TerminateRefused}),
                          CaseName);
 
 // A panel is reached directly, whatever proxy the environment names (as it often does on a company

@@ -19,6 +19,10 @@
 //   drop     it handles each request (a block is stored) but its replies are lost on the way back
 //   keep     its replies come back again
 //   delay MS every later reply leaves MS milliseconds after its request
+//   shift N  every later reply carries its request's tag plus N (0: its own tag again)
+//   terminate HEX   the end of the session is answered with these bytes (status, detail), e.g.
+//            "terminate 01" or "terminate ff0100"; "terminate never": not answered; "terminate 00":
+//            as usual
 //   blocks   prints the blocks it stored, by kind, loop and id, in order
 #include "comm/KAVPanelCodes.h"
 #include "foundation/EnumInfo.h"
@@ -125,6 +129,16 @@ int main(int argc, char **argv)
                 server.Panel().SetDropReplies(command == QStringLiteral("drop"));
             } else if (command == QStringLiteral("delay") && words.size() > 1) {
                 server.Panel().SetReplyDelay(words.at(1).toInt());
+            } else if (command == QStringLiteral("shift") && words.size() > 1) {
+                server.Panel().SetTagShift(words.at(1).toInt());
+            } else if (command == QStringLiteral("terminate") && words.size() > 1) {
+                const QString how = words.at(1);
+                if (how == QStringLiteral("never"))
+                    server.Panel().SetTerminateSilent();
+                else if (how == QStringLiteral("00"))
+                    server.Panel().ResetTerminateReply();
+                else
+                    server.Panel().SetTerminateReply(QByteArray::fromHex(how.toLatin1()));
             } else if (command == QStringLiteral("blocks")) {
                 for (const sim::TWriteRecord &r : server.Panel().Writes())
                     std::printf("block kind %u loop %u id %u%s\n", unsigned(r.Kind), unsigned(r.Index), unsigned(r.Id),
