@@ -220,7 +220,9 @@ void TKAVBaseCommunication::AcceptDatagram()
     // answers too late would be asked for ever).
     if (fDataStream.size() < 3 || uint8_t(fDataStream[2]) != fTag || fReplyPosted)
         return; // another request's reply, or a second copy of this one
-    fNumTry = 1;
+    // The initiate's reply counts as its answer only once it steers the session (its handler).
+    if (!IsInitiateCommand())
+        fNumTry = 1;
     fReceiveData = fDataStream.mid(3);
     fReplyPosted = true;
     Host().PostKAVMessage(WM_KAV_PACKET_RECEIVED);

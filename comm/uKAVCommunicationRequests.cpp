@@ -298,8 +298,10 @@ void TKAVBaseCommunication::ProcessInitiateSession()
             }
         }
     }
-    if (!steered && fConnected)
-        fTimeOutTimer->Start();
+    if (steered)
+        fNumTry = 1;
+    else if (fConnected)
+        fTimeOutTimer->Start(); // its transmissions go on counting: the request is given up after three
 }
 
 void TKAVBaseCommunication::ProcessTerminateCommunications()

@@ -204,8 +204,9 @@ TEST_F(KAVTcpLinkTest, EveryReplyToTheTerminateEndsIt)
         EXPECT_FALSE(link.Connected());
         EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
         EXPECT_EQ(fRec.Count(QStringLiteral("com:etTimeOut")), 0) << fRec.Events.join('|').toStdString();
-        if (*c.Line)
+        if (*c.Line) {
             EXPECT_TRUE(fRec.Events.contains(QString::fromLatin1(c.Line))) << fRec.Events.join('|').toStdString();
+        }
         for (const QString &e : fRec.Events)
             EXPECT_FALSE(e.contains(QStringLiteral("its length field says"))) << e.toStdString();
     }

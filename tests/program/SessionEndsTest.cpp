@@ -7,6 +7,7 @@
 
 #include "comm/KAVCommStatusLog.h"
 #include "comm/uKAVSessionManager.h"
+#include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/KAVFiles.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
@@ -34,10 +35,10 @@ namespace {
 // tag; TerminateRefused: every block goes through, and the end of the session is answered 01.
 enum class TEnd { Frozen, PeerCloses, SilentPort, RepliesLost, RepliesLate, ShiftedTags, TerminateRefused };
 
-constexpr int kReplyTimeOut = 1500; // ms, the tests' reply time-out
+constexpr int kEndsReplyTimeOut = 1500; // ms, the tests' reply time-out
 // A request is given up after its three transmissions; the end of the session after its own
 // time-out; then a margin for a loaded machine.
-constexpr int kEndBound = 3 * kReplyTimeOut + kReplyTimeOut + 4000;
+constexpr int kEndsBound = 3 * kEndsReplyTimeOut + kEndsReplyTimeOut + 4000;
 
 struct TEndCase
 {
@@ -59,7 +60,7 @@ protected:
     void PanelAndServer(int aReplyDelayMs, const QHostAddress &aListen = QHostAddress(QHostAddress::LocalHost))
     {
         // Short time-outs: a panel that stops answering is given up within seconds.
-        LinkTimings().ReplyTimeOut = kReplyTimeOut;
+        LinkTimings().ReplyTimeOut = kEndsReplyTimeOut;
         LinkTimings().TcpConnectTimeOut = 5000;
         fWorld = std::make_unique<sim::TKAVWorld>(KAV_NRV);
         sim::TFullPanel full;
@@ -146,8 +147,9 @@ protected:
         if (aWrite) {
             Write(true);
         } else {
-            Answer(QMessageBox::No); // "Overwrite TOLC data with panel data?"
-            Read();
+            Answer(QMessageBox::Yes); // connect
+            Answer(QMessageBox::No);  // "Overwrite TOLC data with panel data?"
+            Menu({"Communication", "Read From Panel"});
         }
         // The last request is the terminate: from its arrival the end must come within its bound.
         ASSERT_TRUE(WaitUntil([&] {
@@ -156,8 +158,8 @@ protected:
         }, 60000)) << LogText().toStdString();
         QElapsedTimer sinceTerminate;
         sinceTerminate.start();
-        ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kEndBound)) << LogText().toStdString();
-        EXPECT_LE(sinceTerminate.elapsed(), kEndBound);
+        ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kEndsBound)) << LogText().toStdString();
+        EXPECT_LE(sinceTerminate.elapsed(), kEndsBound);
         ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
         WaitUntil([] { return false; }, 300);
         const QStringList lines = Lines();
@@ -166,6 +168,7 @@ protected:
             << LogText().toStdString();
         EXPECT_TRUE(Log().SaveEnabled());
         EXPECT_EQ(StatusBar(), "Disconnected...");
+        EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty()) << "the inspector is empty after the end of the session";
         if (aWrite) {
             EXPECT_TRUE(LogText().contains(QStringLiteral("Write to panel complete"))) << LogText().toStdString();
             EXPECT_FALSE(LogText().contains(QStringLiteral("Write to panel failed."))) << LogText().toStdString();
@@ -215,7 +218,7 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
             break;
         case TEnd::PeerCloses: fServer->CloseLink(); break;
         case TEnd::RepliesLost: fServer->Panel().SetDropReplies(true); break;
-        case TEnd::RepliesLate: fServer->Panel().SetLateFrom(0, 2 * kReplyTimeOut); break;
+        case TEnd::RepliesLate: fServer->Panel().SetLateFrom(0, 2 * kEndsReplyTimeOut); break;
         case TEnd::ShiftedTags: fServer->Panel().SetTagShift(1); break;
         case TEnd::SilentPort:
         case TEnd::TerminateRefused: break;
@@ -226,7 +229,7 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
     // A panel that answers, but never in time or never under the request's tag, is given up as a
     // silent one is: after the request's transmissions.
     if (c.End == TEnd::RepliesLate || c.End == TEnd::ShiftedTags) {
-        EXPECT_LE(sinceFault.elapsed(), kEndBound) << LogText().toStdString();
+        EXPECT_LE(sinceFault.elapsed(), kEndsBound) << LogText().toStdString();
         EXPECT_LE(Log().RetryCount(), 2) << LogText().toStdString();
     }
     ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
@@ -234,6 +237,8 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
     WaitUntil([] { return false; }, 300);
     const QStringList lines = Lines();
     EXPECT_TRUE(Log().SaveEnabled());
+    // The inspector shows the selected node again, as after a completed write.
+    EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty()) << "the inspector is empty after the end of the session";
     // The technician can go on: connect, read and write again.
     for (const char *item : {"Connect", "Read From Panel", "Write To Panel"})
         EXPECT_TRUE(MenuAvailable({"Communication", item})) << item;
@@ -278,9 +283,10 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
             }
             // The log names no block as sent that the panel never received.
             for (const QString &line : lines)
-                if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop ")))
+                if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop "))) {
                     EXPECT_TRUE(stored.contains(line.mid(line.indexOf(QStringLiteral("Loop ")))))
                         << line.toStdString() << " was logged but never reached the panel";
+                }
         }
         if (c.End == TEnd::SilentPort) {
             EXPECT_TRUE(stored.isEmpty());
