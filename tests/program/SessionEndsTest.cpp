@@ -167,7 +167,8 @@ protected:
                     LogText().contains(QStringLiteral("Unexpected reply to Terminate Communications: 01")))
             << LogText().toStdString();
         EXPECT_TRUE(Log().SaveEnabled());
-        EXPECT_EQ(StatusBar(), "Disconnected...");
+        // The session's last line: a read that went through says so after "Disconnected...".
+        EXPECT_EQ(StatusBar(), aWrite ? "Disconnected..." : "Configuration Upload Complete");
         EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty()) << "the inspector is empty after the end of the session";
         if (aWrite) {
             EXPECT_TRUE(LogText().contains(QStringLiteral("Write to panel complete"))) << LogText().toStdString();
