@@ -43,13 +43,13 @@ qsizetype TKAVTcpGatherer::Announced(QByteArrayView KeyHex) const
 }
 
 QList<QByteArray> TKAVTcpGatherer::FeedPlainAfterCipher(QByteArrayView Bytes, QByteArrayView LateKeyHex,
-                                                        qsizetype PlainAtMost)
+                                                        qsizetype PlainAtMost, int Tag)
 {
     QList<QByteArray> datagrams;
     fDataGram.append(Bytes);
-    while (fDataGram.size() >= 2) {
+    while (fDataGram.size() >= (Tag < 0 ? 2 : 3)) {
         const qsizetype plain = LengthField(QByteArrayView(fDataGram).first(2));
-        if (plain >= 3 && plain <= PlainAtMost) {
+        if (plain >= 3 && plain <= PlainAtMost && (Tag < 0 || uint8_t(fDataGram[2]) == Tag)) {
             if (fDataGram.size() < plain)
                 break;
             datagrams.append(fDataGram.first(plain));

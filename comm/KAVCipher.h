@@ -50,9 +50,11 @@ public:
     // awaited in a session enciphered under LateKeyHex (the reply to the terminate request). A reply
     // to an earlier request may still come first, enciphered: it is skipped whole. (Read as plain, its
     // first bytes would announce a length that never comes, and the plain reply would be lost in it.)
-    // Bytes whose plain length field gives 3 to PlainAtMost are taken as plain: an enciphered block
-    // starts so about twice in 65,536.
-    QList<QByteArray> FeedPlainAfterCipher(QByteArrayView Bytes, QByteArrayView LateKeyHex, qsizetype PlainAtMost);
+    // Bytes whose plain length field gives 3 to PlainAtMost (and, with Tag 0-255, whose third byte is
+    // Tag) are taken as plain: an enciphered block starts so a few times in 65,536 (in 16 million
+    // with the tag).
+    QList<QByteArray> FeedPlainAfterCipher(QByteArrayView Bytes, QByteArrayView LateKeyHex, qsizetype PlainAtMost,
+                                           int Tag = -1);
     void Reset() { fDataGram.clear(); }
     qsizetype Buffered() const { return fDataGram.size(); }
     // The length field of the datagram being gathered (read from its first cipher block when

@@ -134,6 +134,8 @@ void TKAVCommStatusLog::EndOperation(const QString &Line)
     AssignCallbacks(true);
     fSaveEnabled = true;
     Changed();
+    if (OnOperationEnded)
+        OnOperationEnded();
 }
 
 void TKAVCommStatusLog::MsgDisplay(const QString &Msg)

@@ -163,6 +163,8 @@ public:
     std::function<void()> OnStateChanged;
     // The window goes to the back (false) while a question shows, and to the front (true).
     std::function<void(bool Front)> OnBringToFront;
+    // An operation ended: its closing line is in, and the window offers Close.
+    std::function<void()> OnOperationEnded;
 
 private:
     void Append(const QString &Text);

@@ -39,6 +39,11 @@ inline constexpr char kReplyLengthRefusedText[] =
     "Reply to %1 refused: %2 bytes received, its length field says %3";
 inline constexpr char kReplyCutDroppedText[] =
     "Reply to %1 incomplete at the time-out: %2 bytes received, its length field says %3; dropped";
+// The same when too few bytes came to read the length field (an enciphered reply's first block).
+inline constexpr char kReplyCutUnreadText[] =
+    "Reply to %1 incomplete at the time-out: %2 bytes received, too few to read its length; dropped";
+// A reply to the terminate request with a status the session does not know (its bytes in hex).
+inline constexpr char kTerminateUnexpectedReplyText[] = "Unexpected reply to Terminate Communications: %1";
 
 // Display lines (OnDisplayInfo).
 inline constexpr char kCallCancelledText[] = "Call Cancelled";

@@ -191,7 +191,6 @@ void TKAVWriteChain::Start()
     c.FUserKeyIndex = 0;
     c.FOHReceiverCurrentIndex = 1;
     Expect(&TKAVWriteChain::OnPanelBlockAcknowledged);
-    Announce(QString::fromLatin1(kSendingPanelConfigurationInfo));
     QByteArray block;
     if (!EncodeBlock(kPanelBlock, 0, 0, block))
         return;
@@ -229,6 +228,9 @@ void TKAVWriteChain::SendPanelBlock(const QByteArray &aBlock, bool aOverwriteCon
     }
     TKAVPanelBlockAccess access(*panel);
     PreparePanelBlockWrite(access, aOverwriteConnectionAddress);
+    // Said when the block goes out, not before the question about the connection address: a Cancel
+    // there sends nothing.
+    Announce(QString::fromLatin1(kSendingPanelConfigurationInfo));
     fManager.Link()->ConfigurationDownload(kPanelBlock, aBlock, 0, 0);
     fManager.NoteBlockSent(BlockName(kPanelBlock, 0, 0));
 }

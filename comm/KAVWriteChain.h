@@ -49,9 +49,9 @@ public:
     TKAVWriteChain(const TKAVWriteChain &) = delete;
     TKAVWriteChain &operator=(const TKAVWriteChain &) = delete;
 
-    // The first step: "Sending Panel Configuration", the panel block encoded, the question about
-    // the connection address when it differs from the panel's (asked without waiting), then the
-    // write's changes to the settings and the panel block.
+    // The first step: the panel block encoded, the question about the connection address when it
+    // differs from the panel's (asked without waiting), then the write's changes to the settings,
+    // "Sending Panel Configuration" and the panel block.
     void Start();
 
 private:

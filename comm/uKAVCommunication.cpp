@@ -103,6 +103,7 @@ void TKAVBaseCommunication::WriteDatagramHeader(qsizetype Length)
 void TKAVBaseCommunication::SendRequest(uint8_t Cmd, QByteArrayView Arguments)
 {
     fCommand = Cmd;
+    fNumTry = 1; // a new request has its own transmissions
     WriteDatagramHeader(4 + Arguments.size());
     fDataStream.append(char(Cmd));
     fDataStream.append(Arguments);
@@ -214,9 +215,14 @@ void TKAVBaseCommunication::StringPacket(const QByteArray &Packet)
 
 void TKAVBaseCommunication::AcceptDatagram()
 {
-    fNumTry = 1;
+    // Only the reply taken answers the request: a late reply to an earlier transmission, or one
+    // under another tag, leaves the count of transmissions as it is (else a panel that always
+    // answers too late would be asked for ever).
     if (fDataStream.size() < 3 || uint8_t(fDataStream[2]) != fTag || fReplyPosted)
         return; // another request's reply, or a second copy of this one
+    // The initiate's reply counts as its answer only once it steers the session (its handler).
+    if (!IsInitiateCommand())
+        fNumTry = 1;
     fReceiveData = fDataStream.mid(3);
     fReplyPosted = true;
     Host().PostKAVMessage(WM_KAV_PACKET_RECEIVED);
@@ -230,9 +236,26 @@ bool TKAVBaseCommunication::UnPack()
         DoError(kErrPacketCRC, QString::fromLatin1(kPacketCRCErrorText));
         return false;
     }
+    if (LateCipherReply(fDataStream))
+        return false;
     if (IsEncryptionEnabled())
         fDataStream = KAVDecipherPayload(fDataStream, fAccessCodeHashStr);
     return CheckDatagram();
+}
+
+// The terminate's reply travels plain, but the enciphered reply to the request before it may still
+// come first (a Cancel or a disconnect sends the terminate without waiting for it): such a reply is
+// skipped, as the TCP/IP link's gatherer does.
+bool TKAVBaseCommunication::LateCipherReply(const QByteArray &Payload) const
+{
+    if (!IsTerminateCommand() || !SessionEncrypted || fAccessCodeHashStr.isEmpty())
+        return false;
+    if (Payload.size() >= 3 && LengthField(Payload) == Payload.size())
+        return false; // a whole plain datagram
+    if (Payload.isEmpty() || Payload.size() % kCipherBlockBytes != 0)
+        return false;
+    const QByteArray plain = KAVDecipherPayload(Payload, fAccessCodeHashStr);
+    return plain.size() >= 3 && LengthField(plain) >= 3 && CipherSize(LengthField(plain)) == Payload.size();
 }
 
 bool TKAVBaseCommunication::CheckDatagram()
@@ -248,6 +271,8 @@ bool TKAVBaseCommunication::CheckDatagram()
     }
     if (fDataStream.size() != kNakDatagramLength || uint8_t(fDataStream[3]) != kNakByte)
         return true;
+    if (IsTerminateCommand())
+        return true; // a refused terminate is its reply all the same: it ends the session
     const int code = uint8_t(fDataStream[4]);
     if (code == 2 && IsEncryptedInitiateCommand()) {
         AskUnsecureMode();

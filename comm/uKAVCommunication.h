@@ -253,6 +253,7 @@ protected:
     void Transmit();
     // Steps 4-6 of UnPack on fDataStream: length, then the negative acknowledgements.
     bool CheckDatagram();
+    bool LateCipherReply(const QByteArray &Payload) const;
     // The panel has no enciphering firmware (NAK 2 to the enciphered initiate): the reply timer
     // stops and the user is asked, without waiting, whether to go on unsecured. Yes: the plain
     // initiate; No: the NAK is accepted after all (the initiate reply then aborts the connection).

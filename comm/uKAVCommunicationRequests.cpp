@@ -298,20 +298,26 @@ void TKAVBaseCommunication::ProcessInitiateSession()
             }
         }
     }
-    if (!steered && fConnected)
-        fTimeOutTimer->Start();
+    if (steered)
+        fNumTry = 1;
+    else if (fConnected)
+        fTimeOutTimer->Start(); // its transmissions go on counting: the request is given up after three
 }
 
 void TKAVBaseCommunication::ProcessTerminateCommunications()
 {
-    if (fReceiveData.isEmpty())
-        return;
-    const uint8_t status = uint8_t(fReceiveData[0]);
+    // Every reply ends the terminate, whatever it says: the session is over either way, and what
+    // waits for its end (a read whose blocks all came, a write whose blocks were all acknowledged)
+    // goes on as after a time-out.
+    const int status = fReceiveData.isEmpty() ? -1 : uint8_t(fReceiveData[0]);
     if (status == 0) {
         fConnected = false;
         Host().PostKAVMessage(WM_KAV_HANG_UP);
-        HandReplyOn();
     } else if (status == kNakByte && fReceiveData.size() >= 2) {
         DoError(kErrNakBase + uint8_t(fReceiveData[1]), QString::fromLatin1(kNackBText));
+    } else {
+        DoInfo(QString::fromLatin1(kTerminateUnexpectedReplyText)
+                   .arg(QString::fromLatin1(fReceiveData.toHex(' ').toUpper())));
     }
+    EndTerminate();
 }

@@ -283,6 +283,10 @@ void TKAVSessionManager::TerminateReplyStep()
         // The Ready event of a disconnect must not stop the session from ending.
     }
     fSMConnectionStatus = ctDisconnected;
+    // A disconnect asked elsewhere (the diagnostics window's, the loop map's) while an operation
+    // was under way: the operation ends with the session, and so does its window.
+    if (fUnfinished)
+        EndOperationWindow();
 }
 
 void TKAVSessionManager::OnCDDisconnectFromPanelReady()

@@ -112,7 +112,9 @@ void TKAVTcpIpCommunication::DataTrigger(qsizetype)
     if (IsTerminateCommand() && SessionEncrypted && !fAccessCodeHashStr.isEmpty()) {
         // The terminate's reply travels plain; the enciphered reply to the request before it may
         // still be on its way (a Cancel sends the terminate without waiting for it).
-        datagrams = fTcpGatherer.FeedPlainAfterCipher(bytes, fAccessCodeHashStr, kNakDatagramLength);
+        // Any reply shorter than one cipher block, under the terminate's tag, is taken as its reply
+        // (a refusal may carry more than its code).
+        datagrams = fTcpGatherer.FeedPlainAfterCipher(bytes, fAccessCodeHashStr, kCipherBlockBytes - 1, fTag);
     } else {
         const QByteArray key = IsEncryptionEnabled() ? fAccessCodeHashStr : QByteArray();
         datagrams = fTcpGatherer.Feed(bytes, key);
@@ -125,11 +127,14 @@ void TKAVTcpIpCommunication::DropGathered()
 {
     const qsizetype held = fTcpGatherer.Buffered();
     if (held > 0) {
-        const QByteArray key = IsEncryptionEnabled() ? fAccessCodeHashStr : QByteArray();
-        DoInfo(QString::fromLatin1(kReplyCutDroppedText)
-                   .arg(GetCommandFromByte(fCommand))
-                   .arg(held)
-                   .arg(fTcpGatherer.Announced(key)));
+        // While the terminate's reply is awaited, what is held is the head of a late enciphered reply.
+        const bool lateCipher = IsTerminateCommand() && SessionEncrypted && !fAccessCodeHashStr.isEmpty();
+        const QByteArray key = IsEncryptionEnabled() || lateCipher ? fAccessCodeHashStr : QByteArray();
+        const qsizetype announced = fTcpGatherer.Announced(key);
+        if (announced > held)
+            DoInfo(QString::fromLatin1(kReplyCutDroppedText).arg(GetCommandFromByte(fCommand)).arg(held).arg(announced));
+        else
+            DoInfo(QString::fromLatin1(kReplyCutUnreadText).arg(GetCommandFromByte(fCommand)).arg(held));
     }
     fTcpGatherer.Reset();
 }

@@ -131,6 +131,13 @@ void TReadWriteCommands::RestoreToolWindows()
         t.SetCommStatusVisible(fCS);
 }
 
+void TReadWriteCommands::InspectorBack()
+{
+    const TToolWindowHooks &t = fEnv.Tools;
+    if (fOIV && t.SetInspectorVisible && !(t.InspectorVisible && t.InspectorVisible()))
+        t.SetInspectorVisible(true);
+}
+
 void TReadWriteCommands::CommunicationWindowClosed()
 {
     fCS = false;

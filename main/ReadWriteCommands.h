@@ -115,6 +115,8 @@ public:
     // The communication-status window was closed by the user: the other tool windows come back,
     // and it stays closed (a write that marked it to come back with them no longer does).
     void CommunicationWindowClosed();
+    // An operation ended, however it ended: the inspector hidden for it comes back.
+    void InspectorBack();
     // The warnings of the releasing check (a warning, then an error box); exposed for the report
     // commands' use.
     void ShowRELErrors(const TRELErrors &aErrors);

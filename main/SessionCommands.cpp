@@ -129,6 +129,14 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
     r.Devices = fEnv.Devices;
     r.DisplayMsg = fEnv.DisplayMsg;
     fCommands = std::make_unique<TReadWriteCommands>(r);
+    // Every end of an operation (complete, failed, stopped, or the session ended under it) shows the
+    // selected node in the inspector again, as the end of a write that went through does.
+    session->StatusLog().OnOperationEnded = [this] {
+        fCommands->InspectorBack();
+        if (fEnv.View)
+            fEnv.View->ShowSelectedAgain();
+        Call(OnControlsChanged); // the status bar keeps the session's last line ("Disconnected...")
+    };
 
     TConnectionControl &control = *fControl;
     TReadWriteCommands &commands = *fCommands;
@@ -168,6 +176,8 @@ TSessionCommands::~TSessionCommands()
         view.HideCommStatus = nullptr;
         view.SelectConnectionMethod = nullptr;
     }
+    if (TMainSession *session = fWindow.Session())
+        session->StatusLog().OnOperationEnded = nullptr;
     fCommands.reset();
     fControl.reset();
 }

@@ -13,7 +13,13 @@
 //    window tells a failed write); a write's Ready without SessionError only when the panel holds
 //    every block of the configuration, a read's only when the panel answered every receiver and
 //    user key of it;
-//  - a cancel ends the session ctDisconnected and the operation's Ready does not fire after it.
+//  - a cancel ends the session ctDisconnected and the operation's Ready does not fire after it;
+//  - every road to an end ends: a panel whose every reply comes later than the time-out, or under
+//    another tag, from some request on; a terminate answered 0, refused with a body, answered with
+//    another status, or never; a disconnect asked (as the diagnostics window's) while a request is
+//    in flight. The operation ends within its bound (three transmissions of a request, the
+//    terminate's time-out and a margin), and its window with it (Close, "Save as"); a read or a write
+//    whose every block went through ends with its Ready whatever the terminate's reply was.
 //
 // Sessions: QELT_KAV_CHAIN_CAMPAIGN_SESSIONS (default 200). Seed: QELT_KAV_CHAIN_CAMPAIGN_SEED
 // (default: the clock), printed so that a failing run can be repeated.
@@ -44,6 +50,9 @@ constexpr int kCampaignTimeOut = 100; // ms, the reply time-out of the campaign
 constexpr int kDeadline = 20000;      // ms an operation, and then the session, may take to settle
 constexpr int kDatabaseVersion = 22;
 constexpr int kStoppedAfter = 400; // ms connected with no reply awaited: the chain has stopped
+// The bound of an end: a request's three transmissions, the terminate's time-out, and a margin for a
+// loaded machine (and the sanitizer).
+constexpr int kRoadBound = 3 * kCampaignTimeOut + kCampaignTimeOut + 3000;
 
 int EnvInt(const char *name, int fallback)
 {
@@ -113,8 +122,17 @@ public:
     int Cleared = 0, Saved = 0;
 };
 
+enum class TOp { Read, Write, Status, Diagnostics, Mapping, History, WalkTest, DeviceStatus, Sensitivity, Count };
+const char *const kOpNames[] = {"read",    "write",    "status",       "diagnostics", "mapping",
+                                "history", "walktest", "devicestatus", "sensitivity"};
+
+// The roads to an end a session may take besides the random faults (one a session, on its first
+// operation; the terminate's reply for the whole session).
+enum class TRoad { None, Late, Shifted, Terminate, Disconnect };
+
 struct TOpState
 {
+    TOp Op = TOp::Count;
     int Ready = 0;
     bool ErrorAtReady = false;   // the session had failed for good when Ready fired
     bool CompleteAtReady = true; // a write: the panel held every block when Ready fired
@@ -124,10 +142,6 @@ struct TOpState
     bool FailureReported = false; // a write's Ready fired with SessionError set: the write failed
     bool Failed = false;
 };
-
-enum class TOp { Read, Write, Status, Diagnostics, Mapping, History, WalkTest, DeviceStatus, Sensitivity, Count };
-const char *const kOpNames[] = {"read",    "write",    "status",       "diagnostics", "mapping",
-                                "history", "walktest", "devicestatus", "sensitivity"};
 
 class KAVChainCampaignTest : public ::testing::Test
 {
@@ -272,6 +286,19 @@ protected:
         Described << (transport == sim::TTransport::Tcp ? QStringLiteral("tcp") : QStringLiteral("pty"));
         ASSERT_NO_FATAL_FAILURE(StartServer(transport));
 
+        // A fifth of the sessions take one of the roads to an end. The terminate's reply is set for
+        // the whole session: 0, a refusal with a body, a short refusal, another status, or none.
+        const TRoad road = rng.bounded(5) ? TRoad::None : TRoad(1 + rng.bounded(4));
+        if (road == TRoad::Terminate) {
+            static const char *const replies[] = {"00", "ff0100", "ff02", "01", "never"};
+            const char *reply = replies[rng.bounded(int(std::size(replies)))];
+            if (QByteArray(reply) == "never")
+                fServer->Panel().SetTerminateSilent();
+            else
+                fServer->Panel().SetTerminateReply(QByteArray::fromHex(reply));
+            Described << QStringLiteral("terminate:%1").arg(QLatin1String(reply));
+        }
+
         // A third of the sessions start their first operation disconnected: the operation connects
         // and closes the session at its end.
         bool failed = false;
@@ -296,12 +323,28 @@ protected:
             Described << QString::fromLatin1(kOpNames[size_t(op)]);
             // Faults inside the operation: on one of its next requests.
             const int base = fServer->Panel().RequestCount();
-            const int faults = rng.bounded(4) ? int(rng.bounded(3)) : 0;
+            // The road of the session starts at one of the first operation's requests; that
+            // operation and a session whose terminate is answered otherwise take no other fault.
+            const bool roadOp = i == 0 && road != TRoad::None && road != TRoad::Terminate;
+            const bool plain = roadOp || road == TRoad::Terminate;
+            const int roadAt = base + 1 + int(rng.bounded(wasConnected ? 30 : 32));
+            if (roadOp) {
+                switch (road) {
+                case TRoad::Late: fServer->Panel().SetLateFrom(roadAt, 2 * kCampaignTimeOut + int(rng.bounded(kCampaignTimeOut))); break;
+                case TRoad::Shifted: fServer->Panel().SetTagShift(1 + int(rng.bounded(255)), roadAt); break;
+                // Replies half a time-out late: the disconnect comes while a request is in flight.
+                case TRoad::Disconnect: fServer->Panel().SetLateFrom(roadAt, kCampaignTimeOut / 2); break;
+                default: break;
+                }
+                static const char *const names[] = {"", "late", "shifted", "", "disconnect"};
+                Described << QStringLiteral("%1@%2").arg(QLatin1String(names[int(road)])).arg(roadAt);
+            }
+            const int faults = plain ? 0 : rng.bounded(4) ? int(rng.bounded(3)) : 0;
             // The operations that read blocks, ranges or device lists get a block one byte short or
             // long more often than the others' share of the faults would give them.
             const bool readsBlocks =
                 op == TOp::Read || op == TOp::Write || op == TOp::Diagnostics || op == TOp::Mapping;
-            const bool blockFault = readsBlocks && rng.bounded(3) == 0;
+            const bool blockFault = !plain && readsBlocks && rng.bounded(3) == 0;
             for (int f = 0; f < faults + int(blockFault); ++f) {
                 sim::TFault fault = f < faults ? RandomFault(rng)
                                                : sim::TFault{rng.bounded(2) ? sim::TFaultKind::ShortBlock
@@ -310,10 +353,11 @@ protected:
                 fServer->Panel().AddFault(fault);
                 Described << sim::FaultName(fault) + QStringLiteral("@%1").arg(fault.AtRequest);
             }
-            const bool cancel = rng.bounded(5) == 0;
+            const bool cancel = !plain && rng.bounded(5) == 0;
             const int cancelAfter = base + 1 + int(rng.bounded(30));
             // Shared with the Ready event, which may come late (it must not, after a failure).
             auto state = std::make_shared<TOpState>();
+            state->Op = op;
             states.append(state);
             const qsizetype firstLine = Lines.size();
             const qsizetype countedBefore = fServer->Panel().CountedReads().size();
@@ -400,7 +444,34 @@ protected:
                     break;
                 }
             }
-            ASSERT_TRUE(WaitFor(ended, kDeadline)) << "the operation hung: " << Describe();
+            // The road starts when the panel has its request: a disconnect is asked then.
+            QElapsedTimer sinceRoad;
+            qint64 endedAfter = -1;
+            auto endedOnRoad = [&] {
+                if (roadOp && !sinceRoad.isValid() && fServer->Panel().RequestCount() >= roadAt) {
+                    sinceRoad.start();
+                    if (road == TRoad::Disconnect && fSession->SMConnectionStatus() == ctConnected) {
+                        Described << QStringLiteral("disconnected");
+                        fHost.Connect_Disconnect(); // the diagnostics window's Disconnect
+                    }
+                }
+                const bool done = ended();
+                if (done && sinceRoad.isValid() && endedAfter < 0)
+                    endedAfter = sinceRoad.elapsed();
+                return done;
+            };
+            ASSERT_TRUE(WaitFor(endedOnRoad, kDeadline)) << "the operation hung: " << Describe();
+            if (sinceRoad.isValid()) {
+                ++RoadsTaken[size_t(road)];
+                EXPECT_LE(endedAfter, kRoadBound) << "the operation did not end within its bound: " << Describe();
+                // A panel that never answers in time or under the request's tag is given up: the
+                // session ends (a road that began after the operation's last request ends the next).
+                if (road != TRoad::Disconnect && state->Ready == 0) {
+                    EXPECT_TRUE(WaitFor([&] { return Quiet(); }, kDeadline)) << Describe();
+                    EXPECT_LE(sinceRoad.elapsed(), kRoadBound) << "the session did not end within its bound: " << Describe();
+                    EXPECT_LE(fLog.RetryCount(), 2) << "a request was sent more than three times: " << Describe();
+                }
+            }
             // An operation that opened the session fires its Ready once the session has closed.
             if (state->Ready == 0 && fSession->SMConnectionStatus() != ctConnected)
                 WaitFor([&] { return state->Ready > 0 || Quiet(); }, kDeadline);
@@ -411,11 +482,33 @@ protected:
             } else {
                 state->Failed = true;
                 failed = true;
+                // The window the operation showed ends with it: its closing line, Close, "Save as".
+                const bool showsWindow = op != TOp::Status && op != TOp::Diagnostics;
+                if (showsWindow && fLog.Visible() && fSession->SMConnectionStatus() == ctDisconnected) {
+                    EXPECT_EQ(fLog.MultiButton(), TMultiButton::mbClose) << "the window did not end: " << Describe();
+                    EXPECT_TRUE(fLog.SaveEnabled()) << Describe();
+                }
             }
         }
-        if (fSession->SMConnectionStatus() == ctConnected)
+        QElapsedTimer sinceEnd;
+        sinceEnd.start();
+        const bool endedHere = fSession->SMConnectionStatus() == ctConnected;
+        if (endedHere)
             fSession->DisconnectFromPanel([] {});
         ASSERT_NO_FATAL_FAILURE(Settle());
+        if (road == TRoad::Terminate) {
+            ++RoadsTaken[size_t(road)];
+            // Whatever the terminate's reply, the session ends within the terminate's time-out, and
+            // a read or a write whose every block went through is not lost.
+            if (endedHere) {
+                EXPECT_LE(sinceEnd.elapsed(), kCampaignTimeOut + 3000) << "the end took too long: " << Describe();
+            }
+            for (const auto &state : states)
+                if (state->Op == TOp::Read || state->Op == TOp::Write) {
+                    EXPECT_EQ(state->Ready, 1) << "the operation was lost to the terminate's reply: " << Describe();
+                    EXPECT_FALSE(state->FailureReported) << Describe();
+                }
+        }
         for (const auto &state : states) {
             EXPECT_LE(state->Ready, 1) << Describe();
             EXPECT_FALSE(state->ErrorAtReady) << "success after a failure: " << Describe();
@@ -597,6 +690,7 @@ protected:
     // Cancels whose question stayed open while the operation went on, and the requests the panel
     // took (and answered) meanwhile.
     int CancelsHeld = 0, RequestsWhileAsked = 0, HeldWhileConnected = 0;
+    std::array<int, 5> RoadsTaken{}; // by TRoad
 };
 
 TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
@@ -612,6 +706,8 @@ TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
               << ReadsChecked << ", replies of the wrong length sent " << WrongLengthServed << std::endl;
     std::cout << "cancel questions left open " << CancelsHeld << " (" << HeldWhileConnected
               << " answered while connected), requests answered meanwhile " << RequestsWhileAsked << std::endl;
+    std::cout << "roads taken: late " << RoadsTaken[1] << ", shifted tags " << RoadsTaken[2] << ", terminate "
+              << RoadsTaken[3] << ", disconnect " << RoadsTaken[4] << std::endl;
     // Most held cancels come mid-operation: the operation waited for the answer.
     if (CancelsHeld >= 5) {
         EXPECT_GT(HeldWhileConnected, 0) << "no disconnect question stood while the session was connected";

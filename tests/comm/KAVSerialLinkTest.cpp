@@ -314,6 +314,51 @@ TEST_F(KAVSerialLinkTest, TerminateReplyAndTerminateTimeOut)
     EXPECT_FALSE(again.OnDataReady);
 }
 
+// In an enciphered session the reply to the request before the terminate may still come after the
+// terminate went out (a Cancel does not wait for it): it is skipped without an error, and the
+// terminate's own reply ends the session. Then the late and the shifted replies of a request: given
+// up after three transmissions.
+TEST_F(KAVSerialLinkTest, LateCipherReplyBeforeTheTerminatesIsSkipped)
+{
+    auto &link = Open();
+    link.Do_Initiate_Session();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("session")));
+    ASSERT_TRUE(SessionEncrypted);
+    fServer->Panel().SetReplyDelay(200);
+    Expect(link);
+    link.Get_Status_Request();
+    ASSERT_TRUE(WaitFor([&] { return fServer->Panel().RequestCount() == 2; }));
+    link.Terminate_Communications();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("post:1041"), 5000)) << fRec.Events.join('|').toStdString();
+    DrainEvents();
+    EXPECT_FALSE(link.Connected());
+    for (const QString &e : fRec.Events) {
+        EXPECT_FALSE(e.startsWith(QStringLiteral("error:"))) << e.toStdString();
+        EXPECT_FALSE(e.contains(QStringLiteral("refused"))) << e.toStdString();
+    }
+}
+
+TEST_F(KAVSerialLinkTest, RepliesTooLateOrUnderAnotherTagEndInRetryFailed)
+{
+    for (const bool shifted : {false, true}) {
+        SCOPED_TRACE(shifted ? "shifted tags" : "late replies");
+        fLink.reset();
+        fRec = {};
+        auto &link = Open();
+        if (shifted)
+            fServer->Panel().SetTagShift(1);
+        else
+            fServer->Panel().SetLateFrom(0, 2 * TestTimings().SerialReplyTimeOut[0]);
+        Expect(link);
+        link.Get_Status_Request();
+        ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed"), 20000)) << fRec.Events.join('|').toStdString();
+        DrainEvents();
+        EXPECT_EQ(fServer->Panel().RequestCount(), 3);
+        EXPECT_EQ(fRec.Count(QStringLiteral("info:Retransmitting . . .")), 2);
+        EXPECT_TRUE(fRec.Replies.isEmpty());
+    }
+}
+
 TEST_F(KAVSerialLinkTest, EveryRequestWithItsLengthAndArguments)
 {
     auto &link = Open();

@@ -149,6 +149,69 @@ TEST_F(KAVTcpLinkTest, EncipheredStreamOutOfStepIsDroppedAtTheTimeOut)
     EXPECT_FALSE(fRec.Events.contains(QStringLiteral("com:etRetryFailed")));
 }
 
+// A reply that comes, but after the time-out or under another tag, is not an answer: the request is
+// given up after its three transmissions, as for a panel that never answers.
+TEST_F(KAVTcpLinkTest, RepliesTooLateOrUnderAnotherTagEndInRetryFailed)
+{
+    for (const bool shifted : {false, true}) {
+        SCOPED_TRACE(shifted ? "shifted tags" : "late replies");
+        fLink.reset();
+        fRec = {};
+        auto &link = Open({}, true);
+        const int before = fServer->Panel().RequestCount();
+        if (shifted)
+            fServer->Panel().SetTagShift(1);
+        else
+            fServer->Panel().SetLateFrom(0, 2 * TestTimings().ReplyTimeOut);
+        Expect(link);
+        link.ConfigurationDownload(0, QByteArray(40, '\x01'), 0, 0);
+        ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed"), 20000)) << fRec.Events.join('|').toStdString();
+        DrainEvents();
+        EXPECT_EQ(fServer->Panel().RequestCount() - before, 3);
+        EXPECT_EQ(fRec.Count(QStringLiteral("info:Retransmitting . . .")), 2);
+        EXPECT_EQ(fRec.Count(QStringLiteral("com:etRetryFailed")), 1);
+        EXPECT_TRUE(fRec.Events.contains(QStringLiteral("error:999:Write to panel failed!")));
+        EXPECT_TRUE(fRec.Replies.isEmpty());
+        EXPECT_EQ(link.NumTry(), 1);
+    }
+}
+
+// Every reply to the terminate ends it (the continuation runs, the port is closed): 0, a refusal
+// short or with a body, another status. A refusal with a body in an enciphered session is read as
+// the plain reply it is.
+TEST_F(KAVTcpLinkTest, EveryReplyToTheTerminateEndsIt)
+{
+    struct TCase
+    {
+        const char *Reply;
+        const char *Line; // the line it leaves; empty: none
+    };
+    const TCase cases[] = {{"00", ""},
+                           {"01", "info:Unexpected reply to Terminate Communications: 01"},
+                           {"ff02", "error:5002:NACK B"},
+                           {"ff0100", "error:5001:NACK B"},
+                           {"02030405", "info:Unexpected reply to Terminate Communications: 02 03 04 05"}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Reply);
+        fLink.reset();
+        fRec = {};
+        auto &link = Open({}, true);
+        fServer->Panel().SetTerminateReply(QByteArray::fromHex(c.Reply));
+        Expect(link);
+        link.Terminate_Communications();
+        ASSERT_TRUE(WaitReplies(1, 2000)) << fRec.Events.join('|').toStdString();
+        DrainEvents();
+        EXPECT_FALSE(link.Connected());
+        EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
+        EXPECT_EQ(fRec.Count(QStringLiteral("com:etTimeOut")), 0) << fRec.Events.join('|').toStdString();
+        if (*c.Line) {
+            EXPECT_TRUE(fRec.Events.contains(QString::fromLatin1(c.Line))) << fRec.Events.join('|').toStdString();
+        }
+        for (const QString &e : fRec.Events)
+            EXPECT_FALSE(e.contains(QStringLiteral("its length field says"))) << e.toStdString();
+    }
+}
+
 TEST_F(KAVTcpLinkTest, DroppedConnectionIsACableError)
 {
     auto &link = Open();

@@ -10,6 +10,7 @@
 #include "comm/uKAVSessionManager.h"
 #include "devices/DefaultDevicesComponent.h"
 #include "devices/PropDevice.h"
+#include "editors/forms/ObjectInspectorForm.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/QELTForm.h"
@@ -98,7 +99,10 @@ TEST_F(CancelWriteTest, CancelWithTheAddressQuestionOpenWritesNoBlock)
     EXPECT_EQ(Blocks(), 0);
     EXPECT_FALSE(Answers().Asked.contains(kDisconnectQuestion));
     EXPECT_TRUE(LogText().endsWith("\nWrite to panel stopped.\nNo block was written.")) << LogText().toStdString();
+    // Nothing left: the log never said that the panel block was being sent.
+    EXPECT_FALSE(LogText().contains("Sending Panel Configuration")) << LogText().toStdString();
     EXPECT_EQ(StatusBar(), "Disconnected...");
+    EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty()) << "the inspector is empty after the end of the session";
     PressMulti(); // Close
     EXPECT_FALSE(StatusWindow()->isVisible());
     ASSERT_NO_FATAL_FAILURE(Exit());
@@ -151,9 +155,10 @@ void CancelWriteTest::CancelDuringAWrite(bool aStop)
             << LogText().toStdString();
         EXPECT_EQ(Log().Texts().value(Log().Texts().size() - 2), "Write to panel stopped.");
         for (const QString &line : Log().Texts())
-            if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop ")))
+            if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop "))) {
                 EXPECT_TRUE(stored.contains(line.mid(line.indexOf(QStringLiteral("Loop ")))))
                     << line.toStdString() << " was logged as sent but never reached the panel";
+            }
         EXPECT_EQ(StatusBar(), "Disconnected...");
     } else {
         EXPECT_GT(Blocks(), atQuestion);

@@ -7,6 +7,7 @@
 
 #include "comm/KAVCommStatusLog.h"
 #include "comm/uKAVSessionManager.h"
+#include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/KAVFiles.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
@@ -15,6 +16,7 @@
 #include "sim/SimFullPanel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
@@ -29,7 +31,14 @@
 namespace qeltprogram {
 namespace {
 
-enum class TEnd { Frozen, PeerCloses, SilentPort, RepliesLost };
+// RepliesLate: every reply leaves twice the time-out late; ShiftedTags: every reply carries another
+// tag; TerminateRefused: every block goes through, and the end of the session is answered 01.
+enum class TEnd { Frozen, PeerCloses, SilentPort, RepliesLost, RepliesLate, ShiftedTags, TerminateRefused };
+
+constexpr int kEndsReplyTimeOut = 1500; // ms, the tests' reply time-out
+// A request is given up after its three transmissions; the end of the session after its own
+// time-out; then a margin for a loaded machine.
+constexpr int kEndsBound = 3 * kEndsReplyTimeOut + kEndsReplyTimeOut + 4000;
 
 struct TEndCase
 {
@@ -51,7 +60,7 @@ protected:
     void PanelAndServer(int aReplyDelayMs, const QHostAddress &aListen = QHostAddress(QHostAddress::LocalHost))
     {
         // Short time-outs: a panel that stops answering is given up within seconds.
-        LinkTimings().ReplyTimeOut = 1500;
+        LinkTimings().ReplyTimeOut = kEndsReplyTimeOut;
         LinkTimings().TcpConnectTimeOut = 5000;
         fWorld = std::make_unique<sim::TKAVWorld>(KAV_NRV);
         sim::TFullPanel full;
@@ -128,6 +137,54 @@ protected:
 
 class SessionEndsTest : public SessionFixture, public ::testing::WithParamInterface<TEndCase>
 {
+protected:
+    // Every block goes through, and the panel answers the end of the session 01 (a status the
+    // session does not know): the write is complete, the read is offered to the project (answered
+    // No: the panel file stays); both end by themselves, in the time the end of a session may take.
+    void EndsAfterARefusedTerminate(bool aWrite, const QByteArray &aFileBefore)
+    {
+        fServer->Panel().SetTerminateReply(QByteArray::fromHex("01"));
+        if (aWrite) {
+            Write(true);
+        } else {
+            Answer(QMessageBox::Yes); // connect
+            Answer(QMessageBox::No);  // "Overwrite TOLC data with panel data?"
+            Menu({"Communication", "Read From Panel"});
+        }
+        // The last request is the terminate: from its arrival the end must come within its bound.
+        ASSERT_TRUE(WaitUntil([&] {
+            const QList<QByteArray> r = fServer->Panel().Requests();
+            return !r.isEmpty() && uint8_t(r.constLast()[3]) == 133;
+        }, 60000)) << LogText().toStdString();
+        QElapsedTimer sinceTerminate;
+        sinceTerminate.start();
+        ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kEndsBound)) << LogText().toStdString();
+        EXPECT_LE(sinceTerminate.elapsed(), kEndsBound);
+        ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
+        WaitUntil([] { return false; }, 300);
+        const QStringList lines = Lines();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Unexpected reply to Terminate Communications: 01")) ||
+                    LogText().contains(QStringLiteral("Unexpected reply to Terminate Communications: 01")))
+            << LogText().toStdString();
+        EXPECT_TRUE(Log().SaveEnabled());
+        // The session's last line: a read that went through says so after "Disconnected...".
+        EXPECT_EQ(StatusBar(), aWrite ? "Disconnected..." : "Configuration Upload Complete");
+        EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty()) << "the inspector is empty after the end of the session";
+        if (aWrite) {
+            EXPECT_TRUE(LogText().contains(QStringLiteral("Write to panel complete"))) << LogText().toStdString();
+            EXPECT_FALSE(LogText().contains(QStringLiteral("Write to panel failed."))) << LogText().toStdString();
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return Answers().Asked.contains("Overwrite TOLC data with panel data?"); }))
+                << "the read was lost: " << LogText().toStdString();
+            EXPECT_EQ(PanelFile(), aFileBefore) << "the panel file was replaced though the overwrite was refused";
+        }
+        for (const char *item : {"Connect", "Read From Panel", "Write To Panel"})
+            EXPECT_TRUE(MenuAvailable({"Communication", item})) << item;
+        ASSERT_TRUE(StatusWindow() && StatusWindow()->isVisible());
+        PressMulti(); // Close
+        EXPECT_FALSE(StatusWindow()->isVisible());
+        ASSERT_NO_FATAL_FAILURE(Exit());
+    }
 };
 
 TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
@@ -139,12 +196,17 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
     if (c.End == TEnd::SilentPort)
         fServer->Freeze(true); // the connection is taken, and nothing ever answers
     const int boxesBefore = int(Answers().Boxes.size());
+    if (c.End == TEnd::TerminateRefused) {
+        ASSERT_NO_FATAL_FAILURE(EndsAfterARefusedTerminate(c.Write, fileBefore));
+        return;
+    }
     if (c.Write)
         Write(c.End != TEnd::SilentPort);
     else
         Read();
 
     // The session is under way, then the panel stops answering.
+    QElapsedTimer sinceFault;
     if (c.End != TEnd::SilentPort) {
         ASSERT_TRUE(WaitUntil([&] {
             return c.Write ? fServer->Panel().Writes().size() >= 5 : fServer->Panel().RequestCount() >= 12;
@@ -157,15 +219,27 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
             break;
         case TEnd::PeerCloses: fServer->CloseLink(); break;
         case TEnd::RepliesLost: fServer->Panel().SetDropReplies(true); break;
-        case TEnd::SilentPort: break;
+        case TEnd::RepliesLate: fServer->Panel().SetLateFrom(0, 2 * kEndsReplyTimeOut); break;
+        case TEnd::ShiftedTags: fServer->Panel().SetTagShift(1); break;
+        case TEnd::SilentPort:
+        case TEnd::TerminateRefused: break;
         }
+        sinceFault.start();
     }
     ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
+    // A panel that answers, but never in time or never under the request's tag, is given up as a
+    // silent one is: after the request's transmissions.
+    if (c.End == TEnd::RepliesLate || c.End == TEnd::ShiftedTags) {
+        EXPECT_LE(sinceFault.elapsed(), kEndsBound) << LogText().toStdString();
+        EXPECT_LE(Log().RetryCount(), 2) << LogText().toStdString();
+    }
     ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
     // Whatever the program still had to do comes now: nothing more may be added after the end.
     WaitUntil([] { return false; }, 300);
     const QStringList lines = Lines();
     EXPECT_TRUE(Log().SaveEnabled());
+    // The inspector shows the selected node again, as after a completed write.
+    EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty()) << "the inspector is empty after the end of the session";
     // The technician can go on: connect, read and write again.
     for (const char *item : {"Connect", "Read From Panel", "Write To Panel"})
         EXPECT_TRUE(MenuAvailable({"Communication", item})) << item;
@@ -210,9 +284,10 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
             }
             // The log names no block as sent that the panel never received.
             for (const QString &line : lines)
-                if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop ")))
+                if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop "))) {
                     EXPECT_TRUE(stored.contains(line.mid(line.indexOf(QStringLiteral("Loop ")))))
                         << line.toStdString() << " was logged but never reached the panel";
+                }
         }
         if (c.End == TEnd::SilentPort) {
             EXPECT_TRUE(stored.isEmpty());
@@ -246,7 +321,13 @@ INSTANTIATE_TEST_SUITE_P(Ends, SessionEndsTest,
                                            TEndCase{"ReadFrozen", false, TEnd::Frozen},
                                            TEndCase{"ReadPeerCloses", false, TEnd::PeerCloses},
                                            TEndCase{"ReadSilentPort", false, TEnd::SilentPort},
-                                           TEndCase{"ReadRepliesLost", false, TEnd::RepliesLost}),
+                                           TEndCase{"ReadRepliesLost", false, TEnd::RepliesLost},
+                                           TEndCase{"WriteRepliesLate", true, TEnd::RepliesLate},
+                                           TEndCase{"ReadRepliesLate", false, TEnd::RepliesLate},
+                                           TEndCase{"WriteShiftedTags", true, TEnd::ShiftedTags},
+                                           TEndCase{"ReadShiftedTags", false, TEnd::ShiftedTags},
+                                           TEndCase{"WriteTerminateRefused", true, TEnd::TerminateRefused},
+                                           TEndCase{"ReadTerminateRefused", false, TEnd::TerminateRefused}),
                          CaseName);
 
 // A panel is reached directly, whatever proxy the environment names (as it often does on a company

@@ -89,9 +89,15 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
         }));
         ClickMultiAsAUser(); // Cancel
         EXPECT_TRUE(WaitUntil([&] { return asked; }, 5000)) << "the Cancel did not reach the window";
-        server->Panel().SetReplyDelay(0);
+        // The window's own Disconnect while the refresh is still under way: the session ends, and
+        // with it the refresh and its window (its closing line, Close, "Save as").
+        ASSERT_EQ(log.MultiButton(), TMultiButton::mbCancel) << "the refresh ended before the disconnect";
         form.Click("btnConnect"); // disconnect
         EXPECT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }, 5000))
+            << "the refresh's window did not end with its session: " << log.Texts().join('\n').toStdString();
+        EXPECT_TRUE(log.SaveEnabled());
+        server->Panel().SetReplyDelay(0);
         d.close();
     });
     Menu({"Tools", "Status / Diagnostics"});
@@ -99,8 +105,7 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
     EXPECT_TRUE(asked);
     // Over the main window again, its button still closes it.
     if (CommStatusWindow() && CommStatusWindow()->isVisible()) {
-        if (log.MultiButton() == TMultiButton::mbCancel)
-            log.ProcessComplete(QString());
+        EXPECT_EQ(log.MultiButton(), TMultiButton::mbClose);
         ClickMultiAsAUser();
         EXPECT_TRUE(WaitUntil([] { return !CommStatusWindow()->isVisible(); }, 2000));
     }

@@ -87,6 +87,39 @@ void TPanel::SetDropReplies(bool Drop)
     fDropReplies = Drop;
 }
 
+void TPanel::SetLateFrom(int FromRequest, int DelayMs)
+{
+    QMutexLocker lock(&fLock);
+    fLateFrom = FromRequest > 0 ? FromRequest : int(fRequests.size()) + 1;
+    fLateMs = DelayMs;
+}
+
+void TPanel::SetTagShift(int Shift, int FromRequest)
+{
+    QMutexLocker lock(&fLock);
+    fShiftFrom = FromRequest > 0 ? FromRequest : int(fRequests.size()) + 1;
+    fTagShift = Shift;
+}
+
+void TPanel::SetTerminateReply(const QByteArray &Body)
+{
+    QMutexLocker lock(&fLock);
+    fTerminate = TTerminate::Body;
+    fTerminateBody = Body;
+}
+
+void TPanel::SetTerminateSilent()
+{
+    QMutexLocker lock(&fLock);
+    fTerminate = TTerminate::Silent;
+}
+
+void TPanel::ResetTerminateReply()
+{
+    QMutexLocker lock(&fLock);
+    fTerminate = TTerminate::Usual;
+}
+
 void TPanel::AddFault(TFault Fault)
 {
     QMutexLocker lock(&fLock);
@@ -316,6 +349,14 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
         uint8_t command = 0;
         QByteArray reply = Handle(request, command);
         const uint8_t tag = uint8_t(request[2]);
+        if (command == 133 && fTerminate == TTerminate::Silent) {
+            Log(false, {}, QStringLiteral("terminate not answered"));
+            continue;
+        }
+        if (command == 133 && fTerminate == TTerminate::Body)
+            reply = Reply(tag, fTerminateBody);
+        if (fTagShift != 0 && number >= fShiftFrom && reply.size() >= 3)
+            reply[2] = char(tag + fTagShift);
         const bool plainReply = fSessionKey.isEmpty() || command == 133 || command == 134 || command == 135;
         const QString faultName = fault ? FaultName(*fault) : QString();
         if (fault) {
@@ -356,7 +397,7 @@ TOutput TPanel::Receive(const QByteArray &Bytes)
             fWire == TWire::Framed ? Frame(body, fault && fault->Kind == TFaultKind::BadCrc ? 0x0101 : 0) : body;
         TOutput::TWrite write;
         write.Bytes = bytes;
-        write.DelayMs = fConfig.ReplyDelayMs;
+        write.DelayMs = fConfig.ReplyDelayMs + (fLateMs > 0 && number >= fLateFrom ? fLateMs : 0);
         if (fault) {
             switch (fault->Kind) {
             case TFaultKind::Silence: Log(false, {}, faultName); continue;

@@ -103,6 +103,17 @@ public:
     // While set, every request is handled as usual (a block written is stored) but its reply is lost
     // on the way back.
     void SetDropReplies(bool Drop);
+    // From the FromRequest-th request received on (1: the first; 0: the next), every reply leaves
+    // DelayMs later than it would (a panel that answers after the time-out); DelayMs 0 ends it.
+    void SetLateFrom(int FromRequest, int DelayMs);
+    // From the FromRequest-th request on (0: the next), every reply carries its request's tag plus
+    // Shift (a peer that numbers its replies wrongly); Shift 0 ends it.
+    void SetTagShift(int Shift, int FromRequest = 0);
+    // The terminate request (133) is answered with Body (status and detail) instead of 0; Silent: not
+    // answered at all. ResetTerminateReply: answered 0 again.
+    void SetTerminateReply(const QByteArray &Body);
+    void SetTerminateSilent();
+    void ResetTerminateReply();
     void SetReply(uint8_t Command, const QByteArray &Reply);
     void SetBlock(uint8_t Kind, uint8_t Loop, uint16_t Id, const QByteArray &Block);
     QByteArray Block(uint8_t Kind, uint8_t Loop, uint16_t Id) const;
@@ -199,6 +210,10 @@ private:
     bool fCallBackDone = false;
     bool fDead = false;
     bool fDropReplies = false;
+    int fLateFrom = 0, fLateMs = 0;
+    int fShiftFrom = 0, fTagShift = 0;
+    enum class TTerminate { Usual, Body, Silent } fTerminate = TTerminate::Usual;
+    QByteArray fTerminateBody;
     int fBlockFaultsServed = 0;
     QList<int> fBlockFaultRequests; // indexes into fRequests of the replies a block fault changed
 };

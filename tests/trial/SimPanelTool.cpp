@@ -2,12 +2,14 @@
 // program against it by hand (under Xvfb, with keys and clicks). It listens on loopback (or on a
 // pseudo-terminal), answers as the tests' simulated panel does, and prints what it was sent.
 //
-// Usage: qelt_sim_panel [--pty] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] [--silent]
+// Usage: qelt_sim_panel [--pty] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] [--channel N] [--silent]
 //   --pty        a pseudo-terminal instead of a loopback port (its device is printed)
 //   --listen A   TCP/IP: listen on address A instead of 127.0.0.1 (an address of the machine's network)
 //   --model M    the panel model it reports (default QYXF)
 //   --db N       its database version (default 22)
 //   --delay MS   every reply leaves MS milliseconds after its request (a slow panel)
+//   --channel N  the edition it belongs to: the daily date code it expects and the brand it reports
+//                (TChannel: 3 KAV_QYX, the default; 4 KAV_NRV for the WXL edition)
 //   --silent     a port that accepts the connection and never answers (the panel frozen from the start)
 // It prints "tcp ADDRESS PORT" or "pty DEVICE" once ready, then one line each time the number of
 // requests or configuration blocks it received changes. It runs until it is killed.
@@ -19,6 +21,10 @@
 //   drop     it handles each request (a block is stored) but its replies are lost on the way back
 //   keep     its replies come back again
 //   delay MS every later reply leaves MS milliseconds after its request
+//   shift N  every later reply carries its request's tag plus N (0: its own tag again)
+//   terminate HEX   the end of the session is answered with these bytes (status, detail), e.g.
+//            "terminate 01" or "terminate ff0100"; "terminate never": not answered; "terminate 00":
+//            as usual
 //   blocks   prints the blocks it stored, by kind, loop and id, in order
 #include "comm/KAVPanelCodes.h"
 #include "foundation/EnumInfo.h"
@@ -64,12 +70,16 @@ int main(int argc, char **argv)
         } else if (a == QStringLiteral("--db") && !value.isEmpty()) {
             database = value.toInt();
             ++i;
+        } else if (a == QStringLiteral("--channel") && !value.isEmpty()) {
+            config.Channel = uint8_t(value.toInt());
+            config.Brand = ExpectedPanelBrand(TChannel(config.Channel));
+            ++i;
         } else if (a == QStringLiteral("--delay") && !value.isEmpty()) {
             config.ReplyDelayMs = value.toInt();
             ++i;
         } else {
             std::fprintf(stderr, "usage: qelt_sim_panel [--pty] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] "
-                                 "[--silent]\n");
+                                 "[--channel N] [--silent]\n");
             return 2;
         }
     }
@@ -125,6 +135,16 @@ int main(int argc, char **argv)
                 server.Panel().SetDropReplies(command == QStringLiteral("drop"));
             } else if (command == QStringLiteral("delay") && words.size() > 1) {
                 server.Panel().SetReplyDelay(words.at(1).toInt());
+            } else if (command == QStringLiteral("shift") && words.size() > 1) {
+                server.Panel().SetTagShift(words.at(1).toInt());
+            } else if (command == QStringLiteral("terminate") && words.size() > 1) {
+                const QString how = words.at(1);
+                if (how == QStringLiteral("never"))
+                    server.Panel().SetTerminateSilent();
+                else if (how == QStringLiteral("00"))
+                    server.Panel().ResetTerminateReply();
+                else
+                    server.Panel().SetTerminateReply(QByteArray::fromHex(how.toLatin1()));
             } else if (command == QStringLiteral("blocks")) {
                 for (const sim::TWriteRecord &r : server.Panel().Writes())
                     std::printf("block kind %u loop %u id %u%s\n", unsigned(r.Kind), unsigned(r.Index), unsigned(r.Id),
