@@ -159,8 +159,12 @@ bool TTrainingMode::EnterTrainingMode()
             LeaveTrainingMode();
             fRecording = false;
         };
-        t.OnInitMacro = [this](TTraining &) { fEnv.View.MakePointer(); };
+        t.OnInitMacro = [this](TTraining &) {
+            fEnv.View.KeepFaciaState();
+            fEnv.View.MakePointer();
+        };
         t.OnExitMacro = [this](TTraining &) {
+            fEnv.View.RestoreFaciaState();
             fTimerMove->stop();
             fMoveDone = nullptr;
             fTimerRead->stop();

@@ -73,6 +73,10 @@ public:
     TPropUser *CurrentUser() const { return fCurUser.get(); }
     // The user accepted by the last successful Logon; -1 when none.
     int LoggedOnUserNum();
+    // That user's role: Visitor when no one is logged on or the role cannot be read.
+    TAuthority LoggedOnRole();
+    // Whether that role may change the project's files on disk (RoleMaySave).
+    bool LoggedOnMaySave() { return RoleMaySave(LoggedOnRole()); }
     // The failed-attempt count of the account being logged on or verified (IsUserAccountLocked
     // loads it, UpdateRetryCount raises it).
     int RetryCounter() const { return fRetryCounter; }
@@ -272,6 +276,10 @@ private:
     int fRetryCounter = 0;
     QString fLastTempPassword;
 };
+
+// Whether a role may change the project's files on disk: Administrator, Owner and Editor. An Operator
+// or a Visitor changes nothing there: what they open or read is not written back.
+bool RoleMaySave(TAuthority aRole);
 
 // Converts the user names of the activity log to their enciphered form (a name that already deciphers
 // with the installation key is left). False when the log cannot be read or written.
