@@ -52,9 +52,20 @@ struct TDamage
     bool Sound() const { return Reason.isEmpty(); }
 };
 
+TDamage Damaged(const QString &reason, bool tooLarge = false)
+{
+    TDamage damage;
+    damage.Reason = reason;
+    damage.TooLarge = tooLarge;
+    return damage;
+}
+
 TDamage Unchecked(const QString &why)
 {
-    return {QString::fromLatin1(kUncheckedReason).arg(why), false, true, why};
+    TDamage damage = Damaged(QString::fromLatin1(kUncheckedReason).arg(why));
+    damage.Unchecked = true;
+    damage.Cause = why;
+    return damage;
 }
 
 // Why bytes read from a store file are damaged, judged as QSettings reads them. QSettings reads only
@@ -91,10 +102,10 @@ TDamage JudgeBytes(const QByteArray &bytes, const QStringList &aTextKeys)
     if (parsed.status() == QSettings::AccessError)
         return Unchecked(QStringLiteral("%1 cannot be read").arg(name));
     if (parsed.status() == QSettings::FormatError)
-        return {QString::fromLatin1(kDamagedReason)};
+        return Damaged(QString::fromLatin1(kDamagedReason));
     for (const QString &key : aTextKeys)
         if (const QVariant value = parsed.value(key); value.isValid() && value.typeId() != QMetaType::QString)
-            return {QString::fromLatin1(kNotTextReason).arg(key)};
+            return Damaged(QString::fromLatin1(kNotTextReason).arg(key));
     return {};
 }
 
@@ -110,7 +121,7 @@ TDamage DamageOf(const QString &file, const QStringList &aTextKeys = {})
     if (in.error() != QFileDevice::NoError)
         return Unchecked(in.errorString());
     if (bytes.size() > kMaxSettingsBytes)
-        return {QString::fromLatin1(kTooLargeReason), true};
+        return Damaged(QString::fromLatin1(kTooLargeReason), true);
     return JudgeBytes(bytes, aTextKeys);
 }
 

@@ -491,6 +491,8 @@ void ProgramTest::EditRow(const QString &aProp, const QString &aText, TRowEnd aE
     form.Type(editor->objectName(), aText);
     if (aEnd == TRowEnd::ByReturn)
         QTest::keyClick(editor, Qt::Key_Return);
+    else if (aEnd == TRowEnd::ByTab)
+        QTest::keyClick(editor, Qt::Key_Tab);
     else
         form.Leave(editor->objectName());
 }
@@ -538,9 +540,14 @@ QString ProgramTest::Data(const QString &aRelative) const
     return fDir.filePath(QStringLiteral("data/")) + aRelative;
 }
 
+void ProgramTest::LockFolder(const QString &aFolder)
+{
+    fEnv->LockFolder = aFolder;
+}
+
 QString ProgramTest::SettingsFile() const
 {
-    return fDir.filePath(QStringLiteral("settings.ini"));
+    return fDir.filePath(fSettingsName);
 }
 
 std::unique_ptr<sim::TPanelServer> ProgramTest::StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig)
