@@ -55,6 +55,10 @@ struct TUsersOptions
     int PasswordIterations = kDefaultPasswordIterations;
 };
 
+// Whether a role may change the project's files on disk: Administrator, Owner and Editor. An Operator
+// or a Visitor changes nothing there: what they open or read is not written back.
+bool RoleMaySave(TAuthority aRole);
+
 class TUsers final : public TUsersDocumentProvider
 {
 public:
@@ -276,10 +280,6 @@ private:
     int fRetryCounter = 0;
     QString fLastTempPassword;
 };
-
-// Whether a role may change the project's files on disk: Administrator, Owner and Editor. An Operator
-// or a Visitor changes nothing there: what they open or read is not written back.
-bool RoleMaySave(TAuthority aRole);
 
 // Converts the user names of the activity log to their enciphered form (a name that already deciphers
 // with the installation key is left). False when the log cannot be read or written.
