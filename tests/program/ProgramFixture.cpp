@@ -489,12 +489,19 @@ void ProgramTest::EditRow(const QString &aProp, const QString &aText, TRowEnd aE
     ASSERT_NE(editor, nullptr) << "no editor on " << aProp.toStdString();
     ASSERT_TRUE(editor->isVisible());
     form.Type(editor->objectName(), aText);
-    if (aEnd == TRowEnd::ByReturn)
+    if (aEnd == TRowEnd::ByReturn) {
         QTest::keyClick(editor, Qt::Key_Return);
-    else if (aEnd == TRowEnd::ByTab)
+    } else if (aEnd == TRowEnd::ByTab) {
+        // Tab moves the focus on from the editor, which has it as after a user's click (the offscreen
+        // platform activates no window by itself).
+        editor->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor->window()));
+        editor->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(editor, Qt::Key_Tab);
-    else
+        EXPECT_FALSE(editor->hasFocus()) << "Tab left the focus on the editor";
+    } else {
         form.Leave(editor->objectName());
+    }
 }
 
 QString ProgramTest::RowText(const QString &aProp) const
