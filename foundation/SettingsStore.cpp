@@ -306,15 +306,15 @@ TSettingsCheck KeepDamagedSettingsAside(const QString &fileName, const QStringLi
 
 QString TSettingsCheck::Warning() const
 {
+    const char *text = nullptr;
     switch (State) {
     case scSound: return {};
-    case scKeptAside:
-        return TranslateText(QString::fromLatin1(TooLarge ? kTooLargeSettingsText : kDamagedSettingsText))
-            .arg(File, KeptAs);
-    case scNotKeptAside: return TranslateText(QString::fromLatin1(kSettingsLeftText)).arg(File, Reason);
-    case scUnchecked: return TranslateText(QString::fromLatin1(kSettingsUncheckedText)).arg(File, Reason);
+    case scKeptAside: text = TooLarge ? kTooLargeSettingsText : kDamagedSettingsText; break;
+    case scNotKeptAside: text = kSettingsLeftText; break;
+    case scUnchecked: text = kSettingsUncheckedText; break;
     }
-    return {};
+    const QString translated = TranslateText(QString::fromLatin1(text)); // QELT_TR_NOOP: the texts above
+    return translated.arg(File, State == scKeptAside ? KeptAs : Reason);
 }
 
 bool MakeSettingsStorePrivate(const QString &fileName, QString &Reason)

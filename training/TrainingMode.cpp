@@ -164,13 +164,15 @@ bool TTrainingMode::EnterTrainingMode()
             fEnv.View.MakePointer();
         };
         t.OnExitMacro = [this](TTraining &) {
-            fEnv.View.RestoreFaciaState();
             fTimerMove->stop();
             fMoveDone = nullptr;
             fTimerRead->stop();
             fReadDone = nullptr;
             fEnv.View.FreePointer();
             if (fShowMePlayback) {
+                // A tour leaves the panel as it found it (a replay in the macro editor shows what the
+                // macro does, and stays).
+                fEnv.View.RestoreFaciaState();
                 fShowMePlayback = false;
                 LeaveTrainingMode();
             }
