@@ -5,6 +5,11 @@ FUZZ_BUILD ?= build-fuzz
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+# WERROR=ON (or OFF) sets QELT_WERROR, a compiler warning failing the build, in every build folder it
+# configures; .ci/run sets it on. Unset: the build folder keeps what it has (at first: on where the
+# environment says CI, else off).
+WERROR     ?=
+WERROR_FLAG := $(if $(WERROR),-DQELT_WERROR=$(WERROR))
 
 .PHONY: all deps configure build run test bench test-asan fuzz soak screenshot screenshots clean
 
@@ -14,9 +19,10 @@ deps:
 	@bash scripts/install-deps
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(WERROR_FLAG)
 
 configure: deps $(BUILD)/build.ninja
+	$(if $(WERROR),cmake -S . -B $(BUILD) $(WERROR_FLAG))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -33,7 +39,7 @@ bench: build
 	$(BUILD)/bench/qelt_bench $(if $(BENCH),--benchmark_filter='$(BENCH)')
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQELT_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQELT_SANITIZE=ON $(WERROR_FLAG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -55,7 +61,7 @@ soak: build
 fuzz:
 	@bash scripts/install-deps clang libclang-rt-14-dev
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQELT_FUZZ=ON \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(WERROR_FLAG)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 
 # A screenshot of the main window under Xvfb, for a person to look at.

@@ -40,9 +40,18 @@ bool TComportModel::FormShow()
         fError = e.Message();
         ok = false;
     }
-    fDebug = fSettings.Debug();
+    fDebug = StoredDebug();
     Changed();
     return ok;
+}
+
+bool TComportModel::StoredDebug() const
+{
+    try {
+        return fSettings.Debug();
+    } catch (const EQeltError &) {
+        return false; // a value changed by hand into another type than text
+    }
 }
 
 void TComportModel::cbUseComPortClick(bool aChecked)
@@ -54,17 +63,11 @@ void TComportModel::cbUseComPortClick(bool aChecked)
 bool TComportModel::cbDebugClick(bool aChecked)
 {
     fError.clear();
-    bool ok = true;
-    try {
-        fSettings.SetDebug(aChecked);
-        fDebug = aChecked;
-    } catch (const EQeltError &e) {
-        fError = e.Message();
-        fDebug = fSettings.Debug();
-        ok = false;
-    }
+    const bool done =
+        fSettings.WriteOrTell([&] { fSettings.SetDebug(aChecked); }, [this](const QString &aText) { fError = aText; });
+    fDebug = done ? aChecked : StoredDebug();
     Changed();
-    return ok;
+    return fError.isEmpty();
 }
 
 void TComportModel::rgComportClick(int aIndex)

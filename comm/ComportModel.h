@@ -34,8 +34,8 @@ public:
     bool FormShow();
     void cbUseComPortClick(bool aChecked);
     void cbUseNetworkClick(bool aChecked) { fUseNetwork = aChecked; }
-    // Writes Debug at once. False (ErrorText) when it cannot be written; the box then shows the
-    // stored value again.
+    // Writes Debug at once. False (ErrorText, a warning) when it cannot be written and that was not
+    // told before in this run (TRegIniObj::WriteOrTell); the box then shows the stored value again.
     bool cbDebugClick(bool aChecked);
     void rgComportClick(int aIndex);
     // Writes UseNetwork, UseComPort and ComPort. False (ErrorText) when one cannot be written.
@@ -54,6 +54,8 @@ public:
 
 private:
     void Changed();
+    // The stored Debug; false when it cannot be read.
+    bool StoredDebug() const;
 
     TPropComPort &fComPort;
     TRegIniObj &fSettings;

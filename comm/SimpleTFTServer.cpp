@@ -139,11 +139,8 @@ void TTFTPServerModel::FormClose()
     fServer.Deactivate();
     fFiles.Clear();
     fRefreshTimer->Stop();
-    try {
-        fSettings.SetFirmwarePath(fFilePath);
-    } catch (const EQeltError &e) {
-        fPrompt.Error(e.Message());
-    }
+    fSettings.WriteOrTell([this] { fSettings.SetFirmwarePath(fFilePath); },
+                          [this](const QString &aText) { fPrompt.Warn(aText); });
 }
 
 void TTFTPServerModel::SetFilePath(const QString &Folder)

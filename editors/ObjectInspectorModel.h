@@ -212,7 +212,7 @@ private:
     void SetMaskedEditor(TPropEditorModel &aEditor, bool aMasked);
 
     IHelpViewer &fHelp;
-    TUserPrompt &fPrompt;
+    [[maybe_unused]] TUserPrompt &fPrompt;
     TInspectorServices fServices;
     std::map<TPropEditorKind, std::unique_ptr<TPropEditorModel>> fEditors;
     TPropVisibleWatch fWatch;

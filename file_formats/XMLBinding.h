@@ -402,6 +402,9 @@ public:
     // with the reason in errorText and the old file is untouched. FileName does not change.
     bool SaveToFile(const QString &fileName, QString &errorText) const;
     bool Save(QString &errorText) const { return SaveToFile(fFileName, errorText); }
+    // Save, but the file is left untouched (not written, its time kept) when it holds the very bytes
+    // the document would write already.
+    bool SaveIfChanged(QString &errorText) const;
 
     // The root element bound to Root; appended when the document has none. A root of another tag
     // fails with "Interface not supported".

@@ -252,6 +252,15 @@ bool TXMLDocument::SaveToFile(const QString &fileName, QString &errorText) const
     return SafeWriteFile(fileName, SaveToXML(), errorText);
 }
 
+bool TXMLDocument::SaveIfChanged(QString &errorText) const
+{
+    const QByteArray bytes = SaveToXML();
+    QFile file(fFileName);
+    if (file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes)
+        return true;
+    return SafeWriteFile(fFileName, bytes, errorText);
+}
+
 TXMLRef<TXMLNode> TXMLDocument::Bind(pugi::xml_node node, const TXMLElementDef &def)
 {
     auto found = fBindings.find(node.internal_object());

@@ -809,9 +809,16 @@ constexpr const char *kDisplayTexts[] = {
     "Select Path and Filename for Dialer Events Export", "Dialer Events (*.CSV)",
     // The project tree's buttons.
     "Expand All", "Collapse All", "Expand Branch", "Collapse Branch",
-    // A settings file that does not parse, kept aside at start-up.
+    // A settings file that does not parse, that is too large, or that cannot be kept aside or read, at
+    // start-up.
     "The settings file \"%1\" is damaged and cannot be read. It has been kept as \"%2\"; the program starts "
     "with the default settings.",
+    "The settings file \"%1\" is larger than 4 MiB and is not read. It has been kept as \"%2\"; the program "
+    "starts with the default settings.",
+    "The settings file \"%1\" cannot be used, and it could not be kept aside: %2. The program starts with the "
+    "default settings and leaves the file as it is; settings changed in this session are not kept.",
+    "The settings file \"%1\" could not be checked: %2. The program starts with the default settings and leaves "
+    "the file as it is; settings changed in this session are not kept.",
     // The diagnostics window's start and its LEDs' hints.
     "Initializing Diagnostics...", "Refresh on analog status", "Refresh on message counters",
     "Refresh on loop progress", "Refresh on mapping errors",

@@ -115,8 +115,30 @@ QStringList TRegIniObj::TextKeys()
     return keys;
 }
 
+void TRegIniObj::RefuseStore(const QString &aReason)
+{
+    fRefusedText = aReason;
+}
+
+bool TRegIniObj::WriteOrTell(const std::function<void()> &aWrites, const std::function<void(const QString &)> &aTell) const
+{
+    try {
+        aWrites();
+        return true;
+    } catch (const EQeltError &e) {
+        if (!StoreRefused() && !fToldRefusals.contains(e.Message())) {
+            fToldRefusals << e.Message();
+            if (aTell)
+                aTell(e.Message());
+        }
+    }
+    return false;
+}
+
 QString TRegIniObj::ReadText(const TSetting &setting) const
 {
+    if (StoreRefused())
+        return QString::fromLatin1(setting.Default);
     const auto store = OpenSettingsStore(fSettingsFile);
     const QVariant value = store->value(Key(setting));
     if (!value.isValid())
@@ -128,6 +150,8 @@ QString TRegIniObj::ReadText(const TSetting &setting) const
 
 void TRegIniObj::WriteText(const TSetting &setting, const QString &value) const
 {
+    if (StoreRefused())
+        throw EQeltError(fRefusedText);
     const auto store = OpenSettingsStore(fSettingsFile);
     QString error;
     if (!WriteSettingsValue(*store, Key(setting), value, error))

@@ -6,7 +6,8 @@
 // Booleans "0"/"1", integers in decimal. Nothing is cached: every read and every write goes to the
 // store at that moment, so a value changed by hand takes effect at the next use. A value that cannot
 // be written raises EQeltError naming the store's file (WriteSettingsValue: a symbolic link in place
-// of the file is never written through); the stored value is then as it was.
+// of the file is never written through); the stored value is then as it was. A window writes through
+// WriteOrTell: a refusal is told once and what the user was doing goes on.
 //
 // Reading converts back: an integer is the decimal value of the text, or the default when the
 // value is missing, empty or not a decimal integer; a Boolean is true when that integer is not 0
@@ -18,6 +19,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 inline constexpr char kSettingsSection[] = "Settings";
 inline constexpr char kDefaultFirmwarePath[] = "C:\\";
@@ -94,6 +97,19 @@ public:
 
     TComPortMap &ComPorts() { return fComPorts; }
 
+    // Start-up, when the store's file can be neither used nor kept aside (TSettingsCheck::Usable):
+    // from here on every value reads its default, and every write is refused with aReason without
+    // touching the file. Start-up has told it; WriteOrTell does not tell it again.
+    void RefuseStore(const QString &aReason);
+    bool StoreRefused() const { return !fRefusedText.isEmpty(); }
+
+    // The rule of every settings write a window makes: runs aWrites (setters of this object); a
+    // refusal (EQeltError: a damaged, too large or unreadable file, a folder that cannot be written,
+    // a full disk) ends them and is given to aTell, the file and the reason, once a run for each
+    // text (and never for a store start-up refused). True when every write was done. Nothing of a
+    // refusal leaves this call, so the window goes on with what the user was doing.
+    bool WriteOrTell(const std::function<void()> &aWrites, const std::function<void(const QString &)> &aTell) const;
+
     // The store keys of every value above, in every edition's section ("Settings/Debug",
     // "Settings/WXLTOLC/LastUser"): each is read as text, so a value of another type there makes
     // the store file damaged (KeepDamagedSettingsAside).
@@ -117,6 +133,8 @@ private:
 
     QString fSettingsFile;
     QString fUserSettingsSection;
+    QString fRefusedText;
+    mutable QStringList fToldRefusals;
     TComPortMap fComPorts;
 };
 

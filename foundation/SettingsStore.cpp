@@ -9,12 +9,14 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,8 +25,9 @@ namespace {
 const char *const kNotRegularReason = "it is not a regular file";
 const char *const kNotWrittenReason = "the settings store could not be written";
 const char *const kDamagedReason = "the file is damaged: it does not parse";
-const char *const kTooLargeReason = "the file is damaged: it is larger than 4 MiB";
+const char *const kTooLargeReason = "the file is larger than 4 MiB";
 const char *const kNotTextReason = "the file is damaged: its value %1 is not text";
+const char *const kUncheckedReason = "the file could not be checked: %1";
 
 constexpr mode_t kPrivateFile = S_IRUSR | S_IWUSR;
 constexpr mode_t kPrivateFolder = S_IRWXU;
@@ -34,35 +37,113 @@ QString ErrnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Settings files are small: a larger one is judged damaged whatever it holds, so that the whole of
-// every file that is used has been looked at.
+// Settings files are small: a larger one is not used whatever it holds, so that the whole of every
+// file that is used has been looked at.
 constexpr qint64 kMaxSettingsBytes = 4 * 1024 * 1024;
 
-// Why the store file is damaged, empty when it is sound or missing: larger than the bound, not
-// parsing, or holding a value of another type than text under one of aTextKeys. Judged on a private
-// copy: QSettings tells a format error only to the first reader of a file it has not seen change
-// since, so the file itself cannot be asked again once any store object has read it. QSettings reads
-// a file's sections only when a value of them is asked for or the file is written, and only then
-// finds what is wrong inside them: every section is read here (allKeys), as a write reads them all.
-QString DamageOf(const QString &file, const QStringList &aTextKeys = {})
+// What the store file is: sound (or missing), damaged (Reason says how; TooLarge for one over the
+// bound), or not judged (Unchecked: it could not be read or looked at). Only a sound file is written.
+struct TDamage
 {
-    QFile in(file);
-    if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = in.read(kMaxSettingsBytes + 1);
-    if (bytes.size() > kMaxSettingsBytes)
-        return QString::fromLatin1(kTooLargeReason);
-    QTemporaryFile probe(QDir::tempPath() + QStringLiteral("/qelt-settings-XXXXXX.ini")); // 0600
-    if (!probe.open() || probe.write(bytes) != bytes.size() || !probe.flush())
-        return {};
-    probe.close();
-    QSettings parsed(probe.fileName(), QSettings::IniFormat);
+    QString Reason;
+    bool TooLarge = false;
+    bool Unchecked = false;
+    QString Cause; // Unchecked: why
+    bool Sound() const { return Reason.isEmpty(); }
+};
+
+TDamage Damaged(const QString &reason, bool tooLarge = false)
+{
+    TDamage damage;
+    damage.Reason = reason;
+    damage.TooLarge = tooLarge;
+    return damage;
+}
+
+TDamage Unchecked(const QString &why)
+{
+    TDamage damage = Damaged(QString::fromLatin1(kUncheckedReason).arg(why));
+    damage.Unchecked = true;
+    damage.Cause = why;
+    return damage;
+}
+
+// Why bytes read from a store file are damaged, judged as QSettings reads them. QSettings reads only
+// files, and tells a format error only to the first reader of a file it has not seen change since: the
+// bytes are put into a file in memory of their own (no folder of the machine is needed, a full one
+// included), named through /proc, with a modification time no earlier check of this process had, so
+// that QSettings parses them afresh. QSettings reads a file's sections only when a value of them is
+// asked for or the file is written, and only then finds what is wrong inside them: every section is
+// read here (allKeys), as a write reads them all.
+TDamage JudgeBytes(const QByteArray &bytes, const QStringList &aTextKeys)
+{
+    const int fd = ::memfd_create("qelt-settings", MFD_CLOEXEC);
+    if (fd < 0)
+        return Unchecked(ErrnoText(errno));
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Unchecked(ErrnoText(n < 0 ? errno : EIO));
+        done += n;
+    }
+    static std::atomic<qint64> stamp{0};
+    const time_t seconds = time_t(++stamp);
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    if (::futimens(fd, times) != 0)
+        return Unchecked(ErrnoText(errno));
+    const QString name = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    if (!QFileInfo(name).isReadable())
+        return Unchecked(QStringLiteral("%1 cannot be read").arg(name));
+    QSettings parsed(name, QSettings::IniFormat);
     parsed.allKeys();
+    if (parsed.status() == QSettings::AccessError)
+        return Unchecked(QStringLiteral("%1 cannot be read").arg(name));
     if (parsed.status() == QSettings::FormatError)
-        return QString::fromLatin1(kDamagedReason);
+        return Damaged(QString::fromLatin1(kDamagedReason));
     for (const QString &key : aTextKeys)
         if (const QVariant value = parsed.value(key); value.isValid() && value.typeId() != QMetaType::QString)
-            return QString::fromLatin1(kNotTextReason).arg(key);
+            return Damaged(QString::fromLatin1(kNotTextReason).arg(key));
+    return {};
+}
+
+// The store file judged: sound when it is missing; not judged when it is there but cannot be read.
+TDamage DamageOf(const QString &file, const QStringList &aTextKeys = {})
+{
+    if (!QFileInfo(file).isFile())
+        return {}; // missing (start-up has refused what is no regular file; a write refuses it too)
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return Unchecked(in.errorString());
+    const QByteArray bytes = in.read(kMaxSettingsBytes + 1);
+    if (in.error() != QFileDevice::NoError)
+        return Unchecked(in.errorString());
+    if (bytes.size() > kMaxSettingsBytes)
+        return Damaged(QString::fromLatin1(kTooLargeReason), true);
+    return JudgeBytes(bytes, aTextKeys);
+}
+
+// Moves aFile to aFile + kDamagedSettingsSuffix, or, where something has that name already, to the
+// first free name of aFile + kDamagedSettingsSuffix + ".2", ".3" …: nothing kept aside before is
+// replaced. The name itself is moved (a link stays a link). The new name, or empty with aReason.
+QString MoveAside(const QString &aFile, QString &aReason)
+{
+    const QByteArray from = QFile::encodeName(aFile);
+    constexpr int kMaxNames = 1000;
+    for (int n = 1; n <= kMaxNames; ++n) {
+        const QString to = aFile + QLatin1String(kDamagedSettingsSuffix)
+                           + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0)
+            return to;
+        if (errno == EEXIST)
+            continue;
+        aReason = CannotWriteText(to, ErrnoText(errno));
+        return {};
+    }
+    aReason = CannotWriteText(aFile + QLatin1String(kDamagedSettingsSuffix),
+                              QStringLiteral("%1 files are kept aside already").arg(kMaxNames));
     return {};
 }
 
@@ -183,9 +264,10 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
     }
     if ((IsUserStore(store) && !MakeFolderPrivate(folder, ErrorText)) || MakeFilePrivate(file, true, ErrorText) != 0)
         return false;
-    // A file that does not parse would be written back without what could not be read.
-    if (const QString damage = DamageOf(file); !damage.isEmpty()) {
-        ErrorText = CannotWriteText(file, damage);
+    // A file that does not parse would be written back without what could not be read; one that could
+    // not be judged is not written either.
+    if (const TDamage damage = DamageOf(file); !damage.Sound()) {
+        ErrorText = CannotWriteText(file, damage.Reason);
         return false;
     }
     store.setValue(key, value);
@@ -198,20 +280,41 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
     return true;
 }
 
-bool KeepDamagedSettingsAside(const QString &fileName, const QStringList &aTextKeys, QString &aFile, QString &aKeptAs,
-                              QString &aReason)
+TSettingsCheck KeepDamagedSettingsAside(const QString &fileName, const QStringList &aTextKeys)
 {
-    aReason.clear();
-    aFile = SettingsStoreFile(fileName);
-    if (DamageOf(aFile, aTextKeys).isEmpty())
-        return false;
-    aKeptAs = aFile + QLatin1String(kDamagedSettingsSuffix);
-    // The name itself is moved (a link stays a link), replacing what an earlier start kept aside.
-    if (::rename(QFile::encodeName(aFile).constData(), QFile::encodeName(aKeptAs).constData()) != 0) {
-        aReason = CannotWriteText(aKeptAs, ErrnoText(errno));
-        return false;
+    TSettingsCheck check;
+    check.File = SettingsStoreFile(fileName);
+    const TDamage damage = DamageOf(check.File, aTextKeys);
+    if (damage.Sound())
+        return check;
+    check.TooLarge = damage.TooLarge;
+    check.Reason = damage.Unchecked ? damage.Cause : damage.Reason;
+    if (damage.Unchecked) {
+        check.State = TSettingsCheck::scUnchecked;
+        return check;
     }
-    return true;
+    QString why;
+    check.KeptAs = MoveAside(check.File, why);
+    if (check.KeptAs.isEmpty()) {
+        check.State = TSettingsCheck::scNotKeptAside;
+        check.Reason += QStringLiteral("; ") + why;
+        return check;
+    }
+    check.State = TSettingsCheck::scKeptAside;
+    return check;
+}
+
+QString TSettingsCheck::Warning() const
+{
+    const char *text = nullptr;
+    switch (State) {
+    case scSound: return {};
+    case scKeptAside: text = TooLarge ? kTooLargeSettingsText : kDamagedSettingsText; break;
+    case scNotKeptAside: text = kSettingsLeftText; break;
+    case scUnchecked: text = kSettingsUncheckedText; break;
+    }
+    const QString translated = TranslateText(QString::fromLatin1(text)); // QELT_TR_NOOP: the texts above
+    return translated.arg(File, State == scKeptAside ? KeptAs : Reason);
 }
 
 bool MakeSettingsStorePrivate(const QString &fileName, QString &Reason)

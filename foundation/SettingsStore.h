@@ -47,25 +47,55 @@ QString ReadSettingsTextOr(const QString &fileName, const char *name, const char
 // when missing, and the folder of the user's store set to 0700. False, with ErrorText naming the file
 // and nothing set, when the file is a symbolic link (dangling or not: the write would land wherever
 // it points) or no regular file; false with ErrorText when the file cannot be written, or, told
-// apart from that, when it is damaged (it does not parse, or it is larger than 4 MiB): nothing of
-// it is written then.
+// apart from that, when it is damaged (it does not parse), larger than 4 MiB, or could not be
+// judged (it cannot be read): nothing of it is written then. A file is written only when every
+// setting in it survives the write.
 bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &value, QString &ErrorText);
 
+// What start-up found of the store file, and did with it.
+struct TSettingsCheck
+{
+    enum TState {
+        scSound,        // sound or missing: used
+        scKeptAside,    // damaged or larger than 4 MiB: renamed to KeptAs
+        scNotKeptAside, // damaged or larger than 4 MiB, and it could not be renamed: left as it is
+        scUnchecked,    // it could not be judged (it cannot be read): left as it is
+    };
+    TState State = scSound;
+    QString File;   // the store file
+    QString KeptAs; // scKeptAside: where it is now
+    QString Reason; // why it is not used (and, scNotKeptAside, why it could not be renamed)
+    bool TooLarge = false;
+    // Whether the program may read and write the file (it is sound, or it has gone aside).
+    bool Usable() const { return State == scSound || State == scKeptAside; }
+    // What start-up says once, translated; empty for a sound file.
+    QString Warning() const;
+};
+
 // Start-up: a damaged store file is kept aside, renamed to its name + kDamagedSettingsSuffix
-// ("Halvorn.conf.damaged", replacing an older one), so that the program starts with the default
-// settings. Damaged: the file does not parse (QSettings reads it with a format error, every section
-// of it read as a write reads them: a damaged file, not one that cannot be written), it is larger
-// than 4 MiB (the whole of a file that is used is looked at), or one of aTextKeys (the store keys
-// the program reads as text, "Settings/Debug") holds a value of another type (a list, bytes). True
-// when it was kept aside: aFile and aKeptAs name the two files. False for a sound or missing file,
-// and when it cannot be renamed (aReason then says why).
-bool KeepDamagedSettingsAside(const QString &fileName, const QStringList &aTextKeys, QString &aFile, QString &aKeptAs,
-                              QString &aReason);
+// ("Halvorn.conf.damaged"; when that name is taken, by a file kept aside at an earlier start or
+// anything else, the first free one of "Halvorn.conf.damaged.2", ".3" …: nothing is replaced), so
+// that the program starts with the default settings. Damaged: the file does not parse (QSettings
+// reads it with a format error, every section of it read as a write reads them: a damaged file, not
+// one that cannot be written), it is larger than 4 MiB (the whole of a file that is used is looked
+// at), or one of aTextKeys (the store keys the program reads as text, "Settings/Debug") holds a value
+// of another type (a list, bytes). The bytes are judged in memory: no temporary folder is needed. A
+// file that cannot be read is not judged, and left as it is.
+TSettingsCheck KeepDamagedSettingsAside(const QString &fileName, const QStringList &aTextKeys);
 inline constexpr char kDamagedSettingsSuffix[] = ".damaged";
-// What start-up says once when it kept a damaged store file aside: %1 the file, %2 where it is kept.
+// What start-up says once about the store file: %1 the file, %2 where it is kept or why it is not used.
 inline constexpr char kDamagedSettingsText[] = QELT_TR_NOOP(
     "The settings file \"%1\" is damaged and cannot be read. It has been kept as \"%2\"; the program starts "
     "with the default settings.");
+inline constexpr char kTooLargeSettingsText[] = QELT_TR_NOOP(
+    "The settings file \"%1\" is larger than 4 MiB and is not read. It has been kept as \"%2\"; the program "
+    "starts with the default settings.");
+inline constexpr char kSettingsLeftText[] = QELT_TR_NOOP(
+    "The settings file \"%1\" cannot be used, and it could not be kept aside: %2. The program starts with the "
+    "default settings and leaves the file as it is; settings changed in this session are not kept.");
+inline constexpr char kSettingsUncheckedText[] = QELT_TR_NOOP(
+    "The settings file \"%1\" could not be checked: %2. The program starts with the default settings and leaves "
+    "the file as it is; settings changed in this session are not kept.");
 
 // Start-up: the store of fileName (as for OpenSettingsStore) made private where it exists already
 // (an earlier build wrote it 0644 in a 0755 folder): the file 0600, the folder of the user's store

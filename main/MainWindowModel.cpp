@@ -171,17 +171,12 @@ void TMainWindowModel::Activate()
 
 TAuthority TMainWindowModel::Role() const
 {
-    const int user = fEnv.Users.LoggedOnUserNum();
-    TAuthority role = Visitor;
-    if (user < 0 || !TryEnumValue(fEnv.Users.GetUser(user, QStringLiteral("User_Type")), role))
-        return Visitor;
-    return role;
+    return fEnv.Users.LoggedOnRole();
 }
 
 bool TMainWindowModel::MaySave() const
 {
-    const TAuthority role = Role();
-    return role == Administrator || role == Owner || role == Editor;
+    return RoleMaySave(Role());
 }
 
 QString TMainWindowModel::UserName() const

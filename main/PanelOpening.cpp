@@ -40,7 +40,6 @@ constexpr char kLoadingPanelData[] = QELT_TR_NOOP("Loading panel data. . .");
 
 constexpr char kConvHelpFolder[] = "KRO_CONV\\";
 constexpr char kPLMHelpFolder[] = "KRO_PLUS\\";
-constexpr char kKAVHelpFolder[] = "KAV\\";
 
 QString Tr(const char *aText)
 {

@@ -9,6 +9,7 @@
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
+#include "foundation/SafeWrite.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/XMLTemplates.h"
@@ -73,16 +74,17 @@ void MakeSettings(const TStartupEnvironment &env)
 {
     // Looked at before anything opens it: a named pipe there would hold the start-up for ever.
     CheckSettingsFileKind(env.SettingsFile);
-    QString reason;
     // A damaged store file (it does not parse, it is too large, or a value read as text is not text)
-    // is kept aside, said once, and the defaults take its place.
-    QString damaged, keptAs;
-    if (KeepDamagedSettingsAside(env.SettingsFile, TRegIniObj::TextKeys(), damaged, keptAs, reason))
-        UserPrompt().Warn(TranslateText(QString::fromLatin1(kDamagedSettingsText)).arg(damaged, keptAs)); // QELT_TR_NOOP
-    else if (!reason.isEmpty())
-        qWarning().noquote() << reason;
+    // is kept aside, said once, and the defaults take its place. One that cannot be kept aside, or
+    // cannot be judged, is said once too and left as it is: the program neither reads nor writes it.
+    const TSettingsCheck check = KeepDamagedSettingsAside(env.SettingsFile, TRegIniObj::TextKeys());
+    if (check.State != TSettingsCheck::scSound)
+        UserPrompt().Warn(check.Warning());
+    QString reason;
     WarnUnlessPrivate(MakeSettingsStorePrivate(env.SettingsFile, reason), reason);
     RegIniObj = new TRegIniObj(CurrentChannel, env.SettingsFile);
+    if (!check.Usable())
+        RegIniObj->RefuseStore(CannotWriteText(check.File, check.Reason));
 }
 void FreeSettings()
 {

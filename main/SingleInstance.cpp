@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +14,25 @@
 
 namespace {
 constexpr int kVersionChars = 5;
+
+// Why a lock file cannot be made in aFolder: QLockFile does not say, so a file of the same kind (a new
+// file, a few bytes written and flushed) is made there and removed; the system's reason for the step
+// that fails. A generic reason when the trial passes (the room was freed meanwhile).
+QString LockFolderReason(const QString &aFolder)
+{
+    QByteArray name = QFile::encodeName(QDir(aFolder).filePath(QStringLiteral(".qelt-lock-trial-XXXXXX")));
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const QByteArray bytes = QByteArray::number(qint64(::getpid())) + "\nqelt\n";
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return written ? QStringLiteral("the lock file could not be written")
+                   : QString::fromLocal8Bit(std::strerror(error));
 }
+} // namespace
 
 QString SingleInstanceName(const QString &aFileVersion)
 {
@@ -24,13 +43,27 @@ QString SingleInstanceName(const QString &aFileVersion)
 
 std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, const QString &aFileVersion)
 {
+    bool inUse = false;
+    QString error;
+    return CreateSingleInstanceMutex(aFolder, aFileVersion, inUse, error);
+}
+
+std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, const QString &aFileVersion, bool &aInUse,
+                                                     QString &aError)
+{
+    aInUse = false;
+    aError.clear();
     auto lock = std::make_unique<QLockFile>(QDir(aFolder).filePath(SingleInstanceName(aFileVersion)));
     // The default would count a lock older than 30 s as stale and let a second copy take it from a
     // copy that is still running: only a holder that has ended leaves a stale lock.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return nullptr;
-    return lock;
+    if (lock->tryLock(0))
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError)
+        aInUse = true;
+    else
+        aError = QString(SingleInstanceMsg::CannotLockVersion).arg(aFolder, LockFolderReason(aFolder));
+    return nullptr;
 }
 
 TDataFolderLock::~TDataFolderLock()

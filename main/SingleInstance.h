@@ -23,6 +23,9 @@ inline constexpr QLatin1StringView Caption{"QELT: Error"};
 // %1 the data folder, %2 the reason.
 inline constexpr QLatin1StringView CannotLockDataFolder{"The data folder \"%1\" cannot be locked for this copy of "
                                                         "the program: %2"};
+// %1 the folder of the version's lock (the user's temporary folder), %2 the reason.
+inline constexpr QLatin1StringView CannotLockVersion{"The lock of this copy of the program cannot be made in the "
+                                                     "folder \"%1\": %2"};
 } // namespace SingleInstanceMsg
 
 // "QELT_" + the first five characters of aFileVersion, every "/" replaced by "_".
@@ -33,6 +36,11 @@ QString SingleInstanceName(const QString &aFileVersion);
 // never treated as stale while the process that holds it runs, however old its file is; a lock left
 // by a process that has ended is taken over.
 std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, const QString &aFileVersion);
+// The same, telling the two failures apart: null with aInUse set when another process holds the lock;
+// null with aError (CannotLockVersion: the folder and the reason, "No space left on device",
+// "Permission denied", "Read-only file system") when the lock cannot be made.
+std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, const QString &aFileVersion, bool &aInUse,
+                                                     QString &aError);
 
 inline constexpr char kDataFolderLockName[] = "QELT.lock";
 

@@ -191,6 +191,16 @@ bool TPropProject::OpenProject(const QString &FileName)
 
 bool TPropProject::SaveProject()
 {
+    return Save(false);
+}
+
+bool TPropProject::SaveProjectIfChanged()
+{
+    return Save(true);
+}
+
+bool TPropProject::Save(bool aOnlyIfChanged)
+{
     if (!fProject) {
         fLastError = QString(PropProjectMsg::NoProject);
         return false;
@@ -202,7 +212,8 @@ bool TPropProject::SaveProject()
     }
     return FalseOnError(fLastError, [&] {
         fProject->Resync();
-        return fProject->OwnerDocument().Save(fLastError);
+        const auto &document = fProject->OwnerDocument();
+        return aOnlyIfChanged ? document.SaveIfChanged(fLastError) : document.Save(fLastError);
     });
 }
 

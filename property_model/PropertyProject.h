@@ -101,6 +101,8 @@ public:
     // file no longer exists (nothing is written then: the project was moved or deleted behind the
     // program's back) or when the write fails.
     bool SaveProject();
+    // SaveProject, but a file that holds the very bytes it would write already is left untouched.
+    bool SaveProjectIfChanged();
     bool SaveProjectAs(const QString &FileName);
     QString CurProjName() const;
     QString GetProjName(const QString &FileName);
@@ -170,6 +172,7 @@ public:
     bool DoGetProperty(const QString &PropName, QString &Text) override;
 
 private:
+    bool Save(bool aOnlyIfChanged);
     // Project_Name's accessors; the machinery runs the hooks around them.
     QString ReadProject_Name() const { return fItemName; }
     void WriteProject_Name(const QString &aValue) { fItemName = aValue; }

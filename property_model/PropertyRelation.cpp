@@ -96,9 +96,12 @@ bool TPropRelation::IsCorrelationMember(int aCorrelationNum, quint8 aMemberType)
     switch (aMemberType) {
     case 1: return HexTextBit(GetCorrelation_IN1(), bit);
     case 2: return HexTextBit(GetCorrelation_OUT(), bit);
-    case 3:
+    case 3: {
         // Both sets are read, as the combination of the two would read them.
-        return HexTextBit(GetCorrelation_IN1(), bit) | HexTextBit(GetCorrelation_OUT(), bit);
+        const bool in = HexTextBit(GetCorrelation_IN1(), bit);
+        const bool out = HexTextBit(GetCorrelation_OUT(), bit);
+        return in || out;
+    }
     default: return false;
     }
 }

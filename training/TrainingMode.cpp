@@ -159,7 +159,10 @@ bool TTrainingMode::EnterTrainingMode()
             LeaveTrainingMode();
             fRecording = false;
         };
-        t.OnInitMacro = [this](TTraining &) { fEnv.View.MakePointer(); };
+        t.OnInitMacro = [this](TTraining &) {
+            fEnv.View.KeepFaciaState();
+            fEnv.View.MakePointer();
+        };
         t.OnExitMacro = [this](TTraining &) {
             fTimerMove->stop();
             fMoveDone = nullptr;
@@ -167,6 +170,9 @@ bool TTrainingMode::EnterTrainingMode()
             fReadDone = nullptr;
             fEnv.View.FreePointer();
             if (fShowMePlayback) {
+                // A tour leaves the panel as it found it (a replay in the macro editor shows what the
+                // macro does, and stays).
+                fEnv.View.RestoreFaciaState();
                 fShowMePlayback = false;
                 LeaveTrainingMode();
             }

@@ -107,6 +107,11 @@ public:
     virtual QPoint ControlTarget(const QString &aName) const = 0;
     // A pressed button shown red, or its own colour again.
     virtual void SetButtonPressed(const QString &aName, bool aPressed) = 0;
+    // The facias' lights (lit, blinking) and display lines kept as they are when a playback begins, and
+    // put back so: a tour (Show-Me Help) leaves the panel as it found it, at its end and when it is
+    // stopped.
+    virtual void KeepFaciaState() {}
+    virtual void RestoreFaciaState() {}
 
     // The pointer window, made for a playback and freed after it.
     virtual void MakePointer() = 0;

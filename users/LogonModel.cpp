@@ -148,10 +148,15 @@ bool TLogonModelBase::CheckLogon()
 // ---- TKAVLogonModel -----------------------------------------------------------------------------
 
 TKAVLogonModel::TKAVLogonModel(TLogonContext &aContext, TChannel aChannel)
-    : TLogonModelBase(aContext, aChannel, kKAVLogonSize), fRememberUserName(aContext.Settings.RememberUserName())
+    : TLogonModelBase(aContext, aChannel, kKAVLogonSize)
 {
-    if (fRememberUserName)
-        SetUserID(aContext.Settings.LastUser());
+    // A value that cannot be read (changed by hand since the start) leaves the box and the name empty.
+    try {
+        fRememberUserName = aContext.Settings.RememberUserName();
+        if (fRememberUserName)
+            SetUserID(aContext.Settings.LastUser());
+    } catch (const EQeltError &) {
+    }
 }
 
 void TKAVLogonModel::SetRememberUserName(bool aValue)
@@ -166,9 +171,14 @@ TDialogEnd TKAVLogonModel::OkClick()
 {
     if (!CheckLogon())
         return TDialogEnd::deStay;
-    fContext.Settings.SetRememberUserName(fRememberUserName);
-    if (fRememberUserName)
-        fContext.Settings.SetLastUser(UserID());
+    // A setting that cannot be stored is told, and the logon stands.
+    fContext.Settings.WriteOrTell(
+        [this] {
+            fContext.Settings.SetRememberUserName(fRememberUserName);
+            if (fRememberUserName)
+                fContext.Settings.SetLastUser(UserID());
+        },
+        [this](const QString &aText) { fContext.Prompt.Warn(aText); });
     return TDialogEnd::deOk;
 }
 
@@ -203,7 +213,11 @@ void TKAVLogonModel::ForgotPassword(ILogonDialogs &aDialogs)
 TLogonModel::TLogonModel(TLogonContext &aContext, TChannel aChannel)
     : TLogonModelBase(aContext, aChannel, kLegacyLogonSize)
 {
-    const QString last = aContext.Settings.LastUser();
+    QString last;
+    try {
+        last = aContext.Settings.LastUser();
+    } catch (const EQeltError &) {
+    }
     SetUserID(last.isEmpty() ? aContext.AccountName : last);
 }
 

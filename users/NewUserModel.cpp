@@ -67,10 +67,14 @@ void TNewUserModel::Shown()
         return;
     fShown = true;
     // Forgotten, and written only where something is stored (a first start has nothing to forget).
-    if (fContext.Settings.RememberUserName())
-        fContext.Settings.SetRememberUserName(false);
-    if (!fContext.Settings.LastUser().isEmpty())
-        fContext.Settings.SetLastUser({});
+    fContext.Settings.WriteOrTell(
+        [this] {
+            if (fContext.Settings.RememberUserName())
+                fContext.Settings.SetRememberUserName(false);
+            if (!fContext.Settings.LastUser().isEmpty())
+                fContext.Settings.SetLastUser({});
+        },
+        [this](const QString &aText) { fContext.Prompt.Warn(aText); });
     PrepareSecurityRows();
     fPage = 0;
     Changed();

@@ -377,7 +377,10 @@ TDialogEnd TProjectManagerModel::OpenClick()
     fEnv.Project.SetProject_Name(project);
     fEnv.Project.SetFolder(files.GetProjectVersionPath(project, version));
     fEnv.Project.SetVersion(version);
-    fEnv.Project.SaveProject();
+    // Opening changes nothing on disk: a role that may not save writes nothing, and for the others
+    // the file is written only where what is open differs from it.
+    if (fEnv.Users.LoggedOnMaySave())
+        fEnv.Project.SaveProjectIfChanged();
     Log(ProjectText(ProjectAccessed) + project);
     return TDialogEnd::deOk;
 }

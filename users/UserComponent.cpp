@@ -2,6 +2,7 @@
 // views of the users and who may change what.
 #include "users/UserComponent.h"
 
+#include "foundation/EnumInfo.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/UserPrompt.h"
 #include "users/UserFields.h"
@@ -217,6 +218,20 @@ int TUsers::IndexOfId(int aId)
 int TUsers::LoggedOnUserNum()
 {
     return IndexOfId(fLoggedOnId);
+}
+
+TAuthority TUsers::LoggedOnRole()
+{
+    const int user = LoggedOnUserNum();
+    TAuthority role = Visitor;
+    if (user < 0 || !TryEnumValue(GetUser(user, QStringLiteral("User_Type")), role))
+        return Visitor;
+    return role;
+}
+
+bool RoleMaySave(TAuthority aRole)
+{
+    return aRole == Administrator || aRole == Owner || aRole == Editor;
 }
 
 bool TUsers::IsAdministrator(int aUserNum)

@@ -55,6 +55,10 @@ struct TUsersOptions
     int PasswordIterations = kDefaultPasswordIterations;
 };
 
+// Whether a role may change the project's files on disk: Administrator, Owner and Editor. An Operator
+// or a Visitor changes nothing there: what they open or read is not written back.
+bool RoleMaySave(TAuthority aRole);
+
 class TUsers final : public TUsersDocumentProvider
 {
 public:
@@ -73,6 +77,10 @@ public:
     TPropUser *CurrentUser() const { return fCurUser.get(); }
     // The user accepted by the last successful Logon; -1 when none.
     int LoggedOnUserNum();
+    // That user's role: Visitor when no one is logged on or the role cannot be read.
+    TAuthority LoggedOnRole();
+    // Whether that role may change the project's files on disk (RoleMaySave).
+    bool LoggedOnMaySave() { return RoleMaySave(LoggedOnRole()); }
     // The failed-attempt count of the account being logged on or verified (IsUserAccountLocked
     // loads it, UpdateRetryCount raises it).
     int RetryCounter() const { return fRetryCounter; }

@@ -63,7 +63,7 @@ TFormComport::TFormComport(TComportModel &aModel, QWidget *aParent)
     connect(cbUseNetwork, &QCheckBox::clicked, this, [this](bool aChecked) { fModel.cbUseNetworkClick(aChecked); });
     connect(cbDebug, &QCheckBox::clicked, this, [this](bool aChecked) {
         if (!fModel.cbDebugClick(aChecked))
-            UserPrompt().Error(fModel.ErrorText());
+            UserPrompt().Warn(fModel.ErrorText());
     });
     connect(BitBtnOk, &QPushButton::clicked, this, [this] { BitBtnOkClick(); });
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);

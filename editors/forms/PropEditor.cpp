@@ -91,6 +91,25 @@ bool TPropBaseEditor::Refused(QKeyEvent *aEvent) const
                                aEvent->matches(QKeySequence::Paste));
 }
 
+bool TPropBaseEditor::event(QEvent *aEvent)
+{
+    // The widget moves the focus on Tab before any key handler sees the key, and a name is taken only
+    // where the editor had the focus to lose: it is taken here, with the same checks and refusal as
+    // Return (a second leave, when the focus goes, finds nothing left to take).
+    if (aEvent->type() == QEvent::KeyPress && fModel.Kind() == TPropEditorKind::ekName) {
+        const auto *key = static_cast<QKeyEvent *>(aEvent);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            fModel.SetText(text());
+            if (OnLeave)
+                OnLeave();
+            else
+                fModel.Leave();
+        }
+    }
+    return QLineEdit::event(aEvent);
+}
+
 void TPropBaseEditor::keyPressEvent(QKeyEvent *aEvent)
 {
     aEvent->accept();

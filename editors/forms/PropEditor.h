@@ -30,6 +30,8 @@ public:
     std::function<void()> OnDoubleClick;
 
 protected:
+    // Tab and Shift+Tab on a name are taken as Return takes them, before the focus moves on.
+    bool event(QEvent *aEvent) override;
     void keyPressEvent(QKeyEvent *aEvent) override;
     void keyReleaseEvent(QKeyEvent *aEvent) override;
     void focusInEvent(QFocusEvent *aEvent) override;

@@ -250,10 +250,14 @@ template <class F> bool TProgramRun::Guarded(F &&aStep)
 
 bool TProgramRun::Start()
 {
-    fLock = CreateSingleInstanceMutex(fEnv.LockFolder, fEnv.FileVersion);
+    bool lockInUse = false;
+    QString lockError;
+    fLock = CreateSingleInstanceMutex(fEnv.LockFolder, fEnv.FileVersion, lockInUse, lockError);
     if (!fLock) {
+        // Only a lock another copy holds is "already running"; one that cannot be made says why.
         if (fEnv.ShowSystemError)
-            fEnv.ShowSystemError(QString(SingleInstanceMsg::Caption), QString(SingleInstanceMsg::AlreadyRunning));
+            fEnv.ShowSystemError(QString(SingleInstanceMsg::Caption),
+                                 lockInUse ? QString(SingleInstanceMsg::AlreadyRunning) : lockError);
         fFinished = true;
         return false;
     }

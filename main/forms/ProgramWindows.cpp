@@ -269,7 +269,8 @@ void TProgramWindows::BindEditors()
         const int zone = ShowZoneEditor({*panel, model.Role(), model.Channel(), fServices.Settings.LastSelZone(),
                                          fFiles.AppPath() + QStringLiteral("FORMS.INI"), TZoneModel::kHelpContext,
                                          fInspector.HelpWindow().Model(), fServices.Prompt});
-        fServices.Settings.SetLastSelZone(zone);
+        fServices.Settings.WriteOrTell([&] { fServices.Settings.SetLastSelZone(zone); },
+                                       [this](const QString &aText) { fServices.Prompt.Warn(aText); });
     };
     // The correlation and user-key editors, for an addressable panel only.
     auto page = std::make_shared<TKAVPanelPage>(TKAVPanelPage::TEnv{
@@ -308,16 +309,22 @@ void TProgramWindows::BindEditors()
                                       fServices.Prompt};
     };
     TRegIniObj &settings = services.Settings;
-    hooks.OpenCorrelationEditor = [page, context, &model, &settings] {
+    // The chosen correlation or user key is remembered; a refusal is told and the editor's work stands.
+    const auto remember = [&settings, prompt = &services.Prompt](const std::function<void()> &aWrite) {
+        settings.WriteOrTell(aWrite, [prompt](const QString &aText) { prompt->Warn(aText); });
+    };
+    hooks.OpenCorrelationEditor = [page, context, remember, &model, &settings] {
         page->OpenRelationEditor(model.Panel(), [&](TKAVPanel &aPanel) {
-            settings.SetLastSelCorr(
-                ShowCorrelationEditor(context(aPanel, settings.LastSelCorr(), TCorrelationModel::kHelpContext)));
+            const int chosen =
+                ShowCorrelationEditor(context(aPanel, settings.LastSelCorr(), TCorrelationModel::kHelpContext));
+            remember([&] { settings.SetLastSelCorr(chosen); });
         });
     };
-    hooks.OpenUserKeyEditor = [page, context, &model, &settings] {
+    hooks.OpenUserKeyEditor = [page, context, remember, &model, &settings] {
         page->OpenRelationEditor(model.Panel(), [&](TKAVPanel &aPanel) {
-            settings.SetLastSelUserKey(
-                ShowUserKeyEditor(context(aPanel, settings.LastSelUserKey(), TUserKeyModel::kHelpContext)));
+            const int chosen =
+                ShowUserKeyEditor(context(aPanel, settings.LastSelUserKey(), TUserKeyModel::kHelpContext));
+            remember([&] { settings.SetLastSelUserKey(chosen); });
         });
     };
     hooks.ShowMapWindow = [this, &model](const QString &) {

@@ -255,6 +255,29 @@ void TTrainingUi::SetDisplayLine(int aLine, const QString &aText)
         fWindow.Model().Facia().SetLCDText(aLine, aText);
 }
 
+void TTrainingUi::KeepFaciaState()
+{
+    fKeptLEDs.clear();
+    for (QWidget *child : fWindow.ClientArea()->findChildren<QWidget *>())
+        if (auto *led = dynamic_cast<ThhALed *>(child)) // no meta-object of its own: no findChildren
+            fKeptLEDs.push_back({child, led->Value(), led->Blink()});
+    const TFaciaModel &facia = fWindow.Model().Facia();
+    fKeptLines = std::make_pair(facia.LCDText(1), facia.LCDText(2));
+}
+
+void TTrainingUi::RestoreFaciaState()
+{
+    for (const TKeptLED &kept : std::exchange(fKeptLEDs, {}))
+        if (auto *led = dynamic_cast<ThhALed *>(kept.Widget.data())) {
+            led->SetBlink(kept.Blink);
+            led->SetValue(kept.Value);
+        }
+    if (const auto lines = std::exchange(fKeptLines, std::nullopt)) {
+        fWindow.Model().Facia().SetLCDText(1, lines->first);
+        fWindow.Model().Facia().SetLCDText(2, lines->second);
+    }
+}
+
 QPoint TTrainingUi::ControlTarget(const QString &aName) const
 {
     QWidget *control = FindFaciaControl(aName);

@@ -13,6 +13,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class TFormQELT;
 class TKAVFiles;
@@ -65,6 +68,8 @@ public:
     void SetDisplayLine(int aLine, const QString &aText) override;
     QPoint ControlTarget(const QString &aName) const override;
     void SetButtonPressed(const QString &aName, bool aPressed) override;
+    void KeepFaciaState() override;
+    void RestoreFaciaState() override;
     void MakePointer() override;
     void FreePointer() override;
     void ShowPointer() override;
@@ -99,6 +104,15 @@ private:
     QPointer<TFormNarrator> fNarratorForm;
     QPointer<TFormPointer> fPointer;
     QString fPressedStyle; // the pressed button's own style while it shows red
+    // The facias' state when a playback began (KeepFaciaState).
+    struct TKeptLED
+    {
+        QPointer<QWidget> Widget;
+        bool Value;
+        bool Blink;
+    };
+    std::vector<TKeptLED> fKeptLEDs;
+    std::optional<std::pair<QString, QString>> fKeptLines;
 };
 
 // The program's speech (Qt TextToSpeech with the flite engine) and sound (Qt Multimedia).

@@ -325,18 +325,19 @@ TEST_F(RegIniTest, ADamagedStoreIsToldApartAndKeptAside)
     }
     EXPECT_EQ(qelttest::ReadWholeFile(file), damagedText) << "nothing of it is written back";
 
-    QString damaged, keptAs, reason;
-    ASSERT_TRUE(KeepDamagedSettingsAside({}, {}, damaged, keptAs, reason)) << reason.toStdString();
-    EXPECT_EQ(damaged, file);
-    EXPECT_EQ(keptAs, fDir.filePath("NRV/Halvorn.conf.damaged"));
-    EXPECT_EQ(qelttest::ReadWholeFile(keptAs), damagedText);
+    TSettingsCheck check = KeepDamagedSettingsAside({}, {});
+    ASSERT_EQ(check.State, TSettingsCheck::scKeptAside) << check.Reason.toStdString();
+    EXPECT_EQ(check.File, file);
+    EXPECT_EQ(check.KeptAs, fDir.filePath("NRV/Halvorn.conf.damaged"));
+    EXPECT_EQ(qelttest::ReadWholeFile(check.KeptAs), damagedText);
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(reg.FirmwarePath(), kDefaultFirmwarePath);
     reg.SetDebug(true);
     EXPECT_TRUE(reg.Debug());
     // The store now parses: it stays, and so does what was kept aside.
-    EXPECT_FALSE(KeepDamagedSettingsAside({}, {}, damaged, keptAs, reason));
-    EXPECT_TRUE(reason.isEmpty());
+    check = KeepDamagedSettingsAside({}, {});
+    EXPECT_EQ(check.State, TSettingsCheck::scSound);
+    EXPECT_TRUE(check.Reason.isEmpty());
     EXPECT_TRUE(reg.Debug());
     EXPECT_EQ(qelttest::ReadWholeFile(file + ".damaged"), damagedText);
 }
@@ -350,9 +351,9 @@ TEST_F(RegIniTest, DamageInsideASectionIsFoundAndRandomBytesNeverGiveAFalseFailu
     const QString file = Settings();
     const QByteArray insideASection = "[Settings]\nFirmwarePath=/srv/fw\nnot a value\n";
     qelttest::WriteWholeFile(file, insideASection);
-    QString damaged, keptAs, reason;
-    EXPECT_TRUE(KeepDamagedSettingsAside(file, {}, damaged, keptAs, reason)) << reason.toStdString();
+    EXPECT_EQ(KeepDamagedSettingsAside(file, {}).State, TSettingsCheck::scKeptAside);
     EXPECT_EQ(qelttest::ReadWholeFile(file + ".damaged"), insideASection);
+    QFile::remove(file + ".damaged");
 
     for (quint32 seed = 1; seed <= 10; ++seed) {
         SCOPED_TRACE(seed);
@@ -360,8 +361,9 @@ TEST_F(RegIniTest, DamageInsideASectionIsFoundAndRandomBytesNeverGiveAFalseFailu
         QByteArray bytes(64 * 1024, '\0');
         random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
         qelttest::WriteWholeFile(file, bytes);
-        const bool keptAside = KeepDamagedSettingsAside(file, TRegIniObj::TextKeys(), damaged, keptAs, reason);
-        EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+        const TSettingsCheck check = KeepDamagedSettingsAside(file, TRegIniObj::TextKeys());
+        const bool keptAside = check.State == TSettingsCheck::scKeptAside;
+        EXPECT_TRUE(check.Usable()) << check.Reason.toStdString();
         TRegIniObj reg(KAV_QYX, file);
         try {
             reg.SetLastSelZone(7);
@@ -370,6 +372,7 @@ TEST_F(RegIniTest, DamageInsideASectionIsFoundAndRandomBytesNeverGiveAFalseFailu
         }
         EXPECT_EQ(reg.LastSelZone(), 7);
         QFile::remove(file);
+        QFile::remove(check.KeptAs);
     }
 }
 
@@ -402,9 +405,8 @@ TEST_F(RegIniTest, AValueOfAnotherTypeWhereTextIsReadIsDamage)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Text);
         qelttest::WriteWholeFile(file, c.Text);
-        QString damaged, keptAs, reason;
-        EXPECT_EQ(KeepDamagedSettingsAside(file, TRegIniObj::TextKeys(), damaged, keptAs, reason), c.Damaged);
-        EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+        const TSettingsCheck check = KeepDamagedSettingsAside(file, TRegIniObj::TextKeys());
+        EXPECT_EQ(check.State, c.Damaged ? TSettingsCheck::scKeptAside : TSettingsCheck::scSound);
         EXPECT_EQ(QFileInfo::exists(file), !c.Damaged);
         EXPECT_EQ(qelttest::ReadWholeFile(c.Damaged ? file + ".damaged" : file), QByteArray(c.Text));
         const TRegIniObj reg(KAV_QYX, file);
@@ -426,6 +428,67 @@ TEST_F(RegIniTest, AValueOfAnotherTypeWhereTextIsReadIsDamage)
 // it, and leaves it as it was (damage past the first 4 MiB used to pass, and the first write rewrote
 // the file without it and then reported a failure). A sound file just under the bound is kept and
 // takes the write.
+// Nothing kept aside is replaced: each damaged file goes to a name of its own beside the ones before,
+// and what was there keeps its bytes. The file is judged in memory, so a temporary folder that cannot
+// be written (TMPDIR naming a folder that is not there) changes nothing: a damaged file is still
+// refused by a write, which leaves it as it was (it used to be judged sound, and written without the
+// part that did not parse).
+TEST_F(RegIniTest, WhatIsKeptAsideIsNeverReplacedAndNoTemporaryFolderIsNeeded)
+{
+    const QString file = Settings();
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(fDir.filePath("no-such-folder")));
+    const QByteArray damaged = "[Settings]\nFirmwarePath=/srv/fw\nnot a value\n";
+    QStringList keptAs;
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const QByteArray text = damaged + "; start " + QByteArray::number(n) + "\n";
+        qelttest::WriteWholeFile(file, text);
+        TRegIniObj reg(KAV_QYX, file);
+        const std::string error = qelttest::ErrorText([&] { reg.SetLastSelZone(7); });
+        EXPECT_NE(error.find("it does not parse"), std::string::npos) << error;
+        EXPECT_TRUE(qelttest::ReadWholeFile(file) == text) << "the refused write left it as it was";
+        const TSettingsCheck check = KeepDamagedSettingsAside(file, TRegIniObj::TextKeys());
+        EXPECT_EQ(check.State, TSettingsCheck::scKeptAside) << check.Reason.toStdString();
+        keptAs << check.KeptAs;
+    }
+    if (tmpBefore.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpBefore);
+    EXPECT_EQ(keptAs, QStringList({file + ".damaged", file + ".damaged.2", file + ".damaged.3"}));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(qelttest::ReadWholeFile(keptAs.value(n - 1)).endsWith("; start " + QByteArray::number(n) + "\n"));
+}
+
+// A window's settings write is told once a run for each refusal, and a store start-up refused (a
+// damaged file it could not keep aside) reads every value as its default, is never written, and is
+// not told again.
+TEST_F(RegIniTest, AWindowsRefusedWriteIsToldOnceAndARefusedStoreIsNeitherReadNorWritten)
+{
+    const QString file = Settings();
+    const QByteArray damaged = "[Settings]\nLastSelZone=3\nnot a value\n";
+    qelttest::WriteWholeFile(file, damaged);
+    TRegIniObj reg(KAV_QYX, file);
+    QStringList told;
+    const auto tell = [&](const QString &aText) { told << aText; };
+    EXPECT_FALSE(reg.WriteOrTell([&] { reg.SetLastSelZone(7); }, tell));
+    EXPECT_FALSE(reg.WriteOrTell([&] {
+        reg.SetRememberUserName(true);
+        reg.SetLastUser("chief");
+    }, tell));
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told[0].contains(file) && told[0].contains("does not parse")) << told[0].toStdString();
+    EXPECT_EQ(reg.LastSelZone(), 3);
+
+    reg.RefuseStore("refused at the start");
+    told.clear();
+    EXPECT_EQ(reg.LastSelZone(), 0) << "the default";
+    EXPECT_FALSE(reg.WriteOrTell([&] { reg.SetDebug(true); }, tell));
+    EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
+    EXPECT_TRUE(qelttest::ReadWholeFile(file) == damaged);
+}
+
 TEST_F(RegIniTest, TheWholeFileIsJudgedAndOneOverFourMiBIsDamaged)
 {
     constexpr int kBound = 4 * 1024 * 1024;
@@ -461,8 +524,9 @@ TEST_F(RegIniTest, TheWholeFileIsJudgedAndOneOverFourMiBIsDamaged)
             EXPECT_EQ(reg.LastSelZone(), 7);
             EXPECT_EQ(reg.FirmwarePath(), "/srv/fw");
         }
-        QString damaged, keptAs, reason;
-        EXPECT_EQ(KeepDamagedSettingsAside(file, TRegIniObj::TextKeys(), damaged, keptAs, reason), *c.Damage != 0);
+        const TSettingsCheck check = KeepDamagedSettingsAside(file, TRegIniObj::TextKeys());
+        EXPECT_EQ(check.State, *c.Damage ? TSettingsCheck::scKeptAside : TSettingsCheck::scSound);
+        EXPECT_EQ(check.TooLarge, QByteArray(c.Damage) == "larger than 4 MiB");
         EXPECT_EQ(QFileInfo::exists(file + ".damaged"), *c.Damage != 0);
         QFile::remove(file);
         QFile::remove(file + ".damaged");

@@ -49,9 +49,23 @@ TEST(SingleInstance, ASecondAttemptFailsWhileTheFirstHoldsTheLockEvenWhenItsFile
     EXPECT_NE(CreateSingleInstanceMutex(dir.path(), "4.41.0.0"), nullptr) << "released at the end";
 }
 
-TEST(SingleInstance, AFolderThatCannotBeWrittenGivesNoLock)
+// A lock that cannot be made is told apart from one another copy holds: the folder and the reason.
+TEST(SingleInstance, AFolderThatCannotBeWrittenGivesNoLockAndSaysWhy)
 {
-    EXPECT_EQ(CreateSingleInstanceMutex("/proc/no-such-folder", "4.41.0.0"), nullptr);
+    bool inUse = true;
+    QString error;
+    EXPECT_EQ(CreateSingleInstanceMutex("/proc/no-such-folder", "4.41.0.0", inUse, error), nullptr);
+    EXPECT_FALSE(inUse);
+    EXPECT_EQ(error, "The lock of this copy of the program cannot be made in the folder \"/proc/no-such-folder\": No "
+                     "such file or directory");
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto first = CreateSingleInstanceMutex(dir.path(), "4.41.0.0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(CreateSingleInstanceMutex(dir.path(), "4.41.0.0", inUse, error), nullptr);
+    EXPECT_TRUE(inUse) << "held by a copy";
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
 }
 
 // Run by the tests below in a second process: takes the lock (the version's, or with

@@ -89,10 +89,11 @@ protected:
     // then the project closed and opened again so that the tree shows it.
     void AddConventionalPanel(const QString &aName, const QStringList &aSite = {})
     {
-        if (aSite.isEmpty())
+        if (aSite.isEmpty()) {
             ASSERT_TRUE(PropProject->AddPanelAsRegion(PropProject->NumRegion(), aName, KROB));
-        else
+        } else {
             ASSERT_TRUE(PropProject->AddPanel(0, 0, PropProject->NumPanel(0, 0), aName, KROB));
+        }
         ASSERT_TRUE(PropProject->NewPanel(KROB, aName)) << PropProject->LastError().toStdString();
         ASSERT_TRUE(PropProject->SaveProject());
         Menu({"Project", "Close"});

@@ -227,9 +227,9 @@ TEST_F(FaciaLayoutTest, EveryAddressableFaciaControlIsInReachAtASmallSizeAndInVi
     bool first = true;
     for (const auto &[edition, model] : editions) {
         Edition(QString::fromLatin1(edition));
-        if (first)
+        if (first) {
             ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
-        else {
+        } else {
             ASSERT_NO_FATAL_FAILURE(StartAs());
             ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
         }

@@ -9,6 +9,7 @@
 #include "support/TestFiles.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QSettings>
 
 #include <sys/stat.h>
@@ -60,6 +61,131 @@ TEST_F(HostileStartTest, ASettingsFileDamagedInsideASectionIsKeptAsideOnceAndThe
     EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value("Settings/QYXTOLC/RememberUserName").toString(),
               "0");
     Exit();
+}
+
+// The settings file damaged while the logon window is open (a broken section, or 4.5 MB appended), the
+// remember box ticked or not: OK logs on all the same, with one warning that names the file and why the
+// setting could not be stored, and the file is left as it was. (The refusal used to leave the button's
+// handler as an exception and end the program.)
+TEST_F(HostileStartTest, ASettingsFileDamagedWhileTheLogonIsOpenLogsOnWithOneWarning)
+{
+    const QByteArray sound = "[Settings]\nFirmwarePath=/srv/fw\n";
+    QByteArray large = sound;
+    while (large.size() <= 4 * 1024 * 1024 + 512 * 1024)
+        large += "; a note left in the settings file by hand, line after line\n";
+    const struct
+    {
+        const char *Name;
+        QByteArray Text;
+        const char *Reason;
+    } damages[] = {
+        {"a broken section", sound + "[Broken\nnot a value\n", "the file is damaged: it does not parse"},
+        {"4.5 MB", large, "the file is larger than 4 MiB"},
+    };
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    Exit();
+    for (const auto &damage : damages) {
+        for (const bool remember : {false, true}) {
+            SCOPED_TRACE(std::string(damage.Name) + (remember ? ", remembered" : ", not remembered"));
+            WriteWholeFile(SettingsFile(), sound);
+            Answers().TakeBoxes();
+            On(QStringLiteral("FormKAVLogon"), [&](QDialog &d) {
+                WriteWholeFile(SettingsFile(), damage.Text);
+                qelttest::TFormDriver form(d);
+                if (remember)
+                    form.Click("cbRememberUserName");
+                form.Type("meUserID", kAdmin);
+                form.Type("mePassword", kAdminPassword);
+                form.Click("BitBtnOk");
+            });
+            ASSERT_TRUE(Start()) << "the logon did not log on";
+            EXPECT_EQ(Answers().TakeBoxes(),
+                      QStringList{QStringLiteral("Cannot write \"%1\": %2").arg(SettingsFile(), damage.Reason)});
+            EXPECT_TRUE(ReadWholeFile(SettingsFile()) == damage.Text) << "the damaged file is left as it was";
+            ASSERT_NO_FATAL_FAILURE(Exit());
+        }
+    }
+}
+
+// A damaged settings file that cannot be kept aside (its ".damaged" names are longer than a file name
+// may be) is said once at every start, left as it is, and the program logs on on the defaults, the
+// remember box ticked included: the logon's setting is not stored and not told again. A ".damaged" name
+// that is taken (a folder of that name) makes the file go to the next free name.
+TEST_F(HostileStartTest, ADamagedSettingsFileThatCannotBeKeptAsideIsSaidAtEveryStartAndTheLogonLogsOn)
+{
+    SettingsName(QString(247, QLatin1Char('s')) + ".ini"); // 251 characters: with ".damaged", too long
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    Exit();
+    const QByteArray damaged = "[Settings]\nFirmwarePath=/srv/fw\nnot a value\n";
+    WriteWholeFile(SettingsFile(), damaged);
+    Answers().TakeBoxes();
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        On(QStringLiteral("FormKAVLogon"), [](QDialog &d) {
+            qelttest::TFormDriver form(d);
+            form.Click("cbRememberUserName");
+            form.Type("meUserID", kAdmin);
+            form.Type("mePassword", kAdminPassword);
+            form.Click("BitBtnOk");
+        });
+        ASSERT_TRUE(Start()) << "the logon did not log on";
+        const QStringList boxes = Answers().TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("The settings file \"%1\" cannot be used, and it could not be "
+                                                       "kept aside: the file is damaged: it does not parse; Cannot "
+                                                       "write \"%1.damaged\": File name too long.")
+                                            .arg(SettingsFile())))
+            << boxes[0].toStdString();
+        EXPECT_TRUE(ReadWholeFile(SettingsFile()) == damaged);
+        ASSERT_NO_FATAL_FAILURE(Exit());
+    }
+
+    // A folder in the way of the first name: the file goes beside it.
+    SettingsName("settings.ini");
+    WriteWholeFile(SettingsFile(), damaged);
+    ASSERT_TRUE(QDir().mkdir(SettingsFile() + ".damaged"));
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    EXPECT_EQ(Answers().TakeBoxes(), QStringList{QStringLiteral("The settings file \"%1\" is damaged and cannot be "
+                                                               "read. It has been kept as \"%1.damaged.2\"; the "
+                                                               "program starts with the default settings.")
+                                                    .arg(SettingsFile())});
+    EXPECT_TRUE(ReadWholeFile(SettingsFile() + ".damaged.2") == damaged);
+    Exit();
+}
+
+// The damage check needs no temporary folder: with TMPDIR naming a folder that is not there, a damaged
+// settings file is still found and kept aside at the start (it used to be judged sound, and the
+// logon's write then rewrote it without the part that did not parse).
+TEST_F(HostileStartTest, ADamagedSettingsFileIsFoundWithoutATemporaryFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    Exit();
+    const QByteArray damaged = "[Settings]\nFirmwarePath=/srv/fw\nnot a value\n";
+    WriteWholeFile(SettingsFile(), damaged);
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(Data("no-such-folder")));
+    const auto restore = qScopeGuard([&] {
+        if (tmpBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpBefore);
+    });
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    EXPECT_EQ(Answers().TakeBoxes().size(), 1);
+    EXPECT_TRUE(ReadWholeFile(SettingsFile() + ".damaged") == damaged);
+    Exit();
+}
+
+// A single-instance lock that cannot be made (its folder is not there) is no other copy: the one box
+// names the folder and the reason, and the run ends.
+TEST_F(HostileStartTest, ALockThatCannotBeMadeIsToldWithItsFolderAndReason)
+{
+    const QString folder = Data("no-such-folder");
+    LockFolder(folder);
+    EXPECT_FALSE(Start());
+    ExpectOnlyBox(QStringLiteral("The lock of this copy of the program cannot be made in the folder \"%1\": No such "
+                                 "file or directory")
+                      .arg(folder));
 }
 
 // Another copy of the program (of any version) holds the data folder: a second start is refused with

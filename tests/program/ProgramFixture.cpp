@@ -489,10 +489,13 @@ void ProgramTest::EditRow(const QString &aProp, const QString &aText, TRowEnd aE
     ASSERT_NE(editor, nullptr) << "no editor on " << aProp.toStdString();
     ASSERT_TRUE(editor->isVisible());
     form.Type(editor->objectName(), aText);
-    if (aEnd == TRowEnd::ByReturn)
+    if (aEnd == TRowEnd::ByReturn) {
         QTest::keyClick(editor, Qt::Key_Return);
-    else
+    } else if (aEnd == TRowEnd::ByTab) {
+        QTest::keyClick(editor, Qt::Key_Tab);
+    } else {
         form.Leave(editor->objectName());
+    }
 }
 
 QString ProgramTest::RowText(const QString &aProp) const
@@ -538,9 +541,14 @@ QString ProgramTest::Data(const QString &aRelative) const
     return fDir.filePath(QStringLiteral("data/")) + aRelative;
 }
 
+void ProgramTest::LockFolder(const QString &aFolder)
+{
+    fEnv->LockFolder = aFolder;
+}
+
 QString ProgramTest::SettingsFile() const
 {
-    return fDir.filePath(QStringLiteral("settings.ini"));
+    return fDir.filePath(fSettingsName);
 }
 
 std::unique_ptr<sim::TPanelServer> ProgramTest::StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig)

@@ -128,9 +128,9 @@ protected:
     TFormObjectInspector &Inspector() const;
     QList<TPropBase *> Inspected() const;
     // A click on the value of the inspector's row aProp (its property name), aText typed over it,
-    // and the focus moved on (the value stored), or Return pressed in the editor. The row's text as
+    // and the focus moved on (the value stored), or Return or Tab pressed in the editor. The row's text as
     // the inspector shows it.
-    enum class TRowEnd { ByLeaving, ByReturn };
+    enum class TRowEnd { ByLeaving, ByReturn, ByTab };
     void EditRow(const QString &aProp, const QString &aText, TRowEnd aEnd = TRowEnd::ByLeaving);
     QString RowText(const QString &aProp) const;
     // Runs the event loop until aCondition holds (false after aTimeoutMs).
@@ -143,8 +143,12 @@ protected:
     qelttest::TFormDriver Driver() const;
     // The program's data folder ("/"-terminated) and a path in it.
     QString Data(const QString &aRelative = QString()) const;
-    // The settings file the program reads at start-up (what its installer and its windows set).
+    // The settings file the program reads at start-up (what its installer and its windows set), and
+    // its name in the case's folder for the next runs ("settings.ini" unless a case names another).
     QString SettingsFile() const;
+    void SettingsName(const QString &aName) { fSettingsName = aName; }
+    // The folder of the single-instance lock in the next runs (the case's own folder unless set).
+    void LockFolder(const QString &aFolder);
 
     // A simulated addressable panel on a pseudo-terminal or a loopback port, started.
     std::unique_ptr<sim::TPanelServer> StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig = {});
@@ -167,6 +171,7 @@ protected:
 private:
     QTemporaryDir fDir;
     QString fProgramName = QStringLiteral("QYX-TOLC");
+    QString fSettingsName = QStringLiteral("settings.ini");
     QByteArray fHomeBefore;
     std::unique_ptr<TModalAnswers> fAnswers;
     std::unique_ptr<TMessageBoxPrompt> fPrompt;

@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -86,6 +89,60 @@ TEST_F(RolesTest, AnOperatorsChangesServeTheSessionAndAreNotWritten)
         EXPECT_TRUE(qelttest::ReadWholeFile(folder + panel + ".XML") == panelFile) << "the panel file was written";
         EXPECT_TRUE(qelttest::ReadWholeFile(folder + "Project.XML") == projectFile) << "the project file was written";
     }
+}
+
+// The files of project Alpha's version folder with their modification times, each set to a day long
+// past first (so that any write shows, however fast it follows).
+QMap<QString, QDateTime> AgedFiles(const QString &aFolder)
+{
+    QMap<QString, QDateTime> times;
+    const QDateTime past(QDate(2020, 1, 2), QTime(3, 4, 5));
+    for (const QFileInfo &info : QDir(aFolder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadWrite) && file.setFileTime(past, QFileDevice::FileModificationTime))
+            times.insert(info.fileName(), past);
+    }
+    return times;
+}
+
+QMap<QString, QDateTime> FileTimes(const QString &aFolder)
+{
+    QMap<QString, QDateTime> times;
+    for (const QFileInfo &info : QDir(aFolder).entryInfoList(QDir::Files | QDir::Hidden))
+        times.insert(info.fileName(), info.lastModified());
+    return times;
+}
+
+// Opening a project writes nothing for a role that may not save: no file of the version folder is
+// written or touched by the Operator's Open, the panel chosen or Exit (Project.XML used to be
+// rewritten with the same bytes at every Open). For the administrator, an Open whose project file
+// would be written with the bytes it holds leaves it untouched too.
+TEST_F(RolesTest, OpeningAProjectWritesNothingForARoleThatMayNotSave)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const QString panel = AddPanel({"Alpha"}, "QYXF");
+    const auto [user, temporary] = AddOperator();
+    ASSERT_FALSE(temporary.isEmpty());
+    Exit();
+    const QString folder = Data("Projects/Alpha/01_00_00/");
+
+    ExpectPasswordRenewal();
+    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+    const QMap<QString, QDateTime> before = AgedFiles(folder);
+    ASSERT_TRUE(before.contains("Project.XML"));
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    EXPECT_EQ(FileTimes(folder), before) << "written by the Operator's Open";
+    ClickNode({"Alpha", panel, "Contact"});
+    ASSERT_NE(Model().Panel(), nullptr);
+    Exit();
+    EXPECT_EQ(FileTimes(folder), before) << "written by the Operator's session";
+
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    const QMap<QString, QDateTime> aged = AgedFiles(folder);
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    EXPECT_EQ(FileTimes(folder).value("Project.XML"), aged.value("Project.XML"))
+        << "the administrator's Open rewrote the project file with the bytes it held";
+    Exit();
 }
 
 // The notice the Operator's first logon shows hands the focus back to the field the page starts on.

@@ -34,18 +34,23 @@ protected:
     }
 };
 
-// A name typed and taken by Return renames the panel as leaving the field does: its files, the
-// project (Project.XML), the tree and the status bar. A taken name is then refused the same way and
-// everything stays on the name Return gave. Deleting the panel asks about it by that name, and the
-// status bar no longer names it afterwards.
-TEST_F(RoughEdgesTest, ANameTakenByReturnRenamesThePanelAsLeavingTheFieldDoes)
+// A name typed and taken by Return or by Tab renames the panel as leaving the field does: its files,
+// the project (Project.XML), the tree and the status bar. A taken name is then refused the same way
+// and everything, the tree included, stays on the name Return or Tab gave. Deleting the panel asks
+// about it by that name, and the status bar no longer names it afterwards. (Tab used to show the name
+// in the tree and take it nowhere else until another node was clicked.)
+class RenameByKeyTest : public RoughEdgesTest, public ::testing::WithParamInterface<bool> // true: Tab
+{};
+
+TEST_P(RenameByKeyTest, ANameTakenByAKeyRenamesThePanelAsLeavingTheFieldDoes)
 {
+    const TRowEnd end = GetParam() ? TRowEnd::ByTab : TRowEnd::ByReturn;
     ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
     const QString taken = AddPanel({"Alpha"}, "QYXF");
     const QString first = AddPanel({"Alpha"}, "QYXF");
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", first}));
 
-    ASSERT_NO_FATAL_FAILURE(EditRow("Panel_Name", "LOBBY", TRowEnd::ByReturn));
+    ASSERT_NO_FATAL_FAILURE(EditRow("Panel_Name", "LOBBY", end));
     DrainEvents();
     EXPECT_TRUE(QFile::exists(Version("LOBBY.XML")));
     EXPECT_TRUE(QFile::exists(Version("LOBBY.EXT")));
@@ -57,7 +62,7 @@ TEST_F(RoughEdgesTest, ANameTakenByReturnRenamesThePanelAsLeavingTheFieldDoes)
     EXPECT_TRUE(StatusBar().endsWith("LOBBY")) << StatusBar().toStdString();
 
     Answers().TakeBoxes();
-    ASSERT_NO_FATAL_FAILURE(EditRow("Panel_Name", taken, TRowEnd::ByReturn));
+    ASSERT_NO_FATAL_FAILURE(EditRow("Panel_Name", taken, end));
     ASSERT_TRUE(WaitUntil([this] { return Answers().Boxes.contains("Panel name must be unique"); }))
         << Answers().Boxes.join('|').toStdString();
     DrainEvents();
@@ -82,44 +87,55 @@ TEST_F(RoughEdgesTest, ANameTakenByReturnRenamesThePanelAsLeavingTheFieldDoes)
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
-// Settings files that parse but cannot be used as they are: a value of another type than text where
-// the program reads text (the remembered user as bytes, the remember flag as a list), and a file
-// over 4 MiB whose damage lies past its first 4 MiB. Each is kept aside as "Halvorn.conf.damaged"
-// with one warning naming it, the program starts with the defaults, and the next start says nothing.
+INSTANTIATE_TEST_SUITE_P(Keys, RenameByKeyTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &aInfo) { return aInfo.param ? "Tab" : "Return"; });
+
+// Settings files that parse but cannot be used as they are: a value of another type than text where the
+// program reads text (the remembered user as bytes, the remember flag as a list), and a file over 4 MiB
+// whose damage lies past its first 4 MiB. Each is kept aside with one warning naming it and why, beside
+// what earlier starts kept aside ("Halvorn.conf.damaged", then ".2", ".3": nothing kept is lost), the
+// program starts with the defaults, and the next start says nothing.
 TEST_F(RoughEdgesTest, ASettingsFileOfTheWrongTypeOrTooLargeIsKeptAsideOnceAndTheProgramStarts)
 {
     QByteArray large = "[Settings]\nFirmwarePath=/srv/fw\n";
     while (large.size() <= 4 * 1024 * 1024)
         large += "; a note left in the settings file by hand, line after line\n";
     large += "not a value\n";
+    const QString damaged = QStringLiteral("The settings file \"%1\" is damaged and cannot be read. It has been kept "
+                                           "as \"%2\"; the program starts with the default settings.");
+    const QString tooLarge = QStringLiteral("The settings file \"%1\" is larger than 4 MiB and is not read. It has "
+                                            "been kept as \"%2\"; the program starts with the default settings.");
     const struct
     {
         const char *Name;
         QByteArray Text;
+        QString Warning;
+        const char *KeptAs;
     } cases[] = {
-        {"bytes", "[Settings]\nFirmwarePath=/srv/fw\nQYXTOLC\\LastUser=@ByteArray(xyz)\n"},
-        {"list", "[Settings/QYXTOLC]\nRememberUserName=1,1\n"},
-        {"large", large},
+        {"bytes", "[Settings]\nFirmwarePath=/srv/fw\nQYXTOLC\\LastUser=@ByteArray(xyz)\n", damaged, ".damaged"},
+        {"list", "[Settings/QYXTOLC]\nRememberUserName=1,1\n", damaged, ".damaged.2"},
+        {"large", large, tooLarge, ".damaged.3"},
     };
-    const QString warning = QStringLiteral("The settings file \"%1\" is damaged and cannot be read. It has been kept "
-                                           "as \"%1.damaged\"; the program starts with the default settings.")
-                                .arg(SettingsFile());
     bool first = true;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         WriteWholeFile(SettingsFile(), c.Text);
-        if (first)
+        if (first) {
             ASSERT_NO_FATAL_FAILURE(FirstStart());
-        else
+        } else {
             ASSERT_NO_FATAL_FAILURE(StartAs());
+        }
         first = false;
-        EXPECT_EQ(Answers().TakeBoxes().join('|').toStdString(), warning.toStdString());
-        EXPECT_TRUE(ReadWholeFile(SettingsFile() + ".damaged") == c.Text);
+        const QString keptAs = SettingsFile() + c.KeptAs;
+        EXPECT_EQ(Answers().TakeBoxes().join('|').toStdString(), c.Warning.arg(SettingsFile(), keptAs).toStdString());
+        EXPECT_TRUE(ReadWholeFile(keptAs) == c.Text);
         ASSERT_NO_FATAL_FAILURE(Exit());
         ASSERT_NO_FATAL_FAILURE(StartAs());
         EXPECT_TRUE(Answers().TakeBoxes().isEmpty());
         ASSERT_NO_FATAL_FAILURE(Exit());
     }
+    for (const auto &c : cases)
+        EXPECT_TRUE(ReadWholeFile(SettingsFile() + c.KeptAs) == c.Text) << c.Name << ": kept to the end";
 }
 
 // An Operator exports the IP dialer events of a panel whose connection method it changed for its

@@ -283,11 +283,12 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
                 EXPECT_EQ(closing, QStringList{ackedLine.arg(stored.constLast())}) << LogText().toStdString();
             }
             // The log names no block as sent that the panel never received.
-            for (const QString &line : lines)
+            for (const QString &line : lines) {
                 if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop "))) {
                     EXPECT_TRUE(stored.contains(line.mid(line.indexOf(QStringLiteral("Loop ")))))
                         << line.toStdString() << " was logged but never reached the panel";
                 }
+            }
         }
         if (c.End == TEnd::SilentPort) {
             EXPECT_TRUE(stored.isEmpty());

@@ -29,6 +29,13 @@ QWidget *CommStatusWindow()
     return nullptr;
 }
 
+// Whether the status window is kept above the other windows.
+bool OnTop()
+{
+    QWidget *status = CommStatusWindow();
+    return status && status->isVisible() && status->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
 // A left click on the status window's multi-purpose button through the window system, where a
 // window blocked by a modal one gets none.
 void ClickMultiAsAUser()
@@ -83,12 +90,17 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
         d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
         form.Click("btnRefreshDeviceStatus");
         ASSERT_TRUE(WaitUntil([&] { return CommStatusWindow() && CommStatusWindow()->isVisible(); }));
+        bool behind = false;
         Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
             asked = aBox.text() == QStringLiteral("Are you sure that you want to disconnect?");
+            // The question lies over the status window, which waits behind it (not on top).
+            behind = WaitUntil([] { return !OnTop(); }, 2000);
             aBox.button(QMessageBox::No)->click(); // the read goes on
         }));
         ClickMultiAsAUser(); // Cancel
         EXPECT_TRUE(WaitUntil([&] { return asked; }, 5000)) << "the Cancel did not reach the window";
+        EXPECT_TRUE(behind) << "the status window stayed on top of the question";
+        EXPECT_TRUE(WaitUntil(OnTop, 2000)) << "the status window is on top again once the question is answered";
         // The window's own Disconnect while the refresh is still under way: the session ends, and
         // with it the refresh and its window (its closing line, Close, "Save as").
         ASSERT_EQ(log.MultiButton(), TMultiButton::mbCancel) << "the refresh ended before the disconnect";

@@ -100,8 +100,8 @@ protected:
 };
 
 // With no speech engine the tour's first narration stays on screen for its reading time (the
-// program's: over five seconds for it), with the narrator saying why nothing is heard; Stop Macro
-// ends the tour at once.
+// program's: over five seconds for it), with the narrator saying why nothing is heard, and then the
+// tour moves on; Stop Macro ends the tour at once.
 TEST_F(TrainingNarratorTest, WithoutAVoiceTheTourHoldsEachNarrationToBeRead)
 {
     TNoVoice noVoice;
@@ -120,6 +120,8 @@ TEST_F(TrainingNarratorTest, WithoutAVoiceTheTourHoldsEachNarrationToBeRead)
     };
     EXPECT_FALSE(WaitUntil(movedOn, 1500))
         << "the first narration is held to be read: " << NarratorText().toStdString();
+    // Held for its reading time (85 characters at 16 a second), not longer: then the tour goes on.
+    EXPECT_TRUE(WaitUntil(movedOn, 15000)) << "the tour did not move on after its hold";
 
     Menu({"Help", "Stop Macro"});
     EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 2000)) << "the tour ends at once";

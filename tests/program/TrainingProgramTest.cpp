@@ -11,6 +11,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/RegIniComponent.h"
+#include "foundation/forms/ALed.h"
 #include "foundation/forms/WebHelpForm.h"
 #include "facia/FaciaModel.h"
 #include "main/MainWindowModel.h"
@@ -162,6 +163,35 @@ TEST_F(TrainingProgramTest, ShowMeHelpPlaysAnInstalledMacro)
     ClickNode({"Alpha", panel});
     EXPECT_TRUE(WaitUntil([&] { return Model().Panel() && Model().Panel()->PanelName() == panel; }));
     EXPECT_FALSE(ShownWindows().contains("FormNarrator")) << "nothing of training over the user's project";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The tour lights the Alarm and Zone 1 lights; it leaves the panel as it found it: at its end those
+// lights are off as before it, and so again when a second tour in the same run is stopped while they
+// are on (they used to stay lit into the next training session).
+TEST_F(TrainingProgramTest, TheTourLeavesThePanelAsItFoundIt)
+{
+    FirstStart();
+    const auto led = [this](const char *aName) {
+        return dynamic_cast<ThhALed *>(Window().findChild<QWidget *>(QLatin1String(aName)));
+    };
+    const auto lit = [&](const char *aName) { return led(aName) && (led(aName)->Value() || led(aName)->Blink()); };
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "to its end");
+        ChooseShowMe("Main Window Tour");
+        Menu({"Help", "Show-Me Help"});
+        ASSERT_NE(led("ledKROBAlarm"), nullptr);
+        ASSERT_NE(led("ledKROBIDCAlarm1"), nullptr);
+        EXPECT_FALSE(lit("ledKROBAlarm")) << "lit at the start";
+        EXPECT_FALSE(lit("ledKROBIDCAlarm1")) << "lit at the start";
+        ASSERT_TRUE(WaitUntil([&] { return lit("ledKROBAlarm") && lit("ledKROBIDCAlarm1"); }, 20000));
+        if (stop)
+            Menu({"Help", "Stop Macro"});
+        ASSERT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 30000)) << "the tour ends";
+        EXPECT_FALSE(lit("ledKROBAlarm"));
+        EXPECT_FALSE(lit("ledKROBIDCAlarm1"));
+        EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
+    }
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
