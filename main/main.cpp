@@ -2,12 +2,12 @@
 // (main/forms/ProgramEntry.h): one copy per version, start-up, logon, main window, shut-down.
 #include "foundation/Aside.h"
 #include "foundation/Crypto.h"
+#include "foundation/forms/GuardedApplication.h"
 #include "foundation/forms/MessageBoxPrompt.h"
 #include "foundation/forms/WidgetSinks.h"
 #include "main/forms/ProgramEntry.h"
 #include "QeltVersion.h"
 
-#include <QApplication>
 #include <QDBusConnection>
 #include <QFontDatabase>
 
@@ -35,7 +35,8 @@ int main(int argc, char **argv)
 {
     // The cipher library makes itself ready while the window system is reached.
     const TCryptoWarmUp crypto;
-    QApplication app(argc, argv);
+    // An error that escapes a window's handler is told, and the program goes on.
+    TGuardedApplication app(argc, argv);
     // The font database is filled on a thread while the start-up goes on; the first text measured
     // waits for it (without a thread, the first text fills it, as always).
     const std::future<void> fonts = StartAside([] { QFontDatabase::families(); });

@@ -14,6 +14,7 @@
 #include "foundation/UserPrompt.h"
 #include "property_model/PropertyComPort.h"
 #include "foundation/forms/DialogRunner.h"
+#include "foundation/forms/GuardedApplication.h"
 #include "main/AboutModel.h"
 #include "main/MainWindowModel.h"
 #include "main/SingleInstance.h"
@@ -267,6 +268,11 @@ bool TProgramRun::Start()
         fStartupEnv = std::make_unique<TStartupEnvironment>(fEnv.Startup());
         if (!fStartupEnv->Now)
             fStartupEnv->Now = fEnv.Now;
+        // An error that escapes a window's handler (a refused write) is told as a warning; the
+        // window and the program go on.
+        if (TUserPrompt *prompt = fStartupEnv->Prompt)
+            fRefusalSink = std::make_unique<TRefusalSinkScope>(
+                [prompt](const QString &aText) { prompt->NotifyLater(TPromptNotice::pnWarn, aText); });
         // One copy per data folder, of any version, before anything of the start-up touches it: its
         // clean-up would take what another copy is building for leftovers.
         bool inUse = false;
@@ -341,6 +347,7 @@ int TProgramRun::Finish()
     if (fFailed)
         ShowEndingError(fEnv, fEndingError);
     fLogonPicture.reset();
+    fRefusalSink.reset();
     fStartupEnv.reset();
     fDataLock.reset();
     fLock.reset();

@@ -21,6 +21,7 @@ class QWidget;
 class TFormQELT;
 class TMainWindowModel;
 class TQELTStartup;
+class TRefusalSinkScope;
 class TUserPrompt;
 
 struct TProgramEnvironment
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<QLockFile> fLock;
     std::unique_ptr<TDataFolderLock> fDataLock;
     std::unique_ptr<TStartupEnvironment> fStartupEnv;
+    std::unique_ptr<TRefusalSinkScope> fRefusalSink; // errors that escape a window's handler
     std::unique_ptr<TLogonPicturePreload> fLogonPicture;
     std::unique_ptr<TQELTStartup> fGlobals;
     std::unique_ptr<TWindowParts> fParts;

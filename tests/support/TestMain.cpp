@@ -3,8 +3,8 @@
 // Compiled twice (tests/CMakeLists.txt): a QApplication for the programs that drive windows
 // (QELT_TEST_WINDOWS), a QGuiApplication for the others, which link no window code.
 #ifdef QELT_TEST_WINDOWS
-#include <QApplication>
-using TTestApplication = QApplication;
+#include "foundation/forms/GuardedApplication.h"
+using TTestApplication = TGuardedApplication; // as the program's own
 #else
 #include <QGuiApplication>
 using TTestApplication = QGuiApplication;

@@ -1,0 +1,44 @@
+#pragma once
+// The application object of the programs that show windows. Qt cannot carry an exception through its
+// event loop: one that leaves a slot or an event handler unwinds through the loop's frames and
+// destroys dialogs inside their own exec. Here every event is delivered under a guard: an error that
+// escapes its handler stops at the loop's door, is told to the user as a warning (after the event, from
+// the loop), and the program goes on.
+#include <QApplication>
+#include <QString>
+
+#include <functional>
+
+class TGuardedApplication final : public QApplication
+{
+    Q_OBJECT
+public:
+    using TRefusalSink = std::function<void(const QString &)>;
+
+    TGuardedApplication(int &argc, char **argv);
+
+    // Where an escaped error is told; without a sink (before the program's prompt exists, or after it
+    // is gone) it goes to the log alone. Returns the sink it replaces.
+    static TRefusalSink SetRefusalSink(TRefusalSink aSink);
+
+    bool notify(QObject *aReceiver, QEvent *aEvent) override;
+
+private:
+    void Tell(const QString &aText);
+};
+
+// Installs a sink for its lifetime and puts the previous one back.
+class TRefusalSinkScope
+{
+public:
+    explicit TRefusalSinkScope(TGuardedApplication::TRefusalSink aSink)
+        : fPrevious(TGuardedApplication::SetRefusalSink(std::move(aSink)))
+    {
+    }
+    ~TRefusalSinkScope() { TGuardedApplication::SetRefusalSink(std::move(fPrevious)); }
+    TRefusalSinkScope(const TRefusalSinkScope &) = delete;
+    TRefusalSinkScope &operator=(const TRefusalSinkScope &) = delete;
+
+private:
+    TGuardedApplication::TRefusalSink fPrevious;
+};
