@@ -141,6 +141,9 @@ public:
     // Written by the main window before a device-status or sensitivity command; never read here.
     TKAVDeviceStatus DeviceStatus = dsAll;
     TKAVDeviceSensitivity DeviceSensitivity = dsAllSensitivity;
+    // False: the status the panel check reads is decoded (the facia, the panel's versions in
+    // memory) but not written to the panel's status file (a read for a role that may not save).
+    bool StoreStatusFile = true;
 
     TOnInfo OnInfo;
     TOnPacket OnPacket;             // every frame sent (false) and received (true), as it travelled
@@ -193,6 +196,8 @@ public:
     TKAVPort &AnswerPort() { return *fAnsComPort; }
     // The link settings as they stand now (read afresh).
     TConvLinkSettings Settings() const;
+    // The settings the line now set up was set up with (a call in progress keeps them).
+    const TConvLinkSettings &LineSettings() const { return fPortSettings; }
 
 private:
     // Sending
@@ -201,7 +206,8 @@ private:
     bool WritePort(const QByteArray &Bytes);
     void ReplyTimedOut();
     void FrameFailed();
-    void TransmissionFailed();
+    // Error 2; Left: the pending frame left (a frame that could not be written did not).
+    void TransmissionFailed(bool Left = true);
     void StopConversation();
 
     // Replies
@@ -222,6 +228,13 @@ private:
     void StoreStatus(QByteArrayView Payload);
     void Apply(const QList<TConvAssignment> &Values);
 
+    // How a write or read ends: each record the panel acknowledged is remembered; at its end the
+    // transfer is over; one that ends short tells so in one closing line (Stopped: by the
+    // technician's hang-up; InFlight: the pending request left and got no reply).
+    void RecordAcknowledged();
+    void TransferDone(const TNotifyEvent &Event);
+    void TransferEndedShort(bool Stopped, bool InFlight);
+
     // Dialer transfers
     void StartDialerWrite();
     void StartDialerRead();
@@ -239,6 +252,11 @@ private:
     // The call has gone (carrier lost or cancelled): a request still waiting fails, the line is
     // set up anew.
     void LineLost();
+    // A call is up, being dialled or awaited as a call back, for another panel than Panel or over
+    // another line than Settings name.
+    bool CallOfAnotherPanel(const TConvLinkSettings &Settings);
+    // The number dialled for Panel: the second-series dialer's on a KRO panel with PLMDACT.
+    QString PhoneNumber();
     void RetireModem();
     // Holds received bytes of Port back for Ms, then runs Then unless the line was set up anew or
     // hung up meanwhile.
@@ -263,6 +281,8 @@ private:
     std::unique_ptr<TDeferredRuns> fPauses;
     TConvFrameSplitter fSplitter;           // the main port's packet detector
     TConvLinkSettings fPortSettings;        // the settings the ports were set up with
+    QString fCallPanel;                     // the panel the modem call was dialled for
+    QString fCallNumber;                    // and the number dialled
 
     bool fConnected = false;
     uint8_t fCommand = 0;
@@ -284,6 +304,9 @@ private:
     {
         QByteArray Frame;
         int Count = 0;
+        // Of an operation before the one under way: never holds back a reply that fits; gone once
+        // the new session's initiate is answered (the panel answers in order).
+        bool Stale = false;
     };
     QList<TLateCopy> fLateCopies;
     // The late copy equal to Frame, or null.
@@ -295,6 +318,13 @@ private:
     int fUnanswered = 0;
     QByteArray fHeldFrame; // a reply equal to a late copy, held back
     QByteArray fSentBlock;     // the configuration block of the pending panel write
+    QString fStepText;         // the step text of the pending request
+    enum class TTransfer : uint8_t { None, Write, Read };
+    TTransfer fTransfer = TTransfer::None; // the write or read under way
+    QString fLastAcknowledged;             // its last record the panel acknowledged
+    // Replies still due to a request that was in flight when the terminate left: the panel answers
+    // in order, so they come first and are not the terminate's answer.
+    int fRepliesBeforeTerminate = 0;
     int fHistoryID = 1;
     int fWalkTestID = 1;
     int fHistoryRequests = 0;

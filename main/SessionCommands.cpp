@@ -128,6 +128,7 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
     };
     r.Devices = fEnv.Devices;
     r.DisplayMsg = fEnv.DisplayMsg;
+    r.MaySave = [&w] { return w.MaySave(); };
     fCommands = std::make_unique<TReadWriteCommands>(r);
 
     TConnectionControl &control = *fControl;
@@ -197,6 +198,7 @@ void TSessionCommands::MarkPanelRead()
     TKAVPanel *panel = KAV(fWindow.Panel());
     if (!panel || !fWindow.Tree().Selected())
         return;
-    if (fEnv.Project.ChangeProjectPanelStatus(panel->PanelName(), QStringLiteral("Read")))
+    // A role that may not save keeps the mark for the session only.
+    if (fEnv.Project.ChangeProjectPanelStatus(panel->PanelName(), QStringLiteral("Read")) && fWindow.MaySave())
         fEnv.Project.SaveProject();
 }

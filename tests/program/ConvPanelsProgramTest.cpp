@@ -11,6 +11,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/RegIniComponent.h"
 #include "main/MainWindowModel.h"
+#include "panels/ConvLinkPanel.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyProject.h"
 #include "reports/ReportPages.h"
@@ -163,8 +164,125 @@ protected:
         EXPECT_TRUE(aHistory.contains("01/02/2004 | 04:05 | AC Failure")) << aHistory.toStdString();
     }
 
+    // Every file of the project's folder, by name, with its bytes.
+    std::map<QString, QByteArray> ProjectFolder() const
+    {
+        std::map<QString, QByteArray> files;
+        const QDir folder(Data(QStringLiteral("Projects/Alpha/01_00_00")));
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+            files[name] = ReadFile(folder.filePath(name));
+        return files;
+    }
+
+    // The modem's control lines, which a pseudo-terminal does not carry, reach the simulated modem.
+    void ModemLines(sim::TPanelServer &aModem)
+    {
+        ASSERT_NE(Model().Communication(), nullptr);
+        Model().Communication()->MainPort().SetLine(&aModem.Line());
+        Model().Communication()->AnswerPort().SetLine(&aModem.Line());
+    }
+
+    // The KROC's dialer given a phone number (a modem call needs one).
+    void KROPhoneNumber()
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO, "Dialer", "Configuration", "Basic Configuration"}));
+        ASSERT_NO_FATAL_FAILURE(EditRow("Phone_Number", "5551234"));
+    }
+
     std::map<TPanelType, std::shared_ptr<sim::TConvPanelSim>> Sims;
 };
+
+// One panel's session never runs on another panel's line. The KROC is written over the modem and the
+// window left without Hang Up; the settings then name the PLMC's serial port: its write hangs the
+// modem up first and goes to the PLMC alone. Back to the modem for the KROC, then Hang Up while the
+// settings name the serial port again: the call is hung up, and the next write reaches the PLMC.
+TEST_F(ConvPanelsProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettingsName)
+{
+    auto modem = Serve(KROC, sim::TTransport::Modem, 1);
+    auto line = Serve(PLMC, sim::TTransport::Pty, 2);
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ModemLines(*modem));
+    ASSERT_NO_FATAL_FAILURE(KROPhoneNumber());
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kKRO));
+    ASSERT_TRUE(modem->Carrier()) << "the call is still up, as the technician left it";
+    // The communication window left by its Exit, the call up.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("FormCommunication") && w->isVisible())
+            qelttest::TFormDriver(*w).Click("btnExit");
+
+    const auto writeThePLM = [&] {
+        const int kroRequests = Sims[KROC]->RequestCount();
+        const int plmRequests = Sims[PLMC]->RequestCount();
+        ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+        Menu({"Communication", "Write to Panel"});
+        ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
+        EXPECT_EQ(Sims[KROC]->RequestCount(), kroRequests) << "the KROC got the PLMC's requests";
+        EXPECT_GT(Sims[PLMC]->RequestCount(), plmRequests);
+        EXPECT_FALSE(CommLog().contains("Passcode Incorrect")) << CommLog().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return !modem->Carrier(); })) << "the modem's call is still up";
+    };
+    ASSERT_NO_FATAL_FAILURE(writeThePLM());
+
+    // The KROC again over the modem (a new call), left up; the settings changed; then Hang Up.
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO}));
+    const int kroRequests = Sims[KROC]->RequestCount();
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kKRO));
+    EXPECT_GT(Sims[KROC]->RequestCount(), kroRequests);
+    ASSERT_TRUE(modem->Carrier());
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    Menu({"Communication", "Hang Up"});
+    ASSERT_TRUE(WaitUntil([&] { return !modem->Carrier(); }, 15000)) << CommLog().toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeThePLM());
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A read by a role that may not save writes nothing: the Operator reads the PLMC, sees the
+// difference report (from copies of its own) and is told that nothing is saved; Yes keeps the panel's
+// values in memory, No the project's. The project's folder is byte for byte as before.
+TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
+{
+    auto line = Serve(PLMC, sim::TTransport::Pty, 2);
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
+    const auto [user, temporary] = AddOperator();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+
+    ExpectPasswordRenewal();
+    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // "Reset_Inhibit"
+    const std::map<QString, QByteArray> before = ProjectFolder();
+    ASSERT_FALSE(before.empty());
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        QString report;
+        TakeReport(report);
+        Answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        Answers().TakeBoxes();
+        Menu({"Communication", "Read from Panel"});
+        ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+            << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+        EXPECT_EQ(DifferenceRows(report), "Reset Inhibit | 1Minute | Off") << report.toStdString();
+        const QStringList boxes = Answers().TakeBoxes();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.last().contains("nothing is written")) << boxes.join('|').toStdString();
+        auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->Value(TConvGroup::Panel, 0, "Reset_Inhibit"), yes ? "1Minute" : "Off")
+            << "the panel in memory";
+        EXPECT_TRUE(ProjectFolder() == before) << "the project's folder was written";
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
 
 // The KROC over the modem: its dialer's Basic Configuration shows the dialer's settings (from the
 // tree and from the facia's picture), the phone number typed there is the number dialled; the panel
