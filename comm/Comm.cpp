@@ -10,6 +10,8 @@
 #include "foundation/QeltError.h"
 #include "property_model/PropertyComPort.h"
 
+#include <QTemporaryDir>
+
 
 #include <algorithm>
 #include <utility>
@@ -302,18 +304,19 @@ void TCommunication::StringPacket(const QByteArray &Frame)
                 LateCopyCame(Frame); // the late copy came while nothing waited
             return;                  // nothing waits for a reply: a late or second copy, or noise
         }
-        if (fCommand == stTerminate && fRepliesBeforeTerminate > 0) {
-            // The reply of the request that was in flight when the session was ended: dropped,
-            // the terminate waits for its own.
-            --fRepliesBeforeTerminate;
-            return;
-        }
         if (reply.Check != TConvFrameCheck::Ok) {
             fTimeOut->Stop();
             FrameFailed();
             return;
         }
         const bool fits = ConvReplyFits(fReplyShape, reply);
+        if (!fits && fCommand == stTerminate && fRepliesBeforeTerminate > 0
+            && ConvReplyFits(fInFlightShape, reply)) {
+            // The reply of the request that was in flight when the session was ended: dropped,
+            // the terminate waits for its own.
+            --fRepliesBeforeTerminate;
+            return;
+        }
         if (lateCopy && (!fits || (fHeldFrame.isEmpty() && !stale))) {
             LateCopyCame(Frame);
             if (fits)
@@ -340,8 +343,6 @@ void TCommunication::AcceptReply(const TConvReply &Reply, const QByteArray &Fram
 {
     StopConversation();
     fNumTry = 1;
-    if (fCommand == stInitiate) // every reply of an earlier operation came before this one
-        fLateCopies.removeIf([](const TLateCopy &c) { return c.Stale; });
     if (fUnanswered > 0) {
         // Capped, so that a later request answered by an equal reply still has it taken on its
         // last transmission.
@@ -351,6 +352,7 @@ void TCommunication::AcceptReply(const TConvReply &Reply, const QByteArray &Fram
                 fLateCopies.removeFirst();
             copy = &fLateCopies.emplaceBack(TLateCopy{Frame, 0});
         }
+        copy->OfTerminate = fCommand == stTerminate;
         copy->Count = std::min(copy->Count + fUnanswered, kMaxTransmissions - 1);
         fUnanswered = 0;
     }
@@ -496,6 +498,7 @@ void TCommunication::TerminateCommunications()
         return;
     TransferEndedShort(true, fAwaitingReply);
     fRepliesBeforeTerminate = fAwaitingReply && fCommand != stTerminate ? 1 : 0;
+    fInFlightShape = fReplyShape;
     SendRequest(stTerminate, QString::fromLatin1(kTerminatingStep), ConvTerminateRequest());
 }
 

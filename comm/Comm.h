@@ -46,6 +46,7 @@
 #include <vector>
 
 class QObject;
+class QTemporaryDir;
 class TComPortMap;
 class THayesModem;
 class TKAVPort;
@@ -142,7 +143,8 @@ public:
     TKAVDeviceStatus DeviceStatus = dsAll;
     TKAVDeviceSensitivity DeviceSensitivity = dsAllSensitivity;
     // False: the status the panel check reads is decoded (the facia, the panel's versions in
-    // memory) but not written to the panel's status file (a read for a role that may not save).
+    // memory) into a document of a scratch folder, and the panel's status file is left alone (a
+    // read for a role that may not save).
     bool StoreStatusFile = true;
 
     TOnInfo OnInfo;
@@ -279,6 +281,7 @@ private:
     std::unique_ptr<TIntervalTimer> fCallbackWindow;
     std::unique_ptr<TIntervalTimer> fAnswerCarrier; // watches the carrier of an answered call
     std::unique_ptr<TDeferredRuns> fPauses;
+    std::unique_ptr<QTemporaryDir> fStatusScratch; // status documents that are not to be stored
     TConvFrameSplitter fSplitter;           // the main port's packet detector
     TConvLinkSettings fPortSettings;        // the settings the ports were set up with
     QString fCallPanel;                     // the panel the modem call was dialled for
@@ -304,8 +307,10 @@ private:
     {
         QByteArray Frame;
         int Count = 0;
-        // Of an operation before the one under way: never holds back a reply that fits; gone once
-        // the new session's initiate is answered (the panel answers in order).
+        // A copy of a terminate's reply: from the next operation on (Stale) it never holds back a
+        // reply that fits, since that operation's replies are never the old session's end; one
+        // that does not fit is still dropped unseen.
+        bool OfTerminate = false;
         bool Stale = false;
     };
     QList<TLateCopy> fLateCopies;
@@ -322,9 +327,11 @@ private:
     enum class TTransfer : uint8_t { None, Write, Read };
     TTransfer fTransfer = TTransfer::None; // the write or read under way
     QString fLastAcknowledged;             // its last record the panel acknowledged
-    // Replies still due to a request that was in flight when the terminate left: the panel answers
-    // in order, so they come first and are not the terminate's answer.
+    // The reply still due to the request that was in flight when the terminate left, and what may
+    // answer that request: a reply that fits it and not the terminate is dropped, not taken for the
+    // terminate's answer.
     int fRepliesBeforeTerminate = 0;
+    TConvReplyShape fInFlightShape;
     int fHistoryID = 1;
     int fWalkTestID = 1;
     int fHistoryRequests = 0;

@@ -194,10 +194,10 @@ QString TCommunication::PhoneNumber()
 
 void TCommunication::Dial()
 {
-    // A new operation: replies owed by the last one no longer hold back a reply that fits, and
-    // nothing of its transfer is told again.
+    // A new operation: the replies a terminate still owes no longer hold back a reply that fits,
+    // and nothing of the last transfer is told again.
     for (TLateCopy &copy : fLateCopies)
-        copy.Stale = true;
+        copy.Stale = copy.OfTerminate;
     fTransfer = TTransfer::None;
     const TConvLinkSettings settings = Settings();
     if (CallOfAnotherPanel(settings)) {

@@ -9,6 +9,10 @@
 #include "comm/KAVFire.h"
 #include "foundation/QeltError.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 namespace {
 
 // Operation codes (Command).
@@ -321,7 +325,16 @@ void TCommunication::StoreStatus(QByteArrayView Payload)
 {
     if (!Panel)
         return;
-    const QString statusFile = StoreStatusFile ? fEnv.StatusFileName(Panel->PanelName()) : QString();
+    QString statusFile = fEnv.StatusFileName(Panel->PanelName());
+    if (!StoreStatusFile && !statusFile.isEmpty()) {
+        // The status serves the facia from a document of a scratch folder, never the project's.
+        if (!fStatusScratch)
+            fStatusScratch = std::make_unique<QTemporaryDir>();
+        const QString name = QFileInfo(statusFile).fileName();
+        statusFile = fStatusScratch->isValid() ? fStatusScratch->filePath(name) : QString();
+        if (!statusFile.isEmpty())
+            QFile::remove(statusFile); // a fresh document at each read
+    }
     if (!statusFile.isEmpty())
         Panel->NewStatus(statusFile);
     const QList<TConvStatusValue> values = DecodeConvStatus(Payload, Panel->IDCZoneCount());

@@ -21,7 +21,8 @@ QList<TWireByte> Unescape(QByteArrayView Frame)
 {
     QList<TWireByte> bytes;
     qsizetype pos = 1;
-    const qsizetype end = Frame.size() - 1; // the closing flag
+    // The closing flag; a frame cut short (a received one) has none.
+    const qsizetype end = uint8_t(Frame.back()) == kConvFlag ? Frame.size() - 1 : Frame.size();
     while (pos < end) {
         const uint8_t b = uint8_t(Frame[pos]);
         if (b == kConvEscape && pos + 1 < end) {

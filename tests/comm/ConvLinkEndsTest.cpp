@@ -142,7 +142,7 @@ TEST_F(ConvLinkEndsTest, HangUpDropsTheReplyOfTheRequestInFlight)
     link.TerminateCommunications();
     ASSERT_TRUE(WaitEvent("post:1026"));
     DrainEvents();
-    EXPECT_EQ(Errors(), QStringList());
+    EXPECT_EQ(Errors(), QStringList()) << fRec.join('|').toStdString();
     EXPECT_EQ(Sent(ConvTerminateRequest()), 1);
     EXPECT_EQ(Count("info:Retransmitting . . ."), 0);
     EXPECT_FALSE(fRec.contains("download"));

@@ -19,6 +19,7 @@
 #include "reports/forms/ReportPreviewForm.h"
 #include "sim/QuietPrompt.h"
 #include "sim/SimConvPanel.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
