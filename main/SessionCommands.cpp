@@ -198,7 +198,9 @@ void TSessionCommands::MarkPanelRead()
     TKAVPanel *panel = KAV(fWindow.Panel());
     if (!panel || !fWindow.Tree().Selected())
         return;
-    // A role that may not save keeps the mark for the session only.
-    if (fEnv.Project.ChangeProjectPanelStatus(panel->PanelName(), QStringLiteral("Read")) && fWindow.MaySave())
+    // The mark is saved with the project at once: a role that may not save does not mark.
+    if (!fWindow.MaySave())
+        return;
+    if (fEnv.Project.ChangeProjectPanelStatus(panel->PanelName(), QStringLiteral("Read")))
         fEnv.Project.SaveProject();
 }

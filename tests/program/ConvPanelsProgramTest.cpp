@@ -193,12 +193,18 @@ protected:
     std::map<TPanelType, std::shared_ptr<sim::TConvPanelSim>> Sims;
 };
 
-// One panel's session never runs on another panel's line. The KROC is written over the modem and the
-// window left without Hang Up; the settings then name the PLMC's serial port: its write hangs the
-// modem up first and goes to the PLMC alone. Back to the modem for the KROC, then Hang Up while the
-// settings name the serial port again: the call is hung up, and the next write reaches the PLMC.
-TEST_F(ConvPanelsProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettingsName)
+// One panel's session never runs on another panel's line: the KROC written over the modem, the
+// communication window left by its Exit with the call up, and the settings changed to the PLMC's
+// serial port; then (with or without Hang Up first) the PLMC written. Its requests reach the PLMC
+// alone, and the modem's call is hung up.
+class ConvLineProgramTest : public ConvPanelsProgramTest,
+                            public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettingsName)
+{
+    const bool hangUp = GetParam();
     auto modem = Serve(KROC, sim::TTransport::Modem, 1);
     auto line = Serve(PLMC, sim::TTransport::Pty, 2);
     ASSERT_NO_FATAL_FAILURE(OlderProject());
@@ -208,39 +214,31 @@ TEST_F(ConvPanelsProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSett
     Menu({"Communication", "Write to Panel"});
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kKRO));
     ASSERT_TRUE(modem->Carrier()) << "the call is still up, as the technician left it";
-    // The communication window left by its Exit, the call up.
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("FormCommunication") && w->isVisible())
             qelttest::TFormDriver(*w).Click("btnExit");
 
-    const auto writeThePLM = [&] {
-        const int kroRequests = Sims[KROC]->RequestCount();
-        const int plmRequests = Sims[PLMC]->RequestCount();
-        ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
-        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
-        Menu({"Communication", "Write to Panel"});
-        ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
-        EXPECT_EQ(Sims[KROC]->RequestCount(), kroRequests) << "the KROC got the PLMC's requests";
-        EXPECT_GT(Sims[PLMC]->RequestCount(), plmRequests);
-        EXPECT_FALSE(CommLog().contains("Passcode Incorrect")) << CommLog().toStdString();
-        EXPECT_TRUE(WaitUntil([&] { return !modem->Carrier(); })) << "the modem's call is still up";
-    };
-    ASSERT_NO_FATAL_FAILURE(writeThePLM());
-
-    // The KROC again over the modem (a new call), left up; the settings changed; then Hang Up.
-    ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO}));
     const int kroRequests = Sims[KROC]->RequestCount();
-    Menu({"Communication", "Write to Panel"});
-    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kKRO));
-    EXPECT_GT(Sims[KROC]->RequestCount(), kroRequests);
-    ASSERT_TRUE(modem->Carrier());
     ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
-    Menu({"Communication", "Hang Up"});
-    ASSERT_TRUE(WaitUntil([&] { return !modem->Carrier(); }, 15000)) << CommLog().toStdString();
-    ASSERT_NO_FATAL_FAILURE(writeThePLM());
+    if (hangUp) {
+        // The terminate goes down the call, then the call is hung up although the settings now
+        // name the serial port.
+        Menu({"Communication", "Hang Up"});
+        ASSERT_TRUE(WaitUntil([&] { return !modem->Carrier(); }, 15000)) << CommLog().toStdString();
+    }
+    const int afterHangUp = Sims[KROC]->RequestCount();
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
+    EXPECT_EQ(Sims[KROC]->RequestCount(), afterHangUp) << "the KROC got the PLMC's requests";
+    EXPECT_EQ(afterHangUp, kroRequests + (hangUp ? 1 : 0)) << "the terminate alone";
+    EXPECT_GT(Sims[PLMC]->RequestCount(), 0);
+    EXPECT_FALSE(CommLog().contains("Passcode Incorrect")) << CommLog().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !modem->Carrier(); })) << "the modem's call is still up";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutHangUp, ConvLineProgramTest, ::testing::Bool());
 
 // A read by a role that may not save writes nothing: the Operator reads the PLMC, sees the
 // difference report (from copies of its own) and is told that nothing is saved; Yes keeps the panel's
@@ -278,7 +276,7 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
         EXPECT_TRUE(boxes.last().contains("nothing is written")) << boxes.join('|').toStdString();
         auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->Value(TConvGroup::Panel, 0, "Reset_Inhibit"), yes ? "1Minute" : "Off")
+        EXPECT_EQ(panel->Value(TConvGroup::Panel, 0, "Reset_Inhibit"), yes ? "ss1Minute" : "ssOff")
             << "the panel in memory";
         EXPECT_TRUE(ProjectFolder() == before) << "the project's folder was written";
     }

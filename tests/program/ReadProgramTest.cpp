@@ -22,6 +22,19 @@ namespace {
 class ReadProgramTest : public ProgramTest
 {
 protected:
+    // The names of the files that differ between two listings of a folder (added, changed, gone).
+    static QStringList ChangedFiles(const std::map<QString, QByteArray> &aBefore,
+                                    const std::map<QString, QByteArray> &aAfter)
+    {
+        QStringList changed;
+        for (const auto &[name, bytes] : aAfter)
+            if (const auto was = aBefore.find(name); was == aBefore.end() || was->second != bytes)
+                changed << name;
+        for (const auto &[name, bytes] : aBefore)
+            if (!aAfter.count(name))
+                changed << name;
+        return changed;
+    }
     // A first start of the WXL edition with project "Alpha", a WXLC added and connected by TCP/IP to
     // the simulated panel (one loop of three detectors and three modules).
     void Connected()
@@ -158,7 +171,7 @@ TEST_F(ReadProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
     auto *actual = dynamic_cast<TKAVPanel *>(Model().ActualPanel());
     ASSERT_NE(actual, nullptr);
     EXPECT_EQ(actual->GetNumDevices(1), 6) << "the read serves the session";
-    EXPECT_TRUE(folder() == before) << "the project's folder was written";
+    EXPECT_EQ(ChangedFiles(before, folder()), QStringList()) << "the project's folder was written";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
