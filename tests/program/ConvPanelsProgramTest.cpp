@@ -79,15 +79,19 @@ protected:
         return server;
     }
 
-    // Communication > Setting: port "COM" + aCom, the serial line used or not.
+    // Communication > Setting: port "COM" + aCom, the serial line used or not. The ports can be
+    // chosen only while "Use COM Port" is ticked (the modem is on the port chosen last), so a
+    // technician going back to the modem ticks it, chooses the modem's port and unticks it.
     void ChoosePort(int aCom, bool aUseComPort)
     {
         On("FormComport", [aCom, aUseComPort](QDialog &d) {
             qelttest::TFormDriver form(d);
             auto &use = form.Find<QCheckBox>("cbUseComPort");
-            if (use.isChecked() != aUseComPort)
+            if (!use.isChecked())
                 form.Click("cbUseComPort");
             form.Click(QStringLiteral("rgComport%1").arg(aCom - 1));
+            if (!aUseComPort)
+                form.Click("cbUseComPort");
             form.Click("BitBtnOk");
         });
         Menu({"Communication", "Setting"});
@@ -196,7 +200,8 @@ protected:
 // One panel's session never runs on another panel's line: the KROC written over the modem, the
 // communication window left by its Exit with the call up, and the settings changed to the PLMC's
 // serial port; then (with or without Hang Up first) the PLMC written. Its requests reach the PLMC
-// alone, and the modem's call is hung up.
+// alone, and the modem's call is hung up. Then the settings name the modem again and the KROC is
+// dialled anew and written, the PLMC hearing nothing of it.
 class ConvLineProgramTest : public ConvPanelsProgramTest,
                             public ::testing::WithParamInterface<bool>
 {
@@ -235,6 +240,27 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
     EXPECT_GT(Sims[PLMC]->RequestCount(), 0);
     EXPECT_FALSE(CommLog().contains("Passcode Incorrect")) << CommLog().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return !modem->Carrier(); })) << "the modem's call is still up";
+
+    // Back to the modem: the KROC is dialled again and written; the PLMC hears nothing of it.
+    const int plmRequests = Sims[PLMC]->RequestCount();
+    const int dialsBefore = int(modem->ModemCommands().filter(QStringLiteral("ATD")).size());
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO}));
+    Menu({"Communication", "Write to Panel"});
+    const auto &tree = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject"));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            // The log starts anew with the dial.
+            return modem->ModemCommands().filter(QStringLiteral("ATD")).size() > dialsBefore
+                   && CommLog().contains("DIALER Download Successful") && tree.currentItem()
+                   && tree.currentItem()->text(0) == QLatin1String(kKRO);
+        },
+        60000))
+        << CommLog().toStdString() << modem->ModemCommands().join('|').toStdString();
+    EXPECT_EQ(modem->ModemCommands().filter(QStringLiteral("ATD")).size(), dialsBefore + 1)
+        << modem->ModemCommands().join('|').toStdString();
+    EXPECT_GT(Sims[KROC]->RequestCount(), afterHangUp) << "the KROC was not reached again";
+    EXPECT_EQ(Sims[PLMC]->RequestCount(), plmRequests) << "the PLMC got the KROC's requests";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
