@@ -151,9 +151,10 @@ void CancelWriteTest::CancelDuringAWrite(bool aStop)
             << LogText().toStdString();
         EXPECT_EQ(Log().Texts().value(Log().Texts().size() - 2), "Write to panel stopped.");
         for (const QString &line : Log().Texts())
-            if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop ")))
+            if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop "))) {
                 EXPECT_TRUE(stored.contains(line.mid(line.indexOf(QStringLiteral("Loop ")))))
                     << line.toStdString() << " was logged as sent but never reached the panel";
+            }
         EXPECT_EQ(StatusBar(), "Disconnected...");
     } else {
         EXPECT_GT(Blocks(), atQuestion);
