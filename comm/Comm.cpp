@@ -10,6 +10,8 @@
 #include "foundation/QeltError.h"
 #include "property_model/PropertyComPort.h"
 
+#include <QTemporaryDir>
+
 
 #include <algorithm>
 #include <utility>
@@ -203,6 +205,9 @@ void TCommunication::SendRequest(uint8_t State, const QString &Step, const QByte
     DoInfo(Step);
     fDataStream = Packet;
     fCommand = State;
+    fStepText = Step;
+    if (State != stTerminate)
+        fRepliesBeforeTerminate = 0;
     fCommandPacket = ConvFrame(fDataStream);
     fReplyShape = ConvReplyShape(fDataStream);
     fUnanswered = 0;
@@ -213,7 +218,7 @@ void TCommunication::SendRequest(uint8_t State, const QString &Step, const QByte
 bool TCommunication::WritePort(const QByteArray &Bytes)
 {
     TKAVPort &port = fAutoAnswer ? *fAnsComPort : *fApdComPort;
-    if (!port.IsOpen() && !fAutoAnswer && Settings().UseComPort) {
+    if (!port.IsOpen() && !fAutoAnswer && fPortSettings.UseComPort) {
         QString error;
         if (!port.Open(error)) {
             DoInfo(error);
@@ -228,9 +233,10 @@ void TCommunication::Transmit()
 {
     fAwaitingReply = true;
     const bool written = WritePort(fCommandPacket);
-    FireEvent(OnPacket, fCommandPacket, false);
+    if (written) // a frame that could not leave is not told as sent
+        FireEvent(OnPacket, fCommandPacket, false);
     if (!written) {
-        TransmissionFailed();
+        TransmissionFailed(false);
         return;
     }
     fTimeOut->Start(fEnv.Timings.ReplyTimeOut);
@@ -259,10 +265,11 @@ void TCommunication::FrameFailed()
     TransmissionFailed();
 }
 
-void TCommunication::TransmissionFailed()
+void TCommunication::TransmissionFailed(bool Left)
 {
     StopConversation();
     DoError(kErrTransmissionFailed);
+    TransferEndedShort(false, Left);
     if (Panel)
         Panel->EnableUpdate(true);
 }
@@ -289,7 +296,9 @@ void TCommunication::StringPacket(const QByteArray &Frame)
             DoError(kErrPacketSizeConv);
         else if (reply.Check == TConvFrameCheck::CRCError)
             DoError(kErrPacketCRCConv);
-        const bool lateCopy = LateCopyOf(Frame) != nullptr;
+        const TLateCopy *copy = LateCopyOf(Frame);
+        const bool lateCopy = copy != nullptr;
+        const bool stale = copy && copy->Stale;
         if (!fAwaitingReply) {
             if (lateCopy)
                 LateCopyCame(Frame); // the late copy came while nothing waited
@@ -301,7 +310,14 @@ void TCommunication::StringPacket(const QByteArray &Frame)
             return;
         }
         const bool fits = ConvReplyFits(fReplyShape, reply);
-        if (lateCopy && (!fits || fHeldFrame.isEmpty())) {
+        if (!fits && fCommand == stTerminate && fRepliesBeforeTerminate > 0
+            && ConvReplyFits(fInFlightShape, reply)) {
+            // The reply of the request that was in flight when the session was ended: dropped,
+            // the terminate waits for its own.
+            --fRepliesBeforeTerminate;
+            return;
+        }
+        if (lateCopy && (!fits || (fHeldFrame.isEmpty() && !stale))) {
             LateCopyCame(Frame);
             if (fits)
                 fHeldFrame = Frame; // a late copy, or an answer that happens to be equal to it
@@ -336,6 +352,7 @@ void TCommunication::AcceptReply(const TConvReply &Reply, const QByteArray &Fram
                 fLateCopies.removeFirst();
             copy = &fLateCopies.emplaceBack(TLateCopy{Frame, 0});
         }
+        copy->OfTerminate = fCommand == stTerminate;
         copy->Count = std::min(copy->Count + fUnanswered, kMaxTransmissions - 1);
         fUnanswered = 0;
     }
@@ -479,6 +496,9 @@ void TCommunication::TerminateCommunications()
 {
     if (!fConnected)
         return;
+    TransferEndedShort(true, fAwaitingReply);
+    fRepliesBeforeTerminate = fAwaitingReply && fCommand != stTerminate ? 1 : 0;
+    fInFlightShape = fReplyShape;
     SendRequest(stTerminate, QString::fromLatin1(kTerminatingStep), ConvTerminateRequest());
 }
 
@@ -487,6 +507,6 @@ void TCommunication::TerminateReply(const TConvReply &Reply)
     const QByteArrayView p = Reply.Payload();
     if (p.isEmpty() || uint8_t(p[0]) != 0)
         return;
-    fConnected = Settings().UseComPort;
+    fConnected = fPortSettings.UseComPort;
     fEnv.PostMessage(WM_CONV_HANG_UP);
 }

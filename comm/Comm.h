@@ -46,6 +46,7 @@
 #include <vector>
 
 class QObject;
+class QTemporaryDir;
 class TComPortMap;
 class THayesModem;
 class TKAVPort;
@@ -141,6 +142,10 @@ public:
     // Written by the main window before a device-status or sensitivity command; never read here.
     TKAVDeviceStatus DeviceStatus = dsAll;
     TKAVDeviceSensitivity DeviceSensitivity = dsAllSensitivity;
+    // False: the status the panel check reads is decoded (the facia, the panel's versions in
+    // memory) into a document of a scratch folder, and the panel's status file is left alone (a
+    // read for a role that may not save).
+    bool StoreStatusFile = true;
 
     TOnInfo OnInfo;
     TOnPacket OnPacket;             // every frame sent (false) and received (true), as it travelled
@@ -193,6 +198,8 @@ public:
     TKAVPort &AnswerPort() { return *fAnsComPort; }
     // The link settings as they stand now (read afresh).
     TConvLinkSettings Settings() const;
+    // The settings the line now set up was set up with (a call in progress keeps them).
+    const TConvLinkSettings &LineSettings() const { return fPortSettings; }
 
 private:
     // Sending
@@ -201,7 +208,8 @@ private:
     bool WritePort(const QByteArray &Bytes);
     void ReplyTimedOut();
     void FrameFailed();
-    void TransmissionFailed();
+    // Error 2; Left: the pending frame left (a frame that could not be written did not).
+    void TransmissionFailed(bool Left = true);
     void StopConversation();
 
     // Replies
@@ -222,6 +230,13 @@ private:
     void StoreStatus(QByteArrayView Payload);
     void Apply(const QList<TConvAssignment> &Values);
 
+    // How a write or read ends: each record the panel acknowledged is remembered; at its end the
+    // transfer is over; one that ends short tells so in one closing line (Stopped: by the
+    // technician's hang-up; InFlight: the pending request left and got no reply).
+    void RecordAcknowledged();
+    void TransferDone(const TNotifyEvent &Event);
+    void TransferEndedShort(bool Stopped, bool InFlight);
+
     // Dialer transfers
     void StartDialerWrite();
     void StartDialerRead();
@@ -239,6 +254,11 @@ private:
     // The call has gone (carrier lost or cancelled): a request still waiting fails, the line is
     // set up anew.
     void LineLost();
+    // A call is up, being dialled or awaited as a call back, for another panel than Panel or over
+    // another line than Settings name.
+    bool CallOfAnotherPanel(const TConvLinkSettings &Settings);
+    // The number dialled for Panel: the second-series dialer's on a KRO panel with PLMDACT.
+    QString PhoneNumber();
     void RetireModem();
     // Holds received bytes of Port back for Ms, then runs Then unless the line was set up anew or
     // hung up meanwhile.
@@ -261,8 +281,11 @@ private:
     std::unique_ptr<TIntervalTimer> fCallbackWindow;
     std::unique_ptr<TIntervalTimer> fAnswerCarrier; // watches the carrier of an answered call
     std::unique_ptr<TDeferredRuns> fPauses;
+    std::unique_ptr<QTemporaryDir> fStatusScratch; // status documents that are not to be stored
     TConvFrameSplitter fSplitter;           // the main port's packet detector
     TConvLinkSettings fPortSettings;        // the settings the ports were set up with
+    QString fCallPanel;                     // the panel the modem call was dialled for
+    QString fCallNumber;                    // and the number dialled
 
     bool fConnected = false;
     uint8_t fCommand = 0;
@@ -284,6 +307,11 @@ private:
     {
         QByteArray Frame;
         int Count = 0;
+        // A copy of a terminate's reply: from the next operation on (Stale) it never holds back a
+        // reply that fits, since that operation's replies are never the old session's end; one
+        // that does not fit is still dropped unseen.
+        bool OfTerminate = false;
+        bool Stale = false;
     };
     QList<TLateCopy> fLateCopies;
     // The late copy equal to Frame, or null.
@@ -295,6 +323,15 @@ private:
     int fUnanswered = 0;
     QByteArray fHeldFrame; // a reply equal to a late copy, held back
     QByteArray fSentBlock;     // the configuration block of the pending panel write
+    QString fStepText;         // the step text of the pending request
+    enum class TTransfer : uint8_t { None, Write, Read };
+    TTransfer fTransfer = TTransfer::None; // the write or read under way
+    QString fLastAcknowledged;             // its last record the panel acknowledged
+    // The reply still due to the request that was in flight when the terminate left, and what may
+    // answer that request: a reply that fits it and not the terminate is dropped, not taken for the
+    // terminate's answer.
+    int fRepliesBeforeTerminate = 0;
+    TConvReplyShape fInFlightShape;
     int fHistoryID = 1;
     int fWalkTestID = 1;
     int fHistoryRequests = 0;

@@ -170,17 +170,43 @@ void TCommunication::GatherAnswerFrames()
 
 bool TCommunication::PhoneNumExists()
 {
-    if (!Panel)
+    return Panel && !PhoneNumber().isEmpty();
+}
+
+bool TCommunication::CallOfAnotherPanel(const TConvLinkSettings &Settings)
+{
+    const bool callUp = fApdTapiDevice && (fApdTapiDevice->CallConnected() || fApdTapiDevice->Dialing());
+    if (!callUp && !fAutoAnswer)
         return false;
-    const TConvGroup dialer = ConvDialerLayoutOf(*Panel) == TConvDialerLayout::PLMDACTOnKRO
+    // A call (or the wait for a call back) belongs to the panel it was made for, over the line the
+    // settings named then.
+    return !(Settings == fPortSettings) || !Panel || Panel->PanelName() != fCallPanel
+           || PhoneNumber() != fCallNumber;
+}
+
+QString TCommunication::PhoneNumber()
+{
+    const TConvGroup dialer = Panel && ConvDialerLayoutOf(*Panel) == TConvDialerLayout::PLMDACTOnKRO
                                   ? TConvGroup::ConvPLMDialer
                                   : TConvGroup::Dialer;
-    return !Panel->Value(dialer, 0, QStringLiteral("Phone_Number")).isEmpty();
+    return PanelValue(dialer, QStringLiteral("Phone_Number"));
 }
 
 void TCommunication::Dial()
 {
+    // A new operation: the replies a terminate still owes no longer hold back a reply that fits,
+    // and nothing of the last transfer is told again.
+    for (TLateCopy &copy : fLateCopies)
+        copy.Stale = copy.OfTerminate;
+    fTransfer = TTransfer::None;
     const TConvLinkSettings settings = Settings();
+    if (CallOfAnotherPanel(settings)) {
+        // Never a session on another panel's line, nor through a port the settings no longer
+        // name: that call is hung up (the modem told, the port closed) and the line set up anew.
+        HangUp();
+        InitializeCom([this] { Dial(); });
+        return;
+    }
     const bool callUp = fApdTapiDevice && (fApdTapiDevice->CallConnected() || fApdTapiDevice->Dialing());
     const bool serialClosed = settings.UseComPort && !fConnected; // ClosePort closed it
     if ((!(settings == fPortSettings) || serialClosed) && !fAutoAnswer && !callUp) {
@@ -205,10 +231,9 @@ void TCommunication::Dial()
         if (!fApdTapiDevice)
             return;
         fApdTapiDevice->MaxAttempts = fEnv.Timings.ModemDialAttempts;
-        const TConvGroup dialer = Panel && ConvDialerLayoutOf(*Panel) == TConvDialerLayout::PLMDACTOnKRO
-                                      ? TConvGroup::ConvPLMDialer
-                                      : TConvGroup::Dialer;
-        const QString number = PanelValue(dialer, QStringLiteral("Phone_Number"));
+        const QString number = PhoneNumber();
+        fCallPanel = Panel ? Panel->PanelName() : QString();
+        fCallNumber = number;
         DoInfo(QString::fromLatin1(kDialingInfo).arg(number));
         try {
             fApdTapiDevice->Dial(number);
@@ -294,7 +319,7 @@ bool TCommunication::CallbackWindowOpen() const
 void TCommunication::AutoAnswer()
 {
     HangUp();
-    if (Settings().UseComPort)
+    if (fPortSettings.UseComPort)
         return; // a serial line is not called back
     fAutoAnswer = true;
     fCallbackWindow->Start(fEnv.Timings.CallbackWindow);
@@ -321,7 +346,8 @@ void TCommunication::HangUp()
     StopConversation();
     fAnswerCarrier->Stop();
     ++fLineGeneration; // a call-back pause still running sends nothing
-    const TConvLinkSettings settings = Settings();
+    // The line as it was set up is the one hung up, whatever the settings name now.
+    const TConvLinkSettings settings = fPortSettings;
     if (!settings.UseComPort) {
         if (fAutoAnswer) {
             if (fAnsComPort->Line().DCD().value_or(false)) {
@@ -350,8 +376,7 @@ void TCommunication::ClosePort()
         fConnected = false;
         StopConversation();
         fApdComPort->Close();
-        const TConvLinkSettings settings = Settings();
-        if (!settings.UseComPort && !settings.UseNetwork && fApdTapiDevice)
+        if (!fPortSettings.UseComPort && !Settings().UseNetwork && fApdTapiDevice)
             fApdTapiDevice->CancelCall();
     } catch (...) {
         // Closing always ends disconnected: a port or modem that fails to close has nothing more to

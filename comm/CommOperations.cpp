@@ -9,6 +9,10 @@
 #include "comm/KAVFire.h"
 #include "foundation/QeltError.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 namespace {
 
 // Operation codes (Command).
@@ -50,6 +54,12 @@ bool IsRefusal(const TConvReply &r)
 void TCommunication::RunExtCommand()
 {
     const bool conventional = Family() != TConvFamily::Other;
+    fLastAcknowledged.clear();
+    fTransfer = fExtCommand == opWrite || fExtCommand == opPanelWrite || fExtCommand == opDialerWrite
+                    ? TTransfer::Write
+                : fExtCommand == opRead || fExtCommand == opPanelRead || fExtCommand == opDialerRead
+                    ? TTransfer::Read
+                    : TTransfer::None;
     switch (fExtCommand) {
     case opWrite:
     case opPanelWrite:
@@ -139,16 +149,18 @@ void TCommunication::PanelWriteReply(const TConvReply &Reply)
     const qsizetype size = fSentBlock.size();
     if (Reply.Length() != size + kRemoteModuleBytes + 3 || p.first(size) != QByteArrayView(fSentBlock)) {
         DoError(kErrPanelWrite);
+        TransferEndedShort(false, false);
         return;
     }
     if (Family() == TConvFamily::Other)
         return;
+    RecordAcknowledged();
     Apply(DecodeConvRemoteModules(Family(), p.sliced(size, kRemoteModuleBytes)));
     DoInfo(QString::fromLatin1(kPanelWriteSuccessful));
     if (fExtCommand == opWrite)
         StartDialerWrite();
     else if (fExtCommand == opPanelWrite)
-        FireEvent(OnDownLoad);
+        TransferDone(OnDownLoad);
 }
 
 void TCommunication::PanelUpLoad(uint16_t Addr, uint8_t DataSize)
@@ -161,6 +173,7 @@ void TCommunication::PanelReadReply(const TConvReply &Reply)
 {
     if (IsRefusal(Reply)) {
         DoError(kErrReadingPanel);
+        TransferEndedShort(false, false);
         return;
     }
     if (Family() == TConvFamily::Other)
@@ -171,12 +184,42 @@ void TCommunication::PanelReadReply(const TConvReply &Reply)
                           p.first(std::min<qsizetype>(size, p.size()))));
     if (p.size() > size)
         Apply(DecodeConvRemoteModules(Family(), p.sliced(size)));
+    RecordAcknowledged();
     if (Family() == TConvFamily::KRO)
         DoInfo(QString::fromLatin1(kPanelReadSuccessful));
     if (fExtCommand == opPanelRead)
-        FireEvent(OnUpdate);
+        TransferDone(OnUpdate);
     else if (fExtCommand == opRead)
         StartDialerRead();
+}
+
+// ---- How a transfer ends ----
+
+void TCommunication::RecordAcknowledged()
+{
+    if (fTransfer != TTransfer::None)
+        fLastAcknowledged = fStepText;
+}
+
+void TCommunication::TransferDone(const TNotifyEvent &Event)
+{
+    fTransfer = TTransfer::None;
+    FireEvent(Event);
+}
+
+void TCommunication::TransferEndedShort(bool Stopped, bool InFlight)
+{
+    if (fTransfer == TTransfer::None)
+        return;
+    const bool write = fTransfer == TTransfer::Write;
+    fTransfer = TTransfer::None;
+    QString line = QString::fromLatin1(write ? (Stopped ? kWriteStoppedInfo : kWriteFailedInfo)
+                                             : (Stopped ? kReadStoppedInfo : kReadFailedInfo));
+    line += QString::fromLatin1(kLastAcknowledgedInfo)
+                .arg(fLastAcknowledged.isEmpty() ? QString::fromLatin1(kNoRecordInfo) : fLastAcknowledged);
+    if (InFlight)
+        line += QString::fromLatin1(kNoReplyToInfo).arg(fStepText);
+    DoInfo(line);
 }
 
 // ---- The dialer ----
@@ -229,17 +272,21 @@ void TCommunication::DialerWriteReply(const TConvReply &Reply)
     const uint8_t ack = uint8_t(Reply.Payload()[0]);
     if (ack == kAckRefused) {
         DoError(step.ErrNum, step.ErrText, false);
+        TransferEndedShort(false, false);
         return;
     }
-    if (ack != kAckDone)
-        return; // neither done nor refused: the transfer stops
+    if (ack != kAckDone) {
+        TransferEndedShort(false, false); // neither done nor refused: the transfer stops
+        return;
+    }
+    RecordAcknowledged();
     if (++fDialerStep < fDialerSteps.size()) {
         SendDialerStep();
         return;
     }
     DoInfo(QString::fromLatin1(kDialerDownloadSuccessful));
     if (fExtCommand == opWrite || fExtCommand == opDialerWrite)
-        FireEvent(OnDownLoad);
+        TransferDone(OnDownLoad);
 }
 
 void TCommunication::DialerReadReply(const TConvReply &Reply)
@@ -247,8 +294,10 @@ void TCommunication::DialerReadReply(const TConvReply &Reply)
     const TConvDialerStep &step = fDialerSteps[fDialerStep];
     if (IsRefusal(Reply)) {
         DoError(step.ErrNum, step.ErrText, false);
+        TransferEndedShort(false, false);
         return;
     }
+    RecordAcknowledged();
     const QByteArray bytes =
         Reply.Payload().first(std::min<qsizetype>(step.Size, Reply.Payload().size())).toByteArray();
     const TConvDialerContext context{ConvDialerLayoutOf(*Panel), Panel->IDCZoneCount()};
@@ -262,7 +311,7 @@ void TCommunication::DialerReadReply(const TConvReply &Reply)
         return;
     }
     DoInfo(QString::fromLatin1(kDialerReadSuccessful));
-    FireEvent(OnUpdate);
+    TransferDone(OnUpdate);
 }
 
 // ---- Status, history, access code, walk test ----
@@ -276,7 +325,16 @@ void TCommunication::StoreStatus(QByteArrayView Payload)
 {
     if (!Panel)
         return;
-    const QString statusFile = fEnv.StatusFileName(Panel->PanelName());
+    QString statusFile = fEnv.StatusFileName(Panel->PanelName());
+    if (!StoreStatusFile && !statusFile.isEmpty()) {
+        // The status serves the facia from a document of a scratch folder, never the project's.
+        if (!fStatusScratch)
+            fStatusScratch = std::make_unique<QTemporaryDir>();
+        const QString name = QFileInfo(statusFile).fileName();
+        statusFile = fStatusScratch->isValid() ? fStatusScratch->filePath(name) : QString();
+        if (!statusFile.isEmpty())
+            QFile::remove(statusFile); // a fresh document at each read
+    }
     if (!statusFile.isEmpty())
         Panel->NewStatus(statusFile);
     const QList<TConvStatusValue> values = DecodeConvStatus(Payload, Panel->IDCZoneCount());
@@ -287,7 +345,8 @@ void TCommunication::StoreStatus(QByteArrayView Payload)
         if (copied && v.Part == TConvStatusPart::Panel && Family() != TConvFamily::Other)
             Panel->SetValue(TConvGroup::Panel, 0, v.Name, v.Value, false);
     }
-    Panel->SaveStatus();
+    if (StoreStatusFile)
+        Panel->SaveStatus();
 }
 
 void TCommunication::StatusReply(const TConvReply &Reply)

@@ -100,5 +100,14 @@ inline constexpr char kDialerDownloadSuccessful[] = "DIALER Download Successful"
 inline constexpr char kDialerReadSuccessful[] = "DIALER Read Successful";
 inline constexpr char kEventHistoryReadSuccessful[] = "Event History Read Successful";
 inline constexpr char kAccessCodeChanged[] = "Access Code Changed";
+// The closing line of a write or read that ended short: how it ended, the last record the panel
+// acknowledged, and the record that left and got no reply.
+inline constexpr char kWriteFailedInfo[] = "Write to panel failed.";
+inline constexpr char kWriteStoppedInfo[] = "Write to panel stopped.";
+inline constexpr char kReadFailedInfo[] = "Read from panel failed.";
+inline constexpr char kReadStoppedInfo[] = "Read from panel stopped.";
+inline constexpr char kLastAcknowledgedInfo[] = " Last record acknowledged: %1.";
+inline constexpr char kNoRecordInfo[] = "none";
+inline constexpr char kNoReplyToInfo[] = " No reply came to: %1.";
 inline constexpr char kDialingInfo[] = "Dialing %1 . . .";
 inline constexpr char kHangUpInfo[] = "Hang Up";

@@ -74,7 +74,7 @@ void TCommunicationModel::btnHangUpClick()
         fPanel->EnableUpdate(true);
     try {
         fLink.TerminateCommunications();
-        if (!fLink.Settings().UseComPort)
+        if (!fLink.LineSettings().UseComPort)
             fHangUpTimer->Start(HangUpPause);
     } catch (const std::exception &) {
         // The session is ending anyway; the window stays usable.

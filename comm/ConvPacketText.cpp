@@ -21,7 +21,8 @@ QList<TWireByte> Unescape(QByteArrayView Frame)
 {
     QList<TWireByte> bytes;
     qsizetype pos = 1;
-    const qsizetype end = Frame.size() - 1; // the closing flag
+    // The closing flag; a frame cut short (a received one) has none.
+    const qsizetype end = uint8_t(Frame.back()) == kConvFlag ? Frame.size() - 1 : Frame.size();
     while (pos < end) {
         const uint8_t b = uint8_t(Frame[pos]);
         if (b == kConvEscape && pos + 1 < end) {
@@ -45,7 +46,9 @@ qsizetype FirstSecretByte(const QList<TWireByte> &bytes)
     if (bytes.size() < 2)
         return -1;
     const uint8_t code = bytes[1].Value;
-    if (code == kConvInitiate)
+    // The initiate's length byte: the passcode always packs into the same number of bytes.
+    static const uint8_t kInitiateLength = uint8_t(ConvInitiateRequest(QString())[0]);
+    if (code == kConvInitiate && bytes[0].Value == kInitiateLength)
         return 2;
     if (code == kConvWriteMemory && bytes.size() >= 5 && bytes[2].Value == kConvDialerBank) {
         const int address = bytes[3].Value | bytes[4].Value << 8;
@@ -66,7 +69,11 @@ QString ConvFrameLogText(QByteArrayView Frame, bool Incoming)
 {
     QString text;
     text.reserve(Frame.size() * 4);
-    if (Frame.size() < 2 || Incoming || uint8_t(Frame[0]) != kConvFlag) {
+    // A received frame is looked at as a request too: a modem echoes what was sent, passcode and
+    // all (whole or cut short). A reply of the same length whose first payload byte happens to be
+    // such a request code loses only its log detail.
+    Q_UNUSED(Incoming);
+    if (Frame.size() < 2 || uint8_t(Frame[0]) != kConvFlag) {
         for (const char c : Frame)
             text += ByteText(uint8_t(c));
         return text;

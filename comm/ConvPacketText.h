@@ -8,7 +8,9 @@
 //  - everything after the request code of an initiate request (0x86): the packed passcode;
 //  - the data of a write to the dialer bank at either passcode address (112 or 149): the new
 //    access code.
-// The closing flag is shown. Reply frames carry no passcode and are shown whole.
+// The closing flag is shown. A received frame is masked the same way: a modem echoes the request
+// it was sent (the initiate, passcode and all), so any received frame shaped like one of those two
+// requests is shown masked; every other reply is shown whole.
 #include <QByteArrayView>
 #include <QString>
 

@@ -635,6 +635,7 @@ constexpr const char *kDisplayTexts[] = {
     "Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.\r\nSet the \"RS232 TOLC Enable\" "
     "option on the panel before communicating",
     "Read from panel complete", "Write to panel complete", "Overwrite TOLC data with panel data?",
+    "Your role may not save: the panel data serve this session only, and nothing is written to the project.",
     "No errors found in project", "No warnings found in project",
     "Each REL pre-release circuit should be properly configured in correlations.\r\nPlease refer to Releasing "
     "Modules topics in the Help System for more details.",

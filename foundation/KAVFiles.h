@@ -58,6 +58,7 @@ public:
     // read afresh at every per-panel call. Per-panel names throw EQeltError while none is set or it
     // answers an empty folder.
     void SetProjectFolderSource(std::function<QString()> source) { fProjectFolder = std::move(source); }
+    const std::function<QString()> &ProjectFolderSource() const { return fProjectFolder; }
     QString ProjectFolder() const;
 
     // ---- Folders (each ends in "/") ----

@@ -19,6 +19,8 @@
 #include "property_model/StatusComponent.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace FormQELTMessages;
 
@@ -26,6 +28,9 @@ namespace {
 
 constexpr char kPleaseEnterPhoneNumber[] = QELT_TR_NOOP("Please enter phone number");
 constexpr char kOverwriteQuestion[] = QELT_TR_NOOP("Overwrite TOLC data with panel data?");
+constexpr char kOverwriteNotSaved[] = QELT_TR_NOOP(
+    "Your role may not save: the panel data serve this session only, and nothing is written to the "
+    "project.");
 constexpr char kNoOrigCopy[] =
     QELT_TR_NOOP("The copy of the panel made before the read cannot be read; the panel keeps the data read: %1");
 
@@ -103,6 +108,7 @@ TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewH
 
 TConvLinkEvents::~TConvLinkEvents()
 {
+    fScratch.reset();
     *fAlive = false;
     for (int msg : kHandled)
         fEnv.Window.Messages().SetHandler(msg, nullptr);
@@ -183,11 +189,21 @@ void TConvLinkEvents::ReadFromPanel()
     TPanelBase *panel = Panel();
     if (!panel)
         return;
+    panel->EnableUpdate(false);
+    fScratch.reset();
+    if (!fEnv.Window.MaySave()) {
+        // A role that may not save writes nothing to the project: the copy before the read goes to
+        // a scratch folder, for the difference report.
+        fScratch = std::make_unique<QTemporaryDir>();
+        const QString copy = fScratch->filePath(QFileInfo(fEnv.Files.GetOrigPanelFileName(panel->PanelName())).fileName());
+        if (!fScratch->isValid() || !panel->SavePanelAs(copy))
+            fScratch.reset(); // then no difference report after the read
+        return;
+    }
     // The difference report compares the panel file with this copy; a No to the overwrite question
     // puts it back.
     if (!panel->SavePanelAs(fEnv.Files.GetOrigPanelFileName(panel->PanelName())))
         fEnv.Prompt.Error(panel->GetLastError());
-    panel->EnableUpdate(false);
 }
 
 bool TConvLinkEvents::RunDialerCommand(uint8_t aCommand)
@@ -214,6 +230,9 @@ bool TConvLinkEvents::RunDialerCommand(uint8_t aCommand)
         return false;
     }
     link->OnUpdate = [this] { OnConvReadComplete(); };
+    // A configuration read by a role that may not save leaves the panel's status file alone too.
+    const bool configurationRead = aCommand == 3 || aCommand == 132 || aCommand == 65;
+    link->StoreStatusFile = !configurationRead || fEnv.Window.MaySave();
     fEnv.Comm.SetCommand(aCommand);
     Call(fHooks.HideInspector);
     Call(fHooks.ShowCommWindow);
@@ -321,18 +340,26 @@ void TConvLinkEvents::WMConvReadComplete()
     QList<QPair<QString, QString>> versions;
     for (const char *name : kKeptPanelValues)
         versions.append({QString::fromLatin1(name), conv->Value(TConvGroup::Panel, 0, QString::fromLatin1(name))});
-    if (!panel->SavePanel()) {
+    // A role that may not save writes nothing: no panel file, and so no difference report (it
+    // compares two files); the panel in memory holds what was read, for this session only.
+    const bool maySave = fEnv.Window.MaySave();
+    if (maySave && !panel->SavePanel()) {
         fEnv.Prompt.Error(panel->GetLastError());
         RestoreUpdates();
         Call(fHooks.ShowCommWindow);
         return;
     }
-    Call(fHooks.ReportPanelDifference);
+    if (maySave)
+        Call(fHooks.ReportPanelDifference);
+    else
+        ReportFromScratch(*panel);
     const QString name = panel->PanelName();
     std::weak_ptr<bool> alive = fAlive;
     TPromptQuestion question;
     question.Text = Tr(kOverwriteQuestion);
-    fEnv.Prompt.AskLater(question, [this, alive, name, kept, versions](TPromptAnswer aAnswer) {
+    if (!maySave)
+        question.Text += QStringLiteral("\n\n") + Tr(kOverwriteNotSaved);
+    fEnv.Prompt.AskLater(question, [this, alive, name, kept, versions, maySave](TPromptAnswer aAnswer) {
         const auto a = alive.lock();
         if (!a || !*a)
             return;
@@ -344,7 +371,9 @@ void TConvLinkEvents::WMConvReadComplete()
             return;
         }
         const QString file = fEnv.Files.GetPanelFileName(name);
-        if (aAnswer != TPromptAnswer::paYes) {
+        // A role that may not save: Yes keeps what was read in memory; No opens the project's own
+        // configuration again (its file was not touched). Nothing is written either way.
+        if (maySave && aAnswer != TPromptAnswer::paYes) {
             const QString orig = fEnv.Files.GetOrigPanelFileName(name);
             QFile copy(orig);
             QString error;
@@ -353,19 +382,40 @@ void TConvLinkEvents::WMConvReadComplete()
             else if (!SafeWriteFile(file, copy.readAll(), error))
                 fEnv.Prompt.Error(error);
         }
-        if (!open->OpenPanel(file))
+        if ((maySave || aAnswer != TPromptAnswer::paYes) && !open->OpenPanel(file))
             fEnv.Prompt.Error(open->GetLastError());
         for (const auto &[prop, value] : kept)
             conv->SetValue(TConvGroup::RemoteModule, 0, prop, value, true);
         for (const auto &[prop, value] : versions)
             conv->SetValue(TConvGroup::Panel, 0, prop, value, true);
-        if (!open->SavePanel())
+        if (maySave && !open->SavePanel())
             fEnv.Prompt.Error(open->GetLastError());
         Call(fHooks.ShowPeripherals);
         Call(fHooks.RestoreMainWindow);
         Call(fHooks.ShowCommWindow);
         open->EnableUpdate(true);
     });
+}
+
+void TConvLinkEvents::ReportFromScratch(TPanelBase &aPanel)
+{
+    if (!fScratch)
+        return;
+    const std::unique_ptr<QTemporaryDir> scratch = std::move(fScratch);
+    const QString folder = scratch->path() + QLatin1Char('/');
+    const std::function<QString()> projectFolder = fEnv.Files.ProjectFolderSource();
+    try {
+        const QString read = folder + QFileInfo(fEnv.Files.GetPanelFileName(aPanel.PanelName())).fileName();
+        if (!aPanel.SavePanelAs(read))
+            return;
+        // The report finds both documents, and leaves its pages, under the project folder: for its
+        // length, that folder is the scratch one.
+        fEnv.Files.SetProjectFolderSource([folder] { return folder; });
+        Call(fHooks.ReportPanelDifference);
+    } catch (const std::exception &e) {
+        fEnv.Prompt.Error(QString::fromUtf8(e.what()));
+    }
+    fEnv.Files.SetProjectFolderSource(projectFolder);
 }
 
 void TConvLinkEvents::ReportDone(const std::function<void()> &aReport)

@@ -21,6 +21,12 @@
 // file; either way the panel keeps the remote modules, Version, Revision_Level and Dialer_Version
 // read from the panel, and the panel file is saved with them.
 //
+// A role that may not save writes nothing for a read: no ".ORG", no status file, no panel file. The
+// difference report compares copies kept in a scratch folder of its own; the question says that
+// nothing is saved; Yes keeps what was read in the panel in memory, No opens the project's own
+// configuration again (its file untouched); the remote modules and versions stay in memory either
+// way.
+//
 // After a write the project tree is rebuilt (the open panel is saved and freed by that) and the
 // node of the written panel is selected again by its region, site and panel numbers, which reopens
 // it. That runs from the event loop, never inside the link's event.
@@ -34,6 +40,7 @@
 #include <functional>
 #include <memory>
 
+class QTemporaryDir;
 class TCommunication;
 class TCommunicationModel;
 class TConvLinkPanel;
@@ -159,4 +166,9 @@ private:
     TConvLinkViewHooks fHooks;
     std::unique_ptr<TDeferredDispatcher> fOwn; // work queued from inside the link's events
     std::shared_ptr<bool> fAlive; // continuations of questions check it
+    // A read by a role that may not save: the pre-read copy and the panel as read are kept here for
+    // the difference report, never in the project's folder.
+    std::unique_ptr<QTemporaryDir> fScratch;
+    // The difference report of the open panel, from the scratch folder.
+    void ReportFromScratch(TPanelBase &aPanel);
 };

@@ -36,6 +36,8 @@ constexpr char kCorrelationWrong[] = "Each REL pre-release circuit in a correlat
                                      "Please refer to Releasing Modules topics in the Help System for more details.";
 constexpr char kReplaceFailed[] = "The panel file %1 could not be replaced by the data read: %2";
 constexpr char kNotForVisitor[] = "A Visitor cannot read from or write to a panel.";
+constexpr char kReadNotSaved[] =
+    "Your role may not save: the panel data read serve this session only, and nothing is written to the project.";
 
 QString Text(const char *aText)
 {
@@ -213,7 +215,7 @@ void TReadWriteCommands::FinishFailedRead()
 {
     fReadInProgress = false;
     fEnv.Manager->OnConfiguration_UploadReady() = nullptr;
-    if (TKAVPanel *actual = Actual())
+    if (TKAVPanel *actual = Actual(); actual && MaySave())
         actual->SavePanel(); // the partial read, to the actual-panel file only
     fEnv.Control->EnableDisableItems(true);
     fEnv.Control->EnableCommunicationGUI(true);
@@ -235,6 +237,12 @@ void TReadWriteCommands::WMKAVReadComplete()
             ShowInfoDeferred(Text(kReadComplete));
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!MaySave()) {
+        fEnv.Prompt->Inform(Text(kReadNotSaved));
+        if (TKAVPanel *actual = Actual())
+            actual->DecodeNotices().TestFrequencyDefaulted = false;
         return;
     }
     TPromptQuestion question;
@@ -406,7 +414,7 @@ void TReadWriteCommands::OnReadForDifferenceReady()
         return;
     }
     fEnv.StatusLog->ProcessComplete(Text(kReadComplete));
-    if (TKAVPanel *panel = Panel())
+    if (TKAVPanel *panel = Panel(); panel && MaySave())
         panel->SavePanel();
     fEnv.Messages->Post(WM_KAV_READ_FOR_COMPARE_COMPLETE);
 }
@@ -428,7 +436,8 @@ void TReadWriteCommands::WMKAVReadForCompareComplete()
         if (TKAVPanel *actual = Actual(); actual && panel) {
             actual->MatchDualAddressDevices();
             TakeConnectionGroups(*actual, *panel);
-            actual->SavePanel();
+            if (MaySave())
+                actual->SavePanel();
         }
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));

@@ -17,6 +17,10 @@
 // A write passes two gates in this order: the releasing check of the panel model and
 // CanWriteToPanel. Either refusal re-enables the items and sends nothing.
 //
+// A role that may not save (an Operator) writes nothing for a read, whole, failed or for the
+// difference report: no ".ACT", no ".XML", no project file; the read stays in the actual panel in
+// memory and the overwrite question gives way to a notice that nothing is saved.
+//
 // A Visitor is refused read and write here (EnableCommunicationGUI keeps their controls disabled
 // too). Everything runs on the user-interface thread.
 #include "comm/KAVCommTypes.h"
@@ -76,6 +80,9 @@ struct TReadWriteEnv
     // The device catalogue's defaults (none: only the UL 864 type changes).
     TDefaultDevices *Devices = nullptr;
     TDisplayMsg *DisplayMsg = nullptr; // the UL 864 notice, once a run; none: not shown
+    // Whether the logged-on role may save; none: it may. A role that may not save writes nothing for
+    // a read: the panels read stay in memory, the overwrite question is not asked.
+    std::function<bool()> MaySave;
 };
 
 class TReadWriteCommands
@@ -128,6 +135,7 @@ private:
     TKAVPanel *Panel() const;
     TKAVPanel *Actual() const;
     TKAVPanel *ActualMap() const;
+    bool MaySave() const { return !fEnv.MaySave || fEnv.MaySave(); }
     bool ReadReachedEnd() const;
     // A failed or cancelled read's Ready: the partial actual panel saved as ".ACT", nothing else.
     void FinishFailedRead();

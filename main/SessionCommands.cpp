@@ -128,6 +128,7 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
     };
     r.Devices = fEnv.Devices;
     r.DisplayMsg = fEnv.DisplayMsg;
+    r.MaySave = [&w] { return w.MaySave(); };
     fCommands = std::make_unique<TReadWriteCommands>(r);
     // Every end of an operation (complete, failed, stopped, or the session ended under it) shows the
     // selected node in the inspector again, as the end of a write that went through does.
@@ -206,6 +207,9 @@ void TSessionCommands::MarkPanelRead()
 {
     TKAVPanel *panel = KAV(fWindow.Panel());
     if (!panel || !fWindow.Tree().Selected())
+        return;
+    // The mark is saved with the project at once: a role that may not save does not mark.
+    if (!fWindow.MaySave())
         return;
     if (fEnv.Project.ChangeProjectPanelStatus(panel->PanelName(), QStringLiteral("Read")))
         fEnv.Project.SaveProject();

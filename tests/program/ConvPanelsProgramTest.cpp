@@ -11,6 +11,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/RegIniComponent.h"
 #include "main/MainWindowModel.h"
+#include "panels/ConvLinkPanel.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyProject.h"
 #include "reports/ReportPages.h"
@@ -18,6 +19,7 @@
 #include "reports/forms/ReportPreviewForm.h"
 #include "sim/QuietPrompt.h"
 #include "sim/SimConvPanel.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,15 +79,19 @@ protected:
         return server;
     }
 
-    // Communication > Setting: port "COM" + aCom, the serial line used or not.
+    // Communication > Setting: port "COM" + aCom, the serial line used or not. The ports can be
+    // chosen only while "Use COM Port" is ticked (the modem is on the port chosen last), so a
+    // technician going back to the modem ticks it, chooses the modem's port and unticks it.
     void ChoosePort(int aCom, bool aUseComPort)
     {
         On("FormComport", [aCom, aUseComPort](QDialog &d) {
             qelttest::TFormDriver form(d);
             auto &use = form.Find<QCheckBox>("cbUseComPort");
-            if (use.isChecked() != aUseComPort)
+            if (!use.isChecked())
                 form.Click("cbUseComPort");
             form.Click(QStringLiteral("rgComport%1").arg(aCom - 1));
+            if (!aUseComPort)
+                form.Click("cbUseComPort");
             form.Click("BitBtnOk");
         });
         Menu({"Communication", "Setting"});
@@ -163,8 +169,145 @@ protected:
         EXPECT_TRUE(aHistory.contains("01/02/2004 | 04:05 | AC Failure")) << aHistory.toStdString();
     }
 
+    // Every file of the project's folder, by name, with its bytes.
+    std::map<QString, QByteArray> ProjectFolder() const
+    {
+        std::map<QString, QByteArray> files;
+        const QDir folder(Data(QStringLiteral("Projects/Alpha/01_00_00")));
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+            files[name] = ReadFile(folder.filePath(name));
+        return files;
+    }
+
+    // The modem's control lines, which a pseudo-terminal does not carry, reach the simulated modem.
+    void ModemLines(sim::TPanelServer &aModem)
+    {
+        ASSERT_NE(Model().Communication(), nullptr);
+        Model().Communication()->MainPort().SetLine(&aModem.Line());
+        Model().Communication()->AnswerPort().SetLine(&aModem.Line());
+    }
+
+    // The KROC's dialer given a phone number (a modem call needs one).
+    void KROPhoneNumber()
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO, "Dialer", "Configuration", "Basic Configuration"}));
+        ASSERT_NO_FATAL_FAILURE(EditRow("Phone_Number", "5551234"));
+    }
+
     std::map<TPanelType, std::shared_ptr<sim::TConvPanelSim>> Sims;
 };
+
+// One panel's session never runs on another panel's line: the KROC written over the modem, the
+// communication window left by its Exit with the call up, and the settings changed to the PLMC's
+// serial port; then (with or without Hang Up first) the PLMC written. Its requests reach the PLMC
+// alone, and the modem's call is hung up. Then the settings name the modem again and the KROC is
+// dialled anew and written, the PLMC hearing nothing of it.
+class ConvLineProgramTest : public ConvPanelsProgramTest,
+                            public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettingsName)
+{
+    const bool hangUp = GetParam();
+    auto modem = Serve(KROC, sim::TTransport::Modem, 1);
+    auto line = Serve(PLMC, sim::TTransport::Pty, 2);
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ModemLines(*modem));
+    ASSERT_NO_FATAL_FAILURE(KROPhoneNumber());
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kKRO));
+    ASSERT_TRUE(modem->Carrier()) << "the call is still up, as the technician left it";
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("FormCommunication") && w->isVisible())
+            qelttest::TFormDriver(*w).Click("btnExit");
+
+    const int kroRequests = Sims[KROC]->RequestCount();
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    if (hangUp) {
+        // The terminate goes down the call, then the call is hung up although the settings now
+        // name the serial port.
+        Menu({"Communication", "Hang Up"});
+        ASSERT_TRUE(WaitUntil([&] { return !modem->Carrier(); }, 15000)) << CommLog().toStdString();
+    }
+    const int afterHangUp = Sims[KROC]->RequestCount();
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
+    EXPECT_EQ(Sims[KROC]->RequestCount(), afterHangUp) << "the KROC got the PLMC's requests";
+    EXPECT_EQ(afterHangUp, kroRequests + (hangUp ? 1 : 0)) << "the terminate alone";
+    EXPECT_GT(Sims[PLMC]->RequestCount(), 0);
+    EXPECT_FALSE(CommLog().contains("Passcode Incorrect")) << CommLog().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !modem->Carrier(); })) << "the modem's call is still up";
+
+    // Back to the modem: the KROC is dialled again and written; the PLMC hears nothing of it.
+    const int plmRequests = Sims[PLMC]->RequestCount();
+    const int dialsBefore = int(modem->ModemCommands().filter(QStringLiteral("ATD")).size());
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO}));
+    Menu({"Communication", "Write to Panel"});
+    const auto &tree = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject"));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            // The log starts anew with the dial.
+            return modem->ModemCommands().filter(QStringLiteral("ATD")).size() > dialsBefore
+                   && CommLog().contains("DIALER Download Successful") && tree.currentItem()
+                   && tree.currentItem()->text(0) == QLatin1String(kKRO);
+        },
+        60000))
+        << CommLog().toStdString() << modem->ModemCommands().join('|').toStdString();
+    EXPECT_EQ(modem->ModemCommands().filter(QStringLiteral("ATD")).size(), dialsBefore + 1)
+        << modem->ModemCommands().join('|').toStdString();
+    EXPECT_GT(Sims[KROC]->RequestCount(), afterHangUp) << "the KROC was not reached again";
+    EXPECT_EQ(Sims[PLMC]->RequestCount(), plmRequests) << "the PLMC got the KROC's requests";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutHangUp, ConvLineProgramTest, ::testing::Bool());
+
+// A read by a role that may not save writes nothing: the Operator reads the PLMC, sees the
+// difference report (from copies of its own) and is told that nothing is saved; Yes keeps the panel's
+// values in memory, No the project's. The project's folder is byte for byte as before.
+TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
+{
+    auto line = Serve(PLMC, sim::TTransport::Pty, 2);
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
+    const auto [user, temporary] = AddOperator();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+
+    ExpectPasswordRenewal();
+    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // "Reset_Inhibit"
+    const std::map<QString, QByteArray> before = ProjectFolder();
+    ASSERT_FALSE(before.empty());
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        QString report;
+        TakeReport(report);
+        Answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        Answers().TakeBoxes();
+        Menu({"Communication", "Read from Panel"});
+        ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+            << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+        EXPECT_EQ(DifferenceRows(report), "Reset Inhibit | 1Minute | Off") << report.toStdString();
+        const QStringList boxes = Answers().TakeBoxes();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.last().contains("nothing is written")) << boxes.join('|').toStdString();
+        auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->Value(TConvGroup::Panel, 0, "Reset_Inhibit"), yes ? "ss1Minute" : "ssOff")
+            << "the panel in memory";
+        EXPECT_TRUE(ProjectFolder() == before) << "the project's folder was written";
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
 
 // The KROC over the modem: its dialer's Basic Configuration shows the dialer's settings (from the
 // tree and from the facia's picture), the phone number typed there is the number dialled; the panel

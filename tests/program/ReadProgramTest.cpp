@@ -11,7 +11,9 @@
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimFullPanel.h"
+#include "support/TestFiles.h"
 
+#include <QDir>
 #include <QPushButton>
 
 namespace qeltprogram {
@@ -20,9 +22,31 @@ namespace {
 class ReadProgramTest : public ProgramTest
 {
 protected:
+    // The names of the files that differ between two listings of a folder (added, changed, gone).
+    static QStringList ChangedFiles(const std::map<QString, QByteArray> &aBefore,
+                                    const std::map<QString, QByteArray> &aAfter)
+    {
+        QStringList changed;
+        for (const auto &[name, bytes] : aAfter)
+            if (const auto was = aBefore.find(name); was == aBefore.end() || was->second != bytes)
+                changed << name;
+        for (const auto &[name, bytes] : aBefore)
+            if (!aAfter.count(name))
+                changed << name;
+        return changed;
+    }
     // A first start of the WXL edition with project "Alpha", a WXLC added and connected by TCP/IP to
     // the simulated panel (one loop of three detectors and three modules).
     void Connected()
+    {
+        ASSERT_NO_FATAL_FAILURE(ServePanel());
+        Edition(QStringLiteral("WXL-TOLC"));
+        ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+        ASSERT_NO_FATAL_FAILURE(AddConnectedPanel());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+    }
+    // The simulated panel on loopback.
+    void ServePanel()
     {
         // The simulated panel's world keeps the cipher set up that the program's start-up set up
         // again: it lives as long as the run.
@@ -37,16 +61,21 @@ protected:
         fServer = StartPanel(sim::TTransport::Tcp, config);
         fServer->Panel().SetContent(full.Content);
         fServer->Panel().SetDatabaseVersion(22);
-
-        Edition(QStringLiteral("WXL-TOLC"));
-        ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
-        const QString name = AddPanel({"Alpha"}, QStringLiteral("WXLC"));
+    }
+    // A WXLC added and set to reach the simulated panel.
+    void AddConnectedPanel()
+    {
+        fName = AddPanel({"Alpha"}, QStringLiteral("WXLC"));
         auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
         ASSERT_NE(panel, nullptr);
         ConnectOverLoopback(*panel, fServer->TcpPort());
         panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
         panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
-        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", name, "Communication"}));
+    }
+    // Connect on the panel's Communication page.
+    void Connect()
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Communication"}));
         ASSERT_NE(Window().findChild<QWidget *>(QStringLiteral("tsKAVCommunication")), nullptr);
         Page().Click("btnConnect");
         ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
@@ -72,6 +101,7 @@ protected:
     }
     TMainSession &Session() const { return *Model().Session(); }
 
+    QString fName;
     std::unique_ptr<sim::TKAVWorld> fWorld;
     std::unique_ptr<sim::TPanelServer> fServer;
 };
@@ -104,6 +134,44 @@ TEST_F(ReadProgramTest, RendersTheMainWindowOnlyWhenItsControlsChange)
     };
     ASSERT_NO_FATAL_FAILURE(Read());
     EXPECT_LE(renders, 20) << "over " << Session().StatusLog().Lines().size() << " lines of the read";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A read by a role that may not save writes nothing: the Operator reads the panel, is told that
+// nothing is saved (no overwrite question), and the project's folder is byte for byte as before; the
+// difference report's read writes nothing either.
+TEST_F(ReadProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(ServePanel());
+    Edition(QStringLiteral("WXL-TOLC"));
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    ASSERT_NO_FATAL_FAILURE(AddConnectedPanel());
+    const auto [user, temporary] = AddOperator();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    ExpectPasswordRenewal();
+    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const auto folder = [this] {
+        std::map<QString, QByteArray> files;
+        const QDir dir(Data(QStringLiteral("Projects/Alpha/01_00_00")));
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+            files[name] = qelttest::ReadWholeFile(dir.filePath(name));
+        return files;
+    };
+    const std::map<QString, QByteArray> before = folder();
+    ASSERT_FALSE(before.empty());
+    Answers().TakeBoxes();
+    Page().Click("btnReadFromPanel");
+    ASSERT_TRUE(WaitUntil([&] { return Session().StatusLog().Contains(QStringLiteral("Read from panel complete")); },
+                          60000));
+    ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains("nothing is written"); }))
+        << Answers().Boxes.join('|').toStdString();
+    EXPECT_TRUE(Answers().Asked.isEmpty()) << Answers().Asked.join('|').toStdString();
+    auto *actual = dynamic_cast<TKAVPanel *>(Model().ActualPanel());
+    ASSERT_NE(actual, nullptr);
+    EXPECT_EQ(actual->GetNumDevices(1), 6) << "the read serves the session";
+    EXPECT_EQ(ChangedFiles(before, folder()), QStringList()) << "the project's folder was written";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -11,6 +11,9 @@
 //   --channel N  the edition it belongs to: the daily date code it expects and the brand it reports
 //                (TChannel: 3 KAV_QYX, the default; 4 KAV_NRV for the WXL edition)
 //   --silent     a port that accepts the connection and never answers (the panel frozen from the start)
+//   --conv M     a conventional panel of model M (KROA … KROC, PLMA … PLMC) on a pseudo-terminal, with
+//                the passcode a new panel of its series has; --modem puts it behind a simulated Hayes
+//                modem, --passcode P gives it another passcode. It prints "requests N" as they come.
 // It prints "tcp ADDRESS PORT" or "pty DEVICE" once ready, then one line each time the number of
 // requests or configuration blocks it received changes. It runs until it is killed.
 //
@@ -28,6 +31,7 @@
 //   blocks   prints the blocks it stored, by kind, loop and id, in order
 #include "comm/KAVPanelCodes.h"
 #include "foundation/EnumInfo.h"
+#include "sim/SimConvPanel.h"
 #include "sim/SimPanelServer.h"
 
 #include <QCoreApplication>
@@ -37,6 +41,53 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+
+namespace {
+
+// The conventional panel of model aModel on a pseudo-terminal (behind a modem when aModem), until
+// killed.
+int ServeConventional(QCoreApplication &aApp, const QString &aModel, bool aModem, const QString &aPasscode)
+{
+    static const std::map<QString, uint8_t> kCodes = {{"KROA", 3},  {"KROB", 5}, {"KROC", 10},
+                                                      {"PLMA", 4},  {"PLMB", 6}, {"PLMC", 11}};
+    const auto code = kCodes.find(aModel);
+    if (code == kCodes.end()) {
+        std::fprintf(stderr, "not a conventional model: %s\n", qPrintable(aModel));
+        return 2;
+    }
+    sim::TConvPanelConfig config;
+    config.TypeCode = code->second;
+    const bool kro = aModel.startsWith(QLatin1String("KRO"));
+    config.Passcode = !aPasscode.isEmpty() ? aPasscode : kro ? QStringLiteral("4960327") : QStringLiteral("7581");
+    if (!kro)
+        config.DialerVersion = {2, 1, 0}; // the second series' dialer
+    auto panel = std::make_shared<sim::TConvPanelSim>(config);
+    if (kro)
+        panel->SetMemory(1, 259, QByteArray(1, '\x0D')); // the system restore digit, as a new panel has it
+    sim::TPanelServer server(panel, aModem ? sim::TTransport::Modem : sim::TTransport::Pty);
+    QString error;
+    if (!server.Start(error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("pty %s\n", qPrintable(server.DevicePath()));
+    std::fflush(stdout);
+    int requests = -1;
+    QTimer report;
+    QObject::connect(&report, &QTimer::timeout, [&] {
+        const int r = panel->RequestCount();
+        if (r == requests)
+            return;
+        requests = r;
+        std::printf("requests %d\n", r);
+        std::fflush(stdout);
+    });
+    report.start(100);
+    return aApp.exec();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -48,6 +99,8 @@ int main(int argc, char **argv)
     int database = 22;
     QHostAddress listen(QHostAddress::LocalHost);
     bool silent = false;
+    QString conv, passcode;
+    bool modem = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         const QString value = i + 1 < args.size() ? args.at(i + 1) : QString();
@@ -55,6 +108,14 @@ int main(int argc, char **argv)
             transport = sim::TTransport::Pty;
         } else if (a == QStringLiteral("--silent")) {
             silent = true;
+        } else if (a == QStringLiteral("--modem")) {
+            modem = true;
+        } else if (a == QStringLiteral("--conv") && !value.isEmpty()) {
+            conv = value;
+            ++i;
+        } else if (a == QStringLiteral("--passcode") && !value.isEmpty()) {
+            passcode = value;
+            ++i;
         } else if (a == QStringLiteral("--listen") && !value.isEmpty()) {
             if (!listen.setAddress(value)) {
                 std::fprintf(stderr, "not an address: %s\n", qPrintable(value));
@@ -79,10 +140,12 @@ int main(int argc, char **argv)
             ++i;
         } else {
             std::fprintf(stderr, "usage: qelt_sim_panel [--pty] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] "
-                                 "[--channel N] [--silent]\n");
+                                 "[--channel N] [--silent] | --conv KROC [--modem] [--passcode P]\n");
             return 2;
         }
     }
+    if (!conv.isEmpty())
+        return ServeConventional(app, conv, modem, passcode);
     config.TypeCode = ExpectedPanelTypeCode(model);
     sim::TPanelServer server(transport, config);
     server.SetListenAddress(listen);
