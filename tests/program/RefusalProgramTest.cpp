@@ -4,26 +4,46 @@
 
 #include "foundation/QeltError.h"
 
+#include <QCoreApplication>
 #include <QDialog>
-#include <QPushButton>
+#include <QEvent>
 
 namespace {
 using namespace qeltprogram;
+
+// A handler of the dialog's events whose work is refused: it throws on the event it is given.
+class TRefusingHandler final : public QObject
+{
+public:
+    TRefusingHandler(QObject *aWatched, QEvent::Type aType, QString aRefusal)
+        : QObject(aWatched), fType(aType), fRefusal(std::move(aRefusal))
+    {
+        aWatched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override
+    {
+        if (aEvent->type() == fType)
+            throw EQeltError(fRefusal);
+        return QObject::eventFilter(aWatched, aEvent);
+    }
+
+private:
+    QEvent::Type fType;
+    QString fRefusal;
+};
 
 TEST_F(ProgramTest, ARefusalThatEscapesAWindowsHandlerIsToldAndTheWindowGoesOn)
 {
     FirstStart("Alpha");
     const QString refusal = QStringLiteral("Cannot write \"/nowhere/Halvorn.conf\": the file is damaged");
+    const auto type = QEvent::Type(QEvent::registerEventType());
     bool stillOpen = false;
     On("AboutBox", [&](QDialog &d) {
-        auto *button = d.findChild<QPushButton *>();
-        ASSERT_NE(button, nullptr);
-        // The button now refuses, as a handler whose write is refused does.
-        QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-        QObject::connect(button, &QPushButton::clicked, &d, [refusal] { throw EQeltError(refusal); },
-                         Qt::DirectConnection);
-        // The click comes from the event loop, as a user's does.
-        QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+        new TRefusingHandler(&d, type, refusal);
+        // The event comes from the event loop, as a user's click does.
+        QCoreApplication::postEvent(&d, new QEvent(type));
         ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.contains(refusal); }, 5000))
             << "boxes: " << Answers().Boxes.join(QStringLiteral(" | ")).toStdString();
         stillOpen = d.isVisible();
