@@ -3,7 +3,9 @@
 // event loop: one that leaves a slot or an event handler unwinds through the loop's frames and
 // destroys dialogs inside their own exec. Here every event is delivered under a guard: an error that
 // escapes its handler stops at the loop's door, is told to the user as a warning (after the event, from
-// the loop), and the program goes on.
+// the loop), and the program goes on. It is the last line, not the rule: Qt's own frames are left without
+// their clean-up when an error passes through them (a signal's guard keeps its few bytes), so a window's
+// step catches what it can refuse and tells it itself.
 #include <QApplication>
 #include <QString>
 
