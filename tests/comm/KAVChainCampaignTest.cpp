@@ -289,10 +289,12 @@ protected:
         // A fifth of the sessions take one of the roads to an end. The terminate's reply is set for
         // the whole session: 0, a refusal with a body, a short refusal, another status, or none.
         const TRoad road = rng.bounded(5) ? TRoad::None : TRoad(1 + rng.bounded(4));
+        bool terminateAnswered = true;
         if (road == TRoad::Terminate) {
             static const char *const replies[] = {"00", "ff0100", "ff02", "01", "never"};
             const char *reply = replies[rng.bounded(int(std::size(replies)))];
-            if (QByteArray(reply) == "never")
+            terminateAnswered = QByteArray(reply) != "never";
+            if (!terminateAnswered)
                 fServer->Panel().SetTerminateSilent();
             else
                 fServer->Panel().SetTerminateReply(QByteArray::fromHex(reply));
@@ -506,7 +508,11 @@ protected:
             for (const auto &state : states)
                 if (state->Op == TOp::Read || state->Op == TOp::Write) {
                     EXPECT_EQ(state->Ready, 1) << "the operation was lost to the terminate's reply: " << Describe();
-                    EXPECT_FALSE(state->FailureReported) << Describe();
+                    // A terminate never answered is given up after its time-out, which the session
+                    // reports as its error (as for a panel gone silent); any reply ends it cleanly.
+                    if (terminateAnswered) {
+                        EXPECT_FALSE(state->FailureReported) << Describe();
+                    }
                 }
         }
         for (const auto &state : states) {
