@@ -60,6 +60,16 @@ enum class TKAVOperation {
 };
 inline constexpr int kKAVOperationCount = 9;
 
+// How the last run of an operation ended.
+enum class TOperationEnd {
+    oeNone,       // never run
+    oeUnderWay,   // started, not ended yet
+    oeReached,    // its chain reached its end
+    oeStopped,    // the user ended the session under it (Cancel, a Disconnect)
+    oeFailed,     // the session failed under it, or its connection
+    oeNotStarted, // the connection declined, or the wait for a pending reply given up
+};
+
 // The intervals of the session, in milliseconds and seconds. Defaults are the system's values;
 // tests shorten them.
 struct TKAVSessionTimings
@@ -229,7 +239,11 @@ public:
     // reaches its end (EndOperation) or it ends otherwise, if any.
     const std::optional<TKAVOperation> &UnfinishedOperation() const { return fUnfinished; }
     // The last run of Op reached the end of its chain.
-    bool ReachedEnd(TKAVOperation Op) const { return fReachedEnd[size_t(Op)]; }
+    bool ReachedEnd(TKAVOperation Op) const { return fEnds[size_t(Op)] == TOperationEnd::oeReached; }
+    TOperationEnd OperationEnd(TKAVOperation Op) const { return fEnds[size_t(Op)]; }
+    // The user ends the session (the main window's or the diagnostics window's Disconnect): an
+    // operation under way is told as stopped, not failed. Nothing when none is under way.
+    void StopByUser();
 
     // ---- Parts ----
     TKAVPort &ComPort() { return *fSMApdComPort; }
@@ -279,6 +293,9 @@ private:
     QStringList WriteProgress() const;
     // The request held by the disconnect question is dropped, and the lines that named it.
     void DropHeldRequest();
+    // The session ends under an operation that waits in the please-wait box: the box goes, and the
+    // operation never starts (its end is told with the session's).
+    void AbandonWait();
     // StartOperation with the start step registered for Op.
     void RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent);
 
@@ -299,7 +316,7 @@ private:
     uint8_t fFilter = 0;
     TKAVChainCursors fCursors;
     std::optional<TKAVOperation> fUnfinished;
-    std::array<bool, kKAVOperationCount> fReachedEnd{};
+    std::array<TOperationEnd, kKAVOperationCount> fEnds{};
     bool fStoppedByUser = false;
     QString fBlockAcknowledged; // the last block the panel acknowledged in this write
     QString fBlockSent;         // sent, its reply not come yet
