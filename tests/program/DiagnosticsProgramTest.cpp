@@ -22,7 +22,9 @@
 #include "support/TestFiles.h"
 #include "users/ProjectArchive.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QChartView>
 #include <QXYSeries>
 #include <QComboBox>
@@ -251,6 +253,141 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
     EXPECT_EQ(Model().Session()->Manager().PanelStatusTimer().Interval(), 3000) << "the panel's own period again";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
+
+// The diagnostics window's own Disconnect ends a refresh: while its requests are under way, or while
+// the refresh waits in the please-wait box for the status poll's reply (the box stands over the
+// window, and the Disconnect is taken). The status window ends with the refresh stopped and what the
+// window shows; the window says so, and keeps the last complete refresh in its table, also after a
+// restart (the devices the stopped refresh cleared are not saved).
+class DiagnosticsEndsTest : public DiagnosticsProgramTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
+{
+    const bool waitBox = GetParam();
+    ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
+    TKAVPanel *panel = AddPanel("QYXF");
+    ASSERT_NE(panel, nullptr);
+    const QString name = panel->PanelName();
+    sim::TPanelConfig config;
+    config.TypeCode = ExpectedPanelTypeCode(QYXF);
+    auto server = StartPanel(sim::TTransport::Tcp, config);
+    server->Panel().SetDatabaseVersion(22);
+    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
+    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
+    ConnectOverLoopback(*panel, server->TcpPort());
+    panel->GetPropTCPIP()->SetPropValue(u"Refresh_Rate", "1");
+    // A detector on loop 1, written to the panel, which has it installed.
+    QList<TDefaultDeviceEntry> detectors;
+    DefaultDevices->GetAllDetectors(detectors);
+    ASSERT_FALSE(detectors.isEmpty());
+    const TDeviceModel detector = detectors.first().Device->GetModel();
+    ASSERT_NE(panel->AddDevice(1, 1, detector, true, 1), nullptr);
+    QByteArray installed(126, '\0');
+    installed[8] = 1; // the address
+    installed[15] = char(int(detector));
+    installed[46] = 1;
+    server->Panel().SetInstalledRecord(1, 0, installed);
+    Menu({"Project", "Save"});
+    On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation before a write
+    Answer(QMessageBox::Yes);                                // written all the same
+    Answer(QMessageBox::Yes);                                // connect
+    Answer(QMessageBox::No);                                 // the address kept
+    Menu({"Communication", "Write To Panel"});
+    TKAVCommStatusLog &log = Model().Session()->StatusLog();
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    const auto logText = [&log] { return log.Texts().join('\n').toStdString(); };
+    ASSERT_TRUE(WaitUntil([&] { return log.Contains("Disconnected..."); }, 60000)) << logText();
+
+    const auto rows = [](QDialog &d) {
+        QStringList texts;
+        auto *list = d.findChild<QTreeWidget *>("lvDeviceStatus");
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            texts << list->topLevelItem(row)->text(2) + '/' + list->topLevelItem(row)->text(3); // model, device
+        return texts;
+    };
+    const auto requestsOf = [&server](uint8_t aCommand) {
+        int n = 0;
+        for (const QByteArray &request : server->Panel().Requests())
+            n += request.size() > 3 && quint8(request[3]) == aCommand;
+        return n;
+    };
+    QStringList complete;
+    On("FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        form.Click("btnConnect");
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, 20000)) << logText();
+        d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
+        form.Click("btnRefreshDeviceStatus"); // a refresh that completes
+        ASSERT_TRUE(WaitUntil([&] { return !rows(d).isEmpty(); }, 30000)) << logText();
+        complete = rows(d);
+        EXPECT_FALSE(d.findChild<QLabel *>("lblReadNotice")->isVisible());
+
+        // The panel grows slow; the next refresh is ended by the window's Disconnect.
+        server->Panel().SetReplyDelay(1500);
+        const int configReads = requestsOf(132);
+        if (waitBox) {
+            // The status poll's request goes out: its reply is pending.
+            const int polls = requestsOf(129);
+            ASSERT_TRUE(WaitUntil([&] { return requestsOf(129) > polls; }, 20000));
+            form.Click("btnRefreshDeviceStatus");
+            QWidget *box = nullptr;
+            ASSERT_TRUE(WaitUntil([&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == "BusyForm" && w->isVisible())
+                        box = w;
+                return box != nullptr;
+            })) << "no please-wait box: " << logText();
+        } else {
+            form.Click("btnRefreshDeviceStatus");
+            ASSERT_TRUE(WaitUntil([&] { return requestsOf(132) > configReads; }, 20000)) << logText();
+        }
+        form.Click("btnConnect"); // Disconnect
+        ASSERT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }, 20000)) << logText();
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, 20000));
+        WaitUntil([] { return false; }, 2000); // what was on the way comes in meanwhile
+        const QStringList lines = log.Texts();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.mid(lines.size() - 2),
+                  (QStringList{"Diagnostics refresh stopped.", "The diagnostics window shows the last complete refresh."}))
+            << logText();
+        EXPECT_EQ(log.Lines()[lines.size() - 2].Style, TLogStyle::lsError);
+        if (waitBox) {
+            EXPECT_EQ(requestsOf(132), configReads) << "the refresh that waited was sent all the same";
+            EXPECT_FALSE(ShownWindows().contains("BusyForm"));
+        }
+        auto *notice = d.findChild<QLabel *>("lblReadNotice");
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), "The refresh did not complete: the tables show the last complete refresh.");
+        EXPECT_TRUE(d.findChild<QTabWidget *>("PageControl")->isEnabled());
+        EXPECT_EQ(rows(d), complete);
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, 90000));
+    ASSERT_FALSE(complete.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Exit());
+
+    // After a restart the window shows the last complete refresh again.
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ClickNode({"Alpha", name});
+    ASSERT_TRUE(WaitUntil([this] { return dynamic_cast<TKAVPanel *>(Model().Panel()) != nullptr; }));
+    QStringList reopened;
+    On("FormDiagnostics", [&](QDialog &d) {
+        reopened = rows(d);
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, 30000));
+    EXPECT_EQ(reopened, complete);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DiagnosticsEndsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &aInfo) {
+                             return aInfo.param ? "WhileAWaitBoxStands" : "DuringTheRefresh";
+                         });
 
 // "Releasing Report" is there for an addressable panel and not for a conventional one (the project
 // closed and opened again by the menus, so the tree shows the conventional panel added on disk).
