@@ -321,7 +321,11 @@ TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
         form.Click("btnRefreshDeviceStatus"); // a refresh that completes
         ASSERT_TRUE(WaitUntil([&] { return !rows(d).isEmpty(); }, 30000)) << logText();
         complete = rows(d);
-        EXPECT_FALSE(d.findChild<QLabel *>("lblReadNotice")->isVisible());
+        const auto notice = [&d] {
+            auto *label = d.findChild<QLabel *>("lblReadNotice");
+            return label && label->isVisible() ? label->text() : QString();
+        };
+        EXPECT_EQ(notice(), QString());
 
         // The panel grows slow; the next refresh is ended by the window's Disconnect.
         server->Panel().SetReplyDelay(1500);
@@ -356,9 +360,7 @@ TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
             EXPECT_EQ(requestsOf(132), configReads) << "the refresh that waited was sent all the same";
             EXPECT_FALSE(ShownWindows().contains("BusyForm"));
         }
-        auto *notice = d.findChild<QLabel *>("lblReadNotice");
-        EXPECT_TRUE(notice->isVisible());
-        EXPECT_EQ(notice->text(), "The refresh did not complete: the tables show the last complete refresh.");
+        EXPECT_EQ(notice(), "The refresh did not complete: the tables show the last complete refresh.");
         EXPECT_TRUE(d.findChild<QTabWidget *>("PageControl")->isEnabled());
         EXPECT_EQ(rows(d), complete);
         d.close();
