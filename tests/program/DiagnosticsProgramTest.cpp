@@ -342,6 +342,9 @@ TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
                         box = w;
                 return box != nullptr;
             })) << "no please-wait box: " << logText();
+            // Over the window the technician works in, without holding it.
+            EXPECT_EQ(box->parentWidget(), &d);
+            EXPECT_EQ(box->windowModality(), Qt::NonModal);
         } else {
             form.Click("btnRefreshDeviceStatus");
             ASSERT_TRUE(WaitUntil([&] { return requestsOf(132) > configReads; }, 20000)) << logText();
