@@ -80,6 +80,48 @@ protected:
         EXPECT_TRUE(WaitUntil([this] { return dynamic_cast<TKAVPanel *>(Model().Panel()) != nullptr; }));
         return dynamic_cast<TKAVPanel *>(Model().Panel());
     }
+    // A simulated QYXF of database version 22 on loopback, which aPanel (read before: version 22) is
+    // set to reach, its status read every aRefreshRate seconds.
+    std::unique_ptr<sim::TPanelServer> PanelOnLoopback(TKAVPanel &aPanel, const char *aRefreshRate)
+    {
+        sim::TPanelConfig config;
+        config.TypeCode = ExpectedPanelTypeCode(QYXF);
+        auto server = StartPanel(sim::TTransport::Tcp, config);
+        server->Panel().SetDatabaseVersion(22);
+        aPanel.GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
+        aPanel.GetPropPanel()->SetPassword(QStringLiteral("8695"));
+        ConnectOverLoopback(aPanel, server->TcpPort());
+        aPanel.GetPropTCPIP()->SetPropValue(u"Refresh_Rate", aRefreshRate);
+        return server;
+    }
+    // A detector at address 1 of loop aLoop, configured in aPanel and installed in the simulated one.
+    void AddInstalledDetector(TKAVPanel &aPanel, sim::TPanel &aSim, int aLoop)
+    {
+        QList<TDefaultDeviceEntry> detectors;
+        DefaultDevices->GetAllDetectors(detectors);
+        ASSERT_FALSE(detectors.isEmpty());
+        const TDeviceModel detector = detectors.first().Device->GetModel();
+        ASSERT_NE(aPanel.AddDevice(aLoop, 1, detector, true, 1), nullptr);
+        QByteArray installed(126, '\0');
+        installed[8] = 1; // the address
+        installed[15] = char(int(detector));
+        installed[46] = 1;
+        aSim.SetInstalledRecord(uint8_t(aLoop), 0, installed);
+    }
+    // The project saved and written to the panel (the validation report closed, written all the same,
+    // connected, the address kept), until the session has ended.
+    void WriteToPanel()
+    {
+        Menu({"Project", "Save"});
+        On("FormReportPreview", [](QDialog &d) { d.close(); });
+        Answer(QMessageBox::Yes); // written all the same
+        Answer(QMessageBox::Yes); // connect
+        Answer(QMessageBox::No);  // the address kept
+        Menu({"Communication", "Write To Panel"});
+        const TKAVCommStatusLog &log = Model().Session()->StatusLog();
+        ASSERT_TRUE(WaitUntil([&] { return log.Contains("Disconnected..."); }, 60000))
+            << log.Texts().join('\n').toStdString();
+    }
 };
 
 // Connected from the diagnostics window's own button, the panel's analog status is read by the
@@ -90,17 +132,10 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
     TKAVPanel *panel = AddPanel("QYXF");
     ASSERT_NE(panel, nullptr);
     const QString name = panel->PanelName();
-    sim::TPanelConfig config;
-    config.TypeCode = ExpectedPanelTypeCode(QYXF);
-    auto server = StartPanel(sim::TTransport::Tcp, config);
-    server->Panel().SetDatabaseVersion(22);
+    auto server = PanelOnLoopback(*panel, "3");
     server->Panel().SetAnalogStatus(QByteArray(32, '\x11'));
     for (uint8_t loop = 1; loop <= 4; ++loop)
         server->Panel().SetLoopProgress(loop, QByteArray(28, char(loop)));
-    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22")); // read before
-    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    ConnectOverLoopback(*panel, server->TcpPort());
-    panel->GetPropTCPIP()->SetPropValue(u"Refresh_Rate", "3");
 
     const auto analogRequests = [&server] {
         int n = 0;
@@ -143,10 +178,7 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
     TKAVPanel *panel = AddPanel("QYXF");
     ASSERT_NE(panel, nullptr);
     const QString name = panel->PanelName();
-    sim::TPanelConfig config;
-    config.TypeCode = ExpectedPanelTypeCode(QYXF);
-    auto server = StartPanel(sim::TTransport::Tcp, config);
-    server->Panel().SetDatabaseVersion(22);
+    auto server = PanelOnLoopback(*panel, "3");
     server->Panel().SetAnalogStatus(QByteArray(32, '\x11'));
     for (uint8_t loop = 1; loop <= 4; ++loop)
         server->Panel().SetLoopProgress(loop, QByteArray(28, char(loop)));
@@ -154,36 +186,16 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
     constexpr int kLoopStatus = 32;
     server->Panel().SetStatusByte(kLoopStatus, 0x40);
     server->Panel().SetStatusByte(kLoopStatus + 15, 0x40);
-    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
-    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    ConnectOverLoopback(*panel, server->TcpPort());
-    panel->GetPropTCPIP()->SetPropValue(u"Refresh_Rate", "3");
     // A detector on each of two loops, written to the panel, which has them installed.
     panel->GetPropPanel()->SetNumber_of_Loops(nl2);
-    QList<TDefaultDeviceEntry> detectors;
-    DefaultDevices->GetAllDetectors(detectors);
-    ASSERT_FALSE(detectors.isEmpty());
-    const TDeviceModel detector = detectors.first().Device->GetModel();
-    for (int loop : {1, 2}) {
-        ASSERT_NE(panel->AddDevice(loop, 1, detector, true, 1), nullptr);
-        QByteArray installed(126, '\0');
-        installed[8] = 1; // the address
-        installed[15] = char(int(detector));
-        installed[46] = 1;
-        server->Panel().SetInstalledRecord(uint8_t(loop), 0, installed);
-    }
+    for (int loop : {1, 2})
+        ASSERT_NO_FATAL_FAILURE(AddInstalledDetector(*panel, server->Panel(), loop));
     QByteArray mappingErrors(30, '\x07'); // loop 1's mapping errors
     mappingErrors[0] = 1;
     server->Panel().SetMappingErrors(1, mappingErrors);
     server->Panel().SetMessageCounters(1, 0, QByteArray(55, '\x01')); // loop 1's first counters
-    Menu({"Project", "Save"});
-    On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation before a write
-    Answer(QMessageBox::Yes);                                // written all the same
-    Answer(QMessageBox::Yes);                                // connect
-    Answer(QMessageBox::No);                                 // the address kept
-    Menu({"Communication", "Write To Panel"});
+    ASSERT_NO_FATAL_FAILURE(WriteToPanel());
     const auto log = [this] { return Model().Session()->StatusLog().Texts().join('\n'); };
-    ASSERT_TRUE(WaitUntil([&] { return log().contains("Disconnected..."); }, 60000)) << log().toStdString();
 
     int readings = 0;
     On("FormDiagnostics", [&](QDialog &d) {
@@ -269,35 +281,13 @@ TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
     TKAVPanel *panel = AddPanel("QYXF");
     ASSERT_NE(panel, nullptr);
     const QString name = panel->PanelName();
-    sim::TPanelConfig config;
-    config.TypeCode = ExpectedPanelTypeCode(QYXF);
-    auto server = StartPanel(sim::TTransport::Tcp, config);
-    server->Panel().SetDatabaseVersion(22);
-    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
-    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    ConnectOverLoopback(*panel, server->TcpPort());
-    panel->GetPropTCPIP()->SetPropValue(u"Refresh_Rate", "1");
+    auto server = PanelOnLoopback(*panel, "1");
     // A detector on loop 1, written to the panel, which has it installed.
-    QList<TDefaultDeviceEntry> detectors;
-    DefaultDevices->GetAllDetectors(detectors);
-    ASSERT_FALSE(detectors.isEmpty());
-    const TDeviceModel detector = detectors.first().Device->GetModel();
-    ASSERT_NE(panel->AddDevice(1, 1, detector, true, 1), nullptr);
-    QByteArray installed(126, '\0');
-    installed[8] = 1; // the address
-    installed[15] = char(int(detector));
-    installed[46] = 1;
-    server->Panel().SetInstalledRecord(1, 0, installed);
-    Menu({"Project", "Save"});
-    On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation before a write
-    Answer(QMessageBox::Yes);                                // written all the same
-    Answer(QMessageBox::Yes);                                // connect
-    Answer(QMessageBox::No);                                 // the address kept
-    Menu({"Communication", "Write To Panel"});
+    ASSERT_NO_FATAL_FAILURE(AddInstalledDetector(*panel, server->Panel(), 1));
+    ASSERT_NO_FATAL_FAILURE(WriteToPanel());
     TKAVCommStatusLog &log = Model().Session()->StatusLog();
     TKAVSessionManager &manager = Model().Session()->Manager();
     const auto logText = [&log] { return log.Texts().join('\n').toStdString(); };
-    ASSERT_TRUE(WaitUntil([&] { return log.Contains("Disconnected..."); }, 60000)) << logText();
 
     const auto rows = [](QDialog &d) {
         QStringList texts;
