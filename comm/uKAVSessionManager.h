@@ -156,7 +156,8 @@ public:
                         TKAVSessionPanel *aDiagnosticPanel, TKAVSessionPanel *aExpectedPanel,
                         TDisplayInfoEvent aDisplayEvent, TNotifyEvent ExecuteEvent);
     // Ends the session (state ctDisconnected at once); ExecuteEvent fires once the panel has
-    // answered the terminate request. Nothing while ctDisconnected or ctTryingToDisconnect.
+    // answered the terminate request. An operation waiting in the please-wait box never starts.
+    // Nothing while ctDisconnected or ctTryingToDisconnect.
     void DisconnectFromPanel(TNotifyEvent ExecuteEvent);
     // Connected: aEvent runs at once. Otherwise the user is asked to connect, without waiting (a
     // connection being made goes on meanwhile); Yes connects through the main window with aEvent as
@@ -282,8 +283,9 @@ private:
     void ReleasePleaseWait();
     // The one place where an operation that did not reach the end of its chain is told to have
     // ended (the session is over under it, or it never got its connection): the window's closing
-    // lines for a write or a read say it was stopped (by the user) or failed, and what the panel may
-    // hold after a write. False when no such operation ran (nothing is written).
+    // lines for a write, a read or a diagnostics read say it was stopped (by the user) or failed, and
+    // what the panel may hold after a write, or what the diagnostics window shows. False when no such
+    // operation ran (nothing is written).
     bool EndUnfinishedOperation();
     // The end of the operation that ran, where its chain did not tell it: a write's or a read's lines,
     // or, for another operation whose window still shows it running, the window's end (Close).
