@@ -734,6 +734,11 @@ constexpr TSeedRun kSeedRuns[] = {
     {31337u, 40},
 };
 
+void PrintTo(const TSeedRun &aRun, std::ostream *aOut)
+{
+    *aOut << "seed " << aRun.Seed << ", " << aRun.Sessions << " sessions";
+}
+
 class KAVChainCampaignSeedTest : public KAVChainCampaignTest, public ::testing::WithParamInterface<TSeedRun>
 {};
 
