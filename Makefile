@@ -51,8 +51,8 @@ test-asan: deps
 soak: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_CONV_CAMPAIGN_SESSIONS=1000 \
 	  ./tests/test_comm --gtest_filter='ConvLinkCampaign*'
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_KAV_CHAIN_CAMPAIGN_SESSIONS=1000 \
-	  ./tests/test_comm --gtest_filter='KAVChainCampaign*'
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_KAV_CHAIN_CAMPAIGN_SEED=random QELT_KAV_CHAIN_CAMPAIGN_SESSIONS=1000 \
+	  ./tests/test_comm --gtest_filter='KAVChainCampaignTest.ChosenSeed'
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_STORE_KILL_TRIALS=100 QELT_STORE_KILL_FILE_BYTES=1048576 \
 	  ./tests/test_users --gtest_filter='StoreKill*'
 

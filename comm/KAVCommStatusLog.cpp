@@ -85,11 +85,21 @@ void TKAVCommStatusLog::ErrorCallback(int ErrNum, const QString &ErrMsg, bool)
 
 TCompletionState TKAVCommStatusLog::GetCompletionStatus() const
 {
-    if (fErrorCount >= 1)
+    const int errors = fErrorsBeforeEnd < 0 ? fErrorCount : fErrorsBeforeEnd;
+    const int retries = fRetriesBeforeEnd < 0 ? fRetryCount : fRetriesBeforeEnd;
+    if (errors >= 1)
         return csERRORS;
-    if (fRetryCount >= 1)
+    if (retries >= 1)
         return csRETRIES;
     return csNORMAL;
+}
+
+void TKAVCommStatusLog::SessionEnding()
+{
+    if (fErrorsBeforeEnd >= 0)
+        return; // the end began already
+    fErrorsBeforeEnd = fErrorCount;
+    fRetriesBeforeEnd = fRetryCount;
 }
 
 void TKAVCommStatusLog::ProcessComplete(const QString &Info)
@@ -214,6 +224,8 @@ void TKAVCommStatusLog::Show()
     ResetLines();
     fErrorCount = 0;
     fRetryCount = 0;
+    fErrorsBeforeEnd = -1;
+    fRetriesBeforeEnd = -1;
     fErrorCountText = QStringLiteral("0");
     fRetryCountText = QStringLiteral("0");
     fCaption = QString::fromLatin1(kCommStatusCaption);

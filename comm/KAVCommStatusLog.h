@@ -112,7 +112,13 @@ public:
     void SetWindowDisplay(const QString &WCaption, bool Value);
     // Progress bar: minimum 0, maximum 0, step 1, position 0.
     void InitProgressBar();
+    // By the errors and retries of the operation: those counted once the session's end began
+    // (SessionEnding) are the end's and leave the operation's state as it was.
     TCompletionState GetCompletionStatus() const;
+    // The session's end began (the request that ends it went out): an error it meets (a refused end)
+    // is counted and logged, but does not colour the closing line of the operation it follows. Until
+    // the next Show.
+    void SessionEnding();
 
     // ---- The window's handlers ----
     // Shows the window and resets it for an operation.
@@ -183,6 +189,9 @@ private:
     TLogStyle fStyle = TLogStyle::lsDefault;
     int fErrorCount = 0;
     int fRetryCount = 0;
+    // The counts when the session's end began; -1: it has not begun.
+    int fErrorsBeforeEnd = -1;
+    int fRetriesBeforeEnd = -1;
     QString fErrorCountText = QStringLiteral("0");
     QString fRetryCountText = QStringLiteral("0");
     QString fCaption;

@@ -44,6 +44,12 @@ inline constexpr char kReplyCutUnreadText[] =
     "Reply to %1 incomplete at the time-out: %2 bytes received, too few to read its length; dropped";
 // A reply to the terminate request with a status the session does not know (its bytes in hex).
 inline constexpr char kTerminateUnexpectedReplyText[] = "Unexpected reply to Terminate Communications: %1";
+// A reply to the terminate request that holds no byte at all.
+inline constexpr char kTerminateEmptyReplyText[] = "Empty reply to Terminate Communications";
+// The terminate request refused (the panel's code): the session ends all the same.
+inline constexpr char kTerminateRefusedText[] = "The panel refused to end the session (code %1).";
+// The terminate request never answered: the line is given up without the panel's word.
+inline constexpr char kTerminateNotConfirmedText[] = "The panel did not confirm the end of the session.";
 
 // Display lines (OnDisplayInfo).
 inline constexpr char kCallCancelledText[] = "Call Cancelled";

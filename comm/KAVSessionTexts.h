@@ -30,6 +30,11 @@ inline constexpr char kReadFailedLine[] = "Read from panel failed.";
 inline constexpr char kLastBlockAcknowledgedText[] = "Last block acknowledged: %1.";
 inline constexpr char kBlockMayBeHeldText[] = "%1 was sent; the panel may hold it.";
 inline constexpr char kNoBlockWrittenText[] = "No block was written.";
+// The closing lines of a diagnostics read ("Refresh" of the diagnostics window) that did not reach
+// its end: the window goes on showing what its last complete read stored.
+inline constexpr char kDiagnosticsStoppedLine[] = "Diagnostics refresh stopped.";
+inline constexpr char kDiagnosticsFailedLine[] = "Diagnostics refresh failed.";
+inline constexpr char kDiagnosticsLastRefreshText[] = "The diagnostics window shows the last complete refresh.";
 
 // ---- Please-wait box ----
 inline constexpr char kPleaseWaitCaption[] = "Please Wait";

@@ -39,6 +39,12 @@ void TPleaseWait::Cancel()
         Finish(false);
 }
 
+void TPleaseWait::Abandon()
+{
+    fFinished = true;
+    fTimer->Stop();
+}
+
 void TPleaseWait::Finish(bool Ok)
 {
     fFinished = true;

@@ -34,6 +34,9 @@ public:
 
     // The Cancel button.
     void Cancel();
+    // The wait is over without an answer (the session ended under it): the timer stops, nothing more
+    // is logged, and OnFinished is not fired.
+    void Abandon();
     // The timer's tick (Timer1Timer).
     void Timer1Timer();
 

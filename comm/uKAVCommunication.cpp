@@ -337,6 +337,7 @@ void TKAVBaseCommunication::ComErrorHandler(TComErrorType Error)
         if (IsTerminateCommand()) {
             // The panel did not answer the end of the session: the line is given up, and the end
             // goes on without the reply.
+            DoInfo(QString::fromLatin1(kTerminateNotConfirmedText));
             ReportComError(Error);
             EndTerminate();
             return;

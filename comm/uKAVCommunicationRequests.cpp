@@ -314,7 +314,11 @@ void TKAVBaseCommunication::ProcessTerminateCommunications()
         fConnected = false;
         Host().PostKAVMessage(WM_KAV_HANG_UP);
     } else if (status == kNakByte && fReceiveData.size() >= 2) {
-        DoError(kErrNakBase + uint8_t(fReceiveData[1]), QString::fromLatin1(kNackBText));
+        const int code = uint8_t(fReceiveData[1]);
+        DoError(kErrNakBase + code, QString::fromLatin1(kNackBText));
+        DoInfo(QString::fromLatin1(kTerminateRefusedText).arg(code));
+    } else if (status < 0) {
+        DoInfo(QString::fromLatin1(kTerminateEmptyReplyText));
     } else {
         DoInfo(QString::fromLatin1(kTerminateUnexpectedReplyText)
                    .arg(QString::fromLatin1(fReceiveData.toHex(' ').toUpper())));

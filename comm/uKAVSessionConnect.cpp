@@ -232,7 +232,8 @@ void TKAVSessionManager::ConnectToPanelFailed()
     ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
     // A session lost under a running operation (the panel stopped answering), or never made for it:
     // the operation ends here, and the window says so. A window that shows a connection being made
-    // ends it too.
+    // ends it too. An operation waiting for the lost session's reply never starts.
+    AbandonWait();
     EndOperationWindow();
     fEnv.Host->ConnectToPanelFailed();
 }
@@ -243,9 +244,13 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
         return;
     TKAVBaseCommunication *link = fLink;
     DropHeldRequest(); // a request held for the user's answer is not sent
+    AbandonWait();     // nor one waiting for the reply pending
     if (link)
         link->OnDataReady = nullptr;
     StopSessionTimers();
+    // What the end of the session meets (a refusal) is its own: the operation it closes keeps its
+    // closing line's colour.
+    fEnv.StatusLog->SessionEnding();
     ShowInfo(QString::fromLatin1(kTryingToDisconnectInfo), false);
     fSMConnectionStatus = ctTryingToDisconnect;
     fOnDisconnectedFromPanelReady = std::move(ExecuteEvent);

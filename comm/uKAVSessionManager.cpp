@@ -252,6 +252,8 @@ void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
             }
             // A connection being made or ended meanwhile is not this operation's: it does not start.
         }
+        if (fUnfinished)
+            fEnds[size_t(*fUnfinished)] = TOperationEnd::oeNotStarted;
         fUnfinished.reset(); // the operation never starts
         fEnv.Host->EnableDisableItems(true);
         if (OnCloseCommnunication) {
@@ -293,6 +295,8 @@ void TKAVSessionManager::WaitForCurrentProcessToFinish(TNotifyEvent Then)
         ReleasePleaseWait();
         if (!Ok) {
             ShowInfo(QString::fromLatin1(kUserAbortedWaitInfo), false);
+            if (fUnfinished)
+                fEnds[size_t(*fUnfinished)] = TOperationEnd::oeNotStarted;
             fUnfinished.reset();
             return; // the operation ends here; its Ready event is not fired
         }
@@ -329,7 +333,7 @@ void TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEven
     // From here the operation is under way until its chain's end, or until the session ends under it
     // (also while it waits for its connection).
     fUnfinished = Op;
-    fReachedEnd[size_t(Op)] = false;
+    fEnds[size_t(Op)] = TOperationEnd::oeUnderWay;
     if (Op != TKAVOperation::opPanelStatusUpload) {
         fStoppedByUser = false;
         fBlockAcknowledged.clear();
@@ -391,7 +395,7 @@ void TKAVSessionManager::EndOperation(TKAVOperation Op, TNotifyEvent FinalStep)
 {
     if (fUnfinished == Op)
         fUnfinished.reset();
-    fReachedEnd[size_t(Op)] = true;
+    fEnds[size_t(Op)] = TOperationEnd::oeReached;
     if (Op == TKAVOperation::opPanelStatusUpload || fStatusAtOperationStart != ctDisconnected) {
         if (FinalStep)
             FinalStep();
@@ -445,6 +449,20 @@ void TKAVSessionManager::ResumeSession()
     if (held && !fBlockHeld.isEmpty())
         fBlockSent = std::exchange(fBlockHeld, {});
     fLink->ResumeRequests(true);
+}
+
+void TKAVSessionManager::StopByUser()
+{
+    if (fUnfinished)
+        fStoppedByUser = true;
+}
+
+void TKAVSessionManager::AbandonWait()
+{
+    if (!fPleaseWait)
+        return;
+    fPleaseWait->Abandon();
+    ReleasePleaseWait();
 }
 
 void TKAVSessionManager::DropHeldRequest()
@@ -503,6 +521,8 @@ bool TKAVSessionManager::EndUnfinishedOperation()
     const bool stopped = std::exchange(fStoppedByUser, false);
     fHeldInfo.clear();
     fBlockHeld.clear();
+    if (op)
+        fEnds[size_t(*op)] = stopped ? TOperationEnd::oeStopped : TOperationEnd::oeFailed;
     QString line;
     QStringList detail;
     if (op == TKAVOperation::opConfigurationDownload) {
@@ -510,6 +530,10 @@ bool TKAVSessionManager::EndUnfinishedOperation()
         detail = WriteProgress();
     } else if (op == TKAVOperation::opConfigurationUpload) {
         line = QString::fromLatin1(stopped ? kReadStoppedLine : kReadFailedLine);
+    } else if (op == TKAVOperation::opPanelDiagnosticUpload) {
+        // The diagnostics window keeps what its last complete refresh stored.
+        line = QString::fromLatin1(stopped ? kDiagnosticsStoppedLine : kDiagnosticsFailedLine);
+        detail << QString::fromLatin1(kDiagnosticsLastRefreshText);
     }
     if (line.isEmpty())
         return false;

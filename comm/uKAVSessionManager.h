@@ -60,6 +60,16 @@ enum class TKAVOperation {
 };
 inline constexpr int kKAVOperationCount = 9;
 
+// How the last run of an operation ended.
+enum class TOperationEnd {
+    oeNone,       // never run
+    oeUnderWay,   // started, not ended yet
+    oeReached,    // its chain reached its end
+    oeStopped,    // the user ended the session under it (Cancel, a Disconnect)
+    oeFailed,     // the session failed under it, or its connection
+    oeNotStarted, // the connection declined, or the wait for a pending reply given up
+};
+
 // The intervals of the session, in milliseconds and seconds. Defaults are the system's values;
 // tests shorten them.
 struct TKAVSessionTimings
@@ -146,7 +156,8 @@ public:
                         TKAVSessionPanel *aDiagnosticPanel, TKAVSessionPanel *aExpectedPanel,
                         TDisplayInfoEvent aDisplayEvent, TNotifyEvent ExecuteEvent);
     // Ends the session (state ctDisconnected at once); ExecuteEvent fires once the panel has
-    // answered the terminate request. Nothing while ctDisconnected or ctTryingToDisconnect.
+    // answered the terminate request. An operation waiting in the please-wait box never starts.
+    // Nothing while ctDisconnected or ctTryingToDisconnect.
     void DisconnectFromPanel(TNotifyEvent ExecuteEvent);
     // Connected: aEvent runs at once. Otherwise the user is asked to connect, without waiting (a
     // connection being made goes on meanwhile); Yes connects through the main window with aEvent as
@@ -229,7 +240,11 @@ public:
     // reaches its end (EndOperation) or it ends otherwise, if any.
     const std::optional<TKAVOperation> &UnfinishedOperation() const { return fUnfinished; }
     // The last run of Op reached the end of its chain.
-    bool ReachedEnd(TKAVOperation Op) const { return fReachedEnd[size_t(Op)]; }
+    bool ReachedEnd(TKAVOperation Op) const { return fEnds[size_t(Op)] == TOperationEnd::oeReached; }
+    TOperationEnd OperationEnd(TKAVOperation Op) const { return fEnds[size_t(Op)]; }
+    // The user ends the session (the main window's or the diagnostics window's Disconnect): an
+    // operation under way is told as stopped, not failed. Nothing when none is under way.
+    void StopByUser();
 
     // ---- Parts ----
     TKAVPort &ComPort() { return *fSMApdComPort; }
@@ -268,8 +283,9 @@ private:
     void ReleasePleaseWait();
     // The one place where an operation that did not reach the end of its chain is told to have
     // ended (the session is over under it, or it never got its connection): the window's closing
-    // lines for a write or a read say it was stopped (by the user) or failed, and what the panel may
-    // hold after a write. False when no such operation ran (nothing is written).
+    // lines for a write, a read or a diagnostics read say it was stopped (by the user) or failed, and
+    // what the panel may hold after a write, or what the diagnostics window shows. False when no such
+    // operation ran (nothing is written).
     bool EndUnfinishedOperation();
     // The end of the operation that ran, where its chain did not tell it: a write's or a read's lines,
     // or, for another operation whose window still shows it running, the window's end (Close).
@@ -279,6 +295,9 @@ private:
     QStringList WriteProgress() const;
     // The request held by the disconnect question is dropped, and the lines that named it.
     void DropHeldRequest();
+    // The session ends under an operation that waits in the please-wait box: the box goes, and the
+    // operation never starts (its end is told with the session's).
+    void AbandonWait();
     // StartOperation with the start step registered for Op.
     void RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent);
 
@@ -299,7 +318,7 @@ private:
     uint8_t fFilter = 0;
     TKAVChainCursors fCursors;
     std::optional<TKAVOperation> fUnfinished;
-    std::array<bool, kKAVOperationCount> fReachedEnd{};
+    std::array<TOperationEnd, kKAVOperationCount> fEnds{};
     bool fStoppedByUser = false;
     QString fBlockAcknowledged; // the last block the panel acknowledged in this write
     QString fBlockSent;         // sent, its reply not come yet

@@ -51,6 +51,10 @@ struct TDiagnosticsHost
     std::function<void()> ShowCommStatus;
     std::function<void()> EnableCommunicationGUI;
     std::function<bool(QString &aError)> SaveDiagnosticPanel;
+    // The session's diagnostic panel read again from its file: a read that did not reach its end
+    // has replaced part of it (its configuration, its devices), and the file holds the last complete
+    // read.
+    std::function<void()> ReloadDiagnosticPanel;
     // The session's diagnostic panel (the devices the diagnostics read filled in), null when there is
     // no addressable one, and its Last_Modified (a day number).
     std::function<TKAVPanelDevices *()> DiagnosticPanel;
@@ -237,9 +241,13 @@ public:
     // with Error() when a save failed (the others are still tried).
     bool OnDiagnosticsUploadReady();
     // The read ended without its Ready (the connect declined or failed, the read stopped): the page
-    // control enabled and the two documents read back from their files. Nothing when no read runs.
+    // control enabled, the two documents and the diagnostic panel read back from their files, and the
+    // window says that it shows the last complete refresh. Nothing when no read runs.
     void DiagnosticsReadEnded();
     bool Reading() const { return fReading; }
+    // What the window says of the last refresh: empty, or that it did not complete and the tables
+    // show the last complete one (until the next refresh starts).
+    const QString &ReadNotice() const { return fReadNotice; }
     bool PageControlEnabled() const { return fPageControlEnabled; }
 
     // ---- Device Faults ----
@@ -336,6 +344,7 @@ private:
     bool fBound = false;
     bool fReading = false;
     bool fPageControlEnabled = true;
+    QString fReadNotice;
     QString fError;
 
     int fRefreshRate = 3000;

@@ -7,8 +7,11 @@
 #include "diagnostics/uDiagnostics_Advanced.h"
 #include "diagnostics/uDiagnostics_MappingErrors.h"
 #include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
 
 namespace {
+
+constexpr char kReadNotCompleted[] = QELT_TR_NOOP("The refresh did not complete: the tables show the last complete refresh.");
 
 template <typename F, typename... A>
 void Call(const F &f, A &&...a)
@@ -24,6 +27,7 @@ void TDiagnosticsPresenter::ReadDiagnosticsFromPanel()
     if (fReading)
         return;
     fError.clear();
+    fReadNotice.clear();
     Try([] {
         if (TMappingError::Exists())
             TMappingError::Instance().ClearInMemory();
@@ -74,6 +78,8 @@ void TDiagnosticsPresenter::DiagnosticsReadEnded()
         return;
     fReading = false;
     fPageControlEnabled = true;
+    fReadNotice = TranslateText(QString::fromLatin1(kReadNotCompleted)); // QELT_TR_NOOP: marked above
+    Call(fHost.ReloadDiagnosticPanel);
     Try([] {
         if (TMappingError::Exists())
             TMappingError::Instance().Reload();

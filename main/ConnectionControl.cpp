@@ -139,6 +139,13 @@ void TConnectionControl::Connect_Disconnect()
     }
 }
 
+void TConnectionControl::btnConnectClick()
+{
+    if (fEnv.Manager->SMConnectionStatus() == ctConnected)
+        fEnv.Manager->StopByUser();
+    Connect_Disconnect();
+}
+
 void TConnectionControl::KAVConnectClick()
 {
     if (!IsVisitor())

@@ -114,7 +114,9 @@ public:
     void KAVCommunicationDisplayInfo(const QString &DisplayInfo, bool aPopupMsg);
 
     // ---- Handlers of the controls ----
-    void btnConnectClick() { Connect_Disconnect(); }
+    // The user's Connect/Disconnect (the main window's and the diagnostics window's button): the
+    // toggle; an operation the disconnect ends under it is told as stopped by the user.
+    void btnConnectClick();
     // The menu's Connect and Disconnect (refused for a Visitor).
     void KAVConnectClick();
     void KAVDisconnectClick() { KAVConnectClick(); }

@@ -425,6 +425,14 @@ void TPanelOpening::ReopenCompanions(const QString &aPanelName)
     OpenCompanions(panel->PanelType(), aPanelName, true);
 }
 
+void TPanelOpening::ReloadDiagnosticCompanion()
+{
+    auto *diagnostic = dynamic_cast<TKAVPanel *>(fEnv.Window.DiagnosticPanel());
+    const QString file = fEnv.Files.GetDiagnosticPanelFileName(fPanelName);
+    if (diagnostic && QFileInfo::exists(file))
+        OpenCompanion(*diagnostic, file, fPanelName, true, false);
+}
+
 QString TPanelOpening::StatusTextOf(const QString &aPanelName)
 {
     return QStringLiteral(" ") + Tr(kPanel) + QStringLiteral(":  ") + aPanelName;
@@ -451,14 +459,15 @@ void TPanelOpening::ReloadRenamedPnl()
 }
 
 bool TPanelOpening::OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName,
-                                  bool aLoadDevices)
+                                  bool aLoadDevices, bool aNew)
 {
     try {
         if (!aPanel.OpenPanel(aFile, aLoadDevices)) {
             fEnv.Prompt.Inform(CannotOpen(aPanelName));
             return false;
         }
-        aPanel.Initialize();
+        if (aNew)
+            aPanel.Initialize(); // the groups of an object read before stay bound to its document
         aPanel.SetPanelName(aPanelName);
         TPanelBase *configured = fEnv.Window.Panel();
         if (configured && aPanel.Panel_Type() != configured->Panel_Type())

@@ -87,6 +87,11 @@ public:
     // files, the actual and actual-map ones then emptied of every device. The objects under the old
     // name go unsaved: saving them would write the old name's files again.
     void ReopenCompanions(const QString &aPanelName);
+    // The diagnostic companion read again from its file in place (the session keeps
+    // its reference): a diagnostics read that did not reach its end has replaced part of it, and the
+    // file holds the last complete read. A file that does not open shows its message and leaves the
+    // companion as it was.
+    void ReloadDiagnosticCompanion();
     // The open panel was renamed since it was opened (set by the rename; cleared by the reload and by
     // opening another panel).
     void SetPanelRenamed(bool aRenamed) { fPanelRenamed = aRenamed; }
@@ -145,7 +150,9 @@ private:
     void OpenCompanions(TPanelType aType, const QString &aPanelName, bool aEmptied = false);
     std::unique_ptr<TPanelBase> OpenCompanionOf(TMainWindowModel::TCompanion aWhich, TPanelType aType,
                                                 const QString &aPanelName, bool aEmptied);
-    bool OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName, bool aLoadDevices);
+    // aNew: a panel object just made (its groups are created); otherwise one read again in place.
+    bool OpenCompanion(TKAVPanel &aPanel, const QString &aFile, const QString &aPanelName, bool aLoadDevices,
+                       bool aNew = true);
     void AfterKAVOpen();
     QString CannotOpen(const QString &aPanelName) const;
     void BindErrors();

@@ -4,11 +4,15 @@
 #include "comm/uKAVSessionManager.h"
 #include "foundation/StringResource.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+
+#include <memory>
 
 TBusyForm::TBusyForm(TPleaseWait &aBox, QWidget *aParent)
     : QDialog(aParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), fBox(aBox)
@@ -37,19 +41,55 @@ void TBusyForm::reject()
     fBox.Cancel();
 }
 
-void InstallBusyForms(TKAVSessionManager &aManager, QWidget *aParent)
+namespace {
+
+// Where the box stands. Over the main window it holds the window (window-modal). While another modal
+// window is up (the diagnostics window), that window keeps the rest of the program from the user
+// already: the box stands over it without holding it, so that its own Disconnect stays at hand (the
+// session's end takes the box down). A window that closes under the box takes it along; the wait
+// goes on, and the box comes back over the main window.
+class TBusyForms final : public std::enable_shared_from_this<TBusyForms>
 {
-    auto shown = std::make_shared<QPointer<TBusyForm>>();
-    aManager.OnPleaseWait = [shown, aParent](TPleaseWait *aBox) {
-        if (*shown) {
-            (*shown)->hide();
-            (*shown)->deleteLater();
-            *shown = nullptr;
+public:
+    TBusyForms(TKAVSessionManager &aManager, QWidget *aMain) : fManager(aManager), fMain(aMain) {}
+
+    void Show(TPleaseWait *aBox)
+    {
+        if (fShown) {
+            fShown->hide();
+            fShown->deleteLater();
+            fShown = nullptr;
         }
         if (!aBox)
             return;
-        auto *form = new TBusyForm(*aBox, aParent);
-        *shown = form;
-        form->open();
-    };
+        QWidget *modal = QApplication::activeModalWidget();
+        const bool over = modal && modal != fMain && modal->isVisible();
+        auto *form = new TBusyForm(*aBox, over ? modal : fMain);
+        fShown = form;
+        if (!over) {
+            form->open();
+            return;
+        }
+        QObject::connect(form, &QObject::destroyed, fMain, [self = shared_from_this(), aBox] {
+            QTimer::singleShot(0, self->fMain, [self, aBox] {
+                if (self->fManager.PleaseWait() == aBox && !self->fShown)
+                    self->Show(aBox);
+            });
+        });
+        form->setWindowModality(Qt::NonModal);
+        form->show(); // open() would make it window-modal over the window it stands on
+    }
+
+private:
+    TKAVSessionManager &fManager;
+    QWidget *fMain;
+    QPointer<TBusyForm> fShown;
+};
+
+} // namespace
+
+void InstallBusyForms(TKAVSessionManager &aManager, QWidget *aParent)
+{
+    auto forms = std::make_shared<TBusyForms>(aManager, aParent);
+    aManager.OnPleaseWait = [forms](TPleaseWait *aBox) { forms->Show(aBox); };
 }

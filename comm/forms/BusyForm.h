@@ -5,7 +5,8 @@
 // box's own timer sees the pending reply go.
 //
 // InstallBusyForms binds the session manager's OnPleaseWait: a box opened is shown, a box closed is
-// taken down.
+// taken down. Over the main window the box holds it; over another modal window (the diagnostics
+// window) it stands without holding that window, whose Disconnect ends the session and the wait.
 #include <QDialog>
 
 #include <memory>

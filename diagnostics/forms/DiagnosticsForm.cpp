@@ -102,8 +102,14 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
     strip->addWidget(fConnect);
     strip->addWidget(help);
     strip->addWidget(close);
+    fReadNotice = new QLabel;
+    fReadNotice->setObjectName(QStringLiteral("lblReadNotice"));
+    fReadNotice->setWordWrap(true);
+    fReadNotice->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    fReadNotice->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fTabs);
+    layout->addWidget(fReadNotice);
     layout->addLayout(strip);
 
     fLedTimer = new QTimer(this);
@@ -395,6 +401,8 @@ void TFormDiagnostics::Refresh()
     }
     fTabs->setEnabled(fPresenter.PageControlEnabled());
     fRefreshRate->setText(fPresenter.RefreshRateText());
+    fReadNotice->setText(fPresenter.ReadNotice());
+    fReadNotice->setVisible(!fPresenter.ReadNotice().isEmpty());
     for (std::size_t led = 0; led < fLeds.size(); ++led)
         if (fLeds[led])
             fLeds[led]->SetValue(fPresenter.LedLit(TDiagnosticsPresenter::TLed(led)));

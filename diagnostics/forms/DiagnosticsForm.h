@@ -68,6 +68,7 @@ private:
     ThhALed *fCommLed = nullptr;
     QLabel *fCommStatus = nullptr;
     QLabel *fRefreshRate = nullptr;
+    QLabel *fReadNotice = nullptr; // shown while the presenter has a word on the last refresh
     QPushButton *fConnect = nullptr;
     QTimer *fLedTimer = nullptr;
     std::array<ThhALed *, TDiagnosticsPresenter::LedCount> fLeds{};

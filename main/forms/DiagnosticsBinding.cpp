@@ -95,7 +95,7 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     if (aHelp)
         host.ShowHelp = [aHelp](int aContext) { aHelp->ShowHelpContext(aContext); };
     TSessionCommands &session = aSession;
-    host.ConnectDisconnect = [&session] { session.Control().Connect_Disconnect(); };
+    host.ConnectDisconnect = [&session] { session.Control().btnConnectClick(); };
     host.DiagnosticsUpload = [&manager](std::function<void()> aReady) { manager.PanelDiagnostic_Upload(std::move(aReady)); };
     host.ShowCommStatus = [&model] { model.Session()->StatusLog().Show(); };
     host.EnableCommunicationGUI = [&session] { session.Control().EnableCommunicationGUI(true); };
@@ -106,6 +106,7 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
         aError = diagnostic->GetLastError();
         return false;
     };
+    host.ReloadDiagnosticPanel = [&aView] { aView.Opening().ReloadDiagnosticCompanion(); };
     host.DiagnosticPanel = [&model]() -> TKAVPanelDevices * { return KAV(model.DiagnosticPanel()); };
     host.DiagnosticPanelLastModified = [&model] {
         TKAVPanel *diagnostic = KAV(model.DiagnosticPanel());

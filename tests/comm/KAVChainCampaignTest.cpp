@@ -21,8 +21,9 @@
 //    terminate's time-out and a margin), and its window with it (Close, "Save as"); a read or a write
 //    whose every block went through ends with its Ready whatever the terminate's reply was.
 //
-// Sessions: QELT_KAV_CHAIN_CAMPAIGN_SESSIONS (default 200). Seed: QELT_KAV_CHAIN_CAMPAIGN_SEED
-// (default: the clock), printed so that a failing run can be repeated.
+// `make test` runs a fixed list of seeds (a seed that once found a fault among them); `make soak` a
+// seed from the clock (QELT_KAV_CHAIN_CAMPAIGN_SEED=random) for QELT_KAV_CHAIN_CAMPAIGN_SESSIONS
+// sessions. Each run prints its seed; QELT_KAV_CHAIN_CAMPAIGN_SEED=<seed> repeats it.
 #include "LinkFixture.h"
 
 #include "comm/KAVCommStatusLog.h"
@@ -262,6 +263,26 @@ protected:
         case TOp::DeviceStatus: fSession->DeviceStatus_Report_Request(ready, 0); break;
         case TOp::Sensitivity: fSession->DeviceSensitivity_Report_Request(ready, 0); break;
         case TOp::Count: break;
+        }
+    }
+
+    // The campaign of one seed, and what it met.
+    void RunCampaign(quint32 seed, int sessions)
+    {
+        std::cout << "chain campaign seed " << seed << ", " << sessions << " sessions" << std::endl;
+        RecordProperty("seed", std::to_string(seed));
+        Campaign(seed, sessions);
+        for (size_t op = 0; op < size_t(TOp::Count); ++op)
+            std::cout << kOpNames[op] << " " << Succeeded[op] << "/" << Runs[op] << "  ";
+        std::cout << "\ncancelled " << Cancelled << ", blocks checked " << BlocksChecked << ", reads checked "
+                  << ReadsChecked << ", replies of the wrong length sent " << WrongLengthServed << std::endl;
+        std::cout << "cancel questions left open " << CancelsHeld << " (" << HeldWhileConnected
+                  << " answered while connected), requests answered meanwhile " << RequestsWhileAsked << std::endl;
+        std::cout << "roads taken: late " << RoadsTaken[1] << ", shifted tags " << RoadsTaken[2] << ", terminate "
+                  << RoadsTaken[3] << ", disconnect " << RoadsTaken[4] << std::endl;
+        // Most held cancels come mid-operation: the operation waited for the answer.
+        if (CancelsHeld >= 5) {
+            EXPECT_GT(HeldWhileConnected, 0) << "no disconnect question stood while the session was connected";
         }
     }
 
@@ -699,25 +720,50 @@ protected:
     std::array<int, 5> RoadsTaken{}; // by TRoad
 };
 
-TEST_F(KAVChainCampaignTest, RandomOperationsFaultsAndCancels)
+// The seeds `make test` runs, each for its sessions. A seed that found a fault stays here with the
+// sessions that reach it.
+struct TSeedRun
 {
-    const quint32 seed = quint32(EnvInt("QELT_KAV_CHAIN_CAMPAIGN_SEED", int(QDateTime::currentMSecsSinceEpoch())));
-    const int sessions = EnvInt("QELT_KAV_CHAIN_CAMPAIGN_SESSIONS", 200);
-    std::cout << "chain campaign seed " << seed << ", " << sessions << " sessions" << std::endl;
-    RecordProperty("seed", std::to_string(seed));
-    Campaign(seed, sessions);
-    for (size_t op = 0; op < size_t(TOp::Count); ++op)
-        std::cout << kOpNames[op] << " " << Succeeded[op] << "/" << Runs[op] << "  ";
-    std::cout << "\ncancelled " << Cancelled << ", blocks checked " << BlocksChecked << ", reads checked "
-              << ReadsChecked << ", replies of the wrong length sent " << WrongLengthServed << std::endl;
-    std::cout << "cancel questions left open " << CancelsHeld << " (" << HeldWhileConnected
-              << " answered while connected), requests answered meanwhile " << RequestsWhileAsked << std::endl;
-    std::cout << "roads taken: late " << RoadsTaken[1] << ", shifted tags " << RoadsTaken[2] << ", terminate "
-              << RoadsTaken[3] << ", disconnect " << RoadsTaken[4] << std::endl;
-    // Most held cancels come mid-operation: the operation waited for the answer.
-    if (CancelsHeld >= 5) {
-        EXPECT_GT(HeldWhileConnected, 0) << "no disconnect question stood while the session was connected";
-    }
+    quint32 Seed;
+    int Sessions;
+};
+constexpr TSeedRun kSeedRuns[] = {
+    {2048231980u, 60}, // session 53: a terminate never answered after a write whose blocks all went through
+    {1u, 50},
+    {7u, 50},
+    {31337u, 40},
+};
+
+void PrintTo(const TSeedRun &aRun, std::ostream *aOut)
+{
+    *aOut << "seed " << aRun.Seed << ", " << aRun.Sessions << " sessions";
+}
+
+class KAVChainCampaignSeedTest : public KAVChainCampaignTest, public ::testing::WithParamInterface<TSeedRun>
+{};
+
+TEST_P(KAVChainCampaignSeedTest, RandomOperationsFaultsAndCancels)
+{
+    RunCampaign(GetParam().Seed, GetParam().Sessions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, KAVChainCampaignSeedTest, ::testing::ValuesIn(kSeedRuns),
+                         [](const ::testing::TestParamInfo<TSeedRun> &aInfo) {
+                             return "Seed" + std::to_string(aInfo.param.Seed);
+                         });
+
+// `make soak`: QELT_KAV_CHAIN_CAMPAIGN_SEED=random takes a new seed from the clock, a number repeats
+// that seed's run; QELT_KAV_CHAIN_CAMPAIGN_SESSIONS sessions (200 unless set). Without the seed it
+// does not run: `make test` runs the fixed seeds above.
+TEST_F(KAVChainCampaignTest, ChosenSeed)
+{
+    const QString chosen = qEnvironmentVariable("QELT_KAV_CHAIN_CAMPAIGN_SEED");
+    if (chosen.isEmpty())
+        GTEST_SKIP() << "QELT_KAV_CHAIN_CAMPAIGN_SEED=random|<seed> runs it (make soak)";
+    bool ok = false;
+    const quint32 given = chosen.toUInt(&ok);
+    const quint32 seed = ok ? given : quint32(QDateTime::currentMSecsSinceEpoch());
+    RunCampaign(seed, EnvInt("QELT_KAV_CHAIN_CAMPAIGN_SESSIONS", 200));
 }
 
 } // namespace

@@ -87,7 +87,8 @@ TEST_F(KAVCommStatusLogTest, DistinctLinesAndCounts)
 }
 
 // The closing line by completion state: errors red without suffix, retries alone olive with
-// " with Retries!", neither blue; an empty text gives an empty line.
+// " with Retries!", neither blue; an empty text gives an empty line. An error met by the end of the
+// session (a refused end) is counted, but leaves the operation's state as it was.
 TEST_F(KAVCommStatusLogTest, ProcessCompleteStyles)
 {
     struct TCase
@@ -96,6 +97,7 @@ TEST_F(KAVCommStatusLogTest, ProcessCompleteStyles)
         QString Info;
         TCompletionState State;
         TCommLogLine Line;
+        int EndErrors = 0; // after the session's end began
     };
     const QString done = QStringLiteral("Write complete");
     const TCase cases[] = {
@@ -104,14 +106,23 @@ TEST_F(KAVCommStatusLogTest, ProcessCompleteStyles)
         {1, 0, done, csERRORS, {done, TLogStyle::lsError}},
         {1, 3, done, csERRORS, {done, TLogStyle::lsError}},
         {1, 3, {}, csERRORS, {{}, TLogStyle::lsDefault}},
+        {0, 0, done, csNORMAL, {done, TLogStyle::lsBold}, 1},
+        {0, 2, done, csRETRIES, {done + QStringLiteral(" with Retries!"), TLogStyle::lsWarning}, 1},
+        {1, 0, done, csERRORS, {done, TLogStyle::lsError}, 1},
     };
     for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Errors * 10 + c.Retries);
+        SCOPED_TRACE(c.Errors * 100 + c.Retries * 10 + c.EndErrors);
         fLog.Show();
         for (int i = 0; i < c.Errors; ++i)
             fLog.ErrorCallback(5001, QStringLiteral("NACK A"), false);
         for (int i = 0; i < c.Retries; ++i)
             fLog.InfoCallback(QStringLiteral("Retransmitting . . ."));
+        if (c.EndErrors) {
+            fLog.SessionEnding();
+            for (int i = 0; i < c.EndErrors; ++i)
+                fLog.ErrorCallback(5003, QStringLiteral("NACK B"), false);
+            EXPECT_EQ(fLog.ErrorCount(), c.Errors + c.EndErrors);
+        }
         EXPECT_EQ(fLog.GetCompletionStatus(), c.State);
         fLog.ProcessComplete(c.Info);
         EXPECT_EQ(fLog.Lines().last().Text, c.Line.Text);

@@ -74,6 +74,7 @@ TEST(ReadChainFull, TheFullPanelIsReadWholeAndItsPointsGetTheBuiltInNumbers)
 
     session.ConnectToPanel(mapping.get(), actual.get(), diagnostic.get(), &expected, host.DisplayInfo, [] {});
     ASSERT_TRUE(WaitFor([&] { return session.SMConnectionStatus() == ctConnected; }, 10000));
+    const QList<QByteArray> connecting = server.Panel().Requests();
     int ready = 0;
     session.Configuration_Upload([&] { ++ready; });
     ASSERT_TRUE(WaitFor([&] { return ready > 0 || session.SessionError(); }, 120000));
@@ -81,8 +82,10 @@ TEST(ReadChainFull, TheFullPanelIsReadWholeAndItsPointsGetTheBuiltInNumbers)
     host.Session = nullptr;
 
     // Initiate and status; 2 blocks, 15 ranges, 372 points, per loop a list and 10 + 10 records, then
-    // 1 + 8 + 2 blocks.
-    EXPECT_EQ(server.Panel().RequestCount(), 2 + 2 + 15 + 372 + 4 * 21 + 11);
+    // 1 + 8 + 2 blocks; and each request sent again after its time-out (the read's, counted as the
+    // window counts them: on a slow machine a reply may take longer than the time-out).
+    EXPECT_EQ(SentOnce(connecting).size(), 2);
+    EXPECT_EQ(server.Panel().RequestCount() - connecting.size(), 2 + 15 + 372 + 4 * 21 + 11 + log.RetryCount());
     for (int loop = 1; loop <= 4; ++loop) {
         EXPECT_EQ(actual->GetNumDevices(loop), 10) << loop;
         EXPECT_EQ(mapping->GetNumDevices(loop), 10) << loop;

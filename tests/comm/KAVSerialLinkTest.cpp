@@ -121,7 +121,7 @@ TEST_F(KAVSerialLinkTest, UnencipheredFirmwareQuestion)
             EXPECT_EQ(uint8_t(fServer->Panel().Requests().last()[3]), 134);
         } else {
             ASSERT_TRUE(WaitEvent(QStringLiteral("com:etConnectionAborted")));
-            EXPECT_EQ(fServer->Panel().RequestCount(), 1);
+            EXPECT_EQ(SentOnce(fServer->Panel().Requests()).size(), 1);
         }
         ASSERT_FALSE(fPrompt.Asked.isEmpty());
         EXPECT_TRUE(fPrompt.Asked.last().startsWith(QStringLiteral("Your Panel has unencrypted Firmware")));
@@ -297,7 +297,8 @@ TEST_F(KAVSerialLinkTest, TerminateReplyAndTerminateTimeOut)
     DrainEvents();
     EXPECT_EQ(fServer->Panel().RequestCount(), 1);
 
-    // The terminate that times out: no retransmission, the port is closed, etTimeOut alone.
+    // The terminate that times out: no retransmission, the port is closed, etTimeOut alone, and the
+    // panel's silence said.
     fLink.reset();
     fRec = {};
     auto &again = Open();
@@ -309,6 +310,7 @@ TEST_F(KAVSerialLinkTest, TerminateReplyAndTerminateTimeOut)
     EXPECT_EQ(fServer->Panel().RequestCount(), 1);
     EXPECT_EQ(fRec.Count(QStringLiteral("info:Retransmitting . . .")), 0);
     EXPECT_EQ(fRec.Count(QStringLiteral("com:etRetryFailed")), 0);
+    EXPECT_EQ(fRec.Count(QStringLiteral("info:The panel did not confirm the end of the session.")), 1);
     EXPECT_FALSE(again.Connected());
     EXPECT_FALSE(fPort->IsOpen());
     EXPECT_FALSE(again.OnDataReady);

@@ -40,20 +40,22 @@ struct TTransportCase
 {
     sim::TTransport Transport;
     uint8_t Initiate;
-    int RefreshRate; // of the expected panel's group for that connection
+    int RefreshRate;       // of the expected panel's group for that connection
+    bool SlowFirst = false; // the first reply comes after the time-out: the initiate goes out again
 };
 
 // A whole session on each transport: connect, the status check, the timers, and the disconnect with
-// its terminate reply.
+// its terminate reply; the same when the initiate had to be sent again (as on a slow machine).
 TEST_F(KAVSessionConnectTest, ConnectsAndDisconnectsOnEveryTransport)
 {
     const TTransportCase cases[] = {
         {sim::TTransport::Tcp, 135, 6},
         {sim::TTransport::Pty, 135, 5},
         {sim::TTransport::Modem, 134, 4},
+        {sim::TTransport::Tcp, 135, 6, true},
     };
     for (const TTransportCase &c : cases) {
-        SCOPED_TRACE(int(c.Transport));
+        SCOPED_TRACE(int(c.Transport) * 10 + int(c.SlowFirst));
         MakeSession();
         Lines.clear();
         fHost.Calls.clear();
@@ -62,6 +64,8 @@ TEST_F(KAVSessionConnectTest, ConnectsAndDisconnectsOnEveryTransport)
         sim::TPanelConfig config;
         config.Firmware = {4, 30, 1};
         StartServer(c.Transport, config);
+        if (c.SlowFirst)
+            fServer->Panel().AddFault({sim::TFaultKind::Delay, TestTimings().ReplyTimeOut + 400});
         Connect();
         ASSERT_TRUE(WaitState(ctConnected));
         EXPECT_EQ(Ready, 1);
@@ -75,7 +79,10 @@ TEST_F(KAVSessionConnectTest, ConnectsAndDisconnectsOnEveryTransport)
             EXPECT_GT(next, at) << step.toStdString();
             at = next;
         }
-        EXPECT_EQ(Commands(), (QList<int>{c.Initiate, 129}));
+        EXPECT_EQ(CommandsSentOnce(), (QList<int>{c.Initiate, 129}));
+        if (c.SlowFirst) {
+            EXPECT_EQ(Commands(), (QList<int>{c.Initiate, c.Initiate, 129}));
+        }
         EXPECT_EQ(fHost.Actual.Firmware, QStringLiteral("04.30.01"));
         EXPECT_EQ(fHost.Expected.Firmware, QStringLiteral("04.30.01"));
         for (const TFakeSessionPanel *p : {&fHost.Actual, &fHost.Expected, &fHost.Mapping})

@@ -231,6 +231,14 @@ protected:
             commands << uint8_t(r[3]);
         return commands;
     }
+    // The same, a request sent again after its time-out counted once (SentOnce).
+    QList<int> CommandsSentOnce() const
+    {
+        QList<int> commands;
+        for (const QByteArray &r : SentOnce(fServer->Panel().Requests()))
+            commands << uint8_t(r[3]);
+        return commands;
+    }
 
     QTemporaryDir fDir;
     QString fSettingsFile;

@@ -234,6 +234,54 @@ TEST_F(KAVSessionOperationTest, PleaseWaitHoldsTheOperationBack)
     EXPECT_EQ(ready, 0);
 }
 
+// The session ends while an operation (a diagnostics read) waits in the please-wait box: by the
+// user's Disconnect, or because the pending reply never comes. The box goes with the session, the
+// operation never starts (nothing is sent on the line that is gone), its Ready does not fire, and
+// its closing lines say it was stopped or failed and what the diagnostics window still shows.
+TEST_F(KAVSessionOperationTest, TheSessionsEndTakesTheWaitAlong)
+{
+    for (const bool byUser : {true, false}) {
+        SCOPED_TRACE(byUser);
+        MakeSession();
+        Lines.clear();
+        ConnectTcp();
+        for (int i = 0; i < 3; ++i)
+            fServer->Panel().AddFault({sim::TFaultKind::Silence});
+        CurrentKAVLink->OnDataReady = [](const QByteArray &) {};
+        CurrentKAVLink->Get_Status_Request();
+        TPleaseWait *shown = nullptr;
+        fSession->OnPleaseWait = [&](TPleaseWait *box) { shown = box; };
+        Started = 0;
+        int ready = 0;
+        fSession->SetStartStep(TKAVOperation::opPanelDiagnosticUpload, [&] { ++Started; });
+        fLog.Show(); // as the diagnostics window's refresh does
+        fSession->PanelDiagnostic_Upload([&] { ++ready; });
+        ASSERT_NE(shown, nullptr);
+        if (byUser) {
+            fSession->StopByUser();
+            fHost.DisconnectFromPanel([] {});
+        }
+        ASSERT_TRUE(WaitFor([&] { return fLog.MultiButton() == TMultiButton::mbClose; }, 10000))
+            << fLog.Texts().join('\n').toStdString();
+        EXPECT_EQ(shown, nullptr);
+        EXPECT_EQ(fSession->PleaseWait(), nullptr);
+        WaitFor([] { return false; }, 200); // a box left behind would log its ticks meanwhile
+        EXPECT_EQ(Started, 0);
+        EXPECT_EQ(ready, 0);
+        EXPECT_EQ(fSession->OperationEnd(TKAVOperation::opPanelDiagnosticUpload),
+                  byUser ? TOperationEnd::oeStopped : TOperationEnd::oeFailed);
+        const QStringList log = fLog.Texts();
+        ASSERT_GE(log.size(), 2);
+        EXPECT_EQ(log.mid(log.size() - 2),
+                  (QStringList{byUser ? "Diagnostics refresh stopped." : "Diagnostics refresh failed.",
+                               "The diagnostics window shows the last complete refresh."}));
+        EXPECT_EQ(fLog.Lines()[log.size() - 2].Style, TLogStyle::lsError);
+        for (const QString &line : Lines)
+            EXPECT_FALSE(line.startsWith(QLatin1Char('!'))) << "a box for a request on the line that is gone: "
+                                                            << line.toStdString();
+    }
+}
+
 // The panel-status timer reads the status only while no reply is pending; the idle timer
 // disconnects a connected session after an hour without input, but never under a pending reply.
 TEST_F(KAVSessionOperationTest, SessionTimers)

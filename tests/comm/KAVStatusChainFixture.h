@@ -172,13 +172,13 @@ protected:
         fFirstRequest = Sim().RequestCount();
     }
 
-    // The requests since the connect, as "command:argument bytes" in hexadecimal ("146:05010000 04").
+    // The requests since the connect, as "command:argument bytes" in hexadecimal ("146:05010000 04"),
+    // each sent again after a time-out counted once (these chains never ask the same twice in a row).
     QStringList Requests() const
     {
         QStringList out;
-        const QList<QByteArray> all = fServer->Panel().Requests();
-        for (qsizetype i = fFirstRequest; i < all.size(); ++i)
-            out << QStringLiteral("%1:%2").arg(uint8_t(all[i][3])).arg(QString::fromLatin1(all[i].mid(4).toHex()));
+        for (const QByteArray &r : SentOnce(fServer->Panel().Requests().mid(fFirstRequest)))
+            out << QStringLiteral("%1:%2").arg(uint8_t(r[3])).arg(QString::fromLatin1(r.mid(4).toHex()));
         return out;
     }
     int RequestsOf(uint8_t Command) const

@@ -177,20 +177,23 @@ TEST_F(KAVTcpLinkTest, RepliesTooLateOrUnderAnotherTagEndInRetryFailed)
 }
 
 // Every reply to the terminate ends it (the continuation runs, the port is closed): 0, a refusal
-// short or with a body, another status. A refusal with a body in an enciphered session is read as
-// the plain reply it is.
+// short or with a body, another status, none at all. A refusal with a body in an enciphered session
+// is read as the plain reply it is. Each but 0 is said in words.
 TEST_F(KAVTcpLinkTest, EveryReplyToTheTerminateEndsIt)
 {
     struct TCase
     {
         const char *Reply;
-        const char *Line; // the line it leaves; empty: none
+        std::vector<const char *> Lines; // the lines it leaves, in order
     };
-    const TCase cases[] = {{"00", ""},
-                           {"01", "info:Unexpected reply to Terminate Communications: 01"},
-                           {"ff02", "error:5002:NACK B"},
-                           {"ff0100", "error:5001:NACK B"},
-                           {"02030405", "info:Unexpected reply to Terminate Communications: 02 03 04 05"}};
+    const TCase cases[] = {
+        {"00", {}},
+        {"01", {"info:Unexpected reply to Terminate Communications: 01"}},
+        {"ff02", {"error:5002:NACK B", "info:The panel refused to end the session (code 2)."}},
+        {"ff0100", {"error:5001:NACK B", "info:The panel refused to end the session (code 1)."}},
+        {"ff", {"info:Unexpected reply to Terminate Communications: FF"}},
+        {"", {"info:Empty reply to Terminate Communications"}},
+        {"02030405", {"info:Unexpected reply to Terminate Communications: 02 03 04 05"}}};
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Reply);
         fLink.reset();
@@ -198,15 +201,21 @@ TEST_F(KAVTcpLinkTest, EveryReplyToTheTerminateEndsIt)
         auto &link = Open({}, true);
         fServer->Panel().SetTerminateReply(QByteArray::fromHex(c.Reply));
         Expect(link);
+        const qsizetype before = fRec.Events.size();
         link.Terminate_Communications();
         ASSERT_TRUE(WaitReplies(1, 2000)) << fRec.Events.join('|').toStdString();
         DrainEvents();
         EXPECT_FALSE(link.Connected());
         EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
         EXPECT_EQ(fRec.Count(QStringLiteral("com:etTimeOut")), 0) << fRec.Events.join('|').toStdString();
-        if (*c.Line) {
-            EXPECT_TRUE(fRec.Events.contains(QString::fromLatin1(c.Line))) << fRec.Events.join('|').toStdString();
-        }
+        QStringList said;
+        for (const QString &e : fRec.Events.mid(before))
+            if (e.startsWith(QStringLiteral("info:")) || e.startsWith(QStringLiteral("error:")))
+                said << e;
+        QStringList expected;
+        for (const char *line : c.Lines)
+            expected << QString::fromLatin1(line);
+        EXPECT_EQ(said.join('|').toStdString(), expected.join('|').toStdString());
         for (const QString &e : fRec.Events)
             EXPECT_FALSE(e.contains(QStringLiteral("its length field says"))) << e.toStdString();
     }

@@ -22,7 +22,9 @@
 #include "support/TestFiles.h"
 #include "users/ProjectArchive.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QChartView>
 #include <QXYSeries>
 #include <QComboBox>
@@ -78,6 +80,48 @@ protected:
         EXPECT_TRUE(WaitUntil([this] { return dynamic_cast<TKAVPanel *>(Model().Panel()) != nullptr; }));
         return dynamic_cast<TKAVPanel *>(Model().Panel());
     }
+    // A simulated QYXF of database version 22 on loopback, which aPanel (read before: version 22) is
+    // set to reach, its status read every aRefreshRate seconds.
+    std::unique_ptr<sim::TPanelServer> PanelOnLoopback(TKAVPanel &aPanel, const char *aRefreshRate)
+    {
+        sim::TPanelConfig config;
+        config.TypeCode = ExpectedPanelTypeCode(QYXF);
+        auto server = StartPanel(sim::TTransport::Tcp, config);
+        server->Panel().SetDatabaseVersion(22);
+        aPanel.GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
+        aPanel.GetPropPanel()->SetPassword(QStringLiteral("8695"));
+        ConnectOverLoopback(aPanel, server->TcpPort());
+        aPanel.GetPropTCPIP()->SetPropValue(u"Refresh_Rate", aRefreshRate);
+        return server;
+    }
+    // A detector at address 1 of loop aLoop, configured in aPanel and installed in the simulated one.
+    void AddInstalledDetector(TKAVPanel &aPanel, sim::TPanel &aSim, int aLoop)
+    {
+        QList<TDefaultDeviceEntry> detectors;
+        DefaultDevices->GetAllDetectors(detectors);
+        ASSERT_FALSE(detectors.isEmpty());
+        const TDeviceModel detector = detectors.first().Device->GetModel();
+        ASSERT_NE(aPanel.AddDevice(aLoop, 1, detector, true, 1), nullptr);
+        QByteArray installed(126, '\0');
+        installed[8] = 1; // the address
+        installed[15] = char(int(detector));
+        installed[46] = 1;
+        aSim.SetInstalledRecord(uint8_t(aLoop), 0, installed);
+    }
+    // The project saved and written to the panel (the validation report closed, written all the same,
+    // connected, the address kept), until the session has ended.
+    void WriteToPanel()
+    {
+        Menu({"Project", "Save"});
+        On("FormReportPreview", [](QDialog &d) { d.close(); });
+        Answer(QMessageBox::Yes); // written all the same
+        Answer(QMessageBox::Yes); // connect
+        Answer(QMessageBox::No);  // the address kept
+        Menu({"Communication", "Write To Panel"});
+        const TKAVCommStatusLog &log = Model().Session()->StatusLog();
+        ASSERT_TRUE(WaitUntil([&] { return log.Contains("Disconnected..."); }, 60000))
+            << log.Texts().join('\n').toStdString();
+    }
 };
 
 // Connected from the diagnostics window's own button, the panel's analog status is read by the
@@ -88,17 +132,10 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
     TKAVPanel *panel = AddPanel("QYXF");
     ASSERT_NE(panel, nullptr);
     const QString name = panel->PanelName();
-    sim::TPanelConfig config;
-    config.TypeCode = ExpectedPanelTypeCode(QYXF);
-    auto server = StartPanel(sim::TTransport::Tcp, config);
-    server->Panel().SetDatabaseVersion(22);
+    auto server = PanelOnLoopback(*panel, "3");
     server->Panel().SetAnalogStatus(QByteArray(32, '\x11'));
     for (uint8_t loop = 1; loop <= 4; ++loop)
         server->Panel().SetLoopProgress(loop, QByteArray(28, char(loop)));
-    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22")); // read before
-    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    ConnectOverLoopback(*panel, server->TcpPort());
-    panel->GetPropTCPIP()->SetPropValue(u"Refresh_Rate", "3");
 
     const auto analogRequests = [&server] {
         int n = 0;
@@ -141,10 +178,7 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
     TKAVPanel *panel = AddPanel("QYXF");
     ASSERT_NE(panel, nullptr);
     const QString name = panel->PanelName();
-    sim::TPanelConfig config;
-    config.TypeCode = ExpectedPanelTypeCode(QYXF);
-    auto server = StartPanel(sim::TTransport::Tcp, config);
-    server->Panel().SetDatabaseVersion(22);
+    auto server = PanelOnLoopback(*panel, "3");
     server->Panel().SetAnalogStatus(QByteArray(32, '\x11'));
     for (uint8_t loop = 1; loop <= 4; ++loop)
         server->Panel().SetLoopProgress(loop, QByteArray(28, char(loop)));
@@ -152,36 +186,16 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
     constexpr int kLoopStatus = 32;
     server->Panel().SetStatusByte(kLoopStatus, 0x40);
     server->Panel().SetStatusByte(kLoopStatus + 15, 0x40);
-    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
-    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    ConnectOverLoopback(*panel, server->TcpPort());
-    panel->GetPropTCPIP()->SetPropValue(u"Refresh_Rate", "3");
     // A detector on each of two loops, written to the panel, which has them installed.
     panel->GetPropPanel()->SetNumber_of_Loops(nl2);
-    QList<TDefaultDeviceEntry> detectors;
-    DefaultDevices->GetAllDetectors(detectors);
-    ASSERT_FALSE(detectors.isEmpty());
-    const TDeviceModel detector = detectors.first().Device->GetModel();
-    for (int loop : {1, 2}) {
-        ASSERT_NE(panel->AddDevice(loop, 1, detector, true, 1), nullptr);
-        QByteArray installed(126, '\0');
-        installed[8] = 1; // the address
-        installed[15] = char(int(detector));
-        installed[46] = 1;
-        server->Panel().SetInstalledRecord(uint8_t(loop), 0, installed);
-    }
+    for (int loop : {1, 2})
+        ASSERT_NO_FATAL_FAILURE(AddInstalledDetector(*panel, server->Panel(), loop));
     QByteArray mappingErrors(30, '\x07'); // loop 1's mapping errors
     mappingErrors[0] = 1;
     server->Panel().SetMappingErrors(1, mappingErrors);
     server->Panel().SetMessageCounters(1, 0, QByteArray(55, '\x01')); // loop 1's first counters
-    Menu({"Project", "Save"});
-    On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation before a write
-    Answer(QMessageBox::Yes);                                // written all the same
-    Answer(QMessageBox::Yes);                                // connect
-    Answer(QMessageBox::No);                                 // the address kept
-    Menu({"Communication", "Write To Panel"});
+    ASSERT_NO_FATAL_FAILURE(WriteToPanel());
     const auto log = [this] { return Model().Session()->StatusLog().Texts().join('\n'); };
-    ASSERT_TRUE(WaitUntil([&] { return log().contains("Disconnected..."); }, 60000)) << log().toStdString();
 
     int readings = 0;
     On("FormDiagnostics", [&](QDialog &d) {
@@ -251,6 +265,124 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
     EXPECT_EQ(Model().Session()->Manager().PanelStatusTimer().Interval(), 3000) << "the panel's own period again";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
+
+// The diagnostics window's own Disconnect ends a refresh: while its requests are under way, or while
+// the refresh waits in the please-wait box for the status poll's reply (the box stands over the
+// window, and the Disconnect is taken). The status window ends with the refresh stopped and what the
+// window shows; the window says so, and keeps the last complete refresh in its table, also after a
+// restart (the devices the stopped refresh cleared are not saved).
+class DiagnosticsEndsTest : public DiagnosticsProgramTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
+{
+    const bool waitBox = GetParam();
+    ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
+    TKAVPanel *panel = AddPanel("QYXF");
+    ASSERT_NE(panel, nullptr);
+    const QString name = panel->PanelName();
+    auto server = PanelOnLoopback(*panel, "1");
+    // A detector on loop 1, written to the panel, which has it installed.
+    ASSERT_NO_FATAL_FAILURE(AddInstalledDetector(*panel, server->Panel(), 1));
+    ASSERT_NO_FATAL_FAILURE(WriteToPanel());
+    TKAVCommStatusLog &log = Model().Session()->StatusLog();
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    const auto logText = [&log] { return log.Texts().join('\n').toStdString(); };
+
+    const auto rows = [](QDialog &d) {
+        QStringList texts;
+        auto *list = d.findChild<QTreeWidget *>("lvDeviceStatus");
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            texts << list->topLevelItem(row)->text(2) + '/' + list->topLevelItem(row)->text(3); // model, device
+        return texts;
+    };
+    const auto requestsOf = [&server](uint8_t aCommand) {
+        int n = 0;
+        for (const QByteArray &request : server->Panel().Requests())
+            n += request.size() > 3 && quint8(request[3]) == aCommand;
+        return n;
+    };
+    QStringList complete;
+    On("FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        form.Click("btnConnect");
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, 20000)) << logText();
+        d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
+        form.Click("btnRefreshDeviceStatus"); // a refresh that completes
+        ASSERT_TRUE(WaitUntil([&] { return !rows(d).isEmpty(); }, 30000)) << logText();
+        complete = rows(d);
+        const auto notice = [&d] {
+            auto *label = d.findChild<QLabel *>("lblReadNotice");
+            return label && label->isVisible() ? label->text() : QString();
+        };
+        EXPECT_EQ(notice(), QString());
+
+        // The panel grows slow; the next refresh is ended by the window's Disconnect.
+        server->Panel().SetReplyDelay(1500);
+        const int configReads = requestsOf(132);
+        if (waitBox) {
+            // The status poll's request goes out: its reply is pending.
+            const int polls = requestsOf(129);
+            ASSERT_TRUE(WaitUntil([&] { return requestsOf(129) > polls; }, 20000));
+            form.Click("btnRefreshDeviceStatus");
+            QWidget *box = nullptr;
+            ASSERT_TRUE(WaitUntil([&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == "BusyForm" && w->isVisible())
+                        box = w;
+                return box != nullptr;
+            })) << "no please-wait box: " << logText();
+            // Over the window the technician works in, without holding it.
+            EXPECT_EQ(box->parentWidget(), &d);
+            EXPECT_EQ(box->windowModality(), Qt::NonModal);
+        } else {
+            form.Click("btnRefreshDeviceStatus");
+            ASSERT_TRUE(WaitUntil([&] { return requestsOf(132) > configReads; }, 20000)) << logText();
+        }
+        form.Click("btnConnect"); // Disconnect
+        ASSERT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }, 20000)) << logText();
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, 20000));
+        WaitUntil([] { return false; }, 2000); // what was on the way comes in meanwhile
+        const QStringList lines = log.Texts();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.mid(lines.size() - 2),
+                  (QStringList{"Diagnostics refresh stopped.", "The diagnostics window shows the last complete refresh."}))
+            << logText();
+        EXPECT_EQ(log.Lines()[lines.size() - 2].Style, TLogStyle::lsError);
+        if (waitBox) {
+            EXPECT_EQ(requestsOf(132), configReads) << "the refresh that waited was sent all the same";
+            EXPECT_FALSE(ShownWindows().contains("BusyForm"));
+        }
+        EXPECT_EQ(notice(), "The refresh did not complete: the tables show the last complete refresh.");
+        EXPECT_TRUE(d.findChild<QTabWidget *>("PageControl")->isEnabled());
+        EXPECT_EQ(rows(d), complete);
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, 90000));
+    ASSERT_FALSE(complete.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Exit());
+
+    // After a restart the window shows the last complete refresh again.
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ClickNode({"Alpha", name});
+    ASSERT_TRUE(WaitUntil([this] { return dynamic_cast<TKAVPanel *>(Model().Panel()) != nullptr; }));
+    QStringList reopened;
+    On("FormDiagnostics", [&](QDialog &d) {
+        reopened = rows(d);
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, 30000));
+    EXPECT_EQ(reopened, complete);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DiagnosticsEndsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &aInfo) {
+                             return aInfo.param ? "WhileAWaitBoxStands" : "DuringTheRefresh";
+                         });
 
 // "Releasing Report" is there for an addressable panel and not for a conventional one (the project
 // closed and opened again by the menus, so the tree shows the conventional panel added on disk).

@@ -2,7 +2,8 @@
 // that freezes (then Cancel and Yes), whose program ends (the connection closes), that accepts the
 // connection and never answers, or whose replies are lost on the way back. Each ends with its closing
 // lines, which name what the panel may now hold; Close then closes the window, the status bar says
-// "Disconnected...", and no message box comes twice.
+// "Disconnected...", and no message box comes twice. A write or a read whose every block went through
+// stays complete, in its colour, whatever the end of the session met, which is told on its own line.
 #include "ProgramFixture.h"
 
 #include "comm/KAVCommStatusLog.h"
@@ -32,8 +33,9 @@ namespace qeltprogram {
 namespace {
 
 // RepliesLate: every reply leaves twice the time-out late; ShiftedTags: every reply carries another
-// tag; TerminateRefused: every block goes through, and the end of the session is answered 01.
-enum class TEnd { Frozen, PeerCloses, SilentPort, RepliesLost, RepliesLate, ShiftedTags, TerminateRefused };
+// tag; TerminateReply: every block goes through, and the end of the session is answered otherwise
+// than 0, or not at all.
+enum class TEnd { Frozen, PeerCloses, SilentPort, RepliesLost, RepliesLate, ShiftedTags, TerminateReply };
 
 constexpr int kEndsReplyTimeOut = 1500; // ms, the tests' reply time-out
 // A request is given up after its three transmissions; the end of the session after its own
@@ -45,6 +47,10 @@ struct TEndCase
     const char *Name;
     bool Write;
     TEnd End;
+    // TerminateReply: the reply to the end of the session (hex; "never": none), and the line that
+    // tells it.
+    const char *Terminate = nullptr;
+    const char *Said = nullptr;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<TEndCase> &aInfo)
@@ -138,12 +144,18 @@ protected:
 class SessionEndsTest : public SessionFixture, public ::testing::WithParamInterface<TEndCase>
 {
 protected:
-    // Every block goes through, and the panel answers the end of the session 01 (a status the
-    // session does not know): the write is complete, the read is offered to the project (answered
-    // No: the panel file stays); both end by themselves, in the time the end of a session may take.
-    void EndsAfterARefusedTerminate(bool aWrite, const QByteArray &aFileBefore)
+    // Every block goes through, and the panel answers the end of the session otherwise than 0 (a
+    // refusal, a status the session does not know, nothing) or not at all: the write is complete, the
+    // read is offered to the project (answered No: the panel file stays); both end by themselves, in
+    // the time the end of a session may take. The end of the session is told on a line of its own,
+    // and the completion keeps its colour.
+    void EndsAfterTheEndOfTheSession(const TEndCase &aCase, const QByteArray &aFileBefore)
     {
-        fServer->Panel().SetTerminateReply(QByteArray::fromHex("01"));
+        const bool aWrite = aCase.Write;
+        if (QByteArray(aCase.Terminate) == "never")
+            fServer->Panel().SetTerminateSilent();
+        else
+            fServer->Panel().SetTerminateReply(QByteArray::fromHex(aCase.Terminate));
         if (aWrite) {
             Write(true);
         } else {
@@ -163,15 +175,25 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
         WaitUntil([] { return false; }, 300);
         const QStringList lines = Lines();
-        EXPECT_TRUE(lines.contains(QStringLiteral("Unexpected reply to Terminate Communications: 01")) ||
-                    LogText().contains(QStringLiteral("Unexpected reply to Terminate Communications: 01")))
-            << LogText().toStdString();
+        const QString complete = aWrite ? QStringLiteral("Write to panel complete") : QStringLiteral("Read from panel complete");
+        const qsizetype said = lines.indexOf(QString::fromLatin1(aCase.Said));
+        ASSERT_GE(said, 0) << LogText().toStdString();
+        EXPECT_GT(lines.indexOf(complete), said) << LogText().toStdString();
+        // The completion in its own colour (blue), whatever the end of the session met.
+        ASSERT_NE(StatusWindow(), nullptr);
+        auto &view = qelttest::TFormDriver(*StatusWindow()).Find<QPlainTextEdit>("EventLog");
+        bool shown = false;
+        for (QTextBlock b = view.document()->firstBlock(); b.isValid(); b = b.next())
+            if (b.text() == complete) {
+                shown = true;
+                EXPECT_EQ(b.begin().fragment().charFormat().foreground().color(), QColor(0, 0, 255));
+            }
+        EXPECT_TRUE(shown) << "no line " << complete.toStdString();
         EXPECT_TRUE(Log().SaveEnabled());
         // The session's last line: a read that went through says so after "Disconnected...".
         EXPECT_EQ(StatusBar(), aWrite ? "Disconnected..." : "Configuration Upload Complete");
         EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty()) << "the inspector is empty after the end of the session";
         if (aWrite) {
-            EXPECT_TRUE(LogText().contains(QStringLiteral("Write to panel complete"))) << LogText().toStdString();
             EXPECT_FALSE(LogText().contains(QStringLiteral("Write to panel failed."))) << LogText().toStdString();
         } else {
             EXPECT_TRUE(WaitUntil([&] { return Answers().Asked.contains("Overwrite TOLC data with panel data?"); }))
@@ -196,8 +218,8 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
     if (c.End == TEnd::SilentPort)
         fServer->Freeze(true); // the connection is taken, and nothing ever answers
     const int boxesBefore = int(Answers().Boxes.size());
-    if (c.End == TEnd::TerminateRefused) {
-        ASSERT_NO_FATAL_FAILURE(EndsAfterARefusedTerminate(c.Write, fileBefore));
+    if (c.End == TEnd::TerminateReply) {
+        ASSERT_NO_FATAL_FAILURE(EndsAfterTheEndOfTheSession(c, fileBefore));
         return;
     }
     if (c.Write)
@@ -222,7 +244,7 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
         case TEnd::RepliesLate: fServer->Panel().SetLateFrom(0, 2 * kEndsReplyTimeOut); break;
         case TEnd::ShiftedTags: fServer->Panel().SetTagShift(1); break;
         case TEnd::SilentPort:
-        case TEnd::TerminateRefused: break;
+        case TEnd::TerminateReply: break;
         }
         sinceFault.start();
     }
@@ -327,8 +349,18 @@ INSTANTIATE_TEST_SUITE_P(Ends, SessionEndsTest,
                                            TEndCase{"ReadRepliesLate", false, TEnd::RepliesLate},
                                            TEndCase{"WriteShiftedTags", true, TEnd::ShiftedTags},
                                            TEndCase{"ReadShiftedTags", false, TEnd::ShiftedTags},
-                                           TEndCase{"WriteTerminateRefused", true, TEnd::TerminateRefused},
-                                           TEndCase{"ReadTerminateRefused", false, TEnd::TerminateRefused}),
+                                           TEndCase{"WriteTerminateUnexpected", true, TEnd::TerminateReply, "01",
+                                                    "(INFO) Unexpected reply to Terminate Communications: 01"},
+                                           TEndCase{"ReadTerminateUnexpected", false, TEnd::TerminateReply, "01",
+                                                    "(INFO) Unexpected reply to Terminate Communications: 01"},
+                                           TEndCase{"WriteTerminateRefused", true, TEnd::TerminateReply, "ff03",
+                                                    "(INFO) The panel refused to end the session (code 3)."},
+                                           TEndCase{"ReadTerminateRefused", false, TEnd::TerminateReply, "ff03",
+                                                    "(INFO) The panel refused to end the session (code 3)."},
+                                           TEndCase{"WriteTerminateEmpty", true, TEnd::TerminateReply, "",
+                                                    "(INFO) Empty reply to Terminate Communications"},
+                                           TEndCase{"WriteTerminateNeverAnswered", true, TEnd::TerminateReply, "never",
+                                                    "(INFO) The panel did not confirm the end of the session."}),
                          CaseName);
 
 // A panel is reached directly, whatever proxy the environment names (as it often does on a company

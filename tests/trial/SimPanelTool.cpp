@@ -26,8 +26,8 @@
 //   delay MS every later reply leaves MS milliseconds after its request
 //   shift N  every later reply carries its request's tag plus N (0: its own tag again)
 //   terminate HEX   the end of the session is answered with these bytes (status, detail), e.g.
-//            "terminate 01" or "terminate ff0100"; "terminate never": not answered; "terminate 00":
-//            as usual
+//            "terminate 01" or "terminate ff0100"; "terminate empty": a reply without a byte;
+//            "terminate never": not answered; "terminate 00": as usual
 //   blocks   prints the blocks it stored, by kind, loop and id, in order
 #include "comm/KAVPanelCodes.h"
 #include "foundation/EnumInfo.h"
@@ -206,6 +206,8 @@ int main(int argc, char **argv)
                     server.Panel().SetTerminateSilent();
                 else if (how == QStringLiteral("00"))
                     server.Panel().ResetTerminateReply();
+                else if (how == QStringLiteral("empty"))
+                    server.Panel().SetTerminateReply(QByteArray());
                 else
                     server.Panel().SetTerminateReply(QByteArray::fromHex(how.toLatin1()));
             } else if (command == QStringLiteral("blocks")) {
