@@ -575,10 +575,11 @@ TEST_F(ConvPanelsProgramTest, AfterNoTheFaciaShowsTheProjectsDisplayLines)
     ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
         << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     DrainEvents();
+    // The label first: reading the banner's value tells the facia the line again.
+    EXPECT_EQ(display.text().toStdString(), "Site B") << "the facia shows the panel's display text";
     auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Value(TConvGroup::Banner, 0, "Line_1"), "Site B");
-    EXPECT_EQ(display.text(), "Site B") << "the facia shows the panel's display text";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
