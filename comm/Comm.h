@@ -17,17 +17,18 @@
 //
 // Every request starts with its own transmissions, the terminate too. A reply that does not come
 // within ReplyTimeOut (30000 ms) counts as a bad frame: the kept frame is sent again within the
-// three transmissions, then error 2. A reply whose size does not fit the
-// pending request (ConvReplyShape) is a bad frame too (error 4), and is never decoded. A reply that
-// arrives while no request waits for one (after error 2, after the line went down, or a second
-// copy) is dropped, and so is a frame identical to the request just sent (the modem's echo once the
-// carrier has gone), which is not even logged as received. A request sent again may be answered twice: a later reply equal to the one
-// taken for it (in this operation or an earlier one on the same line) is a possible late copy. One
-// that cannot answer the pending request is dropped while the reply is still awaited; one that can
-// is held back until the next frame (then it was the late copy) or the time-out (then it is dropped
-// and the request sent again within its three transmissions). A call whose carrier goes (the modem's
-// carrier detect drops, or the modem says "NO CARRIER") fails the request waiting on it with error
-// 2 at once.
+// three transmissions, then error 2. A reply whose size does not fit the pending request
+// (ConvReplyShape) is a bad frame too (error 4), and is never decoded. A reply that arrives while no
+// request waits for one (after error 2, after the line went down, or a second copy) is dropped, and
+// so is a frame identical to the request just sent (the modem's echo once the carrier has gone),
+// which is not even logged as received. A request sent again may be answered twice: a later reply
+// equal to the one taken for it (in this operation or an earlier one on the same line) is a
+// possible late copy. One that cannot answer the pending request is dropped while the reply is
+// still awaited; one that can is held back until the next frame (then it was the late copy) or the
+// time-out (then it is dropped and the request sent again within its three transmissions). At a
+// hang-up the reply still due to the request in flight is taken for that request, not for the
+// terminate's, also when the two look alike. A call whose carrier goes (the modem's carrier detect
+// drops, or the modem says "NO CARRIER") fails the request waiting on it with error 2 at once.
 //
 // A write or read tells how it ended short in one closing line: "Write to panel failed." (or
 // stopped, by the technician's hang-up; "Read from panel …" for a read), the last record the panel
@@ -330,8 +331,8 @@ private:
     QString fLastAcknowledged;             // its last record the panel acknowledged
     QString fRecordSent;                   // its record that left and got no good reply yet
     // The reply still due to the request that was in flight when the terminate left, and what may
-    // answer that request: a reply that fits it and not the terminate is dropped, not taken for the
-    // terminate's answer.
+    // answer that request: the first reply that fits it is dropped, not taken for the terminate's
+    // answer, even when it fits the terminate too.
     int fRepliesBeforeTerminate = 0;
     TConvReplyShape fInFlightShape;
     int fHistoryID = 1;

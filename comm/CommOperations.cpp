@@ -268,8 +268,8 @@ void TCommunication::SendDialerStep()
 {
     const TConvDialerStep &step = fDialerSteps[fDialerStep];
     if (!fDialerWriting) {
-        SendRequest(step.State, step.Text, ConvReadMemoryRequest(kConvDialerBank, uint8_t(step.Size), step.Address),
-                    true);
+        SendRequest(step.State, step.Text,
+                    ConvReadMemoryRequest(kConvDialerBank, uint8_t(step.Size), step.Address), true);
         return;
     }
     QByteArray data;

@@ -86,8 +86,8 @@ private:
     int fAttempt = 0;
     int fCall = 0; // raised at each hang-up: a connection told later belongs to a call that ended
     QByteArray fLine;
-    QByteArray fCallTail;      // the last bytes of the call's data, where a result line may begin
-    bool fCarrierGone = false; // the modem said "NO CARRIER" in the call's data
+    QByteArray fCallTail;               // the last bytes of the call's data, where a result line may begin
+    bool fCarrierGone = false;          // the modem said "NO CARRIER" in the call's data
     std::function<void()> fDataHandler; // the port's handler before the dial
     std::unique_ptr<QObject> fContext;
     std::unique_ptr<TIntervalTimer> fDialTimer;

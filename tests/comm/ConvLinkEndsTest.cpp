@@ -244,7 +244,9 @@ TEST_F(ConvLinkEndsTest, AWriteOrReadThatEndsShortIsTold)
          {{F::Nak, 2, 5}},
          "Write to panel failed. Last record acknowledged: Write To DIALER account 1."},
         {"the block refused", 2, {{F::Nak, 2, 3}}, "Write to panel failed. No record was written."},
-        {"the block's echo spoiled", 2, {{F::EchoMismatch, 0, 3}},
+        {"the block's echo spoiled",
+         2,
+         {{F::EchoMismatch, 0, 3}},
          "Write to panel failed. Write To Panel was sent; the panel may hold it."},
         {"the block read unanswered",
          3,
@@ -295,8 +297,9 @@ TEST_F(ConvLinkEndsTest, ARecordSentBeforeThePortWentIsNamed)
     ASSERT_TRUE(WaitEnd());
     EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
     EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
-              QStringList{"info:Write to panel failed. Last record acknowledged: Write To DIALER account 1. Write To "
-                          "DIALER account 2 was sent; the panel may hold it."})
+              QStringList{
+                  "info:Write to panel failed. Last record acknowledged: Write To DIALER account 1. Write To "
+                  "DIALER account 2 was sent; the panel may hold it."})
         << fRec.join('|').toStdString();
 }
 
@@ -321,8 +324,9 @@ TEST_F(ConvLinkEndsTest, TheModemsNoCarrierEndsTheCallAtOnce)
     EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
     EXPECT_TRUE(fRec.contains("info:NO CARRIER"));
     EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
-              QStringList{"info:Write to panel failed. Last record acknowledged: Write To DIALER account 1. Write To "
-                          "DIALER account 2 was sent; the panel may hold it."})
+              QStringList{
+                  "info:Write to panel failed. Last record acknowledged: Write To DIALER account 1. Write To "
+                  "DIALER account 2 was sent; the panel may hold it."})
         << fRec.join('|').toStdString();
     EXPECT_FALSE(link.Connected());
     const int sent = int(fOut.size());

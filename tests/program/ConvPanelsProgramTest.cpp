@@ -473,6 +473,12 @@ struct TConvEnd
     const char *Closing;
 };
 
+// The case's name in the test's name.
+void PrintTo(const TConvEnd &aEnd, std::ostream *aOut)
+{
+    *aOut << aEnd.Name;
+}
+
 class ConvEndsProgramTest : public ConvPanelsProgramTest, public ::testing::WithParamInterface<TConvEnd>
 {
 };
@@ -494,10 +500,9 @@ TEST_P(ConvEndsProgramTest, TheClosingLineNamesWhatThePanelMayHold)
         std::erase_if(Servers, [&](const auto &s) { return s.get() == &line; }); // its port is gone
     }
     const QString closing = QString::fromLatin1(end.Closing);
-    EXPECT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 30000))
-        << CommLog().toStdString();
-    EXPECT_EQ(CommLog().count(QRegularExpression("^(Write to|Read from) panel", QRegularExpression::MultilineOption)), 1)
-        << CommLog().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 30000)) << CommLog().toStdString();
+    const QRegularExpression closingLines("^(Write to|Read from) panel", QRegularExpression::MultilineOption);
+    EXPECT_EQ(CommLog().count(closingLines), 1) << CommLog().toStdString();
     EXPECT_FALSE(Answers().Boxes.join('|').contains("Overwrite")) << "a read that failed offered its data";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -506,12 +511,18 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, ConvEndsProgramTest,
     ::testing::Values(
         // The panel takes the block with a byte spoiled and echoes it so.
-        TConvEnd{"BadEcho", "Write to Panel", {{sim::TConvFaultKind::EchoMismatch, 0, 3}}, 0,
+        TConvEnd{"BadEcho",
+                 "Write to Panel",
+                 {{sim::TConvFaultKind::EchoMismatch, 0, 3}},
+                 0,
                  "Write to panel failed. Write To Panel was sent; the panel may hold it."},
         // The panel takes the fourth zone text, its reply is lost, and the panel goes away.
-        TConvEnd{"PanelGoneMidWrite", "Write to Panel", {{sim::TConvFaultKind::Silence, 0, 26}}, 26,
-                 "Write to panel failed. Last record acknowledged: Write IDC 3 Text. Write IDC 4 Text was sent; the "
-                 "panel may hold it."},
+        TConvEnd{"PanelGoneMidWrite",
+                 "Write to Panel",
+                 {{sim::TConvFaultKind::Silence, 0, 26}},
+                 26,
+                 "Write to panel failed. Last record acknowledged: Write IDC 3 Text. Write IDC 4 Text was sent; "
+                 "the panel may hold it."},
         // The panel never answers the session's start.
         TConvEnd{"ReadFailingAtTheStart",
                  "Read from Panel",
@@ -539,8 +550,9 @@ TEST_F(ConvPanelsProgramTest, TheModemsNoCarrierEndsAWriteAtOnce)
     ASSERT_NO_FATAL_FAILURE(KROPhoneNumber());
     ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
     Menu({"Communication", "Write to Panel"});
-    const QString closing = QStringLiteral("Write to panel failed. Last record acknowledged: Write To DIALER IDC Event "
-                                           "Zone 2. Write To DIALER IDC Event Zone 3 was sent; the panel may hold it.");
+    const QString closing = QStringLiteral(
+        "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 2. Write To DIALER IDC "
+        "Event Zone 3 was sent; the panel may hold it.");
     ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 15000)) << CommLog().toStdString();
     EXPECT_TRUE(CommLog().contains("NO CARRIER")) << CommLog().toStdString();
     const int requests = Sims[KROC]->RequestCount();
