@@ -571,8 +571,8 @@ TEST_F(ConvPanelsProgramTest, AfterNoTheFaciaShowsTheProjectsDisplayLines)
     ASSERT_NO_FATAL_FAILURE(OlderProject());
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM, "Banner"}));
     ASSERT_NO_FATAL_FAILURE(EditRow("Line_1", "Site A"));
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
     ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    // Written from the banner's node: the end of the write shows by the panel's node selected again.
     Menu({"Communication", "Write to Panel"});
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM, "Banner"}));
