@@ -44,12 +44,13 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The long fault campaigns of the conventional link and of the addressable session's request chains
-# (1000 sessions each; `make test` runs 200). The seed is printed; QELT_CONV_CAMPAIGN_SEED=<seed> or
+# (1000 sessions each; `make test` runs 200). The conventional campaign runs a seed from the clock
+# here (`make test` a fixed list of seeds). The seed is printed; QELT_CONV_CAMPAIGN_SEED=<seed> or
 # QELT_KAV_CHAIN_CAMPAIGN_SEED=<seed> repeats a run. Then the kill trials of the project store: 100
 # SIGKILLs at random moments of each change, with 12 panel files of 1 MiB (`make test` runs 8 with
 # 64 KiB files); QELT_STORE_KILL_SEED=<seed> repeats a run.
 soak: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_CONV_CAMPAIGN_SESSIONS=1000 \
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_CONV_CAMPAIGN_SEED=random QELT_CONV_CAMPAIGN_SESSIONS=1000 \
 	  ./tests/test_comm --gtest_filter='ConvLinkCampaign*'
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_KAV_CHAIN_CAMPAIGN_SEED=random QELT_KAV_CHAIN_CAMPAIGN_SESSIONS=1000 \
 	  ./tests/test_comm --gtest_filter='KAVChainCampaignTest.ChosenSeed'

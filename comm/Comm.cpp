@@ -199,13 +199,15 @@ void TCommunication::DoError(const TConvErrorText &Error, const QString &Tail)
 
 // ---- Sending ----
 
-void TCommunication::SendRequest(uint8_t State, const QString &Step, const QByteArray &Packet)
+void TCommunication::SendRequest(uint8_t State, const QString &Step, const QByteArray &Packet, bool Record)
 {
     DoInfo(QString::fromLatin1(kBlankInfoLine));
     DoInfo(Step);
     fDataStream = Packet;
     fCommand = State;
     fStepText = Step;
+    fRecordPending = Record;
+    fNumTry = 1; // a new request has all its transmissions, whatever the one before used
     if (State != stTerminate)
         fRepliesBeforeTerminate = 0;
     fCommandPacket = ConvFrame(fDataStream);
@@ -233,12 +235,14 @@ void TCommunication::Transmit()
 {
     fAwaitingReply = true;
     const bool written = WritePort(fCommandPacket);
-    if (written) // a frame that could not leave is not told as sent
-        FireEvent(OnPacket, fCommandPacket, false);
-    if (!written) {
-        TransmissionFailed(false);
+    if (!written) { // a frame that could not leave is not told as sent
+        TransmissionFailed();
         return;
     }
+    FireEvent(OnPacket, fCommandPacket, false);
+    // The panel may take a record from any transmission of it, also when a later one cannot leave.
+    if (fRecordPending && fTransfer != TTransfer::None)
+        fRecordSent = fStepText;
     fTimeOut->Start(fEnv.Timings.ReplyTimeOut);
 }
 
@@ -265,11 +269,11 @@ void TCommunication::FrameFailed()
     TransmissionFailed();
 }
 
-void TCommunication::TransmissionFailed(bool Left)
+void TCommunication::TransmissionFailed()
 {
     StopConversation();
     DoError(kErrTransmissionFailed);
-    TransferEndedShort(false, Left);
+    TransferEndedShort(false);
     if (Panel)
         Panel->EnableUpdate(true);
 }
@@ -287,9 +291,9 @@ void TCommunication::StringPacket(const QByteArray &Frame)
     if (!fConnected)
         return;
     try {
-        FireEvent(OnPacket, Frame, true);
         if (Frame == fCommandPacket)
-            return; // our own request, echoed by a modem whose carrier has gone
+            return; // our own request, echoed by a modem whose carrier has gone: nothing received
+        FireEvent(OnPacket, Frame, true);
         fReceivePacket = Frame;
         const TConvReply reply = CheckConvFrame(Frame);
         if (reply.Check == TConvFrameCheck::SizeError)
@@ -309,14 +313,14 @@ void TCommunication::StringPacket(const QByteArray &Frame)
             FrameFailed();
             return;
         }
-        const bool fits = ConvReplyFits(fReplyShape, reply);
-        if (!fits && fCommand == stTerminate && fRepliesBeforeTerminate > 0
-            && ConvReplyFits(fInFlightShape, reply)) {
-            // The reply of the request that was in flight when the session was ended: dropped,
-            // the terminate waits for its own.
+        if (fCommand == stTerminate && fRepliesBeforeTerminate > 0 && ConvReplyFits(fInFlightShape, reply)) {
+            // The reply of the request that was in flight when the session was ended comes first:
+            // dropped, also when it looks like the terminate's own (a dialer record's
+            // acknowledgement does), and the terminate waits for its own.
             --fRepliesBeforeTerminate;
             return;
         }
+        const bool fits = ConvReplyFits(fReplyShape, reply);
         if (lateCopy && (!fits || (fHeldFrame.isEmpty() && !stale))) {
             LateCopyCame(Frame);
             if (fits)
@@ -430,6 +434,8 @@ void TCommunication::InitiateReply(const TConvReply &Reply)
             DoInfo(QString::fromLatin1(kWaitingForCallbackInfo));
             fNumTry = 1;
             fEnv.PostMessage(WM_CONV_AUTO_ANSWER);
+        } else {
+            TransferEndedShort(false); // no session: the conversation stops
         }
         return;
     }
@@ -437,11 +443,12 @@ void TCommunication::InitiateReply(const TConvReply &Reply)
         if (fOldAccessCode) {
             fOldAccessCode = false;
             InitiateSession();
-        } else {
-            DoError(kErrPasscodeIncorrect);
+            return;
         }
+        DoError(kErrPasscodeIncorrect);
     }
     // Any other reply: the conversation stops.
+    TransferEndedShort(false);
 }
 
 void TCommunication::CheckPanelType()
@@ -455,8 +462,10 @@ void TCommunication::PanelCheckReply(const TConvReply &Reply)
     StoreStatus(p);
     FireEvent(OnUpdateStatus, fEnv.Status);
     const uint8_t code = uint8_t(p[kConvStatusTypeCode]);
-    if (code == kNoPanel)
+    if (code == kNoPanel) {
+        TransferEndedShort(false);
         return;
+    }
     TPanelType project = KROA;
     const bool projectKnown = TryEnumValue(PanelValue(TConvGroup::Panel, QStringLiteral("Model")), project);
     const uint8_t expected = projectKnown ? ExpectedTypeCode(project) : 0;
@@ -466,6 +475,7 @@ void TCommunication::PanelCheckReply(const TConvReply &Reply)
         DoError(kErrPanelMismatched, br + QLatin1String(kProjectPanelIsA)
                                          + ModelNameOfCode(expected, project, projectKnown) + br
                                          + QLatin1String(kConnectedPanelIsA) + connected);
+        TransferEndedShort(false);
         TerminateCommunications();
         return;
     }
@@ -479,6 +489,7 @@ void TCommunication::PanelCheckReply(const TConvReply &Reply)
                     projectHasSecond
                         ? br + QLatin1String(kProjectDialerIsSecond) + br + QLatin1String(kPanelDialerIsKRO)
                         : br + QLatin1String(kProjectDialerIsKRO) + br + QLatin1String(kPanelDialerIsSecond));
+            TransferEndedShort(false);
             TerminateCommunications();
             return;
         }
@@ -486,17 +497,19 @@ void TCommunication::PanelCheckReply(const TConvReply &Reply)
     const uint8_t permission = p.size() > kConvStatusPermission ? uint8_t(p[kConvStatusPermission]) : 0;
     const bool unattended = permission > 0x0F;
     const bool jumper = (permission & 0x0F) != 0;
-    if (unattended || jumper)
+    if (unattended || jumper) {
         RunExtCommand();
-    else
-        DoError(kErrJumper);
+        return;
+    }
+    DoError(kErrJumper);
+    TransferEndedShort(false);
 }
 
 void TCommunication::TerminateCommunications()
 {
     if (!fConnected)
         return;
-    TransferEndedShort(true, fAwaitingReply);
+    TransferEndedShort(true);
     fRepliesBeforeTerminate = fAwaitingReply && fCommand != stTerminate ? 1 : 0;
     fInFlightShape = fReplyShape;
     SendRequest(stTerminate, QString::fromLatin1(kTerminatingStep), ConvTerminateRequest());

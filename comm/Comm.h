@@ -15,23 +15,34 @@
 // handler of the conversation state, which stores what it holds and sends the next request, until
 // the operation ends with an event or a numbered error.
 //
-// A reply that does not come within ReplyTimeOut (30000 ms) counts as a bad frame: the kept frame
-// is sent again within the three transmissions, then error 2. A reply whose size does not fit the
-// pending request (ConvReplyShape) is a bad frame too (error 4), and is never decoded. A reply that
-// arrives while no request waits for one (after error 2, after the line went down, or a second
-// copy) is dropped, and so is a frame identical to the request just sent: the modem's echo once the
-// carrier has gone. A request sent again may be answered twice: a later reply equal to the one
-// taken for it (in this operation or an earlier one on the same line) is a possible late copy. One
-// that cannot answer the pending request is dropped while the reply is still awaited; one that can
-// is held back until the next frame (then it was the late copy) or the time-out (then it is dropped
-// and the request sent again within its three transmissions). A call whose carrier goes fails the
-// request waiting on it with error 2.
+// Every request starts with its own transmissions, the terminate too. A reply that does not come
+// within ReplyTimeOut (30000 ms) counts as a bad frame: the kept frame is sent again within the
+// three transmissions, then error 2. A reply whose size does not fit the pending request
+// (ConvReplyShape) is a bad frame too (error 4), and is never decoded. A reply that arrives while no
+// request waits for one (after error 2, after the line went down, or a second copy) is dropped, and
+// so is a frame identical to the request just sent (the modem's echo once the carrier has gone),
+// which is not even logged as received. A request sent again may be answered twice: a later reply
+// equal to the one taken for it (in this operation or an earlier one on the same line) is a
+// possible late copy. One that cannot answer the pending request is dropped while the reply is
+// still awaited; one that can is held back until the next frame (then it was the late copy) or the
+// time-out (then it is dropped and the request sent again within its three transmissions). At a
+// hang-up the reply still due to the request in flight is taken for that request, not for the
+// terminate's, also when the two look alike. A call whose carrier goes (the modem's carrier detect
+// drops, or the modem says "NO CARRIER") fails the request waiting on it with error 2 at once.
+//
+// A write or read tells how it ended short in one closing line: "Write to panel failed." (or
+// stopped, by the technician's hang-up; "Read from panel …" for a read), the last record the panel
+// acknowledged, and the record sent whose good reply never came (a write's "… was sent; the panel
+// may hold it."; a bad echo, a port that went and a carrier lost count as no good reply), or "No
+// record was written." when neither. The transfer starts with the dial: a session that fails to
+// start says so too.
 //
 // Pauses (500 ms after the ports are set up, 3000 ms and 2000 ms around the first request of an
 // answered call back) are timers; while one runs, received bytes wait in the port.
 //
 // Everything runs on the user-interface thread.
 #include "comm/ConvFrame.h"
+#include "comm/ConvLinkTimings.h"
 #include "comm/ConvRequests.h"
 #include "comm/ConvStatus.h"
 #include "comm/IntervalTimer.h"
@@ -64,23 +75,6 @@ struct TConvLinkSettings
     int ComPort = 0; // the COM-port window's choice, 0 for the first: the port is "COM" + (ComPort + 1)
     bool UseNetwork = false;
     bool operator==(const TConvLinkSettings &) const = default;
-};
-
-// Every interval of the link, in milliseconds. The defaults are the system's values; tests shorten
-// them.
-struct TConvLinkTimings
-{
-    int SetupPause = 500;
-    int CallbackBeforePause = 3000;
-    int CallbackAfterPause = 2000;
-    int ReplyTimeOut = 30000;
-    // The modem answers the panel's call back only within this time after the panel said it would
-    // call, and only one call.
-    int CallbackWindow = 120000;
-    int ModemDialAttempts = 3;
-    int ModemRetryWait = 5000;
-    int ModemDialTimeOut = 60000;
-    int ModemCarrierPoll = 1000;
 };
 
 // What the link takes from its surroundings.
@@ -177,6 +171,7 @@ public:
     void Dial();
     // Hangs up, then answers the panel's call back (a modem line only).
     void AutoAnswer();
+    // Hangs the line up; a write or read under way ends as stopped.
     void HangUp();
     void ClosePort();
     // Sets up the ports from the settings; Then runs after the set-up pause.
@@ -203,13 +198,13 @@ public:
 
 private:
     // Sending
-    void SendRequest(uint8_t State, const QString &Step, const QByteArray &Packet);
+    // Record: a block or dialer record of the write or read under way.
+    void SendRequest(uint8_t State, const QString &Step, const QByteArray &Packet, bool Record = false);
     void Transmit();
     bool WritePort(const QByteArray &Bytes);
     void ReplyTimedOut();
     void FrameFailed();
-    // Error 2; Left: the pending frame left (a frame that could not be written did not).
-    void TransmissionFailed(bool Left = true);
+    void TransmissionFailed();
     void StopConversation();
 
     // Replies
@@ -230,12 +225,15 @@ private:
     void StoreStatus(QByteArrayView Payload);
     void Apply(const QList<TConvAssignment> &Values);
 
-    // How a write or read ends: each record the panel acknowledged is remembered; at its end the
-    // transfer is over; one that ends short tells so in one closing line (Stopped: by the
-    // technician's hang-up; InFlight: the pending request left and got no reply).
+    // How a write or read ends: it begins with the dial (or the operation on a line already up);
+    // each record the panel acknowledged is remembered, and a record refused is known not to be
+    // held; at its end the transfer is over; one that ends short tells so in one closing line
+    // (Stopped: by the technician's hang-up).
+    void BeginTransfer();
     void RecordAcknowledged();
+    void RecordRefused();
     void TransferDone(const TNotifyEvent &Event);
-    void TransferEndedShort(bool Stopped, bool InFlight);
+    void TransferEndedShort(bool Stopped);
 
     // Dialer transfers
     void StartDialerWrite();
@@ -254,6 +252,9 @@ private:
     // The call has gone (carrier lost or cancelled): a request still waiting fails, the line is
     // set up anew.
     void LineLost();
+    // The line is hung up (the modem told, the port closed), with no word on the transfer: the
+    // panel's call back goes on after it.
+    void HangUpLine();
     // A call is up, being dialled or awaited as a call back, for another panel than Panel or over
     // another line than Settings name.
     bool CallOfAnotherPanel(const TConvLinkSettings &Settings);
@@ -324,12 +325,14 @@ private:
     QByteArray fHeldFrame; // a reply equal to a late copy, held back
     QByteArray fSentBlock;     // the configuration block of the pending panel write
     QString fStepText;         // the step text of the pending request
+    bool fRecordPending = false; // the pending request is a record of the transfer
     enum class TTransfer : uint8_t { None, Write, Read };
     TTransfer fTransfer = TTransfer::None; // the write or read under way
     QString fLastAcknowledged;             // its last record the panel acknowledged
+    QString fRecordSent;                   // its record that left and got no good reply yet
     // The reply still due to the request that was in flight when the terminate left, and what may
-    // answer that request: a reply that fits it and not the terminate is dropped, not taken for the
-    // terminate's answer.
+    // answer that request: the first reply that fits it is dropped, not taken for the terminate's
+    // answer, even when it fits the terminate too.
     int fRepliesBeforeTerminate = 0;
     TConvReplyShape fInFlightShape;
     int fHistoryID = 1;
@@ -341,6 +344,7 @@ private:
     bool fFirstFrame = false;
     QByteArray fAnsPacket;
     int fLineGeneration = 0; // raised when the line is set up anew or hung up: pauses then lapse
+    bool fNoCarrier = false; // the modem said "NO CARRIER" in this call
     int fMainHolds = 0;
     int fAnswerHolds = 0;
 

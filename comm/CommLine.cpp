@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int kSerialBaud = 9600;
@@ -32,6 +34,7 @@ void TCommunication::InitializeCom(std::function<void()> Then)
     fApdComPort->OnDataAvailable = nullptr;
     fApdComPort->Close();
     fSplitter.Reset();
+    fNoCarrier = false;
     const TConvLinkSettings settings = Settings();
     fPortSettings = settings;
     if (settings.UseComPort) {
@@ -105,9 +108,23 @@ void TCommunication::Pause(TKAVPort &Port, int Ms, std::function<void()> Then)
 
 void TCommunication::MainDataAvailable()
 {
-    const QList<QByteArray> frames = fSplitter.Feed(fApdComPort->ReadAll());
+    QByteArray bytes = fApdComPort->ReadAll();
+    // What comes after the modem's "NO CARRIER" is the modem's own (its echo of what is written to
+    // it), never a frame of the panel.
+    const qsizetype carrierGone = fApdTapiDevice ? fApdTapiDevice->CallData(bytes) : -1;
+    if (carrierGone >= 0)
+        bytes.truncate(carrierGone);
+    const QList<QByteArray> frames = fSplitter.Feed(bytes);
     for (const QByteArray &frame : frames)
         StringPacket(frame);
+    if (carrierGone < 0)
+        return;
+    // The call has gone: the modem closes its port, and the request waiting fails then. Until then
+    // nothing is sent again into it.
+    fSplitter.Reset();
+    fTimeOut->Stop();
+    if (!std::exchange(fNoCarrier, true))
+        DoInfo(QString::fromLatin1(kModemNoCarrierInfo));
 }
 
 void TCommunication::AnswerDataAvailable()
@@ -203,7 +220,7 @@ void TCommunication::Dial()
     if (CallOfAnotherPanel(settings)) {
         // Never a session on another panel's line, nor through a port the settings no longer
         // name: that call is hung up (the modem told, the port closed) and the line set up anew.
-        HangUp();
+        HangUpLine();
         InitializeCom([this] { Dial(); });
         return;
     }
@@ -215,6 +232,8 @@ void TCommunication::Dial()
         InitializeCom([this] { Dial(); });
         return;
     }
+    // The write or read starts here: a session that fails to start ends it too.
+    BeginTransfer();
     if (fConnected || settings.UseComPort) {
         fOldAccessCode = true;
         if (fAutoAnswer)
@@ -240,6 +259,7 @@ void TCommunication::Dial()
         } catch (const EQeltError &e) {
             fConnected = false;
             DoInfo(e.Message());
+            TransferEndedShort(false);
         }
     });
 }
@@ -262,6 +282,7 @@ void TCommunication::TapiFail(bool CancelledByCaller)
         DoInfo(QString::fromLatin1(kCallCancelledText));
     else
         DoInfo(fApdTapiDevice ? fApdTapiDevice->LastResult() : QString());
+    TransferEndedShort(false);
 }
 
 void TCommunication::TapiPortClose()
@@ -293,6 +314,8 @@ void TCommunication::LineLost()
     fConnected = false;
     if (waiting)
         TransmissionFailed();
+    else
+        TransferEndedShort(false);
     InitializeCom();
 }
 
@@ -318,7 +341,7 @@ bool TCommunication::CallbackWindowOpen() const
 
 void TCommunication::AutoAnswer()
 {
-    HangUp();
+    HangUpLine(); // the operation goes on in the panel's call back
     if (fPortSettings.UseComPort)
         return; // a serial line is not called back
     fAutoAnswer = true;
@@ -337,9 +360,16 @@ void TCommunication::CallbackWindowExpired()
     fAnsComPort->Close();
     fConnected = false;
     DoInfo(QString::fromLatin1(kCallCancelledText));
+    TransferEndedShort(false);
 }
 
 void TCommunication::HangUp()
+{
+    TransferEndedShort(true);
+    HangUpLine();
+}
+
+void TCommunication::HangUpLine()
 {
     DoInfo(QString::fromLatin1(kBlankInfoLine));
     DoInfo(QString::fromLatin1(kHangUpInfo));

@@ -54,12 +54,7 @@ bool IsRefusal(const TConvReply &r)
 void TCommunication::RunExtCommand()
 {
     const bool conventional = Family() != TConvFamily::Other;
-    fLastAcknowledged.clear();
-    fTransfer = fExtCommand == opWrite || fExtCommand == opPanelWrite || fExtCommand == opDialerWrite
-                    ? TTransfer::Write
-                : fExtCommand == opRead || fExtCommand == opPanelRead || fExtCommand == opDialerRead
-                    ? TTransfer::Read
-                    : TTransfer::None;
+    BeginTransfer();
     switch (fExtCommand) {
     case opWrite:
     case opPanelWrite:
@@ -128,10 +123,11 @@ void TCommunication::PanelDownLoad()
         DoInfo(QString::fromLatin1(kWriteToPanelStep));
         DoInfo(e.Message());
         DoError(kErrPanelWrite);
+        TransferEndedShort(false);
         return;
     }
     SendRequest(stPanelWrite, QString::fromLatin1(kWriteToPanelStep),
-                ConvWriteMemoryRequest(kConvPanelBank, 0, fSentBlock));
+                ConvWriteMemoryRequest(kConvPanelBank, 0, fSentBlock), true);
     DoInfo(QString::fromLatin1(kWriteMayTakeAMinute));
 }
 
@@ -144,12 +140,15 @@ void TCommunication::PanelWriteReply(const TConvReply &Reply)
 {
     // The panel answers with the block as it took it and the two remote-module bytes: length
     // block + 5. It is compared with the block sent, un-escaped; any other reply (a refusal too)
-    // is a write error.
+    // is a write error. A refusal leaves the panel without the block; after an echo that differs
+    // the panel may hold the block as it took it.
     const QByteArrayView p = Reply.Payload();
     const qsizetype size = fSentBlock.size();
     if (Reply.Length() != size + kRemoteModuleBytes + 3 || p.first(size) != QByteArrayView(fSentBlock)) {
         DoError(kErrPanelWrite);
-        TransferEndedShort(false, false);
+        if (Reply.IsNak())
+            RecordRefused();
+        TransferEndedShort(false);
         return;
     }
     if (Family() == TConvFamily::Other)
@@ -166,14 +165,15 @@ void TCommunication::PanelWriteReply(const TConvReply &Reply)
 void TCommunication::PanelUpLoad(uint16_t Addr, uint8_t DataSize)
 {
     SendRequest(stPanelRead, QString::fromLatin1(kReadFromPanelStep),
-                ConvReadMemoryRequest(kConvPanelBank, DataSize, Addr));
+                ConvReadMemoryRequest(kConvPanelBank, DataSize, Addr), true);
 }
 
 void TCommunication::PanelReadReply(const TConvReply &Reply)
 {
     if (IsRefusal(Reply)) {
         DoError(kErrReadingPanel);
-        TransferEndedShort(false, false);
+        RecordRefused();
+        TransferEndedShort(false);
         return;
     }
     if (Family() == TConvFamily::Other)
@@ -195,10 +195,28 @@ void TCommunication::PanelReadReply(const TConvReply &Reply)
 
 // ---- How a transfer ends ----
 
+void TCommunication::BeginTransfer()
+{
+    fLastAcknowledged.clear();
+    fRecordSent.clear();
+    const bool write = fExtCommand == opWrite || fExtCommand == opPanelWrite || fExtCommand == opDialerWrite;
+    const bool read = fExtCommand == opRead || fExtCommand == opPanelRead || fExtCommand == opDialerRead;
+    fTransfer = Family() == TConvFamily::Other ? TTransfer::None
+                : write                        ? TTransfer::Write
+                : read                         ? TTransfer::Read
+                                               : TTransfer::None;
+}
+
 void TCommunication::RecordAcknowledged()
 {
     if (fTransfer != TTransfer::None)
         fLastAcknowledged = fStepText;
+    fRecordSent.clear();
+}
+
+void TCommunication::RecordRefused()
+{
+    fRecordSent.clear();
 }
 
 void TCommunication::TransferDone(const TNotifyEvent &Event)
@@ -207,7 +225,7 @@ void TCommunication::TransferDone(const TNotifyEvent &Event)
     FireEvent(Event);
 }
 
-void TCommunication::TransferEndedShort(bool Stopped, bool InFlight)
+void TCommunication::TransferEndedShort(bool Stopped)
 {
     if (fTransfer == TTransfer::None)
         return;
@@ -215,10 +233,14 @@ void TCommunication::TransferEndedShort(bool Stopped, bool InFlight)
     fTransfer = TTransfer::None;
     QString line = QString::fromLatin1(write ? (Stopped ? kWriteStoppedInfo : kWriteFailedInfo)
                                              : (Stopped ? kReadStoppedInfo : kReadFailedInfo));
-    line += QString::fromLatin1(kLastAcknowledgedInfo)
-                .arg(fLastAcknowledged.isEmpty() ? QString::fromLatin1(kNoRecordInfo) : fLastAcknowledged);
-    if (InFlight)
-        line += QString::fromLatin1(kNoReplyToInfo).arg(fStepText);
+    if (!fLastAcknowledged.isEmpty())
+        line += QString::fromLatin1(kLastAcknowledgedInfo).arg(fLastAcknowledged);
+    // A record whose good reply never came may have reached the panel (only the reply was lost or
+    // spoiled).
+    if (!fRecordSent.isEmpty())
+        line += QString::fromLatin1(write ? kRecordMayBeHeldInfo : kRecordNotAnsweredInfo).arg(fRecordSent);
+    if (write && fLastAcknowledged.isEmpty() && fRecordSent.isEmpty())
+        line += QString::fromLatin1(kNoRecordWrittenInfo);
     DoInfo(line);
 }
 
@@ -247,7 +269,7 @@ void TCommunication::SendDialerStep()
     const TConvDialerStep &step = fDialerSteps[fDialerStep];
     if (!fDialerWriting) {
         SendRequest(step.State, step.Text,
-                    ConvReadMemoryRequest(kConvDialerBank, uint8_t(step.Size), step.Address));
+                    ConvReadMemoryRequest(kConvDialerBank, uint8_t(step.Size), step.Address), true);
         return;
     }
     QByteArray data;
@@ -261,9 +283,10 @@ void TCommunication::SendDialerStep()
         DoInfo(step.Text);
         DoInfo(e.Message());
         DoError(step.ErrNum, step.ErrText, false);
+        TransferEndedShort(false);
         return;
     }
-    SendRequest(step.State, step.Text, ConvWriteMemoryRequest(kConvDialerBank, step.Address, data));
+    SendRequest(step.State, step.Text, ConvWriteMemoryRequest(kConvDialerBank, step.Address, data), true);
 }
 
 void TCommunication::DialerWriteReply(const TConvReply &Reply)
@@ -272,11 +295,12 @@ void TCommunication::DialerWriteReply(const TConvReply &Reply)
     const uint8_t ack = uint8_t(Reply.Payload()[0]);
     if (ack == kAckRefused) {
         DoError(step.ErrNum, step.ErrText, false);
-        TransferEndedShort(false, false);
+        RecordRefused();
+        TransferEndedShort(false);
         return;
     }
     if (ack != kAckDone) {
-        TransferEndedShort(false, false); // neither done nor refused: the transfer stops
+        TransferEndedShort(false); // neither done nor refused: the transfer stops, the record maybe held
         return;
     }
     RecordAcknowledged();
@@ -294,7 +318,8 @@ void TCommunication::DialerReadReply(const TConvReply &Reply)
     const TConvDialerStep &step = fDialerSteps[fDialerStep];
     if (IsRefusal(Reply)) {
         DoError(step.ErrNum, step.ErrText, false);
-        TransferEndedShort(false, false);
+        RecordRefused();
+        TransferEndedShort(false);
         return;
     }
     RecordAcknowledged();

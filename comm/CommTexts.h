@@ -101,13 +101,17 @@ inline constexpr char kDialerReadSuccessful[] = "DIALER Read Successful";
 inline constexpr char kEventHistoryReadSuccessful[] = "Event History Read Successful";
 inline constexpr char kAccessCodeChanged[] = "Access Code Changed";
 // The closing line of a write or read that ended short: how it ended, the last record the panel
-// acknowledged, and the record that left and got no reply.
+// acknowledged, and the record that left and got no good reply (which a write's panel may hold);
+// or, for a write, that none was written.
 inline constexpr char kWriteFailedInfo[] = "Write to panel failed.";
 inline constexpr char kWriteStoppedInfo[] = "Write to panel stopped.";
 inline constexpr char kReadFailedInfo[] = "Read from panel failed.";
 inline constexpr char kReadStoppedInfo[] = "Read from panel stopped.";
 inline constexpr char kLastAcknowledgedInfo[] = " Last record acknowledged: %1.";
-inline constexpr char kNoRecordInfo[] = "none";
-inline constexpr char kNoReplyToInfo[] = " No reply came to: %1.";
+inline constexpr char kRecordMayBeHeldInfo[] = " %1 was sent; the panel may hold it.";
+inline constexpr char kRecordNotAnsweredInfo[] = " %1 was sent; no good reply came.";
+inline constexpr char kNoRecordWrittenInfo[] = " No record was written.";
+// The modem's own word that the carrier of the call has gone.
+inline constexpr char kModemNoCarrierInfo[] = "NO CARRIER";
 inline constexpr char kDialingInfo[] = "Dialing %1 . . .";
 inline constexpr char kHangUpInfo[] = "Hang Up";

@@ -16,6 +16,13 @@ namespace {
 const char *const kFailureResults[] = {"BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE", "ERROR"};
 // A CONNECT without a rate is a 300 bit/s connection.
 constexpr int kDefaultConnectRate = 300;
+// The result the modem gives in a call when the carrier goes.
+constexpr char kNoCarrier[] = "NO CARRIER";
+
+bool EndOfLine(char c)
+{
+    return c == '\r' || c == '\n';
+}
 
 } // namespace
 
@@ -105,6 +112,8 @@ void THayesModem::ResultLine(const QString &line)
         const int rate = line.mid(7).trimmed().section(QLatin1Char('/'), 0, 0).toInt(&ok);
         fDialTimer->Stop();
         fState = TState::Connected;
+        fCallTail.clear();
+        fCarrierGone = false;
         fPort.OnDataAvailable = fDataHandler;
         fCarrierTimer->Start(CarrierPoll);
         const int connectRate = ok && rate > 0 ? rate : kDefaultConnectRate;
@@ -125,6 +134,34 @@ void THayesModem::ResultLine(const QString &line)
     // Echoes of the command, "OK", "RING" while dialling: nothing to do.
 }
 
+qsizetype THayesModem::CallData(QByteArrayView Bytes)
+{
+    if (fState != TState::Connected)
+        return -1;
+    if (fCarrierGone)
+        return 0;
+    const qsizetype earlier = fCallTail.size(); // bytes of earlier deliveries before Bytes
+    const QByteArray text = fCallTail + Bytes.toByteArray();
+    const QByteArrayView word(kNoCarrier);
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
+        const qsizetype end = at + word.size();
+        if (at == 0 || !EndOfLine(text[at - 1]) || end >= text.size() || !EndOfLine(text[end]))
+            continue;
+        fCarrierGone = true;
+        fCallTail.clear();
+        Later([this, call = fCall] {
+            if (call != fCall || fState != TState::Connected)
+                return; // the call ended meanwhile (carrier detect, a cancel)
+            Hangs();
+            FireEvent(OnTapiPortClose);
+        });
+        return std::max<qsizetype>(0, at - 1 - earlier);
+    }
+    // Enough of the end kept for a result line cut between two deliveries.
+    fCallTail = text.right(word.size() + 1);
+    return -1;
+}
+
 void THayesModem::AttemptFailed()
 {
     fDialTimer->Stop();
@@ -141,6 +178,8 @@ void THayesModem::AttemptFailed()
 void THayesModem::Hangs()
 {
     ++fCall;
+    fCallTail.clear();
+    fCarrierGone = false;
     fDialTimer->Stop();
     fRetryTimer->Stop();
     fCarrierTimer->Stop();

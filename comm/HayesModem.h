@@ -9,7 +9,8 @@
 // "NO CARRIER", "NO ANSWER", "NO DIALTONE" and "ERROR" fail the attempt, as does no result within
 // DialTimeOut. A failed attempt is retried after RetryWait, at most MaxAttempts attempts in all.
 // While a call is connected the carrier (DCD) is looked at every CarrierPoll; a line that cannot
-// tell is taken as up.
+// tell is taken as up. The modem's own "NO CARRIER" in the call's data (CallData) ends the call at
+// once, as a carrier that drops.
 //
 // Events come from the event loop, never from inside the call that caused them. Everything runs on
 // the user-interface thread.
@@ -45,6 +46,14 @@ public:
     // fires OnTapiPortClose.
     bool CancelCall();
 
+    // The bytes the port delivered during the connected call, as the caller reads them. A "NO
+    // CARRIER" result line among them (on a line of its own, as the modem puts its results, and
+    // maybe cut over deliveries) means the carrier has gone: the call ends as when carrier detect
+    // drops (the port closed and OnTapiPortClose, from the event loop). Returns where that line
+    // begins in Bytes (0 when it began in an earlier delivery, and for every delivery after it until
+    // the call has ended): the bytes before it are the call's, the rest the modem's. -1: none.
+    qsizetype CallData(QByteArrayView Bytes);
+
     bool Dialing() const { return fState == TState::Dialing || fState == TState::WaitingRetry; }
     bool CallConnected() const { return fState == TState::Connected; }
     int Attempt() const { return fAttempt; }
@@ -77,6 +86,8 @@ private:
     int fAttempt = 0;
     int fCall = 0; // raised at each hang-up: a connection told later belongs to a call that ended
     QByteArray fLine;
+    QByteArray fCallTail;               // the last bytes of the call's data, where a result line may begin
+    bool fCarrierGone = false;          // the modem said "NO CARRIER" in the call's data
     std::function<void()> fDataHandler; // the port's handler before the dial
     std::unique_ptr<QObject> fContext;
     std::unique_ptr<TIntervalTimer> fDialTimer;

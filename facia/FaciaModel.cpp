@@ -96,13 +96,7 @@ void TFaciaModel::ShowPanel(TPanelBase *aPanel)
     if (aPanel)
         fFacia = FaciaOfType(aPanel->Panel_Type());
     fMultiSelected = false;
-    // The banner's lines show on the facia's LCD (an addressable brand front's display lines); its
-    // OnUpdateLCD keeps them in step.
-    fLCD = {};
-    if (TPropBanner *banner = aPanel ? aPanel->GetPropBanner() : nullptr) {
-        fLCD = {banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2")};
-        banner->OnUpdateLCD = [this](int aLine, const QString &aText) { SetLCDText(aLine, aText); };
-    }
+    BindLCDLines();
     for (TFaciaList &list : fLists)
         Empty(list);
     Empty(fKAVEvents);
@@ -112,6 +106,23 @@ void TFaciaModel::ShowPanel(TPanelBase *aPanel)
         FillKAVEventList();
     else if (aPanel)
         RefreshKROEventLists();
+    Changed();
+}
+
+// The banner's lines show on the facia's LCD (an addressable brand front's display lines); its
+// OnUpdateLCD keeps them in step.
+void TFaciaModel::BindLCDLines()
+{
+    fLCD = {};
+    if (TPropBanner *banner = fPanel ? fPanel->GetPropBanner() : nullptr) {
+        fLCD = {banner->GetPropValue(u"Line_1"), banner->GetPropValue(u"Line_2")};
+        banner->OnUpdateLCD = [this](int aLine, const QString &aText) { SetLCDText(aLine, aText); };
+    }
+}
+
+void TFaciaModel::ShowLCDLines()
+{
+    BindLCDLines();
     Changed();
 }
 

@@ -131,6 +131,9 @@ public:
     // ---- LCD lines and the modem light ----
     // The LCD line aIndex (1 or 2) shows aText (the banner's OnUpdateLCD).
     void SetLCDText(int aIndex, const QString &aText);
+    // The LCD lines show the banner lines of the panel on show as its document holds them now (after
+    // the document was opened anew, which tells the facia nothing).
+    void ShowLCDLines();
     QString LCDText(int aIndex) const;
     // One tick of the modem light (1000 ms): the picture to show, 0 … 3, cycling.
     int NextModemImage();
@@ -162,6 +165,7 @@ public:
     std::function<bool(int aLine, const QString &aLabel)> OnRecordLCD;
 
 private:
+    void BindLCDLines();
     void Select(int aCode, bool aAdd);
     void Changed();
     void FillConvList(TDialerTab aTab);

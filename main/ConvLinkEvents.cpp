@@ -390,6 +390,7 @@ void TConvLinkEvents::WMConvReadComplete()
             conv->SetValue(TConvGroup::Panel, 0, prop, value, true);
         if (maySave && !open->SavePanel())
             fEnv.Prompt.Error(open->GetLastError());
+        Call(fHooks.ShowDisplayLines);
         Call(fHooks.ShowPeripherals);
         Call(fHooks.RestoreMainWindow);
         Call(fHooks.ShowCommWindow);

@@ -19,7 +19,8 @@
 // After a read the user is asked "Overwrite TOLC data with panel data?" (without waiting: the link
 // may still be ending the session). No puts the panel's pre-read copy (".ORG") back over the panel
 // file; either way the panel keeps the remote modules, Version, Revision_Level and Dialer_Version
-// read from the panel, and the panel file is saved with them.
+// read from the panel, and the panel file is saved with them. The facia's display lines then show
+// what the panel document holds (after No the project's, not the lines just read).
 //
 // A role that may not save writes nothing for a read: no ".ORG", no status file, no panel file. The
 // difference report compares copies kept in a scratch folder of its own; the question says that
@@ -69,6 +70,8 @@ struct TConvLinkViewHooks
     std::function<void()> RestoreMainWindow;
     // The peripherals of the open panel's model shown on the facia.
     std::function<void()> ShowPeripherals;
+    // The facia's display lines (the banner's LCD lines) shown from the open panel's document.
+    std::function<void()> ShowDisplayLines;
     // The facia's page control of the open panel shown (pcPanel).
     std::function<void()> ShowFaciaPage;
     // The COM-port setting dialog (TFormComport), modal.

@@ -154,6 +154,7 @@ void TMainWindowModel::AfterLogon()
     link.PostMessage = [this](int aMsg) { fMessages->Post(aMsg); };
     link.ComPorts = &fSession->ComPorts();
     link.Settings = ConvLinkSettingsOf(*fEnv.ComPort);
+    link.Timings = fEnv.ConvLinkTimings;
     UseConvLinkFiles(link, fEnv.Files);
     fCommunication = std::make_unique<TCommunication>(link);
     fCommunication->OnUpdateStatus = [this](TConvLinkStatus *) {

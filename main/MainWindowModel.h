@@ -21,6 +21,7 @@
 // the configured, actual and diagnostic panels saved and freed, all panel objects freed (the
 // actual-map panel unsaved), the project view closed, the session objects freed, the panel template
 // file deleted and the system-event template cache emptied.
+#include "comm/ConvLinkTimings.h"
 #include "comm/uKAVCommunication.h"
 #include "facia/FaciaModel.h"
 #include "facia/Interlocks.h"
@@ -77,6 +78,8 @@ struct TMainWindowEnvironment
     bool MakeSession = true;
     // The addressable links' time-outs (the system's by default; tests shorten them).
     TKAVLinkTimings LinkTimings = {};
+    // The conventional link's intervals (the system's by default; tests shorten them).
+    TConvLinkTimings ConvLinkTimings = {};
     // The sensor-series flag behind the "HLB Series Sensors" check box (a panel read sets it too);
     // null: the program-wide UseHLBSensors.
     bool *UseHLBSensors = nullptr;

@@ -111,6 +111,7 @@ TConvCommunicationUi::TConvCommunicationUi(TFormQELT &aWindow, TConvCommunicatio
     };
     TMainWindowModel *m = &model;
     hooks.ShowPeripherals = [m] { m->Facia().ShowPeripherals(); };
+    hooks.ShowDisplayLines = [m] { m->Facia().ShowLCDLines(); };
     hooks.ShowFaciaPage = [window, m] {
         if (window && m->Panel())
             window->ShowFaciaPage(m->Panel());

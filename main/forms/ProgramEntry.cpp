@@ -111,6 +111,7 @@ struct TProgramRun::TWindowParts
                                        .AccountName = SystemAccountName(),
                                        .PictureFolder = QDir::currentPath(),
                                        .LinkTimings = aEnv.LinkTimings,
+                                       .ConvLinkTimings = aEnv.ConvLinkTimings,
                                        .AwaitStartup = [&aGlobals] { aGlobals.Complete(); }})
     {}
     ~TWindowParts();

@@ -4,6 +4,7 @@
 // application title, the main window's presenter with its start-up and logon, then the main window
 // and the other application forms in their order, the message loop, and the shut-down. The exit code
 // is 0 in every case.
+#include "comm/ConvLinkTimings.h"
 #include "comm/uKAVCommunication.h"
 #include "main/QELTStartup.h"
 #include "training/TrainingMode.h"
@@ -40,6 +41,8 @@ struct TProgramEnvironment
     std::function<QDateTime()> Now;
     // The addressable links' time-outs and pauses (the system's by default).
     TKAVLinkTimings LinkTimings = {};
+    // The conventional link's intervals (the system's by default).
+    TConvLinkTimings ConvLinkTimings = {};
     // Training mode's voice (null: the program's, Qt TextToSpeech) and how long a narration that no
     // voice speaks is held on screen.
     ISpeech *Speech = nullptr;

@@ -6,8 +6,10 @@
 // panel holds (block, dialer, status, history), a completed write leaves every record it wrote in
 // the panel; the campaign counts the successes with wrong data, which must be none.
 //
-// Sessions: QELT_CONV_CAMPAIGN_SESSIONS (default 200; `make soak` runs 1000). Seed:
-// QELT_CONV_CAMPAIGN_SEED (default: the clock), printed so that a failing run can be repeated.
+// Seeds: `make test` runs the fixed list below, 50 sessions each; QELT_CONV_CAMPAIGN_SEED=<seed>
+// repeats one seed's run, and QELT_CONV_CAMPAIGN_SEED=random (`make soak`) takes one from the clock.
+// Sessions of each seed: QELT_CONV_CAMPAIGN_SESSIONS (default 50; `make soak` runs 1000). Each
+// seed is printed with what repeats its run.
 #include "ConvLinkFixture.h"
 
 #include "comm/ConvRequests.h"
@@ -25,6 +27,9 @@ using L = TConvDialerLayout;
 
 constexpr int kCampaignTimeOut = 150; // ms, the reply time-out of the campaign
 constexpr int kSessionDeadline = 20000;
+// The seeds `make test` runs: the same sessions at every run.
+constexpr quint32 kFixedSeeds[] = {20261215u, 1733u, 904170395u, 3141592653u};
+constexpr int kSessionsPerSeed = 50;
 
 int EnvInt(const char *name, int fallback)
 {
@@ -357,17 +362,42 @@ protected:
         return {};
     }
 
+    // Runs a campaign of that many sessions from that seed.
+    void RunCampaign(quint32 seed, int sessions);
+
     QRandomGenerator fRandom;
     QString fWrongData; // of the last session
 };
 
+// The seeds of this run: the fixed list, the one QELT_CONV_CAMPAIGN_SEED names, or one from the clock.
+QList<quint32> CampaignSeeds()
+{
+    const QString asked = qEnvironmentVariable("QELT_CONV_CAMPAIGN_SEED");
+    if (asked == QLatin1String("random"))
+        return {quint32(QDateTime::currentMSecsSinceEpoch() & 0x7FFFFFFF)};
+    bool ok = false;
+    const quint32 seed = asked.toUInt(&ok);
+    if (ok)
+        return {seed};
+    return QList<quint32>(std::begin(kFixedSeeds), std::end(kFixedSeeds));
+}
+
 TEST_F(ConvLinkCampaignTest, RandomSessionsOverSerialAndModem)
 {
-    const int sessions = EnvInt("QELT_CONV_CAMPAIGN_SESSIONS", 200);
-    const quint32 seed =
-        quint32(EnvInt("QELT_CONV_CAMPAIGN_SEED", int(QDateTime::currentMSecsSinceEpoch() & 0x7FFFFFFF)));
-    std::printf("conventional link campaign: %d sessions, seed %u (QELT_CONV_CAMPAIGN_SEED=%u to repeat)\n",
-                sessions, seed, seed);
+    const int sessions = EnvInt("QELT_CONV_CAMPAIGN_SESSIONS", kSessionsPerSeed);
+    for (const quint32 seed : CampaignSeeds()) {
+        SCOPED_TRACE(seed);
+        RunCampaign(seed, sessions);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+void ConvLinkCampaignTest::RunCampaign(quint32 seed, int sessions)
+{
+    std::printf("conventional link campaign: seed %u, %d sessions (QELT_CONV_CAMPAIGN_SEED=%u "
+                "QELT_CONV_CAMPAIGN_SESSIONS=%d to repeat)\n",
+                seed, sessions, seed, sessions);
     fRandom.seed(seed);
     std::map<QString, int> outcomes;
     int faults = 0;

@@ -1,12 +1,16 @@
 // Where a conventional session runs and how it ends: never on another panel's call or through a port
 // the settings no longer name; a reply taken only for its own request; no passcode in the log, not
-// even in the modem's echo; and a write or read that ends short told in one closing line.
+// even in the modem's echo; a write or read that ends short told in one closing line that names what
+// the panel may hold; and a call whose modem says "NO CARRIER" ended at once.
 #include "ConvLinkFixture.h"
+
+#include "ManualClock.h"
 
 #include "comm/ConvPacketText.h"
 #include "comm/ConvRequests.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -130,29 +134,95 @@ TEST_F(ConvLinkEndsTest, AnEarlierTerminatesLateCopyHoldsBackNoReplyOfANewOperat
     EXPECT_EQ(fSim->RequestCount() - start, 2 + records) << "a record was sent twice";
 }
 
-// Hang Up while a request is in flight: its reply comes first and is dropped; the terminate waits for
-// its own reply, sent once. The write's end is told.
+// Hang Up while a record is in flight: its reply crosses the terminate on the line and comes first.
+// It is dropped, also when it looks like the terminate's own (a dialer record's acknowledgement
+// does); the session ends on the terminate's reply, which comes after it. The terminate is sent once
+// and the write's end is told.
 TEST_F(ConvLinkEndsTest, HangUpDropsTheReplyOfTheRequestInFlight)
 {
-    TCommunication &link = SerialLink();
-    fSim->AddFault({F::Delay, 200, 3}); // the block's echo
-    link.SetCommand(2);
+    struct Case
+    {
+        const char *What;
+        int InFlight; // the request whose reply crosses the terminate
+        QString Closing;
+    };
+    const Case cases[] = {
+        {"the block's echo", 3, "Write to panel stopped. Write To Panel was sent; the panel may hold it."},
+        {"a dialer record's acknowledgement", 4,
+         "Write to panel stopped. Last record acknowledged: Write To Panel. Write To DIALER account 1 was sent; "
+         "the panel may hold it."},
+    };
+    TConvLinkTimings timings = ConvTestTimings();
+    timings.ReplyTimeOut = 10000; // the terminate's reply is slow, never late
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        TearDown();
+        fRec.clear();
+        fIn.clear();
+        fOut.clear();
+        StartServer(sim::TTransport::Pty);
+        TCommunication &link = MakeLink(true, timings);
+        SamePasscodes();
+        link.OnPacket = [this](const QByteArray &b, bool in) {
+            (in ? fIn : fOut) << b;
+            if (in)
+                fRec << QStringLiteral("received");
+        };
+        fSim->AddFault({F::Held, 1, c.InFlight});
+        fSim->AddFault({F::Delay, 100, c.InFlight + 1}); // the terminate's reply after the held one
+        link.SetCommand(2);
+        link.Dial();
+        ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == c.InFlight; }));
+        link.TerminateCommunications();
+        ASSERT_TRUE(WaitEvent("post:1026"));
+        DrainEvents();
+        EXPECT_EQ(Errors(), QStringList()) << fRec.join('|').toStdString();
+        EXPECT_EQ(Sent(ConvTerminateRequest()), 1) << fRec.join('|').toStdString();
+        EXPECT_EQ(Count("info:Retransmitting . . ."), 0);
+        const QStringList afterTerminate = fRec.mid(fRec.lastIndexOf("info:Terminating Communication"));
+        EXPECT_EQ(afterTerminate.filter(QRegularExpression("^(received|post:1026)$")),
+                  (QStringList{"received", "received", "post:1026"}))
+            << "the session must end on the second reply: " << fRec.join('|').toStdString();
+        EXPECT_FALSE(fRec.contains("download"));
+        EXPECT_TRUE(fRec.contains("info:" + c.Closing)) << fRec.join('|').toStdString();
+    }
+}
+
+// Each request has its own three transmissions: a terminate sent while a record waits on its third
+// is sent three times too before the session is given up.
+TEST_F(ConvLinkEndsTest, ATerminateDuringARetriedRequestHasItsOwnTransmissions)
+{
+    TManualClock clock;
+    fUseTimers = clock.Timers();
+    const TConvLinkTimings timings = ConvTestTimings();
+    StartServer(sim::TTransport::Pty);
+    TCommunication &link = MakeLink(true, timings);
+    const auto dropLink = qScopeGuard([this] { TearDown(); }); // its timers go before the clock
+    SamePasscodes();
+    clock.Advance(timings.SetupPause);
+    for (const int silent : {3, 4, 5, 6, 7}) // the block's three transmissions, the terminate's first two
+        fSim->AddFault({F::Silence, 0, silent});
+    link.SetCommand(131);
     link.Dial();
-    ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 3; }));
+    for (const int sent : {3, 4, 5}) {
+        ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == sent; }));
+        if (sent < 5)
+            clock.Advance(timings.ReplyTimeOut);
+    }
+    ASSERT_EQ(link.NumTry(), 3);
     link.TerminateCommunications();
-    ASSERT_TRUE(WaitEvent("post:1026"));
-    DrainEvents();
-    EXPECT_EQ(Errors(), QStringList()) << fRec.join('|').toStdString();
-    EXPECT_EQ(Sent(ConvTerminateRequest()), 1);
-    EXPECT_EQ(Count("info:Retransmitting . . ."), 0);
-    EXPECT_FALSE(fRec.contains("download"));
-    EXPECT_TRUE(fRec.contains(
-        "info:Write to panel stopped. Last record acknowledged: none. No reply came to: Write To Panel."))
-        << fRec.join('|').toStdString();
+    for (const int sent : {6, 7}) {
+        ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == sent; }));
+        clock.Advance(timings.ReplyTimeOut);
+    }
+    ASSERT_TRUE(WaitEvent("post:1026")) << fRec.join('|').toStdString();
+    EXPECT_EQ(Sent(ConvTerminateRequest()), 3);
+    EXPECT_EQ(Errors(), QStringList());
 }
 
 // A write or read that ends short says so in one closing line after the link's own: the last record
-// the panel acknowledged and the one that left without a reply.
+// the panel acknowledged and the one sent whose good reply never came, which a write's panel may
+// hold; a write that sent nothing says none was written. A session that fails to start ends so too.
 TEST_F(ConvLinkEndsTest, AWriteOrReadThatEndsShortIsTold)
 {
     struct Case
@@ -161,21 +231,41 @@ TEST_F(ConvLinkEndsTest, AWriteOrReadThatEndsShortIsTold)
         uint8_t Command;
         QList<sim::TConvFault> Faults;
         QString Closing;
+        QString OldPasscode = QStringLiteral("1234");
     };
     const Case cases[] = {
         {"a dialer record unanswered",
          2,
          {{F::Silence, 0, 4}, {F::Silence, 0, 5}, {F::Silence, 0, 6}},
-         "Write to panel failed. Last record acknowledged: Write To Panel. No reply came to: Write To DIALER "
-         "account 1."},
+         "Write to panel failed. Last record acknowledged: Write To Panel. Write To DIALER account 1 was sent; the "
+         "panel may hold it."},
         {"a dialer record refused",
          2,
          {{F::Nak, 2, 5}},
          "Write to panel failed. Last record acknowledged: Write To DIALER account 1."},
+        {"the block refused", 2, {{F::Nak, 2, 3}}, "Write to panel failed. No record was written."},
+        {"the block's echo spoiled",
+         2,
+         {{F::EchoMismatch, 0, 3}},
+         "Write to panel failed. Write To Panel was sent; the panel may hold it."},
         {"the block read unanswered",
          3,
          {{F::Silence, 0, 3}, {F::Silence, 0, 4}, {F::Silence, 0, 5}},
-         "Read from panel failed. Last record acknowledged: none. No reply came to: Read From Panel."},
+         "Read from panel failed. Read From Panel was sent; no good reply came."},
+        {"a dialer read unanswered",
+         3,
+         {{F::Silence, 0, 4}, {F::Silence, 0, 5}, {F::Silence, 0, 6}},
+         "Read from panel failed. Last record acknowledged: Read From Panel. Reading From DIALER account 1 was "
+         "sent; no good reply came."},
+        {"a read whose session does not start",
+         3,
+         {{F::Silence, 0, 1}, {F::Silence, 0, 2}, {F::Silence, 0, 3}},
+         "Read from panel failed."},
+        {"a write whose session does not start",
+         2,
+         {{F::Silence, 0, 1}, {F::Silence, 0, 2}, {F::Silence, 0, 3}},
+         "Write to panel failed. No record was written."},
+        {"a read refused its passcode", 3, {}, "Read from panel failed.", "9999"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
@@ -183,21 +273,69 @@ TEST_F(ConvLinkEndsTest, AWriteOrReadThatEndsShortIsTold)
         fRec.clear();
         fPanel = sim::TFakeConvPanel(KROC);
         SerialLink();
+        fPanel.Put(TConvGroup::Panel, 0, QStringLiteral("Passcode"), c.OldPasscode);
+        fPanel.Put(TConvGroup::Panel, 0, QStringLiteral("Old_Passcode"), c.OldPasscode);
         for (const sim::TConvFault &f : c.Faults)
             fSim->AddFault(f);
         ASSERT_TRUE(Run(c.Command));
         const QStringList closing = fRec.filter(QRegularExpression("^info:(Write to|Read from) panel"));
         EXPECT_EQ(closing, QStringList{"info:" + c.Closing}) << fRec.join('|').toStdString();
     }
-    // A session that ends before its transfer began has no closing line.
-    TearDown();
-    fRec.clear();
-    SerialLink();
-    fSim->AddFault({F::Silence, 0, 1});
-    fSim->AddFault({F::Silence, 0, 2});
-    fSim->AddFault({F::Silence, 0, 3});
-    ASSERT_TRUE(Run(2));
-    EXPECT_TRUE(fRec.filter(QRegularExpression("^info:(Write to|Read from) panel")).isEmpty());
+}
+
+// The port goes (the far end is gone) while a record waits for its reply, after the panel took it:
+// the record is named as sent although its next transmission cannot leave.
+TEST_F(ConvLinkEndsTest, ARecordSentBeforeThePortWentIsNamed)
+{
+    TCommunication &link = SerialLink();
+    fSim->AddFault({F::Silence, 0, 5}); // the second account record is taken, its reply lost
+    link.SetCommand(2);
+    link.Dial();
+    ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 5; }));
+    ASSERT_TRUE(WaitFor([&] { return fSim->Writes().size() == 3; })) << "the panel did not take the record";
+    fServer.reset();
+    ASSERT_TRUE(WaitEnd());
+    EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
+    EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
+              QStringList{
+                  "info:Write to panel failed. Last record acknowledged: Write To DIALER account 1. Write To "
+                  "DIALER account 2 was sent; the panel may hold it."})
+        << fRec.join('|').toStdString();
+}
+
+// The modem says "NO CARRIER" in the middle of a write, over a port that carries no carrier detect:
+// the call ends at once (not after the reply time-outs), the record sent is named, and nothing the
+// modem echoes afterwards is taken or logged as received; Hang Up then sends nothing.
+TEST_F(ConvLinkEndsTest, TheModemsNoCarrierEndsTheCallAtOnce)
+{
+    sim::TModemScript echoing;
+    echoing.Echo = true;
+    StartServer(sim::TTransport::Modem, {}, echoing);
+    TConvLinkTimings timings = ConvTestTimings();
+    timings.ReplyTimeOut = 30000; // the system's
+    TCommunication &link = MakeLink(false, timings);
+    SamePasscodes();
+    link.MainPort().SetLine(&fServer->LineWithoutCarrierDetect());
+    link.AnswerPort().SetLine(&fServer->LineWithoutCarrierDetect());
+    fSim->AddFault({F::DroppedLine, 0, 5});
+    link.SetCommand(2);
+    link.Dial();
+    ASSERT_TRUE(WaitEnd(10000)) << "the call did not end at once: " << fRec.join('|').toStdString();
+    EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
+    EXPECT_TRUE(fRec.contains("info:NO CARRIER"));
+    EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
+              QStringList{
+                  "info:Write to panel failed. Last record acknowledged: Write To DIALER account 1. Write To "
+                  "DIALER account 2 was sent; the panel may hold it."})
+        << fRec.join('|').toStdString();
+    EXPECT_FALSE(link.Connected());
+    const int sent = int(fOut.size());
+    link.TerminateCommunications();
+    DrainEvents();
+    EXPECT_EQ(fOut.size(), sent) << "Hang Up sent into a call that has gone";
+    for (const QByteArray &in : fIn)
+        EXPECT_FALSE(fOut.contains(in)) << "an echo logged as received";
+    EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
 }
 
 // A frame that cannot leave (the port does not open) is not logged as sent.

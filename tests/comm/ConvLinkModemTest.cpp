@@ -3,6 +3,7 @@
 // dropping in the middle of a write, and hang-up.
 #include "ConvLinkFixture.h"
 
+#include "comm/HayesModem.h"
 #include "comm/KAVPort.h"
 
 namespace {
@@ -239,6 +240,56 @@ TEST_F(ConvLinkModemTest, HangUpEndsTheConversation)
     EXPECT_EQ(fSim->RequestCount(), 8);
     EXPECT_EQ(Errors(), QStringList());
     EXPECT_FALSE(fServer->Carrier());
+}
+
+} // namespace
+
+namespace {
+
+// The modem's "NO CARRIER" in a call's data ends the call only on a line of its own (as the modem
+// puts its results), also when it comes cut over two deliveries; the same words inside the panel's
+// data (a zone text) are data. The call's bytes before it are handed on.
+TEST_F(ConvLinkModemTest, NoCarrierInACallIsTheModemsOnlyOnALineOfItsOwn)
+{
+    struct Case
+    {
+        const char *What;
+        QList<QByteArray> Deliveries;
+        QList<qsizetype> Found; // what CallData says to each delivery
+    };
+    const Case cases[] = {
+        {"a frame", {"~\x05\x07\x01\x02~"}, {-1}},
+        {"the words in a zone text", {"~\x14Lobby NO CARRIER  \x01\x02~", "NO CARRIER"}, {-1, -1}},
+        {"after a frame", {"~ab~\r\nNO CARRIER\r\n"}, {5}},
+        {"cut in the word", {"~ab~\r\nNO CAR", "RIER\r\n", "~echo~"}, {-1, 0, 0}},
+        {"cut before its end of line", {"\r\nNO CARRIER", "\r\n"}, {-1, 0}},
+    };
+    StartServer(sim::TTransport::Modem);
+    TKAVPort port(*fComPorts);
+    port.Settings.ComNumber = kComPort;
+    port.SetLine(&fServer->Line());
+    THayesModem modem(port);
+    bool connected = false;
+    bool closed = false;
+    modem.OnTapiConnect = [&](int) { connected = true; };
+    modem.OnTapiPortClose = [&] { closed = true; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        connected = closed = false;
+        modem.Dial(QStringLiteral("5551234"));
+        ASSERT_TRUE(WaitFor([&] { return connected; }));
+        QList<qsizetype> found;
+        for (const QByteArray &bytes : c.Deliveries)
+            found << modem.CallData(bytes);
+        EXPECT_EQ(found, c.Found);
+        DrainEvents();
+        const bool ended = c.Found.last() >= 0;
+        EXPECT_EQ(closed, ended);
+        EXPECT_EQ(modem.CallConnected(), !ended);
+        if (!ended)
+            modem.CancelCall();
+        DrainEvents();
+    }
 }
 
 } // namespace

@@ -20,13 +20,16 @@
 #include "sim/QuietPrompt.h"
 #include "sim/SimConvPanel.h"
 #include "support/TestFiles.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTreeWidget>
 
@@ -51,8 +54,10 @@ protected:
     }
 
     // A simulated conventional panel (KROC or PLMC) with the passcode a new panel of its series has,
-    // behind the modem or on a serial line, known to the program as "COM" + aCom.
-    std::unique_ptr<sim::TPanelServer> Serve(TPanelType aModel, sim::TTransport aTransport, int aCom)
+    // behind the modem or on a serial line, known to the program as "COM" + aCom. It stays until the
+    // program has ended, which may hang up through it, also when a case fails early.
+    sim::TPanelServer &Serve(TPanelType aModel, sim::TTransport aTransport, int aCom,
+                             const sim::TModemScript &aScript = {})
     {
         sim::TConvPanelConfig config;
         if (aModel == KROC) {
@@ -70,13 +75,13 @@ protected:
         if (aModel == KROC)
             sim->SetMemory(1, 259, QByteArray(1, '\x0D'));
         Sims[aModel] = sim;
-        auto server = std::make_unique<sim::TPanelServer>(sim, aTransport);
+        auto &server = Servers.emplace_back(std::make_unique<sim::TPanelServer>(sim, aTransport, aScript));
         QString error;
         EXPECT_TRUE(server->Start(error)) << error.toStdString();
         // As the installer lists the machine's serial ports.
         QSettings(SettingsFile(), QSettings::IniFormat)
             .setValue(QStringLiteral("ComPorts/COM%1").arg(aCom), server->DevicePath());
-        return server;
+        return *server;
     }
 
     // Communication > Setting: port "COM" + aCom, the serial line used or not. The ports can be
@@ -195,6 +200,8 @@ protected:
     }
 
     std::map<TPanelType, std::shared_ptr<sim::TConvPanelSim>> Sims;
+    // Freed with the fixture, after TearDown has ended the program.
+    std::vector<std::unique_ptr<sim::TPanelServer>> Servers;
 };
 
 // One panel's session never runs on another panel's line: the KROC written over the modem, the
@@ -210,15 +217,15 @@ class ConvLineProgramTest : public ConvPanelsProgramTest,
 TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettingsName)
 {
     const bool hangUp = GetParam();
-    auto modem = Serve(KROC, sim::TTransport::Modem, 1);
-    auto line = Serve(PLMC, sim::TTransport::Pty, 2);
+    auto &modem = Serve(KROC, sim::TTransport::Modem, 1);
+    [[maybe_unused]] auto &line = Serve(PLMC, sim::TTransport::Pty, 2);
     ASSERT_NO_FATAL_FAILURE(OlderProject());
-    ASSERT_NO_FATAL_FAILURE(ModemLines(*modem));
+    ASSERT_NO_FATAL_FAILURE(ModemLines(modem));
     ASSERT_NO_FATAL_FAILURE(KROPhoneNumber());
     ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
     Menu({"Communication", "Write to Panel"});
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kKRO));
-    ASSERT_TRUE(modem->Carrier()) << "the call is still up, as the technician left it";
+    ASSERT_TRUE(modem.Carrier()) << "the call is still up, as the technician left it";
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("FormCommunication") && w->isVisible())
             qelttest::TFormDriver(*w).Click("btnExit");
@@ -229,7 +236,7 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
         // The terminate goes down the call, then the call is hung up although the settings now
         // name the serial port.
         Menu({"Communication", "Hang Up"});
-        ASSERT_TRUE(WaitUntil([&] { return !modem->Carrier(); }, 15000)) << CommLog().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return !modem.Carrier(); }, 15000)) << CommLog().toStdString();
     }
     const int afterHangUp = Sims[KROC]->RequestCount();
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
@@ -239,11 +246,11 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
     EXPECT_EQ(afterHangUp, kroRequests + (hangUp ? 1 : 0)) << "the terminate alone";
     EXPECT_GT(Sims[PLMC]->RequestCount(), 0);
     EXPECT_FALSE(CommLog().contains("Passcode Incorrect")) << CommLog().toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return !modem->Carrier(); })) << "the modem's call is still up";
+    EXPECT_TRUE(WaitUntil([&] { return !modem.Carrier(); })) << "the modem's call is still up";
 
     // Back to the modem: the KROC is dialled again and written; the PLMC hears nothing of it.
     const int plmRequests = Sims[PLMC]->RequestCount();
-    const int dialsBefore = int(modem->ModemCommands().filter(QStringLiteral("ATD")).size());
+    const int dialsBefore = int(modem.ModemCommands().filter(QStringLiteral("ATD")).size());
     ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO}));
     Menu({"Communication", "Write to Panel"});
@@ -251,14 +258,14 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
     EXPECT_TRUE(WaitUntil(
         [&] {
             // The log starts anew with the dial.
-            return modem->ModemCommands().filter(QStringLiteral("ATD")).size() > dialsBefore
+            return modem.ModemCommands().filter(QStringLiteral("ATD")).size() > dialsBefore
                    && CommLog().contains("DIALER Download Successful") && tree.currentItem()
                    && tree.currentItem()->text(0) == QLatin1String(kKRO);
         },
         60000))
-        << CommLog().toStdString() << modem->ModemCommands().join('|').toStdString();
-    EXPECT_EQ(modem->ModemCommands().filter(QStringLiteral("ATD")).size(), dialsBefore + 1)
-        << modem->ModemCommands().join('|').toStdString();
+        << CommLog().toStdString() << modem.ModemCommands().join('|').toStdString();
+    EXPECT_EQ(modem.ModemCommands().filter(QStringLiteral("ATD")).size(), dialsBefore + 1)
+        << modem.ModemCommands().join('|').toStdString();
     EXPECT_GT(Sims[KROC]->RequestCount(), afterHangUp) << "the KROC was not reached again";
     EXPECT_EQ(Sims[PLMC]->RequestCount(), plmRequests) << "the PLMC got the KROC's requests";
     ASSERT_NO_FATAL_FAILURE(Exit());
@@ -271,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutHangUp, ConvLineProgramTest, ::testing::B
 // values in memory, No the project's. The project's folder is byte for byte as before.
 TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
 {
-    auto line = Serve(PLMC, sim::TTransport::Pty, 2);
+    [[maybe_unused]] auto &line = Serve(PLMC, sim::TTransport::Pty, 2);
     ASSERT_NO_FATAL_FAILURE(OlderProject());
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
     ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
@@ -315,12 +322,12 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
 // its status and history are read.
 TEST_F(ConvPanelsProgramTest, AKROPanelOverTheModemByItsDialersPhoneNumber)
 {
-    auto modem = Serve(KROC, sim::TTransport::Modem, 1);
+    auto &modem = Serve(KROC, sim::TTransport::Modem, 1);
     ASSERT_NO_FATAL_FAILURE(OlderProject());
     // The modem's control lines, which a pseudo-terminal does not carry, reach the simulated modem.
     ASSERT_NE(Model().Communication(), nullptr);
-    Model().Communication()->MainPort().SetLine(&modem->Line());
-    Model().Communication()->AnswerPort().SetLine(&modem->Line());
+    Model().Communication()->MainPort().SetLine(&modem.Line());
+    Model().Communication()->AnswerPort().SetLine(&modem.Line());
 
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO, "Dialer", "Configuration", "Basic Configuration"}));
     ASSERT_EQ(Inspected().size(), 1) << "the dialer's settings are not shown";
@@ -339,7 +346,7 @@ TEST_F(ConvPanelsProgramTest, AKROPanelOverTheModemByItsDialersPhoneNumber)
 
     Menu({"Communication", "Write to Panel"});
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kKRO));
-    EXPECT_TRUE(modem->ModemCommands().contains("ATDT5551234")) << modem->ModemCommands().join('|').toStdString();
+    EXPECT_TRUE(modem.ModemCommands().contains("ATDT5551234")) << modem.ModemCommands().join('|').toStdString();
 
     ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(KROC, 0, 1)); // "Aux_Power_Reset"
     QString report;
@@ -366,7 +373,7 @@ TEST_F(ConvPanelsProgramTest, AKROPanelOverTheModemByItsDialersPhoneNumber)
 // blank-padded are no difference), and its status and history are read.
 TEST_F(ConvPanelsProgramTest, APLMPanelOnASerialLine)
 {
-    auto line = Serve(PLMC, sim::TTransport::Pty, 2);
+    [[maybe_unused]] auto &line = Serve(PLMC, sim::TTransport::Pty, 2);
     ASSERT_NO_FATAL_FAILURE(OlderProject());
     // Each dialer node brings its tab of the facia to the front.
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM, "Dialer", "Accounts", "Account 1"}));
@@ -446,6 +453,145 @@ TEST_F(ConvPanelsProgramTest, AConventionalPanelAsATemplateAndAPanelFromIt)
     EXPECT_FALSE(QFileInfo::exists(Data("Projects/Alpha/01_00_00/PANEL1.EXT")));
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", "PANEL1", "Dialer", "Configuration", "Basic Configuration"}));
     EXPECT_EQ(Inspected().size(), 1);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
+} // namespace qeltprogram
+
+namespace qeltprogram {
+namespace {
+
+// How a conventional write or read that ends short is told in the communication window, over a
+// serial line: one closing line that names the record the panel may hold.
+struct TConvEnd
+{
+    const char *Name;
+    const char *MenuItem;
+    QList<sim::TConvFault> Faults;
+    int UnplugAt; // the request after which the panel goes away (its port gone); 0: none
+    const char *Closing;
+};
+
+// The case's name in the test's name.
+void PrintTo(const TConvEnd &aEnd, std::ostream *aOut)
+{
+    *aOut << aEnd.Name;
+}
+
+class ConvEndsProgramTest : public ConvPanelsProgramTest, public ::testing::WithParamInterface<TConvEnd>
+{
+};
+
+TEST_P(ConvEndsProgramTest, TheClosingLineNamesWhatThePanelMayHold)
+{
+    const TConvEnd &end = GetParam();
+    ConvLinkTimings().ReplyTimeOut = 1000;
+    sim::TPanelServer &line = Serve(PLMC, sim::TTransport::Pty, 2);
+    for (const sim::TConvFault &f : end.Faults)
+        Sims[PLMC]->AddFault(f);
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    Menu({"Communication", end.MenuItem});
+    if (end.UnplugAt > 0) {
+        ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == end.UnplugAt; }, 30000))
+            << CommLog().toStdString();
+        std::erase_if(Servers, [&](const auto &s) { return s.get() == &line; }); // its port is gone
+    }
+    const QString closing = QString::fromLatin1(end.Closing);
+    EXPECT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 30000)) << CommLog().toStdString();
+    const QRegularExpression closingLines("^(Write to|Read from) panel", QRegularExpression::MultilineOption);
+    EXPECT_EQ(CommLog().count(closingLines), 1) << CommLog().toStdString();
+    EXPECT_FALSE(Answers().Boxes.join('|').contains("Overwrite")) << "a read that failed offered its data";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ConvEndsProgramTest,
+    ::testing::Values(
+        // The panel takes the block with a byte spoiled and echoes it so.
+        TConvEnd{"BadEcho",
+                 "Write to Panel",
+                 {{sim::TConvFaultKind::EchoMismatch, 0, 3}},
+                 0,
+                 "Write to panel failed. Write To Panel was sent; the panel may hold it."},
+        // The panel takes the fourth zone text, its reply is lost, and the panel goes away.
+        TConvEnd{"PanelGoneMidWrite",
+                 "Write to Panel",
+                 {{sim::TConvFaultKind::Silence, 0, 26}},
+                 26,
+                 "Write to panel failed. Last record acknowledged: Write IDC 3 Text. Write IDC 4 Text was sent; "
+                 "the panel may hold it."},
+        // The panel never answers the session's start.
+        TConvEnd{"ReadFailingAtTheStart",
+                 "Read from Panel",
+                 {{sim::TConvFaultKind::Silence, 0, 1},
+                  {sim::TConvFaultKind::Silence, 0, 2},
+                  {sim::TConvFaultKind::Silence, 0, 3}},
+                 0,
+                 "Read from panel failed."}),
+    [](const ::testing::TestParamInfo<TConvEnd> &aInfo) { return std::string(aInfo.param.Name); });
+
+// The modem says "NO CARRIER" in the middle of a write, on a port that carries no carrier detect
+// (as the technician's cable may not): the call ends within seconds, not after the reply time-outs,
+// with a closing line that names the record sent. Hang Up then sends nothing into the dead call, and
+// nothing the modem echoes is logged as a bad packet.
+TEST_F(ConvPanelsProgramTest, TheModemsNoCarrierEndsAWriteAtOnce)
+{
+    sim::TModemScript echoing;
+    echoing.Echo = true;
+    sim::TPanelServer &modem = Serve(KROC, sim::TTransport::Modem, 1, echoing);
+    Sims[KROC]->AddFault({sim::TConvFaultKind::DroppedLine, 0, 11}); // the IDC events of zone 3
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NE(Model().Communication(), nullptr);
+    Model().Communication()->MainPort().SetLine(&modem.LineWithoutCarrierDetect());
+    Model().Communication()->AnswerPort().SetLine(&modem.LineWithoutCarrierDetect());
+    ASSERT_NO_FATAL_FAILURE(KROPhoneNumber());
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
+    Menu({"Communication", "Write to Panel"});
+    const QString closing = QStringLiteral(
+        "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 2. Write To DIALER IDC "
+        "Event Zone 3 was sent; the panel may hold it.");
+    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 15000)) << CommLog().toStdString();
+    EXPECT_TRUE(CommLog().contains("NO CARRIER")) << CommLog().toStdString();
+    const int requests = Sims[KROC]->RequestCount();
+    Menu({"Communication", "Hang Up"});
+    DrainEvents();
+    EXPECT_EQ(Sims[KROC]->RequestCount(), requests);
+    EXPECT_FALSE(CommLog().contains("Packet Size Error")) << CommLog().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A read answered No: the project's configuration comes back, and the facia's display lines show
+// the project's text again, not the panel's.
+TEST_F(ConvPanelsProgramTest, AfterNoTheFaciaShowsTheProjectsDisplayLines)
+{
+    Serve(PLMC, sim::TTransport::Pty, 2);
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM, "Banner"}));
+    ASSERT_NO_FATAL_FAILURE(EditRow("Line_1", "Site A"));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    // Written from the banner's node: the end of the write shows by the panel's node selected again.
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM, "Banner"}));
+    ASSERT_NO_FATAL_FAILURE(EditRow("Line_1", "Site B"));
+    const auto &display = Driver().Find<QLabel>("fcLabelPLMCDisplay1");
+    ASSERT_EQ(display.text(), "Site B");
+
+    QString report;
+    TakeReport(report);
+    Answer(QMessageBox::No);
+    Menu({"Communication", "Read from Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    DrainEvents();
+    // The label first: reading the banner's value tells the facia the line again.
+    EXPECT_EQ(display.text().toStdString(), "Site B") << "the facia shows the panel's display text";
+    auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Value(TConvGroup::Banner, 0, "Line_1"), "Site B");
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -157,6 +157,11 @@ TKAVLinkTimings &ProgramTest::LinkTimings()
     return fEnv->LinkTimings;
 }
 
+TConvLinkTimings &ProgramTest::ConvLinkTimings()
+{
+    return fEnv->ConvLinkTimings;
+}
+
 void ProgramTest::Voice(ISpeech *aSpeech)
 {
     fEnv->Speech = aSpeech;

@@ -26,6 +26,7 @@
 // panel on a pseudo-terminal or a loopback port.
 #include "ModalAnswers.h"
 
+#include "comm/ConvLinkTimings.h"
 #include "comm/uKAVCommunication.h"
 #include "property_model/PropertyType.h"
 #include "sim/SimPanelServer.h"
@@ -162,6 +163,8 @@ protected:
     QDateTime fNow;
     // The addressable links' time-outs of the next runs (the system's unless a case shortens them).
     TKAVLinkTimings &LinkTimings();
+    // The conventional link's intervals of the next runs (likewise).
+    TConvLinkTimings &ConvLinkTimings();
     // Training mode's narration in the next runs: the voice (null, at first: the program's) and how
     // long a narration no voice speaks stays on screen (shortened in the suite, so that a tour plays
     // in a moment, unless a case sets the program's).

@@ -78,9 +78,11 @@ QByteArray SimConvFrame(const QByteArray &Payload, uint16_t CrcXor)
 QString ConvFaultName(const TConvFault &f)
 {
     static const char *names[] = {"BadCrc",      "Silence",      "Delay",       "Nak",     "Truncated",
-                                  "WrongLength", "EchoMismatch", "DroppedLine", "Garbage", "Late"};
+                                  "WrongLength", "EchoMismatch", "DroppedLine", "Garbage", "Late",
+                                  "Held"};
     QString name = QString::fromLatin1(names[int(f.Kind)]);
-    if (f.Kind == TConvFaultKind::Delay || f.Kind == TConvFaultKind::Nak || f.Kind == TConvFaultKind::Late)
+    if (f.Kind == TConvFaultKind::Delay || f.Kind == TConvFaultKind::Nak || f.Kind == TConvFaultKind::Late
+        || f.Kind == TConvFaultKind::Held)
         name += QStringLiteral("(%1)").arg(f.Param);
     return name;
 }
@@ -234,11 +236,11 @@ bool TConvPanelSim::TakeFault(TConvFault &fault)
     return false;
 }
 
-bool TConvPanelSim::TakeLateReply(int n, QByteArray &reply)
+bool TConvPanelSim::TakeLateReply(int n, TLateReply &reply)
 {
     for (qsizetype i = 0; i < fLateReplies.size(); ++i)
         if (fLateReplies[i].AtRequest == n) {
-            reply = fLateReplies.takeAt(i).Frame;
+            reply = fLateReplies.takeAt(i);
             return true;
         }
     return false;
@@ -295,16 +297,20 @@ TOutput TConvPanelSim::Receive(const QByteArray &Bytes)
         const QByteArray request = packet.left(packet.size() - 2);
         fRequests.append(request);
         const int n = int(fRequests.size());
-        QByteArray late;
-        if (TakeLateReply(n, late)) {
+        TLateReply late{0, {}};
+        if (TakeLateReply(n, late) && late.Before) {
+            // The reply withheld crosses this request: it goes out first, this one's reply after it.
+            Log(false, late.Frame, QStringLiteral("held reply"));
+            out.Writes.append({0, late.Frame});
+        } else if (!late.Frame.isEmpty()) {
             // The request is taken, and its reply lost; the reply withheld goes out in its place.
             bool echoed = false;
             if (uint8_t(request[1]) == 0x83)
                 WriteMemory(request, echoed);
             else
                 Handle(request);
-            Log(false, late, QStringLiteral("late reply"));
-            out.Writes.append({0, late});
+            Log(false, late.Frame, QStringLiteral("late reply"));
+            out.Writes.append({0, late.Frame});
             continue;
         }
         TConvFault fault{TConvFaultKind::Silence};
@@ -341,8 +347,8 @@ TOutput TConvPanelSim::Receive(const QByteArray &Bytes)
             reply = reply.left(reply.size() / 2) + char(kFlag);
         if (faulty && fault.Kind == TConvFaultKind::Garbage)
             reply.prepend(kNoise);
-        if (faulty && fault.Kind == TConvFaultKind::Late) {
-            fLateReplies.append({n + std::max(1, fault.Param), reply});
+        if (faulty && (fault.Kind == TConvFaultKind::Late || fault.Kind == TConvFaultKind::Held)) {
+            fLateReplies.append({n + std::max(1, fault.Param), reply, fault.Kind == TConvFaultKind::Held});
             Log(false, {}, faultName);
             continue;
         }

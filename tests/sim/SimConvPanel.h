@@ -19,7 +19,8 @@
 //  - terminate (0x85): 00, the session ends;
 //  - walk test (0x90) and any other code: NAK 05 FF 02.
 // Faults are taken by the reply they spoil (TConvFault); a late reply (Late) replaces the reply to
-// a later request, which is lost.
+// a later request, which is lost; a held reply (Held) goes out just before the reply to a later
+// request.
 #include "sim/SimFarEnd.h"
 
 #include <QElapsedTimer>
@@ -43,13 +44,16 @@ enum class TConvFaultKind {
     Garbage,
     // The reply is withheld and goes out in place of the reply to the Param-th request after it
     // (default 1), which is lost: a reply that comes after the link's time-out and resend.
-    Late
+    Late,
+    // The reply is withheld and goes out just before the reply to the Param-th request after it
+    // (default 1): a reply that crosses the next request on the line.
+    Held
 };
 
 struct TConvFault
 {
     TConvFaultKind Kind;
-    int Param = 0;     // Delay: ms; Nak: the code; Late: the requests until the reply goes out
+    int Param = 0;     // Delay: ms; Nak: the code; Late, Held: the requests until the reply goes out
     int AtRequest = 0; // 0: the next reply; n: the reply to the n-th request received (from 1)
 };
 QString ConvFaultName(const TConvFault &Fault);
@@ -129,8 +133,14 @@ private:
     QByteArray ReadMemory(const QByteArray &packet);
     QByteArray Initiate(const QByteArray &packet);
     bool TakeFault(TConvFault &fault);
+    struct TLateReply
+    {
+        int AtRequest; // goes out in place of (or, Before, just before) the reply to this request
+        QByteArray Frame;
+        bool Before = false;
+    };
     // The reply withheld for request n, if one is due now (it is then forgotten).
-    bool TakeLateReply(int n, QByteArray &reply);
+    bool TakeLateReply(int n, TLateReply &reply);
     QByteArray &Bank(uint8_t bank);
     void Log(bool toPanel, const QByteArray &bytes, const QString &fault);
 
@@ -138,11 +148,6 @@ private:
     TConvPanelConfig fConfig;
     QElapsedTimer fClock;
     std::deque<TConvFault> fFaults;
-    struct TLateReply
-    {
-        int AtRequest; // goes out in place of the reply to this request
-        QByteArray Frame;
-    };
     QList<TLateReply> fLateReplies;
     QByteArray fBank0;
     QByteArray fBank1;

@@ -24,7 +24,8 @@ class TWorker : public QObject
 {
 public:
     TWorker(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script, QHostAddress listen)
-        : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script)), fListen(std::move(listen))
+        : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script)), fListen(std::move(listen)),
+          fEcho(fScript.Echo)
     {}
     ~TWorker() override
     {
@@ -491,6 +492,18 @@ private:
     TServerThread &fThread;
 };
 
+class TSimLineWithoutDCD final : public TModemLine
+{
+public:
+    explicit TSimLineWithoutDCD(TModemLine &line) : fLine(line) {}
+    void SetDTR(bool On) override { fLine.SetDTR(On); }
+    void SetRTS(bool On) override { fLine.SetRTS(On); }
+    std::optional<bool> DCD() const override { return std::nullopt; }
+
+private:
+    TModemLine &fLine;
+};
+
 } // namespace
 
 TPanelServer::TPanelServer(TTransport Transport, TPanelConfig Config, TModemScript Script)
@@ -542,6 +555,13 @@ TModemLine &TPanelServer::Line()
     if (!fLine)
         fLine = std::make_unique<TSimLine>(*fThread);
     return *fLine;
+}
+
+TModemLine &TPanelServer::LineWithoutCarrierDetect()
+{
+    if (!fLineWithoutDCD)
+        fLineWithoutDCD = std::make_unique<TSimLineWithoutDCD>(Line());
+    return *fLineWithoutDCD;
 }
 
 bool TPanelServer::OutputRead() const

@@ -26,6 +26,9 @@ struct TModemScript
     QStringList DialResults;
     // The pause between two RINGs of the call back, from the moment the terminal raises DTR.
     int RingIntervalMs = 100;
+    // The modem echoes what it is sent in command mode from the start (most modems' factory
+    // setting, E1), the end of a call included; else only after ATE1.
+    bool Echo = false;
     // Pseudo-terminal and TCP/IP: the rate of the simulated line in bit/s. Bytes then take the time a serial
     // line needs (10 bits a byte) in both directions (over TCP/IP: a panel behind a serial-to-network
     // bridge); 0: no delay.
@@ -64,6 +67,9 @@ public:
     quint16 TcpPort() const;
     // The modem's control lines as the link's port sees them: DTR from the link, carrier detect.
     TModemLine &Line();
+    // The same lines as a port that carries no carrier detect sees them (a pseudo-terminal, a
+    // three-wire cable): DTR reaches the modem, carrier detect cannot be told.
+    TModemLine &LineWithoutCarrierDetect();
     bool Carrier() const;
     // Pseudo-terminals: the link has read everything the far end sent (nothing handled, queued or
     // on its way).
@@ -79,6 +85,7 @@ private:
     std::shared_ptr<TPanel> fPanel; // the addressable panel, when it is the far end
     std::unique_ptr<TServerThread> fThread;
     std::unique_ptr<TModemLine> fLine;
+    std::unique_ptr<TModemLine> fLineWithoutDCD;
     QHostAddress fListen{QHostAddress::LocalHost};
 };
 

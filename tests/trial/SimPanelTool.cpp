@@ -13,7 +13,8 @@
 //   --silent     a port that accepts the connection and never answers (the panel frozen from the start)
 //   --conv M     a conventional panel of model M (KROA … KROC, PLMA … PLMC) on a pseudo-terminal, with
 //                the passcode a new panel of its series has; --modem puts it behind a simulated Hayes
-//                modem, --passcode P gives it another passcode. It prints "requests N" as they come.
+//                modem (echoing in command mode, as modems do), --passcode P gives it another
+//                passcode. It prints "requests N" as they come, and takes its own commands (below).
 // It prints "tcp ADDRESS PORT" or "pty DEVICE" once ready, then one line each time the number of
 // requests or configuration blocks it received changes. It runs until it is killed.
 //
@@ -29,6 +30,12 @@
 //            "terminate 01" or "terminate ff0100"; "terminate empty": a reply without a byte;
 //            "terminate never": not answered; "terminate 00": as usual
 //   blocks   prints the blocks it stored, by kind, loop and id, in order
+// A conventional panel's commands, N counting the requests from the next one (1) on:
+//   echo     the block of the next write (the session's third request) is taken and echoed with a
+//            byte spoiled
+//   silence N  the N-th request is taken and its reply lost
+//   drop N   the panel goes away at the N-th request: behind the modem the carrier drops and the
+//            modem says NO CARRIER; on a pseudo-terminal it answers nothing more
 #include "comm/KAVPanelCodes.h"
 #include "foundation/EnumInfo.h"
 #include "sim/SimConvPanel.h"
@@ -40,10 +47,31 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
 namespace {
+
+// The whole lines typed on the standard input since the last call, as words (empty lines left out);
+// at its end the notifier is switched off and the panel goes on as it is.
+QList<QStringList> TypedLines(QSocketNotifier &aInput, QByteArray &aTyped)
+{
+    QList<QStringList> lines;
+    char buf[256];
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) {
+        aInput.setEnabled(false);
+        return lines;
+    }
+    aTyped.append(buf, int(n));
+    for (qsizetype end; (end = aTyped.indexOf('\n')) >= 0; aTyped.remove(0, end + 1)) {
+        const QString line = QString::fromLatin1(aTyped.left(end)).simplified();
+        if (!line.isEmpty())
+            lines << line.split(QLatin1Char(' '));
+    }
+    return lines;
+}
 
 // The conventional panel of model aModel on a pseudo-terminal (behind a modem when aModem), until
 // killed.
@@ -65,7 +93,9 @@ int ServeConventional(QCoreApplication &aApp, const QString &aModel, bool aModem
     auto panel = std::make_shared<sim::TConvPanelSim>(config);
     if (kro)
         panel->SetMemory(1, 259, QByteArray(1, '\x0D')); // the system restore digit, as a new panel has it
-    sim::TPanelServer server(panel, aModem ? sim::TTransport::Modem : sim::TTransport::Pty);
+    sim::TModemScript script;
+    script.Echo = true;
+    sim::TPanelServer server(panel, aModem ? sim::TTransport::Modem : sim::TTransport::Pty, script);
     QString error;
     if (!server.Start(error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -84,6 +114,24 @@ int ServeConventional(QCoreApplication &aApp, const QString &aModel, bool aModem
         std::fflush(stdout);
     });
     report.start(100);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray typed;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        for (const QStringList &words : TypedLines(input, typed)) {
+            const QString &command = words.constFirst();
+            const int at = panel->RequestCount() + (words.size() > 1 ? std::max(1, words.at(1).toInt()) : 1);
+            if (command == QStringLiteral("echo"))
+                panel->AddFault({sim::TConvFaultKind::EchoMismatch, 0, panel->RequestCount() + 3});
+            else if (command == QStringLiteral("silence"))
+                panel->AddFault({sim::TConvFaultKind::Silence, 0, at});
+            else if (command == QStringLiteral("drop"))
+                panel->AddFault({sim::TConvFaultKind::DroppedLine, 0, at});
+            else
+                std::printf("unknown command %s\n", qPrintable(command));
+            std::printf("%s\n", qPrintable(words.join(QLatin1Char(' '))));
+            std::fflush(stdout);
+        }
+    });
     return aApp.exec();
 }
 
@@ -180,15 +228,7 @@ int main(int argc, char **argv)
     QByteArray typed;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buf[256];
-        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) {
-            input.setEnabled(false); // the input ended: the panel goes on as it is
-            return;
-        }
-        typed.append(buf, int(n));
-        for (qsizetype end; (end = typed.indexOf('\n')) >= 0; typed.remove(0, end + 1)) {
-            const QStringList words = QString::fromLatin1(typed.left(end)).simplified().split(QLatin1Char(' '));
+        for (const QStringList &words : TypedLines(input, typed)) {
             const QString &command = words.constFirst();
             if (command == QStringLiteral("freeze") || command == QStringLiteral("wake")) {
                 server.Freeze(command == QStringLiteral("freeze"));
@@ -214,11 +254,10 @@ int main(int argc, char **argv)
                 for (const sim::TWriteRecord &r : server.Panel().Writes())
                     std::printf("block kind %u loop %u id %u%s\n", unsigned(r.Kind), unsigned(r.Index), unsigned(r.Id),
                                 r.Delete ? " (delete)" : "");
-            } else if (!command.isEmpty()) {
+            } else {
                 std::printf("unknown command %s\n", qPrintable(command));
             }
-            if (!command.isEmpty())
-                std::printf("%s\n", qPrintable(command));
+            std::printf("%s\n", qPrintable(command));
             std::fflush(stdout);
         }
     });
