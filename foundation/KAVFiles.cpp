@@ -183,7 +183,7 @@ namespace {
 // scratch folder of the read's own).
 constexpr const char *kProjectOnlyExts[] = {kPanelFileExt, kPanelExtensionFileExt, ".ORG"};
 
-bool IsProjectOnly(QStringView aExtension)
+bool IsProjectOnly(const QString &aExtension)
 {
     for (const char *ext : kProjectOnlyExts)
         if (aExtension.compare(QLatin1String(ext), Qt::CaseInsensitive) == 0)
@@ -196,14 +196,14 @@ bool IsProjectOnly(QStringView aExtension)
 bool TKAVFiles::IsSessionFileName(const QString &aFileName)
 {
     const qsizetype dot = aFileName.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 && !IsProjectOnly(QStringView(aFileName).mid(dot));
+    return dot > 0 && !IsProjectOnly(aFileName.mid(dot));
 }
 
 QString TKAVFiles::PanelFile(const QString &panelName, const char *extension) const
 {
     CheckPathName(panelName, TPathNameKind::pnPanel);
     QString folder = ProjectFolder();
-    if (fSessionFolder && !IsProjectOnly(QLatin1String(extension)))
+    if (fSessionFolder && !IsProjectOnly(QString::fromLatin1(extension)))
         folder = Slashed(fSessionFolder(folder));
     const QString path = folder + panelName + QLatin1String(extension);
     CheckPathUnder(path, folder);

@@ -201,6 +201,8 @@ void TProjectMenu::ManageProject()
 {
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
+    if (!fEnv.Window.SaveBeforeLeaving(false, false))
+        return;
     if (RunProjectManager(foAll))
         ProjectOpened();
 }

@@ -179,6 +179,24 @@ protected:
         return files;
     }
 
+    // The PLMC on a serial line, written by the administrator, who adds an Operator; the Operator
+    // logged on in the next run with the PLMC on show.
+    void OperatorOnAWrittenPLMC(std::unique_ptr<sim::TPanelServer> &aLine)
+    {
+        aLine = Serve(PLMC, sim::TTransport::Pty, 2);
+        ASSERT_NO_FATAL_FAILURE(OlderProject());
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+        ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+        Menu({"Communication", "Write to Panel"});
+        ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
+        const auto [user, temporary] = AddOperator();
+        ASSERT_NO_FATAL_FAILURE(Exit());
+        ExpectPasswordRenewal();
+        ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+        ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    }
+
     // The modem's control lines, which a pseudo-terminal does not carry, reach the simulated modem.
     void ModemLines(sim::TPanelServer &aModem)
     {
@@ -271,19 +289,8 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutHangUp, ConvLineProgramTest, ::testing::B
 // values in memory, No the project's. The project's folder is byte for byte as before.
 TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
 {
-    auto line = Serve(PLMC, sim::TTransport::Pty, 2);
-    ASSERT_NO_FATAL_FAILURE(OlderProject());
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
-    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
-    Menu({"Communication", "Write to Panel"});
-    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
-    const auto [user, temporary] = AddOperator();
-    ASSERT_NO_FATAL_FAILURE(Exit());
-
-    ExpectPasswordRenewal();
-    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
-    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    std::unique_ptr<sim::TPanelServer> line;
+    ASSERT_NO_FATAL_FAILURE(OperatorOnAWrittenPLMC(line));
     ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // "Reset_Inhibit"
     const std::map<QString, QByteArray> before = ProjectFolder();
     ASSERT_FALSE(before.empty());
@@ -314,19 +321,8 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
 // status read shows its report, and the project's folder stays byte for byte as it was.
 TEST_F(ConvPanelsProgramTest, AnOperatorsReadValuesServeEveryWriteOfTheSession)
 {
-    auto line = Serve(PLMC, sim::TTransport::Pty, 2);
-    ASSERT_NO_FATAL_FAILURE(OlderProject());
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
-    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
-    Menu({"Communication", "Write to Panel"});
-    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
-    const auto [user, temporary] = AddOperator();
-    ASSERT_NO_FATAL_FAILURE(Exit());
-
-    ExpectPasswordRenewal();
-    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
-    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    std::unique_ptr<sim::TPanelServer> line;
+    ASSERT_NO_FATAL_FAILURE(OperatorOnAWrittenPLMC(line));
     const std::map<QString, QByteArray> before = ProjectFolder();
     ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // "Reset_Inhibit" 1 Minute on the panel
     const auto resetInhibitOnPanel = [this] { return (uint8_t(Sims[PLMC]->Memory(0)[1]) >> 5) & 1; };
