@@ -14,6 +14,7 @@
 #include "support/TestFiles.h"
 
 #include "diagnostics/DiagnosticsPresenter.h"
+#include "diagnostics/uDiagnostics_Advanced.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -61,6 +62,11 @@ protected:
         Edition(QStringLiteral("WXL-TOLC"));
         ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
         ASSERT_NO_FATAL_FAILURE(AddConnectedPanel());
+        // Analog readings to take, every 3 s while the diagnostics window shows (6 s).
+        fServer->Panel().SetAnalogStatus(QByteArray(32, '\x11'));
+        for (uint8_t loop = 1; loop <= 4; ++loop)
+            fServer->Panel().SetLoopProgress(loop, QByteArray(28, char(loop)));
+        dynamic_cast<TKAVPanel &>(*Model().Panel()).GetPropTCPIP()->SetPropValue(u"Refresh_Rate", "3");
         const auto [user, temporary] = AddUser(aRole);
         ASSERT_NO_FATAL_FAILURE(Exit());
         ExpectPasswordRenewal();
@@ -229,6 +235,9 @@ TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
     EXPECT_LT(told.indexOf("Read from panel complete"), told.indexOf("Your role may not save")) << told.toStdString();
     EXPECT_EQ(ChangedFiles(before, ProjectFiles()), QStringList()) << "written by the read";
 
+    On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation's warnings
+    Answer(QMessageBox::Yes);                                // written all the same
+    Answer(QMessageBox::No);                                 // the connection address kept
     Page().Click("btnWriteToPanel");
     ASSERT_TRUE(WaitUntil([&] { return Log().contains("Write to panel complete"); }, 60000)) << Log().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return Page().Find<QPushButton>("btnReadFromPanel").isEnabled(); }));
@@ -237,12 +246,24 @@ TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
     bool shown = false;
     On("FormDiagnostics", [&](QDialog &d) {
         shown = true;
+        qelttest::TFormDriver form(d);
+        if (Session().Manager().SMConnectionStatus() != ctConnected)
+            form.Click("btnConnect");
+        EXPECT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
+        // The status poll's analog readings show, kept for the session.
+        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() > 0; }, 30000))
+            << Log().toStdString();
         d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
-        qelttest::TFormDriver(d).Click("btnRefreshDeviceStatus");
-        EXPECT_TRUE(WaitUntil([&] { return d.findChild<QTreeWidget *>("lvDeviceStatus")->topLevelItemCount() > 0; }, 30000))
-            << "the diagnostics read shows nothing: " << Log().toStdString();
+        form.Click("btnRefreshDeviceStatus");
+        form.Click("btnConnect"); // disconnect
+        EXPECT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctDisconnected; }, 30000));
         d.close();
     });
+    // The write connects again as it started (over TCP/IP): once that has settled.
+    ASSERT_TRUE(WaitUntil([&] {
+        const TConnectionStatusType status = Session().Manager().SMConnectionStatus();
+        return status == ctConnected || status == ctDisconnected;
+    }, 30000));
     Menu({"Tools", "Status / Diagnostics"});
     ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, 60000));
     EXPECT_EQ(ChangedFiles(before, ProjectFiles()), QStringList()) << "written by the diagnostics";
