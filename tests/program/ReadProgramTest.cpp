@@ -225,7 +225,7 @@ TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
     const std::map<QString, QByteArray> before = ProjectFiles();
     ASSERT_FALSE(before.empty());
     ASSERT_NO_FATAL_FAILURE(Connect());
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()), QStringList()) << "written by the connection";
+    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the connection";
 
     Answers().TakeBoxes();
     Page().Click("btnReadFromPanel");
@@ -233,7 +233,7 @@ TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
         << Log().toStdString();
     const QString told = Answers().Boxes.join('|');
     EXPECT_LT(told.indexOf("Read from panel complete"), told.indexOf("Your role may not save")) << told.toStdString();
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()), QStringList()) << "written by the read";
+    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the read";
 
     On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation's warnings
     Answer(QMessageBox::Yes);                                // written all the same
@@ -241,7 +241,7 @@ TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
     Page().Click("btnWriteToPanel");
     ASSERT_TRUE(WaitUntil([&] { return Log().contains("Write to panel complete"); }, 60000)) << Log().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return Page().Find<QPushButton>("btnReadFromPanel").isEnabled(); }));
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()), QStringList()) << "written by the write";
+    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the write";
 
     bool shown = false;
     On("FormDiagnostics", [&](QDialog &d) {
@@ -266,9 +266,9 @@ TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
     }, 30000));
     Menu({"Tools", "Status / Diagnostics"});
     ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, 60000));
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()), QStringList()) << "written by the diagnostics";
+    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the diagnostics";
     ASSERT_NO_FATAL_FAILURE(Exit());
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()), QStringList()) << "written by the session";
+    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the session";
 }
 
 // A Visitor's connection, with its status read, writes nothing either.
@@ -281,11 +281,11 @@ TEST_F(ReadProgramTest, AVisitorsConnectionLeavesTheProjectFolderAsItWas)
     ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
     // The status the connection reads has come in and been taken.
     ASSERT_TRUE(WaitUntil([&] { return Page().Find<QPushButton>("btnConnect").isEnabled(); }));
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()), QStringList()) << "written by the connection";
+    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the connection";
     Page().Click("btnConnect"); // disconnect
     ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctDisconnected; }, 30000));
     ASSERT_NO_FATAL_FAILURE(Exit());
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()), QStringList());
+    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "");
 }
 
 } // namespace
