@@ -179,6 +179,16 @@ protected:
         return files;
     }
 
+    // Read from Panel, its difference report taken and the overwrite question answered aAnswer.
+    void ReadAnswered(QMessageBox::StandardButton aAnswer, QString &aReport)
+    {
+        TakeReport(aReport);
+        Answer(aAnswer);
+        Menu({"Communication", "Read from Panel"});
+        ASSERT_TRUE(WaitUntil([&] { return !aReport.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+            << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    }
+
     // The PLMC on a serial line, written by the administrator, who adds an Operator; the Operator
     // logged on in the next run with the PLMC on show.
     void OperatorOnAWrittenPLMC(std::unique_ptr<sim::TPanelServer> &aLine)
@@ -328,11 +338,7 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadValuesServeEveryWriteOfTheSession)
     const auto resetInhibitOnPanel = [this] { return (uint8_t(Sims[PLMC]->Memory(0)[1]) >> 5) & 1; };
     const int read = resetInhibitOnPanel();
     QString report;
-    TakeReport(report);
-    Answer(QMessageBox::Yes);
-    Menu({"Communication", "Read from Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
-        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(ReadAnswered(QMessageBox::Yes, report));
     for (int write = 1; write <= 2; ++write) {
         SCOPED_TRACE(write);
         ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // changed on the panel again meanwhile
@@ -426,11 +432,7 @@ TEST_F(ConvPanelsProgramTest, APLMPanelOnASerialLine)
 
     ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // "Reset_Inhibit"
     QString report;
-    TakeReport(report);
-    Answer(QMessageBox::Yes);
-    Menu({"Communication", "Read from Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
-        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(ReadAnswered(QMessageBox::Yes, report));
     EXPECT_EQ(DifferenceRows(report), "Reset Inhibit | 1Minute | Off") << report.toStdString();
     // The zone texts are kept as the panel holds them, blank-padded to 16 characters.
     EXPECT_TRUE(ReadFile(PanelFile(kPLM)).contains("IDCName=\"IDC 1           \"")) << ReadFile(PanelFile(kPLM)).constData();
