@@ -235,6 +235,12 @@ TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
     EXPECT_LT(told.indexOf("Read from panel complete"), told.indexOf("Your role may not save")) << told.toStdString();
     EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the read";
 
+    // The write starts once the read's session has settled; a reply still due shows the please-wait
+    // box, which closes by itself.
+    ASSERT_TRUE(WaitUntil([&] {
+        return Session().Manager().SMConnectionStatus() == ctConnected && !Session().Manager().ReplyPending();
+    }, 30000));
+    Answers().Pass(QStringLiteral("BusyForm"));
     On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation's warnings
     Answer(QMessageBox::Yes);                                // written all the same
     Answer(QMessageBox::No);                                 // the connection address kept
