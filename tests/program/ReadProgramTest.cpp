@@ -237,9 +237,7 @@ TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
 
     // The write starts once the read's session has settled; a reply still due shows the please-wait
     // box, which closes by itself.
-    ASSERT_TRUE(WaitUntil([&] {
-        return Session().Manager().SMConnectionStatus() == ctConnected && !Session().Manager().ReplyPending();
-    }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
     Answers().Pass(QStringLiteral("BusyForm"));
     On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation's warnings
     Answer(QMessageBox::Yes);                                // written all the same
