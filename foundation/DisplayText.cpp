@@ -829,6 +829,11 @@ constexpr const char *kDisplayTexts[] = {
     "Project \"%s\" is open and a panel is connected: disconnect before importing over it.",
     // Training mode's narrator where no voice speaks.
     "Narration is not available: no speech engine or audio device was found.",
+    // A project or panel file that could not be written, told, and asked about before it is left.
+    "Not saved:\n%1",
+    "These changes could not be saved:\n%1\n\nSave tries again, Discard leaves them unsaved, Cancel goes back "
+    "to them.",
+    "Discard",
 };
 
 } // namespace

@@ -176,10 +176,35 @@ QString TKAVFiles::GetCSVExportFileName(const QString &aPanelName) const
     return aPanelName + QLatin1String(kExtCSV);
 }
 
+namespace {
+
+// The per-panel files that are the project's own in every session: the configuration and its
+// extension, and the copy before a conventional read (a role that may not save keeps that one in a
+// scratch folder of the read's own).
+constexpr const char *kProjectOnlyExts[] = {kPanelFileExt, kPanelExtensionFileExt, ".ORG"};
+
+bool IsProjectOnly(const QString &aExtension)
+{
+    for (const char *ext : kProjectOnlyExts)
+        if (aExtension.compare(QLatin1String(ext), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TKAVFiles::IsSessionFileName(const QString &aFileName)
+{
+    const qsizetype dot = aFileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && !IsProjectOnly(aFileName.mid(dot));
+}
+
 QString TKAVFiles::PanelFile(const QString &panelName, const char *extension) const
 {
     CheckPathName(panelName, TPathNameKind::pnPanel);
-    const QString folder = ProjectFolder();
+    QString folder = ProjectFolder();
+    if (fSessionFolder && !IsProjectOnly(QString::fromLatin1(extension)))
+        folder = Slashed(fSessionFolder(folder));
     const QString path = folder + panelName + QLatin1String(extension);
     CheckPathUnder(path, folder);
     return path;

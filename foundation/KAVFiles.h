@@ -2,7 +2,8 @@
 // TKAVFiles: the one object that knows where every file of the system lives. The project store
 // (one folder per project and version, holding the project file and every per-panel file), the
 // reference tables and transforms, the template, training and sound folders and the help files are
-// all named here, under the program's data folder (AppPath, ending in "/").
+// all named here, under the program's data folder (AppPath, ending in "/"). A session that may not
+// write the project has its per-panel records named in a folder of its own (SetSessionFolderSource).
 //
 // Every name that becomes part of a path (project, version, panel, template, macro) is checked
 // where the path is built (CheckPathName), and every built path is checked to stay below its base
@@ -60,6 +61,21 @@ public:
     void SetProjectFolderSource(std::function<QString()> source) { fProjectFolder = std::move(source); }
     const std::function<QString()> &ProjectFolderSource() const { return fProjectFolder; }
     QString ProjectFolder() const;
+
+    // ---- The files of a session that may not write the project ----
+    // A role that may not save keeps what its session learns (status, history, diagnostics,
+    // readings, the companions, the reports' data) out of the project: while a source is installed,
+    // every per-panel file but the configuration (".XML", ".EXT") and the copy made before a read
+    // (".ORG") is named in the folder the source answers for the project folder, and the version
+    // folder is only read. The source may make that folder, with copies of the project's files, the
+    // first time it is asked (TSessionFolder): the one way a name asked here touches the disk. None:
+    // every file in the project's folder.
+    using TSessionFolderSource = std::function<QString(const QString &aProjectFolder)>;
+    void SetSessionFolderSource(TSessionFolderSource source) { fSessionFolder = std::move(source); }
+    bool HasSessionFolder() const { return bool(fSessionFolder); }
+    // Whether a file of that name (a panel name and its extension, letter case ignored) is one a
+    // session folder keeps.
+    static bool IsSessionFileName(const QString &aFileName);
 
     // ---- Folders (each ends in "/") ----
     QString ProjectsDir() const;
@@ -186,6 +202,7 @@ private:
     QString fHelpLangPrefix;
     std::unique_ptr<TResStrings> fResStrings;
     std::function<QString()> fProjectFolder;
+    TSessionFolderSource fSessionFolder;
 };
 
 // The file-naming object of the running program: made and released by the start-up unit

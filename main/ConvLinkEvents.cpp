@@ -12,6 +12,7 @@
 #include "foundation/WindowMessages.h"
 #include "main/ConvCommunicationMenu.h"
 #include "main/MainWindowModel.h"
+#include "main/ReadNotices.h"
 #include "facia/StatusFacia.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyComPort.h"
@@ -28,9 +29,6 @@ namespace {
 
 constexpr char kPleaseEnterPhoneNumber[] = QELT_TR_NOOP("Please enter phone number");
 constexpr char kOverwriteQuestion[] = QELT_TR_NOOP("Overwrite TOLC data with panel data?");
-constexpr char kOverwriteNotSaved[] = QELT_TR_NOOP(
-    "Your role may not save: the panel data serve this session only, and nothing is written to the "
-    "project.");
 constexpr char kNoOrigCopy[] =
     QELT_TR_NOOP("The copy of the panel made before the read cannot be read; the panel keeps the data read: %1");
 
@@ -358,7 +356,7 @@ void TConvLinkEvents::WMConvReadComplete()
     TPromptQuestion question;
     question.Text = Tr(kOverwriteQuestion);
     if (!maySave)
-        question.Text += QStringLiteral("\n\n") + Tr(kOverwriteNotSaved);
+        question.Text += QStringLiteral("\n\n") + Tr(kReadServesTheSessionOnly);
     fEnv.Prompt.AskLater(question, [this, alive, name, kept, versions, maySave](TPromptAnswer aAnswer) {
         const auto a = alive.lock();
         if (!a || !*a)
@@ -467,6 +465,20 @@ void TConvLinkEvents::ConvWriteComplete()
 {
     if (!Panel()) {
         Call(fHooks.HideCommWindow);
+        return;
+    }
+    // A role that may not save keeps the panel as it is in memory: what it took from a read serves
+    // the whole session, and opening the panel again from its file would drop it. So does a panel
+    // whose file could not be written, when the user stays with it.
+    if (!fEnv.Window.MaySave() || !fEnv.Window.SaveBeforeLeaving(false, false)) {
+        Call(fHooks.ShowFaciaPage);
+        return;
+    }
+    // A role that may not save keeps the panel as it is in memory: what it took from a read serves
+    // the whole session, and opening the panel again from its file would drop it. So does a panel
+    // whose file could not be written, when the user stays with it.
+    if (!fEnv.Window.MaySave() || !fEnv.Window.SaveBeforeLeaving(false, false)) {
+        Call(fHooks.ShowFaciaPage);
         return;
     }
     TProjectTreeModel &tree = fEnv.Window.Tree();

@@ -24,13 +24,15 @@
 //
 // A role that may not save writes nothing for a read: no ".ORG", no status file, no panel file. The
 // difference report compares copies kept in a scratch folder of its own; the question says that
-// nothing is saved; Yes keeps what was read in the panel in memory, No opens the project's own
-// configuration again (its file untouched); the remote modules and versions stay in memory either
-// way.
+// nothing is saved; Yes keeps what was read in the panel in memory for the rest of the session (the
+// writes send it), No opens the project's own configuration again (its file untouched); the remote
+// modules and versions stay in memory either way.
 //
 // After a write the project tree is rebuilt (the open panel is saved and freed by that) and the
 // node of the written panel is selected again by its region, site and panel numbers, which reopens
-// it. That runs from the event loop, never inside the link's event.
+// it. That runs from the event loop, never inside the link's event. For a role that may not save
+// nothing is rebuilt or reopened: the panel in memory, with what a read gave it, stays for the
+// session; nor when the panel's file could not be written and the user stays with the edits.
 #include "comm/KAVCommTypes.h"
 #include "main/NodeNumbers.h"
 #include "reports/DiagnosticsDispatch.h"

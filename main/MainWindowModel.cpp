@@ -8,6 +8,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
+#include "foundation/SessionFolder.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/WindowMessages.h"
@@ -26,6 +27,18 @@ namespace {
 
 constexpr char kApplicationStarted[] = QELT_TR_NOOP("Application Started");
 constexpr char kExitingApplication[] = QELT_TR_NOOP("Exiting Application");
+constexpr char kNotSaved[] = QELT_TR_NOOP("Not saved:\n%1");
+constexpr char kNotSavedQuestion[] = QELT_TR_NOOP(
+    "These changes could not be saved:\n%1\n\nSave tries again, Discard leaves them unsaved, Cancel goes back "
+    "to them.");
+constexpr char kSaveAgain[] = QELT_TR_NOOP("Save");
+constexpr char kDiscard[] = QELT_TR_NOOP("Discard");
+constexpr char kCancel[] = QELT_TR_NOOP("Cancel");
+
+QString Tr(const char *aText)
+{
+    return TranslateText(QString::fromLatin1(aText)); // QELT_TR_NOOP texts
+}
 
 // Runs aStep; an exception it raises is dropped (shut-down goes on whatever fails).
 template <class F>
@@ -142,6 +155,7 @@ void TMainWindowModel::AfterLogon()
 {
     if (fEnv.AwaitStartup)
         fEnv.AwaitStartup();
+    KeepSessionFilesApart();
     if (fEnv.MakeSession)
         MakeSession();
     fMenus.HideConfigureDelete();
@@ -160,6 +174,15 @@ void TMainWindowModel::AfterLogon()
     fCommunication->OnUpdateStatus = [this](TConvLinkStatus *) {
         fMessages->Post(FormQELTMessages::WM_CONV_STATUS_UPDATE);
     };
+}
+
+void TMainWindowModel::KeepSessionFilesApart()
+{
+    if (MaySave())
+        return;
+    const QString data = fEnv.DataFolder.isEmpty() ? fEnv.Files.AppPath() : fEnv.DataFolder;
+    fSessionFolder = std::make_unique<TSessionFolder>(data);
+    fEnv.Files.SetSessionFolderSource(fSessionFolder->Source());
 }
 
 void TMainWindowModel::Activate()
@@ -192,14 +215,20 @@ void TMainWindowModel::Shutdown()
         return;
     Ignoring([this] { LogActivity(UserName(), kExitingApplication); });
     Ignoring([this] { fTree.Clear(); });
-    // Only a project on show is saved: a closed one is not written again.
+    // Only a project on show is saved: a closed one is not written again. After Exit's save
+    // (QueryClose) nothing is written again: what could not be saved was discarded there.
     Ignoring([this] {
-        if (fProjectView && fEnv.Project.IsOpen() && MaySave())
+        if (!fSavedForExit && fProjectView && fEnv.Project.IsOpen() && MaySave())
             fEnv.Project.SaveProject();
     });
     // The inspector lets go of the panels' groups before they go.
     Ignoring([this] { HideInspector(); });
-    Ignoring([this] { SaveOpenPanels(true); });
+    Ignoring([this] {
+        if (fSavedForExit)
+            FreeAllPanels();
+        else
+            (void)SaveOpenPanels(true);
+    });
     Ignoring([this] { FreeAllPanels(); });
     Ignoring([this] { CloseProjectView(); });
     Ignoring([this] {
@@ -211,6 +240,8 @@ void TMainWindowModel::Shutdown()
     Ignoring([this] { fGarbageCollector.clear(); });
     Ignoring([this] { QFile::remove(fEnv.Files.KAVTemplateFileName()); });
     Ignoring([] { KAVTemplateCache().Clear(); });
+    fEnv.Files.SetSessionFolderSource(nullptr);
+    fSessionFolder.reset();
 }
 
 void TMainWindowModel::Command(const QString &aItemName)
@@ -299,27 +330,70 @@ int TMainWindowModel::PanelDatabaseVersion() const
     return panel ? DatabaseVersionFromText(panel->GetDatabase_Version()) : 0;
 }
 
-void TMainWindowModel::SaveOpenPanels(bool aFree)
+QStringList TMainWindowModel::SaveOpenPanels(bool aFree)
 {
     const bool save = MaySave();
+    QStringList failures;
+    const auto saved = [&](TPanelBase &aPanel) {
+        if (save && !aPanel.SavePanel())
+            failures << aPanel.GetLastError();
+    };
     if (fPanel) {
-        if (save)
-            fPanel->SavePanel();
+        saved(*fPanel);
         if (aFree)
             FreePanel();
     }
     if (fActualPanel) {
-        if (save)
-            fActualPanel->SavePanel();
+        saved(*fActualPanel);
         if (aFree)
             FreeActualPanel();
     }
     if (fDiagnosticPanel) {
-        if (save)
-            fDiagnosticPanel->SavePanel();
+        saved(*fDiagnosticPanel);
         if (aFree)
             FreeDiagnosticPanel();
     }
+    return failures;
+}
+
+void TMainWindowModel::TellUnsaved(const QStringList &aFailures)
+{
+    if (!aFailures.isEmpty())
+        fEnv.Prompt.Error(Tr(kNotSaved).arg(aFailures.join(QLatin1Char('\n'))));
+}
+
+bool TMainWindowModel::SaveBeforeLeaving(bool aProject, bool aFree)
+{
+    if (!MaySave())
+        return true;
+    for (;;) {
+        QStringList failures;
+        if (aProject && fProjectView && fEnv.Project.IsOpen() && !fEnv.Project.SaveProject())
+            failures << fEnv.Project.LastError();
+        failures += SaveOpenPanels(false);
+        if (failures.isEmpty()) {
+            if (aFree)
+                FreeAllPanels();
+            return true;
+        }
+        const QStringList buttons{Tr(kSaveAgain), Tr(kDiscard), Tr(kCancel)};
+        switch (fEnv.Prompt.Choose(Tr(kNotSavedQuestion).arg(failures.join(QLatin1Char('\n'))), buttons)) {
+        case 0: continue;
+        case 1:
+            // The edits go (whatever shows them lets go first); the files stay as they were.
+            FreeAllPanels();
+            return true;
+        default: return false;
+        }
+    }
+}
+
+bool TMainWindowModel::QueryClose()
+{
+    if (fSavedForExit)
+        return true;
+    fSavedForExit = SaveBeforeLeaving(true, false);
+    return fSavedForExit;
 }
 
 void TMainWindowModel::FreePanel()
@@ -413,7 +487,7 @@ void TMainWindowModel::UpdateConfigureMenu(const TProjectNode *aNode)
 
 void TMainWindowModel::BuildProjectTree(const QString &aProjectName)
 {
-    SaveOpenPanels(true);
+    TellUnsaved(SaveOpenPanels(true));
     // The build selects every panel node it adds: none of them opens its panel.
     auto selection = std::move(OnTreeSelection);
     OnTreeSelection = nullptr;

@@ -50,6 +50,7 @@ class TMainSession;
 class TPanelBase;
 class TPropProject;
 class TRegIniObj;
+class TSessionFolder;
 class TUserPrompt;
 class TUsers;
 
@@ -127,7 +128,9 @@ public:
     TAuthority Role() const;
     // Whether the role may save (Administrator, Owner, Editor). An Operator's or a Visitor's changes
     // serve the session (a connection method chosen, a loop setting) and are never written to the
-    // project's files: neither the panels nor the project are saved for them, Exit included.
+    // project's files: neither the panels nor the project are saved for them, Exit included, and
+    // what their sessions learn (status, history, diagnostics) is kept in a session folder of its
+    // own from the logon on (TKAVFiles::SetSessionFolderSource).
     bool MaySave() const;
     QString UserName() const;
 
@@ -159,9 +162,24 @@ public:
     // The database version of the open addressable panel; 0 without one.
     int PanelDatabaseVersion() const;
     // Saves the configured, actual and diagnostic panels that are open, in that order; with aFree each
-    // saved one is also freed (the configured one after its session is disconnected). The actual-map
-    // panel is not touched. A role that may not save writes nothing (each is still freed with aFree).
-    void SaveOpenPanels(bool aFree);
+    // one is also freed afterwards, saved or not (the configured one after its session is
+    // disconnected). The actual-map panel is not touched. A role that may not save writes nothing
+    // (each is still freed with aFree). Returns what could not be written: one text a panel file,
+    // naming the file and the reason; empty when every save succeeded. A panel that could not be
+    // saved keeps its edits in memory (unless freed), and the next save tries again.
+    [[nodiscard]] QStringList SaveOpenPanels(bool aFree);
+    // The save before the open panels are left (Exit, closing the project, another panel or node,
+    // another project): the project with aProject (when it is on show), then the open panels. When
+    // a file could not be written the user is asked, with each file and reason: Save tries again,
+    // Discard frees the open panels unsaved (and leaves the project file as it is), Cancel keeps
+    // everything open. With aFree the panels saved are freed too. False on Cancel: the caller stays
+    // where it is. True at once, with nothing saved or freed, for a role that may not save.
+    bool SaveBeforeLeaving(bool aProject, bool aFree);
+    // aFailures (SaveOpenPanels) in one error box; nothing when empty.
+    void TellUnsaved(const QStringList &aFailures);
+    // Exit: SaveBeforeLeaving with the project. True when the program may end; the shut-down then
+    // saves nothing again.
+    bool QueryClose();
     void FreePanel();
     void FreeActualPanel();
     void FreeActualMapPanel();
@@ -229,6 +247,9 @@ public:
 
 private:
     void AfterLogon();
+    // A role that may not save keeps the files its session learns in a session folder of its own
+    // (foundation/SessionFolder.h): the project's folder is only read.
+    void KeepSessionFilesApart();
     // Every live guard lets go of aPanel.
     void ReleasePanel(TPanelBase &aPanel);
     void LogActivity(const QString &aUserName, const char *aAction);
@@ -245,6 +266,7 @@ private:
     std::unique_ptr<TInterlocks> fInterlocks;
     std::unique_ptr<TMainSession> fSession;
     std::unique_ptr<TCommunication> fCommunication;
+    std::unique_ptr<TSessionFolder> fSessionFolder;
     std::unique_ptr<TPanelBase> fPanel;
     TPanelBase *Companion(TCompanion aWhich) const;
     std::unique_ptr<TPanelBase> &CompanionSlot(TCompanion aWhich) const;
@@ -261,6 +283,7 @@ private:
     bool fLoggedOn = false;
     bool fTerminated = false;
     bool fShutDown = false;
+    bool fSavedForExit = false; // QueryClose saved (or the user discarded) what the shut-down would save
     bool fProjectView = false;
     bool fNarratorPicture = false;
 };

@@ -130,8 +130,10 @@ void TPanelMigration::Migrate(TPanelType aTarget, const QString &aPanelName, con
     const QString field = QLatin1String(kPanelTypeField);
     const QString oldType = fEnv.Project.GetPanelInfo(aNumbers.Region, aNumbers.Site, aNumbers.Panel, field);
     const QString model = KAVConversions::PanelTypeToStr(aTarget);
-    // What the user edited is on disk before the backup, so a rollback keeps it.
-    window.SaveOpenPanels(false);
+    // What the user edited is on disk before the backup, so a rollback keeps it; nothing is migrated
+    // while it is not.
+    if (const QStringList failures = window.SaveOpenPanels(false); !failures.isEmpty())
+        throw EQeltError(failures.join(QLatin1Char('\n')));
     TDataCompatibility files(fEnv.Files, aPanelName);
     files.BackupFiles();
     try {

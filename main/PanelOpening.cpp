@@ -159,6 +159,14 @@ bool TPanelOpening::DisplayPanel(TPanelType aType)
     fStatusText = StatusTextOf(fPanelName);
     bool shown = true;
     const bool another = AnotherPanel();
+    if (another && OpensAPanel(aType) && !LeaveShownPanel(aType)) {
+        // The panel on show stays (connected, or with edits that could not be saved).
+        fPanelName = shownName;
+        fStatusText = shownStatus;
+        BindErrors();
+        Changed();
+        return false;
+    }
     QString page;
     if (InRange(aType, KROA, KROC)) {
         if (another)
@@ -174,19 +182,10 @@ bool TPanelOpening::DisplayPanel(TPanelType aType)
     } else if (InRange(aType, QYXD, ZFRB)) {
         fEnv.Window.Menus().SetItemVisible(QStringLiteral("PopUpChangePanelToQYXF"),
                                            aType == QYXE || aType == WXLB || aType == PVNB);
-        if (another) {
-            shown = ConfirmDisconnectBeforeSwitch();
-            if (shown) {
-                OpenKAVPanel(aType, fPanelName);
-            } else { // the connected panel stays on show
-                fPanelName = shownName;
-                fStatusText = shownStatus;
-            }
-        }
-        if (shown) {
-            page = PageOf(aType);
-            PrepareKAVFacia();
-        }
+        if (another)
+            OpenKAVPanel(aType, fPanelName);
+        page = PageOf(aType);
+        PrepareKAVFacia();
     }
     if (!page.isEmpty() && another && !fEnv.Window.Panel()) {
         // The panel did not open (its message was shown) and what was on show before was freed: no
@@ -236,16 +235,36 @@ TProjectNode *TPanelOpening::SelectedNodeInTree() const
     return InTree(tree.Root(), fSelectedNode) ? fSelectedNode : nullptr;
 }
 
+bool TPanelOpening::OpensAPanel(TPanelType aType)
+{
+    return InRange(aType, KROA, KROC) || InRange(aType, PLMA, PLMC) || InRange(aType, QYXD, ZFRB);
+}
+
+bool TPanelOpening::LeaveShownPanel(TPanelType aType)
+{
+    if (InRange(aType, QYXD, ZFRB) && !ConfirmDisconnectBeforeSwitch())
+        return false;
+    if (fEnv.Window.SaveBeforeLeaving(false, true))
+        return true;
+    StayOnShownPanel();
+    return false;
+}
+
+void TPanelOpening::StayOnShownPanel()
+{
+    TProjectTreeModel &tree = fEnv.Window.Tree();
+    // Back to the node of the panel on show; the selection is not run again.
+    auto select = std::move(tree.OnSelect);
+    tree.Select(SelectedNodeInTree());
+    tree.OnSelect = std::move(select);
+}
+
 bool TPanelOpening::ConfirmDisconnectBeforeSwitch()
 {
     if (!IsConnected || !IsConnected())
         return true;
     if (fEnv.Prompt.Ask(Tr(kDisconnectQuestion), false) != TPromptAnswer::paYes) {
-        TProjectTreeModel &tree = fEnv.Window.Tree();
-        // Back to the node of the panel on show; the selection is not run again.
-        auto select = std::move(tree.OnSelect);
-        tree.Select(SelectedNodeInTree());
-        tree.OnSelect = std::move(select);
+        StayOnShownPanel();
         return false;
     }
     Call(Disconnect);
@@ -266,7 +285,7 @@ QString TPanelOpening::CannotOpen(const QString &aPanelName) const
 void TPanelOpening::OpenConvPanel(TPanelType aType, const QString &aPanelName)
 {
     fPanelRenamed = false;
-    fEnv.Window.SaveOpenPanels(true);
+    fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(true));
     fEnv.Window.FreeAllPanels();
     if (InRange(aType, KROA, KROC)) {
         fEnv.Window.SetPanel(MakeConvModel(aType, fEnv.Deps));
@@ -279,7 +298,7 @@ void TPanelOpening::OpenConvPanel(TPanelType aType, const QString &aPanelName)
 void TPanelOpening::OpenPLMPanel(TPanelType aType, const QString &aPanelName)
 {
     fPanelRenamed = false;
-    fEnv.Window.SaveOpenPanels(true);
+    fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(true));
     fEnv.Window.FreeAllPanels();
     if (InRange(aType, PLMA, PLMC)) {
         fEnv.Window.SetPanel(MakeConvModel(aType, fEnv.Deps));
@@ -323,7 +342,7 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
     fWaiting = true;
     Call(fHooks.ShowWaiting, Tr(kLoadingPanelData));
     try {
-        fEnv.Window.SaveOpenPanels(true);
+        fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(true));
         fEnv.Window.FreeAllPanels();
         MigratePanelData(fEnv.Files, aPanelName, fEnv.Templates, fEnv.Channel, fEnv.Prompt, fEnv.Notice);
         std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, fEnv.Deps);

@@ -7,7 +7,8 @@
 // facia and the inspector in their starting places; a second node of the panel on show reopens
 // nothing.
 //
-// Opening always saves and frees what was open first, and writes nothing of the panel it opens. An
+// Opening always saves and frees what was open first (a file that cannot be written is asked about,
+// and Cancel keeps the panel on show), and writes nothing of the panel it opens. An
 // addressable panel's documents are brought to the current data version before any object reads them
 // (MigratePanelData: only an upgrade writes, with its backups); its companions open when first asked
 // for, and one that fails to open is absent; a configured panel that fails leaves no panel.
@@ -63,7 +64,8 @@ public:
     TPanelOpening &operator=(const TPanelOpening &) = delete;
 
     // Shows the panel of the current tree selection as aType. False when the user kept another
-    // connected addressable panel (nothing opened), and when the panel did not open (its message
+    // connected addressable panel, or the panel on show whose edits could not be saved (Cancel;
+    // nothing opened, the tree back on the node before), and when the panel did not open (its message
     // shown; no panel is open and no facia shown then, and TakeOpenFailed() says so once); True
     // otherwise, also for the types that open nothing here (3 to 5, 9 to 11: the tree opens those
     // as 6 to 8).
@@ -139,6 +141,12 @@ public:
 
 private:
     bool AnotherPanel() const;
+    static bool OpensAPanel(TPanelType aType);
+    // Before another panel opens in place of the one on show: a connected addressable panel asked
+    // about (aType addressable), then the open panels saved and freed, a file that cannot be written
+    // asked about. False (the tree back on the node of the panel on show) when the user stays.
+    bool LeaveShownPanel(TPanelType aType);
+    void StayOnShownPanel();
     // " PANEL:  " + the name.
     static QString StatusTextOf(const QString &aPanelName);
     void ShowPage(const QString &aPage);

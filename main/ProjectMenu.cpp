@@ -201,6 +201,8 @@ void TProjectMenu::ManageProject()
 {
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
+    if (!fEnv.Window.SaveBeforeLeaving(false, false))
+        return;
     if (RunProjectManager(foAll))
         ProjectOpened();
 }
@@ -209,7 +211,8 @@ void TProjectMenu::OpenProject()
 {
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
-    fEnv.Window.SaveOpenPanels(false);
+    if (!fEnv.Window.SaveBeforeLeaving(false, false))
+        return;
     fEnv.Window.ShowNarratorPicture(false);
     if (!RunProjectManager(foOpen))
         return;
@@ -226,9 +229,10 @@ void TProjectMenu::Save()
 {
     if (!fEnv.Window.MaySave())
         return;
-    fEnv.Window.SaveOpenPanels(false);
+    QStringList failures;
     if (!fEnv.Project.SaveProject())
-        fEnv.Prompt.Error(fEnv.Project.LastError());
+        failures << fEnv.Project.LastError();
+    fEnv.Window.TellUnsaved(failures + fEnv.Window.SaveOpenPanels(false));
 }
 
 void TProjectMenu::SaveAs()
@@ -236,7 +240,13 @@ void TProjectMenu::SaveAs()
     const QString oldName = fEnv.Project.GetProject_Name();
     if (oldName.isEmpty() || !fEnv.Window.MaySave())
         return;
-    fEnv.Window.SaveOpenPanels(false);
+    // The new version is a copy of the files: a panel that could not be written would be copied
+    // without its edits, and the copy then opened in its place.
+    const QStringList failures = fEnv.Window.SaveOpenPanels(false);
+    if (!failures.isEmpty()) {
+        fEnv.Window.TellUnsaved(failures);
+        return;
+    }
     TProjectStore store(fEnv.Files);
     TSaveAsModel saveAs(store, fEnv.Project, fEnv.Prompt);
     saveAs.SetProject_Name(oldName);
@@ -275,8 +285,12 @@ void TProjectMenu::SaveAsTemplate()
     if (templates.Exists(name) &&
         fEnv.Prompt.Ask(ProjectText(OverwriteTemplate) + name + QLatin1Char('?'), false) != TPromptAnswer::paYes)
         return;
-    if (TPanelBase *panel = fEnv.Window.Panel())
-        panel->SavePanel();
+    // The template is a copy of the panel's file: one that could not be written would leave out the
+    // edits.
+    if (TPanelBase *panel = fEnv.Window.Panel(); panel && !panel->SavePanel()) {
+        fEnv.Window.TellUnsaved({panel->GetLastError()});
+        return;
+    }
     const QString panelName = panelNode->Text;
     // Only an addressable panel has an extension file; a conventional one is its ".XML" alone.
     const QString extension = PanelFamilyOf(PanelTypeOf(*panelNode)) == TPanelFamily::pfKAV
@@ -345,14 +359,14 @@ void TProjectMenu::Close()
         return;
     }
     // What is being typed in the inspector is taken in, and the project's own edits are kept as
-    // Exit keeps them (a role that may not save had nothing to edit).
+    // Exit keeps them (a role that may not save had nothing to edit); a file that cannot be written
+    // is asked about, and Cancel keeps the project open.
     fEnv.Window.TreeChanging();
+    if (!fEnv.Window.SaveBeforeLeaving(true, true))
+        return;
     if (OnHideToolWindows)
         OnHideToolWindows();
-    fEnv.Window.SaveOpenPanels(true);
     fEnv.Window.FreeAllPanels();
-    if (fEnv.Window.MaySave() && fEnv.Project.IsOpen() && !fEnv.Project.SaveProject())
-        fEnv.Prompt.Error(fEnv.Project.LastError());
     fEnv.Window.CloseProjectView();
     fEnv.Window.Menus().SetProjectOpen(false);
 }

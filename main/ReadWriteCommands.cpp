@@ -12,6 +12,7 @@
 #include "foundation/UserPrompt.h"
 #include "foundation/WindowMessages.h"
 #include "main/ConnectionControl.h"
+#include "main/ReadNotices.h"
 #include "facia/UL864DeviceRules.h"
 #include "panels/DataCompatibilityTexts.h"
 #include "panels/KAVPanel.h"
@@ -36,8 +37,6 @@ constexpr char kCorrelationWrong[] = "Each REL pre-release circuit in a correlat
                                      "Please refer to Releasing Modules topics in the Help System for more details.";
 constexpr char kReplaceFailed[] = "The panel file %1 could not be replaced by the data read: %2";
 constexpr char kNotForVisitor[] = "A Visitor cannot read from or write to a panel.";
-constexpr char kReadNotSaved[] =
-    "Your role may not save: the panel data read serve this session only, and nothing is written to the project.";
 
 QString Text(const char *aText)
 {
@@ -98,6 +97,17 @@ TKAVPanel *TReadWriteCommands::Actual() const
 TKAVPanel *TReadWriteCommands::ActualMap() const
 {
     return fEnv.ActualMapPanel ? fEnv.ActualMapPanel() : nullptr;
+}
+
+bool TReadWriteCommands::Saved(TKAVPanel &aPanel, bool aDeferred)
+{
+    if (aPanel.SavePanel())
+        return true;
+    if (aDeferred)
+        fEnv.Messages->PostText(WM_SHOW_ERROR_TEXT, aPanel.GetLastError());
+    else
+        fEnv.Prompt->Error(aPanel.GetLastError());
+    return false;
 }
 
 bool TReadWriteCommands::ReadReachedEnd() const
@@ -216,7 +226,7 @@ void TReadWriteCommands::FinishFailedRead()
     fReadInProgress = false;
     fEnv.Manager->OnConfiguration_UploadReady() = nullptr;
     if (TKAVPanel *actual = Actual(); actual && MaySave())
-        actual->SavePanel(); // the partial read, to the actual-panel file only
+        Saved(*actual, true); // the partial read, to the actual-panel file only
     fEnv.Control->EnableDisableItems(true);
     fEnv.Control->EnableCommunicationGUI(true);
 }
@@ -233,14 +243,19 @@ void TReadWriteCommands::WMKAVReadComplete()
         if (fEnv.MarkPanelRead)
             fEnv.MarkPanelRead();
         fEnv.Control->EnableCommunicationGUI(true);
+        // The completion first, then, for a role that may not save, what its read is for.
+        QStringList info;
         if (!fEnv.Manager->SessionError())
-            ShowInfoDeferred(Text(kReadComplete));
+            info << Text(kReadComplete);
+        if (!MaySave())
+            info << TranslateText(QString::fromLatin1(kReadServesTheSessionOnly)); // QELT_TR_NOOP text
+        if (!info.isEmpty())
+            ShowInfoDeferred(info.join(QStringLiteral("\r\n\r\n")));
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
         return;
     }
     if (!MaySave()) {
-        fEnv.Prompt->Inform(Text(kReadNotSaved));
         if (TKAVPanel *actual = Actual())
             actual->DecodeNotices().TestFrequencyDefaulted = false;
         return;
@@ -253,7 +268,7 @@ void TReadWriteCommands::WMKAVReadComplete()
             return;
         if (aAnswer != TPromptAnswer::paYes) {
             if (TKAVPanel *actual = Actual())
-                actual->SavePanel();
+                Saved(*actual, false);
         } else {
             OverwriteWithRead();
         }
@@ -314,7 +329,7 @@ void TReadWriteCommands::OverwriteWithRead()
         if (fEnv.ShowLCDs && panel->GetPropBanner())
             fEnv.ShowLCDs(panel->GetPropBanner()->GetLine_1(), panel->GetPropBanner()->GetLine_2());
         ApplyUL864();
-        panel->SavePanel();
+        Saved(*panel, false);
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
     }
@@ -415,7 +430,7 @@ void TReadWriteCommands::OnReadForDifferenceReady()
     }
     fEnv.StatusLog->ProcessComplete(Text(kReadComplete));
     if (TKAVPanel *panel = Panel(); panel && MaySave())
-        panel->SavePanel();
+        Saved(*panel, true);
     fEnv.Messages->Post(WM_KAV_READ_FOR_COMPARE_COMPLETE);
 }
 
@@ -437,7 +452,7 @@ void TReadWriteCommands::WMKAVReadForCompareComplete()
             actual->MatchDualAddressDevices();
             TakeConnectionGroups(*actual, *panel);
             if (MaySave())
-                actual->SavePanel();
+                Saved(*actual, false);
         }
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));

@@ -19,7 +19,8 @@
 //
 // A role that may not save (an Operator) writes nothing for a read, whole, failed or for the
 // difference report: no ".ACT", no ".XML", no project file; the read stays in the actual panel in
-// memory and the overwrite question gives way to a notice that nothing is saved.
+// memory and the overwrite question gives way to a notice that nothing is saved, after the read's
+// completion. Every save of a panel file here that fails is told with the file and the reason.
 //
 // A Visitor is refused read and write here (EnableCommunicationGUI keeps their controls disabled
 // too). Everything runs on the user-interface thread.
@@ -137,6 +138,9 @@ private:
     TKAVPanel *ActualMap() const;
     bool MaySave() const { return !fEnv.MaySave || fEnv.MaySave(); }
     bool ReadReachedEnd() const;
+    // aPanel saved; a file that could not be written is told with its name and reason (aDeferred:
+    // in a box posted to the window, for the Ready events that run inside the link's events).
+    bool Saved(TKAVPanel &aPanel, bool aDeferred);
     // A failed or cancelled read's Ready: the partial actual panel saved as ".ACT", nothing else.
     void FinishFailedRead();
     void OverwriteWithRead();

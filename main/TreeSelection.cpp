@@ -110,6 +110,12 @@ void TTreeSelection::SelectTreeNode()
         }
     }
     window.SetMenusForPanelAndRole();
+    if (std::exchange(fStayed, false)) {
+        // Back to the node of the panel that stays on show, shown again.
+        if (TProjectNode *back = fEnv.Opening.SelectedNodeInTree())
+            window.Tree().Select(back);
+        return;
+    }
     if (fEnv.Opening.TakeOpenFailed()) {
         GoBack();
         return;
@@ -175,9 +181,14 @@ void TTreeSelection::ShowNode(TProjectNode &aNode, int aCode)
 void TTreeSelection::ShowContainer(int aCode, TProjectNode &aNode)
 {
     TMainWindowModel &window = fEnv.Window;
+    // The panel on show is saved and freed; when a file of it cannot be written and the user stays
+    // with it, the selection goes back to the node chosen before.
+    if (!window.SaveBeforeLeaving(false, true)) {
+        fStayed = true;
+        return;
+    }
     if (TMainSession *session = window.Session())
         session->Manager().OnConfiguration_UploadReady() = nullptr;
-    window.SaveOpenPanels(true);
     static const char *const kTopics[] = {HelpTopic::Project, HelpTopic::Region, HelpTopic::Site};
     Call(fHooks.ShowHelp, L(kTopics[aCode]));
     const TNodeNumbers numbers = GetNodeNumbers(&aNode);

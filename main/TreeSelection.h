@@ -123,4 +123,5 @@ private:
     std::unique_ptr<TPropSite> fPropSite;
     TPanelType fPanelType = KROA;
     bool fGoingBack = false;
+    bool fStayed = false; // the user stayed with a panel whose files could not be written
 };

@@ -643,6 +643,12 @@ void TFormQELT::closeEvent(QCloseEvent *e)
     if (const auto &validate = fModel.Wiring().ValidateInspector)
         validate();
     QCoreApplication::sendPostedEvents(&fModel.Messages(), QEvent::User + FormQELTMessages::WM_SHOW_ERROR_TEXT);
+    // The project and its panels are saved now; a file that cannot be written is asked about, and
+    // Cancel keeps the program running with the edits.
+    if (!fModel.QueryClose()) {
+        e->ignore();
+        return;
+    }
     QMainWindow::closeEvent(e);
     if (!e->isAccepted())
         return;

@@ -44,7 +44,8 @@ bool ReleaseHeldProject(TMainWindowModel &aWindow, const TUserCommandsEnvironmen
         aEnv.Prompt.Inform(ProjectMsg::ProjectFormat(ArchiveMsg::CannotImportConnected, aName));
         return false;
     }
-    aWindow.SaveOpenPanels(true);
+    if (!aWindow.SaveBeforeLeaving(false, true))
+        return false;
     aWindow.FreeAllPanels();
     return true;
 }
@@ -157,7 +158,7 @@ void InstallUserCommands(TMainWindowModel &aWindow, const TUserCommandsEnvironme
     aWindow.SetCommand(QStringLiteral("mnuExport"), [&aEnv, &aWindow] {
         TProjectStore store(aEnv.Files);
         TExportModel model(store, aEnv.Users, aEnv.Prompt,
-                           {.ProgramFolder = aEnv.ProgramFolder, .SaveOpenPanels = [&aWindow] { aWindow.SaveOpenPanels(false); }});
+                           {.ProgramFolder = aEnv.ProgramFolder, .SaveOpenPanels = [&aWindow] { aWindow.TellUnsaved(aWindow.SaveOpenPanels(false)); }});
         TFormExport form(model, aEnv.Parent);
         DialogRunner().Run(form);
     });

@@ -184,6 +184,34 @@ protected:
         return files;
     }
 
+    // Read from Panel, its difference report taken and the overwrite question answered aAnswer.
+    void ReadAnswered(QMessageBox::StandardButton aAnswer, QString &aReport)
+    {
+        TakeReport(aReport);
+        Answer(aAnswer);
+        Menu({"Communication", "Read from Panel"});
+        ASSERT_TRUE(WaitUntil([&] { return !aReport.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+            << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    }
+
+    // The PLMC on a serial line, written by the administrator, who adds an Operator; the Operator
+    // logged on in the next run with the PLMC on show.
+    void OperatorOnAWrittenPLMC()
+    {
+        Serve(PLMC, sim::TTransport::Pty, 2);
+        ASSERT_NO_FATAL_FAILURE(OlderProject());
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+        ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+        Menu({"Communication", "Write to Panel"});
+        ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
+        const auto [user, temporary] = AddOperator();
+        ASSERT_NO_FATAL_FAILURE(Exit());
+        ExpectPasswordRenewal();
+        ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+        ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    }
+
     // The modem's control lines, which a pseudo-terminal does not carry, reach the simulated modem.
     void ModemLines(sim::TPanelServer &aModem)
     {
@@ -278,19 +306,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutHangUp, ConvLineProgramTest, ::testing::B
 // values in memory, No the project's. The project's folder is byte for byte as before.
 TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
 {
-    [[maybe_unused]] auto &line = Serve(PLMC, sim::TTransport::Pty, 2);
-    ASSERT_NO_FATAL_FAILURE(OlderProject());
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
-    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
-    Menu({"Communication", "Write to Panel"});
-    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
-    const auto [user, temporary] = AddOperator();
-    ASSERT_NO_FATAL_FAILURE(Exit());
-
-    ExpectPasswordRenewal();
-    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
-    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(OperatorOnAWrittenPLMC());
     ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // "Reset_Inhibit"
     const std::map<QString, QByteArray> before = ProjectFolder();
     ASSERT_FALSE(before.empty());
@@ -314,6 +330,38 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
         EXPECT_TRUE(ProjectFolder() == before) << "the project's folder was written";
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// What an Operator takes from a read serves the whole session: after Read and Yes every write sends
+// the values read, not only the first (the write used to open the panel again from its file). The
+// status read shows its report, and the project's folder stays byte for byte as it was.
+TEST_F(ConvPanelsProgramTest, AnOperatorsReadValuesServeEveryWriteOfTheSession)
+{
+    ASSERT_NO_FATAL_FAILURE(OperatorOnAWrittenPLMC());
+    const std::map<QString, QByteArray> before = ProjectFolder();
+    ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // "Reset_Inhibit" 1 Minute on the panel
+    const auto resetInhibitOnPanel = [this] { return (uint8_t(Sims[PLMC]->Memory(0)[1]) >> 5) & 1; };
+    const int read = resetInhibitOnPanel();
+    QString report;
+    ASSERT_NO_FATAL_FAILURE(ReadAnswered(QMessageBox::Yes, report));
+    for (int write = 1; write <= 2; ++write) {
+        SCOPED_TRACE(write);
+        ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // changed on the panel again meanwhile
+        Menu({"Communication", "Write to Panel"});
+        ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("DIALER Download Successful"); }, 60000))
+            << CommLog().toStdString();
+        EXPECT_EQ(resetInhibitOnPanel(), read) << "the write sent the project's value, not the one read";
+        auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->Value(TConvGroup::Panel, 0, "Reset_Inhibit"), "ss1Minute") << "the panel in memory";
+    }
+    QString status;
+    TakeReport(status);
+    Menu({"Communication", "Read Panel Status"});
+    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, 60000)) << CommLog().toStdString();
+    EXPECT_TRUE(status.contains("Panel Firmware Version: | 01.02.03")) << status.toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_TRUE(ProjectFolder() == before) << "the project's folder was written";
 }
 
 // The KROC over the modem: its dialer's Basic Configuration shows the dialer's settings (from the
@@ -389,11 +437,7 @@ TEST_F(ConvPanelsProgramTest, APLMPanelOnASerialLine)
 
     ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // "Reset_Inhibit"
     QString report;
-    TakeReport(report);
-    Answer(QMessageBox::Yes);
-    Menu({"Communication", "Read from Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
-        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(ReadAnswered(QMessageBox::Yes, report));
     EXPECT_EQ(DifferenceRows(report), "Reset Inhibit | 1Minute | Off") << report.toStdString();
     // The zone texts are kept as the panel holds them, blank-padded to 16 characters.
     EXPECT_TRUE(ReadFile(PanelFile(kPLM)).contains("IDCName=\"IDC 1           \"")) << ReadFile(PanelFile(kPLM)).constData();

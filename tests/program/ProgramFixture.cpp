@@ -407,13 +407,14 @@ void ProgramTest::OpenProject(const QString &aName)
     ASSERT_TRUE(WaitUntil([this] { return Model().ProjectViewVisible(); })) << "the project did not open";
 }
 
-std::pair<QString, QString> ProgramTest::AddOperator()
+std::pair<QString, QString> ProgramTest::AddUser(TAuthority aRole)
 {
     QString user;
-    On(QStringLiteral("FormUserMgr"), [this, &user](QDialog &d) {
+    On(QStringLiteral("FormUserMgr"), [this, &user, aRole](QDialog &d) {
         qelttest::TFormDriver form(d);
-        On(QStringLiteral("FormAddUserType"), [](QDialog &t) {
-            qelttest::TFormDriver(t).Find<QListWidget>("lvUserType").setCurrentRow(3); // Operator
+        On(QStringLiteral("FormAddUserType"), [aRole](QDialog &t) {
+            // The list names the roles in their order, Administrator first.
+            qelttest::TFormDriver(t).Find<QListWidget>("lvUserType").setCurrentRow(int(aRole));
             qelttest::TFormDriver(t).Click("btnOK");
         });
         form.Click("BitBtnAddUser");

@@ -114,7 +114,9 @@ protected:
     void OpenProject(const QString &aName);
     // An Operator added in the user manager (Management > User), with every project; its name and
     // the temporary password the notice told.
-    std::pair<QString, QString> AddOperator();
+    std::pair<QString, QString> AddOperator() { return AddUser(auOperator); }
+    // The same for a user of aRole.
+    std::pair<QString, QString> AddUser(TAuthority aRole);
     // The next logon's password renewal queued: the temporary password renewed to
     // kOperatorPassword and the security questions answered (aFirst looks at the dialog before).
     void ExpectPasswordRenewal(std::function<void(QDialog &)> aFirst = {});

@@ -1,0 +1,215 @@
+// A panel's file that cannot be written (a folder in its place, a full disk): every road that saves
+// the panel tells the file and the reason, the edit stays in the panel in memory, nothing is made
+// from the old file as if it held the edit, and Exit asks (Save, Discard, Cancel) rather than ending
+// with the edit gone.
+#include "ProgramFixture.h"
+
+#include "main/MainWindowModel.h"
+#include "panels/PanelBase.h"
+#include "support/TestFiles.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
+namespace qeltprogram {
+namespace {
+
+class RefusedSaveTest : public ProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        if (fMounted)
+            umount2(QFile::encodeName(fMounted.value()).constData(), MNT_DETACH);
+        ProgramTest::TearDown();
+    }
+
+    // Project Alpha with a QYXF whose AC Fail Delay is set in the inspector and not yet saved.
+    void EditedPanel()
+    {
+        ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+        fPanel = AddPanel({"Alpha"}, "QYXF");
+        ASSERT_FALSE(fPanel.isEmpty());
+        ClickNode({"Alpha", fPanel});
+        fBefore = RowText("AC_Fail_Delay");
+        ASSERT_NO_FATAL_FAILURE(EditRow("AC_Fail_Delay", "6"));
+        fEdited = RowText("AC_Fail_Delay");
+        ASSERT_NE(fEdited, fBefore);
+    }
+    QString Folder() const { return Data("Projects/Alpha/01_00_00/"); }
+    QString PanelFile() const { return Folder() + fPanel + ".XML"; }
+    // The panel's file replaced by a folder: no write can replace it.
+    void FolderInPlace()
+    {
+        ASSERT_TRUE(QFile::remove(PanelFile()));
+        ASSERT_TRUE(QDir().mkdir(PanelFile()));
+    }
+    // The boxes shown since the last look name the panel's file and aReason; the edit is still in
+    // the panel on show.
+    void ExpectToldAndKept(const QString &aReason)
+    {
+        const QString boxes = Answers().TakeBoxes().join('|');
+        EXPECT_TRUE(boxes.contains(PanelFile()) && boxes.contains(aReason)) << boxes.toStdString();
+        ASSERT_NE(Model().Panel(), nullptr) << "the panel was let go";
+        ClickNode({"Alpha", fPanel});
+        EXPECT_EQ(RowText("AC_Fail_Delay"), fEdited) << "the edit is gone";
+    }
+    // Project > Exit answered with aButton; the program goes on.
+    void ExitAnswered(TModalAnswers::TButton aButton)
+    {
+        Answer(std::move(aButton));
+        Menu({"Project", "Exit"});
+        ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+    }
+
+    QString fPanel, fBefore, fEdited;
+    std::optional<QString> fMounted;
+};
+
+// With a folder in place of the panel's file: Save says so, and the edit stays; Exit asks, Cancel
+// keeps the program running with the edit, Save asks again while the file cannot be written, and
+// Discard ends the run with nothing written.
+TEST_F(RefusedSaveTest, AFolderInPlaceOfThePanelFileIsToldAtSaveAndAskedAboutAtExit)
+{
+    ASSERT_NO_FATAL_FAILURE(EditedPanel());
+    ASSERT_NO_FATAL_FAILURE(FolderInPlace());
+    Answers().TakeBoxes();
+    Menu({"Project", "Save"});
+    ASSERT_NO_FATAL_FAILURE(ExpectToldAndKept("Is a directory"));
+
+    ASSERT_NO_FATAL_FAILURE(ExitAnswered(QStringLiteral("Cancel")));
+    ASSERT_TRUE(Running()) << "Cancel ended the run";
+    EXPECT_TRUE(Answers().Asked.join('|').contains(PanelFile())) << Answers().Asked.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(ExpectToldAndKept("Is a directory"));
+
+    // Save again while the folder is still there: asked again, and Discard ends the run.
+    Answer(QStringLiteral("Save"));
+    Answer(QStringLiteral("Discard"));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_TRUE(QFileInfo(PanelFile()).isDir()) << "something was written in the folder's place";
+}
+
+// Leaving the panel for the project's node with its file unwritable: the same question; Cancel keeps
+// the panel on show with its edit, Discard lets it go unsaved.
+TEST_F(RefusedSaveTest, LeavingThePanelAsksAboutItsUnwrittenFile)
+{
+    ASSERT_NO_FATAL_FAILURE(EditedPanel());
+    ASSERT_NO_FATAL_FAILURE(FolderInPlace());
+    Answers().TakeBoxes();
+    Answer(QStringLiteral("Cancel"));
+    ClickNode({"Alpha"});
+    ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(ExpectToldAndKept("Is a directory"));
+
+    Answer(QStringLiteral("Discard"));
+    ClickNode({"Alpha"});
+    ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+    EXPECT_EQ(Model().Panel(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// Save As and Save As Template copy the panel's file: with the edit unwritten they stop after telling
+// it, and make nothing from the old file.
+TEST_F(RefusedSaveTest, CopiesOfThePanelAreNotMadeFromAFileWithoutTheEdit)
+{
+    ASSERT_NO_FATAL_FAILURE(EditedPanel());
+    ASSERT_NO_FATAL_FAILURE(FolderInPlace());
+    const QString tpl = Data("Template/T1.XML");
+    struct TRoad
+    {
+        const char *Name;
+        std::function<void()> Run;
+        std::function<bool()> Made; // whatever the road would have made
+    };
+    const TRoad roads[] = {
+        {"Save As", [&] { Menu({"Project", "Save As"}); },
+         [&] { return QDir(Data("Projects/Alpha")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 1; }},
+        {"Save As Template",
+         [&] {
+             On("FormPanel", [](QDialog &d) {
+                 qelttest::TFormDriver form(d);
+                 form.Type("EditPanelName", "T1");
+                 form.Click("BitBtnSaveAs");
+             });
+             Popup({"Alpha", fPanel}, {"Save As Template"});
+         },
+         [&] { return QFileInfo::exists(tpl); }},
+    };
+    for (const TRoad &road : roads) {
+        SCOPED_TRACE(road.Name);
+        Answers().TakeBoxes();
+        road.Run();
+        ASSERT_NO_FATAL_FAILURE(ExpectToldAndKept("Is a directory"));
+        EXPECT_FALSE(road.Made()) << "made from the file without the edit";
+    }
+    Answer(QStringLiteral("Discard"));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A full disk (a small file system mounted over the project's folder, which needs the right to
+// mount): Save names the panel's file and "No space left on device"; Exit asks, and once there is
+// room again its Save writes the edit, which the next run shows.
+TEST_F(RefusedSaveTest, AFullDiskIsToldAndTheEditSavedOnceThereIsRoom)
+{
+    ASSERT_NO_FATAL_FAILURE(EditedPanel());
+    // The version folder's files go onto a file system of 1 MiB, which a filler then fills.
+    QTemporaryDir keep;
+    ASSERT_TRUE(keep.isValid());
+    const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : files)
+        ASSERT_TRUE(QFile::copy(Folder() + name, keep.filePath(name)));
+    const QByteArray target = QFile::encodeName(QDir::cleanPath(Folder()));
+    if (mount("tmpfs", target.constData(), "tmpfs", 0, "size=1m,mode=0700") != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        Answers().TakeBoxes();
+        ASSERT_NO_FATAL_FAILURE(Exit());
+        GTEST_SKIP() << "a small file system cannot be mounted here: " << why.toStdString();
+    }
+    fMounted = QDir::cleanPath(Folder());
+    for (const QString &name : files)
+        ASSERT_TRUE(QFile::copy(keep.filePath(name), Folder() + name));
+    const QString filler = Folder() + "filler";
+    {
+        QFile fill(filler);
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+    Answers().TakeBoxes();
+    Menu({"Project", "Save"});
+    ASSERT_NO_FATAL_FAILURE(ExpectToldAndKept("No space left on device"));
+
+    // Room made while the question stands; Save then writes.
+    Answer(TModalAnswers::TBoxStep([filler](QMessageBox &aBox) {
+        QFile::remove(filler);
+        for (QAbstractButton *button : aBox.buttons())
+            if (button->text() == QStringLiteral("Save"))
+                button->click();
+    }));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_TRUE(Answers().Asked.join('|').contains("No space left on device"));
+    for (const QString &name : QDir(Folder()).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(Folder() + name, keep.filePath(name + ".saved")));
+    ASSERT_EQ(umount2(target.constData(), MNT_DETACH), 0);
+    fMounted.reset();
+    for (const QString &name : files) {
+        QFile::remove(Folder() + name);
+        ASSERT_TRUE(QFile::copy(keep.filePath(name + ".saved"), Folder() + name));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ClickNode({"Alpha", fPanel});
+    EXPECT_EQ(RowText("AC_Fail_Delay"), fEdited);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
+} // namespace qeltprogram
