@@ -823,8 +823,6 @@ constexpr const char *kDisplayTexts[] = {
     // The diagnostics window's start and its LEDs' hints.
     "Initializing Diagnostics...", "Refresh on analog status", "Refresh on message counters",
     "Refresh on loop progress", "Refresh on mapping errors",
-    // A diagnostics refresh that ended without reaching its end.
-    "The refresh did not complete: the tables show the last complete refresh.",
     // An import over the open project while a panel is connected.
     "Project \"%s\" is open and a panel is connected: disconnect before importing over it.",
     // Training mode's narrator where no voice speaks.
@@ -834,6 +832,8 @@ constexpr const char *kDisplayTexts[] = {
     "These changes could not be saved:\n%1\n\nSave tries again, Discard leaves them unsaved, Cancel goes back "
     "to them.",
     "Discard",
+    // A diagnostics refresh that ended without reaching its end.
+    "The refresh did not complete: the tables show the last complete refresh.",
 };
 
 } // namespace
