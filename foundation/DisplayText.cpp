@@ -827,6 +827,8 @@ constexpr const char *kDisplayTexts[] = {
     "Project \"%s\" is open and a panel is connected: disconnect before importing over it.",
     // Training mode's narrator where no voice speaks.
     "Narration is not available: no speech engine or audio device was found.",
+    // The object inspector's COM port whose device is absent.
+    "%1 (not present)",
 };
 
 } // namespace
