@@ -143,6 +143,7 @@ struct TProgramRun::TWindowParts::TMainWindow
                     .Status = *Status,
                     .Reports = Reports,
                     .ProjectName = [] { return PropProject->GetProject_Name(); },
+                    .Now = aEnv.Now,
                     .Catalogue = DefaultDevices,
                     .Channel = CurrentChannel,
                     .UseHLBSensors = &UseHLBSensors,
