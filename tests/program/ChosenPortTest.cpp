@@ -196,13 +196,15 @@ TEST_F(ChosenPortTest, SelectionAndAFailedWriteKeepThePort)
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
-// The diagnostics window opened and its Connect tried with the adapter out: afterwards the panel
-// and the inspector still name COM3, and the write once it is back goes there.
+// The adapter pulled out while the COM port is on show, then the diagnostics window opened and its
+// Connect tried: afterwards the panel and the inspector still name COM3, and the write once it is
+// back goes there.
 TEST_F(ChosenPortTest, AfterTheDiagnosticsWindowThePortIsStillTheOneShown)
 {
     ASSERT_FALSE(PanelOnCom3().isEmpty());
-    Plug(false);
     ShowComPortNode();
+    EXPECT_EQ(ShownPort(), "COM3");
+    Plug(false);
     bool shown = false;
     On("FormDiagnostics", [&](QDialog &d) {
         shown = true;
