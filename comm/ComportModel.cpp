@@ -5,7 +5,6 @@
 #include "foundation/StringResource.h"
 #include "property_model/PropertyComPort.h"
 
-
 TComportModel::TComportModel(TPropComPort &aComPort, TRegIniObj &aSettings) : fComPort(aComPort), fSettings(aSettings)
 {
 }

@@ -124,8 +124,9 @@ void TPropEnumEditorModel::FillItems()
     const QString stored = ReadValue(fProp);
     const QString current = ItemTextOf(stored);
     const int port = IsComPortList() ? ComPortNumber(stored) : -1;
-    const auto found = std::find_if(fItems.begin(), fItems.end(),
-                                    [&](const TEnumItem &i) { return port >= 0 ? i.Value == port : i.Text == current; });
+    const auto found = std::find_if(fItems.begin(), fItems.end(), [&](const TEnumItem &i) {
+        return port >= 0 ? i.Value == port : i.Text == current;
+    });
     if (found != fItems.end())
         OldValueIdx = int(found - fItems.begin());
     SetItemIndex(found == fItems.end() ? -1 : OldValueIdx);

@@ -209,8 +209,10 @@ TEST_F(ChosenPortTest, AfterTheDiagnosticsWindowThePortIsStillTheOneShown)
     On("FormDiagnostics", [&](QDialog &d) {
         shown = true;
         qelttest::TFormDriver(d).Click("btnConnect");
-        EXPECT_TRUE(WaitUntil([&] { return LogText().contains(kAbsentComPort); }, 30000)) << LogText().toStdString();
-        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; }));
+        EXPECT_TRUE(WaitUntil([&] { return LogText().contains(kAbsentComPort); }, 30000))
+            << LogText().toStdString();
+        EXPECT_TRUE(
+            WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; }));
         d.close();
     });
     Menu({"Tools", "Status / Diagnostics"});
