@@ -5,8 +5,6 @@
 #include "foundation/StringResource.h"
 #include "property_model/PropertyComPort.h"
 
-#include <algorithm>
-
 TComportModel::TComportModel(TPropComPort &aComPort, TRegIniObj &aSettings) : fComPort(aComPort), fSettings(aSettings)
 {
 }
@@ -34,8 +32,9 @@ bool TComportModel::FormShow()
     try {
         fUseComPort = fComPort.GetUseComPort() == Yes;
         fUseNetwork = fComPort.GetUseNetwork() == Yes;
-        // The radio group holds four items: a stored index above them selects the last.
-        fIndex = std::clamp(int(fComPort.GetComPort()), 0, PortCount - 1);
+        // The radio group holds four items: a port beyond them is shown as none of them.
+        const int stored = int(fComPort.GetComPort());
+        fIndex = stored < PortCount ? stored : -1;
     } catch (const EQeltError &e) {
         fError = e.Message();
         ok = false;
@@ -83,7 +82,8 @@ bool TComportModel::BitBtnOkClick()
     try {
         fComPort.SetUseNetwork(fUseNetwork ? Yes : No);
         fComPort.SetUseComPort(fUseComPort ? Yes : No);
-        fComPort.SetComPort(TComPort(fIndex));
+        if (fIndex >= 0)
+            fComPort.SetComPort(TComPort(fIndex));
     } catch (const EQeltError &e) {
         fError = e.Message();
         return false;

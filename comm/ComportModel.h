@@ -5,11 +5,12 @@
 //
 // The radio group "Comport" offers "COM 1" … "COM 4"; item i is stored as ComPort i, which
 // TPropComPort keeps as "No_Active_ComPort" for 0 and "COM" + i otherwise; the link opens the port
-// named "COM" + (i + 1) through the COM-port map. A stored index above 3 shows "COM 4".
+// named "COM" + (i + 1) through the COM-port map. A stored port that is none of the four selects no
+// item, and stays stored until one is chosen: a port chosen is never replaced by one shown.
 //
 // Debug is written as soon as its box is clicked (Cancel does not undo it); the other values only by
-// OK, in the order UseNetwork, UseComPort, ComPort. A value that cannot be written leaves the dialog
-// open with the reason in ErrorText.
+// OK, in the order UseNetwork, UseComPort, ComPort (ComPort while an item is selected). A value that
+// cannot be written leaves the dialog open with the reason in ErrorText.
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,7 @@ public:
     bool UseComPort() const { return fUseComPort; }
     bool UseNetwork() const { return fUseNetwork; }
     bool Debug() const { return fDebug; }
+    // The selected item; -1 when the stored port is none of the four.
     int ComPortIndex() const { return fIndex; }
     // rgComport is enabled exactly while "Use COM Port" is ticked.
     bool ComportEnabled() const { return fUseComPort; }

@@ -407,6 +407,8 @@ QString TObjectInspectorModel::RowText(int aRow) const
         constexpr int kPasswordMaskLength = 32;
         return QString(type == btpassword ? kPasswordMaskLength : shown.length(), u'*');
     }
+    if (name == QLatin1String("Com_Port_Number") && fServices.ActiveCOMPorts)
+        return ComPortShownText(value, TranslateText(shown), fServices.ActiveCOMPorts()); // QELT_TR_NOOP
     if (type != btNormal || info->Kind() != TPropKind::Text || fProp->IsDisable(name))
         return TranslateText(shown); // a value's text: QELT_TR_NOOP
     return shown;

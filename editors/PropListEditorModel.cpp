@@ -1,6 +1,7 @@
 #include "editors/PropListEditorModel.h"
 
 #include "editors/PropChangeAdapter.h"
+#include "foundation/ComPortMap.h"
 #include "foundation/QELTGlobalConvert.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
@@ -14,6 +15,7 @@
 namespace {
 
 const QString kNoActiveComPort = QStringLiteral("No_Active_ComPort");
+constexpr char kComPortNotPresent[] = "%1 (not present)";
 const QString kYes = QStringLiteral("Yes");
 
 // The questions asked before a list change that loses or resets data.
@@ -38,6 +40,13 @@ bool StartsWith(const QString &aText, QChar aUpper)
 
 } // namespace
 
+QString ComPortShownText(const QString &aPortName, const QString &aShown, const QStringList &aPresent)
+{
+    if (ComPortNumber(aPortName) == 0 || aPresent.contains(aPortName))
+        return aShown;
+    return TranslateText(QString::fromLatin1(kComPortNotPresent)).arg(aShown);
+}
+
 // ---------------------------------------------------------------- Enumerations
 
 TPropEnumEditorModel::TPropEnumEditorModel(TUserPrompt &aPrompt)
@@ -60,7 +69,7 @@ void TPropEnumEditorModel::SetProp(TPropBase *aProp, const QString &aPropName)
     fProps = {aProp};
     SaveOldValues();
     FillItems();
-    OldValue = ItemTextOf(ReadValue(aProp));
+    OldValue = fItemIndex >= 0 ? fItems[fItemIndex].Text : ItemTextOf(ReadValue(aProp));
     SetModelText(OldValue, vrText | vrItems);
 }
 
@@ -76,7 +85,7 @@ void TPropEnumEditorModel::AddProps(const QList<TPropBase *> &aList, const QStri
     LastSelItm.clear();
     FillItems();
     SaveOldValues();
-    OldValue = ItemTextOf(ReadValue(fProp));
+    OldValue = fItemIndex >= 0 ? fItems[fItemIndex].Text : ItemTextOf(ReadValue(fProp));
     SetModelText(OldValue, vrText | vrItems);
 }
 
@@ -98,7 +107,7 @@ void TPropEnumEditorModel::FillItems()
         return;
     }
     const QString name = fPropName.trimmed();
-    if (name == QLatin1String("Com_Port_Number")) {
+    if (IsComPortList()) {
         FillCOMPorts();
     } else if (name.compare(QLatin1String("Dialer_Mode"), Qt::CaseInsensitive) == 0) {
         FillDialerModes();
@@ -111,27 +120,43 @@ void TPropEnumEditorModel::FillItems()
     if (fProp->IsSorted(fPropName))
         std::stable_sort(fItems.begin(), fItems.end(),
                          [](const TEnumItem &a, const TEnumItem &b) { return a.Text < b.Text; });
-    const QString current = ItemTextOf(ReadValue(fProp));
-    const auto found =
-        std::find_if(fItems.begin(), fItems.end(), [&](const TEnumItem &i) { return i.Text == current; });
+    // A COM port is found by its number: an absent one's text carries its mark.
+    const QString stored = ReadValue(fProp);
+    const QString current = ItemTextOf(stored);
+    const int port = IsComPortList() ? ComPortNumber(stored) : -1;
+    const auto found = std::find_if(fItems.begin(), fItems.end(), [&](const TEnumItem &i) {
+        return port >= 0 ? i.Value == port : i.Text == current;
+    });
     if (found != fItems.end())
         OldValueIdx = int(found - fItems.begin());
     SetItemIndex(found == fItems.end() ? -1 : OldValueIdx);
 }
 
+bool TPropEnumEditorModel::IsComPortList() const
+{
+    return fPropName.trimmed() == QLatin1String("Com_Port_Number");
+}
+
 void TPropEnumEditorModel::FillCOMPorts()
 {
     const QStringList ports = ActiveCOMPorts ? ActiveCOMPorts() : QStringList();
-    if (ports.isEmpty()) {
+    const QString stored = ReadValue(fProp);
+    const int chosen = ComPortNumber(stored);
+    if (chosen == 0 || ports.isEmpty())
         fItems.append({ItemTextOf(kNoActiveComPort), 0});
-        return;
-    }
+    QList<TEnumItem> numbered;
     for (const QString &port : ports) {
         bool ok = false;
         const int number = port.mid(3, 3).toInt(&ok);
         if (ok)
-            fItems.append({ItemTextOf(port), number});
+            numbered.append({ItemTextOf(port), number});
     }
+    // The chosen port stays offered while its device is absent, so the list never drops it.
+    if (chosen > 0 && !ports.contains(stored))
+        numbered.append({ComPortShownText(stored, ItemTextOf(stored), ports), chosen});
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const TEnumItem &a, const TEnumItem &b) { return a.Value < b.Value; });
+    fItems.append(numbered);
 }
 
 void TPropEnumEditorModel::FillDialerModes()

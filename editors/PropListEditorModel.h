@@ -14,6 +14,11 @@ struct TEnumItem
     int Value;    // the enumeration ordinal, or the COM port number
 };
 
+// A COM port as the inspector shows it: aShown (the value's display text) of the stored value
+// aPortName ("COM3", or the no-port name), marked "(not present)" when it names a port that is not
+// among aPresent (the ports present, "COM1" …). The port stays the technician's choice either way.
+QString ComPortShownText(const QString &aPortName, const QString &aShown, const QStringList &aPresent);
+
 class TPropEnumEditorModel final : public TPropEditorModel
 {
 public:
@@ -49,7 +54,9 @@ public:
 
     std::function<QString(const QString &)> OnTranslate;
     TEditorEvent OnSelectionChange;
-    // The active COM ports ("COM3" …).
+    // The active COM ports ("COM3" …). The COM-port list offers them, by number; the stored port
+    // when its device is absent, marked so; and "No Active COM Port" while no port is chosen (the
+    // ports present follow it, the first to take first) or none is present.
     std::function<QStringList()> ActiveCOMPorts;
     // True while the panel's CMS path is IP only (the single- and dual-line dialer modes go).
     std::function<bool()> CMSPathIPOnly;
@@ -58,6 +65,7 @@ private:
     QString TranslateItem(const QString &aText) const;
     QString ItemTextOf(const QString &aValueName) const;
     void FillCOMPorts();
+    bool IsComPortList() const;
     void FillDialerModes();
     bool ConfirmChange();
     void ProcessOnChange();

@@ -834,6 +834,8 @@ constexpr const char *kDisplayTexts[] = {
     "Discard",
     // A diagnostics refresh that ended without reaching its end.
     "The refresh did not complete: the tables show the last complete refresh.",
+    // The object inspector's COM port whose device is absent.
+    "%1 (not present)",
 };
 
 } // namespace

@@ -33,16 +33,6 @@ QString Text(const char *aText)
     return QString::fromLatin1(aText);
 }
 
-// "COMn" (n 1 … 45) as a port; No_Active_ComPort for any other name.
-TComPort ComPortOfName(const QString &aName)
-{
-    if (!aName.startsWith(QLatin1String("COM")))
-        return No_Active_ComPort;
-    bool ok = false;
-    const int n = aName.mid(3).toInt(&ok);
-    return ok && n >= 1 && n <= 45 ? TComPort(n) : No_Active_ComPort;
-}
-
 } // namespace
 
 TConnectionControl::TConnectionControl(TConnectionControlEnv aEnv, TMainSessionHost &aHost)
@@ -295,29 +285,9 @@ void TConnectionControl::ShowConnectionMethod(int aType)
     }
     if (fEnv.ShowPropInInspector)
         fEnv.ShowPropInInspector(group);
-    CheckComPort();
     if (fEnv.ShowInspector)
         fEnv.ShowInspector();
     Changed();
-}
-
-void TConnectionControl::CheckComPort()
-{
-    TKAVPanel *panel = Panel();
-    if (!panel || !panel->GetPropComPort())
-        return;
-    TPropKAVComPort &port = *panel->GetPropComPort();
-    const QString first = fEnv.FirstActiveCOMPort ? fEnv.FirstActiveCOMPort() : QString();
-    if (first.isEmpty()) {
-        port.SetCom_Port_Number(No_Active_ComPort);
-        return;
-    }
-    const TComPort configured = port.GetCom_Port_Number();
-    const QStringList all = fEnv.ActiveCOMPorts ? fEnv.ActiveCOMPorts() : QStringList{first};
-    for (const QString &name : all)
-        if (ComPortOfName(name) == configured)
-            return;
-    port.SetCom_Port_Number(ComPortOfName(first));
 }
 
 void TConnectionControl::btnWriteToPanelMouseMove()

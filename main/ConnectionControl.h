@@ -8,6 +8,11 @@
 // The panels go to the session manager by role: the actual-map panel as mapping, the actual panel
 // as actual, the configured panel as expected, the diagnostic panel as diagnostic.
 //
+// The panel's COM port is the technician's choice: nothing here changes it, whether its device is
+// present or not (the inspector marks a port that is absent, and a session that needs it fails with
+// the port's own message), and it is never matched against the machine's ports while another method
+// is chosen.
+//
 // A Visitor never gets the read button, the write button or the addressable Communication menu
 // enabled, whatever sets them (EnableCommunicationGUI or EnableDisableItems); the menu's Connect and
 // Disconnect are refused for a Visitor here too, not only by the disabled menu. The Connect button
@@ -18,7 +23,6 @@
 #include "property_model/PropertyType.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -75,9 +79,6 @@ struct TConnectionControlEnv
     // EnableDisableItems ran (a declined connect ends an operation so).
     std::function<void(bool)> ItemsEnabled;
     std::function<bool()> Firmware;                // settings "Firmware"
-    // The serial ports: the first whose name begins "COM" (empty: none), and every one.
-    std::function<QString()> FirstActiveCOMPort;
-    std::function<QStringList()> ActiveCOMPorts;
     // Seconds since the last key or mouse input (the idle clock).
     std::function<qint64()> SecondsSinceLastInput;
 };
@@ -130,7 +131,6 @@ public:
     // The Communication page shown.
     void tsKAVCommunicationShow();
     void ShowConnectionMethod(int aType);
-    void CheckComPort();
     void btnWriteToPanelMouseMove();
     void pnlKAVCommunicationMouseMove();
     // The addressable Communication menu opened.

@@ -514,7 +514,6 @@ void TPanelOpening::AfterKAVOpen()
                 if (TPropDevice *device = panel->GetDevice(loop, i))
                     fEnv.Devices->SetProperties(*device, false);
     }
-    Call(fHooks.CheckComPort);
     if (fEnv.Notice)
         fEnv.Notice->DisplayInformation(QString::fromUtf8(kSmokeVerifiedNoticeText));
 }

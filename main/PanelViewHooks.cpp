@@ -27,7 +27,6 @@ QStringList TPanelViewHooks::Missing() const
         {"OnProjectNameExit", bool(OnProjectNameExit)},
         {"SetCommPanel", bool(SetCommPanel)},
         {"EnableCommunicationGUI", bool(EnableCommunicationGUI)},
-        {"CheckComPort", bool(CheckComPort)},
         {"HideCommStatus", bool(HideCommStatus)},
         {"OpenZoneEditor", bool(OpenZoneEditor)},
         {"OpenCorrelationEditor", bool(OpenCorrelationEditor)},

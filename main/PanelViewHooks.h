@@ -84,8 +84,6 @@ struct TPanelViewHooks
     std::function<void(TPanelBase *aPanel)> SetCommPanel;
     // The communication controls switched (the connection control's EnableCommunicationGUI).
     std::function<void(bool aEnable)> EnableCommunicationGUI;
-    // The panel's COM port matched to the machine's ports.
-    std::function<void()> CheckComPort;
     // The communication-status window hidden.
     std::function<void()> HideCommStatus;
 

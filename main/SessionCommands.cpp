@@ -79,12 +79,6 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
             fEnv.View->ShowSelectedAgain();
     };
     c.Firmware = [this] { return fEnv.Settings.Firmware(); };
-    c.FirstActiveCOMPort = [this] { return fEnv.Settings.FirstActiveCOMPortList(); };
-    c.ActiveCOMPorts = [this] {
-        QStringList ports;
-        fEnv.Settings.FirstActiveCOMPortList(&ports);
-        return ports;
-    };
     c.SecondsSinceLastInput = [this] { return fIdle->SecondsSinceLastInput(); };
     c.DiagnosticsEnable = [this](bool aEnable) { Call(fHooks.DiagnosticsEnable, aEnable); };
     c.DiagnosticsConnectCaption = [this](const QString &aCaption) { Call(fHooks.DiagnosticsConnectCaption, aCaption); };
@@ -151,7 +145,6 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
     w.SetCommand(QStringLiteral("mnuValidateProject"), [&commands] { commands.mnuValidateProjectClick(); });
     w.SetCommand(QStringLiteral("mnuKAVCommunication"), [&control] { control.mnuKAVCommunicationClick(); });
     if (view) {
-        view->CheckComPort = [&control] { control.CheckComPort(); };
         view->EnableCommunicationGUI = [&control](bool aEnable) { control.EnableCommunicationGUI(aEnable); };
         view->HideCommStatus = [this] { Call(fHooks.HideCommStatus); };
         // A connection node of the tree: its method chosen as a click would (or, for -1, the
@@ -172,7 +165,6 @@ TSessionCommands::~TSessionCommands()
     fWindow.SetCommand(QStringLiteral("mnuKAVCommunication"), nullptr);
     if (fEnv.View) {
         TPanelViewHooks &view = fEnv.View->Hooks();
-        view.CheckComPort = nullptr;
         view.EnableCommunicationGUI = nullptr;
         view.HideCommStatus = nullptr;
         view.SelectConnectionMethod = nullptr;

@@ -92,8 +92,14 @@ void TFormComport::Refresh()
     cbUseNetwork->setChecked(fModel.UseNetwork());
     cbDebug->setChecked(fModel.Debug());
     rgComport->setEnabled(fModel.ComportEnabled());
-    if (QAbstractButton *item = fPorts->button(fModel.ComPortIndex()))
+    if (QAbstractButton *item = fPorts->button(fModel.ComPortIndex())) {
         item->setChecked(true);
+    } else if (QAbstractButton *checked = fPorts->checkedButton()) {
+        // An exclusive group keeps one item checked: none is shown by letting go of it for a moment.
+        fPorts->setExclusive(false);
+        checked->setChecked(false);
+        fPorts->setExclusive(true);
+    }
     fRendering = false;
 }
 

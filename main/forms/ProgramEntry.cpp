@@ -144,6 +144,7 @@ struct TProgramRun::TWindowParts::TMainWindow
                     .Status = *Status,
                     .Reports = Reports,
                     .ProjectName = [] { return PropProject->GetProject_Name(); },
+                    .Now = aEnv.Now,
                     .Catalogue = DefaultDevices,
                     .Channel = CurrentChannel,
                     .UseHLBSensors = &UseHLBSensors,

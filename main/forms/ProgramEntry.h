@@ -36,8 +36,8 @@ struct TProgramEnvironment
     std::function<void(const QString &Caption, const QString &Text)> ShowSystemError;
     // The prompt of the main window's messages (its owner is set to the main window while it exists).
     std::function<void(QWidget *Owner)> SetPromptOwner;
-    // The clock of the logon, the user store, the user manager and the project store (empty: the
-    // system's).
+    // The clock of the logon, the user store, the user manager, the project store and the panels'
+    // save stamp (empty: the system's).
     std::function<QDateTime()> Now;
     // The addressable links' time-outs and pauses (the system's by default).
     TKAVLinkTimings LinkTimings = {};

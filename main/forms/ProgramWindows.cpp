@@ -134,9 +134,8 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                                              services.DataFolder, &fInspector.HelpWindow().Model());
     }
     if (!fSession) {
-        // No addressable session in this edition: nothing to switch, check or hide.
+        // No addressable session in this edition: nothing to switch or hide.
         TPanelViewHooks &hooks = fView->Hooks();
-        hooks.CheckComPort = [] {};
         hooks.EnableCommunicationGUI = [](bool) {};
         hooks.HideCommStatus = [] {};
         hooks.SelectConnectionMethod = [](int) {};

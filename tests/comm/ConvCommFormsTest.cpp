@@ -40,27 +40,36 @@ protected:
     TScriptedPrompt Prompt;
 };
 
-// A stored index above the four items shows "COM 4"; OK stores index 3, with the boxes.
-TEST_F(ComportFormTest, AnIndexAboveTheItemsShowsCom4AndOkStoresIt)
+// A stored port beyond the four items selects none of them, and OK with the boxes keeps it; the
+// port changes only when an item is chosen.
+TEST_F(ComportFormTest, APortBeyondTheItemsIsKeptUntilOneIsChosen)
 {
     ComPort.SetComPort(TComPort(5));
     ComPort.SetUseComPort(No);
-    TComportModel model(ComPort, Settings);
-    TFormComport form(model);
-    form.show();
-    TFormDriver f(form);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("COM Port Setting"));
-    EXPECT_TRUE(f.Find<QRadioButton>(QStringLiteral("rgComport3")).isChecked());
-    EXPECT_EQ(f.Text(QStringLiteral("rgComport3")), QStringLiteral("COM 4"));
-    EXPECT_FALSE(f.Enabled(QStringLiteral("rgComport")));
-    f.Click(QStringLiteral("cbUseComPort"));
-    EXPECT_TRUE(f.Enabled(QStringLiteral("rgComport")));
-    f.Click(QStringLiteral("cbUseNetwork"));
-    f.Click(QStringLiteral("BitBtnOk"));
-    EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(ComPort.GetComPort(), TComPort(3));
-    EXPECT_EQ(ComPort.GetUseComPort(), Yes);
-    EXPECT_EQ(ComPort.GetUseNetwork(), Yes);
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "an item chosen" : "the boxes only");
+        TComportModel model(ComPort, Settings);
+        TFormComport form(model);
+        form.show();
+        TFormDriver f(form);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("COM Port Setting"));
+        for (int i = 0; i < TComportModel::PortCount; ++i)
+            EXPECT_FALSE(f.Find<QRadioButton>(QStringLiteral("rgComport%1").arg(i)).isChecked()) << i;
+        EXPECT_EQ(f.Text(QStringLiteral("rgComport3")), QStringLiteral("COM 4"));
+        EXPECT_FALSE(f.Enabled(QStringLiteral("rgComport")));
+        f.Click(QStringLiteral("cbUseComPort"));
+        EXPECT_TRUE(f.Enabled(QStringLiteral("rgComport")));
+        f.Click(QStringLiteral("cbUseNetwork"));
+        if (choose)
+            f.Click(QStringLiteral("rgComport3"));
+        f.Click(QStringLiteral("BitBtnOk"));
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(ComPort.GetComPort(), TComPort(choose ? 3 : 5));
+        EXPECT_EQ(ComPort.GetUseComPort(), Yes);
+        EXPECT_EQ(ComPort.GetUseNetwork(), Yes);
+        ComPort.SetUseComPort(No);
+        ComPort.SetUseNetwork(No);
+    }
 }
 
 // "Debug" is written at once: unticked, then Cancel, it stays cleared. Cancel leaves the rest.

@@ -5,6 +5,7 @@
 
 #include "devices/PropDetector.h"
 #include "foundation/QeltError.h"
+#include "property_model/PropertyKAVLink.h"
 #include "property_model/PropertyKAVPanel.h"
 
 namespace qelttest {
@@ -275,6 +276,62 @@ TEST_F(InspectorTest, FewerLoopsAskedAndRefused)
     Prompt.Answers = {TPromptAnswer::paYes};
     list.Select(0);
     EXPECT_EQ(group->GetNumber_of_Loops(), nl1);
+}
+
+// The COM port row names the port stored, marked while its device is absent; the list keeps it
+// offered then, offers "No Active COM Port" while no port is chosen (the ports present after it) or
+// none is present, and choosing is the only way the port changes.
+TEST_F(InspectorTest, TheComPortRowNamesThePortStoredPresentOrNot)
+{
+    QStringList present;
+    Services.ActiveCOMPorts = [&present] { return present; };
+    Model = std::make_unique<TObjectInspectorModel>(Help, Prompt, Services);
+    TPropKAVComPort &group = *Panel->GetPropComPort();
+    const QString none = QStringLiteral("No Active COM Port");
+    struct TCase
+    {
+        const char *What;
+        TComPort Stored;
+        QStringList Present;
+        QString Row;
+        QStringList Items;
+    };
+    const TCase cases[] = {
+        {"present", TComPort(3), {"COM1", "COM3"}, "COM3", {"COM1", "COM3"}},
+        {"absent", TComPort(3), {"COM1", "COM4"}, "COM3 (not present)", {"COM1", "COM3 (not present)", "COM4"}},
+        {"absent, nothing present", TComPort(3), {}, "COM3 (not present)", {none, "COM3 (not present)"}},
+        {"none chosen", No_Active_ComPort, {"COM2", "COM1"}, none, {none, "COM1", "COM2"}},
+        {"none chosen, nothing present", No_Active_ComPort, {}, none, {none}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        present = c.Present;
+        group.SetCom_Port_Number(c.Stored);
+        Model->SetProp(&group);
+        EXPECT_EQ(Model->RowText(RowOf(QStringLiteral("Com_Port_Number"))), c.Row);
+        Select(QStringLiteral("Com_Port_Number"));
+        ASSERT_EQ(Model->ActiveEditor(), TPropEditorKind::ekEnum);
+        TPropEnumEditorModel &list = Model->EnumEditor();
+        QStringList items;
+        for (const TEnumItem &item : list.Items())
+            items << item.Text;
+        EXPECT_EQ(items, c.Items);
+        EXPECT_EQ(list.Text(), c.Row);
+        EXPECT_EQ(list.Items().value(list.ItemIndex()).Text, c.Row);
+        EXPECT_EQ(group.GetCom_Port_Number(), c.Stored) << "shown, not stored";
+        Model->SetProp(nullptr);
+    }
+    // The absent port chosen again stays; another one chosen is stored.
+    present = {"COM1"};
+    group.SetCom_Port_Number(TComPort(3));
+    Model->SetProp(&group);
+    Select(QStringLiteral("Com_Port_Number"));
+    TPropEnumEditorModel &list = Model->EnumEditor();
+    list.Select(1);
+    EXPECT_EQ(group.GetCom_Port_Number(), TComPort(3));
+    list.Select(0);
+    EXPECT_EQ(group.GetCom_Port_Number(), COM1);
+    EXPECT_EQ(Model->RowText(RowOf(QStringLiteral("Com_Port_Number"))), "COM1");
 }
 
 // The descriptor names the object whose rows show, wherever the sorted names put it (a list of

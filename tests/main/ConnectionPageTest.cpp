@@ -19,6 +19,7 @@ TEST(ConnectionPage, AnotherMethodWhileConnectedDisconnectsFirstTheSameOneNever)
     TSessionRig rig;
     ASSERT_TRUE(rig.Ready()) << rig.Error.toStdString();
     TConnectionControl &control = *rig.Control;
+    rig.Configured->GetPropComPort()->SetCom_Port_Number(TComPort(3)); // chosen while its adapter was there
     TKAVCommunicationPage page(control, *rig.Commands);
     TFormDriver drive(page);
     page.show();
@@ -44,8 +45,8 @@ TEST(ConnectionPage, AnotherMethodWhileConnectedDisconnectsFirstTheSameOneNever)
     DrainEvents();
     EXPECT_EQ(drive.Text("btnConnect"), QStringLiteral("Connect"));
     EXPECT_TRUE(drive.Enabled("btnReadFromPanel"));
-    // No serial port on the machine: the panel's port becomes none.
-    EXPECT_EQ(rig.Configured->GetPropComPort()->GetCom_Port_Number(), No_Active_ComPort);
+    // No serial port on the machine now: the port chosen stays.
+    EXPECT_EQ(rig.Configured->GetPropComPort()->GetCom_Port_Number(), TComPort(3));
 
     // The pointer over the write button shows the password hint; over the page it goes.
     QWidget &write = *page.findChild<QWidget *>(QStringLiteral("btnWriteToPanel"));

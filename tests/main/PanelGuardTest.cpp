@@ -121,14 +121,14 @@ TEST(PanelViewHooks, MissingNamesEveryEmptyHook)
 {
     TPanelViewHooks hooks;
     const QStringList all = hooks.Missing();
-    EXPECT_EQ(all.size(), 35);
+    EXPECT_EQ(all.size(), 34);
     EXPECT_EQ(all.first(), "ShowFirstPage");
     EXPECT_TRUE(all.contains("OnProjectNameExit"));
     EXPECT_EQ(all.last(), "OnPanelNameExit");
     hooks.OnProjectNameExit = [](QString &, QString &) { return true; };
     hooks.SetCommPanel = [](TPanelBase *) {};
     const QStringList left = hooks.Missing();
-    EXPECT_EQ(left.size(), 33);
+    EXPECT_EQ(left.size(), 32);
     EXPECT_FALSE(left.contains("OnProjectNameExit") || left.contains("SetCommPanel"));
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/forms/ALed.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/QELTForm.h"
+#include "panels/PanelBase.h"
 #include "property_model/PropertyKAVNotification.h"
 
 #include <QAbstractButton>
