@@ -118,7 +118,7 @@ protected:
     // kOperatorPassword and the security questions answered (aFirst looks at the dialog before).
     void ExpectPasswordRenewal(std::function<void(QDialog &)> aFirst = {});
     // Panels written into project aProject (its version 01_00_00) while the program is not running,
-    // as the older program kept them: each a new panel of its model, its entry a region of its own.
+    // as a stored project holds them: each a new panel of its model, its entry a region of its own.
     // The panels no edition adds itself (the conventional models) come this way.
     void AddOlderPanels(const QString &aProject, const std::vector<std::pair<QString, TPanelType>> &aPanels);
     // The tree pop-up's Add Panel > aModel on the container node; the new panel is opened and shown.
