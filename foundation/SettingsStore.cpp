@@ -273,9 +273,17 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
         ErrorText = CannotWriteText(file, damage.Reason);
         return false;
     }
+    const QVariant before = store.value(key);
     store.setValue(key, value);
     store.sync();
     if (store.status() != QSettings::NoError) {
+        // The store's file is shared by every store object of the process, and a change it did not
+        // write would be read back, and written with the next change: the value goes back to what
+        // the file holds.
+        if (before.isValid())
+            store.setValue(key, before);
+        else
+            store.remove(key);
         // QSettings does not say why: a file of the size it writes is tried beside the store.
         const qint64 bytes = QFileInfo(file).size() + key.size() + value.toString().size() + kWriteTrialSlack;
         const QString why = WriteTrialReason(file, bytes);

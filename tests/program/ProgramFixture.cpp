@@ -546,6 +546,11 @@ void ProgramTest::LockFolder(const QString &aFolder)
     fEnv->LockFolder = aFolder;
 }
 
+void ProgramTest::ProgramFolder(const QString &aFolder)
+{
+    fEnv->ProgramFolder = aFolder;
+}
+
 QString ProgramTest::SettingsFile() const
 {
     return fDir.filePath(fSettingsName);

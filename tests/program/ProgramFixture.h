@@ -149,6 +149,9 @@ protected:
     void SettingsName(const QString &aName) { fSettingsName = aName; }
     // The folder of the single-instance lock in the next runs (the case's own folder unless set).
     void LockFolder(const QString &aFolder);
+    // The folder the next runs take for the program file's (its help pages, training set and logon
+    // pictures are found from it; the test program's own folder unless set).
+    void ProgramFolder(const QString &aFolder);
 
     // A simulated addressable panel on a pseudo-terminal or a loopback port, started.
     std::unique_ptr<sim::TPanelServer> StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig = {});
