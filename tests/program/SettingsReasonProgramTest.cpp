@@ -19,8 +19,9 @@ namespace {
 
 // The settings folder made read-only while the logon is open (root refused too): OK with the remember
 // box ticked logs on, with one warning "Cannot write "<file>": Permission denied" (it used to say only
-// that the store could not be written); the file keeps what it held, and a later logon with the folder
-// writable again stores the name.
+// that the store could not be written); the file keeps what it held, the value refused is not taken
+// for stored (the next logon's box starts unticked), and that logon, the folder writable again, stores
+// it.
 TEST_F(ProgramTest, ALogonWhoseSettingTheFolderRefusesSaysWhy)
 {
     SettingsName(QStringLiteral("store/settings.ini"));
@@ -29,6 +30,8 @@ TEST_F(ProgramTest, ALogonWhoseSettingTheFolderRefusesSaysWhy)
     ASSERT_NO_FATAL_FAILURE(FirstStart());
     Exit();
     Answers().TakeBoxes();
+    // The file is there (a file that cannot be made is refused before any write is tried).
+    qelttest::WriteWholeFile(SettingsFile(), "[Settings]\nLastSelZone=2\n");
     const QByteArray stored = qelttest::ReadWholeFile(SettingsFile());
     std::optional<qelttest::TScopedPermissionChecks> checks;
     On(QStringLiteral("FormKAVLogon"), [&](QDialog &d) {
@@ -45,8 +48,10 @@ TEST_F(ProgramTest, ALogonWhoseSettingTheFolderRefusesSaysWhy)
     checks.reset();
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
     ASSERT_TRUE(started) << "the logon did not log on";
-    EXPECT_EQ(Answers().TakeBoxes(), QStringList{QStringLiteral("Cannot write \"%1\": %2")
-                                                     .arg(SettingsFile(), QString::fromLocal8Bit(std::strerror(EACCES)))});
+    EXPECT_EQ(Answers().TakeBoxes().join('|').toStdString(),
+              QStringLiteral("Cannot write \"%1\": %2")
+                  .arg(SettingsFile(), QString::fromLocal8Bit(std::strerror(EACCES)))
+                  .toStdString());
     EXPECT_TRUE(qelttest::ReadWholeFile(SettingsFile()) == stored);
     Exit();
 
