@@ -22,7 +22,24 @@ const QRegularExpression &PathPattern()
     return pattern;
 }
 
-// aText with every path wider than aWidth elided; the paths elided go to aElided.
+// aPath as one piece a line cannot break: a word joiner between each two of its characters (a line
+// may break after a "/", a "-" or the ellipsis), a blank a no-break space.
+QString Unbreakable(const QString &aPath)
+{
+    constexpr QChar kWordJoiner(0x2060);
+    constexpr QChar kNoBreakSpace(0x00A0);
+    QString whole;
+    whole.reserve(aPath.size() * 2);
+    for (const QChar c : aPath) {
+        if (!whole.isEmpty() && !c.isLowSurrogate())
+            whole += kWordJoiner;
+        whole += c == QLatin1Char(' ') ? kNoBreakSpace : c;
+    }
+    return whole;
+}
+
+// aText with every path wider than aWidth elided, and every path kept on one line; the paths elided
+// go to aElided.
 QString Elided(const QString &aText, const QFontMetrics &aMetrics, int aWidth, QStringList &aElided)
 {
     QString shown;
@@ -34,10 +51,10 @@ QString Elided(const QString &aText, const QFontMetrics &aMetrics, int aWidth, Q
         const QString path = match.captured(group);
         shown += aText.mid(done, match.capturedStart(group) - done);
         if (aMetrics.horizontalAdvance(path) > aWidth) {
-            shown += aMetrics.elidedText(path, Qt::ElideMiddle, aWidth);
+            shown += Unbreakable(aMetrics.elidedText(path, Qt::ElideMiddle, aWidth));
             aElided << path;
         } else {
-            shown += path;
+            shown += Unbreakable(path);
         }
         done = match.capturedEnd(group);
     }

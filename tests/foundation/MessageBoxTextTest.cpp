@@ -1,13 +1,17 @@
 #include "foundation/forms/MessageBoxText.h"
+#include "support/BoxLines.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kEllipsis(QChar(0x2026));
+using qelttest::Readable;
 
 // A path of about 300 characters with blanks in its names, ending in aName.
 QString LongPath(const QString &aName)
@@ -45,23 +49,24 @@ TEST(MessageBoxText, LongPathsAreShortenedInTheMiddleAndNothingElse)
         SCOPED_TRACE(c.What);
         const QString shown = ElidePathsInText(c.Text, metrics);
         if (c.Shortened.isEmpty()) {
-            EXPECT_EQ(shown, c.Text);
+            EXPECT_EQ(Readable(shown), c.Text);
             continue;
         }
         EXPECT_EQ(shown.count(kEllipsis), c.Shortened.size()) << shown.toStdString();
         for (const QString &path : c.Shortened) {
             EXPECT_FALSE(shown.contains(path));
-            EXPECT_TRUE(shown.contains(path.left(20)) && shown.contains(path.right(12))) << shown.toStdString();
+            EXPECT_TRUE(Readable(shown).contains(path.left(20)) && Readable(shown).contains(path.right(12)))
+                << shown.toStdString();
             const QString elided = metrics.elidedText(path, Qt::ElideMiddle, kMessageBoxPathWidth);
-            EXPECT_TRUE(shown.contains(elided)) << shown.toStdString();
+            EXPECT_TRUE(Readable(shown).contains(elided)) << shown.toStdString();
             EXPECT_LE(metrics.horizontalAdvance(elided), kMessageBoxPathWidth);
         }
-        EXPECT_TRUE(shown.endsWith(c.Text.right(2))) << shown.toStdString();
+        EXPECT_TRUE(Readable(shown).endsWith(c.Text.right(2))) << shown.toStdString();
     }
 }
 
-// In a box: the label shows the shortened text, the whole paths on hover; the box keeps its usual
-// width; the text given is the box's whole text.
+// In a box: the label shows the shortened text, each path whole on one of its lines, the whole paths
+// on hover; the box keeps its usual width; the text given is the box's whole text.
 TEST(MessageBoxText, TheBoxShowsThePathShortenedAndWholeOnHover)
 {
     const QString file = LongPath(QStringLiteral("Halvorn.conf"));
@@ -74,14 +79,24 @@ TEST(MessageBoxText, TheBoxShowsThePathShortenedAndWholeOnHover)
     EXPECT_EQ(WholeMessageBoxText(box), text);
     const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text().count(kEllipsis), 2) << label->text().toStdString();
-    EXPECT_FALSE(label->text().contains(file)) << label->text().toStdString();
-    EXPECT_TRUE(label->text().endsWith("the program starts with the default settings."));
+    const QString shown = Readable(label->text());
+    EXPECT_EQ(shown.count(kEllipsis), 2) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(file)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("the program starts with the default settings."));
+    // Each shortened path lies whole on one line of the label (a line used to break after a "/").
+    const QStringList lines = qelttest::LabelLines(*label);
+    for (const QString &part : shown.split(QLatin1Char('"'))) {
+        if (part.startsWith(QLatin1Char('/'))) {
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &aLine) { return aLine.contains(part); }))
+                << part.toStdString() << " in " << lines.join(" | ").toStdString();
+        }
+    }
     EXPECT_EQ(label->toolTip(), file + "\n" + file + ".damaged");
     EXPECT_LE(box.width(), 640);
 
     QMessageBox plain(QMessageBox::Information, QStringLiteral("QELT"), QString(), QMessageBox::Ok);
     SetMessageBoxText(plain, QStringLiteral("Panel name must be unique"));
+    plain.show();
     EXPECT_EQ(plain.text(), "Panel name must be unique");
     EXPECT_EQ(WholeMessageBoxText(plain), "Panel name must be unique");
     EXPECT_TRUE(plain.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->toolTip().isEmpty());

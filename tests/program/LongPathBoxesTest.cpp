@@ -5,11 +5,14 @@
 #include "ProgramFixture.h"
 
 #include "main/SingleInstance.h"
+#include "support/BoxLines.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace qeltprogram {
 namespace {
@@ -39,7 +42,8 @@ protected:
             ++fLooked;
             const auto *label = aBox.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
             ASSERT_NE(label, nullptr);
-            const QString shown = label->text();
+            const QString shown = qelttest::Readable(label->text());
+            const QStringList lines = qelttest::LabelLines(*label);
             const QStringList hover = label->toolTip().split(QLatin1Char('\n'));
             for (const QString &path : aPaths) {
                 SCOPED_TRACE(path.toStdString());
@@ -48,10 +52,12 @@ protected:
                 EXPECT_TRUE(shown.contains(path.left(8))) << "its start: " << shown.toStdString();
                 EXPECT_TRUE(shown.contains(QFileInfo(path).fileName())) << "its last name: " << shown.toStdString();
             }
-            const QFontMetrics metrics(label->font());
+            // Each shortened path lies whole on one line of the label (a line used to break inside it).
             for (const QString &part : shown.split(QLatin1Char('"'))) {
                 if (part.startsWith(QLatin1Char('/'))) {
-                    EXPECT_LE(metrics.horizontalAdvance(part), label->width()) << "on one line: " << part.toStdString();
+                    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                            [&](const QString &aLine) { return aLine.contains(part); }))
+                        << part.toStdString() << " in " << lines.join(" | ").toStdString();
                 }
             }
             EXPECT_LE(aBox.width(), kUsualBoxWidth);
