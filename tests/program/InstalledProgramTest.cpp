@@ -11,7 +11,6 @@
 #include "main/MainWindowModel.h"
 #include "users/LogonLogo.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -26,14 +25,6 @@ namespace {
 QString ThisBuildFolder()
 {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-}
-
-TFormWebHelp *ShownInstalledHelp()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *help = dynamic_cast<TFormWebHelp *>(w); help && w->objectName() == "FormFullHelp" && w->isVisible())
-            return help;
-    return nullptr;
 }
 
 TEST_F(ProgramTest, AnInstalledProgramStartedFromHomeFindsItsPicturesHelpAndTraining)
@@ -68,19 +59,16 @@ TEST_F(ProgramTest, AnInstalledProgramStartedFromHomeFindsItsPicturesHelpAndTrai
         EXPECT_EQ(d.size(), picture.size());
         for (const QPoint at : {QPoint(40, 30), QPoint(picture.width() / 2, 20), QPoint(picture.width() - 58, 42)})
             EXPECT_EQ(shown.pixel(at), picture.pixel(at)) << at.x() << "," << at.y();
-        qelttest::TFormDriver form(d);
-        form.Type("meUserID", kAdmin);
-        form.Type("mePassword", kAdminPassword);
-        form.Click("BitBtnOk");
+        LogOn(d);
     });
     ASSERT_TRUE(Start());
 
     Menu({"Help", "Help Topics"});
-    ASSERT_TRUE(WaitUntil([] { return ShownInstalledHelp() != nullptr; })) << ShownWindows().join(", ").toStdString();
-    const QString page = ShownInstalledHelp()->Model().Page().toLocalFile();
+    ASSERT_TRUE(WaitUntil([] { return ShownFullHelp() != nullptr; })) << ShownWindows().join(", ").toStdString();
+    const QString page = ShownFullHelp()->Model().Page().toLocalFile();
     EXPECT_TRUE(page.startsWith(files + QStringLiteral("/help/"))) << page.toStdString();
     EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
-    ShownInstalledHelp()->close();
+    ShownFullHelp()->close();
 
     On(QStringLiteral("FormShowMeHelp"), [](QDialog &d) {
         const QString text = qelttest::TFormDriver(d).Find<QTextBrowser>("WebBrowser").toPlainText();

@@ -50,6 +50,7 @@ class QMenu;
 class QTreeWidgetItem;
 class TFormObjectInspector;
 class TFormQELT;
+class TFormWebHelp;
 class TPropBase;
 class TMainWindowModel;
 class TMessageBoxPrompt;
@@ -86,6 +87,13 @@ protected:
     // A later start, logged on as aUser; the project manager is not opened by itself.
     void StartAs(const QString &aUser = QString::fromLatin1(kAdmin),
                  const QString &aPassword = QString::fromLatin1(kAdminPassword));
+    // The addressable logon dialog filled in for aUser and OK pressed; the remember box clicked first
+    // when aClickRemember is set.
+    static void LogOn(QDialog &aLogon, const QString &aUser = QString::fromLatin1(kAdmin),
+                      const QString &aPassword = QString::fromLatin1(kAdminPassword), bool aClickRemember = false);
+    // The full help's own window while it is on screen (Help Topics, F1 with no project open); null
+    // otherwise.
+    static TFormWebHelp *ShownFullHelp();
     // Project > Exit, then: the main window closed, no window of the program left, the shut-down run
     // and its exit code 0.
     void Exit();

@@ -38,11 +38,7 @@ TEST_F(ProgramTest, ALogonWhoseSettingTheFolderRefusesSaysWhy)
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
         checks.emplace();
         ASSERT_TRUE(checks->Active());
-        qelttest::TFormDriver form(d);
-        form.Click("cbRememberUserName");
-        form.Type("meUserID", kAdmin);
-        form.Type("mePassword", kAdminPassword);
-        form.Click("BitBtnOk");
+        LogOn(d, kAdmin, kAdminPassword, true);
     });
     const bool started = Start();
     checks.reset();
@@ -55,13 +51,7 @@ TEST_F(ProgramTest, ALogonWhoseSettingTheFolderRefusesSaysWhy)
     EXPECT_TRUE(qelttest::ReadWholeFile(SettingsFile()) == stored);
     Exit();
 
-    On(QStringLiteral("FormKAVLogon"), [](QDialog &d) {
-        qelttest::TFormDriver form(d);
-        form.Click("cbRememberUserName");
-        form.Type("meUserID", kAdmin);
-        form.Type("mePassword", kAdminPassword);
-        form.Click("BitBtnOk");
-    });
+    On(QStringLiteral("FormKAVLogon"), [](QDialog &d) { LogOn(d, kAdmin, kAdminPassword, true); });
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Answers().TakeBoxes().isEmpty());
     EXPECT_TRUE(qelttest::ReadWholeFile(SettingsFile()).contains("RememberUserName=1"));
