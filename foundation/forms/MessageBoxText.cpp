@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextDocument>
 #include <QStringList>
 #include <QVariant>
 
@@ -83,6 +84,10 @@ QString ElidePathsInText(const QString &aText, const QFontMetrics &aMetrics, int
 void SetMessageBoxText(QMessageBox &aBox, const QString &aText)
 {
     aBox.setProperty(kWholeTextProperty, aText);
+    if (Qt::mightBeRichText(aText)) { // markup is shown as it is: no path of it is touched
+        aBox.setText(aText);
+        return;
+    }
     QStringList elided;
     aBox.setText(Elided(aText, QFontMetrics(aBox.font()), PathRoom(aBox), elided));
     if (elided.isEmpty())

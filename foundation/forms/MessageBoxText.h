@@ -7,7 +7,7 @@
 // (WholeMessageBoxText).
 //
 // A path is an absolute one in double quotes ("/…"), blanks included, or a word of the text that
-// begins with "/" and holds another "/".
+// begins with "/" and holds another "/". A text with markup is shown as it is.
 #include <QString>
 
 class QFontMetrics;
