@@ -237,6 +237,11 @@ void ProgramTest::FirstStart(const QString &aProject)
     }
 }
 
+void ProgramTest::Answer(TModalAnswers::TButton aButton)
+{
+    fAnswers->Answer(std::move(aButton));
+}
+
 void ProgramTest::LogOn(QDialog &aLogon, const QString &aUser, const QString &aPassword, bool aClickRemember)
 {
     qelttest::TFormDriver form(aLogon);

@@ -115,7 +115,9 @@ protected:
     QTreeWidgetItem *Node(const QStringList &aPath) const;
     // Answers to what the next steps show (ModalAnswers.h).
     void On(const QString &aDialog, TModalAnswers::TStep aStep) { fAnswers->On(aDialog, std::move(aStep)); }
-    void Answer(TModalAnswers::TButton aButton) { fAnswers->Answer(std::move(aButton)); }
+    // (Out of line: a variant moved inline into a case's body makes GCC warn of a QString it thinks
+    // uninitialised.)
+    void Answer(TModalAnswers::TButton aButton);
     TModalAnswers &Answers() { return *fAnswers; }
     // Project > Open..., the project chosen in the project manager and opened.
     void OpenProject(const QString &aName);

@@ -28,10 +28,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
 #include <QTextBrowser>
+
+#include <memory>
 
 namespace qeltprogram {
 namespace {
@@ -179,21 +180,21 @@ TEST_F(TrainingProgramTest, TheTourLeavesThePanelAsItFoundIt)
         return dynamic_cast<ThhALed *>(Window().findChild<QWidget *>(QLatin1String(aName)));
     };
     const auto lit = [&](const char *aName) { return led(aName) && (led(aName)->Value() || led(aName)->Blink()); };
-    // Every change of the facia's display lines, as the facia shows them.
-    TFaciaModel &facia = Model().Facia();
-    QList<QStringList> lines;
-    const std::function<void()> shown = facia.OnChange;
-    facia.OnChange = [&] {
+    // Every change of the facia's display lines, as the facia shows them (the window's own handler
+    // runs first; the window drops both when it goes).
+    TFaciaModel *facia = &Model().Facia();
+    auto lines = std::make_shared<QList<QStringList>>();
+    const std::function<void()> shown = facia->OnChange;
+    facia->OnChange = [facia, lines, shown] {
         if (shown)
             shown();
-        const QStringList now{facia.LCDText(1), facia.LCDText(2)};
-        if (lines.isEmpty() || lines.last() != now)
-            lines << now;
+        const QStringList now{facia->LCDText(1), facia->LCDText(2)};
+        if (lines->isEmpty() || lines->last() != now)
+            *lines << now;
     };
-    const auto restore = qScopeGuard([&] { facia.OnChange = shown; });
     for (const bool stop : {false, true}) {
         SCOPED_TRACE(stop ? "stopped" : "to its end");
-        lines.clear();
+        lines->clear();
         ChooseShowMe("Main Window Tour");
         Menu({"Help", "Show-Me Help"});
         ASSERT_NE(led("ledKROBAlarm"), nullptr);
@@ -214,12 +215,13 @@ TEST_F(TrainingProgramTest, TheTourLeavesThePanelAsItFoundIt)
         EXPECT_FALSE(lit("ledKROBIDCAlarm1"));
         // The lines last shown on the training panel, before its view closed (which empties them).
         QStringList last;
-        for (const QStringList &each : lines)
+        for (const QStringList &each : *lines)
             if (each != QStringList({QString(), QString()}))
                 last = each;
         EXPECT_EQ(last.join(" / ").toStdString(), banner.join(" / ").toStdString()) << "the display lines put back";
         EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
     }
+    facia->OnChange = shown;
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
