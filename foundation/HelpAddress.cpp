@@ -2,8 +2,8 @@
 
 #include "foundation/HelpTopics.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/ProgramFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -25,9 +25,9 @@ THelpAddress::THelpAddress(const TKAVFiles &Files, const QString &HelpRoot)
     : fFiles(&Files), fHelpRoot(QDir::cleanPath(HelpRoot))
 {}
 
-QString THelpAddress::ProgramHelpRoot()
+QString THelpAddress::ProgramHelpRoot(const QString &aProgramFolder)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/help");
+    return FindProgramFile(aProgramFolder, QStringLiteral("help"));
 }
 
 QString THelpAddress::FullHelpTopic(const QString &Page) const

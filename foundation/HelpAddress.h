@@ -26,8 +26,9 @@ public:
     // outlive this object. HelpRoot: the folder of the help pages.
     THelpAddress(const TKAVFiles &Files, const QString &HelpRoot);
 
-    // The program's help folder: "help" beside the executable.
-    static QString ProgramHelpRoot();
+    // The program's help folder: "help" among the program's own files (ProgramFiles.h) for a program
+    // file in aProgramFolder.
+    static QString ProgramHelpRoot(const QString &aProgramFolder);
 
     const QString &HelpRoot() const { return fHelpRoot; }
     // The file: URL of the page Address stands for; an empty URL when it stands for none that may

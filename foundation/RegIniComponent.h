@@ -53,8 +53,8 @@ public:
     bool Firmware() const;
     void SetFirmware(bool Value);
     QString FirmwarePath() const; // default "C:\"
-    // The Tools menu offers "Transfer Firmware" (default off); the training mode is reachable
-    // (default off).
+    // The addressable Communication menu offers "Transfer Firmware" (default off); the training mode
+    // is reachable (default off).
     bool TransferFirmware() const;
     void SetTransferFirmware(bool Value);
     bool TrainingMode() const;

@@ -215,6 +215,20 @@ bool WriteTemporaryFileAt(int dirFd, const QString &name, QByteArrayView data, Q
     return true;
 }
 
+QString WriteTrialReason(const QString &aFileName, qint64 aBytes)
+{
+    const QFileInfo info(aFileName);
+    const int dirFd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return ErrnoText(errno);
+    QString temp;
+    QString reason;
+    if (WriteTemporaryFileAt(dirFd, info.fileName(), QByteArray(qMax<qint64>(aBytes, 1), ' '), temp, reason))
+        ::unlinkat(dirFd, QFile::encodeName(temp).constData(), 0);
+    ::close(dirFd);
+    return reason;
+}
+
 bool SafeWriteFile(const QString &fileName, const QByteArray &data, QString &errorText)
 {
     const QFileInfo info(fileName);

@@ -46,6 +46,13 @@ bool SafeWriteFileAt(int dirFd, const QString &name, QByteArrayView data, const 
 // caller renames it over the target or removes it. False with the system's reason, and no file left.
 bool WriteTemporaryFileAt(int dirFd, const QString &name, QByteArrayView data, QString &tempName, QString &reason);
 
+// Why a write of aBytes bytes in place of aFileName fails, for a writer that does not say (QSettings):
+// a file of that size is written beside it as the safe write writes its temporary file, flushed to
+// the disk and removed again. The system's reason for the step that fails ("Permission denied" for a
+// folder that cannot be written, "No space left on device", "Read-only file system"), or empty when
+// the trial goes through. aFileName itself is not touched.
+QString WriteTrialReason(const QString &aFileName, qint64 aBytes);
+
 // Opens path without following a symbolic link (O_NOFOLLOW, O_NONBLOCK and O_CLOEXEC are added to
 // flags; with O_CREAT a new file is made with mode) and gives what it opened the permissions mode,
 // where they differ and it belongs to this process's user: a folder when flags hold O_DIRECTORY, else

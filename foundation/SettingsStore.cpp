@@ -29,6 +29,9 @@ const char *const kTooLargeReason = "the file is larger than 4 MiB";
 const char *const kNotTextReason = "the file is damaged: its value %1 is not text";
 const char *const kUncheckedReason = "the file could not be checked: %1";
 
+// What a write adds beside the key and its value ("=", the line's end, a new section's name).
+constexpr qint64 kWriteTrialSlack = 64;
+
 constexpr mode_t kPrivateFile = S_IRUSR | S_IWUSR;
 constexpr mode_t kPrivateFolder = S_IRWXU;
 
@@ -270,10 +273,21 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
         ErrorText = CannotWriteText(file, damage.Reason);
         return false;
     }
+    const QVariant before = store.value(key);
     store.setValue(key, value);
     store.sync();
     if (store.status() != QSettings::NoError) {
-        ErrorText = CannotWriteText(file, QString::fromLatin1(kNotWrittenReason));
+        // The store's file is shared by every store object of the process, and a change it did not
+        // write would be read back, and written with the next change: the value goes back to what
+        // the file holds.
+        if (before.isValid())
+            store.setValue(key, before);
+        else
+            store.remove(key);
+        // QSettings does not say why: a file of the size it writes is tried beside the store.
+        const qint64 bytes = QFileInfo(file).size() + key.size() + value.toString().size() + kWriteTrialSlack;
+        const QString why = WriteTrialReason(file, bytes);
+        ErrorText = CannotWriteText(file, why.isEmpty() ? QString::fromLatin1(kNotWrittenReason) : why);
         return false;
     }
     ErrorText.clear();

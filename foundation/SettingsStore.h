@@ -46,10 +46,10 @@ QString ReadSettingsTextOr(const QString &fileName, const char *name, const char
 // the file is made private: created 0600 when missing, set to 0600 when not, its folder made (0700)
 // when missing, and the folder of the user's store set to 0700. False, with ErrorText naming the file
 // and nothing set, when the file is a symbolic link (dangling or not: the write would land wherever
-// it points) or no regular file; false with ErrorText when the file cannot be written, or, told
-// apart from that, when it is damaged (it does not parse), larger than 4 MiB, or could not be
-// judged (it cannot be read): nothing of it is written then. A file is written only when every
-// setting in it survives the write.
+// it points) or no regular file; false with ErrorText when the file cannot be written, with the
+// system's reason (a folder that cannot be written, no space left), or, told apart from that, when
+// it is damaged (it does not parse), larger than 4 MiB, or could not be judged (it cannot be read):
+// nothing of it is written then. A file is written only when every setting in it survives the write.
 bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &value, QString &ErrorText);
 
 // What start-up found of the store file, and did with it.

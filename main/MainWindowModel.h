@@ -74,7 +74,7 @@ struct TMainWindowEnvironment
     QString DataFolder = {};            // the program's data folder (block copies, trace, diagnostics)
     std::function<QDateTime()> Now = {};
     QString AccountName = {};   // the system account (the logon's remembered user)
-    QString PictureFolder = {}; // the logon pictures: the current directory
+    QString PictureFolder = {}; // the logon pictures' folder (users/LogonLogo.h: LogonPictureFolder)
     // Whether the session objects are made (tests of the menus and tree leave them out).
     bool MakeSession = true;
     // The addressable links' time-outs (the system's by default; tests shorten them).

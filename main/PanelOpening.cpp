@@ -28,11 +28,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <iterator>
 #include <memory>
 
 namespace {
 
 constexpr char kPanel[] = QELT_TR_NOOP("PANEL");
+// The words of the status bar for the project, region and site nodes, by node code.
+constexpr const char *kContainerKinds[] = {QELT_TR_NOOP("Project"), QELT_TR_NOOP("Region"), QELT_TR_NOOP("Site")};
 constexpr char kCannotOpenPanel[] = QELT_TR_NOOP("Cannot open panel: ");
 constexpr char kDisconnectQuestion[] = QELT_TR_NOOP("Do you want to disconnect from communication?");
 constexpr char kConnect[] = QELT_TR_NOOP("Connect");
@@ -452,9 +455,17 @@ void TPanelOpening::ReloadDiagnosticCompanion()
         OpenCompanion(*diagnostic, file, fPanelName, true, false);
 }
 
-QString TPanelOpening::StatusTextOf(const QString &aPanelName)
+QString TPanelOpening::StatusTextOf(const QString &aPanelName, const char *aKind)
 {
-    return QStringLiteral(" ") + Tr(kPanel) + QStringLiteral(":  ") + aPanelName;
+    return QStringLiteral(" ") + Tr(aKind ? aKind : kPanel) + QStringLiteral(":  ") + aPanelName;
+}
+
+void TPanelOpening::ShowContainer(int aCode, const QString &aName)
+{
+    if (aCode < 0 || aCode >= int(std::size(kContainerKinds)))
+        return;
+    fStatusText = StatusTextOf(aName, kContainerKinds[aCode]);
+    HidePages();
 }
 
 void TPanelOpening::ShowRenamedPanel(const QString &aPanelName)

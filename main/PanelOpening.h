@@ -106,13 +106,16 @@ public:
 
     // The open panel's name (the panel node's text when it was shown).
     const QString &PanelName() const { return fPanelName; }
-    // The status bar's text: " PANEL:  " + name.
+    // The status bar's text: " PANEL:  " + name, or the project, region or site shown by name.
     const QString &StatusText() const { return fStatusText; }
     // The facia page of the panel on show ("pcKROA" … "pcPLMC", "pcKAV"); empty before the first.
     const QString &Page() const { return fPage; }
     bool PageShown() const { return fPageShown; }
     // Every facia page hidden (the project, region and site nodes; closing the project view).
     void HidePages();
+    // A project (aCode 0), region (1) or site (2) node is shown: no page, and the status bar names it
+    // (" Project:  " + aName, " Region:  ", " Site:  ").
+    void ShowContainer(int aCode, const QString &aName);
     // The project view closed, or a delete freed the panels: no panel is on show, so none is named
     // (the status bar's text empty) and no page is shown.
     void PanelViewClosed();
@@ -147,8 +150,8 @@ private:
     // asked about. False (the tree back on the node of the panel on show) when the user stays.
     bool LeaveShownPanel(TPanelType aType);
     void StayOnShownPanel();
-    // " PANEL:  " + the name.
-    static QString StatusTextOf(const QString &aPanelName);
+    // " PANEL:  " + the name; with aKind, that kind's word in place of "PANEL".
+    static QString StatusTextOf(const QString &aPanelName, const char *aKind = nullptr);
     void ShowPage(const QString &aPage);
     bool OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelName, const QString &aHelpFolder);
     bool OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelName);

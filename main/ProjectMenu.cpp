@@ -574,6 +574,8 @@ void TProjectMenu::DeleteSelectedNode()
                 fEnv.Prompt.Error(p.LastError());
             CleanUpAfterDelete();
             RemoveNode(panelNode);
+            // The root is selected: the inspector and the status bar show it, not what went.
+            reselect = true;
         });
     } catch (const EQeltError &e) {
         fEnv.Prompt.Error(e.Message());

@@ -80,6 +80,9 @@ public:
     // Adds a panel of aType under the selected node's container; false (nothing added, aName empty)
     // without a container, for a duplicate name or a failed write. The counter is consumed anyway.
     bool AddNewPanel(TPanelType aType, QString &aName);
+    // Deletes the selected region, site or panel (after its question); the selection then runs for
+    // the node that is selected afterwards (the root after a panel), so the inspector and the status
+    // bar show it.
     void DeleteSelectedNode();
     // Sets the pop-up menu's entries for aNode (also selecting it).
     void PopupMenu(TProjectNode *aNode);

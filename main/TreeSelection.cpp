@@ -208,7 +208,7 @@ void TTreeSelection::ShowContainer(int aCode, TProjectNode &aNode)
             return !fHooks.OnProjectNameExit || fHooks.OnProjectNameExit(aOld, aNew);
         };
     }
-    fEnv.Opening.HidePages();
+    fEnv.Opening.ShowContainer(aCode, aNode.Text);
     if (window.OnHideFaciaPages)
         window.OnHideFaciaPages();
     Call(fHooks.ShowInspectorAtOrigin);

@@ -1,5 +1,6 @@
 #include "training/TrainingInstall.h"
 
+#include "foundation/ProgramFiles.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/SafeWrite.h"
 #include "foundation/StringResource.h"
@@ -48,7 +49,7 @@ bool CopyMissing(const QString &aFrom, const QString &aTo, QString &aError)
 
 QString InstalledTrainingFolder(const QString &aProgramFolder)
 {
-    return QDir(aProgramFolder).filePath(QLatin1String(kInstalledFolder));
+    return FindProgramFile(aProgramFolder, QLatin1String(kInstalledFolder));
 }
 
 bool InstallTrainingSet(const QString &aInstalled, const QString &aTrainingDir, const QString &aSoundFolder,

@@ -29,7 +29,8 @@ struct TLogonContext
     std::function<QDateTime()> Now = {};
     // The system account running the program (SystemAccountName()).
     QString AccountName = {};
-    // Where the logon pictures are looked up by bare name: the current directory.
+    // Where the logon pictures are looked up by bare name (LogonPictureFolder: the current directory,
+    // else the program's own files).
     QString PictureFolder = {};
 
     QDateTime CurrentTime() const;

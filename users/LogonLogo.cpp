@@ -1,5 +1,7 @@
 #include "users/LogonLogo.h"
 
+#include "foundation/ProgramFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -16,7 +18,7 @@ namespace {
 struct TBrand
 {
     const char *Name;
-    const char *File; // the addressable editions' picture in the current directory
+    const char *File; // the addressable editions' picture file
     QRgb Base;
     QRgb Accent;
 };
@@ -73,6 +75,11 @@ QString LogonPictureFile(TChannel aChannel)
 {
     const TBrand *brand = BrandOf(aChannel);
     return brand && brand->File ? QString::fromLatin1(brand->File) : QString();
+}
+
+QString LogonPictureFolder(TChannel aChannel, const QStringList &aFolders)
+{
+    return FolderHolding(aFolders, LogonPictureFile(aChannel));
 }
 
 QImage BuiltInLogonPicture(TChannel aChannel, QSize aSize)

@@ -2,9 +2,10 @@
 // The pictures of the logon dialogs: the face and the shape of the window. Yellow (TransparentColor)
 // is the see-through part; the rest is the window.
 //
-// The addressable editions (3 to 6) read their picture by bare name from the current directory
-// ("QYX_LOGON.bmp", "WXL_LOGON.bmp", "PVN_LOGON.bmp", "ZFR_LOGON.bmp"); the built-in picture of the
-// edition stands when the file is missing or is no picture. The conventional editions (0 to 2) have
+// The addressable editions (3 to 6) read their picture by bare name ("QYX_LOGON.bmp", "WXL_LOGON.bmp",
+// "PVN_LOGON.bmp", "ZFR_LOGON.bmp") from a folder the program chooses (LogonPictureFolder: the current
+// directory first, then the program's own files); the built-in picture of the edition stands when the
+// file is missing or is no picture. The conventional editions (0 to 2) have
 // built-in pictures only. Every built-in picture is drawn here.
 #include "property_model/PropertyType.h"
 
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,6 +24,8 @@ inline constexpr QSize kLegacyLogonSize{420, 240};
 QColor LogonTransparentColor();
 // The file of an addressable edition's picture ("QYX_LOGON.bmp"); empty for the other editions.
 QString LogonPictureFile(TChannel aChannel);
+// The first of aFolders that holds the edition's picture file; the first of them when none does.
+QString LogonPictureFolder(TChannel aChannel, const QStringList &aFolders);
 // The built-in picture of the edition, of aSize.
 QImage BuiltInLogonPicture(TChannel aChannel, QSize aSize);
 // The picture the dialog shows: the edition's file from aFolder when there is one that reads as a

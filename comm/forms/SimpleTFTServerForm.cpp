@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kWidth = 520;
+
 QString Tr(const char *aText)
 {
     return TranslateText(QString::fromLatin1(aText)); // QELT_TR_NOOP
@@ -38,30 +40,35 @@ TFormTFTPServer::TFormTFTPServer(TTFTPServerModel &aModel, QWidget *aParent)
 {
     setObjectName(QStringLiteral("FormTFTPServer"));
     setWindowTitle(Tr("TFTP Firmware Transfer"));
-    setFixedSize(380, 118);
+    // Wide enough for a firmware folder in a user's home ("/home/technician/Firmware/QYX-TOLC 4.41/");
+    // a longer one scrolls in the field and shows whole on hover.
+    setFixedSize(kWidth, 118);
 
     lblFilePath = new QLabel(Tr("File Path"), this);
     lblFilePath->setObjectName(QStringLiteral("lblFilePath"));
     lblFilePath->setGeometry(8, 12, 60, 21);
     edFilePath = new QLineEdit(this);
     edFilePath->setObjectName(QStringLiteral("edFilePath"));
-    edFilePath->setGeometry(70, 12, 266, 23);
+    edFilePath->setGeometry(70, 12, kWidth - 114, 23);
     sbLaunchFilePicker = new QToolButton(this);
     sbLaunchFilePicker->setObjectName(QStringLiteral("sbLaunchFilePicker"));
     sbLaunchFilePicker->setText(QStringLiteral("..."));
-    sbLaunchFilePicker->setGeometry(340, 12, 32, 23); // room for "..." inside the button's margins
+    sbLaunchFilePicker->setGeometry(kWidth - 40, 12, 32, 23); // room for "..." inside the button's margins
     btbnClose = new QPushButton(Tr("Close"), this);
     btbnClose->setObjectName(QStringLiteral("btbnClose"));
-    btbnClose->setGeometry(150, 50, 80, 27);
+    btbnClose->setGeometry((kWidth - 80) / 2, 50, 80, 27);
     myStatusBar = new QStatusBar(this);
     myStatusBar->setObjectName(QStringLiteral("myStatusBar"));
     myStatusBar->setSizeGripEnabled(false);
-    myStatusBar->setGeometry(0, 92, 380, 26);
+    myStatusBar->setGeometry(0, 92, kWidth, 26);
     pnlStatus = new QLabel(myStatusBar);
     pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
     myStatusBar->addWidget(pnlStatus, 1);
 
-    connect(edFilePath, &QLineEdit::textEdited, this, [this](const QString &aText) { fModel.SetFilePath(aText); });
+    connect(edFilePath, &QLineEdit::textEdited, this, [this](const QString &aText) {
+        fModel.SetFilePath(aText);
+        edFilePath->setToolTip(aText);
+    });
     connect(sbLaunchFilePicker, &QToolButton::clicked, this, [this] { sbLaunchFilePickerClick(); });
     connect(btbnClose, &QPushButton::clicked, this, &QWidget::close);
     fModel.OnStatusText = [this](const QString &) { Refresh(); };
@@ -84,6 +91,7 @@ void TFormTFTPServer::Refresh()
 {
     if (edFilePath->text() != fModel.FilePath())
         edFilePath->setText(fModel.FilePath());
+    edFilePath->setToolTip(fModel.FilePath());
     edFilePath->setEnabled(fModel.FolderControlsEnabled());
     sbLaunchFilePicker->setEnabled(fModel.FolderControlsEnabled());
     pnlStatus->setText(fModel.StatusText());

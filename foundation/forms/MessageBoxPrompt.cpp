@@ -1,6 +1,7 @@
 #include "foundation/forms/MessageBoxPrompt.h"
 
 #include "foundation/ProgramTitle.h"
+#include "foundation/forms/MessageBoxText.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -152,8 +153,9 @@ void TMessageBoxPrompt::Notice(TKind aKind, const QString &aText)
         fQueue.push_back(std::move(item));
         return;
     }
-    QMessageBox box(IconOf(aKind == TKind::kWarning, aKind == TKind::kError), Title(), aText, QMessageBox::Ok,
+    QMessageBox box(IconOf(aKind == TKind::kWarning, aKind == TKind::kError), Title(), QString(), QMessageBox::Ok,
                     fParent);
+    SetMessageBoxText(box, aText);
     Exec(box, nullptr);
 }
 
@@ -173,7 +175,8 @@ void TMessageBoxPrompt::NotifyLater(TPromptNotice aKind, const QString &aText)
 void TMessageBoxPrompt::OpenNotice(const TItem &aItem)
 {
     auto *box = new QMessageBox(IconOf(aItem.Kind == TKind::kWarning, aItem.Kind == TKind::kError), Title(),
-                                aItem.Text, QMessageBox::Ok, fParent);
+                                QString(), QMessageBox::Ok, fParent);
+    SetMessageBoxText(*box, aItem.Text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     Track(box, nullptr, false);
     if (fParent) {
@@ -216,7 +219,8 @@ TPromptAnswer TMessageBoxPrompt::Ask(const QString &aText, bool aAllowCancel)
     const std::shared_ptr<TTurn> turn = WaitForTurn();
     if (life.expired())
         return aAllowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
-    QMessageBox box(QMessageBox::Question, Title(), aText, QuestionButtons(aAllowCancel), fParent);
+    QMessageBox box(QMessageBox::Question, Title(), QString(), QuestionButtons(aAllowCancel), fParent);
+    SetMessageBoxText(box, aText);
     Exec(box, turn);
     return AnswerOf(box.standardButton(box.clickedButton()), aAllowCancel);
 }
@@ -227,7 +231,8 @@ int TMessageBoxPrompt::Choose(const QString &aText, const QStringList &aButtons)
     const std::shared_ptr<TTurn> turn = WaitForTurn();
     if (life.expired())
         return -1;
-    QMessageBox box(QMessageBox::Information, Title(), aText, QMessageBox::NoButton, fParent);
+    QMessageBox box(QMessageBox::Information, Title(), QString(), QMessageBox::NoButton, fParent);
+    SetMessageBoxText(box, aText);
     QList<QAbstractButton *> buttons;
     for (const QString &caption : aButtons)
         buttons << box.addButton(caption, QMessageBox::AcceptRole);
@@ -250,8 +255,9 @@ void TMessageBoxPrompt::AskLater(const TPromptQuestion &aQuestion, TPromptContin
 
 void TMessageBoxPrompt::OpenQuestion(const TPromptQuestion &aQuestion, TPromptContinuation aThen)
 {
-    auto *box = new QMessageBox(QMessageBox::Question, Title(), aQuestion.Text,
-                                QuestionButtons(aQuestion.AllowCancel), fParent);
+    auto *box = new QMessageBox(QMessageBox::Question, Title(), QString(), QuestionButtons(aQuestion.AllowCancel),
+                                fParent);
+    SetMessageBoxText(*box, aQuestion.Text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (aQuestion.WithHints) {
         for (QAbstractButton *button : box->buttons())

@@ -7,6 +7,7 @@
 #include "foundation/QELTGlobal.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobalFiles.h"
+#include "foundation/ProgramFiles.h"
 #include "foundation/ProgramTitle.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
@@ -15,6 +16,7 @@
 #include "property_model/PropertyComPort.h"
 #include "foundation/forms/DialogRunner.h"
 #include "foundation/forms/GuardedApplication.h"
+#include "foundation/forms/MessageBoxText.h"
 #include "main/AboutModel.h"
 #include "main/MainWindowModel.h"
 #include "main/SingleInstance.h"
@@ -49,6 +51,13 @@ namespace {
 constexpr char kProductTitle[] = "QELT Configuration Utility";
 constexpr char kUnexpectedEndText[] = "The program has to end after an unexpected error.";
 
+// The folder of the edition's logon picture: the current directory, where the picture was always
+// looked for, else the program's own files (an installed program started from any folder).
+QString LogonPicturesIn(TChannel aChannel, const QString &aProgramFolder)
+{
+    return LogonPictureFolder(aChannel, QStringList{QDir::currentPath()} + ProgramFileFolders(aProgramFolder));
+}
+
 // The reason the program ends, in the system's error box (the prompt of model code may be gone).
 void ShowEndingError(const TProgramEnvironment &aEnv, const QString &aText)
 {
@@ -75,10 +84,12 @@ TProgramEnvironment TProgramEnvironment::System(std::function<TStartupEnvironmen
 {
     TProgramEnvironment env;
     env.LockFolder = QDir::tempPath();
+    env.ProgramFolder = QCoreApplication::applicationDirPath();
     env.FileVersion = GetExeFileVersion();
     env.Startup = std::move(aStartup);
     env.ShowSystemError = [](const QString &aCaption, const QString &aText) {
-        QMessageBox box(QMessageBox::Critical, aCaption, aText, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, aCaption, QString(), QMessageBox::Ok);
+        SetMessageBoxText(box, aText);
         box.setObjectName(QStringLiteral("SingleInstanceError"));
         DialogRunner().Run(box);
     };
@@ -94,7 +105,7 @@ struct TProgramRun::TWindowParts
     struct TMainWindow;
 
     TWindowParts(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, TQELTStartup &aGlobals)
-        : Help(*KAVFiles, THelpAddress::ProgramHelpRoot()), Dialogs(Help),
+        : Help(*KAVFiles, THelpAddress::ProgramHelpRoot(aEnv.ProgramFolder)), Dialogs(Help),
           Model(TMainWindowEnvironment{.Channel = CurrentChannel,
                                        .Files = *KAVFiles,
                                        .Settings = *RegIniObj,
@@ -109,7 +120,7 @@ struct TProgramRun::TWindowParts
                                        .DataFolder = AppFolder,
                                        .Now = aEnv.Now,
                                        .AccountName = SystemAccountName(),
-                                       .PictureFolder = QDir::currentPath(),
+                                       .PictureFolder = LogonPicturesIn(CurrentChannel, aEnv.ProgramFolder),
                                        .LinkTimings = aEnv.LinkTimings,
                                        .ConvLinkTimings = aEnv.ConvLinkTimings,
                                        .AwaitStartup = [&aGlobals] { aGlobals.Complete(); }})
@@ -180,6 +191,7 @@ struct TProgramRun::TWindowParts::TMainWindow
                              .Status = Status,
                              .Notice = DisplayMsg,
                              .DataFolder = AppFolder,
+                             .ProgramFolder = aEnv.ProgramFolder,
                              .ProjectName = [] { return CurrentProjectName; },
                              .SetProjectName = [](const QString &aName) { CurrentProjectName = aName; },
                              .Speech = aEnv.Speech,
@@ -291,8 +303,8 @@ bool TProgramRun::Start()
         }
         // The logon's picture is read while the global objects are made (the folder is the window
         // parts' picture folder).
-        fLogonPicture = std::make_unique<TLogonPicturePreload>(GetChannelFromExeName(fStartupEnv->ProgramFile),
-                                                               QDir::currentPath());
+        const TChannel channel = GetChannelFromExeName(fStartupEnv->ProgramFile);
+        fLogonPicture = std::make_unique<TLogonPicturePreload>(channel, LogonPicturesIn(channel, fEnv.ProgramFolder));
         try {
             fGlobals = std::make_unique<TQELTStartup>(*fStartupEnv);
         } catch (const EQeltError &e) {

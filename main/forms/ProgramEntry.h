@@ -30,6 +30,9 @@ struct TProgramEnvironment
     // Where the single-instance lock is taken (the user's temporary folder) and the version it names.
     QString LockFolder;
     QString FileVersion;
+    // The program file's folder: its help pages, training set and logon pictures are found from it
+    // (foundation/ProgramFiles.h).
+    QString ProgramFolder;
     // The global objects' surroundings; asked for only once the lock is held.
     std::function<TStartupEnvironment()> Startup;
     // Shows the message box of a second start (no owner; caption, text; error icon, OK only).
@@ -48,8 +51,8 @@ struct TProgramEnvironment
     ISpeech *Speech = nullptr;
     TReadingTime ReadingTime = {};
 
-    // The user's temporary folder, GetExeFileVersion(), and a system message box run through the
-    // dialog runner (objectName "SingleInstanceError").
+    // The user's temporary folder, GetExeFileVersion(), the running program's folder, and a system
+    // message box run through the dialog runner (objectName "SingleInstanceError").
     static TProgramEnvironment System(std::function<TStartupEnvironment()> aStartup);
 };
 

@@ -195,7 +195,7 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                                                       .SetProjectName = services.SetProjectName,
                                                                       .Speech = services.Speech,
                                                                       .InstalledTraining = InstalledTrainingFolder(
-                                                                          QCoreApplication::applicationDirPath()),
+                                                                          services.ProgramFolder),
                                                                       .ReadingTime = services.ReadingTime});
     BindHelpKeys();
     Wire();

@@ -60,6 +60,7 @@ struct TProgramServices
     TStatus *Status = nullptr;          // the conventional status read-out
     TDisplayMsg *Notice = nullptr;      // the one-time smoke-verified notice; none: not shown
     QString DataFolder = {};            // the program's data folder, with its trailing "/"
+    QString ProgramFolder = {};         // the program file's folder (its own files are found from it)
     // The program's project name (the training folder while a macro plays), read and replaced.
     std::function<QString()> ProjectName = {};
     std::function<void(const QString &)> SetProjectName = {};

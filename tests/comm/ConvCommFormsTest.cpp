@@ -22,7 +22,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -193,6 +196,25 @@ TEST_F(TFTPFormTest, ARequestWithFoldersGetsTheBareNameFromTheFolder)
     ASSERT_TRUE(TFTPWaitUntil([&] {
         return Status() == QStringLiteral("The file \"Missing.bin\" cannot be found at the specified location.");
     })) << Status().toStdString();
+}
+
+// A firmware folder in a user's home shows whole in the field; any folder, a longer one too, shows
+// whole on hover, typed or chosen.
+TEST_F(TFTPFormTest, AFolderInTheHomeFitsTheFieldAndShowsWholeOnHover)
+{
+    auto &field = TFormDriver(*Form).Find<QLineEdit>(QStringLiteral("edFilePath"));
+    const QString home = QStringLiteral("/home/technician/Firmware/QYX-TOLC 4.41/");
+    field.setText(QString());
+    QTest::keyClicks(&field, home);
+    EXPECT_EQ(Model->FilePath(), home);
+    EXPECT_EQ(field.toolTip(), home);
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    const QRect room = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+    EXPECT_LE(field.fontMetrics().horizontalAdvance(home), room.width() - 4);
+    Model->SetFilePath(Folder + QString(120, QLatin1Char('f')) + QLatin1Char('/'));
+    Form->Refresh();
+    EXPECT_EQ(field.toolTip(), Folder + QString(120, QLatin1Char('f')) + QLatin1Char('/'));
 }
 
 // Closing during a transfer asks; No keeps the window and the server, Yes closes and keeps the folder.

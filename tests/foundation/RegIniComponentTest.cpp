@@ -4,6 +4,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/SettingsStore.h"
 #include "support/ErrorOf.h"
+#include "support/PermissionChecks.h"
 #include "support/PrivateUserSettings.h"
 #include "support/TestFiles.h"
 
@@ -18,6 +19,8 @@
 
 #include <functional>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -487,6 +490,31 @@ TEST_F(RegIniTest, AWindowsRefusedWriteIsToldOnceAndARefusedStoreIsNeitherReadNo
     EXPECT_FALSE(reg.WriteOrTell([&] { reg.SetDebug(true); }, tell));
     EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
     EXPECT_TRUE(qelttest::ReadWholeFile(file) == damaged);
+}
+
+// A store whose folder cannot be written (made read-only) refuses the write with the system's reason,
+// naming the file, and keeps what it held; the same write goes through once the folder is writable.
+TEST_F(RegIniTest, AWriteTheFolderRefusesGivesTheSystemsReason)
+{
+    const QString folder = fDir.filePath("store");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/Halvorn.conf";
+    TRegIniObj reg(KAV_QYX, file);
+    reg.SetLastSelZone(3);
+    const QByteArray before = qelttest::ReadWholeFile(file);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    {
+        const qelttest::TScopedPermissionChecks checks; // root too is refused
+        ASSERT_TRUE(checks.Active());
+        const QString error = qelttest::ErrorOf([&] { reg.SetLastSelZone(7); });
+        EXPECT_EQ(error, QStringLiteral("Cannot write \"%1\": %2").arg(file, QString::fromLocal8Bit(std::strerror(EACCES))));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    EXPECT_TRUE(qelttest::ReadWholeFile(file) == before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Halvorn.conf"}) << "no trial file is left";
+    EXPECT_EQ(reg.LastSelZone(), 3);
+    reg.SetLastSelZone(7);
+    EXPECT_EQ(reg.LastSelZone(), 7);
 }
 
 TEST_F(RegIniTest, TheWholeFileIsJudgedAndOneOverFourMiBIsDamaged)

@@ -109,8 +109,11 @@ std::unique_ptr<QWidget> FirmwareWindow(qelttest::TGalleryFixture &f, bool aTran
         TTFTPTestClient client(model.Server().BoundPort());
         client.Fetch("fw/Image.bin");
         TFTPWaitUntil([&] { return model.StatusText() == QStringLiteral("Transfer completed successfully"); });
-        form->Refresh();
     }
+    // The picture shows the folder as a technician keeps it in the home folder, whatever the name of
+    // the temporary folder the transfer was served from.
+    model.SetFilePath(QStringLiteral("/home/technician/Firmware/QYX-TOLC 4.41/"));
+    form->Refresh();
     return form;
 }
 

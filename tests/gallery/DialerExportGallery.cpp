@@ -9,8 +9,11 @@ namespace {
 std::unique_ptr<QWidget> ExportDialog(qelttest::TGalleryFixture &f, bool all)
 {
     TdmExport &exporter = f.Keep(std::make_unique<TdmExport>(f.Files()));
+    // The folder first offered is the program's data folder as a technician has it, whatever the name
+    // of the temporary folder the gallery's files lie in.
+    const QString dataFolder = QStringLiteral("/home/technician/.local/share/NRV/Halvorn/");
     auto &model = f.Keep(std::make_unique<TCSVExportModel>(
-        TCSVExportModelDeps{f.Files(), f.Prompt(), exporter, {}, f.DataPath()}, all));
+        TCSVExportModelDeps{f.Files(), f.Prompt(), exporter, {}, dataFolder}, all));
     for (int n : {1, 3, 4})
         model.SetIPAccountStatus(n, true);
     model.SetExpCSVFileName(QStringLiteral("Harbour_P1"));

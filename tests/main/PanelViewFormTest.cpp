@@ -75,7 +75,7 @@ TEST_F(PanelOpeningTest, TheProgramsWindowOpensTheClickedPanelOnly)
     AddPanel("Lobby", WXLB);
     AddPanel("Office", KROA);
     TFormQELT window(*Window);
-    const THelpAddress help(Files(), THelpAddress::ProgramHelpRoot());
+    const THelpAddress help(Files(), THelpAddress::ProgramHelpRoot(QCoreApplication::applicationDirPath()));
     auto *inspector = new TFormObjectInspector(help, Prompt, TInspectorServices{}, window.InspectorDock());
     window.InspectorDock()->layout()->addWidget(inspector);
     inspector->hide();
@@ -137,7 +137,7 @@ TEST_F(PanelOpeningTest, APickedSystemEventShowsItsNotifications)
 {
     AddPanel("Lobby", WXLB);
     TFormQELT window(*Window);
-    const THelpAddress help(Files(), THelpAddress::ProgramHelpRoot());
+    const THelpAddress help(Files(), THelpAddress::ProgramHelpRoot(QCoreApplication::applicationDirPath()));
     auto *inspector = new TFormObjectInspector(help, Prompt, TInspectorServices{}, window.InspectorDock());
     window.InspectorDock()->layout()->addWidget(inspector);
     View.reset();

@@ -537,9 +537,17 @@ TEST_F(TrainingFiles, ShowMePageLinksEveryMacroEscaped)
     EXPECT_TRUE(html.endsWith("</Body>\r\n</HTML>\r\n"));
     EXPECT_TRUE(html.contains(">Fire &quot;&lt;b&gt;&amp;x&quot; drill</a><br><br>\r\n")) << html.constData();
     EXPECT_FALSE(html.contains("<b>&x"));
-    EXPECT_FALSE(html.contains("lower")) << "a \".mac\" file gets no link";
-    EXPECT_FALSE(html.contains("Link")) << "a symbolic link is no macro of the folder";
+    // Only the two macros are linked, whatever the folder's path holds: a ".mac" file gets no link, nor
+    // does a symbolic link (no macro of the folder), a folder or the odd name unescaped.
+    EXPECT_EQ(html.count("<a HREF="), 2) << html.constData();
+    for (const char *unlinked : {">lower</a>", "/lower.mac\"", ">Link</a>", "/Link.MAC\"", ">Sub</a>"})
+        EXPECT_FALSE(html.contains(unlinked)) << unlinked;
     ASSERT_EQ(page.Links().size(), 2);
+    QStringList linked;
+    for (const TShowMeLink &link : page.Links())
+        linked << link.FileName;
+    linked.sort();
+    EXPECT_EQ(linked, QStringList({odd, QStringLiteral("Intro.MAC")}));
 
     for (const TShowMeLink &link : page.Links()) {
         EXPECT_FALSE(link.Target.contains(QLatin1Char('"')) || link.Target.contains(QLatin1Char('<')));

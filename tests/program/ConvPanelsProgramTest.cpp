@@ -1,9 +1,10 @@
-// Conventional panels as a technician meets them: a project the older program made, holding a KROC
-// and a PLMC panel (their files the program's own new-panel documents, written by this test), the
-// dialer's settings edited in the inspector, the KROC reached over a modem and the PLMC over a
-// serial line (the simulated conventional panel on a pseudo-terminal, behind its simulated modem
-// for the KROC), written, changed on the panel, read back and compared, status and history read,
-// and a conventional panel saved as a template and made again from it.
+// Conventional panels as a technician meets them: a stored project that holds a KROC and a PLMC panel
+// (no edition adds a conventional panel itself; their files the program's own new-panel documents,
+// written into the project by this test while the program is not running), the dialer's settings
+// edited in the inspector, the KROC reached over a modem and the PLMC over a serial line (the
+// simulated conventional panel on a pseudo-terminal, behind its simulated modem for the KROC),
+// written, changed on the panel, read back and compared, status and history read, and a conventional
+// panel saved as a template and made again from it.
 #include "ProgramFixture.h"
 
 #include "comm/Comm.h"
@@ -42,8 +43,8 @@ constexpr char kPLM[] = "PLMC1";
 class ConvPanelsProgramTest : public ProgramTest
 {
 protected:
-    // The project "Alpha" made by a first start, then given the two panels as the older program
-    // kept them (each entry a region of its own), and the program started again on it.
+    // The project "Alpha" made by a first start, then given the two panels as a stored project holds
+    // conventional panels (each entry a region of its own), and the program started again on it.
     void OlderProject()
     {
         ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));

@@ -242,8 +242,8 @@ TEST_F(FaciaLayoutTest, EveryAddressableFaciaControlIsInReachAtASmallSizeAndInVi
     }
 }
 
-// The six conventional facias (a project the older program made holds one panel of each model), each
-// page with the dialer page's inner tabs.
+// The six conventional facias (a stored project holds one conventional panel of each model), each page
+// with the dialer page's inner tabs.
 TEST_F(FaciaLayoutTest, EveryConventionalFaciaControlIsInReachAtASmallSizeAndInViewAtALargeOne)
 {
     ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));

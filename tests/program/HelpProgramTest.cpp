@@ -14,31 +14,22 @@
 namespace qeltprogram {
 namespace {
 
-// The full help's own window when it is on screen; null otherwise.
-TFormWebHelp *ShownHelpContents()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *help = dynamic_cast<TFormWebHelp *>(w); help && w->objectName() == "FormFullHelp" && w->isVisible())
-            return help;
-    return nullptr;
-}
-
 TEST_F(ProgramTest, HelpTopicsAndF1WithNoProjectOpenShowTheContentsInAWindowOfTheirOwn)
 {
     ASSERT_NO_FATAL_FAILURE(FirstStart()); // the project manager closed: no project open
     ASSERT_FALSE(Model().ProjectViewVisible());
-    ASSERT_EQ(ShownHelpContents(), nullptr);
+    ASSERT_EQ(ShownFullHelp(), nullptr);
 
     Menu({"Help", "Help Topics"});
-    ASSERT_TRUE(WaitUntil([] { return ShownHelpContents() != nullptr; })) << ShownWindows().join(", ").toStdString();
-    EXPECT_EQ(ShownHelpContents()->Model().LastHelpTopic(), KAVFiles->HelpFile()) << "the contents";
-    EXPECT_TRUE(ShownHelpContents()->isWindow());
+    ASSERT_TRUE(WaitUntil([] { return ShownFullHelp() != nullptr; })) << ShownWindows().join(", ").toStdString();
+    EXPECT_EQ(ShownFullHelp()->Model().LastHelpTopic(), KAVFiles->HelpFile()) << "the contents";
+    EXPECT_TRUE(ShownFullHelp()->isWindow());
 
-    ShownHelpContents()->close();
-    ASSERT_EQ(ShownHelpContents(), nullptr);
+    ShownFullHelp()->close();
+    ASSERT_EQ(ShownFullHelp(), nullptr);
     QTest::keyClick(&Window(), Qt::Key_F1);
-    ASSERT_TRUE(WaitUntil([] { return ShownHelpContents() != nullptr; })) << "F1 shows them again";
-    EXPECT_EQ(ShownHelpContents()->Model().LastHelpTopic(), KAVFiles->HelpFile());
+    ASSERT_TRUE(WaitUntil([] { return ShownFullHelp() != nullptr; })) << "F1 shows them again";
+    EXPECT_EQ(ShownFullHelp()->Model().LastHelpTopic(), KAVFiles->HelpFile());
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -91,12 +91,7 @@ TEST_F(HostileStartTest, ASettingsFileDamagedWhileTheLogonIsOpenLogsOnWithOneWar
             Answers().TakeBoxes();
             On(QStringLiteral("FormKAVLogon"), [&](QDialog &d) {
                 WriteWholeFile(SettingsFile(), damage.Text);
-                qelttest::TFormDriver form(d);
-                if (remember)
-                    form.Click("cbRememberUserName");
-                form.Type("meUserID", kAdmin);
-                form.Type("mePassword", kAdminPassword);
-                form.Click("BitBtnOk");
+                LogOn(d, kAdmin, kAdminPassword, remember);
             });
             ASSERT_TRUE(Start()) << "the logon did not log on";
             EXPECT_EQ(Answers().TakeBoxes(),

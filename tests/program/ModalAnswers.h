@@ -15,6 +15,7 @@
 //    A question with no answer queued fails the case and is answered with its escape button. An
 //    answer may also be a step that gets the box: it may press a button, or leave the box open and
 //    act elsewhere (a Cancel in another window) while the question stands.
+#include "foundation/forms/MessageBoxText.h"
 #include "support/FormDriver.h"
 
 #include <QAbstractButton>
@@ -65,8 +66,11 @@ public:
 
     // The objectName of every modal dialog shown (message boxes as "QMessageBox").
     QStringList Ran;
-    // The text of every message box shown, and of the questions alone.
+    // The text of every message box shown, and of the questions alone: the text as the program gave
+    // it (a long path the box shows shortened is recorded whole).
     QStringList Boxes, Asked;
+    // Looks at every message box (its size, its label) before it is recorded and answered.
+    std::function<void(QMessageBox &Box)> LookAtBox;
 
     // Boxes shown since the last call, taken out.
     QStringList TakeBoxes() { return std::exchange(Boxes, {}); }
@@ -120,7 +124,9 @@ private:
     void HandleBox(QMessageBox &aBox)
     {
         Ran << QStringLiteral("QMessageBox");
-        Boxes << aBox.text();
+        if (LookAtBox)
+            LookAtBox(aBox);
+        Boxes << WholeMessageBoxText(aBox);
         const QList<QAbstractButton *> buttons = aBox.buttons();
         if (buttons.size() <= 1) {
             if (buttons.isEmpty())
@@ -129,9 +135,9 @@ private:
                 buttons.first()->click();
             return;
         }
-        Asked << aBox.text();
+        Asked << WholeMessageBoxText(aBox);
         if (fAnswers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << aBox.text().toStdString();
+            ADD_FAILURE() << "unexpected question: " << WholeMessageBoxText(aBox).toStdString();
             if (aBox.escapeButton())
                 aBox.escapeButton()->click();
             else
@@ -153,7 +159,7 @@ private:
                     button = b;
         }
         if (!button) {
-            ADD_FAILURE() << "the question has no such button: " << aBox.text().toStdString();
+            ADD_FAILURE() << "the question has no such button: " << WholeMessageBoxText(aBox).toStdString();
             button = aBox.escapeButton() ? aBox.escapeButton() : buttons.last();
         }
         button->click();

@@ -1,13 +1,17 @@
 // A panel shown in the inspector and then freed by the program: opening a project (the open one
 // too), closing and opening, a panel made from a template, deleting the shown panel. Nothing keeps
-// showing an object of the panel that went, and the next click shows what it names.
+// showing an object of the panel that went (after a delete the project is shown), and the next click
+// shows what it names.
 #include "ProgramFixture.h"
 
 #include "editors/ObjectInspectorModel.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "main/MainWindowModel.h"
+#include "main/forms/QELTForm.h"
 #include "panels/PanelBase.h"
+#include "property_model/PropertyProject.h"
 
+#include <QStatusBar>
 #include <QTreeWidget>
 
 namespace qeltprogram {
@@ -97,7 +101,13 @@ TEST_F(PanelFreeing, DeletingTheShownPanel)
     Menu({"Configure", "Delete"});
     EXPECT_EQ(Node({"Alpha", fPanel}), nullptr);
     EXPECT_EQ(Model().Panel(), nullptr);
-    EXPECT_TRUE(Inspected().isEmpty()) << "nothing of the deleted panel is offered for editing";
+    // Nothing of the deleted panel is offered for editing: the root is selected and shown, the
+    // project in the inspector and named in the status bar.
+    EXPECT_EQ(Model().Tree().Selected(), &Model().Tree().Root());
+    ASSERT_EQ(Inspected().size(), 1);
+    EXPECT_NE(dynamic_cast<TPropProject *>(Inspected()[0]), nullptr);
+    EXPECT_TRUE(Inspector().isVisible());
+    EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), " Project:  Alpha");
     // The next click shows the panel it names.
     ClickNode({"Alpha", kept, "Contact"});
     ASSERT_NE(Model().Panel(), nullptr);

@@ -3,6 +3,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/forms/MessageBoxPrompt.h"
+#include "foundation/forms/WebHelpForm.h"
 #include "foundation/forms/WidgetSinks.h"
 #include "editors/ObjectInspectorModel.h"
 #include "editors/forms/ObjectInspectorForm.h"
@@ -241,14 +242,32 @@ void ProgramTest::FirstStart(const QString &aProject)
     }
 }
 
+void ProgramTest::Answer(TModalAnswers::TButton aButton)
+{
+    fAnswers->Answer(std::move(aButton));
+}
+
+void ProgramTest::LogOn(QDialog &aLogon, const QString &aUser, const QString &aPassword, bool aClickRemember)
+{
+    qelttest::TFormDriver form(aLogon);
+    if (aClickRemember)
+        form.Click("cbRememberUserName");
+    form.Type("meUserID", aUser);
+    form.Type("mePassword", aPassword);
+    form.Click("BitBtnOk");
+}
+
+TFormWebHelp *ProgramTest::ShownFullHelp()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *help = dynamic_cast<TFormWebHelp *>(w); help && w->objectName() == "FormFullHelp" && w->isVisible())
+            return help;
+    return nullptr;
+}
+
 void ProgramTest::StartAs(const QString &aUser, const QString &aPassword)
 {
-    On(QStringLiteral("FormKAVLogon"), [aUser, aPassword](QDialog &d) {
-        qelttest::TFormDriver form(d);
-        form.Type("meUserID", aUser);
-        form.Type("mePassword", aPassword);
-        form.Click("BitBtnOk");
-    });
+    On(QStringLiteral("FormKAVLogon"), [aUser, aPassword](QDialog &d) { LogOn(d, aUser, aPassword); });
     ASSERT_TRUE(Start());
 }
 
@@ -550,6 +569,11 @@ QString ProgramTest::Data(const QString &aRelative) const
 void ProgramTest::LockFolder(const QString &aFolder)
 {
     fEnv->LockFolder = aFolder;
+}
+
+void ProgramTest::ProgramFolder(const QString &aFolder)
+{
+    fEnv->ProgramFolder = aFolder;
 }
 
 QString ProgramTest::SettingsFile() const

@@ -51,6 +51,7 @@ class QMenu;
 class QTreeWidgetItem;
 class TFormObjectInspector;
 class TFormQELT;
+class TFormWebHelp;
 class TPropBase;
 class TMainWindowModel;
 class TMessageBoxPrompt;
@@ -87,6 +88,13 @@ protected:
     // A later start, logged on as aUser; the project manager is not opened by itself.
     void StartAs(const QString &aUser = QString::fromLatin1(kAdmin),
                  const QString &aPassword = QString::fromLatin1(kAdminPassword));
+    // The addressable logon dialog filled in for aUser and OK pressed; the remember box clicked first
+    // when aClickRemember is set.
+    static void LogOn(QDialog &aLogon, const QString &aUser = QString::fromLatin1(kAdmin),
+                      const QString &aPassword = QString::fromLatin1(kAdminPassword), bool aClickRemember = false);
+    // The full help's own window while it is on screen (Help Topics, F1 with no project open); null
+    // otherwise.
+    static TFormWebHelp *ShownFullHelp();
     // Project > Exit, then: the main window closed, no window of the program left, the shut-down run
     // and its exit code 0.
     void Exit();
@@ -108,7 +116,9 @@ protected:
     QTreeWidgetItem *Node(const QStringList &aPath) const;
     // Answers to what the next steps show (ModalAnswers.h).
     void On(const QString &aDialog, TModalAnswers::TStep aStep) { fAnswers->On(aDialog, std::move(aStep)); }
-    void Answer(TModalAnswers::TButton aButton) { fAnswers->Answer(std::move(aButton)); }
+    // (Out of line: a variant moved inline into a case's body makes GCC warn of a QString it thinks
+    // uninitialised.)
+    void Answer(TModalAnswers::TButton aButton);
     TModalAnswers &Answers() { return *fAnswers; }
     // Project > Open..., the project chosen in the project manager and opened.
     void OpenProject(const QString &aName);
@@ -121,7 +131,7 @@ protected:
     // kOperatorPassword and the security questions answered (aFirst looks at the dialog before).
     void ExpectPasswordRenewal(std::function<void(QDialog &)> aFirst = {});
     // Panels written into project aProject (its version 01_00_00) while the program is not running,
-    // as the older program kept them: each a new panel of its model, its entry a region of its own.
+    // as a stored project holds them: each a new panel of its model, its entry a region of its own.
     // The panels no edition adds itself (the conventional models) come this way.
     void AddOlderPanels(const QString &aProject, const std::vector<std::pair<QString, TPanelType>> &aPanels);
     // The tree pop-up's Add Panel > aModel on the container node; the new panel is opened and shown.
@@ -152,6 +162,9 @@ protected:
     void SettingsName(const QString &aName) { fSettingsName = aName; }
     // The folder of the single-instance lock in the next runs (the case's own folder unless set).
     void LockFolder(const QString &aFolder);
+    // The folder the next runs take for the program file's (its help pages, training set and logon
+    // pictures are found from it; the test program's own folder unless set).
+    void ProgramFolder(const QString &aFolder);
 
     // A simulated addressable panel on a pseudo-terminal or a loopback port, started.
     std::unique_ptr<sim::TPanelServer> StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig = {});

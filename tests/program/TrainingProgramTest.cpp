@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <memory>
+
 namespace qeltprogram {
 namespace {
 
@@ -159,16 +161,18 @@ TEST_F(TrainingProgramTest, ShowMeHelpPlaysAnInstalledMacro)
     EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
 
     ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
-    EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), "") << "the user's project at its root names no panel";
+    EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), " Project:  Alpha")
+        << "the user's project at its root: the project named, no panel";
     ClickNode({"Alpha", panel});
     EXPECT_TRUE(WaitUntil([&] { return Model().Panel() && Model().Panel()->PanelName() == panel; }));
     EXPECT_FALSE(ShownWindows().contains("FormNarrator")) << "nothing of training over the user's project";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
-// The tour lights the Alarm and Zone 1 lights; it leaves the panel as it found it: at its end those
-// lights are off as before it, and so again when a second tour in the same run is stopped while they
-// are on (they used to stay lit into the next training session).
+// The tour lights the Alarm and Zone 1 lights and writes its own display lines; it leaves the panel as
+// it found it: at its end, before its view closes, the lights are off and the display shows the
+// panel's banner again, and so when a second tour in the same run is stopped while the alarm is on
+// (the lights used to stay lit into the next training session).
 TEST_F(TrainingProgramTest, TheTourLeavesThePanelAsItFoundIt)
 {
     FirstStart();
@@ -176,22 +180,48 @@ TEST_F(TrainingProgramTest, TheTourLeavesThePanelAsItFoundIt)
         return dynamic_cast<ThhALed *>(Window().findChild<QWidget *>(QLatin1String(aName)));
     };
     const auto lit = [&](const char *aName) { return led(aName) && (led(aName)->Value() || led(aName)->Blink()); };
+    // Every change of the facia's display lines, as the facia shows them (the window's own handler
+    // runs first; the window drops both when it goes).
+    TFaciaModel *facia = &Model().Facia();
+    auto lines = std::make_shared<QList<QStringList>>();
+    const std::function<void()> shown = facia->OnChange;
+    facia->OnChange = [facia, lines, shown] {
+        if (shown)
+            shown();
+        const QStringList now{facia->LCDText(1), facia->LCDText(2)};
+        if (lines->isEmpty() || lines->last() != now)
+            *lines << now;
+    };
     for (const bool stop : {false, true}) {
         SCOPED_TRACE(stop ? "stopped" : "to its end");
+        lines->clear();
         ChooseShowMe("Main Window Tour");
         Menu({"Help", "Show-Me Help"});
         ASSERT_NE(led("ledKROBAlarm"), nullptr);
         ASSERT_NE(led("ledKROBIDCAlarm1"), nullptr);
         EXPECT_FALSE(lit("ledKROBAlarm")) << "lit at the start";
         EXPECT_FALSE(lit("ledKROBIDCAlarm1")) << "lit at the start";
-        ASSERT_TRUE(WaitUntil([&] { return lit("ledKROBAlarm") && lit("ledKROBIDCAlarm1"); }, 20000));
+        // The training panel's banner, which the tour's own lines replace.
+        const QStringList banner{LCDLine(1), LCDLine(2)};
+        EXPECT_EQ(banner, QStringList({"Halvorn", "Fire Control"}));
+        ASSERT_TRUE(WaitUntil([&] {
+            return lit("ledKROBAlarm") && lit("ledKROBIDCAlarm1") && LCDLine(1) == "ALARM ZONE 1";
+        }, 20000));
+        EXPECT_EQ(LCDLine(2), "TRAINING PANEL");
         if (stop)
             Menu({"Help", "Stop Macro"});
         ASSERT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 30000)) << "the tour ends";
         EXPECT_FALSE(lit("ledKROBAlarm"));
         EXPECT_FALSE(lit("ledKROBIDCAlarm1"));
+        // The lines last shown on the training panel, before its view closed (which empties them).
+        QStringList last;
+        for (const QStringList &each : *lines)
+            if (each != QStringList({QString(), QString()}))
+                last = each;
+        EXPECT_EQ(last.join(" / ").toStdString(), banner.join(" / ").toStdString()) << "the display lines put back";
         EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
     }
+    facia->OnChange = shown;
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
