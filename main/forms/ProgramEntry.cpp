@@ -272,7 +272,9 @@ bool TProgramRun::Start()
         // window and the program go on.
         if (TUserPrompt *prompt = fStartupEnv->Prompt)
             fRefusalSink = std::make_unique<TRefusalSinkScope>(
-                [prompt](const QString &aText) { prompt->NotifyLater(TPromptNotice::pnWarn, aText); });
+                [prompt](const QString &aText, std::function<void()> aClosed) {
+                    prompt->NotifyThen(TPromptNotice::pnWarn, aText, std::move(aClosed));
+                });
         // One copy per data folder, of any version, before anything of the start-up touches it: its
         // clean-up would take what another copy is building for leftovers.
         bool inUse = false;
