@@ -71,10 +71,11 @@ const QStringList &ApplicationForms()
     return forms;
 }
 
-TProgramEnvironment TProgramEnvironment::System(std::function<TStartupEnvironment()> aStartup)
+TProgramEnvironment TProgramEnvironment::System(std::function<TStartupEnvironment()> aStartup,
+                                                const QString &aSystemTempFolder)
 {
     TProgramEnvironment env;
-    env.LockFolder = QDir::tempPath();
+    env.LockFolder = SingleInstanceFolder(qEnvironmentVariable("TMPDIR"), aSystemTempFolder);
     env.FileVersion = GetExeFileVersion();
     env.Startup = std::move(aStartup);
     env.ShowSystemError = [](const QString &aCaption, const QString &aText) {
@@ -245,7 +246,7 @@ template <class F> bool TProgramRun::Guarded(F &&aStep)
         fEndingError = QString::fromLatin1(kUnexpectedEndText);
     }
     fFailed = true;
-    fExitCode = 1;
+    fExitCode = kExitRefused;
     return false;
 }
 
@@ -260,6 +261,7 @@ bool TProgramRun::Start()
             fEnv.ShowSystemError(QString(SingleInstanceMsg::Caption),
                                  lockInUse ? QString(SingleInstanceMsg::AlreadyRunning) : lockError);
         fFinished = true;
+        fExitCode = kExitRefused;
         return false;
     }
     SetProgramTitle(QString::fromLatin1(kProductTitle));
@@ -281,6 +283,7 @@ bool TProgramRun::Start()
         QString lockError;
         fDataLock = LockDataFolder(fStartupEnv->DataFolder, inUse, lockError);
         if (!fDataLock) {
+            fExitCode = kExitRefused;
             if (inUse) {
                 if (fEnv.ShowSystemError)
                     fEnv.ShowSystemError(QString(SingleInstanceMsg::Caption), QString(SingleInstanceMsg::AlreadyRunning));
@@ -299,6 +302,7 @@ bool TProgramRun::Start()
             // The bare message, then the end: nothing of the start-up is left.
             if (fStartupEnv->Prompt)
                 fStartupEnv->Prompt->Error(e.Message());
+            fExitCode = kExitRefused;
             return;
         }
         SetProgramTitle(TranslateText(QString::fromLatin1(kProductTitle)));
@@ -311,6 +315,8 @@ bool TProgramRun::Start()
             main.Windows->Make(main.PanelDeps, fStartupEnv->SettingsFile);
             main.Window.show();
             running = true;
+        } else if (fParts->Model.StartRefused()) {
+            fExitCode = kExitRefused;
         }
     });
     return running;
@@ -342,7 +348,7 @@ int TProgramRun::Finish()
     } catch (...) {
         if (!fFailed) {
             fFailed = true;
-            fExitCode = 1;
+            fExitCode = kExitRefused;
             fEndingError = QString::fromLatin1(kUnexpectedEndText);
         }
     }

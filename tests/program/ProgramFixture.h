@@ -149,6 +149,8 @@ protected:
     void SettingsName(const QString &aName) { fSettingsName = aName; }
     // The folder of the single-instance lock in the next runs (the case's own folder unless set).
     void LockFolder(const QString &aFolder);
+    // What the next runs start with (a case makes another copy's run from it).
+    const TProgramEnvironment &Environment() const { return *fEnv; }
 
     // A simulated addressable panel on a pseudo-terminal or a loopback port, started.
     std::unique_ptr<sim::TPanelServer> StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig = {});
