@@ -4,6 +4,7 @@
 // stands over the main window or not. (The window used to
 // make itself the transient window of its own save dialog, and the window system's check of which
 // window a modal one blocks then went round that loop for ever: the program froze.)
+#include "FullPanelServer.h"
 #include "ProgramFixture.h"
 
 #include "comm/KAVCommStatusLog.h"
@@ -11,7 +12,6 @@
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "panels/KAVPanel.h"
-#include "sim/SimFullPanel.h"
 #include "support/LoopWatchdog.h"
 #include "support/TestFiles.h"
 
@@ -68,17 +68,8 @@ protected:
     // loop of three detectors and three modules).
     void PanelAndServer()
     {
-        fWorld = std::make_unique<sim::TKAVWorld>(KAV_NRV);
-        sim::TFullPanel full;
         QString error;
-        ASSERT_TRUE(fWorld->Valid(error) && sim::BuildFullPanel(*fWorld, full, error, 1, 3, 3)) << error.toStdString();
-        sim::TPanelConfig config;
-        config.Channel = uint8_t(KAV_NRV);
-        config.TypeCode = 103; // WXLC
-        config.Brand = 2;
-        fServer = StartPanel(sim::TTransport::Tcp, config);
-        fServer->Panel().SetContent(full.Content);
-        fServer->Panel().SetDatabaseVersion(22);
+        ASSERT_TRUE(StartFullPanel(fWorld, fServer, error)) << error.toStdString();
         Edition(QStringLiteral("WXL-TOLC"));
         ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
         AddPanel({"Alpha"}, QStringLiteral("WXLC"));
