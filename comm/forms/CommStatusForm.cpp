@@ -287,13 +287,15 @@ void TCommStatusForm::SettleOverModal()
         }
         return;
     }
-    bool again = std::exchange(fUnderBox, false);
     QWindow *own = windowHandle();
     QWindow *over = modal && modal != this ? modal->windowHandle() : nullptr;
-    // This window's own dialogs (its save dialog) are not gone with: they lead back to it, and two
-    // windows each the other's transient parent hold the window system's modality check in a loop
-    // for ever.
-    if (own && over && own->transientParent() != over && !ChainLeadsTo(over, own)) {
+    // This window's own dialog (its save dialog) lies over it as it is: the window is neither raised
+    // over it nor made its transient window (two windows each the other's transient parent hold the
+    // window system's modality check in a loop for ever).
+    if (own && over && ChainLeadsTo(over, own))
+        return;
+    bool again = std::exchange(fUnderBox, false);
+    if (own && over && own->transientParent() != over) {
         // The modal window's own windows are not blocked by it. Only the window system's link is
         // made (no widget parent): the modal window may be freed while this one lives on.
         own->setTransientParent(over);
