@@ -10,6 +10,7 @@
 // program sees it did not run.
 #include "comm/uKAVCommunication.h"
 #include "main/QELTStartup.h"
+#include "main/SingleInstance.h"
 #include "training/TrainingMode.h"
 
 #include <QDateTime>
@@ -55,7 +56,7 @@ struct TProgramEnvironment
     // GetExeFileVersion(), and a system message box run through the dialog runner (objectName
     // "SingleInstanceError").
     static TProgramEnvironment System(std::function<TStartupEnvironment()> aStartup,
-                                      const QString &aSystemTempFolder = QStringLiteral("/tmp"));
+                                      const QString &aSystemTempFolder = QString::fromLatin1(kSystemTempFolder));
 };
 
 // One run of the program in three steps: Start() (the single-instance lock, the global objects,
