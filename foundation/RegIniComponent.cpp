@@ -5,6 +5,7 @@
 #include "foundation/SettingsStore.h"
 
 #include <QSettings>
+#include <QtDebug>
 
 namespace {
 
@@ -135,17 +136,32 @@ bool TRegIniObj::WriteOrTell(const std::function<void()> &aWrites, const std::fu
     return false;
 }
 
-QString TRegIniObj::ReadText(const TSetting &setting) const
+QString TRegIniObj::ReadText(const TSetting &setting, bool aStrict) const
 {
     if (StoreRefused())
         return QString::fromLatin1(setting.Default);
     const auto store = OpenSettingsStore(fSettingsFile);
-    const QVariant value = store->value(Key(setting));
-    if (!value.isValid())
+    const QString key = Key(setting);
+    const QVariant value = store->value(key);
+    if (value.isValid() && value.typeId() != QMetaType::QString) {
+        if (aStrict)
+            throw EQeltError(QString::fromLatin1(kErrInvalidDataType).arg(QLatin1String(setting.Name)));
+        TellBadValue(store->fileName(), key, setting);
         return QString::fromLatin1(setting.Default);
-    if (value.typeId() != QMetaType::QString)
-        throw EQeltError(QString::fromLatin1(kErrInvalidDataType).arg(QLatin1String(setting.Name)));
-    return value.toString();
+    }
+    fBadKeys.removeOne(key); // sound again: a later change of type is told anew
+    return value.isValid() ? value.toString() : QString::fromLatin1(setting.Default);
+}
+
+void TRegIniObj::TellBadValue(const QString &aFile, const QString &aKey, const TSetting &aSetting) const
+{
+    if (fBadKeys.contains(aKey))
+        return;
+    fBadKeys << aKey;
+    const QString text = QString::fromLatin1(kSettingsBadValueText).arg(QLatin1String(aSetting.Name), aFile, aKey);
+    qWarning().noquote() << text;
+    if (OnBadValue)
+        OnBadValue(text);
 }
 
 void TRegIniObj::WriteText(const TSetting &setting, const QString &value) const
@@ -278,7 +294,7 @@ void TRegIniObj::SetRememberUserName(bool Value)
 
 QString TRegIniObj::BuiltInPhrase() const
 {
-    const QString phrase = ReadText(kBuiltInPhrase);
+    const QString phrase = ReadText(kBuiltInPhrase, true);
     return phrase.isEmpty() ? QString::fromLatin1(kDefaultBuiltInPhrase) : phrase;
 }
 

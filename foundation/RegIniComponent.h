@@ -11,9 +11,13 @@
 //
 // Reading converts back: an integer is the decimal value of the text, or the default when the
 // value is missing, empty or not a decimal integer; a Boolean is true when that integer is not 0
-// ("2" reads true); a text is the stored text, or the default when missing. A value of another type
-// than text (a hand-edited list, say) raises EQeltError "Invalid data type for '<name>'"; start-up
-// keeps such a file aside as damaged before anything reads it (TextKeys).
+// ("2" reads true); a text is the stored text, or the default when missing. Start-up keeps a file
+// with a value of another type than text (a hand-edited list, say) aside as damaged before anything
+// reads it (TextKeys). One that turns so while the program runs reads as its default where it is
+// read (a window's refresh, a timer, a reply), never as an error thrown at the reader: the refusal,
+// naming the file and the key, goes to OnBadValue once while the value stays so. The built-in pass
+// phrase is the exception: a phrase of another type raises EQeltError "Invalid data type for
+// '<name>'", so that nothing is enciphered with another phrase than the one stored.
 #include "foundation/ComPortMap.h"
 #include "foundation/PropertyType.h"
 
@@ -25,6 +29,9 @@
 inline constexpr char kSettingsSection[] = "Settings";
 inline constexpr char kDefaultFirmwarePath[] = "C:\\";
 inline constexpr int kDefaultTFTPPort = 69;
+// A value of another type than text, read as its default: %1 the value's name, %2 the file, %3 the key.
+inline constexpr char kSettingsBadValueText[] = "Invalid data type for '%1' in the settings file \"%2\" (key \"%3\"): "
+                                                "its default is used. Correct or remove the value in that file.";
 
 // The edition's section of the remembered user: "Settings\PVNTOLC" for KAV_DRL, "Settings\WXLTOLC"
 // for KAV_NRV, "Settings\QYXTOLC" for every other edition (as a store key: "Settings/PVNTOLC").
@@ -103,6 +110,11 @@ public:
     void RefuseStore(const QString &aReason);
     bool StoreRefused() const { return !fRefusedText.isEmpty(); }
 
+    // Told a value of another type than text that was read as its default (BadValueText): once for
+    // each key while the value stays so, and again once it was corrected and went bad again. Without
+    // it, the text goes to the debug log alone.
+    std::function<void(const QString &aText)> OnBadValue;
+
     // The rule of every settings write a window makes: runs aWrites (setters of this object); a
     // refusal (EQeltError: a damaged, too large or unreadable file, a folder that cannot be written,
     // a full disk) ends them and is given to aTell, the file and the reason, once a run for each
@@ -124,7 +136,9 @@ public:
     };
 
 private:
-    QString ReadText(const TSetting &setting) const;
+    // aStrict: a value of another type raises EQeltError instead of reading as the default.
+    QString ReadText(const TSetting &setting, bool aStrict = false) const;
+    void TellBadValue(const QString &aFile, const QString &aKey, const TSetting &aSetting) const;
     void WriteText(const TSetting &setting, const QString &value) const;
     int ReadInteger(const TSetting &setting) const;
     bool ReadBoolean(const TSetting &setting) const;
@@ -135,6 +149,7 @@ private:
     QString fUserSettingsSection;
     QString fRefusedText;
     mutable QStringList fToldRefusals;
+    mutable QStringList fBadKeys; // read as their default, told
     TComPortMap fComPorts;
 };
 

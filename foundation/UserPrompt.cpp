@@ -73,6 +73,17 @@ void TUserPrompt::NotifyLater(TPromptNotice aKind, const QString &aText)
         Qt::QueuedConnection);
 }
 
+void TUserPrompt::NotifyThen(TPromptNotice aKind, const QString &aText, std::function<void()> aClosed)
+{
+    NotifyLater(aKind, aText);
+    if (!aClosed)
+        return;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(aClosed), Qt::QueuedConnection);
+    else
+        aClosed();
+}
+
 TUserPrompt &UserPrompt()
 {
     return *gPrompt;

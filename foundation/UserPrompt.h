@@ -50,6 +50,9 @@ public:
     // flight (the links, the session). This default shows it from the event loop through Inform,
     // Warn or Error.
     virtual void NotifyLater(TPromptNotice aKind, const QString &aText);
+    // NotifyLater, and aClosed runs once the notice has been dismissed (from the event loop, never
+    // inside this call). This default runs it after NotifyLater's notice has been told.
+    virtual void NotifyThen(TPromptNotice aKind, const QString &aText, std::function<void()> aClosed);
     // A question with Yes and No, and Cancel when aAllowCancel is set; waits for the answer.
     virtual TPromptAnswer Ask(const QString &aText, bool aAllowCancel) = 0;
     // A question with Yes and No whose Yes button carries aYesHint and every other button aOtherHint

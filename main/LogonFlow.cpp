@@ -20,9 +20,15 @@ constexpr int kLegacyAttempts = 3;
 TLogonFlow::TLogonFlow(TLogonContext &aContext, ILogonDialogs &aDialogs) : fContext(aContext), fDialogs(aDialogs)
 {}
 
-bool TLogonFlow::Refused()
+bool TLogonFlow::StoreRefused()
 {
     fContext.Prompt.Error(fContext.Users.Error());
+    return Refuse();
+}
+
+bool TLogonFlow::Refuse()
+{
+    fRefused = true;
     return false;
 }
 
@@ -41,7 +47,7 @@ bool TLogonFlow::StorePassword(const QString &aPassword)
     TUsers &users = fContext.Users;
     const int user = users.CurrentUser()->UserNum;
     if (!StoreNewPassword(fContext, user, aPassword))
-        return Refused();
+        return StoreRefused();
     fContext.LogActivity(users.GetUser(user, QStringLiteral("User_Name")), LogonMsg::PasswordReset);
     return true;
 }
@@ -79,7 +85,7 @@ bool TLogonFlow::KAVLogon(TChannel aChannel)
     TKAVLogonModel logon(fContext, aChannel);
     logon.ClearPassword();
     if (!logon.Execute(fDialogs))
-        return false;
+        return logon.Cancelled() ? false : Refuse();
     bool expired = false;
     const TUpdateType update = CheckAccountSecurity(expired);
     if (update != utNone) {
@@ -109,7 +115,7 @@ bool TLogonFlow::LegacyLogon(TChannel aChannel)
         }
         return LoggedOn();
     }
-    return false;
+    return Refuse(); // three invalid logons
 }
 
 bool TLogonFlow::AddFirstAdministrator()
@@ -120,7 +126,7 @@ bool TLogonFlow::AddFirstAdministrator()
     TUsers &users = fContext.Users;
     const QString password = dialog.Field(TNewUserModel::nfPassword);
     if (!users.AddUser(Administrator, password))
-        return Refused();
+        return StoreRefused();
     users.LoadUsers();
     constexpr int user = 0; // the first user of the store is the new one
     const struct
@@ -140,7 +146,7 @@ bool TLogonFlow::AddFirstAdministrator()
     };
     for (const auto &value : values)
         if (!users.SetUser(user, QString::fromLatin1(value.Prop), value.Value))
-            return Refused();
+            return StoreRefused();
     // AddUser stored the password's hash; the history takes the same one.
     const QString hash = users.GetHashedValue(user, password);
     TPropUser &admin = *users.GetPropUser(user);
@@ -148,23 +154,24 @@ bool TLogonFlow::AddFirstAdministrator()
     dialog.SaveSecurityDetailsToList(admin.SecurityDetailsList, true);
     if (!users.SetUser(user, QStringLiteral("Password"), hash) || !users.SavePasswordHistory(user, hash)
         || !users.AddSecurityDetails(user, admin.SecurityDetailsList) || !users.Logon(user, password))
-        return Refused();
+        return StoreRefused();
     return LoggedOn();
 }
 
 bool TLogonFlow::Logon(TChannel aChannel, bool aCorruptUser)
 {
     fNewUser = false;
+    fRefused = false;
     if (fContext.Users.NumUsers() > 0) {
         const int channel = int(aChannel);
         if (channel >= int(ZMB) && channel <= int(QYX))
             return LegacyLogon(aChannel);
         if (channel >= int(KAV_QYX) && channel <= int(KAV_WRT))
             return KAVLogon(aChannel);
-        return false;
+        return Refuse();
     }
     if (aCorruptUser)
-        return false;
+        return Refuse();
     fNewUser = AddFirstAdministrator();
     return fNewUser;
 }

@@ -13,7 +13,10 @@
 //   AddFirstAdministrator (an empty users file): "Add Administrator", then the account is created from
 //     it, with its password history and security details, and logged on.
 // A password change that is cancelled leaves the account as it was and fails the logon; a store that
-// refuses a write shows its error and fails it.
+// refuses a write shows its error and fails it. A logon that fails is refused (Refused()): a logon that
+// was not valid, three invalid legacy logons, a store that refused a write, a users file that cannot be
+// read, an edition without a logon. A Cancel (of the logon, of the password change, of "Add
+// Administrator") is the user's choice, not a refusal.
 //
 // After every successful logon, before the flow returns: "User Logon" is logged under the user's name,
 // then AfterLogon runs (the main window sets its menus and makes its link objects there).
@@ -46,6 +49,8 @@ public:
     // created.
     bool Logon(TChannel aChannel, bool aCorruptUser);
     bool NewUser() const { return fNewUser; }
+    // The last logon failed for another reason than the user's Cancel.
+    bool Refused() const { return fRefused; }
 
     // Set by the main window: the rest of its start-up after a logon.
     std::function<void()> AfterLogon;
@@ -55,10 +60,13 @@ private:
     bool StorePassword(const QString &aPassword);
     bool ShowChangePassword(TUpdateType aUpdateType, bool aIsPasswordExpired, QString &aNewPassword);
     bool LoggedOn();
-    // Reports the store's last error and fails.
-    bool Refused();
+    // Reports the store's last error and fails, refused.
+    bool StoreRefused();
+    // Fails, refused.
+    bool Refuse();
 
     TLogonContext &fContext;
     ILogonDialogs &fDialogs;
     bool fNewUser = false;
+    bool fRefused = false;
 };

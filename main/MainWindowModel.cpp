@@ -136,15 +136,18 @@ bool TMainWindowModel::Start()
         logon.AfterLogon = [this] { AfterLogon(); };
         const bool existingUsers = fEnv.Users.NumUsers() > 0;
         fLoggedOn = logon.Logon(fEnv.Channel, fEnv.CorruptUser);
+        fStartRefused = logon.Refused();
         fNewUser = logon.NewUser();
         if (fLoggedOn && existingUsers)
             fMenus.SetSystemReportsForRole(Role());
     } catch (const EQeltError &e) {
         fEnv.Prompt.Error(e.Message());
         fLoggedOn = false;
+        fStartRefused = true;
     } catch (const std::exception &e) {
         fEnv.Prompt.Error(QString::fromLocal8Bit(e.what()));
         fLoggedOn = false;
+        fStartRefused = true;
     }
     fTerminated = !fLoggedOn;
     Changed();

@@ -118,6 +118,9 @@ public:
     // True when a user is logged on afterwards.
     bool Start();
     bool Terminated() const { return fTerminated; }
+    // The start ended without a user for another reason than the user's Cancel (a logon that failed,
+    // an unreadable users file, an error of the start-up): the program's exit says so.
+    bool StartRefused() const { return fStartRefused; }
     bool NewUser() const { return fNewUser; }
     bool LoggedOn() const { return fLoggedOn; }
     // The form's activation: a first start goes on into the project manager, once.
@@ -282,6 +285,7 @@ private:
     bool fNewUser = false;
     bool fLoggedOn = false;
     bool fTerminated = false;
+    bool fStartRefused = false;
     bool fShutDown = false;
     bool fSavedForExit = false; // QueryClose saved (or the user discarded) what the shut-down would save
     bool fProjectView = false;

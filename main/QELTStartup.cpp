@@ -83,6 +83,9 @@ void MakeSettings(const TStartupEnvironment &env)
     QString reason;
     WarnUnlessPrivate(MakeSettingsStorePrivate(env.SettingsFile, reason), reason);
     RegIniObj = new TRegIniObj(CurrentChannel, env.SettingsFile);
+    // A value that turns into another type while the program runs is told where it is read, once, by
+    // the prompt in force then (a refresh or a reply may read it: the notice does not wait).
+    RegIniObj->OnBadValue = [](const QString &aText) { UserPrompt().NotifyLater(TPromptNotice::pnWarn, aText); };
     if (!check.Usable())
         RegIniObj->RefuseStore(CannotWriteText(check.File, check.Reason));
 }

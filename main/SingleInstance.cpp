@@ -4,6 +4,8 @@
 #include "foundation/SafeWrite.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
 
 #include <cerrno>
 #include <cstdlib>
@@ -39,6 +41,18 @@ QString SingleInstanceName(const QString &aFileVersion)
     QString version = aFileVersion.left(kVersionChars);
     version.replace(QLatin1Char('/'), QLatin1Char('_'));
     return QStringLiteral("QELT_") + version;
+}
+
+QString SingleInstanceFolder(const QString &aTmpDir, const QString &aSystemFolder)
+{
+    const QFileInfo named(aTmpDir);
+    if (!aTmpDir.isEmpty() && named.isAbsolute() && named.isDir())
+        return QDir::cleanPath(aTmpDir);
+    if (!aTmpDir.isEmpty())
+        qWarning().noquote() << QStringLiteral("TMPDIR \"%1\" is no folder; the lock of this copy of the program "
+                                               "goes to \"%2\"")
+                                    .arg(aTmpDir, aSystemFolder);
+    return aSystemFolder;
 }
 
 std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, const QString &aFileVersion)

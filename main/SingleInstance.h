@@ -31,6 +31,13 @@ inline constexpr QLatin1StringView CannotLockVersion{"The lock of this copy of t
 // "QELT_" + the first five characters of aFileVersion, every "/" replaced by "_".
 QString SingleInstanceName(const QString &aFileVersion);
 
+// The system's temporary folder, where the lock goes when the user's names none.
+inline constexpr char kSystemTempFolder[] = "/tmp";
+// The folder of the version's lock: aTmpDir (what the TMPDIR variable says) when it names an existing
+// folder by an absolute path, else aSystemFolder. Never a relative path: a lock in the working folder
+// would let a copy started from another folder run beside this one.
+QString SingleInstanceFolder(const QString &aTmpDir, const QString &aSystemFolder = QString::fromLatin1(kSystemTempFolder));
+
 // Takes the lock "aFolder/SingleInstanceName(aFileVersion)" without waiting. The held lock, or null
 // when another process holds it or it cannot be made (a folder that cannot be written). The lock is
 // never treated as stale while the process that holds it runs, however old its file is; a lock left

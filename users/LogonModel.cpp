@@ -186,6 +186,7 @@ bool TKAVLogonModel::Execute(ILogonDialogs &aDialogs)
 {
     for (;;) {
         const TDialogEnd end = aDialogs.ShowKAVLogon(*this);
+        fCancelled = end == TDialogEnd::deCancel;
         if (end != TDialogEnd::deForgotPassword)
             return end == TDialogEnd::deOk && ValidLogon();
         ForgotPassword(aDialogs);

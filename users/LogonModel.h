@@ -96,6 +96,8 @@ public:
     // Shows the dialog until it ends with OK or Cancel, taking the forgotten-password road between
     // showings. True when it ended with a valid logon.
     bool Execute(ILogonDialogs &aDialogs);
+    // The last Execute ended with the user's Cancel.
+    bool Cancelled() const { return fCancelled; }
     // The forgotten-password road: the account-security dialog verifies the user by its answers and
     // takes a new password, which is stored (hash, history, must-change cleared, set date today),
     // logged and reported "Password reset successfully.". Cancelled: nothing changes.
@@ -103,6 +105,7 @@ public:
 
 private:
     bool fRememberUserName = false;
+    bool fCancelled = false;
 };
 
 class TLogonModel final : public TLogonModelBase

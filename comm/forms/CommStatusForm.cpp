@@ -46,6 +46,19 @@ QTextCharFormat StyleFormat(TLogStyle aStyle, const QTextCharFormat &aDefault)
     return f;
 }
 
+// Whether aTarget lies on aFrom's chain of parents and transient parents (aFrom itself included). A
+// chain that already loops counts as leading back: nothing may join it.
+bool ChainLeadsTo(const QWindow *aFrom, const QWindow *aTarget)
+{
+    QList<const QWindow *> seen;
+    for (const QWindow *w = aFrom; w; w = w->parent(QWindow::IncludeTransients)) {
+        if (w == aTarget || seen.contains(w))
+            return true;
+        seen << w;
+    }
+    return false;
+}
+
 std::unique_ptr<TCommStatusForm> &TheForm()
 {
     static std::unique_ptr<TCommStatusForm> form;
@@ -274,12 +287,18 @@ void TCommStatusForm::SettleOverModal()
         }
         return;
     }
-    bool again = std::exchange(fUnderBox, false);
     QWindow *own = windowHandle();
-    if (modal && modal != this && own && modal->windowHandle() && own->transientParent() != modal->windowHandle()) {
+    QWindow *over = modal && modal != this ? modal->windowHandle() : nullptr;
+    // This window's own dialog (its save dialog) lies over it as it is: the window is neither raised
+    // over it nor made its transient window (two windows each the other's transient parent hold the
+    // window system's modality check in a loop for ever).
+    if (own && over && ChainLeadsTo(over, own))
+        return;
+    bool again = std::exchange(fUnderBox, false);
+    if (own && over && own->transientParent() != over) {
         // The modal window's own windows are not blocked by it. Only the window system's link is
         // made (no widget parent): the modal window may be freed while this one lives on.
-        own->setTransientParent(modal->windowHandle());
+        own->setTransientParent(over);
         again = true;
     }
     if (again)

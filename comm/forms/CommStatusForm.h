@@ -63,7 +63,8 @@ private:
     void AppendLines(const QList<TCommLogLine> &aLines, qsizetype aFrom);
     void MultiClick();
     void SaveClick();
-    // Over a modal window: goes with it; under a message box: waits behind it, not on top.
+    // Over a modal window: goes with it; under a message box: waits behind it, not on top; under its
+    // own dialog: stays as it is.
     void SettleOverModal();
     void SettleLater();
     void ShowAgain(bool aOnTop);

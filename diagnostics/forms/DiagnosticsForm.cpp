@@ -85,6 +85,7 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
     fConnect->setObjectName(QStringLiteral("btnConnect"));
     auto *help = new QPushButton(Tr(QELT_TR_NOOP("&Help")));
     auto *close = new QPushButton(Tr(QELT_TR_NOOP("Close")));
+    close->setObjectName(QStringLiteral("btnClose"));
     connect(fConnect, &QPushButton::clicked, this, [this] {
         fPresenter.ConnectClicked();
         Refresh();
@@ -113,6 +114,7 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
     layout->addLayout(strip);
 
     fLedTimer = new QTimer(this);
+    fLedTimer->setObjectName(QStringLiteral("ledTimer"));
     fLedTimer->setInterval(1000);
     connect(fLedTimer, &QTimer::timeout, this, [this] {
         fPresenter.LedTimerTick();

@@ -161,11 +161,18 @@ void TMessageBoxPrompt::Notice(TKind aKind, const QString &aText)
 
 void TMessageBoxPrompt::NotifyLater(TPromptNotice aKind, const QString &aText)
 {
+    NotifyThen(aKind, aText, nullptr);
+}
+
+void TMessageBoxPrompt::NotifyThen(TPromptNotice aKind, const QString &aText, std::function<void()> aClosed)
+{
     TItem item;
     item.Kind = aKind == TPromptNotice::pnError  ? TKind::kError
                 : aKind == TPromptNotice::pnWarn ? TKind::kWarning
                                                  : TKind::kNotice;
     item.Text = aText;
+    if (aClosed)
+        item.Then = [aClosed = std::move(aClosed)](TPromptAnswer) { aClosed(); };
     if (Busy() || !fQueue.empty())
         fQueue.push_back(std::move(item));
     else
@@ -178,7 +185,7 @@ void TMessageBoxPrompt::OpenNotice(const TItem &aItem)
                                 QString(), QMessageBox::Ok, fParent);
     SetMessageBoxText(*box, aItem.Text);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    Track(box, nullptr, false);
+    Track(box, aItem.Then, false);
     if (fParent) {
         box->open();
     } else {

@@ -48,6 +48,8 @@ public:
     void Warn(const QString &aText) override;
     void Error(const QString &aText) override;
     void NotifyLater(TPromptNotice aKind, const QString &aText) override;
+    // aClosed runs as the notice's box finishes (not when the prompt goes before it was shown).
+    void NotifyThen(TPromptNotice aKind, const QString &aText, std::function<void()> aClosed) override;
     TPromptAnswer Ask(const QString &aText, bool aAllowCancel) override;
     int Choose(const QString &aText, const QStringList &aButtons) override;
     void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen) override;

@@ -80,10 +80,11 @@ const QStringList &ApplicationForms()
     return forms;
 }
 
-TProgramEnvironment TProgramEnvironment::System(std::function<TStartupEnvironment()> aStartup)
+TProgramEnvironment TProgramEnvironment::System(std::function<TStartupEnvironment()> aStartup,
+                                                const QString &aSystemTempFolder)
 {
     TProgramEnvironment env;
-    env.LockFolder = QDir::tempPath();
+    env.LockFolder = SingleInstanceFolder(qEnvironmentVariable("TMPDIR"), aSystemTempFolder);
     env.ProgramFolder = QCoreApplication::applicationDirPath();
     env.FileVersion = GetExeFileVersion();
     env.Startup = std::move(aStartup);
@@ -259,7 +260,7 @@ template <class F> bool TProgramRun::Guarded(F &&aStep)
         fEndingError = QString::fromLatin1(kUnexpectedEndText);
     }
     fFailed = true;
-    fExitCode = 1;
+    fExitCode = kExitRefused;
     return false;
 }
 
@@ -274,6 +275,7 @@ bool TProgramRun::Start()
             fEnv.ShowSystemError(QString(SingleInstanceMsg::Caption),
                                  lockInUse ? QString(SingleInstanceMsg::AlreadyRunning) : lockError);
         fFinished = true;
+        fExitCode = kExitRefused;
         return false;
     }
     SetProgramTitle(QString::fromLatin1(kProductTitle));
@@ -286,13 +288,16 @@ bool TProgramRun::Start()
         // window and the program go on.
         if (TUserPrompt *prompt = fStartupEnv->Prompt)
             fRefusalSink = std::make_unique<TRefusalSinkScope>(
-                [prompt](const QString &aText) { prompt->NotifyLater(TPromptNotice::pnWarn, aText); });
+                [prompt](const QString &aText, std::function<void()> aClosed) {
+                    prompt->NotifyThen(TPromptNotice::pnWarn, aText, std::move(aClosed));
+                });
         // One copy per data folder, of any version, before anything of the start-up touches it: its
         // clean-up would take what another copy is building for leftovers.
         bool inUse = false;
         QString lockError;
         fDataLock = LockDataFolder(fStartupEnv->DataFolder, inUse, lockError);
         if (!fDataLock) {
+            fExitCode = kExitRefused;
             if (inUse) {
                 if (fEnv.ShowSystemError)
                     fEnv.ShowSystemError(QString(SingleInstanceMsg::Caption), QString(SingleInstanceMsg::AlreadyRunning));
@@ -311,6 +316,7 @@ bool TProgramRun::Start()
             // The bare message, then the end: nothing of the start-up is left.
             if (fStartupEnv->Prompt)
                 fStartupEnv->Prompt->Error(e.Message());
+            fExitCode = kExitRefused;
             return;
         }
         SetProgramTitle(TranslateText(QString::fromLatin1(kProductTitle)));
@@ -323,6 +329,8 @@ bool TProgramRun::Start()
             main.Windows->Make(main.PanelDeps, fStartupEnv->SettingsFile);
             main.Window.show();
             running = true;
+        } else if (fParts->Model.StartRefused()) {
+            fExitCode = kExitRefused;
         }
     });
     return running;
@@ -354,7 +362,7 @@ int TProgramRun::Finish()
     } catch (...) {
         if (!fFailed) {
             fFailed = true;
-            fExitCode = 1;
+            fExitCode = kExitRefused;
             fEndingError = QString::fromLatin1(kUnexpectedEndText);
         }
     }

@@ -3,10 +3,15 @@
 // (the single-instance locks, or the "already running" box and the end), the global objects (the start-up unit), the
 // application title, the main window's presenter with its start-up and logon, then the main window
 // and the other application forms in their order, the message loop, and the shut-down. The exit code
-// is 0 in every case.
+// is 0 after a normal end and after a start the user cancelled (the logon's or the first
+// administrator's Cancel); kExitRefused after a refused start (another copy running, a lock or a data
+// folder that cannot be taken, a settings file that cannot be used, a logon that failed, a users file
+// that cannot be read) and after an unexpected error, so that a script or a service that starts the
+// program sees it did not run.
 #include "comm/ConvLinkTimings.h"
 #include "comm/uKAVCommunication.h"
 #include "main/QELTStartup.h"
+#include "main/SingleInstance.h"
 #include "training/TrainingMode.h"
 
 #include <QDateTime>
@@ -24,6 +29,8 @@ class TMainWindowModel;
 class TQELTStartup;
 class TRefusalSinkScope;
 class TUserPrompt;
+
+inline constexpr int kExitRefused = 1;
 
 struct TProgramEnvironment
 {
@@ -51,9 +58,11 @@ struct TProgramEnvironment
     ISpeech *Speech = nullptr;
     TReadingTime ReadingTime = {};
 
-    // The user's temporary folder, GetExeFileVersion(), the running program's folder, and a system
-    // message box run through the dialog runner (objectName "SingleInstanceError").
-    static TProgramEnvironment System(std::function<TStartupEnvironment()> aStartup);
+    // The user's temporary folder (SingleInstanceFolder of TMPDIR, else aSystemTempFolder),
+    // GetExeFileVersion(), the running program's folder, and a system message box run through the
+    // dialog runner (objectName "SingleInstanceError").
+    static TProgramEnvironment System(std::function<TStartupEnvironment()> aStartup,
+                                      const QString &aSystemTempFolder = QString::fromLatin1(kSystemTempFolder));
 };
 
 // One run of the program in three steps: Start() (the single-instance lock, the global objects,
@@ -70,7 +79,7 @@ public:
     TProgramRun &operator=(const TProgramRun &) = delete;
 
     // True when the main window is shown and the message loop is due; false when the run ends at
-    // once (a second copy, a failed start-up or logon).
+    // once (a second copy, a failed start-up or logon, a cancelled logon).
     bool Start();
     // The message loop until the application quits.
     void Exec();
@@ -99,7 +108,8 @@ private:
     int fExitCode = 0;
 };
 
-// Runs the program and returns its exit code (0; 1 after an unexpected error).
+// Runs the program and returns its exit code (0; kExitRefused after a refused start or an unexpected
+// error).
 int RunProgram(const TProgramEnvironment &aEnvironment);
 
 // The application forms in the order they are made (the main window first); each later one is made

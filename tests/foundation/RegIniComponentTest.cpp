@@ -129,30 +129,40 @@ TEST_F(RegIniTest, StoredTextConvertsBack)
     EXPECT_EQ(reg.FirmwarePath(), "") << "a stored text is kept, even empty";
 }
 
-TEST_F(RegIniTest, ValueOfAnotherTypeIsAnError)
+// A value that turns into another type than text while the program runs (a list written by hand)
+// reads as its default wherever it is read, and is told once, naming the file and the key, while it
+// stays so; corrected and turned again, it is told again. The built-in pass phrase is refused
+// instead: nothing is enciphered with a phrase other than the one stored.
+TEST_F(RegIniTest, ValueOfAnotherTypeReadsItsDefaultAndIsToldOnceWhileItStands)
 {
     {
         QFile file(Settings());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Settings]\nDebug=1, 2\nLastSelZone=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\a)\n");
+        file.write("[Settings]\nDebug=1, 2\nLastSelZone=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\a)\n"
+                   "BuiltInPhrase=a, b\n");
     }
-    const TRegIniObj reg(KAV_QYX, Settings());
-    const struct
-    {
-        const char *name;
-        std::function<void()> read;
-    } cases[] = {
-        {"Debug", [&] { reg.Debug(); }},
-        {"LastSelZone", [&] { reg.LastSelZone(); }},
+    TRegIniObj reg(KAV_QYX, Settings());
+    QStringList told;
+    reg.OnBadValue = [&told](const QString &aText) { told << aText; };
+    const auto text = [this](const char *aName) {
+        return QStringLiteral("Invalid data type for '%1' in the settings file \"%2\" (key \"Settings/%1\"): its "
+                              "default is used. Correct or remove the value in that file.")
+            .arg(QLatin1String(aName), Settings());
     };
-    for (const auto &c : cases) {
-        try {
-            c.read();
-            ADD_FAILURE() << c.name << ": no error";
-        } catch (const EQeltError &e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Invalid data type for '%1'").arg(c.name));
-        }
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_FALSE(reg.Debug());
+        EXPECT_EQ(reg.LastSelZone(), 0);
     }
+    EXPECT_EQ(told, (QStringList{text("Debug"), text("LastSelZone")}));
+    EXPECT_EQ(qelttest::ErrorOf([&] { reg.BuiltInPhrase(); }), "Invalid data type for 'BuiltInPhrase'");
+
+    told.clear();
+    Store("Settings/Debug", "1");
+    EXPECT_TRUE(reg.Debug());
+    QSettings(Settings(), QSettings::IniFormat).setValue("Settings/Debug", QStringList{"1", "2"});
+    EXPECT_FALSE(reg.Debug());
+    EXPECT_FALSE(reg.Debug());
+    EXPECT_EQ(told, QStringList{text("Debug")});
 }
 
 TEST_F(RegIniTest, EditionSectionsKeepTheirOwnUser)

@@ -1,5 +1,5 @@
 // The main window's start-up and shut-down over real global objects on a data folder of the test's
-// own: the program entry (single instance, failed and cancelled starts, exit code 0), the first start
+// own: the program entry (single instance, failed and cancelled starts, their exit codes), the first start
 // into the project manager, the log of a run, the menus after a logon, and the form's tree.
 #include "devices/DefaultDevicesComponent.h"
 #include "file_formats/IActivity.h"
@@ -134,7 +134,7 @@ protected:
     int fStartups = 0;
 };
 
-TEST_F(MainWindow, ASecondStartShowsTheMessageAndEndsWithZero)
+TEST_F(MainWindow, ASecondStartShowsTheMessageAndEndsRefused)
 {
     auto running = CreateSingleInstanceMutex(fDir.path(), "4.41.0.0");
     ASSERT_NE(running, nullptr);
@@ -147,7 +147,7 @@ TEST_F(MainWindow, ASecondStartShowsTheMessageAndEndsWithZero)
         EXPECT_EQ(box.parentWidget(), nullptr);
         box.accept();
     });
-    EXPECT_EQ(RunProgram(Program()), 0);
+    EXPECT_EQ(RunProgram(Program()), kExitRefused);
     EXPECT_EQ(fStartups, 0) << "nothing is started";
     EXPECT_TRUE(running->isLocked()) << "the running copy keeps its lock";
 }
@@ -211,7 +211,7 @@ TEST_F(MainWindow, AnUnreadableUsersFileEndsTheStartWithoutLogon)
 {
     ASSERT_TRUE(QDir().mkpath(fDir.filePath("data")));
     qelttest::WriteWholeFile(fDir.filePath("data/Users.XML"), "not a users file\r\n");
-    EXPECT_EQ(RunProgram(Program()), 0);
+    EXPECT_EQ(RunProgram(Program()), kExitRefused);
     EXPECT_TRUE(fDialogs.Ran.isEmpty()) << "neither logon nor Add Administrator";
     ASSERT_FALSE(fPrompt.Errors.isEmpty());
     EXPECT_TRUE(fPrompt.Errors.first().startsWith("User's database has been corrupted."));
@@ -222,7 +222,7 @@ TEST_F(MainWindow, AStartUpErrorShowsItsBareMessage)
 {
     // A data folder that cannot be made: its parent is a file.
     qelttest::WriteWholeFile(fDir.filePath("data"), "a file");
-    EXPECT_EQ(RunProgram(Program()), 0);
+    EXPECT_EQ(RunProgram(Program()), kExitRefused);
     ASSERT_EQ(fPrompt.Errors.size(), 1);
     EXPECT_TRUE(fDialogs.Ran.isEmpty());
 }
@@ -233,7 +233,7 @@ TEST_F(MainWindow, ACatalogueThatCannotBeLoadedEndsTheStartAfterTheLogonWithItsM
 {
     ASSERT_TRUE(QDir().mkpath(fDir.filePath("data/tblDeviceTypes.XML")));
     fDialogs.On("FormNewUser", AddAdministrator);
-    EXPECT_EQ(RunProgram(Program()), 0);
+    EXPECT_EQ(RunProgram(Program()), kExitRefused);
     EXPECT_EQ(fDialogs.Ran, QStringList{"FormNewUser"}) << "no project manager";
     ASSERT_EQ(fPrompt.Errors.size(), 1);
     EXPECT_TRUE(fPrompt.Errors.first().contains("tblDeviceTypes.XML")) << fPrompt.Errors.first().toStdString();

@@ -1,16 +1,20 @@
 // The program started on a data folder and a settings file that a hostile machine, a second copy or
-// a change cut short left behind: a settings file that is a named pipe or does not parse, a data
-// folder another copy holds, an import journal that passes through a link, a users file whose ids
-// run past the bound, companions of a panel whose file is missing; and the modes of what a first
-// start makes.
+// a change cut short left behind: a settings file that is a named pipe, a folder or does not parse, a
+// data folder another copy holds, a TMPDIR that names no folder, an import journal that passes
+// through a link, a users file whose ids run past the bound, companions of a panel whose file is
+// missing; and the modes of what a first start makes. A start that is refused ends the process with a
+// status that says so (kExitRefused), not 0.
 #include "ProgramFixture.h"
 
 #include "main/SingleInstance.h"
+#include "main/forms/ProgramEntry.h"
 #include "support/TestFiles.h"
 
 #include <QDirIterator>
 #include <QScopeGuard>
 #include <QSettings>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -23,24 +27,36 @@ using qelttest::WriteWholeFile;
 class HostileStartTest : public ProgramTest
 {
 protected:
-    // The one box the start showed, and no run: no window, and the run is over.
+    // The one box the start showed, and no run: no window, and the run is over, refused.
     void ExpectOnlyBox(const QString &aText)
     {
         EXPECT_EQ(Answers().Boxes, QStringList{aText});
         EXPECT_TRUE(ShownWindows().isEmpty()) << ShownWindows().join(", ").toStdString();
-        EXPECT_EQ(Finish(), 0);
+        EXPECT_EQ(Finish(), kExitRefused);
     }
 };
 
-// A named pipe as the settings file would hold the start for ever, without a window: it is named with
-// its kind, and the run ends.
-TEST_F(HostileStartTest, ASettingsFileThatIsANamedPipeIsNamedAndTheRunEnds)
+// A named pipe as the settings file would hold the start for ever, without a window; a folder cannot
+// be read: each is named with its kind, and the run ends, refused.
+TEST_F(HostileStartTest, ASettingsFileThatIsANamedPipeOrAFolderIsNamedAndTheRunEnds)
 {
-    ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsFile()).constData(), 0600), 0);
-    EXPECT_FALSE(Start());
-    ExpectOnlyBox(QStringLiteral("The settings file \"%1\" is a named pipe, not a regular file. The program cannot "
-                                 "start.")
-                      .arg(SettingsFile()));
+    const struct
+    {
+        const char *Kind;
+        std::function<bool(const QString &)> Make;
+    } kinds[] = {
+        {"a named pipe", [](const QString &f) { return ::mkfifo(QFile::encodeName(f).constData(), 0600) == 0; }},
+        {"a folder", [](const QString &f) { return QDir().mkdir(f); }},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.Kind);
+        SettingsName(QString::fromLatin1(kind.Kind).remove(' ') + ".ini");
+        ASSERT_TRUE(kind.Make(SettingsFile()));
+        Answers().TakeBoxes();
+        EXPECT_FALSE(Start());
+        ExpectOnlyBox(QStringLiteral("The settings file \"%1\" is %2, not a regular file. The program cannot start.")
+                          .arg(SettingsFile(), QString::fromLatin1(kind.Kind)));
+    }
 }
 
 // A settings file whose damage lies inside a section is kept aside with one warning, as one that does
@@ -181,6 +197,53 @@ TEST_F(HostileStartTest, ALockThatCannotBeMadeIsToldWithItsFolderAndReason)
     ExpectOnlyBox(QStringLiteral("The lock of this copy of the program cannot be made in the folder \"%1\": No such "
                                  "file or directory")
                       .arg(folder));
+}
+
+// A TMPDIR that names no folder: the version's lock goes to the system's temporary folder, never the
+// working folder (it used to, without a word), so a second copy started from another folder is
+// refused before it goes any further.
+TEST_F(HostileStartTest, AMissingTemporaryFolderStillKeepsASecondCopyFromAnotherFolderOut)
+{
+    QTemporaryDir outside; // two working folders, and the system's temporary folder
+    ASSERT_TRUE(outside.isValid());
+    for (const char *folder : {"first", "second", "tmp"})
+        ASSERT_TRUE(QDir(outside.path()).mkdir(folder));
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    const QString cwdBefore = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(cwdBefore);
+        if (tmpBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpBefore);
+    });
+    qputenv("TMPDIR", QFile::encodeName(outside.filePath("no-such-folder")));
+    LockFolder(TProgramEnvironment::System({}, outside.filePath("tmp")).LockFolder);
+
+    ASSERT_TRUE(QDir::setCurrent(outside.filePath("first")));
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    ASSERT_TRUE(QDir::setCurrent(outside.filePath("second")));
+    TProgramEnvironment other = Environment();
+    bool pastTheLock = false;
+    other.Startup = [&pastTheLock, startup = other.Startup] {
+        pastTheLock = true;
+        return startup();
+    };
+    Answers().TakeBoxes();
+    {
+        TProgramRun second(other);
+        EXPECT_FALSE(second.Start());
+        EXPECT_EQ(second.Finish(), kExitRefused);
+    }
+    EXPECT_FALSE(pastTheLock) << "the second copy got past the single-instance lock";
+    EXPECT_EQ(Answers().TakeBoxes(), QStringList{QString(SingleInstanceMsg::AlreadyRunning)});
+    for (const char *folder : {"first", "second"})
+        EXPECT_EQ(QDir(outside.filePath(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{})
+            << folder;
+    EXPECT_EQ(QDir(outside.filePath("tmp")).entryList({"QELT_*"}, QDir::Files | QDir::Hidden).size(), 1);
+    ASSERT_TRUE(QDir::setCurrent(cwdBefore));
+    Exit();
 }
 
 // Another copy of the program (of any version) holds the data folder: a second start is refused with

@@ -14,7 +14,9 @@
 //    next of Answer()'s buttons (a standard button, or a caption for a choice among named buttons).
 //    A question with no answer queued fails the case and is answered with its escape button. An
 //    answer may also be a step that gets the box: it may press a button, or leave the box open and
-//    act elsewhere (a Cancel in another window) while the question stands.
+//    act elsewhere (a Cancel in another window) while the question stands;
+//  - a notice queued with OnNotice (by its text) runs its step instead of being closed: the step may
+//    act elsewhere while the notice stands, and closes it.
 #include "foundation/forms/MessageBoxText.h"
 #include "support/FormDriver.h"
 
@@ -49,6 +51,9 @@ public:
         for (const auto &[name, steps] : fSteps)
             if (!steps.empty())
                 ADD_FAILURE() << steps.size() << " step(s) for dialog " << name.toStdString() << " never ran";
+        for (const auto &[text, steps] : fNoticeSteps)
+            if (!steps.empty())
+                ADD_FAILURE() << "the notice \"" << text.toStdString() << "\" never came";
         if (!fAnswers.empty())
             ADD_FAILURE() << fAnswers.size() << " answer(s) never given; boxes shown: "
                           << Boxes.join(QStringLiteral(" | ")).toStdString();
@@ -58,6 +63,8 @@ public:
 
     // Queues Step for the next modal dialog named Name.
     void On(const QString &Name, TStep Step) { fSteps[Name].push_back(std::move(Step)); }
+    // The next notice (a box with one button) whose text is Text runs Step; the step closes it.
+    void OnNotice(const QString &Text, TBoxStep Step) { fNoticeSteps[Text].push_back(std::move(Step)); }
     // The next question is answered with Button.
     void Answer(TButton Button) { fAnswers.push_back(std::move(Button)); }
     int AnswersLeft() const { return int(fAnswers.size()); }
@@ -129,6 +136,12 @@ private:
         Boxes << WholeMessageBoxText(aBox);
         const QList<QAbstractButton *> buttons = aBox.buttons();
         if (buttons.size() <= 1) {
+            if (std::deque<TBoxStep> &steps = fNoticeSteps[aBox.text()]; !steps.empty()) {
+                const TBoxStep step = std::move(steps.front());
+                steps.pop_front();
+                step(aBox);
+                return;
+            }
             if (buttons.isEmpty())
                 aBox.accept();
             else
@@ -166,6 +179,7 @@ private:
     }
 
     std::map<QString, std::deque<TStep>> fSteps;
+    std::map<QString, std::deque<TBoxStep>> fNoticeSteps;
     std::deque<TButton> fAnswers;
     QSet<QString> fPassed;
     QSet<QDialog *> fSeen;

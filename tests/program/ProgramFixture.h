@@ -165,6 +165,8 @@ protected:
     // The folder the next runs take for the program file's (its help pages, training set and logon
     // pictures are found from it; the test program's own folder unless set).
     void ProgramFolder(const QString &aFolder);
+    // What the next runs start with (a case makes another copy's run from it).
+    const TProgramEnvironment &Environment() const { return *fEnv; }
 
     // A simulated addressable panel on a pseudo-terminal or a loopback port, started.
     std::unique_ptr<sim::TPanelServer> StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig = {});

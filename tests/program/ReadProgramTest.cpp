@@ -2,6 +2,7 @@
 // then Read clicked on its Communication page, against the simulated panel over loopback. What the
 // read costs the window thread: nothing built that start-up could have built, and the main window
 // rendered again only when its controls change.
+#include "FullPanelServer.h"
 #include "ProgramFixture.h"
 
 #include "comm/uKAVSessionManager.h"
@@ -87,19 +88,8 @@ protected:
     // The simulated panel on loopback.
     void ServePanel()
     {
-        // The simulated panel's world keeps the cipher set up that the program's start-up set up
-        // again: it lives as long as the run.
-        fWorld = std::make_unique<sim::TKAVWorld>(KAV_NRV);
-        sim::TFullPanel full;
         QString error;
-        ASSERT_TRUE(fWorld->Valid(error) && sim::BuildFullPanel(*fWorld, full, error, 1, 3, 3)) << error.toStdString();
-        sim::TPanelConfig config;
-        config.Channel = uint8_t(KAV_NRV);
-        config.TypeCode = 103; // WXLC
-        config.Brand = 2;
-        fServer = StartPanel(sim::TTransport::Tcp, config);
-        fServer->Panel().SetContent(full.Content);
-        fServer->Panel().SetDatabaseVersion(22);
+        ASSERT_TRUE(StartFullPanel(fWorld, fServer, error)) << error.toStdString();
     }
     // A WXLC added and set to reach the simulated panel.
     void AddConnectedPanel()

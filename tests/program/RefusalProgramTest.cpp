@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 
 #include "foundation/QeltError.h"
+#include "support/ExpectedEscapes.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -36,6 +37,7 @@ private:
 
 TEST_F(ProgramTest, ARefusalThatEscapesAWindowsHandlerIsToldAndTheWindowGoesOn)
 {
+    const qelttest::TExpectedEscapes escapes;
     FirstStart("Alpha");
     const QString refusal = QStringLiteral("Cannot write \"/nowhere/Halvorn.conf\": the file is damaged");
     const auto type = QEvent::Type(QEvent::registerEventType());

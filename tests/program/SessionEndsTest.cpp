@@ -4,6 +4,7 @@
 // lines, which name what the panel may now hold; Close then closes the window, the status bar says
 // "Disconnected...", and no message box comes twice. A write or a read whose every block went through
 // stays complete, in its colour, whatever the end of the session met, which is told on its own line.
+#include "FullPanelServer.h"
 #include "ProgramFixture.h"
 
 #include "comm/KAVCommStatusLog.h"
@@ -68,20 +69,8 @@ protected:
         // Short time-outs: a panel that stops answering is given up within seconds.
         LinkTimings().ReplyTimeOut = kEndsReplyTimeOut;
         LinkTimings().TcpConnectTimeOut = 5000;
-        fWorld = std::make_unique<sim::TKAVWorld>(KAV_NRV);
-        sim::TFullPanel full;
         QString error;
-        ASSERT_TRUE(fWorld->Valid(error) && sim::BuildFullPanel(*fWorld, full, error, 1, 3, 3)) << error.toStdString();
-        sim::TPanelConfig config;
-        config.Channel = uint8_t(KAV_NRV);
-        config.TypeCode = 103; // WXLC
-        config.Brand = 2;
-        config.ReplyDelayMs = aReplyDelayMs;
-        fServer = std::make_unique<sim::TPanelServer>(sim::TTransport::Tcp, config);
-        fServer->SetListenAddress(aListen);
-        ASSERT_TRUE(fServer->Start(error)) << error.toStdString();
-        fServer->Panel().SetContent(full.Content);
-        fServer->Panel().SetDatabaseVersion(22);
+        ASSERT_TRUE(StartFullPanel(fWorld, fServer, error, aReplyDelayMs, aListen)) << error.toStdString();
 
         Edition(QStringLiteral("WXL-TOLC"));
         ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));

@@ -1,0 +1,39 @@
+#pragma once
+// The simulated panel the program suite's sessions talk to: the WXL edition's WXLC at database
+// version 22 holding a whole configuration (one loop of three detectors and three modules), over
+// TCP/IP.
+#include "sim/SimFullPanel.h"
+#include "sim/SimPanelServer.h"
+
+#include <QHostAddress>
+
+#include <memory>
+
+namespace qeltprogram {
+
+// Makes the panel's world in aWorld (it keeps the cipher set-up that the program's start-up sets up
+// again: it lives as long as the run) and starts the panel in aServer, every reply aReplyDelayMs
+// late, listening on aListen. False with the reason.
+inline bool StartFullPanel(std::unique_ptr<sim::TKAVWorld> &aWorld, std::unique_ptr<sim::TPanelServer> &aServer,
+                           QString &aError, int aReplyDelayMs = 0,
+                           const QHostAddress &aListen = QHostAddress(QHostAddress::LocalHost))
+{
+    aWorld = std::make_unique<sim::TKAVWorld>(KAV_NRV);
+    sim::TFullPanel full;
+    if (!aWorld->Valid(aError) || !sim::BuildFullPanel(*aWorld, full, aError, 1, 3, 3))
+        return false;
+    sim::TPanelConfig config;
+    config.Channel = uint8_t(KAV_NRV);
+    config.TypeCode = 103; // WXLC
+    config.Brand = 2;
+    config.ReplyDelayMs = aReplyDelayMs;
+    aServer = std::make_unique<sim::TPanelServer>(sim::TTransport::Tcp, config);
+    aServer->SetListenAddress(aListen);
+    if (!aServer->Start(aError))
+        return false;
+    aServer->Panel().SetContent(full.Content);
+    aServer->Panel().SetDatabaseVersion(22);
+    return true;
+}
+
+} // namespace qeltprogram
