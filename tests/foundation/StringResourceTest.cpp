@@ -303,3 +303,25 @@ TEST(LanguageModuleFormat, ToleratesCrLfBomAndMissingFinalLineFeed)
 }
 
 } // namespace
+
+// A module translates by position, so an entry of the table never moves: the table as modules know it
+// (a module of the English texts, kept with the tests) stands at the head of today's table, each entry
+// as it was or emptied (a text no longer used keeps its place). A new text goes at the end; then the
+// stored table takes it too (written with EncodeLanguageModule).
+TEST(DisplayTextPositions, EveryEntryModulesKnowKeepsItsPlace)
+{
+    const QByteArray stored = qelttest::Fixture(QStringLiteral("language/display-text-positions.module"));
+    const QList<QByteArray> lines = stored.split('\n');
+    ASSERT_GE(lines.size(), 2);
+    ASSERT_TRUE(lines.at(1).startsWith("ENTRIES "));
+    const qsizetype count = lines.at(1).mid(8).trimmed().toLongLong();
+    QStringList known;
+    QString reason;
+    ASSERT_TRUE(ParseLanguageModule(stored, count, known, reason)) << reason.toStdString();
+    const QStringList &table = DisplayTextTable();
+    ASSERT_GE(table.size(), known.size()) << "an entry was removed from the display-text table";
+    for (qsizetype i = 0; i < known.size(); ++i)
+        ASSERT_TRUE(table.at(i) == known.at(i) || table.at(i).isEmpty())
+            << "entry " << i << " moved or changed (\"" << known.at(i).toStdString() << "\" is now \""
+            << table.at(i).toStdString() << "\"): new texts go at the end of the table";
+}
