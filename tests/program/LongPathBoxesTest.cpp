@@ -5,6 +5,7 @@
 #include "ProgramFixture.h"
 
 #include "main/SingleInstance.h"
+#include "main/forms/ProgramEntry.h"
 #include "support/BoxLines.h"
 #include "support/TestFiles.h"
 
@@ -76,7 +77,7 @@ TEST_F(LongPathBoxesTest, TheLockBoxShortensItsFolder)
     EXPECT_EQ(Answers().Boxes, QStringList{QString(SingleInstanceMsg::CannotLockVersion)
                                                .arg(folder, QStringLiteral("No such file or directory"))});
     EXPECT_EQ(fLooked, 1);
-    EXPECT_EQ(Finish(), 0);
+    EXPECT_EQ(Finish(), kExitRefused);
 }
 
 // A damaged settings file deep in its folder: the start-up's warning names it and where it is kept,
