@@ -405,6 +405,8 @@ public:
     // Save, but the file is left untouched (not written, its time kept) when it holds the very bytes
     // the document would write already.
     bool SaveIfChanged(QString &errorText) const;
+    // Whether the document's file holds the very bytes the document would write.
+    bool HoldsItsFile() const;
 
     // The root element bound to Root; appended when the document has none. A root of another tag
     // fails with "Interface not supported".

@@ -252,13 +252,27 @@ bool TXMLDocument::SaveToFile(const QString &fileName, QString &errorText) const
     return SafeWriteFile(fileName, SaveToXML(), errorText);
 }
 
+namespace {
+
+bool FileHolds(const QString &aFileName, const QByteArray &aBytes)
+{
+    QFile file(aFileName);
+    return file.open(QIODevice::ReadOnly) && file.size() == aBytes.size() && file.readAll() == aBytes;
+}
+
+} // namespace
+
 bool TXMLDocument::SaveIfChanged(QString &errorText) const
 {
     const QByteArray bytes = SaveToXML();
-    QFile file(fFileName);
-    if (file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes)
+    if (FileHolds(fFileName, bytes))
         return true;
     return SafeWriteFile(fFileName, bytes, errorText);
+}
+
+bool TXMLDocument::HoldsItsFile() const
+{
+    return !fFileName.isEmpty() && FileHolds(fFileName, SaveToXML());
 }
 
 TXMLRef<TXMLNode> TXMLDocument::Bind(pugi::xml_node node, const TXMLElementDef &def)

@@ -49,8 +49,12 @@ bool SaveDocument(TXMLNode *aRoot, const QString &aFileName, const QDateTime &aN
         return false;
     }
     return FalseOnError(aError, [&] {
-        aRoot->SetByName("LastModified", DayNumberText(aNow));
         const TXMLDocument &document = aRoot->OwnerDocument();
+        // Saved in place with nothing changed since its file was read or written: the file stays as
+        // it is, its time of change included (Exit saves every open panel).
+        if (aFileName.isEmpty() && document.HoldsItsFile())
+            return true;
+        aRoot->SetByName("LastModified", DayNumberText(aNow));
         return document.SaveToFile(aFileName.isEmpty() ? document.FileName() : aFileName, aError);
     });
 }

@@ -120,7 +120,8 @@ bool OpenDocument(const QString &aPath, TXMLRef<TRoot> (*aLoad)(const QString &)
 
 // Stamps the root's LastModified with aNow as a day number ("." whatever the locale) and writes the
 // whole document through the safe write, to aFileName or, when that is empty, under the document's
-// own name (which never changes here). False with the reason in aError when there is no document
+// own name (which never changes here). Under its own name a document whose file holds its bytes
+// already is neither stamped nor written. False with the reason in aError when there is no document
 // (aRoot null) or the write fails; the old file is then intact.
 bool SaveDocument(TXMLNode *aRoot, const QString &aFileName, const QDateTime &aNow, QString &aError);
 

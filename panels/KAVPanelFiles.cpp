@@ -75,7 +75,7 @@ bool TKAVPanel::SavePanel()
     if (!SaveDocument(fXMLKAVPanel.get(), QString(), Now(), fError))
         return false;
     if (fXMLKAVPanelExt && HasExtensionDocument(fXMLKAVPanel->OwnerDocument().FileName()))
-        return fXMLKAVPanelExt->OwnerDocument().Save(fError);
+        return fXMLKAVPanelExt->OwnerDocument().SaveIfChanged(fError);
     return true;
 }
 

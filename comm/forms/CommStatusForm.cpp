@@ -116,6 +116,16 @@ TCommStatusForm::TCommStatusForm(TKAVCommStatusLog &aLog, QWidget *aParent)
     timFlush->setSingleShot(true);
     timFlush->setInterval(kFlushMs);
     connect(timFlush, &QTimer::timeout, this, [this] { FlushLines(); });
+    // A box the main window opens (a read's question, a notice) blocks that window only, not this
+    // one, so no blocked event comes here: its arrival is seen as it takes the focus, and this window
+    // steps behind it rather than hide it. A box of this window's own dialogs is left to them.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *aFocus) {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !isVisible() || fUnderBox || !aFocus || aFocus != box->windowHandle())
+            return;
+        if (!windowHandle() || !ChainLeadsTo(aFocus, windowHandle()))
+            SettleLater();
+    });
 
     fLog.OnLineAdded = [this](const TCommLogLine &l) { AddLine(l); };
     fLog.OnLinesReset = [this] { RefreshLines(); };

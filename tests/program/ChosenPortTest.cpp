@@ -18,7 +18,9 @@
 #include "panels/KAVPanel.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTableWidget>
 
@@ -146,6 +148,12 @@ TEST_F(ChosenPortTest, OpenedWithTheAdapterOutThePortStaysAndExitLeavesTheFile)
     const QByteArray bytes = saved.readAll();
     saved.close();
     ASSERT_TRUE(bytes.contains("ComPortNumber=\"COM3\""));
+    // A time of its own, so that a file written again shows even with the same bytes (the suite's
+    // clock stands still, and so would the panel's LastModified).
+    const QDateTime stamped(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(saved.setFileTime(stamped, QFileDevice::FileModificationTime));
+    saved.close();
 
     Plug(false);
     ASSERT_NO_FATAL_FAILURE(StartAs());
@@ -164,6 +172,7 @@ TEST_F(ChosenPortTest, OpenedWithTheAdapterOutThePortStaysAndExitLeavesTheFile)
         ++at;
     EXPECT_EQ(after, bytes) << "Exit wrote a panel nobody saved; from byte " << at << ": "
                             << after.mid(std::max<qsizetype>(0, at - 40), 120).toStdString();
+    EXPECT_EQ(QFileInfo(file).lastModified().toUTC(), stamped) << "Exit wrote the unchanged panel again";
 }
 
 // Unplugged while the program runs: the Communication node shown again (with TCP/IP chosen, and with

@@ -202,5 +202,46 @@ INSTANTIATE_TEST_SUITE_P(Sessions, SaveLogTest,
                                            TSaveCase{"AfterAFailedWrite", true, false, true}),
                          SaveCaseName);
 
+// The read's question ("Overwrite TOLC data with panel data?") and its notice come from the main
+// window, which they alone block: the status window, kept on top of the others, used to stay over
+// them and hide them (a window manager keeps such a window above every other). While each is up the
+// status window is not on top; once both are answered it is on top again.
+using StatusUnderTheReadsBoxesTest = SaveLogTest;
+
+TEST_F(StatusUnderTheReadsBoxesTest, EachBoxStandsOverTheStatusWindowUntilAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelAndServer());
+    const auto onTop = [] {
+        QWidget *status = StatusWindow();
+        return status && status->isVisible() && status->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    QStringList behind;
+    const auto step = [&](QMessageBox::StandardButton aButton) {
+        return TModalAnswers::TBoxStep([&, aButton](QMessageBox &aBox) {
+            if (WaitUntil([&] { return !onTop(); }, 5000))
+                behind << aBox.text();
+            aBox.button(aButton)->click();
+        });
+    };
+    Answer(QMessageBox::Yes); // connect
+    Answer(step(QMessageBox::No));
+    Answers().OnNotice(QStringLiteral("Read from panel complete"), [&](QMessageBox &aBox) {
+        if (WaitUntil([&] { return !onTop(); }, 5000))
+            behind << aBox.text();
+        aBox.button(QMessageBox::Ok)->click();
+    });
+    Menu({"Communication", "Read From Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return Log().Contains(QStringLiteral("Read from panel complete")) && Log().SaveEnabled(); },
+                          60000))
+        << Log().Texts().join('\n').toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0 && behind.size() == 2; }, 30000))
+        << "the status window stayed on top of: " << Answers().Boxes.join(" | ").toStdString() << "; behind: "
+        << behind.join(" | ").toStdString();
+    EXPECT_TRUE(WaitUntil(onTop, 5000)) << "the status window is on top again once the boxes are answered";
+    ASSERT_NO_FATAL_FAILURE(ClickAsAUser("btnMulti"));
+    EXPECT_TRUE(WaitUntil([] { return !StatusWindow()->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 } // namespace
 } // namespace qeltprogram

@@ -11,6 +11,9 @@
 //   --channel N  the edition it belongs to: the daily date code it expects and the brand it reports
 //                (TChannel: 3 KAV_QYX, the default; 4 KAV_NRV for the WXL edition)
 //   --silent     a port that accepts the connection and never answers (the panel frozen from the start)
+//   --full       a WXLC of the WXL edition at database version 22 holding a whole configuration (one
+//                loop of three detectors and three modules), so that a read completes (without it a
+//                configuration read is refused, NACK 1)
 //   --conv M     a conventional panel of model M (KROA … KROC, PLMA … PLMC) on a pseudo-terminal, with
 //                the passcode a new panel of its series has; --modem puts it behind a simulated Hayes
 //                modem (echoing in command mode, as modems do), --passcode P gives it another
@@ -39,6 +42,7 @@
 #include "comm/KAVPanelCodes.h"
 #include "foundation/EnumInfo.h"
 #include "sim/SimConvPanel.h"
+#include "sim/SimFullPanel.h"
 #include "sim/SimPanelServer.h"
 
 #include <QCoreApplication>
@@ -50,6 +54,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -149,6 +154,7 @@ int main(int argc, char **argv)
     bool silent = false;
     QString conv, passcode;
     bool modem = false;
+    bool full = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         const QString value = i + 1 < args.size() ? args.at(i + 1) : QString();
@@ -158,6 +164,8 @@ int main(int argc, char **argv)
             silent = true;
         } else if (a == QStringLiteral("--modem")) {
             modem = true;
+        } else if (a == QStringLiteral("--full")) {
+            full = true;
         } else if (a == QStringLiteral("--conv") && !value.isEmpty()) {
             conv = value;
             ++i;
@@ -188,12 +196,27 @@ int main(int argc, char **argv)
             ++i;
         } else {
             std::fprintf(stderr, "usage: qelt_sim_panel [--pty] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] "
-                                 "[--channel N] [--silent] | --conv KROC [--modem] [--passcode P]\n");
+                                 "[--channel N] [--silent] [--full] | --conv KROC [--modem] [--passcode P]\n");
             return 2;
         }
     }
     if (!conv.isEmpty())
         return ServeConventional(app, conv, modem, passcode);
+    // The whole configuration is encoded by a panel object of the WXL edition's own.
+    std::unique_ptr<sim::TKAVWorld> world;
+    sim::TFullPanel whole;
+    if (full) {
+        model = WXLC;
+        database = 22;
+        config.Channel = uint8_t(KAV_NRV);
+        config.Brand = ExpectedPanelBrand(KAV_NRV);
+        world = std::make_unique<sim::TKAVWorld>(KAV_NRV);
+        QString error;
+        if (!world->Valid(error) || !sim::BuildFullPanel(*world, whole, error, 1, 3, 3)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
     config.TypeCode = ExpectedPanelTypeCode(model);
     sim::TPanelServer server(transport, config);
     server.SetListenAddress(listen);
@@ -203,6 +226,8 @@ int main(int argc, char **argv)
         return 1;
     }
     server.Panel().SetDatabaseVersion(database);
+    if (full)
+        server.Panel().SetContent(whole.Content);
     if (silent)
         server.Freeze(true);
     if (transport == sim::TTransport::Tcp)
