@@ -474,13 +474,6 @@ void TConvLinkEvents::ConvWriteComplete()
         Call(fHooks.ShowFaciaPage);
         return;
     }
-    // A role that may not save keeps the panel as it is in memory: what it took from a read serves
-    // the whole session, and opening the panel again from its file would drop it. So does a panel
-    // whose file could not be written, when the user stays with it.
-    if (!fEnv.Window.MaySave() || !fEnv.Window.SaveBeforeLeaving(false, false)) {
-        Call(fHooks.ShowFaciaPage);
-        return;
-    }
     TProjectTreeModel &tree = fEnv.Window.Tree();
     const TNodeNumbers numbers =
         fHooks.PanelNumbers ? fHooks.PanelNumbers() : GetNodeNumbers(TProjectTreeModel::FindPanelNode(tree.Selected()));

@@ -76,6 +76,12 @@ TConvCommunicationUi::TConvCommunicationUi(TFormQELT &aWindow, TConvCommunicatio
         return;
     fComm = std::make_unique<TCommunicationModel>(*link, fEnv.Prompt);
     fCommWindow = new TFormCommunication(*fComm, &fWindow);
+    fComm->OnClose = [this, hide = std::move(fComm->OnClose)] {
+        if (hide)
+            hide();
+        if (OnCommWindowExit)
+            OnCommWindowExit();
+    };
     QPointer<TFormQELT> window(&fWindow);
     fComm->OnStopModemLight = [window] {
         if (window)

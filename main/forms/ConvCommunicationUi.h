@@ -62,6 +62,9 @@ public:
     void RenderFacia();
     // The firmware transfer window, modal, released afterwards (mnuTransferFirmwareClick).
     void mnuTransferFirmwareClick();
+    // Run once the communication window's Exit has hidden it (the session's commands hid the
+    // inspector: the selected node is shown again).
+    std::function<void()> OnCommWindowExit;
 
 private:
     void BuildMenus();

@@ -153,6 +153,8 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                                      .ProjectName = services.ProjectName});
         TConvCommunicationUi &conv = *fConv;
         fView->Hooks().SetCommPanel = [&conv](TPanelBase *aPanel) { conv.SetCommPanel(aPanel); };
+        TPanelView *shown = fView.get();
+        conv.OnCommWindowExit = [shown] { shown->ShowSelectedAgain(); };
         if (TConvLinkEvents *events = conv.Events()) {
             TConvLinkViewHooks &hooks = events->Hooks();
             hooks.ReportPanelDifference = [&model] { model.Command(QStringLiteral("mnuReportDifference")); };

@@ -549,6 +549,14 @@ TEST_P(ConvEndsProgramTest, TheClosingLineNamesWhatThePanelMayHold)
     const QRegularExpression closingLines("^(Write to|Read from) panel", QRegularExpression::MultilineOption);
     EXPECT_EQ(CommLog().count(closingLines), 1) << CommLog().toStdString();
     EXPECT_FALSE(Answers().Boxes.join('|').contains("Overwrite")) << "a read that failed offered its data";
+    // The session hid the inspector; the communication window's Exit shows the panel in it again (it
+    // stayed empty, the panel's node still selected).
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("FormCommunication") && w->isVisible())
+            qelttest::TFormDriver(*w).Click("btnExit");
+    EXPECT_TRUE(WaitUntil([this] { return Inspector().isVisible() && !Inspected().isEmpty(); }, 3000))
+        << "the inspector stayed empty after the session";
+    EXPECT_TRUE(Model().Panel() && Model().Panel()->PanelName() == QLatin1String(kPLM));
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
