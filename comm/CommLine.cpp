@@ -124,7 +124,7 @@ void TCommunication::MainDataAvailable()
     fSplitter.Reset();
     fTimeOut->Stop();
     if (!std::exchange(fNoCarrier, true))
-        DoInfo(QString::fromLatin1(kModemNoCarrierInfo));
+        DoInfo(QString::fromLatin1(kModemNoCarrier)); // logged as the modem said it
 }
 
 void TCommunication::AnswerDataAvailable()

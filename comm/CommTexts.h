@@ -111,7 +111,5 @@ inline constexpr char kLastAcknowledgedInfo[] = " Last record acknowledged: %1."
 inline constexpr char kRecordMayBeHeldInfo[] = " %1 was sent; the panel may hold it.";
 inline constexpr char kRecordNotAnsweredInfo[] = " %1 was sent; no good reply came.";
 inline constexpr char kNoRecordWrittenInfo[] = " No record was written.";
-// The modem's own word that the carrier of the call has gone.
-inline constexpr char kModemNoCarrierInfo[] = "NO CARRIER";
 inline constexpr char kDialingInfo[] = "Dialing %1 . . .";
 inline constexpr char kHangUpInfo[] = "Hang Up";

@@ -13,12 +13,9 @@
 namespace {
 
 // The result lines that end a dialling attempt without a connection.
-const char *const kFailureResults[] = {"BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE", "ERROR"};
+const char *const kFailureResults[] = {"BUSY", kModemNoCarrier, "NO ANSWER", "NO DIALTONE", "ERROR"};
 // A CONNECT without a rate is a 300 bit/s connection.
 constexpr int kDefaultConnectRate = 300;
-// The result the modem gives in a call when the carrier goes.
-constexpr char kNoCarrier[] = "NO CARRIER";
-
 bool EndOfLine(char c)
 {
     return c == '\r' || c == '\n';
@@ -142,7 +139,7 @@ qsizetype THayesModem::CallData(QByteArrayView Bytes)
         return 0;
     const qsizetype earlier = fCallTail.size(); // bytes of earlier deliveries before Bytes
     const QByteArray text = fCallTail + Bytes.toByteArray();
-    const QByteArrayView word(kNoCarrier);
+    const QByteArrayView word(kModemNoCarrier);
     for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
         const qsizetype end = at + word.size();
         if (at == 0 || !EndOfLine(text[at - 1]) || end >= text.size() || !EndOfLine(text[end]))

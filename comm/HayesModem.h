@@ -24,6 +24,9 @@
 
 class QObject;
 
+// The modem's result when the carrier of a call goes (a failed dial, or in a connected call).
+inline constexpr char kModemNoCarrier[] = "NO CARRIER";
+
 class THayesModem
 {
 public:

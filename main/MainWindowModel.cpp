@@ -227,9 +227,7 @@ void TMainWindowModel::Shutdown()
     // The inspector lets go of the panels' groups before they go.
     Ignoring([this] { HideInspector(); });
     Ignoring([this] {
-        if (fSavedForExit)
-            FreeAllPanels();
-        else
+        if (!fSavedForExit)
             (void)SaveOpenPanels(true);
     });
     Ignoring([this] { FreeAllPanels(); });

@@ -2,8 +2,8 @@
 // The training set shipped with the program (the folder "training" among the program's own files,
 // foundation/ProgramFiles.h: the training project "Project.xml" with its panel, the macros of the
 // show-me help and, in its "Sound" folder, the sounds of a pressed button and a blinking alarm LED)
-// is copied into the user's training and sound folders before training mode first needs them. A file the user already has is kept: recorded macros and
-// the training project's edits stay.
+// is copied into the user's training and sound folders before training mode first needs them. A
+// file the user already has is kept: recorded macros and the training project's edits stay.
 #include <QString>
 
 // The installed set's folder for a program file in aProgramFolder: beside it, or in the install's

@@ -2,9 +2,8 @@
 // The text of a message box that names files: a long path in it is shortened in the middle
 // ("/home/tech/…/NRV/Halvorn.conf"), keeping its start and its file name, so that the box keeps its
 // usual width, and no path is broken across lines (the lines break between words, a path moves to
-// the next line whole). The whole paths are the
-// label's tool tip (shown on hover), and the text as given stays the box's whole text
-// (WholeMessageBoxText).
+// the next line whole). The whole paths are the label's tool tip (shown on hover), and the text as
+// given stays the box's whole text (WholeMessageBoxText).
 //
 // A path is an absolute one in double quotes ("/…"), blanks included, or a word of the text that
 // begins with "/" and holds another "/". A text with markup is shown as it is.
