@@ -130,7 +130,8 @@ void FillHistory()
     }
 }
 
-std::unique_ptr<QWidget> DiagnosticsWindow(qelttest::TGalleryFixture &aFixture, int aTab)
+// aStopped: a refresh that did not reach its end (the session ended under it) has just ended.
+std::unique_ptr<QWidget> DiagnosticsWindow(qelttest::TGalleryFixture &aFixture, int aTab, bool aStopped = false)
 {
     QString error;
     RefreshBuiltInFiles(aFixture.Files(), qelttest::LookupFileSteps(), qelttest::TestProgramDate(), error);
@@ -163,6 +164,10 @@ std::unique_ptr<QWidget> DiagnosticsWindow(qelttest::TGalleryFixture &aFixture, 
         presenter.SelectTroubleBit(1);
         form->Refresh();
     }
+    if (aStopped) {
+        presenter.ReadDiagnosticsFromPanel(); // no panel to read: it ends at once, short
+        form->Refresh();
+    }
     return form;
 }
 
@@ -171,6 +176,11 @@ QELT_GALLERY_WINDOW("diagnostics_loop_status", [](qelttest::TGalleryFixture &f) 
 });
 QELT_GALLERY_WINDOW("diagnostics_device_faults", [](qelttest::TGalleryFixture &f) {
     return DiagnosticsWindow(f, TDiagnosticsPresenter::tabDeviceFaults);
+});
+// Device Faults after a refresh the session's end stopped: the window says it shows the last
+// complete refresh.
+QELT_GALLERY_WINDOW("diagnostics_refresh_stopped", [](qelttest::TGalleryFixture &f) {
+    return DiagnosticsWindow(f, TDiagnosticsPresenter::tabDeviceFaults, true);
 });
 QELT_GALLERY_WINDOW("diagnostics_analog_status", [](qelttest::TGalleryFixture &f) {
     return DiagnosticsWindow(f, TDiagnosticsPresenter::tabAnalogStatus);

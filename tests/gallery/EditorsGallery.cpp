@@ -1,5 +1,6 @@
 // The object inspector in the gallery, on a real addressable panel: a loop device, the panel group,
-// an IP account with its masked key hidden and revealed; on a real conventional panel: a zone; and the
+// the serial connection with its chosen port absent, an IP account with its masked key hidden and
+// revealed; on a real conventional panel: a zone; and the
 // memo dialog. Each shows the help page of its selected row below the rows.
 #include "editors/forms/MemoForm.h"
 #include "editors/forms/ObjectInspectorForm.h"
@@ -7,6 +8,7 @@
 #include "gallery/Gallery.h"
 #include "panels/KAVPanel.h"
 #include "property_model/PropertyKAVIP.h"
+#include "property_model/PropertyKAVLink.h"
 #include "property_model/PropertyKAVPanel.h"
 #include "panels/ConvPanel.h"
 #include "support/FaciaPanels.h"
@@ -39,9 +41,9 @@ TKAVPanel *GalleryPanel(qelttest::TGalleryFixture &aFixture)
 
 // The inspector showing aProp with the row of aRow selected (its editor placed).
 std::unique_ptr<QWidget> Inspector(qelttest::TGalleryFixture &aFixture, TPropBase *aProp, const QString &aRow,
-                                   bool aReveal = false)
+                                   bool aReveal = false, TInspectorServices aServices = {})
 {
-    auto form = std::make_unique<TFormObjectInspector>(aFixture.Help(), aFixture.Prompt(), TInspectorServices{});
+    auto form = std::make_unique<TFormObjectInspector>(aFixture.Help(), aFixture.Prompt(), std::move(aServices));
     TObjectInspectorModel &model = form->Model();
     model.SetProp(aProp);
     for (int row = 0; row < model.PropCount(); ++row)
@@ -61,6 +63,17 @@ QELT_GALLERY_WINDOW("object_inspector_device", [](qelttest::TGalleryFixture &f) 
 QELT_GALLERY_WINDOW("object_inspector_panel", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
     TKAVPanel *panel = GalleryPanel(f);
     return Inspector(f, panel ? panel->GetPropPanel() : nullptr, QStringLiteral("Number_of_Loops"));
+});
+
+// The serial connection with COM3 chosen while only COM1 is present (its adapter unplugged).
+QELT_GALLERY_WINDOW("object_inspector_com_port_absent", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+    TKAVPanel *panel = GalleryPanel(f);
+    TPropKAVComPort *port = panel ? panel->GetPropComPort() : nullptr;
+    if (port)
+        port->SetCom_Port_Number(TComPort(3));
+    TInspectorServices services;
+    services.ActiveCOMPorts = [] { return QStringList{QStringLiteral("COM1")}; };
+    return Inspector(f, port, QStringLiteral("Com_Port_Number"), false, std::move(services));
 });
 
 std::unique_ptr<QWidget> AccountKey(qelttest::TGalleryFixture &aFixture, bool aReveal)
