@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -40,6 +41,20 @@ QMessageBox::Icon IconOf(bool aWarning, bool aError)
 {
     return aError ? QMessageBox::Critical : aWarning ? QMessageBox::Warning : QMessageBox::Information;
 }
+
+// A box opened while another modal window is up (the diagnostics window, which stays above the
+// others) stands over that window, not only over its owner: the window system would keep it under
+// the modal window, out of sight, while it waits for an answer. Only the window system's link is
+// made (no widget parent): the modal window may go while the box is open.
+void StandOverModal(QMessageBox &aBox)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == &aBox || modal == aBox.parentWidget() || !modal->isVisible() || !modal->windowHandle())
+        return;
+    aBox.winId(); // its window made, to be linked before it shows
+    if (QWindow *own = aBox.windowHandle())
+        own->setTransientParent(modal->windowHandle());
+}
 } // namespace
 
 TMessageBoxPrompt::~TMessageBoxPrompt()
@@ -53,6 +68,7 @@ TMessageBoxPrompt::~TMessageBoxPrompt()
 
 void TMessageBoxPrompt::Track(QMessageBox *aBox, TPromptContinuation aThen, bool aAllowCancel)
 {
+    StandOverModal(*aBox);
     fOpen = aBox;
     QObject::connect(aBox, &QMessageBox::finished, aBox,
                      [this, aBox, aAllowCancel, aThen = std::move(aThen), life = std::weak_ptr<char>(fLife)](int) {

@@ -1,7 +1,8 @@
 #pragma once
 // The user prompt of the running program: notices in a plain message box captioned with the
 // application title, warnings, errors and questions in the standard message dialogs. A long path in
-// a text is shown shortened in the middle, whole on hover (MessageBoxText.h).
+// a text is shown shortened in the middle, whole on hover (MessageBoxText.h). A box opened while
+// another modal window is up (the diagnostics window) stands over that window.
 //
 // One box at a time. Every notice and question goes through one queue: while a box is open, a
 // notice, a warning, an error or a question asked with AskLater waits in the queue and is shown

@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 
 #include "main/MainWindowModel.h"
+#include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
 #include "support/TestFiles.h"
 
