@@ -470,7 +470,7 @@ void TConvLinkEvents::ConvWriteComplete()
     // A role that may not save keeps the panel as it is in memory: what it took from a read serves
     // the whole session, and opening the panel again from its file would drop it. So does a panel
     // whose file could not be written, when the user stays with it.
-    if (!fEnv.Window.MaySave() || !fEnv.Window.SaveBeforeLeaving(false, false)) {
+    if (!fEnv.Window.MaySave() || !fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::KeepOpen)) {
         Call(fHooks.ShowFaciaPage);
         return;
     }

@@ -228,7 +228,7 @@ void TMainWindowModel::Shutdown()
     Ignoring([this] { HideInspector(); });
     Ignoring([this] {
         if (!fSavedForExit)
-            (void)SaveOpenPanels(true);
+            (void)SaveOpenPanels(TAfterSave::Free);
     });
     Ignoring([this] { FreeAllPanels(); });
     Ignoring([this] { CloseProjectView(); });
@@ -331,8 +331,9 @@ int TMainWindowModel::PanelDatabaseVersion() const
     return panel ? DatabaseVersionFromText(panel->GetDatabase_Version()) : 0;
 }
 
-QStringList TMainWindowModel::SaveOpenPanels(bool aFree)
+QStringList TMainWindowModel::SaveOpenPanels(TAfterSave aAfter)
 {
+    const bool freeing = aAfter == TAfterSave::Free;
     const bool save = MaySave();
     QStringList failures;
     const auto saved = [&](TPanelBase &aPanel) {
@@ -341,17 +342,17 @@ QStringList TMainWindowModel::SaveOpenPanels(bool aFree)
     };
     if (fPanel) {
         saved(*fPanel);
-        if (aFree)
+        if (freeing)
             FreePanel();
     }
     if (fActualPanel) {
         saved(*fActualPanel);
-        if (aFree)
+        if (freeing)
             FreeActualPanel();
     }
     if (fDiagnosticPanel) {
         saved(*fDiagnosticPanel);
-        if (aFree)
+        if (freeing)
             FreeDiagnosticPanel();
     }
     return failures;
@@ -363,17 +364,18 @@ void TMainWindowModel::TellUnsaved(const QStringList &aFailures)
         fEnv.Prompt.Error(Tr(kNotSaved).arg(aFailures.join(QLatin1Char('\n'))));
 }
 
-bool TMainWindowModel::SaveBeforeLeaving(bool aProject, bool aFree)
+bool TMainWindowModel::SaveBeforeLeaving(TSaveScope aScope, TAfterSave aAfter)
 {
     if (!MaySave())
         return true;
     for (;;) {
         QStringList failures;
-        if (aProject && fProjectView && fEnv.Project.IsOpen() && !fEnv.Project.SaveProject())
+        if (aScope == TSaveScope::ProjectAndPanels && fProjectView && fEnv.Project.IsOpen()
+            && !fEnv.Project.SaveProject())
             failures << fEnv.Project.LastError();
-        failures += SaveOpenPanels(false);
+        failures += SaveOpenPanels(TAfterSave::KeepOpen);
         if (failures.isEmpty()) {
-            if (aFree)
+            if (aAfter == TAfterSave::Free)
                 FreeAllPanels();
             return true;
         }
@@ -393,7 +395,7 @@ bool TMainWindowModel::QueryClose()
 {
     if (fSavedForExit)
         return true;
-    fSavedForExit = SaveBeforeLeaving(true, false);
+    fSavedForExit = SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::KeepOpen);
     return fSavedForExit;
 }
 
@@ -488,7 +490,7 @@ void TMainWindowModel::UpdateConfigureMenu(const TProjectNode *aNode)
 
 void TMainWindowModel::BuildProjectTree(const QString &aProjectName)
 {
-    TellUnsaved(SaveOpenPanels(true));
+    TellUnsaved(SaveOpenPanels(TAfterSave::Free));
     // The build selects every panel node it adds: none of them opens its panel.
     auto selection = std::move(OnTreeSelection);
     OnTreeSelection = nullptr;

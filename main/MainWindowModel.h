@@ -29,6 +29,7 @@
 #include "main/MenuStateModel.h"
 #include "main/ProjectItem.h"
 #include "main/ProjectTreeModel.h"
+#include "main/SavePolicy.h"
 #include "property_model/PropertyType.h"
 
 #include <QDateTime>
@@ -164,20 +165,21 @@ public:
     TPanelFamily PanelFamily() const;
     // The database version of the open addressable panel; 0 without one.
     int PanelDatabaseVersion() const;
-    // Saves the configured, actual and diagnostic panels that are open, in that order; with aFree each
-    // one is also freed afterwards, saved or not (the configured one after its session is
-    // disconnected). The actual-map panel is not touched. A role that may not save writes nothing
+    // Saves the configured, actual and diagnostic panels that are open, in that order; with
+    // TAfterSave::Free each one is also freed afterwards, saved or not (the configured one after its
+    // session is disconnected). The actual-map panel is not touched. A role that may not save writes nothing
     // (each is still freed with aFree). Returns what could not be written: one text a panel file,
     // naming the file and the reason; empty when every save succeeded. A panel that could not be
     // saved keeps its edits in memory (unless freed), and the next save tries again.
-    [[nodiscard]] QStringList SaveOpenPanels(bool aFree);
+    [[nodiscard]] QStringList SaveOpenPanels(TAfterSave aAfter);
     // The save before the open panels are left (Exit, closing the project, another panel or node,
-    // another project): the project with aProject (when it is on show), then the open panels. When
-    // a file could not be written the user is asked, with each file and reason: Save tries again,
-    // Discard frees the open panels unsaved (and leaves the project file as it is), Cancel keeps
-    // everything open. With aFree the panels saved are freed too. False on Cancel: the caller stays
-    // where it is. True at once, with nothing saved or freed, for a role that may not save.
-    bool SaveBeforeLeaving(bool aProject, bool aFree);
+    // another project): with TSaveScope::ProjectAndPanels the project (when it is on show), then the
+    // open panels. When a file could not be written the user is asked, with each file and reason:
+    // Save tries again, Discard frees the open panels unsaved (and leaves the project file as it
+    // is), Cancel keeps everything open. With TAfterSave::Free the panels saved are freed too. False
+    // on Cancel: the caller stays where it is. True at once, with nothing saved or freed, for a role
+    // that may not save.
+    bool SaveBeforeLeaving(TSaveScope aScope, TAfterSave aAfter);
     // aFailures (SaveOpenPanels) in one error box; nothing when empty.
     void TellUnsaved(const QStringList &aFailures);
     // Exit: SaveBeforeLeaving with the project. True when the program may end; the shut-down then

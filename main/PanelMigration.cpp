@@ -132,7 +132,7 @@ void TPanelMigration::Migrate(TPanelType aTarget, const QString &aPanelName, con
     const QString model = KAVConversions::PanelTypeToStr(aTarget);
     // What the user edited is on disk before the backup, so a rollback keeps it; nothing is migrated
     // while it is not.
-    if (const QStringList failures = window.SaveOpenPanels(false); !failures.isEmpty())
+    if (const QStringList failures = window.SaveOpenPanels(TAfterSave::KeepOpen); !failures.isEmpty())
         throw EQeltError(failures.join(QLatin1Char('\n')));
     TDataCompatibility files(fEnv.Files, aPanelName);
     files.BackupFiles();

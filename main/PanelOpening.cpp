@@ -247,7 +247,7 @@ bool TPanelOpening::LeaveShownPanel(TPanelType aType)
 {
     if (InRange(aType, QYXD, ZFRB) && !ConfirmDisconnectBeforeSwitch())
         return false;
-    if (fEnv.Window.SaveBeforeLeaving(false, true))
+    if (fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free))
         return true;
     StayOnShownPanel();
     return false;
@@ -288,7 +288,7 @@ QString TPanelOpening::CannotOpen(const QString &aPanelName) const
 void TPanelOpening::OpenConvPanel(TPanelType aType, const QString &aPanelName)
 {
     fPanelRenamed = false;
-    fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(true));
+    fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(TAfterSave::Free));
     fEnv.Window.FreeAllPanels();
     if (InRange(aType, KROA, KROC)) {
         fEnv.Window.SetPanel(MakeConvModel(aType, fEnv.Deps));
@@ -301,7 +301,7 @@ void TPanelOpening::OpenConvPanel(TPanelType aType, const QString &aPanelName)
 void TPanelOpening::OpenPLMPanel(TPanelType aType, const QString &aPanelName)
 {
     fPanelRenamed = false;
-    fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(true));
+    fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(TAfterSave::Free));
     fEnv.Window.FreeAllPanels();
     if (InRange(aType, PLMA, PLMC)) {
         fEnv.Window.SetPanel(MakeConvModel(aType, fEnv.Deps));
@@ -345,7 +345,7 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
     fWaiting = true;
     Call(fHooks.ShowWaiting, Tr(kLoadingPanelData));
     try {
-        fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(true));
+        fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(TAfterSave::Free));
         fEnv.Window.FreeAllPanels();
         MigratePanelData(fEnv.Files, aPanelName, fEnv.Templates, fEnv.Channel, fEnv.Prompt, fEnv.Notice);
         std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, fEnv.Deps);

@@ -201,7 +201,7 @@ void TProjectMenu::ManageProject()
 {
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
-    if (!fEnv.Window.SaveBeforeLeaving(false, false))
+    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::KeepOpen))
         return;
     if (RunProjectManager(foAll))
         ProjectOpened();
@@ -211,7 +211,7 @@ void TProjectMenu::OpenProject()
 {
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
-    if (!fEnv.Window.SaveBeforeLeaving(false, false))
+    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::KeepOpen))
         return;
     fEnv.Window.ShowNarratorPicture(false);
     if (!RunProjectManager(foOpen))
@@ -232,7 +232,7 @@ void TProjectMenu::Save()
     QStringList failures;
     if (!fEnv.Project.SaveProject())
         failures << fEnv.Project.LastError();
-    fEnv.Window.TellUnsaved(failures + fEnv.Window.SaveOpenPanels(false));
+    fEnv.Window.TellUnsaved(failures + fEnv.Window.SaveOpenPanels(TAfterSave::KeepOpen));
 }
 
 void TProjectMenu::SaveAs()
@@ -242,7 +242,7 @@ void TProjectMenu::SaveAs()
         return;
     // The new version is a copy of the files: a panel that could not be written would be copied
     // without its edits, and the copy then opened in its place.
-    const QStringList failures = fEnv.Window.SaveOpenPanels(false);
+    const QStringList failures = fEnv.Window.SaveOpenPanels(TAfterSave::KeepOpen);
     if (!failures.isEmpty()) {
         fEnv.Window.TellUnsaved(failures);
         return;
@@ -362,7 +362,7 @@ void TProjectMenu::Close()
     // Exit keeps them (a role that may not save had nothing to edit); a file that cannot be written
     // is asked about, and Cancel keeps the project open.
     fEnv.Window.TreeChanging();
-    if (!fEnv.Window.SaveBeforeLeaving(true, true))
+    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::Free))
         return;
     if (OnHideToolWindows)
         OnHideToolWindows();

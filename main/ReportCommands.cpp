@@ -234,7 +234,7 @@ void TReportCommands::StepA()
     if (fEnv.SaveProject)
         fEnv.SaveProject();
     if (fEnv.SaveOpenPanels)
-        fEnv.SaveOpenPanels(false);
+        fEnv.SaveOpenPanels(TAfterSave::KeepOpen);
     if (fEnv.SetHourglass)
         fEnv.SetHourglass(false);
 }

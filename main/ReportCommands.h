@@ -20,6 +20,8 @@
 // step B (tool windows restored). "&Project", "&User" and "&Activity" hide the tool windows around
 // their report. "Panel &Status" shows the conventional status report at once. "Help Topics" opens
 // the full help.
+#include "main/SavePolicy.h"
+
 #include <QString>
 
 #include <functional>
@@ -49,7 +51,7 @@ struct TReportCommandsEnv
     // The main window's operations; each empty one does nothing.
     std::function<void()> HideToolWindows = {}, RestoreToolWindows = {}, HideCommStatus = {};
     std::function<bool()> SaveProject = {};        // false: the save failed (shown by the caller)
-    std::function<void(bool aFree)> SaveOpenPanels = {};
+    std::function<void(TAfterSave aAfter)> SaveOpenPanels = {};
     std::function<void(bool aOn)> SetHourglass = {};
     std::function<void()> SetLeftToRightReading = {}; // the main menu's reading order
 };

@@ -183,7 +183,7 @@ void TTreeSelection::ShowContainer(int aCode, TProjectNode &aNode)
     TMainWindowModel &window = fEnv.Window;
     // The panel on show is saved and freed; when a file of it cannot be written and the user stays
     // with it, the selection goes back to the node chosen before.
-    if (!window.SaveBeforeLeaving(false, true)) {
+    if (!window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free)) {
         fStayed = true;
         return;
     }

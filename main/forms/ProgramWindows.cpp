@@ -390,7 +390,7 @@ void TProgramWindows::MakeReportCommands()
         };
     }
     env.SaveProject = [&project = fServices.Project] { return project.SaveProject(); };
-    env.SaveOpenPanels = [&model](bool aFree) { model.TellUnsaved(model.SaveOpenPanels(aFree)); };
+    env.SaveOpenPanels = [&model](TAfterSave aAfter) { model.TellUnsaved(model.SaveOpenPanels(aAfter)); };
     fReportCommands = std::make_unique<TReportCommands>(env);
     fReportCommands->Register(model);
     TDifferenceCommandEnv difference{.Project = fServices.Project, .Prompt = fServices.Prompt,

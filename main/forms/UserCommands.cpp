@@ -44,7 +44,7 @@ bool ReleaseHeldProject(TMainWindowModel &aWindow, const TUserCommandsEnvironmen
         aEnv.Prompt.Inform(ProjectMsg::ProjectFormat(ArchiveMsg::CannotImportConnected, aName));
         return false;
     }
-    if (!aWindow.SaveBeforeLeaving(false, true))
+    if (!aWindow.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free))
         return false;
     aWindow.FreeAllPanels();
     return true;
@@ -158,7 +158,7 @@ void InstallUserCommands(TMainWindowModel &aWindow, const TUserCommandsEnvironme
     aWindow.SetCommand(QStringLiteral("mnuExport"), [&aEnv, &aWindow] {
         TProjectStore store(aEnv.Files);
         TExportModel model(store, aEnv.Users, aEnv.Prompt,
-                           {.ProgramFolder = aEnv.ProgramFolder, .SaveOpenPanels = [&aWindow] { aWindow.TellUnsaved(aWindow.SaveOpenPanels(false)); }});
+                           {.ProgramFolder = aEnv.ProgramFolder, .SaveOpenPanels = [&aWindow] { aWindow.TellUnsaved(aWindow.SaveOpenPanels(TAfterSave::KeepOpen)); }});
         TFormExport form(model, aEnv.Parent);
         DialogRunner().Run(form);
     });

@@ -293,7 +293,7 @@ TEST_F(PanelOpeningTest, RenameReopensTheCompanionsUnderTheNewName)
     EXPECT_EQ(newActual->GetNumDevices(1), 0);
     EXPECT_EQ(newMap->GetNumDevices(1), 0);
     EXPECT_EQ(Window->DiagnosticPanel()->PanelName(), "P2");
-    ASSERT_TRUE(Window->SaveOpenPanels(false).isEmpty());
+    ASSERT_TRUE(Window->SaveOpenPanels(TAfterSave::KeepOpen).isEmpty());
     for (const char *extension : {".XML", ".ACT", ".AMP", ".DIA"}) {
         EXPECT_FALSE(QFile::exists(File("P1", extension))) << extension;
         EXPECT_TRUE(QFile::exists(File("P2", extension))) << extension;

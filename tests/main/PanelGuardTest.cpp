@@ -58,7 +58,7 @@ TEST_F(PanelGuardTest, EveryRoadThatFreesOrReplacesAPanelGoesThroughTheRelease)
         {"SetActualPanel(null)", [this] { Window->SetActualPanel(nullptr); }, {"actual"}},
         {"FreePanel", [this] { Window->FreePanel(); }, {"configured"}},
         {"FreeActualMapPanel", [this] { Window->FreeActualMapPanel(); }, {"map"}},
-        {"SaveOpenPanels", [this] { (void)Window->SaveOpenPanels(true); },
+        {"SaveOpenPanels", [this] { (void)Window->SaveOpenPanels(TAfterSave::Free); },
          {"configured", "actual", "diagnostic"}},
         {"FreeAllPanels", [this] { Window->FreeAllPanels(); },
          {"configured", "actual", "map", "diagnostic"}},

@@ -71,7 +71,7 @@ TEST_F(PanelMigrationTest, AQYXEPanelBecomesQYXFWithItsModulesMovedAndDiagnostic
     Add(Window->Panel(), 1, false, 105);
     Add(Window->DiagnosticPanel(), 1, true, 3);
     Add(Window->DiagnosticPanel(), 2, true, 4);
-    ASSERT_TRUE(Window->SaveOpenPanels(false).isEmpty());
+    ASSERT_TRUE(Window->SaveOpenPanels(TAfterSave::KeepOpen).isEmpty());
     ASSERT_EQ(Addresses(File("Lobby", ".XML"), 1, false), QStringList{"105"});
     ASSERT_EQ(Addresses(File("Lobby", ".DIA"), 2, true), QStringList{"4"});
     Migration->PanelMigration(true);
@@ -117,7 +117,7 @@ TEST_F(PanelMigrationTest, AFailureAfterTheDocumentsPutsEveryFileAndTheTypeBack)
     Build();
     Select(Node("Lobby"));
     Add(Window->Panel(), 1, true, 1);
-    ASSERT_TRUE(Window->SaveOpenPanels(false).isEmpty());
+    ASSERT_TRUE(Window->SaveOpenPanels(TAfterSave::KeepOpen).isEmpty());
     const std::string before = Fingerprint();
     Migration->AfterDocumentsMigrated = [] { throw EQeltError(QStringLiteral("disk full")); };
     EXPECT_FALSE(Migration->Do_PanelTypeMigration(PVNB));

@@ -77,7 +77,7 @@ TEST_F(ProjectMenuBinding, AfterSaveAsThePanelEditsTheNewVersionOnly)
     auto *panel = dynamic_cast<TKAVPanel *>(Window->Panel());
     ASSERT_NE(panel, nullptr) << "the panel is open again";
     panel->GetPropTCPIP()->SetIP1(10);
-    ASSERT_TRUE(Window->SaveOpenPanels(false).isEmpty());
+    ASSERT_TRUE(Window->SaveOpenPanels(TAfterSave::KeepOpen).isEmpty());
     EXPECT_EQ(qelttest::ReadWholeFile(oldFile), oldBytes) << "the saved version is never written again";
     EXPECT_NE(qelttest::ReadWholeFile(newFile), qelttest::ReadWholeFile(oldFile));
 }

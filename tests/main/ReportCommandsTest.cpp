@@ -55,7 +55,9 @@ struct TReportRig
         env.RestoreToolWindows = [this] { Steps << "restore"; };
         env.HideCommStatus = [this] { Steps << "hide status"; };
         env.SaveProject = [this] { Steps << "save project"; return true; };
-        env.SaveOpenPanels = [this](bool aFree) { Steps << (aFree ? "save and free panels" : "save panels"); };
+        env.SaveOpenPanels = [this](TAfterSave aAfter) {
+            Steps << (aAfter == TAfterSave::Free ? "save and free panels" : "save panels");
+        };
         env.SetHourglass = [this](bool on) { Steps << (on ? "hourglass" : "cursor"); };
         env.SetLeftToRightReading = [this] { Steps << "left to right"; };
         Commands = std::make_unique<TReportCommands>(env);
