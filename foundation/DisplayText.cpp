@@ -836,6 +836,12 @@ constexpr const char *kDisplayTexts[] = {
     "The refresh did not complete: the tables show the last complete refresh.",
     // The object inspector's COM port whose device is absent.
     "%1 (not present)",
+    // A read's Yes: what a role that may not save keeps, and a panel file the data read could not be
+    // written to.
+    "The window shows the data read from the panel, for this session only: a write sends them. Nothing is "
+    "written to the project.",
+    "The window keeps the project's data: a write sends them. Nothing is written to the project.",
+    "The data read could not be saved:\n%1\n\nThe window shows them, and the panel's next save writes them.",
 };
 
 } // namespace

@@ -393,6 +393,9 @@ void TConvLinkEvents::WMConvReadComplete()
         Call(fHooks.RestoreMainWindow);
         Call(fHooks.ShowCommWindow);
         open->EnableUpdate(true);
+        if (!maySave)
+            fEnv.Prompt.Inform(
+                Tr(aAnswer == TPromptAnswer::paYes ? kReadTakenForTheSession : kProjectDataKeptForTheSession));
     });
 }
 

@@ -164,6 +164,7 @@ bool TPanelOpening::DisplayPanel(TPanelType aType)
     const bool another = AnotherPanel();
     if (another && OpensAPanel(aType) && !LeaveShownPanel(aType)) {
         // The panel on show stays (connected, or with edits that could not be saved).
+        fStayed = true;
         fPanelName = shownName;
         fStatusText = shownStatus;
         BindErrors();

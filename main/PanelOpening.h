@@ -72,6 +72,9 @@ public:
     bool DisplayPanel(TPanelType aType);
     // True once after a DisplayPanel whose panel did not open.
     bool TakeOpenFailed() { return std::exchange(fOpenFailed, false); }
+    // True once after a DisplayPanel that kept the panel on show (the user stayed with it): the tree
+    // is back on its node, to be shown again.
+    bool TakeStayed() { return std::exchange(fStayed, false); }
     // True when another addressable panel may be shown: not connected, or the user agreed to
     // disconnect (then disconnected, the status window hidden). No puts the tree selection back.
     bool ConfirmDisconnectBeforeSwitch();
@@ -181,5 +184,6 @@ private:
     bool fWaiting = false;
     bool fPanelRenamed = false;
     bool fOpenFailed = false;
+    bool fStayed = false;
     std::shared_ptr<char> fLife = std::make_shared<char>(); // the companion loader lapses with this object
 };

@@ -1,8 +1,13 @@
 #pragma once
-// What a read from a panel tells a role that may not save, after the read's completion: the
-// addressable read's notice and the conventional read's overwrite question end with it.
+// What a read from a panel tells a role that may not save: the overwrite question of both families
+// ends with the first text, and the notice after the answer says which data the window keeps.
 #include "foundation/StringResource.h"
 
 inline constexpr char kReadServesTheSessionOnly[] = QELT_TR_NOOP(
     "Your role may not save: the panel data serve this session only, and nothing is written to the "
     "project.");
+inline constexpr char kReadTakenForTheSession[] = QELT_TR_NOOP(
+    "The window shows the data read from the panel, for this session only: a write sends them. Nothing is "
+    "written to the project.");
+inline constexpr char kProjectDataKeptForTheSession[] = QELT_TR_NOOP(
+    "The window keeps the project's data: a write sends them. Nothing is written to the project.");

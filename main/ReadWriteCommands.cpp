@@ -8,7 +8,7 @@
 #include "foundation/DeferredDispatcher.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
-#include "foundation/SafeWrite.h"
+#include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/WindowMessages.h"
 #include "main/ConnectionControl.h"
@@ -16,8 +16,6 @@
 #include "facia/UL864DeviceRules.h"
 #include "panels/DataCompatibilityTexts.h"
 #include "panels/KAVPanel.h"
-
-#include <QFile>
 
 using namespace FormQELTMessages;
 
@@ -35,12 +33,19 @@ constexpr char kNoCorrelation[] = "Each REL pre-release circuit should be proper
 constexpr char kCorrelationWrong[] = "Each REL pre-release circuit in a correlation must be a member of a\r\n"
                                      " correlation that has a Reset-Restore input.\r\n"
                                      "Please refer to Releasing Modules topics in the Help System for more details.";
-constexpr char kReplaceFailed[] = "The panel file %1 could not be replaced by the data read: %2";
+constexpr char kReadNotTaken[] = "The panel file %1 could not be replaced by the data read: %2";
+constexpr char kReadNotSaved[] = QELT_TR_NOOP(
+    "The data read could not be saved:\n%1\n\nThe window shows them, and the panel's next save writes them.");
 constexpr char kNotForVisitor[] = "A Visitor cannot read from or write to a panel.";
 
 QString Text(const char *aText)
 {
     return QString::fromLatin1(aText);
+}
+
+QString Tr(const char *aText)
+{
+    return TranslateText(QString::fromLatin1(aText)); // QELT_TR_NOOP texts
 }
 
 QString JoinedErrors(const std::vector<std::unique_ptr<TRELError>> &aList)
@@ -243,54 +248,33 @@ void TReadWriteCommands::WMKAVReadComplete()
         if (fEnv.MarkPanelRead)
             fEnv.MarkPanelRead();
         fEnv.Control->EnableCommunicationGUI(true);
-        // The completion first, then, for a role that may not save, what its read is for.
-        QStringList info;
+        // The completion is told before the question (a notice queued after it would wait for the
+        // answer).
         if (!fEnv.Manager->SessionError())
-            info << Text(kReadComplete);
-        if (!MaySave())
-            info << TranslateText(QString::fromLatin1(kReadServesTheSessionOnly)); // QELT_TR_NOOP text
-        if (!info.isEmpty())
-            ShowInfoDeferred(info.join(QStringLiteral("\r\n\r\n")));
+            fEnv.Prompt->NotifyLater(TPromptNotice::pnInform, Text(kReadComplete));
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
         return;
     }
-    if (!MaySave()) {
-        if (TKAVPanel *actual = Actual())
-            actual->DecodeNotices().TestFrequencyDefaulted = false;
-        return;
-    }
+    // Every role is asked; one that may not save is told that the answer serves this session only.
     TPromptQuestion question;
     question.Text = Text(kOverwriteQuestion);
+    if (!MaySave())
+        question.Text += QStringLiteral("\n\n") + Tr(kReadServesTheSessionOnly);
     std::weak_ptr<char> life = fLife;
     fEnv.Prompt->AskLater(question, [this, life](TPromptAnswer aAnswer) {
         if (life.expired())
             return;
-        if (aAnswer != TPromptAnswer::paYes) {
-            if (TKAVPanel *actual = Actual())
-                Saved(*actual, false);
-        } else {
+        if (aAnswer == TPromptAnswer::paYes)
             OverwriteWithRead();
-        }
+        else if (!MaySave())
+            fEnv.Prompt->Inform(Tr(kProjectDataKeptForTheSession));
+        else if (TKAVPanel *actual = Actual())
+            Saved(*actual, false);
         // The notice is this read's: the next read starts without it.
         if (TKAVPanel *actual = Actual())
             actual->DecodeNotices().TestFrequencyDefaulted = false;
     });
-}
-
-bool TReadWriteCommands::ReplaceConfiguration(const QString &aPanelName, QString &aError)
-{
-    QFile read(fEnv.Files->GetActualPanelFileName(aPanelName));
-    if (!read.open(QIODevice::ReadOnly)) {
-        aError = read.errorString();
-        return false;
-    }
-    const QByteArray data = read.readAll();
-    if (read.error() != QFileDevice::NoError) {
-        aError = read.errorString();
-        return false;
-    }
-    return SafeWriteFile(fEnv.Files->GetPanelFileName(aPanelName), data, aError);
 }
 
 void TReadWriteCommands::OverwriteWithRead()
@@ -311,17 +295,12 @@ void TReadWriteCommands::OverwriteWithRead()
         panel->MatchDualAddressDevices();
         actual->MatchDualAddressDevices();
         TakeConnectionGroups(*actual, *panel);
-        if (!actual->SavePanelAs(fEnv.Files->GetActualPanelFileName(name))) {
-            fEnv.Prompt->Error(Text(kReplaceFailed).arg(fEnv.Files->GetPanelFileName(name), actual->GetLastError()));
+        // The window takes what was read first, whatever the files then allow: a file that cannot be
+        // written leaves the panel changed, and its next save writes what the technician accepted.
+        if (!panel->TakeConfigurationOf(*actual)) {
+            fEnv.Prompt->Error(Text(kReadNotTaken).arg(fEnv.Files->GetPanelFileName(name), panel->GetLastError()));
             return;
         }
-        QString error;
-        if (!ReplaceConfiguration(name, error)) {
-            fEnv.Prompt->Error(Text(kReplaceFailed).arg(fEnv.Files->GetPanelFileName(name), error));
-            return;
-        }
-        if (!panel->OpenPanel(fEnv.Files->GetPanelFileName(name)))
-            return; // the panel's own message was shown
         settings.SetPassword(password);
         settings.SetConnection_Type(connection);
         settings.SetPanel_Name(name);
@@ -329,7 +308,19 @@ void TReadWriteCommands::OverwriteWithRead()
         if (fEnv.ShowLCDs && panel->GetPropBanner())
             fEnv.ShowLCDs(panel->GetPropBanner()->GetLine_1(), panel->GetPropBanner()->GetLine_2());
         ApplyUL864();
-        Saved(*panel, false);
+        if (fEnv.RefreshInspector)
+            fEnv.RefreshInspector();
+        if (!MaySave()) {
+            fEnv.Prompt->Inform(Tr(kReadTakenForTheSession));
+            return;
+        }
+        QStringList failures;
+        if (!actual->SavePanelAs(fEnv.Files->GetActualPanelFileName(name)))
+            failures << actual->GetLastError();
+        if (!panel->SavePanel())
+            failures << panel->GetLastError();
+        if (!failures.isEmpty())
+            fEnv.Prompt->Error(Tr(kReadNotSaved).arg(failures.join(QLatin1Char('\n'))));
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
     }

@@ -10,17 +10,19 @@
 // The read replaces the configuration only after a read that reached its last step in this
 // operation. A Ready event fired by a later disconnect after a failed or cancelled read saves the
 // partial actual panel as ".ACT" and nothing else: no question, no "Read", the configured ".XML"
-// untouched. A Yes to "Overwrite TOLC data with panel data?" writes the ".ACT" file, then copies it
-// over ".XML" through the safe write (the old ".XML" stays whole when that fails, and the failure is
-// shown), and reopens the configured panel from it.
+// untouched. A Yes to "Overwrite TOLC data with panel data?" puts what was read into the configured
+// panel in memory first (its name, password, connection and model kept), then saves ".ACT" and
+// ".XML": a file that cannot be written is told, the window still shows what was read, and the
+// panel's next save (Save, or Exit's question) writes it.
 //
 // A write passes two gates in this order: the releasing check of the panel model and
 // CanWriteToPanel. Either refusal re-enables the items and sends nothing.
 //
 // A role that may not save (an Operator) writes nothing for a read, whole, failed or for the
-// difference report: no ".ACT", no ".XML", no project file; the read stays in the actual panel in
-// memory and the overwrite question gives way to a notice that nothing is saved, after the read's
-// completion. Every save of a panel file here that fails is told with the file and the reason.
+// difference report: no ".ACT", no ".XML", no project file. It is asked the same question, told that
+// the answer serves this session only: Yes shows what was read in the window (a write sends it), No
+// keeps the project's data, and a notice after the answer says which. Every save of a panel file
+// here that fails is told with the file and the reason.
 //
 // A Visitor is refused read and write here (EnableCommunicationGUI keeps their controls disabled
 // too). Everything runs on the user-interface thread.
@@ -82,7 +84,7 @@ struct TReadWriteEnv
     TDefaultDevices *Devices = nullptr;
     TDisplayMsg *DisplayMsg = nullptr; // the UL 864 notice, once a run; none: not shown
     // Whether the logged-on role may save; none: it may. A role that may not save writes nothing for
-    // a read: the panels read stay in memory, the overwrite question is not asked.
+    // a read: what its answer to the overwrite question takes stays in memory.
     std::function<bool()> MaySave;
 };
 
@@ -144,8 +146,6 @@ private:
     // A failed or cancelled read's Ready: the partial actual panel saved as ".ACT", nothing else.
     void FinishFailedRead();
     void OverwriteWithRead();
-    // ".ACT" over ".XML" through the safe write; False with aError, ".XML" untouched.
-    bool ReplaceConfiguration(const QString &aPanelName, QString &aError);
     void ApplyUL864();
 
     TReadWriteEnv fEnv;

@@ -203,6 +203,7 @@ void TSessionCommands::MarkPanelRead()
     // The mark is saved with the project at once: a role that may not save does not mark.
     if (!fWindow.MaySave())
         return;
-    if (fEnv.Project.ChangeProjectPanelStatus(panel->PanelName(), QStringLiteral("Read")))
-        fEnv.Project.SaveProject();
+    if (fEnv.Project.ChangeProjectPanelStatus(panel->PanelName(), QStringLiteral("Read"))
+        && !fEnv.Project.SaveProject())
+        fWindow.TellUnsaved({fEnv.Project.LastError()});
 }

@@ -90,7 +90,9 @@ TTreeSelection::~TTreeSelection() = default;
 void TTreeSelection::SelectTreeNode()
 {
     TMainWindowModel &window = fEnv.Window;
-    fEnv.Opening.TakeOpenFailed(); // a failure of an earlier display is not this selection's
+    // A failure or a refusal of an earlier display is not this selection's.
+    fEnv.Opening.TakeOpenFailed();
+    fEnv.Opening.TakeStayed();
     Call(fHooks.HideEventNotification);
     window.Menus().SetItemVisible(QStringLiteral("PopUpChangePanelToQYXF"), false);
     TProjectNode *node = window.Tree().Selected();
@@ -110,7 +112,7 @@ void TTreeSelection::SelectTreeNode()
         }
     }
     window.SetMenusForPanelAndRole();
-    if (std::exchange(fStayed, false)) {
+    if (std::exchange(fStayed, false) || fEnv.Opening.TakeStayed()) {
         // Back to the node of the panel that stays on show, shown again.
         if (TProjectNode *back = fEnv.Opening.SelectedNodeInTree())
             window.Tree().Select(back);

@@ -98,6 +98,12 @@ public:
     bool SavePanel() override;
     // The same to FileName (the extension to FileName with ".EXT"); the documents keep their names.
     bool SavePanelAs(const QString &FileName) override;
+    // The configuration of aRead (a panel read from the real panel) becomes this panel's, in memory:
+    // a copy of its document under this panel's file name, the devices built from it; the extension
+    // document stays. Nothing is written: until it is saved the panel differs from its file. False
+    // with the reason in GetLastError when there is no document or the copy does not load; this
+    // panel is then unchanged.
+    bool TakeConfigurationOf(const TKAVPanel &aRead);
     // Refuses a blank or taken name, or one the file names cannot take (ShowError, False), saves
     // (False when that fails; nothing moved), moves the ".XML" file and every other "old.*" file
     // of the folder to the new name (never over an existing file), reloads both documents from the

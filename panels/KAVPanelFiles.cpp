@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace ConvPanelShared;
 
 namespace {
@@ -89,6 +91,42 @@ bool TKAVPanel::SavePanelAs(const QString &FileName)
             target.path() + QLatin1Char('/') + target.completeBaseName() + QStringLiteral(".EXT");
         return fXMLKAVPanelExt->OwnerDocument().SaveToFile(extension, fError);
     }
+    return true;
+}
+
+bool TKAVPanel::TakeConfigurationOf(const TKAVPanel &aRead)
+{
+    if (!fXMLKAVPanel || !aRead.fXMLKAVPanel) {
+        fError = TranslateText(QString(PanelMsg::NoPanelDocument));
+        return false;
+    }
+    const QString file = fXMLKAVPanel->OwnerDocument().FileName();
+    IKAVPanel::IXMLKAVPanel document;
+    QString message;
+    const bool copied = FalseOnError(message, [&] {
+        document = TXMLDocument::LoadFromXML(aRead.fXMLKAVPanel->OwnerDocument().SaveToXML(), file)
+                       ->GetDocBinding<IKAVPanel::TXMLKAVPanelType>();
+        return true;
+    });
+    if (!copied) {
+        fError = message;
+        return false;
+    }
+    const auto loadDevices = [this, &message] {
+        return FalseOnError(message, [this] {
+            LoadDevices();
+            return true;
+        });
+    };
+    IKAVPanel::IXMLKAVPanel before = std::exchange(fXMLKAVPanel, std::move(document));
+    if (!loadDevices()) {
+        // Whole or not at all: the configuration held before comes back with its devices.
+        fError = message;
+        fXMLKAVPanel = std::move(before);
+        loadDevices();
+        return false;
+    }
+    fPanelDirty = true;
     return true;
 }
 

@@ -147,9 +147,11 @@ bool TTrainingMode::EnterTrainingMode()
     if (fTraining && fTraining->Playing())
         return false;
     QString error;
-    // Refused before the user's project is closed when the training project cannot open.
+    // Refused before the user's project is closed when the training project cannot open; the user
+    // who stays with an edit that could not be saved has answered already.
     if (!TrainingReady(error) || !fEnv.View.OpenTrainingProject(error)) {
-        fEnv.Prompt.Error(error);
+        if (!error.isEmpty())
+            fEnv.Prompt.Error(error);
         return false;
     }
     if (!fTraining) {

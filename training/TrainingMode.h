@@ -94,7 +94,8 @@ public:
     virtual ~ITrainingView() = default;
     // The training project opened: the training folder as the project folder, "Project.xml" opened,
     // its tree built under "Training", the first child of the selected node selected and its facia
-    // shown, the object inspector and the modem picture hidden. False with aError.
+    // shown, the object inspector and the modem picture hidden. False with aError; False with aError
+    // empty when the user chose to stay with the project on show (an edit that could not be saved).
     virtual bool OpenTrainingProject(QString &aError) = 0;
     virtual void CloseProjectView() = 0;
 

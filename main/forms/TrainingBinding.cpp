@@ -178,6 +178,14 @@ void TTrainingUi::HookFacia()
 bool TTrainingUi::OpenTrainingProject(QString &aError)
 {
     TMainWindowModel &model = fWindow.Model();
+    // The user's project is left as Close leaves it: what is typed in the inspector taken in, the
+    // project and its open panel saved, and a file that cannot be written asked about (Cancel stays
+    // out of training mode, with the edit).
+    model.TreeChanging();
+    if (!model.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::Free)) {
+        aError.clear();
+        return false;
+    }
     model.CloseProjectView();
     const QString folder = fEnv.Files.TrainingDir();
     if (!fEnv.Project.OpenProject(folder + QLatin1String(kTrainingProject))) {

@@ -303,8 +303,9 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutHangUp, ConvLineProgramTest, ::testing::Bool());
 
 // A read by a role that may not save writes nothing: the Operator reads the PLMC, sees the
-// difference report (from copies of its own) and is told that nothing is saved; Yes keeps the panel's
-// values in memory, No the project's. The project's folder is byte for byte as before.
+// difference report (from copies of its own) and is asked the overwrite question, told that nothing
+// is saved; Yes keeps the panel's values in memory, No the project's, and the notice after the answer
+// says which (as after an addressable read). The project's folder is byte for byte as before.
 TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
 {
     ASSERT_NO_FATAL_FAILURE(OperatorOnAWrittenPLMC());
@@ -318,12 +319,16 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
         Answer(yes ? QMessageBox::Yes : QMessageBox::No);
         Answers().TakeBoxes();
         Menu({"Communication", "Read from Panel"});
-        ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+        const QString notice = yes ? "The window shows the data read from the panel, for this session only"
+                                   : "The window keeps the project's data";
+        ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().Boxes.join('|').contains(notice); }, 60000))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
         EXPECT_EQ(DifferenceRows(report), "Reset Inhibit | 1Minute | Off") << report.toStdString();
+        ASSERT_FALSE(Answers().Asked.isEmpty());
+        EXPECT_TRUE(Answers().Asked.last().contains("nothing is written to the project"))
+            << Answers().Asked.join('|').toStdString();
         const QStringList boxes = Answers().TakeBoxes();
-        ASSERT_FALSE(boxes.isEmpty());
-        EXPECT_TRUE(boxes.last().contains("nothing is written")) << boxes.join('|').toStdString();
+        EXPECT_TRUE(boxes.last().contains(notice)) << boxes.join('|').toStdString();
         auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->Value(TConvGroup::Panel, 0, "Reset_Inhibit"), yes ? "ss1Minute" : "ssOff")

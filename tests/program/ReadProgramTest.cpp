@@ -2,6 +2,7 @@
 // then Read clicked on its Communication page, against the simulated panel over loopback. What the
 // read costs the window thread: nothing built that start-up could have built, and the main window
 // rendered again only when its controls change.
+#include "FolderState.h"
 #include "FullPanelServer.h"
 #include "ProgramFixture.h"
 
@@ -17,7 +18,9 @@
 #include "diagnostics/DiagnosticsPresenter.h"
 #include "diagnostics/uDiagnostics_Advanced.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QDirIterator>
 #include <QPushButton>
 #include <QTabWidget>
@@ -29,32 +32,10 @@ namespace {
 class ReadProgramTest : public ProgramTest
 {
 protected:
-    // The names of the files that differ between two listings of a folder (added, changed, gone).
-    static QStringList ChangedFiles(const std::map<QString, QByteArray> &aBefore,
-                                    const std::map<QString, QByteArray> &aAfter)
-    {
-        QStringList changed;
-        for (const auto &[name, bytes] : aAfter)
-            if (const auto was = aBefore.find(name); was == aBefore.end() || was->second != bytes)
-                changed << name;
-        for (const auto &[name, bytes] : aBefore)
-            if (!aAfter.count(name))
-                changed << name;
-        return changed;
-    }
-    // Every file below project Alpha's folder (its versions and what lies below them), by its path
-    // there, with its bytes.
-    std::map<QString, QByteArray> ProjectFiles() const
-    {
-        std::map<QString, QByteArray> files;
-        const QString root = Data(QStringLiteral("Projects/Alpha"));
-        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            files[path.mid(root.size())] = qelttest::ReadWholeFile(path);
-        }
-        return files;
-    }
+    // Every file below project Alpha's folder (its versions and what lies below them), each time of
+    // change set to a day long past first.
+    TFolderState ProjectFiles() const { return AgedFolder(Data(QStringLiteral("Projects/Alpha"))); }
+    TFolderState ProjectFilesNow() const { return FolderState(Data(QStringLiteral("Projects/Alpha"))); }
     // The WXL edition's project "Alpha" with the WXLC set to reach the simulated panel, and a user of
     // aRole added; that run has ended, and the user logged on in the next, with Alpha open.
     void SessionAs(TAuthority aRole)
@@ -75,6 +56,42 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
     }
     QString Log() const { return Session().StatusLog().Texts().join('\n'); }
+    // An Operator of the WXL edition logged on with Alpha open, connected to the simulated panel.
+    void OperatorConnected()
+    {
+        ASSERT_NO_FATAL_FAILURE(SessionAs(auOperator));
+        ASSERT_NO_FATAL_FAILURE(Connect());
+    }
+    // Read clicked by a role that may not save: after "Read from panel complete" the overwrite
+    // question, told that the answer serves this session only, is answered aAnswer, and the notice
+    // after it starts with aNotice.
+    void ReadAnswered(QMessageBox::StandardButton aAnswer, const char *aNotice)
+    {
+        Answers().TakeBoxes();
+        Answers().Asked.clear();
+        Answer(aAnswer);
+        Page().Click("btnReadFromPanel");
+        ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains(aNotice); }, 60000))
+            << Log().toStdString() << Answers().Boxes.join('|').toStdString();
+        ASSERT_EQ(Answers().Asked.size(), 1) << Answers().Asked.join('|').toStdString();
+        EXPECT_TRUE(Answers().Asked[0].startsWith("Overwrite TOLC data with panel data?"));
+        EXPECT_TRUE(Answers().Asked[0].contains("this session only, and nothing is written to the project"));
+        const QString told = Answers().Boxes.join('|');
+        EXPECT_LT(told.indexOf("Read from panel complete"), told.indexOf("Overwrite TOLC data")) << told.toStdString();
+    }
+    // Write clicked once the read's session has settled; a reply still due shows the please-wait
+    // box, which closes by itself. The validation's warnings are closed and the write goes on.
+    void WriteAfterRead()
+    {
+        ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
+        Answers().Pass(QStringLiteral("BusyForm"));
+        On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation's warnings
+        Answer(QMessageBox::Yes);                                // written all the same
+        Answer(QMessageBox::No);                                 // the connection address kept
+        Page().Click("btnWriteToPanel");
+        ASSERT_TRUE(WaitUntil([&] { return Log().contains("Write to panel complete"); }, 60000)) << Log().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return Page().Find<QPushButton>("btnReadFromPanel").isEnabled(); }));
+    }
     // A first start of the WXL edition with project "Alpha", a WXLC added and connected by TCP/IP to
     // the simulated panel (one loop of three detectors and three modules).
     void Connected()
@@ -166,76 +183,130 @@ TEST_F(ReadProgramTest, RendersTheMainWindowOnlyWhenItsControlsChange)
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
-// A read by a role that may not save writes nothing: the Operator reads the panel, is told that
-// nothing is saved (no overwrite question), and the project's folder is byte for byte as before; the
-// difference report's read writes nothing either.
-TEST_F(ReadProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
+// A read by a role that may not save writes nothing. The Operator is asked the overwrite question,
+// told that the answer serves this session only. No keeps the project's data in the window (the
+// read stays in the actual panel, for the reports) and says so; the project's folder is as it was,
+// byte for byte and time for time, after the read and after Exit.
+TEST_F(ReadProgramTest, AnOperatorsReadAsksAndNoKeepsTheProjectsData)
 {
-    ASSERT_NO_FATAL_FAILURE(ServePanel());
-    Edition(QStringLiteral("WXL-TOLC"));
-    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
-    ASSERT_NO_FATAL_FAILURE(AddConnectedPanel());
-    const auto [user, temporary] = AddOperator();
-    ASSERT_NO_FATAL_FAILURE(Exit());
-    ExpectPasswordRenewal();
-    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
-    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
-    ASSERT_NO_FATAL_FAILURE(Connect());
-    const auto folder = [this] {
-        std::map<QString, QByteArray> files;
-        const QDir dir(Data(QStringLiteral("Projects/Alpha/01_00_00")));
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
-            files[name] = qelttest::ReadWholeFile(dir.filePath(name));
-        return files;
-    };
-    const std::map<QString, QByteArray> before = folder();
+    ASSERT_NO_FATAL_FAILURE(OperatorConnected());
+    auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
+    ASSERT_NE(panel, nullptr);
+    const int configured = panel->GetNumDevices(1);
+    ASSERT_NE(configured, 6) << "the project's panel must differ from the one read";
+    const TFolderState before = ProjectFiles();
     ASSERT_FALSE(before.empty());
-    Answers().TakeBoxes();
-    Page().Click("btnReadFromPanel");
-    ASSERT_TRUE(WaitUntil([&] { return Session().StatusLog().Contains(QStringLiteral("Read from panel complete")); },
-                          60000));
-    ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains("nothing is written"); }))
-        << Answers().Boxes.join('|').toStdString();
-    EXPECT_TRUE(Answers().Asked.isEmpty()) << Answers().Asked.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(ReadAnswered(QMessageBox::No, "The window keeps the project's data"));
+    EXPECT_EQ(panel->GetNumDevices(1), configured) << "the window took the panel's data";
     auto *actual = dynamic_cast<TKAVPanel *>(Model().ActualPanel());
     ASSERT_NE(actual, nullptr);
     EXPECT_EQ(actual->GetNumDevices(1), 6) << "the read serves the session";
-    EXPECT_EQ(ChangedFiles(before, folder()), QStringList()) << "the project's folder was written";
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the read";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by Exit";
+}
+
+// An Operator's Yes does what its box says: the window shows the data read, for the session, and a
+// write sends them, so the panel keeps the configuration it held (the write sent the project's own
+// data before: loop 1's devices went out of the panel). Nothing reaches the project's folder, byte
+// for byte and time for time.
+TEST_F(ReadProgramTest, AnOperatorsYesShowsThePanelsDataAndAWriteSendsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(OperatorConnected());
+    const TFolderState before = ProjectFiles();
+    const std::map<sim::TBlockKey, QByteArray> held = fServer->Panel().Blocks();
+    ASSERT_FALSE(held.empty());
+    ASSERT_NO_FATAL_FAILURE(ReadAnswered(QMessageBox::Yes, "The window shows the data read from the panel"));
+    auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetNumDevices(1), 6) << "the window kept the project's data";
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the read";
+
+    ASSERT_NO_FATAL_FAILURE(WriteAfterRead());
+    EXPECT_TRUE(fServer->Panel().Deletes().isEmpty()) << fServer->Panel().Deletes().size() << " device(s) deleted";
+    // What the write itself sets is left out: the panel block carries the project's TCP/IP port (how
+    // to reach the panel stays the project's), each device record the short address the write gives.
+    const auto written = [](const sim::TBlockKey &aKey, QByteArray aBlock) {
+        const auto [kind, index, id] = aKey;
+        if (kind == 0 && aBlock.size() > 102)
+            aBlock[101] = aBlock[102] = 0;
+        if (kind == 2 && index > 0 && aBlock.size() > 10)
+            aBlock[10] = 0;
+        return aBlock;
+    };
+    const std::map<sim::TBlockKey, QByteArray> after = fServer->Panel().Blocks();
+    for (const auto &[key, block] : held) {
+        const auto [kind, index, id] = key;
+        const auto now = after.find(key);
+        EXPECT_TRUE(now != after.end() && written(key, now->second) == written(key, block))
+            << "block kind " << int(kind) << " index " << int(index) << " id " << id << " changed";
+    }
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the write";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by Exit";
+}
+
+// A read's Yes holds when the panel's file cannot be written: with a folder put in the file's place
+// while the question stands, Yes says the data read could not be saved, naming the file and the
+// reason, and the window shows what was read all the same; Exit asks, and once the file can be
+// written again its Save writes what the technician accepted, which the next run shows. The window
+// kept the old configuration before, and the next save wrote that.
+TEST_F(ReadProgramTest, AReadsYesHoldsWhenThePanelFileCannotBeWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(Connected());
+    auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetNumDevices(1), 6) << "the project's panel must differ from the one read";
+    const QString file = Data(QStringLiteral("Projects/Alpha/01_00_00/%1.XML").arg(fName));
+    Answers().TakeBoxes();
+    Answer(TModalAnswers::TBoxStep([file](QMessageBox &aBox) {
+        EXPECT_TRUE(QFile::remove(file) && QDir().mkdir(file));
+        aBox.button(QMessageBox::Yes)->click();
+    }));
+    Page().Click("btnReadFromPanel");
+    ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains("could not be"); }, 60000))
+        << Log().toStdString() << Answers().Boxes.join('|').toStdString();
+    const QString told = Answers().TakeBoxes().join('|');
+    EXPECT_TRUE(told.contains(file) && told.contains("Is a directory")) << told.toStdString();
+    ASSERT_EQ(Model().Panel(), panel);
+    EXPECT_EQ(panel->GetNumDevices(1), 6) << "the window lost what was read";
+
+    // Exit asks; the folder goes while the question stands, and Save writes.
+    Answer(TModalAnswers::TBoxStep([file](QMessageBox &aBox) {
+        EXPECT_TRUE(QDir().rmdir(file));
+        for (QAbstractButton *button : aBox.buttons())
+            if (button->text() == QStringLiteral("Save"))
+                button->click();
+    }));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_TRUE(Answers().Asked.join('|').contains("These changes could not be saved"))
+        << Answers().Asked.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName}));
+    auto *saved = dynamic_cast<TKAVPanel *>(Model().Panel());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetNumDevices(1), 6) << "the save wrote the old configuration";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 // A whole session of a role that may not save leaves the project's folder, and every folder below
-// it, byte for byte as it was: the Operator connects, reads (told, after "Read from panel
-// complete", that the read serves the session), writes, and reads status and diagnostics in the
-// diagnostics window. The connection's status read, the write's validation and the diagnostics used
+// it, byte for byte and time for time as it was: the Operator connects, reads (asked, after "Read
+// from panel complete", told that the answer serves the session, and answering No), writes, and
+// reads status and diagnostics in the diagnostics window. The connection's status read, the write's validation and the diagnostics used
 // to rewrite the panel's ".DLS" and ".VAL" files.
 TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
 {
     ASSERT_NO_FATAL_FAILURE(SessionAs(auOperator));
-    const std::map<QString, QByteArray> before = ProjectFiles();
+    const TFolderState before = ProjectFiles();
     ASSERT_FALSE(before.empty());
     ASSERT_NO_FATAL_FAILURE(Connect());
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the connection";
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the connection";
 
-    Answers().TakeBoxes();
-    Page().Click("btnReadFromPanel");
-    ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains("this session only"); }, 60000))
-        << Log().toStdString();
-    const QString told = Answers().Boxes.join('|');
-    EXPECT_LT(told.indexOf("Read from panel complete"), told.indexOf("Your role may not save")) << told.toStdString();
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the read";
-
-    // The write starts once the read's session has settled; a reply still due shows the please-wait
-    // box, which closes by itself.
-    ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
-    Answers().Pass(QStringLiteral("BusyForm"));
-    On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation's warnings
-    Answer(QMessageBox::Yes);                                // written all the same
-    Answer(QMessageBox::No);                                 // the connection address kept
-    Page().Click("btnWriteToPanel");
-    ASSERT_TRUE(WaitUntil([&] { return Log().contains("Write to panel complete"); }, 60000)) << Log().toStdString();
-    ASSERT_TRUE(WaitUntil([&] { return Page().Find<QPushButton>("btnReadFromPanel").isEnabled(); }));
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the write";
+    ASSERT_NO_FATAL_FAILURE(ReadAnswered(QMessageBox::No, "The window keeps the project's data"));
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the read";
+    ASSERT_NO_FATAL_FAILURE(WriteAfterRead());
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the write";
 
     bool shown = false;
     On("FormDiagnostics", [&](QDialog &d) {
@@ -260,26 +331,26 @@ TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
     }, 30000));
     Menu({"Tools", "Status / Diagnostics"});
     ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, 60000));
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the diagnostics";
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the diagnostics";
     ASSERT_NO_FATAL_FAILURE(Exit());
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the session";
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the session";
 }
 
 // A Visitor's connection, with its status read, writes nothing either.
 TEST_F(ReadProgramTest, AVisitorsConnectionLeavesTheProjectFolderAsItWas)
 {
     ASSERT_NO_FATAL_FAILURE(SessionAs(Visitor));
-    const std::map<QString, QByteArray> before = ProjectFiles();
+    const TFolderState before = ProjectFiles();
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Communication"}));
     Page().Click("btnConnect");
     ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
     // The status the connection reads has come in and been taken.
     ASSERT_TRUE(WaitUntil([&] { return Page().Find<QPushButton>("btnConnect").isEnabled(); }));
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "") << "written by the connection";
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the connection";
     Page().Click("btnConnect"); // disconnect
     ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctDisconnected; }, 30000));
     ASSERT_NO_FATAL_FAILURE(Exit());
-    EXPECT_EQ(ChangedFiles(before, ProjectFiles()).join(' ').toStdString(), "");
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "");
 }
 
 } // namespace

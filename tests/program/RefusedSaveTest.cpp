@@ -4,11 +4,15 @@
 // with the edit gone.
 #include "ProgramFixture.h"
 
+#include "foundation/RegIniComponent.h"
 #include "main/MainWindowModel.h"
 #include "panels/PanelBase.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +38,11 @@ protected:
     void EditedPanel()
     {
         ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+        ASSERT_NO_FATAL_FAILURE(AddEditedPanel());
+    }
+    // A QYXF added to the open project Alpha, its AC Fail Delay set and not yet saved.
+    void AddEditedPanel()
+    {
         fPanel = AddPanel({"Alpha"}, "QYXF");
         ASSERT_FALSE(fPanel.isEmpty());
         ClickNode({"Alpha", fPanel});
@@ -111,6 +120,34 @@ TEST_F(RefusedSaveTest, LeavingThePanelAsksAboutItsUnwrittenFile)
     ClickNode({"Alpha"});
     ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
     EXPECT_EQ(Model().Panel(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// Leaving the panel for another panel with its file unwritable: the same question; Cancel keeps the
+// panel on show with its edit (the tree back on it), Discard opens the other panel and writes nothing
+// in the folder's place.
+TEST_F(RefusedSaveTest, LeavingThePanelForAnotherPanelAsksAboutItsUnwrittenFile)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const QString other = AddPanel({"Alpha"}, "QYXF");
+    ASSERT_NO_FATAL_FAILURE(AddEditedPanel());
+    ASSERT_NE(other, fPanel);
+    ASSERT_NO_FATAL_FAILURE(FolderInPlace());
+    Answers().TakeBoxes();
+    Answer(QStringLiteral("Cancel"));
+    ClickNode({"Alpha", other});
+    ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+    ASSERT_NE(Model().Panel(), nullptr);
+    EXPECT_EQ(Model().Panel()->PanelName(), fPanel) << "the other panel was opened";
+    EXPECT_EQ(RowText("AC_Fail_Delay"), fEdited) << "the inspector does not show the panel that stayed";
+    ASSERT_NO_FATAL_FAILURE(ExpectToldAndKept("Is a directory"));
+
+    Answer(QStringLiteral("Discard"));
+    ClickNode({"Alpha", other});
+    ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+    ASSERT_NE(Model().Panel(), nullptr);
+    EXPECT_EQ(Model().Panel()->PanelName(), other);
+    EXPECT_TRUE(QFileInfo(PanelFile()).isDir()) << "something was written in the folder's place";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
@@ -204,6 +241,77 @@ TEST_F(RefusedSaveTest, AFullDiskIsToldAndTheEditSavedOnceThereIsRoom)
         ASSERT_TRUE(QFile::copy(keep.filePath(name + ".saved"), Folder() + name));
     }
 
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ClickNode({"Alpha", fPanel});
+    EXPECT_EQ(RowText("AC_Fail_Delay"), fEdited);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// Training mode on (as the installer sets it), with the training set installed beside the program.
+class RefusedSaveTrainingTest : public RefusedSaveTest
+{
+protected:
+    void SetUp() override
+    {
+        RefusedSaveTest::SetUp();
+        TRegIniObj(KAV_QYX, SettingsFile()).SetTrainingMode(true);
+    }
+    // Show-Me Help chosen, its page's link to the main window's tour followed.
+    void ShowMeTheTour()
+    {
+        On("FormShowMeHelp", [](QDialog &d) {
+            auto &browser = qelttest::TFormDriver(d).Find<QTextBrowser>("WebBrowser");
+            const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+            for (auto it = href.globalMatch(browser.toHtml()); it.hasNext();) {
+                const QString target = it.next().captured(1);
+                if (QUrl::fromPercentEncoding(target.toUtf8()).contains("Main Window Tour")) {
+                    Q_EMIT browser.anchorClicked(QUrl(target)); // the link clicked
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no link to the tour";
+            d.reject();
+        });
+        Menu({"Help", "Show-Me Help"});
+    }
+};
+
+// Entering training mode closes the user's project as Close does: the edit is saved first, and a
+// panel file that cannot be written is asked about. Cancel stays out of training mode with the edit
+// on show; Discard goes into it (the tour plays) and writes nothing in the folder's place. Entering
+// used to free the panel and tell "Not saved", the edit gone.
+TEST_F(RefusedSaveTrainingTest, EnteringTrainingModeAsksAboutTheUnwrittenFile)
+{
+    ASSERT_NO_FATAL_FAILURE(EditedPanel());
+    ASSERT_NO_FATAL_FAILURE(FolderInPlace());
+    Answers().TakeBoxes();
+    Answer(QStringLiteral("Cancel"));
+    ASSERT_NO_FATAL_FAILURE(ShowMeTheTour());
+    ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+    EXPECT_EQ(Model().Tree().Root().Text, "Alpha") << "training mode was entered";
+    EXPECT_FALSE(Model().NarratorPictureShown());
+    EXPECT_TRUE(Answers().Asked.join('|').contains(PanelFile())) << Answers().Asked.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(ExpectToldAndKept("Is a directory"));
+
+    Answer(QStringLiteral("Discard"));
+    ASSERT_NO_FATAL_FAILURE(ShowMeTheTour());
+    ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+    EXPECT_EQ(Model().Tree().Root().Text, "Training");
+    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 60000)) << "the tour ends";
+    EXPECT_TRUE(QFileInfo(PanelFile()).isDir()) << "something was written in the folder's place";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// With a file that can be written, entering training mode saves the edit: the next run shows it.
+TEST_F(RefusedSaveTrainingTest, EnteringTrainingModeSavesTheEdit)
+{
+    ASSERT_NO_FATAL_FAILURE(EditedPanel());
+    ASSERT_NO_FATAL_FAILURE(ShowMeTheTour());
+    EXPECT_EQ(Model().Tree().Root().Text, "Training");
+    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 60000)) << "the tour ends";
+    EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
     ASSERT_NO_FATAL_FAILURE(StartAs());
     ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
     ClickNode({"Alpha", fPanel});
