@@ -28,6 +28,10 @@ public:
     // migration, in this order.
     virtual void PanelMigration(bool Msg) = 0;
     virtual void Connect_Disconnect() = 0;
+    // Whether the project's panel may become the model the connected panel reports (the change
+    // writes the project): not for a role that may not save, whose session then ends on the
+    // mismatch without the question.
+    virtual bool MayChangePanelType() { return true; }
     // TFormQELT.UpdatingGUIsOnTryingToConnect.
     virtual void UpdatingGUIsOnTryingToConnect() = 0;
     // Enables the main window's connection-method selector (rgKAVConnectionMethod).

@@ -38,7 +38,7 @@ void TKAVBaseCommunication::VerifyCurrentPanelType(uint8_t cPanelType, uint8_t c
 
     Host().SetCommStatusOnTop(false);
     const QString target = MigrationTarget(model, expectedBrand, cPanelType, cPanelBrand);
-    if (target.isEmpty()) {
+    if (target.isEmpty() || !Host().MayChangePanelType()) {
         const bool result = settle();
         Host().SetCommStatusOnTop(true);
         aThen(result);

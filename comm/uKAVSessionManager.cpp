@@ -29,6 +29,7 @@ public:
     void ConnectToPanelFailed() override { fOwner.ConnectToPanelFailed(); }
     void PanelMigration(bool Msg) override { fHost.PanelMigration(Msg); }
     void Connect_Disconnect() override { fHost.Connect_Disconnect(); }
+    bool MayChangePanelType() override { return fHost.MayChangePanelType(); }
     void UpdatingGUIsOnTryingToConnect() override { fHost.UpdatingGUIsOnTryingToConnect(); }
     void EnableConnectionMethod() override { fHost.EnableConnectionMethod(); }
     void SetCommStatusOnTop(bool OnTop) override { fHost.SetCommStatusOnTop(OnTop); }

@@ -842,6 +842,8 @@ constexpr const char *kDisplayTexts[] = {
     "written to the project.",
     "The window keeps the project's data: a write sends them. Nothing is written to the project.",
     "The data read could not be saved:\n%1\n\nThe window shows them, and the panel's next save writes them.",
+    // A panel type change refused to a role that may not save.
+    "Your role may not save: the panel type is not changed, and nothing is written to the project.",
 };
 
 } // namespace

@@ -199,11 +199,22 @@ bool TKAVFiles::IsSessionFileName(const QString &aFileName)
     return dot > 0 && !IsProjectOnly(aFileName.mid(dot));
 }
 
+void TKAVFiles::KeepPanelApart(const QString &aPanelName, bool aApart)
+{
+    CheckPathName(aPanelName, TPathNameKind::pnPanel);
+    const QString key = ProjectFolder() + aPanelName;
+    if (aApart)
+        fPanelsApart.insert(key);
+    else
+        fPanelsApart.erase(key);
+}
+
 QString TKAVFiles::PanelFile(const QString &panelName, const char *extension) const
 {
     CheckPathName(panelName, TPathNameKind::pnPanel);
     QString folder = ProjectFolder();
-    if (fSessionFolder && !IsProjectOnly(QString::fromLatin1(extension)))
+    if (fSessionFolder
+        && (!IsProjectOnly(QString::fromLatin1(extension)) || fPanelsApart.count(folder + panelName) != 0))
         folder = Slashed(fSessionFolder(folder));
     const QString path = folder + panelName + QLatin1String(extension);
     CheckPathUnder(path, folder);

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <functional>
+#include <set>
 #include <memory>
 
 class TResStrings;
@@ -71,8 +72,17 @@ public:
     // first time it is asked (TSessionFolder): the one way a name asked here touches the disk. None:
     // every file in the project's folder.
     using TSessionFolderSource = std::function<QString(const QString &aProjectFolder)>;
-    void SetSessionFolderSource(TSessionFolderSource source) { fSessionFolder = std::move(source); }
+    void SetSessionFolderSource(TSessionFolderSource source)
+    {
+        fSessionFolder = std::move(source);
+        fPanelsApart.clear();
+    }
     bool HasSessionFolder() const { return bool(fSessionFolder); }
+    // A panel of the current project folder whose configuration the session keeps apart as well (an
+    // older panel upgraded for the session only, on copies): while a source is installed, every file
+    // of that panel, its ".XML", ".EXT" and ".ORG" too, is named in the session's folder. Forgotten
+    // when the source changes. aApart false takes the panel back to the project's configuration.
+    void KeepPanelApart(const QString &aPanelName, bool aApart);
     // Whether a file of that name (a panel name and its extension, letter case ignored) is one a
     // session folder keeps.
     static bool IsSessionFileName(const QString &aFileName);
@@ -203,6 +213,7 @@ private:
     std::unique_ptr<TResStrings> fResStrings;
     std::function<QString()> fProjectFolder;
     TSessionFolderSource fSessionFolder;
+    std::set<QString> fPanelsApart; // project folder + panel name
 };
 
 // The file-naming object of the running program: made and released by the start-up unit

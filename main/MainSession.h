@@ -40,6 +40,7 @@ public:
             OnPanelMigration(Msg);
     }
     void Connect_Disconnect() override { Call(OnConnect_Disconnect); }
+    bool MayChangePanelType() override { return !OnMayChangePanelType || OnMayChangePanelType(); }
     void UpdatingGUIsOnTryingToConnect() override { Call(OnUpdatingGUIsOnTryingToConnect); }
     void EnableConnectionMethod() override { Call(OnEnableConnectionMethod); }
     void SetCommStatusOnTop(bool OnTop) override
@@ -76,6 +77,7 @@ public:
 
     std::function<void()> OnConnectToPanelFailed;
     std::function<void(bool)> OnPanelMigration;
+    std::function<bool()> OnMayChangePanelType; // empty: it may
     std::function<void()> OnConnect_Disconnect;
     std::function<void()> OnUpdatingGUIsOnTryingToConnect;
     std::function<void()> OnEnableConnectionMethod;

@@ -21,7 +21,9 @@
 #include "users/LogonContext.h"
 #include "users/UserComponent.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -204,6 +206,29 @@ TAuthority TMainWindowModel::Role() const
 bool TMainWindowModel::MaySave() const
 {
     return RoleMaySave(Role());
+}
+
+bool TMainWindowModel::KeepPanelApart(const QString &aPanelName, QString &aError)
+{
+    if (MaySave() || !fEnv.Files.HasSessionFolder())
+        return true;
+    const QString from[] = {fEnv.Files.GetPanelFileName(aPanelName),
+                            fEnv.Files.GetPanelExtensionFileName(aPanelName)};
+    fEnv.Files.KeepPanelApart(aPanelName, true);
+    const QString to[] = {fEnv.Files.GetPanelFileName(aPanelName), fEnv.Files.GetPanelExtensionFileName(aPanelName)};
+    for (size_t i = 0; i < std::size(from); ++i) {
+        if (QFileInfo::exists(to[i]) || !QFileInfo::exists(from[i]))
+            continue;
+        QFile source(from[i]);
+        if (!source.copy(to[i])) {
+            aError = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to[i]), source.errorString());
+            for (size_t j = 0; j < i; ++j)
+                QFile::remove(to[j]);
+            fEnv.Files.KeepPanelApart(aPanelName, false);
+            return false;
+        }
+    }
+    return true;
 }
 
 QString TMainWindowModel::UserName() const

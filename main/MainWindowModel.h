@@ -137,6 +137,12 @@ public:
     // own from the logon on (TKAVFiles::SetSessionFolderSource).
     bool MaySave() const;
     QString UserName() const;
+    // For a role that may not save: the panel's configuration (".XML", ".EXT") copied into the
+    // session's folder and named there from now on (TKAVFiles::KeepPanelApart), so that an upgrade of
+    // an older panel is made on the copies and the project's folder stays as it is. A copy the
+    // session made before is kept. True at once for a role that may save. False with the reason when
+    // a copy cannot be made (the panel then stays the project's).
+    bool KeepPanelApart(const QString &aPanelName, QString &aError);
 
     // ---- Commands (menu item names) ----
     void Command(const QString &aItemName);

@@ -23,6 +23,8 @@ constexpr char kMigrationStarted[] = QELT_TR_NOOP("Migration Started...");
 constexpr char kMigrationCompleted[] = QELT_TR_NOOP("Migration Completed.");
 constexpr char kNameMustBeUnique[] = QELT_TR_NOOP("Panel name must be unique");
 constexpr char kPanelTypeField[] = "PANELTYPE";
+constexpr char kTypeNotChanged[] =
+    QELT_TR_NOOP("Your role may not save: the panel type is not changed, and nothing is written to the project.");
 
 QString Tr(const char *aText)
 {
@@ -58,6 +60,11 @@ void MigratePanelData(const TKAVFiles &aFiles, const QString &aPanelName, TKAVTe
     MigrateKAVPanelData(aFiles, aPanelName, aTemplates, aChannel, aPrompt, aNotice);
 }
 
+bool PanelDataIsCurrent(const TKAVFiles &aFiles, const QString &aPanelName)
+{
+    return TDataCompatibility(aFiles, aPanelName).PanelXmlIsUpdated();
+}
+
 std::optional<TPanelType> MigrationTarget(TPanelType aType)
 {
     for (const TMigrationRow &row : kMigrations)
@@ -77,6 +84,10 @@ TPanelMigration::TPanelMigration(TPanelMigrationEnvironment aEnv, TPanelViewHook
 
 void TPanelMigration::PanelMigration(bool aShowMessages)
 {
+    if (!fEnv.Window.MaySave()) {
+        fEnv.Prompt.Inform(Tr(kTypeNotChanged));
+        return;
+    }
     if (aShowMessages && StatusLine)
         StatusLine(Tr(kMigrationStarted));
     try {

@@ -36,6 +36,10 @@ QString ExceptionText(const std::exception &e);
 void MigratePanelData(const TKAVFiles &aFiles, const QString &aPanelName, TKAVTemplateCache &aTemplates,
                       TChannel aChannel, TUserPrompt &aPrompt, TDisplayMsg *aNotice);
 
+// Whether the panel's documents are at the current data version already (nothing to upgrade). Raises
+// EQeltError when the panel's document cannot be read.
+bool PanelDataIsCurrent(const TKAVFiles &aFiles, const QString &aPanelName);
+
 // The large model of a middle-size addressable type (QYXE → QYXF, WXLB → WXLC, PVNB → PVNC); none
 // for every other type.
 std::optional<TPanelType> MigrationTarget(TPanelType aType);
@@ -59,7 +63,8 @@ public:
     // message, every file and the project entry as before, False.
     bool Do_PanelTypeMigration(TPanelType aType);
     // The type change of the selected panel by its stored "PANELTYPE"; with aShowMessages the
-    // communication-status log gets "Migration Started..." and "Migration Completed.".
+    // communication-status log gets "Migration Started..." and "Migration Completed.". A role that
+    // may not save changes nothing (the change writes the project and the panel's files): it is told so.
     void PanelMigration(bool aShowMessages);
     // True, after the deferred "Panel name must be unique", when the panel file of aPanelName is
     // already in the project folder. A name the file names refuse counts as taken.

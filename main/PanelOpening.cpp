@@ -348,6 +348,13 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
     try {
         fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(TAfterSave::Free));
         fEnv.Window.FreeAllPanels();
+        // A role that may not save upgrades an older panel for the session only, on copies in the
+        // session's folder: the project's files stay as they are.
+        if (!fEnv.Window.MaySave() && !PanelDataIsCurrent(fEnv.Files, aPanelName)) {
+            QString error;
+            if (!fEnv.Window.KeepPanelApart(aPanelName, error))
+                throw EQeltError(error);
+        }
         MigratePanelData(fEnv.Files, aPanelName, fEnv.Templates, fEnv.Channel, fEnv.Prompt, fEnv.Notice);
         std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, fEnv.Deps);
         if (panel) {

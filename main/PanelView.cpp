@@ -31,8 +31,10 @@ TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
             fHooks.HideEventNotification();
     };
     fWindow.SetCommand(QStringLiteral("PopUpChangePanelToQYXF"), [this] { fMigration.PanelMigration(false); });
-    if (TMainSession *session = fWindow.Session())
+    if (TMainSession *session = fWindow.Session()) {
         session->Host().OnPanelMigration = [this](bool aShowMessages) { fMigration.PanelMigration(aShowMessages); };
+        session->Host().OnMayChangePanelType = [this] { return fWindow.MaySave(); };
+    }
     // The inspector and the event-notification window show the configured panel's objects: they let
     // go when that panel goes, and keep what they show when a companion goes.
     fPanelGuard = fWindow.GuardPanel([this](TPanelBase &aGoing) {
@@ -55,8 +57,10 @@ TPanelView::~TPanelView()
     fWindow.Facia().OnKAVEventSelected = nullptr;
     fWindow.Facia().OnHideEventWindow = nullptr;
     fWindow.SetCommand(QStringLiteral("PopUpChangePanelToQYXF"), nullptr);
-    if (TMainSession *session = fWindow.Session())
+    if (TMainSession *session = fWindow.Session()) {
         session->Host().OnPanelMigration = nullptr;
+        session->Host().OnMayChangePanelType = nullptr;
+    }
 }
 
 void TPanelView::BindPanelStatus()

@@ -248,10 +248,8 @@ void TReadWriteCommands::WMKAVReadComplete()
         if (fEnv.MarkPanelRead)
             fEnv.MarkPanelRead();
         fEnv.Control->EnableCommunicationGUI(true);
-        // The completion is told before the question (a notice queued after it would wait for the
-        // answer).
         if (!fEnv.Manager->SessionError())
-            fEnv.Prompt->NotifyLater(TPromptNotice::pnInform, Text(kReadComplete));
+            ShowInfoDeferred(Text(kReadComplete));
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
         return;

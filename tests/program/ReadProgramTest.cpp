@@ -62,9 +62,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SessionAs(auOperator));
         ASSERT_NO_FATAL_FAILURE(Connect());
     }
-    // Read clicked by a role that may not save: after "Read from panel complete" the overwrite
-    // question, told that the answer serves this session only, is answered aAnswer, and the notice
-    // after it starts with aNotice.
+    // Read clicked by a role that may not save: the overwrite question, told that the answer serves
+    // this session only, is answered aAnswer; "Read from panel complete" (which waits for the
+    // question) and then the notice aNotice follow.
     void ReadAnswered(QMessageBox::StandardButton aAnswer, const char *aNotice)
     {
         Answers().TakeBoxes();
@@ -77,7 +77,7 @@ protected:
         EXPECT_TRUE(Answers().Asked[0].startsWith("Overwrite TOLC data with panel data?"));
         EXPECT_TRUE(Answers().Asked[0].contains("this session only, and nothing is written to the project"));
         const QString told = Answers().Boxes.join('|');
-        EXPECT_LT(told.indexOf("Read from panel complete"), told.indexOf("Overwrite TOLC data")) << told.toStdString();
+        EXPECT_LT(told.indexOf("Read from panel complete"), told.indexOf(aNotice)) << told.toStdString();
     }
     // Write clicked once the read's session has settled; a reply still due shows the please-wait
     // box, which closes by itself. The validation's warnings are closed and the write goes on.
@@ -111,7 +111,17 @@ protected:
     // A WXLC added and set to reach the simulated panel.
     void AddConnectedPanel()
     {
-        fName = AddPanel({"Alpha"}, QStringLiteral("WXLC"));
+        if (fModel == QLatin1String("WXLB")) {
+            // Add Panel does not offer it: a stored project holds one (written while the project is
+            // closed, with the running program's installation key).
+            Menu({"Project", "Close"});
+            ASSERT_NO_FATAL_FAILURE(AddOlderPanels("Alpha", {{QStringLiteral("Older"), WXLB}}));
+            ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+            fName = QStringLiteral("Older");
+            ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName}));
+        } else {
+            fName = AddPanel({"Alpha"}, fModel);
+        }
         auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
         ASSERT_NE(panel, nullptr);
         ConnectOverLoopback(*panel, fServer->TcpPort());
@@ -148,6 +158,7 @@ protected:
     TMainSession &Session() const { return *Model().Session(); }
 
     QString fName;
+    QString fModel = QStringLiteral("WXLC"); // the model the project's panel is added as
     std::unique_ptr<sim::TKAVWorld> fWorld;
     std::unique_ptr<sim::TPanelServer> fServer;
 };
@@ -290,10 +301,33 @@ TEST_F(ReadProgramTest, AReadsYesHoldsWhenThePanelFileCannotBeWritten)
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
+// The panel-type check would offer to change a WXLB of the project into the WXLC the panel is; the
+// change writes the project's entry and the panel's files, so a role that may not save is not
+// offered it: the session ends on the mismatch, and nothing is written (an Operator's Yes rewrote
+// both before).
+TEST_F(ReadProgramTest, AnOperatorIsNotOfferedAPanelTypeChange)
+{
+    fModel = QStringLiteral("WXLB");
+    ASSERT_NO_FATAL_FAILURE(SessionAs(auOperator));
+    const TFolderState before = ProjectFiles();
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Communication"}));
+    Answers().TakeBoxes();
+    Page().Click("btnConnect");
+    ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains("Panel Type Mismatch"); }, 30000))
+        << Answers().Boxes.join('|').toStdString() << Log().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctDisconnected; }, 30000));
+    EXPECT_TRUE(Answers().Asked.isEmpty()) << Answers().Asked.join('|').toStdString();
+    ASSERT_NE(Model().Panel(), nullptr);
+    EXPECT_EQ(Model().Panel()->Panel_Type(), WXLB);
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the session";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by Exit";
+}
+
 // A whole session of a role that may not save leaves the project's folder, and every folder below
-// it, byte for byte and time for time as it was: the Operator connects, reads (asked, after "Read
-// from panel complete", told that the answer serves the session, and answering No), writes, and
-// reads status and diagnostics in the diagnostics window. The connection's status read, the write's validation and the diagnostics used
+// it, byte for byte and time for time as it was: the Operator connects, reads (asked, told that the
+// answer serves the session, and answering No), writes, and reads status and diagnostics in the
+// diagnostics window. The connection's status read, the write's validation and the diagnostics used
 // to rewrite the panel's ".DLS" and ".VAL" files.
 TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
 {

@@ -1,10 +1,13 @@
 // A second user with a lower role, made in the user manager, logs on with the temporary password,
 // renews it and cannot reach what the role forbids.
+#include "FolderState.h"
 #include "ProgramFixture.h"
 
+#include "foundation/KAVFiles.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
+#include "sim/OldKAVPanel.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -144,6 +147,44 @@ TEST_F(RolesTest, OpeningAProjectWritesNothingForARoleThatMayNotSave)
     EXPECT_EQ(FileTimes(folder).value("Project.XML"), aged.value("Project.XML"))
         << "the administrator's Open rewrote the project file with the bytes it held";
     Exit();
+}
+
+// An Operator opening a panel that an earlier release stored (data version 1): the upgrade is made
+// for the session only, on copies in the session's folder. The panel opens at the current version
+// with its own data (its extension document made anew), again after another node, and the project's
+// folder is as it was, byte for byte and time for time (the upgrade backed up and rewrote the
+// panel's files in it before).
+TEST_F(RolesTest, AnOperatorOpeningAnOlderPanelUpgradesItForTheSessionOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const QString panel = AddPanel({"Alpha"}, "QYXF");
+    const auto [user, temporary] = AddOperator();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    ExpectPasswordRenewal();
+    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+    // The panel's files as the earlier release stored them (written with the running program's key).
+    const QString folder = Data("Projects/Alpha/01_00_00/");
+    TKAVFiles files(Data());
+    files.SetProjectFolderSource([folder] { return folder; });
+    TOldKAVPanelShape shape;
+    shape.Version = 1;
+    ASSERT_TRUE(WriteOldKAVProject(files, panel, shape));
+    ASSERT_TRUE(QFile::remove(folder + panel + ".EXT"));
+    const TFolderState before = AgedFolder(Data("Projects/Alpha"));
+
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    for (const char *visit : {"first", "again"}) {
+        SCOPED_TRACE(visit);
+        ClickNode({"Alpha", panel});
+        auto *kav = dynamic_cast<TKAVPanel *>(Model().Panel());
+        ASSERT_NE(kav, nullptr) << Answers().Boxes.join('|').toStdString();
+        EXPECT_EQ(kav->XMLKAVPanel()->GetByName("TOLCDBVersion"), "10");
+        EXPECT_EQ(kav->GetPropPanel()->GetPassword(), shape.Password) << "not the older panel's data";
+        EXPECT_EQ(ChangedFiles(before, FolderState(Data("Projects/Alpha"))).join(' ').toStdString(), "");
+        ClickNode({"Alpha"});
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_EQ(ChangedFiles(before, FolderState(Data("Projects/Alpha"))).join(' ').toStdString(), "");
 }
 
 // The notice the Operator's first logon shows hands the focus back to the field the page starts on.
