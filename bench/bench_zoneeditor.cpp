@@ -41,7 +41,7 @@ public:
     void Warn(const QString &) override {}
     void Error(const QString &) override {}
     TPromptAnswer Ask(const QString &, bool) override { return TPromptAnswer::paYes; }
-    int Choose(const QString &, const QStringList &) override { return 0; }
+    int Choose(const QString &, const QStringList &, TPromptNotice) override { return 0; }
 };
 
 void BM_OpenZoneEditor(benchmark::State &state)

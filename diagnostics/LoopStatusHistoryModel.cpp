@@ -23,7 +23,7 @@ constexpr TColumnSpec kColumns[] = {
 };
 
 constexpr char kCaption[] = QELT_TR_NOOP("LoopStatus History for ");
-constexpr char kDesignCaption[] = "LoopStatus History";
+constexpr char kPlainCaption[] = "LoopStatus History";
 
 } // namespace
 
@@ -35,7 +35,7 @@ TLoopStatusHistoryModel::TLoopStatusHistoryModel(QString aPanelName) : fPanelNam
 QString TLoopStatusHistoryModel::Caption() const
 {
     if (fPanelName.isEmpty())
-        return QString::fromLatin1(kDesignCaption);
+        return QString::fromLatin1(kPlainCaption);
     return TranslateText(QString::fromLatin1(kCaption)) + fPanelName;
 }
 

@@ -14,7 +14,7 @@ public:
     {
         int Min = 0, Max = 0; // 0: none
     };
-    // aPanelName: the main window's current panel; empty keeps the design caption.
+    // aPanelName: the main window's current panel; empty keeps the caption "LoopStatus History".
     explicit TLoopStatusHistoryModel(QString aPanelName);
 
     QString Caption() const;

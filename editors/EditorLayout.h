@@ -17,7 +17,7 @@
 //
 // The file is outside input: a value that is not a number reads as the read's default, a
 // "ColWidths" entry holding something else than numbers and an "ActivePage" beyond the last page
-// are ignored, and a missing, unreadable or oversized file keeps the designed layout. Other
+// are ignored, and a missing, unreadable or oversized file keeps the built-in layout. Other
 // sections and lines the file holds are kept when a section is rewritten; the file is replaced
 // through the safe-write helper.
 //
@@ -128,7 +128,7 @@ private:
 // False with the reason when the file cannot be read or written; the file is then as it was.
 bool SaveFormLayout(const ILayoutWindow &aWindow, int aKinds, const QString &aFileName, QString &aError);
 // Reads the window's layout back. A missing or unreadable file reads as empty (False with the
-// reason for an unreadable one); the designed layout then stays, with the rule of the zone
+// reason for an unreadable one); the built-in layout then stays, with the rule of the zone
 // editor's bottom panel "pnlCommand" (moved 80 pixels up and made 80 pixels higher when the
 // values read equal its current ones).
 bool RestoreFormLayout(ILayoutWindow &aWindow, int aKinds, const QString &aFileName, QString &aError);

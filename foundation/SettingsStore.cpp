@@ -40,6 +40,22 @@ QString ErrnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Why QSettings could not write aFile, in the system's words, found by trying what it does before and
+// while it writes: the file opened for reading and writing where it is (an immutable file, one of
+// another owner), then a file of aBytes made beside it (a folder that cannot be written, a full
+// disk), whose renaming over the file is the write's last step. Empty when both succeed.
+QString StoreWriteReason(const QString &aFile, qint64 aBytes)
+{
+    if (QFileInfo(aFile).isFile()) {
+        const int fd =
+            ::open(QFile::encodeName(aFile).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return ErrnoText(errno);
+        ::close(fd);
+    }
+    return WriteTrialReason(aFile, aBytes);
+}
+
 // Settings files are small: a larger one is not used whatever it holds, so that the whole of every
 // file that is used has been looked at.
 constexpr qint64 kMaxSettingsBytes = 4 * 1024 * 1024;
@@ -284,9 +300,9 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
             store.setValue(key, before);
         else
             store.remove(key);
-        // QSettings does not say why: a file of the size it writes is tried beside the store.
+        // QSettings does not say why: what it does is tried again, with a file of the size it writes.
         const qint64 bytes = QFileInfo(file).size() + key.size() + value.toString().size() + kWriteTrialSlack;
-        const QString why = WriteTrialReason(file, bytes);
+        const QString why = StoreWriteReason(file, bytes);
         ErrorText = CannotWriteText(file, why.isEmpty() ? QString::fromLatin1(kNotWrittenReason) : why);
         return false;
     }

@@ -24,8 +24,9 @@ TUserPrompt *gPrompt = &gHeadless;
 
 } // namespace
 
-int TUserPrompt::Choose(const QString &aText, const QStringList &aButtons)
+int TUserPrompt::Choose(const QString &aText, const QStringList &aButtons, TPromptNotice aKind)
 {
+    Q_UNUSED(aKind);
     qWarning().noquote() << "unanswered choice:" << aText << aButtons.join(QLatin1Char('/'));
     return -1;
 }

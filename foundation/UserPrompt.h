@@ -63,10 +63,16 @@ public:
         Q_UNUSED(aOtherHint);
         return Ask(aText, false);
     }
-    // A question with one button per caption of aButtons, in that order, under an information icon;
-    // waits for the answer: the index of the button pressed, or -1 when the box was closed without
-    // one. This default answers -1 (nothing chosen).
-    virtual int Choose(const QString &aText, const QStringList &aButtons);
+    // A question with one button per caption of aButtons, in that order, under the icon of aKind (a
+    // notice's, a warning's or an error's); waits for the answer: the index of the button pressed, or
+    // -1 when the box was closed without one. This default answers -1 (nothing chosen). A prompt
+    // that overrides it brings the short form below back into its scope (using TUserPrompt::Choose).
+    virtual int Choose(const QString &aText, const QStringList &aButtons, TPromptNotice aKind);
+    // The same under the information icon.
+    int Choose(const QString &aText, const QStringList &aButtons)
+    {
+        return Choose(aText, aButtons, TPromptNotice::pnInform);
+    }
     // Asks aQuestion without waiting: returns at once, and aThen runs once with the answer, from the
     // event loop after this call has returned (never inside it). The caller makes sure aThen does
     // nothing when what it works on has gone meanwhile. This default asks from the event loop with

@@ -1,5 +1,6 @@
 #include "main/DialerExportCommands.h"
 
+#include "foundation/ExportFolder.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/UserPrompt.h"
 #include "main/MainWindowModel.h"
@@ -56,7 +57,7 @@ void TDialerExportCommands::Run(bool aAllSystemEvents)
     if (const auto &document = panel->XMLKAVPanel())
         exporter.SetPanelDocument(document->OwnerDocument().SaveToXML());
 
-    TCSVExportModel model({fEnv.Files, fEnv.Prompt, exporter, fEnv.ChooseFile, fEnv.Files.AppPath()}, aAllSystemEvents);
+    TCSVExportModel model({fEnv.Files, fEnv.Prompt, exporter, fEnv.ChooseFile, ExportStartFolder(fEnv.ProgramFolder)}, aAllSystemEvents);
     if (!aAllSystemEvents)
         for (int n = 1; n <= panel->NumOfIPAccount() && n <= TCSVExportModel::kAccounts; ++n)
             model.SetIPAccountStatus(n, AccountMayBeChosen(*panel, n));

@@ -32,6 +32,8 @@ struct TDialerExportEnv
     // Whether the user's role may save (empty: it may not). InstallDialerExportCommands gives the
     // window's when none is given.
     std::function<bool()> MaySave = {};
+    // The program file's folder: the export's folder starts there (ExportFolder.h).
+    QString ProgramFolder = {};
 };
 
 class TDialerExportCommands

@@ -405,7 +405,8 @@ bool TMainWindowModel::SaveBeforeLeaving(TSaveScope aScope, TAfterSave aAfter)
             return true;
         }
         const QStringList buttons{Tr(kSaveAgain), Tr(kDiscard), Tr(kCancel)};
-        switch (fEnv.Prompt.Choose(Tr(kNotSavedQuestion).arg(failures.join(QLatin1Char('\n'))), buttons)) {
+        switch (fEnv.Prompt.Choose(Tr(kNotSavedQuestion).arg(failures.join(QLatin1Char('\n'))), buttons,
+                                   TPromptNotice::pnWarn)) {
         case 0: continue;
         case 1:
             // The edits go (whatever shows them lets go first); the files stay as they were.

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct TDesignItem
+struct TStartItem
 {
     const char *Name;
     const char *Caption;
@@ -13,8 +13,8 @@ struct TDesignItem
     bool Enabled = true;
 };
 
-// The window's items in menu order, with their design captions and states.
-constexpr TDesignItem kDesign[] = {
+// The window's items in menu order, with their first captions and their start states.
+constexpr TStartItem kStartItems[] = {
     {"mnuProject", "&Project"},
     {"mnuNewProject", "&New..."},
     {"mnuOpenProject", "&Open..."},
@@ -206,7 +206,7 @@ TTreeNodeKind TreeNodeKindOfImage(int aSelectedImageIndex)
 
 TMenuStateModel::TMenuStateModel(TChannel aChannel) : fChannel(aChannel)
 {
-    for (const TDesignItem &item : kDesign)
+    for (const TStartItem &item : kStartItems)
         fItems[Latin(item.Name)] = {Latin(item.Caption), item.Visible, item.Enabled};
     if (fChannel == KAV_QYX || fChannel == KAV_WRT)
         HideReleasingReport();
@@ -218,7 +218,7 @@ const QStringList &TMenuStateModel::ItemNames()
 {
     static const QStringList names = [] {
         QStringList list;
-        for (const TDesignItem &item : kDesign)
+        for (const TStartItem &item : kStartItems)
             list.append(Latin(item.Name));
         return list;
     }();
@@ -300,7 +300,7 @@ QString TMenuStateModel::PopupAddPanelItem(int aTag)
 }
 
 // Tags 6 to 8 are named after the conventional models of the edition, Tags 9 to 11 after its
-// addressable ones (in 0 to 2 they keep the design captions).
+// addressable ones (in 0 to 2 they keep their first captions).
 void TMenuStateModel::SetAddCaptions(bool aPopup)
 {
     const bool addressable = fChannel >= KAV_QYX;

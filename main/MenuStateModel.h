@@ -5,9 +5,9 @@
 // menu items, buttons and tabs with the names below and renders Item(name) for each (unknown names
 // are left alone); nothing else decides these states.
 //
-// Items start in their design state (ItemNames() in menu order): every item visible and enabled but
+// Items start in their start state (ItemNames() in menu order): every item visible and enabled but
 // the conventional add entries, the project delete, "Create From Template", the template entries,
-// the Configure menu, the firmware transfer and the training entries, as the window's design has them.
+// the Configure menu, the firmware transfer and the training entries, as the window is made.
 #include "property_model/PropertyType.h"
 
 #include <QString>
@@ -38,13 +38,13 @@ TTreeNodeKind TreeNodeKindOfImage(int aSelectedImageIndex);
 class TMenuStateModel
 {
 public:
-    // The design state, then the edition's settings of the window's creation: the releasing report
+    // The menu's start state, then the edition's settings of the window's creation: the releasing report
     // hidden in KAV_QYX and KAV_WRT, and the brand tab of the addressable facia.
     explicit TMenuStateModel(TChannel aChannel);
 
     TChannel Channel() const { return fChannel; }
-    // The state of a named item; a name outside ItemNames() reads as the design default (visible,
-    // enabled, no caption).
+    // The state of a named item; a name outside ItemNames() reads as an item's default state
+    // (visible, enabled, no caption).
     TMenuItemState Item(const QString &aName) const;
     bool Visible(const QString &aName) const { return Item(aName).Visible; }
     bool Enabled(const QString &aName) const { return Item(aName).Enabled; }

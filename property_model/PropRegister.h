@@ -3,8 +3,8 @@
 // with their error texts formatted once, and the firing of an indexed pair of events.
 //
 // Texts that a language module may replace reach these helpers as literals marked QELT_TR_NOOP, so
-// the one check over the sources finds every one of them; texts fixed by the design are registered
-// with the TPropBase calls directly.
+// the one check over the sources finds every one of them; texts no module replaces (property names,
+// stored value names) are registered with the TPropBase calls directly.
 #include "foundation/StringResource.h"
 #include "property_model/PropertyComponent.h"
 

@@ -20,15 +20,15 @@
 //   TScriptedPrompt (tests/property_model/ProjectFixture.h does all three).
 // - An operation that can fail returns bool and keeps the reason for LastError(); a body that can
 //   raise runs in FalseOnError(fLastError, ...) (foundation/QeltError.h), never in a catch block
-//   of its own. What the design lets raise (a position outside the document, a name that would
-//   change a path) raises EQeltError to the caller.
+//   of its own. A misuse by the caller (a position outside the document, a name that would change a
+//   path) raises EQeltError to the caller.
 // - Files are built whole in memory and written once each, through SafeWriteFile or the document's
 //   Save. Files that belong together are written with the one that makes them count last (a
 //   panel's ".XML"), and a failure removes what the operation wrote before it.
 // - Every file of the open project version lives in one folder, the project's Folder: TKAVFiles
 //   names the per-panel files in it (UseForPanelFileNames), NewPanel writes and DeletePanelFile
 //   deletes there.
-// - A class the design gives one program-wide instance declares its global at the end of its
+// - A class with one program-wide instance declares its global at the end of its
 //   header (PropProject below); the instance is made, wired and released only by a step of the
 //   start-up unit (main/QELTStartup.cpp), after the steps that make what it takes in. Tests never
 //   use it: they make their own objects.

@@ -34,7 +34,7 @@ struct TCSVExportModelDeps
     TdmExport &Exporter;
     // The save dialog on the current path: the chosen full path, or empty when cancelled.
     std::function<QString(const QString &aCurrent)> ChooseFile;
-    // The folder first offered (the program's folder).
+    // The folder first offered (ExportStartFolder of the program's folder).
     QString StartFolder;
 };
 

@@ -1,11 +1,11 @@
 #include "reports/ReportPreviewModel.h"
 
+#include "foundation/ExportFolder.h"
 #include "foundation/StringResource.h"
 #include "reports/ReportTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -98,10 +98,7 @@ bool TReportPreviewModel::Save(const QString &FileName, int FilterIndex)
 
 QString TReportPreviewModel::SaveFolder()
 {
-    if (!LastSaveFolder().isEmpty() && QFileInfo(LastSaveFolder()).isDir())
-        return LastSaveFolder();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return ExportStartFolder(LastSaveFolder());
 }
 
 void TReportPreviewModel::Changed()

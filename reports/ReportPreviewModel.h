@@ -57,8 +57,8 @@ public:
     bool Save(const QString &FileName, int FilterIndex);
     // The file name Save wrote last.
     const QString &SavedFileName() const { return fSaved; }
-    // Where the save dialog opens: the folder of the last report saved in this run, else the
-    // user's documents folder (the home folder when there is none).
+    // Where the save dialog opens: the folder of the last report saved in this run while a file
+    // can be made there, else the user's documents folder (the home folder when there is none).
     static QString SaveFolder();
     const QString &Error() const { return fError; }
 

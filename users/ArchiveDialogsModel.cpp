@@ -1,5 +1,6 @@
 #include "users/ArchiveDialogsModel.h"
 
+#include "foundation/ExportFolder.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/UserPrompt.h"
@@ -102,7 +103,7 @@ void TExportModel::Shown()
     fProjects = fStore.Projects();
     fSelected = -1;
     if (!fProjects.isEmpty()) {
-        fFilePath = fEnv.ProgramFolder;
+        fFilePath = ExportStartFolder(fEnv.ProgramFolder);
         SelectProject(0);
         return;
     }

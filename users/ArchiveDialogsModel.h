@@ -2,7 +2,8 @@
 // The presenters of the two archive dialogs (users/forms/ArchiveForms.h), headless.
 //
 // TExportModel ("Export Project"): every project folder of the store is offered, whoever it is assigned
-// to; the export file's folder (edFilePath) starts at the program folder and its name at the project's
+// to; the export file's folder (edFilePath) starts at the program folder (where a file can be made in
+// it, else the user's documents folder: ExportFolder.h) and its name at the project's
 // default ("<project>.KAV"). "&Export" checks the name, the folder (made on request, one level), an
 // existing file (overwrite question) and the path length (260), saves the open panels, writes the
 // archive (ProjectArchive.h) and stamps its version. A folder that cannot be made ends the export.
@@ -68,7 +69,8 @@ private:
 
 struct TExportEnvironment
 {
-    // The folder the export file path starts at.
+    // The program file's folder: the export file path starts there where a file can be made in it,
+    // else in the user's documents folder (ExportFolder.h).
     QString ProgramFolder;
     // Saves the panels open in the main window before their project is archived.
     std::function<void()> SaveOpenPanels = {};

@@ -22,7 +22,7 @@ struct TButtonInfo
 {
     const char *Name;
     QLatin1StringView Caption;
-    int Left, Top; // design place
+    int Left, Top; // its place in the window as it is made
 };
 
 constexpr int kButtonLeft = 444;

@@ -105,7 +105,7 @@ public:
 
     explicit TProjectManagerModel(TProjectManagerEnvironment aEnv);
 
-    // ---- Design geometry ----
+    // ---- The window's geometry as it is made ----
     static constexpr QRect ProjectListRect{8, 8, 220, 200};
     static constexpr int ButtonHeight = 25;
     static constexpr int FullHeight = 510;

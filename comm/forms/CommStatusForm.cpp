@@ -1,8 +1,10 @@
 #include "comm/forms/CommStatusForm.h"
 
 #include "comm/KAVCommStatusLog.h"
+#include "foundation/ExportFolder.h"
 #include "foundation/StringResource.h"
 #include "foundation/forms/DialogRunner.h"
+#include "foundation/forms/WindowOverModal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,19 +46,6 @@ QTextCharFormat StyleFormat(TLogStyle aStyle, const QTextCharFormat &aDefault)
     case TLogStyle::lsDefault: break;
     }
     return f;
-}
-
-// Whether aTarget lies on aFrom's chain of parents and transient parents (aFrom itself included). A
-// chain that already loops counts as leading back: nothing may join it.
-bool ChainLeadsTo(const QWindow *aFrom, const QWindow *aTarget)
-{
-    QList<const QWindow *> seen;
-    for (const QWindow *w = aFrom; w; w = w->parent(QWindow::IncludeTransients)) {
-        if (w == aTarget || seen.contains(w))
-            return true;
-        seen << w;
-    }
-    return false;
 }
 
 std::unique_ptr<TCommStatusForm> &TheForm()
@@ -185,6 +174,9 @@ void TCommStatusForm::Refresh()
         if (fLog.Visible()) {
             if (QScreen *s = QGuiApplication::primaryScreen())
                 move(s->availableGeometry().center() - rect().center());
+            // Over a modal window that is up from the start (a box that is up stays over it).
+            if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                PutOverModal(*this);
             show();
             raise();
         } else {
@@ -297,22 +289,16 @@ void TCommStatusForm::SettleOverModal()
         }
         return;
     }
+    // This window's own dialog (its save dialog) lies over it as it is: the window is neither raised
+    // over it nor linked to it (PutOverModal makes no link that leads back to this window).
     QWindow *own = windowHandle();
     QWindow *over = modal && modal != this ? modal->windowHandle() : nullptr;
-    // This window's own dialog (its save dialog) lies over it as it is: the window is neither raised
-    // over it nor made its transient window (two windows each the other's transient parent hold the
-    // window system's modality check in a loop for ever).
     if (own && over && ChainLeadsTo(over, own))
         return;
-    bool again = std::exchange(fUnderBox, false);
-    if (own && over && own->transientParent() != over) {
-        // The modal window's own windows are not blocked by it. Only the window system's link is
-        // made (no widget parent): the modal window may be freed while this one lives on.
-        own->setTransientParent(over);
-        again = true;
-    }
-    if (again)
+    if (std::exchange(fUnderBox, false))
         ShowAgain(true);
+    if (PutOverModal(*this))
+        raise();
 }
 
 void TCommStatusForm::closeEvent(QCloseEvent *aEvent)
@@ -331,6 +317,7 @@ void TCommStatusForm::SaveClick()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("*.txt"));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setDirectory(ExportStartFolder(QCoreApplication::applicationDirPath()));
     if (DialogRunner().Run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         fLog.btnSaveFileClick(dialog.selectedFiles().constFirst());
     raise();

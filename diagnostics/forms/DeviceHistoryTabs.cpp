@@ -177,7 +177,7 @@ bool TFormDiagnostics::ShowDeviceStatusHint(QHelpEvent *aEvent)
 
 QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
 {
-    // Close margins and rows: at the window's designed size the device list shows six rows, the
+    // Close margins and rows: at the window's built-in size the device list shows six rows, the
     // status history five and the trouble bits three, with the charts below.
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -230,7 +230,7 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     lowerLayout->addLayout(labels);
 
     auto *lists = new QVBoxLayout;
-    lists->setSpacing(2); // each caption close over its list: the two lists keep their rows at the designed size
+    lists->setSpacing(2); // each caption close over its list: the two lists keep their rows at the built-in size
     lists->addWidget(new QLabel(Tr(QELT_TR_NOOP("Device Status History"))));
     fDeviceHistory = MakeList(fPresenter.DeviceHistoryList(), 1);
     connect(fDeviceHistory, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {

@@ -105,7 +105,7 @@ protected:
     // The docked event-notification grid of the current relation in a new panel
     // (pnlEventNotifications, aPanel) under aParent; the grid is returned.
     TFormEventNotification *AddNotificationGrid(QWidget *aParent, QWidget *&aPanel);
-    // The window's layout kept in FORMS.INI under aClassName: the designed split (the command panel
+    // The window's layout kept in FORMS.INI under aClassName: the built-in split (the command panel
     // at aCommandHeight, when given) and then the stored layout now, the layout stored at the close.
     void KeepLayout(const QString &aClassName, int aCommandHeight = 0);
     // Widens the window and its source or destination side where their lists cannot show their key

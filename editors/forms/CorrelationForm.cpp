@@ -21,7 +21,7 @@
 namespace {
 
 const QString kClassName = QStringLiteral("TFormCorrelation");
-constexpr int kDesignedCommandHeight = 190;
+constexpr int kBuiltInCommandHeight = 190;
 
 } // namespace
 
@@ -74,7 +74,7 @@ TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEdi
 
     // The event notifications below the lists.
     QWidget *command = CommandPanel();
-    command->setMinimumHeight(kDesignedCommandHeight);
+    command->setMinimumHeight(kBuiltInCommandHeight);
     auto *main = new QWidget(command);
     main->setObjectName(QStringLiteral("pnlEventNotificationsMain"));
     auto *v = new QVBoxLayout(main);
@@ -98,7 +98,7 @@ TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEdi
     connect(buttons, &QButtonGroup::idClicked, this,
             [this](int aId) { fCorrelationModel.SetResetOption(TResetOption(aId)); });
     WireMultiSelect(TRelationListType::rltCorrelation, *fEventNotification);
-    KeepLayout(kClassName, kDesignedCommandHeight);
+    KeepLayout(kClassName, kBuiltInCommandHeight);
 }
 
 TFormCorrelation::~TFormCorrelation() = default;

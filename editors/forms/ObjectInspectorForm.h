@@ -3,7 +3,7 @@
 // widget: its owner makes it with the help pages, the prompt and the services, configures the model's
 // events, and shows objects with SetProp and AddProp.
 //
-// Layout (component names as the design gives them): "PnlObjectInspector" (top, 41 px) holding the
+// Layout (the component names the tests, the gallery and the fit check find them by): "PnlObjectInspector" (top, 41 px) holding the
 // sorted list "cbObjectDesc"; "pnlObjectDesc" holding "pnlDescValue" (the caption grid
 // "DrawGridPropDesc", the splitter "Splitter", the value grid "DrawGridPropValue", both with rows of
 // 20 px, and "ScrollBar", large change 5), the help splitter "SplitterHelp", the help caption bar

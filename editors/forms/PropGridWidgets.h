@@ -28,8 +28,8 @@ public:
 // A grid of one column, rows of 20 px, no headers, no scroll bars of its own, scrolled by item.
 QTableWidget *MakePropGrid(const char *aName, QWidget *aParent);
 
-// One editor widget for each editor model of aModel, hidden, children of aParent and named as the
-// design names them ("fPropStringEditor" …). aLeave runs when a text editor loses the focus; the memo
+// One editor widget for each editor model of aModel, hidden, children of aParent and named by the
+// names the tests find them by ("fPropStringEditor" …). aLeave runs when a text editor loses the focus; the memo
 // editor's double click opens the memo dialog.
 std::map<TPropEditorKind, QWidget *> MakePropEditorWidgets(TObjectInspectorModel &aModel, QWidget *aParent,
                                                            const std::function<void(TPropEditorKind)> &aLeave);

@@ -19,7 +19,7 @@
 namespace {
 
 const QString kClassName = QStringLiteral("TFormZone");
-constexpr int kDesignedCommandHeight = 161;
+constexpr int kBuiltInCommandHeight = 161;
 
 } // namespace
 
@@ -32,7 +32,7 @@ TFormZone::TFormZone(TZoneModel &aModel, const TZoneEditorContext &aContext, QWi
     findChild<QWidget *>(QStringLiteral("pnlBottomRight"))->setEnabled(false);
 
     QWidget *command = CommandPanel();
-    command->setMinimumHeight(kDesignedCommandHeight);
+    command->setMinimumHeight(kBuiltInCommandHeight);
     auto *notification = new QWidget(command);
     notification->setObjectName(QStringLiteral("pnlNotification"));
     auto *v = new QVBoxLayout(notification);
@@ -82,7 +82,7 @@ TFormZone::TFormZone(TZoneModel &aModel, const TZoneEditorContext &aContext, QWi
         ShowZone();
     });
     WireMultiSelect(TRelationListType::rltZone, *fEventNotification);
-    KeepLayout(kClassName, kDesignedCommandHeight);
+    KeepLayout(kClassName, kBuiltInCommandHeight);
 }
 
 TFormZone::~TFormZone() = default;

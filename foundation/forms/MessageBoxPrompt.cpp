@@ -2,12 +2,12 @@
 
 #include "foundation/ProgramTitle.h"
 #include "foundation/forms/MessageBoxText.h"
+#include "foundation/forms/WindowOverModal.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -42,19 +42,11 @@ QMessageBox::Icon IconOf(bool aWarning, bool aError)
     return aError ? QMessageBox::Critical : aWarning ? QMessageBox::Warning : QMessageBox::Information;
 }
 
-// A box opened while another modal window is up (the diagnostics window, which stays above the
-// others) stands over that window, not only over its owner: the window system would keep it under
-// the modal window, out of sight, while it waits for an answer. Only the window system's link is
-// made (no widget parent): the modal window may go while the box is open.
-void StandOverModal(QMessageBox &aBox)
+QMessageBox::Icon IconOf(TPromptNotice aKind)
 {
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || modal == &aBox || modal == aBox.parentWidget() || !modal->isVisible() || !modal->windowHandle())
-        return;
-    aBox.winId(); // its window made, to be linked before it shows
-    if (QWindow *own = aBox.windowHandle())
-        own->setTransientParent(modal->windowHandle());
+    return IconOf(aKind == TPromptNotice::pnWarn, aKind == TPromptNotice::pnError);
 }
+
 } // namespace
 
 TMessageBoxPrompt::~TMessageBoxPrompt()
@@ -68,7 +60,10 @@ TMessageBoxPrompt::~TMessageBoxPrompt()
 
 void TMessageBoxPrompt::Track(QMessageBox *aBox, TPromptContinuation aThen, bool aAllowCancel)
 {
-    StandOverModal(*aBox);
+    // A box opened while another modal window is up (the diagnostics window, which stays above the
+    // others) stands over that window, not only over its owner: the window system would keep it under
+    // the modal window, out of sight, while it waits for an answer.
+    PutOverModal(*aBox);
     fOpen = aBox;
     QObject::connect(aBox, &QMessageBox::finished, aBox,
                      [this, aBox, aAllowCancel, aThen = std::move(aThen), life = std::weak_ptr<char>(fLife)](int) {
@@ -248,13 +243,13 @@ TPromptAnswer TMessageBoxPrompt::Ask(const QString &aText, bool aAllowCancel)
     return AnswerOf(box.standardButton(box.clickedButton()), aAllowCancel);
 }
 
-int TMessageBoxPrompt::Choose(const QString &aText, const QStringList &aButtons)
+int TMessageBoxPrompt::Choose(const QString &aText, const QStringList &aButtons, TPromptNotice aKind)
 {
     const std::weak_ptr<char> life = fLife;
     const std::shared_ptr<TTurn> turn = WaitForTurn();
     if (life.expired())
         return -1;
-    QMessageBox box(QMessageBox::Information, Title(), QString(), QMessageBox::NoButton, fParent);
+    QMessageBox box(IconOf(aKind), Title(), QString(), QMessageBox::NoButton, fParent);
     SetMessageBoxText(box, aText);
     QList<QAbstractButton *> buttons;
     for (const QString &caption : aButtons)

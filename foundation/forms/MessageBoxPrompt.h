@@ -52,7 +52,8 @@ public:
     // aClosed runs as the notice's box finishes (not when the prompt goes before it was shown).
     void NotifyThen(TPromptNotice aKind, const QString &aText, std::function<void()> aClosed) override;
     TPromptAnswer Ask(const QString &aText, bool aAllowCancel) override;
-    int Choose(const QString &aText, const QStringList &aButtons) override;
+    using TUserPrompt::Choose;
+    int Choose(const QString &aText, const QStringList &aButtons, TPromptNotice aKind) override;
     void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen) override;
     bool DismissOpenQuestion() override;
 

@@ -80,7 +80,6 @@
 #include "reports/DiagnosticsDispatch.h"
 #include "users/UserComponent.h"
 
-#include <QCoreApplication>
 
 namespace {
 constexpr int kMapNodeCode = 992; // the addressable panel's "Map" node
@@ -175,7 +174,7 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                  .Settings = services.Settings,
                                  .Prompt = services.Prompt,
                                  .Help = fHelp,
-                                 .ProgramFolder = QCoreApplication::applicationDirPath(),
+                                 .ProgramFolder = services.ProgramFolder,
                                  .Parent = &fWindow,
                                  .Now = model.Now()});
     InstallUserCommands(model, *fUserEnv);
@@ -410,7 +409,8 @@ void TProgramWindows::MakeReportCommands()
                 .Panel = [&model] { return model.Panel(); },
                 .ProjectName = [&project = fServices.Project] { return project.GetProject_Name(); },
                 .RunDialog = [this](TCSVExportModel &m) { ShowCSVExportForm(m, &fWindow); },
-                .ChooseFile = [this](const QString &c) { return ChooseCSVExportFile(&fWindow, c); }});
+                .ChooseFile = [this](const QString &c) { return ChooseCSVExportFile(&fWindow, c); },
+                .ProgramFolder = fServices.ProgramFolder});
     fProjectMenu.OnExportCSV = [this] { fDialerExport->Run(true); };
 }
 

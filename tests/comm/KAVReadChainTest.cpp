@@ -174,6 +174,13 @@ struct TRunCase
     int Keys;
 };
 
+// A row in words in a failure message.
+void PrintTo(const TRunCase &aCase, std::ostream *aOut)
+{
+    *aOut << "database version " << aCase.Version << " (" << aCase.Receivers << " receivers, " << aCase.Keys
+          << " user keys)";
+}
+
 class ReadChainRuns : public ReadChain, public ::testing::WithParamInterface<TRunCase>
 {};
 

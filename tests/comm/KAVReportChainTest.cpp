@@ -41,6 +41,12 @@ struct TEventCase
     const char *Complete;
 };
 
+// A row in words in a failure message.
+void PrintTo(const TEventCase &aCase, std::ostream *aOut)
+{
+    *aOut << aCase.Name << " (command " << int(aCase.Command) << ", \"" << aCase.Title << "\")";
+}
+
 class KAVEventReportTest : public KAVReportChainTest, public ::testing::WithParamInterface<TEventCase>
 {
 protected:
@@ -188,6 +194,13 @@ struct TRefusalCase
     QList<QByteArray> Replies;
     int Requests; // requests sent before the refusal
 };
+
+// A row in words in a failure message.
+void PrintTo(const TRefusalCase &aCase, std::ostream *aOut)
+{
+    *aOut << aCase.Name << " (command " << int(aCase.Command) << ", refused after " << aCase.Requests
+          << " requests)";
+}
 
 class KAVReportRefusalTest : public KAVReportChainTest, public ::testing::WithParamInterface<TRefusalCase>
 {};

@@ -372,6 +372,13 @@ struct TVersionRow
     const char *FirstReceiverLine;
 };
 
+// A row in words in a failure message.
+void PrintTo(const TVersionRow &aRow, std::ostream *aOut)
+{
+    *aOut << "database version " << aRow.Version << " (" << aRow.Receivers << " receivers of " << aRow.ReceiverSize
+          << " bytes, " << aRow.UserKeys << " user keys, device records of " << aRow.RecordSize << " bytes)";
+}
+
 class KAVWriteChainVersionTest : public KAVWriteChainTest, public ::testing::WithParamInterface<TVersionRow>
 {};
 
@@ -419,6 +426,16 @@ INSTANTIATE_TEST_SUITE_P(
 // version turns unreadable once the panel block is acknowledged (the device record cannot be
 // built: it is never sent); the user cancels while the ranges are being read.
 enum class TFailure { PanelSilent, BlockNotBuilt, UserCancels };
+
+// A failure in words in a failure message.
+void PrintTo(TFailure aFailure, std::ostream *aOut)
+{
+    switch (aFailure) {
+    case TFailure::PanelSilent: *aOut << "the panel falls silent"; break;
+    case TFailure::BlockNotBuilt: *aOut << "a block cannot be built"; break;
+    case TFailure::UserCancels: *aOut << "the user cancels"; break;
+    }
+}
 
 class KAVWriteChainFailureTest : public KAVWriteChainTest, public ::testing::WithParamInterface<TFailure>
 {};

@@ -77,6 +77,12 @@ struct TLayoutCase
     int MaxCol;
 };
 
+// A row in words in a failure message.
+void PrintTo(const TLayoutCase &aCase, std::ostream *aOut)
+{
+    *aOut << aCase.Name << " (" << aCase.Devices.size() << " devices)";
+}
+
 class LoopMapLayout : public testing::TestWithParam<TLayoutCase>
 {};
 
@@ -240,6 +246,13 @@ struct THostileCase
     std::vector<TDev> Devices;
     int MinWarnings;
 };
+
+// A row in words in a failure message.
+void PrintTo(const THostileCase &aCase, std::ostream *aOut)
+{
+    *aOut << aCase.Name << " (" << aCase.Devices.size() << " devices, at least " << aCase.MinWarnings
+          << " warnings)";
+}
 
 class LoopMapHostile : public testing::TestWithParam<THostileCase>
 {};

@@ -35,6 +35,14 @@ struct TColourCase
     QColor Expect;
 };
 
+// A row in words in a failure message.
+void PrintTo(const TColourCase &aCase, std::ostream *aOut)
+{
+    *aOut << aCase.Name << " (matched by " << (aCase.Mode == mmBySerial ? "serial number" : "address")
+          << (aCase.SerialSupported ? "" : ", no serial numbers") << "; expected colour "
+          << aCase.Expect.name().toStdString() << ")";
+}
+
 TPropDevice &Dev(TLoopDevicePanel &aPanel)
 {
     return *aPanel.GetDevice(1, 0);

@@ -152,7 +152,7 @@ protected:
     TFakeControl Combo, List, Pages, Bottom, Grid;
 };
 
-TEST_F(EditorLayoutTest, FirstOpeningKeepsTheDesignAndRaisesTheZoneBottomPanel)
+TEST_F(EditorLayoutTest, FirstOpeningKeepsTheBuiltInLayoutAndRaisesTheZoneBottomPanel)
 {
     EXPECT_TRUE(Restore());
     EXPECT_EQ(W.fState, ILayoutWindow::wsNormal);
@@ -179,7 +179,7 @@ TEST_F(EditorLayoutTest, CloseWritesTheSectionInOrderAndKeepsTheRestOfTheFile)
                                     "pnlCommand.Left=0", "pnlCommand.Width=814", "pnlCommand.Height=161",
                                     "sgEventNotification.ColWidths=50,60,"}));
 
-    // Reopened: every value back, the bottom panel as stored (it differs from the design now).
+    // Reopened: every value back, the bottom panel as stored (it differs from the built-in one now).
     W.fBounds = {10, 20, 900, 700};
     Combo.fIndex = 0;
     Pages.fPage = 0;
@@ -241,7 +241,7 @@ TEST_F(EditorLayoutTest, HandEditedValues)
     EXPECT_EQ(W.fBounds.Height, 600); // 0x258
 }
 
-TEST_F(EditorLayoutTest, UnreadableFileKeepsTheDesignAndIsNotOverwritten)
+TEST_F(EditorLayoutTest, UnreadableFileKeepsTheBuiltInLayoutAndIsNotOverwritten)
 {
     ASSERT_TRUE(QDir().mkdir(File)); // a folder where the file should be
     EXPECT_FALSE(Restore());

@@ -141,15 +141,15 @@ TEST_F(ZoneFormTest, RenamingInPlaceByKeys)
 
 TEST_F(ZoneFormTest, LayoutRoundTripsThroughFormsIni)
 {
-    int designed = 0;
+    int firstHeight = 0;
     Dialogs.On("FormZone", [&](QDialog &d) {
-        designed = d.findChild<QWidget *>("pnlCommand")->height();
+        firstHeight = d.findChild<QWidget *>("pnlCommand")->height();
         TFormDriver(d).Find<QComboBox>("cbxZoneType");
         d.findChild<QSplitter *>("splBottom")->setSizes({582 - 170, 170});
         TFormDriver(d).Click("BitBtnClose");
     });
     EXPECT_EQ(ShowZoneEditor(Context(Administrator, 3)), 3);
-    EXPECT_GT(designed, 161); // the first opening raised the bottom panel (as far as the lists above allow)
+    EXPECT_GT(firstHeight, 161); // the first opening raised the bottom panel (as far as the lists above allow)
     const QString ini = QString::fromLatin1(ReadWholeFile(Dir.filePath("FORMS.INI")));
     EXPECT_TRUE(ini.startsWith("[TFormZone]\r\nState=0\r\nTop="));
     EXPECT_TRUE(ini.contains("cbxZoneType.ItemIndex=0\r\n"));

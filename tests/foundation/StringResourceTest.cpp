@@ -13,12 +13,6 @@
 
 #include <sys/stat.h>
 
-// Readable QString values in failure messages.
-[[maybe_unused]] static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // A small program table with the awkward cases: a text at two entries, an empty (free) entry, a

@@ -214,7 +214,7 @@ TEST(VocabularyCoverageTest, ConventionalPropertyGroupTextsAreInTheTable)
                 missing << obj->ClassName() + ": " + t;
     }
     EXPECT_EQ(seen.size(), classes.size());
-    // Texts registered as fixed by design need no entry.
+    // Texts registered as fixed (no module replaces them) need no entry.
     missing.removeIf([](const QString &m) { return m.endsWith(": 4/2") || m.endsWith(": CID"); });
     EXPECT_TRUE(missing.isEmpty()) << "missing from the string table: " << missing.join(" | ").toStdString();
 }

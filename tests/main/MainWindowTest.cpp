@@ -302,7 +302,7 @@ TEST_F(MainWindowModelTest, AFirstStartGoesIntoTheProjectManagerOnceAndSetsTheMe
     EXPECT_TRUE(action("mnuAddKAVSmall")->isVisible());
     EXPECT_EQ(action("mnuAddKAVSmall")->text(), "QYXD");
     EXPECT_FALSE(action("mnuReportREL")->isVisible());
-    EXPECT_TRUE(action("mnuReportSystem")->isEnabled()) << "the first administrator keeps the design state";
+    EXPECT_TRUE(action("mnuReportSystem")->isEnabled()) << "the first administrator keeps the menu's start state";
 
     // A project of every family in the tree.
     ASSERT_TRUE(QDir().mkpath(KAVFiles->GetProjectVersionPath("Alpha", "01_00_00")));

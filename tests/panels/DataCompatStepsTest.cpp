@@ -22,6 +22,13 @@ struct TUserKeyCase
     const char *Enabled1, *Enabled2;
 };
 
+// A row in words in a failure message.
+void PrintTo(const TUserKeyCase &aCase, std::ostream *aOut)
+{
+    *aOut << "user key " << aCase.UserKey << " with function " << aCase.Function << " (E1 " << aCase.E1 << ", E2 "
+          << aCase.E2 << ")";
+}
+
 class UserKeyConversion : public DataCompatTest, public ::testing::WithParamInterface<TUserKeyCase>
 {};
 

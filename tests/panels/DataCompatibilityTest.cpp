@@ -128,6 +128,12 @@ struct TFailureCase
     std::vector<const char *> MoreParts = {};
 };
 
+// A row in words in a failure message.
+void PrintTo(const TFailureCase &aCase, std::ostream *aOut)
+{
+    *aOut << aCase.Name << " at version " << aCase.Version << ", told with \"" << aCase.MessagePart << "\"";
+}
+
 class DataCompatFailure : public DataCompatTest, public ::testing::WithParamInterface<TFailureCase>
 {};
 

@@ -93,6 +93,12 @@ struct TRowCase
     const char *ExpectLCD, *ExpectCID, *ExpectAccount; // after the check
 };
 
+// A row in words in a failure message.
+void PrintTo(const TRowCase &aCase, std::ostream *aOut)
+{
+    *aOut << "system event \"" << aCase.Name << "\" with LCD " << aCase.LCD << " and CID " << aCase.CID;
+}
+
 class SystemEventRows : public DataCompatTest, public ::testing::WithParamInterface<TRowCase>
 {};
 

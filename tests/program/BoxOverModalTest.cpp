@@ -1,7 +1,13 @@
-// A box the session opens while the diagnostics window is up stands over that window. The window
-// stays above the others, and a box linked to the main window alone lay under it, out of sight, with
-// every later box queued behind it: the technician saw the diagnostics window say "Disconnected..."
-// and nothing more, until the window was moved.
+// A box the session opens while the diagnostics window is up stands over that window and takes the
+// technician's click. The window stays above the others, and a box the window system kept under it
+// lay out of sight, with every later box queued behind it: the technician saw the diagnostics window
+// say "Disconnected..." and nothing more, until the window was moved.
+//
+// What the case looks at is what the screen shows: the window the window system has at the box's OK
+// button, and a click there, delivered to that window as a user's is. On a screen with a window
+// manager (the CTest entry program_on_screen: scripts/on-screen, a virtual X server and openbox) the
+// stacking is the window manager's; the offscreen screen knows no stacking (it names the newest
+// window at a point), so there the case shows the click only.
 #include "FullPanelServer.h"
 #include "ProgramFixture.h"
 
@@ -10,17 +16,33 @@
 #include "main/MainWindowModel.h"
 #include "panels/KAVPanel.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <QWindow>
 
 namespace qeltprogram {
 namespace {
 
+// The middle of aWidget on the screen.
+QPoint MiddleOnScreen(const QWidget &aWidget)
+{
+    return aWidget.mapToGlobal(aWidget.rect().center());
+}
+
+// The title of the window the window system shows at aGlobal ("no window" when none).
+std::string WindowTitleAt(const QPoint &aGlobal)
+{
+    const QWindow *w = QGuiApplication::topLevelAt(aGlobal);
+    return w ? "\"" + w->title().toStdString() + "\"" : std::string("no window");
+}
+
 class BoxOverModalTest : public ProgramTest
 {
 };
 
-TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindow)
+TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindowAndTakesTheClick)
 {
     std::unique_ptr<sim::TKAVWorld> world;
     std::unique_ptr<sim::TPanelServer> server;
@@ -39,16 +61,34 @@ TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindow)
     panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
     Menu({"Project", "Save"});
 
-    QWindow *diagnostics = nullptr;
-    QWindow *over = nullptr;
+    QPointer<QDialog> diagnostics;
     bool told = false;
+    bool onTop = false;
+    bool diagnosticsStood = false;
+    bool clicked = false;
+    std::string shownThere;
     Answers().OnNotice(QStringLiteral("Communication Error"), [&](QMessageBox &aBox) {
         told = true;
-        over = aBox.windowHandle() ? aBox.windowHandle()->transientParent() : nullptr;
-        aBox.button(QMessageBox::Ok)->click();
+        QPointer<QMessageBox> box(&aBox);
+        QAbstractButton *ok = aBox.button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        // The box over the middle of the diagnostics window: one of the two lies over the other there.
+        if (diagnostics)
+            aBox.move(MiddleOnScreen(*diagnostics) - aBox.rect().center());
+        onTop = WaitUntil([&] { return QGuiApplication::topLevelAt(MiddleOnScreen(*ok)) == aBox.windowHandle(); },
+                          10000);
+        const QPoint at = MiddleOnScreen(*ok);
+        shownThere = WindowTitleAt(at);
+        diagnosticsStood = diagnostics && diagnostics->isVisible();
+        // A left click where the OK button shows, to the window shown there.
+        if (QWindow *there = QGuiApplication::topLevelAt(at))
+            QTest::mouseClick(there, Qt::LeftButton, Qt::NoModifier, there->mapFromGlobal(at));
+        clicked = WaitUntil([&] { return !box || !box->isVisible(); }, 5000);
+        if (box && box->isVisible())
+            box->button(QMessageBox::Ok)->click(); // the case goes on
     });
     On("FormDiagnostics", [&](QDialog &d) {
-        diagnostics = d.windowHandle();
+        diagnostics = &d;
         qelttest::TFormDriver(d).Click("btnConnect");
         EXPECT_TRUE(WaitUntil([&] { return told; }, 30000)) << "no box told the session's end";
         EXPECT_TRUE(WaitUntil([this] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; },
@@ -57,9 +97,9 @@ TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindow)
     });
     Menu({"Tools", "Status / Diagnostics"});
     ASSERT_TRUE(WaitUntil([&] { return told && !ShownWindows().contains("FormDiagnostics"); }, 60000));
-    ASSERT_NE(diagnostics, nullptr);
-    EXPECT_EQ(over, diagnostics) << "the box was linked to "
-                                 << (over ? over->title().toStdString() : std::string("no window"));
+    EXPECT_TRUE(diagnosticsStood) << "the diagnostics window was gone before the box was answered";
+    EXPECT_TRUE(onTop) << "the box is not the window on top at its OK button: " << shownThere << " is";
+    EXPECT_TRUE(clicked) << "a click on the box's OK button did not answer it (it went to " << shownThere << ")";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -104,16 +104,24 @@ TEST_F(RefusedSaveTest, AFolderInPlaceOfThePanelFileIsToldAtSaveAndAskedAboutAtE
     EXPECT_TRUE(QFileInfo(PanelFile()).isDir()) << "something was written in the folder's place";
 }
 
-// Leaving the panel for the project's node with its file unwritable: the same question; Cancel keeps
-// the panel on show with its edit, Discard lets it go unsaved.
+// Leaving the panel for the project's node with its file unwritable: the same question, a warning
+// (its box carries the warning icon); Cancel keeps the panel on show with its edit, Discard lets it
+// go unsaved.
 TEST_F(RefusedSaveTest, LeavingThePanelAsksAboutItsUnwrittenFile)
 {
     ASSERT_NO_FATAL_FAILURE(EditedPanel());
     ASSERT_NO_FATAL_FAILURE(FolderInPlace());
     Answers().TakeBoxes();
-    Answer(QStringLiteral("Cancel"));
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Answer(TModalAnswers::TBoxStep([&icon](QMessageBox &aBox) {
+        icon = aBox.icon();
+        for (QAbstractButton *button : aBox.buttons())
+            if (button->text() == QStringLiteral("Cancel"))
+                button->click();
+    }));
     ClickNode({"Alpha"});
     ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+    EXPECT_EQ(icon, QMessageBox::Warning) << "the question about the unwritten file is not told as a warning";
     ASSERT_NO_FATAL_FAILURE(ExpectToldAndKept("Is a directory"));
 
     Answer(QStringLiteral("Discard"));

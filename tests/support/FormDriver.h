@@ -1,6 +1,6 @@
 #pragma once
 // Drives a form in a test as a user would: child widgets are found by their objectName (the
-// component names of the design: "mePassword", "BitBtnOk"), typed into, clicked and read. Events go
+// component names each form gives them: "mePassword", "BitBtnOk"), typed into, clicked and read. Events go
 // straight to the widget (QTest), so nothing waits and no window needs the focus.
 //
 //   TFormDriver form(window);

@@ -60,12 +60,15 @@ public:
         return Ask(aText, false);
     }
 
-    // A choice among named buttons: recorded in Asked (its buttons in ChoiceButtons), answered with
-    // the next of Choices (an unexpected choice fails the test and answers -1).
-    int Choose(const QString &aText, const QStringList &aButtons) override
+    // A choice among named buttons: recorded in Asked (its buttons in ChoiceButtons, its kind in
+    // ChoiceKinds), answered with the next of Choices (an unexpected choice fails the test and
+    // answers -1).
+    using TUserPrompt::Choose;
+    int Choose(const QString &aText, const QStringList &aButtons, TPromptNotice aKind) override
     {
         Asked << aText;
         ChoiceButtons << aButtons;
+        ChoiceKinds.push_back(aKind);
         if (Choices.empty()) {
             ADD_FAILURE() << "unexpected choice: " << aText.toStdString();
             return -1;
@@ -120,6 +123,7 @@ public:
     QStringList Dismissed;
     std::deque<int> Choices;
     QList<QStringList> ChoiceButtons;
+    QList<TPromptNotice> ChoiceKinds;
     // The hints of each AskWithHints and of each question with hints, as "yes hint|other hint".
     QStringList Hints;
     QStringList Informed, Warned, Errors, Asked;
