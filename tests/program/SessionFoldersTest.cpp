@@ -46,10 +46,11 @@ void CopyCaseFolder(const QString &aFrom, const QString &aTo)
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
         const QString target = aTo + '/' + QDir(aFrom).relativeFilePath(info.filePath());
-        if (info.isDir())
+        if (info.isDir()) {
             ASSERT_TRUE(QDir().mkpath(target)) << target.toStdString();
-        else if (!info.fileName().startsWith("QELT_"))
+        } else if (!info.fileName().startsWith("QELT_")) {
             ASSERT_TRUE(QFile::copy(info.filePath(), target)) << target.toStdString();
+        }
     }
 }
 
