@@ -84,8 +84,10 @@ public:
             fRoot = LoadDocumentNamingFile(fLoader, fFileName);
     }
 
-    // Writes the document through the safe-write helper. Raises EQeltError naming the file when it
-    // cannot be written (the file on disk is then as it was), or when no document is bound.
+    // Writes the document through the safe-write helper, where its file does not hold those very
+    // bytes already (a file that holds them is left untouched, its time kept: saving the same readings
+    // again writes nothing). Raises EQeltError naming the file when it cannot be written (the file on
+    // disk is then as it was), or when no document is bound.
     void Save(const char *aKeeper) const
     {
         QString error;
@@ -99,7 +101,7 @@ public:
             aError = NotBound(aKeeper);
             return false;
         }
-        return fRoot->OwnerDocument().SaveToFile(fFileName, aError);
+        return fRoot->OwnerDocument().SaveToFileIfChanged(fFileName, aError);
     }
 
 private:

@@ -55,8 +55,9 @@ public:
     std::function<QString(const QString &)> OnTranslate;
     TEditorEvent OnSelectionChange;
     // The active COM ports ("COM3" …). The COM-port list offers them, by number; the stored port
-    // when its device is absent, marked so; and "No Active COM Port" while no port is chosen (the
-    // ports present follow it, the first to take first) or none is present.
+    // when its device is absent, marked so; and "No Active COM Port" while the property names no
+    // port (the ports present follow it, the first to take first) or none is present. An addressable
+    // panel with no port chosen names the first port present in its place (TKAVPanel::GetComPort).
     std::function<QStringList()> ActiveCOMPorts;
     // True while the panel's CMS path is IP only (the single- and dual-line dialer modes go).
     std::function<bool()> CMSPathIPOnly;

@@ -402,9 +402,10 @@ public:
     // with the reason in errorText and the old file is untouched. FileName does not change.
     bool SaveToFile(const QString &fileName, QString &errorText) const;
     bool Save(QString &errorText) const { return SaveToFile(fFileName, errorText); }
-    // Save, but the file is left untouched (not written, its time kept) when it holds the very bytes
-    // the document would write already.
-    bool SaveIfChanged(QString &errorText) const;
+    // SaveToFile and Save, but a file that holds the very bytes the document would write already is
+    // left untouched (not written, its time kept): SafeWriteFileIfChanged.
+    bool SaveToFileIfChanged(const QString &fileName, QString &errorText) const;
+    bool SaveIfChanged(QString &errorText) const { return SaveToFileIfChanged(fFileName, errorText); }
     // Whether the document's file holds the very bytes the document would write.
     bool HoldsItsFile() const;
 

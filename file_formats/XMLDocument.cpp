@@ -252,27 +252,14 @@ bool TXMLDocument::SaveToFile(const QString &fileName, QString &errorText) const
     return SafeWriteFile(fileName, SaveToXML(), errorText);
 }
 
-namespace {
-
-bool FileHolds(const QString &aFileName, const QByteArray &aBytes)
+bool TXMLDocument::SaveToFileIfChanged(const QString &fileName, QString &errorText) const
 {
-    QFile file(aFileName);
-    return file.open(QIODevice::ReadOnly) && file.size() == aBytes.size() && file.readAll() == aBytes;
-}
-
-} // namespace
-
-bool TXMLDocument::SaveIfChanged(QString &errorText) const
-{
-    const QByteArray bytes = SaveToXML();
-    if (FileHolds(fFileName, bytes))
-        return true;
-    return SafeWriteFile(fFileName, bytes, errorText);
+    return SafeWriteFileIfChanged(fileName, SaveToXML(), errorText);
 }
 
 bool TXMLDocument::HoldsItsFile() const
 {
-    return !fFileName.isEmpty() && FileHolds(fFileName, SaveToXML());
+    return FileHolds(fFileName, SaveToXML());
 }
 
 TXMLRef<TXMLNode> TXMLDocument::Bind(pugi::xml_node node, const TXMLElementDef &def)

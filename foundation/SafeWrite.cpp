@@ -252,6 +252,41 @@ bool SafeWriteFile(const QString &fileName, const QByteArray &data, QString &err
     return true;
 }
 
+bool FileHolds(const QString &fileName, QByteArrayView data)
+{
+    if (fileName.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == data.size();
+    char buffer[65536];
+    qsizetype at = 0;
+    while (same) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            same = n == 0 && at == data.size();
+            break;
+        }
+        same = at + n <= data.size() && std::memcmp(buffer, data.data() + at, std::size_t(n)) == 0;
+        at += n;
+    }
+    ::close(fd);
+    return same;
+}
+
+bool SafeWriteFileIfChanged(const QString &fileName, const QByteArray &data, QString &errorText)
+{
+    if (FileHolds(fileName, data)) {
+        errorText.clear();
+        return true;
+    }
+    return SafeWriteFile(fileName, data, errorText);
+}
+
 bool IsSafeWriteLeftover(const QString &fileName)
 {
     // "." + at least one character of the target's name + "~" + six letters or digits.

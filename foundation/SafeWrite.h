@@ -24,6 +24,14 @@
 // refused: the write would land wherever the link points, outside the folder the caller checked.
 bool SafeWriteFile(const QString &fileName, const QByteArray &data, QString &errorText);
 
+// Whether fileName is a regular file of its own (never one reached through a symbolic link) that holds
+// exactly data. False when it is missing, cannot be read, or differs.
+bool FileHolds(const QString &fileName, QByteArrayView data);
+// Writes only what changes: SafeWriteFile, except that a file holding exactly data already is left as
+// it is, its time of change included (true without writing). A file's modification time then says
+// when its content last changed, and saving what was not edited writes nothing.
+bool SafeWriteFileIfChanged(const QString &fileName, const QByteArray &data, QString &errorText);
+
 // How SafeWriteFileAt replaces its file.
 struct TSafeWriteOptions
 {

@@ -8,18 +8,48 @@
 //
 // Install it with TKAVFiles::SetSessionFolderSource(folder.Source()); take the source away before
 // this object goes.
+//
+// The scratch folder ("Session-" + six letters or digits) holds kSessionLockName, locked by the
+// system (flock) for the session's whole life: the system lets the lock go with the process however
+// it ends, so a folder whose lock nobody holds was left by a session that ended without removing it
+// (the program killed, a crash), and the next start removes it (RemoveLeftSessionFolders).
 #include "foundation/KAVFiles.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <map>
 
+inline constexpr char kSessionLockName[] = "Session.lock";
+
+// Whether aName is a scratch folder's name: "Session-" followed by exactly six ASCII letters or
+// digits, as the scratch folder is made.
+bool IsSessionFolderName(const QString &aName);
+
+// What RemoveLeftSessionFolders found: the folders it removed, and those it could not judge or
+// remove (with the reason).
+struct TSessionCleanup
+{
+    QStringList Removed;
+    QStringList Failed;
+};
+
+// Start-up: removes every scratch folder directly in aDataFolder that no running session holds (its
+// lock file missing, or not locked by any process) with everything in it. A folder whose lock a live
+// process holds stays, and so does everything that is not a folder of a scratch folder's name (a
+// symbolic link of that name is never followed, nor removed; a link inside a folder that goes is
+// removed itself, never followed). Run by the copy that holds the data folder's lock, before it makes
+// a scratch folder of its own.
+TSessionCleanup RemoveLeftSessionFolders(const QString &aDataFolder);
+
 class TSessionFolder
 {
 public:
-    // The scratch folder is made in aDataFolder (the program's data folder).
+    // The scratch folder is made in aDataFolder (the program's data folder), and locked.
     explicit TSessionFolder(const QString &aDataFolder);
+    // The lock goes, then the scratch folder with everything in it.
+    ~TSessionFolder();
     TSessionFolder(const TSessionFolder &) = delete;
     TSessionFolder &operator=(const TSessionFolder &) = delete;
 
@@ -28,6 +58,8 @@ public:
     // cannot be written (each write says so) and the project's folder is never written instead.
     QString FolderFor(const QString &aProjectFolder);
     TKAVFiles::TSessionFolderSource Source();
+    // The scratch folder itself ("/"-terminated); empty when it could not be made.
+    QString Root() const;
     // Why the last folder could not be made or filled; empty when it was.
     const QString &Error() const { return fError; }
 
@@ -35,6 +67,7 @@ private:
     QString MakeFolder(const QString &aProjectFolder);
 
     QTemporaryDir fRoot;
+    int fLock = -1; // kSessionLockName in fRoot, locked while this object lives
     QString fUnavailable; // what stands for every folder when fRoot could not be made
     std::map<QString, QString> fFolders; // project version folder -> its stand-in
     QString fError;

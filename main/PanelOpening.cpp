@@ -435,7 +435,10 @@ std::unique_ptr<TPanelBase> TPanelOpening::OpenCompanionOf(TMainWindowModel::TCo
     }
     // The actual and the diagnostic panels come with their devices (the diagnostics window lists the
     // devices the last diagnostics read stored); the actual map gets its own from the mapping read.
-    std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, fEnv.Deps);
+    // What they hold came from the panel: no COM port is offered to them.
+    TPanelDeps deps = fEnv.Deps;
+    deps.ComPorts = nullptr;
+    std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, deps);
     if (!panel || !OpenCompanion(*panel, file, aPanelName, aWhich != TCompanion::ActualMap))
         return nullptr;
     if (aEmptied && aWhich != TCompanion::Diagnostic)

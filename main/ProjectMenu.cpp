@@ -7,6 +7,7 @@
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "main/NodeNumbers.h"
+#include "panels/KAVPanel.h"
 #include "panels/PanelBase.h"
 #include "property_model/PropertyProject.h"
 #include "users/PanelTemplateModel.h"
@@ -225,10 +226,24 @@ void TProjectMenu::OpenProject()
 
 // ---- Save ----
 
+namespace {
+
+// The technician's own save (Save, Save As) stores the COM port that the addressable panel on show
+// offers while none is chosen, the one its inspector shows and its sessions open: from then on it is
+// the panel's choice. Exit, Close and leaving the panel save its edits without it.
+void StoreShownComPort(TMainWindowModel &aWindow)
+{
+    if (auto *panel = dynamic_cast<TKAVPanel *>(aWindow.Panel()))
+        panel->StoreOfferedComPort();
+}
+
+} // namespace
+
 void TProjectMenu::Save()
 {
     if (!fEnv.Window.MaySave())
         return;
+    StoreShownComPort(fEnv.Window);
     QStringList failures;
     if (!fEnv.Project.SaveProject())
         failures << fEnv.Project.LastError();
@@ -242,6 +257,7 @@ void TProjectMenu::SaveAs()
         return;
     // The new version is a copy of the files: a panel that could not be written would be copied
     // without its edits, and the copy then opened in its place.
+    StoreShownComPort(fEnv.Window);
     const QStringList failures = fEnv.Window.SaveOpenPanels(TAfterSave::KeepOpen);
     if (!failures.isEmpty()) {
         fEnv.Window.TellUnsaved(failures);

@@ -153,7 +153,7 @@ void TTreeSelection::SaveProject()
 {
     // A project file that holds what would be written already is left untouched (opening a project
     // selects its root: nothing changes on disk).
-    if (!fEnv.Window.MaySave() || fEnv.Project.SaveProjectIfChanged())
+    if (!fEnv.Window.MaySave() || fEnv.Project.SaveProject())
         return;
     // The edits stay in memory; the user hears of it once, after this selection.
     fEnv.Opening.ShowErrorDeferred(Tr(kCannotSaveProject) + fEnv.Project.LastError());

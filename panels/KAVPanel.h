@@ -96,6 +96,10 @@ public:
     // Stamps LastModified, writes the panel document (and the extension document of a ".XML" panel)
     // through the safe write. False with the reason in GetLastError; the old files are then intact.
     bool SavePanel() override;
+    // The COM port offered while none is chosen (GetComPort) made the panel's choice in its document,
+    // as an edit the next SavePanel writes: the technician's Save stores the port the panel showed.
+    // False when there was nothing to store (a port chosen, or none offered).
+    bool StoreOfferedComPort();
     // The same to FileName (the extension to FileName with ".EXT"); the documents keep their names.
     bool SavePanelAs(const QString &FileName) override;
     // The configuration of aRead (a panel read from the real panel) becomes this panel's, in memory:
@@ -286,6 +290,10 @@ public:
     virtual QString GetEvent(int EventID, const QString &PropName);
     virtual QString GetAnnunciator(int AnnunciatorNum, const QString &PropName);
     virtual QString GetTCPIP(TPropBase *Sender, const QString &PropName);
+    // Com_Port_Number is the port chosen; while none is chosen, the first of the machine's ports
+    // (TPanelDeps::ComPorts), which the inspector shows as the panel's and a session opens, while the
+    // document keeps naming none (StoreOfferedComPort). A port chosen is never replaced, present or
+    // not.
     virtual QString GetComPort(TPropBase *Sender, const QString &PropName);
     virtual QString GetPrinter(TPropBase *Sender, const QString &PropName);
     virtual QString GetLoop(TPropBase *Sender, const QString &PropName);
@@ -413,6 +421,9 @@ protected:
     TDisplayPanelEvent fOnDisplayPanel;
 
 private:
+    // aStored (the document's COM port) as GetComPort gives it: the first port offered while it names
+    // none.
+    QString OfferedComPort(const QString &aStored) const;
     // The device list and the panel as its host (KAVPanelDevices.cpp); made at first use.
     friend class TKAVPanelDeviceUnit;
     std::shared_ptr<TKAVPanelDeviceUnit> fDeviceUnit;

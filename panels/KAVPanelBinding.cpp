@@ -9,6 +9,7 @@
 #include "panels/KAVPanel.h"
 
 #include "file_formats/KAVConversions.h"
+#include "foundation/ComPortMap.h"
 #include "panels/ConvPanelShared.h"
 
 #include <QDebug>
@@ -24,6 +25,7 @@ const TKAVKeyCipher &InstallKeyCipher()
 }
 
 const QString kIPAccount = QStringLiteral("IP_Account");
+const QString kComPortNumber = QStringLiteral("Com_Port_Number");
 const QString kComment = QStringLiteral("Comment");
 const QString kZone = QStringLiteral("Zone");
 const QString kZoneName = QStringLiteral("ZoneName");
@@ -207,7 +209,26 @@ bool TKAVPanel::SetComPort(TPropBase *, const QString &PropName, const QString &
 }
 QString TKAVPanel::GetComPort(TPropBase *, const QString &PropName)
 {
-    return ReadKey(KAVComPortKeys(), QELT_KAV_ITEM(fXMLKAVPanel->Get_ComPort()).get(), PropName);
+    const QString value = ReadKey(KAVComPortKeys(), QELT_KAV_ITEM(fXMLKAVPanel->Get_ComPort()).get(), PropName);
+    return PropName == kComPortNumber ? OfferedComPort(value) : value;
+}
+
+bool TKAVPanel::StoreOfferedComPort()
+{
+    TXMLNode *port = QELT_KAV_ITEM(fXMLKAVPanel->Get_ComPort()).get();
+    const QString stored = ReadKey(KAVComPortKeys(), port, kComPortNumber);
+    const QString offered = OfferedComPort(stored);
+    return offered != stored && StoreKey(KAVComPortKeys(), port, kComPortNumber, offered);
+}
+
+QString TKAVPanel::OfferedComPort(const QString &aStored) const
+{
+    if (ComPortNumber(aStored) != 0 || !fDeps.ComPorts)
+        return aStored;
+    for (const QString &port : fDeps.ComPorts())
+        if (ComPortNumber(port) != 0)
+            return port;
+    return aStored;
 }
 
 bool TKAVPanel::SetPrinter(TPropBase *, const QString &PropName, const QString &PropValue)

@@ -33,6 +33,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -68,6 +69,9 @@ struct TPanelDeps
     // The program's current project name: the caption of the history, status and difference
     // reports. Empty when not given.
     std::function<QString()> ProgramProjectName = {};
+    // The machine's serial ports as the program lists them ("COM1" …, in order), which an addressable
+    // panel with no port chosen is offered (TKAVPanel::GetComPort). None offered when not given.
+    std::function<QStringList()> ComPorts = {};
 };
 
 // aDeps.ProjectName() and aDeps.ProgramProjectName(); empty when not given.

@@ -191,16 +191,6 @@ bool TPropProject::OpenProject(const QString &FileName)
 
 bool TPropProject::SaveProject()
 {
-    return Save(false);
-}
-
-bool TPropProject::SaveProjectIfChanged()
-{
-    return Save(true);
-}
-
-bool TPropProject::Save(bool aOnlyIfChanged)
-{
     if (!fProject) {
         fLastError = QString(PropProjectMsg::NoProject);
         return false;
@@ -212,8 +202,7 @@ bool TPropProject::Save(bool aOnlyIfChanged)
     }
     return FalseOnError(fLastError, [&] {
         fProject->Resync();
-        const auto &document = fProject->OwnerDocument();
-        return aOnlyIfChanged ? document.SaveIfChanged(fLastError) : document.Save(fLastError);
+        return fProject->OwnerDocument().SaveIfChanged(fLastError);
     });
 }
 

@@ -97,12 +97,11 @@ public:
     // --- Document and file ---
     // Loads the project file; False (previous document kept) on any error.
     bool OpenProject(const QString &FileName);
-    // Saves to the file the document was loaded from. False when no project is open, when that
-    // file no longer exists (nothing is written then: the project was moved or deleted behind the
-    // program's back) or when the write fails.
+    // Saves to the file the document was loaded from; a file that holds the very bytes it would
+    // write already is left untouched (not written, its time kept), as a panel's is. False when no
+    // project is open, when that file no longer exists (nothing is written then: the project was
+    // moved or deleted behind the program's back) or when the write fails.
     bool SaveProject();
-    // SaveProject, but a file that holds the very bytes it would write already is left untouched.
-    bool SaveProjectIfChanged();
     bool SaveProjectAs(const QString &FileName);
     QString CurProjName() const;
     QString GetProjName(const QString &FileName);
@@ -172,7 +171,6 @@ public:
     bool DoGetProperty(const QString &PropName, QString &Text) override;
 
 private:
-    bool Save(bool aOnlyIfChanged);
     // Project_Name's accessors; the machinery runs the hooks around them.
     QString ReadProject_Name() const { return fItemName; }
     void WriteProject_Name(const QString &aValue) { fItemName = aValue; }

@@ -380,7 +380,7 @@ TDialogEnd TProjectManagerModel::OpenClick()
     // Opening changes nothing on disk: a role that may not save writes nothing, and for the others
     // the file is written only where what is open differs from it.
     if (fEnv.Users.LoggedOnMaySave())
-        fEnv.Project.SaveProjectIfChanged();
+        fEnv.Project.SaveProject();
     Log(ProjectText(ProjectAccessed) + project);
     return TDialogEnd::deOk;
 }

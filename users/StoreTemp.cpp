@@ -3,6 +3,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/SafeWrite.h"
+#include "foundation/SessionFolder.h"
 #include "users/PanelTemplateModel.h"
 #include "users/ProjectArchive.h"
 #include "users/ProjectStore.h"
@@ -246,6 +247,10 @@ TStoreCleanup CleanUpStore(const TKAVFiles &aFiles)
         Removed(cleanup, path, DeleteFolderTree(path));
     }
     RemoveSafeWriteLeftovers(data, cleanup);
+    // The scratch folders of sessions that ended without removing them (a copy killed, a crash).
+    const TSessionCleanup sessions = RemoveLeftSessionFolders(data);
+    cleanup.Removed += sessions.Removed;
+    cleanup.Failed += sessions.Failed;
 
     // "Projects/", each project folder and each version folder.
     RemoveTempFolders(projects, cleanup);

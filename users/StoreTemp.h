@@ -13,7 +13,8 @@
 // A process killed meanwhile leaves the temporary name behind, never a half-made or half-deleted
 // project or version under its real name. CleanUpStore, run at start-up, removes what is left, by
 // these names only (and the companions a panel creation or delete cut short left without their
-// panel file): nothing else of the data folder is touched. It runs only in the copy of the program
+// panel file, and the scratch folders of sessions that ended without removing them): nothing else
+// of the data folder is touched. It runs only in the copy of the program
 // that holds the data folder's lock (main/SingleInstance.h), so it never takes what another copy
 // is building.
 #include <QString>
@@ -57,7 +58,8 @@ struct TStoreCleanup
 
 // Start-up: completes or rolls back what an interrupted change left, then removes the leftovers by
 // their own names: in the data folder (".import-" folders, an interrupted import into an existing
-// project put back first; files of interrupted safe writes), in "Projects/" and in each project
+// project put back first; files of interrupted safe writes; the scratch folders of sessions that no
+// running copy holds, RemoveLeftSessionFolders of foundation/SessionFolder.h), in "Projects/" and in each project
 // folder (".new-" and ".deleted-" folders), in each version folder (files of interrupted safe
 // writes, and the companion files of a panel whose panel file is missing: IsCompanionWithoutPanel of
 // QELTGlobalFiles.h, the panel file's letter case ignored) and in "Template/" (pending template pairs completed, then files of interrupted writes).

@@ -160,7 +160,12 @@ struct TProgramRun::TWindowParts::TMainWindow
                     .Catalogue = DefaultDevices,
                     .Channel = CurrentChannel,
                     .UseHLBSensors = &UseHLBSensors,
-                    .ProgramProjectName = [] { return CurrentProjectName; }}
+                    .ProgramProjectName = [] { return CurrentProjectName; },
+                    .ComPorts = [] {
+                        QStringList ports; // as the inspector lists them
+                        RegIniObj->ActiveCOMPortList(&ports);
+                        return ports;
+                    }}
     {
         if (aEnv.SetPromptOwner)
             aEnv.SetPromptOwner(&Window);

@@ -4,6 +4,10 @@
 #include "diagnostics/DiagnosticsKeepers.h"
 #include "support/TestFiles.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 using qelttest::TDiagnosticsTest;
@@ -95,6 +99,22 @@ TEST_F(LoopProgress, ProgramEndSavesIt)
     // Nothing bound: nothing to save, nothing to report.
     TLoopProgress::Instance();
     EXPECT_EQ(ReleaseDiagnosticsKeepers(), "");
+}
+
+// What the diagnostics window saved is not written again at program end: a file that holds the
+// document's bytes keeps its time of change.
+TEST_F(LoopProgress, ProgramEndLeavesAFileThatHoldsTheReadingsAlready)
+{
+    TLoopProgress &progress = Bind();
+    progress.FromStream(ProgressReply(1, 9, 9));
+    progress.Save();
+    const QDateTime past(QDate(2020, 1, 2), QTime(3, 4, 5));
+    QFile file(PanelFile(".DLP"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(past, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(ReleaseDiagnosticsKeepers(), "");
+    EXPECT_EQ(QFileInfo(PanelFile(".DLP")).lastModified(), past);
+    EXPECT_EQ(LoadLoopProgress(PanelFile(".DLP"))->LoopProgressItem(0)->Get_ActDevices(), "9");
 }
 
 QByteArray MappingReply(quint8 loop, std::initializer_list<std::array<quint8, 3>> entries = {})

@@ -2,8 +2,10 @@
 #include "support/TestFiles.h"
 #include "support/PermissionChecks.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -201,4 +203,53 @@ TEST_F(SafeWriteTest, PermissionsAreKeptOrMadeOwnerOnly)
     EXPECT_EQ(qelttest::FileMode(fresh), mode_t(0600));
     EXPECT_EQ(ReadWholeFile(fresh), "copy");
     EXPECT_TRUE(Leftovers(fDir.path(), "Project.XML") == QStringList{"Fresh.XML"});
+}
+
+// Only what changes is written: a file that holds the very bytes already keeps its time of change; a
+// file that differs (in content or only in length), is missing, or is a link whose target holds those
+// bytes goes through the safe write (the link refused as ever).
+TEST_F(SafeWriteTest, WriteIfChangedLeavesAFileThatHoldsTheBytesAlready)
+{
+    const QDateTime past(QDate(2020, 1, 2), QTime(3, 4, 5));
+    const auto age = [&](const QString &aFile) {
+        QFile file(aFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(past, QFileDevice::FileModificationTime));
+    };
+    const QByteArray large(200000, 'x'); // longer than one read
+    QString error = "stale";
+    ASSERT_TRUE(SafeWriteFile(fTarget, large, error));
+    ASSERT_NO_FATAL_FAILURE(age(fTarget));
+    EXPECT_TRUE(FileHolds(fTarget, large));
+    EXPECT_TRUE(SafeWriteFileIfChanged(fTarget, large, error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(QFileInfo(fTarget).lastModified(), past) << "written with the bytes it held";
+
+    const struct
+    {
+        const char *What;
+        QByteArray Data;
+    } changes[] = {{"one byte differs", QByteArray(large).replace(150000, 1, "y")},
+                   {"longer", large + "x"},
+                   {"shorter", large.left(large.size() - 1)},
+                   {"empty", QByteArray()}};
+    for (const auto &c : changes) {
+        ASSERT_NO_FATAL_FAILURE(age(fTarget));
+        EXPECT_FALSE(FileHolds(fTarget, c.Data)) << c.What;
+        EXPECT_TRUE(SafeWriteFileIfChanged(fTarget, c.Data, error)) << c.What << ": " << error.toStdString();
+        EXPECT_EQ(ReadWholeFile(fTarget), c.Data) << c.What;
+        EXPECT_NE(QFileInfo(fTarget).lastModified(), past) << c.What;
+    }
+
+    const QString missing = fDir.filePath("New.XML");
+    EXPECT_FALSE(FileHolds(missing, QByteArray()));
+    EXPECT_TRUE(SafeWriteFileIfChanged(missing, QByteArray(), error));
+    EXPECT_TRUE(QFileInfo(missing).isFile());
+    EXPECT_FALSE(FileHolds(fDir.path(), QByteArray())) << "a folder holds no bytes";
+
+    const QString link = fDir.filePath("P1.XML");
+    ASSERT_TRUE(QFile::link(fTarget, link));
+    const QByteArray held = ReadWholeFile(fTarget);
+    EXPECT_FALSE(FileHolds(link, held));
+    EXPECT_FALSE(SafeWriteFileIfChanged(link, held, error));
+    EXPECT_TRUE(error.contains("symbolic link")) << error.toStdString();
 }

@@ -5,6 +5,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -97,6 +98,80 @@ TEST_F(SessionFolderTest, WithoutAScratchFolderNothingIsNamedInTheProject)
     const QString folder = session.FolderFor(fProject);
     EXPECT_FALSE(folder.startsWith(QDir::cleanPath(fProject)));
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// The scratch folders a start finds in the data folder: those of sessions that ended without
+// removing them go (no lock file, or a lock that nobody holds, as a killed program leaves it), with
+// what they hold and without following a link inside; the folder of a session that runs stays (its
+// lock held), and so does everything whose name is not exactly a scratch folder's, a link of such a
+// name, and what it points at.
+TEST_F(SessionFolderTest, AStartRemovesTheScratchFoldersNoSessionHolds)
+{
+    const QString data = fDir.filePath("data/");
+    ASSERT_TRUE(QDir().mkpath(data));
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    qelttest::WriteWholeFile(outside.filePath("keep.txt"), "outside");
+    ASSERT_TRUE(QDir().mkpath(outside.filePath("Session-Linked")));
+    // Left by a session that ended without removing them.
+    const QString unlocked = data + "Session-Ab12Cd", killed = data + "Session-k1LLed";
+    qelttest::WriteWholeFile(unlocked + "/0/PANEL1.DLS", "learnt");
+    qelttest::WriteWholeFile(killed + "/0/PANEL1.HST", "learnt");
+    qelttest::WriteWholeFile(killed + "/Session.lock", ""); // nobody holds it: its holder is gone
+    ASSERT_TRUE(QFile::link(outside.filePath("keep.txt"), killed + "/0/link.txt"));
+    ASSERT_TRUE(QFile::link(outside.path(), killed + "/0/folder-link"));
+    // What is no left scratch folder.
+    const QStringList others{"Session-abc", "Session-Abc1234", "session-Abc123", "Session-Ab_12C", "Session-unavailable"};
+    for (const QString &name : others)
+        qelttest::WriteWholeFile(data + name + "/file", "kept");
+    qelttest::WriteWholeFile(data + "Session-File12", "a file of that name");
+    ASSERT_TRUE(QFile::link(outside.filePath("Session-Linked"), data + "Session-Lnk123"));
+    // A session that runs.
+    TSessionFolder running(data);
+    ASSERT_TRUE(running.Error().isEmpty()) << running.Error().toStdString();
+    const QString held = QDir::cleanPath(running.Root());
+    EXPECT_TRUE(IsSessionFolderName(QFileInfo(held).fileName())) << held.toStdString();
+    const QString learnt = running.FolderFor(fProject);
+
+    const TSessionCleanup cleanup = RemoveLeftSessionFolders(data);
+    EXPECT_EQ(cleanup.Failed, QStringList{});
+    QStringList removed = cleanup.Removed;
+    removed.sort();
+    EXPECT_EQ(removed, (QStringList{QDir::cleanPath(unlocked), QDir::cleanPath(killed)}));
+    EXPECT_FALSE(QFileInfo::exists(unlocked));
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_EQ(qelttest::ReadWholeFile(outside.filePath("keep.txt")), "outside");
+    EXPECT_TRUE(QFileInfo(outside.filePath("Session-Linked")).isDir());
+    EXPECT_TRUE(QFileInfo(data + "Session-Lnk123").isSymLink());
+    EXPECT_TRUE(QFileInfo(data + "Session-File12").isFile());
+    for (const QString &name : others)
+        EXPECT_EQ(qelttest::ReadWholeFile(data + name + "/file"), "kept") << name.toStdString();
+    EXPECT_TRUE(QFileInfo(learnt).isDir()) << "the running session's folder went";
+
+    // Once that session has ended, its folder has gone with it.
+    QString ended;
+    {
+        TSessionFolder another(data);
+        ended = another.Root();
+        EXPECT_TRUE(QFileInfo(ended).isDir());
+        EXPECT_TRUE(RemoveLeftSessionFolders(data).Removed.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(ended));
+    EXPECT_TRUE(QFileInfo(held).isDir());
+}
+
+// Every scratch folder is made with a name the start-up knows as one.
+TEST(SessionFolderName, EveryScratchFolderHasTheNameTheStartUpLooksFor)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    for (int i = 0; i < 50; ++i) {
+        TSessionFolder session(data.path());
+        const QString name = QFileInfo(QDir::cleanPath(session.Root())).fileName();
+        ASSERT_TRUE(IsSessionFolderName(name)) << name.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(session.Root() + kSessionLockName));
+    }
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }
 
 } // namespace

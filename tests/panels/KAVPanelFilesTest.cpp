@@ -159,3 +159,64 @@ TEST_F(KAVPanelTest, RenameRefusals)
     EXPECT_EQ(ReadWholeFile(Project.Folder() + "C.ACT"), "keep");
     EXPECT_EQ(ReadWholeFile(Project.Folder() + "A.ACT"), "old");
 }
+
+// A panel with no COM port chosen is reached on the first of the machine's ports (the inspector shows
+// it as the panel's, the session opens it); a port chosen stays, present or not; with none present
+// none is offered. The document keeps naming no port: saves write only edits, until the technician's
+// save stores the port offered (StoreOfferedComPort).
+TEST_F(KAVPanelTest, APanelWithNoPortChosenIsOfferedTheFirstPortPresent)
+{
+    QStringList present;
+    Deps.ComPorts = [&present] { return present; };
+    const struct
+    {
+        const char *Stored;
+        QStringList Present;
+        int Port;
+    } cases[] = {
+        {"No_Active_ComPort", {}, 0},
+        {"No_Active_ComPort", {"COM2", "COM5"}, 2},
+        {"No_Active_ComPort", {"CNCA0", "COM4"}, 4},
+        {"COM3", {"COM2"}, 3},
+        {"COM5", {"COM2", "COM5"}, 5},
+    };
+    const std::unique_ptr<TKAVPanel> panel = NewKAV(QYXF);
+    const auto stored = [&] { return XPathText(Bytes(*panel), "/KAVPanel/ComPort/@ComPortNumber"); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Stored);
+        present = c.Present;
+        panel->GetPropComPort()->SetPropValue(u"Com_Port_Number", c.Stored);
+        EXPECT_EQ(panel->Com_Port_Number(), c.Port) << c.Present.join(' ').toStdString();
+        EXPECT_EQ(panel->GetPropComPort()->GetPropValue(u"Com_Port_Number"),
+                  c.Port ? QStringLiteral("COM%1").arg(c.Port) : QStringLiteral("No_Active_ComPort"));
+        EXPECT_EQ(stored(), c.Stored) << "the offer changed the document";
+    }
+
+    // Saves write the edits alone; the technician's save stores the port.
+    present = {"COM2"};
+    panel->GetPropComPort()->SetPropValue(u"Com_Port_Number", "No_Active_ComPort");
+    ASSERT_TRUE(panel->SavePanel());
+    const QDateTime past(QDate(2020, 1, 2), QTime(3, 4, 5));
+    {
+        QFile file(PanelFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(past, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(panel->Com_Port_Number(), 2);
+    ASSERT_TRUE(panel->SavePanel());
+    EXPECT_EQ(QFileInfo(PanelFile()).lastModified(), past) << "the offer alone wrote the file";
+    panel->GetPropZone(1)->SetPropValue(u"ZoneName", "Hall");
+    ASSERT_TRUE(panel->SavePanel());
+    EXPECT_EQ(XPathText(ReadWholeFile(PanelFile()), "/KAVPanel/ComPort/@ComPortNumber"), "No_Active_ComPort");
+    EXPECT_TRUE(panel->StoreOfferedComPort());
+    ASSERT_TRUE(panel->SavePanel());
+    EXPECT_EQ(XPathText(ReadWholeFile(PanelFile()), "/KAVPanel/ComPort/@ComPortNumber"), "COM2");
+    present = {"COM7"};
+    EXPECT_FALSE(panel->StoreOfferedComPort()) << "a port chosen is never replaced";
+    EXPECT_EQ(panel->Com_Port_Number(), 2);
+
+    // None present: nothing to store.
+    present.clear();
+    panel->GetPropComPort()->SetPropValue(u"Com_Port_Number", "No_Active_ComPort");
+    EXPECT_FALSE(panel->StoreOfferedComPort());
+    EXPECT_EQ(stored(), "No_Active_ComPort");
+}

@@ -112,10 +112,12 @@ ProgramTest::~ProgramTest() = default;
 void ProgramTest::SetUp()
 {
     ASSERT_TRUE(fDir.isValid());
-    ASSERT_TRUE(QDir().mkpath(fDir.filePath(QStringLiteral("home"))));
+    const QByteArray named = qgetenv(kCaseFolderVariable);
+    fFolder = named.isEmpty() ? fDir.path() : QString::fromLocal8Bit(named);
+    ASSERT_TRUE(QDir().mkpath(CaseFile(QStringLiteral("home"))));
     // Nothing of the program reaches the user's own folders.
     fHomeBefore = qgetenv("HOME");
-    qputenv("HOME", fDir.filePath(QStringLiteral("home")).toLocal8Bit());
+    qputenv("HOME", CaseFile(QStringLiteral("home")).toLocal8Bit());
     fAnswers = std::make_unique<TModalAnswers>();
     // The progress window comes and goes by itself, as the program's operations show it.
     fAnswers->Pass(QStringLiteral("FormProgress"));
@@ -127,15 +129,15 @@ void ProgramTest::SetUp()
         env.ProgramFile = QStringLiteral("/opt/qelt/bin/") + fProgramName;
         env.DataFolder = Data();
         env.SettingsFile = SettingsFile();
-        env.QELTIniFile = fDir.filePath(QStringLiteral("QELT.INI"));
+        env.QELTIniFile = CaseFile(QStringLiteral("QELT.INI"));
         env.ExecutableFile = QCoreApplication::applicationFilePath();
         env.Language.Locale = [] { return QLocale(QLocale::English, QLocale::UnitedStates); };
         env.Language.ProgramFile = env.ProgramFile;
-        env.Language.CurrentDir = fDir.path();
+        env.Language.CurrentDir = fFolder;
         env.Prompt = fPrompt.get();
         return env;
     }));
-    fEnv->LockFolder = fDir.path();
+    fEnv->LockFolder = fFolder;
     fEnv->FileVersion = QStringLiteral("4.41.0.0");
     fEnv->SetPromptOwner = [this](QWidget *aOwner) { fPrompt->SetParent(aOwner); };
     fEnv->Now = [this] { return fNow; };
@@ -563,7 +565,12 @@ qelttest::TFormDriver ProgramTest::Driver() const
 
 QString ProgramTest::Data(const QString &aRelative) const
 {
-    return fDir.filePath(QStringLiteral("data/")) + aRelative;
+    return CaseFile(QStringLiteral("data/")) + aRelative;
+}
+
+QString ProgramTest::CaseFile(const QString &aRelative) const
+{
+    return QDir(fFolder).filePath(aRelative);
 }
 
 void ProgramTest::LockFolder(const QString &aFolder)
@@ -578,7 +585,7 @@ void ProgramTest::ProgramFolder(const QString &aFolder)
 
 QString ProgramTest::SettingsFile() const
 {
-    return fDir.filePath(fSettingsName);
+    return CaseFile(fSettingsName);
 }
 
 std::unique_ptr<sim::TPanelServer> ProgramTest::StartPanel(sim::TTransport aTransport, sim::TPanelConfig aConfig)

@@ -61,6 +61,11 @@ struct TProgramEnvironment;
 
 namespace qeltprogram {
 
+// Names the case folder of a process that a case starts to stand for another copy of the program
+// (a case of the suite run with a filter): its runs use that folder (data folder, settings, home,
+// lock folder) in place of a folder of their own.
+inline constexpr char kCaseFolderVariable[] = "QELT_PROGRAM_CASE_FOLDER";
+
 // The administrator every first start makes.
 inline constexpr char kAdmin[] = "chief";
 inline constexpr char kAdminPassword[] = "Fire#Alarm7";
@@ -154,6 +159,9 @@ protected:
     TFormQELT &Window() const;
     TMainWindowModel &Model() const;
     qelttest::TFormDriver Driver() const;
+    // The case's folder (its own temporary folder, or the one kCaseFolderVariable names): the data
+    // folder, the settings, the home and the lock folder lie in it.
+    const QString &CaseFolder() const { return fFolder; }
     // The program's data folder ("/"-terminated) and a path in it.
     QString Data(const QString &aRelative = QString()) const;
     // The settings file the program reads at start-up (what its installer and its windows set), and
@@ -189,7 +197,10 @@ protected:
     TReadingTime &ReadingTime();
 
 private:
+    QString CaseFile(const QString &aRelative) const;
+
     QTemporaryDir fDir;
+    QString fFolder; // the case folder
     QString fProgramName = QStringLiteral("QYX-TOLC");
     QString fSettingsName = QStringLiteral("settings.ini");
     QByteArray fHomeBefore;

@@ -7,6 +7,8 @@
 #include "foundation/QeltError.h"
 #include "property_model/DocNotifier.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -130,6 +132,28 @@ TEST_F(PropProjectTest, SaveFailsWhenTheProjectFileIsGone)
     const auto none = NewProject();
     EXPECT_FALSE(none->SaveProject());
     EXPECT_FALSE(none->OpenProject(fProjectFile));
+}
+
+// A save of a project whose file holds what it would write already leaves the file untouched, its
+// time of change included; an edit is written.
+TEST_F(PropProjectTest, SaveWritesTheFileOnlyWhenItsBytesChange)
+{
+    ASSERT_TRUE(fProject->SaveProject());
+    const QDateTime past(QDate(2020, 1, 2), QTime(3, 4, 5));
+    const auto age = [&] {
+        QFile file(fProjectFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(past, QFileDevice::FileModificationTime));
+    };
+    ASSERT_NO_FATAL_FAILURE(age());
+    const QByteArray held = qelttest::ReadWholeFile(fProjectFile);
+    EXPECT_TRUE(fProject->SaveProject()) << fProject->LastError().toStdString();
+    EXPECT_EQ(QFileInfo(fProjectFile).lastModified(), past) << "written with the bytes it held";
+
+    fProject->SetProjectInfo("City", "Oslo");
+    EXPECT_TRUE(fProject->SaveProject()) << fProject->LastError().toStdString();
+    EXPECT_NE(QFileInfo(fProjectFile).lastModified(), past);
+    EXPECT_NE(qelttest::ReadWholeFile(fProjectFile), held);
+    EXPECT_TRUE(qelttest::ReadWholeFile(fProjectFile).contains("City=\"Oslo\""));
 }
 
 TEST_F(PropProjectTest, FieldsByNameAndCounters)

@@ -1,0 +1,141 @@
+// A new addressable panel has no COM port chosen: it offers the first port the machine has, which the
+// inspector shows as the panel's port and a write goes through (it used to fail with "Active ComPort
+// not available" until a port was picked). The offered port reaches the panel's file only when the
+// technician saves: opening the panel, Exit without an edit and the write leave the file as it was,
+// and a new panel's first Exit (which writes the panel's completed document) stores no port. (With no
+// port present nothing is offered: the panels' own tests, as the machine's own ports cannot be taken
+// away here.)
+//
+// The port is a simulated panel on a pseudo-terminal, known to the program as COM1 by a link named in
+// the settings' ComPorts group, as a USB adapter's device is (a port of the machine itself takes the
+// next number).
+#include "ProgramFixture.h"
+
+#include "comm/KAVCommStatusLog.h"
+#include "comm/KAVPanelCodes.h"
+#include "comm/uKAVSessionManager.h"
+#include "editors/forms/ObjectInspectorForm.h"
+#include "main/MainSession.h"
+#include "main/MainWindowModel.h"
+#include "panels/KAVPanel.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTableWidget>
+
+namespace qeltprogram {
+namespace {
+
+class OfferedPortTest : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(fLinks.isValid());
+        sim::TPanelConfig config;
+        config.TypeCode = ExpectedPanelTypeCode(QYXF);
+        fServer = StartPanel(sim::TTransport::Pty, config);
+        ASSERT_TRUE(fServer);
+        fServer->Panel().SetDatabaseVersion(22);
+        // As the installer names the adapter, before the program first lists the machine's ports.
+        QSettings settings(SettingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("ComPorts/COM1"), Link());
+        settings.sync();
+        ASSERT_TRUE(QFile::link(fServer->DevicePath(), Link()));
+    }
+    QString Link() const { return fLinks.filePath(QStringLiteral("adapter-COM1")); }
+
+    TKAVPanel *Panel() const { return dynamic_cast<TKAVPanel *>(Model().Panel()); }
+    TKAVCommStatusLog &Log() const { return Model().Session()->StatusLog(); }
+    QString LogText() const { return Log().Texts().join('\n'); }
+    // The inspector's cell of the COM port as it is painted.
+    QString ShownPort() const
+    {
+        const TObjectInspectorModel &model = Inspector().Model();
+        const auto &grid = qelttest::TFormDriver(Inspector()).Find<QTableWidget>("DrawGridPropValue");
+        for (int row = 0; row < model.PropCount(); ++row)
+            if (model.GetPropName(row) == QLatin1String("Com_Port_Number"))
+                return grid.item(row, 0) ? grid.item(row, 0)->text() : QString();
+        return {};
+    }
+    void ShowComPortNode() { ClickNode({"Alpha", "PANEL1", "Communication", "COM Port / USB"}); }
+    // Write To Panel through the validation report and its question and the question to connect;
+    // returns once the session has ended and the status window is closed.
+    void Write()
+    {
+        On("FormReportPreview", [](QDialog &d) { d.close(); });
+        Answer(QMessageBox::Yes); // written all the same
+        Answer(QMessageBox::Yes); // connect
+        Menu({"Communication", "Write To Panel"});
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return Log().MultiButton() == TMultiButton::mbClose
+                       && Model().Session()->Manager().SMConnectionStatus() == ctDisconnected;
+            },
+            60000))
+            << LogText().toStdString();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("CommStatusForm") && w->isVisible())
+                qelttest::TFormDriver(*w).Click("btnMulti"); // Close
+    }
+
+    QTemporaryDir fLinks;
+    std::unique_ptr<sim::TPanelServer> fServer;
+};
+
+TEST_F(OfferedPortTest, ANewPanelOffersThePortPresentAndStoresItWhenTheTechnicianSaves)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    ASSERT_EQ(AddPanel({"Alpha"}, QStringLiteral("QYXF")), "PANEL1");
+    ASSERT_NE(Panel(), nullptr);
+    ASSERT_EQ(Panel()->Connection_Type(), ctComPort) << "a new panel is reached over a serial line";
+    ShowComPortNode();
+    EXPECT_EQ(ShownPort().toStdString(), "COM1");
+    EXPECT_EQ(Panel()->Com_Port_Number(), 1);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    const QString file = Data("Projects/Alpha/01_00_00/PANEL1.XML");
+    const QByteArray bytes = qelttest::ReadWholeFile(file);
+    ASSERT_TRUE(bytes.contains("ComPortNumber=\"No_Active_ComPort\"")) << "stored without the technician's save";
+
+    // A time of its own, so that a file written again shows even with the same bytes.
+    const QDateTime stamped(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    {
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadWrite) && saved.setFileTime(stamped, QFileDevice::FileModificationTime));
+    }
+    const auto unchanged = [&](const char *aAfter) {
+        EXPECT_TRUE(qelttest::ReadWholeFile(file) == bytes) << "the panel's file written by " << aAfter;
+        EXPECT_EQ(QFileInfo(file).lastModified().toUTC(), stamped) << "the panel's file written by " << aAfter;
+    };
+    // Offered again when opened; Exit without an edit writes nothing.
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ShowComPortNode();
+    EXPECT_EQ(ShownPort().toStdString(), "COM1");
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    unchanged("opening the panel and Exit");
+
+    // The technician's edits (the panel's database version and code) and a write through the port
+    // offered: the file stays as it was until the technician saves, and the save stores the port.
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ShowComPortNode();
+    Panel()->GetPropPanel()->SetDatabase_Version(QStringLiteral("22")); // read before
+    Panel()->GetPropPanel()->SetPassword(QStringLiteral("8695"));
+    ASSERT_NO_FATAL_FAILURE(Write());
+    EXPECT_TRUE(LogText().contains("Write to panel complete")) << LogText().toStdString();
+    EXPECT_FALSE(fServer->Panel().Writes().empty()) << "nothing reached the panel on COM1";
+    unchanged("the write");
+    ShowComPortNode();
+    EXPECT_EQ(ShownPort().toStdString(), "COM1");
+    Menu({"Project", "Save"});
+    EXPECT_TRUE(qelttest::ReadWholeFile(file).contains("ComPortNumber=\"COM1\"")) << "the save did not store it";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
+} // namespace qeltprogram
