@@ -137,7 +137,8 @@ QString TSessionFolder::MakeFolder(const QString &aProjectFolder)
         return fUnavailable; // never made: writes there fail, and say so
     // Numbered in the order asked: a project's name never becomes part of the scratch path.
     const QString folder = Slashed(fRoot.path()) + QString::number(fFolders.size()) + QLatin1Char('/');
-    if (!QDir().mkdir(folder)) {
+    // The owner's alone, as every folder below the data folder.
+    if (!QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         fError = QStringLiteral("cannot make %1").arg(folder);
         return folder;
     }

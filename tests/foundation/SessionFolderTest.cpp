@@ -76,6 +76,7 @@ TEST_F(SessionFolderTest, StartsWithTheProjectsFilesOnceAndKeepsWhatTheSessionWr
     const QString folder = session.FolderFor(fProject);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"PANEL1.DLS", "PANEL1.HST"}));
     EXPECT_EQ(qelttest::ReadWholeFile(folder + "PANEL1.HST"), "project PANEL1.HST");
+    EXPECT_EQ(qelttest::FileMode(QDir::cleanPath(folder)) & 07777, mode_t(0700)) << "the folder is the owner's alone";
 
     qelttest::WriteWholeFile(folder + "PANEL1.HST", "learnt in the session");
     EXPECT_EQ(session.FolderFor(fProject + "/"), folder) << "the same project folder, written another way";
