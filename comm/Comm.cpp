@@ -213,6 +213,7 @@ void TCommunication::SendRequest(uint8_t State, const QString &Step, const QByte
     fCommandPacket = ConvFrame(fDataStream);
     fReplyShape = ConvReplyShape(fDataStream);
     fUnanswered = 0;
+    fMayBeTaken = 0;
     fHeldFrame.clear();
     Transmit();
 }
@@ -220,12 +221,17 @@ void TCommunication::SendRequest(uint8_t State, const QString &Step, const QByte
 bool TCommunication::WritePort(const QByteArray &Bytes)
 {
     TKAVPort &port = fAutoAnswer ? *fAnsComPort : *fApdComPort;
-    if (!port.IsOpen() && !fAutoAnswer && fPortSettings.UseComPort) {
-        QString error;
-        if (!port.Open(error)) {
-            DoInfo(error);
-            return false;
-        }
+    if (port.IsOpen() && port.Write(Bytes))
+        return true;
+    if (fAutoAnswer || !fPortSettings.UseComPort)
+        return false;
+    // A serial port that is closed, or whose device went away (an adapter unplugged: the write is
+    // refused and the port closes), is opened again by its name: an adapter plugged back in takes
+    // the frame, and one still gone is told, with the reason, at this transmission.
+    QString error;
+    if (!port.Open(error)) {
+        DoInfo(error);
+        return false;
     }
     return port.Write(Bytes);
 }
@@ -240,6 +246,7 @@ void TCommunication::Transmit()
         return;
     }
     FireEvent(OnPacket, fCommandPacket, false);
+    ++fMayBeTaken;
     // The panel may take a record from any transmission of it, also when a later one cannot leave.
     if (fRecordPending && fTransfer != TTransfer::None)
         fRecordSent = fStepText;
@@ -309,6 +316,8 @@ void TCommunication::StringPacket(const QByteArray &Frame)
             return;                  // nothing waits for a reply: a late or second copy, or noise
         }
         if (reply.Check != TConvFrameCheck::Ok) {
+            if (reply.Check == TConvFrameCheck::Resend && fMayBeTaken > 0)
+                --fMayBeTaken; // the panel asks for the frame again: it did not take it
             fTimeOut->Stop();
             FrameFailed();
             return;

@@ -28,13 +28,16 @@
 // time-out (then it is dropped and the request sent again within its three transmissions). At a
 // hang-up the reply still due to the request in flight is taken for that request, not for the
 // terminate's, also when the two look alike. A call whose carrier goes (the modem's carrier detect
-// drops, or the modem says "NO CARRIER") fails the request waiting on it with error 2 at once.
+// drops, or the modem says "NO CARRIER") fails the request waiting on it with error 2 at once. A
+// serial port whose device went (an adapter unplugged) is opened again by its name at the next
+// transmission: one plugged back takes it, and one still gone fails the request there, with the
+// reason and error 2, at the first transmission that meets it.
 //
 // A write or read tells how it ended short in one closing line: "Write to panel failed." (or
 // stopped, by the technician's hang-up; "Read from panel …" for a read), the last record the panel
 // acknowledged, and the record sent whose good reply never came (a write's "… was sent; the panel
-// may hold it."; a bad echo, a port that went and a carrier lost count as no good reply), or "No
-// record was written." when neither. The transfer starts with the dial: a session that fails to
+// may hold it."; a bad echo, a port that went, a carrier lost and a refusal of a retransmission
+// count as no good reply), or "No record was written." when neither. The transfer starts with the dial: a session that fails to
 // start says so too.
 //
 // Pauses (500 ms after the ports are set up, 3000 ms and 2000 ms around the first request of an
@@ -227,7 +230,8 @@ private:
 
     // How a write or read ends: it begins with the dial (or the operation on a line already up);
     // each record the panel acknowledged is remembered, and a record refused is known not to be
-    // held; at its end the transfer is over; one that ends short tells so in one closing line
+    // held, unless the refusal answered one of several transmissions (an earlier one may have been
+    // taken); at its end the transfer is over; one that ends short tells so in one closing line
     // (Stopped: by the technician's hang-up).
     void BeginTransfer();
     void RecordAcknowledged();
@@ -322,6 +326,9 @@ private:
     // Transmissions of the pending request that may still draw a reply: those that had none in
     // time, and those answered by a reply that did not fit (the answer may still be on its way).
     int fUnanswered = 0;
+    // Transmissions of the pending request the panel may have taken: those that left, less those it
+    // asked for again (NAK 1).
+    int fMayBeTaken = 0;
     QByteArray fHeldFrame; // a reply equal to a late copy, held back
     QByteArray fSentBlock;     // the configuration block of the pending panel write
     QString fStepText;         // the step text of the pending request

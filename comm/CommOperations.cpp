@@ -216,6 +216,12 @@ void TCommunication::RecordAcknowledged()
 
 void TCommunication::RecordRefused()
 {
+    // A refusal answers one transmission. When the record left more than once, an earlier
+    // transmission whose reply was lost may have been taken (the panel refuses the next one after
+    // its session went, an adapter unplugged and plugged back): the panel may hold the record as
+    // first sent, and a write's closing line names it.
+    if (fTransfer == TTransfer::Write && fMayBeTaken > 1)
+        return;
     fRecordSent.clear();
 }
 

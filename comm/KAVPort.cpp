@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <poll.h>
+
 namespace {
 
 // The serial port's own control lines.
@@ -39,6 +41,13 @@ public:
 private:
     const std::unique_ptr<QSerialPort> &fPort;
 };
+
+// The device behind the open descriptor aFd has hung up (its far end closed, its adapter gone).
+bool HungUp(int aFd)
+{
+    pollfd p{aFd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 } // namespace
 
@@ -122,11 +131,16 @@ bool TKAVPort::Open(QString &Error)
     QObject::connect(serial.get(), &QSerialPort::readyRead, serial.get(), [this] { Announce(); });
     if (fLine)
         fLine->SetDTR(true); // what opening a serial line does to DTR
-    // A device that went away (a cable pulled, a far end closed) cannot be used again: close it, so
-    // that the next write fails instead of the port spinning on the error.
+    // A device that went away (a cable pulled, an adapter unplugged, a far end closed) cannot be
+    // used again: close it, so that the next write opens the port anew (or fails) instead of the
+    // port spinning on the error. It shows as a resource error, or as a read of nothing from a line
+    // that hung up.
     QObject::connect(serial.get(), &QSerialPort::errorOccurred, serial.get(),
                      [this](QSerialPort::SerialPortError e) {
-                         if (e == QSerialPort::ResourceError && fSerial)
+                         if (!fSerial)
+                             return;
+                         if (e == QSerialPort::ResourceError
+                             || (e == QSerialPort::ReadError && HungUp(int(fSerial->handle()))))
                              fSerial->close();
                      });
     fSerial = std::move(serial);
@@ -139,7 +153,8 @@ void TKAVPort::Close()
         if (fLine && fSerial->isOpen())
             fLine->SetDTR(false); // what closing a serial line does to DTR
         fSerial->disconnect();
-        fSerial->flush(); // what was written before the close still goes out
+        if (fSerial->isOpen())
+            fSerial->flush(); // what was written before the close still goes out
         fSerial->close();
         fSerial.reset();
     }
@@ -167,15 +182,19 @@ bool TKAVPort::Write(QByteArrayView Bytes)
 {
     if (!IsOpen())
         return false;
-    QIODevice *device = fSerial ? static_cast<QIODevice *>(fSerial.get()) : fSocket.get();
-    if (device->write(Bytes.constData(), Bytes.size()) != Bytes.size())
-        return false;
-    // On the wire now, not when the event loop next turns: a request sent before a reply is worked
-    // through goes out while the work runs.
-    if (fSerial)
+    if (fSerial) {
+        fSerial->clearError();
+        if (fSerial->write(Bytes.constData(), Bytes.size()) != Bytes.size())
+            return false;
+        // On the wire now, not when the event loop next turns: a request sent before a reply is
+        // worked through goes out while the work runs. A device that refuses them (it went away,
+        // and the port is closed then) has not sent them.
         fSerial->flush();
-    else
-        fSocket->flush();
+        return fSerial->isOpen() && fSerial->error() != QSerialPort::WriteError;
+    }
+    if (fSocket->write(Bytes.constData(), Bytes.size()) != Bytes.size())
+        return false;
+    fSocket->flush();
     return true;
 }
 

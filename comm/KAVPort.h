@@ -65,7 +65,8 @@ public:
     void Close();
     // Serial: open. Socket: connected.
     bool IsOpen() const;
-    // Writes all of Bytes; false when the port is not open or refuses them.
+    // Writes all of Bytes; false when the port is not open or refuses them (a serial device that went
+    // away: the port is closed then).
     bool Write(QByteArrayView Bytes);
     QByteArray ReadAll();
     // Drops every byte received and not read yet, those the system still holds for the port too.

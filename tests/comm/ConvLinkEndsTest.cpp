@@ -48,6 +48,31 @@ protected:
     }
     int Sent(const QByteArray &aRequest) const { return int(fOut.count(ConvFrame(aRequest))); }
 
+    // The panel's serial port as an adapter's device name: "COM3" names a link in the test's folder
+    // to the pseudo-terminal. Unplugged, the far end closes and the name goes (a pseudo-terminal's
+    // own name may be taken by another one meanwhile); plugged back, the same panel is behind a new
+    // pseudo-terminal under the same name.
+    QString AdapterName() const { return fDir.filePath(QStringLiteral("ttyAdapter")); }
+    void NameAdapter()
+    {
+        QFile::remove(AdapterName());
+        ASSERT_TRUE(QFile::link(fServer->DevicePath(), AdapterName()));
+        QSettings(fSettingsFile, QSettings::IniFormat)
+            .setValue(QStringLiteral("ComPorts/COM%1").arg(kComPort), AdapterName());
+    }
+    void Unplug()
+    {
+        fServer.reset();
+        QFile::remove(AdapterName());
+    }
+    void PlugBack()
+    {
+        fServer = std::make_unique<sim::TPanelServer>(fSim, sim::TTransport::Pty);
+        QString error;
+        ASSERT_TRUE(fServer->Start(error)) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(NameAdapter());
+    }
+
     std::shared_ptr<sim::TConvPanelSim> fSerialSim;
     std::unique_ptr<sim::TPanelServer> fSerialServer;
 };
@@ -301,6 +326,108 @@ TEST_F(ConvLinkEndsTest, ARecordSentBeforeThePortWentIsNamed)
                   "info:Write to panel failed. Last record acknowledged: Write To DIALER account 1. Write To "
                   "DIALER account 2 was sent; the panel may hold it."})
         << fRec.join('|').toStdString();
+}
+
+// A serial port removed while a record waits for its reply (the adapter unplugged: the far end of
+// the pseudo-terminal closed) is told at the first transmission that meets it, one reply time-out
+// after the record left, with the closing lines, as a modem's lost call is: the retransmission that
+// cannot leave is not logged as sent, and nothing is tried again. The clock is the test's own, so
+// nothing else moves the session on.
+TEST_F(ConvLinkEndsTest, ARemovedSerialPortIsToldAtTheFirstRetransmission)
+{
+    TManualClock clock;
+    fUseTimers = clock.Timers();
+    TConvLinkTimings timings = ConvTestTimings();
+    timings.ReplyTimeOut = 30000; // the system's
+    StartServer(sim::TTransport::Pty);
+    ASSERT_NO_FATAL_FAILURE(NameAdapter());
+    TCommunication &link = MakeLink(true, timings);
+    const auto dropLink = qScopeGuard([this] { TearDown(); }); // its timers go before the clock
+    SamePasscodes();
+    clock.Advance(timings.SetupPause);
+    fSim->AddFault({F::Silence, 0, 5}); // the second account record is taken, its reply lost
+    link.SetCommand(2);
+    link.Dial();
+    ASSERT_TRUE(WaitFor([&] { return fSim->Writes().size() == 3; })) << "the panel did not take the record";
+    const QByteArray record = fOut.last();
+    Unplug();
+    DrainEvents(); // whatever the port notices of it by itself
+    EXPECT_TRUE(link.AwaitingReply()) << fRec.join('|').toStdString();
+
+    clock.Advance(timings.ReplyTimeOut);
+    DrainEvents();
+    EXPECT_FALSE(link.AwaitingReply()) << "not told at the first retransmission: " << fRec.join('|').toStdString();
+    EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
+    EXPECT_TRUE(fRec.contains("info:COM3: No such file or directory")) << "the reason: " << fRec.join('|').toStdString();
+    EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
+              QStringList{
+                  "info:Write to panel failed. Last record acknowledged: Write To DIALER account 1. Write To "
+                  "DIALER account 2 was sent; the panel may hold it."})
+        << fRec.join('|').toStdString();
+    EXPECT_EQ(fOut.count(record), 1) << "a retransmission that could not leave was logged as sent";
+    EXPECT_EQ(Count("info:Retransmitting . . ."), 1);
+    clock.Advance(3 * timings.ReplyTimeOut);
+    DrainEvents();
+    EXPECT_EQ(Count("info:Retransmitting . . ."), 1) << "tried again after the end";
+    EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
+}
+
+// A record the panel took whose reply was lost, then refused when it is sent again (the panel's
+// session is gone: the adapter unplugged and plugged back), may still be held as first sent: the
+// closing line names it, in the words it has after a panel gone. A refusal of the first transmission
+// leaves nothing held (the cases above).
+TEST_F(ConvLinkEndsTest, ARecordRefusedOnItsRetransmissionIsNamedAsSent)
+{
+    struct Case
+    {
+        const char *What;
+        int Record;       // the request taken whose reply is lost
+        bool Unplugged;   // the adapter unplugged and plugged back before the retransmission
+        QString Error;
+        QString Closing;
+    };
+    const Case cases[] = {
+        {"a dialer record, on the same line", 5, false, "error:13:Error writing Dialer Account 2",
+         "Write to panel failed. Last record acknowledged: Write To DIALER account 1. Write To DIALER account 2 "
+         "was sent; the panel may hold it."},
+        {"a dialer record, the port removed and back", 5, true, "error:13:Error writing Dialer Account 2",
+         "Write to panel failed. Last record acknowledged: Write To DIALER account 1. Write To DIALER account 2 "
+         "was sent; the panel may hold it."},
+        {"the block, the port removed and back", 3, true, "error:9:Panel Write Error",
+         "Write to panel failed. Write To Panel was sent; the panel may hold it."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        TManualClock clock;
+        fUseTimers = clock.Timers();
+        TConvLinkTimings timings = ConvTestTimings();
+        timings.ReplyTimeOut = 30000;
+        fRec.clear();
+        fOut.clear();
+        StartServer(sim::TTransport::Pty);
+        ASSERT_NO_FATAL_FAILURE(NameAdapter());
+        TCommunication &link = MakeLink(true, timings);
+        const auto dropLink = qScopeGuard([this] { TearDown(); });
+        SamePasscodes();
+        clock.Advance(timings.SetupPause);
+        fSim->AddFault({F::Silence, 0, c.Record});
+        fSim->AddFault({F::Nak, 2, c.Record + 1}); // the retransmission refused
+        link.SetCommand(2);
+        link.Dial();
+        ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == c.Record; }));
+        ASSERT_TRUE(WaitFor([&] { return fSim->Writes().size() == qsizetype(c.Record - 2); }));
+        if (c.Unplugged) {
+            Unplug();
+            DrainEvents();
+            ASSERT_NO_FATAL_FAILURE(PlugBack());
+        }
+        clock.Advance(timings.ReplyTimeOut);
+        ASSERT_TRUE(WaitFor([&] { return !link.AwaitingReply(); })) << fRec.join('|').toStdString();
+        EXPECT_EQ(fSim->RequestCount(), c.Record + 1) << "the retransmission did not reach the panel";
+        EXPECT_EQ(Errors(), QStringList{c.Error}) << fRec.join('|').toStdString();
+        EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")), QStringList{"info:" + c.Closing})
+            << fRec.join('|').toStdString();
+    }
 }
 
 // The modem says "NO CARRIER" in the middle of a write, over a port that carries no carrier detect:
