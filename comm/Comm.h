@@ -226,6 +226,9 @@ private:
     void DialerReadReply(const TConvReply &Reply);
     // Decodes the status into the status object (bound to the panel's status file) and the panel.
     void StoreStatus(QByteArrayView Payload);
+    // A status file that could not be made or written, told with the reason (which names the file;
+    // FileName when there is none).
+    void StatusNotSaved(const QString &Reason, const QString &FileName);
     void Apply(const QList<TConvAssignment> &Values);
 
     // How a write or read ends: it begins with the dial (or the operation on a line already up);

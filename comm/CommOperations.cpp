@@ -356,18 +356,29 @@ void TCommunication::StoreStatus(QByteArrayView Payload)
 {
     if (!Panel)
         return;
-    QString statusFile = fEnv.StatusFileName(Panel->PanelName());
-    if (!StoreStatusFile && !statusFile.isEmpty()) {
-        // The status serves the facia from a document of a scratch folder, never the project's.
-        if (!fStatusScratch)
-            fStatusScratch = std::make_unique<QTemporaryDir>();
-        const QString name = QFileInfo(statusFile).fileName();
-        statusFile = fStatusScratch->isValid() ? fStatusScratch->filePath(name) : QString();
-        if (!statusFile.isEmpty())
-            QFile::remove(statusFile); // a fresh document at each read
+    // A status file that cannot be named, made or written is told, naming it and the reason; the
+    // session goes on with the status in memory (the facia, the panel's versions).
+    QString statusFile;
+    bool bound = false;
+    try {
+        statusFile = fEnv.StatusFileName(Panel->PanelName());
+        if (!StoreStatusFile && !statusFile.isEmpty()) {
+            // The status serves the facia from a document of a scratch folder, never the project's.
+            if (!fStatusScratch)
+                fStatusScratch = std::make_unique<QTemporaryDir>();
+            const QString name = QFileInfo(statusFile).fileName();
+            statusFile = fStatusScratch->isValid() ? fStatusScratch->filePath(name) : QString();
+            if (!statusFile.isEmpty())
+                QFile::remove(statusFile); // a fresh document at each read
+        }
+        if (!statusFile.isEmpty()) {
+            bound = Panel->NewStatus(statusFile);
+            if (!bound)
+                StatusNotSaved(Panel->StatusError(), statusFile);
+        }
+    } catch (const EQeltError &e) {
+        StatusNotSaved(e.Message(), statusFile);
     }
-    if (!statusFile.isEmpty())
-        Panel->NewStatus(statusFile);
     const QList<TConvStatusValue> values = DecodeConvStatus(Payload, Panel->IDCZoneCount());
     for (const TConvStatusValue &v : values) {
         fEnv.Status->SetStatusValue(v);
@@ -376,8 +387,13 @@ void TCommunication::StoreStatus(QByteArrayView Payload)
         if (copied && v.Part == TConvStatusPart::Panel && Family() != TConvFamily::Other)
             Panel->SetValue(TConvGroup::Panel, 0, v.Name, v.Value, false);
     }
-    if (StoreStatusFile)
-        Panel->SaveStatus();
+    if (StoreStatusFile && bound && !Panel->SaveStatus())
+        StatusNotSaved(Panel->StatusError(), statusFile);
+}
+
+void TCommunication::StatusNotSaved(const QString &Reason, const QString &FileName)
+{
+    DoInfo(QString::fromLatin1(kStatusNotSavedInfo).arg(Reason.isEmpty() ? FileName : Reason));
 }
 
 void TCommunication::StatusReply(const TConvReply &Reply)
@@ -427,8 +443,9 @@ void TCommunication::HistoryReply(const TConvReply &Reply)
         }
     }
     if (records == 0) {
-        if (Panel)
-            Panel->SavePanel();
+        // The panel object (the versions the session's start read into it) is saved by the owner
+        // as it takes the completion, where the user's role allows: the link never writes the
+        // project's panel file.
         DoInfo(QString::fromLatin1(kEventHistoryReadSuccessful));
         FireEvent(OnUpLoad);
         return;

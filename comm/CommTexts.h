@@ -100,6 +100,9 @@ inline constexpr char kDialerDownloadSuccessful[] = "DIALER Download Successful"
 inline constexpr char kDialerReadSuccessful[] = "DIALER Read Successful";
 inline constexpr char kEventHistoryReadSuccessful[] = "Event History Read Successful";
 inline constexpr char kAccessCodeChanged[] = "Access Code Changed";
+// The panel's status file could not be made or written (the reason names the file); the status
+// still shows on the facia.
+inline constexpr char kStatusNotSavedInfo[] = "The panel status could not be saved: %1";
 // The closing line of a write or read that ended short: how it ended, the last record the panel
 // acknowledged, and the record that left and got no good reply (which a write's panel may hold);
 // or, for a write, that none was written.

@@ -420,7 +420,7 @@ void TConvLinkEvents::ReportFromScratch(TPanelBase &aPanel)
     fEnv.Files.SetProjectFolderSource(projectFolder);
 }
 
-void TConvLinkEvents::ReportDone(const std::function<void()> &aReport)
+void TConvLinkEvents::ReportDone(const std::function<void()> &aReport, bool aSavePanel)
 {
     if (!ConvPanel()) {
         Call(fHooks.HideCommWindow);
@@ -428,6 +428,11 @@ void TConvLinkEvents::ReportDone(const std::function<void()> &aReport)
     }
     Call(fHooks.HideCommWindow);
     Call(fHooks.HideInspector);
+    // The panel keeps what the session read of it (its versions); it is saved as every save of a
+    // panel is: only for a role that may save, and a file that cannot be written is told, with the
+    // panel keeping it in memory.
+    if (aSavePanel)
+        fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(TAfterSave::KeepOpen));
     Call(aReport);
     if (TCommunication *link = Link())
         link->OnUpLoad = nullptr;
@@ -437,12 +442,12 @@ void TConvLinkEvents::ReportDone(const std::function<void()> &aReport)
 
 void TConvLinkEvents::WMConvHistoryReady()
 {
-    ReportDone(fHooks.ReportPanelHistory);
+    ReportDone(fHooks.ReportPanelHistory, true);
 }
 
 void TConvLinkEvents::WMConvStatusReady()
 {
-    ReportDone(fHooks.ReportPanelStatus);
+    ReportDone(fHooks.ReportPanelStatus, false);
 }
 
 void TConvLinkEvents::WMConvStatusUpdate()

@@ -28,6 +28,11 @@
 // writes send it), No opens the project's own configuration again (its file untouched); the remote
 // modules and versions stay in memory either way.
 //
+// A history read ends with the open panel saved (what the session's start read into it, its
+// versions), as every save of the open panels is (TMainWindowModel::SaveOpenPanels): nothing is
+// written for a role that may not save, and a panel file that cannot be written is told with its
+// name and the reason before the history report shows; the panel keeps what it read in memory.
+//
 // After a write the project tree is rebuilt (the open panel is saved and freed by that) and the
 // node of the written panel is selected again by its region, site and panel numbers, which reopens
 // it. That runs from the event loop, never inside the link's event. For a role that may not save
@@ -162,7 +167,9 @@ private:
     void ReadFromPanel();
     void HangUp();
     void RestoreUpdates();
-    void ReportDone(const std::function<void()> &aReport);
+    // The report after a status or history read; aSavePanel: the panel is saved first (a history
+    // read ends so).
+    void ReportDone(const std::function<void()> &aReport, bool aSavePanel);
     void Call(const std::function<void()> &aHook) const;
     // The link's errors during a command also switch the panel's updates back on.
     void WatchErrors();

@@ -36,6 +36,7 @@ public:
     int IDCZoneCount() const override { return ModelInfo().IDCZones; }
     int NACCount() const override { return ModelInfo().NACZones; }
     bool SaveStatus() override { return TPanelBase::SaveStatus(); }
+    QString StatusError() const override { return GetLastError(); }
 
     // ---- Base operations replaced ----
     int GetNumIDCZones() override { return int(fPropIDCZones.size()); }

@@ -87,9 +87,11 @@ public:
     // contact groups on or off.
     virtual void EnableUpdate(bool Enable) = 0;
     // TPanelBase.NewStatus: binds the status document aFileName (created when missing) to the
-    // status object; TPanelBase.SaveStatus saves it. False on failure.
+    // status object; TPanelBase.SaveStatus saves it. False (or EQeltError with the reason) on
+    // failure; StatusError then says why, naming the file.
     virtual bool NewStatus(const QString &FileName) = 0;
     virtual bool SaveStatus() = 0;
-    // TPanelBase.SavePanel: saves the panel document. False on failure.
-    virtual bool SavePanel() = 0;
+    virtual QString StatusError() const = 0;
+    // The panel's own file is never written through this view: whether a session's end saves the
+    // panel is the owner's matter (the user's role decides).
 };

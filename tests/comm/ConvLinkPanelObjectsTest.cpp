@@ -160,3 +160,28 @@ TEST_F(ConvLinkPanelObjectsTest, StatusReadFillsThePanelsStatusFile)
     EXPECT_EQ(XPath(statusFile, "/Status/StatusNACs/StatusNAC[2]/@Shorted"), QStringLiteral("Yes"));
     EXPECT_EQ(panel->Value(G::Panel, 0, "Dialer_Version"), QStringLiteral("01.2A.00"));
 }
+
+// A status file that cannot be written (a folder in its place) is told in the log with the file and
+// the reason, once a status; the session goes on: a status read still ends with its report's event
+// and the panel's versions, and a write is not stopped at its panel check.
+TEST_F(ConvLinkPanelObjectsTest, AStatusFileThatCannotBeWrittenIsToldAndTheSessionGoesOn)
+{
+    const auto panel = NewPanel<TPanelKROC>(QStringLiteral("Lobby"));
+    const QString statusFile = Project.Files().GetStatusFileName(QStringLiteral("Lobby"));
+    ASSERT_TRUE(QDir().mkpath(statusFile));
+    SerialLink();
+    fLink->Panel = panel.get();
+    for (const uint8_t command : {uint8_t(129), uint8_t(131)}) {
+        SCOPED_TRACE(command);
+        fRec.clear();
+        ASSERT_TRUE(Run(command));
+        EXPECT_EQ(Errors(), QStringList());
+        const QStringList told = fRec.filter(QStringLiteral("info:The panel status could not be saved: "));
+        ASSERT_EQ(told.size(), command == 129 ? 2 : 1) << fRec.join('|').toStdString(); // the check and the read
+        EXPECT_TRUE(told.first().contains(statusFile)) << told.first().toStdString();
+        EXPECT_TRUE(fRec.contains(command == 129 ? QStringLiteral("upload") : QStringLiteral("download")))
+            << fRec.join('|').toStdString();
+        EXPECT_EQ(panel->Value(G::Panel, 0, "Version"), QStringLiteral("01.02.03"));
+    }
+    EXPECT_TRUE(QFileInfo(statusFile).isDir());
+}

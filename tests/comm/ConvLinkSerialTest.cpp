@@ -310,7 +310,6 @@ TEST_F(ConvLinkSerialTest, HistoryReadInBlocks)
     EXPECT_EQ(fHistory.filter(QRegularExpression("^\\d+:")).size(), 10);
     EXPECT_EQ(fHistory[1], "1:0c1f170905960031");
     EXPECT_TRUE(fHistory.contains("10:0c1f170905960931"));
-    EXPECT_EQ(fPanel.PanelSaves, 1);
     // Offsets 0, 4, 8, 10: four requests.
     EXPECT_EQ(fSim->RequestCount(), 2 + 4);
 

@@ -37,11 +37,7 @@ public:
         ++StatusSaves;
         return true;
     }
-    bool SavePanel() override
-    {
-        ++PanelSaves;
-        return true;
-    }
+    QString StatusError() const override { return {}; }
 
     // Sets a value directly (no refusal, no record).
     void Put(TConvGroup Group, int Index, const QString &Name, const QString &Value);
@@ -56,7 +52,6 @@ public:
     int EnableUpdateCalls = 0;
     QString StatusFile;
     int StatusSaves = 0;
-    int PanelSaves = 0;
 
     static QString Key(TConvGroup Group, int Index, const QString &Name);
 

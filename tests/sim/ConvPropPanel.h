@@ -25,7 +25,7 @@ public:
     void EnableUpdate(bool Enable) override { UpdatesEnabled = Enable; }
     bool NewStatus(const QString &) override { return true; }
     bool SaveStatus() override { return true; }
-    bool SavePanel() override { return true; }
+    QString StatusError() const override { return {}; }
 
     // The group object of a role (null when the panel has none), for tests that look inside.
     TPropBase *GroupOf(TConvGroup Group, int Index) { return this->Group(Group, Index); }
