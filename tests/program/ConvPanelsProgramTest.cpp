@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -228,9 +229,85 @@ protected:
         ASSERT_NO_FATAL_FAILURE(EditRow("Phone_Number", "5551234"));
     }
 
+    // The serial port "COM" + aCom under an adapter's device name: a link, in a folder of the case's
+    // own, to aServer's pseudo-terminal. Unplugged, the panel's end of the line closes and the name
+    // goes (the pseudo-terminal's own name may be another one's meanwhile); plugged back, the same
+    // simulated panel is behind a new pseudo-terminal under that name.
+    QString AdapterName(int aCom) const { return Adapters.filePath(QStringLiteral("ttyAdapter%1").arg(aCom)); }
+    void NameAdapter(const sim::TPanelServer &aServer, int aCom)
+    {
+        QFile::remove(AdapterName(aCom));
+        ASSERT_TRUE(QFile::link(aServer.DevicePath(), AdapterName(aCom)));
+        QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("ComPorts/COM%1").arg(aCom), AdapterName(aCom));
+    }
+    void Unplug(const sim::TPanelServer &aServer, int aCom)
+    {
+        std::erase_if(Servers, [&](const auto &s) { return s.get() == &aServer; });
+        QFile::remove(AdapterName(aCom));
+    }
+    void PlugBack(TPanelType aModel, int aCom)
+    {
+        auto &server = Servers.emplace_back(std::make_unique<sim::TPanelServer>(Sims[aModel], sim::TTransport::Pty));
+        QString error;
+        ASSERT_TRUE(server->Start(error)) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(NameAdapter(*server, aCom));
+    }
+
+    // Every file of the project's folder by name: the SHA-256 of its bytes and its time of change.
+    // The times are set to a day long past first, so that any write shows, however soon it follows.
+    std::map<QString, std::pair<QByteArray, QDateTime>> AgedProjectFolder() const
+    {
+        const QDir folder(Data(QStringLiteral("Projects/Alpha/01_00_00")));
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(folder.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadWrite)
+                        && file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime))
+                << name.toStdString();
+        }
+        return ProjectFolderPrints();
+    }
+    std::map<QString, std::pair<QByteArray, QDateTime>> ProjectFolderPrints() const
+    {
+        std::map<QString, std::pair<QByteArray, QDateTime>> prints;
+        const QDir folder(Data(QStringLiteral("Projects/Alpha/01_00_00")));
+        for (const QFileInfo &info : folder.entryInfoList(QDir::Files | QDir::Hidden))
+            prints[info.fileName()] = {
+                QCryptographicHash::hash(ReadFile(info.filePath()), QCryptographicHash::Sha256).toHex(),
+                info.lastModified()};
+        return prints;
+    }
+
+    // The PLMC of an older project on the serial line "COM2", and a user of aRole made by the
+    // administrator; that user logged on in the next run with the PLMC on show.
+    void UserOnThePLMC(TAuthority aRole)
+    {
+        Serve(PLMC, sim::TTransport::Pty, 2);
+        ASSERT_NO_FATAL_FAILURE(OlderProject());
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+        ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+        const auto [user, temporary] = AddUser(aRole);
+        ASSERT_NO_FATAL_FAILURE(Exit());
+        ExpectPasswordRenewal();
+        ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+        ASSERT_EQ(Model().Role(), aRole);
+        ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    }
+
+    // Read Panel History, its report's pages taken.
+    void ReadHistory(QString &aReport)
+    {
+        TakeReport(aReport);
+        Menu({"Communication", "Read Panel History"});
+        ASSERT_TRUE(WaitUntil([&] { return !aReport.isEmpty(); }, 60000))
+            << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+        EXPECT_EQ(aReport.count("QRBandDetail: "), 2) << aReport.toStdString();
+    }
+
     std::map<TPanelType, std::shared_ptr<sim::TConvPanelSim>> Sims;
     // Freed with the fixture, after TearDown has ended the program.
     std::vector<std::unique_ptr<sim::TPanelServer>> Servers;
+    QTemporaryDir Adapters;
 };
 
 // One panel's session never runs on another panel's line: the KROC written over the modem, the
@@ -336,6 +413,47 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
         EXPECT_TRUE(ProjectFolder() == before) << "the project's folder was written";
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A history read by a role that may not save writes nothing in the project's folder: every file
+// keeps its bytes and its time of change (the read used to save the panel file, which the panel's
+// check had given the panel's versions), and the history report shows.
+TEST_F(ConvPanelsProgramTest, AnOperatorsHistoryReadLeavesTheProjectFolderAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(UserOnThePLMC(auOperator));
+    const auto before = AgedProjectFolder();
+    ASSERT_TRUE(before.count(QStringLiteral("PLMC1.XML"))) << "no panel file";
+    QString history;
+    ASSERT_NO_FATAL_FAILURE(ReadHistory(history));
+    EXPECT_TRUE(history.contains("01/02/2004 | 04:05 | AC Failure")) << history.toStdString();
+    EXPECT_TRUE(ProjectFolderPrints() == before) << "the history read wrote in the project's folder";
+    EXPECT_TRUE(Answers().Boxes.filter("PLMC1.XML").isEmpty()) << Answers().Boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_TRUE(ProjectFolderPrints() == before) << "the project's folder was written";
+}
+
+// A history read by a role that may save, whose panel file cannot be written (a folder in its
+// place): the end of the read tells it once, with the file and the reason, and the history report
+// shows; the panel keeps what it read, so Exit asks about it.
+TEST_F(ConvPanelsProgramTest, AnEditorsHistoryReadTellsAPanelFileThatCannotBeWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(UserOnThePLMC(Editor));
+    const QString file = PanelFile(kPLM);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    Answers().TakeBoxes();
+    QString history;
+    ASSERT_NO_FATAL_FAILURE(ReadHistory(history));
+    const QStringList told = Answers().TakeBoxes().filter(file);
+    ASSERT_EQ(told.size(), 1) << Answers().Boxes.join('|').toStdString();
+    EXPECT_TRUE(told.first().contains("Is a directory")) << told.first().toStdString();
+    ASSERT_NE(Model().Panel(), nullptr);
+    EXPECT_EQ(dynamic_cast<TConvLinkPanel &>(*Model().Panel()).Value(TConvGroup::Panel, 0, "Version"), "01.02.03")
+        << "the panel let go of what it read";
+    Answer(QStringLiteral("Discard"));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_TRUE(Answers().Asked.join('|').contains(file)) << Answers().Asked.join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(file).isDir());
 }
 
 // What an Operator takes from a read serves the whole session: after Read and Yes every write sends
@@ -650,6 +768,64 @@ TEST_F(ConvPanelsProgramTest, AfterNoTheFaciaShowsTheProjectsDisplayLines)
     auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Value(TConvGroup::Banner, 0, "Line_1"), "Site B");
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The adapter of the PLMC's serial line unplugged while the IDC events of zone 5 wait for their
+// reply (the panel took them; the reply is lost with the adapter): the first retransmission, one
+// reply time-out later, meets the port gone and ends the write there, with the reason and the
+// closing line that names the record, as a modem's lost call does (it used to go into the missing
+// port unsaid, and the end came only at the third transmission).
+TEST_F(ConvPanelsProgramTest, ARemovedSerialPortIsToldAtTheFirstRetransmission)
+{
+    ConvLinkTimings().ReplyTimeOut = 10000; // far above a reply over a pseudo-terminal
+    sim::TPanelServer &line = Serve(PLMC, sim::TTransport::Pty, 2);
+    ASSERT_NO_FATAL_FAILURE(NameAdapter(line, 2));
+    Sims[PLMC]->AddFault({sim::TConvFaultKind::Silence, 0, 13});
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == 13; }, 30000)) << CommLog().toStdString();
+    Unplug(line, 2);
+    const QString closing = QStringLiteral(
+        "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 4. Write To DIALER IDC "
+        "Event Zone 5 was sent; the panel may hold it.");
+    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 60000)) << CommLog().toStdString();
+    const QString log = CommLog();
+    EXPECT_EQ(log.count("Retransmitting . . ."), 1) << "not told at the first retransmission: " << log.toStdString();
+    EXPECT_TRUE(log.contains("COM2: No such file or directory")) << log.toStdString();
+    EXPECT_EQ(log.count("Transmission Failed"), 1) << log.toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The same adapter plugged back before the retransmission: the panel refuses the record sent again
+// (its session went with the line), which does not undo the first transmission: the closing line
+// names the record as one the panel may hold, as after a panel gone.
+TEST_F(ConvPanelsProgramTest, ARecordRefusedAfterTheAdapterCameBackIsNamedAsSent)
+{
+    ConvLinkTimings().ReplyTimeOut = 10000; // far above a reply over a pseudo-terminal
+    sim::TPanelServer &line = Serve(PLMC, sim::TTransport::Pty, 2);
+    ASSERT_NO_FATAL_FAILURE(NameAdapter(line, 2));
+    Sims[PLMC]->AddFault({sim::TConvFaultKind::Silence, 0, 13}); // zone 5 taken, its reply lost
+    Sims[PLMC]->AddFault({sim::TConvFaultKind::Nak, 2, 14});     // sent again: refused
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == 13; }, 30000)) << CommLog().toStdString();
+    const QByteArray zone5 = Sims[PLMC]->Writes().last().Data;
+    Unplug(line, 2);
+    ASSERT_NO_FATAL_FAILURE(PlugBack(PLMC, 2));
+    const QString closing = QStringLiteral(
+        "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 4. Write To DIALER IDC "
+        "Event Zone 5 was sent; the panel may hold it.");
+    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 60000)) << CommLog().toStdString();
+    EXPECT_EQ(Sims[PLMC]->RequestCount(), 14) << "the retransmission did not reach the panel";
+    EXPECT_TRUE(CommLog().contains("Error Writing IDC5")) << CommLog().toStdString();
+    const QRegularExpression closingLines("^(Write to|Read from) panel", QRegularExpression::MultilineOption);
+    EXPECT_EQ(CommLog().count(closingLines), 1) << CommLog().toStdString();
+    EXPECT_EQ(Sims[PLMC]->Writes().last().Data, zone5) << "the panel holds zone 5 as first sent";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
