@@ -5,6 +5,7 @@
 // simulated conventional panel on a pseudo-terminal, behind its simulated modem for the KROC),
 // written, changed on the panel, read back and compared, status and history read, and a conventional
 // panel saved as a template and made again from it.
+#include "FolderState.h"
 #include "ProgramFixture.h"
 
 #include "comm/Comm.h"
@@ -25,7 +26,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -253,30 +253,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(NameAdapter(*server, aCom));
     }
 
-    // Every file of the project's folder by name: the SHA-256 of its bytes and its time of change.
-    // The times are set to a day long past first, so that any write shows, however soon it follows.
-    std::map<QString, std::pair<QByteArray, QDateTime>> AgedProjectFolder() const
-    {
-        const QDir folder(Data(QStringLiteral("Projects/Alpha/01_00_00")));
-        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
-            QFile file(folder.filePath(name));
-            EXPECT_TRUE(file.open(QIODevice::ReadWrite)
-                        && file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime))
-                << name.toStdString();
-        }
-        return ProjectFolderPrints();
-    }
-    std::map<QString, std::pair<QByteArray, QDateTime>> ProjectFolderPrints() const
-    {
-        std::map<QString, std::pair<QByteArray, QDateTime>> prints;
-        const QDir folder(Data(QStringLiteral("Projects/Alpha/01_00_00")));
-        for (const QFileInfo &info : folder.entryInfoList(QDir::Files | QDir::Hidden))
-            prints[info.fileName()] = {
-                QCryptographicHash::hash(ReadFile(info.filePath()), QCryptographicHash::Sha256).toHex(),
-                info.lastModified()};
-        return prints;
-    }
-
     // The PLMC of an older project on the serial line "COM2", and a user of aRole made by the
     // administrator; that user logged on in the next run with the PLMC on show.
     void UserOnThePLMC(TAuthority aRole)
@@ -421,15 +397,16 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
 TEST_F(ConvPanelsProgramTest, AnOperatorsHistoryReadLeavesTheProjectFolderAsItWas)
 {
     ASSERT_NO_FATAL_FAILURE(UserOnThePLMC(auOperator));
-    const auto before = AgedProjectFolder();
+    const QString folder = Data(QStringLiteral("Projects/Alpha/01_00_00/"));
+    const TFolderState before = AgedFolder(folder);
     ASSERT_TRUE(before.count(QStringLiteral("PLMC1.XML"))) << "no panel file";
     QString history;
     ASSERT_NO_FATAL_FAILURE(ReadHistory(history));
     EXPECT_TRUE(history.contains("01/02/2004 | 04:05 | AC Failure")) << history.toStdString();
-    EXPECT_TRUE(ProjectFolderPrints() == before) << "the history read wrote in the project's folder";
+    EXPECT_EQ(ChangedFiles(before, FolderState(folder)), QStringList()) << "written by the history read";
     EXPECT_TRUE(Answers().Boxes.filter("PLMC1.XML").isEmpty()) << Answers().Boxes.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
-    EXPECT_TRUE(ProjectFolderPrints() == before) << "the project's folder was written";
+    EXPECT_EQ(ChangedFiles(before, FolderState(folder)), QStringList()) << "written by the Operator's session";
 }
 
 // A history read by a role that may save, whose panel file cannot be written (a folder in its

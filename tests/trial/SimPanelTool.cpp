@@ -17,7 +17,8 @@
 //   --conv M     a conventional panel of model M (KROA … KROC, PLMA … PLMC) on a pseudo-terminal, with
 //                the passcode a new panel of its series has; --modem puts it behind a simulated Hayes
 //                modem (echoing in command mode, as modems do), --passcode P gives it another
-//                passcode. It prints "requests N" as they come, and takes its own commands (below).
+//                passcode. Its event history holds two events. It prints "requests N" as they
+//                come, and takes its own commands (below).
 // It prints "tcp ADDRESS PORT" or "pty DEVICE" once ready, then one line each time the number of
 // requests or configuration blocks it received changes. It runs until it is killed.
 //
@@ -37,6 +38,8 @@
 //   echo     the block of the next write (the session's third request) is taken and echoed with a
 //            byte spoiled
 //   silence N  the N-th request is taken and its reply lost
+//   refuse N   the N-th request is refused (NAK 2), as by a panel whose session went (a record sent
+//            again after its line was unplugged and plugged back)
 //   drop N   the panel goes away at the N-th request: behind the modem the carrier drops and the
 //            modem says NO CARRIER; on a pseudo-terminal it answers nothing more
 #include "comm/KAVPanelCodes.h"
@@ -95,6 +98,9 @@ int ServeConventional(QCoreApplication &aApp, const QString &aModel, bool aModem
     config.Passcode = !aPasscode.isEmpty() ? aPasscode : kro ? QStringLiteral("4960327") : QStringLiteral("7581");
     if (!kro)
         config.DialerVersion = {2, 1, 0}; // the second series' dialer
+    // Two events in its history (01/02/2004 04:05 and 11/12/2020 13:14), so that a history read has
+    // a report to show.
+    config.History = {QByteArray::fromHex("0102030405060708"), QByteArray::fromHex("0B0C130D0E161718")};
     auto panel = std::make_shared<sim::TConvPanelSim>(config);
     if (kro)
         panel->SetMemory(1, 259, QByteArray(1, '\x0D')); // the system restore digit, as a new panel has it
@@ -131,6 +137,8 @@ int ServeConventional(QCoreApplication &aApp, const QString &aModel, bool aModem
                 panel->AddFault({sim::TConvFaultKind::Silence, 0, at});
             else if (command == QStringLiteral("drop"))
                 panel->AddFault({sim::TConvFaultKind::DroppedLine, 0, at});
+            else if (command == QStringLiteral("refuse"))
+                panel->AddFault({sim::TConvFaultKind::Nak, 2, at});
             else
                 std::printf("unknown command %s\n", qPrintable(command));
             std::printf("%s\n", qPrintable(words.join(QLatin1Char(' '))));
