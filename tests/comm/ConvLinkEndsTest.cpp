@@ -358,7 +358,8 @@ TEST_F(ConvLinkEndsTest, ARemovedSerialPortIsToldAtTheFirstRetransmission)
     DrainEvents();
     EXPECT_FALSE(link.AwaitingReply()) << "not told at the first retransmission: " << fRec.join('|').toStdString();
     EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
-    EXPECT_TRUE(fRec.contains("info:COM3: No such file or directory")) << "the reason: " << fRec.join('|').toStdString();
+    EXPECT_TRUE(fRec.contains("info:COM3: No such file or directory"))
+        << "the reason: " << fRec.join('|').toStdString();
     EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
               QStringList{
                   "info:Write to panel failed. Last record acknowledged: Write To DIALER account 1. Write To "
@@ -381,8 +382,8 @@ TEST_F(ConvLinkEndsTest, ARecordRefusedOnItsRetransmissionIsNamedAsSent)
     struct Case
     {
         const char *What;
-        int Record;       // the request taken whose reply is lost
-        bool Unplugged;   // the adapter unplugged and plugged back before the retransmission
+        int Record;     // the request taken whose reply is lost
+        bool Unplugged; // the adapter unplugged and plugged back before the retransmission
         QString Error;
         QString Closing;
     };

@@ -238,7 +238,8 @@ protected:
     {
         QFile::remove(AdapterName(aCom));
         ASSERT_TRUE(QFile::link(aServer.DevicePath(), AdapterName(aCom)));
-        QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("ComPorts/COM%1").arg(aCom), AdapterName(aCom));
+        QSettings(SettingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("ComPorts/COM%1").arg(aCom), AdapterName(aCom));
     }
     void Unplug(const sim::TPanelServer &aServer, int aCom)
     {
@@ -247,10 +248,29 @@ protected:
     }
     void PlugBack(TPanelType aModel, int aCom)
     {
-        auto &server = Servers.emplace_back(std::make_unique<sim::TPanelServer>(Sims[aModel], sim::TTransport::Pty));
+        auto &server =
+            Servers.emplace_back(std::make_unique<sim::TPanelServer>(Sims[aModel], sim::TTransport::Pty));
         QString error;
         ASSERT_TRUE(server->Start(error)) << error.toStdString();
         ASSERT_NO_FATAL_FAILURE(NameAdapter(*server, aCom));
+    }
+
+    // The PLMC with aFaults on the serial line "COM2" under an adapter's name (aLine), written from
+    // an older project until the panel has taken request aRequest. The reply time-out is far above a
+    // reply over a pseudo-terminal: only a reply that never comes reaches it.
+    void WriteThroughAnAdapterUntil(int aRequest, const QList<sim::TConvFault> &aFaults, sim::TPanelServer *&aLine)
+    {
+        ConvLinkTimings().ReplyTimeOut = 10000;
+        aLine = &Serve(PLMC, sim::TTransport::Pty, 2);
+        ASSERT_NO_FATAL_FAILURE(NameAdapter(*aLine, 2));
+        for (const sim::TConvFault &f : aFaults)
+            Sims[PLMC]->AddFault(f);
+        ASSERT_NO_FATAL_FAILURE(OlderProject());
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+        ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+        Menu({"Communication", "Write to Panel"});
+        ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == aRequest; }, 30000))
+            << CommLog().toStdString();
     }
 
     // The PLMC of an older project on the serial line "COM2", and a user of aRole made by the
@@ -755,22 +775,16 @@ TEST_F(ConvPanelsProgramTest, AfterNoTheFaciaShowsTheProjectsDisplayLines)
 // port unsaid, and the end came only at the third transmission).
 TEST_F(ConvPanelsProgramTest, ARemovedSerialPortIsToldAtTheFirstRetransmission)
 {
-    ConvLinkTimings().ReplyTimeOut = 10000; // far above a reply over a pseudo-terminal
-    sim::TPanelServer &line = Serve(PLMC, sim::TTransport::Pty, 2);
-    ASSERT_NO_FATAL_FAILURE(NameAdapter(line, 2));
-    Sims[PLMC]->AddFault({sim::TConvFaultKind::Silence, 0, 13});
-    ASSERT_NO_FATAL_FAILURE(OlderProject());
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
-    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
-    Menu({"Communication", "Write to Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == 13; }, 30000)) << CommLog().toStdString();
-    Unplug(line, 2);
+    sim::TPanelServer *line = nullptr;
+    ASSERT_NO_FATAL_FAILURE(WriteThroughAnAdapterUntil(13, {{sim::TConvFaultKind::Silence, 0, 13}}, line));
+    Unplug(*line, 2);
     const QString closing = QStringLiteral(
         "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 4. Write To DIALER IDC "
         "Event Zone 5 was sent; the panel may hold it.");
     ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 60000)) << CommLog().toStdString();
     const QString log = CommLog();
-    EXPECT_EQ(log.count("Retransmitting . . ."), 1) << "not told at the first retransmission: " << log.toStdString();
+    EXPECT_EQ(log.count("Retransmitting . . ."), 1)
+        << "not told at the first retransmission: " << log.toStdString();
     EXPECT_TRUE(log.contains("COM2: No such file or directory")) << log.toStdString();
     EXPECT_EQ(log.count("Transmission Failed"), 1) << log.toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
@@ -781,18 +795,14 @@ TEST_F(ConvPanelsProgramTest, ARemovedSerialPortIsToldAtTheFirstRetransmission)
 // names the record as one the panel may hold, as after a panel gone.
 TEST_F(ConvPanelsProgramTest, ARecordRefusedAfterTheAdapterCameBackIsNamedAsSent)
 {
-    ConvLinkTimings().ReplyTimeOut = 10000; // far above a reply over a pseudo-terminal
-    sim::TPanelServer &line = Serve(PLMC, sim::TTransport::Pty, 2);
-    ASSERT_NO_FATAL_FAILURE(NameAdapter(line, 2));
-    Sims[PLMC]->AddFault({sim::TConvFaultKind::Silence, 0, 13}); // zone 5 taken, its reply lost
-    Sims[PLMC]->AddFault({sim::TConvFaultKind::Nak, 2, 14});     // sent again: refused
-    ASSERT_NO_FATAL_FAILURE(OlderProject());
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
-    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
-    Menu({"Communication", "Write to Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == 13; }, 30000)) << CommLog().toStdString();
+    sim::TPanelServer *line = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        WriteThroughAnAdapterUntil(13,
+                                   {{sim::TConvFaultKind::Silence, 0, 13}, // zone 5 taken, its reply lost
+                                    {sim::TConvFaultKind::Nak, 2, 14}},    // sent again: refused
+                                   line));
     const QByteArray zone5 = Sims[PLMC]->Writes().last().Data;
-    Unplug(line, 2);
+    Unplug(*line, 2);
     ASSERT_NO_FATAL_FAILURE(PlugBack(PLMC, 2));
     const QString closing = QStringLiteral(
         "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 4. Write To DIALER IDC "
