@@ -19,6 +19,7 @@
 #include "property_model/PropertyConvItems.h"
 #include "property_model/StatusComponent.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -192,10 +193,17 @@ void TConvLinkEvents::ReadFromPanel()
     if (!fEnv.Window.MaySave()) {
         // A role that may not save writes nothing to the project: the copy before the read goes to
         // a scratch folder, for the difference report.
+        // A copy that cannot be made is told (the file, or the folder, and the reason): the read goes on
+        // without its difference report.
         fScratch = std::make_unique<QTemporaryDir>();
         const QString copy = fScratch->filePath(QFileInfo(fEnv.Files.GetOrigPanelFileName(panel->PanelName())).fileName());
-        if (!fScratch->isValid() || !panel->SavePanelAs(copy))
-            fScratch.reset(); // then no difference report after the read
+        if (!fScratch->isValid()) {
+            fEnv.Window.TellUnsaved({CannotWriteText(QDir::tempPath(), fScratch->errorString())});
+            fScratch.reset();
+        } else if (!panel->SavePanelAs(copy)) {
+            fEnv.Window.TellUnsaved({panel->GetLastError()});
+            fScratch.reset();
+        }
         return;
     }
     // The difference report compares the panel file with this copy; a No to the overwrite question
@@ -408,8 +416,10 @@ void TConvLinkEvents::ReportFromScratch(TPanelBase &aPanel)
     const std::function<QString()> projectFolder = fEnv.Files.ProjectFolderSource();
     try {
         const QString read = folder + QFileInfo(fEnv.Files.GetPanelFileName(aPanel.PanelName())).fileName();
-        if (!aPanel.SavePanelAs(read))
+        if (!aPanel.SavePanelAs(read)) {
+            fEnv.Window.TellUnsaved({aPanel.GetLastError()}); // no difference report then
             return;
+        }
         // The report finds both documents, and leaves its pages, under the project folder: for its
         // length, that folder is the scratch one.
         fEnv.Files.SetProjectFolderSource([folder] { return folder; });

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTreeWidget>
 
@@ -451,6 +452,33 @@ TEST_F(ConvPanelsProgramTest, AnEditorsHistoryReadTellsAPanelFileThatCannotBeWri
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_TRUE(Answers().Asked.join('|').contains(file)) << Answers().Asked.join('|').toStdString();
     EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
+// A read by a role that may not save whose copy for the difference report cannot be made (the
+// temporary folder is one where nothing can be made) tells it once, naming the folder and the reason,
+// and goes on without the report: the question is asked, and the project's folder stays as it was.
+TEST_F(ConvPanelsProgramTest, AnOperatorsReadTellsACopyForItsReportThatCannotBeMade)
+{
+    ASSERT_NO_FATAL_FAILURE(OperatorOnAWrittenPLMC());
+    const QString folder = Data(QStringLiteral("Projects/Alpha/01_00_00/"));
+    const TFolderState before = AgedFolder(folder);
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/proc");
+    const auto restore = qScopeGuard([&] {
+        if (temporary.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", temporary);
+    });
+    Answers().TakeBoxes();
+    Answer(QMessageBox::Yes);
+    Menu({"Communication", "Read from Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0; }, 60000))
+        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    const QStringList told = Answers().Boxes.filter(QStringLiteral("Cannot write \"/proc\": "));
+    ASSERT_EQ(told.size(), 1) << Answers().Boxes.join('|').toStdString();
+    EXPECT_EQ(ChangedFiles(before, FolderState(folder)), QStringList());
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 // What an Operator takes from a read serves the whole session: after Read and Yes every write sends
