@@ -37,8 +37,8 @@
 // stopped, by the technician's hang-up; "Read from panel …" for a read), the last record the panel
 // acknowledged, and the record sent whose good reply never came (a write's "… was sent; the panel
 // may hold it."; a bad echo, a port that went, a carrier lost and a refusal of a retransmission
-// count as no good reply), or "No record was written." when neither. The transfer starts with the dial: a session that fails to
-// start says so too.
+// count as no good reply), or "No record was written." when neither. The transfer starts with the
+// dial: a session that fails to start says so too.
 //
 // Pauses (500 ms after the ports are set up, 3000 ms and 2000 ms around the first request of an
 // answered call back) are timers; while one runs, received bytes wait in the port.

@@ -192,9 +192,8 @@ void TConvLinkEvents::ReadFromPanel()
     fScratch.reset();
     if (!fEnv.Window.MaySave()) {
         // A role that may not save writes nothing to the project: the copy before the read goes to
-        // a scratch folder, for the difference report.
-        // A copy that cannot be made is told (the file, or the folder, and the reason): the read goes on
-        // without its difference report.
+        // a scratch folder, for the difference report. A copy that cannot be made is told (the file,
+        // or the folder, and the reason), and the read goes on without the report.
         fScratch = std::make_unique<QTemporaryDir>();
         const QString copy = fScratch->filePath(QFileInfo(fEnv.Files.GetOrigPanelFileName(panel->PanelName())).fileName());
         if (!fScratch->isValid()) {

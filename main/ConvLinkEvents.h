@@ -24,8 +24,8 @@
 //
 // A role that may not save writes nothing for a read: no ".ORG", no status file, no panel file. The
 // difference report compares copies kept in a scratch folder of its own (a copy that cannot be made
-// there is told, and the read goes on without the report); the question says that
-// nothing is saved; Yes keeps what was read in the panel in memory for the rest of the session (the
+// there is told, and the read goes on without the report); the question says that nothing is
+// saved; Yes keeps what was read in the panel in memory for the rest of the session (the
 // writes send it), No opens the project's own configuration again (its file untouched); the remote
 // modules and versions stay in memory either way.
 //
