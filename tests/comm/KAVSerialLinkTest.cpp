@@ -121,7 +121,7 @@ TEST_F(KAVSerialLinkTest, UnencipheredFirmwareQuestion)
             EXPECT_EQ(uint8_t(fServer->Panel().Requests().last()[3]), 134);
         } else {
             ASSERT_TRUE(WaitEvent(QStringLiteral("com:etConnectionAborted")));
-            EXPECT_EQ(SentOnce(fServer->Panel().Requests()).size(), 1);
+            EXPECT_EQ(fServer->Panel().RequestCount(), 1);
         }
         ASSERT_FALSE(fPrompt.Asked.isEmpty());
         EXPECT_TRUE(fPrompt.Asked.last().startsWith(QStringLiteral("Your Panel has unencrypted Firmware")));
@@ -291,7 +291,8 @@ TEST_F(KAVSerialLinkTest, TerminateReplyAndTerminateTimeOut)
     ASSERT_TRUE(WaitReplies(1));
     EXPECT_EQ(fServer->Panel().Requests()[0], QByteArray::fromHex("0005018500"));
     EXPECT_FALSE(link.Connected());
-    EXPECT_TRUE(fRec.Events.contains(QStringLiteral("post:1041")));
+    // The hang-up is posted before the continuation runs, and handled from the event loop after it.
+    EXPECT_TRUE(WaitEvent(QStringLiteral("post:1041")));
     // Frames that come later are ignored; a terminate sends nothing while not connected.
     link.Terminate_Communications();
     DrainEvents();
