@@ -115,6 +115,12 @@ struct TSession
 class ConvLinkCampaignTest : public ConvLinkFixture
 {
 protected:
+    void SetUp() override
+    {
+        ConvLinkFixture::SetUp();
+        fClock.RunAhead(); // every wait of a session is on the link's clock
+    }
+
     uint8_t TypeCodeOf(TPanelType m)
     {
         switch (m) {

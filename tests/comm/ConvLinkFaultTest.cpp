@@ -83,7 +83,7 @@ TEST_F(ConvLinkFaultTest, ALateReplyAfterTheLastTryIsDropped)
     fSim->AddFault({F::Delay, 500, 5}); // past the third time-out
     ASSERT_TRUE(Run(2));
     EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
-    ASSERT_TRUE(WaitFor([&] { return fIn.size() >= 3; }, 3000)); // initiate, status, and the late echo
+    ASSERT_TRUE(WaitFor([&] { return fIn.size() >= 3; })); // initiate, status, and the late echo
     DrainEvents();
     EXPECT_EQ(fSim->RequestCount(), 5); // no dialer write after the failure
     EXPECT_FALSE(Succeeded());

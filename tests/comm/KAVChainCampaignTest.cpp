@@ -47,7 +47,7 @@
 namespace {
 
 constexpr int kCampaignTimeOut = 100; // ms, the reply time-out of the campaign
-constexpr int kDeadline = 60000; // ms, a guard: an operation, and then the session, settle within it
+constexpr int kDeadline = 60000;      // ms, a guard: an operation, and then the session, settle within it
 constexpr int kDatabaseVersion = 22;
 // Connected with no reply awaited this long on the session's clock: the chain has stopped.
 constexpr int kStoppedAfter = 400;
@@ -157,6 +157,7 @@ class KAVChainCampaignTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        fClock.RunAhead(); // every wait of a session is on the session's clock
         QString error;
         ASSERT_TRUE(fWorld.Valid(error)) << error.toStdString();
         ASSERT_TRUE(fDir.isValid());
@@ -502,7 +503,8 @@ protected:
                 // session ends (a road that began after the operation's last request ends the next).
                 if (road != TRoad::Disconnect && state->Ready == 0) {
                     EXPECT_TRUE(WaitFor([&] { return Quiet(); }, kDeadline)) << Describe();
-                    EXPECT_LE(sinceRoad(), kRoadBound) << "the session did not end within its bound: " << Describe();
+                    EXPECT_LE(sinceRoad(), kRoadBound)
+                        << "the session did not end within its bound: " << Describe();
                     EXPECT_LE(fLog.RetryCount(), 2) << "a request was sent more than three times: " << Describe();
                 }
             }
@@ -534,7 +536,8 @@ protected:
             // Whatever the terminate's reply, the session ends within the terminate's time-out, and
             // a read or a write whose every block went through is not lost.
             if (endedHere) {
-                EXPECT_LE(fClock.Now() - endStart, kCampaignTimeOut + 1000) << "the end took too long: " << Describe();
+                EXPECT_LE(fClock.Now() - endStart, kCampaignTimeOut + 1000)
+                    << "the end took too long: " << Describe();
             }
             for (const auto &state : states)
                 if (state->Op == TOp::Read || state->Op == TOp::Write) {

@@ -332,7 +332,7 @@ TEST_F(KAVSerialLinkTest, LateCipherReplyBeforeTheTerminatesIsSkipped)
     link.Get_Status_Request();
     ASSERT_TRUE(WaitFor([&] { return fServer->Panel().RequestCount() == 2; }));
     link.Terminate_Communications();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("post:1041"), 5000)) << fRec.Events.join('|').toStdString();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("post:1041"))) << fRec.Events.join('|').toStdString();
     DrainEvents();
     EXPECT_FALSE(link.Connected());
     for (const QString &e : fRec.Events) {

@@ -44,6 +44,12 @@ public:
         const TManualTimer *next = NextDue(std::numeric_limits<qint64>::max());
         return next ? std::optional<qint64>(next->fDueAt) : std::nullopt;
     }
+    // The next active timer to fall due fires once only.
+    bool NextIsSingleShot() const
+    {
+        const TManualTimer *next = NextDue(std::numeric_limits<qint64>::max());
+        return next && next->IsSingleShot();
+    }
     // Moves the clock to aTime, firing nothing; a time past a due timer is taken as that timer's.
     void MoveTo(qint64 aTime)
     {

@@ -3,7 +3,8 @@
 // its real main window and windows, its own message boxes and dialog runner), on a data folder,
 // settings and HOME of the case's own on the disk, under the offscreen platform with a fixed clock,
 // driven by menus, keys and clicks. Each case is one process (ctest runs them apart), as the program
-// is.
+// is. The session's and the links' timers, and the simulated panels' delays, run on Clock(): a
+// time-out falls due only once nothing is on its way, however slow the machine.
 //
 // Adding a case: a TEST_F(ProgramTest, ...) in any tests/program/*.cpp. Queue the answers to the
 // dialogs and questions a step will meet before the step (On(), Answer(); see ModalAnswers.h), then

@@ -19,8 +19,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/sockios.h>
-#include <netinet/in.h>
 #include <linux/tcp.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -47,12 +47,12 @@ int NotSent(int fd)
     return fd >= 0 && ::ioctl(fd, SIOCOUTQNSD, &n) == 0 ? n : 0;
 }
 
-// What one end of a TCP/IP connection has sent and received, in bytes (its state too). The bytes
-// on their way are those one end sent and the other has not received: a count of the bytes not
-// acknowledged would take in those the other end holds while it delays its acknowledgement.
 // The kernel's TCP/IP connection states (include/net/tcp_states.h) that matter here.
 enum : int { kTcpEstablished = 1, kTcpSynSent = 2, kTcpSynReceived = 3 };
 
+// What one end of a TCP/IP connection has sent and received, in bytes (its state too). The bytes
+// on their way are those one end sent and the other has not received: a count of the bytes not
+// acknowledged would take in those the other end holds while it delays its acknowledgement.
 struct TTcpCounts
 {
     int State = 0; // kTcpEstablished, ...
@@ -92,15 +92,15 @@ void ForEachDescriptor(F f)
         if (!number || fd == own)
             continue;
         char target[PATH_MAX];
-        const ssize_t n = ::readlink((QByteArrayLiteral("/proc/self/fd/") + e->d_name).constData(), target,
-                                     sizeof target - 1);
+        const ssize_t n =
+            ::readlink((QByteArrayLiteral("/proc/self/fd/") + e->d_name).constData(), target, sizeof target - 1);
         if (n > 0 && f(fd, QByteArray(target, int(n))))
             break;
     }
     ::closedir(dir);
 }
 
-// A TCP/IP connection of this process (the terminal's end) to a far end's port.
+// A TCP/IP connection of this process (the terminal's end) to a far end's address and port.
 struct TTcpEnd
 {
     quint16 LocalPort = 0;
@@ -109,7 +109,7 @@ struct TTcpEnd
     int NotSent = 0;
 };
 
-QList<TTcpEnd> TcpEndsTo(quint16 aPort)
+QList<TTcpEnd> TcpEndsTo(quint32 aAddress, quint16 aPort)
 {
     QList<TTcpEnd> ends;
     ForEachDescriptor([&](int fd, const QByteArray &target) {
@@ -118,7 +118,7 @@ QList<TTcpEnd> TcpEndsTo(quint16 aPort)
         sockaddr_in peer{};
         socklen_t size = sizeof peer;
         if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &size) != 0 || peer.sin_family != AF_INET
-            || ntohs(peer.sin_port) != aPort)
+            || ntohs(peer.sin_port) != aPort || ntohl(peer.sin_addr.s_addr) != aAddress)
             return false;
         sockaddr_in local{};
         size = sizeof local;
@@ -162,8 +162,12 @@ class TWorker : public QObject
 public:
     TWorker(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script, QHostAddress listen,
             TTestTime *time)
-        : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script)), fListen(std::move(listen)),
-          fTime(time), fEcho(fScript.Echo)
+        : fTransport(transport),
+          fPanel(std::move(panel)),
+          fScript(std::move(script)),
+          fListen(std::move(listen)),
+          fTime(time),
+          fEcho(fScript.Echo)
     {}
     ~TWorker() override
     {
@@ -287,7 +291,9 @@ public:
                 QMutexLocker lock(&fDueLock);
                 auto next = fDue.end();
                 for (auto it = fDue.begin(); it != fDue.end(); ++it)
-                    if (it->At <= now && (next == fDue.end() || it->At < next->At || (it->At == next->At && it->Seq < next->Seq)))
+                    if (it->At <= now
+                        && (next == fDue.end() || it->At < next->At
+                            || (it->At == next->At && it->Seq < next->Seq)))
                         next = it;
                 if (next == fDue.end())
                     return;
@@ -909,7 +915,7 @@ bool TPanelServer::Quiet() const
     if (!st.Quiet)
         return false;
     if (fThread->Transport() == TTransport::Tcp) {
-        for (const TTcpEnd &e : TcpEndsTo(w->fTcpPort)) {
+        for (const TTcpEnd &e : TcpEndsTo(fListen.toIPv4Address(), w->fTcpPort)) {
             if (e.Counts.State == kTcpSynSent || e.Counts.State == kTcpSynReceived)
                 return false; // connecting
             if (e.Counts.State != kTcpEstablished)

@@ -32,7 +32,10 @@ constexpr int kBusyTurnMs = 5;
 class TSettledClock::TEventCount final : public QObject
 {
 public:
-    explicit TEventCount(const QObject *aOwn) : fOwn(aOwn) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit TEventCount(const QObject *aOwn) : fOwn(aOwn)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~TEventCount() override { QCoreApplication::instance()->removeEventFilter(this); }
     quint64 Count() const { return fCount; }
 
@@ -51,8 +54,9 @@ protected:
         if (!notifier || notifier->type() != QSocketNotifier::Read)
             return false;
         char target[PATH_MAX];
-        const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(notifier->socket())).constData(),
-                                     target, sizeof target - 1);
+        const ssize_t n =
+            ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(notifier->socket())).constData(), target,
+                       sizeof target - 1);
         const QByteArray device(target, int(std::max<ssize_t>(n, 0)));
         return device.startsWith("/dev/pts/") && device.endsWith(" (deleted)");
     }
@@ -143,9 +147,13 @@ void TSettledClock::Turn()
             panel = s;
         }
     // A panel's delay runs while the program works, as a panel's own time does.
-    const qint64 until = fClock.Now() + (fQuietTurns > 0 || panel ? passed : std::min<qint64>(passed, kBusyTurnMs));
-    fClock.MoveTo(due ? std::min(*due, until) : until);
-    const bool fire = due && *due <= until && fQuietTurns >= 2 && PanelsQuiet();
+    const qint64 until =
+        fClock.Now() + (fQuietTurns > 0 || panel ? passed : std::min<qint64>(passed, kBusyTurnMs));
+    // Running ahead, a single-shot timer or a panel's delay runs without waiting for its time (the
+    // polls of a repeating timer keep the pace of real time).
+    const bool ahead = fRunAhead && (panel || fClock.NextIsSingleShot());
+    const bool fire = due && (*due <= until || ahead) && fQuietTurns >= 2 && PanelsQuiet();
+    fClock.MoveTo(fire ? *due : due ? std::min(*due, until) : until);
     Publish();
     fTurning = false;
     if (!fire)

@@ -3,10 +3,10 @@
 // session's timers (reply time-outs, retries, polls, pauses) and the panels' own delays (a slow
 // reply, a late one, the modem's rings) run on it.
 //
-// It moves with the real time that passes while the program waits, up to what falls due next (the
-// time the program spends working counts a few milliseconds a turn of its event loop at most, so
-// that a slow machine does not make it run on, unless a panel's delay falls due next: a panel's
-// time runs while the program works); what falls due runs only once the program has had
+// It moves with the real time that passes while the program waits, up to what falls due next; a
+// stretch the program works through counts a few milliseconds a turn of its event loop at most (a
+// slow machine does not make it run on), except towards a panel's delay, which runs while the
+// program works, as a panel's own time does. What falls due runs only once the program has had
 // nothing to do for two turns and every simulated panel is quiet too (sim::TPanelServer::Quiet:
 // nothing being handled, written or carried either way). A reply on its way, or one a panel is
 // still making, therefore always comes before a time-out, however slow or loaded the machine.
@@ -54,6 +54,10 @@ public:
     // Runs the event loop until the clock has moved aMs: the program has waited that long, with
     // whatever falls due meanwhile run. False after aGuardMs of real time.
     bool Pass(qint64 aMs, int aGuardMs = 30000);
+    // From now on a single-shot timer or a panel's delay that falls due next runs as soon as
+    // everything has settled, without waiting for its time to pass (a repeating timer keeps the pace
+    // of real time): for the cases whose every wait is on this clock (a campaign of many sessions).
+    void RunAhead() { fRunAhead = true; }
 
     void Attach(sim::TPanelServer &aServer) override;
     void Detach(sim::TPanelServer &aServer) override;
@@ -74,8 +78,9 @@ private:
     std::unique_ptr<QTimer> fTick;
     qint64 fRealSeen = 0; // fReal at the last turn
     quint64 fSeen = 0;    // the events counted at the last turn
-    int fQuietTurns = 0; // turns in a row with no event between them
+    int fQuietTurns = 0;  // turns in a row with no event between them
     bool fTurning = false;
+    bool fRunAhead = false;
 };
 
 } // namespace qelttest
