@@ -91,6 +91,21 @@ TEST_F(ConvLinkFaultTest, ALateReplyAfterTheLastTryIsDropped)
     EXPECT_FALSE(link.AwaitingReply());
 }
 
+// The machine is too busy to run the panel's side for three reply time-outs while the write waits
+// for its first reply: the write completes when the machine goes on, nothing sent twice.
+TEST_F(ConvLinkFaultTest, AStalledMachineSendsNothingTwice)
+{
+    TCommunication &link = SerialLink();
+    fServer->Stall(3 * ConvTestTimings().ReplyTimeOut);
+    link.SetCommand(131);
+    link.Dial();
+    ASSERT_TRUE(WaitEnd());
+    EXPECT_EQ(Errors(), QStringList());
+    EXPECT_TRUE(fRec.contains("download")) << fRec.join('|').toStdString();
+    EXPECT_EQ(Count("info:Retransmitting . . ."), 0) << fRec.join('|').toStdString();
+    EXPECT_EQ(fSim->RequestCount(), 3) << "initiate, status, block";
+}
+
 // The link's timers run on the clock it is given: a minute's reply time-out is tried without a
 // minute's wait, each time-out exactly when its interval has passed and not a millisecond before.
 TEST_F(ConvLinkFaultTest, ReplyTimeOutsRunOnTheClockTheLinkIsGiven)

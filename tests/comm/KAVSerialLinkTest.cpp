@@ -271,6 +271,21 @@ TEST_F(KAVSerialLinkTest, ReplyTimeOutsRunOnTheClockTheLinkIsGiven)
     EXPECT_EQ(clock.ActiveTimers(), 0);
 }
 
+// The machine is too busy to run the panel's side for three reply time-outs while a request waits:
+// the reply comes when the machine goes on, with no time-out and nothing sent twice.
+TEST_F(KAVSerialLinkTest, AStalledMachineSendsNothingTwice)
+{
+    auto &link = Open();
+    Expect(link);
+    fServer->Stall(3 * TestTimings().SerialReplyTimeOut[br115200]);
+    link.Get_Status_Request();
+    ASSERT_TRUE(WaitReplies(1));
+    DrainEvents();
+    EXPECT_EQ(fServer->Panel().RequestCount(), 1);
+    EXPECT_EQ(fRec.Count(QStringLiteral("com:etTimeOut")), 0);
+    EXPECT_EQ(fRec.Count(QStringLiteral("info:Retransmitting . . .")), 0);
+}
+
 TEST_F(KAVSerialLinkTest, DroppedLineEndsInRetryFailed)
 {
     auto &link = Open();

@@ -352,6 +352,29 @@ INSTANTIATE_TEST_SUITE_P(Ends, SessionEndsTest,
                                                     "(INFO) The panel did not confirm the end of the session."}),
                          CaseName);
 
+// The machine is too busy to run the panel's side for three reply time-outs in the middle of a write
+// (as a loaded machine, or one under a sanitizer, may be): the replies come when it goes on, and the
+// write completes without a retry, each block sent once.
+using StalledMachineTest = SessionFixture;
+
+TEST_F(StalledMachineTest, AWriteCompletesWithoutRetries)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelAndServer(20));
+    Write(true);
+    ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().Writes().size() >= 3; }, 30000)) << LogText().toStdString();
+    fServer->Stall(3 * kEndsReplyTimeOut);
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
+    const QStringList lines = Lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Write to panel complete"))) << LogText().toStdString();
+    EXPECT_EQ(Log().RetryCount(), 0) << LogText().toStdString();
+    EXPECT_FALSE(LogText().contains(QStringLiteral("Retransmitting"))) << LogText().toStdString();
+    const QList<QByteArray> requests = fServer->Panel().Requests();
+    for (qsizetype i = 1; i < requests.size(); ++i) // the status polls aside, which ask the same each time
+        if (quint8(requests[i][3]) != 129)
+            EXPECT_NE(requests[i].mid(3), requests[i - 1].mid(3)) << "request " << i << " was sent twice";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 // A panel is reached directly, whatever proxy the environment names (as it often does on a company
 // laptop): the simulated panel at an address of this machine's network (loopback is never proxied, so
 // it cannot show this), with every proxy variable pointing at a port where nothing listens.

@@ -895,6 +895,13 @@ void TPanelServer::CloseLink()
             w, [w] { w->CloseLink(); }, Qt::BlockingQueuedConnection);
 }
 
+void TPanelServer::Stall(int aMs)
+{
+    if (TWorker *w = fThread->Worker())
+        QMetaObject::invokeMethod(
+            w, [aMs] { QThread::msleep(ulong(aMs)); }, Qt::QueuedConnection);
+}
+
 int TPanelServer::Connections() const
 {
     return fThread->Worker() ? fThread->Worker()->fConnections.load() : 0;

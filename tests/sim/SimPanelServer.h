@@ -64,6 +64,9 @@ public:
     void Freeze(bool Frozen);
     // TCP/IP: the panel's program ends: the connection is closed and no new one is accepted.
     void CloseLink();
+    // The far end's thread stops for aMs of real time from its next turn, as on a machine too busy
+    // to run it: what comes meanwhile waits in the line, and goes on afterwards. Returns at once.
+    void Stall(int aMs);
 
     TPanel &Panel() { return *fPanel; }
     QString DevicePath() const;
