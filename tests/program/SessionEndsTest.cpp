@@ -369,9 +369,11 @@ TEST_F(StalledMachineTest, AWriteCompletesWithoutRetries)
     EXPECT_EQ(Log().RetryCount(), 0) << LogText().toStdString();
     EXPECT_FALSE(LogText().contains(QStringLiteral("Retransmitting"))) << LogText().toStdString();
     const QList<QByteArray> requests = fServer->Panel().Requests();
-    for (qsizetype i = 1; i < requests.size(); ++i) // the status polls aside, which ask the same each time
-        if (quint8(requests[i][3]) != 129)
+    for (qsizetype i = 1; i < requests.size(); ++i) { // the status polls aside, which ask the same each time
+        if (quint8(requests[i][3]) != 129) {
             EXPECT_NE(requests[i].mid(3), requests[i - 1].mid(3)) << "request " << i << " was sent twice";
+        }
+    }
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
