@@ -42,6 +42,7 @@ TMainSession::TMainSession(TMainSessionEnvironment aEnv, TDeferredDispatcher &aM
     env.Settings = aEnv.Settings;
     env.TraceFolder = aEnv.DataFolder;
     env.LinkTimings = aEnv.LinkTimings;
+    env.Timers = aEnv.LinkTimers;
     const TChannel channel = aEnv.Channel;
     env.Channel = [channel] { return channel; };
     fManager = std::make_unique<TKAVSessionManager>(env);

@@ -112,6 +112,8 @@ struct TMainSessionEnvironment
     std::function<int()> DatabaseVersion;
     // The links' time-outs (tests shorten them).
     TKAVLinkTimings LinkTimings = {};
+    // Makes the session's and its links' timers (none: real ones).
+    TTimerFactory LinkTimers = {};
 };
 
 class TMainSession

@@ -121,6 +121,7 @@ void TMainWindowModel::MakeSession()
     env.Prompt = &fEnv.Prompt;
     env.DatabaseVersion = [this] { return PanelDatabaseVersion(); };
     env.LinkTimings = fEnv.LinkTimings;
+    env.LinkTimers = fEnv.LinkTimers;
     fSession = std::make_unique<TMainSession>(env, *fMessages, &fOwner);
     fSession->Manager().OnCloseCommnunication = [this] {
         if (fWiring.CloseCommunication)
@@ -174,6 +175,7 @@ void TMainWindowModel::AfterLogon()
     link.ComPorts = &fSession->ComPorts();
     link.Settings = ConvLinkSettingsOf(*fEnv.ComPort);
     link.Timings = fEnv.ConvLinkTimings;
+    link.Timers = fEnv.LinkTimers;
     UseConvLinkFiles(link, fEnv.Files);
     fCommunication = std::make_unique<TCommunication>(link);
     fCommunication->OnUpdateStatus = [this](TConvLinkStatus *) {

@@ -82,6 +82,9 @@ struct TMainWindowEnvironment
     TKAVLinkTimings LinkTimings = {};
     // The conventional link's intervals (the system's by default; tests shorten them).
     TConvLinkTimings ConvLinkTimings = {};
+    // Makes the timers of the session and of both kinds of link (none: real ones; tests run them on
+    // a clock of their own).
+    TTimerFactory LinkTimers = {};
     // The sensor-series flag behind the "HLB Series Sensors" check box (a panel read sets it too);
     // null: the program-wide UseHLBSensors.
     bool *UseHLBSensors = nullptr;

@@ -124,6 +124,7 @@ struct TProgramRun::TWindowParts
                                        .PictureFolder = LogonPicturesIn(CurrentChannel, aEnv.ProgramFolder),
                                        .LinkTimings = aEnv.LinkTimings,
                                        .ConvLinkTimings = aEnv.ConvLinkTimings,
+                                       .LinkTimers = aEnv.LinkTimers,
                                        .AwaitStartup = [&aGlobals] { aGlobals.Complete(); }})
     {}
     ~TWindowParts();

@@ -53,6 +53,8 @@ struct TProgramEnvironment
     TKAVLinkTimings LinkTimings = {};
     // The conventional link's intervals (the system's by default).
     TConvLinkTimings ConvLinkTimings = {};
+    // Makes the timers of the session and of both kinds of link (none: real ones).
+    TTimerFactory LinkTimers = {};
     // Training mode's voice (null: the program's, Qt TextToSpeech) and how long a narration that no
     // voice speaks is held on screen.
     ISpeech *Speech = nullptr;

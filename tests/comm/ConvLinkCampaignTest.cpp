@@ -26,7 +26,7 @@ using F = sim::TConvFaultKind;
 using L = TConvDialerLayout;
 
 constexpr int kCampaignTimeOut = 150; // ms, the reply time-out of the campaign
-constexpr int kSessionDeadline = 20000;
+constexpr int kSessionDeadline = 60000; // ms, a guard: a session's time-outs run on the link's clock
 // The seeds `make test` runs: the same sessions at every run.
 constexpr quint32 kFixedSeeds[] = {20261215u, 1733u, 904170395u, 3141592653u};
 constexpr int kSessionsPerSeed = 50;
@@ -115,6 +115,12 @@ struct TSession
 class ConvLinkCampaignTest : public ConvLinkFixture
 {
 protected:
+    void SetUp() override
+    {
+        ConvLinkFixture::SetUp();
+        fClock.RunAhead(); // every wait of a session is on the link's clock
+    }
+
     uint8_t TypeCodeOf(TPanelType m)
     {
         switch (m) {
@@ -237,23 +243,24 @@ protected:
         TCommunication &link = MakeLink(s.Serial, t);
         link.SetCommand(s.Command);
         link.Dial();
+        // The hang-up comes at its time on the link's clock: once nothing is on its way, so that a
+        // seed repeats its sessions whatever the machine.
         int hangUpAt = -1; // the panel's request count when the hang-up came
-        QDeadlineTimer hangUpTime(s.HangUpAfterMs < 0 ? QDeadlineTimer::Forever : s.HangUpAfterMs);
-        QDeadlineTimer quiet(2 * kCampaignTimeOut + 50);
-        int lastRequests = -1;
+        bool hangUpDue = false;
+        const std::unique_ptr<TIntervalTimer> hangUp =
+            MakeTimer(fClock.Timers(), TTimerKind::tkSingleShot, [&hangUpDue] { hangUpDue = true; });
+        if (s.HangUpAfterMs >= 0)
+            hangUp->Start(s.HangUpAfterMs);
         const bool ended = WaitFor(
             [&] {
-                if (hangUpAt < 0 && s.HangUpAfterMs >= 0 && hangUpTime.hasExpired()) {
+                if (hangUpAt < 0 && hangUpDue) {
                     link.HangUp();
                     hangUpAt = fSim->RequestCount();
                     if (link.AwaitingReply())
                         return true; // Hang Up must end the conversation: checked below
                 }
-                if (fSim->RequestCount() != lastRequests || link.AwaitingReply()) {
-                    lastRequests = fSim->RequestCount();
-                    quiet.setRemainingTime(2 * kCampaignTimeOut + 50);
-                }
-                return Ended() || quiet.hasExpired();
+                // Ended, or nothing more comes by itself (the polls of a call aside).
+                return Ended() || (!link.AwaitingReply() && !hangUp->IsActive() && fClock.Still());
             },
             kSessionDeadline);
         if (!ended) {
@@ -266,10 +273,10 @@ protected:
             return false;
         }
         if (hangUpAt >= 0) {
-            // Nothing more goes out after a hang-up.
-            QDeadlineTimer after(2 * kCampaignTimeOut);
-            WaitFor([&] { return after.hasExpired(); }, 5000);
-            if (fSim->RequestCount() > hangUpAt + 1) { // one request may already have been on its way
+            // Nothing more goes out after a hang-up: once nothing more comes by itself, the panel
+            // has had at most the request that was already on its way.
+            WaitFor([&] { return fClock.Still(); }, kSessionDeadline);
+            if (fSim->RequestCount() > hangUpAt + 1) {
                 why = QStringLiteral("%1 requests after the hang-up").arg(fSim->RequestCount() - hangUpAt);
                 return false;
             }

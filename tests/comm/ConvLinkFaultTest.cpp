@@ -83,12 +83,27 @@ TEST_F(ConvLinkFaultTest, ALateReplyAfterTheLastTryIsDropped)
     fSim->AddFault({F::Delay, 500, 5}); // past the third time-out
     ASSERT_TRUE(Run(2));
     EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
-    ASSERT_TRUE(WaitFor([&] { return fIn.size() >= 3; }, 3000)); // initiate, status, and the late echo
+    ASSERT_TRUE(WaitFor([&] { return fIn.size() >= 3; })); // initiate, status, and the late echo
     DrainEvents();
     EXPECT_EQ(fSim->RequestCount(), 5); // no dialer write after the failure
     EXPECT_FALSE(Succeeded());
     EXPECT_FALSE(fRec.contains("info:Panel Write Successful"));
     EXPECT_FALSE(link.AwaitingReply());
+}
+
+// The machine is too busy to run the panel's side for three reply time-outs while the write waits
+// for its first reply: the write completes when the machine goes on, nothing sent twice.
+TEST_F(ConvLinkFaultTest, AStalledMachineSendsNothingTwice)
+{
+    TCommunication &link = SerialLink();
+    fServer->Stall(3 * ConvTestTimings().ReplyTimeOut);
+    link.SetCommand(131);
+    link.Dial();
+    ASSERT_TRUE(WaitEnd());
+    EXPECT_EQ(Errors(), QStringList());
+    EXPECT_TRUE(fRec.contains("download")) << fRec.join('|').toStdString();
+    EXPECT_EQ(Count("info:Retransmitting . . ."), 0) << fRec.join('|').toStdString();
+    EXPECT_EQ(fSim->RequestCount(), 3) << "initiate, status, block";
 }
 
 // The link's timers run on the clock it is given: a minute's reply time-out is tried without a

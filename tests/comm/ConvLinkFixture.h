@@ -11,6 +11,7 @@
 #include "foundation/ComPortMap.h"
 #include "sim/SimConvPanel.h"
 #include "sim/SimPanelServer.h"
+#include "support/SettledClock.h"
 #include "support/WaitFor.h"
 
 #include <QSettings>
@@ -124,7 +125,7 @@ protected:
         };
         env.Line = serial ? nullptr : &fServer->Line();
         env.Timings = timings;
-        env.Timers = fUseTimers;
+        env.Timers = fUseTimers ? fUseTimers : fClock.Timers();
         fLink = std::make_unique<TCommunication>(env);
         TCommunication &link = *fLink;
         link.Panel = &fPanel;
@@ -208,6 +209,8 @@ protected:
         return EncodeConvBlock(p.Family(), p.IDCZoneCount(), p.NACCount(), ReaderOf(p));
     }
 
+    // The link's timers (unless a case gives its own) and the panel's delays; made first, gone last.
+    qelttest::TSettledClock fClock;
     QTemporaryDir fDir;
     QString fSettingsFile;
     std::unique_ptr<TComPortMap> fComPorts;
@@ -221,7 +224,7 @@ protected:
     TConvLinkStatus *fUseStatus = nullptr;                           // else fStatus
     std::function<QString(const QString &)> fUseStatusFileName;      // else the panel name + ".STA"
     std::function<std::unique_ptr<TConvHistoryStore>()> fUseHistory; // else fHistory
-    TTimerFactory fUseTimers;                                        // else real timers
+    TTimerFactory fUseTimers;                                        // else fClock's
     QStringList fRec;
     QList<QByteArray> fIn;
     QList<QByteArray> fOut;

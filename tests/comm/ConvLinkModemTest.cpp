@@ -233,10 +233,7 @@ TEST_F(ConvLinkModemTest, HangUpEndsTheConversation)
     EXPECT_FALSE(link.AwaitingReply());
     EXPECT_FALSE(link.Connected());
     // No retransmission or further request after the hang-up.
-    QTimer wait;
-    wait.setSingleShot(true);
-    wait.start(3 * link.Timings().ReplyTimeOut);
-    ASSERT_TRUE(WaitFor([&] { return !wait.isActive(); }));
+    ASSERT_TRUE(fClock.Pass(3 * link.Timings().ReplyTimeOut));
     EXPECT_EQ(fSim->RequestCount(), 8);
     EXPECT_EQ(Errors(), QStringList());
     EXPECT_FALSE(fServer->Carrier());

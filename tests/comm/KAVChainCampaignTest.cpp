@@ -39,7 +39,6 @@
 #include "sim/SimSessionPanel.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QRandomGenerator>
 
@@ -48,12 +47,13 @@
 namespace {
 
 constexpr int kCampaignTimeOut = 100; // ms, the reply time-out of the campaign
-constexpr int kDeadline = 20000;      // ms an operation, and then the session, may take to settle
+constexpr int kDeadline = 60000;      // ms, a guard: an operation, and then the session, settle within it
 constexpr int kDatabaseVersion = 22;
-constexpr int kStoppedAfter = 400; // ms connected with no reply awaited: the chain has stopped
-// The bound of an end: a request's three transmissions, the terminate's time-out, and a margin for a
-// loaded machine (and the sanitizer).
-constexpr int kRoadBound = 3 * kCampaignTimeOut + kCampaignTimeOut + 3000;
+// Connected with no reply awaited this long on the session's clock: the chain has stopped.
+constexpr int kStoppedAfter = 400;
+// The bound of an end on the session's clock (the time the session waited): a request's three
+// transmissions, the terminate's time-out, and the pauses and polls between them.
+constexpr int kRoadBound = 3 * kCampaignTimeOut + kCampaignTimeOut + 1000;
 
 int EnvInt(const char *name, int fallback)
 {
@@ -67,7 +67,8 @@ int EnvInt(const char *name, int fallback)
 class TYesPrompt final : public TUserPrompt
 {
 public:
-    TYesPrompt() { fPrevious = SetUserPrompt(this); }
+    // aTimers: the session's clock, which a question held open waits on.
+    explicit TYesPrompt(const TTimerFactory &aTimers) : fHolds(aTimers) { fPrevious = SetUserPrompt(this); }
     ~TYesPrompt() override { SetUserPrompt(fPrevious); }
     void Inform(const QString &) override {}
     void Warn(const QString &) override {}
@@ -78,7 +79,7 @@ public:
         ++Open;
         // The answer comes as a click would, queued behind what the session had already posted when
         // the user clicked (a Ready posted before the click is delivered before the answer).
-        QTimer::singleShot(HoldFor, &fContext, [this, before = std::move(BeforeAnswer), aThen = std::move(aThen)] {
+        auto click = [this, before = std::move(BeforeAnswer), aThen = std::move(aThen)] {
             QMetaObject::invokeMethod(
                 &fContext,
                 [this, before, aThen] {
@@ -88,7 +89,13 @@ public:
                     aThen(TPromptAnswer::paYes);
                 },
                 Qt::QueuedConnection);
-        });
+        };
+        // A question held open stays so for its time on the session's clock (the replies, the
+        // time-outs and the polls on the way go on meanwhile), whatever the machine's speed.
+        if (HoldFor > 0)
+            fHolds.After(HoldFor, std::move(click));
+        else
+            QTimer::singleShot(0, &fContext, std::move(click));
         HoldFor = 0;
         BeforeAnswer = nullptr;
     }
@@ -102,6 +109,7 @@ public:
 private:
     TUserPrompt *fPrevious = nullptr;
     QObject fContext;
+    TDeferredRuns fHolds;
 };
 
 class TCountingDiagnostics final : public TKAVDiagnosticsSink
@@ -149,6 +157,7 @@ class KAVChainCampaignTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        fClock.RunAhead(); // every wait of a session is on the session's clock
         QString error;
         ASSERT_TRUE(fWorld.Valid(error)) << error.toStdString();
         ASSERT_TRUE(fDir.isValid());
@@ -210,6 +219,7 @@ protected:
         env.LinkTimings.ReplyTimeOut = kCampaignTimeOut;
         env.LinkTimings.SerialReplyTimeOut = {kCampaignTimeOut, kCampaignTimeOut, kCampaignTimeOut};
         env.Timings.BusyInterval = 20;
+        env.Timers = fClock.Timers();
         fSession = std::make_unique<TKAVSessionManager>(env);
         fHost.Session = fSession.get();
         TKAVSessionChainsEnvironment chains;
@@ -403,16 +413,16 @@ protected:
             });
             // The operation has ended when its Ready fired, when the session has come to rest
             // disconnected, or when it stays connected with no reply awaited (a chain that stopped).
-            QElapsedTimer idle;
+            qint64 idleSince = -1; // on the session's clock
             auto ended = [&] {
                 const bool stopped = fSession->SMConnectionStatus() == ctConnected && CurrentKAVLink
                                      && !CurrentKAVLink->OnDataReady
                                      && !CurrentKAVLink->KAVTOLCTimeOutTimer().IsActive();
                 if (!stopped)
-                    idle.invalidate();
-                else if (!idle.isValid())
-                    idle.start();
-                return state->Ready > 0 || Quiet() || (idle.isValid() && idle.elapsed() > kStoppedAfter);
+                    idleSince = -1;
+                else if (idleSince < 0)
+                    idleSince = fClock.Now();
+                return state->Ready > 0 || Quiet() || (idleSince >= 0 && fClock.Now() - idleSince > kStoppedAfter);
             };
             if (cancel) {
                 WaitFor([&] { return ended() || fServer->Panel().RequestCount() >= cancelAfter; }, kDeadline);
@@ -467,31 +477,34 @@ protected:
                     break;
                 }
             }
-            // The road starts when the panel has its request: a disconnect is asked then.
-            QElapsedTimer sinceRoad;
+            // The road starts when the panel has its request: a disconnect is asked then. Its time
+            // is the session's clock's.
+            qint64 roadStart = -1;
+            const auto sinceRoad = [&] { return fClock.Now() - roadStart; };
             qint64 endedAfter = -1;
             auto endedOnRoad = [&] {
-                if (roadOp && !sinceRoad.isValid() && fServer->Panel().RequestCount() >= roadAt) {
-                    sinceRoad.start();
+                if (roadOp && roadStart < 0 && fServer->Panel().RequestCount() >= roadAt) {
+                    roadStart = fClock.Now();
                     if (road == TRoad::Disconnect && fSession->SMConnectionStatus() == ctConnected) {
                         Described << QStringLiteral("disconnected");
                         fHost.Connect_Disconnect(); // the diagnostics window's Disconnect
                     }
                 }
                 const bool done = ended();
-                if (done && sinceRoad.isValid() && endedAfter < 0)
-                    endedAfter = sinceRoad.elapsed();
+                if (done && roadStart >= 0 && endedAfter < 0)
+                    endedAfter = sinceRoad();
                 return done;
             };
             ASSERT_TRUE(WaitFor(endedOnRoad, kDeadline)) << "the operation hung: " << Describe();
-            if (sinceRoad.isValid()) {
+            if (roadStart >= 0) {
                 ++RoadsTaken[size_t(road)];
                 EXPECT_LE(endedAfter, kRoadBound) << "the operation did not end within its bound: " << Describe();
                 // A panel that never answers in time or under the request's tag is given up: the
                 // session ends (a road that began after the operation's last request ends the next).
                 if (road != TRoad::Disconnect && state->Ready == 0) {
                     EXPECT_TRUE(WaitFor([&] { return Quiet(); }, kDeadline)) << Describe();
-                    EXPECT_LE(sinceRoad.elapsed(), kRoadBound) << "the session did not end within its bound: " << Describe();
+                    EXPECT_LE(sinceRoad(), kRoadBound)
+                        << "the session did not end within its bound: " << Describe();
                     EXPECT_LE(fLog.RetryCount(), 2) << "a request was sent more than three times: " << Describe();
                 }
             }
@@ -513,8 +526,7 @@ protected:
                 }
             }
         }
-        QElapsedTimer sinceEnd;
-        sinceEnd.start();
+        const qint64 endStart = fClock.Now();
         const bool endedHere = fSession->SMConnectionStatus() == ctConnected;
         if (endedHere)
             fSession->DisconnectFromPanel([] {});
@@ -524,7 +536,8 @@ protected:
             // Whatever the terminate's reply, the session ends within the terminate's time-out, and
             // a read or a write whose every block went through is not lost.
             if (endedHere) {
-                EXPECT_LE(sinceEnd.elapsed(), kCampaignTimeOut + 3000) << "the end took too long: " << Describe();
+                EXPECT_LE(fClock.Now() - endStart, kCampaignTimeOut + 1000)
+                    << "the end took too long: " << Describe();
             }
             for (const auto &state : states)
                 if (state->Op == TOp::Read || state->Op == TOp::Write) {
@@ -692,13 +705,15 @@ protected:
             .toStdString();
     }
 
+    // The session's timers and the panel's delays (made first, gone last).
+    qelttest::TSettledClock fClock;
     sim::TKAVWorld fWorld;
     QTemporaryDir fDir;
     TBlockCopies fCopies{fDir.filePath(QStringLiteral("program"))};
     QString fSettingsFile;
     std::unique_ptr<TComPortMap> fComPorts;
     std::unique_ptr<TRegIniObj> fSettings;
-    TYesPrompt fPrompt;
+    TYesPrompt fPrompt{fClock.Timers()};
     TKAVCommStatusLog fLog{fPrompt};
     sim::TSessionHost fHost;
     TCountingDiagnostics fDiagnostics;

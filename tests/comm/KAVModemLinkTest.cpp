@@ -24,7 +24,7 @@ protected:
         StartServer(sim::TTransport::Modem, config, script, kModemComNumber);
         fPort->SetLine(&fServer->Line());
         fPanel.ConnectionType = ctModem;
-        fModem = std::make_unique<THayesModem>(*fPort);
+        fModem = std::make_unique<THayesModem>(*fPort, fClock.Timers());
         fLink = std::make_unique<TKAVDialerCommunication>(fModem.get(), fPort.get(), fEnv);
         Attach(*fLink);
         return static_cast<TKAVDialerCommunication &>(*fLink);
@@ -239,7 +239,8 @@ TEST_F(KAVModemLinkTest, CallCancelledBeforeItsConnectEventIsNeverConnected)
             m->CancelCall();
     };
     ASSERT_TRUE(WaitFor([&] { return closes > 0; }));
-    EXPECT_FALSE(WaitFor([&] { return connects > 0; }, 300));
+    ASSERT_TRUE(fClock.Pass(300));
+    EXPECT_EQ(connects, 0);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(fModem->CallConnected());
     EXPECT_EQ(fServer->Panel().RequestCount(), 0);

@@ -13,6 +13,7 @@ namespace {
 
 TEST(ReadChainFull, TheFullPanelIsReadWholeAndItsPointsGetTheBuiltInNumbers)
 {
+    qelttest::TSettledClock clock; // the session's timers and the panel's delays
     sim::TKAVWorld world(KAV_NRV);
     QString error;
     ASSERT_TRUE(world.Valid(error)) << error.toStdString();
@@ -59,7 +60,7 @@ TEST(ReadChainFull, TheFullPanelIsReadWholeAndItsPointsGetTheBuiltInNumbers)
     env.TraceFolder = world.DataPath();
     env.Channel = [] { return KAV_NRV; };
     env.LinkTimings = TestTimings();
-    env.LinkTimings.ReplyTimeOut = 5000;
+    env.Timers = clock.Timers();
     TKAVSessionManager session(env);
     host.Session = &session;
     TKAVChainEnvironment chainEnv;
@@ -82,10 +83,10 @@ TEST(ReadChainFull, TheFullPanelIsReadWholeAndItsPointsGetTheBuiltInNumbers)
     host.Session = nullptr;
 
     // Initiate and status; 2 blocks, 15 ranges, 372 points, per loop a list and 10 + 10 records, then
-    // 1 + 8 + 2 blocks; and each request sent again after its time-out (the read's, counted as the
-    // window counts them: on a slow machine a reply may take longer than the time-out).
-    EXPECT_EQ(SentOnce(connecting).size(), 2);
-    EXPECT_EQ(server.Panel().RequestCount() - connecting.size(), 2 + 15 + 372 + 4 * 21 + 11 + log.RetryCount());
+    // 1 + 8 + 2 blocks, each sent once.
+    EXPECT_EQ(connecting.size(), 2);
+    EXPECT_EQ(server.Panel().RequestCount() - connecting.size(), 2 + 15 + 372 + 4 * 21 + 11);
+    EXPECT_EQ(log.RetryCount(), 0);
     for (int loop = 1; loop <= 4; ++loop) {
         EXPECT_EQ(actual->GetNumDevices(loop), 10) << loop;
         EXPECT_EQ(mapping->GetNumDevices(loop), 10) << loop;

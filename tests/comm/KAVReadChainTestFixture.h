@@ -163,6 +163,7 @@ protected:
         env.Channel = [] { return KAV_QYX; };
         env.LinkTimings = TestTimings();
         env.Timings.BusyInterval = 50;
+        env.Timers = fClock.Timers();
         fSession = std::make_unique<TKAVSessionManager>(env);
         fHost.Session = fSession.get();
 
@@ -279,6 +280,8 @@ protected:
         return out;
     }
 
+    // The session's timers and the panel's delays (made first, gone last).
+    qelttest::TSettledClock fClock;
     TTestProjectFolder Project;
     TScriptedPrompt fPrompt;
     TStatus StatusObject;

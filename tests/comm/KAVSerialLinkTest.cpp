@@ -121,7 +121,7 @@ TEST_F(KAVSerialLinkTest, UnencipheredFirmwareQuestion)
             EXPECT_EQ(uint8_t(fServer->Panel().Requests().last()[3]), 134);
         } else {
             ASSERT_TRUE(WaitEvent(QStringLiteral("com:etConnectionAborted")));
-            EXPECT_EQ(SentOnce(fServer->Panel().Requests()).size(), 1);
+            EXPECT_EQ(fServer->Panel().RequestCount(), 1);
         }
         ASSERT_FALSE(fPrompt.Asked.isEmpty());
         EXPECT_TRUE(fPrompt.Asked.last().startsWith(QStringLiteral("Your Panel has unencrypted Firmware")));
@@ -271,6 +271,21 @@ TEST_F(KAVSerialLinkTest, ReplyTimeOutsRunOnTheClockTheLinkIsGiven)
     EXPECT_EQ(clock.ActiveTimers(), 0);
 }
 
+// The machine is too busy to run the panel's side for three reply time-outs while a request waits:
+// the reply comes when the machine goes on, with no time-out and nothing sent twice.
+TEST_F(KAVSerialLinkTest, AStalledMachineSendsNothingTwice)
+{
+    auto &link = Open();
+    Expect(link);
+    fServer->Stall(3 * TestTimings().SerialReplyTimeOut[br115200]);
+    link.Get_Status_Request();
+    ASSERT_TRUE(WaitReplies(1));
+    DrainEvents();
+    EXPECT_EQ(fServer->Panel().RequestCount(), 1);
+    EXPECT_EQ(fRec.Count(QStringLiteral("com:etTimeOut")), 0);
+    EXPECT_EQ(fRec.Count(QStringLiteral("info:Retransmitting . . .")), 0);
+}
+
 TEST_F(KAVSerialLinkTest, DroppedLineEndsInRetryFailed)
 {
     auto &link = Open();
@@ -291,7 +306,8 @@ TEST_F(KAVSerialLinkTest, TerminateReplyAndTerminateTimeOut)
     ASSERT_TRUE(WaitReplies(1));
     EXPECT_EQ(fServer->Panel().Requests()[0], QByteArray::fromHex("0005018500"));
     EXPECT_FALSE(link.Connected());
-    EXPECT_TRUE(fRec.Events.contains(QStringLiteral("post:1041")));
+    // The hang-up is posted before the continuation runs, and handled from the event loop after it.
+    EXPECT_TRUE(WaitEvent(QStringLiteral("post:1041")));
     // Frames that come later are ignored; a terminate sends nothing while not connected.
     link.Terminate_Communications();
     DrainEvents();
@@ -331,7 +347,7 @@ TEST_F(KAVSerialLinkTest, LateCipherReplyBeforeTheTerminatesIsSkipped)
     link.Get_Status_Request();
     ASSERT_TRUE(WaitFor([&] { return fServer->Panel().RequestCount() == 2; }));
     link.Terminate_Communications();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("post:1041"), 5000)) << fRec.Events.join('|').toStdString();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("post:1041"))) << fRec.Events.join('|').toStdString();
     DrainEvents();
     EXPECT_FALSE(link.Connected());
     for (const QString &e : fRec.Events) {

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kCampaignTimeOut = 150; // ms, the reply time-out of the campaign
-constexpr int kSessionDeadline = 15000;
+constexpr int kSessionDeadline = 60000; // ms, a guard: a session's time-outs run on its clock
 
 int EnvInt(const char *name, int fallback)
 {
@@ -31,6 +31,12 @@ enum class TCancel { None, WhileConnecting, Connected };
 class KAVSessionCampaignTest : public SessionFixture
 {
 protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        fClock.RunAhead(); // every wait of a session is on the session's clock
+    }
+
     void Campaign(quint32 seed, int sessions)
     {
         QRandomGenerator rng(seed);
@@ -77,7 +83,15 @@ protected:
 
         Connect();
         if (cancel == TCancel::WhileConnecting && fSession->SMConnectionStatus() == ctTryingToConnect) {
-            WaitFor([&] { return fSession->SMConnectionStatus() != ctTryingToConnect; }, int(rng.bounded(60)));
+            // The cancel comes once the panel has the connect's first, second or third request (its
+            // reply may be on its way), not at a time the machine's speed decides.
+            const int cancelAt = 1 + int(rng.bounded(3));
+            WaitFor(
+                [&] {
+                    return fSession->SMConnectionStatus() != ctTryingToConnect
+                           || fServer->Panel().RequestCount() >= cancelAt;
+                },
+                kSessionDeadline);
             if (fSession->SMConnectionStatus() == ctTryingToConnect) {
                 fLog.btbnMultiClickCancel();
                 ++CancelledConnecting;

@@ -79,9 +79,10 @@ TEST_F(KAVSessionConnectTest, ConnectsAndDisconnectsOnEveryTransport)
             EXPECT_GT(next, at) << step.toStdString();
             at = next;
         }
-        EXPECT_EQ(CommandsSentOnce(), (QList<int>{c.Initiate, 129}));
         if (c.SlowFirst) {
             EXPECT_EQ(Commands(), (QList<int>{c.Initiate, c.Initiate, 129}));
+        } else {
+            EXPECT_EQ(Commands(), (QList<int>{c.Initiate, 129}));
         }
         EXPECT_EQ(fHost.Actual.Firmware, QStringLiteral("04.30.01"));
         EXPECT_EQ(fHost.Expected.Firmware, QStringLiteral("04.30.01"));

@@ -175,6 +175,7 @@ protected:
         env.Channel = [] { return KAV_QYX; };
         env.LinkTimings = linkTimings;
         env.Timings.BusyInterval = 50;
+        env.Timers = fClock.Timers();
         fSession = std::make_unique<TKAVSessionManager>(env);
         fHost.Session = fSession.get();
     }
@@ -231,15 +232,9 @@ protected:
             commands << uint8_t(r[3]);
         return commands;
     }
-    // The same, a request sent again after its time-out counted once (SentOnce).
-    QList<int> CommandsSentOnce() const
-    {
-        QList<int> commands;
-        for (const QByteArray &r : SentOnce(fServer->Panel().Requests()))
-            commands << uint8_t(r[3]);
-        return commands;
-    }
 
+    // The session's timers and the panel's delays (made first, gone last).
+    qelttest::TSettledClock fClock;
     QTemporaryDir fDir;
     QString fSettingsFile;
     std::unique_ptr<TComPortMap> fComPorts;

@@ -265,7 +265,7 @@ TEST_F(KAVSessionOperationTest, TheSessionsEndTakesTheWaitAlong)
             << fLog.Texts().join('\n').toStdString();
         EXPECT_EQ(shown, nullptr);
         EXPECT_EQ(fSession->PleaseWait(), nullptr);
-        WaitFor([] { return false; }, 200); // a box left behind would log its ticks meanwhile
+        ASSERT_TRUE(fClock.Pass(200)); // a box left behind would log its ticks meanwhile
         EXPECT_EQ(Started, 0);
         EXPECT_EQ(ready, 0);
         EXPECT_EQ(fSession->OperationEnd(TKAVOperation::opPanelDiagnosticUpload),
@@ -432,8 +432,9 @@ TEST_F(KAVSessionOperationTest, CancelEndsEverySession)
     EXPECT_FALSE(fLog.Visible());
     EXPECT_EQ(closed, 1);
     // Past the reply time-out: no retransmission, no Ready.
-    EXPECT_FALSE(WaitFor([&] { return Ready > 0 || fServer->Panel().RequestCount() > 1; },
-                         TestTimings().SerialReplyTimeOut[2] * 2));
+    ASSERT_TRUE(fClock.Pass(TestTimings().SerialReplyTimeOut[2] * 2));
+    EXPECT_EQ(Ready, 0);
+    EXPECT_EQ(fServer->Panel().RequestCount(), 1);
 
     // Connected, a write or a read under way: Yes drops its Ready and disconnects; the final step
     // completes the status window (Close).
@@ -484,12 +485,11 @@ TEST_F(KAVSessionOperationTest, CancelWhileConnecting)
         ASSERT_EQ(fSession->SMConnectionStatus(), ctTryingToConnect);
         fLog.btbnMultiClickCancel();
         EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
-        EXPECT_FALSE(WaitFor(
-            [&] {
-                return !Lines.filter(QStringLiteral("Error Connecting")).isEmpty() || Ready > 0
-                       || fServer->Panel().RequestCount() > 0;
-            },
-            TestTimings().TcpConnectTimeOut * 3));
+        // Past the connection's time-out: nothing of the attempt.
+        ASSERT_TRUE(fClock.Pass(TestTimings().TcpConnectTimeOut * 3));
+        EXPECT_EQ(Lines.filter(QStringLiteral("Error Connecting")), QStringList());
+        EXPECT_EQ(Ready, 0);
+        EXPECT_EQ(fServer->Panel().RequestCount(), 0);
         EXPECT_FALSE(fSession->SessionError());
         EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
         EXPECT_FALSE(CurrentKAVLink->Connected());

@@ -172,12 +172,11 @@ protected:
         fFirstRequest = Sim().RequestCount();
     }
 
-    // The requests since the connect, as "command:argument bytes" in hexadecimal ("146:05010000 04"),
-    // each sent again after a time-out counted once (these chains never ask the same twice in a row).
+    // The requests since the connect, as "command:argument bytes" in hexadecimal ("146:05010000 04").
     QStringList Requests() const
     {
         QStringList out;
-        for (const QByteArray &r : SentOnce(fServer->Panel().Requests().mid(fFirstRequest)))
+        for (const QByteArray &r : fServer->Panel().Requests().mid(fFirstRequest))
             out << QStringLiteral("%1:%2").arg(uint8_t(r[3])).arg(QString::fromLatin1(r.mid(4).toHex()));
         return out;
     }

@@ -208,7 +208,7 @@ TEST_F(KAVStatusChainTest, MappingInProgressRefusesTheMappingRead)
         fSession->Mapping_Upload([this] { ++Ready; });
         ASSERT_TRUE(WaitFor([&] { return fSession->SessionError(); }));
         EXPECT_TRUE(Lines.contains(QLatin1Char('!') + QString::fromLatin1(c.Text))) << c.Edition;
-        EXPECT_EQ(SentOnce(Sim().Requests().mid(before)).size(), 1);
+        EXPECT_EQ(Sim().Requests().mid(before).size(), 1);
         EXPECT_FALSE(Pending());
         EXPECT_EQ(Ready, 0);
     }

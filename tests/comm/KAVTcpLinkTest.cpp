@@ -203,7 +203,7 @@ TEST_F(KAVTcpLinkTest, EveryReplyToTheTerminateEndsIt)
         Expect(link);
         const qsizetype before = fRec.Events.size();
         link.Terminate_Communications();
-        ASSERT_TRUE(WaitReplies(1, 2000)) << fRec.Events.join('|').toStdString();
+        ASSERT_TRUE(WaitReplies(1)) << fRec.Events.join('|').toStdString();
         DrainEvents();
         EXPECT_FALSE(link.Connected());
         EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
@@ -266,7 +266,7 @@ TEST_F(KAVTcpLinkTest, FailedConnections)
     fRec = {};
     fPanel.IP = {10, 255, 255, 1};
     link.Connect();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("com:etConnectError"), 5000));
+    ASSERT_TRUE(WaitEvent(QStringLiteral("com:etConnectError")));
     EXPECT_FALSE(link.Connected());
     EXPECT_EQ(fRec.Count(QStringLiteral("com:etConnectError")), 1);
     CurrentKAVLink = nullptr;

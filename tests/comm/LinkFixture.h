@@ -6,6 +6,7 @@
 #include "foundation/RegIniComponent.h"
 #include "sim/SimPanelServer.h"
 #include "support/ScriptedPrompt.h"
+#include "support/SettledClock.h"
 #include "support/WaitFor.h"
 
 #include <QSettings>
@@ -41,23 +42,6 @@ public:
     int Port = 0;
     QString Phone = QStringLiteral("5551234");
 };
-
-// The requests a panel received (plain datagrams), each sent again after its time-out counted once:
-// a slow machine may take longer than the time-out over a reply, and the request then comes again at
-// once, the same datagram but for its tag (byte 2). Two requests alike in a row are one request sent
-// twice; a case whose chain asks the same twice in a row (counted reads) cannot use this.
-inline QList<QByteArray> SentOnce(const QList<QByteArray> &aRequests)
-{
-    QList<QByteArray> once;
-    QByteArray before;
-    for (const QByteArray &r : aRequests) {
-        const QByteArray untagged = r.left(2) + r.mid(3);
-        if (once.isEmpty() || untagged != before)
-            once << r;
-        before = untagged;
-    }
-    return once;
-}
 
 // Short intervals for tests; the system's values are asserted elsewhere as the defaults.
 inline TKAVLinkTimings TestTimings()
@@ -106,6 +90,7 @@ protected:
         fEnv.Settings = fSettings.get();
         fEnv.Channel = [] { return KAV_QYX; };
         fEnv.Timings = TestTimings();
+        fEnv.Timers = fClock.Timers();
         SessionEncrypted = false;
     }
 
@@ -207,6 +192,8 @@ protected:
         return WaitFor([&] { return fRec.Replies.size() >= n; }, timeoutMs);
     }
 
+    // The link's timers and the panel's delays (made first, gone last: the timers it made go before it).
+    qelttest::TSettledClock fClock;
     QTemporaryDir fDir;
     QString fSettingsFile;
     std::unique_ptr<TComPortMap> fComPorts;

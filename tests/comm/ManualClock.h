@@ -7,7 +7,9 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TManualClock
@@ -34,6 +36,43 @@ public:
             next->Fire();
         }
         fNow = until;
+    }
+
+    // When the next active timer falls due; none while no timer is active.
+    std::optional<qint64> NextDueAt() const
+    {
+        const TManualTimer *next = NextDue(std::numeric_limits<qint64>::max());
+        return next ? std::optional<qint64>(next->fDueAt) : std::nullopt;
+    }
+    // The next active timer to fall due fires once only.
+    bool NextIsSingleShot() const
+    {
+        const TManualTimer *next = NextDue(std::numeric_limits<qint64>::max());
+        return next && next->IsSingleShot();
+    }
+    // Moves the clock to aTime, firing nothing; a time past a due timer is taken as that timer's.
+    void MoveTo(qint64 aTime)
+    {
+        if (const std::optional<qint64> due = NextDueAt())
+            aTime = std::min(aTime, *due);
+        fNow = std::max(fNow, aTime);
+    }
+    // Moves the clock to the next active timer's due time and fires that one timer; false when no
+    // timer is active.
+    bool FireNext()
+    {
+        TManualTimer *next = NextDue(std::numeric_limits<qint64>::max());
+        if (!next)
+            return false;
+        fNow = std::max(fNow, next->fDueAt);
+        next->Fire();
+        return true;
+    }
+    // Of the active timers, how many fire once only.
+    int ActiveSingleShots() const
+    {
+        return int(std::count_if(fTimers.begin(), fTimers.end(),
+                                 [](const TManualTimer *t) { return t->IsActive() && t->IsSingleShot(); }));
     }
 
 private:

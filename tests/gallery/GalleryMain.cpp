@@ -40,7 +40,7 @@ struct TShot
 QImage Grab(QWidget &Window)
 {
     Window.show();
-    if (!QTest::qWaitForWindowExposed(&Window, 5000))
+    if (!QTest::qWaitForWindowExposed(&Window, 30000)) // a guard far above any machine's
         return {};
     QCoreApplication::processEvents();
     QImage picture = Window.grab().toImage();

@@ -60,7 +60,7 @@ TEST(ConnectionQuestions, TheReadsNoticeWaitsForTheOverwriteQuestion)
     EXPECT_EQ(OpenBoxes().size(), 1) << Shown().toStdString();
     EXPECT_EQ(boxes.Waiting(), 1);
     question->button(QMessageBox::No)->click();
-    QMessageBox *notice = WaitForBox(QStringLiteral("Read from panel complete"), 5000);
+    QMessageBox *notice = WaitForBox(QStringLiteral("Read from panel complete"));
     ASSERT_NE(notice, nullptr) << Shown().toStdString();
     notice->button(QMessageBox::Ok)->click();
     DrainEvents();

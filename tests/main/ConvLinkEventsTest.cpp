@@ -25,6 +25,7 @@
 #include "property_model/PropertyConvItems.h"
 #include "sim/SimConvPanel.h"
 #include "sim/SimPanelServer.h"
+#include "support/SettledClock.h"
 #include "support/WaitFor.h"
 
 #include <QFile>
@@ -96,6 +97,7 @@ protected:
         timings.SetupPause = 10;
         timings.ReplyTimeOut = 1000;
         env.Timings = timings;
+        env.Timers = fClock.Timers();
         Link = std::make_unique<TCommunication>(env);
         if (!aEvents)
             return;
@@ -147,6 +149,9 @@ protected:
     QString PortsFile = World.DataPath() + QStringLiteral("/Ports.ini");
     TPropComPort ComPort{World.DataPath() + QStringLiteral("/QELT.INI")};
     std::unique_ptr<TComPortMap> ComPorts;
+    // The link's timers and the panel's delays (made before the panel and the link; the link is
+    // gone in TearDown).
+    qelttest::TSettledClock fClock;
     TConvStatusObject StatusLink{&Status};
     TStatusFacia Facia{KAV_NRV};
     std::shared_ptr<sim::TConvPanelSim> Sim;

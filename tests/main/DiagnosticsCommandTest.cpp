@@ -30,6 +30,7 @@
 #include "support/HelpPages.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompt.h"
+#include "support/SettledClock.h"
 #include "support/TestFiles.h"
 #include "support/WaitFor.h"
 #include "users/UserComponent.h"
@@ -104,6 +105,7 @@ protected:
                                                                            .ComPort = PropComPort,
                                                                            .SettingsFile = env.SettingsFile,
                                                                            .DataFolder = AppFolder,
+                                                                           .LinkTimers = fClock.Timers(),
                                                                            .AwaitStartup = [this] { fGlobals->Complete(); }});
         fDialogs.On("FormNewUser", AddAdministrator);
         fWindow = std::make_unique<TFormQELT>(*fModel);
@@ -226,6 +228,8 @@ protected:
         return commands.join(' ');
     }
 
+    // The session's timers and the panel's delays (made first, gone last).
+    qelttest::TSettledClock fClock;
     QTemporaryDir fDir;
     TScriptedPrompt fPrompt;
     TScriptedDialogRunner fDialogs;

@@ -122,7 +122,7 @@ TEST(ReadWriteSession, CancelMidReadDisconnectsWithoutReady)
     rig.Prompt.Answers = {TPromptAnswer::paYes};
     rig.Session->StatusLog().btbnMultiClickCancel();
     EXPECT_TRUE(rig.Prompt.Asked.contains(QStringLiteral("Are you sure that you want to disconnect?"))
-                || WaitFor([&] { return rig.Prompt.Answers.empty(); }, 5000));
+                || WaitFor([&] { return rig.Prompt.Answers.empty(); }));
     ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 20000));
     DrainEvents();
     EXPECT_FALSE(rig.Prompt.Asked.contains(kOverwrite));
@@ -228,7 +228,7 @@ TEST(ReadWriteSession, WriteWithADroppedLinkOrARefusalEndsAsAnError)
         ASSERT_TRUE(WaitFor([&] { return rig.Manager().SessionError(); }, 30000));
         ASSERT_TRUE(WaitFor([&] { return rig.Session->StatusLog().MultiButton() == TMultiButton::mbClose; }, 30000))
             << rig.Trace().toStdString();
-        WaitFor([&] { return rig.State() == ctDisconnected; }, 5000);
+        WaitFor([&] { return rig.State() == ctDisconnected; });
         DrainEvents();
         const QStringList lines = rig.Session->StatusLog().Texts();
         if (c.Complete) {

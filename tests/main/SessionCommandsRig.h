@@ -20,6 +20,7 @@
 #include "sim/SimFullPanel.h"
 #include "sim/SimPanelServer.h"
 #include "support/ScriptedPrompt.h"
+#include "support/SettledClock.h"
 #include "support/WaitFor.h"
 
 #include <QFile>
@@ -91,6 +92,7 @@ public:
         env.DatabaseVersion = [] { return 22; };
         env.LinkTimings.ReplyTimeOut = 1500;
         env.LinkTimings.TcpConnectTimeOut = 1000;
+        env.LinkTimers = Clock.Timers();
         Session = std::make_unique<TMainSession>(env, Messages, &Owner);
         // What opening the panel does: the status read's document.
         TPanelStatus::Instance().SetFileName(World.Files().GetDiagLoopStatusFileName(QStringLiteral("P")));
@@ -167,6 +169,8 @@ public:
                + (Prompt.Informed + Prompt.Warned + Prompt.Errors + Prompt.Asked).join(u'\n');
     }
 
+    // The session's timers and the panel's delays (made first, gone last).
+    qelttest::TSettledClock Clock;
     sim::TKAVWorld World{KAV_NRV};
     sim::TFullPanel Full;
     std::unique_ptr<sim::TPanelServer> Server;

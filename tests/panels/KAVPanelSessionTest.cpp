@@ -11,6 +11,7 @@ using KAVPanelSessionTest = KAVPanelTest;
 
 TEST_F(KAVPanelSessionTest, ConnectWritesTheVersionsIntoThePanelGroup)
 {
+    qelttest::TSettledClock clock;
     sim::TPanelServer server(sim::TTransport::Tcp, {});
     QString error;
     ASSERT_TRUE(server.Start(error)) << error.toStdString();
@@ -42,6 +43,7 @@ TEST_F(KAVPanelSessionTest, ConnectWritesTheVersionsIntoThePanelGroup)
     env.Prompt = &prompt;
     env.Channel = [] { return KAV_QYX; };
     env.LinkTimings = TestTimings();
+    env.Timers = clock.Timers();
     TKAVSessionManager session(env);
     host.Session = &session;
     int ready = 0;

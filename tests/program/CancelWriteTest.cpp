@@ -172,7 +172,7 @@ void CancelWriteTest::CancelDuringAWrite(bool aStop)
         EXPECT_TRUE(escaped);
     }
     // Whatever the program still had to do for the write's end is done, and the window stays shut.
-    WaitUntil([] { return false; }, 300);
+    ASSERT_TRUE(Settle());
     EXPECT_FALSE(StatusWindow()->isVisible());
     ASSERT_NO_FATAL_FAILURE(Exit());
 }

@@ -250,7 +250,7 @@ TEST_F(ChosenNodeTest, AfterASessionTheInspectorShowsTheSelectedNodeAgain)
     ASSERT_TRUE(WaitUntil([&] { return page.Text("btnConnect") == QStringLiteral("Disconnect"); }, 30000))
         << log().toStdString();
     closeStatus();
-    EXPECT_TRUE(WaitUntil([this] { return Inspector().isVisible(); }, 3000));
+    EXPECT_TRUE(WaitUntil([this] { return Inspector().isVisible(); }));
     EXPECT_EQ(Text(ModelSelection()), Text({"Alpha", name, "Communication", "TCP/IP"}));
     EXPECT_EQ(Inspected(), tcpip) << "after a connection";
 

@@ -702,7 +702,7 @@ TEST_P(ConvEndsProgramTest, TheClosingLineNamesWhatThePanelMayHold)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("FormCommunication") && w->isVisible())
             qelttest::TFormDriver(*w).Click("btnExit");
-    EXPECT_TRUE(WaitUntil([this] { return Inspector().isVisible() && !Inspected().isEmpty(); }, 3000))
+    EXPECT_TRUE(WaitUntil([this] { return Inspector().isVisible() && !Inspected().isEmpty(); }))
         << "the inspector stayed empty after the session";
     EXPECT_TRUE(Model().Panel() && Model().Panel()->PanelName() == QLatin1String(kPLM));
     ASSERT_NO_FATAL_FAILURE(Exit());

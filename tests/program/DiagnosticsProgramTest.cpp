@@ -342,7 +342,7 @@ TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
         form.Click("btnConnect"); // Disconnect
         ASSERT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }, 20000)) << logText();
         ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, 20000));
-        WaitUntil([] { return false; }, 2000); // what was on the way comes in meanwhile
+        ASSERT_TRUE(Settle()); // what was on the way comes in meanwhile
         const QStringList lines = log.Texts();
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines.mid(lines.size() - 2),

@@ -104,10 +104,7 @@ protected:
     {
         Window().showNormal();
         Window().resize(aSize);
-        QWidget *client = Window().ClientArea();
-        const QSize before = client->size();
-        WaitUntil([&] { return Window().size() == aSize && client->size() != before; }, 2000);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(Settle()); // the resize and the layouts it asks for handled
     }
 
     // Each tab of aPages (and of the page control inside a tab) made the current one as a click
@@ -121,8 +118,8 @@ protected:
             if (aPages.currentIndex() != i)
                 aPages.setCurrentIndex(i); // a tab out of the strip's view
             QWidget *tab = aPages.widget(i);
-            WaitUntil([tab] { return tab->isVisible(); }, 2000);
-            QCoreApplication::processEvents();
+            ASSERT_TRUE(WaitUntil([tab] { return tab->isVisible(); }));
+            ASSERT_TRUE(Settle());
             aCheck(*tab, aPages.tabText(i));
             for (QTabWidget *inner : tab->findChildren<QTabWidget *>())
                 EachTab(*inner, [&](QWidget &aInner, const QString &aInnerCaption) {
@@ -172,7 +169,7 @@ TEST_F(FaciaLayoutTest, TheEventsTabShowsTheChosenEventsNotificationsFromItsFirs
     ASSERT_NE(list, nullptr);
     const auto showsTheChosenEvent = [&](const char *aHow) {
         ASSERT_TRUE(WaitUntil([list] { return list->isVisible() && list->count() > 1; })) << aHow;
-        EXPECT_TRUE(WaitUntil([grid] { return grid->isVisible(); }, 3000)) << aHow << ": no notification grid";
+        EXPECT_TRUE(WaitUntil([grid] { return grid->isVisible(); })) << aHow << ": no notification grid";
         EXPECT_EQ(list->currentRow(), 0) << aHow;
         const TFaciaList &rows = Model().Facia().KAVEventList();
         ASSERT_FALSE(rows.Objects.isEmpty()) << aHow;

@@ -90,7 +90,7 @@ TEST_F(InspectorProgramTest, APortOutOfRangeIsReportedOnEveryWayOut)
     const int port = account.GetTCP_IP_Port();
     const QString error = account.ErrorStr(QStringLiteral("TCP_IP_Port"), MaxVal);
     ASSERT_FALSE(error.isEmpty());
-    const auto reported = [&] { return WaitUntil([&] { return Answers().Boxes.contains(error); }, 3000); };
+    const auto reported = [&] { return WaitUntil([&] { return Answers().Boxes.contains(error); }); };
     QTreeWidget *tree = Window().findChild<QTreeWidget *>("fcTVProject");
     TProjectNode *selected = Model().Tree().Selected();
     QTreeWidgetItem *selectedItem = tree->currentItem();

@@ -55,7 +55,7 @@ TEST_F(ProgramTest, TheEventsGridLiesUnderAFaciaThatFollowsTheWindow)
     ASSERT_NE(facia, nullptr);
     const auto underTheFacia = [&] {
         // The window follows the facia's fitting from the event loop.
-        WaitUntil([&] { return grid->width() == facia->width(); }, 2000);
+        EXPECT_TRUE(Settle());
         const int gap = grid->y() - facia->geometry().bottom() - 1;
         EXPECT_GE(gap, 0) << "the grid lies over the facia";
         EXPECT_LE(gap, 8) << "room between the facia and the grid";

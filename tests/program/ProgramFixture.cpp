@@ -15,6 +15,7 @@
 #include "main/QELTStartup.h"
 #include "main/forms/ProgramEntry.h"
 #include "main/forms/QELTForm.h"
+#include "support/SettledClock.h"
 #include "support/WaitFor.h"
 
 #include <QAction>
@@ -115,6 +116,7 @@ void ProgramTest::SetUp()
     const QByteArray named = qgetenv(kCaseFolderVariable);
     fFolder = named.isEmpty() ? fDir.path() : QString::fromLocal8Bit(named);
     ASSERT_TRUE(QDir().mkpath(CaseFile(QStringLiteral("home"))));
+    fClock = std::make_unique<qelttest::TSettledClock>();
     // Nothing of the program reaches the user's own folders.
     fHomeBefore = qgetenv("HOME");
     qputenv("HOME", CaseFile(QStringLiteral("home")).toLocal8Bit());
@@ -141,6 +143,7 @@ void ProgramTest::SetUp()
     fEnv->FileVersion = QStringLiteral("4.41.0.0");
     fEnv->SetPromptOwner = [this](QWidget *aOwner) { fPrompt->SetParent(aOwner); };
     fEnv->Now = [this] { return fNow; };
+    fEnv->LinkTimers = fClock->Timers();
     fEnv->ReadingTime = TReadingTime{.MinimumMs = 20, .SlowCharsPerSecond = 1200, .FastCharsPerSecond = 3000};
 }
 
@@ -152,6 +155,7 @@ void ProgramTest::TearDown()
     fSinks.reset();
     fPrompt.reset();
     fAnswers.reset();
+    fClock.reset();
     qputenv("HOME", fHomeBefore);
 }
 
@@ -535,6 +539,11 @@ QString ProgramTest::RowText(const QString &aProp) const
 bool ProgramTest::WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs)
 {
     return WaitFor(aCondition, aTimeoutMs);
+}
+
+bool ProgramTest::Settle(int aTimeoutMs)
+{
+    return fClock->Settle(aTimeoutMs);
 }
 
 QStringList ProgramTest::ShownWindows()

@@ -3,7 +3,8 @@
 // its real main window and windows, its own message boxes and dialog runner), on a data folder,
 // settings and HOME of the case's own on the disk, under the offscreen platform with a fixed clock,
 // driven by menus, keys and clicks. Each case is one process (ctest runs them apart), as the program
-// is.
+// is. The session's and the links' timers, and the simulated panels' delays, run on Clock(): a
+// time-out falls due only once nothing is on its way, however slow the machine.
 //
 // Adding a case: a TEST_F(ProgramTest, ...) in any tests/program/*.cpp. Queue the answers to the
 // dialogs and questions a step will meet before the step (On(), Answer(); see ModalAnswers.h), then
@@ -31,6 +32,7 @@
 #include "property_model/PropertyType.h"
 #include "sim/SimPanelServer.h"
 #include "support/FormDriver.h"
+#include "support/SettledClock.h"
 
 #include <QDateTime>
 #include <QMessageBox>
@@ -153,6 +155,10 @@ protected:
     QString RowText(const QString &aProp) const;
     // Runs the event loop until aCondition holds (false after aTimeoutMs).
     bool WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs = 10000);
+    // Runs the event loop until nothing more comes by itself: the program has nothing left to do,
+    // the simulated panels have handled and sent everything, and no single-shot timer of the
+    // session or the links nor a panel's delay is pending (Clock().Still()). False after aTimeoutMs.
+    bool Settle(int aTimeoutMs = 30000);
     // The program's top-level windows that are shown.
     static QStringList ShownWindows();
 
@@ -190,6 +196,10 @@ protected:
     TKAVLinkTimings &LinkTimings();
     // The conventional link's intervals of the next runs (likewise).
     TConvLinkTimings &ConvLinkTimings();
+    // The clock the runs' session and links time on, with the simulated panels' delays
+    // (support/SettledClock.h): a time-out falls due only once nothing is on its way. Clock().Now()
+    // is the time on it, in ms.
+    qelttest::TSettledClock &Clock() { return *fClock; }
     // Training mode's narration in the next runs: the voice (null, at first: the program's) and how
     // long a narration no voice speaks stays on screen (shortened in the suite, so that a tour plays
     // in a moment, unless a case sets the program's).
@@ -199,6 +209,7 @@ protected:
 private:
     QString CaseFile(const QString &aRelative) const;
 
+    std::unique_ptr<qelttest::TSettledClock> fClock; // outlives the runs, whose timers it made
     QTemporaryDir fDir;
     QString fFolder; // the case folder
     QString fProgramName = QStringLiteral("QYX-TOLC");

@@ -46,7 +46,7 @@ TEST_F(ProgramTest, ARefusalThatEscapesAWindowsHandlerIsToldAndTheWindowGoesOn)
         new TRefusingHandler(&d, type, refusal);
         // The event comes from the event loop, as a user's click does.
         QCoreApplication::postEvent(&d, new QEvent(type));
-        ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.contains(refusal); }, 5000))
+        ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.contains(refusal); }))
             << "boxes: " << Answers().Boxes.join(QStringLiteral(" | ")).toStdString();
         stillOpen = d.isVisible();
         d.close();

@@ -218,7 +218,7 @@ TEST_F(StatusUnderTheReadsBoxesTest, EachBoxStandsOverTheStatusWindowUntilAnswer
     QStringList behind;
     const auto step = [&](QMessageBox::StandardButton aButton) {
         return TModalAnswers::TBoxStep([&, aButton](QMessageBox &aBox) {
-            if (WaitUntil([&] { return !onTop(); }, 5000))
+            if (WaitUntil([&] { return !onTop(); }))
                 behind << aBox.text();
             aBox.button(aButton)->click();
         });
@@ -226,7 +226,7 @@ TEST_F(StatusUnderTheReadsBoxesTest, EachBoxStandsOverTheStatusWindowUntilAnswer
     Answer(QMessageBox::Yes); // connect
     Answer(step(QMessageBox::No));
     Answers().OnNotice(QStringLiteral("Read from panel complete"), [&](QMessageBox &aBox) {
-        if (WaitUntil([&] { return !onTop(); }, 5000))
+        if (WaitUntil([&] { return !onTop(); }))
             behind << aBox.text();
         aBox.button(QMessageBox::Ok)->click();
     });
@@ -237,7 +237,7 @@ TEST_F(StatusUnderTheReadsBoxesTest, EachBoxStandsOverTheStatusWindowUntilAnswer
     ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0 && behind.size() == 2; }, 30000))
         << "the status window stayed on top of: " << Answers().Boxes.join(" | ").toStdString() << "; behind: "
         << behind.join(" | ").toStdString();
-    EXPECT_TRUE(WaitUntil(onTop, 5000)) << "the status window is on top again once the boxes are answered";
+    EXPECT_TRUE(WaitUntil(onTop)) << "the status window is on top again once the boxes are answered";
     ASSERT_NO_FATAL_FAILURE(ClickAsAUser("btnMulti"));
     EXPECT_TRUE(WaitUntil([] { return !StatusWindow()->isVisible(); }));
     ASSERT_NO_FATAL_FAILURE(Exit());

@@ -18,7 +18,6 @@
 #include "sim/SimFullPanel.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
@@ -39,9 +38,11 @@ namespace {
 enum class TEnd { Frozen, PeerCloses, SilentPort, RepliesLost, RepliesLate, ShiftedTags, TerminateReply };
 
 constexpr int kEndsReplyTimeOut = 1500; // ms, the tests' reply time-out
-// A request is given up after its three transmissions; the end of the session after its own
-// time-out; then a margin for a loaded machine.
-constexpr int kEndsBound = 3 * kEndsReplyTimeOut + kEndsReplyTimeOut + 4000;
+// The time a session may wait on its clock (Clock()) for an end: a request is given up after its
+// three transmissions, the end of the session after its own time-out.
+constexpr int kEndsBound = 3 * kEndsReplyTimeOut + kEndsReplyTimeOut + 500;
+// From the terminate's arrival, its time-out.
+constexpr int kTerminateBound = kEndsReplyTimeOut + 500;
 
 struct TEndCase
 {
@@ -157,12 +158,11 @@ protected:
             const QList<QByteArray> r = fServer->Panel().Requests();
             return !r.isEmpty() && uint8_t(r.constLast()[3]) == 133;
         }, 60000)) << LogText().toStdString();
-        QElapsedTimer sinceTerminate;
-        sinceTerminate.start();
-        ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kEndsBound)) << LogText().toStdString();
-        EXPECT_LE(sinceTerminate.elapsed(), kEndsBound);
+        const qint64 terminateAt = Clock().Now();
+        ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
+        EXPECT_LE(Clock().Now() - terminateAt, kTerminateBound);
         ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
-        WaitUntil([] { return false; }, 300);
+        ASSERT_TRUE(Settle());
         const QStringList lines = Lines();
         const QString complete = aWrite ? QStringLiteral("Write to panel complete") : QStringLiteral("Read from panel complete");
         const qsizetype said = lines.indexOf(QString::fromLatin1(aCase.Said));
@@ -217,7 +217,7 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
         Read();
 
     // The session is under way, then the panel stops answering.
-    QElapsedTimer sinceFault;
+    qint64 faultAt = -1; // on the session's clock
     if (c.End != TEnd::SilentPort) {
         ASSERT_TRUE(WaitUntil([&] {
             return c.Write ? fServer->Panel().Writes().size() >= 5 : fServer->Panel().RequestCount() >= 12;
@@ -235,18 +235,18 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
         case TEnd::SilentPort:
         case TEnd::TerminateReply: break;
         }
-        sinceFault.start();
+        faultAt = Clock().Now();
     }
     ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
     // A panel that answers, but never in time or never under the request's tag, is given up as a
     // silent one is: after the request's transmissions.
     if (c.End == TEnd::RepliesLate || c.End == TEnd::ShiftedTags) {
-        EXPECT_LE(sinceFault.elapsed(), kEndsBound) << LogText().toStdString();
+        EXPECT_LE(Clock().Now() - faultAt, kEndsBound) << LogText().toStdString();
         EXPECT_LE(Log().RetryCount(), 2) << LogText().toStdString();
     }
     ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
     // Whatever the program still had to do comes now: nothing more may be added after the end.
-    WaitUntil([] { return false; }, 300);
+    ASSERT_TRUE(Settle());
     const QStringList lines = Lines();
     EXPECT_TRUE(Log().SaveEnabled());
     // The inspector shows the selected node again, as after a completed write.
@@ -274,7 +274,7 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
         // A frozen panel wakes and handles what waited for it: it then holds what it may hold.
         if (c.End == TEnd::Frozen)
             fServer->Freeze(false);
-        WaitUntil([] { return false; }, 300);
+        ASSERT_TRUE(Settle());
         const QStringList stored = StoredBlocks(fServer->Panel());
         if (stored.isEmpty()) {
             EXPECT_EQ(closing, QStringList{"No block was written."}) << LogText().toStdString();
@@ -351,6 +351,31 @@ INSTANTIATE_TEST_SUITE_P(Ends, SessionEndsTest,
                                            TEndCase{"WriteTerminateNeverAnswered", true, TEnd::TerminateReply, "never",
                                                     "(INFO) The panel did not confirm the end of the session."}),
                          CaseName);
+
+// The machine is too busy to run the panel's side for three reply time-outs in the middle of a write
+// (as a loaded machine, or one under a sanitizer, may be): the replies come when it goes on, and the
+// write completes without a retry, each block sent once.
+using StalledMachineTest = SessionFixture;
+
+TEST_F(StalledMachineTest, AWriteCompletesWithoutRetries)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelAndServer(20));
+    Write(true);
+    ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().Writes().size() >= 3; }, 30000)) << LogText().toStdString();
+    fServer->Stall(3 * kEndsReplyTimeOut);
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
+    const QStringList lines = Lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Write to panel complete"))) << LogText().toStdString();
+    EXPECT_EQ(Log().RetryCount(), 0) << LogText().toStdString();
+    EXPECT_FALSE(LogText().contains(QStringLiteral("Retransmitting"))) << LogText().toStdString();
+    const QList<QByteArray> requests = fServer->Panel().Requests();
+    for (qsizetype i = 1; i < requests.size(); ++i) { // the status polls aside, which ask the same each time
+        if (quint8(requests[i][3]) != 129) {
+            EXPECT_NE(requests[i].mid(3), requests[i - 1].mid(3)) << "request " << i << " was sent twice";
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
 
 // A panel is reached directly, whatever proxy the environment names (as it often does on a company
 // laptop): the simulated panel at an address of this machine's network (loopback is never proxied, so

@@ -51,7 +51,7 @@ TEST_F(ProgramTest, ASettingsValueTurnedIntoAListUnderTheDiagnosticsRefreshIsTol
         turnIntoAList();
         EXPECT_EQ(Answers().TakeBoxes(), QStringList{told});
         form.Click("btnClose");
-        closed = WaitUntil([&] { return !d.isVisible(); }, 5000);
+        closed = WaitUntil([&] { return !d.isVisible(); });
     });
     Menu({"Tools", "Status / Diagnostics"});
     ASSERT_TRUE(WaitUntil([&] { return Answers().Ran.contains("FormDiagnostics") && !ShownWindows().contains("FormDiagnostics"); },

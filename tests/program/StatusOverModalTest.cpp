@@ -94,19 +94,19 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
         Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
             asked = aBox.text() == QStringLiteral("Are you sure that you want to disconnect?");
             // The question lies over the status window, which waits behind it (not on top).
-            behind = WaitUntil([] { return !OnTop(); }, 2000);
+            behind = WaitUntil([] { return !OnTop(); });
             aBox.button(QMessageBox::No)->click(); // the read goes on
         }));
         ClickMultiAsAUser(); // Cancel
-        EXPECT_TRUE(WaitUntil([&] { return asked; }, 5000)) << "the Cancel did not reach the window";
+        EXPECT_TRUE(WaitUntil([&] { return asked; })) << "the Cancel did not reach the window";
         EXPECT_TRUE(behind) << "the status window stayed on top of the question";
-        EXPECT_TRUE(WaitUntil(OnTop, 2000)) << "the status window is on top again once the question is answered";
+        EXPECT_TRUE(WaitUntil(OnTop)) << "the status window is on top again once the question is answered";
         // The window's own Disconnect while the refresh is still under way: the session ends, and
         // with it the refresh and its window (its closing line, Close, "Save as").
         ASSERT_EQ(log.MultiButton(), TMultiButton::mbCancel) << "the refresh ended before the disconnect";
         form.Click("btnConnect"); // disconnect
         EXPECT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, 20000));
-        EXPECT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }, 5000))
+        EXPECT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }))
             << "the refresh's window did not end with its session: " << log.Texts().join('\n').toStdString();
         EXPECT_TRUE(log.SaveEnabled());
         server->Panel().SetReplyDelay(0);
@@ -119,7 +119,7 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
     if (CommStatusWindow() && CommStatusWindow()->isVisible()) {
         EXPECT_EQ(log.MultiButton(), TMultiButton::mbClose);
         ClickMultiAsAUser();
-        EXPECT_TRUE(WaitUntil([] { return !CommStatusWindow()->isVisible(); }, 2000));
+        EXPECT_TRUE(WaitUntil([] { return !CommStatusWindow()->isVisible(); }));
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -144,7 +144,7 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheLoopMap)
             aBox.button(QMessageBox::Yes)->click();
         }));
         ClickMultiAsAUser(); // Cancel
-        EXPECT_TRUE(WaitUntil([&] { return asked; }, 5000)) << "the Cancel did not reach the window";
+        EXPECT_TRUE(WaitUntil([&] { return asked; })) << "the Cancel did not reach the window";
         EXPECT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }, 30000))
             << log.Texts().join('\n').toStdString() << [&] {
                    QStringList c;
@@ -153,7 +153,7 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheLoopMap)
                    return c.join(' ').toStdString();
                }();
         ClickMultiAsAUser(); // Close
-        closed = WaitUntil([] { return !CommStatusWindow()->isVisible(); }, 2000);
+        closed = WaitUntil([] { return !CommStatusWindow()->isVisible(); });
         d.reject();
     });
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Devices", "Map"}));

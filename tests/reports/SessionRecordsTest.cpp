@@ -176,6 +176,7 @@ TEST_F(DecoderRefusals, ConnectionEndsWhenTheStatusRecordIsRefused)
     env.TraceFolder = fDir.path();
     env.Channel = [] { return KAV_QYX; };
     env.LinkTimings = TestTimings();
+    env.Timers = fClock.Timers();
     fSession = std::make_unique<TKAVSessionManager>(env);
     fHost.Session = fSession.get();
     MakeChains(2);

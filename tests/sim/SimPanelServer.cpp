@@ -9,22 +9,164 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <deque>
+#include <map>
 #include <utility>
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace sim {
 
+namespace {
+
+TTestTime *gTestTime = nullptr;
+
+// Bytes waiting to be read at a descriptor, and (TCP/IP) bytes written to it not sent yet.
+int Unread(int fd)
+{
+    int n = 0;
+    return fd >= 0 && ::ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+}
+int NotSent(int fd)
+{
+    int n = 0;
+    return fd >= 0 && ::ioctl(fd, SIOCOUTQNSD, &n) == 0 ? n : 0;
+}
+
+// The kernel's TCP/IP connection states (include/net/tcp_states.h) that matter here.
+enum : int { kTcpEstablished = 1, kTcpSynSent = 2, kTcpSynReceived = 3 };
+
+// What one end of a TCP/IP connection has sent and received, in bytes (its state too). The bytes
+// on their way are those one end sent and the other has not received: a count of the bytes not
+// acknowledged would take in those the other end holds while it delays its acknowledgement.
+struct TTcpCounts
+{
+    int State = 0; // kTcpEstablished, ...
+    quint64 Sent = 0;
+    quint64 Received = 0;
+};
+bool TcpCounts(int fd, TTcpCounts &counts)
+{
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (fd < 0 || ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+        return false;
+    counts.State = info.tcpi_state;
+    counts.Sent = info.tcpi_bytes_sent - info.tcpi_bytes_retrans;
+    counts.Received = info.tcpi_bytes_received;
+    return true;
+}
+// Something waits to be read (or accepted) at the descriptor. On a terminal, poll() first waits
+// for bytes still on their way through the pseudo-terminal, which a count of queued bytes misses.
+bool Readable(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return fd >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+}
+
+// The descriptors of this process, each with what it refers to (a device path, "socket:[…]").
+template <typename F>
+void ForEachDescriptor(F f)
+{
+    DIR *dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return;
+    const int own = ::dirfd(dir);
+    while (const dirent *e = ::readdir(dir)) {
+        bool number = false;
+        const int fd = QByteArray(e->d_name).toInt(&number);
+        if (!number || fd == own)
+            continue;
+        char target[PATH_MAX];
+        const ssize_t n =
+            ::readlink((QByteArrayLiteral("/proc/self/fd/") + e->d_name).constData(), target, sizeof target - 1);
+        if (n > 0 && f(fd, QByteArray(target, int(n))))
+            break;
+    }
+    ::closedir(dir);
+}
+
+// A TCP/IP connection of this process (the terminal's end) to a far end's address and port.
+struct TTcpEnd
+{
+    quint16 LocalPort = 0;
+    TTcpCounts Counts;
+    int Unread = 0;
+    int NotSent = 0;
+};
+
+QList<TTcpEnd> TcpEndsTo(quint32 aAddress, quint16 aPort)
+{
+    QList<TTcpEnd> ends;
+    ForEachDescriptor([&](int fd, const QByteArray &target) {
+        if (!target.startsWith("socket:"))
+            return false;
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &size) != 0 || peer.sin_family != AF_INET
+            || ntohs(peer.sin_port) != aPort || ntohl(peer.sin_addr.s_addr) != aAddress)
+            return false;
+        sockaddr_in local{};
+        size = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &size) != 0)
+            return false;
+        TTcpEnd end{ntohs(local.sin_port), {}, Unread(fd), NotSent(fd)};
+        if (TcpCounts(fd, end.Counts))
+            ends.append(end);
+        return false;
+    });
+    return ends;
+}
+
+// The terminal has the device open (a descriptor of this process other than the far end's own).
+bool DeviceOpen(const QString &aPath, int aExceptFd)
+{
+    const QByteArray path = aPath.toLocal8Bit();
+    bool open = false;
+    ForEachDescriptor([&](int fd, const QByteArray &target) {
+        open = fd != aExceptFd && target == path;
+        return open;
+    });
+    return open;
+}
+
+} // namespace
+
+TTestTime *CurrentTestTime()
+{
+    return gTestTime;
+}
+
+void SetCurrentTestTime(TTestTime *aTime)
+{
+    gTestTime = aTime;
+}
+
 // Everything that lives on the far end's thread.
 class TWorker : public QObject
 {
 public:
-    TWorker(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script, QHostAddress listen)
-        : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script)), fListen(std::move(listen)),
+    TWorker(TTransport transport, std::shared_ptr<TFarEnd> panel, TModemScript script, QHostAddress listen,
+            TTestTime *time)
+        : fTransport(transport),
+          fPanel(std::move(panel)),
+          fScript(std::move(script)),
+          fListen(std::move(listen)),
+          fTime(time),
           fEcho(fScript.Echo)
     {}
     ~TWorker() override
@@ -67,9 +209,6 @@ public:
         fWriteNotifier = new QSocketNotifier(fMaster, QSocketNotifier::Write);
         fWriteNotifier->setEnabled(false);
         connect(fWriteNotifier, &QSocketNotifier::activated, this, [this] { FlushMaster(); });
-        fRingTimer = new QTimer(this);
-        fRingTimer->setInterval(fScript.RingIntervalMs);
-        connect(fRingTimer, &QTimer::timeout, this, [this] { Ring(); });
         return true;
     }
 
@@ -84,6 +223,89 @@ public:
         pollfd p{fSlave, POLLIN, 0};
         return ::poll(&p, 1, 0) == 0;
     }
+
+    // ---- A test's clock ----
+    // The far end's side of the line as a test's clock looks at it (on this thread).
+    struct TState
+    {
+        bool Quiet = true; // nothing handled, read, written or accepted here
+        bool Frozen = false;
+        // TCP/IP: the connections this end holds, by the port of the terminal's end.
+        std::map<quint16, TTcpCounts> Held;
+        // Pseudo-terminal: bytes for the terminal wait in the terminal's side.
+        bool OutputUnread = false;
+    };
+    TState State() const
+    {
+        TState st;
+        st.Frozen = fFrozen;
+        {
+            QMutexLocker lock(&fDTRLock);
+            st.Quiet = fDTREdges.isEmpty();
+        }
+        if (fRealPending > 0)
+            st.Quiet = false;
+        if (fTransport == TTransport::Tcp) {
+            if (fServer && fServer->isListening() && Readable(int(fServer->socketDescriptor())))
+                st.Quiet = false; // a connection to accept
+            for (QTcpSocket *s : fAccepted) {
+                const int fd = int(s->socketDescriptor());
+                if (s == fSocket && !fFrozen && (s->bytesAvailable() > 0 || Unread(fd) > 0))
+                    st.Quiet = false;
+                if (s->bytesToWrite() > 0 || NotSent(fd) > 0)
+                    st.Quiet = false;
+                TTcpCounts counts;
+                if (TcpCounts(fd, counts))
+                    st.Held[s->peerPort()] = counts;
+            }
+        } else {
+            if ((!fFrozen && Readable(fMaster)) || fUnwritten || !fPending.isEmpty())
+                st.Quiet = false;
+            st.OutputUnread = Readable(fSlave);
+        }
+        return st;
+    }
+    // When the next delay on the test's clock falls due. From any thread.
+    std::optional<qint64> NextDue() const
+    {
+        QMutexLocker lock(&fDueLock);
+        std::optional<qint64> next;
+        for (const TDue &d : fDue)
+            if (!next || d.At < *next)
+                next = d.At;
+        return next;
+    }
+    // The test's clock ends: its delays are dropped (on this thread).
+    void LeaveTestTime()
+    {
+        QMutexLocker lock(&fDueLock);
+        fTime = nullptr;
+        fDue.clear();
+    }
+    // Runs the delays due at now, in order (on this thread).
+    void RunDue(qint64 now)
+    {
+        for (;;) {
+            std::function<void()> run;
+            {
+                QMutexLocker lock(&fDueLock);
+                auto next = fDue.end();
+                for (auto it = fDue.begin(); it != fDue.end(); ++it)
+                    if (it->At <= now
+                        && (next == fDue.end() || it->At < next->At
+                            || (it->At == next->At && it->Seq < next->Seq)))
+                        next = it;
+                if (next == fDue.end())
+                    return;
+                run = std::move(next->Run);
+                fDue.erase(next);
+            }
+            run();
+        }
+    }
+
+    // The far end's own descriptor of the terminal's side of a pseudo-terminal.
+    int SlaveDescriptor() const { return fSlave; }
 
     // ---- Modem lines, from any thread ----
     void SetDTR(bool on)
@@ -125,7 +347,7 @@ public:
         if (fServer)
             fServer->close();
         if (fSocket) {
-            fSocket->abort();
+            Abort(fSocket);
             fSocket = nullptr;
         }
         fHeldOut.clear();
@@ -146,6 +368,7 @@ private:
         while (QTcpSocket *s = fServer->nextPendingConnection()) {
             ++fConnections;
             fSocket = s;
+            fAccepted.append(s);
             fPanel->ResetInput();
             connect(s, &QTcpSocket::readyRead, this, [this, s] { ReadSocket(s); });
         }
@@ -163,6 +386,12 @@ private:
             });
         else
             Deliver(fPanel->Receive(bytes));
+    }
+
+    void Abort(QTcpSocket *s)
+    {
+        fAccepted.removeOne(s);
+        s->abort();
     }
 
     // ---- Pseudo-terminal ----
@@ -226,10 +455,10 @@ private:
     {
         if (!fLineClock.isValid())
             fLineClock.start();
-        const qint64 now = fLineClock.nsecsElapsed() / 1000;
+        const qint64 now = fTime ? fTime->Now() * 1000 : fLineClock.nsecsElapsed() / 1000;
         const qint64 done = std::max(now, free) + qint64(count) * 10 * 1000000 / fScript.LineBaud;
         free = done;
-        QTimer::singleShot(int((done - now + 500) / 1000), Qt::PreciseTimer, this, std::move(then));
+        After(int((done - now + 500) / 1000), std::move(then));
     }
 
     void FlushMaster()
@@ -244,6 +473,21 @@ private:
         fUnwritten = !fPending.isEmpty();
     }
 
+    // Runs Then aMs from now: on the test's clock, else on a timer of this thread.
+    void After(int aMs, std::function<void()> then)
+    {
+        if (fTime) {
+            QMutexLocker lock(&fDueLock);
+            fDue.push_back({fTime->Now() + std::max(aMs, 0), ++fDueSeq, std::move(then)});
+            return;
+        }
+        ++fRealPending;
+        QTimer::singleShot(std::max(aMs, 0), Qt::PreciseTimer, this, [this, then = std::move(then)] {
+            --fRealPending;
+            then();
+        });
+    }
+
     void Deliver(const TOutput &out)
     {
         int delay = 0;
@@ -252,11 +496,11 @@ private:
             if (delay == 0)
                 WriteOut(w.Bytes);
             else
-                QTimer::singleShot(delay, this, [this, bytes = w.Bytes] { WriteOut(bytes); });
+                After(delay, [this, bytes = w.Bytes] { WriteOut(bytes); });
         }
         if (out.DropLine) {
             if (fTransport == TTransport::Tcp && fSocket) {
-                fSocket->abort();
+                Abort(fSocket);
                 fSocket = nullptr;
             } else if (fTransport == TTransport::Modem) {
                 LoseCarrier();
@@ -305,7 +549,7 @@ private:
                 GoOnline();
             Result(result.toLatin1().constData());
         } else if (command == QLatin1String("ATA")) {
-            if (fRingTimer->isActive() || fRings > 0)
+            if (fRinging || fRings > 0)
                 Answer();
             else
                 Result("NO CARRIER");
@@ -343,7 +587,7 @@ private:
 
     void Answer()
     {
-        fRingTimer->stop();
+        StopRinging();
         fRings = 0;
         fPanel->ClearCallBack();
         GoOnline(); // carrier detect is up before the terminal reads CONNECT
@@ -379,12 +623,36 @@ private:
                 if (saysNoCarrier)
                     Result("NO CARRIER");
             }
-            fRingTimer->stop();
+            StopRinging();
             return;
         }
         // The terminal is back: a panel that asked to be called back calls now.
         if (fPanel->CallBackPending() && !fCarrier)
-            fRingTimer->start();
+            StartRinging();
+    }
+
+    // The call back rings every RingIntervalMs from now until stopped.
+    void StartRinging()
+    {
+        if (fRinging)
+            return;
+        fRinging = true;
+        NextRing(++fRingRound);
+    }
+    void NextRing(int round)
+    {
+        After(fScript.RingIntervalMs, [this, round] {
+            if (!fRinging || round != fRingRound)
+                return;
+            Ring();
+            if (fRinging && round == fRingRound)
+                NextRing(round);
+        });
+    }
+    void StopRinging()
+    {
+        fRinging = false;
+        ++fRingRound;
     }
 
 public:
@@ -392,7 +660,7 @@ public:
     void Ring()
     {
         if (!fDTR || fCarrier) {
-            fRingTimer->stop();
+            StopRinging();
             return;
         }
         ++fRings;
@@ -406,11 +674,22 @@ private:
     std::shared_ptr<TFarEnd> fPanel;
     TModemScript fScript;
     QHostAddress fListen;
+    TTestTime *fTime = nullptr; // the test's clock the delays run on; null: real time
+    struct TDue
+    {
+        qint64 At;
+        quint64 Seq;
+        std::function<void()> Run;
+    };
+    mutable QMutex fDueLock;
+    std::deque<TDue> fDue; // the delays on the test's clock
+    quint64 fDueSeq = 0;
+    std::atomic<int> fRealPending{0}; // the delays on timers of this thread
     bool fFrozen = false;
     QList<QByteArray> fHeldOut; // replies made ready while frozen
     std::atomic<bool> fHandling{false};  // bytes from the terminal are being handled
     std::atomic<bool> fUnwritten{false}; // bytes for the terminal wait to be written
-    QMutex fDTRLock;
+    mutable QMutex fDTRLock;
     QList<bool> fDTREdges; // set from the terminal's thread
     int fMaster = -1;
     int fSlave = -1;
@@ -419,7 +698,9 @@ private:
     QByteArray fPending;
     QTcpServer *fServer = nullptr;
     QTcpSocket *fSocket = nullptr;
-    QTimer *fRingTimer = nullptr;
+    QList<QTcpSocket *> fAccepted; // the connections this end holds, fSocket the last
+    bool fRinging = false;
+    int fRingRound = 0;
     QByteArray fLine;
     QElapsedTimer fLineClock;
     qint64 fRxFree = 0; // µs on fLineClock from which the line is free, each way
@@ -437,21 +718,23 @@ public:
         : fTransport(transport), fPanel(std::move(panel)), fScript(std::move(script))
     {}
 
-    bool Open(int readyFd, const QHostAddress &listen)
+    bool Open(int readyFd, const QHostAddress &listen, TTestTime *time)
     {
         fReadyFd = readyFd;
         fListen = listen;
+        fTime = time;
         start();
         return true;
     }
 
     TWorker *Worker() const { return fWorker.load(); }
+    TTransport Transport() const { return fTransport; }
     QString fError;
 
 protected:
     void run() override
     {
-        TWorker worker(fTransport, fPanel, fScript, fListen);
+        TWorker worker(fTransport, fPanel, fScript, fListen, fTime);
         const bool ok = worker.Open(fError);
         fWorker = ok ? &worker : nullptr;
         const char flag = ok ? '1' : '0';
@@ -466,6 +749,7 @@ private:
     std::shared_ptr<TFarEnd> fPanel;
     TModemScript fScript;
     QHostAddress fListen;
+    TTestTime *fTime = nullptr;
     int fReadyFd = -1;
     std::atomic<TWorker *> fWorker{nullptr};
 };
@@ -518,6 +802,8 @@ TPanelServer::TPanelServer(std::shared_ptr<TFarEnd> FarEnd, TTransport Transport
 
 TPanelServer::~TPanelServer()
 {
+    if (fTime)
+        fTime->Detach(*this);
     fThread->quit();
     fThread->wait();
 }
@@ -529,7 +815,8 @@ bool TPanelServer::Start(QString &Error)
         Error = QStringLiteral("pipe");
         return false;
     }
-    fThread->Open(fds[1], fListen);
+    TTestTime *time = CurrentTestTime();
+    fThread->Open(fds[1], fListen, time);
     pollfd p{fds[0], POLLIN, 0};
     char flag = '0';
     const bool ready = ::poll(&p, 1, 10000) == 1 && ::read(fds[0], &flag, 1) == 1 && flag == '1';
@@ -537,6 +824,10 @@ bool TPanelServer::Start(QString &Error)
     ::close(fds[1]);
     if (!ready)
         Error = fThread->fError.isEmpty() ? QStringLiteral("the far end did not get ready") : fThread->fError;
+    if (ready && time) {
+        fTime = time;
+        fTime->Attach(*this);
+    }
     return ready;
 }
 
@@ -604,9 +895,73 @@ void TPanelServer::CloseLink()
             w, [w] { w->CloseLink(); }, Qt::BlockingQueuedConnection);
 }
 
+void TPanelServer::Stall(int aMs)
+{
+    if (TWorker *w = fThread->Worker())
+        QMetaObject::invokeMethod(
+            w, [aMs] { QThread::msleep(ulong(aMs)); }, Qt::QueuedConnection);
+}
+
 int TPanelServer::Connections() const
 {
     return fThread->Worker() ? fThread->Worker()->fConnections.load() : 0;
+}
+
+} // namespace sim
+
+namespace sim {
+
+bool TPanelServer::Quiet() const
+{
+    TWorker *w = fThread->Worker();
+    if (!w)
+        return true;
+    TWorker::TState st;
+    QMetaObject::invokeMethod(
+        w, [w, &st] { st = w->State(); }, Qt::BlockingQueuedConnection);
+    if (!st.Quiet)
+        return false;
+    if (fThread->Transport() == TTransport::Tcp) {
+        for (const TTcpEnd &e : TcpEndsTo(fListen.toIPv4Address(), w->fTcpPort)) {
+            if (e.Counts.State == kTcpSynSent || e.Counts.State == kTcpSynReceived)
+                return false; // connecting
+            if (e.Counts.State != kTcpEstablished)
+                continue;
+            // Not accepted yet, or closed by the far end and the reset still on its way.
+            const auto far = st.Held.find(e.LocalPort);
+            if (far == st.Held.end())
+                return false;
+            // On their way either way, or come and not read.
+            if (e.Counts.Sent > far->second.Received || far->second.Sent > e.Counts.Received || e.Unread > 0)
+                return false;
+            // Written and not sent (a frozen panel's full window aside).
+            if (e.NotSent > 0 && !st.Frozen)
+                return false;
+        }
+        return true;
+    }
+    return !st.OutputUnread || !DeviceOpen(w->fDevicePath, w->SlaveDescriptor());
+}
+
+std::optional<qint64> TPanelServer::NextDue() const
+{
+    TWorker *w = fThread->Worker();
+    return w ? w->NextDue() : std::nullopt;
+}
+
+void TPanelServer::LeaveTestTime()
+{
+    if (TWorker *w = fThread->Worker())
+        QMetaObject::invokeMethod(
+            w, [w] { w->LeaveTestTime(); }, Qt::BlockingQueuedConnection);
+    fTime = nullptr;
+}
+
+void TPanelServer::RunDue(qint64 aNow)
+{
+    if (TWorker *w = fThread->Worker())
+        QMetaObject::invokeMethod(
+            w, [w, aNow] { w->RunDue(aNow); }, Qt::BlockingQueuedConnection);
 }
 
 } // namespace sim

@@ -5,7 +5,9 @@
 //  - Modem: a Hayes modem on a pseudo-terminal in front of the panel: AT commands, dialling results
 //    from a script, CONNECT, a call back by RING, carrier detect and DTR through Line().
 // Start() returns once the far end is ready, which the thread reports through a pipe.
+// A far end started while a test's clock runs (sim/SimTime.h) counts its delays on that clock.
 #include "sim/SimPanel.h"
+#include "sim/SimTime.h"
 
 #include "comm/KAVPort.h"
 
@@ -15,6 +17,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace sim {
 
@@ -43,7 +46,7 @@ public:
     TPanelServer(TTransport Transport, TPanelConfig Config, TModemScript Script = {});
     // Any other simulated panel behind the transport (Panel() is then not to be called).
     TPanelServer(std::shared_ptr<TFarEnd> FarEnd, TTransport Transport, TModemScript Script = {});
-    // Stops the thread it started.
+    // Stops the thread it started (first leaving the test's clock it counted on).
     ~TPanelServer();
     TPanelServer(const TPanelServer &) = delete;
     TPanelServer &operator=(const TPanelServer &) = delete;
@@ -61,6 +64,9 @@ public:
     void Freeze(bool Frozen);
     // TCP/IP: the panel's program ends: the connection is closed and no new one is accepted.
     void CloseLink();
+    // The far end's thread stops for aMs of real time from its next turn, as on a machine too busy
+    // to run it: what comes meanwhile waits in the line, and goes on afterwards. Returns at once.
+    void Stall(int aMs);
 
     TPanel &Panel() { return *fPanel; }
     QString DevicePath() const;
@@ -81,12 +87,29 @@ public:
     // The number of TCP/IP connections accepted.
     int Connections() const;
 
+    // ---- On a test's clock (from the test's thread) ----
+    // Everything sent either way on the line has been taken and handled: the far end handles
+    // nothing and has nothing to write (what a frozen panel leaves unread or holds back aside), no
+    // byte is on its way, no connection waits to be accepted or to hear that the far end closed it,
+    // and the terminal has read what came while it has the line open. Delays on the clock do not
+    // count: they run when the clock reaches them.
+    bool Quiet() const;
+    // When the far end's next delay falls due on the clock; none: none is pending.
+    std::optional<qint64> NextDue() const;
+    // Runs every delay due at aNow, in order of due time, on the far end's thread; returns once they
+    // ran.
+    void RunDue(qint64 aNow);
+    // The clock ends before the far end: the delays pending on it are dropped, later ones run in
+    // real time.
+    void LeaveTestTime();
+
 private:
     std::shared_ptr<TPanel> fPanel; // the addressable panel, when it is the far end
     std::unique_ptr<TServerThread> fThread;
     std::unique_ptr<TModemLine> fLine;
     std::unique_ptr<TModemLine> fLineWithoutDCD;
     QHostAddress fListen{QHostAddress::LocalHost};
+    TTestTime *fTime = nullptr; // the clock it counts on, while attached
 };
 
 } // namespace sim
