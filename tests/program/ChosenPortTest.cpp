@@ -6,57 +6,31 @@
 // The bench has two adapters: COM1 reaches another panel, COM3 (the one chosen) this one. Each is a
 // simulated panel on a pseudo-terminal, known to the program by a link named in the settings'
 // ComPorts group, as a USB adapter's device is; unplugging removes the link, plugging puts it back.
-#include "ProgramFixture.h"
+#include "PortBench.h"
 
-#include "comm/KAVCommStatusLog.h"
-#include "comm/KAVPanelCodes.h"
-#include "comm/uKAVSessionManager.h"
-#include "editors/forms/ObjectInspectorForm.h"
 #include "foundation/KAVFiles.h"
-#include "main/MainSession.h"
-#include "main/MainWindowModel.h"
-#include "panels/KAVPanel.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QTableWidget>
 
 namespace qeltprogram {
 namespace {
 
 constexpr char kAbsentComPort[] = "COM3: No such file or directory";
 
-class ChosenPortTest : public ProgramTest
+class ChosenPortTest : public PortBench
 {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(fLinks.isValid());
+        PortBench::SetUp();
         fOther = Serve();
         fThis = Serve();
         ASSERT_TRUE(fOther && fThis);
-        // As the installer names the adapters, before the program first lists the machine's ports.
-        QSettings settings(SettingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("ComPorts/COM1"), Link(1));
-        settings.setValue(QStringLiteral("ComPorts/COM3"), Link(3));
-        settings.sync();
+        NameAdapters({1, 3});
         ASSERT_TRUE(QFile::link(fOther->DevicePath(), Link(1)));
         Plug(true);
     }
-
-    std::unique_ptr<sim::TPanelServer> Serve()
-    {
-        sim::TPanelConfig config;
-        config.TypeCode = ExpectedPanelTypeCode(QYXF);
-        auto server = StartPanel(sim::TTransport::Pty, config);
-        server->Panel().SetDatabaseVersion(22);
-        return server;
-    }
-    QString Link(int aCom) const { return fLinks.filePath(QStringLiteral("adapter-COM%1").arg(aCom)); }
     // COM3's adapter plugged in or pulled out.
     void Plug(bool aIn)
     {
@@ -84,42 +58,8 @@ protected:
         return KAVFiles->GetPanelFileName(name);
     }
 
-    TKAVPanel *Panel() const { return dynamic_cast<TKAVPanel *>(Model().Panel()); }
     TComPort Port() const { return Panel() ? Panel()->GetPropComPort()->GetCom_Port_Number() : No_Active_ComPort; }
-    TKAVCommStatusLog &Log() const { return Model().Session()->StatusLog(); }
-    QString LogText() const { return Log().Texts().join('\n'); }
-    // The inspector's cell of the COM port as it is painted.
-    QString ShownPort() const
-    {
-        const TObjectInspectorModel &model = Inspector().Model();
-        const auto &grid = qelttest::TFormDriver(Inspector()).Find<QTableWidget>("DrawGridPropValue");
-        for (int row = 0; row < model.PropCount(); ++row)
-            if (model.GetPropName(row) == QLatin1String("Com_Port_Number"))
-                return grid.item(row, 0) ? grid.item(row, 0)->text() : QString();
-        return {};
-    }
-    // The COM port group shown by its tree node (which chooses the serial method).
-    void ShowComPortNode() { ClickNode({"Alpha", "PANEL1", "Communication", "COM Port / USB"}); }
 
-    // Write To Panel through the validation report and its question and the question to connect;
-    // returns once the session has ended and the status window is closed.
-    void Write()
-    {
-        On("FormReportPreview", [](QDialog &d) { d.close(); });
-        Answer(QMessageBox::Yes); // written all the same
-        Answer(QMessageBox::Yes); // connect
-        Menu({"Communication", "Write To Panel"});
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                return Log().MultiButton() == TMultiButton::mbClose
-                       && Model().Session()->Manager().SMConnectionStatus() == ctDisconnected;
-            },
-            60000))
-            << LogText().toStdString();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("CommStatusForm") && w->isVisible())
-                qelttest::TFormDriver(*w).Click("btnMulti"); // Close
-    }
     // Once the adapter is back, a write opens COM3: this panel takes the blocks, the other none.
     void WriteReachesCom3()
     {
@@ -132,7 +72,6 @@ protected:
         EXPECT_EQ(Port(), TComPort(3));
     }
 
-    QTemporaryDir fLinks;
     std::unique_ptr<sim::TPanelServer> fOther, fThis;
 };
 

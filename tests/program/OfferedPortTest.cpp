@@ -9,81 +9,28 @@
 // The port is a simulated panel on a pseudo-terminal, known to the program as COM1 by a link named in
 // the settings' ComPorts group, as a USB adapter's device is (a port of the machine itself takes the
 // next number).
-#include "ProgramFixture.h"
+#include "PortBench.h"
 
-#include "comm/KAVCommStatusLog.h"
-#include "comm/KAVPanelCodes.h"
-#include "comm/uKAVSessionManager.h"
-#include "editors/forms/ObjectInspectorForm.h"
-#include "main/MainSession.h"
-#include "main/MainWindowModel.h"
-#include "panels/KAVPanel.h"
 #include "support/TestFiles.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QTableWidget>
 
 namespace qeltprogram {
 namespace {
 
-class OfferedPortTest : public ProgramTest
+class OfferedPortTest : public PortBench
 {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(fLinks.isValid());
-        sim::TPanelConfig config;
-        config.TypeCode = ExpectedPanelTypeCode(QYXF);
-        fServer = StartPanel(sim::TTransport::Pty, config);
+        PortBench::SetUp();
+        fServer = Serve();
         ASSERT_TRUE(fServer);
-        fServer->Panel().SetDatabaseVersion(22);
-        // As the installer names the adapter, before the program first lists the machine's ports.
-        QSettings settings(SettingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("ComPorts/COM1"), Link());
-        settings.sync();
+        NameAdapters({1});
         ASSERT_TRUE(QFile::link(fServer->DevicePath(), Link()));
     }
-    QString Link() const { return fLinks.filePath(QStringLiteral("adapter-COM1")); }
+    QString Link() const { return PortBench::Link(1); }
 
-    TKAVPanel *Panel() const { return dynamic_cast<TKAVPanel *>(Model().Panel()); }
-    TKAVCommStatusLog &Log() const { return Model().Session()->StatusLog(); }
-    QString LogText() const { return Log().Texts().join('\n'); }
-    // The inspector's cell of the COM port as it is painted.
-    QString ShownPort() const
-    {
-        const TObjectInspectorModel &model = Inspector().Model();
-        const auto &grid = qelttest::TFormDriver(Inspector()).Find<QTableWidget>("DrawGridPropValue");
-        for (int row = 0; row < model.PropCount(); ++row)
-            if (model.GetPropName(row) == QLatin1String("Com_Port_Number"))
-                return grid.item(row, 0) ? grid.item(row, 0)->text() : QString();
-        return {};
-    }
-    void ShowComPortNode() { ClickNode({"Alpha", "PANEL1", "Communication", "COM Port / USB"}); }
-    // Write To Panel through the validation report and its question and the question to connect;
-    // returns once the session has ended and the status window is closed.
-    void Write()
-    {
-        On("FormReportPreview", [](QDialog &d) { d.close(); });
-        Answer(QMessageBox::Yes); // written all the same
-        Answer(QMessageBox::Yes); // connect
-        Menu({"Communication", "Write To Panel"});
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                return Log().MultiButton() == TMultiButton::mbClose
-                       && Model().Session()->Manager().SMConnectionStatus() == ctDisconnected;
-            },
-            60000))
-            << LogText().toStdString();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("CommStatusForm") && w->isVisible())
-                qelttest::TFormDriver(*w).Click("btnMulti"); // Close
-    }
-
-    QTemporaryDir fLinks;
     std::unique_ptr<sim::TPanelServer> fServer;
 };
 

@@ -36,6 +36,12 @@ struct TSaveCase
     bool Replace;    // saved over an earlier log of the same name
 };
 
+// A failing row is named in words.
+void PrintTo(const TSaveCase &aCase, std::ostream *aOut)
+{
+    *aOut << aCase.Name;
+}
+
 std::string SaveCaseName(const ::testing::TestParamInfo<TSaveCase> &aInfo)
 {
     return aInfo.param.Name;

@@ -55,6 +55,12 @@ struct TEndCase
     const char *Said = nullptr;
 };
 
+// A failing row is named in words.
+void PrintTo(const TEndCase &aCase, std::ostream *aOut)
+{
+    *aOut << aCase.Name;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<TEndCase> &aInfo)
 {
     return aInfo.param.Name;

@@ -123,8 +123,19 @@ TEST_F(TrainingNarratorTest, WithoutAVoiceTheTourHoldsEachNarrationToBeRead)
     // Held for its reading time (85 characters at 16 a second), not longer: then the tour goes on.
     EXPECT_TRUE(WaitUntil(movedOn, 15000)) << "the tour did not move on after its hold";
 
+    // At once: no narration of the tour's comes after the Stop (the wait's bound is a guard).
+    const QString atStop = NarratorText();
+    bool playedOn = false;
     Menu({"Help", "Stop Macro"});
-    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 2000)) << "the tour ends at once";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (Model().NarratorPictureShown() && NarratorText() != atStop)
+                playedOn = true;
+            return !Model().NarratorPictureShown();
+        },
+        30000))
+        << "the tour did not end";
+    EXPECT_FALSE(playedOn) << "the tour went on after Stop: " << NarratorText().toStdString();
     EXPECT_FALSE(Model().ProjectViewVisible());
     EXPECT_EQ(ShownTopLevel("FormNarrator"), nullptr);
     EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
