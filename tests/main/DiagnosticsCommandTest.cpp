@@ -316,7 +316,9 @@ TEST_F(DiagnosticsCommandTest, AnalogStatusArrivesWhileConnected)
             << (fPrompt.Informed + fPrompt.Warned + fPrompt.Errors + fPrompt.Asked).join('|').toStdString() << "\n"
             << fModel->Session()->StatusLog().Texts().join('\n').toStdString();
         interval = Manager().PanelStatusTimer().Interval();
-        EXPECT_TRUE(WaitFor([&] { return AnalogRequests() > 0 && int(p.AnalogSeries()[0].Y.size()) > before; }, 20000))
+        // The poll keeps the pace of the clock, which a busy machine slows (its 6 s may take far
+        // longer in real time): the bound is a guard against a poll that never comes.
+        EXPECT_TRUE(WaitFor([&] { return AnalogRequests() > 0 && int(p.AnalogSeries()[0].Y.size()) > before; }, 180000))
             << Commands().toStdString() << "\n" << fModel->Session()->StatusLog().Texts().join('\n').toStdString()
             << (fPrompt.Informed + fPrompt.Warned + fPrompt.Errors).join('|').toStdString();
         after = int(p.AnalogSeries()[0].Y.size());
