@@ -750,11 +750,15 @@ TEST_F(ConvPanelsProgramTest, TheModemsNoCarrierEndsAWriteAtOnce)
     Model().Communication()->AnswerPort().SetLine(&modem.LineWithoutCarrierDetect());
     ASSERT_NO_FATAL_FAILURE(KROPhoneNumber());
     ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
+    const qint64 start = Clock().Now();
     Menu({"Communication", "Write to Panel"});
     const QString closing = QStringLiteral(
         "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 2. Write To DIALER IDC "
         "Event Zone 3 was sent; the panel may hold it.");
-    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 15000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 120000)) << CommLog().toStdString();
+    // Measured on the link's clock, which a busy machine does not run on: the dial's pauses and the
+    // records, and not one reply time-out.
+    EXPECT_LT(Clock().Now() - start, ConvLinkTimings().ReplyTimeOut) << "the call ended by a time-out";
     EXPECT_TRUE(CommLog().contains("NO CARRIER")) << CommLog().toStdString();
     const int requests = Sims[KROC]->RequestCount();
     Menu({"Communication", "Hang Up"});

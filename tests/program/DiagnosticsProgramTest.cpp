@@ -152,8 +152,9 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
         form.Click("btnConnect");
         EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctConnected; }, 20000))
             << Answers().Boxes.join('|').toStdString();
-        EXPECT_TRUE(WaitUntil([&] { return analogRequests() > 0; }, 20000)) << "the status poll reads analog status";
-        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() > 0; }, 10000));
+        // The poll keeps the pace of the clock, which a busy machine slows: the bound is a guard.
+        EXPECT_TRUE(WaitUntil([&] { return analogRequests() > 0; }, 180000)) << "the status poll reads analog status";
+        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() > 0; }, 60000));
         form.Click("btnConnect"); // disconnect
         EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; }, 20000));
         d.close();
