@@ -197,7 +197,8 @@ TEST_F(ConvLinkEndsTest, HangUpDropsTheReplyOfTheRequestInFlight)
         fSim->AddFault({F::Delay, 100, c.InFlight + 1}); // the terminate's reply after the held one
         link.SetCommand(2);
         link.Dial();
-        ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == c.InFlight; }));
+        ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == c.InFlight; }, 60000))
+            << "requests " << fSim->RequestCount() << ": " << fRec.join('|').toStdString();
         link.TerminateCommunications();
         ASSERT_TRUE(WaitEvent("post:1026"));
         DrainEvents();
@@ -309,17 +310,30 @@ TEST_F(ConvLinkEndsTest, AWriteOrReadThatEndsShortIsTold)
 }
 
 // The port goes (the far end is gone) while a record waits for its reply, after the panel took it:
-// the record is named as sent although its next transmission cannot leave.
+// the record is named as sent although its next transmission cannot leave. The clock is the test's
+// own: the reply time-out comes only once the port has gone.
 TEST_F(ConvLinkEndsTest, ARecordSentBeforeThePortWentIsNamed)
 {
-    TCommunication &link = SerialLink();
+    TManualClock clock;
+    fUseTimers = clock.Timers();
+    const TConvLinkTimings timings = ConvTestTimings();
+    StartServer(sim::TTransport::Pty);
+    TCommunication &link = MakeLink(true, timings);
+    const auto dropLink = qScopeGuard([this] { TearDown(); }); // its timers go before the clock
+    SamePasscodes();
+    clock.Advance(timings.SetupPause);
     fSim->AddFault({F::Silence, 0, 5}); // the second account record is taken, its reply lost
     link.SetCommand(2);
     link.Dial();
-    ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 5; }));
-    ASSERT_TRUE(WaitFor([&] { return fSim->Writes().size() == 3; })) << "the panel did not take the record";
+    ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 5; }, 60000)) << fRec.join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return fSim->Writes().size() == 3; }, 60000)) << "the panel did not take the record";
     fServer.reset();
-    ASSERT_TRUE(WaitEnd());
+    for (int i = 0; i < 3 && !Ended(); ++i) {
+        DrainEvents();
+        clock.Advance(timings.ReplyTimeOut);
+        DrainEvents();
+    }
+    ASSERT_TRUE(WaitEnd(60000)) << fRec.join('|').toStdString();
     EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
     EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
               QStringList{
