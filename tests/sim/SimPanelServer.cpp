@@ -1,6 +1,9 @@
 #include "sim/SimPanelServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QMutex>
 #include <QSocketNotifier>
@@ -173,6 +176,11 @@ public:
     {
         delete fReadNotifier;
         delete fWriteNotifier;
+        // The name goes first: once the device is closed its number may be another's.
+        if (!fLinePath.isEmpty()) {
+            ::unlink(QFile::encodeName(fLinePath).constData());
+            ::rmdir(QFile::encodeName(QFileInfo(fLinePath).path()).constData());
+        }
         if (fMaster >= 0)
             ::close(fMaster);
         if (fSlave >= 0)
@@ -197,6 +205,18 @@ public:
             return false;
         }
         fDevicePath = QString::fromLocal8Bit(name);
+        QByteArray folder = QFile::encodeName(QDir::tempPath() + QStringLiteral("/qelt-line-XXXXXX"));
+        if (!::mkdtemp(folder.data())) {
+            error = QString::fromLocal8Bit(strerror(errno));
+            return false;
+        }
+        fLinePath = QFile::decodeName(folder) + QStringLiteral("/line");
+        if (::symlink(name, QFile::encodeName(fLinePath).constData()) != 0) {
+            error = QString::fromLocal8Bit(strerror(errno));
+            ::rmdir(folder.constData());
+            fLinePath.clear();
+            return false;
+        }
         // Raw both ways; the far end keeps the slave open too, so the master never sees a hang-up
         // while the link has its port closed.
         termios tio{};
@@ -353,7 +373,8 @@ public:
         fHeldOut.clear();
     }
 
-    QString fDevicePath;
+    QString fDevicePath; // the pseudo-terminal's device
+    QString fLinePath;   // the name the link opens it by
     quint16 fTcpPort = 0;
     std::atomic<bool> fCarrier{false};
     std::atomic<bool> fDTR{false};
@@ -833,7 +854,7 @@ bool TPanelServer::Start(QString &Error)
 
 QString TPanelServer::DevicePath() const
 {
-    return fThread->Worker() ? fThread->Worker()->fDevicePath : QString();
+    return fThread->Worker() ? fThread->Worker()->fLinePath : QString();
 }
 
 quint16 TPanelServer::TcpPort() const

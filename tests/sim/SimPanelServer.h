@@ -1,6 +1,10 @@
 #pragma once
 // The far end of a real port for the simulated panel, run on a thread of its own:
-//  - Pty: a pseudo-terminal (openpty); the link opens the device at DevicePath() as its serial line;
+//  - Pty: a pseudo-terminal (openpty); the link opens it by DevicePath() as its serial line: a name
+//    of its own (a link to the device in a folder of the far end's) that goes before the device
+//    does, so a link that opens its port again by that name never reaches a pseudo-terminal that
+//    took the same number meanwhile (another test's, in a parallel run), and the serial port's lock
+//    file, named after it, is this far end's alone;
 //  - Tcp: a listener on 127.0.0.1 at a free port (TcpPort());
 //  - Modem: a Hayes modem on a pseudo-terminal in front of the panel: AT commands, dialling results
 //    from a script, CONNECT, a call back by RING, carrier detect and DTR through Line().

@@ -3,7 +3,7 @@
 // pseudo-terminal), answers as the tests' simulated panel does, and prints what it was sent.
 //
 // Usage: qelt_sim_panel [--pty] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] [--channel N] [--silent]
-//   --pty        a pseudo-terminal instead of a loopback port (its device is printed)
+//   --pty        a pseudo-terminal instead of a loopback port (the name to open it by is printed)
 //   --listen A   TCP/IP: listen on address A instead of 127.0.0.1 (an address of the machine's network)
 //   --model M    the panel model it reports (default QYXF)
 //   --db N       its database version (default 22)
@@ -19,8 +19,9 @@
 //                modem (echoing in command mode, as modems do), --passcode P gives it another
 //                passcode. Its event history holds two events. It prints "requests N" as they
 //                come, and takes its own commands (below).
-// It prints "tcp ADDRESS PORT" or "pty DEVICE" once ready, then one line each time the number of
-// requests or configuration blocks it received changes. It runs until it is killed.
+// It prints "tcp ADDRESS PORT" or "pty PATH" (a link to the pseudo-terminal) once ready, then one
+// line each time the number of requests or configuration blocks it received changes. It runs until
+// it is killed.
 //
 // Commands on its standard input, one a line, make the ends a technician meets:
 //   freeze   the panel stops answering and reading, the connection kept (as a stopped process)
