@@ -73,8 +73,24 @@ protected:
         ASSERT_NO_FATAL_FAILURE(NameAdapter());
     }
 
+    // The serial link to the panel started, on the test's own clock: nothing moves the session on
+    // but OwnClock().Advance(). The set-up pause has passed. The link goes before the clock (at
+    // TearDown, or here when a case makes a second one).
+    TCommunication &LinkOnOwnClock(const TConvLinkTimings &timings)
+    {
+        fLink.reset();
+        fOwnClock = std::make_unique<TManualClock>();
+        fUseTimers = fOwnClock->Timers();
+        TCommunication &link = MakeLink(true, timings);
+        SamePasscodes();
+        fOwnClock->Advance(timings.SetupPause);
+        return link;
+    }
+    TManualClock &OwnClock() { return *fOwnClock; }
+
     std::shared_ptr<sim::TConvPanelSim> fSerialSim;
     std::unique_ptr<sim::TPanelServer> fSerialServer;
+    std::unique_ptr<TManualClock> fOwnClock;
 };
 
 // A call left up after a write belongs to its panel: a session through the serial port the settings
@@ -218,14 +234,9 @@ TEST_F(ConvLinkEndsTest, HangUpDropsTheReplyOfTheRequestInFlight)
 // is sent three times too before the session is given up.
 TEST_F(ConvLinkEndsTest, ATerminateDuringARetriedRequestHasItsOwnTransmissions)
 {
-    TManualClock clock;
-    fUseTimers = clock.Timers();
     const TConvLinkTimings timings = ConvTestTimings();
     StartServer(sim::TTransport::Pty);
-    TCommunication &link = MakeLink(true, timings);
-    const auto dropLink = qScopeGuard([this] { TearDown(); }); // its timers go before the clock
-    SamePasscodes();
-    clock.Advance(timings.SetupPause);
+    TCommunication &link = LinkOnOwnClock(timings);
     for (const int silent : {3, 4, 5, 6, 7}) // the block's three transmissions, the terminate's first two
         fSim->AddFault({F::Silence, 0, silent});
     link.SetCommand(131);
@@ -233,13 +244,13 @@ TEST_F(ConvLinkEndsTest, ATerminateDuringARetriedRequestHasItsOwnTransmissions)
     for (const int sent : {3, 4, 5}) {
         ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == sent; }));
         if (sent < 5)
-            clock.Advance(timings.ReplyTimeOut);
+            OwnClock().Advance(timings.ReplyTimeOut);
     }
     ASSERT_EQ(link.NumTry(), 3);
     link.TerminateCommunications();
     for (const int sent : {6, 7}) {
         ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == sent; }));
-        clock.Advance(timings.ReplyTimeOut);
+        OwnClock().Advance(timings.ReplyTimeOut);
     }
     ASSERT_TRUE(WaitEvent("post:1026")) << fRec.join('|').toStdString();
     EXPECT_EQ(Sent(ConvTerminateRequest()), 3);
@@ -314,14 +325,9 @@ TEST_F(ConvLinkEndsTest, AWriteOrReadThatEndsShortIsTold)
 // own: the reply time-out comes only once the port has gone.
 TEST_F(ConvLinkEndsTest, ARecordSentBeforeThePortWentIsNamed)
 {
-    TManualClock clock;
-    fUseTimers = clock.Timers();
     const TConvLinkTimings timings = ConvTestTimings();
     StartServer(sim::TTransport::Pty);
-    TCommunication &link = MakeLink(true, timings);
-    const auto dropLink = qScopeGuard([this] { TearDown(); }); // its timers go before the clock
-    SamePasscodes();
-    clock.Advance(timings.SetupPause);
+    TCommunication &link = LinkOnOwnClock(timings);
     fSim->AddFault({F::Silence, 0, 5}); // the second account record is taken, its reply lost
     link.SetCommand(2);
     link.Dial();
@@ -330,7 +336,7 @@ TEST_F(ConvLinkEndsTest, ARecordSentBeforeThePortWentIsNamed)
     fServer.reset();
     for (int i = 0; i < 3 && !Ended(); ++i) {
         DrainEvents();
-        clock.Advance(timings.ReplyTimeOut);
+        OwnClock().Advance(timings.ReplyTimeOut);
         DrainEvents();
     }
     ASSERT_TRUE(WaitEnd(60000)) << fRec.join('|').toStdString();
@@ -349,16 +355,11 @@ TEST_F(ConvLinkEndsTest, ARecordSentBeforeThePortWentIsNamed)
 // nothing else moves the session on.
 TEST_F(ConvLinkEndsTest, ARemovedSerialPortIsToldAtTheFirstRetransmission)
 {
-    TManualClock clock;
-    fUseTimers = clock.Timers();
     TConvLinkTimings timings = ConvTestTimings();
     timings.ReplyTimeOut = 30000; // the system's
     StartServer(sim::TTransport::Pty);
     ASSERT_NO_FATAL_FAILURE(NameAdapter());
-    TCommunication &link = MakeLink(true, timings);
-    const auto dropLink = qScopeGuard([this] { TearDown(); }); // its timers go before the clock
-    SamePasscodes();
-    clock.Advance(timings.SetupPause);
+    TCommunication &link = LinkOnOwnClock(timings);
     fSim->AddFault({F::Silence, 0, 5}); // the second account record is taken, its reply lost
     link.SetCommand(2);
     link.Dial();
@@ -368,7 +369,7 @@ TEST_F(ConvLinkEndsTest, ARemovedSerialPortIsToldAtTheFirstRetransmission)
     DrainEvents(); // whatever the port notices of it by itself
     EXPECT_TRUE(link.AwaitingReply()) << fRec.join('|').toStdString();
 
-    clock.Advance(timings.ReplyTimeOut);
+    OwnClock().Advance(timings.ReplyTimeOut);
     DrainEvents();
     EXPECT_FALSE(link.AwaitingReply()) << "not told at the first retransmission: " << fRec.join('|').toStdString();
     EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
@@ -381,7 +382,7 @@ TEST_F(ConvLinkEndsTest, ARemovedSerialPortIsToldAtTheFirstRetransmission)
         << fRec.join('|').toStdString();
     EXPECT_EQ(fOut.count(record), 1) << "a retransmission that could not leave was logged as sent";
     EXPECT_EQ(Count("info:Retransmitting . . ."), 1);
-    clock.Advance(3 * timings.ReplyTimeOut);
+    OwnClock().Advance(3 * timings.ReplyTimeOut);
     DrainEvents();
     EXPECT_EQ(Count("info:Retransmitting . . ."), 1) << "tried again after the end";
     EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
@@ -413,18 +414,14 @@ TEST_F(ConvLinkEndsTest, ARecordRefusedOnItsRetransmissionIsNamedAsSent)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
-        TManualClock clock;
-        fUseTimers = clock.Timers();
         TConvLinkTimings timings = ConvTestTimings();
         timings.ReplyTimeOut = 30000;
         fRec.clear();
         fOut.clear();
         StartServer(sim::TTransport::Pty);
         ASSERT_NO_FATAL_FAILURE(NameAdapter());
-        TCommunication &link = MakeLink(true, timings);
+        TCommunication &link = LinkOnOwnClock(timings);
         const auto dropLink = qScopeGuard([this] { TearDown(); });
-        SamePasscodes();
-        clock.Advance(timings.SetupPause);
         fSim->AddFault({F::Silence, 0, c.Record});
         fSim->AddFault({F::Nak, 2, c.Record + 1}); // the retransmission refused
         link.SetCommand(2);
@@ -436,7 +433,7 @@ TEST_F(ConvLinkEndsTest, ARecordRefusedOnItsRetransmissionIsNamedAsSent)
             DrainEvents();
             ASSERT_NO_FATAL_FAILURE(PlugBack());
         }
-        clock.Advance(timings.ReplyTimeOut);
+        OwnClock().Advance(timings.ReplyTimeOut);
         ASSERT_TRUE(WaitFor([&] { return !link.AwaitingReply(); })) << fRec.join('|').toStdString();
         EXPECT_EQ(fSim->RequestCount(), c.Record + 1) << "the retransmission did not reach the panel";
         EXPECT_EQ(Errors(), QStringList{c.Error}) << fRec.join('|').toStdString();
