@@ -129,6 +129,7 @@ TCommunication::TCommunication(TConvLinkEnvironment Env)
     fApdComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts, fEnv.Timers);
     fAnsComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts, fEnv.Timers);
     fApdComPort->SetLine(fEnv.Line);
+    fApdComPort->OnDeviceGone = [this] { MainPortGone(); };
     fAnsComPort->SetLine(fEnv.Line);
     fTimeOut = MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot, [this] { ReplyTimedOut(); });
     fCallbackWindow = MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot, [this] { CallbackWindowExpired(); });
@@ -223,8 +224,15 @@ bool TCommunication::WritePort(const QByteArray &Bytes)
     TKAVPort &port = fAutoAnswer ? *fAnsComPort : *fApdComPort;
     if (port.IsOpen() && port.Write(Bytes))
         return true;
-    if (fAutoAnswer || !fPortSettings.UseComPort)
+    if (fAutoAnswer || !fPortSettings.UseComPort) {
+        // The call's port is closed or refused the frame: its device went, and the call with it.
+        // The reason is told, and the call ends as after NO CARRIER (the next session dials).
+        const QString reason = port.Reason();
+        DoInfo(reason);
+        if (!fAutoAnswer && fApdTapiDevice)
+            fApdTapiDevice->PortGone(reason);
         return false;
+    }
     // A serial port that is closed, or whose device went away (an adapter unplugged: the write is
     // refused and the port closes), is opened again by its name: an adapter plugged back in takes
     // the frame, and one still gone is told, with the reason, at this transmission.
@@ -233,7 +241,10 @@ bool TCommunication::WritePort(const QByteArray &Bytes)
         DoInfo(error);
         return false;
     }
-    return port.Write(Bytes);
+    if (port.Write(Bytes))
+        return true;
+    DoInfo(port.Reason());
+    return false;
 }
 
 // Writes the kept frame (a first transmission or a retransmission) and waits for the reply.

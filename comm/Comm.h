@@ -31,7 +31,11 @@
 // drops, or the modem says "NO CARRIER") fails the request waiting on it with error 2 at once. A
 // serial port whose device went (an adapter unplugged) is opened again by its name at the next
 // transmission: one plugged back takes it, and one still gone fails the request there, with the
-// reason and error 2, at the first transmission that meets it.
+// reason and error 2, at the first transmission that meets it. A modem whose device went (its port
+// hung up, refused a read or a write, or closed) has lost its call: the call ends as after NO
+// CARRIER (a request waiting fails once, the reason told before error 2), and the next session
+// opens the port again by its name and dials. Every request that cannot leave tells why before
+// error 2.
 //
 // A write or read tells how it ended short in one closing line: "Write to panel failed." (or
 // stopped, by the technician's hang-up; "Read from panel …" for a read), the last record the panel
@@ -259,6 +263,9 @@ private:
     // The call has gone (carrier lost or cancelled): a request still waiting fails, the line is
     // set up anew.
     void LineLost();
+    // The device under the main port went (an unplugged modem): a call on it ends as after NO
+    // CARRIER, a dial attempt fails. A serial line opens its port again at its next transmission.
+    void MainPortGone();
     // The line is hung up (the modem told, the port closed), with no word on the transfer: the
     // panel's call back goes on after it.
     void HangUpLine();

@@ -216,6 +216,12 @@ void TCommunication::Dial()
     for (TLateCopy &copy : fLateCopies)
         copy.Stale = copy.OfTerminate;
     fTransfer = TTransfer::None;
+    if (fApdTapiDevice && fApdTapiDevice->CallConnected() && !fAutoAnswer && !fApdComPort->Alive()) {
+        // The call's modem went (unplugged, maybe plugged back since): that call is over, and this
+        // session dials a new one.
+        fApdTapiDevice->PortGone(fApdComPort->Reason());
+        fConnected = false;
+    }
     const TConvLinkSettings settings = Settings();
     if (CallOfAnotherPanel(settings)) {
         // Never a session on another panel's line, nor through a port the settings no longer
@@ -312,11 +318,22 @@ void TCommunication::LineLost()
     // its reply will not get one.
     const bool waiting = fAwaitingReply;
     fConnected = false;
+    // A call whose modem went tells why, once, with the end of what it carried.
+    const QString reason = fApdTapiDevice && !fAutoAnswer ? fApdTapiDevice->PortGoneReason() : QString();
+    if (!reason.isEmpty() && (waiting || fTransfer != TTransfer::None))
+        DoInfo(reason);
     if (waiting)
         TransmissionFailed();
     else
         TransferEndedShort(false);
     InitializeCom();
+}
+
+void TCommunication::MainPortGone()
+{
+    if (fPortSettings.UseComPort || fAutoAnswer || !fApdTapiDevice)
+        return;
+    fApdTapiDevice->PortGone(fApdComPort->Reason());
 }
 
 void TCommunication::AnswerCarrierPoll()

@@ -36,7 +36,8 @@ THayesModem::THayesModem(TKAVPort &aPort, const TTimerFactory &aTimers)
                             [this] {
                                 try {
                                     StartAttempt();
-                                } catch (const EQeltError &) {
+                                } catch (const EQeltError &e) {
+                                    fLastResult = e.Message(); // the port that could not be opened
                                     AttemptFailed();
                                 }
                             })),
@@ -60,6 +61,7 @@ void THayesModem::Dial(const QString &Number)
 {
     fNumber = Number;
     fAttempt = 0;
+    fPortGoneReason.clear();
     fDataHandler = fPort.OnDataAvailable;
     StartAttempt();
 }
@@ -67,7 +69,7 @@ void THayesModem::Dial(const QString &Number)
 void THayesModem::StartAttempt()
 {
     ++fAttempt;
-    if (!fPort.IsOpen()) {
+    if (!fPort.Alive()) { // a port whose device went is opened again by its name
         QString error;
         if (!fPort.Open(error)) {
             fState = TState::Idle;
@@ -109,6 +111,7 @@ void THayesModem::ResultLine(const QString &line)
         const int rate = line.mid(7).trimmed().section(QLatin1Char('/'), 0, 0).toInt(&ok);
         fDialTimer->Stop();
         fState = TState::Connected;
+        fPortGoneReason.clear();
         fCallTail.clear();
         fCarrierGone = false;
         fPort.OnDataAvailable = fDataHandler;
@@ -205,10 +208,31 @@ bool THayesModem::CancelCall()
     return false;
 }
 
+void THayesModem::PortGone(const QString &Reason)
+{
+    switch (fState) {
+    case TState::Idle:
+    case TState::WaitingRetry: return;
+    case TState::Dialing:
+        fLastResult = Reason;
+        AttemptFailed();
+        return;
+    case TState::Connected:
+        fPortGoneReason = Reason;
+        Hangs();
+        Later([this] { FireEvent(OnTapiPortClose); });
+        return;
+    }
+}
+
 void THayesModem::PollCarrier()
 {
     if (fState != TState::Connected)
         return;
+    if (!fPort.Alive()) {
+        PortGone(fPort.Reason());
+        return;
+    }
     const std::optional<bool> dcd = fPort.Line().DCD();
     if (dcd.has_value() && !*dcd) {
         Hangs();

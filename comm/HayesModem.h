@@ -9,7 +9,8 @@
 // "NO CARRIER", "NO ANSWER", "NO DIALTONE" and "ERROR" fail the attempt, as does no result within
 // DialTimeOut. A failed attempt is retried after RetryWait, at most MaxAttempts attempts in all.
 // While a call is connected the carrier (DCD) is looked at every CarrierPoll; a line that cannot
-// tell is taken as up. The modem's own "NO CARRIER" in the call's data (CallData) ends the call at
+// tell is taken as up, unless the port under it has closed or hung up (its device went): that ends
+// the call as a carrier that drops. The modem's own "NO CARRIER" in the call's data (CallData) ends the call at
 // once, as a carrier that drops.
 //
 // Events come from the event loop, never from inside the call that caused them. Everything runs on
@@ -56,6 +57,10 @@ public:
     // begins in Bytes (0 when it began in an earlier delivery, and for every delivery after it until
     // the call has ended): the bytes before it are the call's, the rest the modem's. -1: none.
     qsizetype CallData(QByteArrayView Bytes);
+    // The device under the port went (TKAVPort::OnDeviceGone, a write it refused), for Reason: a
+    // connected call ends as when its carrier drops (OnTapiPortClose, from the event loop); a dial
+    // attempt fails with Reason as its result (the next attempt opens the port again by its name).
+    void PortGone(const QString &Reason);
 
     bool Dialing() const { return fState == TState::Dialing || fState == TState::WaitingRetry; }
     bool CallConnected() const { return fState == TState::Connected; }
@@ -63,6 +68,9 @@ public:
     // Why the last attempt failed: the modem's result line ("BUSY", "NO CARRIER", ...), or
     // "connection timed out" when it gave none in time.
     const QString &LastResult() const { return fLastResult; }
+    // Why the last connected call ended by its port's device going (PortGone); empty when it ended
+    // otherwise, or is still up.
+    const QString &PortGoneReason() const { return fPortGoneReason; }
 
     // The call is connected at Rate bit/s; the port's data handler is the one it had before Dial.
     std::function<void(int Rate)> OnTapiConnect;
@@ -86,6 +94,7 @@ private:
     TState fState = TState::Idle;
     QString fNumber;
     QString fLastResult;
+    QString fPortGoneReason;
     int fAttempt = 0;
     int fCall = 0; // raised at each hang-up: a connection told later belongs to a call that ended
     QByteArray fLine;

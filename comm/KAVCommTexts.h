@@ -33,6 +33,8 @@ inline constexpr char kAnsweringCallInfo[] = "Answering call . . .";
 // A port that cannot be opened: its COM name and the reason.
 inline constexpr char kPortOpenFailedInfo[] = "%1: %2";
 inline constexpr char kNoDeviceForPortText[] = "no serial device is set for this port";
+// A port written to while it is not open, with no other reason known.
+inline constexpr char kPortNotOpenText[] = "the port is not open";
 inline constexpr char kConnectTimedOutText[] = "connection timed out";
 // A reply refused for its length: the request, the bytes received, the length its header gives.
 inline constexpr char kReplyLengthRefusedText[] =

@@ -10,6 +10,9 @@
 
 #include <poll.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // The serial port's own control lines.
@@ -52,7 +55,9 @@ bool HungUp(int aFd)
 } // namespace
 
 TKAVPort::TKAVPort(TComPortMap &aComPorts, const TTimerFactory &aTimers)
-    : fComPorts(aComPorts), fRelease(MakeTimer(aTimers, TTimerKind::tkSingleShot, [this] { Announce(); }))
+    : fComPorts(aComPorts),
+      fRelease(MakeTimer(aTimers, TTimerKind::tkSingleShot, [this] { Announce(); })),
+      fContext(std::make_unique<QObject>())
 {
     fRelease->SetInterval(0);
 }
@@ -63,6 +68,7 @@ TKAVPort::~TKAVPort()
     OnWinsockConnect = nullptr;
     OnWinsockError = nullptr;
     OnWinsockClosed = nullptr;
+    OnDeviceGone = nullptr;
     Close();
 }
 
@@ -114,18 +120,21 @@ bool TKAVPort::Open(QString &Error)
     const QString path = fComPorts.DevicePath(name);
     if (path.isEmpty()) {
         Error = QString::fromLatin1(kPortOpenFailedInfo).arg(name, QString::fromLatin1(kNoDeviceForPortText));
+        fGoneReason = Error;
         return false;
     }
     auto serial = std::make_unique<QSerialPort>();
     serial->setPortName(path);
     if (!serial->open(QIODevice::ReadWrite)) {
         Error = QString::fromLatin1(kPortOpenFailedInfo).arg(name, serial->errorString());
+        fGoneReason = Error;
         return false;
     }
     if (!serial->setBaudRate(Settings.Baud) || !serial->setDataBits(QSerialPort::Data8)
         || !serial->setParity(QSerialPort::NoParity) || !serial->setStopBits(QSerialPort::OneStop)
         || !serial->setFlowControl(QSerialPort::NoFlowControl)) {
         Error = QString::fromLatin1(kPortOpenFailedInfo).arg(name, serial->errorString());
+        fGoneReason = Error;
         return false;
     }
     QObject::connect(serial.get(), &QSerialPort::readyRead, serial.get(), [this] { Announce(); });
@@ -133,22 +142,69 @@ bool TKAVPort::Open(QString &Error)
         fLine->SetDTR(true); // what opening a serial line does to DTR
     // A device that went away (a cable pulled, an adapter unplugged, a far end closed) cannot be
     // used again: close it, so that the next write opens the port anew (or fails) instead of the
-    // port spinning on the error. It shows as a resource error, or as a read of nothing from a line
-    // that hung up.
+    // port spinning on the error, and tell the port's user. It shows as a resource error, or as a
+    // read of nothing from a line that hung up.
     QObject::connect(serial.get(), &QSerialPort::errorOccurred, serial.get(),
                      [this](QSerialPort::SerialPortError e) {
                          if (!fSerial)
                              return;
                          if (e == QSerialPort::ResourceError
                              || (e == QSerialPort::ReadError && HungUp(int(fSerial->handle()))))
-                             fSerial->close();
+                             DeviceGone(fSerial->errorString());
                      });
     fSerial = std::move(serial);
+    fGoneReason.clear();
+    ++fOpens;
     return true;
+}
+
+void TKAVPort::DeviceGone(const QString &Error)
+{
+    if (!fSerial || !fSerial->isOpen())
+        return;
+    fGoneReason = QString::fromLatin1(kPortOpenFailedInfo).arg(ComName(), Error);
+    fSerial->close();
+    // Told from the event loop: the device may go inside a write of the port's user. A notice of an
+    // open that has since been closed or opened again is stale.
+    QMetaObject::invokeMethod(
+        fContext.get(),
+        [this, open = fOpens] {
+            if (open == fOpens && OnDeviceGone) {
+                const std::function<void()> handler = OnDeviceGone;
+                handler();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool TKAVPort::Alive()
+{
+    if (fSocket)
+        return IsOpen();
+    if (!fSerial || !fSerial->isOpen())
+        return false;
+    if (!HungUp(int(fSerial->handle())))
+        return true;
+    DeviceGone(QString::fromLocal8Bit(std::strerror(EIO))); // what a read from it says
+    return false;
+}
+
+QString TKAVPort::Reason() const
+{
+    if (Settings.DeviceLayer == TDeviceLayer::dlWinsock) {
+        const QString why = fSocket && fSocket->error() != QAbstractSocket::UnknownSocketError
+                                ? fSocket->errorString()
+                                : QString::fromLatin1(kPortNotOpenText);
+        return QString::fromLatin1(kPortOpenFailedInfo).arg(Settings.WsAddress + QLatin1Char(':') + Settings.WsPort, why);
+    }
+    if (!fGoneReason.isEmpty())
+        return fGoneReason;
+    return QString::fromLatin1(kPortOpenFailedInfo).arg(ComName(), QString::fromLatin1(kPortNotOpenText));
 }
 
 void TKAVPort::Close()
 {
+    ++fOpens; // a notice of the device's end still on its way is stale
     if (fSerial) {
         if (fLine && fSerial->isOpen())
             fLine->SetDTR(false); // what closing a serial line does to DTR
@@ -184,13 +240,17 @@ bool TKAVPort::Write(QByteArrayView Bytes)
         return false;
     if (fSerial) {
         fSerial->clearError();
-        if (fSerial->write(Bytes.constData(), Bytes.size()) != Bytes.size())
-            return false;
         // On the wire now, not when the event loop next turns: a request sent before a reply is
-        // worked through goes out while the work runs. A device that refuses them (it went away,
-        // and the port is closed then) has not sent them.
-        fSerial->flush();
-        return fSerial->isOpen() && fSerial->error() != QSerialPort::WriteError;
+        // worked through goes out while the work runs. A device that refuses them (it went away:
+        // the port is closed then) has not sent them.
+        const bool taken = fSerial->write(Bytes.constData(), Bytes.size()) == Bytes.size();
+        if (taken)
+            fSerial->flush();
+        const QSerialPort::SerialPortError error = fSerial->error();
+        const bool refused = error == QSerialPort::WriteError || error == QSerialPort::ResourceError;
+        if ((!taken || refused) && error != QSerialPort::NoError)
+            DeviceGone(fSerial->errorString());
+        return taken && fSerial->isOpen() && !refused;
     }
     if (fSocket->write(Bytes.constData(), Bytes.size()) != Bytes.size())
         return false;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class QObject;
 class QSerialPort;
 class QTcpSocket;
 class TComPortMap;
@@ -66,8 +67,16 @@ public:
     // Serial: open. Socket: connected.
     bool IsOpen() const;
     // Writes all of Bytes; false when the port is not open or refuses them (a serial device that went
-    // away: the port is closed then).
+    // away: the port is closed then, as DeviceGone says).
     bool Write(QByteArrayView Bytes);
+    // Serial: open, and its device has not hung up (a device unplugged, even one plugged back since
+    // under the same name, leaves this port's descriptor hung up). Socket: connected.
+    // A serial port found hung up is closed as when its device goes (OnDeviceGone follows).
+    bool Alive();
+    // Why the port is not open or not alive, as the system said it ("COM3: Input/output error",
+    // "192.168.1.20:3000: Connection refused"); "COM3: the port is not open" when nothing more is
+    // known.
+    QString Reason() const;
     QByteArray ReadAll();
     // Drops every byte received and not read yet, those the system still holds for the port too.
     void ClearInput();
@@ -97,15 +106,23 @@ public:
     // The far end closed a connection that was made; from the event loop, after the bytes that came
     // before the close were announced.
     std::function<void()> OnWinsockClosed;
+    // Serial: the device under the open port went (it hung up, or refused a read or a write), and
+    // the port has closed itself; from the event loop, once for each open.
+    std::function<void()> OnDeviceGone;
 
 private:
     void Announce();
+    // The serial device went: the port is closed, the reason kept, OnDeviceGone told.
+    void DeviceGone(const QString &Error);
 
     TComPortMap &fComPorts;
     std::unique_ptr<QSerialPort> fSerial;
     std::unique_ptr<QTcpSocket> fSocket;
     std::unique_ptr<TModemLine> fOwnLine;
     std::unique_ptr<TIntervalTimer> fRelease;
+    std::unique_ptr<QObject> fContext; // OnDeviceGone is told from the event loop through it
+    QString fGoneReason;
+    int fOpens = 0; // raised at each open and close
     TModemLine *fLine = nullptr;
     bool fHold = false;
 };

@@ -131,9 +131,12 @@ void TKAVBaseCommunication::Transmit()
     fCommunicationError = false;
     SendCommand();
     // A port that refused the bytes gives no reply and, with the timer stopped, no time-out: the
-    // session would wait for ever. The owner hears of it at once.
-    if (fCommunicationError)
+    // session would wait for ever. The owner hears of it at once, and why.
+    if (fCommunicationError) {
+        if (fApdComPort)
+            DoInfo(fApdComPort->Reason());
         ReportComError(etCableError);
+    }
 }
 
 bool TKAVBaseCommunication::IsInitiateCommand() const
@@ -178,12 +181,25 @@ void TKAVBaseCommunication::RePack()
 void TKAVBaseCommunication::SendCommand()
 {
     fTimeOutTimer->Start();
-    if (!fApdComPort || !fApdComPort->Write(fCommandPacket)) {
+    if (!fApdComPort || !WritePort()) {
         fCommunicationError = true;
         fTimeOutTimer->Stop();
         return;
     }
     DumpPacket(fCommandPacket, false);
+}
+
+bool TKAVBaseCommunication::WritePort()
+{
+    if (fApdComPort->Write(fCommandPacket))
+        return true;
+    // A serial port that is closed, or whose device went away (an adapter unplugged: the write is
+    // refused and the port closes), is opened again by its name: an adapter plugged back in takes
+    // the frame; one still gone keeps its reason for the owner's error.
+    if (!fConnected || GetConnectionType() != ctComPort || fApdComPort->Settings.DeviceLayer != TDeviceLayer::dlSerial)
+        return false; // a line closed on purpose stays closed
+    QString error;
+    return fApdComPort->Open(error) && fApdComPort->Write(fCommandPacket);
 }
 
 // ---- Receiving ----

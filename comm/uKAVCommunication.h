@@ -145,6 +145,9 @@ public:
     virtual void Pack();
     virtual bool UnPack();
     virtual void SendCommand();
+    // Writes the kept frame; a serial link's port that refused it is opened again by its name and
+    // written once more. False: not sent (the port's Reason says why).
+    bool WritePort();
     // One received frame (a datagram on the TCP/IP link, deciphered): nothing unless connected; the
     // dump, then UnPack, then the tag test.
     virtual void StringPacket(const QByteArray &Packet);

@@ -28,6 +28,7 @@ TKAVDialerCommunication::~TKAVDialerCommunication()
     fApdTapiDevice->OnTapiConnect = nullptr;
     fApdTapiDevice->OnTapiFail = nullptr;
     fApdTapiDevice->OnTapiPortClose = nullptr;
+    fApdComPort->OnDeviceGone = nullptr;
 }
 
 bool TKAVDialerCommunication::CallbackWindowOpen() const
@@ -63,6 +64,11 @@ void TKAVDialerCommunication::Initialize()
     fApdTapiDevice->OnTapiConnect = [this](int rate) { TapiConnect(rate); };
     fApdTapiDevice->OnTapiFail = [this](bool cancelled) { TapiFail(cancelled); };
     fApdTapiDevice->OnTapiPortClose = [this] { TapiPortClose(); };
+    // A modem unplugged under a call has lost it: the call ends as when its carrier drops.
+    fApdComPort->OnDeviceGone = [this] {
+        if (!fAutoAnswer)
+            fApdTapiDevice->PortGone(fApdComPort->Reason());
+    };
     fApdComPort->OnDataAvailable = [this] { DataTrigger(fApdComPort->BytesAvailable()); };
 }
 
@@ -104,6 +110,9 @@ void TKAVDialerCommunication::TapiFail(bool CancelledByLink)
 
 void TKAVDialerCommunication::TapiPortClose()
 {
+    // A call whose modem went says why.
+    if (fConnected && !fAutoAnswer && !fApdTapiDevice->PortGoneReason().isEmpty())
+        DoInfo(fApdTapiDevice->PortGoneReason());
     if (fAutoAnswer) {
         DoInfo(QString::fromLatin1(kAutoAnsweringInfo));
         fApdComPort->Settings.Baud = kModemBaud;

@@ -5,6 +5,7 @@
 #include "ConvLinkFixture.h"
 
 #include "ManualClock.h"
+#include "support/PluggedModemLine.h"
 
 #include "comm/ConvPacketText.h"
 #include "comm/ConvRequests.h"
@@ -37,7 +38,7 @@ protected:
     void WriteBlock()
     {
         fRec.clear();
-        ASSERT_TRUE(Run(131));
+        ASSERT_TRUE(Run(131)) << fRec.join('|').toStdString();
         ASSERT_EQ(Errors(), QStringList());
         ASSERT_TRUE(fRec.contains("download")) << fRec.join('|').toStdString();
     }
@@ -65,9 +66,9 @@ protected:
         fServer.reset();
         QFile::remove(AdapterName());
     }
-    void PlugBack()
+    void PlugBack(sim::TTransport aTransport = sim::TTransport::Pty)
     {
-        fServer = std::make_unique<sim::TPanelServer>(fSim, sim::TTransport::Pty);
+        fServer = std::make_unique<sim::TPanelServer>(fSim, aTransport);
         QString error;
         ASSERT_TRUE(fServer->Start(error)) << error.toStdString();
         ASSERT_NO_FATAL_FAILURE(NameAdapter());
@@ -476,6 +477,157 @@ TEST_F(ConvLinkEndsTest, TheModemsNoCarrierEndsTheCallAtOnce)
         EXPECT_FALSE(fOut.contains(in)) << "an echo logged as received";
     EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
 }
+
+// A line whose device goes: the serial adapter or the modem unplugged and plugged back under the
+// same name, between two sessions or while a record waits for its reply.
+struct TLineBackRow
+{
+    const char *What;
+    bool Modem;
+    bool DuringSession; // else between two sessions
+};
+void PrintTo(const TLineBackRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.What;
+}
+
+class ConvLineComesBackTest : public ConvLinkEndsTest, public ::testing::WithParamInterface<TLineBackRow>
+{
+protected:
+    // The link to the panel behind its adapter's name, on the system's reply time-out; the adapter
+    // unplugged before the link is made unless aPresent.
+    TCommunication &LinkByAdapterName(bool aModem, bool aPresent = true)
+    {
+        StartServer(aModem ? sim::TTransport::Modem : sim::TTransport::Pty);
+        EXPECT_NO_FATAL_FAILURE(NameAdapter());
+        if (!aPresent && !aModem)
+            Unplug(); // before the serial line is set up (a modem's port is opened only to dial)
+        TConvLinkTimings timings = ConvTestTimings();
+        timings.ReplyTimeOut = 3000; // longer than any reply, shorter than the system's to keep the case short
+        TCommunication &link = MakeLink(!aModem, timings);
+        SamePasscodes();
+        if (aModem) {
+            link.MainPort().SetLine(&fPlugged);
+            link.AnswerPort().SetLine(&fPlugged);
+            if (!aPresent)
+                Unplug();
+        }
+        return link;
+    }
+    // Between two sessions the link may notice the device gone before it is back; during one, it is
+    // back before the link's clock turns again (nothing of the session moves meanwhile).
+    void UnplugAndBack(bool aModem, bool aNoticed)
+    {
+        Unplug();
+        if (aNoticed)
+            DrainEvents();
+        ASSERT_NO_FATAL_FAILURE(PlugBack(aModem ? sim::TTransport::Modem : sim::TTransport::Pty));
+    }
+    // The line just before "Transmission Failed", for every one of them: the reason.
+    void ExpectEveryFailureSaysWhy()
+    {
+        for (qsizetype i = 0; i < fRec.size(); ++i) {
+            if (fRec[i] == "error:2:Transmission Failed") {
+                EXPECT_TRUE(i > 0 && fRec[i - 1].startsWith("info:COM3: "))
+                    << "no reason before Transmission Failed: " << fRec.join('|').toStdString();
+            }
+        }
+    }
+
+    TPluggedModemLine fPlugged{fServer};
+};
+
+// The next session uses the line again: a modem plugged back is dialled, a serial adapter opened
+// again by its name. A modem unplugged during a session has lost its call: the record waiting fails
+// once, with the reason; a serial adapter plugged back before the retransmission takes it and the
+// write goes on.
+TEST_P(ConvLineComesBackTest, TheNextSessionUsesTheLineAgain)
+{
+    const TLineBackRow &row = GetParam();
+    TCommunication &link = LinkByAdapterName(row.Modem);
+    if (!row.DuringSession) {
+        ASSERT_NO_FATAL_FAILURE(WriteBlock());
+        ASSERT_NO_FATAL_FAILURE(UnplugAndBack(row.Modem, true));
+    } else {
+        fSim->AddFault({F::Silence, 0, 3}); // the block is taken, its reply lost
+        fRec.clear();
+        link.SetCommand(131);
+        link.Dial();
+        ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 3; })) << fRec.join('|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(UnplugAndBack(row.Modem, false));
+        ASSERT_TRUE(WaitEnd(60000)) << fRec.join('|').toStdString();
+        if (row.Modem) {
+            EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"}) << fRec.join('|').toStdString();
+            ExpectEveryFailureSaysWhy();
+            EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
+                      QStringList{"info:Write to panel failed. Write To Panel was sent; the panel may hold it."})
+                << fRec.join('|').toStdString();
+            EXPECT_FALSE(link.Connected());
+        } else {
+            EXPECT_EQ(Errors(), QStringList()) << fRec.join('|').toStdString();
+            EXPECT_TRUE(fRec.contains("download")) << "the write did not go on: " << fRec.join('|').toStdString();
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(WriteBlock());
+    if (row.Modem) {
+        EXPECT_EQ(fServer->ModemCommands().filter(QStringLiteral("ATDT")).size(), 1)
+            << "the modem plugged back was not dialled";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConvLineComesBackTest,
+    ::testing::Values(TLineBackRow{"modem, between two sessions", true, false},
+                      TLineBackRow{"modem, during a session", true, true},
+                      TLineBackRow{"serial adapter, between two sessions", false, false},
+                      TLineBackRow{"serial adapter, during a session", false, true}),
+    [](const ::testing::TestParamInfo<TLineBackRow> &aInfo) {
+        return std::string(aInfo.param.Modem ? "Modem" : "Serial")
+               + (aInfo.param.DuringSession ? "DuringASession" : "BetweenSessions");
+    });
+
+// A port that cannot be opened (the device absent from the start, or unplugged after a session and
+// not back) ends the session with the system's reason, and every "Transmission Failed" follows one.
+class ConvFailingOpenTest : public ConvLineComesBackTest
+{
+};
+
+TEST_P(ConvFailingOpenTest, TheSessionSaysWhy)
+{
+    const TLineBackRow &row = GetParam();
+    TCommunication &link = LinkByAdapterName(row.Modem, row.DuringSession);
+    if (row.DuringSession) { // here: a session before the device goes
+        ASSERT_NO_FATAL_FAILURE(WriteBlock());
+        Unplug();
+        DrainEvents();
+    }
+    fRec.clear();
+    fOut.clear();
+    link.SetCommand(131);
+    link.Dial();
+    // A dial that cannot open its port ends with the closing line alone (no numbered error).
+    ASSERT_TRUE(WaitFor([&] { return !fRec.filter(QRegularExpression("^info:Write to panel")).isEmpty(); }, 60000))
+        << fRec.join('|').toStdString();
+    DrainEvents();
+    EXPECT_TRUE(fRec.contains("info:COM3: No such file or directory")) << fRec.join('|').toStdString();
+    ExpectEveryFailureSaysWhy();
+    EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
+              QStringList{"info:Write to panel failed. No record was written."})
+        << fRec.join('|').toStdString();
+    EXPECT_TRUE(fOut.isEmpty());
+    EXPECT_FALSE(link.AwaitingReply());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConvFailingOpenTest,
+    ::testing::Values(TLineBackRow{"modem absent from the start", true, false},
+                      TLineBackRow{"modem unplugged after a session", true, true},
+                      TLineBackRow{"serial adapter absent from the start", false, false},
+                      TLineBackRow{"serial adapter unplugged after a session", false, true}),
+    [](const ::testing::TestParamInfo<TLineBackRow> &aInfo) {
+        return std::string(aInfo.param.Modem ? "Modem" : "Serial")
+               + (aInfo.param.DuringSession ? "UnpluggedAfterASession" : "AbsentFromTheStart");
+    });
 
 // A frame that cannot leave (the port does not open) is not logged as sent.
 TEST_F(ConvLinkEndsTest, AFrameThatCouldNotLeaveIsNotLoggedAsSent)
