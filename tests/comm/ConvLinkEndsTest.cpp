@@ -479,18 +479,7 @@ TEST_F(ConvLinkEndsTest, TheModemsNoCarrierEndsTheCallAtOnce)
 }
 
 // A line whose device goes: the serial adapter or the modem unplugged and plugged back under the
-// same name, between two sessions or while a record waits for its reply.
-struct TLineBackRow
-{
-    const char *What;
-    bool Modem;
-    bool DuringSession; // else between two sessions
-};
-void PrintTo(const TLineBackRow &aRow, std::ostream *aOut)
-{
-    *aOut << aRow.What;
-}
-
+// same name (TLineBackRow).
 class ConvLineComesBackTest : public ConvLinkEndsTest, public ::testing::WithParamInterface<TLineBackRow>
 {
 protected:
@@ -575,16 +564,7 @@ TEST_P(ConvLineComesBackTest, TheNextSessionUsesTheLineAgain)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ConvLineComesBackTest,
-    ::testing::Values(TLineBackRow{"modem, between two sessions", true, false},
-                      TLineBackRow{"modem, during a session", true, true},
-                      TLineBackRow{"serial adapter, between two sessions", false, false},
-                      TLineBackRow{"serial adapter, during a session", false, true}),
-    [](const ::testing::TestParamInfo<TLineBackRow> &aInfo) {
-        return std::string(aInfo.param.Modem ? "Modem" : "Serial")
-               + (aInfo.param.DuringSession ? "DuringASession" : "BetweenSessions");
-    });
+INSTANTIATE_TEST_SUITE_P(Lines, ConvLineComesBackTest, LineBackRows(), LineBackRowName);
 
 // A port that cannot be opened (the device absent from the start, or unplugged after a session and
 // not back) ends the session with the system's reason, and every "Transmission Failed" follows one.

@@ -13,20 +13,9 @@
 
 namespace {
 
-struct TKAVLineBackRow
-{
-    const char *What;
-    bool Modem;
-    bool DuringSession; // else between two sessions
-};
-void PrintTo(const TKAVLineBackRow &aRow, std::ostream *aOut)
-{
-    *aOut << aRow.What;
-}
-
 constexpr int kAdapterCom = 7; // the panel's serial port, as the fake panel names it
 
-class KAVLineComesBackTest : public LinkFixture, public ::testing::WithParamInterface<TKAVLineBackRow>
+class KAVLineComesBackTest : public LinkFixture, public ::testing::WithParamInterface<TLineBackRow>
 {
 protected:
     void SetUp() override
@@ -95,7 +84,7 @@ protected:
 // failure, and the next session dials the modem plugged back.
 TEST_P(KAVLineComesBackTest, TheNextSessionUsesTheLineAgain)
 {
-    const TKAVLineBackRow &row = GetParam();
+    const TLineBackRow &row = GetParam();
     ASSERT_NO_FATAL_FAILURE(PlugIn());
     TKAVBaseCommunication &link = Make();
     if (!row.DuringSession) {
@@ -138,16 +127,7 @@ TEST_P(KAVLineComesBackTest, TheNextSessionUsesTheLineAgain)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, KAVLineComesBackTest,
-    ::testing::Values(TKAVLineBackRow{"modem, between two sessions", true, false},
-                      TKAVLineBackRow{"modem, during a session", true, true},
-                      TKAVLineBackRow{"serial adapter, between two sessions", false, false},
-                      TKAVLineBackRow{"serial adapter, during a session", false, true}),
-    [](const ::testing::TestParamInfo<TKAVLineBackRow> &aInfo) {
-        return std::string(aInfo.param.Modem ? "Modem" : "Serial")
-               + (aInfo.param.DuringSession ? "DuringASession" : "BetweenSessions");
-    });
+INSTANTIATE_TEST_SUITE_P(Lines, KAVLineComesBackTest, LineBackRows(), LineBackRowName);
 
 // A request that cannot leave (the device unplugged during the session and not back) says why
 // before the owner hears of the failure.
@@ -177,9 +157,9 @@ TEST_P(KAVUnsentRequestTest, ARequestThatCannotLeaveSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KAVUnsentRequestTest,
-                         ::testing::Values(TKAVLineBackRow{"modem", true, true},
-                                           TKAVLineBackRow{"serial adapter", false, true}),
-                         [](const ::testing::TestParamInfo<TKAVLineBackRow> &aInfo) {
+                         ::testing::Values(TLineBackRow{"modem", true, true},
+                                           TLineBackRow{"serial adapter", false, true}),
+                         [](const ::testing::TestParamInfo<TLineBackRow> &aInfo) {
                              return std::string(aInfo.param.Modem ? "Modem" : "Serial");
                          });
 

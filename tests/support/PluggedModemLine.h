@@ -5,9 +5,13 @@
 #include "comm/KAVPort.h"
 #include "sim/SimPanelServer.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
 
 class TPluggedModemLine final : public TModemLine
 {
@@ -33,3 +37,29 @@ public:
 private:
     std::function<sim::TPanelServer *()> fModem;
 };
+
+// A row of the cases whose line's device goes: a modem or a serial adapter, unplugged and plugged
+// back under the same name between two sessions or while a request waits for its reply.
+struct TLineBackRow
+{
+    const char *What;
+    bool Modem;
+    bool DuringSession; // else between two sessions
+};
+inline void PrintTo(const TLineBackRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.What;
+}
+// Every line and moment, and their names as the cases show them.
+inline auto LineBackRows()
+{
+    return ::testing::Values(TLineBackRow{"modem, between two sessions", true, false},
+                             TLineBackRow{"modem, during a session", true, true},
+                             TLineBackRow{"serial adapter, between two sessions", false, false},
+                             TLineBackRow{"serial adapter, during a session", false, true});
+}
+inline std::string LineBackRowName(const ::testing::TestParamInfo<TLineBackRow> &aInfo)
+{
+    return std::string(aInfo.param.Modem ? "Modem" : "Serial")
+           + (aInfo.param.DuringSession ? "DuringASession" : "BetweenSessions");
+}
