@@ -101,6 +101,9 @@ void TKAVDialerCommunication::TapiConnect(int Rate)
 
 void TKAVDialerCommunication::TapiFail(bool CancelledByLink)
 {
+    // Why the last attempt failed: the modem's result, or a port that could not be opened again.
+    if (!CancelledByLink && !fApdTapiDevice->LastResult().isEmpty())
+        DoInfo(fApdTapiDevice->LastResult());
     ShowDisplayInfo(QString::fromLatin1(kCallCancelledText), false);
     fConnected = false;
     if (!CancelledByLink)
