@@ -15,6 +15,7 @@
 #include "main/ReadNotices.h"
 #include "facia/StatusFacia.h"
 #include "panels/PanelBase.h"
+#include "panels/PanelSaving.h"
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyConvItems.h"
 #include "property_model/StatusComponent.h"
@@ -348,8 +349,7 @@ void TConvLinkEvents::WMConvReadComplete()
     // A role that may not save writes nothing: no panel file, and so no difference report (it
     // compares two files); the panel in memory holds what was read, for this session only.
     const bool maySave = fEnv.Window.MaySave();
-    if (maySave && !panel->SavePanel()) {
-        fEnv.Prompt.Error(panel->GetLastError());
+    if (!fEnv.Window.SavePanelOnRoad(*panel, PanelSaveNext::KeptInWindow)) {
         RestoreUpdates();
         Call(fHooks.ShowCommWindow);
         return;
@@ -393,8 +393,7 @@ void TConvLinkEvents::WMConvReadComplete()
             conv->SetValue(TConvGroup::RemoteModule, 0, prop, value, true);
         for (const auto &[prop, value] : versions)
             conv->SetValue(TConvGroup::Panel, 0, prop, value, true);
-        if (maySave && !open->SavePanel())
-            fEnv.Prompt.Error(open->GetLastError());
+        fEnv.Window.SavePanelOnRoad(*open, PanelSaveNext::KeptInWindow);
         Call(fHooks.ShowDisplayLines);
         Call(fHooks.ShowPeripherals);
         Call(fHooks.RestoreMainWindow);

@@ -40,7 +40,7 @@ public:
             OnPanelMigration(Msg);
     }
     void Connect_Disconnect() override { Call(OnConnect_Disconnect); }
-    bool MayChangePanelType() override { return !OnMayChangePanelType || OnMayChangePanelType(); }
+    bool MayChangePanelType() override { return OnMayChangePanelType && OnMayChangePanelType(); }
     void UpdatingGUIsOnTryingToConnect() override { Call(OnUpdatingGUIsOnTryingToConnect); }
     void EnableConnectionMethod() override { Call(OnEnableConnectionMethod); }
     void SetCommStatusOnTop(bool OnTop) override
@@ -77,7 +77,7 @@ public:
 
     std::function<void()> OnConnectToPanelFailed;
     std::function<void(bool)> OnPanelMigration;
-    std::function<bool()> OnMayChangePanelType; // empty: it may
+    std::function<bool()> OnMayChangePanelType; // empty: it may not
     std::function<void()> OnConnect_Disconnect;
     std::function<void()> OnUpdatingGUIsOnTryingToConnect;
     std::function<void()> OnEnableConnectionMethod;
