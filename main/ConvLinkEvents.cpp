@@ -201,7 +201,8 @@ void TConvLinkEvents::ReadFromPanel()
             fEnv.Window.TellUnsaved({CannotWriteText(QDir::tempPath(), fScratch->errorString())});
             fScratch.reset();
         } else if (!panel->SavePanelAs(copy)) {
-            fEnv.Window.TellUnsaved({panel->GetLastError()});
+            fEnv.Prompt.Error(PanelNotSavedText(panel->PanelName(), {panel->GetLastError()},
+                                                QString::fromLatin1(PanelSaveNext::ReportNotMade)));
             fScratch.reset();
         }
         return;
@@ -415,7 +416,8 @@ void TConvLinkEvents::ReportFromScratch(TPanelBase &aPanel)
     try {
         const QString read = folder + QFileInfo(fEnv.Files.GetPanelFileName(aPanel.PanelName())).fileName();
         if (!aPanel.SavePanelAs(read)) {
-            fEnv.Window.TellUnsaved({aPanel.GetLastError()}); // no difference report then
+            fEnv.Prompt.Error(PanelNotSavedText(aPanel.PanelName(), {aPanel.GetLastError()},
+                                                QString::fromLatin1(PanelSaveNext::ReportNotMade)));
             return;
         }
         // The report finds both documents, and leaves its pages, under the project folder: for its
@@ -436,11 +438,11 @@ void TConvLinkEvents::ReportDone(const std::function<void()> &aReport, bool aSav
     }
     Call(fHooks.HideCommWindow);
     Call(fHooks.HideInspector);
-    // The panel keeps what the session read of it (its versions); it is saved as every save of a
-    // panel is: only for a role that may save, and a file that cannot be written is told, with the
-    // panel keeping it in memory.
-    if (aSavePanel)
-        fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(TAfterSave::KeepOpen));
+    // The panel keeps what the session read of it (its versions); it is saved as every road saves
+    // it: only for a role that may save, and a file that cannot be written is told, with the panel
+    // keeping it in memory.
+    if (TPanelBase *panel = Panel(); aSavePanel && panel)
+        fEnv.Window.SavePanelOnRoad(*panel, PanelSaveNext::KeptInWindow);
     Call(aReport);
     if (TCommunication *link = Link())
         link->OnUpLoad = nullptr;

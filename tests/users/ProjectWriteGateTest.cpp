@@ -8,6 +8,7 @@
 #include "foundation/SafeWrite.h"
 #include "property_model/PropertyComponent.h"
 #include "support/TestFiles.h"
+#include "users/ProjectArchive.h"
 #include "users/UserComponent.h"
 
 #include <QDateTime>
@@ -114,6 +115,10 @@ TEST_P(ProjectWriteGateTest, AWriteUnderAProjectGoesThroughOnlyForARoleThatMaySa
     fFiles.CreateNewProjFolder(QStringLiteral("Alpha"), QStringLiteral("02_00_00"));
     EXPECT_FALSE(fFiles.DeleteProjectDir(QStringLiteral("Alpha")));
     EXPECT_FALSE(CopyFolderFiles(fVersion, fFiles.ProjectsDir() + "Beta"));
+    // An import is refused before its archive is even read.
+    EXPECT_FALSE(ExtractProjectArchive(fDir.filePath("Missing.KAV"), fFiles.ProjectsDir(), QStringLiteral("Gamma"),
+                                       false, error));
+    EXPECT_EQ(error, Refusal(QFileInfo(fFiles.ProjectsDir()).canonicalFilePath() + "/Gamma"));
     ExpectPanelAsItWas();
     EXPECT_EQ(QDir(fVersion).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"P1.XML"});
     EXPECT_EQ(QDir(fFiles.ProjectsDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
