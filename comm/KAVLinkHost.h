@@ -1,7 +1,7 @@
 #pragma once
 // What the addressable-panel link asks of the main window: the window messages it posts and the
-// few window operations it calls. The main window's session host implements it (TMainSessionHost);
-// tests hand in their own.
+// few window operations it calls. The main window's session host implements it (TMainSessionHost),
+// the one host of the program; the tests that run a link without the window take it too.
 //
 // A posted message is a queued call: it runs from the event loop after the handler that posted it
 // has returned, never inside it. That is also the "let pending messages run" of packet processing:

@@ -54,12 +54,15 @@ QString NameLocation(const QString &aPath)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-QString Refusal(const QString &aShownPath, const QString &aResolvedPath)
+// The refusal of a change to aShownPath, which lies where aLocation() says; the location is only
+// worked out when the gate is closed.
+template<typename TLocation>
+QString Refusal(const QString &aShownPath, const TLocation &aLocation)
 {
     const TGate gate = CurrentGate();
     if (!gate.Set || gate.MayChange)
         return {};
-    if (!LiesIn(aResolvedPath, ResolvedPath(gate.ProjectsFolder)))
+    if (!LiesIn(aLocation(), ResolvedPath(gate.ProjectsFolder)))
         return {};
     return CannotWriteText(aShownPath, ProjectWriteRefusalReason());
 }
@@ -112,21 +115,26 @@ QString ProjectWriteRefusal(const QString &aPath)
 {
     if (aPath.isEmpty())
         return {};
-    return Refusal(aPath, NameLocation(aPath));
+    return Refusal(aPath, [&aPath] { return NameLocation(aPath); });
 }
 
 QString ProjectWriteRefusalAt(int aDirFd, const QString &aName)
 {
     // The folder the descriptor stands for, where it is now (a rename since it was opened counts).
-    char target[PATH_MAX];
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(aDirFd);
-    const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
-    if (n <= 0) {
-        // Not known where it lies: only a session that may change the projects may write.
-        const TGate gate = CurrentGate();
-        return !gate.Set || gate.MayChange ? QString() : CannotWriteText(aName, ProjectWriteRefusalReason());
-    }
-    const QString folder = QFile::decodeName(QByteArray(target, n));
-    const QString path = folder + QLatin1Char('/') + aName;
-    return Refusal(path, NameLocation(path));
+    const auto location = [aDirFd, &aName] {
+        char target[PATH_MAX];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(aDirFd);
+        const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+        // Not known where it lies: taken for the projects' folder itself, where a closed gate refuses.
+        if (n <= 0)
+            return QString();
+        return NameLocation(QFile::decodeName(QByteArray(target, n)) + QLatin1Char('/') + aName);
+    };
+    const TGate gate = CurrentGate();
+    if (!gate.Set || gate.MayChange)
+        return {};
+    const QString where = location();
+    if (where.isEmpty())
+        return CannotWriteText(aName, ProjectWriteRefusalReason());
+    return Refusal(where, [&where] { return where; });
 }

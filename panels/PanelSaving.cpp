@@ -11,9 +11,10 @@ const char *const kPanelNotSaved = QELT_TR_NOOP("The panel %1 could not be saved
 
 QString PanelNotSavedText(const QString &aPanelName, const QStringList &aErrors, const QString &aWhatNext)
 {
-    QString text = TranslateText(QString::fromLatin1(kPanelNotSaved)).arg(aPanelName, aErrors.join(QLatin1Char('\n')));
+    const QString errors = aErrors.join(QLatin1Char('\n'));
+    QString text = TranslateText(QString::fromLatin1(kPanelNotSaved)).arg(aPanelName, errors); // QELT_TR_NOOP texts
     if (!aWhatNext.isEmpty())
-        text += QStringLiteral("\n\n") + TranslateText(aWhatNext);
+        text += QStringLiteral("\n\n") + TranslateText(aWhatNext); // QELT_TR_NOOP texts (PanelSaveNext)
     return text;
 }
 

@@ -4,6 +4,8 @@
 // diagnostics' keepers, a template made of the panel) says it in the same words: what could not be
 // saved, the file and the system's reason (the panel's own error, "Cannot write "<file>": <reason>"),
 // and what happens next.
+#include "foundation/StringResource.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,8 +21,9 @@ bool SavePanelOrSay(TPanelBase &aPanel, const QString &aWhatNext, QString &aText
 
 // What happens next, in the words of the roads that go on without the save.
 namespace PanelSaveNext {
-inline constexpr char KeptInWindow[] = "The window keeps the changes, and the panel's next save writes them.";
-inline constexpr char ReportNotMade[] = "The difference report is not made.";
-inline constexpr char ExportNotMade[] = "The export is not made.";
-inline constexpr char TemplateNotMade[] = "The template is not made.";
+inline constexpr char KeptInWindow[] =
+    QELT_TR_NOOP("The window keeps the changes, and the panel's next save writes them.");
+inline constexpr char ReportNotMade[] = QELT_TR_NOOP("The difference report is not made.");
+inline constexpr char ExportNotMade[] = QELT_TR_NOOP("The export is not made.");
+inline constexpr char TemplateNotMade[] = QELT_TR_NOOP("The template is not made.");
 } // namespace PanelSaveNext

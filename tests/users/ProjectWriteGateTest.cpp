@@ -140,11 +140,12 @@ TEST_P(ProjectWriteGateTest, APathOutsideTheProjectsIsNotGated)
 }
 
 // A path is judged where it really lies: "..", a link to the projects' folder from outside and a
-// projects' folder reached through a link are all the projects' folder.
-TEST_P(ProjectWriteGateTest, NeitherALinkNorDotDotLeadsAWriteIntoAProjectUnseen)
+// projects' folder reached through a link are all the projects' folder (the roles that may not save).
+class ProjectWriteGateRefusalTest : public ProjectWriteGateTest
+{};
+
+TEST_P(ProjectWriteGateRefusalTest, NeitherALinkNorDotDotLeadsAWriteIntoAProjectUnseen)
 {
-    if (GetParam().MayChange)
-        GTEST_SKIP() << "only a role that may not save has anything refused";
     ASSERT_TRUE(QFile::link(fVersion, fDir.filePath("Shortcut")));
     ASSERT_TRUE(QDir().mkpath(fDir.filePath("Other")));
     const QString roads[] = {
@@ -172,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Roles, ProjectWriteGateTest,
                          ::testing::Values(TGateRoleRow{Administrator, true}, TGateRoleRow{Owner, true},
                                            TGateRoleRow{Editor, true}, TGateRoleRow{auOperator, false},
                                            TGateRoleRow{Visitor, false}),
+                         [](const auto &aInfo) { return RoleName(aInfo.param.Role); });
+INSTANTIATE_TEST_SUITE_P(RolesThatMayNotSave, ProjectWriteGateRefusalTest,
+                         ::testing::Values(TGateRoleRow{auOperator, false}, TGateRoleRow{Visitor, false}),
                          [](const auto &aInfo) { return RoleName(aInfo.param.Role); });
 
 } // namespace
