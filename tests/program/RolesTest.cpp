@@ -240,6 +240,12 @@ TEST_F(RolesTest, NoRoadOfAnOperatorWritesTheProject)
                            .arg(panelFile));
          }},
         {"the panel's save as a copy in its folder", [&] { EXPECT_FALSE(kav->SavePanelAs(panelFile + ".copy")); }},
+        {"the dialer export's save",
+         [&] {
+             On("FormCSVExport", [](QDialog &aDialog) { aDialog.reject(); });
+             Model().Command(QStringLiteral("mnuExportSysEvents"));
+             EXPECT_TRUE(Answers().Ran.contains("FormCSVExport")) << "the export went on from what the panel holds";
+         }},
         {"another node", [&] { ClickNode({"Alpha"}); }},
         {"Project > Close", [&] { Menu({"Project", "Close"}); }},
     };
