@@ -10,6 +10,7 @@
 #include "foundation/ComPortMap.h"
 #include "foundation/UserPrompt.h"
 #include "sim/SimPanelServer.h"
+#include "support/KAVQueuedHost.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

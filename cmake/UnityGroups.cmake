@@ -11,7 +11,7 @@ qelt_unity_group(comm/ConvFields.cpp comm/ConvFrame.cpp comm/ConvPacketText.cpp
 qelt_unity_group(comm/ConvStatus.cpp comm/ConvStatusObjects.cpp comm/HayesModem.cpp
                  comm/IntervalTimer.cpp comm/KAVChainHelpers.cpp comm/KAVCipher.cpp
                  comm/KAVCommStatusLog.cpp comm/KAVCommTypes.cpp)
-qelt_unity_group(comm/KAVFrame.cpp comm/KAVLinkHost.cpp comm/KAVPacketDump.cpp
+qelt_unity_group(comm/KAVFrame.cpp comm/KAVPacketDump.cpp
                  comm/KAVPanelCodes.cpp comm/KAVPort.cpp comm/KAVReadChain.cpp
                  comm/KAVRecordDispatch.cpp comm/KAVReportChain.cpp)
 qelt_unity_group(comm/KAVSessionChains.cpp comm/KAVStatusChain.cpp)

@@ -2,6 +2,7 @@
 
 #include "devices/PropDevice.h"
 #include "panels/KAVPanel.h"
+#include "panels/PanelSaving.h"
 #include "property_model/PropertyKAVParts.h"
 
 TMapEnvironment KAVMapEnvironment(TKAVPanel &aExpected, TKAVPanel &aActual, TChannel aEdition, bool aReadOnlyUser)
@@ -27,10 +28,7 @@ TMapEnvironment KAVMapEnvironment(TKAVPanel &aExpected, TKAVPanel &aActual, TCha
     env.DeleteExpectedDevice = [&aExpected](int aLoop, int aAddress) { aExpected.DeleteDevice(aLoop, aAddress, true); };
     env.MoveExpectedDevice = [&aExpected](int aLoop, int aFrom, int aTo) { aExpected.MoveDevice(aLoop, aFrom, aTo); };
     env.SaveActualPanel = [&aActual](QString &aError) {
-        if (aActual.SavePanel())
-            return true;
-        aError = aActual.GetLastError();
-        return false;
+        return SavePanelOrSay(aActual, QString::fromLatin1(PanelSaveNext::KeptInWindow), aError);
     };
     return env;
 }

@@ -844,6 +844,12 @@ constexpr const char *kDisplayTexts[] = {
     "The data read could not be saved:\n%1\n\nThe window shows them, and the panel's next save writes them.",
     // A panel type change refused to a role that may not save.
     "Your role may not save: the panel type is not changed, and nothing is written to the project.",
+    // A road's save of a panel that failed: what, the file and reason, and what happens next.
+    "The panel %1 could not be saved:\n%2",
+    "The window keeps the changes, and the panel's next save writes them.",
+    "The difference report is not made.",
+    "The export is not made.",
+    "The template is not made.",
 };
 
 } // namespace

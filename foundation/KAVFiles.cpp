@@ -1,5 +1,6 @@
 #include "foundation/KAVFiles.h"
 
+#include "foundation/ProjectWriteGate.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
@@ -328,6 +329,8 @@ void TKAVFiles::CreateNewProjFolder(const QString &aProjectName, const QString &
     // One level each, readable by the owner only as every level of the data folder; an existing
     // folder is fine.
     constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!MayChangeInProjects(version))
+        return;
     QDir().mkdir(project, ownerOnly);
     QDir().mkdir(version, ownerOnly);
 }
@@ -365,6 +368,8 @@ bool TKAVFiles::RenamePanelFile(const QString &aOldPanelName, const QString &aNe
 {
     const QString source = PanelFile(aOldPanelName, kPanelFileExt);
     const QString target = PanelFile(aNewPanelName, kPanelFileExt);
+    if (!MayChangeInProjects(source) || !MayChangeInProjects(target))
+        return false;
     // QFile::rename refuses an existing target, so the two files stay as they were.
     return QFile::rename(source, target);
 }

@@ -1,6 +1,7 @@
 #include "foundation/QELTGlobalFiles.h"
 
 #include "QeltVersion.h"
+#include "foundation/ProjectWriteGate.h"
 #include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
 
@@ -252,6 +253,8 @@ void CheckPathUnder(const QString &path, const QString &base)
 bool CopyFolderFiles(const QString &source, const QString &dest)
 {
     const QFileInfo destInfo(dest);
+    if (!MayChangeInProjects(dest))
+        return false;
     if (!destInfo.isDir() && !QDir().mkdir(dest, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return false;
     const QDir src(source);
@@ -273,7 +276,7 @@ bool CopyFolderFiles(const QString &source, const QString &dest)
 
 bool DeleteFolderTree(const QString &folder)
 {
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !MayChangeInProjects(folder))
         return false;
     // Without its trailing "/": a link named with one ("Projects/P1/") is resolved by the system,
     // and would be taken for the folder it points at.
@@ -299,6 +302,10 @@ bool RenameFilesByPattern(const QString &folder, const QString &oldPart, const Q
     bool all = true;
     for (const QString &name : FilesWithStem(folder, oldPart)) {
         const QString target = newPart + name.mid(oldPart.size());
+        if (!MayChangeInProjects(dir.filePath(name)) || !MayChangeInProjects(dir.filePath(target))) {
+            all = false;
+            continue;
+        }
         // QFile::rename never replaces an existing file: a clash leaves both files as they were.
         if (!QFile::rename(dir.filePath(name), dir.filePath(target)))
             all = false;
@@ -325,7 +332,7 @@ bool DeleteFilesByPattern(const QString &folder, const QString &part, const QStr
     };
     std::stable_partition(names.begin(), names.end(), panelFile);
     for (const QString &name : names) {
-        if (QFile::remove(dir.filePath(name)))
+        if (MayChangeInProjects(dir.filePath(name)) && QFile::remove(dir.filePath(name)))
             continue;
         if (panelFile(name))
             return false; // the panel stays whole

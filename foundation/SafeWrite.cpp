@@ -1,5 +1,7 @@
 #include "foundation/SafeWrite.h"
 
+#include "foundation/ProjectWriteGate.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +142,10 @@ bool SafeWriteFileAt(int dirFd, const QString &name, QByteArrayView data, const 
         reason = QString::fromLatin1(kNoNameReason);
         return false;
     }
+    if (!ProjectWriteRefusalAt(dirFd, name).isEmpty()) {
+        reason = ProjectWriteRefusalReason();
+        return false;
+    }
     const QByteArray target = QFile::encodeName(name);
     struct stat st
     {};
@@ -194,6 +200,10 @@ bool WriteTemporaryFileAt(int dirFd, const QString &name, QByteArrayView data, Q
         reason = QString::fromLatin1(kNoNameReason);
         return false;
     }
+    if (!ProjectWriteRefusalAt(dirFd, name).isEmpty()) {
+        reason = ProjectWriteRefusalReason();
+        return false;
+    }
     QByteArray temp;
     const int fd = CreateTemporary(dirFd, name, NewFileMode(dirFd), temp);
     if (fd < 0) {
@@ -231,6 +241,9 @@ QString WriteTrialReason(const QString &aFileName, qint64 aBytes)
 
 bool SafeWriteFile(const QString &fileName, const QByteArray &data, QString &errorText)
 {
+    errorText = ProjectWriteRefusal(fileName);
+    if (!errorText.isEmpty())
+        return false;
     const QFileInfo info(fileName);
     const QString folder = info.absolutePath();
     QString reason;

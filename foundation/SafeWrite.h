@@ -15,6 +15,9 @@
 
 #include <sys/types.h>
 
+// Every write here asks the projects' gate first (ProjectWriteGate.h): a file in the projects' folder
+// that the session may not change is refused, and nothing is written.
+
 // Writes data to fileName. Returns true once the new content is in place (flushed to the disk before
 // the rename). On any failure returns false with a readable reason in errorText, and the old file (if
 // any) is left exactly as it was. A replaced file keeps its permissions; a new one is its owner's alone

@@ -15,6 +15,7 @@
 #include "main/ReadNotices.h"
 #include "facia/StatusFacia.h"
 #include "panels/PanelBase.h"
+#include "panels/PanelSaving.h"
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyConvItems.h"
 #include "property_model/StatusComponent.h"
@@ -200,7 +201,8 @@ void TConvLinkEvents::ReadFromPanel()
             fEnv.Window.TellUnsaved({CannotWriteText(QDir::tempPath(), fScratch->errorString())});
             fScratch.reset();
         } else if (!panel->SavePanelAs(copy)) {
-            fEnv.Window.TellUnsaved({panel->GetLastError()});
+            fEnv.Prompt.Error(PanelNotSavedText(panel->PanelName(), {panel->GetLastError()},
+                                                QString::fromLatin1(PanelSaveNext::ReportNotMade)));
             fScratch.reset();
         }
         return;
@@ -348,8 +350,7 @@ void TConvLinkEvents::WMConvReadComplete()
     // A role that may not save writes nothing: no panel file, and so no difference report (it
     // compares two files); the panel in memory holds what was read, for this session only.
     const bool maySave = fEnv.Window.MaySave();
-    if (maySave && !panel->SavePanel()) {
-        fEnv.Prompt.Error(panel->GetLastError());
+    if (!fEnv.Window.SavePanelOnRoad(*panel, PanelSaveNext::KeptInWindow)) {
         RestoreUpdates();
         Call(fHooks.ShowCommWindow);
         return;
@@ -393,8 +394,7 @@ void TConvLinkEvents::WMConvReadComplete()
             conv->SetValue(TConvGroup::RemoteModule, 0, prop, value, true);
         for (const auto &[prop, value] : versions)
             conv->SetValue(TConvGroup::Panel, 0, prop, value, true);
-        if (maySave && !open->SavePanel())
-            fEnv.Prompt.Error(open->GetLastError());
+        fEnv.Window.SavePanelOnRoad(*open, PanelSaveNext::KeptInWindow);
         Call(fHooks.ShowDisplayLines);
         Call(fHooks.ShowPeripherals);
         Call(fHooks.RestoreMainWindow);
@@ -416,7 +416,8 @@ void TConvLinkEvents::ReportFromScratch(TPanelBase &aPanel)
     try {
         const QString read = folder + QFileInfo(fEnv.Files.GetPanelFileName(aPanel.PanelName())).fileName();
         if (!aPanel.SavePanelAs(read)) {
-            fEnv.Window.TellUnsaved({aPanel.GetLastError()}); // no difference report then
+            fEnv.Prompt.Error(PanelNotSavedText(aPanel.PanelName(), {aPanel.GetLastError()},
+                                                QString::fromLatin1(PanelSaveNext::ReportNotMade)));
             return;
         }
         // The report finds both documents, and leaves its pages, under the project folder: for its
@@ -437,11 +438,11 @@ void TConvLinkEvents::ReportDone(const std::function<void()> &aReport, bool aSav
     }
     Call(fHooks.HideCommWindow);
     Call(fHooks.HideInspector);
-    // The panel keeps what the session read of it (its versions); it is saved as every save of a
-    // panel is: only for a role that may save, and a file that cannot be written is told, with the
-    // panel keeping it in memory.
-    if (aSavePanel)
-        fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(TAfterSave::KeepOpen));
+    // The panel keeps what the session read of it (its versions); it is saved as every road saves
+    // it: only for a role that may save, and a file that cannot be written is told, with the panel
+    // keeping it in memory.
+    if (TPanelBase *panel = Panel(); aSavePanel && panel)
+        fEnv.Window.SavePanelOnRoad(*panel, PanelSaveNext::KeptInWindow);
     Call(aReport);
     if (TCommunication *link = Link())
         link->OnUpLoad = nullptr;

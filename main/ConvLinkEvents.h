@@ -30,9 +30,9 @@
 // modules and versions stay in memory either way.
 //
 // A history read ends with the open panel saved (what the session's start read into it, its
-// versions), as every save of the open panels is (TMainWindowModel::SaveOpenPanels): nothing is
-// written for a role that may not save, and a panel file that cannot be written is told with its
-// name and the reason before the history report shows; the panel keeps what it read in memory.
+// versions), as every road saves its panel (TMainWindowModel::SavePanelOnRoad): nothing is written
+// for a role that may not save, and a panel file that cannot be written is told in the one wording
+// before the history report shows; the panel keeps what it read in memory.
 //
 // After a write the project tree is rebuilt (the open panel is saved and freed by that) and the
 // node of the written panel is selected again by its region, site and panel numbers, which reopens

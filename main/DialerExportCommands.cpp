@@ -5,6 +5,7 @@
 #include "foundation/UserPrompt.h"
 #include "main/MainWindowModel.h"
 #include "panels/KAVPanel.h"
+#include "panels/PanelSaving.h"
 #include "property_model/PropertyKAVIP.h"
 #include "reports/CSVExportModel.h"
 #include "reports/DialerExport.h"
@@ -44,10 +45,8 @@ void TDialerExportCommands::Run(bool aAllSystemEvents)
     if (!panel)
         return;
     fEnv.ExportAllSystemEvents = aAllSystemEvents;
-    if (fEnv.MaySave && fEnv.MaySave() && !panel->SavePanel()) {
-        fEnv.Prompt.Error(panel->GetLastError());
+    if (fEnv.SavePanel && !fEnv.SavePanel(*panel))
         return;
-    }
     const QString panelName = panel->GetPanelName();
     TdmExport &exporter = Exporter();
     exporter.SetKAVPanel(panel);
@@ -72,8 +71,10 @@ void TDialerExportCommands::Run(bool aAllSystemEvents)
 
 std::unique_ptr<TDialerExportCommands> InstallDialerExportCommands(TMainWindowModel &aWindow, TDialerExportEnv aEnv)
 {
-    if (!aEnv.MaySave)
-        aEnv.MaySave = [&aWindow] { return aWindow.MaySave(); };
+    if (!aEnv.SavePanel)
+        aEnv.SavePanel = [&aWindow](TPanelBase &aPanel) {
+            return aWindow.SavePanelOnRoad(aPanel, PanelSaveNext::ExportNotMade);
+        };
     auto commands = std::make_unique<TDialerExportCommands>(std::move(aEnv));
     TDialerExportCommands *c = commands.get();
     aWindow.SetCommand(QStringLiteral("mnuExportSysEvents"), [c] { c->Run(false); });

@@ -29,9 +29,11 @@ struct TDialerExportEnv
     std::function<void(TCSVExportModel &)> RunDialog;
     // The save dialog of the export dialog (empty: the path cannot be chosen there).
     std::function<QString(const QString &aCurrent)> ChooseFile = {};
-    // Whether the user's role may save (empty: it may not). InstallDialerExportCommands gives the
+    // The save of the panel before its export (TMainWindowModel::SavePanelOnRoad: a session that
+    // may not change the project writes nothing and exports what the panel holds; a failure is told,
+    // and false ends the export). Empty: nothing is saved. InstallDialerExportCommands gives the
     // window's when none is given.
-    std::function<bool()> MaySave = {};
+    std::function<bool(TPanelBase &)> SavePanel = {};
     // The program file's folder: the export's folder starts there (ExportFolder.h).
     QString ProgramFolder = {};
 };

@@ -6,6 +6,7 @@
 #include "main/NodeNumbers.h"
 #include "main/ReportLaunchers.h"
 #include "panels/KAVPanel.h"
+#include "panels/PanelSaving.h"
 #include "property_model/PropertyProject.h"
 
 #include <exception>
@@ -43,11 +44,10 @@ void mnuReportDifferenceClick(TMainWindowModel &aWindow, const TDifferenceComman
         if (aEnv.Project.GetPanelInfo(n.Region, n.Site, n.Panel, QStringLiteral("Status")) != QLatin1String("Read"))
             return;
         Call(aEnv.HideToolWindows);
-        // A role that may not save compares what the project holds.
-        if (aWindow.MaySave() && !panel->SavePanel()) {
-            // The report would compare a configuration older than the one on show.
+        // A session that may not change the project compares what the project holds. A panel that
+        // could not be saved: the report would compare a configuration older than the one on show.
+        if (!aWindow.SavePanelOnRoad(*panel, PanelSaveNext::ReportNotMade)) {
             Call(aEnv.RestoreToolWindows);
-            aEnv.Prompt.Error(panel->GetLastError());
             return;
         }
         aEnv.Launchers.ReportPanelDifference();

@@ -26,8 +26,10 @@ class TKAVSessionChains;
 class TKAVSessionManager;
 class TRegIniObj;
 
-// The window operations the session asks for; each empty hook does nothing.
-class TMainSessionHost final : public TKAVSessionHost
+// The window operations the session asks for; each empty hook does nothing (a panel-type change: it
+// may not). The one session host: tests that run a link without the window take it too
+// (tests/support/KAVQueuedHost.h).
+class TMainSessionHost : public TKAVSessionHost
 {
 public:
     explicit TMainSessionHost(TDeferredDispatcher &aMessages) : fMessages(aMessages) {}
@@ -40,7 +42,7 @@ public:
             OnPanelMigration(Msg);
     }
     void Connect_Disconnect() override { Call(OnConnect_Disconnect); }
-    bool MayChangePanelType() override { return !OnMayChangePanelType || OnMayChangePanelType(); }
+    bool MayChangePanelType() override { return OnMayChangePanelType && OnMayChangePanelType(); }
     void UpdatingGUIsOnTryingToConnect() override { Call(OnUpdatingGUIsOnTryingToConnect); }
     void EnableConnectionMethod() override { Call(OnEnableConnectionMethod); }
     void SetCommStatusOnTop(bool OnTop) override
@@ -77,7 +79,7 @@ public:
 
     std::function<void()> OnConnectToPanelFailed;
     std::function<void(bool)> OnPanelMigration;
-    std::function<bool()> OnMayChangePanelType; // empty: it may
+    std::function<bool()> OnMayChangePanelType; // empty: it may not
     std::function<void()> OnConnect_Disconnect;
     std::function<void()> OnUpdatingGUIsOnTryingToConnect;
     std::function<void()> OnEnableConnectionMethod;
@@ -93,8 +95,10 @@ public:
 private:
     static void Call(const std::function<void()> &f)
     {
-        if (f)
-            f();
+        if (f) {
+            const std::function<void()> copy = f; // the call may replace the hook
+            copy();
+        }
     }
     TDeferredDispatcher &fMessages;
 };

@@ -6,6 +6,7 @@
 #include "foundation/DeferredDispatcher.h"
 #include "devices/DefaultDevicesComponent.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/ProjectWriteGate.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/SessionFolder.h"
@@ -17,6 +18,7 @@
 #include "panels/KAVPanel.h"
 #include "panels/KAVTemplate.h"
 #include "panels/PanelBase.h"
+#include "panels/PanelSaving.h"
 #include "property_model/PropertyProject.h"
 #include "users/LogonContext.h"
 #include "users/UserComponent.h"
@@ -161,6 +163,9 @@ void TMainWindowModel::AfterLogon()
 {
     if (fEnv.AwaitStartup)
         fEnv.AwaitStartup();
+    // From here on, the role decides whether the project's files may change, whatever road writes.
+    SetProjectWriteGate(fEnv.Files.ProjectsDir(), MaySave());
+    fWriteGateSet = true;
     KeepSessionFilesApart();
     if (fEnv.MakeSession)
         MakeSession();
@@ -246,9 +251,11 @@ void TMainWindowModel::Shutdown()
     Ignoring([this] { LogActivity(UserName(), kExitingApplication); });
     Ignoring([this] { fTree.Clear(); });
     // Only a project on show is saved: a closed one is not written again. After Exit's save
-    // (QueryClose) nothing is written again: what could not be saved was discarded there.
+    // (QueryClose) nothing is written again: what could not be saved was discarded there. For a
+    // session that may not change the project the gate refuses the write, and the shut-down says
+    // nothing of it.
     Ignoring([this] {
-        if (!fSavedForExit && fProjectView && fEnv.Project.IsOpen() && MaySave())
+        if (!fSavedForExit && fProjectView && fEnv.Project.IsOpen())
             fEnv.Project.SaveProject();
     });
     // The inspector lets go of the panels' groups before they go.
@@ -270,6 +277,8 @@ void TMainWindowModel::Shutdown()
     Ignoring([] { KAVTemplateCache().Clear(); });
     fEnv.Files.SetSessionFolderSource(nullptr);
     fSessionFolder.reset();
+    if (std::exchange(fWriteGateSet, false))
+        ClearProjectWriteGate();
 }
 
 void TMainWindowModel::Command(const QString &aItemName)
@@ -389,6 +398,23 @@ void TMainWindowModel::TellUnsaved(const QStringList &aFailures)
 {
     if (!aFailures.isEmpty())
         fEnv.Prompt.Error(Tr(kNotSaved).arg(aFailures.join(QLatin1Char('\n'))));
+}
+
+bool TMainWindowModel::SavePanelOnRoad(TPanelBase &aPanel, const char *aWhatNext)
+{
+    bool mayChange = true;
+    try {
+        mayChange = MayChangeInProjects(fEnv.Files.GetPanelFileName(aPanel.PanelName()));
+    } catch (const EQeltError &) {
+        // No project folder to judge: the save itself says what is wrong.
+    }
+    if (!mayChange)
+        return true;
+    QString text;
+    if (SavePanelOrSay(aPanel, QString::fromLatin1(aWhatNext), text))
+        return true;
+    fEnv.Prompt.Error(text);
+    return false;
 }
 
 bool TMainWindowModel::SaveBeforeLeaving(TSaveScope aScope, TAfterSave aAfter)

@@ -191,6 +191,13 @@ public:
     bool SaveBeforeLeaving(TSaveScope aScope, TAfterSave aAfter);
     // aFailures (SaveOpenPanels) in one error box; nothing when empty.
     void TellUnsaved(const QStringList &aFailures);
+    // The save a road makes of a panel the window holds before it goes on (a read's end, the
+    // difference report, the dialer export, the history read, a template made of the panel). A
+    // session whose gate keeps the project's files (a role that may not save) writes nothing: the
+    // panel stays as it is in memory, and the road goes on (true). Otherwise the panel is saved; a
+    // failure is told in the one wording of PanelNotSavedText, with aWhatNext (PanelSaveNext), and
+    // false.
+    bool SavePanelOnRoad(TPanelBase &aPanel, const char *aWhatNext);
     // Exit: SaveBeforeLeaving with the project. True when the program may end; the shut-down then
     // saves nothing again.
     bool QueryClose();
@@ -295,6 +302,7 @@ private:
     QObject fOwner; // owns what the session's objects hand to a QObject parent
     bool fNewUser = false;
     bool fLoggedOn = false;
+    bool fWriteGateSet = false; // this session set the projects' gate (AfterLogon)
     bool fTerminated = false;
     bool fStartRefused = false;
     bool fShutDown = false;

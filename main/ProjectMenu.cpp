@@ -9,6 +9,7 @@
 #include "main/NodeNumbers.h"
 #include "panels/KAVPanel.h"
 #include "panels/PanelBase.h"
+#include "panels/PanelSaving.h"
 #include "property_model/PropertyProject.h"
 #include "users/PanelTemplateModel.h"
 #include "users/ProjectMessages.h"
@@ -303,10 +304,8 @@ void TProjectMenu::SaveAsTemplate()
         return;
     // The template is a copy of the panel's file: one that could not be written would leave out the
     // edits.
-    if (TPanelBase *panel = fEnv.Window.Panel(); panel && !panel->SavePanel()) {
-        fEnv.Window.TellUnsaved({panel->GetLastError()});
+    if (TPanelBase *panel = fEnv.Window.Panel(); panel && !fEnv.Window.SavePanelOnRoad(*panel, PanelSaveNext::TemplateNotMade))
         return;
-    }
     const QString panelName = panelNode->Text;
     // Only an addressable panel has an extension file; a conventional one is its ".XML" alone.
     const QString extension = PanelFamilyOf(PanelTypeOf(*panelNode)) == TPanelFamily::pfKAV

@@ -16,6 +16,7 @@
 #include "facia/UL864DeviceRules.h"
 #include "panels/DataCompatibilityTexts.h"
 #include "panels/KAVPanel.h"
+#include "panels/PanelSaving.h"
 
 using namespace FormQELTMessages;
 
@@ -34,8 +35,6 @@ constexpr char kCorrelationWrong[] = "Each REL pre-release circuit in a correlat
                                      " correlation that has a Reset-Restore input.\r\n"
                                      "Please refer to Releasing Modules topics in the Help System for more details.";
 constexpr char kReadNotTaken[] = "The panel file %1 could not be replaced by the data read: %2";
-constexpr char kReadNotSaved[] = QELT_TR_NOOP(
-    "The data read could not be saved:\n%1\n\nThe window shows them, and the panel's next save writes them.");
 constexpr char kNotForVisitor[] = "A Visitor cannot read from or write to a panel.";
 
 QString Text(const char *aText)
@@ -106,12 +105,13 @@ TKAVPanel *TReadWriteCommands::ActualMap() const
 
 bool TReadWriteCommands::Saved(TKAVPanel &aPanel, bool aDeferred)
 {
-    if (aPanel.SavePanel())
+    QString text;
+    if (SavePanelOrSay(aPanel, QString::fromLatin1(PanelSaveNext::KeptInWindow), text))
         return true;
     if (aDeferred)
-        fEnv.Messages->PostText(WM_SHOW_ERROR_TEXT, aPanel.GetLastError());
+        fEnv.Messages->PostText(WM_SHOW_ERROR_TEXT, text);
     else
-        fEnv.Prompt->Error(aPanel.GetLastError());
+        fEnv.Prompt->Error(text);
     return false;
 }
 
@@ -318,7 +318,7 @@ void TReadWriteCommands::OverwriteWithRead()
         if (!panel->SavePanel())
             failures << panel->GetLastError();
         if (!failures.isEmpty())
-            fEnv.Prompt->Error(Tr(kReadNotSaved).arg(failures.join(QLatin1Char('\n'))));
+            fEnv.Prompt->Error(PanelNotSavedText(name, failures, QString::fromLatin1(PanelSaveNext::KeptInWindow)));
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
     }

@@ -83,7 +83,7 @@ struct TReadWriteEnv
     // The device catalogue's defaults (none: only the UL 864 type changes).
     TDefaultDevices *Devices = nullptr;
     TDisplayMsg *DisplayMsg = nullptr; // the UL 864 notice, once a run; none: not shown
-    // Whether the logged-on role may save; none: it may. A role that may not save writes nothing for
+    // Whether the logged-on role may save; none: it may not. A role that may not save writes nothing for
     // a read: what its answer to the overwrite question takes stays in memory.
     std::function<bool()> MaySave;
 };
@@ -138,7 +138,7 @@ private:
     TKAVPanel *Panel() const;
     TKAVPanel *Actual() const;
     TKAVPanel *ActualMap() const;
-    bool MaySave() const { return !fEnv.MaySave || fEnv.MaySave(); }
+    bool MaySave() const { return fEnv.MaySave && fEnv.MaySave(); }
     bool ReadReachedEnd() const;
     // aPanel saved; a file that could not be written is told with its name and reason (aDeferred:
     // in a box posted to the window, for the Ready events that run inside the link's events).

@@ -2,6 +2,7 @@
 #include "panels/DataCompatibility.h"
 
 #include "foundation/KAVFiles.h"
+#include "foundation/ProjectWriteGate.h"
 #include "foundation/XMLTemplates.h"
 #include "panels/DataCompatibilityFlags.h"
 #include "panels/DataCompatibilitySteps.h"
@@ -47,6 +48,10 @@ QString MessageOf(const std::exception &e)
 // gets a copy.
 bool MakeBackup(const QString &file, const QString &backup, QString &reason)
 {
+    if (!MayChangeInProjects(backup)) {
+        reason = ProjectWriteRefusalReason();
+        return false;
+    }
     if (::link(QFile::encodeName(file).constData(), QFile::encodeName(backup).constData()) == 0)
         return true;
     const int linkError = errno;

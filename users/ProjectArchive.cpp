@@ -1,6 +1,7 @@
 #include "users/ProjectArchive.h"
 
 #include "foundation/KAVFiles.h"
+#include "foundation/ProjectWriteGate.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
@@ -436,6 +437,9 @@ bool ExtractProjectArchive(const QString &aArchiveFile, const QString &aProjects
             return Fail(aError, ProjectFormat(CannotWriteFiles, aProjectsDir));
         const QString projectDir = projects + QLatin1Char('/') + aProject;
         CheckPathUnder(projectDir, projects);
+        // The import moves its files into the project's folder by renames: the gate is asked here.
+        if (const QString refusal = ProjectWriteRefusal(projectDir); !refusal.isEmpty())
+            return Fail(aError, refusal);
         struct stat st;
         const bool exists = ::lstat(Native(projectDir).constData(), &st) == 0;
         if (aIntoExisting ? !(exists && S_ISDIR(st.st_mode)) : exists)

@@ -20,6 +20,7 @@
 #include "main/StatusDiagnostic.h"
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
+#include "panels/PanelSaving.h"
 #include "reports/DiagnosticsDispatch.h"
 
 namespace {
@@ -101,10 +102,7 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     host.EnableCommunicationGUI = [&session] { session.Control().EnableCommunicationGUI(true); };
     host.SaveDiagnosticPanel = [&model](QString &aError) {
         TPanelBase *diagnostic = model.DiagnosticPanel();
-        if (!diagnostic || diagnostic->SavePanel())
-            return true;
-        aError = diagnostic->GetLastError();
-        return false;
+        return !diagnostic || SavePanelOrSay(*diagnostic, QString::fromLatin1(PanelSaveNext::KeptInWindow), aError);
     };
     host.ReloadDiagnosticPanel = [&aView] { aView.Opening().ReloadDiagnosticCompanion(); };
     host.DiagnosticPanel = [&model]() -> TKAVPanelDevices * { return KAV(model.DiagnosticPanel()); };

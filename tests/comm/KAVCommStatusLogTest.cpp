@@ -6,6 +6,7 @@
 #include "comm/PleaseWait.h"
 #include "comm/uKAVSerialComm.h"
 #include "foundation/ComPortMap.h"
+#include "support/KAVQueuedHost.h"
 #include "support/ScriptedPrompt.h"
 #include "support/WaitFor.h"
 

@@ -18,6 +18,7 @@ protected:
         fLink = std::make_unique<TKAVSerialCommunication>(fPort.get(), fEnv);
         Attach(*fLink);
         fHost.OnSetCommStatusOnTop = [this](bool top) { fRec.Events << QStringLiteral("host:OnTop:%1").arg(top); };
+        fHost.OnMayChangePanelType = [] { return true; }; // a role that may save
     }
 };
 
@@ -174,6 +175,26 @@ TEST_F(KAVPanelCheckTest, TypeAndBrandOutcomes)
         expected << c.events << "host:OnTop:1";
         EXPECT_EQ(fRec.Events, expected);
     }
+    CurrentKAVLink = fLink.get();
+}
+
+// A host that is not told whether the panel's type may change says no: the mismatch ends the check
+// without the migration question (it used to be offered, and its Yes writes the project).
+TEST_F(KAVPanelCheckTest, AHostNotToldOffersNoPanelTypeChange)
+{
+    fHost.OnMayChangePanelType = nullptr;
+    fPanel.Model = WXLB;
+    fPanel.ConnectionType = ctTcpIp;
+    fEnv.Channel = [] { return KAV_NRV; };
+    TKAVSerialCommunication link(fPort.get(), fEnv);
+    Attach(link);
+    fPrompt.Answers.push_back(TPromptAnswer::paYes); // what a question would be answered
+    std::optional<bool> result;
+    link.VerifyCurrentPanelType(103, 2, [&](bool accepted) { result = accepted; });
+    ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
+    EXPECT_FALSE(*result);
+    EXPECT_EQ(fPrompt.Asked, QStringList());
+    EXPECT_FALSE(fRec.Events.contains("host:PanelMigration:1")) << fRec.Events.join('|').toStdString();
     CurrentKAVLink = fLink.get();
 }
 

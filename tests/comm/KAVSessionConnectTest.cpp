@@ -2,11 +2,11 @@
 // socket, a pseudo-terminal and a modem: the steps in order, the status check, the timers as set.
 #include "KAVSessionFixture.h"
 
-#include "comm/KAVLinkHost.h"
 #include "comm/KAVSessionTexts.h"
 #include "comm/flog.h"
 #include "comm/uKAVSerialComm.h"
 #include "foundation/QeltError.h"
+#include "support/KAVQueuedHost.h"
 
 #include <QDir>
 #include <QFile>

@@ -76,6 +76,7 @@ public:
     }
     void ConnectToPanelFailed() override { Calls << QStringLiteral("host:ConnectToPanelFailed"); }
     void PanelMigration(bool) override { Calls << QStringLiteral("host:PanelMigration"); }
+    bool MayChangePanelType() override { return true; } // a role that may save
     void Connect_Disconnect() override
     {
         Calls << QStringLiteral("host:Connect_Disconnect");

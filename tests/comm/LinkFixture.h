@@ -5,6 +5,7 @@
 #include "foundation/ComPortMap.h"
 #include "foundation/RegIniComponent.h"
 #include "sim/SimPanelServer.h"
+#include "support/KAVQueuedHost.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SettledClock.h"
 #include "support/WaitFor.h"

@@ -1,6 +1,7 @@
 // The dialer-event export commands on the main window model: the dialog each opens (mode, offered
 // name, the IP accounts that may be chosen) and a whole export through it.
 #include "PanelOpeningFixture.h"
+#include "foundation/ProjectWriteGate.h"
 #include "main/DialerExportCommands.h"
 #include "panels/KAVPanel.h"
 #include "property_model/PropertyKAVIP.h"
@@ -42,8 +43,7 @@ protected:
                                                          .ExportAllSystemEvents = AllEvents,
                                                          .Panel = [this] { return Panel.get(); },
                                                          .ProjectName = [] { return QStringLiteral("Sim/2"); },
-                                                         .RunDialog = [this](TCSVExportModel &m) { Dialog(m); },
-                                                         .MaySave = [this] { return MaySave; }});
+                                                         .RunDialog = [this](TCSVExportModel &m) { Dialog(m); }});
     }
     void TearDown() override
     {
@@ -55,7 +55,6 @@ protected:
     std::unique_ptr<TKAVPanel> Panel;
     std::unique_ptr<TDialerExportCommands> Commands;
     bool AllEvents = true;
-    bool MaySave = true;
     std::function<void(TCSVExportModel &)> Dialog = [](TCSVExportModel &) {};
 };
 
@@ -105,8 +104,9 @@ TEST_F(DialerExportCommandsTest, AllSystemEventsExportHasNoAccountsAndNothingRun
     EXPECT_FALSE(ran);
 }
 
-// The panel's devices added in memory only: a role that may not save exports them from memory and
-// leaves the panel's file as it is; a role that may save saves the panel first and exports the same.
+// The panel's devices added in memory only: a session whose gate keeps the project's files (a role
+// that may not save) exports them from memory and leaves the panel's file as it is; one that may save
+// saves the panel first and exports the same.
 TEST_F(DialerExportCommandsTest, ARoleThatMayNotSaveExportsFromMemoryAndWritesNoPanelFile)
 {
     QString error;
@@ -116,7 +116,7 @@ TEST_F(DialerExportCommandsTest, ARoleThatMayNotSaveExportsFromMemoryAndWritesNo
     QByteArray exported[2];
     for (const bool maySave : {false, true}) {
         SCOPED_TRACE(maySave ? "may save" : "may not save");
-        MaySave = maySave;
+        SetProjectWriteGate(Files().ProjectsDir(), maySave);
         QTemporaryDir out;
         Dialog = [&](TCSVExportModel &m) {
             m.SetFolder(out.path());
@@ -125,7 +125,9 @@ TEST_F(DialerExportCommandsTest, ARoleThatMayNotSaveExportsFromMemoryAndWritesNo
         Commands->Run(true);
         exported[maySave] = ReadWholeFile(out.filePath("Sim_2_P1_All_System_Events.CSV"));
         EXPECT_TRUE(exported[maySave].contains("Detector 001")) << "the devices in memory";
+        ClearProjectWriteGate();
         EXPECT_EQ(ReadWholeFile(panelFile) == stored, !maySave);
+        EXPECT_EQ(Prompt.Errors, QStringList()) << "the gate's refusal told";
     }
     EXPECT_EQ(exported[false], exported[true]);
 }

@@ -49,6 +49,7 @@ TEST(DifferenceRead, AReadForTheComparisonShowsOnlyRealDifferences)
     env.ReadChain = &rig.Session->Chains()->Read();
     env.Panel = [&] { return rig.Configured.get(); };
     env.ActualPanel = [&] { return rig.Actual.get(); };
+    env.MaySave = [] { return true; };
     env.ReportPanelDifference = [&] {
         TReportRequest r;
         r.Form = TReportForm::rfKAVDiff;

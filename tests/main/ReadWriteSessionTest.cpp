@@ -303,6 +303,7 @@ TEST(ReadWriteSession, ReadForDifferenceShowsTheReportAndKeepsTheConfiguration)
     env.Files = &rig.World.Files();
     env.Messages = &rig.Messages;
     env.ReadChain = &rig.Session->Chains()->Read();
+    env.MaySave = [] { return true; };
     env.Panel = [&] { return rig.Configured.get(); };
     env.ActualPanel = [&] { return rig.Actual.get(); };
     env.MarkPanelRead = [&] { ++rig.MarkedRead; };

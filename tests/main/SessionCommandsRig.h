@@ -125,6 +125,7 @@ public:
         r.Panel = [this] { return Configured.get(); };
         r.ActualPanel = [this] { return Actual.get(); };
         r.ActualMapPanel = [this] { return Map.get(); };
+        r.MaySave = [] { return true; }; // a role that may save
         r.Tools.InspectorVisible = [this] { return Tools.Inspector; };
         r.Tools.EventsVisible = [this] { return Tools.Events; };
         r.Tools.CommStatusVisible = [this] { return Tools.CommStatus; };

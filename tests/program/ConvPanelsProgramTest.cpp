@@ -148,6 +148,11 @@ TEST_F(ConvPanelsProgramTest, AnEditorsHistoryReadTellsAPanelFileThatCannotBeWri
     const QStringList told = Answers().TakeBoxes().filter(file);
     ASSERT_EQ(told.size(), 1) << Answers().Boxes.join('|').toStdString();
     EXPECT_TRUE(told.first().contains("Is a directory")) << told.first().toStdString();
+    // The one wording of a failed save: what, the file and reason, what happens next.
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("The panel %1 could not be saved:\n").arg(kPLM)))
+        << told.first().toStdString();
+    EXPECT_TRUE(told.first().endsWith("The window keeps the changes, and the panel's next save writes them."))
+        << told.first().toStdString();
     ASSERT_NE(Model().Panel(), nullptr);
     EXPECT_EQ(dynamic_cast<TConvLinkPanel &>(*Model().Panel()).Value(TConvGroup::Panel, 0, "Version"), "01.02.03")
         << "the panel let go of what it read";

@@ -279,6 +279,9 @@ TEST_F(ReadProgramTest, AReadsYesHoldsWhenThePanelFileCannotBeWritten)
         << Log().toStdString() << Answers().Boxes.join('|').toStdString();
     const QString told = Answers().TakeBoxes().join('|');
     EXPECT_TRUE(told.contains(file) && told.contains("Is a directory")) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("The panel %1 could not be saved:\n").arg(fName))
+                && told.contains("The window keeps the changes, and the panel's next save writes them."))
+        << told.toStdString();
     ASSERT_EQ(Model().Panel(), panel);
     EXPECT_EQ(panel->GetNumDevices(1), 6) << "the window lost what was read";
 

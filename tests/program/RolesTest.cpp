@@ -4,6 +4,7 @@
 #include "ProgramFixture.h"
 
 #include "foundation/KAVFiles.h"
+#include "foundation/ProjectWriteGate.h"
 #include "main/MainWindowModel.h"
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
@@ -168,7 +169,11 @@ TEST_F(RolesTest, AnOperatorOpeningAnOlderPanelUpgradesItForTheSessionOnly)
     files.SetProjectFolderSource([folder] { return folder; });
     TOldKAVPanelShape shape;
     shape.Version = 1;
-    ASSERT_TRUE(WriteOldKAVProject(files, panel, shape));
+    // The case writes them, not the Operator's session: the gate is lifted while it does.
+    ClearProjectWriteGate();
+    const bool written = WriteOldKAVProject(files, panel, shape);
+    SetProjectWriteGate(files.ProjectsDir(), false);
+    ASSERT_TRUE(written);
     ASSERT_TRUE(QFile::remove(folder + panel + ".EXT"));
     const TFolderState before = AgedFolder(Data("Projects/Alpha"));
 
@@ -185,6 +190,72 @@ TEST_F(RolesTest, AnOperatorOpeningAnOlderPanelUpgradesItForTheSessionOnly)
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_EQ(ChangedFiles(before, FolderState(Data("Projects/Alpha"))).join(' ').toStdString(), "");
+}
+
+// Every road that writes the project for a role that may save, taken by an Operator whose panel holds
+// a change of the session (the connection method): the project's folder stays as it was, byte for
+// byte and time for time. The menu items the role may not choose are chosen all the same (a road that
+// forgot to ask), and the panel's own save, asked by no road, is refused with the one text naming its
+// file (it used to write the file).
+TEST_F(RolesTest, NoRoadOfAnOperatorWritesTheProject)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const QString panel = AddPanel({"Alpha"}, "QYXF");
+    const auto [user, temporary] = AddOperator();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    const QString projects = Data("Projects/");
+    const QString panelFile = Data("Projects/Alpha/01_00_00/") + panel + ".XML";
+    ExpectPasswordRenewal();
+    ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ClickNode({"Alpha", panel, "Communication"});
+    auto *kav = dynamic_cast<TKAVPanel *>(Model().Panel());
+    ASSERT_NE(kav, nullptr);
+    auto *sheet = Window().findChild<QWidget *>(QStringLiteral("tsKAVCommunication"));
+    ASSERT_NE(sheet, nullptr);
+    qelttest::TFormDriver(*sheet).Click("rbMethod2", QPoint(8, 11));
+    ASSERT_EQ(kav->Connection_Type(), ctTcpIp) << "the session's change, which a save would write";
+    const TFolderState before = AgedFolder(projects);
+    ASSERT_TRUE(before.count("Alpha/01_00_00/Project.XML") && before.count("Alpha/01_00_00/" + panel + ".XML"));
+
+    const auto forced = [this](const QStringList &aPath) {
+        QAction *item = MenuItem(aPath);
+        ASSERT_NE(item, nullptr) << aPath.join('>').toStdString();
+        item->setEnabled(true);
+        item->trigger();
+    };
+    const struct
+    {
+        const char *Road;
+        std::function<void()> Take;
+    } roads[] = {
+        {"Project > Save", [&] { forced({"Project", "Save"}); }},
+        {"Project > Save As", [&] { forced({"Project", "Save As"}); }},
+        {"the open panels' save", [&] { EXPECT_EQ(Model().SaveOpenPanels(TAfterSave::KeepOpen), QStringList()); }},
+        {"the panel's own save",
+         [&] {
+             EXPECT_FALSE(kav->SavePanel());
+             EXPECT_EQ(kav->GetLastError(),
+                       QStringLiteral("Cannot write \"%1\": this session's role may not change a project's files")
+                           .arg(panelFile));
+         }},
+        {"the panel's save as a copy in its folder", [&] { EXPECT_FALSE(kav->SavePanelAs(panelFile + ".copy")); }},
+        {"the dialer export's save",
+         [&] {
+             On("FormCSVExport", [](QDialog &aDialog) { aDialog.reject(); });
+             Model().Command(QStringLiteral("mnuExportSysEvents"));
+             EXPECT_TRUE(Answers().Ran.contains("FormCSVExport")) << "the export went on from what the panel holds";
+         }},
+        {"another node", [&] { ClickNode({"Alpha"}); }},
+        {"Project > Close", [&] { Menu({"Project", "Close"}); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.Road);
+        road.Take();
+        EXPECT_EQ(ChangedFiles(before, FolderState(projects)), QStringList()) << Answers().Boxes.join('|').toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_EQ(ChangedFiles(before, FolderState(projects)), QStringList()) << "written at Exit";
 }
 
 // The notice the Operator's first logon shows hands the focus back to the field the page starts on.

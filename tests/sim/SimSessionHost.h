@@ -26,6 +26,7 @@ public:
     }
     void ConnectToPanelFailed() override { ++Ended; }
     void PanelMigration(bool) override {}
+    bool MayChangePanelType() override { return true; } // a role that may save
     void Connect_Disconnect() override
     {
         ++Ended;

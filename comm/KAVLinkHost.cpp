@@ -1,6 +1,0 @@
-#include "comm/KAVLinkHost.h"
-
-void TKAVQueuedHost::PostKAVMessage(int Msg)
-{
-    fMessages.Post(Msg);
-}
