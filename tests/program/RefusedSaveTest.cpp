@@ -6,8 +6,10 @@
 
 #include "foundation/RegIniComponent.h"
 #include "main/MainWindowModel.h"
+#include "main/forms/QELTForm.h"
 #include "panels/PanelBase.h"
 #include "support/TestFiles.h"
+#include "support/WaitFor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -155,6 +157,7 @@ TEST_F(RefusedSaveTest, ARightClickAwayAsksOnceAndCancelOpensNoMenu)
     // With the file writable again, the right click leaves the panel (saved) and opens the menu.
     ASSERT_TRUE(QDir().rmdir(PanelFile()));
     Answers().TakeBoxes();
+    Answers().Asked.clear();
     Popup({"Alpha"}, {"Add Region"});
     EXPECT_TRUE(Answers().Asked.isEmpty()) << Answers().Asked.join('|').toStdString();
     EXPECT_EQ(Model().Panel(), nullptr);
