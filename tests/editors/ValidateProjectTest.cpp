@@ -227,9 +227,9 @@ TEST_F(ValidateProjectTest, TheResultFileIsWrittenOnlyWhenItsBytesChange)
     const auto state = [&file] {
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-        return std::pair(f.readAll(), f.fileTime(QFileDevice::FileModificationTime));
+        return std::pair(f.readAll(), f.fileTime(QFileDevice::FileModificationTime).toString(Qt::ISODateWithMs));
     };
-    const QDateTime aged(QDate(2001, 2, 3), QTime(4, 5, 6));
+    const QDateTime aged(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
     const auto age = [&file, &aged] {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -239,7 +239,7 @@ TEST_F(ValidateProjectTest, TheResultFileIsWrittenOnlyWhenItsBytesChange)
     ASSERT_EQ(Run().size(), 1);
     ASSERT_NO_FATAL_FAILURE(age());
     const auto before = state();
-    ASSERT_EQ(before.second, aged);
+    ASSERT_EQ(before.second, aged.toString(Qt::ISODateWithMs));
 
     ASSERT_EQ(Run().size(), 1);
     EXPECT_EQ(state(), before) << "the same findings were written again";
@@ -248,7 +248,7 @@ TEST_F(ValidateProjectTest, TheResultFileIsWrittenOnlyWhenItsBytesChange)
     ASSERT_GT(Run().size(), 1);
     const auto after = state();
     EXPECT_NE(after.first, before.first);
-    EXPECT_NE(after.second, aged) << "another finding was not written";
+    EXPECT_NE(after.second, before.second) << "another finding was not written";
 }
 
 // A result file that does not parse is started anew, with a clear note of why.
