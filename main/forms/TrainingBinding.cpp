@@ -185,7 +185,7 @@ bool TTrainingUi::OpenTrainingProject(QString &aError)
     // out of training mode, with the edit).
     model.TreeChanging();
     if (!model.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::Free,
-                                 TranslateText(QString::fromLatin1(kAskBeforeTraining)))) {
+                                 TranslateText(QString::fromLatin1(kAskBeforeTraining)))) { // QELT_TR_NOOP text
         aError.clear();
         return false;
     }

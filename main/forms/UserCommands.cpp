@@ -49,7 +49,7 @@ bool ReleaseHeldProject(TMainWindowModel &aWindow, const TUserCommandsEnvironmen
         return false;
     }
     if (!aWindow.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free,
-                                   TranslateText(QString::fromLatin1(kAskBeforeImport)).arg(aName)))
+                                   TranslateText(QString::fromLatin1(kAskBeforeImport)).arg(aName))) // QELT_TR_NOOP text
         return false;
     aWindow.FreeAllPanels();
     return true;
