@@ -7,6 +7,7 @@
 #include "panels/KAVPanel.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <bitset>
@@ -147,21 +148,28 @@ bool TValidateProject::SetKAVPanel(TKAVPanel *aPanel)
 {
     fPanel = aPanel;
     fResult = {};
+    fLoadError.clear();
     if (!aPanel)
         return false;
     fFileName = fFiles.GetKAVProjectValidationFileName(aPanel->Panel_Name());
-    if (!WriteFileIfMissing(fFileName, GetEmptyProjectValidationXML(), fLastError))
-        return false;
-    try {
-        fResult = LoadProjectValidation(fFileName);
-    } catch (const std::exception &e) {
-        // A result file that does not parse is only last time's findings: start it anew.
-        fLoadError = QString::fromLatin1(kUnreadableResult).arg(fFileName, QString::fromUtf8(e.what()));
+    const auto emptyResult = [this] {
         const QByteArray empty = GetEmptyProjectValidationXML().toLatin1();
-        fResult = TXMLDocument::LoadFromXML(empty, fFileName)->GetDocBinding<IProjectValidation::TXMLProjectValidationType>();
+        return TXMLDocument::LoadFromXML(empty, fFileName)->GetDocBinding<IProjectValidation::TXMLProjectValidationType>();
+    };
+    if (!QFileInfo::exists(fFileName)) {
+        fResult = emptyResult(); // made by Validate
+    } else {
+        try {
+            fResult = LoadProjectValidation(fFileName);
+        } catch (const std::exception &e) {
+            // A result file that does not parse is only last time's findings: start it anew.
+            fLoadError = QString::fromLatin1(kUnreadableResult).arg(fFileName, QString::fromUtf8(e.what()));
+            fResult = emptyResult();
+        }
     }
+    // Emptied in memory only: Validate writes the file once, and only when its bytes change.
     fResult->Clear();
-    return fResult->OwnerDocument().Save(fLastError);
+    return true;
 }
 
 int TValidateProject::ErrorCount() const
@@ -421,7 +429,7 @@ bool TValidateProject::Validate()
         CheckInstalledConfigured();
     }
     CheckIPAccountReceivers();
-    return fResult->OwnerDocument().Save(fLastError);
+    return fResult->OwnerDocument().SaveIfChanged(fLastError);
 }
 
 bool CannotDisableCorrelation(int aCorrelation, TPropUserKey *aKey, TKAVPanel *aPanel)

@@ -48,14 +48,16 @@ public:
     TValidateProject(const TValidateProject &) = delete;
     TValidateProject &operator=(const TValidateProject &) = delete;
 
-    // Points at the panel's ".VAL" file: written empty when missing, loaded (a file that does not
-    // parse is replaced by the empty document and LoadError says why), emptied and saved. False
-    // when the file cannot be written (LastError).
+    // Points at the panel's ".VAL" file: loaded (a missing file, or one that does not parse, starts
+    // from the empty document; LoadError says why a file was not read) and emptied in memory. Nothing
+    // is written here. False without a panel.
     bool SetKAVPanel(TKAVPanel *aPanel);
     // The panel of installed devices (the loop-mapping result), or none.
     void SetKAVActualPanel(TKAVPanel *aPanel) { fActual = aPanel; }
 
-    // Runs the checks and saves the result file. False when it cannot be saved (LastError).
+    // Runs the checks and saves the result file, only when its bytes change: the same findings as
+    // last time leave the file as it was, its time included. False when it cannot be saved
+    // (LastError).
     bool Validate();
     int ErrorCount() const;
     const IXMLProjectValidationType &Result() const { return fResult; }

@@ -829,8 +829,7 @@ constexpr const char *kDisplayTexts[] = {
     "Narration is not available: no speech engine or audio device was found.",
     // A project or panel file that could not be written, told, and asked about before it is left.
     "Not saved:\n%1",
-    "These changes could not be saved:\n%1\n\nSave tries again, Discard leaves them unsaved, Cancel goes back "
-    "to them.",
+    "", // the question before leaving, before it named what follows (below)
     "Discard",
     // A diagnostics refresh that ended without reaching its end.
     "The refresh did not complete: the tables show the last complete refresh.",
@@ -850,6 +849,14 @@ constexpr const char *kDisplayTexts[] = {
     "The difference report is not made.",
     "The export is not made.",
     "The template is not made.",
+    // The question about edits that could not be saved, naming what follows it.
+    "These changes could not be saved%1:\n%2\n\nSave tries again, Discard leaves them unsaved, Cancel goes "
+    "back to them.",
+    "before the program ends", "before %1 is shown", "before %1 opens", "before training mode starts",
+    "before the project manager opens", "before the project closes", "before %1 is imported",
+    // A No to a read after the window took an earlier read, for a role that may not save.
+    "The window keeps the data of the earlier read from the panel, for this session only: a write sends them. "
+    "Nothing is written to the project.",
 };
 
 } // namespace

@@ -32,9 +32,12 @@ namespace {
 constexpr char kApplicationStarted[] = QELT_TR_NOOP("Application Started");
 constexpr char kExitingApplication[] = QELT_TR_NOOP("Exiting Application");
 constexpr char kNotSaved[] = QELT_TR_NOOP("Not saved:\n%1");
+// %1: what follows once the question is answered, with a blank before it ("before PANEL2 opens"), or
+// nothing; %2: each file and its reason.
 constexpr char kNotSavedQuestion[] = QELT_TR_NOOP(
-    "These changes could not be saved:\n%1\n\nSave tries again, Discard leaves them unsaved, Cancel goes back "
-    "to them.");
+    "These changes could not be saved%1:\n%2\n\nSave tries again, Discard leaves them unsaved, Cancel goes "
+    "back to them.");
+constexpr char kAskBeforeExit[] = QELT_TR_NOOP("before the program ends");
 constexpr char kSaveAgain[] = QELT_TR_NOOP("Save");
 constexpr char kDiscard[] = QELT_TR_NOOP("Discard");
 constexpr char kCancel[] = QELT_TR_NOOP("Cancel");
@@ -417,7 +420,7 @@ bool TMainWindowModel::SavePanelOnRoad(TPanelBase &aPanel, const char *aWhatNext
     return false;
 }
 
-bool TMainWindowModel::SaveBeforeLeaving(TSaveScope aScope, TAfterSave aAfter)
+bool TMainWindowModel::SaveBeforeLeaving(TSaveScope aScope, TAfterSave aAfter, const QString &aNext)
 {
     if (!MaySave())
         return true;
@@ -433,7 +436,8 @@ bool TMainWindowModel::SaveBeforeLeaving(TSaveScope aScope, TAfterSave aAfter)
             return true;
         }
         const QStringList buttons{Tr(kSaveAgain), Tr(kDiscard), Tr(kCancel)};
-        switch (fEnv.Prompt.Choose(Tr(kNotSavedQuestion).arg(failures.join(QLatin1Char('\n'))), buttons,
+        const QString next = aNext.isEmpty() ? QString() : QLatin1Char(' ') + aNext;
+        switch (fEnv.Prompt.Choose(Tr(kNotSavedQuestion).arg(next, failures.join(QLatin1Char('\n'))), buttons,
                                    TPromptNotice::pnWarn)) {
         case 0: continue;
         case 1:
@@ -449,7 +453,7 @@ bool TMainWindowModel::QueryClose()
 {
     if (fSavedForExit)
         return true;
-    fSavedForExit = SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::KeepOpen);
+    fSavedForExit = SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::KeepOpen, Tr(kAskBeforeExit));
     return fSavedForExit;
 }
 

@@ -177,7 +177,7 @@ public:
     // Saves the configured, actual and diagnostic panels that are open, in that order; with
     // TAfterSave::Free each one is also freed afterwards, saved or not (the configured one after its
     // session is disconnected). The actual-map panel is not touched. A role that may not save writes nothing
-    // (each is still freed with aFree). Returns what could not be written: one text a panel file,
+    // (with TAfterSave::Free each is still freed). Returns what could not be written: one text a panel file,
     // naming the file and the reason; empty when every save succeeded. A panel that could not be
     // saved keeps its edits in memory (unless freed), and the next save tries again.
     [[nodiscard]] QStringList SaveOpenPanels(TAfterSave aAfter);
@@ -185,10 +185,11 @@ public:
     // another project): with TSaveScope::ProjectAndPanels the project (when it is on show), then the
     // open panels. When a file could not be written the user is asked, with each file and reason:
     // Save tries again, Discard frees the open panels unsaved (and leaves the project file as it
-    // is), Cancel keeps everything open. With TAfterSave::Free the panels saved are freed too. False
+    // is), Cancel keeps everything open. The question names what follows, aNext ("before PANEL2
+    // opens"; empty: nothing named). With TAfterSave::Free the panels saved are freed too. False
     // on Cancel: the caller stays where it is. True at once, with nothing saved or freed, for a role
     // that may not save.
-    bool SaveBeforeLeaving(TSaveScope aScope, TAfterSave aAfter);
+    bool SaveBeforeLeaving(TSaveScope aScope, TAfterSave aAfter, const QString &aNext = QString());
     // aFailures (SaveOpenPanels) in one error box; nothing when empty.
     void TellUnsaved(const QStringList &aFailures);
     // The save a road makes of a panel the window holds before it goes on (a read's end, the

@@ -38,6 +38,8 @@ constexpr char kPanel[] = QELT_TR_NOOP("PANEL");
 constexpr const char *kContainerKinds[] = {QELT_TR_NOOP("Project"), QELT_TR_NOOP("Region"), QELT_TR_NOOP("Site")};
 constexpr char kCannotOpenPanel[] = QELT_TR_NOOP("Cannot open panel: ");
 constexpr char kDisconnectQuestion[] = QELT_TR_NOOP("Do you want to disconnect from communication?");
+// What follows the question about the edits that could not be saved: %1 the panel's name.
+constexpr char kAskBeforePanelOpens[] = QELT_TR_NOOP("before %1 opens");
 constexpr char kConnect[] = QELT_TR_NOOP("Connect");
 constexpr char kLoadingPanelData[] = QELT_TR_NOOP("Loading panel data. . .");
 
@@ -248,7 +250,7 @@ bool TPanelOpening::LeaveShownPanel(TPanelType aType)
 {
     if (InRange(aType, QYXD, ZFRB) && !ConfirmDisconnectBeforeSwitch())
         return false;
-    if (fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free))
+    if (fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free, Tr(kAskBeforePanelOpens).arg(fPanelName)))
         return true;
     StayOnShownPanel();
     return false;

@@ -3,6 +3,7 @@
 #include "comm/uKAVSessionManager.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
+#include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
@@ -37,6 +38,15 @@ int IndexOf(const TProjectNode *aNode)
     const auto &siblings = aNode->Parent->Children;
     const auto it = std::find_if(siblings.begin(), siblings.end(), [aNode](const auto &p) { return p.get() == aNode; });
     return int(it - siblings.begin());
+}
+
+// What follows the question about the edits that could not be saved.
+constexpr char kAskBeforeManager[] = QELT_TR_NOOP("before the project manager opens");
+constexpr char kAskBeforeClose[] = QELT_TR_NOOP("before the project closes");
+
+QString AskedBefore(const char *aNext)
+{
+    return TranslateText(QString::fromLatin1(aNext)); // QELT_TR_NOOP texts
 }
 
 int ChildCount(const TProjectNode *aNode)
@@ -203,7 +213,7 @@ void TProjectMenu::ManageProject()
 {
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
-    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::KeepOpen))
+    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::KeepOpen, AskedBefore(kAskBeforeManager)))
         return;
     if (RunProjectManager(foAll))
         ProjectOpened();
@@ -213,7 +223,7 @@ void TProjectMenu::OpenProject()
 {
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
-    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::KeepOpen))
+    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::KeepOpen, AskedBefore(kAskBeforeManager)))
         return;
     fEnv.Window.ShowNarratorPicture(false);
     if (!RunProjectManager(foOpen))
@@ -377,7 +387,7 @@ void TProjectMenu::Close()
     // Exit keeps them (a role that may not save had nothing to edit); a file that cannot be written
     // is asked about, and Cancel keeps the project open.
     fEnv.Window.TreeChanging();
-    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::Free))
+    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::Free, AskedBefore(kAskBeforeClose)))
         return;
     if (OnHideToolWindows)
         OnHideToolWindows();

@@ -266,7 +266,8 @@ void TReadWriteCommands::WMKAVReadComplete()
         if (aAnswer == TPromptAnswer::paYes)
             OverwriteWithRead();
         else if (!MaySave())
-            fEnv.Prompt->Inform(Tr(kProjectDataKeptForTheSession));
+            fEnv.Prompt->Inform(Tr(fTookReadForSession && fTookReadForSession == Panel() ? kEarlierReadKeptForTheSession
+                                                                                          : kProjectDataKeptForTheSession));
         else if (TKAVPanel *actual = Actual())
             Saved(*actual, false);
         // The notice is this read's: the next read starts without it.
@@ -309,6 +310,7 @@ void TReadWriteCommands::OverwriteWithRead()
         if (fEnv.RefreshInspector)
             fEnv.RefreshInspector();
         if (!MaySave()) {
+            fTookReadForSession = panel;
             fEnv.Prompt->Inform(Tr(kReadTakenForTheSession));
             return;
         }

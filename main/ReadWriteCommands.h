@@ -21,7 +21,8 @@
 // A role that may not save (an Operator) writes nothing for a read, whole, failed or for the
 // difference report: no ".ACT", no ".XML", no project file. It is asked the same question, told that
 // the answer serves this session only: Yes shows what was read in the window (a write sends it), No
-// keeps the project's data, and a notice after the answer says which. Every save of a panel file
+// keeps what the window shows, and a notice after the answer says which: the project's data, or those
+// of an earlier read whose Yes the panel on show took. Every save of a panel file
 // here that fails is told with the file and the reason.
 //
 // A Visitor is refused read and write here (EnableCommunicationGUI keeps their controls disabled
@@ -30,6 +31,7 @@
 #include "property_model/PropertyType.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -153,5 +155,8 @@ private:
     bool fOIV = false, fEV = false, fCS = false;
     bool fIsPnlRnmd = false;
     bool fReadInProgress = false; // a read of ours is under way (its Ready not yet handled)
+    // The panel on show that took a read for the session only (a role that may not save answered
+    // Yes); empty once that panel object is gone (the panel opened again from the project's files).
+    QPointer<TKAVPanel> fTookReadForSession;
     TConnectionStatusType fConnectionStatusBeforeWrite = ctDisconnected;
 };

@@ -27,6 +27,8 @@ namespace {
 
 constexpr char kNavigate[] = QELT_TR_NOOP("Navigate ");
 constexpr char kCannotSaveProject[] = QELT_TR_NOOP("The project could not be saved: ");
+// What follows the question about a panel's edits that could not be saved: %1 the node's name.
+constexpr char kAskBeforeNodeShown[] = QELT_TR_NOOP("before %1 is shown");
 
 constexpr int kLastContainerCode = 2;
 constexpr int kKAVPanelCode = 9;
@@ -185,7 +187,7 @@ void TTreeSelection::ShowContainer(int aCode, TProjectNode &aNode)
     TMainWindowModel &window = fEnv.Window;
     // The panel on show is saved and freed; when a file of it cannot be written and the user stays
     // with it, the selection goes back to the node chosen before.
-    if (!window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free)) {
+    if (!window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free, Tr(kAskBeforeNodeShown).arg(aNode.Text))) {
         fStayed = true;
         return;
     }

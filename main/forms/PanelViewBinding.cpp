@@ -16,7 +16,6 @@
 #include <QEventLoop>
 #include <QListWidget>
 #include <QPointer>
-#include <QStatusBar>
 #include <QTabWidget>
 
 namespace {
@@ -48,7 +47,7 @@ void BindPanelView(TFormQELT &aWindow, TPanelView &aView, TFormObjectInspector *
             previous();
         if (!window)
             return;
-        window->statusBar()->showMessage(opening.StatusText());
+        window->ShowStatus(opening.StatusText());
         if (auto *kav = window->findChild<QTabWidget *>(QStringLiteral("pcKAV")))
             kav->setVisible(opening.PageShown() && opening.Page() == QLatin1String("pcKAV"));
     };

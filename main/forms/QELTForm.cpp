@@ -27,6 +27,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -321,14 +322,29 @@ void TFormQELT::BuildClient()
         if (aItem && NodeOf(aItem) == fModel.Tree().Selected())
             fModel.TreeClick();
     });
+    // The right button's press does not choose the node (eventFilter): the pop-up chooses it, once,
+    // and opens only when the choice holds. Leaving a panel whose edits could not be saved, or a
+    // connected one, asks once; staying (Cancel, No) keeps the panel's node and opens no menu. A node
+    // that opens an editor and then shows its panel's node opens the menu on that node.
     connect(fcTVProject, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) {
                 QTreeWidgetItem *item = fcTVProject->itemAt(pos);
                 if (!item)
                     return;
+                TProjectNode *node = NodeOf(item);
+                if (node != fModel.Tree().Selected() && !fModel.TreeChanging()) {
+                    ShowSelection(); // the inspector refused what was typed: the selection stays
+                    return;
+                }
                 if (fModel.OnTreePopup)
-                    fModel.OnTreePopup(NodeOf(item));
-                const QRect text = fcTVProject->visualItemRect(ItemOf(fModel.Tree().Selected()) ? ItemOf(fModel.Tree().Selected()) : item);
+                    fModel.OnTreePopup(node);
+                TProjectNode *selected = fModel.Tree().Selected();
+                const TProjectNode *panel = TProjectTreeModel::FindPanelNode(node);
+                if (selected != node && !(panel && TProjectTreeModel::FindPanelNode(selected) == panel)) {
+                    ShowSelection();
+                    return;
+                }
+                const QRect text = fcTVProject->visualItemRect(ItemOf(selected) ? ItemOf(selected) : item);
                 PopupMenuAdd->popup(fcTVProject->viewport()->mapToGlobal(text.bottomLeft()));
             });
 
@@ -690,6 +706,12 @@ bool TFormQELT::eventFilter(QObject *aWatched, QEvent *aEvent)
             return true;
         }
     }
+    // The right button chooses no node by its press (nor its release or double click): the pop-up
+    // that follows chooses it, so that one click leaves the node on show once.
+    if (fcTVProject && aWatched == fcTVProject->viewport()
+        && (press || release || aEvent->type() == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent *>(aEvent)->button() == Qt::RightButton)
+        return true;
     // A double click on a node with children opens or closes it. The first click of the pair has
     // already shown the node (its selection changes the facia and the inspector), after which the
     // view no longer counts the second as a double click on the same node: the tree does it here.
@@ -712,6 +734,24 @@ bool TFormQELT::eventFilter(QObject *aWatched, QEvent *aEvent)
         pnlHelpDesc->setVisible(shown);
     }
     return QMainWindow::eventFilter(aWatched, aEvent);
+}
+
+void TFormQELT::ShowStatus(const QString &aText)
+{
+    fStatus = aText;
+    statusBar()->showMessage(aText);
+}
+
+bool TFormQELT::event(QEvent *e)
+{
+    // A menu entry or control without a tip of its own, hovered, would empty the bar: the standing
+    // text comes back instead (a tip shows while its entry is hovered).
+    if (e->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(e)->tip();
+        statusBar()->showMessage(tip.isEmpty() ? fStatus : tip);
+        return true;
+    }
+    return QMainWindow::event(e);
 }
 
 void TFormQELT::changeEvent(QEvent *e)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QRect>
+#include <QString>
 
 class QAction;
 class QLabel;
@@ -61,11 +62,17 @@ public:
     // The control docked under the tree; null when none is.
     QWidget *DockedControl() const;
 
+    // ---- The status bar ----
+    // The bar's standing text (the node or panel on show, the session's last line), shown now and
+    // again whenever a hovered entry without a tip of its own would empty the bar.
+    void ShowStatus(const QString &aText);
+
     // ---- Help and keys (main/MainWindowHelp.h) ----
     // The keys no control took and the docked pane's caption buttons go to aHelp (null: none).
     void SetHelp(TMainWindowHelp *aHelp) { fHelp = aHelp; }
 
 protected:
+    bool event(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -92,6 +99,7 @@ private:
     QHash<QString, QAction *> fActions;
     QHash<const TProjectNode *, QTreeWidgetItem *> fItems;
     bool fRendering = false;
+    QString fStatus; // the status bar's standing text
     int fActiveTabRequests = 0; // the brand-tab requests already shown
 
     QMenu *PopupMenuAdd = nullptr;

@@ -13,7 +13,6 @@
 #include "main/forms/QELTForm.h"
 
 #include <QPointer>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,7 +69,7 @@ void BindSessionCommands(TFormQELT &aWindow, TSessionCommands &aCommands, TFormO
     aCommands.OnControlsChanged = [window, &aCommands] {
         const QString &text = aCommands.Control().Controls().StatusText;
         if (window && !text.isEmpty())
-            window->statusBar()->showMessage(text);
+            window->ShowStatus(text);
     };
 }
 

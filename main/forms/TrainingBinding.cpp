@@ -26,6 +26,8 @@ namespace {
 
 const char *const kTrainingProject = "Project.xml";
 const char *const kTrainingTreeName = "Training";
+// What follows the question about the edits that could not be saved.
+constexpr char kAskBeforeTraining[] = QELT_TR_NOOP("before training mode starts");
 
 // Speech and sound from the module of foundation/forms/WindowExtras.h, made on first use (so that
 // the module and the Qt modules behind it load only when training mode first speaks or plays);
@@ -182,7 +184,8 @@ bool TTrainingUi::OpenTrainingProject(QString &aError)
     // project and its open panel saved, and a file that cannot be written asked about (Cancel stays
     // out of training mode, with the edit).
     model.TreeChanging();
-    if (!model.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::Free)) {
+    if (!model.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::Free,
+                                 TranslateText(QString::fromLatin1(kAskBeforeTraining)))) { // QELT_TR_NOOP text
         aError.clear();
         return false;
     }

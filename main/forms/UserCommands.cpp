@@ -6,6 +6,7 @@
 #include "foundation/forms/WebHelpForm.h"
 #include "comm/uKAVSessionManager.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/StringResource.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "property_model/PropertyProject.h"
@@ -33,6 +34,9 @@ bool HoldsProject(const TUserCommandsEnvironment &aEnv, const QString &aName)
     return file.startsWith(folder, Qt::CaseInsensitive);
 }
 
+// What follows the question about the edits that could not be saved: %1 the project's name.
+constexpr char kAskBeforeImport[] = QELT_TR_NOOP("before %1 is imported");
+
 // Before an import over the held project: refused while a panel is connected; otherwise its open
 // panels saved and freed, so that none is written over the imported files.
 bool ReleaseHeldProject(TMainWindowModel &aWindow, const TUserCommandsEnvironment &aEnv, const QString &aName)
@@ -44,7 +48,8 @@ bool ReleaseHeldProject(TMainWindowModel &aWindow, const TUserCommandsEnvironmen
         aEnv.Prompt.Inform(ProjectMsg::ProjectFormat(ArchiveMsg::CannotImportConnected, aName));
         return false;
     }
-    if (!aWindow.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free))
+    if (!aWindow.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free,
+                                   TranslateText(QString::fromLatin1(kAskBeforeImport)).arg(aName))) // QELT_TR_NOOP text
         return false;
     aWindow.FreeAllPanels();
     return true;

@@ -7,6 +7,7 @@
 #include "sim/SimKAVWorld.h"
 #include "support/ScriptedPrompt.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -215,6 +216,39 @@ TEST_F(ValidateProjectTest, DuplicateSecondaryReceiversAndTheWriteQuestion)
     prompt.Asked.clear();
     EXPECT_FALSE(CanWriteToPanel(Panel.get(), nullptr, context));
     EXPECT_TRUE(prompt.Asked.isEmpty());
+}
+
+// The result file is written only when its bytes change: a run with the same findings as the last
+// leaves it as it was, its time included; a run with another finding writes it. Every run rewrote it
+// (emptied, then filled again) with the same bytes.
+TEST_F(ValidateProjectTest, TheResultFileIsWrittenOnlyWhenItsBytesChange)
+{
+    const QString file = World.Files().GetKAVProjectValidationFileName(QStringLiteral("V"));
+    const auto state = [&file] {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return std::pair(f.readAll(), f.fileTime(QFileDevice::FileModificationTime).toString(Qt::ISODateWithMs));
+    };
+    const QDateTime aged(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    const auto age = [&file, &aged] {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(aged, QFileDevice::FileModificationTime));
+    };
+    Device(1).SetCorrelation_IN1(QStringLiteral("0"));
+    ASSERT_EQ(Run().size(), 1);
+    ASSERT_NO_FATAL_FAILURE(age());
+    const auto before = state();
+    ASSERT_EQ(before.second, aged.toString(Qt::ISODateWithMs));
+
+    ASSERT_EQ(Run().size(), 1);
+    EXPECT_EQ(state(), before) << "the same findings were written again";
+
+    Device(0).SetCorrelation_IN1(QStringLiteral("0"));
+    ASSERT_GT(Run().size(), 1);
+    const auto after = state();
+    EXPECT_NE(after.first, before.first);
+    EXPECT_NE(after.second, before.second) << "another finding was not written";
 }
 
 // A result file that does not parse is started anew, with a clear note of why.

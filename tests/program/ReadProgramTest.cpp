@@ -217,6 +217,28 @@ TEST_F(ReadProgramTest, AnOperatorsReadAsksAndNoKeepsTheProjectsData)
     EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by Exit";
 }
 
+// An Operator's No after an earlier read's Yes says what the window keeps: the data of that earlier
+// read, which it goes on showing. It said the window kept the project's data.
+TEST_F(ReadProgramTest, AnOperatorsNoAfterAnEarlierYesSaysTheWindowKeepsThatRead)
+{
+    ASSERT_NO_FATAL_FAILURE(OperatorConnected());
+    const TFolderState before = ProjectFiles();
+    ASSERT_NO_FATAL_FAILURE(ReadAnswered(QMessageBox::Yes, "The window shows the data read from the panel"));
+    auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetNumDevices(1), 6);
+    ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Page().Find<QPushButton>("btnReadFromPanel").isEnabled(); }));
+
+    ASSERT_NO_FATAL_FAILURE(ReadAnswered(QMessageBox::No, "The window keeps the data of the earlier read"));
+    const QString told = Answers().Boxes.join('|');
+    EXPECT_FALSE(told.contains("The window keeps the project's data")) << told.toStdString();
+    ASSERT_EQ(Model().Panel(), panel);
+    EXPECT_EQ(panel->GetNumDevices(1), 6) << "the window let the earlier read go";
+    EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the reads";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 // An Operator's Yes does what its box says: the window shows the data read, for the session, and a
 // write sends them, so the panel keeps the configuration it held (the write sent the project's own
 // data before: loop 1's devices went out of the panel). Nothing reaches the project's folder, byte

@@ -6,11 +6,21 @@
 
 #include "foundation/RegIniComponent.h"
 #include "main/MainWindowModel.h"
+#include "main/forms/QELTForm.h"
 #include "panels/PanelBase.h"
 #include "support/TestFiles.h"
+#include "support/WaitFor.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTreeWidget>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QDir>
@@ -77,9 +87,83 @@ protected:
         ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
     }
 
+    // A right click on the tree node at aPath, as the window system delivers it: the press, the
+    // request for the context menu, the release.
+    void RightClick(const QStringList &aPath)
+    {
+        QTreeWidgetItem *item = Node(aPath);
+        ASSERT_NE(item, nullptr) << aPath.join('/').toStdString();
+        auto &tree = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject"));
+        tree.scrollToItem(item);
+        const QPoint at = tree.visualItemRect(item).center();
+        QTest::mousePress(tree.viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree.viewport(), &menuEvent);
+        QTest::mouseRelease(tree.viewport(), Qt::RightButton, Qt::NoModifier, at);
+    }
+    QString StatusBar() const { return Window().statusBar()->currentMessage(); }
+    QString PanelStatus() const { return QStringLiteral(" PANEL:  ") + fPanel; }
+
     QString fPanel, fBefore, fEdited;
     std::optional<QString> fMounted;
 };
+
+// A right click away from the panel whose file cannot be written, on the project's node or on
+// another panel's: one question, naming what follows; Cancel keeps the panel on show, its node
+// chosen and its edit in the inspector, the status bar naming it, and opens no menu. The click asked
+// twice (the press chose the node, the pop-up chose it again) and then opened the project's menu
+// beside the panel's node.
+TEST_F(RefusedSaveTest, ARightClickAwayAsksOnceAndCancelOpensNoMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const QString other = AddPanel({"Alpha"}, "QYXF");
+    ASSERT_NO_FATAL_FAILURE(AddEditedPanel());
+    ASSERT_NO_FATAL_FAILURE(FolderInPlace());
+    ClickNode({"Alpha", fPanel, "Contact"});
+    ASSERT_NO_FATAL_FAILURE(EditRow("Contact_Name", "Kim Ortega"));
+    const QString contact = RowText("Contact_Name");
+    const TProjectNode *shown = Model().Tree().Selected();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->Text, "Contact");
+    ASSERT_EQ(StatusBar(), PanelStatus());
+    auto *menu = Window().findChild<QMenu *>(QStringLiteral("PopupMenuAdd"));
+    ASSERT_NE(menu, nullptr);
+    const struct
+    {
+        QStringList Node;
+        QString Next; // what the question names
+    } rows[] = {
+        {{"Alpha"}, "could not be saved before Alpha is shown:"},
+        {{"Alpha", other}, "could not be saved before " + other + " opens:"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Node.join('/').toStdString());
+        Answers().TakeBoxes();
+        Answers().Asked.clear();
+        Answer(QStringLiteral("Cancel"));
+        ASSERT_NO_FATAL_FAILURE(RightClick(row.Node));
+        DrainEvents();
+        ASSERT_EQ(Answers().AnswersLeft(), 0);
+        EXPECT_EQ(Answers().Asked.size(), 1) << Answers().Asked.join('|').toStdString();
+        EXPECT_TRUE(Answers().Asked.join('|').contains(row.Next)) << Answers().Asked.join('|').toStdString();
+        EXPECT_FALSE(menu->isVisible()) << "a menu opened after Cancel";
+        menu->hide();
+        ASSERT_NE(Model().Panel(), nullptr);
+        EXPECT_EQ(Model().Panel()->PanelName(), fPanel);
+        EXPECT_EQ(Model().Tree().Selected(), shown) << "the panel's node is no longer chosen";
+        EXPECT_EQ(RowText("Contact_Name"), contact) << "the inspector does not show the edit";
+        EXPECT_EQ(StatusBar(), PanelStatus());
+    }
+    // With the file writable again, the right click leaves the panel (saved) and opens the menu.
+    ASSERT_TRUE(QDir().rmdir(PanelFile()));
+    Answers().TakeBoxes();
+    Answers().Asked.clear();
+    Popup({"Alpha"}, {"Add Region"});
+    EXPECT_TRUE(Answers().Asked.isEmpty()) << Answers().Asked.join('|').toStdString();
+    EXPECT_EQ(Model().Panel(), nullptr);
+    EXPECT_TRUE(QFileInfo(PanelFile()).isFile());
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
 
 // With a folder in place of the panel's file: Save says so, and the edit stays; Exit asks, Cancel
 // keeps the program running with the edit, Save asks again while the file cannot be written, and
@@ -294,12 +378,20 @@ TEST_F(RefusedSaveTrainingTest, EnteringTrainingModeAsksAboutTheUnwrittenFile)
     ASSERT_NO_FATAL_FAILURE(EditedPanel());
     ASSERT_NO_FATAL_FAILURE(FolderInPlace());
     Answers().TakeBoxes();
+    ASSERT_EQ(StatusBar(), PanelStatus());
+    // The Help menu's entries passed on the way to Show-Me Help: each, hovered, tells the window its
+    // tip, and none has one.
+    QStatusTipEvent hovered{QString()};
+    QApplication::sendEvent(Window().menuBar(), &hovered);
     Answer(QStringLiteral("Cancel"));
     ASSERT_NO_FATAL_FAILURE(ShowMeTheTour());
     ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
     EXPECT_EQ(Model().Tree().Root().Text, "Alpha") << "training mode was entered";
     EXPECT_FALSE(Model().NarratorPictureShown());
     EXPECT_TRUE(Answers().Asked.join('|').contains(PanelFile())) << Answers().Asked.join('|').toStdString();
+    EXPECT_TRUE(Answers().Asked.join('|').contains("could not be saved before training mode starts:"))
+        << Answers().Asked.join('|').toStdString();
+    EXPECT_EQ(StatusBar(), PanelStatus()) << "the status bar no longer names the panel on show";
     ASSERT_NO_FATAL_FAILURE(ExpectToldAndKept("Is a directory"));
 
     Answer(QStringLiteral("Discard"));

@@ -71,6 +71,16 @@ std::string Written(const TFolderState &aBefore, const TFolderState &aAfter)
 
 enum class TLeaving { Exit, Close };
 
+const char *LeavingName(TLeaving aLeaving)
+{
+    return aLeaving == TLeaving::Exit ? "Exit" : "Close";
+}
+
+void PrintTo(TLeaving aLeaving, std::ostream *aOut)
+{
+    *aOut << LeavingName(aLeaving);
+}
+
 class UnchangedFilesTest : public ProgramTest, public ::testing::WithParamInterface<TLeaving>
 {
 protected:
@@ -126,7 +136,7 @@ TEST_P(UnchangedFilesTest, OnlyTheFilesThatHoldAnEditAreWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitAndClose, UnchangedFilesTest, ::testing::Values(TLeaving::Exit, TLeaving::Close),
-                         [](const auto &aInfo) { return aInfo.param == TLeaving::Exit ? "Exit" : "Close"; });
+                         [](const auto &aInfo) { return LeavingName(aInfo.param); });
 
 // Close with a panel's edit that cannot be written (a folder in place of its file), answered Discard:
 // the project file, which holds nothing new, is not written either.
