@@ -115,7 +115,7 @@ protected:
                 return CommLog().contains("DIALER Download Successful") && tree.currentItem()
                        && tree.currentItem()->text(0) == QLatin1String(aPanel);
             },
-            60000))
+            kGuardMs))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     }
 
@@ -193,7 +193,7 @@ protected:
         TakeReport(aReport);
         Answer(aAnswer);
         Menu({"Communication", "Read from Panel"});
-        ASSERT_TRUE(WaitUntil([&] { return !aReport.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+        ASSERT_TRUE(WaitUntil([&] { return !aReport.isEmpty() && Answers().AnswersLeft() == 0; }, kGuardMs))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     }
 
@@ -270,7 +270,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
         ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
         Menu({"Communication", "Write to Panel"});
-        ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == aRequest; }, 30000))
+        ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == aRequest; }, kGuardMs))
             << CommLog().toStdString();
     }
 
@@ -296,7 +296,7 @@ protected:
     {
         TakeReport(aReport);
         Menu({"Communication", "Read Panel History"});
-        ASSERT_TRUE(WaitUntil([&] { return !aReport.isEmpty(); }, 60000))
+        ASSERT_TRUE(WaitUntil([&] { return !aReport.isEmpty(); }, kGuardMs))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
         EXPECT_EQ(aReport.count("QRBandDetail: "), 2) << aReport.toStdString();
     }
@@ -339,7 +339,7 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
         // The terminate goes down the call, then the call is hung up although the settings now
         // name the serial port.
         Menu({"Communication", "Hang Up"});
-        ASSERT_TRUE(WaitUntil([&] { return !modem.Carrier(); }, 15000)) << CommLog().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return !modem.Carrier(); }, kGuardMs)) << CommLog().toStdString();
     }
     const int afterHangUp = Sims[KROC]->RequestCount();
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
@@ -365,7 +365,7 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
                    && CommLog().contains("DIALER Download Successful") && tree.currentItem()
                    && tree.currentItem()->text(0) == QLatin1String(kKRO);
         },
-        60000))
+        kGuardMs))
         << CommLog().toStdString() << modem.ModemCommands().join('|').toStdString();
     EXPECT_EQ(modem.ModemCommands().filter(QStringLiteral("ATD")).size(), dialsBefore + 1)
         << modem.ModemCommands().join('|').toStdString();
@@ -395,7 +395,8 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
         Menu({"Communication", "Read from Panel"});
         const QString notice = yes ? "The window shows the data read from the panel, for this session only"
                                    : "The window keeps the project's data";
-        ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().Boxes.join('|').contains(notice); }, 60000))
+        ASSERT_TRUE(
+            WaitUntil([&] { return !report.isEmpty() && Answers().Boxes.join('|').contains(notice); }, kGuardMs))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
         EXPECT_EQ(DifferenceRows(report), "Reset Inhibit | 1Minute | Off") << report.toStdString();
         ASSERT_FALSE(Answers().Asked.isEmpty());
@@ -473,7 +474,7 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadTellsACopyForItsReportThatCannotBeM
     Answers().TakeBoxes();
     Answer(QMessageBox::Yes);
     Menu({"Communication", "Read from Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0; }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0; }, kGuardMs))
         << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     const QStringList told = Answers().Boxes.filter(QStringLiteral("Cannot write \"/proc\": "));
     ASSERT_EQ(told.size(), 1) << Answers().Boxes.join('|').toStdString();
@@ -497,7 +498,7 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadValuesServeEveryWriteOfTheSession)
         SCOPED_TRACE(write);
         ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // changed on the panel again meanwhile
         Menu({"Communication", "Write to Panel"});
-        ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("DIALER Download Successful"); }, 60000))
+        ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("DIALER Download Successful"); }, kGuardMs))
             << CommLog().toStdString();
         EXPECT_EQ(resetInhibitOnPanel(), read) << "the write sent the project's value, not the one read";
         auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
@@ -507,7 +508,7 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadValuesServeEveryWriteOfTheSession)
     QString status;
     TakeReport(status);
     Menu({"Communication", "Read Panel Status"});
-    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, kGuardMs)) << CommLog().toStdString();
     EXPECT_TRUE(status.contains("Panel Firmware Version: | 01.02.03")) << status.toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_TRUE(ProjectFolder() == before) << "the project's folder was written";
@@ -550,17 +551,17 @@ TEST_F(ConvPanelsProgramTest, AKROPanelOverTheModemByItsDialersPhoneNumber)
     TakeReport(report);
     Answer(QMessageBox::Yes); // the panel's data taken
     Menu({"Communication", "Read from Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, kGuardMs))
         << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     EXPECT_EQ(DifferenceRows(report), "Aux Power Reset | Yes | No") << report.toStdString();
 
     QString status, history;
     TakeReport(status);
     Menu({"Communication", "Read Panel Status"});
-    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, kGuardMs)) << CommLog().toStdString();
     TakeReport(history);
     Menu({"Communication", "Read Panel History"});
-    ASSERT_TRUE(WaitUntil([&] { return !history.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !history.isEmpty(); }, kGuardMs)) << CommLog().toStdString();
     ExpectStatusAndHistory(status, history);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -594,10 +595,10 @@ TEST_F(ConvPanelsProgramTest, APLMPanelOnASerialLine)
     QString status, history;
     TakeReport(status);
     Menu({"Communication", "Read Panel Status"});
-    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, kGuardMs)) << CommLog().toStdString();
     TakeReport(history);
     Menu({"Communication", "Read Panel History"});
-    ASSERT_TRUE(WaitUntil([&] { return !history.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !history.isEmpty(); }, kGuardMs)) << CommLog().toStdString();
     ExpectStatusAndHistory(status, history);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -688,12 +689,12 @@ TEST_P(ConvEndsProgramTest, TheClosingLineNamesWhatThePanelMayHold)
     ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
     Menu({"Communication", end.MenuItem});
     if (end.UnplugAt > 0) {
-        ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == end.UnplugAt; }, 30000))
+        ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == end.UnplugAt; }, kGuardMs))
             << CommLog().toStdString();
         std::erase_if(Servers, [&](const auto &s) { return s.get() == &line; }); // its port is gone
     }
     const QString closing = QString::fromLatin1(end.Closing);
-    EXPECT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 30000)) << CommLog().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, kGuardMs)) << CommLog().toStdString();
     const QRegularExpression closingLines("^(Write to|Read from) panel", QRegularExpression::MultilineOption);
     EXPECT_EQ(CommLog().count(closingLines), 1) << CommLog().toStdString();
     EXPECT_FALSE(Answers().Boxes.join('|').contains("Overwrite")) << "a read that failed offered its data";
@@ -768,6 +769,38 @@ TEST_F(ConvPanelsProgramTest, TheModemsNoCarrierEndsAWriteAtOnce)
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
+// The conventional reply time-out keeps its length in the program: during a write a panel slow
+// within it is waited for (nothing sent twice), and a reply that never comes is asked for again once
+// the time-out has passed, not before and not long after, on the clock the program's links run on
+// (run ahead: what falls due next runs once all has settled, with no real wait).
+TEST_F(ConvPanelsProgramTest, AWriteWaitsOutTheReplyTimeOutBeforeSendingAgain)
+{
+    constexpr int kTimeOut = 20000;
+    // The most a loaded machine lets the clock move on between a request leaving and the panel
+    // taking it, or the retransmission reaching the panel and the case seeing it, by far.
+    constexpr int kLag = 8000;
+    ConvLinkTimings().ReplyTimeOut = kTimeOut;
+    Serve(PLMC, sim::TTransport::Pty, 2);
+    // The panel check's reply lost (a reply no later one equals), then a record's reply slow.
+    Sims[PLMC]->AddFault({sim::TConvFaultKind::Silence, 0, 2});
+    Sims[PLMC]->AddFault({sim::TConvFaultKind::Delay, kTimeOut - kLag, 6});
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    Clock().RunAhead();
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() >= 2; }, kGuardMs)) << CommLog().toStdString();
+    const qint64 silent = Clock().Now();
+    ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() >= 3; }, kGuardMs)) << CommLog().toStdString();
+    const qint64 again = Clock().Now();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
+    EXPECT_EQ(CommLog().count("Retransmitting . . ."), 1) << CommLog().toStdString();
+    EXPECT_EQ(Sims[PLMC]->Requests().at(1), Sims[PLMC]->Requests().at(2)) << "not the lost reply's request again";
+    EXPECT_GE(again - silent, kTimeOut - kLag) << "sent again before the time-out";
+    EXPECT_LE(again - silent, kTimeOut + kLag) << "sent again long after the time-out";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 // A read answered No: the project's configuration comes back, and the facia's display lines show
 // the project's text again, not the panel's.
 TEST_F(ConvPanelsProgramTest, AfterNoTheFaciaShowsTheProjectsDisplayLines)
@@ -789,7 +822,7 @@ TEST_F(ConvPanelsProgramTest, AfterNoTheFaciaShowsTheProjectsDisplayLines)
     TakeReport(report);
     Answer(QMessageBox::No);
     Menu({"Communication", "Read from Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, kGuardMs))
         << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     DrainEvents();
     // The label first: reading the banner's value tells the facia the line again.
@@ -813,7 +846,7 @@ TEST_F(ConvPanelsProgramTest, ARemovedSerialPortIsToldAtTheFirstRetransmission)
     const QString closing = QStringLiteral(
         "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 4. Write To DIALER IDC "
         "Event Zone 5 was sent; the panel may hold it.");
-    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, kGuardMs)) << CommLog().toStdString();
     const QString log = CommLog();
     EXPECT_EQ(log.count("Retransmitting . . ."), 1)
         << "not told at the first retransmission: " << log.toStdString();
@@ -839,7 +872,7 @@ TEST_F(ConvPanelsProgramTest, ARecordRefusedAfterTheAdapterCameBackIsNamedAsSent
     const QString closing = QStringLiteral(
         "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 4. Write To DIALER IDC "
         "Event Zone 5 was sent; the panel may hold it.");
-    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, kGuardMs)) << CommLog().toStdString();
     EXPECT_EQ(Sims[PLMC]->RequestCount(), 14) << "the retransmission did not reach the panel";
     EXPECT_TRUE(CommLog().contains("Error Writing IDC5")) << CommLog().toStdString();
     const QRegularExpression closingLines("^(Write to|Read from) panel", QRegularExpression::MultilineOption);

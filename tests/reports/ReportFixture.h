@@ -120,7 +120,7 @@ inline bool HaveOpenpyxl()
 {
     QProcess p;
     p.start(Python(), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-    return p.waitForFinished(60000) && p.exitCode() == 0;
+    return p.waitForFinished(kGuardMs) && p.exitCode() == 0;
 }
 
 class ReportTest : public ::testing::Test
