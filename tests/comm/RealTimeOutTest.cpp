@@ -108,8 +108,9 @@ protected:
         }
         Attach(*fLink);
         fLink->Connect();
-        if (GetParam() != TKAVLine::Serial)
+        if (GetParam() != TKAVLine::Serial) {
             EXPECT_TRUE(WaitEvent(QStringLiteral("connected"), kGuardMs));
+        }
         EXPECT_TRUE(fLink->Connected());
         return *fLink;
     }

@@ -1,4 +1,5 @@
 #include "foundation/ComPortMap.h"
+#include "support/WaitFor.h"
 
 #include <QFile>
 #include <QSerialPort>

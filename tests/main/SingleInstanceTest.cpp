@@ -3,6 +3,7 @@
 // per data folder, whatever its version: a second attempt while it is held, a holder that is killed,
 // and a lock that cannot be taken.
 #include "main/SingleInstance.h"
+#include "support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -8,6 +8,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/XMLTemplates.h"
 #include "reports/ReportRegistry.h"
+#include "support/WaitFor.h"
 #include "reports/ReportForms.h"
 #include "support/TestFiles.h"
 
