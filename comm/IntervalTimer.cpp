@@ -17,6 +17,9 @@ std::unique_ptr<TIntervalTimer> MakeTimer(const TTimerFactory &aFactory, TTimerK
 TQtIntervalTimer::TQtIntervalTimer(TTimerKind aKind) : fTimer(std::make_unique<QTimer>())
 {
     fTimer->setSingleShot(aKind == TTimerKind::tkSingleShot);
+    // A coarse timer (Qt's default) may fall due up to 5 % before its interval: a reply time-out
+    // must never be shorter than the one configured.
+    fTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(fTimer.get(), &QTimer::timeout, fTimer.get(), [this] {
         if (OnTimer)
             OnTimer();

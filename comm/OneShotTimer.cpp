@@ -5,6 +5,7 @@
 TQtOneShotTimer::TQtOneShotTimer() : fTimer(std::make_unique<QTimer>())
 {
     fTimer->setSingleShot(true);
+    fTimer->setTimerType(Qt::PreciseTimer); // never before its interval (a coarse one may be)
     QObject::connect(fTimer.get(), &QTimer::timeout, [this] {
         if (OnTimer)
             OnTimer();

@@ -214,7 +214,7 @@ TEST_F(ConvLinkEndsTest, HangUpDropsTheReplyOfTheRequestInFlight)
         fSim->AddFault({F::Delay, 100, c.InFlight + 1}); // the terminate's reply after the held one
         link.SetCommand(2);
         link.Dial();
-        ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == c.InFlight; }, 60000))
+        ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == c.InFlight; }, kGuardMs))
             << "requests " << fSim->RequestCount() << ": " << fRec.join('|').toStdString();
         link.TerminateCommunications();
         ASSERT_TRUE(WaitEvent("post:1026"));
@@ -332,15 +332,16 @@ TEST_F(ConvLinkEndsTest, ARecordSentBeforeThePortWentIsNamed)
     fSim->AddFault({F::Silence, 0, 5}); // the second account record is taken, its reply lost
     link.SetCommand(2);
     link.Dial();
-    ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 5; }, 60000)) << fRec.join('|').toStdString();
-    ASSERT_TRUE(WaitFor([&] { return fSim->Writes().size() == 3; }, 60000)) << "the panel did not take the record";
+    ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 5; }, kGuardMs)) << fRec.join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return fSim->Writes().size() == 3; }, kGuardMs))
+        << "the panel did not take the record";
     fServer.reset();
     for (int i = 0; i < 3 && !Ended(); ++i) {
         DrainEvents();
         OwnClock().Advance(timings.ReplyTimeOut);
         DrainEvents();
     }
-    ASSERT_TRUE(WaitEnd(60000)) << fRec.join('|').toStdString();
+    ASSERT_TRUE(WaitEnd(kGuardMs)) << fRec.join('|').toStdString();
     EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
     EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
               QStringList{
@@ -458,9 +459,13 @@ TEST_F(ConvLinkEndsTest, TheModemsNoCarrierEndsTheCallAtOnce)
     link.MainPort().SetLine(&fServer->LineWithoutCarrierDetect());
     link.AnswerPort().SetLine(&fServer->LineWithoutCarrierDetect());
     fSim->AddFault({F::DroppedLine, 0, 5});
+    const qint64 start = fClock.Now();
     link.SetCommand(2);
     link.Dial();
-    ASSERT_TRUE(WaitEnd(10000)) << "the call did not end at once: " << fRec.join('|').toStdString();
+    ASSERT_TRUE(WaitEnd()) << fRec.join('|').toStdString();
+    // On the link's clock, which a loaded machine does not run on: within one reply time-out.
+    EXPECT_LT(fClock.Now() - start, timings.ReplyTimeOut)
+        << "the call did not end at once: " << fRec.join('|').toStdString();
     EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"});
     EXPECT_TRUE(fRec.contains("info:NO CARRIER"));
     EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
@@ -586,7 +591,7 @@ TEST_P(ConvFailingOpenTest, TheSessionSaysWhy)
     link.SetCommand(131);
     link.Dial();
     // A dial that cannot open its port ends with the closing line alone (no numbered error).
-    ASSERT_TRUE(WaitFor([&] { return !fRec.filter(QRegularExpression("^info:Write to panel")).isEmpty(); }, 60000))
+    ASSERT_TRUE(WaitFor([&] { return !fRec.filter(QRegularExpression("^info:Write to panel")).isEmpty(); }, kGuardMs))
         << fRec.join('|').toStdString();
     DrainEvents();
     EXPECT_TRUE(fRec.contains("info:COM3: No such file or directory")) << fRec.join('|').toStdString();

@@ -91,15 +91,31 @@ TEST_F(ConvLinkFaultTest, ALateReplyAfterTheLastTryIsDropped)
     EXPECT_FALSE(link.AwaitingReply());
 }
 
-// The machine is too busy to run the panel's side for three reply time-outs while the write waits
-// for its first reply: the write completes when the machine goes on, nothing sent twice.
+// The machine is too busy to run the panel's side for three of the suite's reply time-outs of real
+// time while the write waits for its first reply, and the panel is slow besides: its replies leave
+// 50 s after their requests on the link's clock, within the configured minute. The write completes,
+// nothing sent twice; a reply timer shorter than the one configured would send a request again
+// first. (The clock runs ahead: what falls due next runs once all has settled, with no real wait.)
 TEST_F(ConvLinkFaultTest, AStalledMachineSendsNothingTwice)
 {
-    TCommunication &link = SerialLink();
+    constexpr int kMinute = 60000;
+    // Below the time-out by far more than a loaded machine lets the clock move on between a request
+    // leaving and the panel taking it.
+    constexpr int kSlowReply = kMinute - 10000;
+    TConvLinkTimings timings = ConvTestTimings();
+    timings.ReplyTimeOut = kMinute;
+    fClock.RunAhead();
+    StartServer(sim::TTransport::Pty);
+    TCommunication &link = MakeLink(true, timings);
+    SamePasscodes();
+    for (int request = 1; request <= 3; ++request)
+        fSim->AddFault({F::Delay, kSlowReply, request});
     fServer->Stall(3 * ConvTestTimings().ReplyTimeOut);
+    const qint64 start = fClock.Now();
     link.SetCommand(131);
     link.Dial();
-    ASSERT_TRUE(WaitEnd());
+    ASSERT_TRUE(WaitEnd(120000)) << fRec.join('|').toStdString();
+    EXPECT_GE(fClock.Now() - start, 3 * kSlowReply) << "the replies were not slow";
     EXPECT_EQ(Errors(), QStringList());
     EXPECT_TRUE(fRec.contains("download")) << fRec.join('|').toStdString();
     EXPECT_EQ(Count("info:Retransmitting . . ."), 0) << fRec.join('|').toStdString();

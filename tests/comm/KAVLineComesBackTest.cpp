@@ -104,7 +104,7 @@ TEST_P(KAVLineComesBackTest, TheNextSessionUsesTheLineAgain)
         Unplug();
         ASSERT_NO_FATAL_FAILURE(PlugIn());
         if (row.Modem) {
-            ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed"), 60000)) << fRec.Events.join('|').toStdString();
+            ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed"), kGuardMs)) << fRec.Events.join('|').toStdString();
             const QStringList reasons = fRec.Events.filter(QRegularExpression("^info:COM2: "));
             EXPECT_EQ(reasons.size(), 1) << "the call's end says why once: " << fRec.Events.join('|').toStdString();
             EXPECT_LT(fRec.Events.indexOf(reasons.value(0)), fRec.Events.indexOf("com:etRetryFailed"));
@@ -112,7 +112,7 @@ TEST_P(KAVLineComesBackTest, TheNextSessionUsesTheLineAgain)
             EXPECT_TRUE(fRec.Replies.isEmpty());
             EXPECT_FALSE(link.Connected());
         } else {
-            ASSERT_TRUE(WaitReplies(1, 60000)) << "the retransmission did not reach the panel plugged back: "
+            ASSERT_TRUE(WaitReplies(1, kGuardMs)) << "the retransmission did not reach the panel plugged back: "
                                                << fRec.Events.join('|').toStdString();
             EXPECT_EQ(fRec.CountPrefix("com:etCableError"), 0) << fRec.Events.join('|').toStdString();
             EXPECT_EQ(fServer->Panel().RequestCount(), 1);
@@ -147,7 +147,7 @@ TEST_P(KAVUnsentRequestTest, ARequestThatCannotLeaveSaysWhy)
     Expect(link);
     link.Get_Status_Request();
     const QRegularExpression failed(QStringLiteral("^com:et(CableError|RetryFailed)$"));
-    ASSERT_TRUE(WaitFor([&] { return !fRec.Events.filter(failed).isEmpty(); }, 60000))
+    ASSERT_TRUE(WaitFor([&] { return !fRec.Events.filter(failed).isEmpty(); }, kGuardMs))
         << fRec.Events.join('|').toStdString();
     const qsizetype at = fRec.Events.indexOf(fRec.Events.filter(failed).first());
     const QStringList reasons =

@@ -74,7 +74,7 @@ TEST(ReadChainFull, TheFullPanelIsReadWholeAndItsPointsGetTheBuiltInNumbers)
     TKAVReadChain read(session, helpers);
 
     session.ConnectToPanel(mapping.get(), actual.get(), diagnostic.get(), &expected, host.DisplayInfo, [] {});
-    ASSERT_TRUE(WaitFor([&] { return session.SMConnectionStatus() == ctConnected; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return session.SMConnectionStatus() == ctConnected; }, kGuardMs));
     const QList<QByteArray> connecting = server.Panel().Requests();
     int ready = 0;
     session.Configuration_Upload([&] { ++ready; });

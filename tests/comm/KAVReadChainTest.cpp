@@ -135,7 +135,7 @@ TEST_F(ReadChain, TheNextDeviceRequestIsOnTheWireWhileAReplyIsWorkedThrough)
     fServer->Panel().SetInstalledRecord(1, 1, InstalledReply(2, int(DetectorModel())));
     // Blocks (the event loop not running) until the panel has received aRequest; False after 10 s.
     const auto arrives = [this](const QString &aRequest) {
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(kGuardMs);
         while (!Requests().contains(aRequest) && !deadline.hasExpired())
             QThread::yieldCurrentThread();
         return Requests().contains(aRequest);
@@ -204,7 +204,7 @@ TEST_P(ReadChainRuns, ReceiverAndUserKeyRequestsFollowTheVersion)
     // The session runs at version 22; the chain follows the actual panel's version.
     fSession->ConnectToPanel(Mapping.get(), Actual.get(), Diagnostic.get(), Expected.get(), fHost.DisplayInfo,
                              [] {});
-    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctConnected; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctConnected; }, kGuardMs));
     Actual->SetDatabase_Version(QString::number(run.Version));
     Mapping->SetDatabase_Version(QString::number(run.Version));
     // What the keys are when the Ready event fires: read from their blocks, or at version 13
@@ -252,8 +252,8 @@ TEST_F(ReadChain, ARangeOfMoreThanAThousandPointsStopsTheReadBeforeAnyPoint)
     ASSERT_NO_FATAL_FAILURE(MakeSession(22, 1));
     fServer->Panel().SetRange(2, 100, 1100); // 1001 points
     Read();
-    ASSERT_TRUE(WaitFor([&] { return fSession->SessionError(); }, 10000));
-    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return fSession->SessionError(); }, kGuardMs));
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, kGuardMs));
     for (const QString &r : Requests())
         EXPECT_FALSE(r.startsWith("132:2,") || r.startsWith("156:")) << r.toStdString();
     EXPECT_EQ(Requests().count(QStringLiteral("159:14")), 1); // every range was asked for first
@@ -271,8 +271,8 @@ TEST_F(ReadChain, ARetransmissionInsideTheReceiverRunStopsTheRead)
     };
     Read();
     // The time-out itself marks the session; the read stops when the late reply comes.
-    ASSERT_TRUE(WaitFor([&] { return Lines.contains("!Communication Error"); }, 10000));
-    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return Lines.contains("!Communication Error"); }, kGuardMs));
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, kGuardMs));
     // Accounts 1 and 2 answered once; the third request went twice; no user key was asked for.
     EXPECT_EQ(Requests().count("132:4,0,0"), 4);
     EXPECT_EQ(Requests().count("132:5,0,0"), 0);
@@ -372,7 +372,7 @@ TEST_F(ReadChain, AReplyOfTheWrongLengthStopsTheRead)
         fServer->Panel().SetValidListReply(1, ValidList({}, {}));
         c.Put(fServer->Panel());
         Read();
-        ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, kGuardMs));
         DrainEvents();
         EXPECT_TRUE(fSession->SessionError());
         EXPECT_TRUE(Lines.contains(QString::fromLatin1(c.Line))) << Lines.join('\n').toStdString();
@@ -407,10 +407,10 @@ TEST_F(ReadChain, ABlockThePanelCannotTakeFailsTheRead)
     ASSERT_NO_FATAL_FAILURE(MakeSession(22, 1));
     fSession->ConnectToPanel(Mapping.get(), Actual.get(), Diagnostic.get(), Expected.get(), fHost.DisplayInfo,
                              [] {});
-    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctConnected; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctConnected; }, kGuardMs));
     Actual->SetDatabase_Version(QStringLiteral("x")); // no version: no block can be decoded
     fSession->Configuration_Upload([this] { ++Ready; });
-    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }, kGuardMs));
     EXPECT_TRUE(fSession->SessionError());
     EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [](const QString &l) {
         return l.startsWith("The panel configuration received cannot be read: ");

@@ -251,13 +251,13 @@ protected:
         if (aConnectFirst) {
             fSession->ConnectToPanel(Mapping.get(), Actual.get(), Diagnostic.get(), Expected.get(),
                                      fHost.DisplayInfo, [] {});
-            ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctConnected; }, 10000));
+            ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctConnected; }, kGuardMs));
         } else {
             fPrompt.Answers.push_back(TPromptAnswer::paYes);
         }
         fSession->Configuration_Upload([this] { ++Ready; });
     }
-    bool WaitReady(int aTimeoutMs = 20000)
+    bool WaitReady(int aTimeoutMs = kGuardMs)
     {
         return WaitFor([&] { return Ready > 0 || fSession->SessionError(); }, aTimeoutMs);
     }

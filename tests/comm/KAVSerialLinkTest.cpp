@@ -271,16 +271,28 @@ TEST_F(KAVSerialLinkTest, ReplyTimeOutsRunOnTheClockTheLinkIsGiven)
     EXPECT_EQ(clock.ActiveTimers(), 0);
 }
 
-// The machine is too busy to run the panel's side for three reply time-outs while a request waits:
-// the reply comes when the machine goes on, with no time-out and nothing sent twice.
+// The machine is too busy to run the panel's side for three of the suite's reply time-outs of real
+// time while a request waits, and the panel is slow besides: its reply leaves 50 s after the request
+// on the link's clock, within the configured minute. The reply is taken, with no time-out and
+// nothing sent twice; a reply timer shorter than the one configured would send the request again
+// first. (The clock runs ahead: what falls due next runs once all has settled, with no real wait.)
 TEST_F(KAVSerialLinkTest, AStalledMachineSendsNothingTwice)
 {
+    constexpr int kMinute = 60000;
+    // Below the time-out by far more than a loaded machine lets the clock move on between the
+    // request leaving and the panel taking it.
+    constexpr int kSlowReply = kMinute - 10000;
+    fEnv.Timings.SerialReplyTimeOut = {kMinute, kMinute, kMinute};
+    fClock.RunAhead();
     auto &link = Open();
     Expect(link);
+    fServer->Panel().AddFault({sim::TFaultKind::Delay, kSlowReply});
     fServer->Stall(3 * TestTimings().SerialReplyTimeOut[br115200]);
+    const qint64 sent = fClock.Now();
     link.Get_Status_Request();
-    ASSERT_TRUE(WaitReplies(1));
+    ASSERT_TRUE(WaitReplies(1, 120000));
     DrainEvents();
+    EXPECT_GE(fClock.Now() - sent, kSlowReply) << "the reply was not slow";
     EXPECT_EQ(fServer->Panel().RequestCount(), 1);
     EXPECT_EQ(fRec.Count(QStringLiteral("com:etTimeOut")), 0);
     EXPECT_EQ(fRec.Count(QStringLiteral("info:Retransmitting . . .")), 0);
@@ -369,7 +381,8 @@ TEST_F(KAVSerialLinkTest, RepliesTooLateOrUnderAnotherTagEndInRetryFailed)
             fServer->Panel().SetLateFrom(0, 2 * TestTimings().SerialReplyTimeOut[0]);
         Expect(link);
         link.Get_Status_Request();
-        ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed"), 20000)) << fRec.Events.join('|').toStdString();
+        ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed"), kGuardMs))
+            << fRec.Events.join('|').toStdString();
         DrainEvents();
         EXPECT_EQ(fServer->Panel().RequestCount(), 3);
         EXPECT_EQ(fRec.Count(QStringLiteral("info:Retransmitting . . .")), 2);

@@ -217,11 +217,11 @@ protected:
                                  fHost.DisplayInfo, [this] { ++Ready; });
     }
 
-    bool WaitState(TConnectionStatusType state, int timeoutMs = 10000)
+    bool WaitState(TConnectionStatusType state, int timeoutMs = kGuardMs)
     {
         return WaitFor([&] { return fSession->SMConnectionStatus() == state; }, timeoutMs);
     }
-    bool WaitLine(const QString &line, int timeoutMs = 10000)
+    bool WaitLine(const QString &line, int timeoutMs = kGuardMs)
     {
         return WaitFor([&] { return Lines.contains(line); }, timeoutMs);
     }

@@ -261,7 +261,7 @@ TEST_F(KAVSessionOperationTest, TheSessionsEndTakesTheWaitAlong)
             fSession->StopByUser();
             fHost.DisconnectFromPanel([] {});
         }
-        ASSERT_TRUE(WaitFor([&] { return fLog.MultiButton() == TMultiButton::mbClose; }, 10000))
+        ASSERT_TRUE(WaitFor([&] { return fLog.MultiButton() == TMultiButton::mbClose; }, kGuardMs))
             << fLog.Texts().join('\n').toStdString();
         EXPECT_EQ(shown, nullptr);
         EXPECT_EQ(fSession->PleaseWait(), nullptr);

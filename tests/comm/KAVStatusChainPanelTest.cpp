@@ -236,7 +236,7 @@ TEST_F(KAVStatusChainPanelTest, DiagnosticsWindowReadSavesItsDocumentsOnReady)
     upload = true;
     presenter.ReadDiagnosticsFromPanel();
     EXPECT_FALSE(presenter.PageControlEnabled()) << "disabled while the read runs";
-    ASSERT_TRUE(WaitFor([&] { return !presenter.Reading(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !presenter.Reading(); }, kGuardMs));
     EXPECT_TRUE(presenter.PageControlEnabled());
     EXPECT_EQ(presenter.Error(), QString());
     EXPECT_NE(qelttest::ReadWholeFile(dme), stored);

@@ -165,7 +165,8 @@ TEST_F(KAVTcpLinkTest, RepliesTooLateOrUnderAnotherTagEndInRetryFailed)
             fServer->Panel().SetLateFrom(0, 2 * TestTimings().ReplyTimeOut);
         Expect(link);
         link.ConfigurationDownload(0, QByteArray(40, '\x01'), 0, 0);
-        ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed"), 20000)) << fRec.Events.join('|').toStdString();
+        ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed"), kGuardMs))
+            << fRec.Events.join('|').toStdString();
         DrainEvents();
         EXPECT_EQ(fServer->Panel().RequestCount() - before, 3);
         EXPECT_EQ(fRec.Count(QStringLiteral("info:Retransmitting . . .")), 2);

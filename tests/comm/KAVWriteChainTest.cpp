@@ -470,7 +470,7 @@ TEST_P(KAVWriteChainFailureTest, FailureMidSequenceNeverEndsAsSuccess)
     // Ended: disconnected and no reply awaited (the terminate reply, where one was asked for, in).
     ASSERT_TRUE(WaitFor(
         [&] { return fSession->SMConnectionStatus() == ctDisconnected && CurrentKAVLink->OnDataReady == nullptr; },
-        15000));
+        kGuardMs));
     DrainEvents();
 
     if (GetParam() == TFailure::UserCancels)

@@ -1,4 +1,5 @@
 #include "foundation/ComPortMap.h"
+#include "support/WaitFor.h"
 
 #include <QFile>
 #include <QSerialPort>
@@ -107,7 +108,7 @@ TEST_F(ComPortMapTest, PseudoTerminalOpensByComName)
 
     const QByteArray frame("\x02\x10\x00\xFF\r\n\x03", 7);
     ASSERT_EQ(port.write(frame), frame.size());
-    ASSERT_TRUE(port.waitForBytesWritten(2000));
+    ASSERT_TRUE(port.waitForBytesWritten(kGuardMs));
     QByteArray received;
     while (received.size() < frame.size()) {
         pollfd pfd{master, POLLIN, 0};
@@ -122,7 +123,7 @@ TEST_F(ComPortMapTest, PseudoTerminalOpensByComName)
     const QByteArray reply("\x06\x00\x7F", 3);
     ASSERT_EQ(::write(master, reply.constData(), size_t(reply.size())), reply.size());
     QByteArray answer;
-    while (answer.size() < reply.size() && port.waitForReadyRead(2000))
+    while (answer.size() < reply.size() && port.waitForReadyRead(kGuardMs))
         answer.append(port.readAll());
     EXPECT_EQ(answer, reply);
 

@@ -74,7 +74,8 @@ std::unique_ptr<QWidget> CommunicationMidRead(qelttest::TGalleryFixture &f)
     model.SetPanel(&rig.Panel);
     model.SetCommand(3);
     model.Dial();
-    WaitFor([&] { return rig.Sim->RequestCount() >= 4; }, 20000);
+    if (!GalleryReached([&] { return rig.Sim->RequestCount() >= 4; }, "the read under way"))
+        return {};
     return form;
 }
 

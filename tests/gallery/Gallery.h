@@ -29,6 +29,12 @@ struct TGalleryEntry
 // Every registered window, in registration order.
 std::vector<TGalleryEntry> &GalleryEntries();
 
+// The state a window's picture shows, reached before the window is made: runs the event loop until
+// aReached holds (with a guard far above any machine's time). False, with aState named as not
+// reached, when it never does: the entry then gives no window and the gallery fails, rather than show
+// another state.
+bool GalleryReached(const std::function<bool()> &aReached, const char *aState);
+
 struct TGalleryRegistrar
 {
     TGalleryRegistrar(const char *Name, TGalleryFactory Factory)

@@ -8,6 +8,7 @@
 // Exit status 1 when any window fails.
 #include "gallery/FitCheck.h"
 #include "gallery/Gallery.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,6 +27,14 @@ std::vector<TGalleryEntry> &GalleryEntries()
     return entries;
 }
 
+bool GalleryReached(const std::function<bool()> &aReached, const char *aState)
+{
+    if (WaitFor(aReached))
+        return true;
+    std::fprintf(stderr, "not reached: %s\n", aState);
+    return false;
+}
+
 namespace {
 
 struct TShot
@@ -40,7 +49,7 @@ struct TShot
 QImage Grab(QWidget &Window)
 {
     Window.show();
-    if (!QTest::qWaitForWindowExposed(&Window, 30000)) // a guard far above any machine's
+    if (!QTest::qWaitForWindowExposed(&Window, kGuardMs))
         return {};
     QCoreApplication::processEvents();
     QImage picture = Window.grab().toImage();

@@ -186,8 +186,8 @@ QELT_GALLERY_WINDOW("main_window_system_events", [](qelttest::TGalleryFixture &f
     TMainWindowModel &model = *g.Main.Model;
     window->show();
     // The panel's opening ends before the event is picked.
-    for (int i = 0; i < 1000 && g.View->Opening().Waiting(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!GalleryReached([&] { return !g.View->Opening().Waiting(); }, "the panel opened"))
+        return {};
     QCoreApplication::sendPostedEvents(); // and what it posted has run
     QCoreApplication::processEvents();
     if (auto *list = window->findChild<QListWidget *>(QStringLiteral("lbKAVEvents")); list && list->count() > 1) {
@@ -215,8 +215,8 @@ std::unique_ptr<QWidget> KAVPageTab(qelttest::TGalleryFixture &f, const char *aT
                                                                     .ReopenCompanions = {}});
     InstallKAVPanelPage(*window, *g.View, page, nullptr);
     window->show();
-    for (int i = 0; i < 1000 && g.View->Opening().Waiting(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!GalleryReached([&] { return !g.View->Opening().Waiting(); }, "the panel opened"))
+        return {};
     QCoreApplication::sendPostedEvents();
     if (auto *panel = dynamic_cast<TKAVPanel *>(model.Panel())) {
         for (int n = 1; n <= 8; ++n)

@@ -2,6 +2,7 @@
 // read of the simulated panel, after the panel refused a request, and at the end of a write whose
 // replies the panel lost (what the panel may hold), the please-wait box, the
 // Communication page with each connection method, and the project validation report.
+#include "comm/KAVSessionTexts.h"
 #include "comm/PleaseWait.h"
 #include "devices/PropDevice.h"
 #include "comm/forms/BusyForm.h"
@@ -38,7 +39,13 @@ std::unique_ptr<QWidget> StatusMidRead(qelttest::TGalleryFixture &f)
     rig->Prompt.Answers.push_back(TPromptAnswer::paNo);
     rig->Commands->btnReadFromPanelClick();
     const int start = rig->Server->Panel().RequestCount();
-    WaitFor([&] { return rig->Server->Panel().RequestCount() > start + 30; }, 20000);
+    if (!GalleryReached(
+            [&] {
+                return rig->Server->Panel().RequestCount() > start + 30
+                       && rig->Session->StatusLog().MultiButton() == TMultiButton::mbCancel;
+            },
+            "the read under way"))
+        return {};
     return std::make_unique<TCommStatusForm>(rig->Session->StatusLog());
 }
 
@@ -51,7 +58,8 @@ std::unique_ptr<QWidget> StatusAfterError(qelttest::TGalleryFixture &f)
     // The request refused is sent again and answered: the read goes on, after the picture, to its end.
     rig->Prompt.Answers.push_back(TPromptAnswer::paNo);
     rig->Commands->btnReadFromPanelClick();
-    WaitFor([&] { return rig->Manager().SessionError(); }, 20000);
+    if (!GalleryReached([&] { return rig->Session->StatusLog().ErrorCount() > 0; }, "the panel's refusal in the log"))
+        return {};
     return std::make_unique<TCommStatusForm>(rig->Session->StatusLog());
 }
 
@@ -65,9 +73,17 @@ std::unique_ptr<QWidget> StatusWriteRepliesLost(qelttest::TGalleryFixture &f)
     rig->Prompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paYes, TPromptAnswer::paYes};
     rig->Commands->btnWriteToPanelClick();
     const int start = rig->Server->Panel().RequestCount();
-    WaitFor([&] { return rig->Server->Panel().RequestCount() >= start + 8; }, 20000);
+    if (!GalleryReached([&] { return rig->Server->Panel().RequestCount() >= start + 8; }, "the eighth request"))
+        return {};
     rig->Server->Panel().SetDropReplies(true);
-    WaitFor([&] { return rig->Session->StatusLog().MultiButton() == TMultiButton::mbClose; }, 30000);
+    // The closing lines: the write failed, and what the panel may hold.
+    const auto closed = [&log = rig->Session->StatusLog()] {
+        const QStringList texts = log.Texts();
+        return log.MultiButton() == TMultiButton::mbClose && texts.contains(QString::fromLatin1(kWriteFailedLine))
+               && texts.filter(QStringLiteral(" was sent; the panel may hold it.")).size() == 1;
+    };
+    if (!GalleryReached(closed, "the write's closing lines"))
+        return {};
     return std::make_unique<TCommStatusForm>(rig->Session->StatusLog());
 }
 

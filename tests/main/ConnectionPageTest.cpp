@@ -41,7 +41,7 @@ TEST(ConnectionPage, AnotherMethodWhileConnectedDisconnectsFirstTheSameOneNever)
     EXPECT_EQ(rig.Configured->Connection_Type(), ctComPort);
     EXPECT_TRUE(drive.Visible("lblKAVCommRS232Enable"));
     EXPECT_TRUE(drive.Text("lblKAVCommRS232Enable").startsWith(QStringLiteral("Set \"Printer/VQB\" type")));
-    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, kGuardMs));
     DrainEvents();
     EXPECT_EQ(drive.Text("btnConnect"), QStringLiteral("Connect"));
     EXPECT_TRUE(drive.Enabled("btnReadFromPanel"));
@@ -92,7 +92,7 @@ TEST(ConnectionPage, ToggleWhileConnectingFailedConnectAndFirmwareSeparator)
     EXPECT_FALSE(control.Controls().ReadEnabled);
     control.Connect_Disconnect();
     EXPECT_EQ(rig.Prompt.Informed.value(0), QStringLiteral("Trying to connect. Please Wait..."));
-    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, kGuardMs));
     DrainEvents();
     EXPECT_EQ(control.Controls().ConnectCaption, QStringLiteral("Connect"));
     EXPECT_TRUE(control.Controls().KAVConnectEnabled);

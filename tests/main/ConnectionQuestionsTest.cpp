@@ -24,7 +24,7 @@ QList<QMessageBox *> OpenBoxes()
 }
 
 // The one box on screen, once it is there with aText.
-QMessageBox *WaitForBox(const QString &aText, int aTimeoutMs = 60000)
+QMessageBox *WaitForBox(const QString &aText, int aTimeoutMs = kGuardMs)
 {
     QMessageBox *found = nullptr;
     WaitFor(
@@ -91,9 +91,13 @@ TEST(ConnectionQuestions, ACancelAnswersTheAddressQuestionAndStopsTheWrite)
     user.stop();
     rig.Session->StatusLog().btbnMultiClickCancel();
     // Ended: the session down and the window's closing line written (after the terminate reply).
-    ASSERT_TRUE(WaitFor([&] {
-        return rig.State() == ctDisconnected && rig.Session->StatusLog().MultiButton() == TMultiButton::mbClose;
-    }, 20000)) << rig.Trace().toStdString();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return rig.State() == ctDisconnected
+                   && rig.Session->StatusLog().MultiButton() == TMultiButton::mbClose;
+        },
+        kGuardMs))
+        << rig.Trace().toStdString();
     DrainEvents();
     EXPECT_EQ(rig.Configured->GetPropTCPIP()->GetIP1(), 127) << "the address was not taken";
     EXPECT_TRUE(OpenBoxes().isEmpty()) << Shown().toStdString();
@@ -114,7 +118,7 @@ TEST(ConnectionQuestions, ASilentPanelEndsInTheTimeOutShownInTheStatusWindow)
     ASSERT_TRUE(WaitFor([&] { return rig.Control->Controls().StatusText.startsWith(QStringLiteral("Trying To Initialize")); }));
     EXPECT_TRUE(rig.Session->StatusLog().Visible());
     EXPECT_EQ(rig.Session->StatusLog().MultiButton(), TMultiButton::mbCancel);
-    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 30000)) << rig.Trace().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, kGuardMs)) << rig.Trace().toStdString();
     DrainEvents();
     const TKAVCommStatusLog &log = rig.Session->StatusLog();
     EXPECT_TRUE(log.Contains(QStringLiteral("(INFO) Communication Time Out\rCheck your connection."))) << rig.Trace().toStdString();

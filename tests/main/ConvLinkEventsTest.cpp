@@ -208,7 +208,7 @@ TEST_F(ConvLinkEventsTest, ReadAnsweredYesTakesThePanelNoRestoresTheCopyButKeeps
 
         Window->Command(QStringLiteral("pmReadFromPanel"));
         EXPECT_FALSE(UpdatesOn()) << "off while the panel is read";
-        ASSERT_TRUE(WaitFor([&] { return Calls.contains(QStringLiteral("difference")); }, 20000))
+        ASSERT_TRUE(WaitFor([&] { return Calls.contains(QStringLiteral("difference")); }, kGuardMs))
             << Comm->Lines().join('\n').toStdString();
         ASSERT_TRUE(WaitFor([&] { return Calls.count(QStringLiteral("show")) == 2; }));
 
@@ -255,12 +255,15 @@ TEST_F(ConvLinkEventsTest, ChangingThePasscodeShowsNoCodeInTheLog)
     MakeLink(true, config);
     UseSerialLine();
     Window->Command(QStringLiteral("mnuChangeAccessCode"));
-    ASSERT_TRUE(WaitFor([&] {
-        for (const sim::TConvWrite &w : Sim->Writes())
-            if (w.Bank == 1)
-                return !Link->AwaitingReply();
-        return false;
-    }, 20000)) << Comm->Lines().join('\n').toStdString();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const sim::TConvWrite &w : Sim->Writes())
+                if (w.Bank == 1)
+                    return !Link->AwaitingReply();
+            return false;
+        },
+        kGuardMs))
+        << Comm->Lines().join('\n').toStdString();
     const auto hex = [](const QByteArray &aBytes) {
         QString out;
         for (char b : aBytes)
@@ -286,7 +289,7 @@ TEST_F(ConvLinkEventsTest, AMissingCopyOnNoLeavesThePanelAsReadAndSaysSo)
     UseSerialLine();
     Prompt.HoldQuestions = true;
     Window->Command(QStringLiteral("mnuReadFromPanel"));
-    ASSERT_TRUE(WaitFor([&] { return Prompt.OpenQuestions() == 1; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return Prompt.OpenQuestions() == 1; }, kGuardMs));
     ASSERT_TRUE(QFile::remove(Orig(QStringLiteral("Gone"))));
     Prompt.Answers = {TPromptAnswer::paNo};
     Prompt.AnswerOpen();
@@ -308,7 +311,8 @@ TEST_F(ConvLinkEventsTest, AFailedReadSwitchesThePanelsUpdatesBackOn)
         Sim->AddFault({sim::TConvFaultKind::Silence, 0, i + 1});
     Window->Command(QStringLiteral("mnuReadFromPanel"));
     EXPECT_FALSE(UpdatesOn());
-    ASSERT_TRUE(WaitFor([&] { return Comm->Lines().join('\n').contains(QStringLiteral("Transmission Failed")); }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return Comm->Lines().join('\n').contains(QStringLiteral("Transmission Failed")); },
+                        kGuardMs))
         << Comm->Lines().join('\n').toStdString();
     EXPECT_TRUE(UpdatesOn());
 }
@@ -327,7 +331,8 @@ TEST_F(ConvLinkEventsTest, AfterAWriteTheWrittenPanelIsSelectedAgain)
 
     Window->Command(QStringLiteral("mnuWriteToPanel"));
     const QPointer<const TPanelBase> written = Window->Panel(); // watched: a new panel may take its address
-    ASSERT_TRUE(WaitFor([&] { return Calls.contains("facia"); }, 20000)) << Comm->Lines().join('\n').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Calls.contains("facia"); }, kGuardMs))
+        << Comm->Lines().join('\n').toStdString();
     ASSERT_NE(Window->Tree().Selected(), nullptr);
     EXPECT_EQ(Window->Tree().Selected()->Text, QStringLiteral("Second"));
     ASSERT_NE(Window->Panel(), nullptr);
@@ -348,7 +353,7 @@ TEST_F(ConvLinkEventsTest, StatusReadShowsTheReportAndUnbindsTheUpload)
     UseSerialLine();
     Window->Command(QStringLiteral("mnuReadPanelStatus"));
     ASSERT_TRUE(Link->OnUpLoad);
-    ASSERT_TRUE(WaitFor([&] { return Calls.contains(QStringLiteral("status report")); }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return Calls.contains(QStringLiteral("status report")); }, kGuardMs))
         << Comm->Lines().join('\n').toStdString();
     EXPECT_FALSE(Link->OnUpLoad);
     EXPECT_EQ(Calls.mid(Calls.indexOf("status report") - 1),
@@ -431,7 +436,8 @@ TEST_F(ConvLinkEventsTest, TheWindowsMenusAndTheModemPopupRunTheCommands)
     status->trigger();
     ASSERT_TRUE(ui.CommWindow()->isVisible());
     EXPECT_TRUE(form.FaciaPages().ModemLight()->isActive());
-    ASSERT_TRUE(WaitFor([&] { return reports == 1; }, 20000)) << ui.CommModel()->Lines().join('\n').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return reports == 1; }, kGuardMs))
+        << ui.CommModel()->Lines().join('\n').toStdString();
     EXPECT_TRUE(ui.CommWindow()->isVisible()) << "shown again after the report";
     // The status read-out reached the facia: the Alarm LED lit red, the Power LED lit grey.
     auto *alarm = dynamic_cast<ThhALed *>(form.FaciaPages().TableEntry(TFaciaTable::LEDAlarm, PLMA));

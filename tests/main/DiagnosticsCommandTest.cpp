@@ -312,7 +312,7 @@ TEST_F(DiagnosticsCommandTest, AnalogStatusArrivesWhileConnected)
         TFormDriver form(d);
         before = int(p.AnalogSeries()[0].Y.size());
         form.Click("btnConnect");
-        EXPECT_TRUE(WaitFor([&] { return Manager().SMConnectionStatus() == ctConnected; }, 20000))
+        EXPECT_TRUE(WaitFor([&] { return Manager().SMConnectionStatus() == ctConnected; }, kGuardMs))
             << (fPrompt.Informed + fPrompt.Warned + fPrompt.Errors + fPrompt.Asked).join('|').toStdString() << "\n"
             << fModel->Session()->StatusLog().Texts().join('\n').toStdString();
         interval = Manager().PanelStatusTimer().Interval();
@@ -323,7 +323,7 @@ TEST_F(DiagnosticsCommandTest, AnalogStatusArrivesWhileConnected)
             << (fPrompt.Informed + fPrompt.Warned + fPrompt.Errors).join('|').toStdString();
         after = int(p.AnalogSeries()[0].Y.size());
         form.Click("btnConnect"); // disconnect
-        EXPECT_TRUE(WaitFor([&] { return Manager().SMConnectionStatus() == ctDisconnected; }, 20000));
+        EXPECT_TRUE(WaitFor([&] { return Manager().SMConnectionStatus() == ctDisconnected; }, kGuardMs));
         d.reject();
     });
     fModel->Command("mnuStatusDiagnostic");

@@ -60,7 +60,7 @@ TEST(DifferenceRead, AReadForTheComparisonShowsOnlyRealDifferences)
     };
     rig.Commands = std::make_unique<TReadWriteCommands>(env);
     rig.Commands->ReadForDifference();
-    ASSERT_TRUE(WaitFor([&] { return shown > 0; }, 60000)) << rig.Trace().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return shown > 0; }, kGuardMs)) << rig.Trace().toStdString();
 
     const QString dump = pages.Dump();
     // Everything else was read back as configured: the one row is the only one.

@@ -459,7 +459,7 @@ TEST_F(MainWindowModelTest, TheCommunicationControlsFollowAConnectFromTheMenu)
     EXPECT_EQ(form.Text("btnConnect"), "Disconnect");
     EXPECT_FALSE(action("KAVConnect")->isEnabled());
     EXPECT_TRUE(action("KAVDisconnect")->isEnabled());
-    ASSERT_TRUE(WaitFor([&] { return action("KAVConnect")->isEnabled(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return action("KAVConnect")->isEnabled(); }, kGuardMs));
     EXPECT_EQ(form.Text("btnConnect"), "Connect");
     EXPECT_FALSE(action("KAVDisconnect")->isEnabled());
     EXPECT_EQ(fModel->Session()->Manager().SMConnectionStatus(), ctDisconnected);
@@ -480,7 +480,7 @@ TEST_F(MainWindowModelTest, TheCommunicationControlsFollowAConnectFromTheMenu)
     fModel->Command("mnuStatusDiagnostic");
     EXPECT_EQ(caption, "Disconnect");
     EXPECT_EQ(diagnostics->Presenter().DiagnosticsPanel(), "Lobby");
-    ASSERT_TRUE(WaitFor([&] { return action("KAVConnect")->isEnabled(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return action("KAVConnect")->isEnabled(); }, kGuardMs));
 
     // A diagnostics read whose connect fails keeps the last mapping errors on disk and on show.
     const QString dme = KAVFiles->GetDiagMappingErrorsFileName("Lobby");
@@ -495,7 +495,7 @@ TEST_F(MainWindowModelTest, TheCommunicationControlsFollowAConnectFromTheMenu)
         fPrompt.Answers = {TPromptAnswer::paYes}; // connect
         drive.Click("btnRefreshMappingErrors");
         EXPECT_FALSE(d.findChild<QWidget *>("PageControl")->isEnabled()) << "disabled while the read runs";
-        ended = WaitFor([&] { return !diagnostics->Presenter().Reading(); }, 20000);
+        ended = WaitFor([&] { return !diagnostics->Presenter().Reading(); }, kGuardMs);
         EXPECT_TRUE(d.findChild<QWidget *>("PageControl")->isEnabled());
         EXPECT_FALSE(diagnostics->Presenter().MappingErrorLists()[0].Items.empty()
                      && diagnostics->Presenter().MappingErrorLists()[1].Items.empty())

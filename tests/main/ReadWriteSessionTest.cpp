@@ -25,7 +25,8 @@ TEST(ReadWriteSession, ConnectReadYesReplacesTheConfigurationAndKeepsTheConnecti
     rig.Commands->btnReadFromPanelClick();
     EXPECT_FALSE(rig.Tools.Inspector); // hidden for the operation
     EXPECT_FALSE(rig.Control->Controls().ReadEnabled);
-    ASSERT_TRUE(WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, 60000));
+    ASSERT_TRUE(
+        WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, kGuardMs));
     DrainEvents();
     EXPECT_EQ(rig.MarkedRead, 1);
     EXPECT_TRUE(rig.Control->Controls().ReadEnabled);
@@ -61,7 +62,7 @@ TEST(ReadWriteSession, ReadTellsTheDefaultedTestFrequencyOnceAndClearsIt)
     rig.Prompt.Answers = {TPromptAnswer::paYes};
     rig.Commands->btnReadFromPanelClick();
     ASSERT_TRUE(
-        WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, 60000));
+        WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, kGuardMs));
     DrainEvents();
     EXPECT_EQ(rig.Actual->GetPropKAVDialer()->GetTransmission_Test_Frequency(), 6);
     EXPECT_EQ(rig.Prompt.Informed.count(QString(DataCompatMsg::TestFrequencyDefaulted)), 1);
@@ -75,7 +76,8 @@ TEST(ReadWriteSession, ReadNoLeavesTheConfigurationByteForByteAndWritesTheActual
     const QByteArray before = rig.PanelFile();
     rig.Prompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paNo}; // connect, then No
     rig.Commands->btnReadFromPanelClick();                           // disconnected: asks to connect
-    ASSERT_TRUE(WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, 60000));
+    ASSERT_TRUE(
+        WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, kGuardMs));
     DrainEvents();
     EXPECT_EQ(rig.PanelFile(), before);
     std::unique_ptr<TKAVPanel> act = MakeKAVPanel(WXLC, rig.World.Deps());
@@ -95,13 +97,13 @@ TEST(ReadWriteSession, ReadRefusedMidChainNeverAsksOrMarksRead)
     const QByteArray before = rig.PanelFile();
     rig.Server->Panel().AddFault({sim::TFaultKind::Nak, 1, rig.Server->Panel().RequestCount() + 8});
     rig.Commands->btnReadFromPanelClick();
-    ASSERT_TRUE(WaitFor([&] { return rig.Manager().SessionError(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return rig.Manager().SessionError(); }, kGuardMs));
     DrainEvents();
     rig.Session->StatusLog().Close();
     // Whatever disconnects afterwards fires the read's continuation.
     rig.Manager().OnCUDisconnectFromPanelReady();
     rig.Control->Connect_Disconnect();
-    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, kGuardMs));
     DrainEvents();
     EXPECT_FALSE(rig.Session->Chains()->Read().ReachedLastStep());
     EXPECT_FALSE(rig.Prompt.Asked.contains(kOverwrite));
@@ -118,12 +120,12 @@ TEST(ReadWriteSession, CancelMidReadDisconnectsWithoutReady)
     ASSERT_TRUE(rig.Connect());
     rig.Commands->btnReadFromPanelClick();
     const int start = rig.Server->Panel().RequestCount();
-    ASSERT_TRUE(WaitFor([&] { return rig.Server->Panel().RequestCount() > start + 5; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return rig.Server->Panel().RequestCount() > start + 5; }, kGuardMs));
     rig.Prompt.Answers = {TPromptAnswer::paYes};
     rig.Session->StatusLog().btbnMultiClickCancel();
     EXPECT_TRUE(rig.Prompt.Asked.contains(QStringLiteral("Are you sure that you want to disconnect?"))
                 || WaitFor([&] { return rig.Prompt.Answers.empty(); }));
-    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, kGuardMs));
     DrainEvents();
     EXPECT_FALSE(rig.Prompt.Asked.contains(kOverwrite));
     EXPECT_EQ(rig.MarkedRead, 0);
@@ -141,7 +143,7 @@ TEST(ReadWriteSession, IdleClockDisconnectsAtAnHourNotASecondBefore)
     EXPECT_EQ(rig.State(), ctConnected);
     rig.NowMs = 3600 * 1000;
     rig.Manager().IdleTimePolling();
-    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, kGuardMs));
     EXPECT_EQ(rig.Control->Controls().ConnectCaption, QStringLiteral("Connect"));
 }
 
@@ -188,10 +190,11 @@ TEST(ReadWriteSession, WriteOverTcpEndsConnectedOrDisconnectedAsItStarted)
         rig.Prompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paYes, TPromptAnswer::paYes};
         rig.Tools.CommStatus = false;
         rig.Commands->btnWriteToPanelClick();
-        ASSERT_TRUE(WaitFor([&] { return rig.Session->StatusLog().Contains(QStringLiteral("Write to panel complete")); },
-                            60000))
+        ASSERT_TRUE(
+            WaitFor([&] { return rig.Session->StatusLog().Contains(QStringLiteral("Write to panel complete")); },
+                    kGuardMs))
             << rig.Trace().toStdString();
-        ASSERT_TRUE(WaitFor([&] { return rig.State() == (connected ? ctConnected : ctDisconnected); }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return rig.State() == (connected ? ctConnected : ctDisconnected); }, kGuardMs));
         DrainEvents();
         EXPECT_FALSE(rig.Manager().SessionError());
         EXPECT_EQ(rig.Commands->ConnectionStatusBeforeWrite(), connected ? ctConnected : ctDisconnected);
@@ -225,8 +228,9 @@ TEST(ReadWriteSession, WriteWithADroppedLinkOrARefusalEndsAsAnError)
             rig.Server->Panel().AddFault({c.Kind, c.Param, rig.Server->Panel().RequestCount() + 6 + i});
         rig.Prompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paYes, TPromptAnswer::paYes};
         rig.Commands->btnWriteToPanelClick();
-        ASSERT_TRUE(WaitFor([&] { return rig.Manager().SessionError(); }, 30000));
-        ASSERT_TRUE(WaitFor([&] { return rig.Session->StatusLog().MultiButton() == TMultiButton::mbClose; }, 30000))
+        ASSERT_TRUE(WaitFor([&] { return rig.Manager().SessionError(); }, kGuardMs));
+        ASSERT_TRUE(
+            WaitFor([&] { return rig.Session->StatusLog().MultiButton() == TMultiButton::mbClose; }, kGuardMs))
             << rig.Trace().toStdString();
         WaitFor([&] { return rig.State() == ctDisconnected; });
         DrainEvents();
@@ -310,7 +314,7 @@ TEST(ReadWriteSession, ReadForDifferenceShowsTheReportAndKeepsTheConfiguration)
     env.ReportPanelDifference = [&] { ++reports; };
     rig.Commands = std::make_unique<TReadWriteCommands>(env);
     rig.Commands->ReadForDifference();
-    ASSERT_TRUE(WaitFor([&] { return reports > 0; }, 30000)) << rig.Trace().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return reports > 0; }, kGuardMs)) << rig.Trace().toStdString();
     EXPECT_EQ(rig.MarkedRead, 1);
     EXPECT_EQ(rig.Actual->GetNumDevices(1), 6);
     EXPECT_EQ(rig.Actual->TCP_IP_Port(), rig.Server->TcpPort()); // the connection groups of the configuration

@@ -75,7 +75,7 @@ struct TReportRig
     // Runs the dispatcher until a preview has been made (or the time is up).
     bool WaitForPreview(std::size_t aCount = 1)
     {
-        return WaitFor([&] { return Windows.Previewed.size() >= aCount; }, 60000);
+        return WaitFor([&] { return Windows.Previewed.size() >= aCount; }, kGuardMs);
     }
 
     TForwardHost Forward;

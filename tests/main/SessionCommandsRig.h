@@ -158,7 +158,7 @@ public:
     bool Connect()
     {
         Control->Connect_Disconnect();
-        const bool ok = WaitFor([&] { return State() == ctConnected; }, 20000);
+        const bool ok = WaitFor([&] { return State() == ctConnected; }, kGuardMs);
         if (!ok)
             ADD_FAILURE() << Trace().toStdString();
         return ok;

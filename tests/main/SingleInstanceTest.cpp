@@ -3,6 +3,7 @@
 // per data folder, whatever its version: a second attempt while it is held, a holder that is killed,
 // and a lock that cannot be taken.
 #include "main/SingleInstance.h"
+#include "support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -93,7 +94,7 @@ void StartHolder(QProcess &aHolder, const char *aVariable, const QString &aFolde
     aHolder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SingleInstance.HolderProcess")});
     ASSERT_TRUE(aHolder.waitForStarted());
     QByteArray out;
-    while (!out.contains("locked") && !out.contains("refused") && aHolder.waitForReadyRead(30000))
+    while (!out.contains("locked") && !out.contains("refused") && aHolder.waitForReadyRead(kGuardMs))
         out += aHolder.readAllStandardOutput();
     ASSERT_TRUE(out.contains("locked")) << out.toStdString();
 }
@@ -107,7 +108,7 @@ TEST(SingleInstance, AnotherProcessHoldingTheLockRefusesThisOneUntilItEnds)
 
     EXPECT_EQ(CreateSingleInstanceMutex(dir.path(), "4.41.0.0"), nullptr);
     holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(30000));
+    ASSERT_TRUE(holder.waitForFinished(kGuardMs));
     EXPECT_EQ(holder.exitCode(), 0);
     EXPECT_NE(CreateSingleInstanceMutex(dir.path(), "4.41.0.0"), nullptr);
 }
@@ -178,7 +179,7 @@ TEST(DataFolderLock, AnotherProcessHoldsItUntilItIsKilled)
     EXPECT_EQ(LockDataFolder(dir.path(), inUse, error), nullptr);
     EXPECT_TRUE(inUse);
     ::kill(pid_t(holder.processId()), SIGKILL);
-    ASSERT_TRUE(holder.waitForFinished(30000));
+    ASSERT_TRUE(holder.waitForFinished(kGuardMs));
     EXPECT_NE(LockDataFolder(dir.path(), inUse, error), nullptr) << error.toStdString();
 }
 

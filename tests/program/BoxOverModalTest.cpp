@@ -76,27 +76,28 @@ TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindowAndTakes
         if (diagnostics)
             aBox.move(MiddleOnScreen(*diagnostics) - aBox.rect().center());
         onTop = WaitUntil([&] { return QGuiApplication::topLevelAt(MiddleOnScreen(*ok)) == aBox.windowHandle(); },
-                          10000);
+                          kGuardMs);
         const QPoint at = MiddleOnScreen(*ok);
         shownThere = WindowTitleAt(at);
         diagnosticsStood = diagnostics && diagnostics->isVisible();
         // A left click where the OK button shows, to the window shown there.
         if (QWindow *there = QGuiApplication::topLevelAt(at))
             QTest::mouseClick(there, Qt::LeftButton, Qt::NoModifier, there->mapFromGlobal(at));
-        clicked = WaitUntil([&] { return !box || !box->isVisible(); }, 5000);
+        clicked = WaitUntil([&] { return !box || !box->isVisible(); }, kGuardMs);
         if (box && box->isVisible())
             box->button(QMessageBox::Ok)->click(); // the case goes on
     });
     On("FormDiagnostics", [&](QDialog &d) {
         diagnostics = &d;
         qelttest::TFormDriver(d).Click("btnConnect");
-        EXPECT_TRUE(WaitUntil([&] { return told; }, 30000)) << "no box told the session's end";
-        EXPECT_TRUE(WaitUntil([this] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; },
-                              10000));
+        EXPECT_TRUE(WaitUntil([&] { return told; }, kGuardMs)) << "no box told the session's end";
+        EXPECT_TRUE(
+            WaitUntil([this] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; },
+                      kGuardMs));
         d.close();
     });
     Menu({"Tools", "Status / Diagnostics"});
-    ASSERT_TRUE(WaitUntil([&] { return told && !ShownWindows().contains("FormDiagnostics"); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return told && !ShownWindows().contains("FormDiagnostics"); }, kGuardMs));
     EXPECT_TRUE(diagnosticsStood) << "the diagnostics window was gone before the box was answered";
     EXPECT_TRUE(onTop) << "the box is not the window on top at its OK button: " << shownThere << " is";
     EXPECT_TRUE(clicked) << "a click on the box's OK button did not answer it (it went to " << shownThere << ")";

@@ -94,7 +94,7 @@ TEST_F(CancelWriteTest, CancelWithTheAddressQuestionOpenWritesNoBlock)
         EXPECT_TRUE(aBox.text().contains("Communication IP")) << aBox.text().toStdString();
         PressMulti();
     }));
-    ASSERT_TRUE(WaitUntil([&] { return asked && Ended(); }, 30000)) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return asked && Ended(); }, kGuardMs)) << LogText().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
     EXPECT_EQ(Blocks(), 0);
     EXPECT_FALSE(Answers().Asked.contains(kDisconnectQuestion));
@@ -116,7 +116,7 @@ void CancelWriteTest::CancelDuringAWrite(bool aStop)
 {
     ASSERT_NO_FATAL_FAILURE(PanelAndServer(80));
     Write(QMessageBox::No);
-    ASSERT_TRUE(WaitUntil([&] { return Blocks() >= 5; }, 30000)) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Blocks() >= 5; }, kGuardMs)) << LogText().toStdString();
     int atQuestion = -1;
     Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
         EXPECT_EQ(aBox.text(), kDisconnectQuestion);
@@ -141,7 +141,7 @@ void CancelWriteTest::CancelDuringAWrite(bool aStop)
         }
     };
     PressMulti(); // Cancel
-    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
     Log().OnStateChanged = refresh;
     ASSERT_GE(atQuestion, 5);
@@ -202,7 +202,7 @@ TEST_F(CancelWriteTest, AReadThatTimesOutEndsWithItsClosingLine)
     for (int tries = 0; tries < 3; ++tries)
         fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, 0});
     Menu({"Communication", "Read From Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 30000)) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
     EXPECT_EQ(LastLine(), "Read from panel failed.") << LogText().toStdString();
     EXPECT_EQ(StatusBar(), "Disconnected...");
     EXPECT_EQ(Manager().SMConnectionStatus(), ctDisconnected);

@@ -247,7 +247,7 @@ TEST_F(ChosenNodeTest, AfterASessionTheInspectorShowsTheSelectedNodeAgain)
             qelttest::TFormDriver(*status).Click("btnMulti");
     };
     page.Click("btnConnect");
-    ASSERT_TRUE(WaitUntil([&] { return page.Text("btnConnect") == QStringLiteral("Disconnect"); }, 30000))
+    ASSERT_TRUE(WaitUntil([&] { return page.Text("btnConnect") == QStringLiteral("Disconnect"); }, kGuardMs))
         << log().toStdString();
     closeStatus();
     EXPECT_TRUE(WaitUntil([this] { return Inspector().isVisible(); }));

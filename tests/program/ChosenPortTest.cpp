@@ -157,14 +157,14 @@ TEST_F(ChosenPortTest, AfterTheDiagnosticsWindowThePortIsStillTheOneShown)
     On("FormDiagnostics", [&](QDialog &d) {
         shown = true;
         qelttest::TFormDriver(d).Click("btnConnect");
-        EXPECT_TRUE(WaitUntil([&] { return LogText().contains(kAbsentComPort); }, 30000))
+        EXPECT_TRUE(WaitUntil([&] { return LogText().contains(kAbsentComPort); }, kGuardMs))
             << LogText().toStdString();
         EXPECT_TRUE(
             WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; }));
         d.close();
     });
     Menu({"Tools", "Status / Diagnostics"});
-    ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, kGuardMs));
     ASSERT_TRUE(WaitUntil([&] { return Inspector().isVisible(); }));
     EXPECT_EQ(Port(), TComPort(3));
     EXPECT_EQ(ShownPort(), "COM3 (not present)");

@@ -42,7 +42,7 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
         // The terminate goes down the call, then the call is hung up although the settings now
         // name the serial port.
         Menu({"Communication", "Hang Up"});
-        ASSERT_TRUE(WaitUntil([&] { return !modem.Carrier(); }, 15000)) << CommLog().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return !modem.Carrier(); }, kGuardMs)) << CommLog().toStdString();
     }
     const int afterHangUp = Sims[KROC]->RequestCount();
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
@@ -67,8 +67,7 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
             return modem.ModemCommands().filter(QStringLiteral("ATD")).size() > dialsBefore
                    && CommLog().contains("DIALER Download Successful") && tree.currentItem()
                    && tree.currentItem()->text(0) == QLatin1String(kKRO);
-        },
-        60000))
+        }, kGuardMs))
         << CommLog().toStdString() << modem.ModemCommands().join('|').toStdString();
     EXPECT_EQ(modem.ModemCommands().filter(QStringLiteral("ATD")).size(), dialsBefore + 1)
         << modem.ModemCommands().join('|').toStdString();
@@ -98,7 +97,7 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
         Menu({"Communication", "Read from Panel"});
         const QString notice = yes ? "The window shows the data read from the panel, for this session only"
                                    : "The window keeps the project's data";
-        ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().Boxes.join('|').contains(notice); }, 60000))
+        ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().Boxes.join('|').contains(notice); }, kGuardMs))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
         EXPECT_EQ(DifferenceRows(report), "Reset Inhibit | 1Minute | Off") << report.toStdString();
         ASSERT_FALSE(Answers().Asked.isEmpty());
@@ -181,7 +180,7 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadTellsACopyForItsReportThatCannotBeM
     Answers().TakeBoxes();
     Answer(QMessageBox::Yes);
     Menu({"Communication", "Read from Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0; }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0; }, kGuardMs))
         << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     const QStringList told = Answers().Boxes.filter(QStringLiteral("Cannot write \"/proc\": "));
     ASSERT_EQ(told.size(), 1) << Answers().Boxes.join('|').toStdString();
@@ -205,7 +204,7 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadValuesServeEveryWriteOfTheSession)
         SCOPED_TRACE(write);
         ASSERT_NO_FATAL_FAILURE(ChangeOnPanel(PLMC, 1, 5)); // changed on the panel again meanwhile
         Menu({"Communication", "Write to Panel"});
-        ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("DIALER Download Successful"); }, 60000))
+        ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("DIALER Download Successful"); }, kGuardMs))
             << CommLog().toStdString();
         EXPECT_EQ(resetInhibitOnPanel(), read) << "the write sent the project's value, not the one read";
         auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
@@ -215,7 +214,7 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadValuesServeEveryWriteOfTheSession)
     QString status;
     TakeReport(status);
     Menu({"Communication", "Read Panel Status"});
-    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, kGuardMs)) << CommLog().toStdString();
     EXPECT_TRUE(status.contains("Panel Firmware Version: | 01.02.03")) << status.toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_TRUE(ProjectFolder() == before) << "the project's folder was written";
@@ -258,17 +257,17 @@ TEST_F(ConvPanelsProgramTest, AKROPanelOverTheModemByItsDialersPhoneNumber)
     TakeReport(report);
     Answer(QMessageBox::Yes); // the panel's data taken
     Menu({"Communication", "Read from Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, kGuardMs))
         << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     EXPECT_EQ(DifferenceRows(report), "Aux Power Reset | Yes | No") << report.toStdString();
 
     QString status, history;
     TakeReport(status);
     Menu({"Communication", "Read Panel Status"});
-    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, kGuardMs)) << CommLog().toStdString();
     TakeReport(history);
     Menu({"Communication", "Read Panel History"});
-    ASSERT_TRUE(WaitUntil([&] { return !history.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !history.isEmpty(); }, kGuardMs)) << CommLog().toStdString();
     ExpectStatusAndHistory(status, history);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -302,10 +301,10 @@ TEST_F(ConvPanelsProgramTest, APLMPanelOnASerialLine)
     QString status, history;
     TakeReport(status);
     Menu({"Communication", "Read Panel Status"});
-    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty(); }, kGuardMs)) << CommLog().toStdString();
     TakeReport(history);
     Menu({"Communication", "Read Panel History"});
-    ASSERT_TRUE(WaitUntil([&] { return !history.isEmpty(); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !history.isEmpty(); }, kGuardMs)) << CommLog().toStdString();
     ExpectStatusAndHistory(status, history);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -396,12 +395,12 @@ TEST_P(ConvEndsProgramTest, TheClosingLineNamesWhatThePanelMayHold)
     ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
     Menu({"Communication", end.MenuItem});
     if (end.UnplugAt > 0) {
-        ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == end.UnplugAt; }, 30000))
+        ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == end.UnplugAt; }, kGuardMs))
             << CommLog().toStdString();
         std::erase_if(Servers, [&](const auto &s) { return s.get() == &line; }); // its port is gone
     }
     const QString closing = QString::fromLatin1(end.Closing);
-    EXPECT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 30000)) << CommLog().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, kGuardMs)) << CommLog().toStdString();
     const QRegularExpression closingLines("^(Write to|Read from) panel", QRegularExpression::MultilineOption);
     EXPECT_EQ(CommLog().count(closingLines), 1) << CommLog().toStdString();
     EXPECT_FALSE(Answers().Boxes.join('|').contains("Overwrite")) << "a read that failed offered its data";
@@ -463,7 +462,7 @@ TEST_F(ConvPanelsProgramTest, TheModemsNoCarrierEndsAWriteAtOnce)
     const QString closing = QStringLiteral(
         "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 2. Write To DIALER IDC "
         "Event Zone 3 was sent; the panel may hold it.");
-    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 120000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, kGuardMs)) << CommLog().toStdString();
     // Measured on the link's clock, which a busy machine does not run on: the dial's pauses and the
     // records, and not one reply time-out.
     EXPECT_LT(Clock().Now() - start, ConvLinkTimings().ReplyTimeOut) << "the call ended by a time-out";
@@ -497,7 +496,7 @@ TEST_F(ConvPanelsProgramTest, AfterNoTheFaciaShowsTheProjectsDisplayLines)
     TakeReport(report);
     Answer(QMessageBox::No);
     Menu({"Communication", "Read from Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, kGuardMs))
         << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     DrainEvents();
     // The label first: reading the banner's value tells the facia the line again.
@@ -521,7 +520,7 @@ TEST_F(ConvPanelsProgramTest, ARemovedSerialPortIsToldAtTheFirstRetransmission)
     const QString closing = QStringLiteral(
         "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 4. Write To DIALER IDC "
         "Event Zone 5 was sent; the panel may hold it.");
-    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, kGuardMs)) << CommLog().toStdString();
     const QString log = CommLog();
     EXPECT_EQ(log.count("Retransmitting . . ."), 1)
         << "not told at the first retransmission: " << log.toStdString();
@@ -547,7 +546,7 @@ TEST_F(ConvPanelsProgramTest, ARecordRefusedAfterTheAdapterCameBackIsNamedAsSent
     const QString closing = QStringLiteral(
         "Write to panel failed. Last record acknowledged: Write To DIALER IDC Event Zone 4. Write To DIALER IDC "
         "Event Zone 5 was sent; the panel may hold it.");
-    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, 60000)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(closing); }, kGuardMs)) << CommLog().toStdString();
     EXPECT_EQ(Sims[PLMC]->RequestCount(), 14) << "the retransmission did not reach the panel";
     EXPECT_TRUE(CommLog().contains("Error Writing IDC5")) << CommLog().toStdString();
     const QRegularExpression closingLines("^(Write to|Read from) panel", QRegularExpression::MultilineOption);

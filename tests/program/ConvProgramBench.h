@@ -112,8 +112,7 @@ protected:
             [&] {
                 return CommLog().contains("DIALER Download Successful") && tree.currentItem()
                        && tree.currentItem()->text(0) == QLatin1String(aPanel);
-            },
-            60000))
+            }, kGuardMs))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     }
 
@@ -191,7 +190,7 @@ protected:
         TakeReport(aReport);
         Answer(aAnswer);
         Menu({"Communication", "Read from Panel"});
-        ASSERT_TRUE(WaitUntil([&] { return !aReport.isEmpty() && Answers().AnswersLeft() == 0; }, 60000))
+        ASSERT_TRUE(WaitUntil([&] { return !aReport.isEmpty() && Answers().AnswersLeft() == 0; }, kGuardMs))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     }
 
@@ -267,7 +266,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
         ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
         Menu({"Communication", "Write to Panel"});
-        ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == aRequest; }, 30000))
+        ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == aRequest; }, kGuardMs))
             << CommLog().toStdString();
     }
 
@@ -293,7 +292,7 @@ protected:
     {
         TakeReport(aReport);
         Menu({"Communication", "Read Panel History"});
-        ASSERT_TRUE(WaitUntil([&] { return !aReport.isEmpty(); }, 60000))
+        ASSERT_TRUE(WaitUntil([&] { return !aReport.isEmpty(); }, kGuardMs))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
         EXPECT_EQ(aReport.count("QRBandDetail: "), 2) << aReport.toStdString();
     }

@@ -119,7 +119,7 @@ protected:
         Answer(QMessageBox::No);  // the address kept
         Menu({"Communication", "Write To Panel"});
         const TKAVCommStatusLog &log = Model().Session()->StatusLog();
-        ASSERT_TRUE(WaitUntil([&] { return log.Contains("Disconnected..."); }, 60000))
+        ASSERT_TRUE(WaitUntil([&] { return log.Contains("Disconnected..."); }, kGuardMs))
             << log.Texts().join('\n').toStdString();
     }
 };
@@ -150,17 +150,19 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
         EXPECT_EQ(form.Text("lblRefreshRate"), "(Refresh Rate: 6 sec)");
         // Connected, the analog readings come in.
         form.Click("btnConnect");
-        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctConnected; }, 20000))
+        EXPECT_TRUE(
+            WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctConnected; }, kGuardMs))
             << Answers().Boxes.join('|').toStdString();
         // The poll keeps the pace of the clock, which a busy machine slows: the bound is a guard.
         EXPECT_TRUE(WaitUntil([&] { return analogRequests() > 0; }, 180000)) << "the status poll reads analog status";
-        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() > 0; }, 60000));
+        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() > 0; }, kGuardMs));
         form.Click("btnConnect"); // disconnect
-        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; },
+                              kGuardMs));
         d.close();
     });
     Menu({"Tools", "Status / Diagnostics"});
-    ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, kGuardMs));
     EXPECT_TRUE(Answers().Ran.contains("FormProgress")) << "the window's start shows the progress window";
     ASSERT_TRUE(WaitUntil([&] {
         return IAnalogStatus::LoadAnalogStatus(KAVFiles->GetDiagAnalogStatusFileName(name))->Count() > 0;
@@ -202,21 +204,26 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
     On("FormDiagnostics", [&](QDialog &d) {
         qelttest::TFormDriver form(d);
         form.Click("btnConnect");
-        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctConnected; }, 20000))
+        EXPECT_TRUE(
+            WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctConnected; }, kGuardMs))
             << Answers().Boxes.join('|').toStdString();
-        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() >= 2; }, 30000));
+        EXPECT_TRUE(
+            WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() >= 2; }, kGuardMs));
         readings = TAnalogStatus::Instance().XMLAnalogStatus()->Count();
         // The diagnostics read of the Device Faults tab.
         d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
         form.Click("btnRefreshDeviceStatus");
-        EXPECT_TRUE(WaitUntil([&] { return d.findChild<QTreeWidget *>("lvDeviceStatus")->topLevelItemCount() >= 2; }, 30000))
+        EXPECT_TRUE(
+            WaitUntil([&] { return d.findChild<QTreeWidget *>("lvDeviceStatus")->topLevelItemCount() >= 2; },
+                      kGuardMs))
             << log().toStdString();
         form.Click("btnConnect"); // disconnect
-        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; },
+                              kGuardMs));
         d.close();
     });
     Menu({"Tools", "Status / Diagnostics"});
-    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, kGuardMs));
     ASSERT_GE(readings, 2);
     ASSERT_NO_FATAL_FAILURE(Exit());
 
@@ -262,7 +269,7 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowOpensWithWhatTheLastReadStore
         d.close();
     });
     Menu({"Tools", "Status / Diagnostics"});
-    ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, kGuardMs));
     EXPECT_EQ(Model().Session()->Manager().PanelStatusTimer().Interval(), 3000) << "the panel's own period again";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -307,10 +314,10 @@ TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
     On("FormDiagnostics", [&](QDialog &d) {
         qelttest::TFormDriver form(d);
         form.Click("btnConnect");
-        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, 20000)) << logText();
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, kGuardMs)) << logText();
         d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
         form.Click("btnRefreshDeviceStatus"); // a refresh that completes
-        ASSERT_TRUE(WaitUntil([&] { return !rows(d).isEmpty(); }, 30000)) << logText();
+        ASSERT_TRUE(WaitUntil([&] { return !rows(d).isEmpty(); }, kGuardMs)) << logText();
         complete = rows(d);
         const auto notice = [&d] {
             auto *label = d.findChild<QLabel *>("lblReadNotice");
@@ -324,7 +331,7 @@ TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
         if (waitBox) {
             // The status poll's request goes out: its reply is pending.
             const int polls = requestsOf(129);
-            ASSERT_TRUE(WaitUntil([&] { return requestsOf(129) > polls; }, 20000));
+            ASSERT_TRUE(WaitUntil([&] { return requestsOf(129) > polls; }, kGuardMs));
             form.Click("btnRefreshDeviceStatus");
             QWidget *box = nullptr;
             ASSERT_TRUE(WaitUntil([&] {
@@ -338,11 +345,11 @@ TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
             EXPECT_EQ(box->windowModality(), Qt::NonModal);
         } else {
             form.Click("btnRefreshDeviceStatus");
-            ASSERT_TRUE(WaitUntil([&] { return requestsOf(132) > configReads; }, 20000)) << logText();
+            ASSERT_TRUE(WaitUntil([&] { return requestsOf(132) > configReads; }, kGuardMs)) << logText();
         }
         form.Click("btnConnect"); // Disconnect
-        ASSERT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }, 20000)) << logText();
-        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }, kGuardMs)) << logText();
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, kGuardMs));
         ASSERT_TRUE(Settle()); // what was on the way comes in meanwhile
         const QStringList lines = log.Texts();
         ASSERT_GE(lines.size(), 2);
@@ -375,7 +382,7 @@ TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
         d.close();
     });
     Menu({"Tools", "Status / Diagnostics"});
-    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, kGuardMs));
     EXPECT_EQ(reopened, complete);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }

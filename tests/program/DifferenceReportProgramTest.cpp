@@ -64,10 +64,10 @@ TEST_F(ProgramTest, TheDifferenceReportListsOneSidedDevicesAndNoEmptyHeaders)
     Answer(QMessageBox::Yes); // connect
     Answer(QMessageBox::No);  // the communication settings' address kept
     Menu({"Communication", "Write To Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return !server->Panel().Writes().isEmpty(); }, 30000))
+    ASSERT_TRUE(WaitUntil([&] { return !server->Panel().Writes().isEmpty(); }, kGuardMs))
         << Answers().Boxes.join('|').toStdString();
     const auto log = [this] { return Model().Session()->StatusLog().Texts().join('\n'); };
-    ASSERT_TRUE(WaitUntil([&] { return log().contains("Disconnected..."); }, 60000)) << log().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return log().contains("Disconnected..."); }, kGuardMs)) << log().toStdString();
     Answers().TakeBoxes();
 
     // The project's copy: detector 1 with another serial number and short address, module 202 gone,
@@ -89,8 +89,8 @@ TEST_F(ProgramTest, TheDifferenceReportListsOneSidedDevicesAndNoEmptyHeaders)
     Answer(QMessageBox::Yes); // read from the panel
     Answer(QMessageBox::Yes); // connect
     Menu({"Reports", "Panel", "Difference Report"});
-    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty(); }, 60000)) << log().toStdString() << "\n"
-                                                                       << Answers().Boxes.join('|').toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty(); }, kGuardMs)) << log().toStdString() << "\n"
+                                                                        << Answers().Boxes.join('|').toStdString();
     // The loop's devices as printed: each address entry with the rows under it (page breaks, and the
     // headings repeated after them, left out).
     QStringList lines;

@@ -18,7 +18,7 @@ TEST_F(ProgramTest, ExitWithTheCommunicationStatusWindowOpenEndsTheRun)
     // A connection attempt shows the status window; the new panel's line is not there.
     Answers().Pass(QStringLiteral("FormWaiting"));
     Menu({"Communication", "Connect"});
-    ASSERT_TRUE(WaitUntil([] { return ShownWindows().contains(QStringLiteral("CommStatusForm")); }, 60000))
+    ASSERT_TRUE(WaitUntil([] { return ShownWindows().contains(QStringLiteral("CommStatusForm")); }, kGuardMs))
         << ShownWindows().join(", ").toStdString();
     Exit();
     // The next start is not refused.

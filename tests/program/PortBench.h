@@ -82,7 +82,7 @@ protected:
                 return Log().MultiButton() == TMultiButton::mbClose
                        && Model().Session()->Manager().SMConnectionStatus() == ctDisconnected;
             },
-            60000))
+            kGuardMs))
             << LogText().toStdString();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QStringLiteral("CommStatusForm") && w->isVisible())

@@ -71,7 +71,7 @@ protected:
         Answers().Asked.clear();
         Answer(aAnswer);
         Page().Click("btnReadFromPanel");
-        ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains(aNotice); }, 60000))
+        ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains(aNotice); }, kGuardMs))
             << Log().toStdString() << Answers().Boxes.join('|').toStdString();
         ASSERT_EQ(Answers().Asked.size(), 1) << Answers().Asked.join('|').toStdString();
         EXPECT_TRUE(Answers().Asked[0].startsWith("Overwrite TOLC data with panel data?"));
@@ -83,13 +83,14 @@ protected:
     // box, which closes by itself. The validation's warnings are closed and the write goes on.
     void WriteAfterRead()
     {
-        ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
+        ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, kGuardMs));
         Answers().Pass(QStringLiteral("BusyForm"));
         On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation's warnings
         Answer(QMessageBox::Yes);                                // written all the same
         Answer(QMessageBox::No);                                 // the connection address kept
         Page().Click("btnWriteToPanel");
-        ASSERT_TRUE(WaitUntil([&] { return Log().contains("Write to panel complete"); }, 60000)) << Log().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return Log().contains("Write to panel complete"); }, kGuardMs))
+            << Log().toStdString();
         ASSERT_TRUE(WaitUntil([&] { return Page().Find<QPushButton>("btnReadFromPanel").isEnabled(); }));
     }
     // A first start of the WXL edition with project "Alpha", a WXLC added and connected by TCP/IP to
@@ -134,7 +135,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Communication"}));
         ASSERT_NE(Window().findChild<QWidget *>(QStringLiteral("tsKAVCommunication")), nullptr);
         Page().Click("btnConnect");
-        ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
+        ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, kGuardMs));
         ASSERT_TRUE(WaitUntil([&] { return Page().Find<QPushButton>("btnReadFromPanel").isEnabled(); }));
     }
     // Read clicked; the read's end, "Overwrite TOLC data with panel data?" answered No (the read stays
@@ -143,8 +144,9 @@ protected:
     {
         Answer(QMessageBox::No);
         Page().Click("btnReadFromPanel");
-        ASSERT_TRUE(WaitUntil([&] { return Session().StatusLog().Contains(QStringLiteral("Read from panel complete")); },
-                              60000));
+        ASSERT_TRUE(
+            WaitUntil([&] { return Session().StatusLog().Contains(QStringLiteral("Read from panel complete")); },
+                      kGuardMs));
         ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
         auto *actual = dynamic_cast<TKAVPanel *>(Model().ActualPanel());
         ASSERT_NE(actual, nullptr);
@@ -297,7 +299,7 @@ TEST_F(ReadProgramTest, AReadsYesHoldsWhenThePanelFileCannotBeWritten)
         aBox.button(QMessageBox::Yes)->click();
     }));
     Page().Click("btnReadFromPanel");
-    ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains("could not be"); }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains("could not be"); }, kGuardMs))
         << Log().toStdString() << Answers().Boxes.join('|').toStdString();
     const QString told = Answers().TakeBoxes().join('|');
     EXPECT_TRUE(told.contains(file) && told.contains("Is a directory")) << told.toStdString();
@@ -338,9 +340,9 @@ TEST_F(ReadProgramTest, AnOperatorIsNotOfferedAPanelTypeChange)
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Communication"}));
     Answers().TakeBoxes();
     Page().Click("btnConnect");
-    ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains("Panel Type Mismatch"); }, 30000))
+    ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains("Panel Type Mismatch"); }, kGuardMs))
         << Answers().Boxes.join('|').toStdString() << Log().toStdString();
-    ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctDisconnected; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctDisconnected; }, kGuardMs));
     EXPECT_TRUE(Answers().Asked.isEmpty()) << Answers().Asked.join('|').toStdString();
     ASSERT_NE(Model().Panel(), nullptr);
     EXPECT_EQ(Model().Panel()->Panel_Type(), WXLB);
@@ -373,23 +375,26 @@ TEST_F(ReadProgramTest, AnOperatorsSessionLeavesTheProjectFolderAsItWas)
         qelttest::TFormDriver form(d);
         if (Session().Manager().SMConnectionStatus() != ctConnected)
             form.Click("btnConnect");
-        EXPECT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
+        EXPECT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, kGuardMs));
         // The status poll's analog readings show, kept for the session.
-        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() > 0; }, 30000))
+        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() > 0; }, kGuardMs))
             << Log().toStdString();
         d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
         form.Click("btnRefreshDeviceStatus");
         form.Click("btnConnect"); // disconnect
-        EXPECT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctDisconnected; }, 30000));
+        EXPECT_TRUE(
+            WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctDisconnected; }, kGuardMs));
         d.close();
     });
     // The write connects again as it started (over TCP/IP): once that has settled.
-    ASSERT_TRUE(WaitUntil([&] {
-        const TConnectionStatusType status = Session().Manager().SMConnectionStatus();
-        return status == ctConnected || status == ctDisconnected;
-    }, 30000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const TConnectionStatusType status = Session().Manager().SMConnectionStatus();
+            return status == ctConnected || status == ctDisconnected;
+        },
+        kGuardMs));
     Menu({"Tools", "Status / Diagnostics"});
-    ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }, kGuardMs));
     EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the diagnostics";
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the session";
@@ -402,12 +407,12 @@ TEST_F(ReadProgramTest, AVisitorsConnectionLeavesTheProjectFolderAsItWas)
     const TFolderState before = ProjectFiles();
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Communication"}));
     Page().Click("btnConnect");
-    ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, kGuardMs));
     // The status the connection reads has come in and been taken.
     ASSERT_TRUE(WaitUntil([&] { return Page().Find<QPushButton>("btnConnect").isEnabled(); }));
     EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "") << "written by the connection";
     Page().Click("btnConnect"); // disconnect
-    ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctDisconnected; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctDisconnected; }, kGuardMs));
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_EQ(ChangedFiles(before, ProjectFilesNow()).join(' ').toStdString(), "");
 }

@@ -398,7 +398,7 @@ TEST_F(RefusedSaveTrainingTest, EnteringTrainingModeAsksAboutTheUnwrittenFile)
     ASSERT_NO_FATAL_FAILURE(ShowMeTheTour());
     ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
     EXPECT_EQ(Model().Tree().Root().Text, "Training");
-    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 60000)) << "the tour ends";
+    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, kGuardMs)) << "the tour ends";
     EXPECT_TRUE(QFileInfo(PanelFile()).isDir()) << "something was written in the folder's place";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -409,7 +409,7 @@ TEST_F(RefusedSaveTrainingTest, EnteringTrainingModeSavesTheEdit)
     ASSERT_NO_FATAL_FAILURE(EditedPanel());
     ASSERT_NO_FATAL_FAILURE(ShowMeTheTour());
     EXPECT_EQ(Model().Tree().Root().Text, "Training");
-    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 60000)) << "the tour ends";
+    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, kGuardMs)) << "the tour ends";
     EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
     ASSERT_NO_FATAL_FAILURE(StartAs());

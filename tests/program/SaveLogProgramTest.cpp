@@ -123,8 +123,7 @@ protected:
             QTest::mouseClick(buttons.button(QDialogButtonBox::Save), Qt::LeftButton);
         });
         ASSERT_NO_FATAL_FAILURE(ClickAsAUser("btnSaveFile"));
-        ASSERT_TRUE(WaitUntil([&] { return Contents(aFile) != before; }, 20000))
-            << "the log was not saved";
+        ASSERT_TRUE(WaitUntil([&] { return Contents(aFile) != before; }, kGuardMs)) << "the log was not saved";
         ASSERT_TRUE(TimerFires()) << "the program froze after Save";
         // Every line of the log, each line break of a line a line of the file.
         QString lines;
@@ -141,7 +140,7 @@ protected:
     {
         bool fired = false;
         QTimer::singleShot(0, [&fired] { fired = true; });
-        return WaitUntil([&fired] { return fired; }, 20000);
+        return WaitUntil([&fired] { return fired; }, kGuardMs);
     }
 
     std::unique_ptr<sim::TKAVWorld> fWorld;
@@ -164,7 +163,7 @@ TEST_P(SaveLogTest, WritesTheLogThroughTheRealFileDialogAndTheProgramGoesOn)
         // Held open while "Save as" is used (the failed write's error box blocks every window until
         // it is answered, the status window too).
         Answers().OnNotice(ending, [&](QMessageBox &aBox) {
-            ASSERT_TRUE(WaitUntil([&] { return Log().SaveEnabled(); }, 20000));
+            ASSERT_TRUE(WaitUntil([&] { return Log().SaveEnabled(); }, kGuardMs));
             ASSERT_NO_FATAL_FAILURE(CancelThenSave(file));
             saved = true;
             EXPECT_TRUE(aBox.isVisible()) << "the notice went with the save";
@@ -177,7 +176,7 @@ TEST_P(SaveLogTest, WritesTheLogThroughTheRealFileDialogAndTheProgramGoesOn)
         Answer(QMessageBox::Yes); // connect
         Answer(QMessageBox::No);  // the connection address
         Menu({"Communication", "Write To Panel"});
-        ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().Writes().size() >= 5; }, 30000))
+        ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().Writes().size() >= 5; }, kGuardMs))
             << Log().Texts().join('\n').toStdString();
         fServer->CloseLink();
     } else {
@@ -185,16 +184,16 @@ TEST_P(SaveLogTest, WritesTheLogThroughTheRealFileDialogAndTheProgramGoesOn)
         Answer(QMessageBox::No);  // "Overwrite TOLC data with panel data?"
         Menu({"Communication", "Read From Panel"});
     }
-    ASSERT_TRUE(WaitUntil([&] { return Log().Contains(ending) && Log().SaveEnabled(); }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return Log().Contains(ending) && Log().SaveEnabled(); }, kGuardMs))
         << Log().Texts().join('\n').toStdString();
     if (c.NoticeOpen) {
-        ASSERT_TRUE(WaitUntil([&] { return saved; }, 60000))
+        ASSERT_TRUE(WaitUntil([&] { return saved; }, kGuardMs))
             << "no notice held the save; boxes: " << Answers().Boxes.join(" | ").toStdString();
     } else {
-        ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0; }, 30000));
+        ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0; }, kGuardMs));
         ASSERT_NO_FATAL_FAILURE(CancelThenSave(file));
     }
-    EXPECT_TRUE(WaitUntil([&] { return Answers().Boxes.contains("Logfile is saved successfully."); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return Answers().Boxes.contains("Logfile is saved successfully."); }, kGuardMs));
     EXPECT_EQ(Model().Session()->Manager().SMConnectionStatus(), ctDisconnected);
     // The program still answers: its status window closes, and Exit ends it.
     ASSERT_NO_FATAL_FAILURE(ClickAsAUser("btnMulti"));
@@ -237,12 +236,13 @@ TEST_F(StatusUnderTheReadsBoxesTest, EachBoxStandsOverTheStatusWindowUntilAnswer
         aBox.button(QMessageBox::Ok)->click();
     });
     Menu({"Communication", "Read From Panel"});
-    ASSERT_TRUE(WaitUntil([&] { return Log().Contains(QStringLiteral("Read from panel complete")) && Log().SaveEnabled(); },
-                          60000))
+    ASSERT_TRUE(
+        WaitUntil([&] { return Log().Contains(QStringLiteral("Read from panel complete")) && Log().SaveEnabled(); },
+                  kGuardMs))
         << Log().Texts().join('\n').toStdString();
-    ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0 && behind.size() == 2; }, 30000))
-        << "the status window stayed on top of: " << Answers().Boxes.join(" | ").toStdString() << "; behind: "
-        << behind.join(" | ").toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0 && behind.size() == 2; }, kGuardMs))
+        << "the status window stayed on top of: " << Answers().Boxes.join(" | ").toStdString()
+        << "; behind: " << behind.join(" | ").toStdString();
     EXPECT_TRUE(WaitUntil(onTop)) << "the status window is on top again once the boxes are answered";
     ASSERT_NO_FATAL_FAILURE(ClickAsAUser("btnMulti"));
     EXPECT_TRUE(WaitUntil([] { return !StatusWindow()->isVisible(); }));

@@ -160,12 +160,15 @@ protected:
             Menu({"Communication", "Read From Panel"});
         }
         // The last request is the terminate: from its arrival the end must come within its bound.
-        ASSERT_TRUE(WaitUntil([&] {
-            const QList<QByteArray> r = fServer->Panel().Requests();
-            return !r.isEmpty() && uint8_t(r.constLast()[3]) == 133;
-        }, 60000)) << LogText().toStdString();
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const QList<QByteArray> r = fServer->Panel().Requests();
+                return !r.isEmpty() && uint8_t(r.constLast()[3]) == 133;
+            },
+            kGuardMs))
+            << LogText().toStdString();
         const qint64 terminateAt = Clock().Now();
-        ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
         EXPECT_LE(Clock().Now() - terminateAt, kTerminateBound);
         ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
         ASSERT_TRUE(Settle());
@@ -225,9 +228,12 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
     // The session is under way, then the panel stops answering.
     qint64 faultAt = -1; // on the session's clock
     if (c.End != TEnd::SilentPort) {
-        ASSERT_TRUE(WaitUntil([&] {
-            return c.Write ? fServer->Panel().Writes().size() >= 5 : fServer->Panel().RequestCount() >= 12;
-        }, 30000)) << LogText().toStdString();
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return c.Write ? fServer->Panel().Writes().size() >= 5 : fServer->Panel().RequestCount() >= 12;
+            },
+            kGuardMs))
+            << LogText().toStdString();
         switch (c.End) {
         case TEnd::Frozen:
             fServer->Freeze(true);
@@ -243,7 +249,7 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
         }
         faultAt = Clock().Now();
     }
-    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
     // A panel that answers, but never in time or never under the request's tag, is given up as a
     // silent one is: after the request's transmissions.
     if (c.End == TEnd::RepliesLate || c.End == TEnd::ShiftedTags) {
@@ -367,9 +373,10 @@ TEST_F(StalledMachineTest, AWriteCompletesWithoutRetries)
 {
     ASSERT_NO_FATAL_FAILURE(PanelAndServer(20));
     Write(true);
-    ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().Writes().size() >= 3; }, 30000)) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().Writes().size() >= 3; }, kGuardMs))
+        << LogText().toStdString();
     fServer->Stall(3 * kEndsReplyTimeOut);
-    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, 60000)) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
     const QStringList lines = Lines();
     EXPECT_TRUE(lines.contains(QStringLiteral("Write to panel complete"))) << LogText().toStdString();
     EXPECT_EQ(Log().RetryCount(), 0) << LogText().toStdString();
@@ -430,7 +437,8 @@ TEST_F(DirectLinkTest, ReachesAPanelOnTheNetworkPastAProxyOfTheEnvironment)
 
     ASSERT_NO_FATAL_FAILURE(PanelAndServer(0, address));
     Menu({"Communication", "Connect"});
-    ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctConnected; }, 30000)) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctConnected; }, kGuardMs))
+        << LogText().toStdString();
     EXPECT_GT(fServer->Connections(), 0);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }

@@ -120,7 +120,7 @@ TEST_F(SessionFoldersTest, AStartRemovesTheScratchFolderOfAKilledCopyAndKeepsTho
     ASSERT_NO_FATAL_FAILURE(StartOtherCopy(killed, CaseFolder(), user, left));
     ASSERT_EQ(ScratchFolders(Data()).join(" ").toStdString(), left.toStdString());
     ::kill(pid_t(killed.processId()), SIGKILL);
-    ASSERT_TRUE(killed.waitForFinished(30000));
+    ASSERT_TRUE(killed.waitForFinished(kGuardMs));
     ASSERT_TRUE(QFileInfo(left).isDir()) << "nothing ran to remove it";
     ASSERT_FALSE(QDir(left + "/0").isEmpty()) << "the session's copies of the project's files";
 
@@ -141,7 +141,7 @@ TEST_F(SessionFoldersTest, AStartRemovesTheScratchFolderOfAKilledCopyAndKeepsTho
 
     // The other copy ends as a program ends: its scratch folder goes with it.
     running.closeWriteChannel();
-    ASSERT_TRUE(running.waitForFinished(60000));
+    ASSERT_TRUE(running.waitForFinished(kGuardMs));
     EXPECT_EQ(running.exitCode(), 0) << running.readAllStandardOutput().toStdString();
     EXPECT_FALSE(QFileInfo::exists(runningFolder));
 }

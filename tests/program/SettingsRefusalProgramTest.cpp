@@ -36,26 +36,27 @@ TEST_F(ProgramTest, ASettingsValueTurnedIntoAListUnderTheDiagnosticsRefreshIsTol
         const auto turnIntoAList = [&] {
             store(QStringList{"1", "2"});
             // The default (off) hides the Advanced Counters page at the next refresh, then a few more.
-            EXPECT_TRUE(WaitUntil([&] { return !advancedShown(); }, 10000));
+            EXPECT_TRUE(WaitUntil([&] { return !advancedShown(); }, kGuardMs));
             const int at = ticks;
-            EXPECT_TRUE(WaitUntil([&] { return ticks >= at + 3; }, 20000));
+            EXPECT_TRUE(WaitUntil([&] { return ticks >= at + 3; }, kGuardMs));
         };
         store(QStringLiteral("1"));
-        ASSERT_TRUE(WaitUntil(advancedShown, 10000));
+        ASSERT_TRUE(WaitUntil(advancedShown, kGuardMs));
         Answers().TakeBoxes();
         turnIntoAList();
         EXPECT_EQ(Answers().TakeBoxes(), QStringList{told});
 
         store(QStringLiteral("1")); // corrected: read again, and the page is back
-        EXPECT_TRUE(WaitUntil(advancedShown, 10000));
+        EXPECT_TRUE(WaitUntil(advancedShown, kGuardMs));
         turnIntoAList();
         EXPECT_EQ(Answers().TakeBoxes(), QStringList{told});
         form.Click("btnClose");
         closed = WaitUntil([&] { return !d.isVisible(); });
     });
     Menu({"Tools", "Status / Diagnostics"});
-    ASSERT_TRUE(WaitUntil([&] { return Answers().Ran.contains("FormDiagnostics") && !ShownWindows().contains("FormDiagnostics"); },
-                          60000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Answers().Ran.contains("FormDiagnostics") && !ShownWindows().contains("FormDiagnostics"); },
+        kGuardMs));
     EXPECT_TRUE(closed) << "Close did not close the diagnostics window";
     store(QStringLiteral("0"));
     ASSERT_NO_FATAL_FAILURE(Exit());

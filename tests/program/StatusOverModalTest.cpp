@@ -84,7 +84,7 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
     On("FormDiagnostics", [&](QDialog &d) {
         qelttest::TFormDriver form(d);
         form.Click("btnConnect");
-        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, kGuardMs));
         // A slow panel: the read is still going when the technician presses Cancel.
         server->Panel().SetReplyDelay(150);
         d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
@@ -105,7 +105,7 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
         // with it the refresh and its window (its closing line, Close, "Save as").
         ASSERT_EQ(log.MultiButton(), TMultiButton::mbCancel) << "the refresh ended before the disconnect";
         form.Click("btnConnect"); // disconnect
-        EXPECT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, kGuardMs));
         EXPECT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }))
             << "the refresh's window did not end with its session: " << log.Texts().join('\n').toStdString();
         EXPECT_TRUE(log.SaveEnabled());
@@ -113,7 +113,7 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
         d.close();
     });
     Menu({"Tools", "Status / Diagnostics"});
-    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains("FormDiagnostics"); }, kGuardMs));
     EXPECT_TRUE(asked);
     // Over the main window again, its button still closes it.
     if (CommStatusWindow() && CommStatusWindow()->isVisible()) {
@@ -137,7 +137,7 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheLoopMap)
     On("FormMap", [&](QDialog &d) {
         Answer(QMessageBox::Yes); // connect
         qelttest::TFormDriver(d).Click("btnRetrieveData");
-        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, 20000));
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, kGuardMs));
         ASSERT_TRUE(WaitUntil([&] { return CommStatusWindow() && CommStatusWindow()->isVisible(); }));
         Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
             asked = aBox.text() == QStringLiteral("Are you sure that you want to disconnect?");
@@ -145,7 +145,7 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheLoopMap)
         }));
         ClickMultiAsAUser(); // Cancel
         EXPECT_TRUE(WaitUntil([&] { return asked; })) << "the Cancel did not reach the window";
-        EXPECT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }, 30000))
+        EXPECT_TRUE(WaitUntil([&] { return log.MultiButton() == TMultiButton::mbClose; }, kGuardMs))
             << log.Texts().join('\n').toStdString() << [&] {
                    QStringList c;
                    for (const QByteArray &r : fServer->Panel().Requests())
@@ -157,7 +157,9 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheLoopMap)
         d.reject();
     });
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Devices", "Map"}));
-    ASSERT_TRUE(WaitUntil([this] { return Answers().Ran.contains("FormMap") && !ShownWindows().contains("FormMap"); }, 60000));
+    ASSERT_TRUE(
+        WaitUntil([this] { return Answers().Ran.contains("FormMap") && !ShownWindows().contains("FormMap"); },
+                  kGuardMs));
     EXPECT_TRUE(asked);
     EXPECT_TRUE(closed) << "Close did not close the status window over the map";
     EXPECT_EQ(manager.SMConnectionStatus(), ctDisconnected);

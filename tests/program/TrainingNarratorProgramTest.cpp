@@ -121,7 +121,7 @@ TEST_F(TrainingNarratorTest, WithoutAVoiceTheTourHoldsEachNarrationToBeRead)
     EXPECT_FALSE(WaitUntil(movedOn, 1500))
         << "the first narration is held to be read: " << NarratorText().toStdString();
     // Held for its reading time (85 characters at 16 a second), not longer: then the tour goes on.
-    EXPECT_TRUE(WaitUntil(movedOn, 15000)) << "the tour did not move on after its hold";
+    EXPECT_TRUE(WaitUntil(movedOn, kGuardMs)) << "the tour did not move on after its hold";
 
     // At once: no narration of the tour's comes after the Stop (the wait's bound is a guard).
     const QString atStop = NarratorText();
@@ -133,7 +133,7 @@ TEST_F(TrainingNarratorTest, WithoutAVoiceTheTourHoldsEachNarrationToBeRead)
                 playedOn = true;
             return !Model().NarratorPictureShown();
         },
-        30000))
+        kGuardMs))
         << "the tour did not end";
     EXPECT_FALSE(playedOn) << "the tour went on after Stop: " << NarratorText().toStdString();
     EXPECT_FALSE(Model().ProjectViewVisible());

@@ -142,7 +142,7 @@ TEST_F(TrainingProgramTest, ShowMeHelpPlaysAnInstalledMacro)
     ASSERT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
     EXPECT_EQ(Model().Tree().Root().Text, "Training");
     EXPECT_TRUE(NarratorShown());
-    EXPECT_TRUE(WaitUntil([this] { return LCDLine(1) == "ALARM ZONE 1"; }, 20000)) << LCDLine(1).toStdString();
+    EXPECT_TRUE(WaitUntil([this] { return LCDLine(1) == "ALARM ZONE 1"; }, kGuardMs)) << LCDLine(1).toStdString();
     EXPECT_TRUE(NarratorShown()) << "shown while the tour plays";
     // The tour plays on the training panel: its tree, its facia, the narrator and the pointing hand.
     EXPECT_TRUE(Model().ProjectViewVisible());
@@ -152,8 +152,9 @@ TEST_F(TrainingProgramTest, ShowMeHelpPlaysAnInstalledMacro)
     EXPECT_TRUE(Driver().Visible("fcLabelKROBLine1"));
     EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), " PANEL:  Demo");
     EXPECT_TRUE(ShownWindows().contains("FormNarrator")) << ShownWindows().join(", ").toStdString();
-    EXPECT_TRUE(WaitUntil([] { return ShownWindows().contains("FormPointer"); }, 20000)) << "the hand presses a button";
-    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 30000)) << "the tour ends";
+    EXPECT_TRUE(WaitUntil([] { return ShownWindows().contains("FormPointer"); }, kGuardMs))
+        << "the hand presses a button";
+    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, kGuardMs)) << "the tour ends";
     EXPECT_FALSE(Driver().Visible("imgNarrator"));
     EXPECT_FALSE(Model().ProjectViewVisible()) << "the training project's view is closed";
     ExpectNoProjectOffered();
@@ -204,13 +205,13 @@ TEST_F(TrainingProgramTest, TheTourLeavesThePanelAsItFoundIt)
         // The training panel's banner, which the tour's own lines replace.
         const QStringList banner{LCDLine(1), LCDLine(2)};
         EXPECT_EQ(banner, QStringList({"Halvorn", "Fire Control"}));
-        ASSERT_TRUE(WaitUntil([&] {
-            return lit("ledKROBAlarm") && lit("ledKROBIDCAlarm1") && LCDLine(1) == "ALARM ZONE 1";
-        }, 20000));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return lit("ledKROBAlarm") && lit("ledKROBIDCAlarm1") && LCDLine(1) == "ALARM ZONE 1"; },
+            kGuardMs));
         EXPECT_EQ(LCDLine(2), "TRAINING PANEL");
         if (stop)
             Menu({"Help", "Stop Macro"});
-        ASSERT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 30000)) << "the tour ends";
+        ASSERT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, kGuardMs)) << "the tour ends";
         EXPECT_FALSE(lit("ledKROBAlarm"));
         EXPECT_FALSE(lit("ledKROBIDCAlarm1"));
         // The lines last shown on the training panel, before its view closed (which empties them).
@@ -268,7 +269,7 @@ TEST_F(TrainingProgramTest, TrainingThatCannotStartLeavesTheUsersProjectOpen)
     ChooseShowMe("Reading from a Panel");
     Menu({"Help", "Show-Me Help"});
     EXPECT_EQ(Model().Tree().Root().Text, "Training");
-    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, 30000)) << "the read ends";
+    EXPECT_TRUE(WaitUntil([this] { return !Model().NarratorPictureShown(); }, kGuardMs)) << "the read ends";
     EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
 }

@@ -195,18 +195,20 @@ TEST_F(ProgramTest, ExitDoesNotWriteTheDiagnosticsFilesAgainAfterARefresh)
         shown = true;
         qelttest::TFormDriver form(d);
         form.Click("btnConnect");
-        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctConnected; }, 20000))
+        EXPECT_TRUE(
+            WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctConnected; }, kGuardMs))
             << logText();
-        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() > 0; }, 30000))
+        EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() > 0; }, kGuardMs))
             << logText();
         const qsizetype before = log.Texts().size();
         form.Click("btnRefreshMessageCounters");
-        EXPECT_TRUE(WaitUntil(
-            [&] { return log.Texts().mid(before).join('\n').contains("Diagnostics Upload Complete"); }, 60000))
+        EXPECT_TRUE(
+            WaitUntil([&] { return log.Texts().mid(before).join('\n').contains("Diagnostics Upload Complete"); },
+                      kGuardMs))
             << logText();
         form.Click("btnConnect"); // disconnect
-        EXPECT_TRUE(
-            WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; },
+                              kGuardMs));
         d.close();
     });
     Menu({"Tools", "Status / Diagnostics"});

@@ -369,7 +369,7 @@ TEST_F(DifferenceReportTest, CodesNeverPrintAndThePagesRender)
     f.close();
     QProcess p;
     p.start(pdftotext, {dir.filePath("d.pdf"), "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(kGuardMs));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains("West stair"));
     EXPECT_TRUE(text.contains("KAV TOLC Data"));

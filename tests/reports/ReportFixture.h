@@ -8,6 +8,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/XMLTemplates.h"
 #include "reports/ReportRegistry.h"
+#include "support/WaitFor.h"
 #include "reports/ReportForms.h"
 #include "support/TestFiles.h"
 
@@ -120,7 +121,7 @@ inline bool HaveOpenpyxl()
 {
     QProcess p;
     p.start(Python(), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-    return p.waitForFinished(60000) && p.exitCode() == 0;
+    return p.waitForFinished(kGuardMs) && p.exitCode() == 0;
 }
 
 class ReportTest : public ::testing::Test

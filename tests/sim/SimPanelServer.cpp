@@ -840,7 +840,8 @@ bool TPanelServer::Start(QString &Error)
     fThread->Open(fds[1], fListen, time);
     pollfd p{fds[0], POLLIN, 0};
     char flag = '0';
-    const bool ready = ::poll(&p, 1, 10000) == 1 && ::read(fds[0], &flag, 1) == 1 && flag == '1';
+    // A guard far above any machine's time, a loaded one's too.
+    const bool ready = ::poll(&p, 1, 120000) == 1 && ::read(fds[0], &flag, 1) == 1 && flag == '1';
     ::close(fds[0]);
     ::close(fds[1]);
     if (!ready)

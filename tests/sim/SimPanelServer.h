@@ -57,7 +57,7 @@ public:
 
     // TCP/IP: the address it listens on (before Start; default 127.0.0.1).
     void SetListenAddress(const QHostAddress &Address) { fListen = Address; }
-    // Starts the far end and waits (at most 10 s) for it to report ready. False with a reason.
+    // Starts the far end and waits (at most 120 s) for it to report ready. False with a reason.
     bool Start(QString &Error);
 
     // ---- Ends a technician meets (from any thread; they take effect on the far end's thread) ----

@@ -5,6 +5,8 @@
 // at the beats, and when none came for aStallMs it names aWhat and ends the process with status 1.
 // Nothing here measures speed: the bound is far beyond any step of a case, and only a loop that has
 // stopped turning reaches it.
+#include "support/WaitFor.h"
+
 #include <QTimer>
 
 #include <atomic>
@@ -21,7 +23,8 @@ namespace qelttest {
 class TLoopWatchdog
 {
 public:
-    explicit TLoopWatchdog(std::string aWhat, int aStallMs = 45000) : fWhat(std::move(aWhat)), fStallMs(aStallMs)
+    explicit TLoopWatchdog(std::string aWhat, int aStallMs = kGuardMs)
+        : fWhat(std::move(aWhat)), fStallMs(aStallMs)
     {
         Beat();
         fBeat.setInterval(100);

@@ -6,8 +6,14 @@
 
 #include <functional>
 
+// The real-time guard of a wait for what comes by itself (a reply, a session's end, whatever runs on
+// a test's clock, which a loaded machine slows down): far above what any machine takes, at a load of
+// 35 and under a sanitizer too. It is never the behaviour under test: a wait that reaches it has
+// failed. (CTest ends a case after 300 s.)
+inline constexpr int kGuardMs = 120000;
+
 // True when Condition held before TimeoutMs passed.
-inline bool WaitFor(const std::function<bool()> &Condition, int TimeoutMs = 10000)
+inline bool WaitFor(const std::function<bool()> &Condition, int TimeoutMs = kGuardMs)
 {
     QDeadlineTimer deadline(TimeoutMs);
     while (!Condition()) {
