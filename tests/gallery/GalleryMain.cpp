@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextStream>
@@ -124,11 +123,6 @@ int main(int argc, char **argv)
         if (parser.isSet(only) && !entry.Name.contains(parser.value(only)))
             continue;
         std::unique_ptr<QWidget> window = entry.Factory(fixture);
-        // The window, then what it was built over, go before the next one is made.
-        const auto release = qScopeGuard([&] {
-            window.reset();
-            fixture.Release();
-        });
         const QImage picture = window ? Grab(*window) : QImage();
         if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
             std::fprintf(stderr, "FAILED %s: no picture\n", qPrintable(entry.Name));

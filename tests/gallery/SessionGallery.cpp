@@ -139,9 +139,11 @@ std::unique_ptr<QWidget> ValidationReport(qelttest::TGalleryFixture &f)
 
 } // namespace
 
+// The write first: a session left running (the reads go on after their pictures) would keep the
+// write's clock from running its time-outs, which count on a quiet program.
+QELT_GALLERY_WINDOW("comm_status_write_replies_lost", StatusWriteRepliesLost);
 QELT_GALLERY_WINDOW("comm_status_mid_read", StatusMidRead);
 QELT_GALLERY_WINDOW("comm_status_after_error", StatusAfterError);
-QELT_GALLERY_WINDOW("comm_status_write_replies_lost", StatusWriteRepliesLost);
 QELT_GALLERY_WINDOW("please_wait_box", PleaseWaitBox);
 QELT_GALLERY_WINDOW("comm_page_modem", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctModem); });
 QELT_GALLERY_WINDOW("comm_page_serial", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctComPort, true); });

@@ -31,10 +31,7 @@ public:
     }
     // What was kept goes in the reverse order (a link after the model that uses it; a prompt after
     // the one installed over it).
-    ~TGalleryFixture() { Release(); }
-    // Lets go of what was kept, in that order: a window's session ends with it, so that it does not
-    // run on beside the next window's (whose clock would count its events).
-    void Release()
+    ~TGalleryFixture()
     {
         while (!fKept.empty())
             fKept.pop_back();
