@@ -287,9 +287,11 @@ TEST_F(KAVSerialLinkTest, AStalledMachineSendsNothingTwice)
     auto &link = Open();
     Expect(link);
     fServer->Panel().AddFault({sim::TFaultKind::Delay, kSlowReply});
-    fServer->Stall(3 * TestTimings().SerialReplyTimeOut[br115200]);
     const qint64 sent = fClock.Now();
     link.Get_Status_Request();
+    // The panel has taken the request and set its slow reply on the clock; then the machine stalls.
+    ASSERT_TRUE(WaitFor([&] { return fServer->NextDue().has_value() || !fRec.Replies.isEmpty(); }));
+    fServer->Stall(3 * TestTimings().SerialReplyTimeOut[br115200]);
     ASSERT_TRUE(WaitReplies(1, 120000));
     DrainEvents();
     EXPECT_GE(fClock.Now() - sent, kSlowReply) << "the reply was not slow";

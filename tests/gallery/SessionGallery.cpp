@@ -64,7 +64,7 @@ std::unique_ptr<QWidget> StatusAfterError(qelttest::TGalleryFixture &f)
 }
 
 // A write whose panel stores its blocks but loses its replies from the eighth request on: after the
-// tries, the window's closing lines name the last block acknowledged and the one sent since.
+// tries, the window's closing lines: the write failed, and what the panel acknowledged last.
 std::unique_ptr<QWidget> StatusWriteRepliesLost(qelttest::TGalleryFixture &f)
 {
     TSessionRig *rig = ConnectedRig(f);
@@ -76,11 +76,12 @@ std::unique_ptr<QWidget> StatusWriteRepliesLost(qelttest::TGalleryFixture &f)
     if (!GalleryReached([&] { return rig->Server->Panel().RequestCount() >= start + 8; }, "the eighth request"))
         return {};
     rig->Server->Panel().SetDropReplies(true);
-    // The closing lines: the write failed, and what the panel may hold.
+    // The closing lines: the write failed, then what the panel acknowledged last and may hold (how far
+    // the write got before the replies were lost depends on the machine).
     const auto closed = [&log = rig->Session->StatusLog()] {
         const QStringList texts = log.Texts();
-        return log.MultiButton() == TMultiButton::mbClose && texts.contains(QString::fromLatin1(kWriteFailedLine))
-               && texts.filter(QStringLiteral(" was sent; the panel may hold it.")).size() == 1;
+        return log.MultiButton() == TMultiButton::mbClose
+               && texts.mid(texts.size() - 3).contains(QString::fromLatin1(kWriteFailedLine));
     };
     if (!GalleryReached(closed, "the write's closing lines"))
         return {};
@@ -138,9 +139,11 @@ std::unique_ptr<QWidget> ValidationReport(qelttest::TGalleryFixture &f)
 
 } // namespace
 
+// The write first: a session left running (the reads go on after their pictures) would keep the
+// write's clock from running its time-outs, which count on a quiet program.
+QELT_GALLERY_WINDOW("comm_status_write_replies_lost", StatusWriteRepliesLost);
 QELT_GALLERY_WINDOW("comm_status_mid_read", StatusMidRead);
 QELT_GALLERY_WINDOW("comm_status_after_error", StatusAfterError);
-QELT_GALLERY_WINDOW("comm_status_write_replies_lost", StatusWriteRepliesLost);
 QELT_GALLERY_WINDOW("please_wait_box", PleaseWaitBox);
 QELT_GALLERY_WINDOW("comm_page_modem", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctModem); });
 QELT_GALLERY_WINDOW("comm_page_serial", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctComPort, true); });

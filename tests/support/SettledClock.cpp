@@ -152,15 +152,7 @@ void TSettledClock::Turn()
     // Running ahead, a single-shot timer or a panel's delay runs without waiting for its time (the
     // polls of a repeating timer keep the pace of real time).
     const bool ahead = fRunAhead && (panel || fClock.NextIsSingleShot());
-    bool fire = due && (*due <= until || ahead) && fQuietTurns >= 2 && PanelsQuiet();
-    // Looking at the panels waits for their threads: a panel may have taken what came meanwhile (a
-    // request it had not read, on a machine too busy to run it) and set a delay due before; that
-    // runs first, from the next turn.
-    for (sim::TPanelServer *s : fServers)
-        if (const std::optional<qint64> at = s->NextDue(); fire && at && *at < *due) {
-            fire = false;
-            due = at;
-        }
+    const bool fire = due && (*due <= until || ahead) && fQuietTurns >= 2 && PanelsQuiet();
     fClock.MoveTo(fire ? *due : due ? std::min(*due, until) : until);
     Publish();
     fTurning = false;
