@@ -5,6 +5,7 @@
 #include "diagnostics/uDiagnostics_MappingErrors.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 QString ReleaseDiagnosticsKeepers()
@@ -29,4 +30,14 @@ QString ReleaseDiagnosticsKeepers()
     TAnalogStatus::FreeInstance();
     DeviceStatusHistory.reset();
     return errors.join(QLatin1Char('\n'));
+}
+
+QString DiagnosticsKeepersPanelName()
+{
+    QString file;
+    if (TLoopProgress::Exists() && TLoopProgress::Instance().XMLLoopProgress())
+        file = TLoopProgress::Instance().Filename();
+    else if (TAnalogStatus::Exists() && TAnalogStatus::Instance().XMLAnalogStatus())
+        file = TAnalogStatus::Instance().Filename();
+    return file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
 }

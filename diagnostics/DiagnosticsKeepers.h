@@ -8,3 +8,7 @@
 // a save that fails is returned as its error text (the texts of both, a line each; empty when all
 // went well), the old file being intact.
 QString ReleaseDiagnosticsKeepers();
+
+// The panel whose files the loop-progress or analog-status document is bound to (the file's name
+// without its extension); empty when neither is bound.
+QString DiagnosticsKeepersPanelName();

@@ -3,6 +3,7 @@
 #include "comm/Comm.h"
 #include "comm/uKAVSessionManager.h"
 #include "diagnostics/DiagnosticsEnvironment.h"
+#include "diagnostics/DiagnosticsKeepers.h"
 #include "foundation/DeferredDispatcher.h"
 #include "devices/DefaultDevicesComponent.h"
 #include "foundation/KAVFiles.h"
@@ -275,6 +276,9 @@ void TMainWindowModel::Shutdown()
     });
     Ignoring([this] { fCommunication.reset(); });
     Ignoring([this] { fSession.reset(); });
+    // The diagnostics' readings kept since the window's last save go to their files while the
+    // session's folder (where an Operator's lie) is still there; a save that fails is told.
+    Ignoring([this] { ReleaseDiagnostics(); });
     Ignoring([this] { fGarbageCollector.clear(); });
     Ignoring([this] { QFile::remove(fEnv.Files.KAVTemplateFileName()); });
     Ignoring([] { KAVTemplateCache().Clear(); });
@@ -282,6 +286,14 @@ void TMainWindowModel::Shutdown()
     fSessionFolder.reset();
     if (std::exchange(fWriteGateSet, false))
         ClearProjectWriteGate();
+}
+
+void TMainWindowModel::ReleaseDiagnostics()
+{
+    const QString panel = DiagnosticsKeepersPanelName();
+    const QString error = ReleaseDiagnosticsKeepers();
+    if (!error.isEmpty())
+        Prompt().Error(PanelNotSavedText(panel, error.split(QLatin1Char('\n')), QString()));
 }
 
 void TMainWindowModel::Command(const QString &aItemName)

@@ -19,7 +19,8 @@
 // user's name (empty when nobody logged on), the tree cleared, the project saved when one is open
 // and the role may save,
 // the configured, actual and diagnostic panels saved and freed, all panel objects freed (the
-// actual-map panel unsaved), the project view closed, the session objects freed, the panel template
+// actual-map panel unsaved), the project view closed, the session objects freed, the diagnostics'
+// readings saved (a failure told) before the session's own folder goes, the panel template
 // file deleted and the system-event template cache emptied.
 #include "comm/ConvLinkTimings.h"
 #include "comm/uKAVCommunication.h"
@@ -272,6 +273,9 @@ private:
     // A role that may not save keeps the files its session learns in a session folder of its own
     // (foundation/SessionFolder.h): the project's folder is only read.
     void KeepSessionFilesApart();
+    // Shut-down: the diagnostics keepers saved and freed (ReleaseDiagnosticsKeepers); a failed save
+    // told in the words of a panel that could not be saved.
+    void ReleaseDiagnostics();
     // Every live guard lets go of aPanel.
     void ReleasePanel(TPanelBase &aPanel);
     void LogActivity(const QString &aUserName, const char *aAction);

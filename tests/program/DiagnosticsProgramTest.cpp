@@ -24,6 +24,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QChartView>
 #include <QXYSeries>
@@ -443,6 +445,72 @@ TEST_F(DiagnosticsProgramTest, AProjectImportedOverTheOpenOneStaysImported)
     const QByteArray stored = qelttest::ReadWholeFile(Data("Projects/Alpha/01_00_00/Project.XML"));
     EXPECT_TRUE(stored.contains("ContactName=\"From the archive\"")) << stored.toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+
+// What the program says only on its standard error: the warnings of a run, gathered.
+QStringList gDiagnosticsWarnings;
+QtMessageHandler gDiagnosticsEarlierHandler = nullptr;
+void GatherDiagnosticsWarning(QtMsgType aType, const QMessageLogContext &aContext, const QString &aText)
+{
+    if (aType == QtWarningMsg)
+        gDiagnosticsWarnings << aText;
+    if (gDiagnosticsEarlierHandler)
+        gDiagnosticsEarlierHandler(aType, aContext, aText);
+}
+
+// An Operator's diagnostics readings lie in the session's own folder, which goes at exit: the readings
+// kept since the window closed are saved before it goes (they were saved after it had gone, the failure
+// on the standard error alone), and a save that fails is told as a panel that could not be saved.
+TEST_F(DiagnosticsProgramTest, AnOperatorsReadingsAreSavedBeforeTheSessionFolderGoesAndAFailureIsTold)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
+    ASSERT_NE(AddPanel("QYXF"), nullptr);
+    const auto [user, temporary] = AddOperator();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    gDiagnosticsEarlierHandler = qInstallMessageHandler(GatherDiagnosticsWarning);
+    struct TRestore
+    {
+        ~TRestore() { qInstallMessageHandler(gDiagnosticsEarlierHandler); }
+    } restore;
+
+    // The Operator's run: the panel's diagnostics window opened and closed (its files written in the
+    // session's folder), then aBefore, then Exit. The loop-progress file.
+    const auto run = [&](const QString &aPassword, const std::function<void(const QString &)> &aBefore) {
+        EXPECT_NO_FATAL_FAILURE(StartAs(user, aPassword));
+        EXPECT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+        ClickNode({"Alpha", "PANEL1"});
+        bool shown = false;
+        On("FormDiagnostics", [&shown](QDialog &d) {
+            shown = true;
+            d.close();
+        });
+        Menu({"Tools", "Status / Diagnostics"});
+        EXPECT_TRUE(WaitUntil([&] { return shown && !ShownWindows().contains("FormDiagnostics"); }));
+        const QString progress = KAVFiles->GetDiagLoopProgressFileName(QStringLiteral("PANEL1"));
+        EXPECT_TRUE(progress.contains("/Session-")) << progress.toStdString();
+        EXPECT_TRUE(QFileInfo(progress).isFile()) << progress.toStdString();
+        gDiagnosticsWarnings.clear();
+        Answers().TakeBoxes();
+        aBefore(progress);
+        EXPECT_NO_FATAL_FAILURE(Exit());
+        return progress;
+    };
+
+    ExpectPasswordRenewal();
+    run(temporary, [](const QString &) {});
+    EXPECT_EQ(gDiagnosticsWarnings.filter("Cannot write").join('\n').toStdString(), "");
+    EXPECT_EQ(Answers().TakeBoxes().join('\n').toStdString(), "");
+
+    // The loop-progress file's place taken by a folder: its save at exit fails, and says so.
+    const QString progress = run(QString::fromLatin1(kOperatorPassword), [](const QString &aFile) {
+        ASSERT_TRUE(QFile::remove(aFile));
+        ASSERT_TRUE(QDir().mkdir(aFile));
+    });
+    const QStringList boxes = Answers().TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith("The panel PANEL1 could not be saved:\nCannot write \"" + progress + "\": "))
+        << boxes[0].toStdString();
 }
 
 } // namespace
