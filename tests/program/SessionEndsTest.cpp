@@ -296,7 +296,16 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
             ASSERT_FALSE(closing.isEmpty()) << LogText().toStdString();
             const QString sentLine = stored.constLast() + QStringLiteral(" was sent; the panel may hold it.");
             const QString ackedLine = QStringLiteral("Last block acknowledged: %1.");
-            if (closing.constLast() == sentLine) {
+            // A panel that closes its end may do so with the next block already on its way to it, unread:
+            // that block was sent, and the panel may not hold it. Which of the two it is depends on how far
+            // the machine had got when the panel closed.
+            QString unread;
+            const QString mayHold = QStringLiteral(" was sent; the panel may hold it.");
+            if (c.End == TEnd::PeerCloses && closing.size() == 2 && closing.constLast().endsWith(mayHold)
+                && !stored.contains(closing.constLast().chopped(mayHold.size()))) {
+                unread = closing.constLast().chopped(mayHold.size());
+                EXPECT_EQ(closing.constFirst(), ackedLine.arg(stored.constLast())) << LogText().toStdString();
+            } else if (closing.constLast() == sentLine) {
                 if (stored.size() > 1) {
                     EXPECT_EQ(closing, (QStringList{ackedLine.arg(stored.at(stored.size() - 2)), sentLine}));
                 } else {
@@ -308,7 +317,8 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
             // The log names no block as sent that the panel never received.
             for (const QString &line : lines) {
                 if (line.startsWith(QStringLiteral("Send")) && line.contains(QStringLiteral(" for Loop "))) {
-                    EXPECT_TRUE(stored.contains(line.mid(line.indexOf(QStringLiteral("Loop ")))))
+                    const QString block = line.mid(line.indexOf(QStringLiteral("Loop ")));
+                    EXPECT_TRUE(stored.contains(block) || block == unread)
                         << line.toStdString() << " was logged but never reached the panel";
                 }
             }
