@@ -183,6 +183,8 @@ TEST_F(PanelOpeningTest, ARegionRenamedInTheInspectorRenamesItsNode)
     EXPECT_NE(Node("Harbour"), nullptr);
     EXPECT_EQ(Node("North"), nullptr);
     EXPECT_GE(changes, 1);
+    // The count lives on this case's stack: the window's shut-down clears the tree after it.
+    Window->Tree().OnStructureChange = nullptr;
 }
 
 } // namespace
