@@ -269,9 +269,13 @@ void TCommunication::ReplyTimedOut()
     if (!fAwaitingReply)
         return;
     // A reply held back as a possible late copy is dropped: it may be the answer, or the late copy
-    // while the answer was lost, and only a fresh reply can tell.
+    // while the answer was lost, and only a fresh reply can tell. It still counts as this
+    // transmission's one reply (the copy it might be was counted off when it came): one more copy
+    // is not awaited for it, else one lost reply in a write would hold every later
+    // acknowledgement, all equal, until its time-out and send every later record twice.
+    if (fHeldFrame.isEmpty())
+        ++fUnanswered;
     fHeldFrame.clear();
-    ++fUnanswered;
     FrameFailed();
 }
 

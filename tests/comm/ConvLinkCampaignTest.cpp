@@ -565,3 +565,45 @@ TEST_F(ConvLinkCampaignTest, TwoLateRepliesInOneHistoryReadAreBothRecognised)
 }
 
 } // namespace
+
+namespace {
+
+// One reply lost in the middle of a write: the record is sent again and acknowledged, and the next
+// record's acknowledgement, equal to it, is held back once in case it is the lost reply's late copy.
+// From then on the records go once each: a write that held every later acknowledgement until its
+// time-out and sent every record twice would take many minutes on the panel's own time-out.
+TEST_F(ConvLinkCampaignTest, OneLostReplyInAWriteCostsOneRecordSentTwice)
+{
+    struct Case
+    {
+        const char *What;
+        uint8_t Command;
+        int Silenced; // the request whose reply is lost
+    };
+    const Case cases[] = {
+        {"a dialer write, the second dialer record's reply lost", 5, 4},
+        {"a block and dialer write, a dialer record's reply lost", 2, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        TSession clean;
+        clean.Command = c.Command;
+        QString why;
+        ASSERT_TRUE(RunSession(0, clean, why)) << why.toStdString();
+        ASSERT_TRUE(fRec.contains("download")) << fRec.join(QLatin1Char('|')).toStdString();
+        const int requests = fSim->RequestCount();
+        ASSERT_GT(requests, c.Silenced + 3); // records follow the lost reply
+
+        TSession s;
+        s.Command = c.Command;
+        s.Faults = {{F::Silence, 0, c.Silenced}};
+        ASSERT_TRUE(RunSession(0, s, why)) << why.toStdString();
+        EXPECT_TRUE(fRec.contains("download")) << fRec.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Errors(), QStringList());
+        // The lost reply's record, and the one whose acknowledgement may have been the late copy.
+        EXPECT_EQ(Count("info:Retransmitting . . ."), 2) << fRec.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(fSim->RequestCount(), requests + 2);
+    }
+}
+
+} // namespace
