@@ -285,6 +285,12 @@ public:
         }
         return st;
     }
+    // Pseudo-terminals: bytes from the terminal wait for this end, or are being handled. From any
+    // thread, without waiting for this one.
+    bool Taking() const
+    {
+        return fHandling || (fTransport != TTransport::Tcp && !fFrozen && Readable(fMaster));
+    }
     // When the next delay on the test's clock falls due. From any thread.
     std::optional<qint64> NextDue() const
     {
@@ -706,7 +712,7 @@ private:
     std::deque<TDue> fDue; // the delays on the test's clock
     quint64 fDueSeq = 0;
     std::atomic<int> fRealPending{0}; // the delays on timers of this thread
-    bool fFrozen = false;
+    std::atomic<bool> fFrozen{false}; // read by the test's clock too
     QList<QByteArray> fHeldOut; // replies made ready while frozen
     std::atomic<bool> fHandling{false};  // bytes from the terminal are being handled
     std::atomic<bool> fUnwritten{false}; // bytes for the terminal wait to be written
@@ -963,6 +969,12 @@ bool TPanelServer::Quiet() const
         return true;
     }
     return !st.OutputUnread || !DeviceOpen(w->fDevicePath, w->SlaveDescriptor());
+}
+
+bool TPanelServer::Taking() const
+{
+    TWorker *w = fThread->Worker();
+    return w && w->Taking();
 }
 
 std::optional<qint64> TPanelServer::NextDue() const

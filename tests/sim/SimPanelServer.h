@@ -98,6 +98,9 @@ public:
     // and the terminal has read what came while it has the line open. Delays on the clock do not
     // count: they run when the clock reaches them.
     bool Quiet() const;
+    // Pseudo-terminals: the far end has bytes from the terminal it has not taken yet, or is handling
+    // them (a thread slow to run on a busy machine). From any thread, at once; TCP/IP: false.
+    bool Taking() const;
     // When the far end's next delay falls due on the clock; none: none is pending.
     std::optional<qint64> NextDue() const;
     // Runs every delay due at aNow, in order of due time, on the far end's thread; returns once they

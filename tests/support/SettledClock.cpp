@@ -146,13 +146,27 @@ void TSettledClock::Turn()
             due = at;
             panel = s;
         }
-    // A panel's delay runs while the program works, as a panel's own time does.
-    const qint64 until =
-        fClock.Now() + (fQuietTurns > 0 || panel ? passed : std::min<qint64>(passed, kBusyTurnMs));
+    // A panel's delay runs while the program works, as a panel's own time does. A panel that has
+    // not yet taken what came to it (its thread not run yet on a busy machine) holds the clock: its
+    // delays count from when it takes the request, so the clock must not have moved meanwhile.
+    const bool taking = std::any_of(fServers.begin(), fServers.end(),
+                                    [](const sim::TPanelServer *s) { return s->Taking(); });
+    const qint64 until = fClock.Now()
+                         + (taking                      ? 0
+                            : fQuietTurns > 0 || panel ? passed
+                                                       : std::min<qint64>(passed, kBusyTurnMs));
     // Running ahead, a single-shot timer or a panel's delay runs without waiting for its time (the
     // polls of a repeating timer keep the pace of real time).
     const bool ahead = fRunAhead && (panel || fClock.NextIsSingleShot());
-    const bool fire = due && (*due <= until || ahead) && fQuietTurns >= 2 && PanelsQuiet();
+    bool fire = due && (*due <= until || ahead) && fQuietTurns >= 2 && !taking && PanelsQuiet();
+    // Looking at the panels waits for their threads: a panel may have taken what came meanwhile
+    // and set a delay due first. Quiet now, it sets none until the program sends again, so the
+    // clock looks once more and runs that first, from the next turn.
+    for (const sim::TPanelServer *s : fServers)
+        if (const std::optional<qint64> at = s->NextDue(); fire && at && *at < *due) {
+            fire = false;
+            due = at;
+        }
     fClock.MoveTo(fire ? *due : due ? std::min(*due, until) : until);
     Publish();
     fTurning = false;

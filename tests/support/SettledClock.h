@@ -12,7 +12,9 @@
 // still making, therefore always comes before a time-out, however slow or loaded the machine.
 // Timers and panel delays (a reply made late on purpose) run in the order of their due times, so a
 // late reply comes before or after a time-out as their times say, on every machine. Only a panel
-// that stays silent, or one late on this clock, meets a time-out.
+// that stays silent, or one late on this clock, meets a time-out. While a panel on a
+// pseudo-terminal has not yet taken what came to it (its thread slow to run), the clock stands:
+// its delays count from when it takes a request, as though it had taken it at once.
 //
 // Hand Timers() to whatever makes its timers through a TTimerFactory (a link's, the session's or
 // the program's environment); the simulated panels started while the clock lives count their
