@@ -135,6 +135,9 @@ public:
     // Stores the operation to run once the session is up, and sets the try counter to 1.
     void SetCommand(uint8_t Value);
     bool Connected() const { return fConnected; }
+    // Raised each time the line is set up anew or hung up: a hang-up planned at one value is
+    // done already when it has moved.
+    int LineGeneration() const { return fLineGeneration; }
     int ComNumber() const;
     void SetComNumber(int Value);
 

@@ -74,8 +74,10 @@ void TCommunicationModel::btnHangUpClick()
         fPanel->EnableUpdate(true);
     try {
         fLink.TerminateCommunications();
-        if (!fLink.LineSettings().UseComPort)
+        if (!fLink.LineSettings().UseComPort) {
+            fHangUpOf = fLink.LineGeneration();
             fHangUpTimer->Start(HangUpPause);
+        }
     } catch (const std::exception &) {
         // The session is ending anyway; the window stays usable.
     }
@@ -85,7 +87,9 @@ void TCommunicationModel::FinishHangUp()
 {
     fHangUpTimer->Stop();
     try {
-        fLink.HangUp();
+        // The panel's terminate reply has the main window hang up at once: that line is down.
+        if (fLink.LineGeneration() == fHangUpOf)
+            fLink.HangUp();
         FireEvent(OnStopModemLight);
     } catch (const std::exception &) {
     }

@@ -11,7 +11,8 @@
 // Hang Up switches the panel's update notifications back on, then ends the session: on a serial
 // line with the terminate request alone; over the modem with the terminate request, then, after
 // HangUpPause on the hang-up timer (the terminate reply may come in meanwhile), the link's hang-up
-// and the stop of the main window's modem light. A dial or a second Hang Up while the pause runs
+// (unless the line was hung up meanwhile: the terminate reply has the main window do it) and the
+// stop of the main window's modem light. A dial or a second Hang Up while the pause runs
 // first completes the hang-up due, so the user's next step always follows a finished one.
 //
 // Everything runs on the user-interface thread.
@@ -88,6 +89,7 @@ private:
     TCommunication &fLink;
     TUserPrompt &fPrompt;
     std::unique_ptr<TOneShotTimer> fHangUpTimer;
+    int fHangUpOf = 0; // the link's line generation the pending hang-up is for
     TConvLinkPanel *fPanel = nullptr;
     QStringList fLines;
     bool fBound = false;

@@ -174,6 +174,25 @@ TEST_F(CommunicationModelTest, ModemHangUpTerminatesThenHangsUpAfterTwoSeconds)
     EXPECT_FALSE(link.Connected());
 }
 
+// The panel's terminate reply has the main window hang up at once; the window's own hang-up at the
+// end of the pause then finds the line hung up: "Hang Up" is logged once, and the light stops.
+TEST_F(CommunicationModelTest, OneHangUpClickLogsOneHangUp)
+{
+    TCommunication &link = ModemLink();
+    TCommunicationModel &model = Model(link);
+    model.SetPanel(&fPanel);
+    RunThrough(model, 129, "upload");
+    model.btnHangUpClick();
+    ASSERT_TRUE(WaitEvent("post:1026"));
+    ASSERT_TRUE(WaitFor([&] { return model.Lines().contains(QStringLiteral("Hang Up")); }));
+    fTimer->Advance(2000);
+    EXPECT_EQ(model.Lines().count(QStringLiteral("Hang Up")), 1) << model.Lines().join('|').toStdString();
+    EXPECT_EQ(fLightStops.size(), 1);
+    EXPECT_FALSE(model.HangUpPending());
+    ASSERT_TRUE(WaitFor([&] { return !fServer->Carrier(); }));
+    EXPECT_FALSE(link.Connected());
+}
+
 TEST_F(CommunicationModelTest, DialDuringThePauseHangsUpFirst)
 {
     fAnswerMessages = false;
