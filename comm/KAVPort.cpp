@@ -148,9 +148,12 @@ bool TKAVPort::Open(QString &Error)
                      [this](QSerialPort::SerialPortError e) {
                          if (!fSerial)
                              return;
-                         if (e == QSerialPort::ResourceError
-                             || (e == QSerialPort::ReadError && HungUp(int(fSerial->handle()))))
-                             DeviceGone(fSerial->errorString());
+                         // A line that hung up is told as a write to it says (the error's own
+                         // text may be that of a line-control request that failed after it).
+                         const bool hungUp = HungUp(int(fSerial->handle()));
+                         if (e == QSerialPort::ResourceError || (e == QSerialPort::ReadError && hungUp))
+                             DeviceGone(hungUp ? QString::fromLocal8Bit(std::strerror(EIO))
+                                               : fSerial->errorString());
                      });
     fSerial = std::move(serial);
     fGoneReason.clear();

@@ -12,6 +12,8 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -553,6 +555,11 @@ TEST_P(ConvLineComesBackTest, TheNextSessionUsesTheLineAgain)
         if (row.Modem) {
             EXPECT_EQ(Errors(), QStringList{"error:2:Transmission Failed"}) << fRec.join('|').toStdString();
             ExpectEveryFailureSaysWhy();
+            // The modem's device hung up: told as a write to it says, not as whatever line-control
+            // request failed after it.
+            EXPECT_EQ(fRec.filter(QRegularExpression("^info:COM\\d+: ")).value(0).section(": ", 1),
+                      QString::fromLocal8Bit(std::strerror(EIO)))
+                << fRec.join('|').toStdString();
             EXPECT_EQ(fRec.filter(QRegularExpression("^info:Write to panel")),
                       QStringList{"info:Write to panel failed. Write To Panel was sent; the panel may hold it."})
                 << fRec.join('|').toStdString();
