@@ -41,6 +41,15 @@ protected:
         ASSERT_TRUE(WaitEvent(QString::fromLatin1(end)));
     }
 
+    // The window's model over the link with the panel set, after a status read through it.
+    TCommunicationModel &AfterAStatusRead(TCommunication &link)
+    {
+        TCommunicationModel &model = Model(link);
+        model.SetPanel(&fPanel);
+        RunThrough(model, 129, "upload");
+        return model;
+    }
+
     TScriptedPrompt fPrompt;
     std::unique_ptr<TCommunicationModel> fModel;
     TFakeOneShotTimer *fTimer = nullptr;
@@ -144,9 +153,7 @@ TEST_F(CommunicationModelTest, ModemHangUpTerminatesThenHangsUpAfterTwoSeconds)
 {
     fAnswerMessages = false; // only the window hangs up
     TCommunication &link = ModemLink();
-    TCommunicationModel &model = Model(link);
-    model.SetPanel(&fPanel);
-    RunThrough(model, 129, "upload");
+    TCommunicationModel &model = AfterAStatusRead(link);
     ASSERT_TRUE(link.Connected());
     fPanel.EnableUpdate(false);
     fPanel.EnableUpdateCalls = 0;
@@ -179,9 +186,7 @@ TEST_F(CommunicationModelTest, ModemHangUpTerminatesThenHangsUpAfterTwoSeconds)
 TEST_F(CommunicationModelTest, OneHangUpClickLogsOneHangUp)
 {
     TCommunication &link = ModemLink();
-    TCommunicationModel &model = Model(link);
-    model.SetPanel(&fPanel);
-    RunThrough(model, 129, "upload");
+    TCommunicationModel &model = AfterAStatusRead(link);
     model.btnHangUpClick();
     ASSERT_TRUE(WaitEvent("post:1026"));
     ASSERT_TRUE(WaitFor([&] { return model.Lines().contains(QStringLiteral("Hang Up")); }));
@@ -197,9 +202,7 @@ TEST_F(CommunicationModelTest, DialDuringThePauseHangsUpFirst)
 {
     fAnswerMessages = false;
     TCommunication &link = ModemLink();
-    TCommunicationModel &model = Model(link);
-    model.SetPanel(&fPanel);
-    RunThrough(model, 129, "upload");
+    TCommunicationModel &model = AfterAStatusRead(link);
     model.btnHangUpClick();
     ASSERT_TRUE(model.HangUpPending());
     fRec.clear();
@@ -215,9 +218,7 @@ TEST_F(CommunicationModelTest, DialDuringThePauseHangsUpFirst)
 TEST_F(CommunicationModelTest, SerialHangUpOnlyTerminates)
 {
     TCommunication &link = SerialLink();
-    TCommunicationModel &model = Model(link);
-    model.SetPanel(&fPanel);
-    RunThrough(model, 129, "upload");
+    TCommunicationModel &model = AfterAStatusRead(link);
     model.btnHangUpClick();
     EXPECT_EQ(fPanel.EnableUpdateCalls, 1);
     EXPECT_TRUE(model.Lines().contains(QStringLiteral("Terminating Communication")));
@@ -244,9 +245,7 @@ TEST_F(CommunicationModelTest, HangUpWithoutAPanelStillHangsUp)
 TEST_F(CommunicationModelTest, ExitLeavesTheSessionAndTheLogRunning)
 {
     TCommunication &link = SerialLink();
-    TCommunicationModel &model = Model(link);
-    model.SetPanel(&fPanel);
-    RunThrough(model, 129, "upload");
+    TCommunicationModel &model = AfterAStatusRead(link);
     int closes = 0;
     model.OnClose = [&] { ++closes; };
     model.btnExitClick();

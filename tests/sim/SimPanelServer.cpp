@@ -279,7 +279,7 @@ public:
                     st.Held[s->peerPort()] = counts;
             }
         } else {
-            if ((!fFrozen && Readable(fMaster)) || fUnwritten || !fPending.isEmpty())
+            if (InputWaiting() || fUnwritten || !fPending.isEmpty())
                 st.Quiet = false;
             st.OutputUnread = Readable(fSlave);
         }
@@ -287,10 +287,9 @@ public:
     }
     // Pseudo-terminals: bytes from the terminal wait for this end, or are being handled. From any
     // thread, without waiting for this one.
-    bool Taking() const
-    {
-        return fHandling || (fTransport != TTransport::Tcp && !fFrozen && Readable(fMaster));
-    }
+    bool Taking() const { return fHandling || InputWaiting(); }
+    // Pseudo-terminals: bytes from the terminal wait unread (a frozen panel's aside). From any thread.
+    bool InputWaiting() const { return fTransport != TTransport::Tcp && !fFrozen && Readable(fMaster); }
     // When the next delay on the test's clock falls due. From any thread.
     std::optional<qint64> NextDue() const
     {

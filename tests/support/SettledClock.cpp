@@ -123,6 +123,17 @@ bool TSettledClock::Pass(qint64 aMs, int aGuardMs)
     return WaitFor([this, until] { return Now() >= until; }, aGuardMs);
 }
 
+sim::TPanelServer *TSettledClock::EarliestPanelDelay(std::optional<qint64> &aDue) const
+{
+    sim::TPanelServer *earliest = nullptr;
+    for (sim::TPanelServer *s : fServers)
+        if (const std::optional<qint64> at = s->NextDue(); at && (!aDue || *at < *aDue)) {
+            aDue = at;
+            earliest = s;
+        }
+    return earliest;
+}
+
 void TSettledClock::Turn()
 {
     if (fTurning)
@@ -140,12 +151,7 @@ void TSettledClock::Turn()
     // two due at once), or a panel's delay. That runs once the program has waited two turns and the
     // panels are quiet too: what is on its way comes first.
     std::optional<qint64> due = fClock.NextDueAt();
-    sim::TPanelServer *panel = nullptr;
-    for (sim::TPanelServer *s : fServers)
-        if (const std::optional<qint64> at = s->NextDue(); at && (!due || *at < *due)) {
-            due = at;
-            panel = s;
-        }
+    sim::TPanelServer *panel = EarliestPanelDelay(due);
     // A panel's delay runs while the program works, as a panel's own time does. A panel that has
     // not yet taken what came to it (its thread not run yet on a busy machine) holds the clock: its
     // delays count from when it takes the request, so the clock must not have moved meanwhile.
@@ -162,11 +168,8 @@ void TSettledClock::Turn()
     // Looking at the panels waits for their threads: a panel may have taken what came meanwhile
     // and set a delay due first. Quiet now, it sets none until the program sends again, so the
     // clock looks once more and runs that first, from the next turn.
-    for (const sim::TPanelServer *s : fServers)
-        if (const std::optional<qint64> at = s->NextDue(); fire && at && *at < *due) {
-            fire = false;
-            due = at;
-        }
+    if (fire && EarliestPanelDelay(due))
+        fire = false;
     fClock.MoveTo(fire ? *due : due ? std::min(*due, until) : until);
     Publish();
     fTurning = false;

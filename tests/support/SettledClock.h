@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -71,6 +72,8 @@ private:
     // time since the last turn, up to the next due time; what falls due runs once all is settled.
     void Turn();
     bool PanelsQuiet() const;
+    // The panel whose delay falls due before aDue (none: null), aDue then moved to it.
+    sim::TPanelServer *EarliestPanelDelay(std::optional<qint64> &aDue) const;
     void Publish() { fNow.store(fClock.Now()); }
 
     TManualClock fClock;
