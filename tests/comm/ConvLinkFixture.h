@@ -172,7 +172,7 @@ protected:
         fLink->Dial();
         return WaitEnd(timeoutMs);
     }
-    bool WaitEnd(int timeoutMs = kGuardMs)
+    [[nodiscard]] bool WaitEnd(int timeoutMs = kGuardMs)
     {
         return WaitFor([&] { return Ended(); }, timeoutMs);
     }
@@ -185,7 +185,7 @@ protected:
                 return true;
         return false;
     }
-    bool WaitEvent(const QString &event, int timeoutMs = kGuardMs)
+    [[nodiscard]] bool WaitEvent(const QString &event, int timeoutMs = kGuardMs)
     {
         return WaitFor([&] { return fRec.contains(event); }, timeoutMs);
     }

@@ -81,7 +81,7 @@ void WatchRealTime(int aMs)
 {
     QElapsedTimer watched;
     watched.start();
-    WaitFor([&] { return watched.elapsed() >= aMs; }, aMs + kGuardMs);
+    EXPECT_TRUE(WaitFor([&] { return watched.elapsed() >= aMs; }, aMs + kGuardMs));
 }
 
 // The single-shot kinds: the interval-timer made single-shot, and the one-shot timer.
