@@ -166,7 +166,7 @@ protected:
 
     // Runs operation Command and waits until it has ended (a completion event or an error, then no
     // reply pending).
-    bool Run(uint8_t command, int timeoutMs = kGuardMs)
+    [[nodiscard]] bool Run(uint8_t command, int timeoutMs = kGuardMs)
     {
         fLink->SetCommand(command);
         fLink->Dial();
