@@ -222,28 +222,17 @@ void TCommunication::SendRequest(uint8_t State, const QString &Step, const QByte
 bool TCommunication::WritePort(const QByteArray &Bytes)
 {
     TKAVPort &port = fAutoAnswer ? *fAnsComPort : *fApdComPort;
-    if (port.IsOpen() && port.Write(Bytes))
+    // A serial line's port is opened again by its name when it is closed or its device went away.
+    const bool serialLine = !fAutoAnswer && fPortSettings.UseComPort;
+    if (serialLine ? port.WriteReopening(Bytes) : port.Write(Bytes))
         return true;
-    if (fAutoAnswer || !fPortSettings.UseComPort) {
-        // The call's port is closed or refused the frame: its device went, and the call with it.
-        // The reason is told, and the call ends as after NO CARRIER (the next session dials).
-        const QString reason = port.Reason();
-        DoInfo(reason);
-        if (!fAutoAnswer && fApdTapiDevice)
-            fApdTapiDevice->PortGone(reason);
-        return false;
-    }
-    // A serial port that is closed, or whose device went away (an adapter unplugged: the write is
-    // refused and the port closes), is opened again by its name: an adapter plugged back in takes
-    // the frame, and one still gone is told, with the reason, at this transmission.
-    QString error;
-    if (!port.Open(error)) {
-        DoInfo(error);
-        return false;
-    }
-    if (port.Write(Bytes))
-        return true;
-    DoInfo(port.Reason());
+    // Told at this transmission, with the reason. A call's port that is closed or refused the
+    // frame has lost its device, and the call with it: the call ends as after NO CARRIER (the next
+    // session dials).
+    const QString reason = port.Reason();
+    DoInfo(reason);
+    if (!serialLine && !fAutoAnswer && fApdTapiDevice)
+        fApdTapiDevice->PortGone(reason);
     return false;
 }
 

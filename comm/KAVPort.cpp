@@ -261,6 +261,16 @@ bool TKAVPort::Write(QByteArrayView Bytes)
     return true;
 }
 
+bool TKAVPort::WriteReopening(QByteArrayView Bytes)
+{
+    if (Write(Bytes))
+        return true;
+    if (Settings.DeviceLayer != TDeviceLayer::dlSerial)
+        return false;
+    QString error; // kept for Reason()
+    return Open(error) && Write(Bytes);
+}
+
 QByteArray TKAVPort::ReadAll()
 {
     if (fSerial)

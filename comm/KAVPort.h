@@ -69,6 +69,11 @@ public:
     // Writes all of Bytes; false when the port is not open or refuses them (a serial device that went
     // away: the port is closed then, as DeviceGone says).
     bool Write(QByteArrayView Bytes);
+    // Writes all of Bytes as Write does; a serial port that is closed, or whose device went away (an
+    // adapter unplugged: the write is refused and the port closes), is first opened again by its
+    // name, so that an adapter plugged back in takes them. False when it cannot be opened or refuses
+    // them; Reason() says why. A socket is never opened again here.
+    bool WriteReopening(QByteArrayView Bytes);
     // Serial: open, and its device has not hung up (a device unplugged, even one plugged back since
     // under the same name, leaves this port's descriptor hung up). Socket: connected.
     // A serial port found hung up is closed as when its device goes (OnDeviceGone follows).

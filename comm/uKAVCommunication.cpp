@@ -191,15 +191,11 @@ void TKAVBaseCommunication::SendCommand()
 
 bool TKAVBaseCommunication::WritePort()
 {
-    if (fApdComPort->Write(fCommandPacket))
-        return true;
-    // A serial port that is closed, or whose device went away (an adapter unplugged: the write is
-    // refused and the port closes), is opened again by its name: an adapter plugged back in takes
-    // the frame; one still gone keeps its reason for the owner's error.
-    if (!fConnected || GetConnectionType() != ctComPort || fApdComPort->Settings.DeviceLayer != TDeviceLayer::dlSerial)
-        return false; // a line closed on purpose stays closed
-    QString error;
-    return fApdComPort->Open(error) && fApdComPort->Write(fCommandPacket);
+    // A serial line's port that is closed, or whose device went away, is opened again by its name;
+    // one still gone keeps its reason for the owner's error. A line closed on purpose stays closed.
+    if (fConnected && GetConnectionType() == ctComPort)
+        return fApdComPort->WriteReopening(fCommandPacket);
+    return fApdComPort->Write(fCommandPacket);
 }
 
 // ---- Receiving ----

@@ -275,7 +275,10 @@ protected:
         if (hangUpAt >= 0) {
             // Nothing more goes out after a hang-up: once nothing more comes by itself, the panel
             // has had at most the request that was already on its way.
-            WaitFor([&] { return fClock.Still(); }, kSessionDeadline);
+            if (!WaitFor([&] { return fClock.Still(); }, kSessionDeadline)) {
+                why = QStringLiteral("still busy %1 ms after the hang-up").arg(kSessionDeadline);
+                return false;
+            }
             if (fSim->RequestCount() > hangUpAt + 1) {
                 why = QStringLiteral("%1 requests after the hang-up").arg(fSim->RequestCount() - hangUpAt);
                 return false;

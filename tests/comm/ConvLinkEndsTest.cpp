@@ -578,6 +578,33 @@ TEST_P(ConvLineComesBackTest, TheNextSessionUsesTheLineAgain)
 
 INSTANTIATE_TEST_SUITE_P(Lines, ConvLineComesBackTest, LineBackRows(), LineBackRowName);
 
+// A modem unplugged after a session, its call left up, and plugged back before the link has heard of
+// it (the port's own notice not yet come): the next session finds the call's port dead as it starts,
+// hangs that call up and dials the modem plugged back. The write completes; nothing of the dead call
+// is told as a failure of it.
+class ConvModemBackUnnoticedTest : public ConvLineComesBackTest
+{
+};
+
+TEST_P(ConvModemBackUnnoticedTest, TheNextSessionHangsUpTheDeadCallAndDials)
+{
+    TCommunication &link = LinkByAdapterName(true);
+    ASSERT_NO_FATAL_FAILURE(WriteBlock());
+    ASSERT_TRUE(link.Connected()) << "the call is up, as the session left it";
+    ASSERT_NO_FATAL_FAILURE(UnplugAndBack(true, false));
+    ASSERT_NO_FATAL_FAILURE(WriteBlock());
+    EXPECT_EQ(fServer->ModemCommands().filter(QStringLiteral("ATDT")).size(), 1)
+        << "the modem plugged back was not dialled: " << fServer->ModemCommands().join('|').toStdString();
+    EXPECT_TRUE(fRec.filter(QRegularExpression("^info:Write to panel")).isEmpty()) << fRec.join('|').toStdString();
+    DrainEvents();
+    EXPECT_TRUE(link.Connected()) << "the new call was ended: " << fRec.join('|').toStdString();
+    EXPECT_TRUE(fRec.filter(QRegularExpression("^info:Write to panel")).isEmpty()) << fRec.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ConvModemBackUnnoticedTest,
+                         ::testing::Values(TLineBackRow{"modem, back before the link noticed", true, false}),
+                         [](const ::testing::TestParamInfo<TLineBackRow> &) { return std::string("Modem"); });
+
 // A port that cannot be opened (the device absent from the start, or unplugged after a session and
 // not back) ends the session with the system's reason, and every "Transmission Failed" follows one.
 class ConvFailingOpenTest : public ConvLineComesBackTest

@@ -166,13 +166,13 @@ protected:
 
     // Runs operation Command and waits until it has ended (a completion event or an error, then no
     // reply pending).
-    bool Run(uint8_t command, int timeoutMs = kGuardMs)
+    [[nodiscard]] bool Run(uint8_t command, int timeoutMs = kGuardMs)
     {
         fLink->SetCommand(command);
         fLink->Dial();
         return WaitEnd(timeoutMs);
     }
-    bool WaitEnd(int timeoutMs = kGuardMs)
+    [[nodiscard]] bool WaitEnd(int timeoutMs = kGuardMs)
     {
         return WaitFor([&] { return Ended(); }, timeoutMs);
     }
@@ -185,7 +185,7 @@ protected:
                 return true;
         return false;
     }
-    bool WaitEvent(const QString &event, int timeoutMs = kGuardMs)
+    [[nodiscard]] bool WaitEvent(const QString &event, int timeoutMs = kGuardMs)
     {
         return WaitFor([&] { return fRec.contains(event); }, timeoutMs);
     }

@@ -425,7 +425,8 @@ protected:
                 return state->Ready > 0 || Quiet() || (idleSince >= 0 && fClock.Now() - idleSince > kStoppedAfter);
             };
             if (cancel) {
-                WaitFor([&] { return ended() || fServer->Panel().RequestCount() >= cancelAfter; }, kDeadline);
+                EXPECT_TRUE(WaitFor([&] { return ended() || fServer->Panel().RequestCount() >= cancelAfter; }, kDeadline))
+                    << "neither ended nor at the cancel's request: " << Describe();
                 // Cancel on a window whose session has already closed cancels nothing.
                 if (fSession->SMConnectionStatus() != ctDisconnected) {
                     state->ReadyAtCancel = state->Ready;
@@ -509,8 +510,10 @@ protected:
                 }
             }
             // An operation that opened the session fires its Ready once the session has closed.
-            if (state->Ready == 0 && fSession->SMConnectionStatus() != ctConnected)
-                WaitFor([&] { return state->Ready > 0 || Quiet(); }, kDeadline);
+            if (state->Ready == 0 && fSession->SMConnectionStatus() != ctConnected) {
+                EXPECT_TRUE(WaitFor([&] { return state->Ready > 0 || Quiet(); }, kDeadline))
+                    << "no Ready after the session closed: " << Describe();
+            }
             DrainEvents();
             WrongLengthServed += fServer->Panel().BlockFaultsServed() - blockFaultsBefore;
             if (state->Ready > 0 && !state->FailureReported) {

@@ -163,4 +163,67 @@ INSTANTIATE_TEST_SUITE_P(Lines, KAVUnsentRequestTest,
                              return std::string(aInfo.param.Modem ? "Modem" : "Serial");
                          });
 
+// The modem unplugged while it dials, or under a connected call; plugged back, it is dialled again.
+class KAVModemGoneTest : public KAVLineComesBackTest
+{
+};
+
+// Unplugged as it dials (the modem has not read the dial yet): that attempt fails with the port's
+// reason, the later ones as the port cannot be opened again by its name, and the call is given up
+// telling why its last attempt failed, once, just before "Call Cancelled".
+TEST_P(KAVModemGoneTest, AModemUnpluggedAsItDialsSaysWhyTheCallFailed)
+{
+    ASSERT_NO_FATAL_FAILURE(PlugIn());
+    TKAVBaseCommunication &link = Make();
+    fServer->Freeze(true);
+    fRec = {};
+    link.Connect();
+    Unplug();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("host:ConnectToPanelFailed"))) << fRec.Events.join('|').toStdString();
+    const qsizetype cancelled = fRec.Events.indexOf(QStringLiteral("display:Call Cancelled"));
+    ASSERT_GT(cancelled, 0) << fRec.Events.join('|').toStdString();
+    EXPECT_EQ(fRec.Events.at(cancelled - 1), QStringLiteral("info:COM2: No such file or directory"))
+        << fRec.Events.join('|').toStdString();
+    EXPECT_EQ(fRec.Events.filter(QRegularExpression("^info:COM2: ")).size(), 1) << fRec.Events.join('|').toStdString();
+    EXPECT_EQ(fModem->Attempt(), fEnv.Timings.ModemDialAttempts);
+    EXPECT_FALSE(link.Connected());
+    ASSERT_NO_FATAL_FAILURE(PlugIn());
+    ASSERT_NO_FATAL_FAILURE(Session(link));
+}
+
+// A modem whose user does not watch its port (none is told of the device going): unplugged under a
+// connected call, the modem's own carrier poll finds the port dead and ends the call as a carrier
+// that drops, keeping the port's reason. A line without carrier detect alone would keep it up.
+TEST_P(KAVModemGoneTest, TheCarrierPollEndsACallWhoseModemWent)
+{
+    ASSERT_NO_FATAL_FAILURE(PlugIn());
+    fPort->SetLine(&fPlugged);
+    fPort->Settings.ComNumber = kModemComNumber;
+    fPort->Settings.Baud = kModemBaud;
+    THayesModem modem(*fPort, fClock.Timers());
+    modem.CarrierPoll = fEnv.Timings.ModemCarrierPoll;
+    int connects = 0, closes = 0;
+    modem.OnTapiConnect = [&](int) { ++connects; };
+    modem.OnTapiPortClose = [&] { ++closes; };
+    modem.Dial(fPanel.Phone);
+    ASSERT_TRUE(WaitFor([&] { return connects == 1; }));
+    Unplug();
+    // The port closes itself as its device goes, and tells nobody here.
+    ASSERT_TRUE(WaitFor([&] { return !fPort->IsOpen(); }));
+    ASSERT_TRUE(fClock.Pass(3 * modem.CarrierPoll));
+    ASSERT_FALSE(modem.CallConnected()) << "the call stayed up on a dead port";
+    ASSERT_TRUE(WaitFor([&] { return closes == 1; }));
+    EXPECT_TRUE(modem.PortGoneReason().startsWith(QStringLiteral("COM2: "))) << modem.PortGoneReason().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(PlugIn());
+    modem.Dial(fPanel.Phone);
+    ASSERT_TRUE(WaitFor([&] { return connects == 2; }));
+    EXPECT_EQ(fServer->ModemCommands().filter(QStringLiteral("ATDT")).size(), 1) << "the modem plugged back was not dialled";
+    EXPECT_TRUE(modem.CancelCall());
+    ASSERT_TRUE(WaitFor([&] { return closes == 2; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, KAVModemGoneTest, ::testing::Values(TLineBackRow{"modem", true, true}),
+                         [](const ::testing::TestParamInfo<TLineBackRow> &) { return std::string("Modem"); });
+
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "comm/uKAVDialerComm.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class KAVModemLinkTest : public LinkFixture
@@ -84,7 +86,12 @@ TEST_F(KAVModemLinkTest, DialRetriesAndFailure)
     link.Connect();
     ASSERT_TRUE(WaitEvent(QStringLiteral("host:ConnectToPanelFailed")));
     EXPECT_EQ(fServer->ModemCommands().count(QStringLiteral("ATDT5551234")), 3);
-    EXPECT_TRUE(fRec.Events.contains(QStringLiteral("display:Call Cancelled")));
+    // Why the last attempt failed is told once, just before the call is given up.
+    const qsizetype cancelled = fRec.Events.indexOf(QStringLiteral("display:Call Cancelled"));
+    ASSERT_GT(cancelled, 0) << fRec.Events.join('|').toStdString();
+    EXPECT_EQ(fRec.Events.at(cancelled - 1), QStringLiteral("info:NO DIALTONE")) << fRec.Events.join('|').toStdString();
+    EXPECT_EQ(fRec.Events.filter(QRegularExpression(QStringLiteral("^info:(BUSY|NO ANSWER|NO DIALTONE)$"))).size(), 1)
+        << fRec.Events.join('|').toStdString();
     ASSERT_TRUE(WaitEvent(QStringLiteral("post:1041")));
     EXPECT_FALSE(link.Connected());
     EXPECT_FALSE(fRec.Events.contains(QStringLiteral("connected")));

@@ -257,7 +257,7 @@ protected:
         }
         fSession->Configuration_Upload([this] { ++Ready; });
     }
-    bool WaitReady(int aTimeoutMs = kGuardMs)
+    [[nodiscard]] bool WaitReady(int aTimeoutMs = kGuardMs)
     {
         return WaitFor([&] { return Ready > 0 || fSession->SessionError(); }, aTimeoutMs);
     }

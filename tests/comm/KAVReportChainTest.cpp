@@ -22,11 +22,11 @@ QByteArray Reply(int Size, int Number, int Loop = -1)
 class KAVReportChainTest : public StatusChainFixture
 {
 protected:
-    bool WaitReady()
+    [[nodiscard]] bool WaitReady()
     {
         return WaitFor([&] { return Ready > 0; });
     }
-    bool WaitError() { return WaitLine(QStringLiteral("!Communication Error")); }
+    [[nodiscard]] bool WaitError() { return WaitLine(QStringLiteral("!Communication Error")); }
 };
 
 // History and walk test read three events a request, from offset 0 on, each next offset the event

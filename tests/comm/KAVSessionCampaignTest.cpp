@@ -86,12 +86,13 @@ protected:
             // The cancel comes once the panel has the connect's first, second or third request (its
             // reply may be on its way), not at a time the machine's speed decides.
             const int cancelAt = 1 + int(rng.bounded(3));
-            WaitFor(
+            ASSERT_TRUE(WaitFor(
                 [&] {
                     return fSession->SMConnectionStatus() != ctTryingToConnect
                            || fServer->Panel().RequestCount() >= cancelAt;
                 },
-                kSessionDeadline);
+                kSessionDeadline))
+                << "the connect chain hung: " << Describe();
             if (fSession->SMConnectionStatus() == ctTryingToConnect) {
                 fLog.btbnMultiClickCancel();
                 ++CancelledConnecting;

@@ -217,11 +217,11 @@ protected:
                                  fHost.DisplayInfo, [this] { ++Ready; });
     }
 
-    bool WaitState(TConnectionStatusType state, int timeoutMs = kGuardMs)
+    [[nodiscard]] bool WaitState(TConnectionStatusType state, int timeoutMs = kGuardMs)
     {
         return WaitFor([&] { return fSession->SMConnectionStatus() == state; }, timeoutMs);
     }
-    bool WaitLine(const QString &line, int timeoutMs = kGuardMs)
+    [[nodiscard]] bool WaitLine(const QString &line, int timeoutMs = kGuardMs)
     {
         return WaitFor([&] { return Lines.contains(line); }, timeoutMs);
     }

@@ -30,7 +30,7 @@ QByteArray InstalledDevice()
 class KAVStatusChainTest : public StatusChainFixture
 {
 protected:
-    bool WaitReady()
+    [[nodiscard]] bool WaitReady()
     {
         return WaitFor([&] { return Ready > 0; });
     }

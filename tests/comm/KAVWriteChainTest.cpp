@@ -220,7 +220,7 @@ protected:
     }
 
     // Runs the write; true when it ended (Ready or a failure handled).
-    bool RunWrite()
+    [[nodiscard]] bool RunWrite()
     {
         fSession->Configuration_Download([this] { ++WriteReady; });
         return WaitFor([&] {

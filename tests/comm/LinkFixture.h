@@ -184,11 +184,11 @@ protected:
         };
     }
 
-    bool WaitEvent(const QString &event, int timeoutMs = kGuardMs)
+    [[nodiscard]] bool WaitEvent(const QString &event, int timeoutMs = kGuardMs)
     {
         return WaitFor([&] { return fRec.Events.contains(event); }, timeoutMs);
     }
-    bool WaitReplies(int n, int timeoutMs = kGuardMs)
+    [[nodiscard]] bool WaitReplies(int n, int timeoutMs = kGuardMs)
     {
         return WaitFor([&] { return fRec.Replies.size() >= n; }, timeoutMs);
     }

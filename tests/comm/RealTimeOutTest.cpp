@@ -1,9 +1,11 @@
 // Each link's reply time-out on the program's real timers and the machine's clock (every other link
 // case runs its timers on a test's clock): a silent panel's first retransmission comes no earlier
 // than the reply time-out configured for the case after the request went out, measured on a
-// monotonic clock, and within a guard far above it. A loaded machine can only make it later.
+// monotonic clock (a loaded machine can only make it later), and in the least late of several
+// tries within a small margin after it (support/RealLateness.h).
 #include "ConvLinkFixture.h"
 #include "LinkFixture.h"
+#include "support/RealLateness.h"
 
 #include "comm/HayesModem.h"
 #include "comm/uKAVDialerComm.h"
@@ -28,14 +30,20 @@ TTimerFactory RealTimers()
     };
 }
 
-// When the request went out and when its first retransmission was told, on a monotonic clock.
+// When a try's request went out and when its first retransmission was told, on a monotonic clock.
 struct TRetransmissionWatch
 {
     QElapsedTimer Clock;
     std::optional<qint64> Sent;          // ns: the first transmission (just before it, at the latest)
     std::optional<qint64> Retransmitted; // ns: "Retransmitting . . ." (just after it, at the earliest)
 
-    void Start() { Clock.start(); }
+    // A new try.
+    void Start()
+    {
+        Clock.start();
+        Sent.reset();
+        Retransmitted.reset();
+    }
     void NoteSent()
     {
         if (!Sent)
@@ -46,16 +54,20 @@ struct TRetransmissionWatch
         if (aInfo == kRealRetransmitting && !Retransmitted)
             Retransmitted = Clock.nsecsElapsed();
     }
-    // The time-out as it was kept, in ms: never below the one configured, and within the guard.
-    void ExpectKept(int aTimeOutMs) const
+    // The try's time-out as it was kept: never below the one configured, and within the guard. How
+    // late it came after the one configured (ns); nothing when the try did not retransmit.
+    std::optional<qint64> Kept(int aTimeOutMs) const
     {
-        ASSERT_TRUE(Sent && Retransmitted);
+        EXPECT_TRUE(Sent && Retransmitted) << "no retransmission";
+        if (!Sent || !Retransmitted)
+            return std::nullopt;
         const qint64 kept = *Retransmitted - *Sent;
-        EXPECT_GE(kept, qint64(aTimeOutMs) * 1000000)
-            << "retransmitted " << kept / 1000 << " us after the request";
-        EXPECT_LT(kept, qint64(kGuardMs) * 1000000);
+        EXPECT_GE(kept, aTimeOutMs * kNsPerMs) << "retransmitted " << kept / 1000 << " us after the request";
+        EXPECT_LT(kept, kGuardMs * kNsPerMs);
+        return kept - aTimeOutMs * kNsPerMs;
     }
 };
+
 
 // ---- The addressable links ----
 
@@ -118,25 +130,33 @@ protected:
     std::unique_ptr<THayesModem> fModem;
 };
 
+// Each try a status request whose first transmission goes unanswered.
 TEST_P(KAVRealTimeOutTest, ASilentPanelsRequestIsSentAgainNoEarlierThanTheTimeOut)
 {
     TKAVBaseCommunication &link = Open();
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(link.KAVTOLCTimeOutTimer().Interval(), kRealReplyTimeOut);
-    fServer->Panel().AddFault({sim::TFaultKind::Silence});
-    Expect(link);
     TRetransmissionWatch watch;
-    watch.Start();
     link.OnInfo = [this, &watch](const QString &aInfo) {
         watch.NoteInfo(aInfo);
         fRec.Events << "info:" + aInfo;
     };
-    watch.NoteSent(); // the reply timer starts in the request's own call
-    link.Get_Status_Request();
-    ASSERT_TRUE(WaitReplies(1, kGuardMs)) << "the retransmission was not answered";
-    watch.ExpectKept(kRealReplyTimeOut);
-    EXPECT_EQ(fServer->Panel().RequestCount(), 2);
-    EXPECT_EQ(fRec.Count("info:" + kRealRetransmitting), 1);
+    int tries = 0;
+    ExpectLeastWithinMargin(LeastLateness([&]() -> std::optional<qint64> {
+        ++tries;
+        fServer->Panel().AddFault({sim::TFaultKind::Silence});
+        Expect(link);
+        watch.Start();
+        watch.NoteSent(); // the reply timer starts in the request's own call
+        link.Get_Status_Request();
+        if (!WaitReplies(tries, kGuardMs)) {
+            ADD_FAILURE() << "the retransmission was not answered";
+            return std::nullopt;
+        }
+        return watch.Kept(kRealReplyTimeOut);
+    }));
+    EXPECT_EQ(fServer->Panel().RequestCount(), 2 * tries);
+    EXPECT_EQ(fRec.Count("info:" + kRealRetransmitting), tries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KAVRealTimeOutTest,
@@ -160,8 +180,8 @@ protected:
     }
 };
 
-// The serial line (true) and the modem's call (false); the session's first request, the initiate,
-// goes unanswered once.
+// The serial line (true) and the modem's call (false); each try a status read whose first request
+// (the initiate, or on the call already up the status request) goes unanswered once.
 TEST_P(ConvRealTimeOutTest, ASilentPanelsRequestIsSentAgainNoEarlierThanTheTimeOut)
 {
     const bool serial = GetParam();
@@ -171,9 +191,7 @@ TEST_P(ConvRealTimeOutTest, ASilentPanelsRequestIsSentAgainNoEarlierThanTheTimeO
     timings.ModemDialTimeOut = kGuardMs;
     TCommunication &link = MakeLink(serial, timings);
     SamePasscodes();
-    fSim->AddFault({sim::TConvFaultKind::Silence});
     TRetransmissionWatch watch;
-    watch.Start();
     link.OnInfo = [this, &watch](const QString &aInfo) {
         watch.NoteInfo(aInfo);
         fRec << "info:" + aInfo;
@@ -184,11 +202,19 @@ TEST_P(ConvRealTimeOutTest, ASilentPanelsRequestIsSentAgainNoEarlierThanTheTimeO
             watch.NoteSent();
         (aIn ? fIn : fOut) << aFrame;
     };
-    ASSERT_TRUE(Run(129, kGuardMs)) << fRec.join('|').toStdString();
-    EXPECT_EQ(Errors(), QStringList());
-    EXPECT_TRUE(fRec.contains("upload")) << fRec.join('|').toStdString();
-    watch.ExpectKept(kRealReplyTimeOut);
-    EXPECT_EQ(Count("info:" + kRealRetransmitting), 1);
+    ExpectLeastWithinMargin(LeastLateness([&]() -> std::optional<qint64> {
+        fRec.clear();
+        fSim->AddFault({sim::TConvFaultKind::Silence});
+        watch.Start();
+        if (!Run(129, kGuardMs)) {
+            ADD_FAILURE() << fRec.join('|').toStdString();
+            return std::nullopt;
+        }
+        EXPECT_EQ(Errors(), QStringList());
+        EXPECT_TRUE(fRec.contains("upload")) << fRec.join('|').toStdString();
+        EXPECT_EQ(Count("info:" + kRealRetransmitting), 1);
+        return watch.Kept(kRealReplyTimeOut);
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ConvRealTimeOutTest, ::testing::Values(true, false),

@@ -1,10 +1,12 @@
 // The program's real timers (TQtIntervalTimer, TQtOneShotTimer) on the machine's own clock: every
 // link and session case runs its timers on a test's clock, so these are what tells that a real
 // time-out keeps its interval. A length is proven by a lower bound on a monotonic clock (a loaded
-// machine only makes a timer later, never earlier); every wait's upper end is a guard far above any
-// machine's time, never the behaviour under test.
+// machine only makes a timer later, never earlier), and by an upper one that no load breaks: the
+// least late of several tries fires within a small margin after the interval
+// (support/RealLateness.h). Every wait's upper end is a guard far above any machine's time.
 #include "comm/IntervalTimer.h"
 #include "comm/OneShotTimer.h"
+#include "support/RealLateness.h"
 #include "support/WaitFor.h"
 
 #include <QElapsedTimer>
@@ -15,7 +17,9 @@
 
 namespace {
 
-constexpr qint64 kRealNsPerMs = 1000000;
+constexpr qint64 kRealNsPerMs = kNsPerMs;
+// The interval of the cases that bound a timer from above: well over the margin.
+constexpr int kBoundedInterval = 300;
 
 // One real timer under test, through the face every kind shares: a start with an interval, a stop,
 // whether it runs, and the moments (ns on the case's monotonic clock) it fired at.
@@ -81,7 +85,7 @@ void WatchRealTime(int aMs)
 {
     QElapsedTimer watched;
     watched.start();
-    WaitFor([&] { return watched.elapsed() >= aMs; }, aMs + kGuardMs);
+    EXPECT_TRUE(WaitFor([&] { return watched.elapsed() >= aMs; }, aMs + kGuardMs));
 }
 
 // The single-shot kinds: the interval-timer made single-shot, and the one-shot timer.
@@ -114,6 +118,21 @@ TEST_P(RealSingleShotTest, FiresOnceNoEarlierThanItsInterval)
         WatchRealTime(3 * interval + 50);
         EXPECT_EQ(timer->Fired.size(), 1U) << "a single shot fired again";
     }
+}
+
+// It falls due within a small margin after its interval: the least late of several tries.
+TEST_P(RealSingleShotTest, FallsDueWithinASmallMarginAfterItsInterval)
+{
+    const auto timer = Make();
+    ExpectLeastWithinMargin(LeastLateness([&]() -> std::optional<qint64> {
+        timer->Fired.clear();
+        timer->Clock.start();
+        timer->Start(kBoundedInterval);
+        if (!WaitFor([&] { return !timer->Fired.empty(); }))
+            return std::nullopt;
+        EXPECT_GE(timer->Fired.front(), kBoundedInterval * kRealNsPerMs) << "fired early";
+        return timer->Fired.front() - kBoundedInterval * kRealNsPerMs;
+    }));
 }
 
 // Started again while it runs, it counts from the new start, and fires once.
@@ -232,6 +251,39 @@ TEST(RealIntervalTimerTest, ARepeatingTimerKeepsItsPaceUntilStopped)
     timer.Destroy();
     WatchRealTime(4 * kInterval);
     EXPECT_EQ(timer.Fired.size(), fired) << "fired after it was gone";
+}
+
+// A repeating timer's firings, and a pause of TDeferredRuns, fall due within a small margin after
+// their interval: the least late of several tries. A repeating try is as late as the later of its
+// first firing after its start and its second after its first.
+TEST(RealIntervalTimerTest, RepeatingTimersAndPausesFallDueWithinASmallMargin)
+{
+    TIntervalUnderTest repeating(TTimerKind::tkRepeating);
+    SCOPED_TRACE("repeating");
+    ExpectLeastWithinMargin(LeastLateness([&]() -> std::optional<qint64> {
+        repeating.Stop();
+        repeating.Fired.clear();
+        repeating.Clock.start();
+        repeating.Start(kBoundedInterval);
+        const bool fired = WaitFor([&] { return repeating.Fired.size() >= 2; });
+        repeating.Stop();
+        if (!fired)
+            return std::nullopt;
+        const qint64 interval = kBoundedInterval * kRealNsPerMs;
+        return std::max(repeating.Fired[0] - interval, repeating.Fired[1] - repeating.Fired[0] - interval);
+    }));
+
+    SCOPED_TRACE("pause");
+    ExpectLeastWithinMargin(LeastLateness([&]() -> std::optional<qint64> {
+        QElapsedTimer clock;
+        std::optional<qint64> ran;
+        TDeferredRuns runs; // a pause that never ran goes with it
+        clock.start();
+        runs.After(kBoundedInterval, [&] { ran = clock.nsecsElapsed(); });
+        if (!WaitFor([&] { return ran.has_value(); }))
+            return std::nullopt;
+        return *ran - kBoundedInterval * kRealNsPerMs;
+    }));
 }
 
 // A pause of TDeferredRuns, on real timers, runs once and no earlier than asked; one dropped with

@@ -60,7 +60,7 @@ protected:
     }
 
     // Runs the event loop until the model shows Text.
-    bool WaitForStatus(const char *text)
+    [[nodiscard]] bool WaitForStatus(const char *text)
     {
         return TFTPWaitUntil([&] { return fModel->StatusText() == QString::fromLatin1(text); });
     }

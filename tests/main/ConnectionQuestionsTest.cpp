@@ -23,18 +23,19 @@ QList<QMessageBox *> OpenBoxes()
     return boxes;
 }
 
-// The one box on screen, once it is there with aText.
-QMessageBox *WaitForBox(const QString &aText, int aTimeoutMs = kGuardMs)
+// The one box on screen, once it is there with aText; null when it never came (every caller fails
+// the case then).
+[[nodiscard]] QMessageBox *WaitForBox(const QString &aText, int aTimeoutMs = kGuardMs)
 {
     QMessageBox *found = nullptr;
-    WaitFor(
+    const bool shown = WaitFor(
         [&] {
             const QList<QMessageBox *> boxes = OpenBoxes();
             found = boxes.size() == 1 && boxes.front()->text() == aText ? boxes.front() : nullptr;
             return found != nullptr;
         },
         aTimeoutMs);
-    return found;
+    return shown ? found : nullptr;
 }
 
 QString Shown()

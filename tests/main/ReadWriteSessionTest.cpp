@@ -206,8 +206,9 @@ TEST(ReadWriteSession, WriteOverTcpEndsConnectedOrDisconnectedAsItStarted)
 }
 
 // A write whose link drops part way, or that the panel refuses at every try, ends as an error: no
-// "Write to panel complete", the tool windows stay hidden. A block refused once and acknowledged when
-// it is sent again leaves the write complete, its closing line red for the error.
+// "Write to panel complete", the tool windows stay hidden, the session disconnected. A block refused
+// once and acknowledged when it is sent again leaves the write complete, its closing line red for
+// the error, and the session connected as the write found it.
 TEST(ReadWriteSession, WriteWithADroppedLinkOrARefusalEndsAsAnError)
 {
     struct
@@ -216,9 +217,10 @@ TEST(ReadWriteSession, WriteWithADroppedLinkOrARefusalEndsAsAnError)
         int Param;
         int Tries; // requests in a row that get the fault
         bool Complete;
-    } cases[] = {{sim::TFaultKind::DroppedLine, 0, 1, false},
-                 {sim::TFaultKind::Nak, 2, 3, false},
-                 {sim::TFaultKind::Nak, 2, 1, true}};
+        TConnectionStatusType Ends; // the session's state once the write has ended
+    } cases[] = {{sim::TFaultKind::DroppedLine, 0, 1, false, ctDisconnected},
+                 {sim::TFaultKind::Nak, 2, 3, false, ctDisconnected},
+                 {sim::TFaultKind::Nak, 2, 1, true, ctConnected}};
     for (const auto &c : cases) {
         TSessionRig rig(true);
         REQUIRE_RIG(rig);
@@ -232,8 +234,9 @@ TEST(ReadWriteSession, WriteWithADroppedLinkOrARefusalEndsAsAnError)
         ASSERT_TRUE(
             WaitFor([&] { return rig.Session->StatusLog().MultiButton() == TMultiButton::mbClose; }, kGuardMs))
             << rig.Trace().toStdString();
-        WaitFor([&] { return rig.State() == ctDisconnected; });
+        ASSERT_TRUE(WaitFor([&] { return rig.State() == c.Ends; })) << rig.Trace().toStdString();
         DrainEvents();
+        EXPECT_EQ(rig.State(), c.Ends) << "the session's state moved on after the write's end";
         const QStringList lines = rig.Session->StatusLog().Texts();
         if (c.Complete) {
             const qsizetype at = lines.indexOf(QStringLiteral("Write to panel complete"));

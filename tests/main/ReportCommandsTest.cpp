@@ -73,7 +73,7 @@ struct TReportRig
     }
     TKAVFiles &Files() { return Rig->World.Files(); }
     // Runs the dispatcher until a preview has been made (or the time is up).
-    bool WaitForPreview(std::size_t aCount = 1)
+    [[nodiscard]] bool WaitForPreview(std::size_t aCount = 1)
     {
         return WaitFor([&] { return Windows.Previewed.size() >= aCount; }, kGuardMs);
     }

@@ -155,7 +155,7 @@ public:
         QFile f(World.Files().GetPanelFileName(QStringLiteral("P")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    bool Connect()
+    [[nodiscard]] bool Connect()
     {
         Control->Connect_Disconnect();
         const bool ok = WaitFor([&] { return State() == ctConnected; }, kGuardMs);

@@ -210,7 +210,7 @@ protected:
         Mode.ShowMeHelp();
         ASSERT_TRUE(WaitFor([&] { return bool(Sound.Pending); }));
     }
-    bool WaitIdle()
+    [[nodiscard]] bool WaitIdle()
     {
         return WaitFor([this] { return !Mode.Training() || !Mode.Training()->Playing(); });
     }

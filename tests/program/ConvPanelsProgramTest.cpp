@@ -475,6 +475,35 @@ TEST_F(ConvPanelsProgramTest, TheModemsNoCarrierEndsAWriteAtOnce)
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
+// The conventional reply time-out keeps its length in the program, to the millisecond: during a
+// write a reply lost on its way is asked for again exactly one reply time-out after its request
+// reached the panel, and a panel slow within the time-out (its reply a millisecond before it) is
+// waited for, nothing sent twice. On the clock the program's links run on, with the link's own
+// time-out (run ahead: what falls due next runs once all has settled, with no real wait); the
+// panel's line tells when each request came. A time-out halved, doubled or a tenth long is seen.
+TEST_F(ConvPanelsProgramTest, AWriteWaitsOutTheReplyTimeOutBeforeSendingAgain)
+{
+    constexpr int kTimeOut = 30000; // the conventional link's reply time-out (comm/Comm.h)
+    ASSERT_EQ(ConvLinkTimings().ReplyTimeOut, kTimeOut) << "the case runs on the link's own time-out";
+    Serve(PLMC, sim::TTransport::Pty, 2);
+    // The panel check's reply lost (a reply no later one equals), then a record's reply slow.
+    Sims[PLMC]->AddFault({sim::TConvFaultKind::Silence, 0, 2});
+    Sims[PLMC]->AddFault({sim::TConvFaultKind::Delay, kTimeOut - 1, 6});
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    Clock().RunAhead();
+    Menu({"Communication", "Write to Panel"});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
+    EXPECT_EQ(CommLog().count("Retransmitting . . ."), 1) << CommLog().toStdString();
+    ASSERT_GE(Sims[PLMC]->RequestCount(), 7);
+    EXPECT_EQ(Sims[PLMC]->Requests().at(1), Sims[PLMC]->Requests().at(2)) << "not the lost reply's request again";
+    const TTimedFarEnd &line = *Arrivals[PLMC];
+    EXPECT_EQ(line.At(3) - line.At(2), kTimeOut) << "sent again another time than its reply time-out after it";
+    EXPECT_GE(line.At(7) - line.At(6), kTimeOut - 1) << "the slow reply's record was not waited for";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 // A read answered No: the project's configuration comes back, and the facia's display lines show
 // the project's text again, not the panel's.
 TEST_F(ConvPanelsProgramTest, AfterNoTheFaciaShowsTheProjectsDisplayLines)

@@ -21,6 +21,7 @@
 #include "sim/QuietPrompt.h"
 #include "sim/SimConvPanel.h"
 #include "support/TestFiles.h"
+#include "support/TimedFarEnd.h"
 #include "support/WaitFor.h"
 
 #include <QApplication>
@@ -76,7 +77,8 @@ protected:
         if (aModel == KROC)
             sim->SetMemory(1, 259, QByteArray(1, '\x0D'));
         Sims[aModel] = sim;
-        auto &server = Servers.emplace_back(std::make_unique<sim::TPanelServer>(sim, aTransport, aScript));
+        Arrivals[aModel] = std::make_shared<TTimedFarEnd>(sim, [s = sim.get()] { return s->RequestCount(); }, Clock());
+        auto &server = Servers.emplace_back(std::make_unique<sim::TPanelServer>(Arrivals[aModel], aTransport, aScript));
         QString error;
         EXPECT_TRUE(server->Start(error)) << error.toStdString();
         // As the installer lists the machine's serial ports.
@@ -246,7 +248,7 @@ protected:
     }
     void PlugBack(TPanelType aModel, int aCom, sim::TTransport aTransport = sim::TTransport::Pty)
     {
-        auto &server = Servers.emplace_back(std::make_unique<sim::TPanelServer>(Sims[aModel], aTransport));
+        auto &server = Servers.emplace_back(std::make_unique<sim::TPanelServer>(Arrivals[aModel], aTransport));
         QString error;
         ASSERT_TRUE(server->Start(error)) << error.toStdString();
         ASSERT_NO_FATAL_FAILURE(NameAdapter(*server, aCom));
@@ -298,6 +300,8 @@ protected:
     }
 
     std::map<TPanelType, std::shared_ptr<sim::TConvPanelSim>> Sims;
+    // The same panels as their lines reach them: when each request came, on Clock().
+    std::map<TPanelType, std::shared_ptr<TTimedFarEnd>> Arrivals;
     // Freed with the fixture, after TearDown has ended the program.
     std::vector<std::unique_ptr<sim::TPanelServer>> Servers;
     QTemporaryDir Adapters;

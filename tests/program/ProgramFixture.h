@@ -154,11 +154,11 @@ protected:
     void EditRow(const QString &aProp, const QString &aText, TRowEnd aEnd = TRowEnd::ByLeaving);
     QString RowText(const QString &aProp) const;
     // Runs the event loop until aCondition holds (false after aTimeoutMs).
-    bool WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs = kGuardMs);
+    [[nodiscard]] bool WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs = kGuardMs);
     // Runs the event loop until nothing more comes by itself: the program has nothing left to do,
     // the simulated panels have handled and sent everything, and no single-shot timer of the
     // session or the links nor a panel's delay is pending (Clock().Still()). False after aTimeoutMs.
-    bool Settle(int aTimeoutMs = kGuardMs);
+    [[nodiscard]] bool Settle(int aTimeoutMs = kGuardMs);
     // The program's top-level windows that are shown.
     static QStringList ShownWindows();
 

@@ -136,7 +136,7 @@ protected:
         return QFileInfo::exists(aFile) ? qelttest::ReadWholeFile(aFile) : QByteArray();
     }
     // A timer posted now fires: the event loop turns.
-    bool TimerFires()
+    [[nodiscard]] bool TimerFires()
     {
         bool fired = false;
         QTimer::singleShot(0, [&fired] { fired = true; });

@@ -54,10 +54,10 @@ public:
     bool Still();
     // Runs the event loop until nothing more comes by itself (Still()); false after aGuardMs of
     // real time (a guard far above any machine's).
-    bool Settle(int aGuardMs = kGuardMs);
+    [[nodiscard]] bool Settle(int aGuardMs = kGuardMs);
     // Runs the event loop until the clock has moved aMs: the program has waited that long, with
     // whatever falls due meanwhile run. False after aGuardMs of real time.
-    bool Pass(qint64 aMs, int aGuardMs = kGuardMs);
+    [[nodiscard]] bool Pass(qint64 aMs, int aGuardMs = kGuardMs);
     // From now on a single-shot timer or a panel's delay that falls due next runs as soon as
     // everything has settled, without waiting for its time to pass (a repeating timer keeps the pace
     // of real time): for the cases whose every wait is on this clock (a campaign of many sessions).

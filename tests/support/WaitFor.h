@@ -13,7 +13,7 @@
 inline constexpr int kGuardMs = 120000;
 
 // True when Condition held before TimeoutMs passed.
-inline bool WaitFor(const std::function<bool()> &Condition, int TimeoutMs = kGuardMs)
+[[nodiscard]] inline bool WaitFor(const std::function<bool()> &Condition, int TimeoutMs = kGuardMs)
 {
     QDeadlineTimer deadline(TimeoutMs);
     while (!Condition()) {
