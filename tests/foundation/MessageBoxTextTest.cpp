@@ -102,4 +102,31 @@ TEST(MessageBoxText, TheBoxShowsThePathShortenedAndWholeOnHover)
     EXPECT_TRUE(plain.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->toolTip().isEmpty());
 }
 
+// The system's reason that closes a shortened path's line moves to the next line whole, or stays
+// whole on the path's line: a box of a file that could not be saved read "…/P1.XML": Is a" on one line
+// and "directory" on the next.
+TEST(MessageBoxText, TheReasonAfterALongPathIsNotBrokenAcrossLines)
+{
+    const QString file = LongPath(QStringLiteral("PANEL1.XML"));
+    for (const QString &reason : {QStringLiteral("Is a directory"), QStringLiteral("No space left on device"),
+                                  QStringLiteral("this session's role may not change a project's files")}) {
+        SCOPED_TRACE(reason.toStdString());
+        const QString text = QStringLiteral("These changes could not be saved before the program ends:\nCannot write "
+                                            "\"%1\": %2\n\nSave tries again, Discard leaves them unsaved, Cancel "
+                                            "goes back to them.")
+                                 .arg(file, reason);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("QELT"), QString(), QMessageBox::Ok);
+        SetMessageBoxText(box, text);
+        box.show();
+        const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        const QStringList lines = qelttest::LabelLines(*label);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &aLine) { return aLine.contains(reason); }))
+            << lines.join(" | ").toStdString();
+        EXPECT_EQ(Readable(label->text()).count(reason), 1);
+        EXPECT_TRUE(Readable(label->text()).endsWith("Cancel goes back to them.")) << "the rest of the text as it was";
+        EXPECT_LE(box.width(), 640);
+    }
+}
+
 } // namespace
