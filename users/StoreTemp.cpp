@@ -103,6 +103,14 @@ bool MayChangeStore(std::initializer_list<QString> aPaths, QString &aError)
     return true;
 }
 
+// aDone; otherwise false with aPath and the system's reason (errno) in aError.
+bool Done(bool aDone, const QString &aPath, QString &aError)
+{
+    if (!aDone)
+        aError = Bare(aPath) + QStringLiteral(": ") + SystemText(errno);
+    return aDone;
+}
+
 void Removed(TStoreCleanup &aCleanup, const QString &aPath, bool aGone)
 {
     (aGone ? aCleanup.Removed : aCleanup.Failed) << aPath;
@@ -210,24 +218,13 @@ bool SyncFolder(const QString &aFolder)
 
 bool MakeStoreFolder(const QString &aPath, QString &aError)
 {
-    if (!MayChangeStore({aPath}, aError))
-        return false;
-    if (::mkdir(Native(Bare(aPath)).constData(), 0700) != 0) {
-        aError = Bare(aPath) + QStringLiteral(": ") + SystemText(errno);
-        return false;
-    }
-    return true;
+    return MayChangeStore({aPath}, aError) && Done(::mkdir(Native(Bare(aPath)).constData(), 0700) == 0, aPath, aError);
 }
 
 bool RenameOver(const QString &aFrom, const QString &aTo, QString &aError)
 {
-    if (!MayChangeStore({aFrom, aTo}, aError))
-        return false;
-    if (::rename(Native(Bare(aFrom)).constData(), Native(Bare(aTo)).constData()) != 0) {
-        aError = Bare(aFrom) + QStringLiteral(": ") + SystemText(errno);
-        return false;
-    }
-    return true;
+    return MayChangeStore({aFrom, aTo}, aError)
+           && Done(::rename(Native(Bare(aFrom)).constData(), Native(Bare(aTo)).constData()) == 0, aFrom, aError);
 }
 
 bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString &aError)
