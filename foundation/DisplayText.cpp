@@ -828,7 +828,7 @@ constexpr const char *kDisplayTexts[] = {
     // Training mode's narrator where no voice speaks.
     "Narration is not available: no speech engine or audio device was found.",
     // A project or panel file that could not be written, told, and asked about before it is left.
-    "Not saved:\n%1",
+    "", // a file that could not be written, before it was told as what could not be saved (below)
     "", // the question before leaving, before it named what follows (below)
     "Discard",
     // A diagnostics refresh that ended without reaching its end.
@@ -840,7 +840,7 @@ constexpr const char *kDisplayTexts[] = {
     "The window shows the data read from the panel, for this session only: a write sends them. Nothing is "
     "written to the project.",
     "The window keeps the project's data: a write sends them. Nothing is written to the project.",
-    "The data read could not be saved:\n%1\n\nThe window shows them, and the panel's next save writes them.",
+    "", // the data read that could not be saved, now told as a panel that could not be saved
     // A panel type change refused to a role that may not save.
     "Your role may not save: the panel type is not changed, and nothing is written to the project.",
     // A road's save of a panel that failed: what, the file and reason, and what happens next.
@@ -857,6 +857,12 @@ constexpr const char *kDisplayTexts[] = {
     // A No to a read after the window took an earlier read, for a role that may not save.
     "The window keeps the data of the earlier read from the panel, for this session only: a write sends them. "
     "Nothing is written to the project.",
+    // A save that failed, in the one wording whatever road: what could not be saved, the files and
+    // reasons, what happens next.
+    "The project %1 could not be saved:\n%2", "The project %1 and the panel %2 could not be saved:\n%3",
+    "These changes could not be saved:\n%1", "The window keeps the changes, and the next save writes them.",
+    "The new version is not made.", "The changes are left unsaved.", "The report shows what was last saved.",
+    "The archive holds what was last saved.",
 };
 
 } // namespace

@@ -368,10 +368,7 @@ bool TKAVFiles::RenamePanelFile(const QString &aOldPanelName, const QString &aNe
 {
     const QString source = PanelFile(aOldPanelName, kPanelFileExt);
     const QString target = PanelFile(aNewPanelName, kPanelFileExt);
-    if (!MayChangeInProjects(source) || !MayChangeInProjects(target))
-        return false;
-    // QFile::rename refuses an existing target, so the two files stay as they were.
-    return QFile::rename(source, target);
+    return RenameStoreFile(source, target);
 }
 
 bool CheckMaxPathLength(const QString &path)

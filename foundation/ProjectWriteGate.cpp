@@ -1,6 +1,6 @@
 #include "foundation/ProjectWriteGate.h"
 
-#include "foundation/SafeWrite.h"
+#include "foundation/CannotWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +15,7 @@ namespace {
 
 const char *const kRefusalReason = "this session's role may not change a project's files";
 
-struct TGate
-{
-    bool Set = false;
-    QString ProjectsFolder;
-    bool MayChange = true;
-};
+using TGate = TProjectWriteGateState;
 
 std::mutex gGateLock;
 TGate gGate;
@@ -31,7 +26,7 @@ TGate CurrentGate()
     return gGate;
 }
 
-// Whether aPath (resolved) lies in aRoot (resolved) or is it.
+// Whether aPath lies in aRoot or is it (both absolute and clean).
 bool LiesIn(const QString &aPath, const QString &aRoot)
 {
     if (aRoot.isEmpty() || aPath.isEmpty())
@@ -40,6 +35,12 @@ bool LiesIn(const QString &aPath, const QString &aRoot)
         return true;
     const QString prefix = aRoot.endsWith(QLatin1Char('/')) ? aRoot : aRoot + QLatin1Char('/');
     return aPath.startsWith(prefix);
+}
+
+// Where aPath is written: made absolute, "." and ".." taken away by the letters, no link followed.
+QString WrittenPath(const QString &aPath)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(aPath) ? aPath : QDir::currentPath() + QLatin1Char('/') + aPath);
 }
 
 // Where the name aPath stands lies: its folder resolved, and the name itself as it is (a write, a rename
@@ -54,15 +55,28 @@ QString NameLocation(const QString &aPath)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-// The refusal of a change to aShownPath, which lies where aLocation() says; the location is only
-// worked out when the gate is closed.
+// Whether a path written as aWritten, which lies at aLocation, is in the projects' folder aRoot: by
+// either of its names in either of the folder's (as the gate was given it, and where it lies). A link
+// leads no change in (a path outside that lies inside) and none out (a project, a version or the
+// projects' folder itself that is a link to a folder elsewhere).
+bool InProjects(const QString &aWritten, const QString &aLocation, const QString &aRoot)
+{
+    const QString roots[] = {WrittenPath(aRoot), ResolvedPath(aRoot)};
+    for (const QString &root : roots)
+        if (LiesIn(aWritten, root) || LiesIn(aLocation, root))
+            return true;
+    return false;
+}
+
+// The refusal of a change to aShownPath, written as aWritten (empty when only its location is known)
+// and lying where aLocation() says; the location is only worked out when the gate is closed.
 template<typename TLocation>
-QString Refusal(const QString &aShownPath, const TLocation &aLocation)
+QString Refusal(const QString &aShownPath, const QString &aWritten, const TLocation &aLocation)
 {
     const TGate gate = CurrentGate();
     if (!gate.Set || gate.MayChange)
         return {};
-    if (!LiesIn(aLocation(), ResolvedPath(gate.ProjectsFolder)))
+    if (!InProjects(aWritten, aLocation(), gate.ProjectsFolder))
         return {};
     return CannotWriteText(aShownPath, ProjectWriteRefusalReason());
 }
@@ -75,10 +89,26 @@ void SetProjectWriteGate(const QString &aProjectsFolder, bool aMayChange)
     gGate = {true, aProjectsFolder, aMayChange};
 }
 
+void CloseProjectWriteGate(const QString &aProjectsFolder)
+{
+    SetProjectWriteGate(aProjectsFolder, false);
+}
+
 void ClearProjectWriteGate()
 {
     const std::lock_guard lock(gGateLock);
     gGate = {};
+}
+
+TProjectWriteGateState ProjectWriteGateState()
+{
+    return CurrentGate();
+}
+
+void RestoreProjectWriteGate(const TProjectWriteGateState &aState)
+{
+    const std::lock_guard lock(gGateLock);
+    gGate = aState;
 }
 
 QString ProjectWriteRefusalReason()
@@ -115,7 +145,7 @@ QString ProjectWriteRefusal(const QString &aPath)
 {
     if (aPath.isEmpty())
         return {};
-    return Refusal(aPath, [&aPath] { return NameLocation(aPath); });
+    return Refusal(aPath, WrittenPath(aPath), [&aPath] { return NameLocation(aPath); });
 }
 
 QString ProjectWriteRefusalAt(int aDirFd, const QString &aName)
@@ -136,5 +166,5 @@ QString ProjectWriteRefusalAt(int aDirFd, const QString &aName)
     const QString where = location();
     if (where.isEmpty())
         return CannotWriteText(aName, ProjectWriteRefusalReason());
-    return Refusal(where, [&where] { return where; });
+    return Refusal(where, QString(), [&where] { return where; });
 }

@@ -151,6 +151,10 @@ bool MakeOneLevel(const QString &level, QString &reason)
         reason = QString::fromLatin1(kNotAFolderText).arg(level);
         return false;
     }
+    if (const QString refusal = ProjectWriteRefusal(level); !refusal.isEmpty()) {
+        reason = refusal;
+        return false;
+    }
     if (::mkdir(QFile::encodeName(level).constData(), S_IRWXU) == 0)
         return true;
     const int error = errno;
@@ -250,6 +254,17 @@ void CheckPathUnder(const QString &path, const QString &base)
         throw EQeltError(QString::fromLatin1(kPathOutsideText).arg(path, base));
 }
 
+bool RenameStoreFile(const QString &from, const QString &to)
+{
+    // QFile::rename never replaces an existing file: a clash leaves both files as they were.
+    return MayChangeInProjects(from) && MayChangeInProjects(to) && QFile::rename(from, to);
+}
+
+bool RemoveStoreFile(const QString &fileName)
+{
+    return MayChangeInProjects(fileName) && QFile::remove(fileName);
+}
+
 bool CopyFolderFiles(const QString &source, const QString &dest)
 {
     const QFileInfo destInfo(dest);
@@ -302,12 +317,7 @@ bool RenameFilesByPattern(const QString &folder, const QString &oldPart, const Q
     bool all = true;
     for (const QString &name : FilesWithStem(folder, oldPart)) {
         const QString target = newPart + name.mid(oldPart.size());
-        if (!MayChangeInProjects(dir.filePath(name)) || !MayChangeInProjects(dir.filePath(target))) {
-            all = false;
-            continue;
-        }
-        // QFile::rename never replaces an existing file: a clash leaves both files as they were.
-        if (!QFile::rename(dir.filePath(name), dir.filePath(target)))
+        if (!RenameStoreFile(dir.filePath(name), dir.filePath(target)))
             all = false;
     }
     return all;
@@ -332,7 +342,7 @@ bool DeleteFilesByPattern(const QString &folder, const QString &part, const QStr
     };
     std::stable_partition(names.begin(), names.end(), panelFile);
     for (const QString &name : names) {
-        if (MayChangeInProjects(dir.filePath(name)) && QFile::remove(dir.filePath(name)))
+        if (RemoveStoreFile(dir.filePath(name)))
             continue;
         if (panelFile(name))
             return false; // the panel stays whole

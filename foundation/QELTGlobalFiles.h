@@ -37,6 +37,17 @@ inline constexpr const char *kPanelCompanionExts[] = {kPanelExtensionFileExt, kA
 // of kPanelCompanionExts, letter case ignored) while the panel file of the same stem is missing.
 bool IsCompanionWithoutPanel(const QString &folder, const QString &fileName);
 
+// Every change below asks the projects' gate (ProjectWriteGate.h) for each path it makes, copies to,
+// renames or removes: what the session may not change in the projects' folder is left as it is, and
+// the change fails.
+
+// Renames the file From to To, never over an existing file. False when it cannot, or when the gate
+// refuses either name.
+bool RenameStoreFile(const QString &from, const QString &to);
+// Removes the file FileName (a link itself, never what it points at). False when it cannot, or when
+// the gate refuses.
+bool RemoveStoreFile(const QString &fileName);
+
 // Creates Dest (one level, 0700) when missing, then copies every file directly inside Source into
 // Dest under the same name, overwriting; sub-folders are not descended into, symbolic links are not
 // followed (they are skipped), and neither what an interrupted save left (IsSafeWriteLeftover) nor
@@ -50,7 +61,8 @@ bool CopyFolderFiles(const QString &source, const QString &dest);
 // its owner only (0700): the data folder holds the installation identifier and files enciphered with a
 // phrase every installation shares. A level that exists keeps its permissions. True when Folder is a
 // folder afterwards; otherwise false with the reason in Reason, naming the level that failed (a
-// file in the way, no permission, a link that points nowhere).
+// file in the way, no permission, a link that points nowhere, the gate's refusal of a level in the
+// projects' folder).
 bool MakePrivateFolderPath(const QString &folder, QString &reason);
 
 // Start-up: Folder (the data folder) and every folder below it set to 0700, and the file InstallId

@@ -15,7 +15,6 @@
 
 namespace {
 
-const char *const kCannotWriteText = "Cannot write \"%1\": %2";
 const char *const kLinkReason = "it is a symbolic link; only a file of its own is written";
 const char *const kNoNameReason = "no file name is given";
 
@@ -128,11 +127,6 @@ int OpenWithMode(const QString &path, int flags, mode_t mode)
 QString SymbolicLinkReason()
 {
     return QString::fromLatin1(kLinkReason);
-}
-
-QString CannotWriteText(const QString &fileName, const QString &reason)
-{
-    return QString::fromLatin1(kCannotWriteText).arg(fileName, reason);
 }
 
 bool SafeWriteFileAt(int dirFd, const QString &name, QByteArrayView data, const TSafeWriteOptions &options,

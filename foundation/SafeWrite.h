@@ -9,6 +9,8 @@
 // behind. Such a leftover is never a file of the store: IsSafeWriteLeftover recognises it so that
 // copies and listings pass it over, and the next successful SafeWriteFile of the same target removes
 // the leftovers of that target.
+#include "foundation/CannotWrite.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -73,8 +75,7 @@ int OpenWithMode(const QString &path, int flags, mode_t mode);
 
 // "it is a symbolic link; only a file of its own is written": why a write to a link is refused.
 QString SymbolicLinkReason();
-// "Cannot write "<fileName>": <reason>": the error text of a refused or failed write of a kept file.
-QString CannotWriteText(const QString &fileName, const QString &reason);
+// CannotWriteText (CannotWrite.h) words a refused or failed write of a kept file.
 
 // True for a file name (without folder) that a write of SafeWriteFile or SafeWriteFileAt leaves
 // behind when it is cut short: "." + a name + "~" + six ASCII letters or digits. Only the safe write

@@ -198,7 +198,8 @@ void TConvLinkEvents::ReadFromPanel()
         fScratch = std::make_unique<QTemporaryDir>();
         const QString copy = fScratch->filePath(QFileInfo(fEnv.Files.GetOrigPanelFileName(panel->PanelName())).fileName());
         if (!fScratch->isValid()) {
-            fEnv.Window.TellUnsaved({CannotWriteText(QDir::tempPath(), fScratch->errorString())});
+            fEnv.Prompt.Error(PanelNotSavedText(panel->PanelName(), {CannotWriteText(QDir::tempPath(), fScratch->errorString())},
+                                                QString::fromLatin1(PanelSaveNext::ReportNotMade)));
             fScratch.reset();
         } else if (!panel->SavePanelAs(copy)) {
             fEnv.Prompt.Error(PanelNotSavedText(panel->PanelName(), {panel->GetLastError()},

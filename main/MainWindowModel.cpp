@@ -22,17 +22,18 @@
 #include "panels/PanelSaving.h"
 #include "property_model/PropertyProject.h"
 #include "users/LogonContext.h"
+#include "users/StoreTemp.h"
 #include "users/UserComponent.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtDebug>
 
 namespace {
 
 constexpr char kApplicationStarted[] = QELT_TR_NOOP("Application Started");
 constexpr char kExitingApplication[] = QELT_TR_NOOP("Exiting Application");
-constexpr char kNotSaved[] = QELT_TR_NOOP("Not saved:\n%1");
 // %1: what follows once the question is answered, with a blank before it ("before PANEL2 opens"), or
 // nothing; %2: each file and its reason.
 constexpr char kNotSavedQuestion[] = QELT_TR_NOOP(
@@ -137,6 +138,11 @@ void TMainWindowModel::MakeSession()
 
 bool TMainWindowModel::Start()
 {
+    // Nothing of the projects changes until a role is known (AfterLogon opens the gate for a role
+    // that may save); the shut-down puts back the gate as it was.
+    if (!std::exchange(fWriteGateSet, true))
+        fGateBefore = ProjectWriteGateState();
+    CloseProjectWriteGate(fEnv.Files.ProjectsDir());
     try {
         LogActivity(QString(), kApplicationStarted);
         TLogonContext context{fEnv.Users, fEnv.Settings, fEnv.Project, fEnv.Files, fEnv.Prompt, fEnv.Now,
@@ -168,8 +174,14 @@ void TMainWindowModel::AfterLogon()
     if (fEnv.AwaitStartup)
         fEnv.AwaitStartup();
     // From here on, the role decides whether the project's files may change, whatever road writes.
+    if (!std::exchange(fWriteGateSet, true))
+        fGateBefore = ProjectWriteGateState();
     SetProjectWriteGate(fEnv.Files.ProjectsDir(), MaySave());
-    fWriteGateSet = true;
+    // What interrupted changes of the projects left is cleaned up by the first role that may change
+    // them: before it nothing of the projects changes, and a role that may not leaves them as they are.
+    if (MaySave())
+        for (const QString &failed : CleanUpProjects(fEnv.Files).Failed)
+            qWarning().noquote() << "Cannot remove what an interrupted change left:" << failed;
     KeepSessionFilesApart();
     if (fEnv.MakeSession)
         MakeSession();
@@ -285,7 +297,7 @@ void TMainWindowModel::Shutdown()
     fEnv.Files.SetSessionFolderSource(nullptr);
     fSessionFolder.reset();
     if (std::exchange(fWriteGateSet, false))
-        ClearProjectWriteGate();
+        RestoreProjectWriteGate(fGateBefore);
 }
 
 void TMainWindowModel::ReleaseDiagnostics()
@@ -409,10 +421,17 @@ QStringList TMainWindowModel::SaveOpenPanels(TAfterSave aAfter)
     return failures;
 }
 
-void TMainWindowModel::TellUnsaved(const QStringList &aFailures)
+void TMainWindowModel::TellUnsaved(const QStringList &aFailures, const QString &aProject, const QString &aPanel,
+                                   const char *aWhatNext)
 {
     if (!aFailures.isEmpty())
-        fEnv.Prompt.Error(Tr(kNotSaved).arg(aFailures.join(QLatin1Char('\n'))));
+        fEnv.Prompt.Error(NotSavedText(aProject, aPanel, aFailures, QString::fromLatin1(aWhatNext)));
+}
+
+void TMainWindowModel::SaveOpenPanelsTold(TAfterSave aAfter, const char *aWhatNext)
+{
+    const QString panel = fPanel ? fPanel->PanelName() : QString();
+    TellUnsaved(SaveOpenPanels(aAfter), QString(), panel, aWhatNext);
 }
 
 bool TMainWindowModel::SavePanelOnRoad(TPanelBase &aPanel, const char *aWhatNext)
@@ -560,7 +579,7 @@ void TMainWindowModel::UpdateConfigureMenu(const TProjectNode *aNode)
 
 void TMainWindowModel::BuildProjectTree(const QString &aProjectName)
 {
-    TellUnsaved(SaveOpenPanels(TAfterSave::Free));
+    SaveOpenPanelsTold(TAfterSave::Free, PanelSaveNext::LeftUnsaved);
     // The build selects every panel node it adds: none of them opens its panel.
     auto selection = std::move(OnTreeSelection);
     OnTreeSelection = nullptr;

@@ -5,15 +5,18 @@
 // and the project tree (TProjectTreeModel). The form renders both models and forwards each menu
 // action as Command(item name).
 //
-// Commands of later parts of the window (project manager, reports, user manager, communication, ...)
-// are hooks: SetCommand(item name, handler) before or after start-up; a command without a handler
-// does nothing. The reports' launchers register here when they land.
+// Each menu command is a handler registered by name (SetCommand): the presenters of the project menu,
+// the reports, the communication, diagnostics, training and user commands register theirs as they are
+// made (main/ProjectMenu.h, main/ReportCommands.h, ...); a command without a handler does nothing.
 //
-// Start-up: Start() logs "Application Started" without a user and logs on (the edition's logon, or
-// "Add Administrator" on an empty store, never with a users file that could not be opened); once a
-// user is logged on, it waits for the start-up's background (AwaitStartup) and makes the session
-// objects, so the logon shows without them. Any exception in it shows its bare message. Terminated() then says the
-// program ends: the form does not enter its message loop, and Shutdown() still runs.
+// Start-up: Start() closes the projects' gate (nothing of the projects changes before a role is
+// known), logs "Application Started" without a user and logs on (the edition's logon, or "Add
+// Administrator" on an empty store, never with a users file that could not be opened); once a user is
+// logged on, it waits for the start-up's background (AwaitStartup), opens the gate for a role that
+// may save (and cleans up what interrupted changes of the projects left, CleanUpProjects of
+// users/StoreTemp.h), and makes the session objects, so the logon shows without them. Any exception
+// in it shows its bare message. Terminated() then says the program ends: the form does not enter its
+// message loop, and Shutdown() still runs.
 //
 // Shut-down (Shutdown(), once; every exception ignored): "Exiting Application" under the logged-on
 // user's name (empty when nobody logged on), the tree cleared, the project saved when one is open
@@ -21,7 +24,8 @@
 // the configured, actual and diagnostic panels saved and freed, all panel objects freed (the
 // actual-map panel unsaved), the project view closed, the session objects freed, the diagnostics'
 // readings saved (a failure told) before the session's own folder goes, the panel template
-// file deleted and the system-event template cache emptied.
+// file deleted and the system-event template cache emptied; last the projects' gate is put back as
+// it was before Start().
 #include "comm/ConvLinkTimings.h"
 #include "comm/uKAVCommunication.h"
 #include "facia/FaciaModel.h"
@@ -31,6 +35,7 @@
 #include "main/ProjectItem.h"
 #include "main/ProjectTreeModel.h"
 #include "main/SavePolicy.h"
+#include "foundation/ProjectWriteGate.h"
 #include "property_model/PropertyType.h"
 
 #include <QDateTime>
@@ -191,8 +196,15 @@ public:
     // on Cancel: the caller stays where it is. True at once, with nothing saved or freed, for a role
     // that may not save.
     bool SaveBeforeLeaving(TSaveScope aScope, TAfterSave aAfter, const QString &aNext = QString());
-    // aFailures (SaveOpenPanels) in one error box; nothing when empty.
-    void TellUnsaved(const QStringList &aFailures);
+    // aFailures (one text a file that could not be written, naming it and the reason) in one error
+    // box, in the one wording of a failed save (NotSavedText of panels/PanelSaving.h): aProject and
+    // aPanel name what could not be saved (empty: not that one), aWhatNext (PanelSaveNext) says what
+    // happens next. Nothing when aFailures is empty.
+    void TellUnsaved(const QStringList &aFailures, const QString &aProject, const QString &aPanel,
+                     const char *aWhatNext);
+    // SaveOpenPanels(aAfter), what could not be written told (TellUnsaved, the panel on show named)
+    // with aWhatNext.
+    void SaveOpenPanelsTold(TAfterSave aAfter, const char *aWhatNext);
     // The save a road makes of a panel the window holds before it goes on (a read's end, the
     // difference report, the dialer export, the history read, a template made of the panel). A
     // session whose gate keeps the project's files (a role that may not save) writes nothing: the
@@ -242,7 +254,7 @@ public:
     // The object inspector emptied and hidden (the wiring's HideInspector).
     void HideInspector();
 
-    // ---- Hooks the later parts of the window fill ----
+    // ---- Hooks the window's wiring fills ----
     // The facia pages hidden.
     std::function<void()> OnHideFaciaPages;
     // A please-wait box is open (the tree's clicks do nothing then).
@@ -307,7 +319,8 @@ private:
     QObject fOwner; // owns what the session's objects hand to a QObject parent
     bool fNewUser = false;
     bool fLoggedOn = false;
-    bool fWriteGateSet = false; // this session set the projects' gate (AfterLogon)
+    bool fWriteGateSet = false; // this window set the projects' gate (Start, AfterLogon)
+    TProjectWriteGateState fGateBefore; // the gate as it stood before, put back by the shut-down
     bool fTerminated = false;
     bool fStartRefused = false;
     bool fShutDown = false;

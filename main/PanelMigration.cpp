@@ -2,6 +2,7 @@
 
 #include "comm/KAVCommStatusLog.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
@@ -13,7 +14,6 @@
 #include "panels/KAVPanel.h"
 #include "property_model/PropertyProject.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -190,7 +190,7 @@ void TPanelMigration::DeleteDiagnosticFiles()
              {files.GetDiagLoopStatusFileName(name), files.GetDiagLoopProgressFileName(name),
               files.GetDiagAnalogStatusFileName(name), files.GetDiagMessageCountersFileName(name),
               files.GetDiagMappingErrorsFileName(name), files.GetDiagDeviceStatusHistory(name)})
-            QFile::remove(file);
+            RemoveStoreFile(file);
     } catch (const EQeltError &e) {
         fEnv.Opening.ShowErrorDeferred(e.Message());
     }

@@ -21,6 +21,7 @@
 #include "panels/KAVPanel.h"
 #include "panels/KAVPanelModels.h"
 #include "panels/PLMPanel.h"
+#include "panels/PanelSaving.h"
 #include "panels/PanelTexts.h"
 #include "property_model/PropertyKAVPanel.h"
 #include "property_model/PropertyProject.h"
@@ -291,7 +292,7 @@ QString TPanelOpening::CannotOpen(const QString &aPanelName) const
 void TPanelOpening::OpenConvPanel(TPanelType aType, const QString &aPanelName)
 {
     fPanelRenamed = false;
-    fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(TAfterSave::Free));
+    fEnv.Window.SaveOpenPanelsTold(TAfterSave::Free, PanelSaveNext::LeftUnsaved);
     fEnv.Window.FreeAllPanels();
     if (InRange(aType, KROA, KROC)) {
         fEnv.Window.SetPanel(MakeConvModel(aType, fEnv.Deps));
@@ -304,7 +305,7 @@ void TPanelOpening::OpenConvPanel(TPanelType aType, const QString &aPanelName)
 void TPanelOpening::OpenPLMPanel(TPanelType aType, const QString &aPanelName)
 {
     fPanelRenamed = false;
-    fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(TAfterSave::Free));
+    fEnv.Window.SaveOpenPanelsTold(TAfterSave::Free, PanelSaveNext::LeftUnsaved);
     fEnv.Window.FreeAllPanels();
     if (InRange(aType, PLMA, PLMC)) {
         fEnv.Window.SetPanel(MakeConvModel(aType, fEnv.Deps));
@@ -348,7 +349,7 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
     fWaiting = true;
     Call(fHooks.ShowWaiting, Tr(kLoadingPanelData));
     try {
-        fEnv.Window.TellUnsaved(fEnv.Window.SaveOpenPanels(TAfterSave::Free));
+        fEnv.Window.SaveOpenPanelsTold(TAfterSave::Free, PanelSaveNext::LeftUnsaved);
         fEnv.Window.FreeAllPanels();
         // A role that may not save upgrades an older panel for the session only, on copies in the
         // session's folder: the project's files stay as they are.

@@ -256,9 +256,14 @@ void TProjectMenu::Save()
         return;
     StoreShownComPort(fEnv.Window);
     QStringList failures;
-    if (!fEnv.Project.SaveProject())
+    const bool projectSaved = fEnv.Project.SaveProject();
+    if (!projectSaved)
         failures << fEnv.Project.LastError();
-    fEnv.Window.TellUnsaved(failures + fEnv.Window.SaveOpenPanels(TAfterSave::KeepOpen));
+    const QStringList panelFailures = fEnv.Window.SaveOpenPanels(TAfterSave::KeepOpen);
+    TPanelBase *panel = fEnv.Window.Panel();
+    fEnv.Window.TellUnsaved(failures + panelFailures, projectSaved ? QString() : fEnv.Project.GetProject_Name(),
+                            panelFailures.isEmpty() || !panel ? QString() : panel->PanelName(),
+                            PanelSaveNext::KeptForNextSave);
 }
 
 void TProjectMenu::SaveAs()
@@ -271,7 +276,9 @@ void TProjectMenu::SaveAs()
     StoreShownComPort(fEnv.Window);
     const QStringList failures = fEnv.Window.SaveOpenPanels(TAfterSave::KeepOpen);
     if (!failures.isEmpty()) {
-        fEnv.Window.TellUnsaved(failures);
+        TPanelBase *panel = fEnv.Window.Panel();
+        fEnv.Window.TellUnsaved(failures, QString(), panel ? panel->PanelName() : QString(),
+                                PanelSaveNext::SaveAsNotMade);
         return;
     }
     TProjectStore store(fEnv.Files);

@@ -5,6 +5,7 @@
 #include "diagnostics/DiagnosticsKeepers.h"
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/ProjectWriteGate.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
@@ -213,7 +214,10 @@ void MakeDataFiles(const TStartupEnvironment &env)
     QString ignored; // a folder that cannot be made is not reported here
     MakePrivateFolderPath(KAVFiles->ProjectsDir(), ignored);
     MakePrivateFolderPath(KAVFiles->TemplateDir(), ignored);
-    for (const QString &failed : CleanUpStore(*KAVFiles).Failed)
+    // Nothing of the projects changes until a role is known: the logon opens the gate for a role
+    // that may change them, and cleans up what interrupted changes of the projects left.
+    CloseProjectWriteGate(KAVFiles->ProjectsDir());
+    for (const QString &failed : CleanUpDataFolder(*KAVFiles).Failed)
         qWarning().noquote() << "Cannot remove what an interrupted change left:" << failed;
     std::unique_ptr<TDefaultDevices> devices;
     if (CurrentChannel >= KAV_QYX) {
@@ -246,6 +250,7 @@ void MakeDataFiles(const TStartupEnvironment &env)
 }
 void FreeDataFiles()
 {
+    ClearProjectWriteGate();
     JoinBackground();
     gBackgroundFailed = false;
     gBackgroundError.clear();

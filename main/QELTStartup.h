@@ -19,9 +19,13 @@
 //      which fixes the user-interface language;
 //   6. the installation key (InitCrypto) from AppFolder;
 //   7. BasePropertyList and DisplayMsg;
-//   8. the projects and templates folders (0700) and what interrupted changes of the store left
-//      (CleanUpStore of users/StoreTemp.h: the program entry holds the data folder's lock,
-//      main/SingleInstance.h, before it makes this object); then, on a thread of its own once Proceed() or
+//   8. the projects and templates folders (0700); the projects' gate closed (foundation/
+//      ProjectWriteGate.h: nothing of the projects changes until a role is known; the main window
+//      opens it at logon, and the shut-down takes it away again); what interrupted changes left in the
+//      data folder and the templates (CleanUpDataFolder of users/StoreTemp.h: the program entry holds
+//      the data folder's lock, main/SingleInstance.h, before it makes this object; what they left in
+//      the projects is cleaned once a role that may change them has logged on, CleanUpProjects);
+//      then, on a thread of its own once Proceed() or
 //      Complete() lets it begin, while the logon goes on: the report transformations (every
 //      edition) and in the addressable editions the reference tables (device catalogue, internal
 //      points and the lookups), each written into AppFolder where missing or older than the program

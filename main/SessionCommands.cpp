@@ -9,6 +9,7 @@
 #include "main/MainWindowModel.h"
 #include "main/PanelView.h"
 #include "panels/KAVPanel.h"
+#include "panels/PanelSaving.h"
 #include "property_model/PropertyProject.h"
 
 #include <QStringList>
@@ -205,5 +206,6 @@ void TSessionCommands::MarkPanelRead()
         return;
     if (fEnv.Project.ChangeProjectPanelStatus(panel->PanelName(), QStringLiteral("Read"))
         && !fEnv.Project.SaveProject())
-        fWindow.TellUnsaved({fEnv.Project.LastError()});
+        fWindow.TellUnsaved({fEnv.Project.LastError()}, fEnv.Project.GetProject_Name(), QString(),
+                            PanelSaveNext::KeptForNextSave);
 }

@@ -335,11 +335,11 @@ bool TPanelBase::RenamePanelFiles(const QString &aOldPanelName, const QString &a
     });
     if (!reloaded) {
         // The document in memory is still the one saved under the old name.
-        QFile::rename(newFile, oldFile);
+        RenameStoreFile(newFile, oldFile);
         return false;
     }
-    // QFile::rename refuses an existing target; a history file that cannot be moved stays.
-    QFile::rename(files.GetPanelHistoryFileName(aOldPanelName), files.GetPanelHistoryFileName(aNewPanelName));
+    // Never over an existing file; a history file that cannot be moved stays.
+    RenameStoreFile(files.GetPanelHistoryFileName(aOldPanelName), files.GetPanelHistoryFileName(aNewPanelName));
     SetPanelName(aNewPanelName);
     return true;
 }

@@ -115,7 +115,7 @@ public:
     virtual bool SavePanel() = 0;
     virtual bool SavePanelAs(const QString &FileName) = 0;
     // 16. Writes the built-in empty status document to aFileName when no such file exists, loads
-    // it, keeps it (XMLStauts) and binds the status object to it; True. A file that cannot be
+    // it, keeps it (XMLStatus) and binds the status object to it; True. A file that cannot be
     // written or loaded raises EQeltError, and the earlier binding stays.
     virtual bool NewStatus(const QString &aFileName);
     // 17. Saves the status document under its own file name. True without writing when that file
@@ -184,12 +184,13 @@ public:
     int NumNACZones() { return GetNumNACZones(); }
     int NumIDCZones() { return GetNumIDCZones(); }
     QString PanelName() { return GetPanelName(); }
-    // The status document bound by NewStatus (so spelled), or null.
-    const IXMLStatus &XMLStauts() const { return fXMLStatus; }
+    // The status document bound by NewStatus, or null.
+    const IXMLStatus &XMLStatus() const { return fXMLStatus; }
     const TPanelErrorEvent &OnShowError() const { return fOnShowError; }
     void SetOnShowError(TPanelErrorEvent aHandler) { fOnShowError = std::move(aHandler); }
-    // Whether the last Set… that keeps the mark wrote something; cleared by OpenPanel. Nothing in
-    // the program reads it.
+    // The dirty mark: whether the last Set… that keeps the mark wrote something; cleared by
+    // OpenPanel. The program keeps it and reads it nowhere (a save writes what changed by comparing
+    // the bytes, foundation/SafeWrite.h); the panel tests read it.
     bool PanelDirty() const { return fPanelDirty; }
     // The panel's change notifier (value, visibility and device structure changes).
     TDocNotifier &DocNotifier() override { return fDocNotifier; }
@@ -260,7 +261,7 @@ protected:
 
     TPanelDeps fDeps;
     TDocNotifier fDocNotifier;
-    bool fPanelDirty = false;
+    bool fPanelDirty = false; // the dirty mark (PanelDirty): kept, read by nothing in the program
     QString fError;
     TPropPanelContact *fPropPanelContact = nullptr;
     TPropDialerConfig *fPropDialerConfig = nullptr;

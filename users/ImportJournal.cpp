@@ -1,5 +1,6 @@
 #include "users/ImportJournal.h"
 
+#include "foundation/ProjectWriteGate.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "users/ArchiveMessages.h"
@@ -267,7 +268,12 @@ bool UndoMerge(const QString &aTemp, const QString &aProjects, QString &aError)
     if (!ReadJournalText(temp, text, aError))
         return aError.isEmpty(); // no journal: nothing to undo
     TJournal journal;
-    if (!ParseJournal(text, aProjects, journal, aError) || !OpenPlaces(temp, aProjects, journal, aError))
+    if (!ParseJournal(text, aProjects, journal, aError))
+        return false;
+    // Putting the project back changes it: the gate is asked first (the journal stays when it refuses).
+    if (const QString refusal = ProjectWriteRefusal(journal.ProjectDir); !refusal.isEmpty())
+        return Fail(aError, refusal);
+    if (!OpenPlaces(temp, aProjects, journal, aError))
         return false;
     QString failed;
     for (auto it = journal.Steps.crbegin(); it != journal.Steps.crend(); ++it)

@@ -34,5 +34,6 @@ QByteArray ImportJournalText(const QString &aProjectDir, const QList<TMergeStep>
 // Steps back through the journal of the temporary folder aTemp (beside aProjects, the store's
 // "Projects/"): each replaced file put back, each new file and each made level removed. True (the
 // journal removed) when everything was put back, and when aTemp holds no journal. False with the
-// reason otherwise; the journal then stays, and a journal that breaks the rules above changes nothing.
+// reason otherwise; the journal then stays, and a journal that breaks the rules above changes nothing,
+// nor does one whose project the projects' gate (foundation/ProjectWriteGate.h) may not let change.
 bool UndoMerge(const QString &aTemp, const QString &aProjects, QString &aError);

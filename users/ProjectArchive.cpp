@@ -292,14 +292,14 @@ bool MergeInto(const QString &aTemp, const std::vector<TEntry> &aEntries, const 
     for (const TMergeStep &step : steps) {
         const QString target = Join(aInto, step.Rel);
         const QString source = Join(from, step.Rel);
+        QString why;
         if (step.Kind == 'D') {
-            if (::mkdir(Native(target).constData(), 0700) != 0)
-                return undo(target + QStringLiteral(": ") + SystemText(errno));
+            if (!MakeStoreFolder(target, why))
+                return undo(why);
             continue;
         }
-        if (step.Kind == 'R' && ::rename(Native(target).constData(), Native(Join(aside, step.Rel)).constData()) != 0)
-            return undo(target + QStringLiteral(": ") + SystemText(errno));
-        QString why;
+        if (step.Kind == 'R' && !RenameOver(target, Join(aside, step.Rel), why))
+            return undo(why);
         if (!RenameNoReplace(source, target, why))
             return undo(why);
     }

@@ -2,6 +2,7 @@
 
 #include "file_formats/XMLBinding.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/ProjectWriteGate.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
@@ -61,6 +62,14 @@ TProjectStore::TProjectStore(TKAVFiles &aFiles, std::function<bool(const QString
 bool TProjectStore::Fail(const QString &aText)
 {
     fError = aText;
+    return false;
+}
+
+bool TProjectStore::Refused(std::initializer_list<QString> aPaths)
+{
+    for (const QString &path : aPaths)
+        if (const QString refusal = ProjectWriteRefusal(path); !refusal.isEmpty())
+            return !Fail(refusal);
     return false;
 }
 
@@ -169,6 +178,8 @@ bool TProjectStore::CreateProject(const QString &aName, const QDateTime &aNow)
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileName));
     if (!FindProject(*name).isEmpty() || QFileInfo(ProjectPath(*name)).exists())
         return Fail(ProjectMsg::ProjectFormat(ProjectMsg::DuplicatedProject, *name));
+    if (Refused({ProjectPath(*name)}))
+        return false;
     // Made whole under a hidden name in "Projects/", then moved in by one rename (StoreTemp.h).
     const QString version = QString::fromLatin1(FirstVersion);
     QString error;
@@ -178,7 +189,7 @@ bool TProjectStore::CreateProject(const QString &aName, const QDateTime &aNow)
     const QString versionFolder = temp + QLatin1Char('/') + version;
     const QString projectFile = versionFolder + QLatin1Char('/') +
                                 QFileInfo(fFiles.GetProjectFileName(*name, version)).fileName();
-    if (!QDir().mkdir(versionFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+    if (!MakeStoreFolder(versionFolder, error) ||
         !WriteFileIfMissing(projectFile, GetNewProjectXML(*name, version, aNow), error) ||
         !RenameNoReplace(temp, ProjectPath(*name), error)) {
         DeleteFolderTree(temp);
@@ -191,6 +202,8 @@ bool TProjectStore::DeleteProject(const QString &aProject)
 {
     if (!AcceptProjectName(aProject))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileName));
+    if (Refused({ProjectPath(aProject)}))
+        return false;
     QString reason;
     if (!DeleteByRename(ProjectPath(aProject), fDeleteTree, reason))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
@@ -203,6 +216,8 @@ bool TProjectStore::DeleteVersion(const QString &aProject, const QString &aVersi
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileName));
     const QString folder = fFiles.GetProjectVersionPath(aProject, aVersion);
     CheckPathUnder(folder, fFiles.ProjectsDir());
+    if (Refused({folder}))
+        return false;
     QString reason;
     if (!DeleteByRename(folder, fDeleteTree, reason))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
@@ -219,10 +234,13 @@ bool TProjectStore::RenameProject(const QString &aOld, const QString &aNew)
         return Fail(ProjectMsg::ProjectFormat(ProjectMsg::DuplicatedProject, *newName));
     const QString from = ProjectPath(aOld);
     const QString to = ProjectPath(*newName);
+    if (Refused({from, to}))
+        return false;
     const QFileInfo source(from);
     if (!source.isDir() || source.isSymLink() || QFileInfo(to).exists() || QFileInfo(to).isSymLink())
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
-    if (!QDir().rename(from, to))
+    QString reason;
+    if (!RenameNoReplace(from, to, reason))
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
     return true;
 }

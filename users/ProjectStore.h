@@ -12,13 +12,17 @@
 // Project names compare ignoring letter case everywhere (listing, assignments, duplicates): FindProject
 // gives the folder's own spelling of a name. Every name passes the name rule (ProjectNameRule.h)
 // before a folder is made, moved or deleted, and every path is checked to stay below "Projects/".
-// Operations return false and keep the reason in Error() (a text for the user where the dialogs show
-// it as it stands).
+// Every change asks the projects' gate (foundation/ProjectWriteGate.h) for the project or version it
+// changes before anything is made: a session that may not change the projects is refused with the
+// gate's one text, and the projects' folder stays as it was (no hidden folder made). Operations
+// return false and keep the reason in Error() (a text for the user where the dialogs show it as it
+// stands).
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 class TKAVFiles;
 
@@ -82,6 +86,8 @@ public:
 
 private:
     bool Fail(const QString &aText);
+    // True, with the gate's refusal in Error(), when the gate refuses a change of one of aPaths.
+    bool Refused(std::initializer_list<QString> aPaths);
     // The project folder's path after the checks; throws EQeltError for a refused name.
     QString ProjectPath(const QString &aProject) const;
 

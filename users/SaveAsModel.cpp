@@ -1,6 +1,7 @@
 #include "users/SaveAsModel.h"
 
 #include "foundation/KAVFiles.h"
+#include "foundation/ProjectWriteGate.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/UserPrompt.h"
@@ -155,6 +156,9 @@ bool TSaveAsModel::Save(const QString &aName)
     // A project folder that is a link is no project of the store: nothing is written through it.
     if (projectInfo.isSymLink())
         return undo(ProjectText(InvalidFileOperation));
+    // The gate is asked before anything is made (the hidden folder too).
+    if (const QString refusal = ProjectWriteRefusal(newProject ? projectFolder : versionFolder); !refusal.isEmpty())
+        return undo(refusal);
     // Built beside its final place (a new version in its project's folder, a new project in
     // "Projects/") under a hidden name no listing shows, and moved in by one rename once complete.
     QString reason;

@@ -1,6 +1,7 @@
 #include "users/StoreTemp.h"
 
 #include "foundation/KAVFiles.h"
+#include "foundation/ProjectWriteGate.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/SafeWrite.h"
 #include "foundation/SessionFolder.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include <cerrno>
@@ -88,6 +90,27 @@ QList<TEntry> Entries(const QString &aFolder)
     return entries;
 }
 
+// Whether the projects' gate lets each of aPaths change; false with its refusal in aError, errno
+// EPERM (a caller that tries another name stops).
+bool MayChangeStore(std::initializer_list<QString> aPaths, QString &aError)
+{
+    for (const QString &path : aPaths)
+        if (const QString refusal = ProjectWriteRefusal(Bare(path)); !refusal.isEmpty()) {
+            aError = refusal;
+            errno = EPERM;
+            return false;
+        }
+    return true;
+}
+
+// aDone; otherwise false with aPath and the system's reason (errno) in aError.
+bool Done(bool aDone, const QString &aPath, QString &aError)
+{
+    if (!aDone)
+        aError = Bare(aPath) + QStringLiteral(": ") + SystemText(errno);
+    return aDone;
+}
+
 void Removed(TStoreCleanup &aCleanup, const QString &aPath, bool aGone)
 {
     (aGone ? aCleanup.Removed : aCleanup.Failed) << aPath;
@@ -100,7 +123,7 @@ void RemoveSafeWriteLeftovers(const QString &aFolder, TStoreCleanup &aCleanup, c
     for (const TEntry &e : Entries(aFolder))
         if (e.File && IsSafeWriteLeftover(e.Name) && !aKept.contains(e.Name)) {
             const QString path = aFolder + QLatin1Char('/') + e.Name;
-            Removed(aCleanup, path, QFile::remove(path));
+            Removed(aCleanup, path, RemoveStoreFile(path));
         }
 }
 
@@ -125,7 +148,7 @@ void RemoveCompanionsWithoutPanel(const QString &aFolder, TStoreCleanup &aCleanu
         if (!companion || names.contains((e.Name.left(dot) + QLatin1String(kPanelFileExt)).toLower()))
             continue;
         const QString path = aFolder + QLatin1Char('/') + e.Name;
-        Removed(aCleanup, path, QFile::remove(path));
+        Removed(aCleanup, path, RemoveStoreFile(path));
     }
 }
 
@@ -168,6 +191,10 @@ QString MakeStoreTempFolder(const QString &aParent, TStoreTempKind aKind, QStrin
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QString path = Bare(aParent) + QLatin1Char('/') + RandomName(aKind);
+        if (const QString refusal = ProjectWriteRefusal(path); !refusal.isEmpty()) {
+            aError = refusal;
+            return {};
+        }
         if (::mkdir(Native(path).constData(), 0700) == 0)
             return path;
         if (errno != EEXIST) {
@@ -189,8 +216,21 @@ bool SyncFolder(const QString &aFolder)
     return synced;
 }
 
+bool MakeStoreFolder(const QString &aPath, QString &aError)
+{
+    return MayChangeStore({aPath}, aError) && Done(::mkdir(Native(Bare(aPath)).constData(), 0700) == 0, aPath, aError);
+}
+
+bool RenameOver(const QString &aFrom, const QString &aTo, QString &aError)
+{
+    return MayChangeStore({aFrom, aTo}, aError)
+           && Done(::rename(Native(Bare(aFrom)).constData(), Native(Bare(aTo)).constData()) == 0, aFrom, aError);
+}
+
 bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString &aError)
 {
+    if (!MayChangeStore({aFrom, aTo}, aError))
+        return false;
     if (::renameat2(AT_FDCWD, Native(Bare(aFrom)).constData(), AT_FDCWD, Native(Bare(aTo)).constData(),
                     RENAME_NOREPLACE)
         != 0) {
@@ -206,6 +246,8 @@ bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString &aError)
 bool DeleteByRename(const QString &aPath, const std::function<bool(const QString &)> &aDeleteTree, QString &aError)
 {
     const QString from = Bare(aPath);
+    if (!MayChangeStore({from}, aError))
+        return false;
     const QString parent = QFileInfo(from).absolutePath();
     struct stat st;
     const int found = ::lstat(Native(from).constData(), &st) == 0 ? 0 : errno;
@@ -227,14 +269,35 @@ bool DeleteByRename(const QString &aPath, const std::function<bool(const QString
     return true;
 }
 
-TStoreCleanup CleanUpStore(const TKAVFiles &aFiles)
+TStoreCleanup CleanUpDataFolder(const TKAVFiles &aFiles)
+{
+    TStoreCleanup cleanup;
+    const QString data = QFileInfo(Bare(aFiles.ProjectsDir())).absolutePath();
+    // What interrupted writes of the data folder's own files left.
+    RemoveSafeWriteLeftovers(data, cleanup);
+    // The scratch folders of sessions that ended without removing them (a copy killed, a crash).
+    const TSessionCleanup sessions = RemoveLeftSessionFolders(data);
+    cleanup.Removed += sessions.Removed;
+    cleanup.Failed += sessions.Failed;
+
+    // "Template/": a pair whose save was cut short after it was marked is completed; then every
+    // temporary file left goes.
+    const QString templates = Bare(aFiles.TemplateDir());
+    QStringList kept; // a pair that could not be completed keeps its mark and files for the next start
+    QString error;
+    if (!CompletePendingTemplatePairs(templates, kept, error))
+        cleanup.Failed << templates + QStringLiteral(": ") + error;
+    RemoveSafeWriteLeftovers(templates, cleanup, kept);
+    return cleanup;
+}
+
+TStoreCleanup CleanUpProjects(const TKAVFiles &aFiles)
 {
     TStoreCleanup cleanup;
     const QString projects = Bare(aFiles.ProjectsDir());
     const QString data = QFileInfo(projects).absolutePath();
 
-    // The data folder: interrupted imports (an import into an existing project put back first), and
-    // what interrupted writes of its own files left.
+    // Interrupted imports (an import into an existing project put back first).
     for (const TEntry &e : Entries(data)) {
         if (!e.Folder || !IsStoreTempName(e.Name, TStoreTempKind::Import))
             continue;
@@ -246,11 +309,6 @@ TStoreCleanup CleanUpStore(const TKAVFiles &aFiles)
         }
         Removed(cleanup, path, DeleteFolderTree(path));
     }
-    RemoveSafeWriteLeftovers(data, cleanup);
-    // The scratch folders of sessions that ended without removing them (a copy killed, a crash).
-    const TSessionCleanup sessions = RemoveLeftSessionFolders(data);
-    cleanup.Removed += sessions.Removed;
-    cleanup.Failed += sessions.Failed;
 
     // "Projects/", each project folder and each version folder.
     RemoveTempFolders(projects, cleanup);
@@ -265,14 +323,14 @@ TStoreCleanup CleanUpStore(const TKAVFiles &aFiles)
                 RemoveCompanionsWithoutPanel(projectPath + QLatin1Char('/') + version.Name, cleanup);
             }
     }
+    return cleanup;
+}
 
-    // "Template/": a pair whose save was cut short after it was marked is completed; then every
-    // temporary file left goes.
-    const QString templates = Bare(aFiles.TemplateDir());
-    QStringList kept; // a pair that could not be completed keeps its mark and files for the next start
-    QString error;
-    if (!CompletePendingTemplatePairs(templates, kept, error))
-        cleanup.Failed << templates + QStringLiteral(": ") + error;
-    RemoveSafeWriteLeftovers(templates, cleanup, kept);
+TStoreCleanup CleanUpStore(const TKAVFiles &aFiles)
+{
+    TStoreCleanup cleanup = CleanUpProjects(aFiles);
+    const TStoreCleanup data = CleanUpDataFolder(aFiles);
+    cleanup.Removed += data.Removed;
+    cleanup.Failed += data.Failed;
     return cleanup;
 }

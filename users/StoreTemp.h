@@ -11,12 +11,11 @@
 // (PanelTemplateModel.h) leave names of their own.
 //
 // A process killed meanwhile leaves the temporary name behind, never a half-made or half-deleted
-// project or version under its real name. CleanUpStore, run at start-up, removes what is left, by
-// these names only (and the companions a panel creation or delete cut short left without their
-// panel file, and the scratch folders of sessions that ended without removing them): nothing else
-// of the data folder is touched. It runs only in the copy of the program
-// that holds the data folder's lock (main/SingleInstance.h), so it never takes what another copy
-// is building.
+// project or version under its real name. CleanUpDataFolder and CleanUpProjects (below) remove what is
+// left, by these names only (and the companions a panel creation or delete cut short left without
+// their panel file, and the scratch folders of sessions that ended without removing them): nothing
+// else of the data folder is touched. They run only in the copy of the program that holds the data
+// folder's lock (main/SingleInstance.h), so they never take what another copy is building.
 #include <QString>
 #include <QStringList>
 
@@ -30,21 +29,31 @@ enum class TStoreTempKind { New, Import, Deleted };
 bool IsStoreTempName(const QString &aName, TStoreTempKind aKind);
 bool IsStoreTempName(const QString &aName);
 
+// Every change below asks the projects' gate (foundation/ProjectWriteGate.h) first, for each path it
+// makes, moves or removes: a change the session may not make is refused with the gate's one text in
+// aError, and nothing changes (no hidden folder is made).
+
 // Makes a new folder of that kind in aParent, readable and writable by its owner only; its path
 // (without a trailing "/"), or empty with the reason in aError.
 QString MakeStoreTempFolder(const QString &aParent, TStoreTempKind aKind, QString &aError);
 
+// Makes the one folder aPath, readable and writable by its owner only. False with the reason.
+bool MakeStoreFolder(const QString &aPath, QString &aError);
+
 // Renames aFrom to aTo in one step, never replacing anything at aTo (renameat2 with
 // RENAME_NOREPLACE), then flushes the folder holding aTo. False with the system's reason.
 bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString &aError);
+// Renames aFrom to aTo in one step, replacing a file of that name as the system's rename does. False
+// with the reason.
+bool RenameOver(const QString &aFrom, const QString &aTo, QString &aError);
 
 // Flushes a folder's entries to the disk (after files were made or renamed in it); false when it
 // cannot be opened or flushed.
 bool SyncFolder(const QString &aFolder);
 
 // Takes the folder aPath out of its parent's listing by one rename to a fresh ".deleted-XXXXXX" name
-// beside it, then deletes that with aDeleteTree. False, with the system's reason and nothing changed,
-// when the rename fails. A deletion that fails or is cut short leaves only the hidden folder, which
+// beside it, then deletes that with aDeleteTree. False, with the reason and nothing changed, when the
+// gate refuses or the rename fails. A deletion that fails or is cut short leaves only the hidden folder, which
 // the next start-up removes; the result is then still true.
 bool DeleteByRename(const QString &aPath, const std::function<bool(const QString &)> &aDeleteTree,
                     QString &aError);
@@ -56,12 +65,18 @@ struct TStoreCleanup
     QStringList Failed;
 };
 
-// Start-up: completes or rolls back what an interrupted change left, then removes the leftovers by
-// their own names: in the data folder (".import-" folders, an interrupted import into an existing
-// project put back first; files of interrupted safe writes; the scratch folders of sessions that no
-// running copy holds, RemoveLeftSessionFolders of foundation/SessionFolder.h), in "Projects/" and in each project
-// folder (".new-" and ".deleted-" folders), in each version folder (files of interrupted safe
-// writes, and the companion files of a panel whose panel file is missing: IsCompanionWithoutPanel of
-// QELTGlobalFiles.h, the panel file's letter case ignored) and in "Template/" (pending template pairs completed, then files of interrupted writes).
-// Symbolic links are never followed. Run before anything reads the store, by the one running copy.
+// Completes or rolls back what an interrupted change left, then removes the leftovers by their own
+// names. CleanUpDataFolder, at start-up, before anyone logs on: in the data folder itself (files of
+// interrupted safe writes; the scratch folders of sessions that no running copy holds,
+// RemoveLeftSessionFolders of foundation/SessionFolder.h) and in "Template/" (pending template pairs
+// completed, then files of interrupted writes). CleanUpProjects, once a role that may change the
+// projects has logged on (nothing of the projects changes before a role is known, nor for a role that
+// may not change them): the ".import-" folders of the data folder (an interrupted import into an
+// existing project put back first), in "Projects/" and in each project folder (".new-" and
+// ".deleted-" folders), in each version folder (files of interrupted safe writes, and the companion
+// files of a panel whose panel file is missing: IsCompanionWithoutPanel of QELTGlobalFiles.h, the
+// panel file's letter case ignored). CleanUpStore: both. Symbolic links are never followed. Each runs
+// before anything reads what it cleans, by the one running copy; every change asks the gate.
+TStoreCleanup CleanUpDataFolder(const TKAVFiles &aFiles);
+TStoreCleanup CleanUpProjects(const TKAVFiles &aFiles);
 TStoreCleanup CleanUpStore(const TKAVFiles &aFiles);

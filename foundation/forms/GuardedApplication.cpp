@@ -73,7 +73,7 @@ bool TGuardedApplication::notify(QObject *aReceiver, QEvent *aEvent)
 
 void TGuardedApplication::Tell(const QString &aText)
 {
-    qWarning("An operation was refused: %s", qUtf8Printable(aText));
+    qWarning("An error stopped at the event loop: %s", qUtf8Printable(aText)); // a refusal or an internal error
     if (Witness())
         Witness()(aText);
     std::shared_ptr<TStanding> standing = Standing();

@@ -39,18 +39,41 @@ QString Unbreakable(const QString &aPath)
     return whole;
 }
 
-// aText with every path wider than aWidth elided, and every path kept on one line; the paths elided
-// go to aElided.
+// aAfter, the text that follows a path up to the next path (or the end), with the words that close
+// the path's line (its reason: "Is a directory") made one piece when they fit in aWidth, so that they
+// move to the next line whole rather than break after the path ("Is a" / "directory"). The path's
+// own closing marks ('": ') stay a place where the line may break.
+QString ReasonKeptWhole(const QString &aAfter, bool aPathFollows, const QFontMetrics &aMetrics, int aWidth)
+{
+    constexpr QChar kNoBreakSpace(0x00A0);
+    const qsizetype lineEnd = aAfter.indexOf(QLatin1Char('\n'));
+    if (lineEnd < 0 && aPathFollows)
+        return aAfter; // another path on the same line
+    const qsizetype end = lineEnd < 0 ? aAfter.size() : lineEnd;
+    const qsizetype start = aAfter.indexOf(QLatin1Char(' '));
+    if (start < 0 || start >= end)
+        return aAfter;
+    const QString words = aAfter.mid(start + 1, end - start - 1);
+    if (words.trimmed().isEmpty() || aMetrics.horizontalAdvance(words) > aWidth)
+        return aAfter;
+    return aAfter.left(start + 1) + QString(words).replace(QLatin1Char(' '), kNoBreakSpace) + aAfter.mid(end);
+}
+
+// aText with every path wider than aWidth elided, every path kept on one line, and the reason that
+// closes its line kept whole (ReasonKeptWhole); the paths elided go to aElided.
 QString Elided(const QString &aText, const QFontMetrics &aMetrics, int aWidth, QStringList &aElided)
 {
     QString shown;
     qsizetype done = 0;
+    bool afterPath = false;
     QRegularExpressionMatchIterator it = PathPattern().globalMatch(aText);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         const int group = match.hasCaptured(1) ? 1 : 2;
         const QString path = match.captured(group);
-        shown += aText.mid(done, match.capturedStart(group) - done);
+        const QString before = aText.mid(done, match.capturedStart(group) - done);
+        shown += afterPath ? ReasonKeptWhole(before, true, aMetrics, aWidth) : before;
+        afterPath = true;
         if (aMetrics.horizontalAdvance(path) > aWidth) {
             shown += Unbreakable(aMetrics.elidedText(path, Qt::ElideMiddle, aWidth));
             aElided << path;
@@ -59,7 +82,8 @@ QString Elided(const QString &aText, const QFontMetrics &aMetrics, int aWidth, Q
         }
         done = match.capturedEnd(group);
     }
-    return shown + aText.mid(done);
+    const QString rest = aText.mid(done);
+    return shown + (afterPath ? ReasonKeptWhole(rest, false, aMetrics, aWidth) : rest);
 }
 
 // The width a path may take in aBox: a message box keeps its text within half the screen (at most

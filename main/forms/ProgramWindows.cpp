@@ -74,6 +74,7 @@
 #include "main/forms/UserCommands.h"
 #include "panels/KAVPanel.h"
 #include "panels/KAVTemplate.h"
+#include "panels/PanelSaving.h"
 #include "property_model/PropertyComPort.h"
 #include "property_model/PropertyProject.h"
 #include "property_model/StatusComponent.h"
@@ -389,7 +390,7 @@ void TProgramWindows::MakeReportCommands()
         };
     }
     env.SaveProject = [&project = fServices.Project] { return project.SaveProject(); };
-    env.SaveOpenPanels = [&model](TAfterSave aAfter) { model.TellUnsaved(model.SaveOpenPanels(aAfter)); };
+    env.SaveOpenPanels = [&model](TAfterSave aAfter) { model.SaveOpenPanelsTold(aAfter, PanelSaveNext::ReportFromSaved); };
     fReportCommands = std::make_unique<TReportCommands>(env);
     fReportCommands->Register(model);
     TDifferenceCommandEnv difference{.Project = fServices.Project, .Prompt = fServices.Prompt,

@@ -9,6 +9,7 @@
 #include "foundation/StringResource.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
+#include "panels/PanelSaving.h"
 #include "property_model/PropertyProject.h"
 #include "users/ArchiveMessages.h"
 #include "property_model/PropertyUser.h"
@@ -163,7 +164,7 @@ void InstallUserCommands(TMainWindowModel &aWindow, const TUserCommandsEnvironme
     aWindow.SetCommand(QStringLiteral("mnuExport"), [&aEnv, &aWindow] {
         TProjectStore store(aEnv.Files);
         TExportModel model(store, aEnv.Users, aEnv.Prompt,
-                           {.ProgramFolder = aEnv.ProgramFolder, .SaveOpenPanels = [&aWindow] { aWindow.TellUnsaved(aWindow.SaveOpenPanels(TAfterSave::KeepOpen)); }});
+                           {.ProgramFolder = aEnv.ProgramFolder, .SaveOpenPanels = [&aWindow] { aWindow.SaveOpenPanelsTold(TAfterSave::KeepOpen, PanelSaveNext::ArchiveFromSaved); }});
         TFormExport form(model, aEnv.Parent);
         DialogRunner().Run(form);
     });

@@ -154,7 +154,7 @@ TEST_F(ConvLinkPanelObjectsTest, StatusReadFillsThePanelsStatusFile)
     EXPECT_EQ(Errors(), QStringList());
 
     const QString statusFile = Project.Files().GetStatusFileName(QStringLiteral("Lobby"));
-    EXPECT_EQ(StatusObject.XMLStatus(), panel->XMLStauts());
+    EXPECT_EQ(StatusObject.XMLStatus(), panel->XMLStatus());
     EXPECT_EQ(XPath(statusFile, "/Status/StatusIDCs/StatusIDC[1]/@IDCName"), QStringLiteral("Hall"));
     EXPECT_EQ(XPath(statusFile, "/Status/StatusIDCs/StatusIDC[1]/@Alarm"), QStringLiteral("Yes"));
     EXPECT_EQ(XPath(statusFile, "/Status/StatusNACs/StatusNAC[2]/@Shorted"), QStringLiteral("Yes"));

@@ -102,4 +102,50 @@ TEST(MessageBoxText, TheBoxShowsThePathShortenedAndWholeOnHover)
     EXPECT_TRUE(plain.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->toolTip().isEmpty());
 }
 
+// The system's reason that closes a path's line moves to the next line whole, or stays whole on the
+// path's line: a box of a file that could not be saved read "…/P1.XML": Is a" on one line and
+// "directory" on the next. The path is made as long as leaves room on its line for the reason's first
+// word and not for the whole reason.
+TEST(MessageBoxText, TheReasonAfterAPathIsNotBrokenAcrossLines)
+{
+    const auto text = [](const QString &aFile, const QString &aReason) {
+        return QStringLiteral("These changes could not be saved before the program ends:\nCannot write \"%1\": %2\n\nSave "
+                              "tries again, Discard leaves them unsaved, Cancel goes back to them.")
+            .arg(aFile, aReason);
+    };
+    for (const QString &reason : {QStringLiteral("Is a directory"), QStringLiteral("No space left on device"),
+                                  QStringLiteral("this session's role may not change a project's files")}) {
+        SCOPED_TRACE(reason.toStdString());
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("QELT"), QString(), QMessageBox::Ok);
+        SetMessageBoxText(box, text(LongPath(QStringLiteral("PANEL1.XML")), reason));
+        box.show();
+        auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        const int width = label->contentsRect().width();
+        const QFontMetrics metrics(label->font());
+        const QString firstWord = reason.section(QLatin1Char(' '), 0, 0);
+        // The longest path the box shows whole with room after it for the first word.
+        const auto fits = [&](const QString &aFile) {
+            SetMessageBoxText(box, text(aFile, reason));
+            return !label->text().contains(kEllipsis)
+                   && metrics.horizontalAdvance(QStringLiteral("\"%1\": %2").arg(aFile, firstWord)) < width;
+        };
+        const auto path = [](int aLength) { return QLatin1Char('/') + QString(aLength, QLatin1Char('x')) + "/P1.XML"; };
+        int length = 1;
+        while (fits(path(length + 1)))
+            ++length;
+        const QString file = path(length);
+        ASSERT_TRUE(fits(file));
+        ASSERT_GT(metrics.horizontalAdvance(QStringLiteral("\"%1\": %2").arg(file, reason)), width)
+            << "the whole reason would fit after the path";
+        const QStringList lines = qelttest::LabelLines(*label);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &aLine) { return aLine.contains(reason); }))
+            << lines.join(" | ").toStdString();
+        EXPECT_EQ(WholeMessageBoxText(box), text(file, reason));
+        EXPECT_TRUE(Readable(label->text()).endsWith(QStringLiteral("\": %1\n\nSave tries again, Discard leaves them "
+                                                                    "unsaved, Cancel goes back to them.").arg(reason)));
+        EXPECT_LE(box.width(), 640);
+    }
+}
+
 } // namespace

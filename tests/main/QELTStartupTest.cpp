@@ -6,6 +6,7 @@
 #include "devices/PropDevice.h"
 #include "foundation/Crypto.h"
 #include "foundation/KAVFiles.h"
+#include "foundation/ProjectWriteGate.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
@@ -18,6 +19,7 @@
 #include "support/ErrorOf.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
+#include "users/StoreTemp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,6 +74,7 @@ protected:
         EXPECT_EQ(RegIniObj, nullptr);
         EXPECT_EQ(CurrentChannel, channelBefore);
         EXPECT_EQ(SetUserPrompt(nullptr), nullptr) << "the prompt of before start-up is not back";
+        EXPECT_FALSE(ProjectWriteGateState().Set) << "the projects' gate is left set";
     }
 
     // The eleven files of the catalogue and the internal points in the started program's folder.
@@ -121,9 +124,15 @@ TEST_F(Startup, EveryGlobalIsMadeInOrderAndReleasedAtShutDown)
         PropProject->SetFolder(version);
         EXPECT_EQ(KAVFiles->GetActualPanelFileName("P1"), version + "P1.ACT");
 
+        // Nothing of the projects changes before a role is known: the projects' gate is closed.
+        ASSERT_TRUE(QDir().mkpath(version));
+        EXPECT_FALSE(WriteTextFile(version + "Project.XML", GetNewProjectXML("Mall", "01_00_00")));
+        EXPECT_FALSE(QFileInfo::exists(version + "Project.XML"));
+        // A role that may save logs on (the main window opens the gate).
+        SetProjectWriteGate(KAVFiles->ProjectsDir(), true);
+
         // The project object informs through the prompt start-up was given.
         TPropRegion region(*PropProject);
-        ASSERT_TRUE(QDir().mkpath(version));
         ASSERT_TRUE(WriteTextFile(version + "Project.XML", GetNewProjectXML("Mall", "01_00_00")));
         ASSERT_TRUE(PropProject->OpenProject(version + "Project.XML"));
         ASSERT_TRUE(PropProject->AddRegion(0, "North"));
@@ -250,9 +259,11 @@ TEST_F(Startup, AnExistingDataFolderIsMadeTheOwnersAlone)
     }
 }
 
-// A start-up after interrupted changes: what they left goes, by the program's own temporary names
-// only (StoreCleanupTest has every case); and a settings file that does not parse is kept aside,
-// said once, and the program starts with the defaults.
+// A start-up after interrupted changes: what they left in the data folder goes, by the program's own
+// temporary names only (StoreCleanupTest has every case); what they left of the projects stays until a
+// role that may change them logs on (the main window then cleans it up): nothing of the projects
+// changes before a role is known. A settings file that does not parse is kept aside, said once, and
+// the program starts with the defaults.
 TEST_F(Startup, LeftoversGoAndADamagedSettingsFileIsKeptAsideAndToldOnce)
 {
     const TStartupEnvironment env = Environment("Halvorn", QLocale(QLocale::English, QLocale::UnitedStates));
@@ -263,7 +274,22 @@ TEST_F(Startup, LeftoversGoAndADamagedSettingsFileIsKeptAsideAndToldOnce)
     qelttest::WriteWholeFile(data + "/Projects/Plant/01_00_00/.P1.XML~Ab12Cd", "cut short");
     qelttest::WriteWholeFile(data + "/Projects/Plant/01_00_00/P1.XML", "kept");
     qelttest::WriteWholeFile(data + "/Projects/Plant/01_00_00/Notes.import-Ab12Cd", "kept");
+    qelttest::WriteWholeFile(data + "/.Activity.XML~Ab12Cd", "cut short");
     qelttest::WriteWholeFile(env.SettingsFile, "[Settings\nDebug=1\n");
+    const auto leftovers = [&data] {
+        QStringList left;
+        QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString path = it.next(); path.contains("/."))
+                left << path.mid(data.size());
+        left.sort();
+        return left;
+    };
+    const QStringList ofTheProjects = [&] {
+        QStringList all = leftovers();
+        all.removeOne("/.Activity.XML~Ab12Cd");
+        return all;
+    }();
     {
         const TQELTStartup globals(env);
         EXPECT_EQ(fPrompt.Warned,
@@ -272,13 +298,12 @@ TEST_F(Startup, LeftoversGoAndADamagedSettingsFileIsKeptAsideAndToldOnce)
                                   .arg(env.SettingsFile)});
         EXPECT_FALSE(RegIniObj->Debug());
         EXPECT_EQ(qelttest::ReadWholeFile(env.SettingsFile + ".damaged"), "[Settings\nDebug=1\n");
+        EXPECT_EQ(leftovers(), ofTheProjects) << "before a role is known";
+        // A role that may change the projects has logged on.
+        SetProjectWriteGate(KAVFiles->ProjectsDir(), true);
+        EXPECT_EQ(CleanUpProjects(*KAVFiles).Failed, QStringList{});
     }
-    QStringList left;
-    QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        if (const QString path = it.next(); path.contains("/."))
-            left << path.mid(data.size());
-    EXPECT_EQ(left, QStringList{}) << "the program's own leftovers";
+    EXPECT_EQ(leftovers(), QStringList{}) << "the program's own leftovers";
     EXPECT_EQ(qelttest::ReadWholeFile(data + "/Projects/Plant/01_00_00/P1.XML"), "kept");
     EXPECT_EQ(qelttest::ReadWholeFile(data + "/Projects/Plant/01_00_00/Notes.import-Ab12Cd"), "kept");
 

@@ -43,8 +43,8 @@ TEST_F(PanelTest, NewStatusMakesBindsAndNamesTheStatusDocument)
         QFile::remove(statusFile);
 
         ASSERT_TRUE(panel->NewStatus(statusFile));
-        ASSERT_TRUE(panel->XMLStauts());
-        EXPECT_EQ(StatusObject.XMLStatus(), panel->XMLStauts());
+        ASSERT_TRUE(panel->XMLStatus());
+        EXPECT_EQ(StatusObject.XMLStatus(), panel->XMLStatus());
         EXPECT_EQ(ReadWholeFile(statusFile), builtIn); // the names are in memory until SaveStatus
         ASSERT_TRUE(panel->SaveStatus()) << panel->GetLastError().toStdString();
 
@@ -79,12 +79,12 @@ TEST_F(PanelTest, NewStatusKeepsExistingFilesAndFailsWhole)
     EXPECT_EQ(XPathText(saved, "/Status/StatusIDCs/StatusIDC[1]/@Alarm"), QStringLiteral("Yes"));
     EXPECT_EQ(XPathText(saved, "/Status/StatusPanel/@Version"), QStringLiteral("05.10.00"));
 
-    const IXMLStatus bound = panel->XMLStauts();
+    const IXMLStatus bound = panel->XMLStatus();
     const QString broken = Project.Files().GetStatusFileName(QStringLiteral("Broken"));
     for (const QByteArray &content : {QByteArray("<Status><StatusIDCs>"), QByteArray("<Panel/>")}) {
         WriteWholeFile(broken, content);
         EXPECT_THROW(panel->NewStatus(broken), EQeltError);
-        EXPECT_EQ(panel->XMLStauts(), bound);
+        EXPECT_EQ(panel->XMLStatus(), bound);
         EXPECT_EQ(StatusObject.XMLStatus(), bound);
         EXPECT_EQ(ReadWholeFile(broken), content);
     }

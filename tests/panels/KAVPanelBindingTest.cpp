@@ -290,8 +290,8 @@ TEST_F(KAVBindingTest, NewStatusTakesTheNACNames)
     ASSERT_TRUE(Panel->SetNACZone(3, "Description", "Stairs"));
     const QString status = Project.Files().GetStatusFileName("P1");
     EXPECT_TRUE(Panel->NewStatus(status));
-    ASSERT_TRUE(Panel->XMLStauts());
-    EXPECT_EQ(Panel->XMLStauts()->Get_StatusNACs()->Item(2)->GetTextByName("NACName"), "Stairs");
+    ASSERT_TRUE(Panel->XMLStatus());
+    EXPECT_EQ(Panel->XMLStatus()->Get_StatusNACs()->Item(2)->GetTextByName("NACName"), "Stairs");
 }
 
 TEST_F(KAVBindingTest, ReportsHandKindFileAndPanel)

@@ -188,6 +188,41 @@ TEST_F(RefusedSaveTest, AFolderInPlaceOfThePanelFileIsToldAtSaveAndAskedAboutAtE
     EXPECT_TRUE(QFileInfo(PanelFile()).isDir()) << "something was written in the folder's place";
 }
 
+// Project > Save and Save As tell a failed save in the one wording of every road: what could not be
+// saved, each file and the system's reason, and what happens next (they said "Not saved:" and the
+// files, nothing of what follows).
+TEST_F(RefusedSaveTest, SaveAndSaveAsTellAFailedSaveInTheOneWording)
+{
+    ASSERT_NO_FATAL_FAILURE(EditedPanel());
+    ASSERT_NO_FATAL_FAILURE(FolderInPlace());
+    const QString panelError = QStringLiteral("Cannot write \"%1\": Is a directory").arg(PanelFile());
+    Answers().TakeBoxes();
+    Menu({"Project", "Save"});
+    EXPECT_EQ(Answers().TakeBoxes(),
+              QStringList{QStringLiteral("The panel %1 could not be saved:\n%2\n\nThe window keeps the changes, and the "
+                                         "next save writes them.")
+                              .arg(fPanel, panelError)});
+    Menu({"Project", "Save As"});
+    EXPECT_EQ(Answers().TakeBoxes(), QStringList{QStringLiteral("The panel %1 could not be saved:\n%2\n\nThe new version "
+                                                                "is not made.")
+                                                     .arg(fPanel, panelError)});
+
+    // The project file too: both named, each file with its reason.
+    ASSERT_TRUE(QFile::remove(Folder() + "Project.XML"));
+    ASSERT_TRUE(QDir().mkdir(Folder() + "Project.XML"));
+    Answers().TakeBoxes();
+    Menu({"Project", "Save"});
+    const QStringList boxes = Answers().TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("The project Alpha and the panel %1 could not be saved:\n").arg(fPanel)))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(Folder() + "Project.XML\": Is a directory\n" + panelError + "\n\n"))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith("The window keeps the changes, and the next save writes them."));
+    Answer(QStringLiteral("Discard"));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 // Leaving the panel for the project's node with its file unwritable: the same question, a warning
 // (its box carries the warning icon); Cancel keeps the panel on show with its edit, Discard lets it
 // go unsaved.

@@ -258,6 +258,47 @@ TEST_F(RolesTest, NoRoadOfAnOperatorWritesTheProject)
     EXPECT_EQ(ChangedFiles(before, FolderState(projects)), QStringList()) << "written at Exit";
 }
 
+// Nothing of the projects changes before a role is known: while the logon stands the projects' gate
+// is closed. What interrupted changes left in the projects (a delete, a new project, a save cut short)
+// stays through an Operator's whole session, byte for byte and time for time, and the first logon of
+// a role that may save cleans it up (the start-up cleaned it up before anyone had logged on).
+TEST_F(RolesTest, WhatInterruptedChangesLeftWaitsForARoleThatMayChangeTheProjects)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const auto [user, temporary] = AddOperator();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    const QStringList left{"Projects/.new-Zz99Yy/01_00_00/Project.XML", "Projects/Alpha/.deleted-Qq11Ww/Project.XML",
+                           "Projects/Alpha/01_00_00/.Project.XML~Ab12Cd"};
+    for (const QString &file : left)
+        qelttest::WriteWholeFile(Data(file), "cut short");
+    const TFolderState before = AgedFolder(Data("Projects/"));
+    const QString projectFile = Data("Projects/Alpha/01_00_00/Project.XML");
+
+    for (const bool chief : {false, true}) {
+        SCOPED_TRACE(chief ? "the administrator" : "the Operator");
+        bool closedAtLogon = false;
+        const QString name = chief ? QString::fromLatin1(kAdmin) : user;
+        const QString password = chief ? QString::fromLatin1(kAdminPassword) : temporary;
+        if (!chief)
+            ExpectPasswordRenewal();
+        On("FormKAVLogon", [&](QDialog &d) {
+            closedAtLogon = !MayChangeInProjects(projectFile);
+            LogOn(d, name, password);
+        });
+        ASSERT_TRUE(Start());
+        EXPECT_TRUE(closedAtLogon) << "the gate stood open before a role was known";
+        if (chief)
+            break;
+        ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+        ASSERT_NO_FATAL_FAILURE(Exit());
+        EXPECT_EQ(ChangedFiles(before, FolderState(Data("Projects/"))), QStringList());
+    }
+    for (const QString &file : left)
+        EXPECT_FALSE(QFileInfo::exists(Data(file))) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(projectFile).isFile());
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 // The notice the Operator's first logon shows hands the focus back to the field the page starts on.
 TEST_F(RolesTest, AfterTheOperatorsFirstNoticeThePagesFirstFieldHasTheFocus)
 {

@@ -15,22 +15,23 @@ inline QString Readable(QString aShown)
     return aShown.remove(QChar(0x2060)).replace(QChar(0x00A0), QLatin1Char(' '));
 }
 
-// The lines aLabel's text breaks into at the label's width, as the label breaks them (between
-// words), each Readable.
+// The lines aLabel's text breaks into at the label's width, as the label breaks them (each of its
+// paragraphs between words), each Readable.
 inline QStringList LabelLines(const QLabel &aLabel)
 {
-    const QString text = aLabel.text();
-    QTextLayout layout(text, aLabel.font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(aLabel.contentsRect().width());
-        lines << Readable(text.mid(line.textStart(), line.textLength()));
+    for (const QString &paragraph : aLabel.text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, aLabel.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(aLabel.contentsRect().width());
+            lines << Readable(paragraph.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
     }
-    layout.endLayout();
     return lines;
 }
 

@@ -7,8 +7,10 @@
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/SafeWrite.h"
 #include "property_model/PropertyComponent.h"
+#include "program/FolderState.h"
 #include "support/TestFiles.h"
 #include "users/ProjectArchive.h"
+#include "users/ProjectStore.h"
 #include "users/UserComponent.h"
 
 #include <QDateTime>
@@ -168,6 +170,136 @@ TEST_P(ProjectWriteGateRefusalTest, NeitherALinkNorDotDotLeadsAWriteIntoAProject
     EXPECT_FALSE(SafeWriteFile(fPanel, "changed", error));
     ExpectPanelAsItWas();
 }
+
+// A project, a version folder or the projects' folder itself that is a symbolic link to a folder
+// elsewhere, and a project swapped for such a link while the session runs: the program names the
+// panel below the projects' folder, and the gate judges it there too (it used to judge only where the
+// path really lies, outside, and let every change through). A role that may not save changes nothing,
+// neither what the links point at nor the links; the others are never refused by the gate.
+struct TLinkLayout
+{
+    const char *Name;
+    // Lays the project out below aData (the data folder) and aOutside; true when it is swapped in
+    // only once the gate stands (SwapIn then).
+    void (*LayOut)(const QString &aData, const QString &aOutside);
+    bool SwappedLater = false;
+};
+
+void PrintTo(const TLinkLayout &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+void WritePanelIn(const QString &aVersion)
+{
+    ASSERT_TRUE(QDir().mkpath(aVersion));
+    qelttest::WriteWholeFile(aVersion + "/P1.XML", "stored");
+}
+
+// Alpha moved outside and a link put in its place.
+void SwapProjectForALink(const QString &aData, const QString &aOutside)
+{
+    ASSERT_TRUE(QDir().rename(aData + "/Projects/Alpha", aOutside + "/Alpha"));
+    ASSERT_TRUE(QFile::link(aOutside + "/Alpha", aData + "/Projects/Alpha"));
+}
+
+const TLinkLayout kLinkLayouts[] = {
+    {"AProjectThatIsALink",
+     [](const QString &aData, const QString &aOutside) {
+         WritePanelIn(aOutside + "/Alpha/01_00_00");
+         ASSERT_TRUE(QDir().mkpath(aData + "/Projects"));
+         ASSERT_TRUE(QFile::link(aOutside + "/Alpha", aData + "/Projects/Alpha"));
+     }},
+    {"AVersionFolderThatIsALink",
+     [](const QString &aData, const QString &aOutside) {
+         WritePanelIn(aOutside + "/Version");
+         ASSERT_TRUE(QDir().mkpath(aData + "/Projects/Alpha"));
+         ASSERT_TRUE(QFile::link(aOutside + "/Version", aData + "/Projects/Alpha/01_00_00"));
+     }},
+    {"TheProjectsFolderThatIsALink",
+     [](const QString &aData, const QString &aOutside) {
+         WritePanelIn(aOutside + "/Projects/Alpha/01_00_00");
+         ASSERT_TRUE(QFile::link(aOutside + "/Projects", aData + "/Projects"));
+     }},
+    {"AProjectSwappedForALinkMidSession",
+     [](const QString &aData, const QString &) { WritePanelIn(aData + "/Projects/Alpha/01_00_00"); }, true},
+};
+
+class ProjectWriteGateLinkTest : public ::testing::TestWithParam<std::tuple<TLinkLayout, TGateRoleRow>>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fData.isValid() && fOutside.isValid());
+        ASSERT_NO_FATAL_FAILURE(Layout().LayOut(fData.path(), fOutside.path()));
+        SetProjectWriteGate(fFiles.ProjectsDir(), std::get<1>(GetParam()).MayChange);
+    }
+    void TearDown() override { ClearProjectWriteGate(); }
+    const TLinkLayout &Layout() const { return std::get<0>(GetParam()); }
+    QString Version() const { return fFiles.ProjectsDir() + "Alpha/01_00_00/"; }
+    QString Panel() const { return Version() + "P1.XML"; }
+    // Every change a session could make to the panel's project, each through its own primitive; the
+    // errors of those that give one.
+    QStringList ChangeEverything()
+    {
+        QStringList errors;
+        QString error;
+        if (!SafeWriteFile(Panel(), "changed", error))
+            errors << error;
+        if (!SafeWriteFileIfChanged(Version() + "P2.XML", "new", error))
+            errors << error;
+        RenameStoreFile(Panel(), Version() + "P3.XML");
+        RemoveStoreFile(Version() + "P3.XML");
+        CopyFolderFiles(Version(), fFiles.ProjectsDir() + "Alpha/02_00_00");
+        TProjectStore store(fFiles);
+        if (!store.DeleteVersion("Alpha", "01_00_00"))
+            errors << store.Error();
+        if (!store.RenameProject("Alpha", "Beta"))
+            errors << store.Error();
+        DeleteFolderTree(Version());
+        return errors;
+    }
+
+    QTemporaryDir fData, fOutside;
+    TKAVFiles fFiles{fData.path()};
+};
+
+TEST_P(ProjectWriteGateLinkTest, TheProjectBehindTheLinkIsGatedAsTheProjectItStandsFor)
+{
+    const bool may = std::get<1>(GetParam()).MayChange;
+    const QString refusal = QStringLiteral("Cannot write \"%1\": this session's role may not change a project's files");
+    if (Layout().SwappedLater) {
+        QString error;
+        if (!may) {
+            EXPECT_FALSE(SafeWriteFile(Panel(), "changed", error)) << "before the swap";
+        }
+        ASSERT_NO_FATAL_FAILURE(SwapProjectForALink(fData.path(), fOutside.path()));
+    }
+    const qeltprogram::TFolderState data = qeltprogram::FolderState(fData.path());
+    const qeltprogram::TFolderState outside = qeltprogram::FolderState(fOutside.path());
+    const QStringList errors = ChangeEverything();
+    if (may) {
+        for (const QString &error : errors)
+            EXPECT_FALSE(error.endsWith(ProjectWriteRefusalReason())) << "refused by the gate: " << error.toStdString();
+        EXPECT_NE(qeltprogram::FolderState(fOutside.path()), outside) << "the project behind the link was not written";
+        return;
+    }
+    EXPECT_EQ(errors.value(0), refusal.arg(Panel()));
+    EXPECT_EQ(errors.value(1), refusal.arg(Version() + "P2.XML"));
+    for (const QString &error : errors)
+        EXPECT_TRUE(error.endsWith(ProjectWriteRefusalReason())) << error.toStdString();
+    EXPECT_EQ(qeltprogram::ChangedFiles(outside, qeltprogram::FolderState(fOutside.path())), QStringList());
+    EXPECT_EQ(qeltprogram::ChangedFiles(data, qeltprogram::FolderState(fData.path())), QStringList());
+    EXPECT_TRUE(QFileInfo(fFiles.ProjectsDir() + "Alpha").exists()) << "the link or the project went";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ProjectWriteGateLinkTest,
+                         ::testing::Combine(::testing::ValuesIn(kLinkLayouts),
+                                            ::testing::Values(TGateRoleRow{auOperator, false},
+                                                              TGateRoleRow{Administrator, true})),
+                         [](const auto &aInfo) {
+                             return std::string(std::get<0>(aInfo.param).Name) + "_" + RoleName(std::get<1>(aInfo.param).Role);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Roles, ProjectWriteGateTest,
                          ::testing::Values(TGateRoleRow{Administrator, true}, TGateRoleRow{Owner, true},
