@@ -7,12 +7,9 @@
 // the box's OK button, and a click there, delivered to that window as a user's is.
 #include "FullPanelServer.h"
 #include "OnScreen.h"
-#include "ProgramFixture.h"
 
 #include "comm/uKAVSessionManager.h"
 #include "main/MainSession.h"
-#include "main/MainWindowModel.h"
-#include "panels/KAVPanel.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -20,28 +17,16 @@
 namespace qeltprogram {
 namespace {
 
-class BoxOverModalTest : public ProgramTest
+class BoxOverModalTest : public FullPanelTest
 {
 };
 
 TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindowAndTakesTheClick)
 {
-    std::unique_ptr<sim::TKAVWorld> world;
-    std::unique_ptr<sim::TPanelServer> server;
-    QString error;
-    ASSERT_TRUE(StartFullPanel(world, server, error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel());
     // The loop-progress reply of the window's first poll too short to read: the session ends with
     // its "Communication Error".
-    server->Panel().SetReply(152, QByteArray(16, '\0'));
-    Edition(QStringLiteral("WXL-TOLC"));
-    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
-    AddPanel({"Alpha"}, QStringLiteral("WXLC"));
-    auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
-    ASSERT_NE(panel, nullptr);
-    ConnectOverLoopback(*panel, server->TcpPort());
-    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
-    Menu({"Project", "Save"});
+    fServer->Panel().SetReply(152, QByteArray(16, '\0'));
 
     QPointer<QDialog> diagnostics;
     bool told = false;

@@ -18,7 +18,6 @@
 
 #include "comm/KAVCommStatusLog.h"
 #include "main/MainSession.h"
-#include "panels/KAVPanel.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -161,25 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedStart{"KROC_modem_write", KROC, sim::TTransport::Modem, "Write to Panel", "Write to panel failed."}),
     [](const ::testing::TestParamInfo<TRefusedStart> &aInfo) { return std::string(aInfo.param.Name); });
 
-class KAVSessionBoxTest : public ProgramTest
+class KAVSessionBoxTest : public FullPanelTest
 {
 };
 
 TEST_F(KAVSessionBoxTest, ACommunicationErrorsBoxIsOnTopOverTheStatusWindow)
 {
-    std::unique_ptr<sim::TKAVWorld> world;
-    std::unique_ptr<sim::TPanelServer> server;
-    QString error;
-    ASSERT_TRUE(StartFullPanel(world, server, error, 20)) << error.toStdString();
-    Edition(QStringLiteral("WXL-TOLC"));
-    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
-    AddPanel({"Alpha"}, QStringLiteral("WXLC"));
-    auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
-    ASSERT_NE(panel, nullptr);
-    ConnectOverLoopback(*panel, server->TcpPort());
-    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
-    Menu({"Project", "Save"});
+    ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel(20));
     TKAVCommStatusLog &log = Model().Session()->StatusLog();
 
     TNoticeSeen seen;
@@ -188,9 +175,9 @@ TEST_F(KAVSessionBoxTest, ACommunicationErrorsBoxIsOnTopOverTheStatusWindow)
     Answer(QMessageBox::Yes); // connect
     Menu({"Communication", "Read From Panel"});
     // The read under way, the panel's end of the connection closes.
-    ASSERT_TRUE(WaitUntil([&] { return server->Panel().RequestCount() >= 12; }, kGuardMs))
+    ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= 12; }, kGuardMs))
         << log.Texts().join('\n').toStdString();
-    server->CloseLink();
+    fServer->CloseLink();
     ASSERT_TRUE(WaitUntil([&] { return seen.Told && log.MultiButton() == TMultiButton::mbClose; }, kGuardMs))
         << log.Texts().join('\n').toStdString() << Answers().Boxes.join('|').toStdString();
     ExpectSeen(seen);
