@@ -19,7 +19,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <memory>
