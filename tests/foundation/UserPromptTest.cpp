@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -333,9 +334,9 @@ TEST_P(PromptEscapeTest, EscapeAnswersCancelWhereTheQuestionHasOne)
         if (pressed || boxes.size() != 1 || !boxes.front()->windowHandle())
             return;
         pressed = true;
-        QMessageBox *box = boxes.front();
+        QPointer<QMessageBox> box = boxes.front(); // a box answered later deletes itself
         QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
-        stayed = box->isVisible();
+        stayed = box && box->isVisible();
         if (stayed)
             box->buttons().constFirst()->click();
     });
