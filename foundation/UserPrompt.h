@@ -65,7 +65,9 @@ public:
     }
     // A question with one button per caption of aButtons, in that order, under the icon of aKind (a
     // notice's, a warning's or an error's); waits for the answer: the index of the button pressed, or
-    // -1 when the box was closed without one. This default answers -1 (nothing chosen). A prompt
+    // -1 when the box was closed without one. A button captioned "Cancel" (TranslateText) is the
+    // choice's Cancel: Escape and the close box answer with it, as they answer a question Cancel; a
+    // choice without one takes neither. This default answers -1 (nothing chosen). A prompt
     // that overrides it brings the short form below back into its scope (using TUserPrompt::Choose).
     virtual int Choose(const QString &aText, const QStringList &aButtons, TPromptNotice aKind);
     // The same under the information icon.

@@ -19,7 +19,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -105,15 +104,14 @@ TCommStatusForm::TCommStatusForm(TKAVCommStatusLog &aLog, QWidget *aParent)
     timFlush->setSingleShot(true);
     timFlush->setInterval(kFlushMs);
     connect(timFlush, &QTimer::timeout, this, [this] { FlushLines(); });
-    // A box the main window opens (a read's question, a notice) blocks that window only, not this
-    // one, so no blocked event comes here: its arrival is seen as it takes the focus, and this window
-    // steps behind it rather than hide it. A box of this window's own dialogs is left to them.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *aFocus) {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !isVisible() || fUnderBox || !aFocus || aFocus != box->windowHandle())
-            return;
-        if (!windowHandle() || !ChainLeadsTo(aFocus, windowHandle()))
-            SettleLater();
+    // A message box (a read's question, a notice) is not kept under this window: while one is up,
+    // this one waits behind it, not on top. A window that blocks the others (the diagnostics window,
+    // the loop map) opened while this one shows, or this one shown over it: with no box up, this one
+    // goes with it (a window of its own, as far as the window system's modality goes), so that its
+    // buttons and keys still work.
+    new TBehindBoxes(*this, [this] {
+        if (PutOverModal(*this))
+            raise();
     });
 
     fLog.OnLineAdded = [this](const TCommLogLine &l) { AddLine(l); };
@@ -243,62 +241,6 @@ void TCommStatusForm::MultiClick()
 void TCommStatusForm::reject()
 {
     MultiClick();
-}
-
-bool TCommStatusForm::event(QEvent *aEvent)
-{
-    // Judged once the window system has settled which modal window is on top (a question's box
-    // that closes unblocks its window only after this event).
-    if (aEvent->type() == QEvent::WindowBlocked || aEvent->type() == QEvent::WindowUnblocked)
-        SettleLater();
-    return QDialog::event(aEvent);
-}
-
-void TCommStatusForm::SettleLater()
-{
-    QTimer::singleShot(0, this, [this] { SettleOverModal(); });
-}
-
-void TCommStatusForm::ShowAgain(bool aOnTop)
-{
-    // A change of the window's flags or its transient parent takes effect as it is shown again, and
-    // a window shown again is judged anew as blocked or not.
-    const QPoint at = pos();
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, aOnTop);
-    if (!shown)
-        return;
-    move(at);
-    show();
-    if (aOnTop)
-        raise();
-    else
-        lower();
-}
-
-void TCommStatusForm::SettleOverModal()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        // A notice or a question is answered first: it lies over this window, which waits behind it
-        // until the box is gone.
-        connect(box, &QDialog::finished, this, [this] { SettleLater(); });
-        if (!fUnderBox) {
-            fUnderBox = true;
-            ShowAgain(false);
-        }
-        return;
-    }
-    // This window's own dialog (its save dialog) lies over it as it is: the window is neither raised
-    // over it nor linked to it (PutOverModal makes no link that leads back to this window).
-    QWindow *own = windowHandle();
-    QWindow *over = modal && modal != this ? modal->windowHandle() : nullptr;
-    if (own && over && ChainLeadsTo(over, own))
-        return;
-    if (std::exchange(fUnderBox, false))
-        ShowAgain(true);
-    if (PutOverModal(*this))
-        raise();
 }
 
 void TCommStatusForm::closeEvent(QCloseEvent *aEvent)

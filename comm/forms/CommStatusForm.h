@@ -52,27 +52,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *aEvent) override;
-    // A window that blocks the others (the diagnostics window, the loop map) opened while this one
-    // shows, or this one shown over it: this one goes with it (a window of its own, as far as the
-    // window system's modality goes), so that its buttons and keys still work. A message box (a
-    // notice, a question) is not kept under this window: while one is up, this one is not on top.
-    bool event(QEvent *aEvent) override;
 
 private:
     void AddLine(const TCommLogLine &aLine);
     void AppendLines(const QList<TCommLogLine> &aLines, qsizetype aFrom);
     void MultiClick();
     void SaveClick();
-    // Over a modal window: goes with it; under a message box: waits behind it, not on top; under its
-    // own dialog: stays as it is.
-    void SettleOverModal();
-    void SettleLater();
-    void ShowAgain(bool aOnTop);
     void Place();
 
     TKAVCommStatusLog &fLog;
     bool fRendering = false;
-    bool fUnderBox = false; // a message box is up: this window is not kept on top meanwhile
     bool fLogVisible = false; // the log's visibility last rendered (the tool windows hide and show the window too)
     int fShows = 0;           // the log's Show last rendered
     QList<TCommLogLine> fPending; // added, not yet shown

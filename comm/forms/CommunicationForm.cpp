@@ -2,6 +2,7 @@
 
 #include "comm/CommunicationModel.h"
 #include "foundation/StringResource.h"
+#include "foundation/forms/WindowOverModal.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -48,6 +49,9 @@ TFormCommunication::TFormCommunication(TCommunicationModel &aModel, QWidget *aPa
     fModel.OnLineAdded = [this](const QString &aLine, bool aDroppedFirst) { LineAdded(aLine, aDroppedFirst); };
     fModel.OnCleared = [this] { MemoComm->clear(); };
     fModel.OnClose = [this] { hide(); };
+    // A box of the session (a refused passcode, a mismatched panel) or of the main window is not
+    // kept under this window: while one is up, this one waits behind it, not on top.
+    new TBehindBoxes(*this);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

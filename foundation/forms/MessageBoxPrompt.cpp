@@ -1,6 +1,7 @@
 #include "foundation/forms/MessageBoxPrompt.h"
 
 #include "foundation/ProgramTitle.h"
+#include "foundation/StringResource.h"
 #include "foundation/forms/MessageBoxText.h"
 #include "foundation/forms/WindowOverModal.h"
 
@@ -45,6 +46,14 @@ QMessageBox::Icon IconOf(bool aWarning, bool aError)
 QMessageBox::Icon IconOf(TPromptNotice aKind)
 {
     return IconOf(aKind == TPromptNotice::pnWarn, aKind == TPromptNotice::pnError);
+}
+
+// Whether a button of a choice is its Cancel: captioned "Cancel" as the program's language has it
+// (its mnemonic left out).
+bool IsCancelCaption(QString aCaption)
+{
+    aCaption.remove(QLatin1Char('&'));
+    return aCaption == TranslateText(QStringLiteral("Cancel"));
 }
 
 } // namespace
@@ -252,8 +261,13 @@ int TMessageBoxPrompt::Choose(const QString &aText, const QStringList &aButtons,
     QMessageBox box(IconOf(aKind), Title(), QString(), QMessageBox::NoButton, fParent);
     SetMessageBoxText(box, aText);
     QList<QAbstractButton *> buttons;
-    for (const QString &caption : aButtons)
-        buttons << box.addButton(caption, QMessageBox::AcceptRole);
+    for (const QString &caption : aButtons) {
+        // Escape and the close box press the choice's Cancel, as they do a question's.
+        const bool cancel = IsCancelCaption(caption);
+        buttons << box.addButton(caption, cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        if (cancel)
+            box.setEscapeButton(buttons.constLast());
+    }
     Exec(box, turn);
     return int(buttons.indexOf(box.clickedButton()));
 }

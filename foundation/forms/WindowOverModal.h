@@ -13,6 +13,10 @@
 // back to the window (the window's own dialog, a save dialog it opened): two windows each the
 // other's transient parent hold the window system's modality check in a loop for ever, and the
 // program freezes.
+#include <QObject>
+
+#include <functional>
+
 class QWidget;
 class QWindow;
 
@@ -26,3 +30,36 @@ bool ChainLeadsTo(const QWindow *aFrom, const QWindow *aTarget);
 // as it is shown; one on screen is shown again where it stands, so that the window system takes the
 // new link. True when the link changed.
 bool PutOverModal(QWidget &aWindow);
+
+// A window kept above the others (Qt::WindowStaysOnTopHint) that waits behind a message box while
+// one is up: a box (a notice, a question) is answered first, so it must lie over the window, which
+// the window system would otherwise keep under it, out of sight, while the box blocks the program.
+// While a box is up the window is not kept on top and lies behind the box; once no box is up it is
+// kept on top again and brought to the front. A box is seen as it takes the focus (a box of a window
+// that does not block this one) or as this window is blocked or unblocked; each is judged once the
+// window system has settled which modal window is on top. A dialog whose chain of parents leads
+// back to the window (its own save dialog) lies over it as it is.
+//
+// Made with the window as its parent; aNoBox (may be empty) runs each time the window is judged
+// with no box up, once it is on top again (the status window goes with a modal window there).
+class TBehindBoxes final : public QObject
+{
+public:
+    explicit TBehindBoxes(QWidget &aWindow, std::function<void()> aNoBox = {});
+    // A box is up and the window waits behind it.
+    bool UnderBox() const { return fUnderBox; }
+    // Judges the window again from the event loop.
+    void SettleLater();
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
+private:
+    void Settle();
+    // Keeps the window on top, or not, and brings it to the front, or sends it to the back.
+    void SetOnTop(bool aOnTop);
+
+    QWidget &fWindow;
+    std::function<void()> fNoBox;
+    bool fUnderBox = false;
+};

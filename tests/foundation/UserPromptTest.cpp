@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -272,3 +273,110 @@ TEST(UserPromptTest, NoticesGivenLaterNeverWait)
     Press(QMessageBox::Ok);
     EXPECT_FALSE(prompt.Busy());
 }
+
+namespace {
+
+// One kind of question, asked of the program's prompt while the user presses Escape on its box.
+struct TEscapeRow
+{
+    const char *Kind;
+    // Asks the question; the answer in words (the button's caption for a choice, "none" for -1).
+    std::function<QString(TMessageBoxPrompt &)> Ask;
+    QString Expected;
+    bool StaysOpen; // Escape leaves the box open (the user then presses its first button)
+};
+
+void PrintTo(const TEscapeRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Kind;
+}
+
+QString AnswerName(TPromptAnswer aAnswer)
+{
+    switch (aAnswer) {
+    case TPromptAnswer::paYes: return QStringLiteral("Yes");
+    case TPromptAnswer::paNo: return QStringLiteral("No");
+    case TPromptAnswer::paCancel: return QStringLiteral("Cancel");
+    }
+    return QString();
+}
+
+std::function<QString(TMessageBoxPrompt &)> Choice(const QStringList &aButtons,
+                                                   TPromptNotice aKind = TPromptNotice::pnInform)
+{
+    return [aButtons, aKind](TMessageBoxPrompt &aPrompt) {
+        const int i = aPrompt.Choose(QStringLiteral("Choose"), aButtons, aKind);
+        return i < 0 ? QStringLiteral("none") : aButtons.value(i);
+    };
+}
+
+class PromptEscapeTest : public ::testing::TestWithParam<TEscapeRow>
+{
+};
+
+} // namespace
+
+// Escape answers Cancel on every question that has one: the waiting question, the one asked later,
+// and the choices with a Cancel (the leave and save question's Save, Discard, Cancel; OK, Cancel). A
+// question without Cancel keeps its own answer to Escape: No, or none for a choice among named
+// buttons, whose box stays until a button is pressed. The key comes through the box's window, as the
+// window system delivers a user's.
+TEST_P(PromptEscapeTest, EscapeAnswersCancelWhereTheQuestionHasOne)
+{
+    const TEscapeRow &row = GetParam();
+    TMessageBoxPrompt prompt;
+    bool stayed = false;
+    bool pressed = false;
+    QString answer;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<QMessageBox *> boxes = OpenBoxes();
+        if (pressed || boxes.size() != 1 || !boxes.front()->windowHandle())
+            return;
+        pressed = true;
+        QPointer<QMessageBox> box = boxes.front(); // a box answered later deletes itself
+        QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+        stayed = box && box->isVisible();
+        if (stayed)
+            box->buttons().constFirst()->click();
+    });
+    user.start(0);
+    // A box left open for ever is let go, so that the case ends.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the box was never answered";
+        for (QMessageBox *box : OpenBoxes())
+            box->reject();
+    });
+    guard.start(kGuardMs);
+    answer = row.Ask(prompt);
+    EXPECT_TRUE(pressed) << "no box to press Escape on";
+    EXPECT_EQ(stayed, row.StaysOpen);
+    EXPECT_EQ(answer, row.Expected);
+    EXPECT_FALSE(prompt.Busy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, PromptEscapeTest,
+    ::testing::Values(
+        TEscapeRow{"ask_with_cancel",
+                   [](TMessageBoxPrompt &p) { return AnswerName(p.Ask(QStringLiteral("Save?"), true)); }, "Cancel",
+                   false},
+        TEscapeRow{"ask_without_cancel",
+                   [](TMessageBoxPrompt &p) { return AnswerName(p.Ask(QStringLiteral("Disconnect?"), false)); },
+                   "No", false},
+        TEscapeRow{"later_with_cancel",
+                   [](TMessageBoxPrompt &p) {
+                       QString a;
+                       p.AskLater({QStringLiteral("Overwrite?"), true, false, {}, {}},
+                                  [&a](TPromptAnswer x) { a = AnswerName(x); });
+                       WaitFor([&a] { return !a.isEmpty(); }); // the guard's failure tells a wait run out
+                       return a;
+                   },
+                   "Cancel", false},
+        TEscapeRow{"save_discard_cancel", Choice({"Save", "Discard", "Cancel"}, TPromptNotice::pnWarn), "Cancel",
+                   false},
+        TEscapeRow{"ok_cancel", Choice({"OK", "Cancel"}), "Cancel", false},
+        TEscapeRow{"choice_without_cancel", Choice({"Yes", "No", "No to All", "Yes to All"}), "Yes", true}),
+    [](const ::testing::TestParamInfo<TEscapeRow> &aInfo) { return std::string(aInfo.param.Kind); });

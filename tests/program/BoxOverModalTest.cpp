@@ -3,63 +3,30 @@
 // lay out of sight, with every later box queued behind it: the technician saw the diagnostics window
 // say "Disconnected..." and nothing more, until the window was moved.
 //
-// What the case looks at is what the screen shows: the window the window system has at the box's OK
-// button, and a click there, delivered to that window as a user's is. On a screen with a window
-// manager (the CTest entry program_on_screen: scripts/on-screen, a virtual X server and openbox) the
-// stacking is the window manager's; the offscreen screen knows no stacking (it names the newest
-// window at a point), so there the case shows the click only.
+// What the case looks at is what the screen shows (OnScreen.h): the window the window system has at
+// the box's OK button, and a click there, delivered to that window as a user's is.
 #include "FullPanelServer.h"
-#include "ProgramFixture.h"
+#include "OnScreen.h"
 
 #include "comm/uKAVSessionManager.h"
 #include "main/MainSession.h"
-#include "main/MainWindowModel.h"
-#include "panels/KAVPanel.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTest>
-#include <QWindow>
 
 namespace qeltprogram {
 namespace {
 
-// The middle of aWidget on the screen.
-QPoint MiddleOnScreen(const QWidget &aWidget)
-{
-    return aWidget.mapToGlobal(aWidget.rect().center());
-}
-
-// The title of the window the window system shows at aGlobal ("no window" when none).
-std::string WindowTitleAt(const QPoint &aGlobal)
-{
-    const QWindow *w = QGuiApplication::topLevelAt(aGlobal);
-    return w ? "\"" + w->title().toStdString() + "\"" : std::string("no window");
-}
-
-class BoxOverModalTest : public ProgramTest
+class BoxOverModalTest : public FullPanelTest
 {
 };
 
 TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindowAndTakesTheClick)
 {
-    std::unique_ptr<sim::TKAVWorld> world;
-    std::unique_ptr<sim::TPanelServer> server;
-    QString error;
-    ASSERT_TRUE(StartFullPanel(world, server, error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel());
     // The loop-progress reply of the window's first poll too short to read: the session ends with
     // its "Communication Error".
-    server->Panel().SetReply(152, QByteArray(16, '\0'));
-    Edition(QStringLiteral("WXL-TOLC"));
-    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
-    AddPanel({"Alpha"}, QStringLiteral("WXLC"));
-    auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
-    ASSERT_NE(panel, nullptr);
-    ConnectOverLoopback(*panel, server->TcpPort());
-    panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-    panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
-    Menu({"Project", "Save"});
+    fServer->Panel().SetReply(152, QByteArray(16, '\0'));
 
     QPointer<QDialog> diagnostics;
     bool told = false;
@@ -75,14 +42,10 @@ TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindowAndTakes
         // The box over the middle of the diagnostics window: one of the two lies over the other there.
         if (diagnostics)
             aBox.move(MiddleOnScreen(*diagnostics) - aBox.rect().center());
-        onTop = WaitUntil([&] { return QGuiApplication::topLevelAt(MiddleOnScreen(*ok)) == aBox.windowHandle(); },
-                          kGuardMs);
-        const QPoint at = MiddleOnScreen(*ok);
-        shownThere = WindowTitleAt(at);
+        onTop = WaitUntil([&] { return ShownOnTop(*ok); }, kGuardMs);
         diagnosticsStood = diagnostics && diagnostics->isVisible();
         // A left click where the OK button shows, to the window shown there.
-        if (QWindow *there = QGuiApplication::topLevelAt(at))
-            QTest::mouseClick(there, Qt::LeftButton, Qt::NoModifier, there->mapFromGlobal(at));
+        shownThere = ClickWhereShown(*ok);
         clicked = WaitUntil([&] { return !box || !box->isVisible(); }, kGuardMs);
         if (box && box->isVisible())
             box->button(QMessageBox::Ok)->click(); // the case goes on

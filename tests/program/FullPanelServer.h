@@ -2,6 +2,10 @@
 // The simulated panel the program suite's sessions talk to: the WXL edition's WXLC at database
 // version 22 holding a whole configuration (one loop of three detectors and three modules), over
 // TCP/IP.
+#include "ProgramFixture.h"
+
+#include "main/MainWindowModel.h"
+#include "panels/KAVPanel.h"
 #include "sim/SimFullPanel.h"
 #include "sim/SimPanelServer.h"
 
@@ -35,5 +39,29 @@ inline bool StartFullPanel(std::unique_ptr<sim::TKAVWorld> &aWorld, std::unique_
     aServer->Panel().SetDatabaseVersion(22);
     return true;
 }
+
+// A case of the WXL edition against the full panel: its first start with project "Alpha" and a
+// WXLC reached over TCP/IP at the panel (its passcode and database version), saved.
+class FullPanelTest : public ProgramTest
+{
+protected:
+    void WXLCAtTheFullPanel(int aReplyDelayMs = 0)
+    {
+        QString error;
+        ASSERT_TRUE(StartFullPanel(fWorld, fServer, error, aReplyDelayMs)) << error.toStdString();
+        Edition(QStringLiteral("WXL-TOLC"));
+        ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+        AddPanel({"Alpha"}, QStringLiteral("WXLC"));
+        auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
+        ASSERT_NE(panel, nullptr);
+        ConnectOverLoopback(*panel, fServer->TcpPort());
+        panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
+        panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
+        Menu({"Project", "Save"});
+    }
+    // Freed with the fixture, after TearDown has ended the run.
+    std::unique_ptr<sim::TKAVWorld> fWorld;
+    std::unique_ptr<sim::TPanelServer> fServer;
+};
 
 } // namespace qeltprogram

@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -247,6 +248,42 @@ TEST_F(RefusedSaveTest, LeavingThePanelAsksAboutItsUnwrittenFile)
     ClickNode({"Alpha"});
     ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
     EXPECT_EQ(Model().Panel(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// Escape on the question about the unwritten file answers Cancel, as its Cancel button does: leaving
+// the panel for the project's node, the panel stays on show with its edit; at Exit, the program goes
+// on. Escape used to do nothing: only a click on Cancel answered the question.
+TEST_F(RefusedSaveTest, EscapeOnTheLeaveAndExitQuestionsIsCancel)
+{
+    ASSERT_NO_FATAL_FAILURE(EditedPanel());
+    ASSERT_NO_FATAL_FAILURE(FolderInPlace());
+    Answers().TakeBoxes();
+    int escaped = 0;
+    // Escape through the box's window, as the window system delivers a user's key; a box it left
+    // open is answered Cancel by its button, so that the case goes on.
+    const auto escape = [&escaped](QMessageBox &aBox) {
+        QPointer<QMessageBox> box(&aBox);
+        QTest::keyClick(aBox.windowHandle(), Qt::Key_Escape);
+        if (!box || !box->isVisible()) {
+            ++escaped;
+            return;
+        }
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == QStringLiteral("Cancel"))
+                button->click();
+    };
+    Answer(TModalAnswers::TBoxStep(escape));
+    ClickNode({"Alpha"});
+    ASSERT_TRUE(WaitUntil([this] { return Answers().AnswersLeft() == 0; }));
+    EXPECT_EQ(escaped, 1) << "Escape left the question open on leaving the panel";
+    ASSERT_NO_FATAL_FAILURE(ExpectToldAndKept("Is a directory"));
+
+    ASSERT_NO_FATAL_FAILURE(ExitAnswered(TModalAnswers::TBoxStep(escape)));
+    EXPECT_EQ(escaped, 2) << "Escape left the question open at Exit";
+    ASSERT_TRUE(Running()) << "Escape ended the run";
+    ASSERT_NO_FATAL_FAILURE(ExpectToldAndKept("Is a directory"));
+    Answer(QStringLiteral("Discard"));
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -67,25 +67,9 @@ void ClickAsAUser(const char *aButton)
                       button->mapTo(status, button->rect().center()));
 }
 
-class SaveLogTest : public ProgramTest, public ::testing::WithParamInterface<TSaveCase>
+class SaveLogTest : public FullPanelTest, public ::testing::WithParamInterface<TSaveCase>
 {
 protected:
-    // The WXL edition with project "Alpha" and a WXLC reached over TCP/IP at the simulated panel (one
-    // loop of three detectors and three modules).
-    void PanelAndServer()
-    {
-        QString error;
-        ASSERT_TRUE(StartFullPanel(fWorld, fServer, error)) << error.toStdString();
-        Edition(QStringLiteral("WXL-TOLC"));
-        ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
-        AddPanel({"Alpha"}, QStringLiteral("WXLC"));
-        auto *panel = dynamic_cast<TKAVPanel *>(Model().Panel());
-        ASSERT_NE(panel, nullptr);
-        ConnectOverLoopback(*panel, fServer->TcpPort());
-        panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
-        panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
-        Menu({"Project", "Save"});
-    }
     TKAVCommStatusLog &Log() const { return Model().Session()->StatusLog(); }
 
     // "Save as", and in the real file dialog Cancel; then "Save as" again, aFile typed and Save
@@ -142,16 +126,13 @@ protected:
         QTimer::singleShot(0, [&fired] { fired = true; });
         return WaitUntil([&fired] { return fired; }, kGuardMs);
     }
-
-    std::unique_ptr<sim::TKAVWorld> fWorld;
-    std::unique_ptr<sim::TPanelServer> fServer;
 };
 
 TEST_P(SaveLogTest, WritesTheLogThroughTheRealFileDialogAndTheProgramGoesOn)
 {
     const TSaveCase c = GetParam();
     const qelttest::TLoopWatchdog watchdog("a session, and Save as in the Communication Status window");
-    ASSERT_NO_FATAL_FAILURE(PanelAndServer());
+    ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel());
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString file = folder.filePath("session.txt");
@@ -215,7 +196,7 @@ using StatusUnderTheReadsBoxesTest = SaveLogTest;
 
 TEST_F(StatusUnderTheReadsBoxesTest, EachBoxStandsOverTheStatusWindowUntilAnswered)
 {
-    ASSERT_NO_FATAL_FAILURE(PanelAndServer());
+    ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel());
     const auto onTop = [] {
         QWidget *status = StatusWindow();
         return status && status->isVisible() && status->windowFlags().testFlag(Qt::WindowStaysOnTopHint);

@@ -1,0 +1,197 @@
+// Every box a session opens is seen: it stands over the session's own window, which stays above the
+// other windows, and takes the technician's click; the window, which waited behind it, is on top
+// again once it is answered, and its buttons work.
+//
+// The conventional session: the panel refuses the passcode (both the old and the current one), and
+// its "Passcode Incorrect" box is on top at its OK button over the communication window; then Hang
+// Up ends the session on the panel and Exit hides the window. The box used to open under the window,
+// out of sight, while it blocked the window's buttons and the main window: the program looked hung
+// until the window was moved. The addressable session: the panel's end of the connection closes
+// during a read, and the communication error's box is on top over the Communication Status window,
+// whose Close then closes it.
+//
+// What the cases look at is what the screen shows (OnScreen.h); they run again on a screen with a
+// window manager (the CTest entry program_on_screen).
+#include "ConvProgramBench.h"
+#include "FullPanelServer.h"
+#include "OnScreen.h"
+
+#include "comm/KAVCommStatusLog.h"
+#include "main/MainSession.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace qeltprogram {
+namespace {
+
+struct TRefusedStart
+{
+    const char *Name;
+    TPanelType Model;
+    sim::TTransport Transport;
+    const char *Entry;   // the Communication menu's entry
+    const char *Closing; // the communication window's closing line
+};
+
+void PrintTo(const TRefusedStart &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+QWidget *TopLevel(const char *aName)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(aName))
+            return w;
+    return nullptr;
+}
+
+// Shown and kept above the other windows.
+bool OnTop(const char *aName)
+{
+    QWidget *w = TopLevel(aName);
+    return w && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// What became of a notice of the session.
+struct TNoticeSeen
+{
+    bool Told = false;
+    bool OnTop = false;   // the window on top at its OK button
+    bool Clicked = false; // a click there answered it
+    std::string There;    // the window shown there
+};
+
+// The step for a notice standing while the session's window aWindow (by name) shows: a user's click
+// where its OK button shows.
+TModalAnswers::TBoxStep SeenAndClicked(TNoticeSeen &aSeen, const char *aWindow)
+{
+    return [&aSeen, aWindow](QMessageBox &aBox) {
+        aSeen.Told = true;
+        QPointer<QMessageBox> box(&aBox);
+        QAbstractButton *ok = aBox.button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        // One of the two windows lies over the other at the box's OK button. On a screen with a
+        // window manager they do already: the box is centred on the main window, which fills the
+        // screen, and the session's window on the screen. Elsewhere the box is moved there (a move on
+        // screen would come while the window manager restacks the windows).
+        QWidget *under = TopLevel(aWindow);
+        ASSERT_TRUE(under && under->isVisible()) << aWindow << " is not shown";
+        if (!under->frameGeometry().contains(MiddleOnScreen(*ok)))
+            aBox.move(aBox.pos() + MiddleOnScreen(*under) - MiddleOnScreen(*ok));
+        aSeen.OnTop = WaitFor([&] { return ShownOnTop(*ok); }, kGuardMs);
+        aSeen.There = ClickWhereShown(*ok);
+        // A click that went to another window is told at once (the case has failed already).
+        aSeen.Clicked = aSeen.OnTop ? WaitFor([&] { return !box || !box->isVisible(); }, kGuardMs)
+                                    : (DrainEvents(), !box || !box->isVisible());
+        if (box && box->isVisible())
+            box->button(QMessageBox::Ok)->click(); // the case goes on
+    };
+}
+
+void ExpectSeen(const TNoticeSeen &aSeen)
+{
+    EXPECT_TRUE(aSeen.OnTop) << "the box is not the window on top at its OK button: " << aSeen.There << " is";
+    EXPECT_TRUE(aSeen.Clicked) << "a click on the box's OK button did not answer it (it went to " << aSeen.There
+                               << ")";
+}
+
+class ConvSessionBoxTest : public ConvPanelsProgramTest, public ::testing::WithParamInterface<TRefusedStart>
+{
+};
+
+TEST_P(ConvSessionBoxTest, ARefusedPasscodesBoxIsOnTopAndTheWindowAnswersAfterIt)
+{
+    const TRefusedStart &row = GetParam();
+    const bool modem = row.Transport == sim::TTransport::Modem;
+    sim::TPanelServer &server = Serve(row.Model, row.Transport, modem ? 1 : 2);
+    // A passcode the project's panel has neither as its old nor as its current one (2468, packed as
+    // the dialer holds it).
+    Sims[row.Model]->SetMemory(1, Sims[row.Model]->PasscodeAddress(), QByteArray::fromHex("42860000"));
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    if (modem) {
+        ASSERT_NO_FATAL_FAILURE(ModemLines(server));
+        ASSERT_NO_FATAL_FAILURE(KROPhoneNumber());
+        ASSERT_NO_FATAL_FAILURE(ChoosePort(1, false));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+        ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    }
+
+    TNoticeSeen seen;
+    Answers().OnNotice(QStringLiteral("Passcode Incorrect"), SeenAndClicked(seen, "FormCommunication"));
+    Menu({"Communication", row.Entry});
+    ASSERT_TRUE(WaitUntil([&] { return seen.Told && CommLog().contains(row.Closing); }, kGuardMs))
+        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    ExpectSeen(seen);
+
+    // The window is on top again, and its buttons take the technician's clicks.
+    ASSERT_TRUE(WaitUntil([] { return OnTop("FormCommunication"); }))
+        << "the communication window is not on top after the box";
+    QWidget &comm = *TopLevel("FormCommunication");
+    auto &hangUp = *comm.findChild<QPushButton *>(QStringLiteral("btnHangUp"));
+    auto &exit = *comm.findChild<QPushButton *>(QStringLiteral("btnExit"));
+    ASSERT_TRUE(WaitUntil([&] { return ShownOnTop(hangUp); }))
+        << "the window is not on top at its Hang Up button: " << WindowTitleAt(MiddleOnScreen(hangUp)) << " is";
+    const auto terminates = [&] {
+        const QList<QByteArray> requests = Sims[row.Model]->Requests();
+        return int(std::count_if(requests.cbegin(), requests.cend(),
+                                 [](const QByteArray &r) { return r.size() > 1 && uint8_t(r[1]) == 0x85; }));
+    };
+    ASSERT_EQ(terminates(), 0);
+    ClickWhereShown(hangUp);
+    EXPECT_TRUE(WaitUntil([&] { return terminates() == 1; }, kGuardMs))
+        << "Hang Up sent no terminate: " << CommLog().toStdString();
+    if (modem) {
+        EXPECT_TRUE(WaitUntil([&] { return !server.Carrier(); }, kGuardMs)) << "the call is still up";
+    }
+    ClickWhereShown(exit);
+    EXPECT_TRUE(WaitUntil([&] { return !comm.isVisible(); })) << "Exit did not hide the window";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ConvSessionBoxTest,
+    ::testing::Values(
+        TRefusedStart{"PLMC_serial_write", PLMC, sim::TTransport::Pty, "Write to Panel", "Write to panel failed."},
+        TRefusedStart{"PLMC_serial_read", PLMC, sim::TTransport::Pty, "Read from Panel", "Read from panel failed."},
+        TRefusedStart{"KROC_modem_write", KROC, sim::TTransport::Modem, "Write to Panel", "Write to panel failed."}),
+    [](const ::testing::TestParamInfo<TRefusedStart> &aInfo) { return std::string(aInfo.param.Name); });
+
+class KAVSessionBoxTest : public FullPanelTest
+{
+};
+
+TEST_F(KAVSessionBoxTest, ACommunicationErrorsBoxIsOnTopOverTheStatusWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel(20));
+    TKAVCommStatusLog &log = Model().Session()->StatusLog();
+
+    TNoticeSeen seen;
+    Answers().OnNotice(QStringLiteral("Communication Error! Please check connection."),
+                       SeenAndClicked(seen, "CommStatusForm"));
+    Answer(QMessageBox::Yes); // connect
+    Menu({"Communication", "Read From Panel"});
+    // The read under way, the panel's end of the connection closes.
+    ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= 12; }, kGuardMs))
+        << log.Texts().join('\n').toStdString();
+    fServer->CloseLink();
+    ASSERT_TRUE(WaitUntil([&] { return seen.Told && log.MultiButton() == TMultiButton::mbClose; }, kGuardMs))
+        << log.Texts().join('\n').toStdString() << Answers().Boxes.join('|').toStdString();
+    ExpectSeen(seen);
+
+    // The status window is on top again, and its Close takes the technician's click.
+    ASSERT_TRUE(WaitUntil([] { return OnTop("CommStatusForm"); })) << "the status window is not on top after the box";
+    QWidget &status = *TopLevel("CommStatusForm");
+    auto &close = *status.findChild<QPushButton *>(QStringLiteral("btnMulti"));
+    ASSERT_TRUE(WaitUntil([&] { return ShownOnTop(close); }))
+        << "the status window is not on top at its Close button: " << WindowTitleAt(MiddleOnScreen(close)) << " is";
+    ClickWhereShown(close);
+    EXPECT_TRUE(WaitUntil([&] { return !status.isVisible(); })) << "Close did not close the status window";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
+} // namespace qeltprogram
