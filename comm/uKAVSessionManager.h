@@ -245,6 +245,10 @@ public:
     // The user ends the session (the main window's or the diagnostics window's Disconnect): an
     // operation under way is told as stopped, not failed. Nothing when none is under way.
     void StopByUser();
+    // An operation ended without reaching the end of its chain (stopped, failed, or never started):
+    // its Ready event has been dropped, and its closing line written. The window puts back what the
+    // operation had begun to change.
+    std::function<void(TKAVOperation Op, TOperationEnd End)> OnOperationUnfinished;
 
     // ---- Parts ----
     TKAVPort &ComPort() { return *fSMApdComPort; }
@@ -287,6 +291,14 @@ private:
     // what the panel may hold after a write, or what the diagnostics window shows. False when no such
     // operation ran (nothing is written).
     bool EndUnfinishedOperation();
+    // The operation under way, if any, ends as End without reaching its chain's end: no Ready event
+    // of it is kept, and OnOperationUnfinished is told. The operation, if one was under way.
+    std::optional<TKAVOperation> DropUnfinishedOperation(TOperationEnd End);
+    // OnOperationUnfinished for Op (as DropUnfinishedOperation gave it), when there is one.
+    void TellUnfinished(const std::optional<TKAVOperation> &Op);
+    // The link's line is up: the link is connected and its port alive (a serial device that hung
+    // up, or a modem that went, is found here).
+    bool LineUp();
     // The end of the operation that ran, where its chain did not tell it: a write's or a read's lines,
     // or, for another operation whose window still shows it running, the window's end (Close).
     void EndOperationWindow();
