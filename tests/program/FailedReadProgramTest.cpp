@@ -64,6 +64,11 @@ protected:
         ASSERT_NE(panel, nullptr);
         panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
         panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
+        // The status poll every second: it falls due while a request waits for its reply.
+        for (TPropBase *group : {static_cast<TPropBase *>(panel->GetPropTOLCDialer()),
+                                 static_cast<TPropBase *>(panel->GetPropComPort()),
+                                 static_cast<TPropBase *>(panel->GetPropTCPIP())})
+            group->SetPropValue(u"Refresh_Rate", QStringLiteral("1"));
         switch (aLine) {
         case TLine::Serial:
             panel->GetPropPanel()->SetConnection_Type(ctComPort);
