@@ -214,7 +214,8 @@ void TConvLinkEvents::DialerCommand(const TDialerItem &aItem)
         ReadFromPanel();
         [[fallthrough]];
     case TDialerAction::Dial:
-        RunDialerCommand(aItem.Code);
+        if (!RunDialerCommand(aItem.Code))
+            fReading = false; // no read started
         Arm(aItem);
         break;
     case TDialerAction::Settings:
@@ -233,6 +234,7 @@ void TConvLinkEvents::ReadFromPanel()
         return;
     panel->EnableUpdate(false);
     fScratch.reset();
+    fReading = true;
     fBeforeRead.clear();
     if (TCommunication *link = Link())
         link->OnEndedShort = [this](bool aRead) {
@@ -271,7 +273,7 @@ void TConvLinkEvents::ReadEndedShort()
     const QString copy = std::exchange(fBeforeRead, QString());
     TPanelBase *panel = Panel();
     TConvLinkPanel *conv = ConvPanel();
-    if (panel && conv) {
+    if (std::exchange(fReading, false) && panel && conv) {
         // The read's records reached the panel in memory as they came: none of them is the panel's
         // configuration now. Without a copy the project's own file serves.
         const QString file = fEnv.Files.GetPanelFileName(panel->PanelName());
@@ -410,7 +412,8 @@ void TConvLinkEvents::WMConvReadComplete()
         Call(fHooks.HideCommWindow);
         return;
     }
-    fBeforeRead.clear(); // the read went through
+    fReading = false; // the read went through
+    fBeforeRead.clear();
     // What the panel said of itself stays whatever the answer: its remote modules and versions.
     const TSaidOfItself said = SaidOfItself(*conv);
     Call(fHooks.HideCommWindow);

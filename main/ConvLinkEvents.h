@@ -187,7 +187,9 @@ private:
     // A read by a role that may not save: the pre-read copy and the panel as read are kept here for
     // the difference report, never in the project's folder.
     std::unique_ptr<QTemporaryDir> fScratch;
-    // The copy of the panel taken before the read under way (".ORG", or the scratch folder's).
+    // A read from the panel started here is under way, and the copy of the panel taken before it
+    // (".ORG", or the scratch folder's; empty: none could be made).
+    bool fReading = false;
     QString fBeforeRead;
     // The difference report of the open panel, from the scratch folder.
     void ReportFromScratch(TPanelBase &aPanel);
