@@ -3,7 +3,8 @@
 // read and a mapping read: the operation ends failed, once. Its closing line is the window's last (a
 // write's followed only by what the panel may hold), nothing says that it completed, its Ready never
 // fires, nothing of the panel is read after the line went (the status poll ticks at every turn while
-// the session is connected), and the history read saves no report.
+// the session is connected), and the history read saves no report. A session that waits for nothing
+// when its line goes is ended by its next poll, which asks the panel nothing.
 #include "KAVChainRig.h"
 
 #include <QRegularExpression>
@@ -25,18 +26,25 @@ struct TLineGoneRow
     const char *Failed; // the operation's closing line
 };
 
-void PrintTo(const TLineGoneRow &aRow, std::ostream *aOut)
+void PrintTo(TGone aLine, std::ostream *aOut)
 {
     static const char *const lines[] = {"serial adapter", "modem", "TCP/IP"};
-    *aOut << kOpNames[size_t(aRow.Op)] << " over the " << lines[int(aRow.Line)];
+    *aOut << lines[int(aLine)];
 }
 
-class KAVLineGoneTest : public KAVChainRig, public ::testing::WithParamInterface<TLineGoneRow>
+void PrintTo(const TLineGoneRow &aRow, std::ostream *aOut)
+{
+    *aOut << kOpNames[size_t(aRow.Op)] << " over the ";
+    PrintTo(aRow.Line, aOut);
+}
+
+class LineGoneRig : public KAVChainRig
 {
 protected:
+    virtual TGone Line() const = 0;
     sim::TTransport Transport() const
     {
-        switch (GetParam().Line) {
+        switch (Line()) {
         case TGone::Serial: return sim::TTransport::Pty;
         case TGone::Modem: return sim::TTransport::Modem;
         case TGone::Tcp: break;
@@ -62,13 +70,29 @@ protected:
     // The line's device goes.
     void LineGoes()
     {
-        if (GetParam().Line == TGone::Tcp) {
+        if (Line() == TGone::Tcp) {
             fServer->CloseLink();
             return;
         }
         fServer.reset();
         QSettings(fSettingsFile, QSettings::IniFormat).remove(QStringLiteral("ComPorts"));
     }
+    // The status poll, as often as the event loop turns while its timer runs, until the session
+    // has come to rest.
+    bool PolledUntilQuiet(const std::function<bool()> &aAlso)
+    {
+        return WaitFor([&] {
+            if (fSession->PanelStatusTimer().IsActive())
+                fSession->PanelStatusTimerTimer();
+            return Quiet() && aAlso();
+        });
+    }
+};
+
+class KAVLineGoneTest : public LineGoneRig, public ::testing::WithParamInterface<TLineGoneRow>
+{
+protected:
+    TGone Line() const override { return GetParam().Line; }
     // The requests a whole run of the operation sends.
     int WholeRun()
     {
@@ -100,12 +124,8 @@ TEST_P(KAVLineGoneTest, EndsFailedOnceAtEveryRequest)
             << Lines.join('|').toStdString();
         const qsizetype gone = Lines.size();
         LineGoes();
-        ASSERT_TRUE(WaitFor([&] {
-            // The status poll, as often as the event loop turns while its timer runs.
-            if (fSession->PanelStatusTimer().IsActive())
-                fSession->PanelStatusTimerTimer();
-            return Quiet() && fLog.MultiButton() == TMultiButton::mbClose;
-        })) << Lines.join('|').toStdString();
+        ASSERT_TRUE(PolledUntilQuiet([&] { return fLog.MultiButton() == TMultiButton::mbClose; }))
+            << Lines.join('|').toStdString();
         DrainEvents();
         const QStringList log = fLog.Texts();
         const std::string told = log.join('|').toStdString();
@@ -146,5 +166,37 @@ INSTANTIATE_TEST_SUITE_P(Operations, KAVLineGoneTest,
                                            TLineGoneRow{TOp::Mapping, TGone::Modem, "Mapping read failed."},
                                            TLineGoneRow{TOp::Mapping, TGone::Tcp, "Mapping read failed."}),
                          RowName);
+
+class KAVIdleLineGoneTest : public LineGoneRig, public ::testing::WithParamInterface<TGone>
+{
+protected:
+    TGone Line() const override { return GetParam(); }
+};
+
+TEST_P(KAVIdleLineGoneTest, TheNextPollEndsTheSessionAskingNothing)
+{
+    const int requests = Connected(0);
+    const qsizetype gone = Lines.size();
+    LineGoes();
+    // A connection the panel closes tells it by itself (a poll before the close comes in cannot know).
+    if (GetParam() == TGone::Tcp) {
+        ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() != ctConnected; }))
+            << Lines.join('|').toStdString();
+    }
+    ASSERT_TRUE(PolledUntilQuiet([] { return true; })) << Lines.join('|').toStdString();
+    DrainEvents();
+    EXPECT_EQ(fServer ? fServer->Panel().RequestCount() : requests, requests);
+    EXPECT_TRUE(Lines.mid(gone).filter(QStringLiteral("Reading Panel Status")).isEmpty())
+        << "the panel was read after its line went: " << Lines.mid(gone).join('|').toStdString();
+    EXPECT_TRUE(fSession->SessionError()) << Lines.mid(gone).join('|').toStdString();
+    EXPECT_FALSE(fSession->PanelStatusTimer().IsActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, KAVIdleLineGoneTest, ::testing::Values(TGone::Serial, TGone::Modem, TGone::Tcp),
+                         [](const ::testing::TestParamInfo<TGone> &aInfo) {
+                             return std::string(aInfo.param == TGone::Serial  ? "Serial"
+                                                : aInfo.param == TGone::Modem ? "Modem"
+                                                                              : "Tcp");
+                         });
 
 } // namespace
