@@ -8,7 +8,10 @@
 // The operations' request chains plug in through that frame: a chain registers its start step
 // (SetStartStep) for its operation; the start step sets the link's OnDataReady and sends the first
 // request, each continuation sends the next, and the last one calls EndOperation, which ends the
-// session when the operation opened it, and whose final step fires the operation's Ready event.
+// session when the operation opened it, and whose final step fires the operation's Ready event. An
+// operation that does not reach its end (the session failed or was ended under it, or it never got
+// its connection) fires none: its Ready is dropped, its closing line ends the window, and
+// OnOperationUnfinished tells the window.
 //
 // One reply at a time: a reply is pending exactly while the current link's OnDataReady is set. The
 // panel-status timer skips its tick, the idle timer does not disconnect, and a new operation waits
@@ -214,7 +217,8 @@ public:
     void DispatchKAVMessage(int Msg);
 
     // ---- Timer handlers ----
-    // No reply pending: a status read with a Ready event that does nothing.
+    // No reply pending and no request in flight: a status read with a Ready event that does nothing;
+    // a connected session whose line has gone is ended as failed instead (etCableError).
     void PanelStatusTimerTimer();
     // Connected, no reply pending, and no input for IdleLimitSeconds: the main window's
     // connect/disconnect toggle.
