@@ -44,8 +44,7 @@ std::map<QString, QString> Configuration(const QByteArray &aXml)
 }
 
 class ConvFailedReadProgramTest : public ConvPanelsProgramTest, public ::testing::WithParamInterface<TConvGoneRow>
-{
-};
+{};
 
 TEST_P(ConvFailedReadProgramTest, LeavesNothingOfItself)
 {
@@ -68,7 +67,8 @@ TEST_P(ConvFailedReadProgramTest, LeavesNothingOfItself)
     const QString panelFile = QStringLiteral("/01_00_00/") + QLatin1String(kPLM) + QStringLiteral(".XML");
     ASSERT_TRUE(before.count(panelFile));
     Menu({"Communication", row.MenuItem});
-    ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == kGoneAt; }, kGuardMs)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == kGoneAt; }, kGuardMs))
+        << CommLog().toStdString();
     Unplug(line, 2);
     ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("Transmission Failed"); }, kGuardMs))
         << CommLog().toStdString();
@@ -86,14 +86,17 @@ TEST_P(ConvFailedReadProgramTest, LeavesNothingOfItself)
     const TFolderState after = FolderState(project);
     EXPECT_EQ(Configuration(after.at(panelFile).Bytes), Configuration(before.at(panelFile).Bytes))
         << "the configuration took what a read that failed had read";
-    EXPECT_EQ(after.count(QStringLiteral("/01_00_00/PLMC1.HST")), before.count(QStringLiteral("/01_00_00/PLMC1.HST")))
+    EXPECT_EQ(after.count(QStringLiteral("/01_00_00/PLMC1.HST")),
+              before.count(QStringLiteral("/01_00_00/PLMC1.HST")))
         << "a history read that failed saved records";
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, ConvFailedReadProgramTest,
                          ::testing::Values(TConvGoneRow{"Configuration", "Read from Panel", 2},
                                            TConvGoneRow{"History", "Read Panel History", 20}),
-                         [](const ::testing::TestParamInfo<TConvGoneRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TConvGoneRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 } // namespace
 } // namespace qeltprogram

@@ -65,9 +65,9 @@ protected:
         panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
         panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
         // The status poll every second: it falls due while a request waits for its reply.
-        for (TPropBase *group : {static_cast<TPropBase *>(panel->GetPropTOLCDialer()),
-                                 static_cast<TPropBase *>(panel->GetPropComPort()),
-                                 static_cast<TPropBase *>(panel->GetPropTCPIP())})
+        for (TPropBase *group :
+             {static_cast<TPropBase *>(panel->GetPropTOLCDialer()),
+              static_cast<TPropBase *>(panel->GetPropComPort()), static_cast<TPropBase *>(panel->GetPropTCPIP())})
             group->SetPropValue(u"Refresh_Rate", QStringLiteral("1"));
         switch (aLine) {
         case TLine::Serial:
@@ -175,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, FailedReadProgramTest,
                                            TGoneRow{"ModemPulledOut", TLine::Modem, false},
                                            TGoneRow{"PanelProgramEndsOnTcp", TLine::Tcp, false},
                                            TGoneRow{"SerialAdapterPulledOutThenPanelLeft", TLine::Serial, true}),
-                         [](const ::testing::TestParamInfo<TGoneRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TGoneRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 } // namespace
 } // namespace qeltprogram
