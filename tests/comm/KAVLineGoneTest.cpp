@@ -28,13 +28,13 @@ struct TLineGoneRow
 
 void PrintTo(TGone aLine, std::ostream *aOut)
 {
-    static const char *const lines[] = {"serial adapter", "modem", "TCP/IP"};
+    static const char *const lines[] = {"a serial adapter", "a modem", "TCP/IP"};
     *aOut << lines[int(aLine)];
 }
 
 void PrintTo(const TLineGoneRow &aRow, std::ostream *aOut)
 {
-    *aOut << kOpNames[size_t(aRow.Op)] << " over the ";
+    *aOut << kOpNames[size_t(aRow.Op)] << " over ";
     PrintTo(aRow.Line, aOut);
 }
 
