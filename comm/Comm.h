@@ -158,6 +158,8 @@ public:
     TOnUpdateStatus OnUpdateStatus; // the status of the panel check has been decoded
     TNotifyEvent OnUpLoad;          // a status (129) or history (130) read has completed
     TNotifyEvent OnDownLoad;        // a write has completed (131 after the block, 2 and 5 after the dialer)
+    // A read (Read) or a write ended short, after its closing line: what it began is not the panel's.
+    std::function<void(bool Read)> OnEndedShort;
 
     // ---- Request operations ----
     void CheckPanelType();
@@ -358,6 +360,9 @@ private:
     int fHistoryID = 1;
     int fWalkTestID = 1;
     int fHistoryRequests = 0;
+    // The records of the history read under way, stored and saved together once the panel has no
+    // more (the first is record 1).
+    QList<QByteArray> fHistoryRecords;
     QList<uint8_t> fHistoryOffsets; // offsets asked for in this history read
     bool fOldAccessCode = false;
     bool fAutoAnswer = false;

@@ -90,6 +90,7 @@ void TCommunication::RunExtCommand()
             fHistoryID = 1;
             fHistoryRequests = 0;
             fHistoryOffsets.clear();
+            fHistoryRecords.clear();
             EventHistory(0);
         }
         return;
@@ -248,6 +249,7 @@ void TCommunication::TransferEndedShort(bool Stopped)
     if (write && fLastAcknowledged.isEmpty() && fRecordSent.isEmpty())
         line += QString::fromLatin1(kNoRecordWrittenInfo);
     DoInfo(line);
+    FireEvent(OnEndedShort, !write);
 }
 
 // ---- The dialer ----
@@ -413,6 +415,7 @@ void TCommunication::EventHistory(uint8_t Offset)
 void TCommunication::HistoryReply(const TConvReply &Reply)
 {
     if (IsRefusal(Reply)) {
+        fHistoryRecords.clear();
         DoError(kErrReadingHistory);
         return;
     }
@@ -423,26 +426,31 @@ void TCommunication::HistoryReply(const TConvReply &Reply)
     // earlier reply), so its records are not stored.
     const uint8_t next = uint8_t(p[0]);
     if (records > 0 && (fHistoryOffsets.contains(next) || fHistoryRequests >= kMaxHistoryRequests)) {
+        fHistoryRecords.clear();
         DoError(kErrReadingHistory);
         return;
     }
-    if (records > 0 && Family() != TConvFamily::Other) {
-        try {
-            const std::unique_ptr<TConvHistoryStore> history = fEnv.NewHistory();
-            if (!history)
-                throw EQeltError("No history file can be named");
-            history->Open(Panel->PanelName());
-            for (int r = 0; r < records; ++r)
-                history->Store(fHistoryID++, p.sliced(1 + r * kConvHistoryRecordBytes, kConvHistoryRecordBytes),
-                               Family());
-            history->Save();
-        } catch (const EQeltError &e) {
-            DoInfo(e.Message());
-            DoError(kErrReadingHistory);
-            return;
-        }
-    }
+    // The records are kept until the panel has no more: a read that ends short (the line gone, a
+    // reply that never comes) leaves the history file as it was, and makes none.
+    for (int r = 0; r < records; ++r)
+        fHistoryRecords.append(p.sliced(1 + r * kConvHistoryRecordBytes, kConvHistoryRecordBytes).toByteArray());
     if (records == 0) {
+        const QList<QByteArray> received = std::exchange(fHistoryRecords, {});
+        if (!received.isEmpty() && Family() != TConvFamily::Other) {
+            try {
+                const std::unique_ptr<TConvHistoryStore> history = fEnv.NewHistory();
+                if (!history)
+                    throw EQeltError("No history file can be named");
+                history->Open(Panel->PanelName());
+                for (const QByteArray &record : received)
+                    history->Store(fHistoryID++, record, Family());
+                history->Save();
+            } catch (const EQeltError &e) {
+                DoInfo(e.Message());
+                DoError(kErrReadingHistory);
+                return;
+            }
+        }
         // The panel object (the versions the session's start read into it) is saved by the owner
         // as it takes the completion, where the user's role allows: the link never writes the
         // project's panel file.

@@ -35,6 +35,17 @@ inline constexpr char kNoBlockWrittenText[] = "No block was written.";
 inline constexpr char kDiagnosticsStoppedLine[] = "Diagnostics refresh stopped.";
 inline constexpr char kDiagnosticsFailedLine[] = "Diagnostics refresh failed.";
 inline constexpr char kDiagnosticsLastRefreshText[] = "The diagnostics window shows the last complete refresh.";
+// The closing line of a report read or a mapping read that did not reach its end.
+inline constexpr char kHistoryStoppedLine[] = "History report read stopped.";
+inline constexpr char kHistoryFailedLine[] = "History report read failed.";
+inline constexpr char kWalkTestStoppedLine[] = "Walk test report read stopped.";
+inline constexpr char kWalkTestFailedLine[] = "Walk test report read failed.";
+inline constexpr char kDeviceStatusStoppedLine[] = "Device status report read stopped.";
+inline constexpr char kDeviceStatusFailedLine[] = "Device status report read failed.";
+inline constexpr char kSensitivityStoppedLine[] = "Device sensitivity report read stopped.";
+inline constexpr char kSensitivityFailedLine[] = "Device sensitivity report read failed.";
+inline constexpr char kMappingStoppedLine[] = "Mapping read stopped.";
+inline constexpr char kMappingFailedLine[] = "Mapping read failed.";
 
 // ---- Please-wait box ----
 inline constexpr char kPleaseWaitCaption[] = "Please Wait";

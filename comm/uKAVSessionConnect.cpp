@@ -319,12 +319,13 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
         fLink->OnDataReady = nullptr;
     fEnv.Host->EnableCommunicationGUI(true);
     TNotifyEvent &ready = OnConfiguration_UploadReady();
-    if (!ready) {
-        // A read stopped or failed, or another operation stopped with the session (a mapping read).
+    // Only a read whose chain reached its end is complete. Any other end of the session that comes
+    // here (a read stopped or failed, one still under way when the panel was let go, another
+    // operation stopped with the session) is told as that operation's end.
+    if (!ready || !ReachedEnd(TKAVOperation::opConfigurationUpload)) {
         EndOperationWindow();
         return;
     }
-    EndUnfinishedOperation();
     ShowInfo(QString::fromLatin1(kConfigurationUploadCompleteInfo), false);
     FireEvent(ready);
     ready = nullptr;

@@ -208,9 +208,27 @@ void TKAVSessionManager::StartSessionTimer(TIntervalTimer &aTimer)
 
 void TKAVSessionManager::PanelStatusTimerTimer()
 {
-    if (!fLink || fLink->OnDataReady)
+    // A request still in flight (its reply timer runs) is the line's, even when its continuation was
+    // dropped with the line: its time-out tells how it ended, and no status read starts meanwhile.
+    if (!fLink || fLink->OnDataReady || fLink->KAVTOLCTimeOutTimer().IsActive() || fPleaseWait)
         return;
+    if (fSMConnectionStatus != ctConnected)
+        return;
+    // The line went under a connected session (the adapter or the modem pulled out): nothing is asked
+    // of the panel any more, and the session ends as one whose line failed.
+    if (!LineUp()) {
+        OnComErrorHandler(etCableError);
+        return;
+    }
     PanelStatus_Upload([] {});
+}
+
+bool TKAVSessionManager::LineUp()
+{
+    if (!fLink || !fLink->Connected())
+        return false;
+    TKAVPort &port = fLink == fKAVDialerCommunication.get() ? *fSMApdComPortDACT : *fSMApdComPort;
+    return port.Alive();
 }
 
 void TKAVSessionManager::IdleTimePolling()
@@ -253,9 +271,7 @@ void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
             }
             // A connection being made or ended meanwhile is not this operation's: it does not start.
         }
-        if (fUnfinished)
-            fEnds[size_t(*fUnfinished)] = TOperationEnd::oeNotStarted;
-        fUnfinished.reset(); // the operation never starts
+        TellUnfinished(DropUnfinishedOperation(TOperationEnd::oeNotStarted)); // it never starts
         fEnv.Host->EnableDisableItems(true);
         if (OnCloseCommnunication) {
             FireEvent(OnCloseCommnunication);
@@ -296,10 +312,9 @@ void TKAVSessionManager::WaitForCurrentProcessToFinish(TNotifyEvent Then)
         ReleasePleaseWait();
         if (!Ok) {
             ShowInfo(QString::fromLatin1(kUserAbortedWaitInfo), false);
-            if (fUnfinished)
-                fEnds[size_t(*fUnfinished)] = TOperationEnd::oeNotStarted;
-            fUnfinished.reset();
-            return; // the operation ends here; its Ready event is not fired
+            // The operation ends here; its Ready event is not fired.
+            TellUnfinished(DropUnfinishedOperation(TOperationEnd::oeNotStarted));
+            return;
         }
         if (Then)
             Then();
@@ -331,11 +346,12 @@ void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEv
 
 void TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent)
 {
-    // From here the operation is under way until its chain's end, or until the session ends under it
-    // (also while it waits for its connection).
-    fUnfinished = Op;
     fEnds[size_t(Op)] = TOperationEnd::oeUnderWay;
+    // From here the operation is under way until its chain's end, or until the session ends under it
+    // (also while it waits for its connection). A status read is the session's own: it never stands
+    // in for the operation under way, whose end the session's end must still tell.
     if (Op != TKAVOperation::opPanelStatusUpload) {
+        fUnfinished = Op;
         fStoppedByUser = false;
         fBlockAcknowledged.clear();
         fBlockSent.clear();
@@ -516,30 +532,70 @@ void TKAVSessionManager::EndOperationWindow()
         fEnv.StatusLog->ProcessComplete(QString());
 }
 
-bool TKAVSessionManager::EndUnfinishedOperation()
+std::optional<TKAVOperation> TKAVSessionManager::DropUnfinishedOperation(TOperationEnd End)
 {
     const std::optional<TKAVOperation> op = std::exchange(fUnfinished, std::nullopt);
+    if (op) {
+        fEnds[size_t(*op)] = End;
+        // Nothing may tell it complete later: a disconnect's final step fires only what is kept.
+        ReadyEvent(*op) = nullptr;
+    }
+    return op;
+}
+
+void TKAVSessionManager::TellUnfinished(const std::optional<TKAVOperation> &Op)
+{
+    if (Op && OnOperationUnfinished)
+        OnOperationUnfinished(*Op, fEnds[size_t(*Op)]);
+}
+
+namespace {
+
+// The closing lines of an operation that did not reach its end: stopped by the user, failed.
+struct TClosingLines
+{
+    TKAVOperation Op;
+    const char *Stopped;
+    const char *Failed;
+};
+
+constexpr TClosingLines kClosingLines[] = {
+    {TKAVOperation::opConfigurationDownload, kWriteStoppedLine, kWriteFailedLine},
+    {TKAVOperation::opConfigurationUpload, kReadStoppedLine, kReadFailedLine},
+    {TKAVOperation::opPanelDiagnosticUpload, kDiagnosticsStoppedLine, kDiagnosticsFailedLine},
+    {TKAVOperation::opMappingUpload, kMappingStoppedLine, kMappingFailedLine},
+    {TKAVOperation::opHistoryReport, kHistoryStoppedLine, kHistoryFailedLine},
+    {TKAVOperation::opWalkTestReport, kWalkTestStoppedLine, kWalkTestFailedLine},
+    {TKAVOperation::opDeviceStatusReport, kDeviceStatusStoppedLine, kDeviceStatusFailedLine},
+    {TKAVOperation::opDeviceSensitivityReport, kSensitivityStoppedLine, kSensitivityFailedLine},
+};
+
+} // namespace
+
+bool TKAVSessionManager::EndUnfinishedOperation()
+{
     const bool stopped = std::exchange(fStoppedByUser, false);
     fHeldInfo.clear();
     fBlockHeld.clear();
-    if (op)
-        fEnds[size_t(*op)] = stopped ? TOperationEnd::oeStopped : TOperationEnd::oeFailed;
+    const std::optional<TKAVOperation> op =
+        DropUnfinishedOperation(stopped ? TOperationEnd::oeStopped : TOperationEnd::oeFailed);
+    if (!op)
+        return false;
     QString line;
     QStringList detail;
+    for (const TClosingLines &c : kClosingLines)
+        if (c.Op == *op)
+            line = QString::fromLatin1(stopped ? c.Stopped : c.Failed);
     if (op == TKAVOperation::opConfigurationDownload) {
-        line = QString::fromLatin1(stopped ? kWriteStoppedLine : kWriteFailedLine);
         detail = WriteProgress();
-    } else if (op == TKAVOperation::opConfigurationUpload) {
-        line = QString::fromLatin1(stopped ? kReadStoppedLine : kReadFailedLine);
     } else if (op == TKAVOperation::opPanelDiagnosticUpload) {
         // The diagnostics window keeps what its last complete refresh stored.
-        line = QString::fromLatin1(stopped ? kDiagnosticsStoppedLine : kDiagnosticsFailedLine);
         detail << QString::fromLatin1(kDiagnosticsLastRefreshText);
     }
-    if (line.isEmpty())
-        return false;
-    fEnv.StatusLog->ProcessStopped(line, detail);
-    return true;
+    if (!line.isEmpty())
+        fEnv.StatusLog->ProcessStopped(line, detail);
+    TellUnfinished(op);
+    return !line.isEmpty();
 }
 
 void TKAVSessionManager::CancelSession()

@@ -8,7 +8,10 @@
 // The operations' request chains plug in through that frame: a chain registers its start step
 // (SetStartStep) for its operation; the start step sets the link's OnDataReady and sends the first
 // request, each continuation sends the next, and the last one calls EndOperation, which ends the
-// session when the operation opened it, and whose final step fires the operation's Ready event.
+// session when the operation opened it, and whose final step fires the operation's Ready event. An
+// operation that does not reach its end (the session failed or was ended under it, or it never got
+// its connection) fires none: its Ready is dropped, its closing line ends the window, and
+// OnOperationUnfinished tells the window.
 //
 // One reply at a time: a reply is pending exactly while the current link's OnDataReady is set. The
 // panel-status timer skips its tick, the idle timer does not disconnect, and a new operation waits
@@ -214,7 +217,8 @@ public:
     void DispatchKAVMessage(int Msg);
 
     // ---- Timer handlers ----
-    // No reply pending: a status read with a Ready event that does nothing.
+    // No reply pending and no request in flight: a status read with a Ready event that does nothing;
+    // a connected session whose line has gone is ended as failed instead (etCableError).
     void PanelStatusTimerTimer();
     // Connected, no reply pending, and no input for IdleLimitSeconds: the main window's
     // connect/disconnect toggle.
@@ -245,6 +249,10 @@ public:
     // The user ends the session (the main window's or the diagnostics window's Disconnect): an
     // operation under way is told as stopped, not failed. Nothing when none is under way.
     void StopByUser();
+    // An operation ended without reaching the end of its chain (stopped, failed, or never started):
+    // its Ready event has been dropped, and its closing line written. The window puts back what the
+    // operation had begun to change.
+    std::function<void(TKAVOperation Op, TOperationEnd End)> OnOperationUnfinished;
 
     // ---- Parts ----
     TKAVPort &ComPort() { return *fSMApdComPort; }
@@ -287,6 +295,14 @@ private:
     // what the panel may hold after a write, or what the diagnostics window shows. False when no such
     // operation ran (nothing is written).
     bool EndUnfinishedOperation();
+    // The operation under way, if any, ends as End without reaching its chain's end: no Ready event
+    // of it is kept, and OnOperationUnfinished is told. The operation, if one was under way.
+    std::optional<TKAVOperation> DropUnfinishedOperation(TOperationEnd End);
+    // OnOperationUnfinished for Op (as DropUnfinishedOperation gave it), when there is one.
+    void TellUnfinished(const std::optional<TKAVOperation> &Op);
+    // The link's line is up: the link is connected and its port alive (a serial device that hung
+    // up, or a modem that went, is found here).
+    bool LineUp();
     // The end of the operation that ran, where its chain did not tell it: a write's or a read's lines,
     // or, for another operation whose window still shows it running, the window's end (Close).
     void EndOperationWindow();

@@ -14,6 +14,8 @@
 #include "main/MainWindowModel.h"
 #include "main/ReadNotices.h"
 #include "facia/StatusFacia.h"
+#include "panels/ConvPanel.h"
+#include "panels/PLMPanel.h"
 #include "panels/PanelBase.h"
 #include "panels/PanelSaving.h"
 #include "property_model/PropertyComPort.h"
@@ -34,8 +36,10 @@ constexpr char kOverwriteQuestion[] = QELT_TR_NOOP("Overwrite TOLC data with pan
 constexpr char kNoOrigCopy[] =
     QELT_TR_NOOP("The copy of the panel made before the read cannot be read; the panel keeps the data read: %1");
 
-// The write's completion, queued on the presenter's own dispatcher (it runs after the link's event).
+// The write's completion and a read's short end, queued on the presenter's own dispatcher (they run
+// after the link's event).
 constexpr int kWriteComplete = 1;
+constexpr int kReadEndedShort = 2;
 
 // The values of the panel group that a read keeps whatever the answer.
 const char *const kKeptPanelValues[] = {"Version", "Revision_Level", "Dialer_Version"};
@@ -54,6 +58,42 @@ constexpr TUploadEvent kUploadEvents[] = {
     {TArmedEvent::DeviceStatusUploaded, WM_CONV_DEVICE_STATUS_READY},
     {TArmedEvent::WalkTestUploaded, WM_CONV_WALK_TEST_READY},
 };
+
+// What the panel said of itself during a read, which the panel keeps whatever becomes of the read:
+// its remote modules and versions.
+struct TSaidOfItself
+{
+    QList<QPair<QString, QString>> Modules, Versions;
+};
+
+TSaidOfItself SaidOfItself(TConvLinkPanel &aConv)
+{
+    TSaidOfItself said;
+    TPropRemoteModule modules;
+    for (const QString &name : modules.AllPropNames())
+        said.Modules.append({name, aConv.Value(TConvGroup::RemoteModule, 0, name)});
+    for (const char *name : kKeptPanelValues)
+        said.Versions.append({QString::fromLatin1(name), aConv.Value(TConvGroup::Panel, 0, QString::fromLatin1(name))});
+    return said;
+}
+
+void TakeBack(TConvLinkPanel &aConv, const TSaidOfItself &aSaid)
+{
+    for (const auto &[prop, value] : aSaid.Modules)
+        aConv.SetValue(TConvGroup::RemoteModule, 0, prop, value, true);
+    for (const auto &[prop, value] : aSaid.Versions)
+        aConv.SetValue(TConvGroup::Panel, 0, prop, value, true);
+}
+
+// A conventional panel opened from another file (a copy of it) takes its own file's name back, so
+// that its saves go there.
+void NameItsFile(TPanelBase &aPanel, const QString &aFile)
+{
+    if (auto *kro = dynamic_cast<TConvPanel *>(&aPanel); kro && kro->XMLConvPanel())
+        kro->XMLConvPanel()->OwnerDocument().SetFileName(aFile);
+    else if (auto *plm = dynamic_cast<TPLMPanel *>(&aPanel); plm && plm->XMLPLMPanel())
+        plm->XMLPLMPanel()->OwnerDocument().SetFileName(aFile);
+}
 
 // The messages the main window takes here.
 constexpr int kHandled[] = {WM_CONV_AUTO_ANSWER, WM_CONV_HANG_UP, WM_CONV_READ_COMPLETE,
@@ -104,6 +144,7 @@ TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewH
     messages.SetHandler(WM_CONV_HISTORY_READY, [this] { WMConvHistoryReady(); });
     messages.SetHandler(WM_CONV_STATUS_READY, [this] { WMConvStatusReady(); });
     fOwn->SetHandler(kWriteComplete, [this] { ConvWriteComplete(); });
+    fOwn->SetHandler(kReadEndedShort, [this] { ReadEndedShort(); });
 }
 
 TConvLinkEvents::~TConvLinkEvents()
@@ -116,6 +157,7 @@ TConvLinkEvents::~TConvLinkEvents()
         link->OnUpdate = nullptr;
         link->OnUpLoad = nullptr;
         link->OnDownLoad = nullptr;
+        link->OnEndedShort = nullptr;
         if (const auto *watch = link->OnError.target<TErrorWatch>())
             link->OnError = TCommunication::TOnError(watch->Previous);
     }
@@ -172,7 +214,8 @@ void TConvLinkEvents::DialerCommand(const TDialerItem &aItem)
         ReadFromPanel();
         [[fallthrough]];
     case TDialerAction::Dial:
-        RunDialerCommand(aItem.Code);
+        if (!RunDialerCommand(aItem.Code))
+            fReading = false; // no read started
         Arm(aItem);
         break;
     case TDialerAction::Settings:
@@ -191,6 +234,13 @@ void TConvLinkEvents::ReadFromPanel()
         return;
     panel->EnableUpdate(false);
     fScratch.reset();
+    fReading = true;
+    fBeforeRead.clear();
+    if (TCommunication *link = Link())
+        link->OnEndedShort = [this](bool aRead) {
+            if (aRead)
+                fOwn->Post(kReadEndedShort);
+        };
     if (!fEnv.Window.MaySave()) {
         // A role that may not save writes nothing to the project: the copy before the read goes to
         // a scratch folder, for the difference report. A copy that cannot be made is told (the file,
@@ -205,13 +255,40 @@ void TConvLinkEvents::ReadFromPanel()
             fEnv.Prompt.Error(PanelNotSavedText(panel->PanelName(), {panel->GetLastError()},
                                                 QString::fromLatin1(PanelSaveNext::ReportNotMade)));
             fScratch.reset();
+        } else {
+            fBeforeRead = copy;
         }
         return;
     }
     // The difference report compares the panel file with this copy; a No to the overwrite question
     // puts it back.
-    if (!panel->SavePanelAs(fEnv.Files.GetOrigPanelFileName(panel->PanelName())))
+    const QString orig = fEnv.Files.GetOrigPanelFileName(panel->PanelName());
+    if (!panel->SavePanelAs(orig))
         fEnv.Prompt.Error(panel->GetLastError());
+    else
+        fBeforeRead = orig;
+}
+
+void TConvLinkEvents::ReadEndedShort()
+{
+    const QString copy = std::exchange(fBeforeRead, QString());
+    TPanelBase *panel = Panel();
+    TConvLinkPanel *conv = ConvPanel();
+    if (std::exchange(fReading, false) && panel && conv) {
+        // The read's records reached the panel in memory as they came: none of them is the panel's
+        // configuration now. Without a copy the project's own file serves.
+        const QString file = fEnv.Files.GetPanelFileName(panel->PanelName());
+        const TSaidOfItself said = SaidOfItself(*conv);
+        if (!panel->OpenPanel(QFileInfo::exists(copy) ? copy : file)) {
+            fEnv.Prompt.Error(panel->GetLastError());
+        } else {
+            NameItsFile(*panel, file);
+            TakeBack(*conv, said);
+        }
+        Call(fHooks.ShowDisplayLines);
+        Call(fHooks.ShowPeripherals);
+    }
+    RestoreUpdates();
 }
 
 bool TConvLinkEvents::RunDialerCommand(uint8_t aCommand)
@@ -336,18 +413,12 @@ void TConvLinkEvents::WMConvReadComplete()
         Call(fHooks.HideCommWindow);
         return;
     }
+    fReading = false; // the read went through
+    fBeforeRead.clear();
     // What the panel said of itself stays whatever the answer: its remote modules and versions.
-    QList<QPair<QString, QString>> kept;
-    {
-        TPropRemoteModule modules;
-        for (const QString &name : modules.AllPropNames())
-            kept.append({name, conv->Value(TConvGroup::RemoteModule, 0, name)});
-    }
+    const TSaidOfItself said = SaidOfItself(*conv);
     Call(fHooks.HideCommWindow);
     Call(fHooks.HideInspector);
-    QList<QPair<QString, QString>> versions;
-    for (const char *name : kKeptPanelValues)
-        versions.append({QString::fromLatin1(name), conv->Value(TConvGroup::Panel, 0, QString::fromLatin1(name))});
     // A role that may not save writes nothing: no panel file, and so no difference report (it
     // compares two files); the panel in memory holds what was read, for this session only.
     const bool maySave = fEnv.Window.MaySave();
@@ -366,7 +437,7 @@ void TConvLinkEvents::WMConvReadComplete()
     question.Text = Tr(kOverwriteQuestion);
     if (!maySave)
         question.Text += QStringLiteral("\n\n") + Tr(kReadServesTheSessionOnly);
-    fEnv.Prompt.AskLater(question, [this, alive, name, kept, versions, maySave](TPromptAnswer aAnswer) {
+    fEnv.Prompt.AskLater(question, [this, alive, name, said, maySave](TPromptAnswer aAnswer) {
         const auto a = alive.lock();
         if (!a || !*a)
             return;
@@ -391,10 +462,7 @@ void TConvLinkEvents::WMConvReadComplete()
         }
         if ((maySave || aAnswer != TPromptAnswer::paYes) && !open->OpenPanel(file))
             fEnv.Prompt.Error(open->GetLastError());
-        for (const auto &[prop, value] : kept)
-            conv->SetValue(TConvGroup::RemoteModule, 0, prop, value, true);
-        for (const auto &[prop, value] : versions)
-            conv->SetValue(TConvGroup::Panel, 0, prop, value, true);
+        TakeBack(*conv, said);
         fEnv.Window.SavePanelOnRoad(*open, PanelSaveNext::KeptInWindow);
         Call(fHooks.ShowDisplayLines);
         Call(fHooks.ShowPeripherals);

@@ -16,8 +16,10 @@
 // an error during the command (a failed dial or call, a reply the link refused). A message that
 // comes while no conventional panel is open only hides the communication window.
 //
-// After a read the user is asked "Overwrite TOLC data with panel data?" (without waiting: the link
-// may still be ending the session). No puts the panel's pre-read copy (".ORG") back over the panel
+// A read that ends short (its closing line told) leaves nothing of it in the panel: the panel goes
+// back to its copy from before the read, in memory (its file is not written), keeping only what the
+// panel said of itself, as after any read. After a read the user is asked "Overwrite TOLC data with
+// panel data?" (without waiting: the link may still be ending the session). No puts the panel's pre-read copy (".ORG") back over the panel
 // file; either way the panel keeps the remote modules, Version, Revision_Level and Dialer_Version
 // read from the panel, and the panel file is saved with them. The facia's display lines then show
 // what the panel document holds (after No the project's, not the lines just read).
@@ -166,6 +168,9 @@ private:
     void Post(int aMsg);
     void Arm(const TDialerItem &aItem);
     void ReadFromPanel();
+    // A read that ended short (the link's closing line told it): the panel goes back to its copy
+    // from before the read, in memory, keeping what the panel said of itself; no file is written.
+    void ReadEndedShort();
     void HangUp();
     void RestoreUpdates();
     // The report after a status or history read; aSavePanel: the panel is saved first (a history
@@ -182,6 +187,10 @@ private:
     // A read by a role that may not save: the pre-read copy and the panel as read are kept here for
     // the difference report, never in the project's folder.
     std::unique_ptr<QTemporaryDir> fScratch;
+    // A read from the panel started here is under way, and the copy of the panel taken before it
+    // (".ORG", or the scratch folder's; empty: none could be made).
+    bool fReading = false;
+    QString fBeforeRead;
     // The difference report of the open panel, from the scratch folder.
     void ReportFromScratch(TPanelBase &aPanel);
 };

@@ -398,6 +398,10 @@ QStringList TMainWindowModel::SaveOpenPanels(TAfterSave aAfter)
 {
     const bool freeing = aAfter == TAfterSave::Free;
     const bool save = MaySave();
+    // A read from the panel under way has emptied the actual panel and filled part of it: that is
+    // no panel's configuration, and its file keeps what the last complete read stored.
+    const bool readUnderWay =
+        fSession && fSession->Manager().UnfinishedOperation() == TKAVOperation::opConfigurationUpload;
     QStringList failures;
     const auto saved = [&](TPanelBase &aPanel) {
         if (save && !aPanel.SavePanel())
@@ -409,7 +413,8 @@ QStringList TMainWindowModel::SaveOpenPanels(TAfterSave aAfter)
             FreePanel();
     }
     if (fActualPanel) {
-        saved(*fActualPanel);
+        if (!readUnderWay)
+            saved(*fActualPanel);
         if (freeing)
             FreeActualPanel();
     }
@@ -497,6 +502,7 @@ void TMainWindowModel::FreePanel()
         return;
     if (fSession && fSession->Manager().SMConnectionStatus() != ctDisconnected) {
         TKAVSessionManager &manager = fSession->Manager();
+        manager.StopByUser(); // the technician leaves the panel: an operation under way is stopped
         fSession->Host().DisconnectFromPanel([&manager] { manager.OnCUDisconnectFromPanelReady(); });
     }
     // Whatever shows the panel, the facia and the hooks forget it before it goes.

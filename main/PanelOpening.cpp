@@ -115,6 +115,7 @@ TPanelOpening::TPanelOpening(TPanelOpeningEnvironment aEnv, TPanelViewHooks &aHo
     Disconnect = [this] {
         if (TMainSession *session = fEnv.Window.Session()) {
             TKAVSessionManager &manager = session->Manager();
+            manager.StopByUser(); // the technician chose to leave the panel
             session->Host().DisconnectFromPanel([&manager] { manager.OnCUDisconnectFromPanelReady(); });
         }
     };
@@ -413,12 +414,7 @@ std::unique_ptr<TPanelBase> TPanelOpening::OpenCompanionOf(TMainWindowModel::TCo
                                                            const QString &aPanelName, bool aEmptied)
 {
     using TCompanion = TMainWindowModel::TCompanion;
-    QString file;
-    switch (aWhich) {
-    case TCompanion::Actual: file = fEnv.Files.GetActualPanelFileName(aPanelName); break;
-    case TCompanion::ActualMap: file = fEnv.Files.GetActualMapPanelFileName(aPanelName); break;
-    case TCompanion::Diagnostic: file = fEnv.Files.GetDiagnosticPanelFileName(aPanelName); break;
-    }
+    const QString file = CompanionFile(aWhich, aPanelName);
     if (aWhich == TCompanion::ActualMap && !QFileInfo::exists(file)) {
         // A missing actual-map document is written first from the default document of the configured
         // model (the companion is migrated to that model right afterwards anyway).
@@ -461,12 +457,43 @@ void TPanelOpening::ReopenCompanions(const QString &aPanelName)
     OpenCompanions(panel->PanelType(), aPanelName, true);
 }
 
+QString TPanelOpening::CompanionFile(TMainWindowModel::TCompanion aWhich, const QString &aPanelName) const
+{
+    using TCompanion = TMainWindowModel::TCompanion;
+    switch (aWhich) {
+    case TCompanion::Actual: return fEnv.Files.GetActualPanelFileName(aPanelName);
+    case TCompanion::ActualMap: return fEnv.Files.GetActualMapPanelFileName(aPanelName);
+    case TCompanion::Diagnostic: break;
+    }
+    return fEnv.Files.GetDiagnosticPanelFileName(aPanelName);
+}
+
+void TPanelOpening::ReloadCompanion(TMainWindowModel::TCompanion aWhich)
+{
+    using TCompanion = TMainWindowModel::TCompanion;
+    TMainWindowModel &window = fEnv.Window;
+    TPanelBase *open = aWhich == TCompanion::Actual      ? window.ActualPanel()
+                       : aWhich == TCompanion::ActualMap ? window.ActualMapPanel()
+                                                         : window.DiagnosticPanel();
+    auto *companion = dynamic_cast<TKAVPanel *>(open);
+    const QString file = CompanionFile(aWhich, fPanelName);
+    if (!companion || !QFileInfo::exists(file))
+        return;
+    // The actual map takes its devices from the mapping read, never from its file (as it opens).
+    const bool devices = aWhich != TCompanion::ActualMap;
+    if (OpenCompanion(*companion, file, fPanelName, devices, false) && !devices)
+        companion->ClearDevices();
+}
+
 void TPanelOpening::ReloadDiagnosticCompanion()
 {
-    auto *diagnostic = dynamic_cast<TKAVPanel *>(fEnv.Window.DiagnosticPanel());
-    const QString file = fEnv.Files.GetDiagnosticPanelFileName(fPanelName);
-    if (diagnostic && QFileInfo::exists(file))
-        OpenCompanion(*diagnostic, file, fPanelName, true, false);
+    ReloadCompanion(TMainWindowModel::TCompanion::Diagnostic);
+}
+
+void TPanelOpening::ReloadReadCompanions()
+{
+    ReloadCompanion(TMainWindowModel::TCompanion::Actual);
+    ReloadCompanion(TMainWindowModel::TCompanion::ActualMap);
 }
 
 QString TPanelOpening::StatusTextOf(const QString &aPanelName, const char *aKind)

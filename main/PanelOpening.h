@@ -97,6 +97,9 @@ public:
     // file holds the last complete read. A file that does not open shows its message and leaves the
     // companion as it was.
     void ReloadDiagnosticCompanion();
+    // The same for the actual and the actual-map companions after a read from the panel that did not
+    // reach its end (it emptied and part filled them); the actual map without devices, as it opens.
+    void ReloadReadCompanions();
     // The open panel was renamed since it was opened (set by the rename; cleared by the reload and by
     // opening another panel).
     void SetPanelRenamed(bool aRenamed) { fPanelRenamed = aRenamed; }
@@ -162,6 +165,10 @@ private:
     // companions: each opens when first asked for; one that fails is absent (its message shown then).
     // aEmptied: the actual and actual-map ones lose every device as they open (after a rename).
     void OpenCompanions(TPanelType aType, const QString &aPanelName, bool aEmptied = false);
+    // The file of companion aWhich of panel aPanelName.
+    QString CompanionFile(TMainWindowModel::TCompanion aWhich, const QString &aPanelName) const;
+    // Companion aWhich read again from its file in place, when it is open and its file is there.
+    void ReloadCompanion(TMainWindowModel::TCompanion aWhich);
     std::unique_ptr<TPanelBase> OpenCompanionOf(TMainWindowModel::TCompanion aWhich, TPanelType aType,
                                                 const QString &aPanelName, bool aEmptied);
     // aNew: a panel object just made (its groups are created); otherwise one read again in place.

@@ -80,6 +80,10 @@ TReadWriteCommands::TReadWriteCommands(TReadWriteEnv aEnv) : fEnv(std::move(aEnv
     m.SetHandler(WM_KAV_READ_COMPLETE, [this] { WMKAVReadComplete(); });
     m.SetHandler(WM_KAV_WRITE_COMPLETE, [this] { WMKAVWriteComplete(); });
     m.SetHandler(WM_KAV_READ_FOR_COMPARE_COMPLETE, [this] { WMKAVReadForCompareComplete(); });
+    fEnv.Manager->OnOperationUnfinished = [this, life = std::weak_ptr<char>(fLife)](TKAVOperation aOp, TOperationEnd) {
+        if (!life.expired())
+            OperationUnfinished(aOp);
+    };
 }
 
 TReadWriteCommands::~TReadWriteCommands()
@@ -226,12 +230,28 @@ void TReadWriteCommands::OnReadFromPanelReady()
         t.SetCommStatusVisible(true);
 }
 
+void TReadWriteCommands::OperationUnfinished(TKAVOperation aOp)
+{
+    if (aOp == TKAVOperation::opConfigurationUpload && fReadInProgress) {
+        FinishFailedRead();
+    } else if (aOp == TKAVOperation::opConfigurationDownload && fWriteInProgress) {
+        // The session has told how the write ended; the window takes the items back, and keeps the
+        // tool windows hidden as after any write that did not go through.
+        fWriteInProgress = false;
+        fEnv.Control->EnableDisableItems(true);
+        fEnv.Control->EnableCommunicationGUI(true);
+    }
+}
+
 void TReadWriteCommands::FinishFailedRead()
 {
     fReadInProgress = false;
     fEnv.Manager->OnConfiguration_UploadReady() = nullptr;
-    if (TKAVPanel *actual = Actual(); actual && MaySave())
-        Saved(*actual, true); // the partial read, to the actual-panel file only
+    // What the read had begun to fill (the actual panel, emptied before the read, and the devices
+    // it found) is not what the panel holds: it goes back to what the files hold, and no later save
+    // (a tree selection, Exit) writes a half-read panel.
+    if (fEnv.ReloadReadPanels)
+        fEnv.ReloadReadPanels();
     fEnv.Control->EnableDisableItems(true);
     fEnv.Control->EnableCommunicationGUI(true);
 }
@@ -365,8 +385,10 @@ void TReadWriteCommands::btnWriteToPanelClick()
             CopyMappingInfoToPanel(map, panel, fEnv.Channel);
         AllocateShortAddresses(panel);
         fConnectionStatusBeforeWrite = fEnv.Manager->SMConnectionStatus();
+        fWriteInProgress = true;
         fEnv.Manager->Configuration_Download([this] { OnWriteToPanelReady(); });
     } catch (const std::exception &e) {
+        fWriteInProgress = false;
         fEnv.Control->EnableDisableItems(true);
         fEnv.Prompt->Inform(Text(kWritePrefix) + QString::fromUtf8(e.what()));
     }
@@ -374,6 +396,7 @@ void TReadWriteCommands::btnWriteToPanelClick()
 
 void TReadWriteCommands::OnWriteToPanelReady()
 {
+    fWriteInProgress = false;
     // A write whose every block was acknowledged is complete, also when a reply had to be asked for
     // again on the way (the closing line then says " with Retries!"); one that did not reach its end
     // has been told by the session.

@@ -8,9 +8,9 @@
 // posted before the handler runs wins).
 //
 // The read replaces the configuration only after a read that reached its last step in this
-// operation. A Ready event fired by a later disconnect after a failed or cancelled read saves the
-// partial actual panel as ".ACT" and nothing else: no question, no "Read", the configured ".XML"
-// untouched. A Yes to "Overwrite TOLC data with panel data?" puts what was read into the configured
+// operation. A read that did not (failed, stopped, never started) writes nothing: no question, no
+// "Read", no file; the actual panel and the mapping result it had begun to fill go back to what their
+// files hold, so that no later save writes a half-read panel. A Yes to "Overwrite TOLC data with panel data?" puts what was read into the configured
 // panel in memory first (its name, password, connection and model kept), then saves ".ACT" and
 // ".XML": a file that cannot be written is told, the window still shows what was read, and the
 // panel's next save (Save, or Exit's question) writes it.
@@ -47,6 +47,7 @@ class TKAVPanel;
 class TKAVReadChain;
 class TKAVSessionManager;
 class TRELErrors;
+enum class TKAVOperation;
 class TUserPrompt;
 
 // The three tool windows and the inspector's help window; each empty hook: not visible, nothing.
@@ -77,6 +78,9 @@ struct TReadWriteEnv
     std::function<void()> MarkPanelRead;
     // Reopens the panel objects under the panel's current file names (tree selection).
     std::function<void()> ReloadRenamedPnl;
+    // The actual panel and the actual map read again from their files, in place (after a read that
+    // did not reach its end); none: they keep what the read left.
+    std::function<void()> ReloadReadPanels;
     // The difference report of the open panel (the report launcher).
     std::function<void()> ReportPanelDifference;
     std::function<void()> RefreshInspector;
@@ -94,8 +98,8 @@ class TReadWriteCommands
 {
 public:
     // Sets the handlers of 1052, 1054, 1055 and 1060 on the dispatcher (1050 and 1051, the deferred boxes,
-    // are the window's: the panel opening sets them). Throws
-    // EQeltError when a required part is missing.
+    // are the window's: the panel opening sets them), and the session manager's OnOperationUnfinished.
+    // Throws EQeltError when a required part is missing.
     explicit TReadWriteCommands(TReadWriteEnv aEnv);
     ~TReadWriteCommands();
     TReadWriteCommands(const TReadWriteCommands &) = delete;
@@ -145,7 +149,10 @@ private:
     // aPanel saved; a file that could not be written is told with its name and reason (aDeferred:
     // in a box posted to the window, for the Ready events that run inside the link's events).
     bool Saved(TKAVPanel &aPanel, bool aDeferred);
-    // A failed or cancelled read's Ready: the partial actual panel saved as ".ACT", nothing else.
+    // A read or a write of ours ended without reaching its end (the session told it in its window).
+    void OperationUnfinished(TKAVOperation aOp);
+    // A read that did not reach its end: the panels it filled go back to their files, nothing is
+    // written, and the items come back.
     void FinishFailedRead();
     void OverwriteWithRead();
     void ApplyUL864();
@@ -154,7 +161,8 @@ private:
     std::shared_ptr<char> fLife = std::make_shared<char>(); // answers lapse with this object
     bool fOIV = false, fEV = false, fCS = false;
     bool fIsPnlRnmd = false;
-    bool fReadInProgress = false; // a read of ours is under way (its Ready not yet handled)
+    bool fReadInProgress = false;  // a read of ours is under way (its Ready not yet handled)
+    bool fWriteInProgress = false; // a write of ours is under way (its Ready not yet fired)
     // The panel on show that took a read for the session only (a role that may not save answered
     // Yes); empty once that panel object is gone (the panel opened again from the project's files).
     QPointer<TKAVPanel> fTookReadForSession;

@@ -115,6 +115,10 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
         if (view)
             view->Opening().ReloadRenamedPnl();
     };
+    r.ReloadReadPanels = [view = fEnv.View] {
+        if (view)
+            view->Opening().ReloadReadCompanions();
+    };
     r.ReportPanelDifference = [&w] { w.Command(QStringLiteral("ReportPanelDifference")); }; // the report, not the question
     r.RefreshInspector = [this] { Call(fHooks.RefreshInspector); };
     r.ShowLCDs = [&w](const QString &aLine1, const QString &aLine2) {

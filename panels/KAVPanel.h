@@ -196,6 +196,9 @@ public:
     bool IsSerialNumberUsed(TPropDevice &aDevice, const QString &aSerialNumber);
     void DeleteLoopDevices(int aLoop);
     void DeleteAllDevices();
+    // Frees the device objects of loops 1 … 4 and leaves the document as it is (the destructor's
+    // step; also a companion read again whose devices are not taken from its file).
+    void ClearDevices();
     // Pairs dual-address devices by the models table of the program folder; raises when it cannot
     // be read.
     void MatchDualAddressDevices();
@@ -384,8 +387,6 @@ public:
 protected:
     virtual const TKAVPanelModel &ModelInfo() const = 0;
     TPropBase *PanelGroup() const override { return fPropPanel; }
-    // Frees the devices of loops 1 … 4 (the destructor's step).
-    void ClearDevices();
     // Keeps the device catalogue on the panel's market place (the catalogue step of Initialize).
     void SyncDefaultDevices();
 

@@ -320,7 +320,55 @@ TEST_F(ConvLinkEndsTest, AWriteOrReadThatEndsShortIsTold)
         ASSERT_TRUE(Run(c.Command));
         const QStringList closing = fRec.filter(QRegularExpression("^info:(Write to|Read from) panel"));
         EXPECT_EQ(closing, QStringList{"info:" + c.Closing}) << fRec.join('|').toStdString();
+        // The owner hears of the short end once, after its closing line.
+        const QString shortEnd = c.Closing.startsWith("Read") ? QStringLiteral("short:read") : QStringLiteral("short:write");
+        EXPECT_EQ(fRec.filter(QRegularExpression("^short:")), QStringList{shortEnd}) << fRec.join('|').toStdString();
+        EXPECT_GT(fRec.indexOf(shortEnd), fRec.indexOf("info:" + c.Closing));
     }
+}
+
+// A history read that ends short (a reply never comes, the panel refuses a request, or names an
+// offset again) stores none of the records it had received, and makes no history file; a whole read
+// stores them all at once.
+TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothing)
+{
+    struct Case
+    {
+        const char *What;
+        QList<sim::TConvFault> Faults;
+        bool Repeat = false;
+    };
+    const Case cases[] = {
+        {"the third block unanswered", {{F::Silence, 0, 5}, {F::Silence, 0, 6}, {F::Silence, 0, 7}}},
+        {"the third block refused", {{F::Nak, 2, 5}}},
+        {"an offset named again", {}, true},
+    };
+    sim::TConvPanelConfig config;
+    for (int i = 0; i < 10; ++i)
+        config.History << QByteArray::fromHex("0C1F170905960431").replace(6, 1, QByteArray(1, char(i)));
+    config.HistoryBlock = 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        TearDown();
+        fRec.clear();
+        fHistory.clear();
+        fPanel = sim::TFakeConvPanel(KROC);
+        sim::TConvPanelConfig withFault = config;
+        withFault.RepeatHistoryOffset = c.Repeat;
+        SerialLink(withFault);
+        for (const sim::TConvFault &f : c.Faults)
+            fSim->AddFault(f);
+        ASSERT_TRUE(Run(130));
+        EXPECT_FALSE(fRec.contains("upload")) << fRec.join('|').toStdString();
+        EXPECT_EQ(fHistory, QStringList()) << "records of a read that ended short were stored";
+    }
+    TearDown();
+    fRec.clear();
+    fHistory.clear();
+    SerialLink(config);
+    ASSERT_TRUE(Run(130));
+    EXPECT_EQ(fHistory.filter(QRegularExpression("^\\d+:")).size(), 10);
+    EXPECT_EQ(fHistory.count("save"), 1);
 }
 
 // The port goes (the far end is gone) while a record waits for its reply, after the panel took it:

@@ -507,12 +507,17 @@ TEST_F(KAVWriteChainTest, NoPanelObjectWritesNothing)
                              [] {});
     ASSERT_TRUE(WaitState(ctConnected));
     RequestsBefore = fServer->Panel().RequestCount();
+    int failed = 0;
+    fSession->OnOperationUnfinished = [&](TKAVOperation aOp, TOperationEnd aEnd) {
+        failed += aOp == TKAVOperation::opConfigurationDownload && aEnd == TOperationEnd::oeFailed;
+    };
     fSession->Configuration_Download([this] { ++WriteReady; });
     ASSERT_TRUE(WaitFor([&] {
         return fSession->SMConnectionStatus() == ctDisconnected && CurrentKAVLink->OnDataReady == nullptr;
     }));
     EXPECT_TRUE(fSession->SessionError());
-    EXPECT_EQ(WriteReady, 1) << "the failed write's end is reported, with SessionError set";
+    EXPECT_EQ(WriteReady, 0) << "a failed write fires no completion";
+    EXPECT_EQ(failed, 1) << "the failed write's end is told once";
     EXPECT_TRUE(WriteRequests().isEmpty());
     EXPECT_TRUE(Lines.contains(QStringLiteral("Write stopped: no configured panel to write")));
 }

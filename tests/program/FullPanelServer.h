@@ -1,7 +1,7 @@
 #pragma once
 // The simulated panel the program suite's sessions talk to: the WXL edition's WXLC at database
 // version 22 holding a whole configuration (one loop of three detectors and three modules), over
-// TCP/IP.
+// TCP/IP (or another transport).
 #include "ProgramFixture.h"
 
 #include "main/MainWindowModel.h"
@@ -17,10 +17,11 @@ namespace qeltprogram {
 
 // Makes the panel's world in aWorld (it keeps the cipher set-up that the program's start-up sets up
 // again: it lives as long as the run) and starts the panel in aServer, every reply aReplyDelayMs
-// late, listening on aListen. False with the reason.
+// late, listening on aListen (TCP/IP) or behind aTransport. False with the reason.
 inline bool StartFullPanel(std::unique_ptr<sim::TKAVWorld> &aWorld, std::unique_ptr<sim::TPanelServer> &aServer,
                            QString &aError, int aReplyDelayMs = 0,
-                           const QHostAddress &aListen = QHostAddress(QHostAddress::LocalHost))
+                           const QHostAddress &aListen = QHostAddress(QHostAddress::LocalHost),
+                           sim::TTransport aTransport = sim::TTransport::Tcp)
 {
     aWorld = std::make_unique<sim::TKAVWorld>(KAV_NRV);
     sim::TFullPanel full;
@@ -31,7 +32,7 @@ inline bool StartFullPanel(std::unique_ptr<sim::TKAVWorld> &aWorld, std::unique_
     config.TypeCode = 103; // WXLC
     config.Brand = 2;
     config.ReplyDelayMs = aReplyDelayMs;
-    aServer = std::make_unique<sim::TPanelServer>(sim::TTransport::Tcp, config);
+    aServer = std::make_unique<sim::TPanelServer>(aTransport, config);
     aServer->SetListenAddress(aListen);
     if (!aServer->Start(aError))
         return false;

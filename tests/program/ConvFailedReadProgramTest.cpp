@@ -1,0 +1,102 @@
+// A conventional read or history read whose serial adapter is pulled out in the middle leaves
+// nothing of itself behind: the configuration the project holds stays (also once Exit has saved the
+// panel: only what the panel said of itself at the session's start, its versions, is kept), and a
+// history read saves none of the records it had received. The read is told in its one closing line.
+#include "ConvProgramBench.h"
+#include "FolderState.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <map>
+#include <ostream>
+
+namespace qeltprogram {
+namespace {
+
+constexpr int kGoneAt = 12; // the request the adapter is pulled out under
+
+struct TConvGoneRow
+{
+    const char *Name;
+    const char *MenuItem;
+    int HistoryRecords; // the panel's history: enough for several replies
+};
+
+void PrintTo(const TConvGoneRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+// The configuration a panel file holds: the attributes of its root element but what the panel says
+// of itself at every session's start (its versions) and the file's own bookkeeping.
+std::map<QString, QString> Configuration(const QByteArray &aXml)
+{
+    std::map<QString, QString> values;
+    QXmlStreamReader reader(aXml);
+    while (!reader.atEnd() && !reader.isStartElement())
+        reader.readNext();
+    for (const QXmlStreamAttribute &a : reader.attributes())
+        values[a.name().toString()] = a.value().toString();
+    for (const char *own : {"PanelName", "LastModified", "Version", "Dialer_Version", "Revision_Level"})
+        values.erase(QString::fromLatin1(own));
+    return values;
+}
+
+class ConvFailedReadProgramTest : public ConvPanelsProgramTest, public ::testing::WithParamInterface<TConvGoneRow>
+{};
+
+TEST_P(ConvFailedReadProgramTest, LeavesNothingOfItself)
+{
+    const TConvGoneRow &row = GetParam();
+    ConvLinkTimings().ReplyTimeOut = 1000;
+    sim::TPanelServer &line = Serve(PLMC, sim::TTransport::Pty, 2);
+    ASSERT_NO_FATAL_FAILURE(NameAdapter(line, 2));
+    sim::TConvPanelConfig config = Sims[PLMC]->Config();
+    config.History.clear();
+    for (int i = 0; i < row.HistoryRecords; ++i)
+        config.History << QByteArray::fromHex("0102030405060708").replace(6, 1, QByteArray(1, char(i)));
+    config.HistoryBlock = 1;
+    Sims[PLMC]->SetConfig(config);
+    Sims[PLMC]->AddFault({sim::TConvFaultKind::Silence, 0, kGoneAt});
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    const QString project = Data(QStringLiteral("Projects/Alpha"));
+    const TFolderState before = AgedFolder(project);
+    const QString panelFile = QStringLiteral("/01_00_00/") + QLatin1String(kPLM) + QStringLiteral(".XML");
+    ASSERT_TRUE(before.count(panelFile));
+    Menu({"Communication", row.MenuItem});
+    ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() == kGoneAt; }, kGuardMs))
+        << CommLog().toStdString();
+    Unplug(line, 2);
+    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("Transmission Failed"); }, kGuardMs))
+        << CommLog().toStdString();
+    ASSERT_TRUE(Settle());
+    const QRegularExpression closingLines("^(Write to|Read from) panel", QRegularExpression::MultilineOption);
+    EXPECT_EQ(CommLog().count(closingLines), QLatin1String(row.MenuItem) == "Read from Panel" ? 1 : 0)
+        << CommLog().toStdString();
+    EXPECT_FALSE(Answers().Boxes.join('|').contains("Overwrite")) << "a read that failed offered its data";
+    // What the session's start wrote (the panel's status) and the copy a read takes before it aside,
+    // nothing changed.
+    QStringList changed = ChangedFiles(before, FolderState(project));
+    changed.removeIf([](const QString &f) { return f.contains(".STA ") || f.contains(".ORG "); });
+    EXPECT_EQ(changed, QStringList());
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    const TFolderState after = FolderState(project);
+    EXPECT_EQ(Configuration(after.at(panelFile).Bytes), Configuration(before.at(panelFile).Bytes))
+        << "the configuration took what a read that failed had read";
+    EXPECT_EQ(after.count(QStringLiteral("/01_00_00/PLMC1.HST")),
+              before.count(QStringLiteral("/01_00_00/PLMC1.HST")))
+        << "a history read that failed saved records";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ConvFailedReadProgramTest,
+                         ::testing::Values(TConvGoneRow{"Configuration", "Read from Panel", 2},
+                                           TConvGoneRow{"History", "Read Panel History", 20}),
+                         [](const ::testing::TestParamInfo<TConvGoneRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
+
+} // namespace
+} // namespace qeltprogram

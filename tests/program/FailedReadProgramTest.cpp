@@ -1,0 +1,183 @@
+// A read from panel whose line goes in the middle (the serial adapter or the modem pulled out, the
+// panel's program ended on TCP/IP) ends failed, once: its closing line is the log's last line,
+// nothing says the read completed, nothing of the panel is read after the line went, and no file of
+// the panel changes, neither then nor at Exit (a half-read panel is never saved). The tree's
+// selection stays on the panel. A technician who leaves the panel (the project node clicked) while
+// the read waits stops it: "Read from panel stopped." and nothing after it, and the actual panel's
+// files keep what the last complete read stored.
+#include "FolderState.h"
+#include "FullPanelServer.h"
+#include "PortBench.h"
+
+#include "support/PluggedModemLine.h"
+
+#include <QTreeWidget>
+
+#include <ostream>
+
+namespace qeltprogram {
+namespace {
+
+constexpr int kReplyTimeOut = 1500; // ms: a request the panel leaves unanswered is given up in seconds
+constexpr int kSilentAt = 12;       // the request the line goes under (an internal point range)
+
+enum class TLine { Serial, Modem, Tcp };
+
+struct TGoneRow
+{
+    const char *Name;
+    TLine Line;
+    bool LeavesThePanel; // the project node clicked while the read waits
+};
+
+void PrintTo(const TGoneRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+class FailedReadProgramTest : public PortBench, public ::testing::WithParamInterface<TGoneRow>
+{
+protected:
+    // A WXLC of the WXL edition's project "Alpha" reached over aLine (serial on COM3, the modem on
+    // COM2, TCP/IP), saved, with the panel on show; the simulated panel behind it leaves request
+    // kSilentAt unanswered.
+    void PanelBehind(TLine aLine)
+    {
+        LinkTimings().ReplyTimeOut = kReplyTimeOut;
+        LinkTimings().SerialReplyTimeOut = {kReplyTimeOut, kReplyTimeOut, kReplyTimeOut};
+        const sim::TTransport transport = aLine == TLine::Serial  ? sim::TTransport::Pty
+                                          : aLine == TLine::Modem ? sim::TTransport::Modem
+                                                                  : sim::TTransport::Tcp;
+        QString error;
+        ASSERT_TRUE(StartFullPanel(fWorld, fServer, error, 0, QHostAddress(QHostAddress::LocalHost), transport))
+            << error.toStdString();
+        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, kSilentAt});
+        fCom = aLine == TLine::Modem ? 2 : 3;
+        if (aLine != TLine::Tcp) {
+            NameAdapters({fCom});
+            ASSERT_TRUE(QFile::link(fServer->DevicePath(), Link(fCom)));
+        }
+        Edition(QStringLiteral("WXL-TOLC"));
+        ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+        fName = AddPanel({"Alpha"}, QStringLiteral("WXLC"));
+        TKAVPanel *panel = Panel();
+        ASSERT_NE(panel, nullptr);
+        panel->GetPropPanel()->SetDatabase_Version(QStringLiteral("22"));
+        panel->GetPropPanel()->SetPassword(QStringLiteral("8695"));
+        // The status poll every second: it falls due while a request waits for its reply.
+        for (TPropBase *group :
+             {static_cast<TPropBase *>(panel->GetPropTOLCDialer()),
+              static_cast<TPropBase *>(panel->GetPropComPort()), static_cast<TPropBase *>(panel->GetPropTCPIP())})
+            group->SetPropValue(u"Refresh_Rate", QStringLiteral("1"));
+        switch (aLine) {
+        case TLine::Serial:
+            panel->GetPropPanel()->SetConnection_Type(ctComPort);
+            panel->GetPropComPort()->SetCom_Port_Number(TComPort(fCom));
+            break;
+        case TLine::Modem:
+            panel->GetPropPanel()->SetConnection_Type(ctModem);
+            panel->GetPropTOLCDialer()->SetPhone_Number(QStringLiteral("5551234"));
+            Model().Session()->Manager().ComPortDACT().SetLine(&fPlugged);
+            break;
+        case TLine::Tcp: ConnectOverLoopback(*panel, fServer->TcpPort()); break;
+        }
+        Menu({"Project", "Save"});
+        // The panel's companions as the program writes them once it has opened them (the project
+        // node saves the open panels): what a read that does not go through must leave there.
+        ASSERT_NE(Model().ActualPanel(), nullptr);
+        ClickNode({"Alpha"});
+        ClickNode({"Alpha", fName});
+    }
+    // The line's device goes: the adapter or the modem pulled out (its device and its name gone),
+    // or the panel's program ends (TCP/IP).
+    void LineGoes(TLine aLine)
+    {
+        if (aLine == TLine::Tcp) {
+            fServer->CloseLink();
+            return;
+        }
+        fServer.reset();
+        QFile::remove(Link(fCom));
+    }
+    QString Selected() const
+    {
+        const auto *item = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject")).currentItem();
+        return item ? item->text(0) : QString();
+    }
+    bool Ended() const
+    {
+        return Log().MultiButton() == TMultiButton::mbClose
+               && Model().Session()->Manager().SMConnectionStatus() == ctDisconnected;
+    }
+    // The files of the panel that a read fills: the actual panel and the actual map.
+    TFolderState ReadFiles(const TFolderState &aAll) const
+    {
+        TFolderState files;
+        for (const auto &[name, state] : aAll)
+            if (name.endsWith(QStringLiteral(".ACT")) || name.endsWith(QStringLiteral(".MAP")))
+                files[name] = state;
+        return files;
+    }
+
+    std::unique_ptr<sim::TKAVWorld> fWorld;
+    std::unique_ptr<sim::TPanelServer> fServer;
+    QString fName;
+    TPluggedModemLine fPlugged{fServer};
+    int fCom = 3;
+};
+
+TEST_P(FailedReadProgramTest, EndsOnceAndWritesNothing)
+{
+    const TGoneRow row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(row.Line));
+    const QString project = Data(QStringLiteral("Projects/Alpha"));
+    Answer(QMessageBox::Yes); // connect
+    Menu({"Communication", "Read From Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= kSilentAt; }, kGuardMs))
+        << LogText().toStdString();
+    const TFolderState before = AgedFolder(project);
+    ASSERT_FALSE(ReadFiles(before).empty());
+    const qsizetype linesBefore = Log().Texts().size();
+    const qsizetype boxesBefore = Answers().Boxes.size();
+    LineGoes(row.Line);
+    if (row.LeavesThePanel)
+        ClickNode({"Alpha"});
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
+    ASSERT_TRUE(Settle());
+
+    const QStringList lines = Log().Texts();
+    const QString closing = row.LeavesThePanel ? QStringLiteral("Read from panel stopped.")
+                                               : QStringLiteral("Read from panel failed.");
+    EXPECT_EQ(lines.value(lines.size() - 1), closing) << LogText().toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Read from panel")).size(), 1) << LogText().toStdString();
+    EXPECT_FALSE(LogText().contains(QStringLiteral("Configuration Upload Complete"))) << LogText().toStdString();
+    EXPECT_TRUE(lines.mid(linesBefore).filter(QStringLiteral("Reading Panel Status")).isEmpty())
+        << "the panel was read after its line went: " << LogText().toStdString();
+    EXPECT_FALSE(Answers().Asked.contains(QStringLiteral("Overwrite TOLC data with panel data?")));
+    EXPECT_LE(Answers().Boxes.mid(boxesBefore).size(), 1) << Answers().Boxes.join('|').toStdString();
+    const TFolderState after = FolderState(project);
+    if (row.LeavesThePanel) {
+        // Leaving the panel saves what the window holds of it; never a half-read actual panel.
+        EXPECT_EQ(ChangedFiles(ReadFiles(before), ReadFiles(after)), QStringList());
+    } else {
+        EXPECT_EQ(ChangedFiles(before, after), QStringList());
+        EXPECT_EQ(Selected(), fName);
+        for (const char *item : {"Connect", "Read From Panel", "Write To Panel"})
+            EXPECT_TRUE(MenuAvailable({"Communication", item})) << item;
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_EQ(ChangedFiles(ReadFiles(before), ReadFiles(FolderState(project))), QStringList())
+        << "Exit saved a half-read panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FailedReadProgramTest,
+                         ::testing::Values(TGoneRow{"SerialAdapterPulledOut", TLine::Serial, false},
+                                           TGoneRow{"ModemPulledOut", TLine::Modem, false},
+                                           TGoneRow{"PanelProgramEndsOnTcp", TLine::Tcp, false},
+                                           TGoneRow{"SerialAdapterPulledOutThenPanelLeft", TLine::Serial, true}),
+                         [](const ::testing::TestParamInfo<TGoneRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
+
+} // namespace
+} // namespace qeltprogram
