@@ -2,8 +2,10 @@
 // program against it by hand (under Xvfb, with keys and clicks). It listens on loopback (or on a
 // pseudo-terminal), answers as the tests' simulated panel does, and prints what it was sent.
 //
-// Usage: qelt_sim_panel [--pty] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] [--channel N] [--silent]
+// Usage: qelt_sim_panel [--pty | --modem] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] [--channel N]
+//                       [--silent] [--full]
 //   --pty        a pseudo-terminal instead of a loopback port (the name to open it by is printed)
+//   --modem      a pseudo-terminal with a simulated Hayes modem before the panel (dial any number)
 //   --listen A   TCP/IP: listen on address A instead of 127.0.0.1 (an address of the machine's network)
 //   --model M    the panel model it reports (default QYXF)
 //   --db N       its database version (default 22)
@@ -204,13 +206,15 @@ int main(int argc, char **argv)
             config.ReplyDelayMs = value.toInt();
             ++i;
         } else {
-            std::fprintf(stderr, "usage: qelt_sim_panel [--pty] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] "
+            std::fprintf(stderr, "usage: qelt_sim_panel [--pty | --modem] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] "
                                  "[--channel N] [--silent] [--full] | --conv KROC [--modem] [--passcode P]\n");
             return 2;
         }
     }
     if (!conv.isEmpty())
         return ServeConventional(app, conv, modem, passcode);
+    if (modem)
+        transport = sim::TTransport::Modem;
     // The whole configuration is encoded by a panel object of the WXL edition's own.
     std::unique_ptr<sim::TKAVWorld> world;
     sim::TFullPanel whole;
