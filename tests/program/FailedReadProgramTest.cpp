@@ -4,24 +4,33 @@
 // the panel changes, neither then nor at Exit (a half-read panel is never saved). The tree's
 // selection stays on the panel. A technician who leaves the panel (the project node clicked) while
 // the read waits stops it: "Read from panel stopped." and nothing after it, and the actual panel's
-// files keep what the last complete read stored.
+// files keep what the last complete read stored. A mapping read of the loop map whose line goes
+// ends the same way: neither closing the map nor Exit writes the actual map's file, and the map in
+// memory holds no device of the half read.
 #include "FolderState.h"
 #include "FullPanelServer.h"
 #include "PortBench.h"
 
 #include "support/PluggedModemLine.h"
 
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <ostream>
+#include <sstream>
 
 namespace qeltprogram {
 namespace {
 
 constexpr int kReplyTimeOut = 1500; // ms: a request the panel leaves unanswered is given up in seconds
-constexpr int kSilentAt = 12;       // the request the line goes under (an internal point range)
+constexpr int kSilentAt = 12;       // the request a read's line goes under (an internal point range)
 
 enum class TLine { Serial, Modem, Tcp };
+
+void PrintTo(TLine aLine, std::ostream *aOut)
+{
+    *aOut << (aLine == TLine::Serial ? "Serial" : aLine == TLine::Modem ? "Modem" : "Tcp");
+}
 
 struct TGoneRow
 {
@@ -35,13 +44,13 @@ void PrintTo(const TGoneRow &aRow, std::ostream *aOut)
     *aOut << aRow.Name;
 }
 
-class FailedReadProgramTest : public PortBench, public ::testing::WithParamInterface<TGoneRow>
+class LineGoneBench : public PortBench
 {
 protected:
     // A WXLC of the WXL edition's project "Alpha" reached over aLine (serial on COM3, the modem on
     // COM2, TCP/IP), saved, with the panel on show; the simulated panel behind it leaves request
-    // kSilentAt unanswered.
-    void PanelBehind(TLine aLine)
+    // aSilentAt unanswered.
+    void PanelBehind(TLine aLine, int aSilentAt = kSilentAt)
     {
         LinkTimings().ReplyTimeOut = kReplyTimeOut;
         LinkTimings().SerialReplyTimeOut = {kReplyTimeOut, kReplyTimeOut, kReplyTimeOut};
@@ -51,7 +60,7 @@ protected:
         QString error;
         ASSERT_TRUE(StartFullPanel(fWorld, fServer, error, 0, QHostAddress(QHostAddress::LocalHost), transport))
             << error.toStdString();
-        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, kSilentAt});
+        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, aSilentAt});
         fCom = aLine == TLine::Modem ? 2 : 3;
         if (aLine != TLine::Tcp) {
             NameAdapters({fCom});
@@ -114,7 +123,7 @@ protected:
     {
         TFolderState files;
         for (const auto &[name, state] : aAll)
-            if (name.endsWith(QStringLiteral(".ACT")) || name.endsWith(QStringLiteral(".MAP")))
+            if (name.endsWith(QStringLiteral(".ACT")) || name.endsWith(QStringLiteral(".AMP")))
                 files[name] = state;
         return files;
     }
@@ -126,6 +135,9 @@ protected:
     int fCom = 3;
 };
 
+class FailedReadProgramTest : public LineGoneBench, public ::testing::WithParamInterface<TGoneRow>
+{};
+
 TEST_P(FailedReadProgramTest, EndsOnceAndWritesNothing)
 {
     const TGoneRow row = GetParam();
@@ -136,7 +148,16 @@ TEST_P(FailedReadProgramTest, EndsOnceAndWritesNothing)
     ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= kSilentAt; }, kGuardMs))
         << LogText().toStdString();
     const TFolderState before = AgedFolder(project);
-    ASSERT_FALSE(ReadFiles(before).empty());
+    // The actual map's file; the actual panel's takes the versions the panel told at the connection,
+    // as after any session.
+    const auto mapFile = [](const TFolderState &aAll) {
+        TFolderState files;
+        for (const auto &[name, state] : aAll)
+            if (name.endsWith(QStringLiteral(".AMP")))
+                files[name] = state;
+        return files;
+    };
+    ASSERT_EQ(mapFile(before).size(), 1u);
     const qsizetype linesBefore = Log().Texts().size();
     const qsizetype boxesBefore = Answers().Boxes.size();
     LineGoes(row.Line);
@@ -177,6 +198,74 @@ INSTANTIATE_TEST_SUITE_P(Lines, FailedReadProgramTest,
                                            TGoneRow{"SerialAdapterPulledOutThenPanelLeft", TLine::Serial, true}),
                          [](const ::testing::TestParamInfo<TGoneRow> &aInfo) {
                              return std::string(aInfo.param.Name);
+                         });
+
+// The loop map's Retrieve Data whose line goes while the installed devices come: the map's window and
+// the status window say "Mapping read failed." last, nothing says the mapping completed, and the
+// actual map's file stays as it was (bytes and time) when the map closes and at Exit; the actual map
+// in memory is the one its file holds, without a device of the half read.
+class FailedMappingReadProgramTest : public LineGoneBench, public ::testing::WithParamInterface<TLine>
+{};
+
+TEST_P(FailedMappingReadProgramTest, LeavesTheMapFileAsItWas)
+{
+    // The connection's requests, then the status, the panel block, the loop's device list and two
+    // installed devices: the third goes unanswered.
+    constexpr int kDeviceSilentAt = 11;
+    const TLine line = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(line, kDeviceSilentAt));
+    const QString project = Data(QStringLiteral("Projects/Alpha"));
+    TFolderState before;
+    QStringList lines;
+    On("FormMap", [&](QDialog &d) {
+        // The map's panel is open (its file written if missing): what the read must leave.
+        before = AgedFolder(project);
+        Answer(QMessageBox::Yes); // connect
+        qelttest::TFormDriver(d).Click("btnRetrieveData");
+        const bool reached = WaitUntil([&] { return fServer->Panel().RequestCount() >= kDeviceSilentAt; }, kGuardMs);
+        EXPECT_TRUE(reached) << LogText().toStdString();
+        if (reached) {
+            // The read has emptied the map and taken some of the installed devices.
+            auto *half = dynamic_cast<TKAVPanel *>(Model().ActualMapPanel());
+            EXPECT_TRUE(half && half->GetNumDevices(1) > 0) << LogText().toStdString();
+            LineGoes(line);
+            EXPECT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
+            EXPECT_TRUE(Settle());
+        }
+        lines = Log().Texts();
+        d.reject();
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Devices", "Map"}));
+    ASSERT_TRUE(WaitUntil([this] { return Answers().Ran.contains("FormMap") && !ShownWindows().contains("FormMap"); },
+                          kGuardMs));
+    // The actual map's file; the actual panel's takes the versions the panel told at the connection,
+    // as after any session.
+    const auto mapFile = [](const TFolderState &aAll) {
+        TFolderState files;
+        for (const auto &[name, state] : aAll)
+            if (name.endsWith(QStringLiteral(".AMP")))
+                files[name] = state;
+        return files;
+    };
+    ASSERT_EQ(mapFile(before).size(), 1u);
+    EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("Mapping read failed.")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^Mapping (Upload Complete|upload successful)"))).isEmpty())
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(ChangedFiles(mapFile(before), mapFile(FolderState(project))), QStringList())
+        << "closing the map saved a half-read map";
+    auto *map = dynamic_cast<TKAVPanel *>(Model().ActualMapPanel());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetNumDevices(1), 0) << "the map in memory kept devices of the half read";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_EQ(ChangedFiles(mapFile(before), mapFile(FolderState(project))), QStringList())
+        << "Exit saved a half-read map";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FailedMappingReadProgramTest, ::testing::Values(TLine::Serial, TLine::Modem, TLine::Tcp),
+                         [](const ::testing::TestParamInfo<TLine> &aInfo) {
+                             std::ostringstream name;
+                             PrintTo(aInfo.param, &name);
+                             return name.str();
                          });
 
 } // namespace
