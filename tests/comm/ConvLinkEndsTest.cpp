@@ -327,21 +327,36 @@ TEST_F(ConvLinkEndsTest, AWriteOrReadThatEndsShortIsTold)
     }
 }
 
-// A history read that ends short (a reply never comes, the panel refuses a request, or names an
-// offset again) stores none of the records it had received, and makes no history file; a whole read
-// stores them all at once.
-TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothing)
+// A history read that ends short (a reply never comes, the panel refuses a request or names an
+// offset again, the modem's call is lost, the panel refuses the passcode, the user hangs up) stores
+// none of the records it had received and makes no history file, and closes with one line of its
+// own after whatever the link told: "Error Reading event History", or "Event history read
+// stopped." after a Hang Up. A whole read stores them all at once.
+TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothingAndSaysSoOnce)
 {
     struct Case
     {
         const char *What;
         QList<sim::TConvFault> Faults;
+        QString Closing;
+        QStringList Before; // the link's own errors before it
         bool Repeat = false;
+        bool Modem = false;
+        QString OldPasscode = QStringLiteral("1234");
+        bool HangUp = false; // the user hangs up once the third block was asked for
     };
+    const QString failed = QStringLiteral("error:16:Error Reading event History");
+    const QString transmission = QStringLiteral("error:2:Transmission Failed");
     const Case cases[] = {
-        {"the third block unanswered", {{F::Silence, 0, 5}, {F::Silence, 0, 6}, {F::Silence, 0, 7}}},
-        {"the third block refused", {{F::Nak, 2, 5}}},
-        {"an offset named again", {}, true},
+        {"the third block unanswered", {{F::Silence, 0, 5}, {F::Silence, 0, 6}, {F::Silence, 0, 7}}, failed,
+         {transmission}},
+        {"the third block refused", {{F::Nak, 2, 5}}, failed, {}},
+        {"an offset named again", {}, failed, {}, true},
+        {"the modem's call lost", {{F::DroppedLine, 0, 5}}, failed, {transmission}, false, true},
+        {"the passcode refused", {}, failed, {QStringLiteral("error:6:Passcode Incorrect:popup")}, false, false,
+         QStringLiteral("9999")},
+        {"hung up", {{F::Silence, 0, 5}}, QStringLiteral("info:Event history read stopped."), {}, false, false,
+         QStringLiteral("1234"), true},
     };
     sim::TConvPanelConfig config;
     for (int i = 0; i < 10; ++i)
@@ -355,12 +370,30 @@ TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothing)
         fPanel = sim::TFakeConvPanel(KROC);
         sim::TConvPanelConfig withFault = config;
         withFault.RepeatHistoryOffset = c.Repeat;
-        SerialLink(withFault);
+        if (c.Modem)
+            ModemLink(withFault);
+        else
+            SerialLink(withFault);
+        fPanel.Put(TConvGroup::Panel, 0, QStringLiteral("Passcode"), c.OldPasscode);
+        fPanel.Put(TConvGroup::Panel, 0, QStringLiteral("Old_Passcode"), c.OldPasscode);
         for (const sim::TConvFault &f : c.Faults)
             fSim->AddFault(f);
-        ASSERT_TRUE(Run(130));
+        if (c.HangUp) {
+            fLink->SetCommand(130);
+            fLink->Dial();
+            ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 5; })) << fRec.join('|').toStdString();
+            fLink->HangUp();
+            ASSERT_TRUE(WaitFor([&] { return !fLink->AwaitingReply(); })) << fRec.join('|').toStdString();
+        } else {
+            ASSERT_TRUE(Run(130)) << fRec.join('|').toStdString();
+        }
+        DrainEvents(); // whatever follows the end
         EXPECT_FALSE(fRec.contains("upload")) << fRec.join('|').toStdString();
         EXPECT_EQ(fHistory, QStringList()) << "records of a read that ended short were stored";
+        // One closing line, after the link's own errors, and the only error of its own.
+        const QStringList ends = fRec.filter(QRegularExpression("^(error:|info:Event history read)"));
+        EXPECT_EQ(ends, c.Before + QStringList{c.Closing}) << fRec.join('|').toStdString();
+        EXPECT_EQ(fRec.filter(QRegularExpression("^short:")), QStringList()) << "a history read is no read of the panel";
     }
     TearDown();
     fRec.clear();
@@ -369,6 +402,7 @@ TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothing)
     ASSERT_TRUE(Run(130));
     EXPECT_EQ(fHistory.filter(QRegularExpression("^\\d+:")).size(), 10);
     EXPECT_EQ(fHistory.count("save"), 1);
+    EXPECT_EQ(fRec.filter(QRegularExpression("^(error:|info:Event history read)")), QStringList());
 }
 
 // The port goes (the far end is gone) while a record waits for its reply, after the panel took it:

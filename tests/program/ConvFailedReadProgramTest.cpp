@@ -1,7 +1,8 @@
 // A conventional read or history read whose serial adapter is pulled out in the middle leaves
 // nothing of itself behind: the configuration the project holds stays (also once Exit has saved the
 // panel: only what the panel said of itself at the session's start, its versions, is kept), and a
-// history read saves none of the records it had received. The read is told in its one closing line.
+// history read saves none of the records it had received. Each is told in its one closing line, the
+// log's last ("Read from panel failed. …", "Error Reading event History").
 // A read or a write that the panel refuses at its start (the passcode) leaves the panel in memory as
 // it was: Exit writes no file of the panel.
 #include "ConvProgramBench.h"
@@ -23,6 +24,7 @@ struct TConvGoneRow
     const char *Name;
     const char *MenuItem;
     int HistoryRecords; // the panel's history: enough for several replies
+    const char *Closing; // how the communication window's log closes
 };
 
 void PrintTo(const TConvGoneRow &aRow, std::ostream *aOut)
@@ -75,8 +77,11 @@ TEST_P(ConvFailedReadProgramTest, LeavesNothingOfItself)
     ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("Transmission Failed"); }, kGuardMs))
         << CommLog().toStdString();
     ASSERT_TRUE(Settle());
-    const QRegularExpression closingLines("^(Write to|Read from) panel", QRegularExpression::MultilineOption);
-    EXPECT_EQ(CommLog().count(closingLines), QLatin1String(row.MenuItem) == "Read from Panel" ? 1 : 0)
+    // One closing line, the log's last.
+    const QRegularExpression closingLines(QStringLiteral("^(Write to panel|Read from panel|Error Reading event History)"),
+                                          QRegularExpression::MultilineOption);
+    EXPECT_EQ(CommLog().count(closingLines), 1) << CommLog().toStdString();
+    EXPECT_TRUE(CommLog().trimmed().split('\n').constLast().startsWith(QLatin1String(row.Closing)))
         << CommLog().toStdString();
     EXPECT_FALSE(Answers().Boxes.join('|').contains("Overwrite")) << "a read that failed offered its data";
     // What the session's start wrote (the panel's status) and the copy a read takes before it aside,
@@ -94,8 +99,9 @@ TEST_P(ConvFailedReadProgramTest, LeavesNothingOfItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, ConvFailedReadProgramTest,
-                         ::testing::Values(TConvGoneRow{"Configuration", "Read from Panel", 2},
-                                           TConvGoneRow{"History", "Read Panel History", 20}),
+                         ::testing::Values(TConvGoneRow{"Configuration", "Read from Panel", 2, "Read from panel failed."},
+                                           TConvGoneRow{"History", "Read Panel History", 20,
+                                                        "Error Reading event History"}),
                          [](const ::testing::TestParamInfo<TConvGoneRow> &aInfo) {
                              return std::string(aInfo.param.Name);
                          });
