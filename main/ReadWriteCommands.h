@@ -10,10 +10,12 @@
 // The read replaces the configuration only after a read that reached its last step in this
 // operation. A read that did not (failed, stopped, never started) writes nothing: no question, no
 // "Read", no file; the actual panel and the mapping result it had begun to fill go back to what their
-// files hold, so that no later save writes a half-read panel. A Yes to "Overwrite TOLC data with panel data?" puts what was read into the configured
-// panel in memory first (its name, password, connection and model kept), then saves ".ACT" and
-// ".XML": a file that cannot be written is told, the window still shows what was read, and the
-// panel's next save (Save, or Exit's question) writes it.
+// files hold, so that no later save writes a half-read panel; so does the actual map after a mapping
+// read of the loop map that failed or was stopped (MappingReadStarting). A Yes to "Overwrite TOLC
+// data with panel data?" puts what was read into the configured panel in memory first (its name,
+// password, connection and model kept), then saves ".ACT" and ".XML": a file that cannot be written
+// is told, the window still shows what was read, and the panel's next save (Save, or Exit's
+// question) writes it.
 //
 // A write passes two gates in this order: the releasing check of the panel model and
 // CanWriteToPanel. Either refusal re-enables the items and sends nothing.
