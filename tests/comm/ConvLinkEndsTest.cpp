@@ -337,9 +337,9 @@ TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothingAndSaysSoOnce)
     struct Case
     {
         const char *What;
-        QList<sim::TConvFault> Faults;
+        QList<sim::TConvFault> Faults = {};
         QString Closing;
-        QStringList Before; // the link's own errors before it
+        QStringList Before = {}; // the link's own errors before it
         bool Repeat = false;
         bool Modem = false;
         QString OldPasscode = QStringLiteral("1234");
@@ -348,15 +348,25 @@ TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothingAndSaysSoOnce)
     const QString failed = QStringLiteral("error:16:Error Reading event History");
     const QString transmission = QStringLiteral("error:2:Transmission Failed");
     const Case cases[] = {
-        {"the third block unanswered", {{F::Silence, 0, 5}, {F::Silence, 0, 6}, {F::Silence, 0, 7}}, failed,
-         {transmission}},
-        {"the third block refused", {{F::Nak, 2, 5}}, failed, {}},
-        {"an offset named again", {}, failed, {}, true},
-        {"the modem's call lost", {{F::DroppedLine, 0, 5}}, failed, {transmission}, false, true},
-        {"the passcode refused", {}, failed, {QStringLiteral("error:6:Passcode Incorrect:popup")}, false, false,
-         QStringLiteral("9999")},
-        {"hung up", {{F::Silence, 0, 5}}, QStringLiteral("info:Event history read stopped."), {}, false, false,
-         QStringLiteral("1234"), true},
+        {.What = "the third block unanswered",
+         .Faults = {{F::Silence, 0, 5}, {F::Silence, 0, 6}, {F::Silence, 0, 7}},
+         .Closing = failed,
+         .Before = {transmission}},
+        {.What = "the third block refused", .Faults = {{F::Nak, 2, 5}}, .Closing = failed},
+        {.What = "an offset named again", .Closing = failed, .Repeat = true},
+        {.What = "the modem's call lost",
+         .Faults = {{F::DroppedLine, 0, 5}},
+         .Closing = failed,
+         .Before = {transmission},
+         .Modem = true},
+        {.What = "the passcode refused",
+         .Closing = failed,
+         .Before = {QStringLiteral("error:6:Passcode Incorrect:popup")},
+         .OldPasscode = QStringLiteral("9999")},
+        {.What = "hung up",
+         .Faults = {{F::Silence, 0, 5}},
+         .Closing = QStringLiteral("info:Event history read stopped."),
+         .HangUp = true},
     };
     sim::TConvPanelConfig config;
     for (int i = 0; i < 10; ++i)

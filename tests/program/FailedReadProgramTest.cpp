@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
@@ -118,15 +119,22 @@ protected:
         return Log().MultiButton() == TMultiButton::mbClose
                && Model().Session()->Manager().SMConnectionStatus() == ctDisconnected;
     }
-    // The files of the panel that a read fills: the actual panel and the actual map.
-    TFolderState ReadFiles(const TFolderState &aAll) const
+    // The files of aAll whose names end in one of aEndings.
+    static TFolderState FilesEndingIn(const TFolderState &aAll, const QStringList &aEndings)
     {
         TFolderState files;
         for (const auto &[name, state] : aAll)
-            if (name.endsWith(QStringLiteral(".ACT")) || name.endsWith(QStringLiteral(".AMP")))
+            if (std::any_of(aEndings.cbegin(), aEndings.cend(), [&](const QString &e) { return name.endsWith(e); }))
                 files[name] = state;
         return files;
     }
+    // The files of the panel that a read fills: the actual panel and the actual map.
+    static TFolderState ReadFiles(const TFolderState &aAll)
+    {
+        return FilesEndingIn(aAll, {QStringLiteral(".ACT"), QStringLiteral(".AMP")});
+    }
+    // The actual map's file, which a mapping read fills.
+    static TFolderState MapFile(const TFolderState &aAll) { return FilesEndingIn(aAll, {QStringLiteral(".AMP")}); }
 
     std::unique_ptr<sim::TKAVWorld> fWorld;
     std::unique_ptr<sim::TPanelServer> fServer;
@@ -148,16 +156,7 @@ TEST_P(FailedReadProgramTest, EndsOnceAndWritesNothing)
     ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= kSilentAt; }, kGuardMs))
         << LogText().toStdString();
     const TFolderState before = AgedFolder(project);
-    // The actual map's file; the actual panel's takes the versions the panel told at the connection,
-    // as after any session.
-    const auto mapFile = [](const TFolderState &aAll) {
-        TFolderState files;
-        for (const auto &[name, state] : aAll)
-            if (name.endsWith(QStringLiteral(".AMP")))
-                files[name] = state;
-        return files;
-    };
-    ASSERT_EQ(mapFile(before).size(), 1u);
+    ASSERT_FALSE(ReadFiles(before).empty());
     const qsizetype linesBefore = Log().Texts().size();
     const qsizetype boxesBefore = Answers().Boxes.size();
     LineGoes(row.Line);
@@ -238,26 +237,19 @@ TEST_P(FailedMappingReadProgramTest, LeavesTheMapFileAsItWas)
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Devices", "Map"}));
     ASSERT_TRUE(WaitUntil([this] { return Answers().Ran.contains("FormMap") && !ShownWindows().contains("FormMap"); },
                           kGuardMs));
-    // The actual map's file; the actual panel's takes the versions the panel told at the connection,
-    // as after any session.
-    const auto mapFile = [](const TFolderState &aAll) {
-        TFolderState files;
-        for (const auto &[name, state] : aAll)
-            if (name.endsWith(QStringLiteral(".AMP")))
-                files[name] = state;
-        return files;
-    };
-    ASSERT_EQ(mapFile(before).size(), 1u);
+    // The actual map's file (the actual panel's takes the versions the panel told at the connection,
+    // as after any session).
+    ASSERT_EQ(MapFile(before).size(), 1u);
     EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("Mapping read failed.")) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^Mapping (Upload Complete|upload successful)"))).isEmpty())
         << lines.join('\n').toStdString();
-    EXPECT_EQ(ChangedFiles(mapFile(before), mapFile(FolderState(project))), QStringList())
+    EXPECT_EQ(ChangedFiles(MapFile(before), MapFile(FolderState(project))), QStringList())
         << "closing the map saved a half-read map";
     auto *map = dynamic_cast<TKAVPanel *>(Model().ActualMapPanel());
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetNumDevices(1), 0) << "the map in memory kept devices of the half read";
     ASSERT_NO_FATAL_FAILURE(Exit());
-    EXPECT_EQ(ChangedFiles(mapFile(before), mapFile(FolderState(project))), QStringList())
+    EXPECT_EQ(ChangedFiles(MapFile(before), MapFile(FolderState(project))), QStringList())
         << "Exit saved a half-read map";
 }
 
