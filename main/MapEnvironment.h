@@ -17,7 +17,8 @@ class TUserPrompt;
 // aCommands (the session's read and write commands) puts the actual map back to its file after a
 // mapping read that did not reach its end; none: the map keeps what such a read left.
 std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, TDefaultDevices *aDevices,
-                                                     TDisplayMsg *aNotice, TReadWriteCommands *aCommands = nullptr);
+                                                     TDisplayMsg *aNotice,
+                                                     TReadWriteCommands *aCommands = nullptr);
 
 // An edit of a configured device of aExpected from the map takes the loop-device window's catalogue
 // rules: the device-type defaults with the linked module, serial numbers passed on (the map's

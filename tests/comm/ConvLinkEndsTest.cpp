@@ -403,7 +403,8 @@ TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothingAndSaysSoOnce)
         // One closing line, after the link's own errors, and the only error of its own.
         const QStringList ends = fRec.filter(QRegularExpression("^(error:|info:Event history read)"));
         EXPECT_EQ(ends, c.Before + QStringList{c.Closing}) << fRec.join('|').toStdString();
-        EXPECT_EQ(fRec.filter(QRegularExpression("^short:")), QStringList()) << "a history read is no read of the panel";
+        EXPECT_EQ(fRec.filter(QRegularExpression("^short:")), QStringList())
+            << "a history read is no read of the panel";
     }
     TearDown();
     fRec.clear();

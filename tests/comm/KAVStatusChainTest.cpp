@@ -234,7 +234,8 @@ TEST_F(KAVStatusChainTest, MappingInProgressRefusesTheMappingRead)
         ended = true;
     });
     ASSERT_TRUE(WaitFor([&] { return ended; }));
-    EXPECT_TRUE(fLog.Texts().filter(QStringLiteral("Mapping read")).isEmpty()) << fLog.Texts().join('|').toStdString();
+    EXPECT_TRUE(fLog.Texts().filter(QStringLiteral("Mapping read")).isEmpty())
+        << fLog.Texts().join('|').toStdString();
     EXPECT_TRUE(told.empty());
 }
 

@@ -78,8 +78,8 @@ TEST_P(ConvFailedReadProgramTest, LeavesNothingOfItself)
         << CommLog().toStdString();
     ASSERT_TRUE(Settle());
     // One closing line, the log's last.
-    const QRegularExpression closingLines(QStringLiteral("^(Write to panel|Read from panel|Error Reading event History)"),
-                                          QRegularExpression::MultilineOption);
+    const QString closings = QStringLiteral("^(Write to panel|Read from panel|Error Reading event History)");
+    const QRegularExpression closingLines(closings, QRegularExpression::MultilineOption);
     EXPECT_EQ(CommLog().count(closingLines), 1) << CommLog().toStdString();
     EXPECT_TRUE(CommLog().trimmed().split('\n').constLast().startsWith(QLatin1String(row.Closing)))
         << CommLog().toStdString();
@@ -98,13 +98,11 @@ TEST_P(ConvFailedReadProgramTest, LeavesNothingOfItself)
         << "a history read that failed saved records";
 }
 
-INSTANTIATE_TEST_SUITE_P(Reads, ConvFailedReadProgramTest,
-                         ::testing::Values(TConvGoneRow{"Configuration", "Read from Panel", 2, "Read from panel failed."},
-                                           TConvGoneRow{"History", "Read Panel History", 20,
-                                                        "Error Reading event History"}),
-                         [](const ::testing::TestParamInfo<TConvGoneRow> &aInfo) {
-                             return std::string(aInfo.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ConvFailedReadProgramTest,
+    ::testing::Values(TConvGoneRow{"Configuration", "Read from Panel", 2, "Read from panel failed."},
+                      TConvGoneRow{"History", "Read Panel History", 20, "Error Reading event History"}),
+    [](const ::testing::TestParamInfo<TConvGoneRow> &aInfo) { return std::string(aInfo.param.Name); });
 
 // A session that does not start: the panel refuses the passcode (neither the old nor the current
 // one is the panel's), or, over the modem, the panel has no phone number to dial.
@@ -113,7 +111,7 @@ struct TConvRefusedRow
     const char *Name;
     const char *MenuItem;
     bool Modem;
-    const char *Told; // the box that tells it
+    const char *Told;              // the box that tells it
     const char *Closing = nullptr; // the closing line in the communication window's log
 };
 

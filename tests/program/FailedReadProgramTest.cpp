@@ -124,7 +124,8 @@ protected:
     {
         TFolderState files;
         for (const auto &[name, state] : aAll)
-            if (std::any_of(aEndings.cbegin(), aEndings.cend(), [&](const QString &e) { return name.endsWith(e); }))
+            if (std::any_of(aEndings.cbegin(), aEndings.cend(),
+                            [&](const QString &e) { return name.endsWith(e); }))
                 files[name] = state;
         return files;
     }
@@ -221,7 +222,8 @@ TEST_P(FailedMappingReadProgramTest, LeavesTheMapFileAsItWas)
         before = AgedFolder(project);
         Answer(QMessageBox::Yes); // connect
         qelttest::TFormDriver(d).Click("btnRetrieveData");
-        const bool reached = WaitUntil([&] { return fServer->Panel().RequestCount() >= kDeviceSilentAt; }, kGuardMs);
+        const bool reached =
+            WaitUntil([&] { return fServer->Panel().RequestCount() >= kDeviceSilentAt; }, kGuardMs);
         EXPECT_TRUE(reached) << LogText().toStdString();
         if (reached) {
             // The read has emptied the map and taken some of the installed devices.
@@ -235,13 +237,16 @@ TEST_P(FailedMappingReadProgramTest, LeavesTheMapFileAsItWas)
         d.reject();
     });
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Devices", "Map"}));
-    ASSERT_TRUE(WaitUntil([this] { return Answers().Ran.contains("FormMap") && !ShownWindows().contains("FormMap"); },
-                          kGuardMs));
+    ASSERT_TRUE(
+        WaitUntil([this] { return Answers().Ran.contains("FormMap") && !ShownWindows().contains("FormMap"); },
+                  kGuardMs));
     // The actual map's file (the actual panel's takes the versions the panel told at the connection,
     // as after any session).
     ASSERT_EQ(MapFile(before).size(), 1u);
-    EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("Mapping read failed.")) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^Mapping (Upload Complete|upload successful)"))).isEmpty())
+    EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("Mapping read failed."))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(
+        lines.filter(QRegularExpression(QStringLiteral("^Mapping (Upload Complete|upload successful)"))).isEmpty())
         << lines.join('\n').toStdString();
     EXPECT_EQ(ChangedFiles(MapFile(before), MapFile(FolderState(project))), QStringList())
         << "closing the map saved a half-read map";
@@ -253,7 +258,8 @@ TEST_P(FailedMappingReadProgramTest, LeavesTheMapFileAsItWas)
         << "Exit saved a half-read map";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, FailedMappingReadProgramTest, ::testing::Values(TLine::Serial, TLine::Modem, TLine::Tcp),
+INSTANTIATE_TEST_SUITE_P(Lines, FailedMappingReadProgramTest,
+                         ::testing::Values(TLine::Serial, TLine::Modem, TLine::Tcp),
                          [](const ::testing::TestParamInfo<TLine> &aInfo) {
                              std::ostringstream name;
                              PrintTo(aInfo.param, &name);
