@@ -23,7 +23,7 @@ struct TConvGoneRow
 {
     const char *Name;
     const char *MenuItem;
-    int HistoryRecords; // the panel's history: enough for several replies
+    int HistoryRecords;  // the panel's history: enough for several replies
     const char *Closing; // how the communication window's log closes
 };
 
