@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <sstream>
 
 namespace qeltprogram {
 namespace {
@@ -27,11 +26,6 @@ constexpr int kReplyTimeOut = 1500; // ms: a request the panel leaves unanswered
 constexpr int kSilentAt = 12;       // the request a read's line goes under (an internal point range)
 
 enum class TLine { Serial, Modem, Tcp };
-
-void PrintTo(TLine aLine, std::ostream *aOut)
-{
-    *aOut << (aLine == TLine::Serial ? "Serial" : aLine == TLine::Modem ? "Modem" : "Tcp");
-}
 
 struct TGoneRow
 {
@@ -200,11 +194,24 @@ INSTANTIATE_TEST_SUITE_P(Lines, FailedReadProgramTest,
                              return std::string(aInfo.param.Name);
                          });
 
-// The loop map's Retrieve Data whose line goes while the installed devices come: the map's window and
-// the status window say "Mapping read failed." last, nothing says the mapping completed, and the
-// actual map's file stays as it was (bytes and time) when the map closes and at Exit; the actual map
-// in memory is the one its file holds, without a device of the half read.
-class FailedMappingReadProgramTest : public LineGoneBench, public ::testing::WithParamInterface<TLine>
+// The loop map's Retrieve Data whose line goes while the installed devices come: the status window
+// says "Mapping read failed." last, nothing says the mapping completed, and the actual map's file
+// stays as it was (bytes and time) when the map closes and at Exit; the actual map in memory is the
+// one its file holds, without a device of the half read. The same when the technician closes the
+// map while its read is under way, before the line goes.
+struct TMapGoneRow
+{
+    const char *Name;
+    TLine Line;
+    bool MapClosedFirst; // the map closed while its read waits, then the line goes
+};
+
+void PrintTo(const TMapGoneRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+class FailedMappingReadProgramTest : public LineGoneBench, public ::testing::WithParamInterface<TMapGoneRow>
 {};
 
 TEST_P(FailedMappingReadProgramTest, LeavesTheMapFileAsItWas)
@@ -212,44 +219,48 @@ TEST_P(FailedMappingReadProgramTest, LeavesTheMapFileAsItWas)
     // The connection's requests, then the status, the panel block, the loop's device list and two
     // installed devices: the third goes unanswered.
     constexpr int kDeviceSilentAt = 11;
-    const TLine line = GetParam();
-    ASSERT_NO_FATAL_FAILURE(PanelBehind(line, kDeviceSilentAt));
+    const TMapGoneRow row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(row.Line, kDeviceSilentAt));
     const QString project = Data(QStringLiteral("Projects/Alpha"));
     TFolderState before;
-    QStringList lines;
+    bool reached = false;
+    const auto lineGoes = [&] {
+        LineGoes(row.Line);
+        EXPECT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
+        EXPECT_TRUE(Settle());
+    };
     On("FormMap", [&](QDialog &d) {
         // The map's panel is open (its file written if missing): what the read must leave.
         before = AgedFolder(project);
         Answer(QMessageBox::Yes); // connect
         qelttest::TFormDriver(d).Click("btnRetrieveData");
-        const bool reached =
-            WaitUntil([&] { return fServer->Panel().RequestCount() >= kDeviceSilentAt; }, kGuardMs);
+        reached = WaitUntil([&] { return fServer->Panel().RequestCount() >= kDeviceSilentAt; }, kGuardMs);
         EXPECT_TRUE(reached) << LogText().toStdString();
-        if (reached) {
-            // The read has emptied the map and taken some of the installed devices.
-            auto *half = dynamic_cast<TKAVPanel *>(Model().ActualMapPanel());
-            EXPECT_TRUE(half && half->GetNumDevices(1) > 0) << LogText().toStdString();
-            LineGoes(line);
-            EXPECT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
-            EXPECT_TRUE(Settle());
-        }
-        lines = Log().Texts();
+        // The read has emptied the map and taken some of the installed devices.
+        auto *half = dynamic_cast<TKAVPanel *>(Model().ActualMapPanel());
+        EXPECT_TRUE(half && half->GetNumDevices(1) > 0) << LogText().toStdString();
+        if (reached && !row.MapClosedFirst)
+            lineGoes();
         d.reject();
     });
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Devices", "Map"}));
     ASSERT_TRUE(
         WaitUntil([this] { return Answers().Ran.contains("FormMap") && !ShownWindows().contains("FormMap"); },
                   kGuardMs));
+    ASSERT_TRUE(reached);
     // The actual map's file (the actual panel's takes the versions the panel told at the connection,
     // as after any session).
     ASSERT_EQ(MapFile(before).size(), 1u);
+    EXPECT_EQ(ChangedFiles(MapFile(before), MapFile(FolderState(project))), QStringList())
+        << "closing the map saved a half-read map";
+    if (row.MapClosedFirst)
+        lineGoes();
+    const QStringList lines = Log().Texts();
     EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("Mapping read failed."))
         << lines.join('\n').toStdString();
     EXPECT_TRUE(
         lines.filter(QRegularExpression(QStringLiteral("^Mapping (Upload Complete|upload successful)"))).isEmpty())
         << lines.join('\n').toStdString();
-    EXPECT_EQ(ChangedFiles(MapFile(before), MapFile(FolderState(project))), QStringList())
-        << "closing the map saved a half-read map";
     auto *map = dynamic_cast<TKAVPanel *>(Model().ActualMapPanel());
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetNumDevices(1), 0) << "the map in memory kept devices of the half read";
@@ -259,11 +270,12 @@ TEST_P(FailedMappingReadProgramTest, LeavesTheMapFileAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, FailedMappingReadProgramTest,
-                         ::testing::Values(TLine::Serial, TLine::Modem, TLine::Tcp),
-                         [](const ::testing::TestParamInfo<TLine> &aInfo) {
-                             std::ostringstream name;
-                             PrintTo(aInfo.param, &name);
-                             return name.str();
+                         ::testing::Values(TMapGoneRow{"SerialAdapterPulledOut", TLine::Serial, false},
+                                           TMapGoneRow{"ModemPulledOut", TLine::Modem, false},
+                                           TMapGoneRow{"PanelProgramEndsOnTcp", TLine::Tcp, false},
+                                           TMapGoneRow{"MapClosedThenPanelProgramEndsOnTcp", TLine::Tcp, true}),
+                         [](const ::testing::TestParamInfo<TMapGoneRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
                          });
 
 } // namespace
