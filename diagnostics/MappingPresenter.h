@@ -15,7 +15,8 @@
 //    whose handler rebuilds the map. One that ends without reaching its end saves nothing: the
 //    actual panel has gone back to what its file holds (where the read had begun to change it), and
 //    the map is built again from it. While a read started here is still under way, the window's
-//    close leaves the actual panel to it (its end saves or puts back what it filled).
+//    close leaves the actual panel to it (a failed end puts it back; a complete one leaves it in
+//    memory).
 //  - A configured device selected on the map (or accepted from it) is edited from the map from then
 //    on: while the presenter lives, its edits take the map's rules, run as a rule of the configured
 //    panel's document; the selected pair's cell is recoloured when the document announces a change
@@ -184,7 +185,7 @@ public:
     // The posted-message queue of the window (WM_MAPPING_UPLOADED).
     TDeferredDispatcher &Messages() { return fMessages; }
     // Whether the window's close saves the actual panel: not while a mapping read started here is
-    // under way (the actual panel may hold part of it; the read's end saves or puts it back), nor
+    // under way (the actual panel may hold part of it; a failed end puts it back), nor
     // after one that ended unfinished put it back (it holds what its file holds).
     bool SavesActualOnClose() const { return !fReadUnderWay && !fPutBack; }
     // Runs after every rebuild the window must show (loop change, mapping read).
