@@ -348,8 +348,8 @@ private:
     QByteArray fSentBlock;     // the configuration block of the pending panel write
     QString fStepText;         // the step text of the pending request
     bool fRecordPending = false; // the pending request is a record of the transfer
-    enum class TTransfer : uint8_t { None, Write, Read };
-    TTransfer fTransfer = TTransfer::None; // the write or read under way
+    enum class TTransfer : uint8_t { None, Write, Read, History };
+    TTransfer fTransfer = TTransfer::None; // the write, read or history read under way
     QString fLastAcknowledged;             // its last record the panel acknowledged
     QString fRecordSent;                   // its record that left and got no good reply yet
     // The reply still due to the request that was in flight when the terminate left, and what may

@@ -205,6 +205,7 @@ void TCommunication::BeginTransfer()
     fTransfer = Family() == TConvFamily::Other ? TTransfer::None
                 : write                        ? TTransfer::Write
                 : read                         ? TTransfer::Read
+                : fExtCommand == opHistory     ? TTransfer::History
                                                : TTransfer::None;
 }
 
@@ -236,8 +237,18 @@ void TCommunication::TransferEndedShort(bool Stopped)
 {
     if (fTransfer == TTransfer::None)
         return;
-    const bool write = fTransfer == TTransfer::Write;
-    fTransfer = TTransfer::None;
+    const TTransfer transfer = std::exchange(fTransfer, TTransfer::None);
+    if (transfer == TTransfer::History) {
+        // The history read names no record (each request asks for the next block): its line says
+        // only how it ended. Nothing of it is stored.
+        fHistoryRecords.clear();
+        if (Stopped)
+            DoInfo(QString::fromLatin1(kHistoryStoppedInfo));
+        else
+            DoError(kErrReadingHistory);
+        return;
+    }
+    const bool write = transfer == TTransfer::Write;
     QString line = QString::fromLatin1(write ? (Stopped ? kWriteStoppedInfo : kWriteFailedInfo)
                                              : (Stopped ? kReadStoppedInfo : kReadFailedInfo));
     if (!fLastAcknowledged.isEmpty())
@@ -415,8 +426,7 @@ void TCommunication::EventHistory(uint8_t Offset)
 void TCommunication::HistoryReply(const TConvReply &Reply)
 {
     if (IsRefusal(Reply)) {
-        fHistoryRecords.clear();
-        DoError(kErrReadingHistory);
+        TransferEndedShort(false); // "Error Reading event History"
         return;
     }
     const QByteArrayView p = Reply.Payload();
@@ -426,8 +436,7 @@ void TCommunication::HistoryReply(const TConvReply &Reply)
     // earlier reply), so its records are not stored.
     const uint8_t next = uint8_t(p[0]);
     if (records > 0 && (fHistoryOffsets.contains(next) || fHistoryRequests >= kMaxHistoryRequests)) {
-        fHistoryRecords.clear();
-        DoError(kErrReadingHistory);
+        TransferEndedShort(false);
         return;
     }
     // The records are kept until the panel has no more: a read that ends short (the line gone, a
@@ -447,7 +456,7 @@ void TCommunication::HistoryReply(const TConvReply &Reply)
                 history->Save();
             } catch (const EQeltError &e) {
                 DoInfo(e.Message());
-                DoError(kErrReadingHistory);
+                TransferEndedShort(false);
                 return;
             }
         }
@@ -455,7 +464,7 @@ void TCommunication::HistoryReply(const TConvReply &Reply)
         // as it takes the completion, where the user's role allows: the link never writes the
         // project's panel file.
         DoInfo(QString::fromLatin1(kEventHistoryReadSuccessful));
-        FireEvent(OnUpLoad);
+        TransferDone(OnUpLoad);
         return;
     }
     EventHistory(next);

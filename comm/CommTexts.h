@@ -114,5 +114,8 @@ inline constexpr char kLastAcknowledgedInfo[] = " Last record acknowledged: %1."
 inline constexpr char kRecordMayBeHeldInfo[] = " %1 was sent; the panel may hold it.";
 inline constexpr char kRecordNotAnsweredInfo[] = " %1 was sent; no good reply came.";
 inline constexpr char kNoRecordWrittenInfo[] = " No record was written.";
+// The closing line of a history read stopped by the user (Hang Up); one that failed closes with
+// kErrReadingHistory.
+inline constexpr char kHistoryStoppedInfo[] = "Event history read stopped.";
 inline constexpr char kDialingInfo[] = "Dialing %1 . . .";
 inline constexpr char kHangUpInfo[] = "Hang Up";

@@ -320,6 +320,8 @@ void TKAVStatusChain::MappingStatusReceived(const QByteArray &)
         const TChannel channel = Channel();
         const bool discovery = channel == KAV_QYX || channel == KAV_WRT;
         fManager.ShowInfo(L1(discovery ? kNewDeviceDiscoveryRefusal : kMappingRefusal), true);
+        // The read ends here, refused: nothing of it was read, and nothing later tells it failed.
+        fManager.OperationRefused(TKAVOperation::opMappingUpload);
         return;
     }
     Expect(&TKAVStatusChain::MappingPanelBlockReceived);

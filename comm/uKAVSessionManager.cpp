@@ -474,6 +474,12 @@ void TKAVSessionManager::StopByUser()
         fStoppedByUser = true;
 }
 
+void TKAVSessionManager::OperationRefused(TKAVOperation Op)
+{
+    if (fUnfinished == Op)
+        TellUnfinished(DropUnfinishedOperation(TOperationEnd::oeNotStarted));
+}
+
 void TKAVSessionManager::AbandonWait()
 {
     if (!fPleaseWait)

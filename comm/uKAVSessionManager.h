@@ -249,6 +249,10 @@ public:
     // The user ends the session (the main window's or the diagnostics window's Disconnect): an
     // operation under way is told as stopped, not failed. Nothing when none is under way.
     void StopByUser();
+    // The panel refused Op, under way, at its first step (a mapping read while the panel maps): Op
+    // ends there as never started, its refusal its last line (no closing line follows, then or when
+    // the session ends), and OnOperationUnfinished is told. Nothing when Op is not under way.
+    void OperationRefused(TKAVOperation Op);
     // An operation ended without reaching the end of its chain (stopped, failed, or never started):
     // its Ready event has been dropped, and its closing line written. The window puts back what the
     // operation had begun to change.

@@ -47,13 +47,7 @@ int EvenAtLeast(int a, int b)
 TMapPresenter::TMapPresenter(TMapEnvironment aEnvironment, TUserPrompt &aPrompt)
     : fEnv(std::move(aEnvironment)), fPrompt(aPrompt)
 {
-    fMessages.SetHandler(FormMapMessages::WM_MAPPING_UPLOADED, [this] {
-        RebuildModuleGroups();
-        ShowPanelCoder1(fEnv.Actual, false);
-        BuildMap();
-        if (OnMapRebuilt)
-            OnMapRebuilt();
-    });
+    fMessages.SetHandler(FormMapMessages::WM_MAPPING_UPLOADED, [this] { Rebuild(); });
     ShowPanelCoder1(fEnv.Expected, false);
     ShowPanelCoder1(fEnv.Actual, false);
     if (TDocNotifier *document = fEnv.ExpectedNotifier) {
@@ -450,14 +444,47 @@ void TMapPresenter::RetrieveData()
 {
     if (!LegendEnabled() || !fEnv.StartMappingRead)
         return;
-    fEnv.StartMappingRead([this, guard = QPointer<TDeferredDispatcher>(&fMessages)] {
-        if (guard)
-            OnMappingReadReady();
-    });
+    // Under way from here: the read may end (unfinished) before StartMappingRead returns.
+    fReadUnderWay = true;
+    const QPointer<TDeferredDispatcher> guard(&fMessages);
+    fEnv.StartMappingRead(
+        [this, guard] {
+            if (guard)
+                OnMappingReadReady();
+        },
+        [this, guard](bool aPutBack) {
+            if (guard)
+                OnMappingReadUnfinished(aPutBack);
+        });
+}
+
+void TMapPresenter::Rebuild()
+{
+    RebuildModuleGroups();
+    ShowPanelCoder1(fEnv.Actual, false);
+    BuildMap();
+    if (OnMapRebuilt)
+        OnMapRebuilt();
+}
+
+void TMapPresenter::OnMappingReadUnfinished(bool aPutBack)
+{
+    fReadUnderWay = false;
+    if (!aPutBack)
+        return; // nothing of the read reached the actual panel
+    fPutBack = true;
+    // The actual panel holds what its file holds again, its device objects gone: nothing points at
+    // them from now on, and the map is built again from the event loop (as after a read).
+    fSelection = {};
+    if (OnMapRebuilt)
+        OnMapRebuilt();
+    fMessages.Post(FormMapMessages::WM_MAPPING_UPLOADED);
 }
 
 void TMapPresenter::OnMappingReadReady()
 {
+    fReadUnderWay = false;
+    fPutBack = false;
     if (fEnv.StatusLog)
         fEnv.StatusLog(QString::fromLatin1(kMappingUploadSuccessful));
     QString error;

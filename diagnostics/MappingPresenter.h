@@ -12,7 +12,11 @@
 //  - Accept All takes every installed device of the loop (but releasing modules) into the
 //    configuration. Retrieve Data runs the session's mapping read; when it is done the log line is
 //    written, the actual panel saved, and WM_MAPPING_UPLOADED posted to the window's own queue,
-//    whose handler rebuilds the map.
+//    whose handler rebuilds the map. One that ends without reaching its end saves nothing: the
+//    actual panel has gone back to what its file holds (where the read had begun to change it), and
+//    the map is built again from it. While a read started here is still under way, the window's
+//    close leaves the actual panel to it (a failed end puts it back; a complete one leaves it in
+//    memory).
 //  - A configured device selected on the map (or accepted from it) is edited from the map from then
 //    on: while the presenter lives, its edits take the map's rules, run as a rule of the configured
 //    panel's document; the selected pair's cell is recoloured when the document announces a change
@@ -64,7 +68,11 @@ struct TMapEnvironment
     // One line in the communication-status log.
     std::function<void(const QString &aLine)> StatusLog;
     // Starts the session's mapping read; aReady runs once it has completed (never when refused).
-    std::function<void(std::function<void()> aReady)> StartMappingRead;
+    // aUnfinished runs instead once it has ended without reaching its end (failed, stopped, refused,
+    // never started); aPutBack: the read had begun to change the actual panel, which has gone back
+    // to what its file holds (its device objects gone).
+    std::function<void(std::function<void()> aReady, std::function<void(bool aPutBack)> aUnfinished)>
+        StartMappingRead;
     // The catalogue's part of an edit of a configured device from the map: the routing defaults of
     // its device type into event notification 1 and, for "Device_Type", the device-type defaults
     // (by DependentAddress, with the linked module) and notification 8.
@@ -176,6 +184,10 @@ public:
     }
     // The posted-message queue of the window (WM_MAPPING_UPLOADED).
     TDeferredDispatcher &Messages() { return fMessages; }
+    // Whether the window's close saves the actual panel: not while a mapping read started here is
+    // under way (the actual panel may hold part of it; a failed end puts it back), nor
+    // after one that ended unfinished put it back (it holds what its file holds).
+    bool SavesActualOnClose() const { return !fReadUnderWay && !fPutBack; }
     // Runs after every rebuild the window must show (loop change, mapping read).
     std::function<void()> OnMapRebuilt;
 
@@ -184,6 +196,9 @@ public:
 private:
     bool IsLoopFullyMapped(int aLoop);
     void OnMappingReadReady();
+    void OnMappingReadUnfinished(bool aPutBack);
+    // The module groups and the map built again from the actual panel as it is now.
+    void Rebuild();
     void Totals(TKAVPanelDevices *aPanel, int &aDetectors, int &aModules) const;
     // The device of aObject when it is edited from the map (BeginEdit), or null.
     TPropDevice *EditedDevice(const TPropBase *aObject) const;
@@ -203,6 +218,8 @@ private:
     QStringList fRelModules;
     QStringList fDZQModules;
     TDeferredDispatcher fMessages;
+    bool fReadUnderWay = false; // a mapping read started here has not ended yet
+    bool fPutBack = false;      // the last one ended unfinished and the actual panel went back to its file
     QHash<const TPropBase *, QPointer<TPropDevice>> fEdited; // a device gone leaves a null pointer
     TDocSubscription fRules;
     TDocSubscription fChanges;

@@ -27,6 +27,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace FormQELTMessages;
 
 namespace {
@@ -43,6 +45,10 @@ constexpr int kReadEndedShort = 2;
 
 // The values of the panel group that a read keeps whatever the answer.
 const char *const kKeptPanelValues[] = {"Version", "Revision_Level", "Dialer_Version"};
+
+// The panel document's time of its last save, which a save under another name (the copy before a
+// read) stamps in the document too.
+constexpr char kLastModified[] = "LastModified";
 
 // The message each upload event posts.
 struct TUploadEvent
@@ -85,14 +91,43 @@ void TakeBack(TConvLinkPanel &aConv, const TSaidOfItself &aSaid)
         aConv.SetValue(TConvGroup::Panel, 0, prop, value, true);
 }
 
+// The root element of a conventional panel's document; null when none is open.
+TXMLNode *DocumentRoot(TPanelBase &aPanel)
+{
+    if (auto *kro = dynamic_cast<TConvPanel *>(&aPanel))
+        return kro->XMLConvPanel().get();
+    if (auto *plm = dynamic_cast<TPLMPanel *>(&aPanel))
+        return plm->XMLPLMPanel().get();
+    return nullptr;
+}
+
 // A conventional panel opened from another file (a copy of it) takes its own file's name back, so
 // that its saves go there.
 void NameItsFile(TPanelBase &aPanel, const QString &aFile)
 {
-    if (auto *kro = dynamic_cast<TConvPanel *>(&aPanel); kro && kro->XMLConvPanel())
-        kro->XMLConvPanel()->OwnerDocument().SetFileName(aFile);
-    else if (auto *plm = dynamic_cast<TPLMPanel *>(&aPanel); plm && plm->XMLPLMPanel())
-        plm->XMLPLMPanel()->OwnerDocument().SetFileName(aFile);
+    if (TXMLNode *root = DocumentRoot(aPanel))
+        root->OwnerDocument().SetFileName(aFile);
+}
+
+// The time of the panel document's last save as the document holds it (none: it holds none).
+std::optional<QString> LastModifiedOf(TPanelBase &aPanel)
+{
+    TXMLNode *root = DocumentRoot(aPanel);
+    if (!root || !root->HasAttribute(kLastModified))
+        return std::nullopt;
+    return root->GetTextByName(kLastModified);
+}
+
+// The panel document's time of last save put back to aStamp (taken by LastModifiedOf).
+void SetLastModified(TPanelBase &aPanel, const std::optional<QString> &aStamp)
+{
+    TXMLNode *root = DocumentRoot(aPanel);
+    if (!root)
+        return;
+    if (aStamp)
+        root->SetByName(kLastModified, *aStamp);
+    else
+        root->RemoveAttribute(kLastModified);
 }
 
 // The messages the main window takes here.
@@ -214,8 +249,12 @@ void TConvLinkEvents::DialerCommand(const TDialerItem &aItem)
         ReadFromPanel();
         [[fallthrough]];
     case TDialerAction::Dial:
-        if (!RunDialerCommand(aItem.Code))
-            fReading = false; // no read started
+        if (!RunDialerCommand(aItem.Code) && std::exchange(fReading, false)) {
+            // No read started: the panel keeps the time of its last save that the copy before the
+            // read had stamped in it.
+            if (TPanelBase *panel = Panel())
+                SetLastModified(*panel, fStampBeforeRead);
+        }
         Arm(aItem);
         break;
     case TDialerAction::Settings:
@@ -236,6 +275,9 @@ void TConvLinkEvents::ReadFromPanel()
     fScratch.reset();
     fReading = true;
     fBeforeRead.clear();
+    // The copy below stamps the document's time of last save: a read that does not complete puts
+    // it back, so that the panel equals its file again where it did before.
+    fStampBeforeRead = LastModifiedOf(*panel);
     if (TCommunication *link = Link())
         link->OnEndedShort = [this](bool aRead) {
             if (aRead)
@@ -283,6 +325,9 @@ void TConvLinkEvents::ReadEndedShort()
             fEnv.Prompt.Error(panel->GetLastError());
         } else {
             NameItsFile(*panel, file);
+            // The copy carries the stamp it was saved with; the panel takes back its own.
+            if (QFileInfo::exists(copy))
+                SetLastModified(*panel, fStampBeforeRead);
             TakeBack(*conv, said);
         }
         Call(fHooks.ShowDisplayLines);

@@ -18,7 +18,9 @@
 //
 // A read that ends short (its closing line told) leaves nothing of it in the panel: the panel goes
 // back to its copy from before the read, in memory (its file is not written), keeping only what the
-// panel said of itself, as after any read. After a read the user is asked "Overwrite TOLC data with
+// panel said of itself, as after any read. The copy's stamp of its save (LastModified) is not kept:
+// the panel takes back its own, so that a panel that equalled its file before the read still does
+// and Exit writes nothing of it; so does a read that never started (no phone number). After a read the user is asked "Overwrite TOLC data with
 // panel data?" (without waiting: the link may still be ending the session). No puts the panel's pre-read copy (".ORG") back over the panel
 // file; either way the panel keeps the remote modules, Version, Revision_Level and Dialer_Version
 // read from the panel, and the panel file is saved with them. The facia's display lines then show
@@ -50,6 +52,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTemporaryDir;
 class TCommunication;
@@ -191,6 +194,8 @@ private:
     // (".ORG", or the scratch folder's; empty: none could be made).
     bool fReading = false;
     QString fBeforeRead;
+    // The panel document's time of last save before that copy stamped it (none: it held none).
+    std::optional<QString> fStampBeforeRead;
     // The difference report of the open panel, from the scratch folder.
     void ReportFromScratch(TPanelBase &aPanel);
 };

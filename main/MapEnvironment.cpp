@@ -10,10 +10,11 @@
 #include "foundation/QELTGlobal.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
+#include "main/ReadWriteCommands.h"
 #include "panels/KAVPanel.h"
 
 std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, TDefaultDevices *aDevices,
-                                                     TDisplayMsg *aNotice)
+                                                     TDisplayMsg *aNotice, TReadWriteCommands *aCommands)
 {
     auto *expected = dynamic_cast<TKAVPanel *>(aWindow.Panel());
     auto *actual = dynamic_cast<TKAVPanel *>(aWindow.ActualMapPanel());
@@ -35,7 +36,12 @@ std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, 
     TKAVSessionManager &manager = session->Manager();
     TKAVCommStatusLog &log = session->StatusLog();
     env.StatusLog = [&log](const QString &aLine) { log.AddCommStatusLog(aLine); };
-    env.StartMappingRead = [&manager](std::function<void()> aReady) { manager.Mapping_Upload(std::move(aReady)); };
+    env.StartMappingRead = [&manager, aCommands](std::function<void()> aReady,
+                                                 std::function<void(bool)> aUnfinished) {
+        if (aCommands)
+            aCommands->MappingReadStarting(std::move(aUnfinished));
+        manager.Mapping_Upload(std::move(aReady));
+    };
     if (aNotice)
         env.ShowSmokeVerificationNotice = [aNotice] { aNotice->DisplayInformation({}); };
     return env;

@@ -10,11 +10,15 @@ class TDefaultDevices;
 class TDisplayMsg;
 class TKAVPanel;
 class TMainWindowModel;
+class TReadWriteCommands;
 class TUserPrompt;
 
 // None without an open addressable panel and its actual-map companion, or without the session.
+// aCommands (the session's read and write commands) puts the actual map back to its file after a
+// mapping read that did not reach its end; none: the map keeps what such a read left.
 std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, TDefaultDevices *aDevices,
-                                                     TDisplayMsg *aNotice);
+                                                     TDisplayMsg *aNotice,
+                                                     TReadWriteCommands *aCommands = nullptr);
 
 // An edit of a configured device of aExpected from the map takes the loop-device window's catalogue
 // rules: the device-type defaults with the linked module, serial numbers passed on (the map's

@@ -493,6 +493,11 @@ void TPanelOpening::ReloadDiagnosticCompanion()
 void TPanelOpening::ReloadReadCompanions()
 {
     ReloadCompanion(TMainWindowModel::TCompanion::Actual);
+    ReloadMapCompanion();
+}
+
+void TPanelOpening::ReloadMapCompanion()
+{
     ReloadCompanion(TMainWindowModel::TCompanion::ActualMap);
 }
 

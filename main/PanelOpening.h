@@ -100,6 +100,8 @@ public:
     // The same for the actual and the actual-map companions after a read from the panel that did not
     // reach its end (it emptied and part filled them); the actual map without devices, as it opens.
     void ReloadReadCompanions();
+    // The actual map alone, after a mapping read that did not reach its end.
+    void ReloadMapCompanion();
     // The open panel was renamed since it was opened (set by the rename; cleared by the reload and by
     // opening another panel).
     void SetPanelRenamed(bool aRenamed) { fPanelRenamed = aRenamed; }

@@ -80,9 +80,10 @@ TReadWriteCommands::TReadWriteCommands(TReadWriteEnv aEnv) : fEnv(std::move(aEnv
     m.SetHandler(WM_KAV_READ_COMPLETE, [this] { WMKAVReadComplete(); });
     m.SetHandler(WM_KAV_WRITE_COMPLETE, [this] { WMKAVWriteComplete(); });
     m.SetHandler(WM_KAV_READ_FOR_COMPARE_COMPLETE, [this] { WMKAVReadForCompareComplete(); });
-    fEnv.Manager->OnOperationUnfinished = [this, life = std::weak_ptr<char>(fLife)](TKAVOperation aOp, TOperationEnd) {
+    fEnv.Manager->OnOperationUnfinished = [this, life = std::weak_ptr<char>(fLife)](TKAVOperation aOp,
+                                                                                    TOperationEnd aEnd) {
         if (!life.expired())
-            OperationUnfinished(aOp);
+            OperationUnfinished(aOp, aEnd);
     };
 }
 
@@ -230,9 +231,23 @@ void TReadWriteCommands::OnReadFromPanelReady()
         t.SetCommStatusVisible(true);
 }
 
-void TReadWriteCommands::OperationUnfinished(TKAVOperation aOp)
+void TReadWriteCommands::MappingReadStarting(std::function<void(bool aPutBack)> aUnfinished)
 {
-    if (aOp == TKAVOperation::opConfigurationUpload && fReadInProgress) {
+    fMappingUnfinished = std::move(aUnfinished);
+}
+
+void TReadWriteCommands::OperationUnfinished(TKAVOperation aOp, TOperationEnd aEnd)
+{
+    if (aOp == TKAVOperation::opMappingUpload) {
+        // A read that had begun (failed or stopped under way) may have emptied the actual map and
+        // filled part of it: that is no panel's map, and no later save (the map's close, a panel
+        // type change) may write it. One that never started changed nothing.
+        const bool putBack = aEnd != TOperationEnd::oeNotStarted && fEnv.ReloadMapPanel;
+        if (putBack)
+            fEnv.ReloadMapPanel();
+        if (const std::function<void(bool)> unfinished = std::exchange(fMappingUnfinished, nullptr))
+            unfinished(putBack);
+    } else if (aOp == TKAVOperation::opConfigurationUpload && fReadInProgress) {
         FinishFailedRead();
     } else if (aOp == TKAVOperation::opConfigurationDownload && fWriteInProgress) {
         // The session has told how the write ended; the window takes the items back, and keeps the

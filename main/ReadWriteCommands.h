@@ -10,10 +10,12 @@
 // The read replaces the configuration only after a read that reached its last step in this
 // operation. A read that did not (failed, stopped, never started) writes nothing: no question, no
 // "Read", no file; the actual panel and the mapping result it had begun to fill go back to what their
-// files hold, so that no later save writes a half-read panel. A Yes to "Overwrite TOLC data with panel data?" puts what was read into the configured
-// panel in memory first (its name, password, connection and model kept), then saves ".ACT" and
-// ".XML": a file that cannot be written is told, the window still shows what was read, and the
-// panel's next save (Save, or Exit's question) writes it.
+// files hold, so that no later save writes a half-read panel; so does the actual map after a mapping
+// read of the loop map that failed or was stopped (MappingReadStarting). A Yes to "Overwrite TOLC
+// data with panel data?" puts what was read into the configured panel in memory first (its name,
+// password, connection and model kept), then saves ".ACT" and ".XML": a file that cannot be written
+// is told, the window still shows what was read, and the panel's next save (Save, or Exit's
+// question) writes it.
 //
 // A write passes two gates in this order: the releasing check of the panel model and
 // CanWriteToPanel. Either refusal re-enables the items and sends nothing.
@@ -48,6 +50,7 @@ class TKAVReadChain;
 class TKAVSessionManager;
 class TRELErrors;
 enum class TKAVOperation;
+enum class TOperationEnd;
 class TUserPrompt;
 
 // The three tool windows and the inspector's help window; each empty hook: not visible, nothing.
@@ -81,6 +84,9 @@ struct TReadWriteEnv
     // The actual panel and the actual map read again from their files, in place (after a read that
     // did not reach its end); none: they keep what the read left.
     std::function<void()> ReloadReadPanels;
+    // The actual map alone read again from its file, in place (after a mapping read that did not
+    // reach its end); none: it keeps what the read left.
+    std::function<void()> ReloadMapPanel;
     // The difference report of the open panel (the report launcher).
     std::function<void()> ReportPanelDifference;
     std::function<void()> RefreshInspector;
@@ -104,6 +110,13 @@ public:
     ~TReadWriteCommands();
     TReadWriteCommands(const TReadWriteCommands &) = delete;
     TReadWriteCommands &operator=(const TReadWriteCommands &) = delete;
+
+    // ---- The loop map's mapping read ----
+    // A mapping read is being started (Retrieve Data). Should it end without reaching its end, the
+    // actual map goes back to what its file holds where the read had begun to change it (it failed
+    // or was stopped: not when it never started or the panel refused it at once), and then
+    // aUnfinished runs, told whether the map was put back. A later start replaces aUnfinished.
+    void MappingReadStarting(std::function<void(bool aPutBack)> aUnfinished);
 
     // ---- Read ----
     void btnReadFromPanelClick();
@@ -149,8 +162,9 @@ private:
     // aPanel saved; a file that could not be written is told with its name and reason (aDeferred:
     // in a box posted to the window, for the Ready events that run inside the link's events).
     bool Saved(TKAVPanel &aPanel, bool aDeferred);
-    // A read or a write of ours ended without reaching its end (the session told it in its window).
-    void OperationUnfinished(TKAVOperation aOp);
+    // A read, a write or a mapping read of ours ended without reaching its end (the session told it
+    // in its window).
+    void OperationUnfinished(TKAVOperation aOp, TOperationEnd aEnd);
     // A read that did not reach its end: the panels it filled go back to their files, nothing is
     // written, and the items come back.
     void FinishFailedRead();
@@ -163,6 +177,7 @@ private:
     bool fIsPnlRnmd = false;
     bool fReadInProgress = false;  // a read of ours is under way (its Ready not yet handled)
     bool fWriteInProgress = false; // a write of ours is under way (its Ready not yet fired)
+    std::function<void(bool)> fMappingUnfinished; // what the mapping read started last runs if it fails
     // The panel on show that took a read for the session only (a role that may not save answered
     // Yes); empty once that panel object is gone (the panel opened again from the project's files).
     QPointer<TKAVPanel> fTookReadForSession;

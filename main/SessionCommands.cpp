@@ -119,6 +119,10 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
         if (view)
             view->Opening().ReloadReadCompanions();
     };
+    r.ReloadMapPanel = [view = fEnv.View] {
+        if (view)
+            view->Opening().ReloadMapCompanion();
+    };
     r.ReportPanelDifference = [&w] { w.Command(QStringLiteral("ReportPanelDifference")); }; // the report, not the question
     r.RefreshInspector = [this] { Call(fHooks.RefreshInspector); };
     r.ShowLCDs = [&w](const QString &aLine1, const QString &aLine2) {

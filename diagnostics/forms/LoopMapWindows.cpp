@@ -51,6 +51,10 @@ int OpenLoopMap(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aPa
 {
     TLoopMapWindows windows(std::move(aEnvironment), aPrompt, aParent, aHelp);
     const int result = DialogRunner().Run(windows.Map());
+    // A mapping read still under way has filled part of the actual panel (a failed end puts it
+    // back), and one that failed has put it back to its file: this close writes neither.
+    if (!windows.Presenter().SavesActualOnClose())
+        return result;
     QString error;
     const TMapEnvironment &env = windows.Presenter().Environment();
     if (env.SaveActualPanel && !env.SaveActualPanel(error))

@@ -50,6 +50,7 @@ private:
 };
 
 // Opens the loop mapping window modally (through the dialog runner); when it closes the actual
-// panel is saved. The dialog's result.
+// panel is saved, unless a mapping read started from it is still under way or ended unfinished
+// (TMapPresenter::SavesActualOnClose). The dialog's result.
 int OpenLoopMap(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent = nullptr,
                 const THelpAddress *aHelp = nullptr);

@@ -329,7 +329,9 @@ void TProgramWindows::BindEditors()
         });
     };
     hooks.ShowMapWindow = [this, &model](const QString &) {
-        if (std::optional<TMapEnvironment> env = ProgramMapEnvironment(model, fServices.Devices, fServices.Notice)) {
+        TReadWriteCommands *commands = fSession ? &fSession->Commands() : nullptr;
+        if (std::optional<TMapEnvironment> env =
+                ProgramMapEnvironment(model, fServices.Devices, fServices.Notice, commands)) {
             // The map's, the mismatch lists' and the comparison's Help buttons, by their help context.
             env->ShowHelp = [help = &fInspector.HelpWindow().Model()](int aContext) {
                 help->ShowHelpContext(aContext);

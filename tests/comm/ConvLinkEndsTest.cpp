@@ -327,21 +327,46 @@ TEST_F(ConvLinkEndsTest, AWriteOrReadThatEndsShortIsTold)
     }
 }
 
-// A history read that ends short (a reply never comes, the panel refuses a request, or names an
-// offset again) stores none of the records it had received, and makes no history file; a whole read
-// stores them all at once.
-TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothing)
+// A history read that ends short (a reply never comes, the panel refuses a request or names an
+// offset again, the modem's call is lost, the panel refuses the passcode, the user hangs up) stores
+// none of the records it had received and makes no history file, and closes with one line of its
+// own after whatever the link told: "Error Reading event History", or "Event history read
+// stopped." after a Hang Up. A whole read stores them all at once.
+TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothingAndSaysSoOnce)
 {
     struct Case
     {
         const char *What;
-        QList<sim::TConvFault> Faults;
+        QList<sim::TConvFault> Faults = {};
+        QString Closing;
+        QStringList Before = {}; // the link's own errors before it
         bool Repeat = false;
+        bool Modem = false;
+        QString OldPasscode = QStringLiteral("1234");
+        bool HangUp = false; // the user hangs up once the third block was asked for
     };
+    const QString failed = QStringLiteral("error:16:Error Reading event History");
+    const QString transmission = QStringLiteral("error:2:Transmission Failed");
     const Case cases[] = {
-        {"the third block unanswered", {{F::Silence, 0, 5}, {F::Silence, 0, 6}, {F::Silence, 0, 7}}},
-        {"the third block refused", {{F::Nak, 2, 5}}},
-        {"an offset named again", {}, true},
+        {.What = "the third block unanswered",
+         .Faults = {{F::Silence, 0, 5}, {F::Silence, 0, 6}, {F::Silence, 0, 7}},
+         .Closing = failed,
+         .Before = {transmission}},
+        {.What = "the third block refused", .Faults = {{F::Nak, 2, 5}}, .Closing = failed},
+        {.What = "an offset named again", .Closing = failed, .Repeat = true},
+        {.What = "the modem's call lost",
+         .Faults = {{F::DroppedLine, 0, 5}},
+         .Closing = failed,
+         .Before = {transmission},
+         .Modem = true},
+        {.What = "the passcode refused",
+         .Closing = failed,
+         .Before = {QStringLiteral("error:6:Passcode Incorrect:popup")},
+         .OldPasscode = QStringLiteral("9999")},
+        {.What = "hung up",
+         .Faults = {{F::Silence, 0, 5}},
+         .Closing = QStringLiteral("info:Event history read stopped."),
+         .HangUp = true},
     };
     sim::TConvPanelConfig config;
     for (int i = 0; i < 10; ++i)
@@ -355,12 +380,31 @@ TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothing)
         fPanel = sim::TFakeConvPanel(KROC);
         sim::TConvPanelConfig withFault = config;
         withFault.RepeatHistoryOffset = c.Repeat;
-        SerialLink(withFault);
+        if (c.Modem)
+            ModemLink(withFault);
+        else
+            SerialLink(withFault);
+        fPanel.Put(TConvGroup::Panel, 0, QStringLiteral("Passcode"), c.OldPasscode);
+        fPanel.Put(TConvGroup::Panel, 0, QStringLiteral("Old_Passcode"), c.OldPasscode);
         for (const sim::TConvFault &f : c.Faults)
             fSim->AddFault(f);
-        ASSERT_TRUE(Run(130));
+        if (c.HangUp) {
+            fLink->SetCommand(130);
+            fLink->Dial();
+            ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 5; })) << fRec.join('|').toStdString();
+            fLink->HangUp();
+            ASSERT_TRUE(WaitFor([&] { return !fLink->AwaitingReply(); })) << fRec.join('|').toStdString();
+        } else {
+            ASSERT_TRUE(Run(130)) << fRec.join('|').toStdString();
+        }
+        DrainEvents(); // whatever follows the end
         EXPECT_FALSE(fRec.contains("upload")) << fRec.join('|').toStdString();
         EXPECT_EQ(fHistory, QStringList()) << "records of a read that ended short were stored";
+        // One closing line, after the link's own errors, and the only error of its own.
+        const QStringList ends = fRec.filter(QRegularExpression("^(error:|info:Event history read)"));
+        EXPECT_EQ(ends, c.Before + QStringList{c.Closing}) << fRec.join('|').toStdString();
+        EXPECT_EQ(fRec.filter(QRegularExpression("^short:")), QStringList())
+            << "a history read is no read of the panel";
     }
     TearDown();
     fRec.clear();
@@ -369,6 +413,7 @@ TEST_F(ConvLinkEndsTest, AHistoryReadThatEndsShortStoresNothing)
     ASSERT_TRUE(Run(130));
     EXPECT_EQ(fHistory.filter(QRegularExpression("^\\d+:")).size(), 10);
     EXPECT_EQ(fHistory.count("save"), 1);
+    EXPECT_EQ(fRec.filter(QRegularExpression("^(error:|info:Event history read)")), QStringList());
 }
 
 // The port goes (the far end is gone) while a record waits for its reply, after the panel took it:

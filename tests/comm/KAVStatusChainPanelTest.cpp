@@ -164,7 +164,9 @@ TEST_F(KAVStatusChainPanelTest, LoopMapRetrieveDataLogsSavesAndRebuilds)
         return save(aError);
     };
     env.StatusLog = [&](const QString &aLine) { order.push_back(aLine); };
-    env.StartMappingRead = [this](std::function<void()> aReady) { fSession->Mapping_Upload(std::move(aReady)); };
+    env.StartMappingRead = [this](std::function<void()> aReady, std::function<void(bool)>) {
+        fSession->Mapping_Upload(std::move(aReady));
+    };
     TMapPresenter map(env, fPrompt);
     int rebuilt = 0;
     map.OnMapRebuilt = [&] { ++rebuilt; };

@@ -188,9 +188,15 @@ TEST_F(KAVStatusChainTest, DiagnosticsStartedDisconnectedPostsTheDisconnect)
 }
 
 // A mapping read while the last status says the panel maps its loops: one status request, the
-// edition's message as a pop-up, the session error, no Ready, and no reply awaited any more.
+// edition's message as a pop-up, the session error, no Ready, and no reply awaited any more. The read
+// ends there, told once as never started: the session's later end tells no mapping read.
 TEST_F(KAVStatusChainTest, MappingInProgressRefusesTheMappingRead)
 {
+    std::vector<TOperationEnd> told;
+    fSession->OnOperationUnfinished = [&told](TKAVOperation aOp, TOperationEnd aEnd) {
+        if (aOp == TKAVOperation::opMappingUpload)
+            told.push_back(aEnd);
+    };
     struct TCase
     {
         TChannel Edition;
@@ -211,12 +217,26 @@ TEST_F(KAVStatusChainTest, MappingInProgressRefusesTheMappingRead)
         EXPECT_EQ(Sim().Requests().mid(before).size(), 1);
         EXPECT_FALSE(Pending());
         EXPECT_EQ(Ready, 0);
+        EXPECT_FALSE(fSession->UnfinishedOperation().has_value());
+        EXPECT_EQ(told, std::vector<TOperationEnd>{TOperationEnd::oeNotStarted});
+        told.clear();
     }
     // Nothing waits: the next operation starts at once.
     PanelStatus.Mapping = false;
     fSession->PanelStatus_Upload([this] { ++Ready; });
     EXPECT_FALSE(Lines.contains(QString::fromLatin1(kWaitingForProcessInfo)));
     EXPECT_TRUE(WaitReady());
+    // The technician disconnects, as the main window does.
+    fSession->StopByUser();
+    bool ended = false;
+    fSession->DisconnectFromPanel([this, &ended] {
+        fSession->OnCUDisconnectFromPanelReady();
+        ended = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return ended; }));
+    EXPECT_TRUE(fLog.Texts().filter(QStringLiteral("Mapping read")).isEmpty())
+        << fLog.Texts().join('|').toStdString();
+    EXPECT_TRUE(told.empty());
 }
 
 // A mapping read of a two-loop panel, started connected: status, the panel block, then the device

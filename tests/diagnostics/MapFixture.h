@@ -33,6 +33,7 @@ protected:
     int DatabaseVersion = 15;
     std::vector<QString> Events; // log lines and saves, in order
     std::function<void()> PendingRead;
+    std::function<void(bool)> PendingUnfinished;
 
     TMapEnvironment Environment(TChannel aEdition = KAV_NRV, bool aReadOnly = false)
     {
@@ -72,7 +73,10 @@ protected:
             return true;
         };
         env.StatusLog = [this](const QString &aLine) { Events.push_back(aLine); };
-        env.StartMappingRead = [this](std::function<void()> aReady) { PendingRead = std::move(aReady); };
+        env.StartMappingRead = [this](std::function<void()> aReady, std::function<void(bool)> aUnfinished) {
+            PendingRead = std::move(aReady);
+            PendingUnfinished = std::move(aUnfinished);
+        };
         return env;
     }
 

@@ -241,6 +241,54 @@ TEST_F(MapPresenter, RefusedMappingReadKeepsTheMap)
     EXPECT_TRUE(Events.empty());
 }
 
+// A mapping read that ends without reaching its end saves nothing, now or as the window closes. One
+// that had begun (its devices put back: the actual panel holds what its file holds) has the map built
+// again from the event loop, with no device pair left selected; one refused or never started leaves
+// the map as it was. While a read is under way the close leaves the actual panel to it.
+TEST_F(MapPresenter, MappingReadThatEndsUnfinishedSavesNothing)
+{
+    struct TCase
+    {
+        const char *What;
+        bool PutBack;
+        int ObjectsAfter; // map objects once the posted messages ran
+        bool SavesOnClose;
+    };
+    const TCase cases[] = {{"failed after it had begun", true, 0, false}, {"refused at once", false, 1, true}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        Events.clear();
+        while (Actual.GetNumDevices(1) > 0)
+            Actual.Remove(1, Actual.GetDevice(1, 0)->GetDevice_Address());
+        Installed(1, "0100000011", 1);
+        TMapPresenter p(Environment(), Prompt);
+        int rebuilt = 0;
+        p.OnMapRebuilt = [&] { ++rebuilt; };
+        p.Show(800, 60);
+        EXPECT_TRUE(p.SelectCell(1, 1));
+        EXPECT_TRUE(p.SavesActualOnClose());
+        p.RetrieveData();
+        ASSERT_TRUE(PendingUnfinished);
+        EXPECT_FALSE(p.SavesActualOnClose()) << "the close would save a read under way";
+        if (c.PutBack)
+            Actual.Remove(1, 1); // what the file holds: no device object
+        PendingUnfinished(c.PutBack);
+        if (c.PutBack) {
+            EXPECT_EQ(p.Selection().Actual, nullptr) << "a put-back device stays selected";
+            EXPECT_EQ(rebuilt, 1) << "the comparison still shows a put-back device";
+        }
+        QCoreApplication::sendPostedEvents(&p.Messages());
+        EXPECT_EQ(p.Map()->MapObjCount(), c.ObjectsAfter);
+        EXPECT_TRUE(Events.empty()) << "a read that did not complete logged or saved";
+        EXPECT_EQ(p.SavesActualOnClose(), c.SavesOnClose);
+        // A later read that completes is saved as ever, and so is the close after it.
+        p.RetrieveData();
+        PendingRead();
+        EXPECT_EQ(Events, (std::vector<QString>{"Mapping upload successful", "save"}));
+        EXPECT_TRUE(p.SavesActualOnClose());
+    }
+}
+
 TEST_F(MapPresenter, ModuleGroupsFromVersion15)
 {
     const char *rel[] = {"0400000007", "0400000001", "0400000003", "0400000002", "0400000005", "0400000004",

@@ -371,7 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
                        QString a;
                        p.AskLater({QStringLiteral("Overwrite?"), true, false, {}, {}},
                                   [&a](TPromptAnswer x) { a = AnswerName(x); });
-                       WaitFor([&a] { return !a.isEmpty(); }); // the guard's failure tells a wait run out
+                       // A wait run out to its guard answers nothing the row expects.
+                       if (!WaitFor([&a] { return !a.isEmpty(); }))
+                           return QStringLiteral("(no answer)");
                        return a;
                    },
                    "Cancel", false},

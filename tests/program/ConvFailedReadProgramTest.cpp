@@ -1,7 +1,10 @@
 // A conventional read or history read whose serial adapter is pulled out in the middle leaves
 // nothing of itself behind: the configuration the project holds stays (also once Exit has saved the
 // panel: only what the panel said of itself at the session's start, its versions, is kept), and a
-// history read saves none of the records it had received. The read is told in its one closing line.
+// history read saves none of the records it had received. Each is told in its one closing line, the
+// log's last ("Read from panel failed. …", "Error Reading event History").
+// A read or a write that the panel refuses at its start (the passcode) leaves the panel in memory as
+// it was: Exit writes no file of the panel.
 #include "ConvProgramBench.h"
 #include "FolderState.h"
 
@@ -20,7 +23,8 @@ struct TConvGoneRow
 {
     const char *Name;
     const char *MenuItem;
-    int HistoryRecords; // the panel's history: enough for several replies
+    int HistoryRecords;  // the panel's history: enough for several replies
+    const char *Closing; // how the communication window's log closes
 };
 
 void PrintTo(const TConvGoneRow &aRow, std::ostream *aOut)
@@ -73,8 +77,11 @@ TEST_P(ConvFailedReadProgramTest, LeavesNothingOfItself)
     ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("Transmission Failed"); }, kGuardMs))
         << CommLog().toStdString();
     ASSERT_TRUE(Settle());
-    const QRegularExpression closingLines("^(Write to|Read from) panel", QRegularExpression::MultilineOption);
-    EXPECT_EQ(CommLog().count(closingLines), QLatin1String(row.MenuItem) == "Read from Panel" ? 1 : 0)
+    // One closing line, the log's last.
+    const QString closings = QStringLiteral("^(Write to panel|Read from panel|Error Reading event History)");
+    const QRegularExpression closingLines(closings, QRegularExpression::MultilineOption);
+    EXPECT_EQ(CommLog().count(closingLines), 1) << CommLog().toStdString();
+    EXPECT_TRUE(CommLog().trimmed().split('\n').constLast().startsWith(QLatin1String(row.Closing)))
         << CommLog().toStdString();
     EXPECT_FALSE(Answers().Boxes.join('|').contains("Overwrite")) << "a read that failed offered its data";
     // What the session's start wrote (the panel's status) and the copy a read takes before it aside,
@@ -91,12 +98,75 @@ TEST_P(ConvFailedReadProgramTest, LeavesNothingOfItself)
         << "a history read that failed saved records";
 }
 
-INSTANTIATE_TEST_SUITE_P(Reads, ConvFailedReadProgramTest,
-                         ::testing::Values(TConvGoneRow{"Configuration", "Read from Panel", 2},
-                                           TConvGoneRow{"History", "Read Panel History", 20}),
-                         [](const ::testing::TestParamInfo<TConvGoneRow> &aInfo) {
-                             return std::string(aInfo.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ConvFailedReadProgramTest,
+    ::testing::Values(TConvGoneRow{"Configuration", "Read from Panel", 2, "Read from panel failed."},
+                      TConvGoneRow{"History", "Read Panel History", 20, "Error Reading event History"}),
+    [](const ::testing::TestParamInfo<TConvGoneRow> &aInfo) { return std::string(aInfo.param.Name); });
+
+// A session that does not start: the panel refuses the passcode (neither the old nor the current
+// one is the panel's), or, over the modem, the panel has no phone number to dial.
+struct TConvRefusedRow
+{
+    const char *Name;
+    const char *MenuItem;
+    bool Modem;
+    const char *Told;              // the box that tells it
+    const char *Closing = nullptr; // the closing line in the communication window's log
+};
+
+void PrintTo(const TConvRefusedRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+class ConvRefusedSessionProgramTest : public ConvPanelsProgramTest,
+                                      public ::testing::WithParamInterface<TConvRefusedRow>
+{};
+
+TEST_P(ConvRefusedSessionProgramTest, ExitWritesNothingOfIt)
+{
+    const TConvRefusedRow &row = GetParam();
+    Serve(PLMC, sim::TTransport::Pty, 2);
+    // A passcode the project's panel has neither as its old nor as its current one (2468, packed as
+    // the dialer holds it).
+    Sims[PLMC]->SetMemory(1, Sims[PLMC]->PasscodeAddress(), QByteArray::fromHex("42860000"));
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, !row.Modem));
+    // The panel's file as the program writes it (the stored project's new-panel document takes the
+    // panel's name at its first save): what Exit would leave as it is without the session.
+    Menu({"Project", "Save"});
+    const QString project = Data(QStringLiteral("Projects/Alpha"));
+    const TFolderState before = AgedFolder(project);
+    fNow = fNow.addSecs(60); // the session comes a minute after the save
+    Menu({"Communication", row.MenuItem});
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return Answers().Boxes.join('|').contains(row.Told)
+                   && (!row.Closing || CommLog().contains(row.Closing));
+        },
+        kGuardMs))
+        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    ASSERT_TRUE(Settle());
+    // The copy a read takes before it is the one file the session writes.
+    const auto changed = [&] {
+        QStringList files = ChangedFiles(before, FolderState(project));
+        files.removeIf([](const QString &f) { return f.contains(".ORG "); });
+        return files;
+    };
+    EXPECT_EQ(changed(), QStringList());
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_EQ(changed(), QStringList()) << "Exit wrote what a session that did not start left in the panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, ConvRefusedSessionProgramTest,
+    ::testing::Values(
+        TConvRefusedRow{"ReadRefused", "Read from Panel", false, "Passcode Incorrect", "Read from panel failed."},
+        TConvRefusedRow{"WriteRefused", "Write to Panel", false, "Passcode Incorrect", "Write to panel failed."},
+        TConvRefusedRow{"ReadWithoutPhoneNumber", "Read from Panel", true, "Please enter phone number"}),
+    [](const ::testing::TestParamInfo<TConvRefusedRow> &aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace
 } // namespace qeltprogram

@@ -4,22 +4,26 @@
 // the panel changes, neither then nor at Exit (a half-read panel is never saved). The tree's
 // selection stays on the panel. A technician who leaves the panel (the project node clicked) while
 // the read waits stops it: "Read from panel stopped." and nothing after it, and the actual panel's
-// files keep what the last complete read stored.
+// files keep what the last complete read stored. A mapping read of the loop map whose line goes
+// ends the same way: neither closing the map nor Exit writes the actual map's file, and the map in
+// memory holds no device of the half read.
 #include "FolderState.h"
 #include "FullPanelServer.h"
 #include "PortBench.h"
 
 #include "support/PluggedModemLine.h"
 
+#include <QRegularExpression>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <ostream>
 
 namespace qeltprogram {
 namespace {
 
 constexpr int kReplyTimeOut = 1500; // ms: a request the panel leaves unanswered is given up in seconds
-constexpr int kSilentAt = 12;       // the request the line goes under (an internal point range)
+constexpr int kSilentAt = 12;       // the request a read's line goes under (an internal point range)
 
 enum class TLine { Serial, Modem, Tcp };
 
@@ -35,13 +39,13 @@ void PrintTo(const TGoneRow &aRow, std::ostream *aOut)
     *aOut << aRow.Name;
 }
 
-class FailedReadProgramTest : public PortBench, public ::testing::WithParamInterface<TGoneRow>
+class LineGoneBench : public PortBench
 {
 protected:
     // A WXLC of the WXL edition's project "Alpha" reached over aLine (serial on COM3, the modem on
     // COM2, TCP/IP), saved, with the panel on show; the simulated panel behind it leaves request
-    // kSilentAt unanswered.
-    void PanelBehind(TLine aLine)
+    // aSilentAt unanswered.
+    void PanelBehind(TLine aLine, int aSilentAt = kSilentAt)
     {
         LinkTimings().ReplyTimeOut = kReplyTimeOut;
         LinkTimings().SerialReplyTimeOut = {kReplyTimeOut, kReplyTimeOut, kReplyTimeOut};
@@ -51,7 +55,7 @@ protected:
         QString error;
         ASSERT_TRUE(StartFullPanel(fWorld, fServer, error, 0, QHostAddress(QHostAddress::LocalHost), transport))
             << error.toStdString();
-        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, kSilentAt});
+        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, aSilentAt});
         fCom = aLine == TLine::Modem ? 2 : 3;
         if (aLine != TLine::Tcp) {
             NameAdapters({fCom});
@@ -109,15 +113,23 @@ protected:
         return Log().MultiButton() == TMultiButton::mbClose
                && Model().Session()->Manager().SMConnectionStatus() == ctDisconnected;
     }
-    // The files of the panel that a read fills: the actual panel and the actual map.
-    TFolderState ReadFiles(const TFolderState &aAll) const
+    // The files of aAll whose names end in one of aEndings.
+    static TFolderState FilesEndingIn(const TFolderState &aAll, const QStringList &aEndings)
     {
         TFolderState files;
         for (const auto &[name, state] : aAll)
-            if (name.endsWith(QStringLiteral(".ACT")) || name.endsWith(QStringLiteral(".MAP")))
+            if (std::any_of(aEndings.cbegin(), aEndings.cend(),
+                            [&](const QString &e) { return name.endsWith(e); }))
                 files[name] = state;
         return files;
     }
+    // The files of the panel that a read fills: the actual panel and the actual map.
+    static TFolderState ReadFiles(const TFolderState &aAll)
+    {
+        return FilesEndingIn(aAll, {QStringLiteral(".ACT"), QStringLiteral(".AMP")});
+    }
+    // The actual map's file, which a mapping read fills.
+    static TFolderState MapFile(const TFolderState &aAll) { return FilesEndingIn(aAll, {QStringLiteral(".AMP")}); }
 
     std::unique_ptr<sim::TKAVWorld> fWorld;
     std::unique_ptr<sim::TPanelServer> fServer;
@@ -125,6 +137,9 @@ protected:
     TPluggedModemLine fPlugged{fServer};
     int fCom = 3;
 };
+
+class FailedReadProgramTest : public LineGoneBench, public ::testing::WithParamInterface<TGoneRow>
+{};
 
 TEST_P(FailedReadProgramTest, EndsOnceAndWritesNothing)
 {
@@ -176,6 +191,90 @@ INSTANTIATE_TEST_SUITE_P(Lines, FailedReadProgramTest,
                                            TGoneRow{"PanelProgramEndsOnTcp", TLine::Tcp, false},
                                            TGoneRow{"SerialAdapterPulledOutThenPanelLeft", TLine::Serial, true}),
                          [](const ::testing::TestParamInfo<TGoneRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
+
+// The loop map's Retrieve Data whose line goes while the installed devices come: the status window
+// says "Mapping read failed." last, nothing says the mapping completed, and the actual map's file
+// stays as it was (bytes and time) when the map closes and at Exit; the actual map in memory is the
+// one its file holds, without a device of the half read. The same when the technician closes the
+// map while its read is under way, before the line goes.
+struct TMapGoneRow
+{
+    const char *Name;
+    TLine Line;
+    bool MapClosedFirst; // the map closed while its read waits, then the line goes
+};
+
+void PrintTo(const TMapGoneRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+class FailedMappingReadProgramTest : public LineGoneBench, public ::testing::WithParamInterface<TMapGoneRow>
+{};
+
+TEST_P(FailedMappingReadProgramTest, LeavesTheMapFileAsItWas)
+{
+    // The connection's requests, then the status, the panel block, the loop's device list and two
+    // installed devices: the third goes unanswered.
+    constexpr int kDeviceSilentAt = 11;
+    const TMapGoneRow row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(row.Line, kDeviceSilentAt));
+    const QString project = Data(QStringLiteral("Projects/Alpha"));
+    TFolderState before;
+    bool reached = false;
+    const auto lineGoes = [&] {
+        LineGoes(row.Line);
+        EXPECT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
+        EXPECT_TRUE(Settle());
+    };
+    On("FormMap", [&](QDialog &d) {
+        // The map's panel is open (its file written if missing): what the read must leave.
+        before = AgedFolder(project);
+        Answer(QMessageBox::Yes); // connect
+        qelttest::TFormDriver(d).Click("btnRetrieveData");
+        reached = WaitUntil([&] { return fServer->Panel().RequestCount() >= kDeviceSilentAt; }, kGuardMs);
+        EXPECT_TRUE(reached) << LogText().toStdString();
+        // The read has emptied the map and taken some of the installed devices.
+        auto *half = dynamic_cast<TKAVPanel *>(Model().ActualMapPanel());
+        EXPECT_TRUE(half && half->GetNumDevices(1) > 0) << LogText().toStdString();
+        if (reached && !row.MapClosedFirst)
+            lineGoes();
+        d.reject();
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Devices", "Map"}));
+    ASSERT_TRUE(
+        WaitUntil([this] { return Answers().Ran.contains("FormMap") && !ShownWindows().contains("FormMap"); },
+                  kGuardMs));
+    ASSERT_TRUE(reached);
+    // The actual map's file (the actual panel's takes the versions the panel told at the connection,
+    // as after any session).
+    ASSERT_EQ(MapFile(before).size(), 1u);
+    EXPECT_EQ(ChangedFiles(MapFile(before), MapFile(FolderState(project))), QStringList())
+        << "closing the map saved a half-read map";
+    if (row.MapClosedFirst)
+        lineGoes();
+    const QStringList lines = Log().Texts();
+    EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("Mapping read failed."))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(
+        lines.filter(QRegularExpression(QStringLiteral("^Mapping (Upload Complete|upload successful)"))).isEmpty())
+        << lines.join('\n').toStdString();
+    auto *map = dynamic_cast<TKAVPanel *>(Model().ActualMapPanel());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetNumDevices(1), 0) << "the map in memory kept devices of the half read";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_EQ(ChangedFiles(MapFile(before), MapFile(FolderState(project))), QStringList())
+        << "Exit saved a half-read map";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FailedMappingReadProgramTest,
+                         ::testing::Values(TMapGoneRow{"SerialAdapterPulledOut", TLine::Serial, false},
+                                           TMapGoneRow{"ModemPulledOut", TLine::Modem, false},
+                                           TMapGoneRow{"PanelProgramEndsOnTcp", TLine::Tcp, false},
+                                           TMapGoneRow{"MapClosedThenPanelProgramEndsOnTcp", TLine::Tcp, true}),
+                         [](const ::testing::TestParamInfo<TMapGoneRow> &aInfo) {
                              return std::string(aInfo.param.Name);
                          });
 
