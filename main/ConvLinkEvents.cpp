@@ -273,6 +273,7 @@ void TConvLinkEvents::ReadFromPanel()
         return;
     panel->EnableUpdate(false);
     fScratch.reset();
+    fPrivateCopy.reset();
     fReading = true;
     fBeforeRead.clear();
     // The copy below stamps the document's time of last save: a read that does not complete puts
@@ -305,10 +306,17 @@ void TConvLinkEvents::ReadFromPanel()
     // The difference report compares the panel file with this copy; a No to the overwrite question
     // puts it back.
     const QString orig = fEnv.Files.GetOrigPanelFileName(panel->PanelName());
-    if (!panel->SavePanelAs(orig))
-        fEnv.Prompt.Error(panel->GetLastError());
-    else
+    if (panel->SavePanelAs(orig)) {
         fBeforeRead = orig;
+        return;
+    }
+    fEnv.Prompt.Error(panel->GetLastError());
+    // Without the copy a read that ends short would take the panel back from its file, and the
+    // changes not saved yet would go: a private copy serves instead.
+    fPrivateCopy = std::make_unique<QTemporaryDir>();
+    const QString own = fPrivateCopy->filePath(QFileInfo(orig).fileName());
+    if (fPrivateCopy->isValid() && panel->SavePanelAs(own))
+        fBeforeRead = own;
 }
 
 void TConvLinkEvents::ReadEndedShort()

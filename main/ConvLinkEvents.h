@@ -190,6 +190,8 @@ private:
     // A read by a role that may not save: the pre-read copy and the panel as read are kept here for
     // the difference report, never in the project's folder.
     std::unique_ptr<QTemporaryDir> fScratch;
+    // The copy of the panel before a read when its ".ORG" copy could not be written.
+    std::unique_ptr<QTemporaryDir> fPrivateCopy;
     // A read from the panel started here is under way, and the copy of the panel taken before it
     // (".ORG", or the scratch folder's; empty: none could be made).
     bool fReading = false;

@@ -168,5 +168,38 @@ INSTANTIATE_TEST_SUITE_P(
         TConvRefusedRow{"ReadWithoutPhoneNumber", "Read from Panel", true, "Please enter phone number"}),
     [](const ::testing::TestParamInfo<TConvRefusedRow> &aInfo) { return std::string(aInfo.param.Name); });
 
+// A read whose copy of the panel cannot be written (a folder stands in place of "PLMC1.ORG") and
+// that the panel then refuses keeps the changes not saved yet: the panel goes back to a private copy
+// of itself, not to its file.
+TEST_F(ConvPanelsProgramTest, ARefusedReadWithoutItsCopyKeepsTheChangesNotSaved)
+{
+    Serve(PLMC, sim::TTransport::Pty, 2);
+    Sims[PLMC]->SetMemory(1, Sims[PLMC]->PasscodeAddress(), QByteArray::fromHex("42860000"));
+    ASSERT_NO_FATAL_FAILURE(OlderProject());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
+    Menu({"Project", "Save"});
+    auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
+    ASSERT_NE(panel, nullptr);
+    const QString saved = panel->Value(TConvGroup::Panel, 0, "Reset_Inhibit");
+    const QString changed = saved == QLatin1String("ss1Minute") ? QStringLiteral("ssOff") : QStringLiteral("ss1Minute");
+    ASSERT_TRUE(panel->SetValue(TConvGroup::Panel, 0, "Reset_Inhibit", changed, true));
+    ASSERT_TRUE(QDir().mkpath(Data(QStringLiteral("Projects/Alpha/01_00_00/") + QLatin1String(kPLM) + ".ORG")));
+    Menu({"Communication", "Read from Panel"});
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return Answers().Boxes.join('|').contains("Passcode Incorrect")
+                   && CommLog().contains("Read from panel failed.");
+        },
+        kGuardMs))
+        << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Answers().Boxes.join('|').contains(".ORG")) << "the copy that could not be written was not told";
+    panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Value(TConvGroup::Panel, 0, "Reset_Inhibit"), changed) << "the change not saved yet went";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 } // namespace
 } // namespace qeltprogram
