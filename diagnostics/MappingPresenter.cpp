@@ -444,6 +444,11 @@ void TMapPresenter::RetrieveData()
 {
     if (!LegendEnabled() || !fEnv.StartMappingRead)
         return;
+    // The read deletes the installed devices and makes new ones from the panel's replies: nothing
+    // may keep pointing at them meanwhile (the comparison repaints while the read goes on).
+    fSelection = {};
+    if (OnMapRebuilt)
+        OnMapRebuilt();
     // Under way from here: the read may end (unfinished) before StartMappingRead returns.
     fReadUnderWay = true;
     const QPointer<TDeferredDispatcher> guard(&fMessages);

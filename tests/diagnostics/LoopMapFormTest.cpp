@@ -190,4 +190,26 @@ TEST_F(LoopMapForm, ComparisonGridsEditByClicksAndKeys)
     EXPECT_EQ(form.Grid(csActual)->item(rowOf("AltOperation"), 0)->data(kPropCheckRole).toInt(), 1);
 }
 
+// A mapping read replaces the installed devices (the session deletes them and makes new ones from
+// the panel's replies): the comparison lets go of the pair it shows when the read starts, so nothing
+// reads a device the read has deleted (the window repaints while the read goes on).
+TEST_F(LoopMapForm, AMappingReadLetsGoOfTheComparedPairBeforeItReplacesTheDevices)
+{
+    Installed(1, "0100000011", 1);
+    Configured(1, "0100000011");
+    TLoopMapWindows windows(Environment(), Prompt);
+    windows.Map().show();
+    ClickCell(windows.Map(), 1, 1);
+    ASSERT_TRUE(windows.Comparison().isVisible());
+    ASSERT_NE(windows.ComparisonPresenter().Actual(), nullptr);
+    MappingOn = true; // the loop's mapping switched on at the panel meanwhile
+    windows.Presenter().RetrieveData(); // the map's Retrieve Data
+    ASSERT_TRUE(PendingRead) << "no mapping read started";
+    EXPECT_EQ(windows.ComparisonPresenter().Actual(), nullptr) << "the comparison kept the device the read replaces";
+    Actual.Remove(1, 1);
+    windows.Comparison().Refresh();
+    windows.Comparison().repaint();
+    QApplication::processEvents();
+}
+
 } // namespace

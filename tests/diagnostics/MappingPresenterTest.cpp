@@ -219,6 +219,8 @@ TEST_F(MapPresenter, MappingReadLogsThenSavesThenRebuildsFromThePostedMessage)
 
     p.RetrieveData();
     ASSERT_TRUE(PendingRead);
+    EXPECT_EQ(rebuilt, 1) << "the window kept the devices the read replaces";
+    rebuilt = 0;
     Installed(2, "0100000022", 2); // what the read brought
     PendingRead();
     EXPECT_EQ(Events, (std::vector<QString>{"Mapping upload successful", "save"}));
@@ -269,6 +271,8 @@ TEST_F(MapPresenter, MappingReadThatEndsUnfinishedSavesNothing)
         EXPECT_TRUE(p.SavesActualOnClose());
         p.RetrieveData();
         ASSERT_TRUE(PendingUnfinished);
+        EXPECT_EQ(p.Selection().Actual, nullptr) << "the read's start left a device it replaces selected";
+        rebuilt = 0;
         EXPECT_FALSE(p.SavesActualOnClose()) << "the close would save a read under way";
         if (c.PutBack)
             Actual.Remove(1, 1); // what the file holds: no device object
