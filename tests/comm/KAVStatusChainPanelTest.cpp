@@ -173,6 +173,8 @@ TEST_F(KAVStatusChainPanelTest, LoopMapRetrieveDataLogsSavesAndRebuilds)
     map.Show(7 + 77 * 3, 60);
     EXPECT_EQ(map.Map()->MapObjCount(), 0);
     map.RetrieveData();
+    EXPECT_EQ(rebuilt, 1) << "the map kept the devices the read replaces"; // its start lets go of them
+    rebuilt = 0;
     ASSERT_TRUE(WaitFor([&] { return rebuilt > 0; }));
     EXPECT_EQ(order, (std::vector<QString>{"Mapping upload successful", "save"}));
     EXPECT_EQ(map.Map()->MapObjCount(), 2);
