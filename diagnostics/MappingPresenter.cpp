@@ -446,9 +446,7 @@ void TMapPresenter::RetrieveData()
         return;
     // The read deletes the installed devices and makes new ones from the panel's replies: nothing
     // may keep pointing at them meanwhile (the comparison repaints while the read goes on).
-    fSelection = {};
-    if (OnMapRebuilt)
-        OnMapRebuilt();
+    LetGoOfDevices();
     // Under way from here: the read may end (unfinished) before StartMappingRead returns.
     fReadUnderWay = true;
     const QPointer<TDeferredDispatcher> guard(&fMessages);
@@ -472,6 +470,13 @@ void TMapPresenter::Rebuild()
         OnMapRebuilt();
 }
 
+void TMapPresenter::LetGoOfDevices()
+{
+    fSelection = {};
+    if (OnMapRebuilt)
+        OnMapRebuilt();
+}
+
 void TMapPresenter::OnMappingReadUnfinished(bool aPutBack)
 {
     fReadUnderWay = false;
@@ -480,9 +485,7 @@ void TMapPresenter::OnMappingReadUnfinished(bool aPutBack)
     fPutBack = true;
     // The actual panel holds what its file holds again, its device objects gone: nothing points at
     // them from now on, and the map is built again from the event loop (as after a read).
-    fSelection = {};
-    if (OnMapRebuilt)
-        OnMapRebuilt();
+    LetGoOfDevices();
     fMessages.Post(FormMapMessages::WM_MAPPING_UPLOADED);
 }
 

@@ -12,7 +12,8 @@
 //  - Accept All takes every installed device of the loop (but releasing modules) into the
 //    configuration. Retrieve Data runs the session's mapping read; when it is done the log line is
 //    written, the actual panel saved, and WM_MAPPING_UPLOADED posted to the window's own queue,
-//    whose handler rebuilds the map. One that ends without reaching its end saves nothing: the
+//    whose handler rebuilds the map. Its start lets go of the selected pair (the read replaces the
+//    installed devices). One that ends without reaching its end saves nothing: the
 //    actual panel has gone back to what its file holds (where the read had begun to change it), and
 //    the map is built again from it. While a read started here is still under way, the window's
 //    close leaves the actual panel to it (a failed end puts it back; a complete one leaves it in
@@ -199,6 +200,9 @@ private:
     void OnMappingReadUnfinished(bool aPutBack);
     // The module groups and the map built again from the actual panel as it is now.
     void Rebuild();
+    // The installed devices are about to go (a mapping read starts) or have gone (one put the actual
+    // panel back): the selection lets go of them, and so does the window (OnMapRebuilt).
+    void LetGoOfDevices();
     void Totals(TKAVPanelDevices *aPanel, int &aDetectors, int &aModules) const;
     // The device of aObject when it is edited from the map (BeginEdit), or null.
     TPropDevice *EditedDevice(const TPropBase *aObject) const;

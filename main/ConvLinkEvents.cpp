@@ -328,13 +328,14 @@ void TConvLinkEvents::ReadEndedShort()
         // The read's records reached the panel in memory as they came: none of them is the panel's
         // configuration now. Without a copy the project's own file serves.
         const QString file = fEnv.Files.GetPanelFileName(panel->PanelName());
+        const bool fromCopy = QFileInfo::exists(copy);
         const TSaidOfItself said = SaidOfItself(*conv);
-        if (!panel->OpenPanel(QFileInfo::exists(copy) ? copy : file)) {
+        if (!panel->OpenPanel(fromCopy ? copy : file)) {
             fEnv.Prompt.Error(panel->GetLastError());
         } else {
             NameItsFile(*panel, file);
             // The copy carries the stamp it was saved with; the panel takes back its own.
-            if (QFileInfo::exists(copy))
+            if (fromCopy)
                 SetLastModified(*panel, fStampBeforeRead);
             TakeBack(*conv, said);
         }

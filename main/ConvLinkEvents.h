@@ -17,11 +17,14 @@
 // comes while no conventional panel is open only hides the communication window.
 //
 // A read that ends short (its closing line told) leaves nothing of it in the panel: the panel goes
-// back to its copy from before the read, in memory (its file is not written), keeping only what the
-// panel said of itself, as after any read. The copy's stamp of its save (LastModified) is not kept:
+// back to its copy from before the read (".ORG"; a private one where that cannot be written, so that
+// changes not saved yet stay), in memory (its file is not written), keeping only what the panel said
+// of itself, as after any read. The copy's stamp of its save (LastModified) is not kept:
 // the panel takes back its own, so that a panel that equalled its file before the read still does
-// and Exit writes nothing of it; so does a read that never started (no phone number). After a read the user is asked "Overwrite TOLC data with
-// panel data?" (without waiting: the link may still be ending the session). No puts the panel's pre-read copy (".ORG") back over the panel
+// and Exit writes nothing of it; so does a read that never started (no phone number).
+//
+// After a read the user is asked "Overwrite TOLC data with panel data?" (without waiting: the link
+// may still be ending the session). No puts the panel's pre-read copy (".ORG") back over the panel
 // file; either way the panel keeps the remote modules, Version, Revision_Level and Dialer_Version
 // read from the panel, and the panel file is saved with them. The facia's display lines then show
 // what the panel document holds (after No the project's, not the lines just read).
