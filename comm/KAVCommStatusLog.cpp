@@ -220,8 +220,21 @@ QString TKAVCommStatusLog::MultiButtonCaption() const
 
 void TKAVCommStatusLog::Show()
 {
+    Open(false);
+}
+
+void TKAVCommStatusLog::ShowFollowing()
+{
+    Open(true);
+}
+
+void TKAVCommStatusLog::Open(bool aKeepLines)
+{
     fBlockMsg = false;
-    ResetLines();
+    if (aKeepLines)
+        fTexts.clear();
+    else
+        ResetLines();
     fErrorCount = 0;
     fRetryCount = 0;
     fErrorsBeforeEnd = -1;

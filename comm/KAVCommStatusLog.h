@@ -123,6 +123,9 @@ public:
     // ---- The window's handlers ----
     // Shows the window and resets it for an operation.
     void Show();
+    // As Show for an operation that waited for the one before it: that one's lines stay, and this
+    // one's follow them (the counts and the duplicate test start afresh).
+    void ShowFollowing();
     // Hides the window (no close event).
     void Hide();
     // Closes the window: hidden, then the session's CloseCommunication.
@@ -174,6 +177,7 @@ public:
 
 private:
     void Append(const QString &Text);
+    void Open(bool aKeepLines);
     void EndOperation(const QString &Line);
     void ResetLines();
     void Changed();

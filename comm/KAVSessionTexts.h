@@ -47,6 +47,26 @@ inline constexpr char kSensitivityFailedLine[] = "Device sensitivity report read
 inline constexpr char kMappingStoppedLine[] = "Mapping read stopped.";
 inline constexpr char kMappingFailedLine[] = "Mapping read failed.";
 
+// The operations by name, in the lines and notices that name one.
+inline constexpr char kWriteName[] = "Write to panel";
+inline constexpr char kReadName[] = "Read from panel";
+inline constexpr char kStatusName[] = "Panel status read";
+inline constexpr char kDiagnosticsName[] = "Diagnostics refresh";
+inline constexpr char kMappingName[] = "Mapping read";
+inline constexpr char kHistoryName[] = "History report read";
+inline constexpr char kWalkTestName[] = "Walk test report read";
+inline constexpr char kDeviceStatusName[] = "Device status report read";
+inline constexpr char kSensitivityName[] = "Device sensitivity report read";
+// An operation that waited for the one under way, and the session ended first (the operation's name).
+inline constexpr char kDidNotStartLine[] = "%1 did not start.";
+// An operation asked when it may not be (the operation's name; %2 the name of the one that waits).
+inline constexpr char kRefusedWhileConnectingText[] =
+    "%1 cannot start while the connection to the panel is being made. Ask again once it is connected.";
+inline constexpr char kRefusedUnderWayText[] = "%1 is under way already.";
+inline constexpr char kRefusedWaitingText[] = "%1 is waiting already for the operation under way to end.";
+inline constexpr char kRefusedAnotherWaitsText[] =
+    "%1 cannot start now: %2 is waiting for the operation under way to end.";
+
 // ---- Please-wait box ----
 inline constexpr char kPleaseWaitCaption[] = "Please Wait";
 inline constexpr char kPleaseWaitLabel[] = "The system is busy. Please wait.";

@@ -348,9 +348,9 @@ void TKAVStatusChain::MappingEnd()
     if (!fManager.SessionError())
         Info(L1(kMappingUploadCompleteInfo));
     fEnv.StatusLog->ProcessComplete(L1(kMappingUploadCompleteInfo));
-    const bool closes = fManager.StatusAtOperationStart() == ctDisconnected;
-    fManager.EndOperation(TKAVOperation::opMappingUpload, [this, closes] {
-        if (closes)
+    fManager.EndOperation(TKAVOperation::opMappingUpload, [this] {
+        // The read closed the session it had opened (not one left open for the operation that waits).
+        if (fManager.SMConnectionStatus() != ctConnected)
             Info(L1(kDisconnectedInfo));
         FireEvent(fManager.ReadyEvent(TKAVOperation::opMappingUpload));
         if (fManager.Link())

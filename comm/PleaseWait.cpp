@@ -27,7 +27,9 @@ void TPleaseWait::Timer1Timer()
     if (fFinished)
         return;
     fLog.AppendLine(QString::fromLatin1(kBusyTimerLine));
-    if (fLink && !fLink->OnDataReady) {
+    // Without a Busy test only the link's pending reply holds the wait (and no link, none ends it).
+    const bool free = Busy ? !Busy() : fLink && !fLink->OnDataReady;
+    if (free) {
         fLog.AppendLine(QString::fromLatin1(kBusyTimerWaitCompleteLine));
         Finish(true);
     }

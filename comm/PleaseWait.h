@@ -4,9 +4,10 @@
 // modally (open, not exec) and calls Cancel for its Cancel button; it is a thin view.
 //
 // Every BusyInterval ms (1000) it appends "Busy timer" to the communication-status log; once its
-// link (CommunicationObject) is set and the link's OnDataReady is unassigned, it appends "Busy timer
-// wait complete", stops, and ends with OK. Cancel ends it with Cancel. Without a link it never ends
-// by itself. OnFinished fires once, from the timer or from Cancel.
+// link (CommunicationObject) is set and the link's OnDataReady is unassigned (where Busy is set: once
+// Busy answers false, the operation under way has ended and no reply is pending), it appends "Busy
+// timer wait complete", stops, and ends with OK. Cancel ends it with Cancel. Without a link it never ends by
+// itself. OnFinished fires once, from the timer or from Cancel.
 #include "comm/IntervalTimer.h"
 
 #include <functional>
@@ -45,6 +46,8 @@ public:
 
     // Ok: no reply is pending any more; false: cancelled. The handler may destroy this object.
     std::function<void(bool Ok)> OnFinished;
+    // What holds the wait, in place of the link's pending reply (none: that reply alone).
+    std::function<bool()> Busy;
 
 private:
     void Finish(bool Ok);

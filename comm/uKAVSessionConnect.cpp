@@ -10,6 +10,7 @@
 #include "foundation/UserPrompt.h"
 
 #include <QDir>
+#include <QMetaObject>
 #include <QTimer>
 
 namespace {
@@ -75,6 +76,7 @@ void TKAVSessionManager::ConnectToPanel(TKAVSessionPanel *aMappingPanel, TKAVSes
         return;
     }
     // 4-6.
+    fReadEndHold.reset(); // a session before whose end never came holds nothing of this one
     fMappingPanel = aMappingPanel;
     fActualPanel = aActualPanel;
     fDiagnosticPanel = aDiagnosticPanel;
@@ -230,6 +232,7 @@ void TKAVSessionManager::ConnectToPanelFailed()
     if (fSMConnectionStatus == ctTryingToConnect)
         fSMConnectionStatus = ctDisconnected;
     ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
+    fReadEndHold.reset(); // a read's end waiting for the session's end is not told now
     // A session lost under a running operation (the panel stopped answering), or never made for it:
     // the operation ends here, and the window says so. A window that shows a connection being made
     // ends it too. An operation waiting for the lost session's reply never starts.
@@ -296,7 +299,9 @@ void TKAVSessionManager::TerminateReplyStep()
 
 void TKAVSessionManager::OnCDDisconnectFromPanelReady()
 {
-    ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
+    // A session left open for the operation that waits is not ended here.
+    if (!fCloseDuty)
+        ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
     if (fLink)
         fLink->OnDataReady = nullptr;
     if (!EndUnfinishedOperation())
@@ -323,10 +328,14 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
     // here (a read stopped or failed, one still under way when the panel was let go, another
     // operation stopped with the session) is told as that operation's end.
     if (!ready || !ReachedEnd(TKAVOperation::opConfigurationUpload)) {
+        fReadEndHold.reset();
         EndOperationWindow();
         return;
     }
     ShowInfo(QString::fromLatin1(kConfigurationUploadCompleteInfo), false);
     FireEvent(ready);
     ready = nullptr;
+    // What the Ready posted to the window runs before the read stops being under way.
+    if (TOperationHold hold = std::exchange(fReadEndHold, {}))
+        QMetaObject::invokeMethod(fContext.get(), [hold] {}, Qt::QueuedConnection);
 }

@@ -64,6 +64,17 @@ constexpr std::array<TOperationFrame, kKAVOperationCount> kFrames = {{
     {true, false, true, false, kCheckingConnectionInfo, true},  // opDeviceSensitivityReport
 }};
 
+// The operations' names, in the order of TKAVOperation.
+constexpr std::array<const char *, kKAVOperationCount> kOperationNames = {
+    kWriteName,   kReadName,     kStatusName,       kDiagnosticsName, kMappingName,
+    kHistoryName, kWalkTestName, kDeviceStatusName, kSensitivityName,
+};
+
+QString NameOf(TKAVOperation Op)
+{
+    return QString::fromLatin1(kOperationNames[size_t(Op)]);
+}
+
 } // namespace
 
 TKAVSessionManager::TKAVSessionManager(TKAVSessionEnvironment Env)
@@ -327,12 +338,18 @@ void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEv
 {
     const TOperationFrame &frame = kFrames[size_t(Op)];
     ReadyEvent(Op) = std::move(ExecuteEvent);
+    // An operation that waited for one that had opened the session closes it at its own end.
     if (frame.RecordsStatus)
-        fStatusAtOperationStart = fSMConnectionStatus;
+        fStatusAtOperationStart = std::exchange(fCloseDuty, false) ? ctDisconnected : fSMConnectionStatus;
     if (frame.ClearsSessionError)
         fSessionError = false;
-    if (frame.ShowsStatusWindow)
-        ShowStatusForm(true);
+    // The log of the operation it waited for stays: its lines follow.
+    if (frame.ShowsStatusWindow) {
+        if (std::exchange(fFollowing, false))
+            fEnv.StatusLog->ShowFollowing();
+        else
+            ShowStatusForm(true);
+    }
     if (frame.ResetsProgressBar)
         fEnv.StatusLog->InitProgressBar();
     if (frame.FirstInfo)
@@ -344,68 +361,212 @@ void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEv
     CheckConnection([this, StartStep = std::move(StartStep)] { WaitForCurrentProcessToFinish(StartStep); });
 }
 
-void TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent)
+// ---- One operation at a time ----
+
+bool TKAVSessionManager::OperationUnderWay() const
 {
+    return fUnfinished.has_value() || fHolds > 0;
+}
+
+std::optional<TKAVOperation> TKAVSessionManager::WaitingOperation() const
+{
+    return fWaiter ? std::optional<TKAVOperation>(fWaiter->Op) : std::nullopt;
+}
+
+TOperationHold TKAVSessionManager::HoldOperation()
+{
+    static char token; // the hold owns nothing: its deleter counts it off
+    ++fHolds;
+    return TOperationHold(&token, [this, life = std::weak_ptr<char>(fLife)](void *) {
+        if (!life.expired())
+            --fHolds;
+    });
+}
+
+TKAVSessionManager::TNotifyEvent TKAVSessionManager::Settling(TNotifyEvent aFinalStep)
+{
+    auto hold = std::make_shared<TOperationHold>(HoldOperation());
+    return [this, hold, aFinalStep = std::move(aFinalStep)] {
+        TOperationHold mine = std::exchange(*hold, {});
+        FireEvent(aFinalStep);
+        // What the final step posted to the window (the Ready's handler, which may hold the session
+        // for a question) runs before the hold goes.
+        if (mine)
+            QMetaObject::invokeMethod(fContext.get(), [mine] {}, Qt::QueuedConnection);
+    };
+}
+
+QString TKAVSessionManager::Refusal(TKAVOperation Op) const
+{
+    const QString name = NameOf(Op);
+    if (fSMConnectionStatus == ctTryingToConnect || fSMConnectionStatus == ctTryingToDisconnect)
+        return QString::fromLatin1(kRefusedWhileConnectingText).arg(name);
+    if (fUnfinished == Op)
+        return QString::fromLatin1(kRefusedUnderWayText).arg(name);
+    if (fWaiter && fWaiter->Op == Op)
+        return QString::fromLatin1(kRefusedWaitingText).arg(name);
+    // One box at a time: the one waiting, or the operation under way waiting for a reply.
+    if (fWaiter || fPleaseWait) {
+        const std::optional<TKAVOperation> other = fWaiter ? std::optional<TKAVOperation>(fWaiter->Op) : fUnfinished;
+        return QString::fromLatin1(kRefusedAnotherWaitsText).arg(name, other ? NameOf(*other) : QString());
+    }
+    return {};
+}
+
+bool TKAVSessionManager::Refuse(TKAVOperation Op)
+{
+    // Told without waiting (a request may be in flight); the operation under way, its window and the
+    // menus stay as they are.
+    fEnv.Prompt->NotifyLater(TPromptNotice::pnInform, Refusal(Op));
+    return false;
+}
+
+bool TKAVSessionManager::MayAsk(TKAVOperation Op)
+{
+    return Refusal(Op).isEmpty() || Refuse(Op);
+}
+
+TAsked TKAVSessionManager::AskToStart(TKAVOperation Op, TNotifyEvent aStart)
+{
+    if (!Refusal(Op).isEmpty()) {
+        Refuse(Op);
+        return TAsked::akRefused;
+    }
+    if (!OperationUnderWay())
+        return TAsked::akNow;
+    Wait(Op, std::move(aStart));
+    return TAsked::akLater;
+}
+
+void TKAVSessionManager::Wait(TKAVOperation Op, TNotifyEvent aStart)
+{
+    fWaiter = TWaiter{Op, std::move(aStart)};
+    ShowInfo(QString::fromLatin1(kWaitingForProcessInfo), false);
+    fPleaseWait = std::make_unique<TPleaseWait>(*fEnv.StatusLog, fEnv.Timings.BusyInterval, fEnv.Timers);
+    fPleaseWait->SetCommunicationObject(fLink);
+    fPleaseWait->Busy = [this] { return OperationUnderWay() || ReplyPending(); };
+    fPleaseWait->OnFinished = [this](bool Ok) {
+        ReleasePleaseWait();
+        if (!Ok) {
+            ShowInfo(QString::fromLatin1(kUserAbortedWaitInfo), false);
+            DropWaiter({});
+            return;
+        }
+        const std::optional<TWaiter> waiter = std::exchange(fWaiter, std::nullopt);
+        if (!waiter)
+            return;
+        fFollowing = true;
+        FireEvent(waiter->Start);
+        fFollowing = false;
+    };
+    if (OnPleaseWait)
+        OnPleaseWait(fPleaseWait.get());
+}
+
+void TKAVSessionManager::DropWaiter(const QString &aLine)
+{
+    const std::optional<TWaiter> waiter = std::exchange(fWaiter, std::nullopt);
+    if (!waiter)
+        return;
+    if (!aLine.isEmpty())
+        ShowInfo(aLine, false);
+    fEnds[size_t(waiter->Op)] = TOperationEnd::oeNotStarted;
+    TellUnfinished(waiter->Op);
+    // The operation that ended had left the session open for this one: it closes now, as that one
+    // would have closed it.
+    if (std::exchange(fCloseDuty, false) && fSMConnectionStatus == ctConnected)
+        fEnv.Host->DisconnectFromPanel([] {});
+}
+
+int TKAVSessionManager::AddUnfinishedListener(std::function<void(TKAVOperation, TOperationEnd)> aListener)
+{
+    const int id = fNextListenerId++;
+    fUnfinishedListeners.emplace_back(id, std::move(aListener));
+    return id;
+}
+
+void TKAVSessionManager::RemoveUnfinishedListener(int aId)
+{
+    std::erase_if(fUnfinishedListeners, [aId](const auto &l) { return l.first == aId; });
+}
+
+bool TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter)
+{
+    // A status read is the session's own: it never stands in for the operation under way, whose end
+    // the session's end must still tell, and it waits for nothing but the pending reply.
+    if (Op == TKAVOperation::opPanelStatusUpload) {
+        fEnds[size_t(Op)] = TOperationEnd::oeUnderWay;
+        StartOperation(Op, std::move(ExecuteEvent), fStartSteps[size_t(Op)]);
+        return true;
+    }
+    switch (AskToStart(Op, [this, Op, ExecuteEvent, Filter] { RunOperation(Op, ExecuteEvent, Filter); })) {
+    case TAsked::akRefused: return false;
+    case TAsked::akLater: return true;
+    case TAsked::akNow: break;
+    }
+    if (Filter)
+        fFilter = *Filter;
     fEnds[size_t(Op)] = TOperationEnd::oeUnderWay;
     // From here the operation is under way until its chain's end, or until the session ends under it
-    // (also while it waits for its connection). A status read is the session's own: it never stands
-    // in for the operation under way, whose end the session's end must still tell.
-    if (Op != TKAVOperation::opPanelStatusUpload) {
-        fUnfinished = Op;
-        fStoppedByUser = false;
-        fBlockAcknowledged.clear();
-        fBlockSent.clear();
-        fBlockHeld.clear();
-        fHeldInfo.clear();
-    }
-    StartOperation(Op, std::move(ExecuteEvent), fStartSteps[size_t(Op)]);
+    // (also while it waits for its connection). Its start step runs only for this run, and only while
+    // it is under way: never once it has been told ended.
+    fUnfinished = Op;
+    ++fRun;
+    fStoppedByUser = false;
+    fBlockAcknowledged.clear();
+    fBlockSent.clear();
+    fBlockHeld.clear();
+    fHeldInfo.clear();
+    StartOperation(Op, std::move(ExecuteEvent), [this, Op, run = fRun, step = fStartSteps[size_t(Op)]] {
+        if (fUnfinished == Op && fRun == run)
+            FireEvent(step);
+    });
+    return true;
 }
 
-void TKAVSessionManager::Configuration_Download(TNotifyEvent ExecuteEvent)
+bool TKAVSessionManager::Configuration_Download(TNotifyEvent ExecuteEvent)
 {
-    RunOperation(TKAVOperation::opConfigurationDownload, std::move(ExecuteEvent));
+    return RunOperation(TKAVOperation::opConfigurationDownload, std::move(ExecuteEvent));
 }
 
-void TKAVSessionManager::Configuration_Upload(TNotifyEvent ExecuteEvent)
+bool TKAVSessionManager::Configuration_Upload(TNotifyEvent ExecuteEvent)
 {
-    RunOperation(TKAVOperation::opConfigurationUpload, std::move(ExecuteEvent));
+    return RunOperation(TKAVOperation::opConfigurationUpload, std::move(ExecuteEvent));
 }
 
-void TKAVSessionManager::PanelStatus_Upload(TNotifyEvent ExecuteEvent)
+bool TKAVSessionManager::PanelStatus_Upload(TNotifyEvent ExecuteEvent)
 {
-    RunOperation(TKAVOperation::opPanelStatusUpload, std::move(ExecuteEvent));
+    return RunOperation(TKAVOperation::opPanelStatusUpload, std::move(ExecuteEvent));
 }
 
-void TKAVSessionManager::PanelDiagnostic_Upload(TNotifyEvent ExecuteEvent)
+bool TKAVSessionManager::PanelDiagnostic_Upload(TNotifyEvent ExecuteEvent)
 {
-    RunOperation(TKAVOperation::opPanelDiagnosticUpload, std::move(ExecuteEvent));
+    return RunOperation(TKAVOperation::opPanelDiagnosticUpload, std::move(ExecuteEvent));
 }
 
-void TKAVSessionManager::Mapping_Upload(TNotifyEvent ExecuteEvent)
+bool TKAVSessionManager::Mapping_Upload(TNotifyEvent ExecuteEvent)
 {
-    RunOperation(TKAVOperation::opMappingUpload, std::move(ExecuteEvent));
+    return RunOperation(TKAVOperation::opMappingUpload, std::move(ExecuteEvent));
 }
 
-void TKAVSessionManager::History_Report_Request(TNotifyEvent ExecuteEvent)
+bool TKAVSessionManager::History_Report_Request(TNotifyEvent ExecuteEvent)
 {
-    RunOperation(TKAVOperation::opHistoryReport, std::move(ExecuteEvent));
+    return RunOperation(TKAVOperation::opHistoryReport, std::move(ExecuteEvent));
 }
 
-void TKAVSessionManager::WalkTest_Report_Request(TNotifyEvent ExecuteEvent)
+bool TKAVSessionManager::WalkTest_Report_Request(TNotifyEvent ExecuteEvent)
 {
-    RunOperation(TKAVOperation::opWalkTestReport, std::move(ExecuteEvent));
+    return RunOperation(TKAVOperation::opWalkTestReport, std::move(ExecuteEvent));
 }
 
-void TKAVSessionManager::DeviceStatus_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter)
+bool TKAVSessionManager::DeviceStatus_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter)
 {
-    fFilter = Filter;
-    RunOperation(TKAVOperation::opDeviceStatusReport, std::move(ExecuteEvent));
+    return RunOperation(TKAVOperation::opDeviceStatusReport, std::move(ExecuteEvent), Filter);
 }
 
-void TKAVSessionManager::DeviceSensitivity_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter)
+bool TKAVSessionManager::DeviceSensitivity_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter)
 {
-    fFilter = Filter;
-    RunOperation(TKAVOperation::opDeviceSensitivityReport, std::move(ExecuteEvent));
+    return RunOperation(TKAVOperation::opDeviceSensitivityReport, std::move(ExecuteEvent), Filter);
 }
 
 void TKAVSessionManager::EndOperation(TKAVOperation Op, TNotifyEvent FinalStep)
@@ -413,19 +574,34 @@ void TKAVSessionManager::EndOperation(TKAVOperation Op, TNotifyEvent FinalStep)
     if (fUnfinished == Op)
         fUnfinished.reset();
     fEnds[size_t(Op)] = TOperationEnd::oeReached;
-    if (Op == TKAVOperation::opPanelStatusUpload || fStatusAtOperationStart != ctDisconnected) {
-        if (FinalStep)
-            FinalStep();
+    if (Op == TKAVOperation::opPanelStatusUpload) {
+        FireEvent(FinalStep);
+        return;
+    }
+    // Under way until its final step and what that posts have run.
+    TNotifyEvent final = Settling(std::move(FinalStep));
+    if (fStatusAtOperationStart != ctDisconnected) {
+        final();
+        return;
+    }
+    if (fWaiter) {
+        // The session stays open for the operation that waits; that one closes it at its end.
+        fCloseDuty = true;
+        final();
         return;
     }
     switch (Op) {
-    case TKAVOperation::opConfigurationUpload: Post(WM_KAV_DISCONNECT_AFTER_READ); break;
+    case TKAVOperation::opConfigurationUpload:
+        // Its Ready fires once the session has ended (OnCUDisconnectFromPanelReady): it is under way
+        // until then, or until the session fails first.
+        fReadEndHold = HoldOperation();
+        Post(WM_KAV_DISCONNECT_AFTER_READ);
+        break;
     case TKAVOperation::opPanelDiagnosticUpload:
         Post(WM_KAV_DISCONNECT);
-        if (FinalStep)
-            FinalStep();
+        final();
         break;
-    default: fEnv.Host->DisconnectFromPanel(std::move(FinalStep)); break;
+    default: fEnv.Host->DisconnectFromPanel(std::move(final)); break;
     }
 }
 
@@ -486,6 +662,10 @@ void TKAVSessionManager::AbandonWait()
         return;
     fPleaseWait->Abandon();
     ReleasePleaseWait();
+    // The session is ending: nothing is left open for the one that waited.
+    fCloseDuty = false;
+    if (fWaiter)
+        DropWaiter(QString::fromLatin1(kDidNotStartLine).arg(NameOf(fWaiter->Op)));
 }
 
 void TKAVSessionManager::DropHeldRequest()
@@ -551,8 +731,14 @@ std::optional<TKAVOperation> TKAVSessionManager::DropUnfinishedOperation(TOperat
 
 void TKAVSessionManager::TellUnfinished(const std::optional<TKAVOperation> &Op)
 {
-    if (Op && OnOperationUnfinished)
-        OnOperationUnfinished(*Op, fEnds[size_t(*Op)]);
+    if (!Op)
+        return;
+    const TOperationEnd end = fEnds[size_t(*Op)];
+    FireEvent(OnOperationUnfinished, *Op, end);
+    // A listener may remove itself (or another) as it is told.
+    const auto listeners = fUnfinishedListeners;
+    for (const auto &l : listeners)
+        FireEvent(l.second, *Op, end);
 }
 
 namespace {

@@ -13,9 +13,22 @@
 // its connection) fires none: its Ready is dropped, its closing line ends the window, and
 // OnOperationUnfinished tells the window.
 //
+// One operation at a time. An operation is under way from its start until it has ended: its chain
+// reached its end and its final step ran (the Ready event fired, the window's handlers posted from
+// it ran, and any question they hold the session for answered: HoldOperation), or it ended without
+// reaching its end and was told so. An operation asked while another is under way waits in the
+// please-wait box (asynchronously: no nested event loop) until that one has ended, then starts; its
+// request changes nothing of the one under way meanwhile (not its log, its Ready, its filter or the
+// state the session records at an operation's start). Cancel in the box drops only the one that
+// waits; a session that ends while one waits takes it along ("... did not start."). An operation
+// asked while a connection is being made or ended, while the same one is under way or waits, or
+// while another waits, is refused in words and changes nothing. When the operation under way had
+// opened the session and one waits, the session stays open for the one waiting, which closes it at
+// its own end.
+//
 // One reply at a time: a reply is pending exactly while the current link's OnDataReady is set. The
-// panel-status timer skips its tick, the idle timer does not disconnect, and a new operation waits
-// in the please-wait box (asynchronously: no nested event loop) while one is pending.
+// panel-status timer skips its tick, the idle timer does not disconnect, and an operation's start
+// waits in the please-wait box while one is pending.
 //
 // Everything runs on the user-interface thread: public operations from the window's handlers,
 // continuations from the link's packet processing (after WM_KAV_PACKET_RECEIVED), timer ticks and
@@ -62,6 +75,14 @@ enum class TKAVOperation {
     opDeviceSensitivityReport,
 };
 inline constexpr int kKAVOperationCount = 9;
+
+// How an operation asked is taken: it may start now, it waits for the one under way, or it is
+// refused (told in words).
+enum class TAsked { akNow, akLater, akRefused };
+
+// While one lives, the operation that ended is still settling (a question of its end is open): the
+// next one waits.
+using TOperationHold = std::shared_ptr<void>;
 
 // How the last run of an operation ended.
 enum class TOperationEnd {
@@ -178,19 +199,41 @@ public:
     // The common frame of an operation: stores ExecuteEvent, records the session state, clears
     // SessionError, shows the status window and its first line as the operation asks, then checks
     // the connection with StartStep (after the wait for a pending reply, but for the status read).
+    // StartStep runs only while the operation is still the one under way (never after it was told
+    // ended).
     void StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep);
+    // Op is asked by a window that prepares it first (a read, a write): akNow when no operation is
+    // under way (the caller prepares it and starts it now); akLater when one is: the please-wait box
+    // stands, and aStart runs once that one has ended (the caller asks again from there); akRefused,
+    // told in words, when Op may not be asked now (see Refusal). The status read is never asked here.
+    TAsked AskToStart(TKAVOperation Op, TNotifyEvent aStart);
+    // The words that refuse Op now, or empty: a connection being made or ended, Op under way or
+    // waiting already, another operation waiting.
+    QString Refusal(TKAVOperation Op) const;
+    // Refusal told as a notice: false when Op may not be asked now.
+    bool MayAsk(TKAVOperation Op);
+    // An operation is under way (not the status read): started and not yet ended, or ended and still
+    // held (HoldOperation).
+    bool OperationUnderWay() const;
+    // The operation that waits in the please-wait box for the one under way, if any.
+    std::optional<TKAVOperation> WaitingOperation() const;
+    // The end of the operation that ended is not over while the hold lives (a question of the window
+    // is open): the next operation waits. Taken by the window's handlers of an operation's end.
+    TOperationHold HoldOperation();
     // The start step a chain gives its operation; an operation without one stops after the
     // connection check.
     void SetStartStep(TKAVOperation Op, TNotifyEvent StartStep) { fStartSteps[size_t(Op)] = std::move(StartStep); }
-    void Configuration_Download(TNotifyEvent ExecuteEvent);
-    void Configuration_Upload(TNotifyEvent ExecuteEvent);
-    void PanelStatus_Upload(TNotifyEvent ExecuteEvent);
-    void PanelDiagnostic_Upload(TNotifyEvent ExecuteEvent);
-    void Mapping_Upload(TNotifyEvent ExecuteEvent);
-    void History_Report_Request(TNotifyEvent ExecuteEvent);
-    void WalkTest_Report_Request(TNotifyEvent ExecuteEvent);
-    void DeviceStatus_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter);
-    void DeviceSensitivity_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter);
+    // Each starts its operation, or has it wait for the one under way (true), or refuses it in words
+    // (false: nothing changed, no Ready and no end will be told).
+    bool Configuration_Download(TNotifyEvent ExecuteEvent);
+    bool Configuration_Upload(TNotifyEvent ExecuteEvent);
+    bool PanelStatus_Upload(TNotifyEvent ExecuteEvent);
+    bool PanelDiagnostic_Upload(TNotifyEvent ExecuteEvent);
+    bool Mapping_Upload(TNotifyEvent ExecuteEvent);
+    bool History_Report_Request(TNotifyEvent ExecuteEvent);
+    bool WalkTest_Report_Request(TNotifyEvent ExecuteEvent);
+    bool DeviceStatus_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter);
+    bool DeviceSensitivity_Report_Request(TNotifyEvent ExecuteEvent, uint8_t Filter);
     // The end of an operation's chain. When the operation opened the session: the write, mapping
     // and report chains disconnect through the main window with FinalStep as its Ready event; the
     // read posts WM_KAV_DISCONNECT_AFTER_READ (its Ready fires in OnCUDisconnectFromPanelReady);
@@ -257,6 +300,9 @@ public:
     // its Ready event has been dropped, and its closing line written. The window puts back what the
     // operation had begun to change.
     std::function<void(TKAVOperation Op, TOperationEnd End)> OnOperationUnfinished;
+    // Further listeners of the same (a window that asked an operation); the id removes one.
+    int AddUnfinishedListener(std::function<void(TKAVOperation Op, TOperationEnd End)> aListener);
+    void RemoveUnfinishedListener(int aId);
 
     // ---- Parts ----
     TKAVPort &ComPort() { return *fSMApdComPort; }
@@ -316,10 +362,20 @@ private:
     // The request held by the disconnect question is dropped, and the lines that named it.
     void DropHeldRequest();
     // The session ends under an operation that waits in the please-wait box: the box goes, and the
-    // operation never starts (its end is told with the session's).
+    // operation never starts (an operation that waited for the one under way is told so in one line;
+    // the one under way is told with the session's end).
     void AbandonWait();
-    // StartOperation with the start step registered for Op.
-    void RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent);
+    // Op, asked while another is under way, waits in the box; aStart runs once that one has ended.
+    void Wait(TKAVOperation Op, TNotifyEvent aStart);
+    // The operation that waited for the one under way never starts: aLine (if any) and its end told.
+    void DropWaiter(const QString &aLine);
+    // Refusal told as a notice; false.
+    bool Refuse(TKAVOperation Op);
+    // StartOperation with the start step registered for Op, or its wait, or its refusal.
+    bool RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter = {});
+    // aFinalStep wrapped so that the operation stays under way until it has run and the window's
+    // handlers it posted have run too.
+    TNotifyEvent Settling(TNotifyEvent aFinalStep);
 
     TKAVSessionEnvironment fEnv;
     std::unique_ptr<TLinkHost> fLinkHost;
@@ -338,6 +394,20 @@ private:
     uint8_t fFilter = 0;
     TKAVChainCursors fCursors;
     std::optional<TKAVOperation> fUnfinished;
+    // The operation that waits for the one under way, and how it starts.
+    struct TWaiter
+    {
+        TKAVOperation Op;
+        TNotifyEvent Start;
+    };
+    std::optional<TWaiter> fWaiter;
+    int fHolds = 0;           // live TOperationHold objects
+    bool fCloseDuty = false;  // the operation that ended had opened the session: the one waiting closes it
+    TOperationHold fReadEndHold; // a read that closes its session is under way until its Ready has fired
+    bool fFollowing = false;  // the operation starting waited for the one before: its lines follow that log
+    quint64 fRun = 0;         // counts the operations started: a start step of an earlier one does not run
+    std::vector<std::pair<int, std::function<void(TKAVOperation, TOperationEnd)>>> fUnfinishedListeners;
+    int fNextListenerId = 1;
     std::array<TOperationEnd, kKAVOperationCount> fEnds{};
     bool fStoppedByUser = false;
     QString fBlockAcknowledged; // the last block the panel acknowledged in this write

@@ -46,8 +46,9 @@ struct TDiagnosticsHost
     std::function<void()> ConnectDisconnect;       // the main window's Connect_Disconnect
     // The diagnostics read: the session manager's PanelDiagnostic_Upload with aReady (it asks to
     // connect when needed); the communication-status window shown; EnableCommunicationGUI(True);
-    // the session's diagnostic panel saved (false with the reason).
-    std::function<void(std::function<void()> aReady)> DiagnosticsUpload;
+    // the session's diagnostic panel saved (false with the reason). DiagnosticsUpload answers false
+    // when the read was refused in words (nothing asked of the panel).
+    std::function<bool(std::function<void()> aReady)> DiagnosticsUpload;
     std::function<void()> ShowCommStatus;
     std::function<void()> EnableCommunicationGUI;
     std::function<bool(QString &aError)> SaveDiagnosticPanel;

@@ -41,7 +41,10 @@ void TDiagnosticsPresenter::ReadDiagnosticsFromPanel()
         DiagnosticsReadEnded();
         return;
     }
-    fHost.DiagnosticsUpload([this] { OnDiagnosticsUploadReady(); });
+    // A read refused (a connection being made, another operation waiting) shows the stored
+    // diagnostics again, as one that does not complete.
+    if (!fHost.DiagnosticsUpload([this] { OnDiagnosticsUploadReady(); }))
+        DiagnosticsReadEnded();
 }
 
 bool TDiagnosticsPresenter::OnDiagnosticsUploadReady()

@@ -447,10 +447,11 @@ void TMapPresenter::RetrieveData()
     // The read deletes the installed devices and makes new ones from the panel's replies: nothing
     // may keep pointing at them meanwhile (the comparison repaints while the read goes on).
     LetGoOfDevices();
-    // Under way from here: the read may end (unfinished) before StartMappingRead returns.
-    fReadUnderWay = true;
+    // Under way from here: the read may end (unfinished) before StartMappingRead returns. One that
+    // is not asked at all (refused) leaves it as it was.
+    const bool wasUnderWay = std::exchange(fReadUnderWay, true);
     const QPointer<TDeferredDispatcher> guard(&fMessages);
-    fEnv.StartMappingRead(
+    const bool asked = fEnv.StartMappingRead(
         [this, guard] {
             if (guard)
                 OnMappingReadReady();
@@ -459,6 +460,8 @@ void TMapPresenter::RetrieveData()
             if (guard)
                 OnMappingReadUnfinished(aPutBack);
         });
+    if (!asked && guard)
+        fReadUnderWay = wasUnderWay;
 }
 
 void TMapPresenter::Rebuild()

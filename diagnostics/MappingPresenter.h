@@ -71,8 +71,9 @@ struct TMapEnvironment
     // Starts the session's mapping read; aReady runs once it has completed (never when refused).
     // aUnfinished runs instead once it has ended without reaching its end (failed, stopped, refused,
     // never started); aPutBack: the read had begun to change the actual panel, which has gone back
-    // to what its file holds (its device objects gone).
-    std::function<void(std::function<void()> aReady, std::function<void(bool aPutBack)> aUnfinished)>
+    // to what its file holds (its device objects gone). False: the read was not asked (refused in
+    // words, as while a connection is being made): neither runs.
+    std::function<bool(std::function<void()> aReady, std::function<void(bool aPutBack)> aUnfinished)>
         StartMappingRead;
     // The catalogue's part of an edit of a configured device from the map: the routing defaults of
     // its device type into event notification 1 and, for "Device_Type", the device-type defaults

@@ -38,9 +38,12 @@ std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, 
     env.StatusLog = [&log](const QString &aLine) { log.AddCommStatusLog(aLine); };
     env.StartMappingRead = [&manager, aCommands](std::function<void()> aReady,
                                                  std::function<void(bool)> aUnfinished) {
+        // Refused in words (a connection being made, a read under way or waiting): nothing changes.
+        if (!manager.MayAsk(TKAVOperation::opMappingUpload))
+            return false;
         if (aCommands)
             aCommands->MappingReadStarting(std::move(aUnfinished));
-        manager.Mapping_Upload(std::move(aReady));
+        return manager.Mapping_Upload(std::move(aReady));
     };
     if (aNotice)
         env.ShowSmokeVerificationNotice = [aNotice] { aNotice->DisplayInformation({}); };

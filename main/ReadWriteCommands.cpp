@@ -125,6 +125,14 @@ bool TReadWriteCommands::ReadReachedEnd() const
     return fEnv.ReadChain->ReachedLastStep();
 }
 
+bool TReadWriteCommands::StartsNow(TKAVOperation aOp, void (TReadWriteCommands::*aCommand)())
+{
+    return fEnv.Manager->AskToStart(aOp, [this, aCommand, life = std::weak_ptr<char>(fLife)] {
+        if (!life.expired())
+            (this->*aCommand)();
+    }) == TAsked::akNow;
+}
+
 // ---- Tool windows and deferred boxes ----
 
 void TReadWriteCommands::HideToolWindows()
@@ -198,6 +206,9 @@ void TReadWriteCommands::btnReadFromPanelClick()
         fEnv.Prompt->Inform(Text(kNotForVisitor));
         return;
     }
+    // While another operation is under way the read waits for it whole, and is prepared only then.
+    if (!StartsNow(TKAVOperation::opConfigurationUpload, &TReadWriteCommands::btnReadFromPanelClick))
+        return;
     try {
         HideToolWindows();
         fEnv.Control->EnableDisableItems(false);
@@ -279,6 +290,9 @@ void TReadWriteCommands::WMKAVReadComplete()
         return;
     }
     fReadInProgress = false;
+    // The read is not over until the technician has answered: the next operation waits for that.
+    // (One slot for every copy the prompt makes of the answer's handler.)
+    const auto hold = std::make_shared<TOperationHold>(fEnv.Manager->HoldOperation());
     try {
         if (fEnv.MarkPanelRead)
             fEnv.MarkPanelRead();
@@ -295,7 +309,10 @@ void TReadWriteCommands::WMKAVReadComplete()
     if (!MaySave())
         question.Text += QStringLiteral("\n\n") + Tr(kReadServesTheSessionOnly);
     std::weak_ptr<char> life = fLife;
-    fEnv.Prompt->AskLater(question, [this, life](TPromptAnswer aAnswer) {
+    fEnv.Prompt->AskLater(question, [this, life, hold](TPromptAnswer aAnswer) {
+        // Answered: the read is over once its answer has been taken, whenever the prompt lets go of
+        // this handler.
+        const TOperationHold answered = std::exchange(*hold, {});
         if (life.expired())
             return;
         if (aAnswer == TPromptAnswer::paYes)
@@ -375,6 +392,10 @@ void TReadWriteCommands::btnWriteToPanelClick()
         fEnv.Prompt->Inform(Text(kNotForVisitor));
         return;
     }
+    // While another operation is under way the write waits for it whole; it is checked and prepared
+    // only then, from the configuration as it is then.
+    if (!StartsNow(TKAVOperation::opConfigurationDownload, &TReadWriteCommands::btnWriteToPanelClick))
+        return;
     TRELErrors rel;
     HideToolWindows();
     fEnv.Control->EnableDisableItems(false);
@@ -443,6 +464,8 @@ void TReadWriteCommands::WMKAVWriteComplete()
 
 void TReadWriteCommands::ReadForDifference()
 {
+    if (!StartsNow(TKAVOperation::opConfigurationUpload, &TReadWriteCommands::ReadForDifference))
+        return;
     if (TKAVPanel *actual = Actual()) {
         actual->DeleteAllDevices();
         actual->UserKeyObjectLists().Clear();
@@ -470,6 +493,8 @@ void TReadWriteCommands::WMKAVReadForCompareComplete()
         return;
     }
     fReadInProgress = false;
+    // The next operation waits until the difference report has been shown.
+    const TOperationHold hold = fEnv.Manager->HoldOperation();
     const TToolWindowHooks &t = fEnv.Tools;
     if (t.SetCommStatusVisible)
         t.SetCommStatusVisible(false);

@@ -159,6 +159,9 @@ private:
     TKAVPanel *ActualMap() const;
     bool MaySave() const { return fEnv.MaySave && fEnv.MaySave(); }
     bool ReadReachedEnd() const;
+    // aOp may start now (true); otherwise it waits for the operation under way, aCommand running
+    // again once that has ended, or it is refused in words.
+    bool StartsNow(TKAVOperation aOp, void (TReadWriteCommands::*aCommand)());
     // aPanel saved; a file that could not be written is told with its name and reason (aDeferred:
     // in a box posted to the window, for the Ready events that run inside the link's events).
     bool Saved(TKAVPanel &aPanel, bool aDeferred);

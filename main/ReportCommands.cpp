@@ -211,6 +211,10 @@ void TReportCommands::OnReportPanelDeviceStatusReady()
 
 void TReportCommands::ShowReady(void (TReportLaunchers::*aShow)(), bool aLeftToRight)
 {
+    // The report read is not over until its report has been shown (a filter asked, the preview
+    // opened): an operation asked meanwhile waits for that.
+    TKAVSessionManager *manager = fEnv.Manager ? fEnv.Manager() : nullptr;
+    const TOperationHold hold = manager ? manager->HoldOperation() : nullptr;
     Call(fEnv.HideToolWindows);
     (fEnv.Launchers.*aShow)();
     Call(fEnv.RestoreToolWindows);

@@ -97,7 +97,9 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
         host.ShowHelp = [aHelp](int aContext) { aHelp->ShowHelpContext(aContext); };
     TSessionCommands &session = aSession;
     host.ConnectDisconnect = [&session] { session.Control().btnConnectClick(); };
-    host.DiagnosticsUpload = [&manager](std::function<void()> aReady) { manager.PanelDiagnostic_Upload(std::move(aReady)); };
+    host.DiagnosticsUpload = [&manager](std::function<void()> aReady) {
+        return manager.PanelDiagnostic_Upload(std::move(aReady));
+    };
     host.ShowCommStatus = [&model] { model.Session()->StatusLog().Show(); };
     host.EnableCommunicationGUI = [&session] { session.Control().EnableCommunicationGUI(true); };
     host.SaveDiagnosticPanel = [&model](QString &aError) {
@@ -158,25 +160,37 @@ void TDiagnosticsCommand::ShowDiagnostics()
     };
     TDiagnosticsDispatcher &dispatcher = model.Session()->Diagnostics();
     // The session reaches the window only while it is open: every hook goes again however it closes.
+    TKAVSessionManager &manager = model.Session()->Manager();
     struct TUnbind
     {
         TSessionWindowHooks &Hooks;
         TDiagnosticsDispatcher &Dispatcher;
+        TKAVSessionManager &Manager;
+        int Listener = 0;
         ~TUnbind()
         {
+            Manager.RemoveUnfinishedListener(Listener);
             Dispatcher.SetView(nullptr);
             Hooks.ItemsEnabled = nullptr;
             Hooks.DiagnosticsConnectCaption = nullptr;
             Hooks.ShowDiagnosticsCommStatus = nullptr;
             Hooks.DiagnosticsEnable = nullptr;
         }
-    } unbind{hooks, dispatcher};
+    } unbind{hooks, dispatcher, manager};
     hooks.DiagnosticsConnectCaption = [&form](const QString &aCaption) { form.SetConnectCaption(aCaption); };
     hooks.ShowDiagnosticsCommStatus = [&form](const QString &aText) { form.ShowCommStatus(aText); };
     form.SetConnectCaption(control.Controls().ConnectCaption);
+    // A read that waited for another operation and never started (Cancel in the please-wait box)
+    // leaves the session as it was: the stored diagnostics show again.
+    unbind.Listener = manager.AddUnfinishedListener([this, &form](TKAVOperation aOp, TOperationEnd aEnd) {
+        if (aOp != TKAVOperation::opPanelDiagnosticUpload || aEnd != TOperationEnd::oeNotStarted
+            || !fPresenter->Reading())
+            return;
+        fPresenter->DiagnosticsReadEnded();
+        form.Refresh();
+    });
     // A read that ends without its Ready (the connect declined or failed, the read stopped)
     // leaves the session disconnected with the controls back: the stored diagnostics show again.
-    TKAVSessionManager &manager = model.Session()->Manager();
     const auto ended = [this, &manager, &form] {
         if (!fPresenter->Reading() || manager.SMConnectionStatus() != ctDisconnected)
             return;

@@ -220,6 +220,11 @@ TEST_F(KAVSessionOperationTest, PleaseWaitHoldsTheOperationBack)
     EXPECT_TRUE(log.contains(QStringLiteral("Busy timer")));
     EXPECT_EQ(log.last(), QStringLiteral("Busy timer wait complete"));
 
+    // Its chain ends (the step above sends nothing), and what it posted runs.
+    fSession->EndOperation(TKAVOperation::opHistoryReport, {});
+    DrainEvents();
+    EXPECT_FALSE(fSession->OperationUnderWay());
+
     // Cancel: the abort line, no start step, no Ready.
     fServer->Panel().AddFault({sim::TFaultKind::Silence});
     CurrentKAVLink->OnDataReady = [](const QByteArray &) {};

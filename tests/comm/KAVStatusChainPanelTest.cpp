@@ -165,7 +165,7 @@ TEST_F(KAVStatusChainPanelTest, LoopMapRetrieveDataLogsSavesAndRebuilds)
     };
     env.StatusLog = [&](const QString &aLine) { order.push_back(aLine); };
     env.StartMappingRead = [this](std::function<void()> aReady, std::function<void(bool)>) {
-        fSession->Mapping_Upload(std::move(aReady));
+        return fSession->Mapping_Upload(std::move(aReady));
     };
     TMapPresenter map(env, fPrompt);
     int rebuilt = 0;
@@ -194,8 +194,7 @@ TEST_F(KAVStatusChainPanelTest, DiagnosticsWindowReadSavesItsDocumentsOnReady)
     TDiagnosticsHost host;
     host.CurrentPanelName = [] { return QStringLiteral("P1"); };
     host.DiagnosticsUpload = [&](std::function<void()> aReady) {
-        if (upload)
-            fSession->PanelDiagnostic_Upload(std::move(aReady));
+        return !upload || fSession->PanelDiagnostic_Upload(std::move(aReady));
     };
     host.DiagnosticPanel = [&]() -> TKAVPanelDevices * { return diagnostic.get(); };
     host.SaveDiagnosticPanel = [&](QString &aError) {

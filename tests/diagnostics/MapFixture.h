@@ -76,6 +76,7 @@ protected:
         env.StartMappingRead = [this](std::function<void()> aReady, std::function<void(bool)> aUnfinished) {
             PendingRead = std::move(aReady);
             PendingUnfinished = std::move(aUnfinished);
+            return true;
         };
         return env;
     }

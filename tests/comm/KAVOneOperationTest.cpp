@@ -1,0 +1,356 @@
+// One operation at a time: an operation asked while another is under way waits in the please-wait
+// box for it whole (its chain, its final step, what the window holds the session for), never takes
+// its place, and starts only then; Cancel in the box drops the one that waited alone; a session that
+// ends while one waits takes the waiting one along ("... did not start."), and the one under way is
+// told its own end; an operation asked while a connection is being made is refused in words and
+// changes nothing. Each operation is told once, and nothing told ended ever starts.
+#include "KAVSessionFixture.h"
+
+#include "comm/KAVFire.h"
+#include "comm/KAVSessionTexts.h"
+
+#include <map>
+#include <ostream>
+
+namespace {
+
+using TOp = TKAVOperation;
+
+// How the second operation is asked.
+enum class TAsk {
+    Waits,          // while the first runs: it waits, then runs
+    Cancelled,      // while the first runs: Cancel in the box
+    WhileConnecting // while the first's connection is being made: refused
+};
+
+// How the session ends.
+enum class TEnd {
+    BothComplete,
+    LineGoes // the panel's program ends (the TCP/IP connection closes) while the first runs
+};
+
+struct TOneRow
+{
+    const char *Name;
+    TOp First, Second;
+    TAsk Ask;
+    TEnd End;
+};
+
+void PrintTo(const TOneRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+QString OpName(TOp aOp)
+{
+    switch (aOp) {
+    case TOp::opConfigurationDownload: return QString::fromLatin1(kWriteName);
+    case TOp::opConfigurationUpload: return QString::fromLatin1(kReadName);
+    case TOp::opPanelDiagnosticUpload: return QString::fromLatin1(kDiagnosticsName);
+    case TOp::opMappingUpload: return QString::fromLatin1(kMappingName);
+    case TOp::opHistoryReport: return QString::fromLatin1(kHistoryName);
+    case TOp::opWalkTestReport: return QString::fromLatin1(kWalkTestName);
+    case TOp::opDeviceStatusReport: return QString::fromLatin1(kDeviceStatusName);
+    case TOp::opDeviceSensitivityReport: return QString::fromLatin1(kSensitivityName);
+    case TOp::opPanelStatusUpload: break;
+    }
+    return QString::fromLatin1(kStatusName);
+}
+
+class OneOperationFixture : public SessionFixture
+{
+protected:
+    static constexpr int kRequests = 3; // each chain's status requests
+
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        fSession->OnOperationUnfinished = [this](TOp aOp, TOperationEnd aEnd) { Told.push_back({aOp, aEnd}); };
+        fSession->OnPleaseWait = [this](TPleaseWait *aBox) { Box = aBox; };
+        for (TOp op : {TOp::opConfigurationDownload, TOp::opConfigurationUpload, TOp::opPanelDiagnosticUpload,
+                       TOp::opMappingUpload, TOp::opHistoryReport, TOp::opWalkTestReport,
+                       TOp::opDeviceStatusReport, TOp::opDeviceSensitivityReport})
+            fSession->SetStartStep(op, [this, op] { StartChain(op); });
+    }
+
+    // The operation asked as its window asks it; its Ready counts and writes its closing line, as the
+    // window's does.
+    bool Ask(TOp aOp, uint8_t aFilter = 3)
+    {
+        const TKAVSessionManager::TNotifyEvent ready = [this, aOp] {
+            ++Readies[aOp];
+            Order << QStringLiteral("ready:") + OpName(aOp);
+            fLog.ProcessComplete(OpName(aOp) + QStringLiteral(" complete"));
+        };
+        switch (aOp) {
+        case TOp::opConfigurationDownload: return fSession->Configuration_Download(ready);
+        case TOp::opConfigurationUpload: return fSession->Configuration_Upload(ready);
+        case TOp::opPanelDiagnosticUpload: return fSession->PanelDiagnostic_Upload(ready);
+        case TOp::opMappingUpload: return fSession->Mapping_Upload(ready);
+        case TOp::opHistoryReport: return fSession->History_Report_Request(ready);
+        case TOp::opWalkTestReport: return fSession->WalkTest_Report_Request(ready);
+        case TOp::opDeviceStatusReport: return fSession->DeviceStatus_Report_Request(ready, aFilter);
+        case TOp::opDeviceSensitivityReport: return fSession->DeviceSensitivity_Report_Request(ready, aFilter);
+        case TOp::opPanelStatusUpload: break;
+        }
+        return fSession->PanelStatus_Upload(ready);
+    }
+
+    // A chain of kRequests status requests, each sent once the reply before it came, ended as the
+    // operation's own chain ends (its final step fires its Ready).
+    void StartChain(TOp aOp)
+    {
+        ++Starts[aOp];
+        Order << QStringLiteral("start:") + OpName(aOp);
+        FiltersAtStart[aOp] = fSession->Filter();
+        Left[aOp] = kRequests;
+        SendNext(aOp);
+    }
+    void SendNext(TOp aOp)
+    {
+        CurrentKAVLink->OnDataReady = [this, aOp](const QByteArray &) {
+            if (--Left[aOp] > 0) {
+                SendNext(aOp);
+                return;
+            }
+            CurrentKAVLink->OnDataReady = nullptr;
+            fSession->EndOperation(aOp, FinalStep(aOp));
+        };
+        CurrentKAVLink->Get_Status_Request();
+    }
+    TKAVSessionManager::TNotifyEvent FinalStep(TOp aOp)
+    {
+        switch (aOp) {
+        case TOp::opConfigurationDownload: return [this] { fSession->OnCDDisconnectFromPanelReady(); };
+        case TOp::opConfigurationUpload: return [this] { FireEvent(fSession->OnConfiguration_UploadReady()); };
+        default: return [this, aOp] { FireEvent(fSession->ReadyEvent(aOp)); };
+        }
+    }
+
+    int ToldAs(TOp aOp, TOperationEnd aEnd) const
+    {
+        return int(std::count(Told.begin(), Told.end(), std::pair<TOp, TOperationEnd>{aOp, aEnd}));
+    }
+    int ToldOf(TOp aOp) const
+    {
+        return int(std::count_if(Told.begin(), Told.end(), [aOp](const auto &t) { return t.first == aOp; }));
+    }
+    // The closing line the session writes for an operation that failed.
+    static QString FailedLine(TOp aOp)
+    {
+        return aOp == TOp::opConfigurationDownload ? QString::fromLatin1(kWriteFailedLine)
+               : aOp == TOp::opPanelDiagnosticUpload ? QString::fromLatin1(kDiagnosticsFailedLine)
+                                                     : OpName(aOp) + QStringLiteral(" failed.");
+    }
+    // The last line of the log that is not the write's or the diagnostics' detail after it.
+    QString ClosingLine() const
+    {
+        const QStringList log = fLog.Texts();
+        for (qsizetype i = log.size() - 1; i >= 0; --i) {
+            const QString &l = log[i];
+            if (l.startsWith(QStringLiteral("Last block")) || l.endsWith(QStringLiteral("may hold it."))
+                || l == QLatin1String(kNoBlockWrittenText) || l == QLatin1String(kDiagnosticsLastRefreshText))
+                continue;
+            return l;
+        }
+        return {};
+    }
+    // Connected over the loopback socket, or not yet: asked at the first operation's start.
+    void Panel(bool aConnectFirst)
+    {
+        StartServer(sim::TTransport::Tcp);
+        if (!aConnectFirst)
+            return;
+        Connect();
+        ASSERT_TRUE(WaitState(ctConnected));
+        Lines.clear();
+        fHost.Calls.clear();
+    }
+    // The panel has taken aCount requests since aFrom.
+    [[nodiscard]] bool Requests(int aCount)
+    {
+        return WaitFor([&] { return fServer->Panel().RequestCount() >= aCount; });
+    }
+    QString LogText() const { return fLog.Texts().join(QLatin1Char('\n')); }
+
+    std::map<TOp, int> Starts, Readies, Left, FiltersAtStart;
+    std::vector<std::pair<TOp, TOperationEnd>> Told;
+    QStringList Order;
+    TPleaseWait *Box = nullptr;
+};
+
+class OneOperationTest : public OneOperationFixture, public ::testing::WithParamInterface<TOneRow>
+{};
+
+TEST_P(OneOperationTest, EachIsToldOnceAndTheWaitingOneStartsOnlyAfter)
+{
+    const TOneRow row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Panel(false));
+    const TOp first = row.First;
+    const TOp second = row.Second;
+    // The first opens the session (Yes to connect); its replies come slowly.
+    for (int i = 1; i <= 30; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 200, i});
+    fPrompt.Answers = {TPromptAnswer::paYes};
+    ASSERT_TRUE(Ask(first));
+    if (row.Ask == TAsk::WhileConnecting) {
+        ASSERT_TRUE(WaitState(ctTryingToConnect));
+        const int shows = fLog.Shows();
+        const QStringList calls = fHost.Calls;
+        EXPECT_FALSE(Ask(second));
+        EXPECT_EQ(fPrompt.Informed.value(0),
+                  QString::fromLatin1(kRefusedWhileConnectingText).arg(OpName(second)));
+        // The first, its window and the menus as they were.
+        EXPECT_EQ(fLog.Shows(), shows);
+        EXPECT_TRUE(fLog.Visible());
+        EXPECT_EQ(fHost.Calls, calls);
+        EXPECT_EQ(Box, nullptr);
+        EXPECT_EQ(fSession->UnfinishedOperation(), first);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Starts[first] == 1; })) << LogText().toStdString();
+    if (row.Ask != TAsk::WhileConnecting) {
+        const int shows = fLog.Shows();
+        const QStringList before = fLog.Texts();
+        EXPECT_TRUE(Ask(second));
+        ASSERT_NE(Box, nullptr);
+        EXPECT_EQ(fSession->WaitingOperation(), second);
+        EXPECT_EQ(fSession->UnfinishedOperation(), first); // never in its place
+        // The first's log stays, with the wait's line after it.
+        EXPECT_EQ(fLog.Shows(), shows);
+        EXPECT_EQ(fLog.Texts().mid(0, before.size()), before);
+        EXPECT_TRUE(fLog.Texts().contains(QString::fromLatin1(kWaitingForProcessInfo)));
+        if (row.Ask == TAsk::Cancelled) {
+            Box->Cancel();
+            EXPECT_EQ(Box, nullptr);
+            EXPECT_TRUE(fLog.Texts().contains(QString::fromLatin1(kUserAbortedWaitInfo)));
+            EXPECT_EQ(ToldAs(second, TOperationEnd::oeNotStarted), 1);
+            EXPECT_EQ(fSession->UnfinishedOperation(), first);
+        }
+    }
+    if (row.End == TEnd::LineGoes) {
+        ASSERT_TRUE(Requests(fServer->Panel().RequestCount() + 1));
+        fServer->CloseLink();
+        ASSERT_TRUE(WaitFor([&] { return fLog.MultiButton() == TMultiButton::mbClose
+                                         && fSession->SMConnectionStatus() == ctDisconnected; }))
+            << LogText().toStdString();
+    } else {
+        ASSERT_TRUE(WaitFor([&] { return Readies[row.Ask == TAsk::Waits ? second : first] == 1; }))
+            << LogText().toStdString();
+        ASSERT_TRUE(WaitState(ctDisconnected)) << LogText().toStdString();
+    }
+    ASSERT_TRUE(fClock.Pass(2000)); // nothing told ended starts later, and no box is left ticking
+    DrainEvents();
+
+    const bool complete = row.End == TEnd::BothComplete;
+    const bool secondRuns = row.Ask == TAsk::Waits && complete;
+    EXPECT_EQ(Readies[first], complete ? 1 : 0) << LogText().toStdString();
+    EXPECT_EQ(Starts[first], 1);
+    EXPECT_EQ(ToldAs(first, TOperationEnd::oeFailed), complete ? 0 : 1);
+    EXPECT_EQ(ToldOf(first), complete ? 0 : 1);
+    EXPECT_EQ(Starts[second], secondRuns ? 1 : 0) << Order.join(' ').toStdString();
+    EXPECT_EQ(Readies[second], secondRuns ? 1 : 0);
+    EXPECT_EQ(ToldOf(second), row.Ask == TAsk::WhileConnecting || secondRuns ? 0 : 1);
+    EXPECT_EQ(fSession->PleaseWait(), nullptr);
+    EXPECT_FALSE(fSession->OperationUnderWay());
+    const QString notStarted = QString::fromLatin1(kDidNotStartLine).arg(OpName(second));
+    EXPECT_EQ(fLog.Texts().contains(notStarted), row.Ask == TAsk::Waits && !complete) << LogText().toStdString();
+    // The log's closing line is the last operation's end.
+    const TOp last = secondRuns ? second : first;
+    EXPECT_EQ(ClosingLine(), complete ? OpName(last) + QStringLiteral(" complete") : FailedLine(first))
+        << LogText().toStdString();
+    if (secondRuns) {
+        // In this order, with the first's lines kept before the second's, in one session the first
+        // opened and the second closed.
+        EXPECT_EQ(Order, (QStringList{QStringLiteral("start:") + OpName(first), QStringLiteral("ready:") + OpName(first),
+                                      QStringLiteral("start:") + OpName(second),
+                                      QStringLiteral("ready:") + OpName(second)}));
+        EXPECT_TRUE(fLog.Texts().contains(OpName(first) + QStringLiteral(" complete")));
+        EXPECT_EQ(Commands().count(133), 1) << "the session was ended before the second ran";
+        EXPECT_EQ(Commands().last(), 133);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, OneOperationTest,
+    ::testing::Values(
+        TOneRow{"HistoryThenWalkTestWaitsLineGoes", TOp::opHistoryReport, TOp::opWalkTestReport, TAsk::Waits, TEnd::LineGoes},
+        TOneRow{"HistoryThenWalkTestWaitsBothComplete", TOp::opHistoryReport, TOp::opWalkTestReport, TAsk::Waits,
+                TEnd::BothComplete},
+        TOneRow{"ReadThenHistoryCancelledLineGoes", TOp::opConfigurationUpload, TOp::opHistoryReport, TAsk::Cancelled,
+                TEnd::LineGoes},
+        TOneRow{"ReadThenHistoryCancelledReadCompletes", TOp::opConfigurationUpload, TOp::opHistoryReport,
+                TAsk::Cancelled, TEnd::BothComplete},
+        TOneRow{"WalkTestConnectingThenHistoryRefusedLineGoes", TOp::opWalkTestReport, TOp::opHistoryReport,
+                TAsk::WhileConnecting, TEnd::LineGoes},
+        TOneRow{"WalkTestConnectingThenHistoryRefusedWalkTestCompletes", TOp::opWalkTestReport,
+                TOp::opHistoryReport, TAsk::WhileConnecting, TEnd::BothComplete},
+        TOneRow{"WriteThenDeviceStatusWaitsBothComplete", TOp::opConfigurationDownload, TOp::opDeviceStatusReport,
+                TAsk::Waits, TEnd::BothComplete},
+        TOneRow{"WriteThenDeviceStatusWaitsLineGoes", TOp::opConfigurationDownload, TOp::opDeviceStatusReport,
+                TAsk::Waits, TEnd::LineGoes},
+        TOneRow{"ReadThenMappingWaitsBothComplete", TOp::opConfigurationUpload, TOp::opMappingUpload, TAsk::Waits,
+                TEnd::BothComplete},
+        TOneRow{"MappingThenDiagnosticsWaitsLineGoes", TOp::opMappingUpload, TOp::opPanelDiagnosticUpload,
+                TAsk::Waits, TEnd::LineGoes},
+        TOneRow{"SensitivityThenReadWaitsBothComplete", TOp::opDeviceSensitivityReport, TOp::opConfigurationUpload,
+                TAsk::Waits, TEnd::BothComplete}),
+    [](const ::testing::TestParamInfo<TOneRow> &aInfo) { return std::string(aInfo.param.Name); });
+
+// The same operation again, or a third while one waits: refused in words, nothing changed.
+TEST_F(OneOperationFixture, TheSameOneOrAThirdIsRefusedInWords)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(true));
+    for (int i = 1; i <= 10; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 200, i});
+    ASSERT_TRUE(Ask(TOp::opHistoryReport));
+    ASSERT_EQ(Starts[TOp::opHistoryReport], 1);
+    EXPECT_FALSE(Ask(TOp::opHistoryReport));
+    ASSERT_TRUE(Ask(TOp::opWalkTestReport));
+    ASSERT_NE(Box, nullptr);
+    TPleaseWait *const box = Box;
+    EXPECT_FALSE(Ask(TOp::opWalkTestReport));
+    EXPECT_FALSE(Ask(TOp::opDeviceStatusReport));
+    EXPECT_EQ(fPrompt.Informed,
+              (QStringList{QString::fromLatin1(kRefusedUnderWayText).arg(OpName(TOp::opHistoryReport)),
+                           QString::fromLatin1(kRefusedWaitingText).arg(OpName(TOp::opWalkTestReport)),
+                           QString::fromLatin1(kRefusedAnotherWaitsText)
+                               .arg(OpName(TOp::opDeviceStatusReport), OpName(TOp::opWalkTestReport))}));
+    EXPECT_EQ(Box, box);
+    EXPECT_EQ(fSession->WaitingOperation(), TOp::opWalkTestReport);
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opWalkTestReport] == 1; })) << LogText().toStdString();
+    EXPECT_EQ(Starts[TOp::opHistoryReport], 1);
+    EXPECT_EQ(Readies[TOp::opHistoryReport], 1);
+    EXPECT_EQ(Starts[TOp::opDeviceStatusReport], 0);
+    EXPECT_TRUE(Told.empty());
+}
+
+// A window that holds the session at an operation's end (the read's question) keeps the next one
+// waiting until it lets go; and a report waiting keeps its own filter, the one under way its own.
+TEST_F(OneOperationFixture, TheNextWaitsForTheEndsQuestionAndKeepsItsFilter)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(true));
+    for (int i = 1; i <= 4; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 200, i});
+    TOperationHold question;
+    fSession->SetStartStep(TOp::opDeviceStatusReport, [this] { StartChain(TOp::opDeviceStatusReport); });
+    ASSERT_TRUE(Ask(TOp::opDeviceStatusReport, 3));
+    ASSERT_TRUE(Ask(TOp::opDeviceSensitivityReport, 0));
+    EXPECT_EQ(fSession->Filter(), 3); // the one under way reads with its own
+    // The first's Ready asks (as the read's handler does): the hold lives until it is answered.
+    fSession->ReadyEvent(TOp::opDeviceStatusReport) = [&] {
+        ++Readies[TOp::opDeviceStatusReport];
+        question = fSession->HoldOperation();
+    };
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opDeviceStatusReport] == 1; }));
+    ASSERT_TRUE(fClock.Pass(1000));
+    DrainEvents();
+    EXPECT_EQ(Starts[TOp::opDeviceSensitivityReport], 0) << "started while the end's question was open";
+    EXPECT_TRUE(fSession->OperationUnderWay());
+    question.reset();
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opDeviceSensitivityReport] == 1; })) << LogText().toStdString();
+    EXPECT_EQ(FiltersAtStart[TOp::opDeviceStatusReport], 3);
+    EXPECT_EQ(FiltersAtStart[TOp::opDeviceSensitivityReport], 0);
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// One operation at a time, through the windows: an operation asked from a menu while another runs
+// waits in the "Please Wait" box for it whole and runs after it (its question answered first), or is
+// dropped alone by Cancel in the box, or, asked while a connection is being made, is refused in
+// words; the line that goes while one runs and one waits ends the one under way failed, last in the
+// log, and the waiting one never starts. Each operation is told once, the menus come back right, and
+// nothing is written that no operation completed.
+#include "LineGoneBench.h"
+
+#include "comm/KAVSessionTexts.h"
+
+#include <QRegularExpression>
+
+#include <map>
+#include <ostream>
+
+namespace qeltprogram {
+namespace {
+
+// How the second operation is asked, and how the session ends.
+enum class TSecond { Waits, Cancelled, WhileConnecting };
+enum class TSessionEnd { BothComplete, LineGoes };
+
+struct TRoad
+{
+    const char *Name;
+    QStringList First, Second; // menu paths
+    TSecond How;
+    TSessionEnd End;
+    // The lines that tell each operation's end: the first's, the second's (empty: none).
+    const char *FirstEnd;
+    const char *SecondEnd;
+    bool ConnectFirst = false; // Communication > Connect before the first (a report then leaves the read offered)
+};
+
+void PrintTo(const TRoad &aRoad, std::ostream *aOut)
+{
+    *aOut << aRoad.Name;
+}
+
+const QStringList kRead{"Communication", "Read From Panel"};
+const QStringList kWrite{"Communication", "Write To Panel"};
+const QStringList kHistory{"Reports", "Panel", "History"};
+const QStringList kWalkTest{"Reports", "Panel", "Walk Test"};
+const QStringList kDeviceStatus{"Reports", "Panel", "Device Status"};
+
+bool IsReport(const QStringList &aPath)
+{
+    return aPath.first() == QLatin1String("Reports");
+}
+
+class OneOperationProgramTest : public LineGoneBench, public ::testing::WithParamInterface<TRoad>
+{
+protected:
+    // The questions and windows an operation asked from aPath meets at its start.
+    void Asking(const QStringList &aPath)
+    {
+        if (IsReport(aPath))
+            Answer(QMessageBox::Yes); // "Would you like to upload new data from panel?"
+        if (aPath == kWrite) {
+            On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation report
+            Answer(QMessageBox::Yes);                               // written all the same
+        }
+    }
+    // What an operation that completes shows at its end: the read's question, a report's preview.
+    void Ending(const QStringList &aPath)
+    {
+        if (aPath == kRead)
+            Answer(QMessageBox::No); // "Overwrite TOLC data with panel data?"
+        const std::map<QStringList, const char *> filters = {{kHistory, "FormHistoryFilter"},
+                                                             {kWalkTest, "FormWalkTestFilter"},
+                                                             {kDeviceStatus, "FormDeviceStatusFilter"}};
+        if (const auto filter = filters.find(aPath); filter != filters.end())
+            On(QString::fromLatin1(filter->second), [](QDialog &d) { d.accept(); });
+        if (IsReport(aPath))
+            On("FormReportPreview", [this](QDialog &d) {
+                Previews << LogText();
+                d.close();
+            });
+    }
+    QStringList Previews; // the log as each report's preview opened
+    // What a session that completed nothing may change: the loop status its connection read, and a
+    // report's data file made empty as the report was asked.
+    static QStringList Unexpected(const QStringList &aChanged)
+    {
+        static const QRegularExpression expected(
+            QStringLiteral(R"(\.DLS \(bytes\)$|\.(HST|WAT|ADS|SEN) \(added\)$)"));
+        QStringList unexpected;
+        for (const QString &change : aChanged)
+            if (!expected.match(change).hasMatch())
+                unexpected << change;
+        return unexpected;
+    }
+};
+
+TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
+{
+    const TRoad road = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    // The first replies late, so that the first is still under way when the second is asked; where the line
+    // goes, the first's second request (after the connection's two) goes unanswered, so that the
+    // first is under way when it goes.
+    constexpr int kFirstsSecondRequest = 4;
+    for (int i = 1; i <= 12; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, i});
+    if (road.End == TSessionEnd::LineGoes)
+        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, kFirstsSecondRequest});
+    const QString project = Data(QStringLiteral("Projects/Alpha"));
+    const TFolderState before = AgedFolder(project);
+    TKAVSessionManager &manager = Model().Session()->Manager();
+
+    if (road.ConnectFirst) {
+        Menu({"Communication", "Connect"});
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
+    }
+    Asking(road.First);
+    if (!road.ConnectFirst)
+        Answer(QMessageBox::Yes); // connect
+    if (road.First == kWrite)
+        Answer(QMessageBox::No); // the panel's IP address is not taken into the project
+    Menu(road.First);
+    bool readOffered = false;
+    if (road.How == TSecond::WhileConnecting) {
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctTryingToConnect; }));
+        readOffered = MenuAvailable(kRead);
+        EXPECT_FALSE(readOffered); // a session being made offers no read
+        const QStringList shown = ShownWindows();
+        const qsizetype boxes = Answers().Boxes.size();
+        if (IsReport(road.Second))
+            Answer(QMessageBox::Yes);
+        Menu(road.Second);
+        const auto refused = [&] {
+            return !Answers().Boxes.mid(boxes).filter(QStringLiteral("cannot start while the connection")).isEmpty();
+        };
+        ASSERT_TRUE(WaitUntil([&] { return refused() && !ShownWindows().contains(QStringLiteral("QMessageBox")); }))
+            << Answers().Boxes.join('|').toStdString();
+        EXPECT_EQ(ShownWindows(), shown); // its window stays, nothing opens
+        EXPECT_EQ(MenuAvailable(kRead), readOffered);
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        return manager.UnfinishedOperation() && fServer->Panel().RequestCount() >= kFirstsSecondRequest - 1;
+    })) << LogText().toStdString();
+    if (road.How == TSecond::WhileConnecting) {
+        EXPECT_EQ(MenuAvailable(kRead), readOffered) << "the refusal gave the menus back";
+    } else {
+        const QStringList logBefore = Log().Texts();
+        Asking(road.Second);
+        if (road.How == TSecond::Waits)
+            Answers().Pass(QStringLiteral("BusyForm"));
+        else
+            On("BusyForm", [](QDialog &d) { qelttest::TFormDriver(d).Click("btnCancel"); });
+        Menu(road.Second);
+        ASSERT_TRUE(WaitUntil([&] { return Answers().Ran.contains(QStringLiteral("BusyForm")); }))
+            << LogText().toStdString() << Answers().Ran.join(QLatin1Char(' ')).toStdString();
+        // The first's log stays; the second asks nothing of the panel yet.
+        EXPECT_EQ(Log().Texts().mid(0, logBefore.size()), logBefore);
+    }
+    // The questions and windows of the ends, in the order they come: the first's, then the second's.
+    if (road.End == TSessionEnd::BothComplete) {
+        Ending(road.First);
+        if (road.How == TSecond::Waits)
+            Ending(road.Second);
+    }
+    if (road.End == TSessionEnd::LineGoes) {
+        ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= kFirstsSecondRequest; }));
+        ASSERT_TRUE(manager.UnfinishedOperation()) << LogText().toStdString();
+        LineGoes(TLine::Tcp);
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        const bool ended = road.ConnectFirst ? Log().MultiButton() == TMultiButton::mbClose : Ended();
+        return ended && !manager.OperationUnderWay() && !manager.WaitingOperation()
+               && !ShownWindows().contains(QStringLiteral("BusyForm"));
+    })) << LogText().toStdString() << "\nasked: " << Answers().Asked.join('|').toStdString()
+        << "\nran: " << Answers().Ran.join(' ').toStdString() << "\nshown: " << ShownWindows().join(' ').toStdString();
+    ASSERT_TRUE(Settle());
+
+    // (A session left connected reads the panel's status on.)
+    const QStringList lines = Log().Texts().filter(QRegularExpression(QStringLiteral("^(?!Reading Panel Status)")));
+    const QString firstEnd = QString::fromLatin1(road.FirstEnd);
+    const QString secondEnd = road.SecondEnd ? QString::fromLatin1(road.SecondEnd) : QString();
+    const QString last = secondEnd.isEmpty() || !secondEnd.endsWith(QStringLiteral("complete"), Qt::CaseInsensitive) ? firstEnd
+                                                                                                          : secondEnd;
+    EXPECT_EQ(lines.value(lines.size() - 1), last) << LogText().toStdString();
+    EXPECT_EQ(lines.count(firstEnd), 1) << LogText().toStdString();
+    if (!secondEnd.isEmpty()) {
+        // A second that ran ends after the first; one that never started is told before the first's end.
+        EXPECT_EQ(lines.count(secondEnd), 1) << LogText().toStdString();
+        EXPECT_EQ(lines.indexOf(firstEnd) < lines.indexOf(secondEnd), last == secondEnd) << LogText().toStdString();
+    }
+    if (road.How == TSecond::Cancelled) {
+        EXPECT_EQ(lines.count(QString::fromLatin1(kUserAbortedWaitInfo)), 1);
+    }
+    for (const char *item : {"Connect", "Read From Panel", "Write To Panel"}) {
+        if (!road.ConnectFirst || QLatin1String(item) != QLatin1String("Connect")) {
+            EXPECT_TRUE(MenuAvailable({"Communication", item})) << item;
+        }
+    }
+    if (road.End == TSessionEnd::LineGoes) {
+        EXPECT_FALSE(LogText().contains(QStringLiteral("Configuration Upload Complete")));
+        EXPECT_FALSE(Answers().Asked.contains(QStringLiteral("Overwrite TOLC data with panel data?")));
+        EXPECT_EQ(Unexpected(ChangedFiles(before, FolderState(project))), QStringList());
+    }
+    if (road.How == TSecond::Waits && road.End == TSessionEnd::BothComplete && road.First == kRead) {
+        // The read's question was answered before the report opened any window.
+        const qsizetype question = Answers().Ran.indexOf(QStringLiteral("QMessageBox"),
+                                                         Answers().Ran.indexOf(QStringLiteral("BusyForm")));
+        EXPECT_LT(question, Answers().Ran.lastIndexOf(QStringLiteral("FormReportPreview")));
+    }
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    if (road.End == TSessionEnd::LineGoes && road.First == kRead) {
+        EXPECT_EQ(ChangedFiles(ReadFiles(before), ReadFiles(FolderState(project))), QStringList())
+            << "Exit saved a half-read panel";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, OneOperationProgramTest,
+    ::testing::Values(
+        TRoad{"HistoryUnderWayWalkTestWaitsLineGoes", kHistory, kWalkTest, TSecond::Waits, TSessionEnd::LineGoes,
+              kHistoryFailedLine, "Walk test report read did not start."},
+        TRoad{"ReadUnderWayHistoryCancelledLineGoes", kRead, kHistory, TSecond::Cancelled, TSessionEnd::LineGoes,
+              kReadFailedLine, nullptr},
+        TRoad{"WalkTestConnectingHistoryRefusedLineGoes", kWalkTest, kHistory, TSecond::WhileConnecting,
+              TSessionEnd::LineGoes, kWalkTestFailedLine, nullptr},
+        TRoad{"ReadUnderWayHistoryWaitsBothComplete", kRead, kHistory, TSecond::Waits, TSessionEnd::BothComplete,
+              "Read from panel complete", "History Report Upload Complete"},
+        TRoad{"WriteUnderWayDeviceStatusWaitsBothComplete", kWrite, kDeviceStatus, TSecond::Waits,
+              TSessionEnd::BothComplete, "Write to panel complete", "Device Status Report Upload Complete"},
+        TRoad{"WalkTestUnderWayReadWaitsBothComplete", kWalkTest, kRead, TSecond::Waits, TSessionEnd::BothComplete,
+              "Walk Test Report Upload Complete", "Read from panel complete", true}),
+    [](const ::testing::TestParamInfo<TRoad> &aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace
+} // namespace qeltprogram
