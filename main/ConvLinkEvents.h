@@ -57,7 +57,6 @@
 #include <memory>
 #include <optional>
 
-class QTemporaryDir;
 class TCommunication;
 class TCommunicationModel;
 class TConvLinkPanel;
@@ -70,6 +69,8 @@ class TStatus;
 class TStatusFacia;
 class TUserPrompt;
 struct TDialerItem;
+struct TReadCopy;
+struct TSaidOfItself;
 
 // What the link events ask of the windows around them; each hook is optional.
 struct TConvLinkViewHooks
@@ -177,6 +178,12 @@ private:
     // A read that ended short (the link's closing line told it): the panel goes back to its copy
     // from before the read, in memory, keeping what the panel said of itself; no file is written.
     void ReadEndedShort();
+    // The put-back of both roads (a read that ended short, a read answered No): the open panel
+    // opened again from the copy taken before the read (aCopy), under its own file's name and with
+    // its own time of last save, then given what the panel said of itself (aSaid). Without a
+    // readable copy the panel's file serves when aFileServes; otherwise that is told and the panel
+    // stays as it is. False when the panel stayed as it was.
+    bool PutBack(const TReadCopy *aCopy, bool aFileServes, const TSaidOfItself &aSaid);
     void HangUp();
     void RestoreUpdates();
     // The report after a status or history read; aSavePanel: the panel is saved first (a history
@@ -190,17 +197,12 @@ private:
     TConvLinkViewHooks fHooks;
     std::unique_ptr<TDeferredDispatcher> fOwn; // work queued from inside the link's events
     std::shared_ptr<bool> fAlive; // continuations of questions check it
-    // A read by a role that may not save: the pre-read copy and the panel as read are kept here for
-    // the difference report, never in the project's folder.
-    std::unique_ptr<QTemporaryDir> fScratch;
-    // The copy of the panel before a read when its ".ORG" copy could not be written.
-    std::unique_ptr<QTemporaryDir> fPrivateCopy;
-    // A read from the panel started here is under way, and the copy of the panel taken before it
-    // (".ORG", or the scratch folder's; empty: none could be made).
+    // A read from the panel started here is under way.
     bool fReading = false;
-    QString fBeforeRead;
-    // The panel document's time of last save before that copy stamped it (none: it held none).
-    std::optional<QString> fStampBeforeRead;
-    // The difference report of the open panel, from the scratch folder.
-    void ReportFromScratch(TPanelBase &aPanel);
+    // The copy of the panel taken before the read under way (".ORG", a scratch or a private one);
+    // the overwrite question takes it over until it is answered.
+    std::shared_ptr<TReadCopy> fReadCopy;
+    // The difference report of the open panel, from the folder apart from the project that holds
+    // its copy from before the read (aFolder, "/"-terminated): the panel as read is saved beside it.
+    void ReportFromFolder(TPanelBase &aPanel, const QString &aFolder);
 };
