@@ -115,17 +115,27 @@ TEST_P(ConvPutBackProgramTest, KeepsTheChangesNotSavedAndWritesNothingOfTheRead)
     ASSERT_TRUE(before.count(panelFile));
     fNow = fNow.addSecs(60); // the read comes a minute after the panel's last save
     Answers().TakeBoxes();
+    const auto panelFileChanges = [&] {
+        return ChangedFiles(before, FolderState(folder)).filter(QRegularExpression("^" + panelFile + " "));
+    };
 
     QString report;
+    QStringList atTheQuestion;
     if (row.AnsweredNo) {
         TakeReport(report);
-        Answer(QMessageBox::No);
+        Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
+            atTheQuestion = panelFileChanges();
+            aBox.button(QMessageBox::No)->click();
+        }));
         Menu({"Communication", "Read from Panel"});
         ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0; }, kGuardMs))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
         // The report, shown before the question, compares the panel as read with the copy made
         // before the read.
         EXPECT_TRUE(DifferenceRows(report).contains("Reset Inhibit")) << report.toStdString();
+        // The panel file takes what was read for the report's sake only where the report compares
+        // it with ".ORG"; beside a private copy it keeps what it held until the answer.
+        EXPECT_EQ(atTheQuestion, row.CopyWritten ? QStringList{panelFile + " (bytes)"} : QStringList());
     } else {
         Sims[row.Model]->AddFault({sim::TConvFaultKind::Nak, 2, Sims[row.Model]->RequestCount() + 5});
         Menu({"Communication", "Read from Panel"});
@@ -140,9 +150,6 @@ TEST_P(ConvPutBackProgramTest, KeepsTheChangesNotSavedAndWritesNothingOfTheRead)
     panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Value(TConvGroup::Panel, 0, "Reset_Inhibit"), changed) << "the change not saved yet went";
-    const auto panelFileChanges = [&] {
-        return ChangedFiles(before, FolderState(folder)).filter(QRegularExpression("^" + panelFile + " "));
-    };
     if (!row.AnsweredNo) {
         EXPECT_EQ(panelFileChanges(), QStringList()) << "a read that ended short wrote the panel file";
         // The change given up: the panel equals its file again, and leaving it and Exit write nothing.
