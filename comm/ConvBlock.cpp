@@ -209,3 +209,11 @@ TConvAssignments DecodeConvRemoteModules(TConvFamily Family, QByteArrayView Byte
 {
     return DecodeConvRecord(RemoteModules(), Context(Family, 0, 0), Bytes);
 }
+
+QStringList ConvRemoteModuleNames(TConvFamily Family)
+{
+    QStringList names;
+    for (const TConvAssignment &a : DecodeConvRemoteModules(Family, QByteArray(kRemoteModuleBytes, '\0')))
+        names << a.Name;
+    return names;
+}

@@ -11,6 +11,8 @@
 // ConvBlock.cpp give every bit.
 #include "comm/ConvFields.h"
 
+#include <QStringList>
+
 inline constexpr int kKROBlockSize = 35;
 inline constexpr int kPLMBlockSize = 47;
 inline constexpr int kRemoteModuleBytes = 2;
@@ -25,3 +27,6 @@ TConvAssignments DecodeConvBlock(TConvFamily Family, int Zones, int NACs, QByteA
 // The two remote-module bytes: a set bit stores Present, a clear one Not_Present. The DZW3 bits are
 // read on a panel that is not of the KRO series only.
 TConvAssignments DecodeConvRemoteModules(TConvFamily Family, QByteArrayView Bytes);
+// The remote-module properties a panel of Family reports with its block (the DZW3 pair not on a
+// KRO-series panel): what the panel says of its modules.
+QStringList ConvRemoteModuleNames(TConvFamily Family);

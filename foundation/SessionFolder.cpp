@@ -90,9 +90,8 @@ TSessionCleanup RemoveLeftSessionFolders(const QString &aDataFolder)
     return cleanup;
 }
 
-TSessionFolder::TSessionFolder(const QString &aDataFolder)
-    : fRoot(Slashed(aDataFolder) + kSessionPrefix + QString(kSessionRandomLength, QLatin1Char('X'))),
-      fUnavailable(Slashed(aDataFolder) + QStringLiteral("Session-unavailable/"))
+TScratchFolder::TScratchFolder(const QString &aDataFolder)
+    : fRoot(Slashed(aDataFolder) + kSessionPrefix + QString(kSessionRandomLength, QLatin1Char('X')))
 {
     if (!fRoot.isValid()) {
         fError = fRoot.errorString();
@@ -106,16 +105,24 @@ TSessionFolder::TSessionFolder(const QString &aDataFolder)
         fError = lock + QStringLiteral(": ") + SystemText(errno);
 }
 
-TSessionFolder::~TSessionFolder()
+TScratchFolder::~TScratchFolder()
 {
     if (fLock >= 0)
         ::close(fLock);
 }
 
-QString TSessionFolder::Root() const
+QString TScratchFolder::Path() const
 {
     return fRoot.isValid() ? Slashed(fRoot.path()) : QString();
 }
+
+TSessionFolder::TSessionFolder(const QString &aDataFolder)
+    : fRoot(aDataFolder), fUnavailable(Slashed(aDataFolder) + QStringLiteral("Session-unavailable/")),
+      fError(fRoot.Error())
+{
+}
+
+TSessionFolder::~TSessionFolder() = default;
 
 TKAVFiles::TSessionFolderSource TSessionFolder::Source()
 {
@@ -133,10 +140,10 @@ QString TSessionFolder::FolderFor(const QString &aProjectFolder)
 
 QString TSessionFolder::MakeFolder(const QString &aProjectFolder)
 {
-    if (!fRoot.isValid())
+    if (!fRoot.IsMade())
         return fUnavailable; // never made: writes there fail, and say so
     // Numbered in the order asked: a project's name never becomes part of the scratch path.
-    const QString folder = Slashed(fRoot.path()) + QString::number(fFolders.size()) + QLatin1Char('/');
+    const QString folder = fRoot.Path() + QString::number(fFolders.size()) + QLatin1Char('/');
     // The owner's alone, as every folder below the data folder.
     if (!QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         fError = QStringLiteral("cannot make %1").arg(folder);

@@ -9,10 +9,11 @@
 // Install it with TKAVFiles::SetSessionFolderSource(folder.Source()); take the source away before
 // this object goes.
 //
-// The scratch folder ("Session-" + six letters or digits) holds kSessionLockName, locked by the
-// system (flock) for the session's whole life: the system lets the lock go with the process however
-// it ends, so a folder whose lock nobody holds was left by a session that ended without removing it
-// (the program killed, a crash), and the next start removes it (RemoveLeftSessionFolders).
+// The scratch folder is a TScratchFolder ("Session-" + six letters or digits) holding kSessionLockName,
+// locked by the system (flock) for the session's whole life: the system lets the lock go with the
+// process however it ends, so a folder whose lock nobody holds was left by a session that ended
+// without removing it (the program killed, a crash), and the next start removes it
+// (RemoveLeftSessionFolders).
 #include "foundation/KAVFiles.h"
 
 #include <QString>
@@ -26,6 +27,34 @@ inline constexpr char kSessionLockName[] = "Session.lock";
 // Whether aName is a scratch folder's name: "Session-" followed by exactly six ASCII letters or
 // digits, as the scratch folder is made.
 bool IsSessionFolderName(const QString &aName);
+
+// A scratch folder of this running copy in the data folder: "Session-" + six letters or digits,
+// readable by its owner only, holding kSessionLockName locked for the object's whole life, and
+// removed with everything in it when the object goes. One that a copy killed or crashed leaves is
+// removed by the next start (RemoveLeftSessionFolders). What a session keeps outside the project
+// lives in one: the session folder below, the copy of a panel a conventional read takes before it.
+class TScratchFolder
+{
+public:
+    // Made in aDataFolder (the program's data folder), and locked.
+    explicit TScratchFolder(const QString &aDataFolder);
+    // The lock goes, then the folder with everything in it.
+    ~TScratchFolder();
+    TScratchFolder(const TScratchFolder &) = delete;
+    TScratchFolder &operator=(const TScratchFolder &) = delete;
+
+    // Whether the folder was made (its lock may still have failed: Error() says so).
+    bool IsMade() const { return fRoot.isValid(); }
+    // The folder ("/"-terminated); empty when it could not be made.
+    QString Path() const;
+    // Why the folder could not be made or locked; empty when it was.
+    const QString &Error() const { return fError; }
+
+private:
+    QTemporaryDir fRoot;
+    int fLock = -1; // kSessionLockName in fRoot, locked while this object lives
+    QString fError;
+};
 
 // What RemoveLeftSessionFolders found: the folders it removed, and those it could not judge or
 // remove (with the reason).
@@ -59,15 +88,14 @@ public:
     QString FolderFor(const QString &aProjectFolder);
     TKAVFiles::TSessionFolderSource Source();
     // The scratch folder itself ("/"-terminated); empty when it could not be made.
-    QString Root() const;
+    QString Root() const { return fRoot.Path(); }
     // Why the last folder could not be made or filled; empty when it was.
     const QString &Error() const { return fError; }
 
 private:
     QString MakeFolder(const QString &aProjectFolder);
 
-    QTemporaryDir fRoot;
-    int fLock = -1; // kSessionLockName in fRoot, locked while this object lives
+    TScratchFolder fRoot;
     QString fUnavailable; // what stands for every folder when fRoot could not be made
     std::map<QString, QString> fFolders; // project version folder -> its stand-in
     QString fError;

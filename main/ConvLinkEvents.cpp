@@ -1,12 +1,14 @@
 #include "main/ConvLinkEvents.h"
 
 #include "comm/Comm.h"
+#include "comm/ConvBlock.h"
 #include "comm/CommunicationModel.h"
 #include "diagnostics/uDiagnostics_SystemStatus.h"
 #include "foundation/DeferredDispatcher.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/SafeWrite.h"
+#include "foundation/SessionFolder.h"
 #include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "foundation/WindowMessages.h"
@@ -30,6 +32,13 @@
 #include <optional>
 
 using namespace FormQELTMessages;
+
+// What the panel said of itself during a read, which the panel keeps whatever becomes of the read:
+// its remote modules and versions.
+struct TSaidOfItself
+{
+    QList<QPair<QString, QString>> Modules, Versions;
+};
 
 namespace {
 
@@ -65,18 +74,12 @@ constexpr TUploadEvent kUploadEvents[] = {
     {TArmedEvent::WalkTestUploaded, WM_CONV_WALK_TEST_READY},
 };
 
-// What the panel said of itself during a read, which the panel keeps whatever becomes of the read:
-// its remote modules and versions.
-struct TSaidOfItself
-{
-    QList<QPair<QString, QString>> Modules, Versions;
-};
-
+// Only the modules the panel's block reports for its series: the group has properties a KRO panel
+// never reports and its document never holds (the DZW3 pair), whose values are the group's defaults.
 TSaidOfItself SaidOfItself(TConvLinkPanel &aConv)
 {
     TSaidOfItself said;
-    TPropRemoteModule modules;
-    for (const QString &name : modules.AllPropNames())
+    for (const QString &name : ConvRemoteModuleNames(aConv.Family()))
         said.Modules.append({name, aConv.Value(TConvGroup::RemoteModule, 0, name)});
     for (const char *name : kKeptPanelValues)
         said.Versions.append({QString::fromLatin1(name), aConv.Value(TConvGroup::Panel, 0, QString::fromLatin1(name))});
@@ -167,6 +170,30 @@ TProjectNode *FindPanelByNumbers(TProjectNode &aNode, const TNodeNumbers &aNumbe
 
 } // namespace
 
+// The copy of the panel taken just before a read, which a read answered No or ended short takes the
+// panel back from: the ".ORG" copy; for a role that may not save, one in a scratch folder of the
+// system's temporary folder; when the ".ORG" cannot be written, a private one in a scratch folder
+// of the data folder's own (TScratchFolder: a copy killed meanwhile leaves it to the next start).
+// Either folder also takes the panel as read, for the difference report.
+struct TReadCopy
+{
+    QString Copy; // the copy's file; empty: none could be made
+    std::unique_ptr<QTemporaryDir> Scratch;
+    std::unique_ptr<TScratchFolder> Private;
+    // The panel document's time of last save before the copy stamped it (none: it held none).
+    std::optional<QString> Stamp;
+
+    // The folder that holds the copy apart from the project ("/"-terminated); empty: ".ORG".
+    QString Folder() const
+    {
+        if (Copy.isEmpty())
+            return {};
+        if (Scratch)
+            return Scratch->path() + QLatin1Char('/');
+        return Private ? Private->Path() : QString();
+    }
+};
+
 TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewHooks aHooks)
     : fEnv(aEnv), fHooks(std::move(aHooks)), fOwn(std::make_unique<TDeferredDispatcher>()),
       fAlive(std::make_shared<bool>(true))
@@ -184,7 +211,7 @@ TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewH
 
 TConvLinkEvents::~TConvLinkEvents()
 {
-    fScratch.reset();
+    fReadCopy.reset();
     *fAlive = false;
     for (int msg : kHandled)
         fEnv.Window.Messages().SetHandler(msg, nullptr);
@@ -252,8 +279,9 @@ void TConvLinkEvents::DialerCommand(const TDialerItem &aItem)
         if (!RunDialerCommand(aItem.Code) && std::exchange(fReading, false)) {
             // No read started: the panel keeps the time of its last save that the copy before the
             // read had stamped in it.
-            if (TPanelBase *panel = Panel())
-                SetLastModified(*panel, fStampBeforeRead);
+            if (TPanelBase *panel = Panel(); panel && fReadCopy)
+                SetLastModified(*panel, fReadCopy->Stamp);
+            fReadCopy.reset();
         }
         Arm(aItem);
         break;
@@ -272,73 +300,87 @@ void TConvLinkEvents::ReadFromPanel()
     if (!panel)
         return;
     panel->EnableUpdate(false);
-    fScratch.reset();
-    fPrivateCopy.reset();
     fReading = true;
-    fBeforeRead.clear();
-    // The copy below stamps the document's time of last save: a read that does not complete puts
-    // it back, so that the panel equals its file again where it did before.
-    fStampBeforeRead = LastModifiedOf(*panel);
+    fReadCopy = std::make_shared<TReadCopy>();
+    TReadCopy &copy = *fReadCopy;
+    // The copy below stamps the document's time of last save: a put-back gives it back, so that the
+    // panel equals its file again where it did before.
+    copy.Stamp = LastModifiedOf(*panel);
     if (TCommunication *link = Link())
         link->OnEndedShort = [this](bool aRead) {
             if (aRead)
                 fOwn->Post(kReadEndedShort);
         };
+    const QString orig = fEnv.Files.GetOrigPanelFileName(panel->PanelName());
     if (!fEnv.Window.MaySave()) {
         // A role that may not save writes nothing to the project: the copy before the read goes to
         // a scratch folder, for the difference report. A copy that cannot be made is told (the file,
         // or the folder, and the reason), and the read goes on without the report.
-        fScratch = std::make_unique<QTemporaryDir>();
-        const QString copy = fScratch->filePath(QFileInfo(fEnv.Files.GetOrigPanelFileName(panel->PanelName())).fileName());
-        if (!fScratch->isValid()) {
-            fEnv.Prompt.Error(PanelNotSavedText(panel->PanelName(), {CannotWriteText(QDir::tempPath(), fScratch->errorString())},
+        copy.Scratch = std::make_unique<QTemporaryDir>();
+        const QString own = copy.Scratch->filePath(QFileInfo(orig).fileName());
+        if (!copy.Scratch->isValid()) {
+            fEnv.Prompt.Error(PanelNotSavedText(panel->PanelName(), {CannotWriteText(QDir::tempPath(), copy.Scratch->errorString())},
                                                 QString::fromLatin1(PanelSaveNext::ReportNotMade)));
-            fScratch.reset();
-        } else if (!panel->SavePanelAs(copy)) {
+            copy.Scratch.reset();
+        } else if (!panel->SavePanelAs(own)) {
             fEnv.Prompt.Error(PanelNotSavedText(panel->PanelName(), {panel->GetLastError()},
                                                 QString::fromLatin1(PanelSaveNext::ReportNotMade)));
-            fScratch.reset();
+            copy.Scratch.reset();
         } else {
-            fBeforeRead = copy;
+            copy.Copy = own;
         }
         return;
     }
     // The difference report compares the panel file with this copy; a No to the overwrite question
     // puts it back.
-    const QString orig = fEnv.Files.GetOrigPanelFileName(panel->PanelName());
     if (panel->SavePanelAs(orig)) {
-        fBeforeRead = orig;
+        copy.Copy = orig;
         return;
     }
     fEnv.Prompt.Error(panel->GetLastError());
-    // Without the copy a read that ends short would take the panel back from its file, and the
-    // changes not saved yet would go: a private copy serves instead.
-    fPrivateCopy = std::make_unique<QTemporaryDir>();
-    const QString own = fPrivateCopy->filePath(QFileInfo(orig).fileName());
-    if (fPrivateCopy->isValid() && panel->SavePanelAs(own))
-        fBeforeRead = own;
+    // Without the copy the panel would go back to its file, and the changes not saved yet would go:
+    // a private copy serves instead, in a scratch folder of the data folder.
+    copy.Private = std::make_unique<TScratchFolder>(fEnv.Window.DataFolder());
+    const QString own = copy.Private->Path() + QFileInfo(orig).fileName();
+    if (copy.Private->IsMade() && panel->SavePanelAs(own))
+        copy.Copy = own;
+    else
+        copy.Private.reset();
+}
+
+bool TConvLinkEvents::PutBack(const TReadCopy *aCopy, bool aFileServes, const TSaidOfItself &aSaid)
+{
+    TPanelBase *panel = Panel();
+    TConvLinkPanel *conv = ConvPanel();
+    if (!panel || !conv)
+        return false;
+    const QString file = fEnv.Files.GetPanelFileName(panel->PanelName());
+    const bool fromCopy = aCopy && !aCopy->Copy.isEmpty() && QFileInfo(aCopy->Copy).isFile();
+    if (!fromCopy && !aFileServes) {
+        fEnv.Prompt.Error(Tr(kNoOrigCopy).arg(aCopy && !aCopy->Copy.isEmpty()
+                                                  ? aCopy->Copy
+                                                  : fEnv.Files.GetOrigPanelFileName(panel->PanelName())));
+        return false;
+    }
+    if (!panel->OpenPanel(fromCopy ? aCopy->Copy : file)) {
+        fEnv.Prompt.Error(panel->GetLastError());
+        return false;
+    }
+    NameItsFile(*panel, file);
+    // The copy carries the stamp it was saved with; the panel takes back its own.
+    if (fromCopy)
+        SetLastModified(*panel, aCopy->Stamp);
+    TakeBack(*conv, aSaid);
+    return true;
 }
 
 void TConvLinkEvents::ReadEndedShort()
 {
-    const QString copy = std::exchange(fBeforeRead, QString());
-    TPanelBase *panel = Panel();
-    TConvLinkPanel *conv = ConvPanel();
-    if (std::exchange(fReading, false) && panel && conv) {
+    const std::shared_ptr<TReadCopy> copy = std::exchange(fReadCopy, nullptr);
+    if (TConvLinkPanel *conv = ConvPanel(); std::exchange(fReading, false) && conv) {
         // The read's records reached the panel in memory as they came: none of them is the panel's
-        // configuration now. Without a copy the project's own file serves.
-        const QString file = fEnv.Files.GetPanelFileName(panel->PanelName());
-        const bool fromCopy = QFileInfo::exists(copy);
-        const TSaidOfItself said = SaidOfItself(*conv);
-        if (!panel->OpenPanel(fromCopy ? copy : file)) {
-            fEnv.Prompt.Error(panel->GetLastError());
-        } else {
-            NameItsFile(*panel, file);
-            // The copy carries the stamp it was saved with; the panel takes back its own.
-            if (fromCopy)
-                SetLastModified(*panel, fStampBeforeRead);
-            TakeBack(*conv, said);
-        }
+        // configuration now. Without a copy the panel's own file serves (its file was not written).
+        PutBack(copy.get(), true, SaidOfItself(*conv));
         Call(fHooks.ShowDisplayLines);
         Call(fHooks.ShowPeripherals);
     }
@@ -461,6 +503,8 @@ void TConvLinkEvents::WMConvHangUp()
 
 void TConvLinkEvents::WMConvReadComplete()
 {
+    // The copy taken before the read stays with the question until it is answered.
+    const std::shared_ptr<TReadCopy> copy = std::exchange(fReadCopy, nullptr);
     TConvLinkPanel *conv = ConvPanel();
     TPanelBase *panel = Panel();
     if (!conv) {
@@ -468,30 +512,35 @@ void TConvLinkEvents::WMConvReadComplete()
         return;
     }
     fReading = false; // the read went through
-    fBeforeRead.clear();
     // What the panel said of itself stays whatever the answer: its remote modules and versions.
     const TSaidOfItself said = SaidOfItself(*conv);
     Call(fHooks.HideCommWindow);
     Call(fHooks.HideInspector);
-    // A role that may not save writes nothing: no panel file, and so no difference report (it
-    // compares two files); the panel in memory holds what was read, for this session only.
     const bool maySave = fEnv.Window.MaySave();
-    if (!fEnv.Window.SavePanelOnRoad(*panel, PanelSaveNext::KeptInWindow)) {
-        RestoreUpdates();
-        Call(fHooks.ShowCommWindow);
-        return;
+    const QString apart = copy ? copy->Folder() : QString();
+    if (!apart.isEmpty()) {
+        // The copy lies apart from the project (a role that may not save, or a ".ORG" that could not
+        // be written): the panel as read goes beside it for the difference report, and the panel
+        // file keeps what it held until the answer.
+        ReportFromFolder(*panel, apart);
+    } else {
+        // The panel file takes what was read, and the difference report compares it with ".ORG". A
+        // role that may not save without its scratch copy writes nothing, and has no report.
+        if (!fEnv.Window.SavePanelOnRoad(*panel, PanelSaveNext::KeptInWindow)) {
+            RestoreUpdates();
+            Call(fHooks.ShowCommWindow);
+            return;
+        }
+        if (maySave)
+            Call(fHooks.ReportPanelDifference);
     }
-    if (maySave)
-        Call(fHooks.ReportPanelDifference);
-    else
-        ReportFromScratch(*panel);
     const QString name = panel->PanelName();
     std::weak_ptr<bool> alive = fAlive;
     TPromptQuestion question;
     question.Text = Tr(kOverwriteQuestion);
     if (!maySave)
         question.Text += QStringLiteral("\n\n") + Tr(kReadServesTheSessionOnly);
-    fEnv.Prompt.AskLater(question, [this, alive, name, said, maySave](TPromptAnswer aAnswer) {
+    fEnv.Prompt.AskLater(question, [this, alive, name, said, maySave, copy](TPromptAnswer aAnswer) {
         const auto a = alive.lock();
         if (!a || !*a)
             return;
@@ -502,21 +551,14 @@ void TConvLinkEvents::WMConvReadComplete()
             Call(fHooks.HideCommWindow);
             return;
         }
-        const QString file = fEnv.Files.GetPanelFileName(name);
-        // A role that may not save: Yes keeps what was read in memory; No opens the project's own
-        // configuration again (its file was not touched). Nothing is written either way.
-        if (maySave && aAnswer != TPromptAnswer::paYes) {
-            const QString orig = fEnv.Files.GetOrigPanelFileName(name);
-            QFile copy(orig);
-            QString error;
-            if (!copy.open(QIODevice::ReadOnly))
-                fEnv.Prompt.Error(Tr(kNoOrigCopy).arg(orig));
-            else if (!SafeWriteFile(file, copy.readAll(), error))
-                fEnv.Prompt.Error(error);
-        }
-        if ((maySave || aAnswer != TPromptAnswer::paYes) && !open->OpenPanel(file))
-            fEnv.Prompt.Error(open->GetLastError());
-        TakeBack(*conv, said);
+        // No: the panel goes back to the copy taken before the read, changes not saved yet included.
+        // A role that may not save without its scratch copy opens the project's own configuration
+        // (its file was not touched); otherwise a copy that cannot be read is told, and the panel
+        // keeps what was read.
+        if (aAnswer != TPromptAnswer::paYes)
+            PutBack(copy.get(), !maySave, said);
+        // Saved as every road saves: nothing for a role that may not save, and a panel that equals
+        // its file is not written.
         fEnv.Window.SavePanelOnRoad(*open, PanelSaveNext::KeptInWindow);
         Call(fHooks.ShowDisplayLines);
         Call(fHooks.ShowPeripherals);
@@ -529,23 +571,19 @@ void TConvLinkEvents::WMConvReadComplete()
     });
 }
 
-void TConvLinkEvents::ReportFromScratch(TPanelBase &aPanel)
+void TConvLinkEvents::ReportFromFolder(TPanelBase &aPanel, const QString &aFolder)
 {
-    if (!fScratch)
-        return;
-    const std::unique_ptr<QTemporaryDir> scratch = std::move(fScratch);
-    const QString folder = scratch->path() + QLatin1Char('/');
     const std::function<QString()> projectFolder = fEnv.Files.ProjectFolderSource();
     try {
-        const QString read = folder + QFileInfo(fEnv.Files.GetPanelFileName(aPanel.PanelName())).fileName();
+        const QString read = aFolder + QFileInfo(fEnv.Files.GetPanelFileName(aPanel.PanelName())).fileName();
         if (!aPanel.SavePanelAs(read)) {
             fEnv.Prompt.Error(PanelNotSavedText(aPanel.PanelName(), {aPanel.GetLastError()},
                                                 QString::fromLatin1(PanelSaveNext::ReportNotMade)));
             return;
         }
         // The report finds both documents, and leaves its pages, under the project folder: for its
-        // length, that folder is the scratch one.
-        fEnv.Files.SetProjectFolderSource([folder] { return folder; });
+        // length, that folder is the one apart.
+        fEnv.Files.SetProjectFolderSource([aFolder] { return aFolder; });
         Call(fHooks.ReportPanelDifference);
     } catch (const std::exception &e) {
         fEnv.Prompt.Error(QString::fromUtf8(e.what()));

@@ -16,25 +16,40 @@
 // an error during the command (a failed dial or call, a reply the link refused). A message that
 // comes while no conventional panel is open only hides the communication window.
 //
-// A read that ends short (its closing line told) leaves nothing of it in the panel: the panel goes
-// back to its copy from before the read (".ORG"; a private one where that cannot be written, so that
-// changes not saved yet stay), in memory (its file is not written), keeping only what the panel said
-// of itself, as after any read. The copy's stamp of its save (LastModified) is not kept:
-// the panel takes back its own, so that a panel that equalled its file before the read still does
-// and Exit writes nothing of it; so does a read that never started (no phone number).
+// Before a read the panel is copied as it stands in the window, changes not saved yet included: to
+// its ".ORG" copy; for a role that may not save, to a scratch folder of the system's temporary
+// folder; when the ".ORG" cannot be written (told), to a private copy in a scratch folder of the
+// data folder's own ("Session-XXXXXX", locked while the program runs: a copy of the program killed
+// meanwhile leaves it, and the next start removes it; foundation/SessionFolder.h). A read that ends
+// short, and a read answered No, take the panel back from that copy (one put-back, PutBack): the
+// panel opens it again under its own file's name, with its own time of last save (LastModified, which
+// the copy stamped), and keeps only what the panel said of itself: Version, Revision_Level,
+// Dialer_Version and the remote modules its series reports (a KRO panel never reports the DZW3 pair,
+// and its document never holds it). So the changes not saved yet stay, and a panel that equalled its
+// file before the read still does: the next save writes nothing of a read that did not complete.
+//
+// A read that ends short (its closing line told) writes no file: the panel goes back in memory
+// (without a copy, its file serves). A read that never started (no phone number) only gives the
+// panel its own time of last save back.
 //
 // After a read the user is asked "Overwrite TOLC data with panel data?" (without waiting: the link
-// may still be ending the session). No puts the panel's pre-read copy (".ORG") back over the panel
-// file; either way the panel keeps the remote modules, Version, Revision_Level and Dialer_Version
-// read from the panel, and the panel file is saved with them. The facia's display lines then show
-// what the panel document holds (after No the project's, not the lines just read).
+// may still be ending the session). With the ".ORG" copy the panel file takes what was read before
+// the question, for the difference report (the panel file against ".ORG"); No puts the ".ORG" copy
+// back, and the panel is saved with what it said of itself (its file then holds the configuration
+// from before the read, and the versions and modules read). With a copy apart from the project (the
+// private one, the scratch one) the difference report compares it with the panel as read saved
+// beside it, and the panel file keeps what it held until the answer: Yes saves what was read, No
+// puts the copy back and saves the panel only where it differs from its file. A copy gone when the
+// answer is No (a ".ORG" removed meanwhile) is told, and the panel keeps the data read. The facia's
+// display lines then show what the panel document holds (after No the project's, not the lines
+// just read).
 //
 // A role that may not save writes nothing for a read: no ".ORG", no status file, no panel file. The
-// difference report compares copies kept in a scratch folder of its own (a copy that cannot be made
-// there is told, and the read goes on without the report); the question says that nothing is
-// saved; Yes keeps what was read in the panel in memory for the rest of the session (the
-// writes send it), No opens the project's own configuration again (its file untouched); the remote
-// modules and versions stay in memory either way.
+// difference report compares copies kept in its scratch folder (a copy that cannot be made there is
+// told, and the read goes on without the report); the question says that nothing is saved; Yes
+// keeps what was read in the panel in memory for the rest of the session (the writes send it), No
+// puts the panel back as it was before the read (without the scratch copy, its file serves); the
+// remote modules and versions stay in memory either way.
 //
 // A history read ends with the open panel saved (what the session's start read into it, its
 // versions), as every road saves its panel (TMainWindowModel::SavePanelOnRoad): nothing is written
@@ -55,9 +70,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
-class QTemporaryDir;
 class TCommunication;
 class TCommunicationModel;
 class TConvLinkPanel;
@@ -70,6 +83,8 @@ class TStatus;
 class TStatusFacia;
 class TUserPrompt;
 struct TDialerItem;
+struct TReadCopy;
+struct TSaidOfItself;
 
 // What the link events ask of the windows around them; each hook is optional.
 struct TConvLinkViewHooks
@@ -177,6 +192,12 @@ private:
     // A read that ended short (the link's closing line told it): the panel goes back to its copy
     // from before the read, in memory, keeping what the panel said of itself; no file is written.
     void ReadEndedShort();
+    // The put-back of both roads (a read that ended short, a read answered No): the open panel
+    // opened again from the copy taken before the read (aCopy), under its own file's name and with
+    // its own time of last save, then given what the panel said of itself (aSaid). Without a
+    // readable copy the panel's file serves when aFileServes; otherwise that is told and the panel
+    // stays as it is. False when the panel stayed as it was.
+    bool PutBack(const TReadCopy *aCopy, bool aFileServes, const TSaidOfItself &aSaid);
     void HangUp();
     void RestoreUpdates();
     // The report after a status or history read; aSavePanel: the panel is saved first (a history
@@ -190,17 +211,12 @@ private:
     TConvLinkViewHooks fHooks;
     std::unique_ptr<TDeferredDispatcher> fOwn; // work queued from inside the link's events
     std::shared_ptr<bool> fAlive; // continuations of questions check it
-    // A read by a role that may not save: the pre-read copy and the panel as read are kept here for
-    // the difference report, never in the project's folder.
-    std::unique_ptr<QTemporaryDir> fScratch;
-    // The copy of the panel before a read when its ".ORG" copy could not be written.
-    std::unique_ptr<QTemporaryDir> fPrivateCopy;
-    // A read from the panel started here is under way, and the copy of the panel taken before it
-    // (".ORG", or the scratch folder's; empty: none could be made).
+    // A read from the panel started here is under way.
     bool fReading = false;
-    QString fBeforeRead;
-    // The panel document's time of last save before that copy stamped it (none: it held none).
-    std::optional<QString> fStampBeforeRead;
-    // The difference report of the open panel, from the scratch folder.
-    void ReportFromScratch(TPanelBase &aPanel);
+    // The copy of the panel taken before the read under way (".ORG", a scratch or a private one);
+    // the overwrite question takes it over until it is answered.
+    std::shared_ptr<TReadCopy> fReadCopy;
+    // The difference report of the open panel, from the folder apart from the project that holds
+    // its copy from before the read (aFolder, "/"-terminated): the panel as read is saved beside it.
+    void ReportFromFolder(TPanelBase &aPanel, const QString &aFolder);
 };

@@ -208,8 +208,7 @@ void TMainWindowModel::KeepSessionFilesApart()
 {
     if (MaySave())
         return;
-    const QString data = fEnv.DataFolder.isEmpty() ? fEnv.Files.AppPath() : fEnv.DataFolder;
-    fSessionFolder = std::make_unique<TSessionFolder>(data);
+    fSessionFolder = std::make_unique<TSessionFolder>(DataFolder());
     fEnv.Files.SetSessionFolderSource(fSessionFolder->Source());
 }
 
@@ -224,6 +223,11 @@ void TMainWindowModel::Activate()
 TAuthority TMainWindowModel::Role() const
 {
     return fEnv.Users.LoggedOnRole();
+}
+
+QString TMainWindowModel::DataFolder() const
+{
+    return fEnv.DataFolder.isEmpty() ? fEnv.Files.AppPath() : fEnv.DataFolder;
 }
 
 bool TMainWindowModel::MaySave() const

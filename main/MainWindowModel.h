@@ -146,6 +146,8 @@ public:
     // own from the logon on (TKAVFiles::SetSessionFolderSource).
     bool MaySave() const;
     QString UserName() const;
+    // The program's data folder (where a session keeps its scratch folders, foundation/SessionFolder.h).
+    QString DataFolder() const;
     // For a role that may not save: the panel's configuration (".XML", ".EXT") copied into the
     // session's folder and named there from now on (TKAVFiles::KeepPanelApart), so that an upgrade of
     // an older panel is made on the copies and the project's folder stays as it is. A copy the

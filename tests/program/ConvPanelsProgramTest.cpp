@@ -260,6 +260,8 @@ TEST_F(ConvPanelsProgramTest, AKROPanelOverTheModemByItsDialersPhoneNumber)
     ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().AnswersLeft() == 0; }, kGuardMs))
         << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     EXPECT_EQ(DifferenceRows(report), "Aux Power Reset | Yes | No") << report.toStdString();
+    // The modules a KRO panel reports are all its file holds: not the other series' DZW3 pair.
+    EXPECT_FALSE(ReadFile(PanelFile(kKRO)).contains("DZW3")) << ReadFile(PanelFile(kKRO)).constData();
 
     QString status, history;
     TakeReport(status);
