@@ -33,7 +33,8 @@ bool IsStoreTempName(const QString &aName);
 
 // Every change below asks the projects' gate (foundation/ProjectWriteGate.h) first, for each path it
 // makes, moves or removes: a change the session may not make is refused with the gate's one text in
-// aError, and nothing changes (no hidden folder is made).
+// aError, and nothing changes (no hidden folder is made). Each asks itself and none leaves the asking
+// to another (DeleteByRename asks for the hidden name too before its rename).
 
 // Makes a new folder of that kind in aParent, readable and writable by its owner only; its path
 // (without a trailing "/"), or empty with the reason in aError.
@@ -41,9 +42,6 @@ QString MakeStoreTempFolder(const QString &aParent, TStoreTempKind aKind, QStrin
 
 // Makes the one folder aPath, readable and writable by its owner only. False with the reason.
 bool MakeStoreFolder(const QString &aPath, QString &aError);
-
-// Each of the changes below asks the gate itself, for every path it changes, and none leaves the asking
-// to another (DeleteByRename asks for the hidden name too before its rename).
 
 // Renames aFrom to aTo in one step, never replacing anything at aTo (renameat2 with
 // RENAME_NOREPLACE), then flushes the folder holding aTo. False with the system's reason.
