@@ -48,13 +48,16 @@ test-asan: deps
 # here (`make test` a fixed list of seeds). The seed is printed; QELT_CONV_CAMPAIGN_SEED=<seed> or
 # QELT_KAV_CHAIN_CAMPAIGN_SEED=<seed> repeats a run. Then the kill trials of the project store: 100
 # SIGKILLs at random moments of each change, with 12 panel files of 1 MiB (`make test` runs 8 with
-# 64 KiB files); QELT_STORE_KILL_SEED=<seed> repeats a run.
+# 64 KiB files), and a kill at every step of an import into an existing project, a project rename, a
+# delete and Save As (`make test` at the steps that change what the store lists);
+# QELT_STORE_KILL_SEED=<seed> repeats a run.
 soak: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_CONV_CAMPAIGN_SEED=random QELT_CONV_CAMPAIGN_SESSIONS=1000 \
 	  ./tests/test_comm --gtest_filter='ConvLinkCampaign*'
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_KAV_CHAIN_CAMPAIGN_SEED=random QELT_KAV_CHAIN_CAMPAIGN_SESSIONS=1000 \
 	  ./tests/test_comm --gtest_filter='KAVChainCampaignTest.ChosenSeed'
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QELT_STORE_KILL_TRIALS=100 QELT_STORE_KILL_FILE_BYTES=1048576 \
+	  QELT_STORE_KILL_EVERY_STEP=all \
 	  ./tests/test_users --gtest_filter='StoreKill*'
 
 # Fuzz targets need clang's libFuzzer; run them by hand from their seeds, e.g. scripts/run-fuzz fuzz_xml 60.

@@ -115,6 +115,10 @@ QString TKAVFiles::ProjectsDir() const
 {
     return fAppPath + QLatin1String(kProjectsFolder);
 }
+QString TKAVFiles::ProjectsDirOf(const QString &aAppPath)
+{
+    return Slashed(aAppPath) + QLatin1String(kProjectsFolder);
+}
 QString TKAVFiles::TemplateDir() const
 {
     return fAppPath + QLatin1String(kTemplateFolder);

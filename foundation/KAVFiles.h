@@ -89,6 +89,8 @@ public:
 
     // ---- Folders (each ends in "/") ----
     QString ProjectsDir() const;
+    // ProjectsDir of the data folder aAppPath (with its trailing "/"), before any TKAVFiles exists.
+    static QString ProjectsDirOf(const QString &aAppPath);
     QString TemplateDir() const;
     QString TrainingDir() const;
     QString SoundFolder() const;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -86,7 +87,7 @@ QString Refusal(const QString &aShownPath, const QString &aWritten, const TLocat
 void SetProjectWriteGate(const QString &aProjectsFolder, bool aMayChange)
 {
     const std::lock_guard lock(gGateLock);
-    gGate = {true, aProjectsFolder, aMayChange};
+    gGate = {true, aProjectsFolder, aMayChange, gGate.PutBack};
 }
 
 void CloseProjectWriteGate(const QString &aProjectsFolder)
@@ -109,6 +110,25 @@ void RestoreProjectWriteGate(const TProjectWriteGateState &aState)
 {
     const std::lock_guard lock(gGateLock);
     gGate = aState;
+}
+
+QString ProjectPutBackRefusal(const QString &aProjectDir)
+{
+    if (CurrentGate().PutBack)
+        return {};
+    return ProjectWriteRefusal(aProjectDir);
+}
+
+TProjectPutBackPermit::TProjectPutBackPermit()
+{
+    const std::lock_guard lock(gGateLock);
+    fBefore = std::exchange(gGate.PutBack, true);
+}
+
+TProjectPutBackPermit::~TProjectPutBackPermit()
+{
+    const std::lock_guard lock(gGateLock);
+    gGate.PutBack = fBefore;
 }
 
 QString ProjectWriteRefusalReason()

@@ -21,6 +21,12 @@
 // once the projects' folder is made at start-up, before anything could change a project; the main
 // window closes it again when it starts (until a role is known) and opens it at logon for a role that
 // may save.
+//
+// One change passes a closed gate, and only while the start-up lets it (TProjectPutBackPermit): putting
+// a project back exactly as it stood before a change of it was cut short (an import into an existing
+// project, stepped back from its journal: users/ImportJournal.h), so that no role is ever shown the
+// project half old and half new. It is asked apart (ProjectPutBackRefusal): every other change stays
+// refused while the permit stands.
 #include <QString>
 
 // What the gate holds.
@@ -29,6 +35,7 @@ struct TProjectWriteGateState
     bool Set = false;       // without it nothing is gated
     QString ProjectsFolder; // as it was given
     bool MayChange = true;
+    bool PutBack = false; // a TProjectPutBackPermit stands
 };
 
 // Sets the gate: the projects' folder and whether this session may change what lies in it.
@@ -50,6 +57,26 @@ QString ProjectWriteRefusal(const QString &aPath);
 // folder's path and aName). Only where the folder lies is known here: a caller that opened it by a
 // path asks ProjectWriteRefusal of that path first.
 QString ProjectWriteRefusalAt(int aDirFd, const QString &aName);
+
+// Why the project folder aProjectDir may not be put back as it stood before an interrupted change:
+// ProjectWriteRefusal(aProjectDir), except while a TProjectPutBackPermit stands (empty then). Asked by
+// the put-back alone, never by a primitive that makes a change of its own.
+QString ProjectPutBackRefusal(const QString &aProjectDir);
+
+// The start-up's leave, while it lives, to put back what interrupted changes left half-done before
+// anyone logs on (ProjectPutBackRefusal). Nothing else passes the gate meanwhile; the gate is as it was
+// when it goes.
+class TProjectPutBackPermit
+{
+public:
+    TProjectPutBackPermit();
+    ~TProjectPutBackPermit();
+    TProjectPutBackPermit(const TProjectPutBackPermit &) = delete;
+    TProjectPutBackPermit &operator=(const TProjectPutBackPermit &) = delete;
+
+private:
+    bool fBefore;
+};
 
 // "this session's role may not change a project's files": why such a write is refused.
 QString ProjectWriteRefusalReason();

@@ -199,39 +199,92 @@ bool IsCompanionWithoutPanel(const QString &folder, const QString &fileName)
     return !panel.exists() && !panel.isSymLink();
 }
 
-bool MakeDataFolderPrivate(const QString &folder, const QString &installId, QString &reason)
+namespace {
+
+// Sets the modes of what start-up and logon make their owner's alone; the first failure is kept in
+// Reason (the others are still set).
+class TPrivateModes
 {
-    reason.clear();
-    const auto fail = [&](const QString &path, int error) {
-        if (reason.isEmpty())
-            reason = QString::fromLatin1(kCannotSetModeText).arg(path, QString::fromLocal8Bit(std::strerror(error)));
-    };
-    // Set through a descriptor opened without following a link: a link put in place of an entry
-    // meanwhile is refused, never followed.
-    const auto makePrivate = [&](const QString &path, int flags, mode_t mode) {
-        const int fd = OpenWithMode(path, flags, mode);
+public:
+    explicit TPrivateModes(QString &aReason) : fReason(aReason) { fReason.clear(); }
+
+    // Path set to Mode through a descriptor opened without following a link: a link put in place of an
+    // entry meanwhile is refused, never followed; a missing entry is no failure.
+    void Set(const QString &aPath, int aFlags, mode_t aMode)
+    {
+        const int fd = OpenWithMode(aPath, aFlags, aMode);
         if (fd >= 0)
             ::close(fd);
         else if (errno != ENOENT && errno != ELOOP)
-            fail(path, errno);
-    };
-    const std::function<void(const QString &)> walk = [&](const QString &level) {
-        makePrivate(level, O_RDONLY | O_DIRECTORY, kPrivateFolderMode);
+            Fail(aPath, errno);
+    }
+    // aFolder and every real folder below it (links are never followed) set to 0700, except aLeftOut
+    // and what lies below it. With aAskGate each folder is asked of the projects' gate first: a refused
+    // one is left as it is, with all below it, and the refusal kept.
+    void Walk(const QString &aFolder, const QString &aLeftOut, bool aAskGate)
+    {
+        if (!aLeftOut.isEmpty() && aFolder == aLeftOut)
+            return;
+        if (aAskGate)
+            if (const QString refusal = ProjectWriteRefusal(aFolder); !refusal.isEmpty()) {
+                if (fReason.isEmpty())
+                    fReason = refusal;
+                return;
+            }
+        Set(aFolder, O_RDONLY | O_DIRECTORY, kPrivateFolderMode);
         const QFileInfoList subFolders =
-            QDir(level).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            QDir(aFolder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo &sub : subFolders)
             if (!sub.isSymLink())
-                walk(sub.absoluteFilePath());
-    };
-    // The data folder itself may be a link (to another disk, say): that one is the user's choice.
-    const QString top = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
-    if (top.isEmpty() || top == QLatin1String("/")) {
-        fail(folder, ENOTDIR);
+                Walk(sub.absoluteFilePath(), aLeftOut, aAskGate);
+    }
+    bool Fail(const QString &aPath, int aError)
+    {
+        if (fReason.isEmpty())
+            fReason = QString::fromLatin1(kCannotSetModeText).arg(aPath, QString::fromLocal8Bit(std::strerror(aError)));
         return false;
     }
-    walk(top);
-    makePrivate(QDir(top).filePath(installId), O_RDONLY, kPrivateFileMode);
-    return reason.isEmpty();
+    bool Done() const { return fReason.isEmpty(); }
+
+private:
+    QString &fReason;
+};
+
+} // namespace
+
+bool MakeDataFolderPrivate(const QString &folder, const QString &installId, QString &reason,
+                           const QString &leftOut)
+{
+    TPrivateModes modes(reason);
+    // The data folder itself may be a link (to another disk, say): that one is the user's choice.
+    const QString top = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+    if (top.isEmpty() || top == QLatin1String("/"))
+        return modes.Fail(folder, ENOTDIR);
+    // The folder left out, named where the walk meets it: below the resolved data folder.
+    QString out;
+    if (!leftOut.isEmpty()) {
+        const QString left = QDir::cleanPath(QDir(folder).absoluteFilePath(leftOut));
+        const QString given = QDir::cleanPath(QDir(folder).absolutePath());
+        out = left.startsWith(given + QLatin1Char('/')) ? top + left.mid(given.size()) : left;
+    }
+    modes.Walk(top, out, false);
+    modes.Set(QDir(top).filePath(installId), O_RDONLY, kPrivateFileMode);
+    return modes.Done();
+}
+
+bool MakeFolderTreePrivate(const QString &folder, QString &reason)
+{
+    TPrivateModes modes(reason);
+    if (folder.isEmpty())
+        return modes.Fail(folder, ENOTDIR);
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT || modes.Fail(path, errno);
+    if (!S_ISDIR(st.st_mode))
+        return true; // a link (the user's choice) or no folder: nothing of it is set
+    modes.Walk(path, QString(), true);
+    return modes.Done();
 }
 
 void CheckPathName(const QString &name, TPathNameKind kind)

@@ -67,11 +67,20 @@ bool MakePrivateFolderPath(const QString &folder, QString &reason);
 
 // Start-up: Folder (the data folder) and every folder below it set to 0700, and the file InstallId
 // (a bare name) in it to 0600, where an earlier build left them 0755 and 0644: the folder holds
-// the installation identifier and files enciphered with it. Symbolic links are never followed (a link
-// and what it points at keep their modes), and what belongs to another user is left alone. False,
-// with the reason naming the first entry that could not be set, when a mode cannot be set (the
-// others are still set).
-bool MakeDataFolderPrivate(const QString &folder, const QString &installId, QString &reason);
+// the installation identifier and files enciphered with it. LeftOut (a folder below Folder, named
+// from there or absolute) is left as it is with all below it: the projects' folder, whose modes are
+// set only once a role that may change the projects has logged on (MakeFolderTreePrivate). Symbolic
+// links are never followed (a link and what it points at keep their modes), and what belongs to
+// another user is left alone. False, with the reason naming the first entry that could not be set,
+// when a mode cannot be set (the others are still set).
+bool MakeDataFolderPrivate(const QString &folder, const QString &installId, QString &reason,
+                           const QString &leftOut = {});
+
+// Folder and every folder below it set to 0700 as MakeDataFolderPrivate does, each asked of the
+// projects' gate first (ProjectWriteGate.h): a folder the gate refuses is left as it is, with all
+// below it, and the refusal is the reason. A Folder that is missing, or a symbolic link, is left
+// alone (true).
+bool MakeFolderTreePrivate(const QString &folder, QString &reason);
 
 // Deletes Folder with everything below it. A symbolic link found inside is removed itself, never
 // followed; when Folder itself is a symbolic link, only the link is removed.

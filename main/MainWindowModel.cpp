@@ -8,6 +8,7 @@
 #include "devices/DefaultDevicesComponent.h"
 #include "foundation/KAVFiles.h"
 #include "foundation/ProjectWriteGate.h"
+#include "foundation/QELTGlobalFiles.h"
 #include "foundation/QELTGlobal.h"
 #include "foundation/QeltError.h"
 #include "foundation/SessionFolder.h"
@@ -178,10 +179,14 @@ void TMainWindowModel::AfterLogon()
         fGateBefore = ProjectWriteGateState();
     SetProjectWriteGate(fEnv.Files.ProjectsDir(), MaySave());
     // What interrupted changes of the projects left is cleaned up by the first role that may change
-    // them: before it nothing of the projects changes, and a role that may not leaves them as they are.
-    if (MaySave())
+    // them, and the projects' folders are made their owner's alone: before it nothing of the projects
+    // changes, and a role that may not leaves them as they are.
+    if (MaySave()) {
         for (const QString &failed : CleanUpProjects(fEnv.Files).Failed)
             qWarning().noquote() << "Cannot remove what an interrupted change left:" << failed;
+        if (QString reason; !MakeFolderTreePrivate(fEnv.Files.ProjectsDir(), reason))
+            qWarning().noquote() << reason;
+    }
     KeepSessionFilesApart();
     if (fEnv.MakeSession)
         MakeSession();

@@ -14,7 +14,8 @@
 // Administrator" on an empty store, never with a users file that could not be opened); once a user is
 // logged on, it waits for the start-up's background (AwaitStartup), opens the gate for a role that
 // may save (and cleans up what interrupted changes of the projects left, CleanUpProjects of
-// users/StoreTemp.h), and makes the session objects, so the logon shows without them. Any exception
+// users/StoreTemp.h, and makes the projects' folders their owner's alone, MakeFolderTreePrivate of
+// foundation/QELTGlobalFiles.h), and makes the session objects, so the logon shows without them. Any exception
 // in it shows its bare message. Terminated() then says the program ends: the form does not enter its
 // message loop, and Shutdown() still runs.
 //

@@ -107,8 +107,12 @@ void FreeComPort()
 void MakeAppFolder(const TStartupEnvironment &env)
 {
     InitAppFolder(env.DataFolder);
+    // The projects' folder is left as it is: nothing of the projects changes before a role is known
+    // (a role that may change them sets their modes at its logon).
     QString reason;
-    WarnUnlessPrivate(MakeDataFolderPrivate(AppFolder, QString::fromLatin1(kInstallIdFileName), reason), reason);
+    WarnUnlessPrivate(MakeDataFolderPrivate(AppFolder, QString::fromLatin1(kInstallIdFileName), reason,
+                                            TKAVFiles::ProjectsDirOf(AppFolder)),
+                      reason);
 }
 void FreeAppFolder()
 {
@@ -212,10 +216,12 @@ void JoinBackground()
 void MakeDataFiles(const TStartupEnvironment &env)
 {
     QString ignored; // a folder that cannot be made is not reported here
-    MakePrivateFolderPath(KAVFiles->ProjectsDir(), ignored);
+    MakePrivateFolderPath(KAVFiles->ProjectsDir(), ignored); // made where missing, an existing one left as it is
     MakePrivateFolderPath(KAVFiles->TemplateDir(), ignored);
     // Nothing of the projects changes until a role is known: the logon opens the gate for a role
-    // that may change them, and cleans up what interrupted changes of the projects left.
+    // that may change them, and cleans up what interrupted changes of the projects left. The one
+    // change made before: an import into an existing project that was cut short is put back, through
+    // the gate's put-back permit, so that no role is shown the project half old and half new.
     CloseProjectWriteGate(KAVFiles->ProjectsDir());
     for (const QString &failed : CleanUpDataFolder(*KAVFiles).Failed)
         qWarning().noquote() << "Cannot remove what an interrupted change left:" << failed;

@@ -13,18 +13,21 @@
 //      where text is read) is first kept aside, said once through the prompt, and an
 //      existing store made private: MakeSettingsStorePrivate), and
 //      PropComPort: the conventional link's choice of port, in its own settings file "QELT.INI";
-//   4. AppFolder: the data folder, made when missing; an existing one, every folder below it and
-//      its "Install.ID" are made private (MakeDataFolderPrivate: 0700, and 0600 for the identifier);
+//   4. AppFolder: the data folder, made when missing; an existing one, every folder below it but the
+//      projects' folder, and its "Install.ID" are made private (MakeDataFolderPrivate: 0700, and 0600
+//      for the identifier; the projects' folders are set at the logon of a role that may change them);
 //   5. KAVFiles: the file-naming object in AppFolder, with the translation object (ResStrings),
 //      which fixes the user-interface language;
 //   6. the installation key (InitCrypto) from AppFolder;
 //   7. BasePropertyList and DisplayMsg;
-//   8. the projects and templates folders (0700); the projects' gate closed (foundation/
-//      ProjectWriteGate.h: nothing of the projects changes until a role is known; the main window
-//      opens it at logon, and the shut-down takes it away again); what interrupted changes left in the
-//      data folder and the templates (CleanUpDataFolder of users/StoreTemp.h: the program entry holds
-//      the data folder's lock, main/SingleInstance.h, before it makes this object; what they left in
-//      the projects is cleaned once a role that may change them has logged on, CleanUpProjects);
+//   8. the projects and templates folders (made 0700 where missing); the projects' gate closed
+//      (foundation/ProjectWriteGate.h: nothing of the projects changes until a role is known; the main
+//      window opens it at logon, and the shut-down takes it away again); an import into an existing
+//      project that was cut short put back, through the gate's put-back permit, and what interrupted
+//      changes left in the data folder and the templates removed (CleanUpDataFolder of
+//      users/StoreTemp.h: the program entry holds the data folder's lock, main/SingleInstance.h, before
+//      it makes this object; what they left in the projects is cleaned once a role that may change
+//      them has logged on, CleanUpProjects);
 //      then, on a thread of its own once Proceed() or
 //      Complete() lets it begin, while the logon goes on: the report transformations (every
 //      edition) and in the addressable editions the reference tables (device catalogue, internal

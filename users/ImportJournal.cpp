@@ -7,11 +7,13 @@
 #include "users/ProjectArchive.h"
 #include "users/StoreTemp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +27,7 @@ namespace {
 
 constexpr char kHeader[] = "qelt-import-merge 1";
 constexpr qint64 kMaxJournalBytes = 16 << 20;
+constexpr qint64 kJournalHeadBytes = 2 * PATH_MAX; // the header and the project folder's line
 constexpr char kDamaged[] = "the import journal is damaged";
 constexpr char kNoProject[] = "the import journal names no project of this store";
 constexpr char kThroughLink[] = "the import journal's path \"%1\" passes through a symbolic link or what is no folder";
@@ -143,7 +146,7 @@ struct TJournal
 
 // Reads the journal (a regular file only: a named pipe there must not hold the start-up) from the
 // open temporary folder. False with aError, or with aError empty when there is no journal.
-bool ReadJournalText(const TFolder &aTemp, QByteArray &aText, QString &aError)
+bool ReadJournalText(const TFolder &aTemp, QByteArray &aText, QString &aError, qint64 aMaxBytes = kMaxJournalBytes)
 {
     aError.clear();
     const int fd = ::openat(aTemp.Fd(), ImportJournal::FileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -155,7 +158,7 @@ bool ReadJournalText(const TFolder &aTemp, QByteArray &aText, QString &aError)
         ::close(fd);
         return Fail(aError, QString::fromLatin1(kDamaged));
     }
-    aText = file.read(kMaxJournalBytes);
+    aText = file.read(aMaxBytes);
     return true;
 }
 
@@ -271,7 +274,8 @@ bool UndoMerge(const QString &aTemp, const QString &aProjects, QString &aError)
     if (!ParseJournal(text, aProjects, journal, aError))
         return false;
     // Putting the project back changes it: the gate is asked first (the journal stays when it refuses).
-    if (const QString refusal = ProjectWriteRefusal(journal.ProjectDir); !refusal.isEmpty())
+    // The start-up's permit lets it through a closed gate: it only puts back what stood before.
+    if (const QString refusal = ProjectPutBackRefusal(journal.ProjectDir); !refusal.isEmpty())
         return Fail(aError, refusal);
     if (!OpenPlaces(temp, aProjects, journal, aError))
         return false;
@@ -287,4 +291,32 @@ bool UndoMerge(const QString &aTemp, const QString &aProjects, QString &aError)
         return Fail(aError, ProjectFormat(CannotWriteFiles, journalPath + QStringLiteral(": ") + SystemText(errno)));
     }
     return true;
+}
+
+QStringList PendingImportProjects(const QString &aProjects)
+{
+    QStringList projects;
+    const QString store = QFileInfo(aProjects).canonicalFilePath();
+    if (store.isEmpty())
+        return projects;
+    const QString data = QFileInfo(store).absolutePath();
+    const QStringList temps = QDir(data).entryList({QStringLiteral(".import-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : temps) {
+        if (!IsStoreTempName(name, TStoreTempKind::Import))
+            continue;
+        const TFolder temp(::open(Native(data + QLatin1Char('/') + name).constData(), kFolderFlags));
+        QByteArray text;
+        QString error;
+        // The header and the project line are enough: a journal damaged further on still says which
+        // project it was changing.
+        if (!temp.IsOpen() || !ReadJournalText(temp, text, error, kJournalHeadBytes))
+            continue;
+        const QList<QByteArray> lines = text.split('\n');
+        if (lines.size() < 2 || lines[0] != kHeader)
+            continue;
+        const QFileInfo project(QString::fromUtf8(lines[1]));
+        if (QFileInfo(project.absolutePath()).canonicalFilePath() == store && !project.fileName().isEmpty())
+            projects << project.fileName();
+    }
+    return projects;
 }

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ImportJournal {
 inline constexpr char FileName[] = "journal";
@@ -35,5 +36,12 @@ QByteArray ImportJournalText(const QString &aProjectDir, const QList<TMergeStep>
 // "Projects/"): each replaced file put back, each new file and each made level removed. True (the
 // journal removed) when everything was put back, and when aTemp holds no journal. False with the
 // reason otherwise; the journal then stays, and a journal that breaks the rules above changes nothing,
-// nor does one whose project the projects' gate (foundation/ProjectWriteGate.h) may not let change.
+// nor does one whose project the projects' gate (foundation/ProjectWriteGate.h) may not let be put back
+// (ProjectPutBackRefusal: the start-up's permit lets it through a closed gate).
 bool UndoMerge(const QString &aTemp, const QString &aProjects, QString &aError);
+
+// The projects of aProjects (by their folder names there) that an import into an existing project is
+// changing or left half-done: the journal of an ".import-XXXXXX" folder beside aProjects names them
+// (its first two lines are enough). While it stands the project is half old, half new, so no listing
+// offers it (TProjectStore::Projects).
+QStringList PendingImportProjects(const QString &aProjects);

@@ -6,6 +6,7 @@
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/XMLTemplates.h"
+#include "users/ImportJournal.h"
 #include "users/ProjectMessages.h"
 #include "users/ProjectNameRule.h"
 #include "users/StoreTemp.h"
@@ -110,8 +111,10 @@ QString TProjectStore::ProjectPath(const QString &aProject) const
 QStringList TProjectStore::Projects() const
 {
     QStringList projects;
+    // A project an import is changing, or left half-done, is offered nowhere until it is put back.
+    const QStringList pending = PendingImportProjects(fFiles.ProjectsDir());
     for (const QString &name : SubFolders(fFiles.ProjectsDir()))
-        if (AcceptProjectName(name) == name)
+        if (AcceptProjectName(name) == name && !pending.contains(name))
             projects << name;
     std::sort(projects.begin(), projects.end(),
               [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });

@@ -7,7 +7,9 @@
 //
 // Entries on disk are outside input: a project folder whose name the name rule refuses, a version
 // folder whose name is not three two-digit numbers joined by "_", and any symbolic link are no
-// project or version: listed nowhere, never followed, never the newest.
+// project or version: listed nowhere, never followed, never the newest. Nor is a project whose import
+// journal stands (users/ImportJournal.h: an import into it is under way or was cut short and not yet
+// put back), so that no role is offered it half old and half new.
 //
 // Project names compare ignoring letter case everywhere (listing, assignments, duplicates): FindProject
 // gives the folder's own spelling of a name. Every name passes the name rule (ProjectNameRule.h)

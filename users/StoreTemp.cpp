@@ -164,6 +164,24 @@ void RemoveTempFolders(const QString &aFolder, TStoreCleanup &aCleanup)
         }
 }
 
+// The temporary folders of imports in the data folder aData: an import into an existing project that
+// was cut short is put back from its journal first (the folder stays when that fails: what it holds
+// is what puts the project back), then the folder goes.
+void PutBackInterruptedImports(const QString &aData, const QString &aProjects, TStoreCleanup &aCleanup)
+{
+    for (const TEntry &e : Entries(aData)) {
+        if (!e.Folder || !IsStoreTempName(e.Name, TStoreTempKind::Import))
+            continue;
+        const QString path = aData + QLatin1Char('/') + e.Name;
+        QString error;
+        if (!UndoInterruptedImport(path, aProjects, error)) {
+            aCleanup.Failed << path + QStringLiteral(": ") + error;
+            continue;
+        }
+        Removed(aCleanup, path, DeleteFolderTree(path));
+    }
+}
+
 } // namespace
 
 bool IsStoreTempName(const QString &aName, TStoreTempKind aKind)
@@ -227,10 +245,11 @@ bool RenameOver(const QString &aFrom, const QString &aTo, QString &aError)
            && Done(::rename(Native(Bare(aFrom)).constData(), Native(Bare(aTo)).constData()) == 0, aFrom, aError);
 }
 
-bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString &aError)
+namespace {
+
+// The rename of RenameNoReplace, once the gate was asked for both names.
+bool RenameNoReplaceAsked(const QString &aFrom, const QString &aTo, QString &aError)
 {
-    if (!MayChangeStore({aFrom, aTo}, aError))
-        return false;
     if (::renameat2(AT_FDCWD, Native(Bare(aFrom)).constData(), AT_FDCWD, Native(Bare(aTo)).constData(),
                     RENAME_NOREPLACE)
         != 0) {
@@ -241,6 +260,13 @@ bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString &aError)
     }
     SyncFolder(QFileInfo(Bare(aTo)).absolutePath());
     return true;
+}
+
+} // namespace
+
+bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString &aError)
+{
+    return MayChangeStore({aFrom, aTo}, aError) && RenameNoReplaceAsked(aFrom, aTo, aError);
 }
 
 bool DeleteByRename(const QString &aPath, const std::function<bool(const QString &)> &aDeleteTree, QString &aError)
@@ -258,7 +284,9 @@ bool DeleteByRename(const QString &aPath, const std::function<bool(const QString
     QString hidden;
     for (int attempt = 0; attempt < kNameAttempts && hidden.isEmpty(); ++attempt) {
         const QString candidate = parent + QLatin1Char('/') + RandomName(TStoreTempKind::Deleted);
-        if (RenameNoReplace(from, candidate, aError))
+        if (!MayChangeStore({candidate}, aError))
+            return false;
+        if (RenameNoReplaceAsked(from, candidate, aError))
             hidden = candidate;
         else if (errno != EEXIST)
             return false;
@@ -272,7 +300,15 @@ bool DeleteByRename(const QString &aPath, const std::function<bool(const QString
 TStoreCleanup CleanUpDataFolder(const TKAVFiles &aFiles)
 {
     TStoreCleanup cleanup;
-    const QString data = QFileInfo(Bare(aFiles.ProjectsDir())).absolutePath();
+    const QString projects = Bare(aFiles.ProjectsDir());
+    const QString data = QFileInfo(projects).absolutePath();
+    // An import into an existing project that was cut short is put back before anyone could be shown
+    // the project half old and half new: the one change of the projects the gate lets the start-up
+    // make (it only puts back what stood before). The imports' own folders lie beside "Projects/".
+    {
+        const TProjectPutBackPermit putBack;
+        PutBackInterruptedImports(data, projects, cleanup);
+    }
     // What interrupted writes of the data folder's own files left.
     RemoveSafeWriteLeftovers(data, cleanup);
     // The scratch folders of sessions that ended without removing them (a copy killed, a crash).
@@ -297,18 +333,8 @@ TStoreCleanup CleanUpProjects(const TKAVFiles &aFiles)
     const QString projects = Bare(aFiles.ProjectsDir());
     const QString data = QFileInfo(projects).absolutePath();
 
-    // Interrupted imports (an import into an existing project put back first).
-    for (const TEntry &e : Entries(data)) {
-        if (!e.Folder || !IsStoreTempName(e.Name, TStoreTempKind::Import))
-            continue;
-        const QString path = data + QLatin1Char('/') + e.Name;
-        QString error;
-        if (!UndoInterruptedImport(path, projects, error)) {
-            cleanup.Failed << path + QStringLiteral(": ") + error;
-            continue; // kept: what it holds is what puts the project back
-        }
-        Removed(cleanup, path, DeleteFolderTree(path));
-    }
+    // An import the start-up could not put back is tried again.
+    PutBackInterruptedImports(data, projects, cleanup);
 
     // "Projects/", each project folder and each version folder.
     RemoveTempFolders(projects, cleanup);
@@ -328,9 +354,12 @@ TStoreCleanup CleanUpProjects(const TKAVFiles &aFiles)
 
 TStoreCleanup CleanUpStore(const TKAVFiles &aFiles)
 {
-    TStoreCleanup cleanup = CleanUpProjects(aFiles);
-    const TStoreCleanup data = CleanUpDataFolder(aFiles);
-    cleanup.Removed += data.Removed;
-    cleanup.Failed += data.Failed;
+    // In the order of a start-up and a logon that may change the projects; what neither could remove
+    // is named once.
+    TStoreCleanup cleanup = CleanUpDataFolder(aFiles);
+    const TStoreCleanup projects = CleanUpProjects(aFiles);
+    cleanup.Removed += projects.Removed;
+    cleanup.Failed += projects.Failed;
+    cleanup.Failed.removeDuplicates();
     return cleanup;
 }

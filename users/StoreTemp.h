@@ -11,7 +11,9 @@
 // (PanelTemplateModel.h) leave names of their own.
 //
 // A process killed meanwhile leaves the temporary name behind, never a half-made or half-deleted
-// project or version under its real name. CleanUpDataFolder and CleanUpProjects (below) remove what is
+// project or version under its real name; the one change made file by file under a project's real
+// name, an import into an existing project, keeps a journal by which the next start-up puts the project
+// back, and no listing offers that project meanwhile (ProjectStore.h). CleanUpDataFolder and CleanUpProjects (below) remove what is
 // left, by these names only (and the companions a panel creation or delete cut short left without
 // their panel file, and the scratch folders of sessions that ended without removing them): nothing
 // else of the data folder is touched. They run only in the copy of the program that holds the data
@@ -31,7 +33,8 @@ bool IsStoreTempName(const QString &aName);
 
 // Every change below asks the projects' gate (foundation/ProjectWriteGate.h) first, for each path it
 // makes, moves or removes: a change the session may not make is refused with the gate's one text in
-// aError, and nothing changes (no hidden folder is made).
+// aError, and nothing changes (no hidden folder is made). Each asks itself and none leaves the asking
+// to another (DeleteByRename asks for the hidden name too before its rename).
 
 // Makes a new folder of that kind in aParent, readable and writable by its owner only; its path
 // (without a trailing "/"), or empty with the reason in aError.
@@ -66,17 +69,21 @@ struct TStoreCleanup
 };
 
 // Completes or rolls back what an interrupted change left, then removes the leftovers by their own
-// names. CleanUpDataFolder, at start-up, before anyone logs on: in the data folder itself (files of
-// interrupted safe writes; the scratch folders of sessions that no running copy holds,
-// RemoveLeftSessionFolders of foundation/SessionFolder.h) and in "Template/" (pending template pairs
-// completed, then files of interrupted writes). CleanUpProjects, once a role that may change the
-// projects has logged on (nothing of the projects changes before a role is known, nor for a role that
-// may not change them): the ".import-" folders of the data folder (an interrupted import into an
-// existing project put back first), in "Projects/" and in each project folder (".new-" and
-// ".deleted-" folders), in each version folder (files of interrupted safe writes, and the companion
-// files of a panel whose panel file is missing: IsCompanionWithoutPanel of QELTGlobalFiles.h, the
-// panel file's letter case ignored). CleanUpStore: both. Symbolic links are never followed. Each runs
-// before anything reads what it cleans, by the one running copy; every change asks the gate.
+// names. CleanUpDataFolder, at start-up, before anyone logs on: an import into an existing project
+// that was cut short is put back from its journal (ImportJournal.h), through the gate's put-back
+// permit (foundation/ProjectWriteGate.h: the one change of the projects made before a role is known,
+// and it only restores what stood before), and the ".import-" folders of the data folder go; then, in
+// the data folder itself, the files of interrupted safe writes and the scratch folders of sessions that
+// no running copy holds (RemoveLeftSessionFolders of foundation/SessionFolder.h); and in "Template/"
+// the pending template pairs completed, then files of interrupted writes. CleanUpProjects, once a role
+// that may change the projects has logged on (nothing else of the projects changes before a role is
+// known, nor for a role that may not change them): an import the start-up could not put back is
+// tried again; in "Projects/" and in each project folder the ".new-" and ".deleted-" folders go
+// (hidden names: no listing shows them meanwhile), in each version folder the files of interrupted
+// safe writes, and the companion files of a panel whose panel file is missing (IsCompanionWithoutPanel
+// of QELTGlobalFiles.h, the panel file's letter case ignored: no panel). CleanUpStore: both, in that
+// order. Symbolic links are never followed. Each runs before anything reads what it cleans, by the
+// one running copy; every change asks the gate.
 TStoreCleanup CleanUpDataFolder(const TKAVFiles &aFiles);
 TStoreCleanup CleanUpProjects(const TKAVFiles &aFiles);
 TStoreCleanup CleanUpStore(const TKAVFiles &aFiles);

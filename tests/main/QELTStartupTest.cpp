@@ -8,6 +8,7 @@
 #include "foundation/KAVFiles.h"
 #include "foundation/ProjectWriteGate.h"
 #include "foundation/QELTGlobal.h"
+#include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 #include "foundation/StringResource.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -219,15 +221,18 @@ TEST_F(Startup, TheCatalogueBelongsToTheAddressableEditions)
     ExpectNoGlobals(before);
 }
 
-// A data folder, its project tree, "Install.ID" and the settings file left at 0755 and 0644 by an
-// earlier build are their owner's alone once the program has started. A link below the data folder,
-// and what it points at, keep their modes.
+// A data folder, "Install.ID" and the settings file left at 0755 and 0644 by an earlier build are
+// their owner's alone once the program has started; the projects' folders, hidden ones too, once a
+// role that may change the projects has logged on (nothing of the projects changes before a role is
+// known: the start-up used to set them while the logon stood). A link below the data folder, and what
+// it points at, keep their modes.
 TEST_F(Startup, AnExistingDataFolderIsMadeTheOwnersAlone)
 {
     TStartupEnvironment env = Environment("Halvorn", QLocale(QLocale::English, QLocale::UnitedStates));
     const QString data = env.DataFolder;
     QTemporaryDir outside;
-    for (const char *folder : {"", "/Projects", "/Projects/Mall", "/Projects/Mall/01_00_00", "/Template", "/Uploaded"})
+    for (const char *folder : {"", "/Projects", "/Projects/Mall", "/Projects/Mall/01_00_00", "/Projects/Mall/.new-Ab12Cd",
+                               "/Template", "/Uploaded"})
         ASSERT_TRUE(QDir().mkpath(data + folder)) << folder;
     ASSERT_TRUE(WriteTextFile(data + "/Install.ID", "0123456789abcdef0123456789abcdef"));
     ASSERT_TRUE(WriteTextFile(data + "/Projects/Mall/01_00_00/Project.XML", "<Project/>"));
@@ -236,18 +241,19 @@ TEST_F(Startup, AnExistingDataFolderIsMadeTheOwnersAlone)
     const struct
     {
         QString path;
-        mode_t before, after;
+        mode_t before, started, loggedOn; // once started, once a role that may change the projects logged on
     } cases[] = {
-        {data, 0755, 0700},
-        {data + "/Projects", 0755, 0700},
-        {data + "/Projects/Mall", 0755, 0700},
-        {data + "/Projects/Mall/01_00_00", 0755, 0700},
-        {data + "/Template", 0755, 0700},
-        {data + "/Uploaded", 0755, 0700},
-        {data + "/Install.ID", 0644, 0600},
-        {env.SettingsFile, 0644, 0600},
-        {data + "/Projects/Mall/01_00_00/Project.XML", 0644, 0644}, // in a private folder
-        {outside.path(), 0755, 0755},
+        {data, 0755, 0700, 0700},
+        {data + "/Projects", 0755, 0755, 0700},
+        {data + "/Projects/Mall", 0755, 0755, 0700},
+        {data + "/Projects/Mall/01_00_00", 0755, 0755, 0700},
+        {data + "/Projects/Mall/.new-Ab12Cd", 0755, 0755, 0700},
+        {data + "/Template", 0755, 0700, 0700},
+        {data + "/Uploaded", 0755, 0700, 0700},
+        {data + "/Install.ID", 0644, 0600, 0600},
+        {env.SettingsFile, 0644, 0600, 0600},
+        {data + "/Projects/Mall/01_00_00/Project.XML", 0644, 0644, 0644}, // in a private folder
+        {outside.path(), 0755, 0755, 0755},
     };
     for (const auto &c : cases)
         ASSERT_EQ(::chmod(QFile::encodeName(c.path).constData(), c.before), 0) << c.path.toStdString();
@@ -255,14 +261,26 @@ TEST_F(Startup, AnExistingDataFolderIsMadeTheOwnersAlone)
         const TQELTStartup globals(env);
         EXPECT_EQ(InstallKey(), MD5Hex("0123456789abcdef0123456789abcdef").toLatin1()) << "the identifier is kept";
         for (const auto &c : cases)
-            EXPECT_EQ(qelttest::FileMode(c.path), c.after) << c.path.toStdString();
+            EXPECT_EQ(qelttest::FileMode(c.path), c.started) << "started: " << c.path.toStdString();
+        // Asked of the gate: a role that may not change the projects sets nothing.
+        QString reason;
+        EXPECT_FALSE(MakeFolderTreePrivate(KAVFiles->ProjectsDir(), reason));
+        EXPECT_TRUE(reason.endsWith(ProjectWriteRefusalReason())) << reason.toStdString();
+        for (const auto &c : cases)
+            EXPECT_EQ(qelttest::FileMode(c.path), c.started) << "a role that may not change the projects: " << c.path.toStdString();
+        // What the main window does at the logon of a role that may change the projects.
+        SetProjectWriteGate(KAVFiles->ProjectsDir(), true);
+        EXPECT_TRUE(MakeFolderTreePrivate(KAVFiles->ProjectsDir(), reason)) << reason.toStdString();
+        for (const auto &c : cases)
+            EXPECT_EQ(qelttest::FileMode(c.path), c.loggedOn) << "logged on: " << c.path.toStdString();
     }
 }
 
 // A start-up after interrupted changes: what they left in the data folder goes, by the program's own
-// temporary names only (StoreCleanupTest has every case); what they left of the projects stays until a
-// role that may change them logs on (the main window then cleans it up): nothing of the projects
-// changes before a role is known. A settings file that does not parse is kept aside, said once, and
+// temporary names only (StoreCleanupTest has every case; an import cut short before it moved anything
+// into its project leaves only its folder there); what they left of the projects stays until a role
+// that may change them logs on (the main window then cleans it up): nothing of the projects changes
+// before a role is known. A settings file that does not parse is kept aside, said once, and
 // the program starts with the defaults.
 TEST_F(Startup, LeftoversGoAndADamagedSettingsFileIsKeptAsideAndToldOnce)
 {
@@ -288,8 +306,11 @@ TEST_F(Startup, LeftoversGoAndADamagedSettingsFileIsKeptAsideAndToldOnce)
     const QStringList ofTheProjects = [&] {
         QStringList all = leftovers();
         all.removeOne("/.Activity.XML~Ab12Cd");
+        for (const QString &path : all.filter(QRegularExpression("^/\\.import-")))
+            all.removeOne(path);
         return all;
     }();
+    ASSERT_TRUE(ofTheProjects.contains("/Projects/.new-Zz99Yy"));
     {
         const TQELTStartup globals(env);
         EXPECT_EQ(fPrompt.Warned,

@@ -9,6 +9,7 @@
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
 #include "sim/OldKAVPanel.h"
+#include "users/ImportJournal.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -20,6 +21,8 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 namespace qeltprogram {
 namespace {
@@ -260,8 +263,10 @@ TEST_F(RolesTest, NoRoadOfAnOperatorWritesTheProject)
 
 // Nothing of the projects changes before a role is known: while the logon stands the projects' gate
 // is closed. What interrupted changes left in the projects (a delete, a new project, a save cut short)
-// stays through an Operator's whole session, byte for byte and time for time, and the first logon of
-// a role that may save cleans it up (the start-up cleaned it up before anyone had logged on).
+// stays through an Operator's whole session, byte for byte and time for time, and so do the modes an
+// earlier build left on the projects' folders; the first logon of a role that may save cleans it up
+// and makes the folders their owner's alone (the start-up set every folder below the projects' to
+// 0700, hidden ones too, while the logon stood).
 TEST_F(RolesTest, WhatInterruptedChangesLeftWaitsForARoleThatMayChangeTheProjects)
 {
     ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
@@ -273,6 +278,18 @@ TEST_F(RolesTest, WhatInterruptedChangesLeftWaitsForARoleThatMayChangeTheProject
         qelttest::WriteWholeFile(Data(file), "cut short");
     const TFolderState before = AgedFolder(Data("Projects/"));
     const QString projectFile = Data("Projects/Alpha/01_00_00/Project.XML");
+    const QStringList folders{"Projects", "Projects/Alpha", "Projects/Alpha/01_00_00", "Projects/.new-Zz99Yy",
+                              "Projects/Alpha/.deleted-Qq11Ww"};
+    for (const QString &folder : folders)
+        ASSERT_EQ(::chmod(QFile::encodeName(Data(folder)).constData(), 0755), 0) << folder.toStdString();
+    const auto modes = [&] {
+        QStringList shown;
+        for (const QString &folder : folders)
+            if (QFileInfo::exists(Data(folder)))
+                shown << QStringLiteral("%1 %2").arg(folder).arg(qelttest::FileMode(Data(folder)) & 0777, 3, 8);
+        return shown.join(", ");
+    };
+    const QString modesBefore = modes();
 
     for (const bool chief : {false, true}) {
         SCOPED_TRACE(chief ? "the administrator" : "the Operator");
@@ -281,22 +298,83 @@ TEST_F(RolesTest, WhatInterruptedChangesLeftWaitsForARoleThatMayChangeTheProject
         const QString password = chief ? QString::fromLatin1(kAdminPassword) : temporary;
         if (!chief)
             ExpectPasswordRenewal();
+        QString modesAtLogon;
         On("FormKAVLogon", [&](QDialog &d) {
             closedAtLogon = !MayChangeInProjects(projectFile);
+            modesAtLogon = modes();
             LogOn(d, name, password);
         });
         ASSERT_TRUE(Start());
         EXPECT_TRUE(closedAtLogon) << "the gate stood open before a role was known";
+        EXPECT_EQ(modesAtLogon, modesBefore) << "set before a role was known";
         if (chief)
             break;
         ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
         ASSERT_NO_FATAL_FAILURE(Exit());
         EXPECT_EQ(ChangedFiles(before, FolderState(Data("Projects/"))), QStringList());
+        EXPECT_EQ(modes(), modesBefore) << "set in the Operator's session";
     }
     for (const QString &file : left)
         EXPECT_FALSE(QFileInfo::exists(Data(file))) << file.toStdString();
     EXPECT_TRUE(QFileInfo(projectFile).isFile());
+    EXPECT_EQ(modes(), "Projects 700, Projects/Alpha 700, Projects/Alpha/01_00_00 700");
     ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// An import over project Alpha killed half-way: its journal, the old files moved aside so far, the new
+// files moved in so far, and one moved aside whose new file had not come in yet. The start-up puts the
+// project back before anyone logs on, so an Operator who logs on first is offered it whole, as it was
+// (it used to wait for a role that may change the projects: the Operator was offered it half old, half
+// new, with a panel file missing).
+TEST_F(RolesTest, AnImportCutShortIsWholeForAnOperatorWhoLogsOnFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const QString panel = AddPanel({"Alpha"}, "QYXF");
+    const auto [user, temporary] = AddOperator();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    const QString projects = Data("Projects/");
+    const QString version = "01_00_00/";
+    const TFolderState before = AgedFolder(projects);
+    const QStringList files = QDir(projects + "Alpha/" + version).entryList(QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 4) << files.join(' ').toStdString();
+
+    // Cut short at the third replaced file: two new files in, the third moved aside only.
+    const QString temp = Data(".import-Cut123");
+    QList<TMergeStep> steps;
+    for (const QString &file : files)
+        steps.append({'R', version + file});
+    steps.append({'F', version + "Added.XML"});
+    qelttest::WriteWholeFile(temp + "/journal",
+                             ImportJournalText(QFileInfo(projects + "Alpha").canonicalFilePath(), steps));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString inProject = projects + "Alpha/" + version + files[i];
+        if (i <= 2) {
+            ASSERT_TRUE(QDir().mkpath(temp + "/aside/" + version));
+            ASSERT_TRUE(QFile::rename(inProject, temp + "/aside/" + version + files[i]));
+        }
+        if (i < 2)
+            qelttest::WriteWholeFile(inProject, "imported");
+        else
+            qelttest::WriteWholeFile(temp + "/project/" + version + files[i], "imported");
+    }
+    qelttest::WriteWholeFile(temp + "/project/" + version + "Added.XML", "imported");
+    ASSERT_FALSE(ChangedFiles(before, FolderState(projects)).isEmpty());
+
+    QStringList changedAtLogon;
+    ExpectPasswordRenewal();
+    On("FormKAVLogon", [&](QDialog &d) {
+        changedAtLogon = ChangedFiles(before, FolderState(projects));
+        LogOn(d, user, temporary);
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(changedAtLogon, QStringList()) << "the project was not put back before the logon";
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_EQ(Model().Role(), auOperator);
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ClickNode({"Alpha", panel, "Contact"});
+    EXPECT_NE(Model().Panel(), nullptr) << Answers().Boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_EQ(ChangedFiles(before, FolderState(projects)), QStringList());
 }
 
 // The notice the Operator's first logon shows hands the focus back to the field the page starts on.

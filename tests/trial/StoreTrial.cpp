@@ -7,6 +7,7 @@
 //   saveas-version   Save As of "Plant" 01_00_00 as version 02_00_00
 //   saveas-project   Save As of "Plant" 01_00_00 as the new project "Copy"
 //   delete           deletes the project "Plant"
+//   rename           renames the project "Plant" to "Renamed"
 //   template         saves "new.XML" and "new.EXT" of the data folder as the template "T"
 //   import ARCHIVE   imports ARCHIVE into the existing project "Plant" (Yes to overwrite)
 //   import-new ARCHIVE  imports ARCHIVE as the new project "Imported"
@@ -91,6 +92,8 @@ int main(int argc, char **argv)
         change = [&] { return project.NewPanel(QYXD, QStringLiteral("Fresh")); };
     } else if (operation == QLatin1String("delete")) {
         change = [&] { return store.DeleteProject(QStringLiteral("Plant")); };
+    } else if (operation == QLatin1String("rename")) {
+        change = [&] { return store.RenameProject(QStringLiteral("Plant"), QStringLiteral("Renamed")); };
     } else if (operation == QLatin1String("template")) {
         change = [&] {
             return templates.Save(QStringLiteral("T"), data + QStringLiteral("/new.XML"),

@@ -4,6 +4,8 @@
 #include "ArchiveFiles.h"
 
 #include "foundation/KAVFiles.h"
+#include "foundation/ProjectWriteGate.h"
+#include "foundation/QELTGlobalFiles.h"
 #include "users/PanelTemplateModel.h"
 #include "users/ProjectArchive.h"
 #include "users/ProjectStore.h"
@@ -243,6 +245,80 @@ TEST_F(StoreCleanupTest, AnImportCutShortIsPutBack)
     EXPECT_EQ(CleanUpStore(fFiles).Failed.size(), 1);
     EXPECT_EQ(ReadWholeFile(fOutside.filePath("x")), "theirs");
     EXPECT_TRUE(QFileInfo::exists(temp + "/journal"));
+}
+
+// The start-up runs before anyone logs on, with the projects' gate closed: of what interrupted changes
+// left in the projects it makes only the one change the gate's put-back permit allows, an import into
+// an existing project cut short put back exactly as it stood (it used to wait for a role that may
+// change the projects, and an Operator who logged on first was offered the project half old, half new).
+// Everything else (hidden new and deleted folders, a save cut short) waits for such a role. A session
+// that may not change the projects, without the permit, puts nothing back. While the put-back cannot
+// be made the project is listed nowhere; a role that may change the projects tries it again.
+TEST_F(StoreCleanupTest, TheStartUpPutsBackAnImportCutShortBeforeAnyoneLogsOnAndNothingElse)
+{
+    const QString plant = fFiles.ProjectsDir() + "Plant/";
+    WriteWholeFile(plant + "01_00_00/Project.XML", "old");
+    WriteWholeFile(plant + "01_00_00/P1.XML", "old panel");
+    WriteWholeFile(plant + "01_00_00/P2.XML", "old second");
+    const auto before = Tree(fFiles.ProjectsDir());
+    const QString temp = Data(".import-Mid123");
+    const QByteArray journal = QStringList{"qelt-import-merge 1", QFileInfo(plant).canonicalFilePath(),
+                                           "R 01_00_00/Project.XML", "R 01_00_00/P1.XML", "R 01_00_00/P2.XML",
+                                           "F 01_00_00/P3.XML"}
+                                   .join('\n')
+                                   .toUtf8()
+                               + '\n';
+    // Cut short after P1.XML was moved aside, before its new file came in: old, new and missing files.
+    const auto cutShort = [&] {
+        WriteWholeFile(temp + "/journal", journal);
+        WriteWholeFile(temp + "/aside/01_00_00/Project.XML", "old");
+        WriteWholeFile(plant + "01_00_00/Project.XML", "new");
+        WriteWholeFile(temp + "/aside/01_00_00/P1.XML", "old panel");
+        QFile::remove(plant + "01_00_00/P1.XML");
+        WriteWholeFile(temp + "/project/01_00_00/P1.XML", "new panel");
+        WriteWholeFile(temp + "/project/01_00_00/P2.XML", "new second");
+        WriteWholeFile(temp + "/project/01_00_00/P3.XML", "added");
+    };
+    // What other changes left, which waits for a role that may change the projects.
+    for (const char *file : {"Projects/.new-Zz99Yy/01_00_00/Project.XML", "Projects/Plant/.deleted-Qq11Ww/P1.XML",
+                             "Projects/Plant/01_00_00/.P1.XML~Ab12Cd"})
+        WriteWholeFile(Data(file), "cut short");
+    const auto beforeOthers = Tree(fFiles.ProjectsDir());
+    cutShort();
+    EXPECT_EQ(fStore.Projects(), QStringList{}) << "offered half old, half new";
+
+    SetProjectWriteGate(fFiles.ProjectsDir(), false);
+    // An Operator's session holds no permit: nothing is put back.
+    QString error;
+    EXPECT_FALSE(UndoInterruptedImport(temp, fFiles.ProjectsDir(), error));
+    EXPECT_TRUE(error.endsWith(ProjectWriteRefusalReason())) << error.toStdString();
+    EXPECT_EQ(ReadWholeFile(plant + "01_00_00/Project.XML"), "new");
+    // The start-up.
+    TStoreCleanup cleanup = CleanUpDataFolder(fFiles);
+    EXPECT_TRUE(cleanup.Failed.isEmpty()) << cleanup.Failed.join(", ").toStdString();
+    EXPECT_EQ(Tree(fFiles.ProjectsDir()), beforeOthers);
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_EQ(fStore.Projects(), QStringList{"Plant"});
+    EXPECT_FALSE(MayChangeInProjects(plant + "01_00_00/P1.XML")) << "the permit outlived the start-up";
+
+    // A put-back that cannot be made (a folder stands where a file set aside goes back): the import's
+    // folder stays, and the project is listed nowhere until a role that may change the projects has
+    // put it back.
+    cutShort();
+    WriteWholeFile(plant + "01_00_00/P1.XML/in-the-way", "x");
+    cleanup = CleanUpDataFolder(fFiles);
+    ASSERT_EQ(cleanup.Failed.size(), 1);
+    EXPECT_TRUE(cleanup.Failed[0].startsWith(temp)) << cleanup.Failed[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(temp + "/journal"));
+    EXPECT_EQ(fStore.Projects(), QStringList{});
+    EXPECT_EQ(fStore.FindProject("Plant"), QString());
+    ASSERT_TRUE(QDir(plant + "01_00_00/P1.XML").removeRecursively()); // a person takes it away
+    SetProjectWriteGate(fFiles.ProjectsDir(), true);
+    cleanup = CleanUpProjects(fFiles);
+    EXPECT_TRUE(cleanup.Failed.isEmpty()) << cleanup.Failed.join(", ").toStdString();
+    EXPECT_EQ(Tree(fFiles.ProjectsDir()), before);
+    EXPECT_EQ(fStore.Projects(), QStringList{"Plant"});
+    ClearProjectWriteGate();
 }
 
 // A journal that an import cut short left is read at the start-up, so it is outside input: no level

@@ -4,9 +4,11 @@
 // project to a hidden ".deleted-" folder that then stayed, a new project to leave ".new-" folders,
 // a rename to go through); with the gate open each is made.
 #include "foundation/ProjectWriteGate.h"
+#include "foundation/QELTGlobalFiles.h"
 #include "users/ProjectArchive.h"
 #include "users/ProjectMessages.h"
 #include "users/SaveAsModel.h"
+#include "users/StoreTemp.h"
 
 #include "ProjectAdminFixture.h"
 
@@ -14,6 +16,8 @@
 #include <QFileInfo>
 
 #include <map>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -167,6 +171,124 @@ TEST_P(StoreGateTest, ClosedRefusesAndChangesNothingOpenMakes)
 }
 
 INSTANTIATE_TEST_SUITE_P(StoreChanges, StoreGateTest, ::testing::ValuesIn(kStoreChanges),
+                         [](const auto &aInfo) { return std::string(aInfo.param.Name); });
+
+// Each primitive of the store's changes (users/StoreTemp.h), called directly: with the gate closed it
+// is refused with the gate's one text naming the path it would change, and nothing below the data
+// folder changes, also while the start-up's put-back permit stands (it lets the put-back through,
+// nothing else); with the gate open it makes its change. Each asks the gate itself: the store's own
+// functions ask first, so only a direct call shows a primitive that forgot to.
+class StorePrimitiveGateTest;
+
+struct TStorePrimitiveRow
+{
+    const char *Name;
+    // Makes the change; false with the reason in aError.
+    bool (*Change)(StorePrimitiveGateTest &aTest, QString &aError);
+    // The path the closed gate names (a prefix of it for a name the primitive draws itself).
+    QString (*Refused)(StorePrimitiveGateTest &aTest);
+    // What the change made, seen on disk.
+    void (*ExpectMade)(StorePrimitiveGateTest &aTest);
+};
+
+void PrintTo(const TStorePrimitiveRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+class StorePrimitiveGateTest : public ::testing::TestWithParam<TStorePrimitiveRow>
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        qelttest::WriteWholeFile(Version() + "P1.XML", "panel");
+        qelttest::WriteWholeFile(Version() + "P2.XML", "other");
+    }
+    void TearDown() override { ClearProjectWriteGate(); }
+
+    QString Projects() const { return fFiles.ProjectsDir(); }
+    QString Alpha() const { return Projects() + "Alpha"; }
+    QString Version() const { return Alpha() + "/01_00_00/"; }
+    // The hidden folders a change left in aFolder.
+    QStringList Hidden(const QString &aFolder) const
+    {
+        return QDir(aFolder).entryList({".*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir fDir;
+    TKAVFiles fFiles{fDir.path()};
+    QString fMade; // what a change that names its own path made
+};
+
+const TStorePrimitiveRow kStorePrimitives[] = {
+    {"RenameNoReplace", [](StorePrimitiveGateTest &t, QString &e) { return RenameNoReplace(t.Alpha(), t.Projects() + "Beta", e); },
+     [](StorePrimitiveGateTest &t) { return t.Alpha(); },
+     [](StorePrimitiveGateTest &t) {
+         EXPECT_FALSE(QFileInfo::exists(t.Alpha()));
+         EXPECT_EQ(qelttest::ReadWholeFile(t.Projects() + "Beta/01_00_00/P1.XML"), "panel");
+     }},
+    {"RenameOver", [](StorePrimitiveGateTest &t, QString &e) { return RenameOver(t.Version() + "P1.XML", t.Version() + "P2.XML", e); },
+     [](StorePrimitiveGateTest &t) { return t.Version() + "P1.XML"; },
+     [](StorePrimitiveGateTest &t) {
+         EXPECT_FALSE(QFileInfo::exists(t.Version() + "P1.XML"));
+         EXPECT_EQ(qelttest::ReadWholeFile(t.Version() + "P2.XML"), "panel");
+     }},
+    {"MakeStoreFolder", [](StorePrimitiveGateTest &t, QString &e) { return MakeStoreFolder(t.Alpha() + "/02_00_00", e); },
+     [](StorePrimitiveGateTest &t) { return t.Alpha() + "/02_00_00"; },
+     [](StorePrimitiveGateTest &t) {
+         EXPECT_TRUE(QFileInfo(t.Alpha() + "/02_00_00").isDir());
+         EXPECT_EQ(qelttest::FileMode(t.Alpha() + "/02_00_00") & 0777, mode_t(0700));
+     }},
+    {"MakeStoreTempFolder",
+     [](StorePrimitiveGateTest &t, QString &e) {
+         t.fMade = MakeStoreTempFolder(t.Alpha(), TStoreTempKind::New, e);
+         return !t.fMade.isEmpty();
+     },
+     [](StorePrimitiveGateTest &t) { return t.Alpha() + "/.new-"; },
+     [](StorePrimitiveGateTest &t) {
+         EXPECT_EQ(t.Hidden(t.Alpha()), QStringList{QFileInfo(t.fMade).fileName()});
+         EXPECT_TRUE(IsStoreTempName(QFileInfo(t.fMade).fileName(), TStoreTempKind::New));
+     }},
+    {"DeleteByRename",
+     [](StorePrimitiveGateTest &t, QString &e) {
+         // The hidden folder it moves the project to stays, for the case to see.
+         return DeleteByRename(t.Alpha(), [&t](const QString &aHidden) { t.fMade = aHidden; return true; }, e);
+     },
+     [](StorePrimitiveGateTest &t) { return t.Alpha(); },
+     [](StorePrimitiveGateTest &t) {
+         EXPECT_FALSE(QFileInfo::exists(t.Alpha()));
+         EXPECT_EQ(t.Hidden(t.Projects()), QStringList{QFileInfo(t.fMade).fileName()});
+         EXPECT_EQ(qelttest::ReadWholeFile(t.fMade + "/01_00_00/P1.XML"), "panel");
+     }},
+};
+
+TEST_P(StorePrimitiveGateTest, ClosedRefusesAndChangesNothingOpenMakes)
+{
+    const TStorePrimitiveRow &row = GetParam();
+    const TStoreTree before = StoreTree(fDir.path());
+    SetProjectWriteGate(Projects(), false);
+    for (const bool permit : {false, true}) {
+        SCOPED_TRACE(permit ? "the start-up's put-back permit standing" : "the gate closed");
+        std::optional<TProjectPutBackPermit> putBack;
+        if (permit)
+            putBack.emplace();
+        QString error;
+        EXPECT_FALSE(row.Change(*this, error));
+        EXPECT_TRUE(error.startsWith("Cannot write \"" + row.Refused(*this))) << error.toStdString();
+        EXPECT_TRUE(error.endsWith("\": " + ProjectWriteRefusalReason())) << error.toStdString();
+        const TStoreTree after = StoreTree(fDir.path());
+        EXPECT_EQ(Names(after), Names(before)) << "an entry was made or removed";
+        EXPECT_TRUE(after == before) << "an entry changed";
+    }
+
+    SetProjectWriteGate(Projects(), true);
+    QString error;
+    EXPECT_TRUE(row.Change(*this, error)) << error.toStdString();
+    row.ExpectMade(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Primitives, StorePrimitiveGateTest, ::testing::ValuesIn(kStorePrimitives),
                          [](const auto &aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace
