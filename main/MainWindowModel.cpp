@@ -498,6 +498,7 @@ bool TMainWindowModel::QueryClose()
 {
     if (fSavedForExit)
         return true;
+    TakeInOpenEdit();
     fSavedForExit = SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::KeepOpen, Tr(kAskBeforeExit));
     return fSavedForExit;
 }
@@ -658,6 +659,11 @@ void TMainWindowModel::TreeClick()
 }
 
 bool TMainWindowModel::TreeChanging()
+{
+    return TakeInOpenEdit();
+}
+
+bool TMainWindowModel::TakeInOpenEdit()
 {
     return !fWiring.ValidateInspector || fWiring.ValidateInspector();
 }

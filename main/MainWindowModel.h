@@ -215,9 +215,15 @@ public:
     // failure is told in the one wording of PanelNotSavedText, with aWhatNext (PanelSaveNext), and
     // false.
     bool SavePanelOnRoad(TPanelBase &aPanel, const char *aWhatNext);
-    // Exit: SaveBeforeLeaving with the project. True when the program may end; the shut-down then
-    // saves nothing again.
+    // Exit: the inspector's open edit taken in (TakeInOpenEdit), then SaveBeforeLeaving with the
+    // project. True when the program may end; the shut-down then saves nothing again.
     bool QueryClose();
+    // What is being typed in the inspector, its editor still open, taken into the object shown (the
+    // editor's exit step: checked, written, or refused with its error told and the old value back),
+    // so that the save that follows writes it and a save that fails keeps it on show. Every save the
+    // user asks for (Save, Save As, Save As Template, Close, Exit, the project manager, leaving the
+    // node) runs it first. False when the editor refused the value.
+    bool TakeInOpenEdit();
     void FreePanel();
     void FreeActualPanel();
     void FreeActualMapPanel();
@@ -279,8 +285,8 @@ public:
     // ---- Tree handlers ----
     // A click: the selection runs again for a selected leaf, unless a please-wait box is open.
     void TreeClick();
-    // Before the selection moves: the inspector's pending edits are validated. False when the
-    // inspector refused one: the selection stays where it is.
+    // Before the selection moves: the inspector's pending edits are validated (TakeInOpenEdit).
+    // False when the inspector refused one: the selection stays where it is.
     bool TreeChanging();
 
 private:

@@ -211,6 +211,7 @@ bool TProjectMenu::RunProjectManager(TFormOperation aOperation)
 
 void TProjectMenu::ManageProject()
 {
+    fEnv.Window.TakeInOpenEdit();
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
     if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::KeepOpen, AskedBefore(kAskBeforeManager)))
@@ -221,6 +222,7 @@ void TProjectMenu::ManageProject()
 
 void TProjectMenu::OpenProject()
 {
+    fEnv.Window.TakeInOpenEdit();
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
     if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::KeepOpen, AskedBefore(kAskBeforeManager)))
@@ -252,6 +254,8 @@ void StoreShownComPort(TMainWindowModel &aWindow)
 
 void TProjectMenu::Save()
 {
+    // What is being typed in the inspector is saved with the rest; a save that fails keeps it.
+    fEnv.Window.TakeInOpenEdit();
     if (!fEnv.Window.MaySave())
         return;
     StoreShownComPort(fEnv.Window);
@@ -268,6 +272,7 @@ void TProjectMenu::Save()
 
 void TProjectMenu::SaveAs()
 {
+    fEnv.Window.TakeInOpenEdit();
     const QString oldName = fEnv.Project.GetProject_Name();
     if (oldName.isEmpty() || !fEnv.Window.MaySave())
         return;
@@ -311,6 +316,7 @@ void TProjectMenu::SaveAsTemplate()
     TProjectNode *panelNode = TProjectTreeModel::FindPanelNode(node);
     if (!panelNode)
         return;
+    fEnv.Window.TakeInOpenEdit();
     TPanelTemplates templates(fEnv.Files);
     TPanelTemplateModel dialog(templates, fEnv.Prompt, poSave);
     if (!fEnv.Dialogs.RunTemplates(dialog))
@@ -393,7 +399,7 @@ void TProjectMenu::Close()
     // What is being typed in the inspector is taken in, and the project's own edits are kept as
     // Exit keeps them (a role that may not save had nothing to edit); a file that cannot be written
     // is asked about, and Cancel keeps the project open.
-    fEnv.Window.TreeChanging();
+    fEnv.Window.TakeInOpenEdit();
     if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::Free, AskedBefore(kAskBeforeClose)))
         return;
     if (OnHideToolWindows)

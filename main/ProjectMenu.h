@@ -15,9 +15,11 @@
 // of the open project (RenameOpenProject, the inspector's name-exit event) an Administrator. Save,
 // Save As and Close write nothing for a role that may not save (TMainWindowModel::MaySave).
 //
-// A panel file that cannot be written is told with its name and reason by every command that saves;
-// Save As and Save As Template then stop (their copies would lack the edits), and Close, New and
-// Open ask first (TMainWindowModel::SaveBeforeLeaving).
+// Every command that saves first takes in what is being typed in the inspector, its editor still
+// open (TMainWindowModel::TakeInOpenEdit). A panel file that cannot be written is told with its name
+// and reason by every command that saves, the edits kept in the window; Save As and Save As Template
+// then stop (their copies would lack the edits), and Close, New and Open ask first
+// (TMainWindowModel::SaveBeforeLeaving).
 //
 // What other parts of the window do is reached through the hooks below; a hook left empty does
 // nothing (IsDuplicatePanel: a panel of that name, ignoring case, already in the project).

@@ -51,6 +51,18 @@ public:
 
 } // namespace
 
+// ---------------------------------------------------------------- TPressedKeys
+
+void TPressedKeys::Pressed(const QKeyEvent &aEvent)
+{
+    fKeys.insert(aEvent.key());
+}
+
+bool TPressedKeys::Released(const QKeyEvent &aEvent)
+{
+    return fKeys.erase(aEvent.key()) != 0;
+}
+
 // ---------------------------------------------------------------- TPropBaseEditor
 
 TPropBaseEditor::TPropBaseEditor(TPropEditorModel &aModel, QWidget *aParent) : QLineEdit(aParent), fModel(aModel)
@@ -112,6 +124,7 @@ bool TPropBaseEditor::event(QEvent *aEvent)
 
 void TPropBaseEditor::keyPressEvent(QKeyEvent *aEvent)
 {
+    fPressed.Pressed(*aEvent);
     aEvent->accept();
     fModel.SetText(text());
     if (fModel.KeyDown(aEvent->key(), aEvent->modifiers() & Qt::ShiftModifier))
@@ -144,7 +157,7 @@ void TPropBaseEditor::keyPressEvent(QKeyEvent *aEvent)
 void TPropBaseEditor::keyReleaseEvent(QKeyEvent *aEvent)
 {
     QLineEdit::keyReleaseEvent(aEvent);
-    if (aEvent->isAutoRepeat())
+    if (aEvent->isAutoRepeat() || !fPressed.Released(*aEvent))
         return;
     fModel.SetText(text());
     fModel.KeyUp(aEvent->key());
@@ -152,6 +165,7 @@ void TPropBaseEditor::keyReleaseEvent(QKeyEvent *aEvent)
 
 void TPropBaseEditor::focusInEvent(QFocusEvent *aEvent)
 {
+    fPressed.Clear(); // what was pressed before the focus came is another's
     QLineEdit::focusInEvent(aEvent);
     fModel.Enter();
 }
@@ -266,6 +280,7 @@ void TPropEnumEditor::showPopup()
 
 void TPropEnumEditor::keyPressEvent(QKeyEvent *aEvent)
 {
+    fPressed.Pressed(*aEvent);
     const bool droppedDown = view() && view()->isVisible();
     switch (fModel.ListKey(aEvent->key(), droppedDown)) {
     case TPropEnumEditorModel::TListKey::lkConsumed: aEvent->accept(); return;
@@ -294,9 +309,16 @@ void TPropEnumEditor::keyPressEvent(QKeyEvent *aEvent)
 void TPropEnumEditor::keyReleaseEvent(QKeyEvent *aEvent)
 {
     const QString text = aEvent->text();
-    if (!aEvent->isAutoRepeat() && text.size() == 1 && text.at(0).isPrint() && !text.at(0).isSpace())
+    if (!aEvent->isAutoRepeat() && fPressed.Released(*aEvent) && text.size() == 1 && text.at(0).isPrint() &&
+        !text.at(0).isSpace())
         fModel.SearchByKey(text.at(0).unicode());
     QComboBox::keyReleaseEvent(aEvent);
+}
+
+void TPropEnumEditor::focusInEvent(QFocusEvent *aEvent)
+{
+    fPressed.Clear(); // what was pressed before the focus came is another's
+    QComboBox::focusInEvent(aEvent);
 }
 
 void TPropEnumEditor::mouseDoubleClickEvent(QMouseEvent *)

@@ -9,6 +9,10 @@
 //
 // A masked model (a password or key) is drawn with echo "*" while its password character is set,
 // and refuses copy, cut, paste and drag, revealed or not.
+//
+// An editor acts only on the release of a key whose press it took itself: a key pressed on a box
+// over the window (Escape or Return closing it) comes up here once the box is gone, and its release
+// must not act as the editor's own key (Escape would put back the value the editor started with).
 #include "editors/PropListEditorModel.h"
 
 #include <QComboBox>
@@ -16,6 +20,22 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <set>
+
+class QKeyEvent;
+
+// The keys pressed in one editor since it took the focus, so that a release is matched to its press.
+class TPressedKeys
+{
+public:
+    void Pressed(const QKeyEvent &aEvent);
+    // True when aEvent releases a key pressed here (and forgets it); false for another's release.
+    bool Released(const QKeyEvent &aEvent);
+    void Clear() { fKeys.clear(); }
+
+private:
+    std::set<int> fKeys;
+};
 
 class TPropBaseEditor final : public QLineEdit
 {
@@ -48,6 +68,7 @@ private:
     void FitWholeValue();
 
     TPropEditorModel &fModel;
+    TPressedKeys fPressed;
     bool fFontFitted = false; // the font is FitWholeValue's
 };
 
@@ -65,11 +86,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *aEvent) override;
     void keyReleaseEvent(QKeyEvent *aEvent) override;
+    void focusInEvent(QFocusEvent *aEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *aEvent) override;
     void wheelEvent(QWheelEvent *aEvent) override;
 
 private:
     TPropEnumEditorModel &fModel;
+    TPressedKeys fPressed;
 };
 
 class TPropDateTimePicker final : public QDateTimeEdit

@@ -183,7 +183,7 @@ bool TTrainingUi::OpenTrainingProject(QString &aError)
     // The user's project is left as Close leaves it: what is typed in the inspector taken in, the
     // project and its open panel saved, and a file that cannot be written asked about (Cancel stays
     // out of training mode, with the edit).
-    model.TreeChanging();
+    model.TakeInOpenEdit();
     if (!model.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::Free,
                                  TranslateText(QString::fromLatin1(kAskBeforeTraining)))) { // QELT_TR_NOOP text
         aError.clear();

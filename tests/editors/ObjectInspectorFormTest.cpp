@@ -366,3 +366,30 @@ TEST_F(KROZoneInspectorTest, ZoneDescriptionTypedStoredAndEscaped)
     ASSERT_TRUE(Kro->SavePanel()) << Kro->GetLastError().toStdString();
     EXPECT_EQ(OpenKRO()->GetPropIDCZone(2)->GetDescription(), "Stairs B");
 }
+
+// A key pressed on a box over the inspector (Escape closing it) comes up in the editor once the box is
+// gone: the release without its press is not the editor's key. Escape's release put back the value the
+// row had when it was entered, and a letter's picked the list's item.
+TEST_F(KROZoneInspectorTest, AKeyReleasedWithoutItsPressLeavesTheEdit)
+{
+    TPropIDCZone &zone = *Kro->GetPropIDCZone(2);
+    Form->SetProp(&zone);
+    ClickRow("Description");
+    Driver->Type("fPropStringEditor", "Lobby east");
+    QTest::keyRelease(&Driver->Find("fPropStringEditor"), Qt::Key_Escape);
+    EXPECT_EQ(Driver->Text("fPropStringEditor"), "Lobby east");
+    EXPECT_EQ(zone.GetDescription(), "Lobby east");
+
+    ClickRow("NAC_Zone_1");
+    const QString before = zone.GetPropValue(QStringLiteral("NAC_Zone_1"));
+    const bool yes = before == QStringLiteral("Yes");
+    const Qt::Key other = yes ? Qt::Key_N : Qt::Key_Y;
+    QTest::keyRelease(&Driver->Find("fPropEnumEditor"), other);
+    EXPECT_EQ(zone.GetPropValue(QStringLiteral("NAC_Zone_1")), before);
+    // Pressed and released in the editor, the same keys act.
+    QTest::keyClick(&Driver->Find("fPropEnumEditor"), other);
+    EXPECT_EQ(zone.GetPropValue(QStringLiteral("NAC_Zone_1")), yes ? "No" : "Yes");
+    ClickRow("Description");
+    Driver->Key("fPropStringEditor", Qt::Key_Escape);
+    EXPECT_EQ(zone.GetDescription(), "Lobby east") << "the row was entered again with this value";
+}

@@ -54,6 +54,8 @@ public:
         for (const auto &[text, steps] : fNoticeSteps)
             if (!steps.empty())
                 ADD_FAILURE() << "the notice \"" << text.toStdString() << "\" never came";
+        if (!fAnyNoticeSteps.empty())
+            ADD_FAILURE() << fAnyNoticeSteps.size() << " notice step(s) never ran";
         if (!fAnswers.empty())
             ADD_FAILURE() << fAnswers.size() << " answer(s) never given; boxes shown: "
                           << Boxes.join(QStringLiteral(" | ")).toStdString();
@@ -65,6 +67,8 @@ public:
     void On(const QString &Name, TStep Step) { fSteps[Name].push_back(std::move(Step)); }
     // The next notice (a box with one button) whose text is Text runs Step; the step closes it.
     void OnNotice(const QString &Text, TBoxStep Step) { fNoticeSteps[Text].push_back(std::move(Step)); }
+    // The next notice, whatever its text, runs Step (after the ones queued by text).
+    void OnNextNotice(TBoxStep Step) { fAnyNoticeSteps.push_back(std::move(Step)); }
     // The next question is answered with Button.
     void Answer(TButton Button) { fAnswers.push_back(std::move(Button)); }
     int AnswersLeft() const { return int(fAnswers.size()); }
@@ -136,9 +140,11 @@ private:
         Boxes << WholeMessageBoxText(aBox);
         const QList<QAbstractButton *> buttons = aBox.buttons();
         if (buttons.size() <= 1) {
-            if (std::deque<TBoxStep> &steps = fNoticeSteps[aBox.text()]; !steps.empty()) {
-                const TBoxStep step = std::move(steps.front());
-                steps.pop_front();
+            for (std::deque<TBoxStep> *steps : {&fNoticeSteps[aBox.text()], &fAnyNoticeSteps}) {
+                if (steps->empty())
+                    continue;
+                const TBoxStep step = std::move(steps->front());
+                steps->pop_front();
                 step(aBox);
                 return;
             }
@@ -180,6 +186,7 @@ private:
 
     std::map<QString, std::deque<TStep>> fSteps;
     std::map<QString, std::deque<TBoxStep>> fNoticeSteps;
+    std::deque<TBoxStep> fAnyNoticeSteps;
     std::deque<TButton> fAnswers;
     QSet<QString> fPassed;
     QSet<QDialog *> fSeen;

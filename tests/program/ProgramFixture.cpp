@@ -519,8 +519,15 @@ void ProgramTest::EditRow(const QString &aProp, const QString &aText, TRowEnd aE
     QWidget *editor = inspector.EditorWidget(inspector.Model().ActiveEditor());
     ASSERT_NE(editor, nullptr) << "no editor on " << aProp.toStdString();
     ASSERT_TRUE(editor->isVisible());
+    if (aEnd == TRowEnd::LeftOpen) {
+        QApplication::setActiveWindow(&Window());
+        editor->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(editor->hasFocus());
+    }
     form.Type(editor->objectName(), aText);
-    if (aEnd == TRowEnd::ByReturn) {
+    if (aEnd == TRowEnd::LeftOpen) {
+        // Nothing ends the entry.
+    } else if (aEnd == TRowEnd::ByReturn) {
         QTest::keyClick(editor, Qt::Key_Return);
     } else if (aEnd == TRowEnd::ByTab) {
         QTest::keyClick(editor, Qt::Key_Tab);

@@ -148,9 +148,10 @@ protected:
     TFormObjectInspector &Inspector() const;
     QList<TPropBase *> Inspected() const;
     // A click on the value of the inspector's row aProp (its property name), aText typed over it,
-    // and the focus moved on (the value stored), or Return or Tab pressed in the editor. The row's text as
-    // the inspector shows it.
-    enum class TRowEnd { ByLeaving, ByReturn, ByTab };
+    // and the focus moved on (the value stored), or Return or Tab pressed in the editor, or nothing
+    // (LeftOpen: the editor stays open with the keyboard focus, in the active main window, as a
+    // user's click on the cell leaves it). The row's text as the inspector shows it.
+    enum class TRowEnd { ByLeaving, ByReturn, ByTab, LeftOpen };
     void EditRow(const QString &aProp, const QString &aText, TRowEnd aEnd = TRowEnd::ByLeaving);
     QString RowText(const QString &aProp) const;
     // Runs the event loop until aCondition holds (false after aTimeoutMs).
