@@ -12,6 +12,7 @@
 #include "comm/uKAVSessionManager.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
+#include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
 #include "sim/SimPanel.h"
 #include "support/TimedFarEnd.h"
