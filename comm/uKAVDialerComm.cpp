@@ -113,9 +113,13 @@ void TKAVDialerCommunication::TapiFail(bool CancelledByLink)
 
 void TKAVDialerCommunication::TapiPortClose()
 {
-    // A call whose modem went says why.
-    if (fConnected && !fAutoAnswer && !fApdTapiDevice->PortGoneReason().isEmpty())
-        DoInfo(fApdTapiDevice->PortGoneReason());
+    // A call whose modem went (its port hung up, refused a read or a write, or closed) has lost its
+    // line: what waits on it is given up at once, with the reason, as on a connection the panel
+    // closes.
+    if (fConnected && !fAutoAnswer && !fApdTapiDevice->PortGoneReason().isEmpty()) {
+        LineGone(fApdTapiDevice->PortGoneReason());
+        return;
+    }
     if (fAutoAnswer) {
         DoInfo(QString::fromLatin1(kAutoAnsweringInfo));
         fApdComPort->Settings.Baud = kModemBaud;
