@@ -6,8 +6,8 @@
 // the session is connected), and the history read saves no report. One box says "Communication
 // Error! Please check connection.". A modem whose device goes and a connection the panel closes end
 // the operation at once: no reply time-out falls due between the line going and the closing line, on
-// the session's clock. (A serial adapter is looked for again by its name at the retransmission, so an
-// adapter plugged back takes it: that line ends after a time-out.) A session that waits for nothing
+// the session's clock (measured here for the modem). A serial adapter is looked for again by its name
+// at the retransmission, so an adapter plugged back takes it: that line ends after a time-out. A session that waits for nothing
 // when its line goes is ended by its next poll, which asks the panel nothing.
 #include "KAVChainRig.h"
 
@@ -33,10 +33,13 @@ struct TLineGoneRow
 
 const QString kCableErrorBox = QStringLiteral("Communication Error! Please check connection.");
 
-// The line's end is told without waiting for a reply time-out.
+// The line's end is told without waiting for a reply time-out, whatever the machine's load: a modem's
+// port hangs up as its device goes. (A connection the panel closes ends at once too, but its reset
+// comes through the system's network stack, which a loaded machine may hold back longer than this
+// clock waits when it runs ahead: the program's cases measure it, on a clock that keeps real time.)
 bool EndsAtOnce(TGone aLine)
 {
-    return aLine != TGone::Serial;
+    return aLine == TGone::Modem;
 }
 
 void PrintTo(TGone aLine, std::ostream *aOut)
@@ -65,7 +68,8 @@ protected:
         return sim::TTransport::Tcp;
     }
     // A new session, connected, with the panel leaving the operation's request aSilentAt (counted
-    // from its first; 0: none) unanswered. The panel's requests before the operation.
+    // from its first; 0: none) and its retransmissions unanswered. The panel's requests before the
+    // operation.
     int Connected(int aSilentAt)
     {
         MakeSession(kReplyTimeOut);
@@ -82,8 +86,10 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() != ctTryingToConnect; }));
         EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected) << Lines.join('|').toStdString();
         const int base = fServer->Panel().RequestCount();
-        if (aSilentAt > 0)
-            fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, base + aSilentAt});
+        // The request's retransmissions too: a time-out that a loaded machine lets fall due before
+        // the line goes must not get the operation its reply.
+        for (int transmission = 0; aSilentAt > 0 && transmission < 3; ++transmission)
+            fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, base + aSilentAt + transmission});
         return base;
     }
     // The line's device goes.
@@ -143,6 +149,7 @@ TEST_P(KAVLineGoneTest, EndsFailedOnceAtEveryRequest)
         ASSERT_TRUE(WaitFor([&] { return fServer->Panel().RequestCount() >= base + at; }))
             << Lines.join('|').toStdString();
         const qsizetype gone = Lines.size();
+        const qsizetype logGone = fLog.Texts().size();
         // When the closing line came, on the session's clock.
         const qint64 goneAt = fClock.Now();
         std::optional<qint64> endedAt;
@@ -171,7 +178,8 @@ TEST_P(KAVLineGoneTest, EndsFailedOnceAtEveryRequest)
         if (EndsAtOnce(row.Line)) {
             ASSERT_TRUE(endedAt.has_value());
             EXPECT_LT(*endedAt - goneAt, kReplyTimeOut) << "ended " << *endedAt - goneAt << " ms after the line went";
-            EXPECT_TRUE(log.filter(QStringLiteral("Communication Time Out")).isEmpty()) << "a reply time-out fell due after the line went: " << told;
+            EXPECT_TRUE(log.mid(logGone).filter(QStringLiteral("Communication Time Out")).isEmpty())
+                << "a reply time-out fell due after the line went: " << told;
         }
         if (HasFailure())
             return;
