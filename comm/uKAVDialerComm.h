@@ -10,7 +10,7 @@
 // failed.
 //
 // A connected call whose modem's device goes (its port hangs up, refuses a read or a write, or
-// closes) ends at once, with the port's reason: a request waiting has failed (etCableError), a
+// closes), dialled or the panel's call back, ends at once, with the port's reason: a request waiting has failed (etCableError), a
 // terminate request waiting is over. A call whose carrier drops leaves a request waiting to its
 // time-out.
 //
