@@ -368,16 +368,17 @@ void TKAVBaseCommunication::EndTerminate()
         step(QByteArray());
 }
 
-void TKAVBaseCommunication::PeerClosed()
+void TKAVBaseCommunication::LineGone(const QString &aReason)
 {
     if (!fConnected)
         return;
-    fTimeOutTimer->Stop(); // nothing can answer on a closed connection
+    fConnected = false;         // nothing more goes out on it
+    fTimeOutTimer->Stop();      // nothing can answer on it
     if (IsTerminateCommand() && OnDataReady) {
-        EndTerminate(); // the panel ended the session as it was asked
+        EndTerminate(); // the session was ending: it ends as the panel was asked
         return;
     }
-    DoInfo(QString::fromLatin1(kPanelClosedConnectionText));
+    DoInfo(aReason);
     ClosePort();
     ReportComError(etCableError);
 }

@@ -18,8 +18,9 @@
 // owner hears etTimeOut after each time-out and etRetryFailed when the tries are used up. A terminate
 // request that times out gives the line up: the line is closed and its continuation runs.
 //
-// A connection the panel closes (TCP/IP) ends the line at once: a pending request has failed
-// (etCableError), and a pending terminate request is over.
+// A line that goes under a connection that was made (a TCP/IP connection the panel closes, a modem
+// whose device goes) ends at once: a pending request has failed (etCableError), and a pending
+// terminate request is over.
 //
 // Everything runs on the user-interface thread.
 #include "comm/KAVCommTypes.h"
@@ -279,8 +280,10 @@ protected:
     // The terminate request is over without its reply: the line is closed and the request's
     // continuation runs (with no reply).
     void EndTerminate();
-    // The panel closed a connection that was made.
-    void PeerClosed();
+    // The line of a connection that was made has gone (the panel closed it, the modem's device
+    // went): nothing can answer on it any more. A pending terminate request is over; anything else
+    // is given up at once: aReason is told, the line closed, and the owner hears etCableError.
+    void LineGone(const QString &aReason);
     void ReportComError(TComErrorType Error);
     TKAVLinkHost &Host() { return *fEnv.Host; }
     TUserPrompt &Prompt() { return *fEnv.Prompt; }

@@ -64,10 +64,14 @@ void TKAVDialerCommunication::Initialize()
     fApdTapiDevice->OnTapiConnect = [this](int rate) { TapiConnect(rate); };
     fApdTapiDevice->OnTapiFail = [this](bool cancelled) { TapiFail(cancelled); };
     fApdTapiDevice->OnTapiPortClose = [this] { TapiPortClose(); };
-    // A modem unplugged under a call has lost it: the call ends as when its carrier drops.
+    // A modem unplugged under a call has lost it: a dialled call ends as when its carrier drops (and
+    // its port's close ends the line); the panel's call back, answered on the port opened directly,
+    // ends its line here.
     fApdComPort->OnDeviceGone = [this] {
         if (!fAutoAnswer)
             fApdTapiDevice->PortGone(fApdComPort->Reason());
+        else
+            LineGone(fApdComPort->Reason());
     };
     fApdComPort->OnDataAvailable = [this] { DataTrigger(fApdComPort->BytesAvailable()); };
 }
@@ -113,9 +117,13 @@ void TKAVDialerCommunication::TapiFail(bool CancelledByLink)
 
 void TKAVDialerCommunication::TapiPortClose()
 {
-    // A call whose modem went says why.
-    if (fConnected && !fAutoAnswer && !fApdTapiDevice->PortGoneReason().isEmpty())
-        DoInfo(fApdTapiDevice->PortGoneReason());
+    // A call whose modem went (its port hung up, refused a read or a write, or closed) has lost its
+    // line: what waits on it is given up at once, with the reason, as on a connection the panel
+    // closes.
+    if (fConnected && !fAutoAnswer && !fApdTapiDevice->PortGoneReason().isEmpty()) {
+        LineGone(fApdTapiDevice->PortGoneReason());
+        return;
+    }
     if (fAutoAnswer) {
         DoInfo(QString::fromLatin1(kAutoAnsweringInfo));
         fApdComPort->Settings.Baud = kModemBaud;

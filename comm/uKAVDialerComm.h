@@ -9,6 +9,11 @@
 // not to answer ("ATS0=0"), the line is hung up, "Call Cancelled" shows and the connection has
 // failed.
 //
+// A connected call whose modem's device goes (its port hangs up, refuses a read or a write, or
+// closes), dialled or the panel's call back, ends at once, with the port's reason: a request waiting has failed (etCableError), a
+// terminate request waiting is over. A call whose carrier drops leaves a request waiting to its
+// time-out.
+//
 // The pauses of the modem (after a call connects, after the port is handed back, around a call
 // back) are timers; while one runs, received bytes wait in the port.
 #include "comm/HayesModem.h"

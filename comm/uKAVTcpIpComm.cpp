@@ -42,7 +42,9 @@ void TKAVTcpIpCommunication::Connect()
         fApdComPort->OnWinsockConnect = [this] {
             fConnectTimer->Stop();
             fApdComPort->OnWinsockError = nullptr; // a connection made is no longer a connect failure
-            fApdComPort->OnWinsockClosed = [this] { PeerClosed(); };
+            fApdComPort->OnWinsockClosed = [this] {
+                LineGone(QString::fromLatin1(kPanelClosedConnectionText));
+            };
             fConnected = true;
             fConnectionStatus = ctConnected;
             FireEvent(OnConnected);

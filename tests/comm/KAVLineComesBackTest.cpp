@@ -80,8 +80,8 @@ protected:
 
 // Between two sessions the next one opens the port again by its name (the modem is dialled again).
 // During a session: a serial adapter plugged back before the retransmission takes it and the reply
-// comes; a modem unplugged has lost its call, which ends with the system's reason before the
-// failure, and the next session dials the modem plugged back.
+// comes; a modem unplugged has lost its call, which ends at once with the system's reason before
+// the failure, and the next session dials the modem plugged back.
 TEST_P(KAVLineComesBackTest, TheNextSessionUsesTheLineAgain)
 {
     const TLineBackRow &row = GetParam();
@@ -104,13 +104,18 @@ TEST_P(KAVLineComesBackTest, TheNextSessionUsesTheLineAgain)
         Unplug();
         ASSERT_NO_FATAL_FAILURE(PlugIn());
         if (row.Modem) {
-            ASSERT_TRUE(WaitEvent(QStringLiteral("com:etRetryFailed"), kGuardMs)) << fRec.Events.join('|').toStdString();
+            // The call has gone with its modem: the request waiting fails at once, once, after the
+            // reason, and is never written into the gone port nor waited for.
+            ASSERT_TRUE(WaitEvent(QStringLiteral("com:etCableError"), kGuardMs)) << fRec.Events.join('|').toStdString();
+            ASSERT_TRUE(fClock.Settle());
             const QStringList reasons = fRec.Events.filter(QRegularExpression("^info:COM2: "));
             EXPECT_EQ(reasons.size(), 1) << "the call's end says why once: " << fRec.Events.join('|').toStdString();
-            EXPECT_LT(fRec.Events.indexOf(reasons.value(0)), fRec.Events.indexOf("com:etRetryFailed"));
-            EXPECT_EQ(fRec.CountPrefix("com:etCableError"), 0) << "a request written into the gone port";
+            EXPECT_LT(fRec.Events.indexOf(reasons.value(0)), fRec.Events.indexOf("com:etCableError"));
+            EXPECT_EQ(fRec.CountPrefix("com:"), 1) << fRec.Events.join('|').toStdString();
+            EXPECT_EQ(fRec.Count(QStringLiteral("info:Retransmitting . . .")), 0);
             EXPECT_TRUE(fRec.Replies.isEmpty());
             EXPECT_FALSE(link.Connected());
+            EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
         } else {
             ASSERT_TRUE(WaitReplies(1, kGuardMs)) << "the retransmission did not reach the panel plugged back: "
                                                << fRec.Events.join('|').toStdString();

@@ -3,12 +3,17 @@
 // read and a mapping read: the operation ends failed, once. Its closing line is the window's last (a
 // write's followed only by what the panel may hold), nothing says that it completed, its Ready never
 // fires, nothing of the panel is read after the line went (the status poll ticks at every turn while
-// the session is connected), and the history read saves no report. A session that waits for nothing
+// the session is connected), and the history read saves no report. One box says "Communication
+// Error! Please check connection.". A modem whose device goes and a connection the panel closes end
+// the operation at once: no reply time-out falls due between the line going and the closing line, on
+// the session's clock (measured here for the modem). A serial adapter is looked for again by its name
+// at the retransmission, so an adapter plugged back takes it: that line ends after a time-out. A session that waits for nothing
 // when its line goes is ended by its next poll, which asks the panel nothing.
 #include "KAVChainRig.h"
 
 #include <QRegularExpression>
 
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -25,6 +30,17 @@ struct TLineGoneRow
     TGone Line;
     const char *Failed; // the operation's closing line
 };
+
+const QString kCableErrorBox = QStringLiteral("Communication Error! Please check connection.");
+
+// The line's end is told without waiting for a reply time-out, whatever the machine's load: a modem's
+// port hangs up as its device goes. (A connection the panel closes ends at once too, but its reset
+// comes through the system's network stack, which a loaded machine may hold back longer than this
+// clock waits when it runs ahead: the program's cases measure it, on a clock that keeps real time.)
+bool EndsAtOnce(TGone aLine)
+{
+    return aLine == TGone::Modem;
+}
 
 void PrintTo(TGone aLine, std::ostream *aOut)
 {
@@ -52,19 +68,28 @@ protected:
         return sim::TTransport::Tcp;
     }
     // A new session, connected, with the panel leaving the operation's request aSilentAt (counted
-    // from its first; 0: none) unanswered. The panel's requests before the operation.
+    // from its first; 0: none) and its retransmissions unanswered. The panel's requests before the
+    // operation.
     int Connected(int aSilentAt)
     {
         MakeSession(kReplyTimeOut);
         Lines.clear();
+        Boxes.clear();
+        fHost.DisplayInfo = [this](const QString &aText, bool aPopUp) {
+            Lines << aText;
+            if (aPopUp)
+                Boxes << aText;
+        };
         fHistory = {};
         StartServer(Transport());
         fHost.Connect([] {});
         EXPECT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() != ctTryingToConnect; }));
         EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected) << Lines.join('|').toStdString();
         const int base = fServer->Panel().RequestCount();
-        if (aSilentAt > 0)
-            fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, base + aSilentAt});
+        // The request's retransmissions too: a time-out that a loaded machine lets fall due before
+        // the line goes must not get the operation its reply.
+        for (int transmission = 0; aSilentAt > 0 && transmission < 3; ++transmission)
+            fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, base + aSilentAt + transmission});
         return base;
     }
     // The line's device goes.
@@ -87,6 +112,7 @@ protected:
             return Quiet() && aAlso();
         });
     }
+    QStringList Boxes; // the lines shown in a message box, in order
 };
 
 class KAVLineGoneTest : public LineGoneRig, public ::testing::WithParamInterface<TLineGoneRow>
@@ -123,10 +149,19 @@ TEST_P(KAVLineGoneTest, EndsFailedOnceAtEveryRequest)
         ASSERT_TRUE(WaitFor([&] { return fServer->Panel().RequestCount() >= base + at; }))
             << Lines.join('|').toStdString();
         const qsizetype gone = Lines.size();
+        const qsizetype logGone = fLog.Texts().size();
+        // When the closing line came, on the session's clock.
+        const qint64 goneAt = fClock.Now();
+        std::optional<qint64> endedAt;
+        fLog.OnOperationEnded = [&] {
+            if (!endedAt)
+                endedAt = fClock.Now();
+        };
         LineGoes();
         ASSERT_TRUE(PolledUntilQuiet([&] { return fLog.MultiButton() == TMultiButton::mbClose; }))
             << Lines.join('|').toStdString();
         DrainEvents();
+        fLog.OnOperationEnded = nullptr;
         const QStringList log = fLog.Texts();
         const std::string told = log.join('|').toStdString();
         EXPECT_EQ(ready, 0) << "the operation's Ready fired after its line went: " << told;
@@ -139,6 +174,13 @@ TEST_P(KAVLineGoneTest, EndsFailedOnceAtEveryRequest)
         EXPECT_TRUE(Lines.mid(gone).filter(QStringLiteral("Reading Panel Status")).isEmpty())
             << "the panel was read after its line went: " << Lines.mid(gone).join('|').toStdString();
         EXPECT_EQ(fHistory.Saved, 0);
+        EXPECT_EQ(Boxes, QStringList{kCableErrorBox});
+        if (EndsAtOnce(row.Line)) {
+            ASSERT_TRUE(endedAt.has_value());
+            EXPECT_LT(*endedAt - goneAt, kReplyTimeOut) << "ended " << *endedAt - goneAt << " ms after the line went";
+            EXPECT_TRUE(log.mid(logGone).filter(QStringLiteral("Communication Time Out")).isEmpty())
+                << "a reply time-out fell due after the line went: " << told;
+        }
         if (HasFailure())
             return;
     }
@@ -201,3 +243,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, KAVIdleLineGoneTest, ::testing::Values(TGone::Se
                          });
 
 } // namespace
+

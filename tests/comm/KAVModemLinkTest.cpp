@@ -4,6 +4,7 @@
 #include "LinkFixture.h"
 
 #include "comm/uKAVDialerComm.h"
+#include "support/PluggedModemLine.h"
 
 #include <QRegularExpression>
 
@@ -152,6 +153,51 @@ TEST_F(KAVModemLinkTest, PanelCallsBack)
     EXPECT_FALSE(link.AutoAnswering());
     EXPECT_FALSE(link.Connected());
     ASSERT_TRUE(WaitFor([&] { return !fServer->Carrier(); }));
+}
+
+// The panel's call back, answered on the port opened directly: when the modem's device goes while a
+// request waits, the request fails at once, once, after the port's reason; it is not sent again nor
+// waited for.
+TEST_F(KAVModemLinkTest, ACallBacksModemThatGoesFailsTheRequestAtOnce)
+{
+    sim::TPanelConfig config;
+    config.CallBack = true;
+    sim::TModemScript answeredByTheLink;
+    answeredByTheLink.RingIntervalMs = 60000;
+    fEnv.Timings.CallbackWindow = 60000;
+    auto &link = Make(config, answeredByTheLink);
+    link.Connect();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
+    link.Do_Initiate_Session();
+    ASSERT_TRUE(WaitFor([&] {
+        return fServer->ModemCommands().contains(QStringLiteral("ATE1")) && fServer->OutputRead()
+               && fPort->BytesAvailable() == 0;
+    })) << fRec.Events.join("|").toStdString();
+    fServer->Ring();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("session")));
+    ASSERT_TRUE(link.AutoAnswering());
+    // From here the modem's lines as the port sees them, whether the modem is plugged in or not.
+    TPluggedModemLine plugged(fServer);
+    fPort->SetLine(&plugged);
+    const int before = fServer->Panel().RequestCount();
+    fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, before + 1});
+    fRec = {};
+    Expect(link);
+    link.Get_Status_Request();
+    ASSERT_TRUE(WaitFor([&] { return fServer->Panel().RequestCount() > before; }));
+    const qint64 goneAt = fClock.Now();
+    fServer.reset(); // the modem pulled out
+    ASSERT_TRUE(WaitEvent(QStringLiteral("com:etCableError"))) << fRec.Events.join("|").toStdString();
+    EXPECT_LT(fClock.Now() - goneAt, fEnv.Timings.ReplyTimeOut);
+    ASSERT_TRUE(fClock.Settle());
+    const QStringList reasons = fRec.Events.filter(QRegularExpression(QStringLiteral("^info:COM2: ")));
+    ASSERT_EQ(reasons.size(), 1) << fRec.Events.join("|").toStdString();
+    EXPECT_LT(fRec.Events.indexOf(reasons.first()), fRec.Events.indexOf(QStringLiteral("com:etCableError")));
+    EXPECT_EQ(fRec.CountPrefix("com:"), 1) << fRec.Events.join("|").toStdString();
+    EXPECT_EQ(fRec.Count(QStringLiteral("info:Retransmitting . . .")), 0);
+    EXPECT_TRUE(fRec.Replies.isEmpty());
+    EXPECT_FALSE(link.Connected());
+    EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
 }
 
 TEST_F(KAVModemLinkTest, CallBackThatNeverComesIsCancelled)

@@ -280,12 +280,15 @@ TEST_F(ReadChain, ARetransmissionInsideTheReceiverRunStopsTheRead)
     EXPECT_EQ(Ready, 0);
 }
 
-// Started while disconnected: the read connects, and its end disconnects before the Ready event.
+// Started while disconnected: the read connects, and its end disconnects before the Ready event,
+// which fires once.
 TEST_F(ReadChain, AReadThatOpenedTheSessionClosesItBeforeItsReadyEvent)
 {
     ASSERT_NO_FATAL_FAILURE(MakeSession(22, 1));
     Read(false);
     ASSERT_TRUE(WaitReady());
+    ASSERT_TRUE(fClock.Settle());
+    EXPECT_EQ(Ready, 1);
     EXPECT_FALSE(fSession->SessionError());
     EXPECT_TRUE(fHost.Posted.contains(WM_KAV_DISCONNECT_AFTER_READ));
     EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);

@@ -330,6 +330,63 @@ TEST_F(KAVSessionOperationTest, SessionTimers)
     EXPECT_TRUE(fHost.Calls.isEmpty());
 }
 
+// Each thing the status poll waits for, alone: a reply pending (the link's continuation set), a
+// request in flight whose continuation was dropped (its reply timer runs), the please-wait box
+// standing over a new operation; and a connected session whose line is down (the link no longer
+// connected), which the poll ends as "Communication Error! Please check connection." asking the
+// panel nothing. With none of them the poll reads the status.
+TEST_F(KAVSessionOperationTest, TheStatusPollWaitsForEachOfItsReasonsAlone)
+{
+    enum class TReason { None, ReplyPending, RequestInFlight, PleaseWaitBox, LineDown };
+    const std::pair<TReason, const char *> reasons[] = {
+        {TReason::None, "nothing"},
+        {TReason::ReplyPending, "a reply pending"},
+        {TReason::RequestInFlight, "a request in flight"},
+        {TReason::PleaseWaitBox, "the please-wait box"},
+        {TReason::LineDown, "the line down"},
+    };
+    for (const auto &[reason, what] : reasons) {
+        SCOPED_TRACE(what);
+        if (fSession->SMConnectionStatus() != ctConnected) {
+            ASSERT_NO_FATAL_FAILURE(ConnectTcp());
+        }
+        fSession->SetSessionError(false);
+        Lines.clear();
+        int reads = 0;
+        fSession->SetStartStep(TKAVOperation::opPanelStatusUpload, [&] { ++reads; });
+        TKAVBaseCommunication &link = *CurrentKAVLink;
+        ASSERT_FALSE(link.OnDataReady);
+        ASSERT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
+        ASSERT_EQ(fSession->PleaseWait(), nullptr);
+        switch (reason) {
+        case TReason::None: break;
+        case TReason::ReplyPending: link.OnDataReady = [](const QByteArray &) {}; break;
+        case TReason::RequestInFlight: link.KAVTOLCTimeOutTimer().Start(); break;
+        case TReason::PleaseWaitBox:
+            // A new operation waits for the reply pending; the reply has come since, and the box
+            // has not looked yet.
+            link.OnDataReady = [](const QByteArray &) {};
+            fSession->WaitForCurrentProcessToFinish([] {});
+            ASSERT_NE(fSession->PleaseWait(), nullptr);
+            link.OnDataReady = nullptr;
+            break;
+        case TReason::LineDown: link.ClosePort(); break;
+        }
+        fSession->PanelStatusTimerTimer();
+        EXPECT_EQ(reads, reason == TReason::None ? 1 : 0);
+        EXPECT_EQ(fSession->SessionError(), reason == TReason::LineDown);
+        EXPECT_EQ(Lines.contains(QStringLiteral("!Communication Error! Please check connection.")),
+                  reason == TReason::LineDown)
+            << Lines.join('|').toStdString();
+        // Back to a session at rest (the box closes itself with no reply pending; the line down
+        // ends the session itself).
+        link.OnDataReady = nullptr;
+        link.KAVTOLCTimeOutTimer().Stop();
+        ASSERT_TRUE(WaitFor([&] { return fSession->PleaseWait() == nullptr; }));
+        ASSERT_TRUE(fClock.Settle());
+    }
+}
+
 // A refresh rate of 0 from a panel file never starts the status timer (it would fire on every turn
 // of the event loop).
 TEST_F(KAVSessionOperationTest, ZeroRefreshRateKeepsTheStatusTimerStill)

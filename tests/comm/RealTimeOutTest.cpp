@@ -18,8 +18,9 @@
 
 namespace {
 
-// The reply time-out of these cases.
-constexpr int kRealReplyTimeOut = 400;
+// The reply time-out of these cases: a tenth of it lies well above the margin and the scheduler's
+// noise (support/RealLateness.h).
+constexpr int kRealReplyTimeOut = 1000;
 const QString kRealRetransmitting = QStringLiteral("Retransmitting . . .");
 
 // The program's own timers, made as the program makes them.
@@ -142,7 +143,7 @@ TEST_P(KAVRealTimeOutTest, ASilentPanelsRequestIsSentAgainNoEarlierThanTheTimeOu
         fRec.Events << "info:" + aInfo;
     };
     int tries = 0;
-    ExpectLeastWithinMargin(LeastLateness([&]() -> std::optional<qint64> {
+    ExpectLeastWithinMargin("reply_time_out", kRealReplyTimeOut, [&]() -> std::optional<qint64> {
         ++tries;
         fServer->Panel().AddFault({sim::TFaultKind::Silence});
         Expect(link);
@@ -154,7 +155,7 @@ TEST_P(KAVRealTimeOutTest, ASilentPanelsRequestIsSentAgainNoEarlierThanTheTimeOu
             return std::nullopt;
         }
         return watch.Kept(kRealReplyTimeOut);
-    }));
+    });
     EXPECT_EQ(fServer->Panel().RequestCount(), 2 * tries);
     EXPECT_EQ(fRec.Count("info:" + kRealRetransmitting), tries);
 }
@@ -202,7 +203,7 @@ TEST_P(ConvRealTimeOutTest, ASilentPanelsRequestIsSentAgainNoEarlierThanTheTimeO
             watch.NoteSent();
         (aIn ? fIn : fOut) << aFrame;
     };
-    ExpectLeastWithinMargin(LeastLateness([&]() -> std::optional<qint64> {
+    ExpectLeastWithinMargin("reply_time_out", kRealReplyTimeOut, [&]() -> std::optional<qint64> {
         fRec.clear();
         fSim->AddFault({sim::TConvFaultKind::Silence});
         watch.Start();
@@ -214,7 +215,7 @@ TEST_P(ConvRealTimeOutTest, ASilentPanelsRequestIsSentAgainNoEarlierThanTheTimeO
         EXPECT_TRUE(fRec.contains("upload")) << fRec.join('|').toStdString();
         EXPECT_EQ(Count("info:" + kRealRetransmitting), 1);
         return watch.Kept(kRealReplyTimeOut);
-    }));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ConvRealTimeOutTest, ::testing::Values(true, false),

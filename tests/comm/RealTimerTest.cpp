@@ -18,8 +18,9 @@
 namespace {
 
 constexpr qint64 kRealNsPerMs = kNsPerMs;
-// The interval of the cases that bound a timer from above: well over the margin.
-constexpr int kBoundedInterval = 300;
+// The interval of the cases that bound a timer from above: a tenth of it lies well above the margin
+// and the scheduler's noise (support/RealLateness.h).
+constexpr int kBoundedInterval = 1000;
 
 // One real timer under test, through the face every kind shares: a start with an interval, a stop,
 // whether it runs, and the moments (ns on the case's monotonic clock) it fired at.
@@ -124,7 +125,7 @@ TEST_P(RealSingleShotTest, FiresOnceNoEarlierThanItsInterval)
 TEST_P(RealSingleShotTest, FallsDueWithinASmallMarginAfterItsInterval)
 {
     const auto timer = Make();
-    ExpectLeastWithinMargin(LeastLateness([&]() -> std::optional<qint64> {
+    ExpectLeastWithinMargin("single_shot", kBoundedInterval, [&]() -> std::optional<qint64> {
         timer->Fired.clear();
         timer->Clock.start();
         timer->Start(kBoundedInterval);
@@ -132,7 +133,7 @@ TEST_P(RealSingleShotTest, FallsDueWithinASmallMarginAfterItsInterval)
             return std::nullopt;
         EXPECT_GE(timer->Fired.front(), kBoundedInterval * kRealNsPerMs) << "fired early";
         return timer->Fired.front() - kBoundedInterval * kRealNsPerMs;
-    }));
+    });
 }
 
 // Started again while it runs, it counts from the new start, and fires once.
@@ -259,8 +260,7 @@ TEST(RealIntervalTimerTest, ARepeatingTimerKeepsItsPaceUntilStopped)
 TEST(RealIntervalTimerTest, RepeatingTimersAndPausesFallDueWithinASmallMargin)
 {
     TIntervalUnderTest repeating(TTimerKind::tkRepeating);
-    SCOPED_TRACE("repeating");
-    ExpectLeastWithinMargin(LeastLateness([&]() -> std::optional<qint64> {
+    ExpectLeastWithinMargin("repeating", kBoundedInterval, [&]() -> std::optional<qint64> {
         repeating.Stop();
         repeating.Fired.clear();
         repeating.Clock.start();
@@ -271,10 +271,9 @@ TEST(RealIntervalTimerTest, RepeatingTimersAndPausesFallDueWithinASmallMargin)
             return std::nullopt;
         const qint64 interval = kBoundedInterval * kRealNsPerMs;
         return std::max(repeating.Fired[0] - interval, repeating.Fired[1] - repeating.Fired[0] - interval);
-    }));
+    });
 
-    SCOPED_TRACE("pause");
-    ExpectLeastWithinMargin(LeastLateness([&]() -> std::optional<qint64> {
+    ExpectLeastWithinMargin("pause", kBoundedInterval, [&]() -> std::optional<qint64> {
         QElapsedTimer clock;
         std::optional<qint64> ran;
         TDeferredRuns runs; // a pause that never ran goes with it
@@ -283,7 +282,7 @@ TEST(RealIntervalTimerTest, RepeatingTimersAndPausesFallDueWithinASmallMargin)
         if (!WaitFor([&] { return ran.has_value(); }))
             return std::nullopt;
         return *ran - kBoundedInterval * kRealNsPerMs;
-    }));
+    });
 }
 
 // A pause of TDeferredRuns, on real timers, runs once and no earlier than asked; one dropped with

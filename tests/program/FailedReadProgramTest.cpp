@@ -6,15 +6,21 @@
 // the read waits stops it: "Read from panel stopped." and nothing after it, and the actual panel's
 // files keep what the last complete read stored. A mapping read of the loop map whose line goes
 // ends the same way: neither closing the map nor Exit writes the actual map's file, and the map in
-// memory holds no device of the half read.
+// memory holds no device of the half read. A read whose line goes shows one box, "Communication
+// Error! Please check connection."; over the modem and TCP/IP it ends at once: no reply time-out
+// falls due, on the session's clock, between the line going and the closing line (the serial
+// adapter is looked for again by its name at the retransmission, after the time-out).
 #include "LineGoneBench.h"
 
 #include <QRegularExpression>
 
+#include <optional>
 #include <ostream>
 
 namespace qeltprogram {
 namespace {
+
+const QString kCableErrorBox = QStringLiteral("Communication Error! Please check connection.");
 
 class FailedReadProgramTest : public LineGoneBench, public ::testing::WithParamInterface<TGoneRow>
 {};
@@ -32,10 +38,20 @@ TEST_P(FailedReadProgramTest, EndsOnceAndWritesNothing)
     ASSERT_FALSE(ReadFiles(before).empty());
     const qsizetype linesBefore = Log().Texts().size();
     const qsizetype boxesBefore = Answers().Boxes.size();
+    // When the read's closing line came, on the session's clock.
+    const qint64 goneAt = Clock().Now();
+    std::optional<qint64> endedAt;
     LineGoes(row.Line);
     if (row.LeavesThePanel)
         ClickNode({"Alpha"});
-    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!endedAt && !Log().Texts().filter(QStringLiteral("Read from panel")).isEmpty())
+                endedAt = Clock().Now();
+            return Ended();
+        },
+        kGuardMs))
+        << LogText().toStdString();
     ASSERT_TRUE(Settle());
 
     const QStringList lines = Log().Texts();
@@ -48,6 +64,15 @@ TEST_P(FailedReadProgramTest, EndsOnceAndWritesNothing)
         << "the panel was read after its line went: " << LogText().toStdString();
     EXPECT_FALSE(Answers().Asked.contains(QStringLiteral("Overwrite TOLC data with panel data?")));
     EXPECT_LE(Answers().Boxes.mid(boxesBefore).size(), 1) << Answers().Boxes.join('|').toStdString();
+    if (!row.LeavesThePanel) {
+        EXPECT_EQ(Answers().Boxes.mid(boxesBefore), QStringList{kCableErrorBox});
+    }
+    if (row.Line != TLine::Serial) {
+        ASSERT_TRUE(endedAt.has_value());
+        EXPECT_LT(*endedAt - goneAt, kReplyTimeOut) << "ended " << *endedAt - goneAt << " ms after the line went";
+        EXPECT_TRUE(lines.mid(linesBefore).filter(QStringLiteral("Communication Time Out")).isEmpty())
+            << "a reply time-out fell due after the line went: " << LogText().toStdString();
+    }
     const TFolderState after = FolderState(project);
     if (row.LeavesThePanel) {
         // Leaving the panel saves what the window holds of it; never a half-read actual panel.

@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace qeltprogram {
 namespace {
 
@@ -193,6 +195,52 @@ TEST_F(ReadProgramTest, RendersTheMainWindowOnlyWhenItsControlsChange)
     };
     ASSERT_NO_FATAL_FAILURE(Read());
     EXPECT_LE(renders, 20) << "over " << Session().StatusLog().Lines().size() << " lines of the read";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A read tells its end once, whether it found the session open or opened it itself (and closed it
+// again before its end is told): one box "Read from panel complete", one overwrite question, one
+// closing line; and after No what it read stays in the actual panel (an end told twice took the
+// read back from the files, under the question still open).
+TEST_F(ReadProgramTest, AReadTellsItsEndOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(ServePanel());
+    Edition(QStringLiteral("WXL-TOLC"));
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    ASSERT_NO_FATAL_FAILURE(AddConnectedPanel());
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Communication"}));
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "the read opens the session" : "the session is open");
+        if (!opens) {
+            ASSERT_NO_FATAL_FAILURE(Connect());
+        }
+        Answers().TakeBoxes();
+        Answers().Asked.clear();
+        if (opens)
+            Answer(QMessageBox::Yes); // connect
+        Answer(QMessageBox::No);      // "Overwrite TOLC data with panel data?"
+        Page().Click("btnReadFromPanel");
+        ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0 && !Answers().Asked.isEmpty(); }, kGuardMs))
+            << Log().toStdString();
+        ASSERT_TRUE(Settle());
+        const auto told = [](const QStringList &aTexts, const QString &aStart) {
+            return int(std::count_if(aTexts.cbegin(), aTexts.cend(),
+                                     [&](const QString &t) { return t.startsWith(aStart); }));
+        };
+        const QStringList boxes = Answers().Boxes;
+        EXPECT_EQ(told(boxes, QStringLiteral("Read from panel complete")), 1) << boxes.join('|').toStdString();
+        EXPECT_EQ(told(Answers().Asked, QStringLiteral("Overwrite TOLC data with panel data?")), 1)
+            << boxes.join('|').toStdString();
+        EXPECT_EQ(Session().StatusLog().Texts().filter(QStringLiteral("Read from panel")),
+                  QStringList{QStringLiteral("Read from panel complete")})
+            << Log().toStdString();
+        EXPECT_EQ(Session().Manager().SMConnectionStatus(), opens ? ctDisconnected : ctConnected);
+        auto *actual = dynamic_cast<TKAVPanel *>(Model().ActualPanel());
+        ASSERT_NE(actual, nullptr);
+        EXPECT_EQ(actual->GetNumDevices(1), 6) << "the read was taken back";
+        if (HasFailure())
+            return;
+    }
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
