@@ -54,7 +54,9 @@ void DiagnosticsWindowClosed(TKAVSessionManager &Manager, int RefreshRateMs)
 {
     Manager.SetPanelStatus_UploadType(ptStatusOnly);
     Manager.PanelStatusTimer().SetInterval(RefreshRateMs);
-    if (Manager.Link())
+    // The full status read the window's poll began stops here; an operation's reply (one asked
+    // while the window was open, a refresh of its own) is the operation's, which goes on to its end.
+    if (Manager.Link() && !Manager.UnfinishedOperation())
         Manager.Link()->OnDataReady = nullptr;
 }
 

@@ -231,6 +231,10 @@ void TKAVSessionManager::PanelStatusTimerTimer()
         OnComErrorHandler(etCableError);
         return;
     }
+    // Nor between the requests of an operation under way (while it asks the user something): its
+    // next request would take the status read's reply for its own.
+    if (fUnfinished)
+        return;
     PanelStatus_Upload([] {});
 }
 
@@ -282,7 +286,7 @@ void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
             }
             // A connection being made or ended meanwhile is not this operation's: it does not start.
         }
-        TellUnfinished(DropUnfinishedOperation(TOperationEnd::oeNotStarted)); // it never starts
+        EndUnderWayAs(TOperationEnd::oeNotStarted); // it never starts
         fEnv.Host->EnableDisableItems(true);
         if (OnCloseCommnunication) {
             FireEvent(OnCloseCommnunication);
@@ -324,7 +328,7 @@ void TKAVSessionManager::WaitForCurrentProcessToFinish(TNotifyEvent Then)
         if (!Ok) {
             ShowInfo(QString::fromLatin1(kUserAbortedWaitInfo), false);
             // The operation ends here; its Ready event is not fired.
-            TellUnfinished(DropUnfinishedOperation(TOperationEnd::oeNotStarted));
+            EndUnderWayAs(TOperationEnd::oeNotStarted);
             return;
         }
         if (Then)
@@ -653,7 +657,7 @@ void TKAVSessionManager::StopByUser()
 void TKAVSessionManager::OperationRefused(TKAVOperation Op)
 {
     if (fUnfinished == Op)
-        TellUnfinished(DropUnfinishedOperation(TOperationEnd::oeNotStarted));
+        EndUnderWayAs(TOperationEnd::oeNotStarted);
 }
 
 void TKAVSessionManager::AbandonWait()
@@ -727,6 +731,11 @@ std::optional<TKAVOperation> TKAVSessionManager::DropUnfinishedOperation(TOperat
         ReadyEvent(*op) = nullptr;
     }
     return op;
+}
+
+void TKAVSessionManager::EndUnderWayAs(TOperationEnd End)
+{
+    TellUnfinished(DropUnfinishedOperation(End));
 }
 
 void TKAVSessionManager::TellUnfinished(const std::optional<TKAVOperation> &Op)

@@ -260,8 +260,9 @@ public:
     void DispatchKAVMessage(int Msg);
 
     // ---- Timer handlers ----
-    // No reply pending and no request in flight: a status read with a Ready event that does nothing;
-    // a connected session whose line has gone is ended as failed instead (etCableError).
+    // No reply pending, no request in flight and no operation under way: a status read with a Ready
+    // event that does nothing; a connected session whose line has gone is ended as failed instead
+    // (etCableError).
     void PanelStatusTimerTimer();
     // Connected, no reply pending, and no input for IdleLimitSeconds: the main window's
     // connect/disconnect toggle.
@@ -350,6 +351,8 @@ private:
     std::optional<TKAVOperation> DropUnfinishedOperation(TOperationEnd End);
     // OnOperationUnfinished for Op (as DropUnfinishedOperation gave it), when there is one.
     void TellUnfinished(const std::optional<TKAVOperation> &Op);
+    // The operation under way, if any, ends as End and is told so: one step, never one without the other.
+    void EndUnderWayAs(TOperationEnd End);
     // The link's line is up: the link is connected and its port alive (a serial device that hung
     // up, or a modem that went, is found here).
     bool LineUp();

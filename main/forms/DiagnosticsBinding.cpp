@@ -100,7 +100,11 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     host.DiagnosticsUpload = [&manager](std::function<void()> aReady) {
         return manager.PanelDiagnostic_Upload(std::move(aReady));
     };
-    host.ShowCommStatus = [&model] { model.Session()->StatusLog().Show(); };
+    // A refresh asked while another operation is under way waits for it: that one's log stays.
+    host.ShowCommStatus = [&model, &manager] {
+        if (!manager.OperationUnderWay())
+            model.Session()->StatusLog().Show();
+    };
     host.EnableCommunicationGUI = [&session] { session.Control().EnableCommunicationGUI(true); };
     host.SaveDiagnosticPanel = [&model](QString &aError) {
         TPanelBase *diagnostic = model.DiagnosticPanel();

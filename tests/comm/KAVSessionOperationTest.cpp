@@ -337,12 +337,13 @@ TEST_F(KAVSessionOperationTest, SessionTimers)
 // panel nothing. With none of them the poll reads the status.
 TEST_F(KAVSessionOperationTest, TheStatusPollWaitsForEachOfItsReasonsAlone)
 {
-    enum class TReason { None, ReplyPending, RequestInFlight, PleaseWaitBox, LineDown };
+    enum class TReason { None, ReplyPending, RequestInFlight, PleaseWaitBox, OperationAsks, LineDown };
     const std::pair<TReason, const char *> reasons[] = {
         {TReason::None, "nothing"},
         {TReason::ReplyPending, "a reply pending"},
         {TReason::RequestInFlight, "a request in flight"},
         {TReason::PleaseWaitBox, "the please-wait box"},
+        {TReason::OperationAsks, "an operation under way asking between its requests"},
         {TReason::LineDown, "the line down"},
     };
     for (const auto &[reason, what] : reasons) {
@@ -370,6 +371,12 @@ TEST_F(KAVSessionOperationTest, TheStatusPollWaitsForEachOfItsReasonsAlone)
             ASSERT_NE(fSession->PleaseWait(), nullptr);
             link.OnDataReady = nullptr;
             break;
+        case TReason::OperationAsks:
+            // Its start step asks the user something before its first request.
+            fSession->SetStartStep(TKAVOperation::opHistoryReport, [] {});
+            ASSERT_TRUE(fSession->History_Report_Request([] {}));
+            ASSERT_EQ(fSession->UnfinishedOperation(), TKAVOperation::opHistoryReport);
+            break;
         case TReason::LineDown: link.ClosePort(); break;
         }
         fSession->PanelStatusTimerTimer();
@@ -382,6 +389,8 @@ TEST_F(KAVSessionOperationTest, TheStatusPollWaitsForEachOfItsReasonsAlone)
         // ends the session itself).
         link.OnDataReady = nullptr;
         link.KAVTOLCTimeOutTimer().Stop();
+        if (fSession->UnfinishedOperation())
+            fSession->EndOperation(*fSession->UnfinishedOperation(), {});
         ASSERT_TRUE(WaitFor([&] { return fSession->PleaseWait() == nullptr; }));
         ASSERT_TRUE(fClock.Settle());
     }

@@ -30,6 +30,7 @@ struct TRoad
     const char *FirstEnd;
     const char *SecondEnd;
     bool ConnectFirst = false; // Communication > Connect before the first (a report then leaves the read offered)
+    TLine Line = TLine::Tcp;
 };
 
 void PrintTo(const TRoad &aRoad, std::ostream *aOut)
@@ -95,7 +96,7 @@ protected:
 TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
 {
     const TRoad road = GetParam();
-    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(road.Line, 0));
     // The first replies late, so that the first is still under way when the second is asked; where the line
     // goes, the first's second request (after the connection's two) goes unanswered, so that the
     // first is under way when it goes.
@@ -163,7 +164,7 @@ TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
     if (road.End == TSessionEnd::LineGoes) {
         ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= kFirstsSecondRequest; }));
         ASSERT_TRUE(manager.UnfinishedOperation()) << LogText().toStdString();
-        LineGoes(TLine::Tcp);
+        LineGoes(road.Line);
     }
     ASSERT_TRUE(WaitUntil([&] {
         const bool ended = road.ConnectFirst ? Log().MultiButton() == TMultiButton::mbClose : Ended();
@@ -219,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
               kHistoryFailedLine, "Walk test report read did not start."},
         TRoad{"ReadUnderWayHistoryCancelledLineGoes", kRead, kHistory, TSecond::Cancelled, TSessionEnd::LineGoes,
               kReadFailedLine, nullptr},
+        TRoad{"HistoryUnderWayWalkTestWaitsSerialAdapterPulledOut", kHistory, kWalkTest, TSecond::Waits,
+              TSessionEnd::LineGoes, kHistoryFailedLine, "Walk test report read did not start.", false, TLine::Serial},
+        TRoad{"ReadUnderWayHistoryCancelledModemPulledOut", kRead, kHistory, TSecond::Cancelled, TSessionEnd::LineGoes,
+              kReadFailedLine, nullptr, false, TLine::Modem},
         TRoad{"WalkTestConnectingHistoryRefusedLineGoes", kWalkTest, kHistory, TSecond::WhileConnecting,
               TSessionEnd::LineGoes, kWalkTestFailedLine, nullptr},
         TRoad{"ReadUnderWayHistoryWaitsBothComplete", kRead, kHistory, TSecond::Waits, TSessionEnd::BothComplete,
@@ -228,6 +233,72 @@ INSTANTIATE_TEST_SUITE_P(
         TRoad{"WalkTestUnderWayReadWaitsBothComplete", kWalkTest, kRead, TSecond::Waits, TSessionEnd::BothComplete,
               "Walk Test Report Upload Complete", "Read from panel complete", true}),
     [](const ::testing::TestParamInfo<TRoad> &aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace
+} // namespace qeltprogram
+
+namespace qeltprogram {
+namespace {
+
+// A refresh asked in the diagnostics window while a report runs waits in the box over that window;
+// Cancel there drops the refresh alone: the window shows what it showed and takes a refresh again,
+// and the report goes on to its end, told once.
+TEST_F(OneOperationProgramTest, ARefreshAskedWhileAReportRunsWaitsAndItsCancelDropsItAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    Menu({"Communication", "Connect"});
+    ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
+    // The history's requests come back slowly.
+    const int from = fServer->Panel().RequestCount() + 1;
+    for (int i = from; i < from + 6; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 400, i});
+    const auto configReads = [&] {
+        int n = 0;
+        for (const QByteArray &request : fServer->Panel().Requests())
+            n += request.size() > 3 && quint8(request[3]) == 132;
+        return n;
+    };
+    Answer(QMessageBox::Yes); // upload new data
+    Menu(kHistory);
+    ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opHistoryReport; }));
+    const int reads = configReads();
+    bool ran = false;
+    On("FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        form.Click("btnRefreshDeviceStatus");
+        QWidget *box = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("BusyForm") && w->isVisible())
+                    box = w;
+            return box != nullptr;
+        })) << LogText().toStdString();
+        EXPECT_EQ(manager.WaitingOperation(), TKAVOperation::opPanelDiagnosticUpload);
+        EXPECT_TRUE(Log().Texts().contains(QStringLiteral("Reading History Report"))) << "the history's log went";
+        EXPECT_EQ(manager.UnfinishedOperation(), TKAVOperation::opHistoryReport);
+        qelttest::TFormDriver(*box).Click("btnCancel");
+        ASSERT_TRUE(WaitUntil([&] { return !manager.WaitingOperation(); }));
+        EXPECT_TRUE(Log().Texts().contains(QString::fromLatin1(kUserAbortedWaitInfo)));
+        // The window takes a refresh again.
+        EXPECT_TRUE(d.findChild<QWidget *>(QStringLiteral("btnRefreshDeviceStatus"))->isEnabled());
+        EXPECT_TRUE(d.findChild<QWidget *>(QStringLiteral("PageControl"))->isEnabled());
+        ran = true;
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }));
+    Ending(kHistory);
+    ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay() && Log().MultiButton() == TMultiButton::mbClose; }))
+        << LogText().toStdString();
+    ASSERT_TRUE(Settle());
+    const QStringList lines = Log().Texts();
+    EXPECT_EQ(lines.count(QStringLiteral("History Report Upload Complete")), 1) << LogText().toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("Diagnostics refresh")).isEmpty()) << LogText().toStdString();
+    EXPECT_EQ(configReads(), reads) << "the dropped refresh asked the panel";
+    EXPECT_EQ(Previews.size(), 1);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
 
 } // namespace
 } // namespace qeltprogram
