@@ -3,6 +3,7 @@
 #include "comm/PleaseWait.h"
 #include "comm/uKAVSessionManager.h"
 #include "foundation/StringResource.h"
+#include "foundation/forms/WindowOverModal.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,6 +22,8 @@ TBusyForm::TBusyForm(TPleaseWait &aBox, QWidget *aParent)
     setWindowTitle(TranslateText(QStringLiteral("Please Wait")));
     setFixedSize(291, 72);
     setWindowModality(Qt::WindowModal);
+    // The status window, kept on top, waits behind it: its Cancel is at hand.
+    MarkAnsweredFirst(*this);
     lblBusy = new QLabel(TranslateText(QStringLiteral("The system is busy. Please wait.")), this);
     lblBusy->setObjectName(QStringLiteral("lblBusy"));
     QFont bold = lblBusy->font();

@@ -10,6 +10,35 @@
 
 #include <utility>
 
+namespace {
+
+constexpr char kAnsweredFirst[] = "qeltAnsweredFirst";
+
+bool AnsweredFirst(const QWidget *aWidget)
+{
+    return aWidget && (qobject_cast<const QMessageBox *>(aWidget) || aWidget->property(kAnsweredFirst).toBool());
+}
+
+// The box that stands now: the modal one, or a marked one shown without holding the program (over
+// the diagnostics window).
+QWidget *StandingBox()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (AnsweredFirst(modal))
+        return modal;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->property(kAnsweredFirst).toBool())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+void MarkAnsweredFirst(QWidget &aDialog)
+{
+    aDialog.setProperty(kAnsweredFirst, true);
+}
+
 bool ChainLeadsTo(const QWindow *aFrom, const QWindow *aTarget)
 {
     QList<const QWindow *> seen;
@@ -52,7 +81,7 @@ TBehindBoxes::TBehindBoxes(QWidget &aWindow, std::function<void()> aNoBox)
     // parent) sends this one no blocked event: its arrival is seen as it takes the focus. A box of
     // this window's own dialogs is left to them.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *aFocus) {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QWidget *box = StandingBox();
         if (!box || !fWindow.isVisible() || fUnderBox || !aFocus || aFocus != box->windowHandle())
             return;
         if (!fWindow.windowHandle() || !ChainLeadsTo(aFocus, fWindow.windowHandle()))
@@ -66,6 +95,9 @@ bool TBehindBoxes::eventFilter(QObject *aWatched, QEvent *aEvent)
     // unblocks its window only after this event).
     if (aWatched == &fWindow
         && (aEvent->type() == QEvent::WindowBlocked || aEvent->type() == QEvent::WindowUnblocked))
+        SettleLater();
+    // A box this window waits behind is hidden (the please-wait box goes without an answer).
+    if (aWatched != &fWindow && aEvent->type() == QEvent::Hide)
         SettleLater();
     return QObject::eventFilter(aWatched, aEvent);
 }
@@ -94,10 +126,13 @@ void TBehindBoxes::SetOnTop(bool aOnTop)
 void TBehindBoxes::Settle()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+    if (QWidget *box = StandingBox()) {
         // The box is answered first: it lies over this window, which waits behind it until the box
-        // is gone.
-        connect(box, &QDialog::finished, this, [this] { SettleLater(); });
+        // is gone (answered, or taken down: the please-wait box is hidden and freed).
+        if (auto *dialog = qobject_cast<QDialog *>(box))
+            connect(dialog, &QDialog::finished, this, [this] { SettleLater(); });
+        connect(box, &QObject::destroyed, this, [this] { SettleLater(); });
+        box->installEventFilter(this);
         if (!fUnderBox) {
             fUnderBox = true;
             SetOnTop(false);

@@ -31,8 +31,12 @@ bool ChainLeadsTo(const QWindow *aFrom, const QWindow *aTarget);
 // new link. True when the link changed.
 bool PutOverModal(QWidget &aWindow);
 
-// A window kept above the others (Qt::WindowStaysOnTopHint) that waits behind a message box while
-// one is up: a box (a notice, a question) is answered first, so it must lie over the window, which
+// Marks aDialog as a box that is answered before a window kept on top (TBehindBoxes), as a message
+// box is: the please-wait box.
+void MarkAnsweredFirst(QWidget &aDialog);
+
+// A window kept above the others (Qt::WindowStaysOnTopHint) that waits behind a message box (or a
+// dialog marked with MarkAnsweredFirst, shown modally or not) while one is up: a box (a notice, a question) is answered first, so it must lie over the window, which
 // the window system would otherwise keep under it, out of sight, while the box blocks the program.
 // While a box is up the window is not kept on top and lies behind the box; once no box is up it is
 // kept on top again and brought to the front. A box is seen as it takes the focus (a box of a window

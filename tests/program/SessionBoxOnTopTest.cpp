@@ -193,5 +193,50 @@ TEST_F(KAVSessionBoxTest, ACommunicationErrorsBoxIsOnTopOverTheStatusWindow)
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
+// A report asked while a read runs waits in the "Please Wait" box: the box stands over the status
+// window (which waits behind it) and its Cancel takes the technician's click; the status window is on
+// top again once the box is gone, and the read is still the one under way.
+TEST_F(KAVSessionBoxTest, APleaseWaitBoxIsOnTopOverTheStatusWindowAndTakesItsCancel)
+{
+    ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel(20));
+    TKAVCommStatusLog &log = Model().Session()->StatusLog();
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    // The read waits for a reply that does not come.
+    for (int request = 8; request <= 10; ++request)
+        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, request});
+    Answer(QMessageBox::Yes); // connect
+    Menu({"Communication", "Read From Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= 8; }, kGuardMs))
+        << log.Texts().join('\n').toStdString();
+    ASSERT_TRUE(WaitUntil([] { return OnTop("CommStatusForm"); }));
+    Answer(QMessageBox::Yes); // "Would you like to upload new data from panel?"
+    Answers().Pass(QStringLiteral("BusyForm"));
+    Menu({"Reports", "Panel", "History"});
+    // The box's Cancel as it is now (the box is made anew where it is shown again).
+    const auto cancel = []() -> QPushButton * {
+        QWidget *box = TopLevel("BusyForm");
+        return box && box->isVisible() ? box->findChild<QPushButton *>(QStringLiteral("btnCancel")) : nullptr;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return cancel() != nullptr; }));
+    // The status window has settled after the question before the box (it is raised again once no
+    // message box is up).
+    ASSERT_TRUE(Clock().Pass(1500));
+    ASSERT_TRUE(WaitUntil([&] { return cancel() && ShownOnTop(*cancel()); }))
+        << "the please-wait box is not on top at its Cancel: "
+        << (cancel() ? WindowTitleAt(MiddleOnScreen(*cancel())) : std::string("no box")) << " is";
+    ClickWhereShown(*cancel());
+    ASSERT_TRUE(WaitUntil([&] { return !manager.WaitingOperation(); })) << "Cancel was not taken";
+    EXPECT_EQ(manager.UnfinishedOperation(), TKAVOperation::opConfigurationUpload);
+    ASSERT_TRUE(WaitUntil([] { return OnTop("CommStatusForm"); })) << "the status window is not on top after the box";
+    // The read is still the one under way: its line goes, and it is told failed.
+    Answers().OnNotice(QStringLiteral("Communication Error! Please check connection."), [](QMessageBox &b) { b.accept(); });
+    fServer->CloseLink();
+    ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay() && log.MultiButton() == TMultiButton::mbClose; },
+                          kGuardMs))
+        << log.Texts().join('\n').toStdString();
+    EXPECT_EQ(log.Texts().last(), QStringLiteral("Read from panel failed."));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 } // namespace
 } // namespace qeltprogram
