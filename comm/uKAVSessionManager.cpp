@@ -417,25 +417,20 @@ QString TKAVSessionManager::Refusal(TKAVOperation Op) const
     return {};
 }
 
-bool TKAVSessionManager::Refuse(TKAVOperation Op)
-{
-    // Told without waiting (a request may be in flight); the operation under way, its window and the
-    // menus stay as they are.
-    fEnv.Prompt->NotifyLater(TPromptNotice::pnInform, Refusal(Op));
-    return false;
-}
-
 bool TKAVSessionManager::MayAsk(TKAVOperation Op)
 {
-    return Refusal(Op).isEmpty() || Refuse(Op);
+    const QString refusal = Refusal(Op);
+    // Told without waiting (a request may be in flight); the operation under way, its window and the
+    // menus stay as they are.
+    if (!refusal.isEmpty())
+        fEnv.Prompt->NotifyLater(TPromptNotice::pnInform, refusal);
+    return refusal.isEmpty();
 }
 
 TAsked TKAVSessionManager::AskToStart(TKAVOperation Op, TNotifyEvent aStart)
 {
-    if (!Refusal(Op).isEmpty()) {
-        Refuse(Op);
+    if (!MayAsk(Op))
         return TAsked::akRefused;
-    }
     if (!OperationUnderWay())
         return TAsked::akNow;
     Wait(Op, std::move(aStart));

@@ -372,8 +372,6 @@ private:
     void Wait(TKAVOperation Op, TNotifyEvent aStart);
     // The operation that waited for the one under way never starts: aLine (if any) and its end told.
     void DropWaiter(const QString &aLine);
-    // Refusal told as a notice; false.
-    bool Refuse(TKAVOperation Op);
     // StartOperation with the start step registered for Op, or its wait, or its refusal.
     bool RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter = {});
     // aFinalStep wrapped so that the operation stays under way until it has run and the window's

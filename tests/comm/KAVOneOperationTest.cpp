@@ -354,3 +354,4 @@ TEST_F(OneOperationFixture, TheNextWaitsForTheEndsQuestionAndKeepsItsFilter)
 }
 
 } // namespace
+
