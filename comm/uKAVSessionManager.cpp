@@ -517,8 +517,17 @@ bool TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEven
     fBlockHeld.clear();
     fHeldInfo.clear();
     StartOperation(Op, std::move(ExecuteEvent), [this, Op, run = fRun, step = fStartSteps[size_t(Op)]] {
-        if (fUnfinished == Op && fRun == run)
+        if (fUnfinished != Op || fRun != run)
+            return;
+        try {
             FireEvent(step);
+        } catch (...) {
+            // A start step that throws has sent nothing that will end it: it ends failed here, and
+            // told, so that the next operation is not held by it; the caller shows the error.
+            if (fUnfinished == Op && fRun == run)
+                EndUnfinishedOperation();
+            throw;
+        }
     });
     return true;
 }

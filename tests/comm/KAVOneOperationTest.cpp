@@ -355,3 +355,22 @@ TEST_F(OneOperationFixture, TheNextWaitsForTheEndsQuestionAndKeepsItsFilter)
 
 } // namespace
 
+namespace {
+
+// A start step that throws ends its operation failed and told, once: it holds nothing, and the next
+// operation asked starts at once; the caller gets the error to show.
+TEST_F(OneOperationFixture, AStartStepThatThrowsLeavesTheSlotFree)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(true));
+    fSession->SetStartStep(TOp::opHistoryReport, [] { throw EQeltError(QStringLiteral("no report object")); });
+    EXPECT_THROW(Ask(TOp::opHistoryReport), EQeltError);
+    EXPECT_EQ(ToldAs(TOp::opHistoryReport, TOperationEnd::oeFailed), 1);
+    EXPECT_EQ(fLog.Texts().last(), QString::fromLatin1(kHistoryFailedLine));
+    EXPECT_FALSE(fSession->OperationUnderWay());
+    ASSERT_TRUE(Ask(TOp::opWalkTestReport));
+    EXPECT_EQ(Starts[TOp::opWalkTestReport], 1) << "the next operation waited for one that had thrown";
+    EXPECT_EQ(Box, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opWalkTestReport] == 1; })) << LogText().toStdString();
+}
+
+} // namespace
