@@ -302,3 +302,63 @@ TEST_F(OneOperationProgramTest, ARefreshAskedWhileAReportRunsWaitsAndItsCancelDr
 
 } // namespace
 } // namespace qeltprogram
+
+namespace qeltprogram {
+namespace {
+
+// The loop map's Retrieve Data asked while a report runs: the mapping read waits in the box over the
+// map, Cancel there drops it alone (no request of it reaches the panel), it is asked again and waits
+// again, and the report goes on to its end, told once; after the report the waiting read runs.
+TEST_F(OneOperationProgramTest, RetrieveDataAskedWhileAReportRunsWaitsOverTheLoopMap)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    Menu({"Communication", "Connect"});
+    ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
+    const int from = fServer->Panel().RequestCount() + 1;
+    for (int i = from; i < from + 6; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 400, i});
+    const auto mappingStatusReads = [&] { return Log().Texts().count(QStringLiteral("Begin Mapping Upload")); };
+    Answer(QMessageBox::Yes); // upload new data
+    Menu(kHistory);
+    ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opHistoryReport; }));
+    const auto box = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("BusyForm") && w->isVisible())
+                return w;
+        return static_cast<QWidget *>(nullptr);
+    };
+    bool ran = false;
+    Ending(kHistory);
+    On("FormMap", [&](QDialog &d) {
+        qelttest::TFormDriver map(d);
+        map.Click("btnRetrieveData");
+        ASSERT_TRUE(WaitUntil([&] { return box() != nullptr; })) << LogText().toStdString();
+        EXPECT_EQ(manager.WaitingOperation(), TKAVOperation::opMappingUpload);
+        EXPECT_EQ(manager.UnfinishedOperation(), TKAVOperation::opHistoryReport);
+        qelttest::TFormDriver(*box()).Click("btnCancel");
+        ASSERT_TRUE(WaitUntil([&] { return !manager.WaitingOperation(); }));
+        EXPECT_EQ(mappingStatusReads(), 0) << "the dropped mapping read started";
+        // Asked again: it waits again, and runs once the report has ended.
+        map.Click("btnRetrieveData");
+        ASSERT_TRUE(WaitUntil([&] { return manager.WaitingOperation() == TKAVOperation::opMappingUpload; }));
+        ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opMappingUpload; }))
+            << LogText().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay(); })) << LogText().toStdString();
+        ran = true;
+        d.reject();
+    });
+    ClickNode({"Alpha", fName, "Devices", "Map"});
+    ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormMap")); }));
+    ASSERT_TRUE(Settle());
+    const QStringList lines = Log().Texts();
+    EXPECT_EQ(lines.count(QStringLiteral("History Report Upload Complete")), 1) << LogText().toStdString();
+    EXPECT_EQ(lines.count(QString::fromLatin1(kUserAbortedWaitInfo)), 1);
+    EXPECT_EQ(mappingStatusReads(), 1) << LogText().toStdString();
+    EXPECT_LT(lines.indexOf(QStringLiteral("History Report Upload Complete")),
+              lines.indexOf(QStringLiteral("Begin Mapping Upload")));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
+} // namespace qeltprogram
