@@ -145,6 +145,8 @@ TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
     } else {
         const QStringList logBefore = Log().Texts();
         Asking(road.Second);
+        if (road.Second == kWrite)
+            Answer(QMessageBox::No); // the panel's IP address is not taken into the project
         if (road.How == TSecond::Waits)
             Answers().Pass(QStringLiteral("BusyForm"));
         else
@@ -206,6 +208,14 @@ TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
                                                          Answers().Ran.indexOf(QStringLiteral("BusyForm")));
         EXPECT_LT(question, Answers().Ran.lastIndexOf(QStringLiteral("FormReportPreview")));
     }
+    if (road.How == TSecond::Waits && road.Second == kWrite) {
+        // The write that waited was checked only as it started: its validation report came after the
+        // report's windows, not as it was asked.
+        const qsizetype waited = Answers().Ran.indexOf(QStringLiteral("BusyForm"));
+        EXPECT_LT(Answers().Ran.indexOf(QStringLiteral("FormHistoryFilter"), waited),
+                  Answers().Ran.indexOf(QStringLiteral("FormReportPreview"), waited))
+            << Answers().Ran.join(' ').toStdString();
+    }
     ASSERT_NO_FATAL_FAILURE(Exit());
     if (road.End == TSessionEnd::LineGoes && road.First == kRead) {
         EXPECT_EQ(ChangedFiles(ReadFiles(before), ReadFiles(FolderState(project))), QStringList())
@@ -231,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
         TRoad{"WriteUnderWayDeviceStatusWaitsBothComplete", kWrite, kDeviceStatus, TSecond::Waits,
               TSessionEnd::BothComplete, "Write to panel complete", "Device Status Report Upload Complete"},
         TRoad{"WalkTestUnderWayReadWaitsBothComplete", kWalkTest, kRead, TSecond::Waits, TSessionEnd::BothComplete,
-              "Walk Test Report Upload Complete", "Read from panel complete", true}),
+              "Walk Test Report Upload Complete", "Read from panel complete", true},
+        TRoad{"HistoryUnderWayWriteWaitsBothComplete", kHistory, kWrite, TSecond::Waits, TSessionEnd::BothComplete,
+              "History Report Upload Complete", "Write to panel complete", true}),
     [](const ::testing::TestParamInfo<TRoad> &aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace
