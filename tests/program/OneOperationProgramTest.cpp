@@ -120,6 +120,7 @@ TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
         Answer(QMessageBox::No); // the panel's IP address is not taken into the project
     Menu(road.First);
     bool readOffered = false;
+    qsizetype ranBeforeSecond = 0; // the dialogs run before the second was asked
     if (road.How == TSecond::WhileConnecting) {
         ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctTryingToConnect; }));
         readOffered = MenuAvailable(kRead);
@@ -144,6 +145,7 @@ TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
         EXPECT_EQ(MenuAvailable(kRead), readOffered) << "the refusal gave the menus back";
     } else {
         const QStringList logBefore = Log().Texts();
+        ranBeforeSecond = Answers().Ran.size();
         Asking(road.Second);
         if (road.Second == kWrite)
             Answer(QMessageBox::No); // the panel's IP address is not taken into the project
@@ -211,9 +213,8 @@ TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
     if (road.How == TSecond::Waits && road.Second == kWrite) {
         // The write that waited was checked only as it started: its validation report came after the
         // report's windows, not as it was asked.
-        const qsizetype waited = Answers().Ran.indexOf(QStringLiteral("BusyForm"));
-        EXPECT_LT(Answers().Ran.indexOf(QStringLiteral("FormHistoryFilter"), waited),
-                  Answers().Ran.indexOf(QStringLiteral("FormReportPreview"), waited))
+        EXPECT_LT(Answers().Ran.indexOf(QStringLiteral("FormHistoryFilter"), ranBeforeSecond),
+                  Answers().Ran.indexOf(QStringLiteral("FormReportPreview"), ranBeforeSecond))
             << Answers().Ran.join(' ').toStdString();
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
