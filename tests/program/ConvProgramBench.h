@@ -106,16 +106,17 @@ protected:
     }
 
     // The write has ended: the dialer's settings went last, then the tree was built again and the
-    // written panel's node selected (its nodes are new ones from then on).
+    // written panel's node selected (its nodes, and the open panel, are new ones from then on). The
+    // rebuild is posted after the last line is logged, and the panel was already selected before
+    // the write: only once all has settled has it run, and a panel taken now stays the open one.
     void WaitForTheWrite(const char *aPanel)
     {
         const auto &tree = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject"));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                return CommLog().contains("DIALER Download Successful") && tree.currentItem()
-                       && tree.currentItem()->text(0) == QLatin1String(aPanel);
-            }, kGuardMs))
+        ASSERT_TRUE(WaitUntil([&] { return CommLog().contains("DIALER Download Successful"); }, kGuardMs))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(tree.currentItem() && tree.currentItem()->text(0) == QLatin1String(aPanel))
+            << Answers().Boxes.join('|').toStdString();
     }
 
     // The conventional communication window's log.
