@@ -37,6 +37,32 @@ protected:
         LinkFixture::TearDown();
         fModem.reset();
     }
+    // The link to a panel that calls back. The modem's own answer, at the second ring, never comes
+    // first, and a loaded machine does not close the call-back window on the call.
+    TKAVDialerCommunication &MakeCallingBack()
+    {
+        sim::TPanelConfig config;
+        config.CallBack = true;
+        sim::TModemScript answeredByTheLink;
+        answeredByTheLink.RingIntervalMs = 60000;
+        fEnv.Timings.CallbackWindow = 60000;
+        return Make(config, answeredByTheLink);
+    }
+    // The session opened over the panel's call back, which the link answers.
+    void AnswerTheCallBack(TKAVDialerCommunication &aLink)
+    {
+        aLink.Connect();
+        ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
+        aLink.Do_Initiate_Session();
+        // The link knows "RING" only when a read holds nothing else: the panel calls once the modem
+        // is set to answer and the link has read every reply of the modem.
+        ASSERT_TRUE(WaitFor([&] {
+            return fServer->ModemCommands().contains(QStringLiteral("ATE1")) && fServer->OutputRead()
+                   && fPort->BytesAvailable() == 0;
+        })) << fRec.Events.join("|").toStdString();
+        fServer->Ring();
+        ASSERT_TRUE(WaitEvent(QStringLiteral("session")));
+    }
 
     std::unique_ptr<THayesModem> fModem;
 };
@@ -110,23 +136,8 @@ TEST_F(KAVModemLinkTest, PortThatCannotBeOpened)
 
 TEST_F(KAVModemLinkTest, PanelCallsBack)
 {
-    sim::TPanelConfig config;
-    config.CallBack = true;
-    sim::TModemScript answeredByTheLink;
-    answeredByTheLink.RingIntervalMs = 60000; // the modem's own answer, at the second ring, never comes first
-    fEnv.Timings.CallbackWindow = 60000;      // a loaded machine does not close the window on the call
-    auto &link = Make(config, answeredByTheLink);
-    link.Connect();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
-    link.Do_Initiate_Session();
-    // The link knows "RING" only when a read holds nothing else: the panel calls once the modem is
-    // set to answer and the link has read every reply of the modem.
-    ASSERT_TRUE(WaitFor([&] {
-        return fServer->ModemCommands().contains(QStringLiteral("ATE1")) && fServer->OutputRead()
-               && fPort->BytesAvailable() == 0;
-    })) << fRec.Events.join("|").toStdString();
-    fServer->Ring();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("session")));
+    auto &link = MakeCallingBack();
+    ASSERT_NO_FATAL_FAILURE(AnswerTheCallBack(link));
     const QStringList order{"info:Waiting for callback", "post:1034",
                             "info:Auto Answering . . .", "info:Answering call . . .",
                             "info:Connected at 2400",    "session"};
@@ -160,21 +171,8 @@ TEST_F(KAVModemLinkTest, PanelCallsBack)
 // waited for.
 TEST_F(KAVModemLinkTest, ACallBacksModemThatGoesFailsTheRequestAtOnce)
 {
-    sim::TPanelConfig config;
-    config.CallBack = true;
-    sim::TModemScript answeredByTheLink;
-    answeredByTheLink.RingIntervalMs = 60000;
-    fEnv.Timings.CallbackWindow = 60000;
-    auto &link = Make(config, answeredByTheLink);
-    link.Connect();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("connected")));
-    link.Do_Initiate_Session();
-    ASSERT_TRUE(WaitFor([&] {
-        return fServer->ModemCommands().contains(QStringLiteral("ATE1")) && fServer->OutputRead()
-               && fPort->BytesAvailable() == 0;
-    })) << fRec.Events.join("|").toStdString();
-    fServer->Ring();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("session")));
+    auto &link = MakeCallingBack();
+    ASSERT_NO_FATAL_FAILURE(AnswerTheCallBack(link));
     ASSERT_TRUE(link.AutoAnswering());
     // From here the modem's lines as the port sees them, whether the modem is plugged in or not.
     TPluggedModemLine plugged(fServer);

@@ -37,16 +37,6 @@ void PrintTo(const TPutBackRow &aRow, std::ostream *aOut)
     *aOut << aRow.Name;
 }
 
-// The scratch folders ("Session-XXXXXX") in the data folder aData.
-QStringList ScratchFoldersIn(const QString &aData)
-{
-    QStringList folders;
-    for (const QFileInfo &info : QDir(aData).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (!info.isSymLink() && IsSessionFolderName(info.fileName()))
-            folders << info.absoluteFilePath();
-    return folders;
-}
-
 // A panel document without its time of last save.
 QByteArray Unstamped(QByteArray aXml)
 {
@@ -211,24 +201,11 @@ TEST_F(ConvPanelsProgramTest, TheNextStartRemovesThePrivateCopyOfAKilledRead)
     ASSERT_NO_FATAL_FAILURE(Exit());
 
     QProcess copy;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kCaseFolderVariable), CaseFolder());
-    env.insert(QString::fromLatin1(kKilledReadVariable), QStringLiteral("1"));
-    copy.setProcessEnvironment(env);
-    copy.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=ConvPanelsProgramTest.AnotherCopyReadsWithoutItsCopy")});
-    ASSERT_TRUE(copy.waitForStarted());
-    QByteArray out;
-    const auto said = [&out] {
-        const qsizetype at = out.indexOf(kReadingWith);
-        return at >= 0 && out.indexOf('\n', at) > at;
-    };
-    while (!said() && copy.waitForReadyRead(kGuardMs))
-        out += copy.readAllStandardOutput();
-    ASSERT_TRUE(said()) << out.toStdString() << copy.readAllStandardError().toStdString();
-    const qsizetype at = out.indexOf(kReadingWith) + qsizetype(sizeof kReadingWith) - 1;
-    const QString left = QString::fromLocal8Bit(out.mid(at, out.indexOf('\n', at) - at).trimmed());
-    ASSERT_FALSE(left.isEmpty() || left.contains('|')) << out.toStdString();
+    QString left;
+    ASSERT_NO_FATAL_FAILURE(StartAnotherCopy(copy, CaseFolder(),
+                                             QStringLiteral("ConvPanelsProgramTest.AnotherCopyReadsWithoutItsCopy"),
+                                             kKilledReadVariable, QStringLiteral("1"), kReadingWith, left));
+    ASSERT_FALSE(left.isEmpty() || left.contains('|')) << left.toStdString();
     ::kill(pid_t(copy.processId()), SIGKILL);
     ASSERT_TRUE(copy.waitForFinished(kGuardMs));
     ASSERT_TRUE(QFileInfo(left + "/" + QLatin1String(kPLM) + ".ORG").isFile())

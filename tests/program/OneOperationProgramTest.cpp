@@ -79,6 +79,28 @@ protected:
             });
     }
     QStringList Previews; // the log as each report's preview opened
+    // Connected over TCP/IP, with a history report under way whose requests come back slowly.
+    void SlowHistoryUnderWay()
+    {
+        ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+        TKAVSessionManager &manager = Model().Session()->Manager();
+        Menu({"Communication", "Connect"});
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
+        const int from = fServer->Panel().RequestCount() + 1;
+        for (int i = from; i < from + 6; ++i)
+            fServer->Panel().AddFault({sim::TFaultKind::Delay, 400, i});
+        Answer(QMessageBox::Yes); // upload new data
+        Menu(kHistory);
+        ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opHistoryReport; }));
+    }
+    // The "Please Wait" box on show; null when none is.
+    static QWidget *ShownBusyBox()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("BusyForm") && w->isVisible())
+                return w;
+        return nullptr;
+    }
     // What a session that completed nothing may change: the loop status its connection read, and a
     // report's data file made empty as the report was asked.
     static QStringList Unexpected(const QStringList &aChanged)
@@ -258,35 +280,21 @@ namespace {
 // and the report goes on to its end, told once.
 TEST_F(OneOperationProgramTest, ARefreshAskedWhileAReportRunsWaitsAndItsCancelDropsItAlone)
 {
-    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    ASSERT_NO_FATAL_FAILURE(SlowHistoryUnderWay());
     TKAVSessionManager &manager = Model().Session()->Manager();
-    Menu({"Communication", "Connect"});
-    ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
-    // The history's requests come back slowly.
-    const int from = fServer->Panel().RequestCount() + 1;
-    for (int i = from; i < from + 6; ++i)
-        fServer->Panel().AddFault({sim::TFaultKind::Delay, 400, i});
     const auto configReads = [&] {
         int n = 0;
         for (const QByteArray &request : fServer->Panel().Requests())
             n += request.size() > 3 && quint8(request[3]) == 132;
         return n;
     };
-    Answer(QMessageBox::Yes); // upload new data
-    Menu(kHistory);
-    ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opHistoryReport; }));
     const int reads = configReads();
     bool ran = false;
     On("FormDiagnostics", [&](QDialog &d) {
         qelttest::TFormDriver form(d);
         form.Click("btnRefreshDeviceStatus");
         QWidget *box = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("BusyForm") && w->isVisible())
-                    box = w;
-            return box != nullptr;
-        })) << LogText().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return (box = ShownBusyBox()) != nullptr; })) << LogText().toStdString();
         EXPECT_EQ(manager.WaitingOperation(), TKAVOperation::opPanelDiagnosticUpload);
         EXPECT_TRUE(Log().Texts().contains(QStringLiteral("Reading History Report"))) << "the history's log went";
         EXPECT_EQ(manager.UnfinishedOperation(), TKAVOperation::opHistoryReport);
@@ -324,32 +332,18 @@ namespace {
 // again, and the report goes on to its end, told once; after the report the waiting read runs.
 TEST_F(OneOperationProgramTest, RetrieveDataAskedWhileAReportRunsWaitsOverTheLoopMap)
 {
-    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    ASSERT_NO_FATAL_FAILURE(SlowHistoryUnderWay());
     TKAVSessionManager &manager = Model().Session()->Manager();
-    Menu({"Communication", "Connect"});
-    ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
-    const int from = fServer->Panel().RequestCount() + 1;
-    for (int i = from; i < from + 6; ++i)
-        fServer->Panel().AddFault({sim::TFaultKind::Delay, 400, i});
     const auto mappingStatusReads = [&] { return Log().Texts().count(QStringLiteral("Begin Mapping Upload")); };
-    Answer(QMessageBox::Yes); // upload new data
-    Menu(kHistory);
-    ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opHistoryReport; }));
-    const auto box = [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("BusyForm") && w->isVisible())
-                return w;
-        return static_cast<QWidget *>(nullptr);
-    };
     bool ran = false;
     Ending(kHistory);
     On("FormMap", [&](QDialog &d) {
         qelttest::TFormDriver map(d);
         map.Click("btnRetrieveData");
-        ASSERT_TRUE(WaitUntil([&] { return box() != nullptr; })) << LogText().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return ShownBusyBox() != nullptr; })) << LogText().toStdString();
         EXPECT_EQ(manager.WaitingOperation(), TKAVOperation::opMappingUpload);
         EXPECT_EQ(manager.UnfinishedOperation(), TKAVOperation::opHistoryReport);
-        qelttest::TFormDriver(*box()).Click("btnCancel");
+        qelttest::TFormDriver(*ShownBusyBox()).Click("btnCancel");
         ASSERT_TRUE(WaitUntil([&] { return !manager.WaitingOperation(); }));
         EXPECT_EQ(mappingStatusReads(), 0) << "the dropped mapping read started";
         // Asked again: it waits again, and runs once the report has ended.

@@ -2,6 +2,7 @@
 
 #include "foundation/KAVFiles.h"
 #include "foundation/RegIniComponent.h"
+#include "foundation/SessionFolder.h"
 #include "foundation/forms/MessageBoxPrompt.h"
 #include "foundation/forms/WebHelpForm.h"
 #include "foundation/forms/WidgetSinks.h"
@@ -22,11 +23,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
@@ -637,6 +642,37 @@ void ProgramTest::ConnectOverLoopback(TKAVPanel &aPanel, quint16 aPort)
     tcp.SetIP3(0);
     tcp.SetIP4(1);
     tcp.SetTCP_IP_Port(aPort);
+}
+
+QStringList ScratchFoldersIn(const QString &aData)
+{
+    QStringList folders;
+    for (const QFileInfo &info : QDir(aData).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!info.isSymLink() && IsSessionFolderName(info.fileName()))
+            folders << info.absoluteFilePath();
+    return folders;
+}
+
+void StartAnotherCopy(QProcess &aCopy, const QString &aCaseFolder, const QString &aCase, const char *aVariable,
+                      const QString &aValue, const char *aMarker, QString &aSaid)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kCaseFolderVariable), aCaseFolder);
+    env.insert(QString::fromLatin1(aVariable), aValue);
+    aCopy.setProcessEnvironment(env);
+    aCopy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + aCase});
+    ASSERT_TRUE(aCopy.waitForStarted());
+    const QByteArray marker(aMarker);
+    QByteArray out;
+    const auto said = [&] {
+        const qsizetype at = out.indexOf(marker);
+        return at >= 0 && out.indexOf('\n', at) > at;
+    };
+    while (!said() && aCopy.waitForReadyRead(kGuardMs))
+        out += aCopy.readAllStandardOutput();
+    ASSERT_TRUE(said()) << out.toStdString() << aCopy.readAllStandardError().toStdString();
+    const qsizetype at = out.indexOf(marker) + marker.size();
+    aSaid = QString::fromLocal8Bit(out.mid(at, out.indexOf('\n', at) - at).trimmed());
 }
 
 } // namespace qeltprogram

@@ -50,6 +50,7 @@ class TKAVPanel;
 struct TReadingTime;
 class QAction;
 class QMenu;
+class QProcess;
 class QTreeWidgetItem;
 class TFormObjectInspector;
 class TFormQELT;
@@ -67,6 +68,16 @@ namespace qeltprogram {
 // (a case of the suite run with a filter): its runs use that folder (data folder, settings, home,
 // lock folder) in place of a folder of their own.
 inline constexpr char kCaseFolderVariable[] = "QELT_PROGRAM_CASE_FOLDER";
+
+// The scratch folders ("Session-XXXXXX") in the data folder aData: real folders of that name (no
+// link), as absolute paths.
+QStringList ScratchFoldersIn(const QString &aData);
+
+// Starts another copy of this test program running the one case aCase (its full name) on the case
+// folder aCaseFolder, with aVariable set to aValue, and waits until it has printed a whole line that
+// starts with aMarker; aSaid is the rest of that line, trimmed.
+void StartAnotherCopy(QProcess &aCopy, const QString &aCaseFolder, const QString &aCase, const char *aVariable,
+                      const QString &aValue, const char *aMarker, QString &aSaid);
 
 // The administrator every first start makes.
 inline constexpr char kAdmin[] = "chief";

@@ -27,16 +27,6 @@ namespace {
 constexpr char kOtherCopyOperator[] = "QELT_OTHER_COPY_OPERATOR";
 constexpr char kHolding[] = "holding:";
 
-// The scratch folders (real folders of that name, "/"-less paths) in the data folder aData.
-QStringList ScratchFolders(const QString &aData)
-{
-    QStringList folders;
-    for (const QFileInfo &info : QDir(aData).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (!info.isSymLink() && IsSessionFolderName(info.fileName()))
-            folders << info.absoluteFilePath();
-    return folders;
-}
-
 // The case folder aFrom copied to aTo, folders and regular files (the single-instance lock left out):
 // another installation's data folder, settings and home, with the same users and projects.
 void CopyCaseFolder(const QString &aFrom, const QString &aTo)
@@ -66,7 +56,7 @@ TEST_F(ProgramTest, AnotherCopyKeepsAnOperatorsSession)
     ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
     ClickNode({"Alpha", "PANEL1"});
     ASSERT_NE(Model().Panel(), nullptr);
-    std::cout << kHolding << ScratchFolders(Data()).join('|').toStdString() << std::endl;
+    std::cout << kHolding << ScratchFoldersIn(Data()).join('|').toStdString() << std::endl;
     for (int c = std::getchar(); c != EOF; c = std::getchar()) {
     }
     Exit();
@@ -79,24 +69,10 @@ protected:
     // folder its session keeps (aFolder).
     static void StartOtherCopy(QProcess &aCopy, const QString &aCaseFolder, const QString &aUser, QString &aFolder)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kCaseFolderVariable), aCaseFolder);
-        env.insert(QString::fromLatin1(kOtherCopyOperator), aUser);
-        aCopy.setProcessEnvironment(env);
-        aCopy.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=ProgramTest.AnotherCopyKeepsAnOperatorsSession")});
-        ASSERT_TRUE(aCopy.waitForStarted());
-        QByteArray out;
-        const auto said = [&out] {
-            const qsizetype at = out.indexOf(kHolding);
-            return at >= 0 && out.indexOf('\n', at) > at;
-        };
-        while (!said() && aCopy.waitForReadyRead(120000))
-            out += aCopy.readAllStandardOutput();
-        ASSERT_TRUE(said()) << out.toStdString() << aCopy.readAllStandardError().toStdString();
-        const qsizetype at = out.indexOf(kHolding) + qsizetype(sizeof kHolding) - 1;
-        aFolder = QString::fromLocal8Bit(out.mid(at, out.indexOf('\n', at) - at).trimmed());
-        ASSERT_FALSE(aFolder.isEmpty() || aFolder.contains('|')) << out.toStdString();
+        ASSERT_NO_FATAL_FAILURE(StartAnotherCopy(aCopy, aCaseFolder,
+                                                 QStringLiteral("ProgramTest.AnotherCopyKeepsAnOperatorsSession"),
+                                                 kOtherCopyOperator, aUser, kHolding, aFolder));
+        ASSERT_FALSE(aFolder.isEmpty() || aFolder.contains('|')) << aFolder.toStdString();
     }
 };
 
@@ -118,7 +94,7 @@ TEST_F(SessionFoldersTest, AStartRemovesTheScratchFolderOfAKilledCopyAndKeepsTho
     QProcess killed;
     QString left;
     ASSERT_NO_FATAL_FAILURE(StartOtherCopy(killed, CaseFolder(), user, left));
-    ASSERT_EQ(ScratchFolders(Data()).join(" ").toStdString(), left.toStdString());
+    ASSERT_EQ(ScratchFoldersIn(Data()).join(" ").toStdString(), left.toStdString());
     ::kill(pid_t(killed.processId()), SIGKILL);
     ASSERT_TRUE(killed.waitForFinished(kGuardMs));
     ASSERT_TRUE(QFileInfo(left).isDir()) << "nothing ran to remove it";
@@ -135,7 +111,7 @@ TEST_F(SessionFoldersTest, AStartRemovesTheScratchFolderOfAKilledCopyAndKeepsTho
 
     ASSERT_NO_FATAL_FAILURE(StartAs());
     EXPECT_FALSE(QFileInfo::exists(left)) << "the killed copy's scratch folder is still there";
-    EXPECT_EQ(ScratchFolders(Data()).join(" ").toStdString(), heldFolder.toStdString());
+    EXPECT_EQ(ScratchFoldersIn(Data()).join(" ").toStdString(), heldFolder.toStdString());
     EXPECT_TRUE(QFileInfo(runningFolder).isDir()) << "the running copy's scratch folder went";
     ASSERT_NO_FATAL_FAILURE(Exit());
 
