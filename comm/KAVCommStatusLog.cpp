@@ -134,7 +134,10 @@ void TKAVCommStatusLog::ProcessStopped(const QString &Info, const QStringList &D
 
 void TKAVCommStatusLog::EndOperation(const QString &Line)
 {
-    Append(Line);
+    // The log's last line is a closing line: an end with nothing to say (a session that ended with
+    // no operation under way) adds no empty one.
+    if (!Line.isEmpty())
+        Append(Line);
     SetDefaults();
     // The operation is over: a disconnect question still standing has nothing left to stop.
     if (fAskingDisconnect)
@@ -250,6 +253,15 @@ void TKAVCommStatusLog::Open(bool aKeepLines)
     fVisible = true;
     ++fShows;
     Changed();
+    ToFront(true);
+}
+
+void TKAVCommStatusLog::Reveal()
+{
+    if (!fVisible) {
+        fVisible = true;
+        Changed();
+    }
     ToFront(true);
 }
 

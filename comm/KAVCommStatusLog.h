@@ -126,6 +126,9 @@ public:
     // As Show for an operation that waited for the one before it: that one's lines stay, and this
     // one's follow them (the counts and the duplicate test start afresh).
     void ShowFollowing();
+    // The window shown again as it stands (its lines, its button), and brought to the front: an
+    // operation's end told while another window had hidden it.
+    void Reveal();
     // Hides the window (no close event).
     void Hide();
     // Closes the window: hidden, then the session's CloseCommunication.

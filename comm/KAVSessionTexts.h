@@ -66,6 +66,13 @@ inline constexpr char kRefusedUnderWayText[] = "%1 is under way already.";
 inline constexpr char kRefusedWaitingText[] = "%1 is waiting already for the operation under way to end.";
 inline constexpr char kRefusedAnotherWaitsText[] =
     "%1 cannot start now: %2 is waiting for the operation under way to end.";
+// The operation asked is ending (a question or window of its end is open), or another is being
+// prepared (its window's checks and questions); %2 the other's name.
+inline constexpr char kRefusedEndingText[] = "%1 is ending. Ask again once it has ended.";
+inline constexpr char kRefusedPreparingText[] = "%1 cannot start now: %2 is being prepared.";
+// Connect or Disconnect asked while an operation ends: its end comes first (the operation's name).
+inline constexpr char kToggleWhileEndingText[] =
+    "%1 is ending. Connect or disconnect again once it has ended.";
 
 // ---- Please-wait box ----
 inline constexpr char kPleaseWaitCaption[] = "Please Wait";

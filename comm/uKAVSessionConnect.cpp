@@ -76,7 +76,12 @@ void TKAVSessionManager::ConnectToPanel(TKAVSessionPanel *aMappingPanel, TKAVSes
         return;
     }
     // 4-6.
-    fReadEndHold.reset(); // a session before whose end never came holds nothing of this one
+    // The session before is over, whatever its terminate became: its disconnect's Ready, and a read
+    // whose end waited for it, are told before this one begins.
+    if (fTerminatePending)
+        TerminateReplyStep();
+    FinishReadEnd();
+    ++fSessionNumber;
     fMappingPanel = aMappingPanel;
     fActualPanel = aActualPanel;
     fDiagnosticPanel = aDiagnosticPanel;
@@ -232,7 +237,9 @@ void TKAVSessionManager::ConnectToPanelFailed()
     if (fSMConnectionStatus == ctTryingToConnect)
         fSMConnectionStatus = ctDisconnected;
     ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
-    fReadEndHold.reset(); // a read's end waiting for the session's end is not told now
+    // A read whose chain reached its end, and whose own disconnect the session's failure overtook, is
+    // told complete: what it read is whole.
+    FinishReadEnd();
     // A session lost under a running operation (the panel stopped answering), or never made for it:
     // the operation ends here, and the window says so. A window that shows a connection being made
     // ends it too. An operation waiting for the lost session's reply never starts.
@@ -257,6 +264,9 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
     ShowInfo(QString::fromLatin1(kTryingToDisconnectInfo), false);
     fSMConnectionStatus = ctTryingToDisconnect;
     fOnDisconnectedFromPanelReady = std::move(ExecuteEvent);
+    fTerminatePending = true;
+    // The operation under way in the session that ends, if any: the terminate's end ends it too.
+    fEndingRun = fSlot.At(TSlotStage::ssUnderWay) ? std::optional<quint64>(fSlot.State().Run) : std::nullopt;
     if (link)
         link->OnDataReady = [this](const QByteArray &) { TerminateReplyStep(); };
     if (fExpectedPanel && fExpectedPanel->Connection_Type() == ctModem)
@@ -279,6 +289,7 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
 
 void TKAVSessionManager::TerminateReplyStep()
 {
+    fTerminatePending = false;
     if (TKAVBaseCommunication *link = fLink) {
         link->KAVTOLCTimeOutTimer().Stop();
         link->Disconnect();
@@ -292,15 +303,16 @@ void TKAVSessionManager::TerminateReplyStep()
     }
     fSMConnectionStatus = ctDisconnected;
     // A disconnect asked elsewhere (the diagnostics window's, the loop map's) while an operation
-    // was under way: the operation ends with the session, and so does its window.
-    if (fUnfinished)
+    // was under way: the operation ends with the session, and so does its window. One asked since,
+    // waiting for a connection of its own, is not this session's.
+    if (const std::optional<quint64> run = std::exchange(fEndingRun, std::nullopt); run && fSlot.StillRun(*run))
         EndOperationWindow();
 }
 
 void TKAVSessionManager::OnCDDisconnectFromPanelReady()
 {
     // A session left open for the operation that waits is not ended here.
-    if (!fCloseDuty)
+    if (!fSlot.WaitingOp())
         ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
     if (fLink)
         fLink->OnDataReady = nullptr;
@@ -324,18 +336,24 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
         fLink->OnDataReady = nullptr;
     fEnv.Host->EnableCommunicationGUI(true);
     TNotifyEvent &ready = OnConfiguration_UploadReady();
+    std::optional<TReadEnd> end = std::exchange(fReadEnd, std::nullopt);
     // Only a read whose chain reached its end is complete. Any other end of the session that comes
     // here (a read stopped or failed, one still under way when the panel was let go, another
     // operation stopped with the session) is told as that operation's end.
-    if (!ready || !ReachedEnd(TKAVOperation::opConfigurationUpload)) {
-        fReadEndHold.reset();
+    if (!ready || !ReachedEnd(TKAVOperation::opConfigurationUpload) || fSlot.At(TSlotStage::ssUnderWay)) {
         EndOperationWindow();
         return;
     }
     ShowInfo(QString::fromLatin1(kConfigurationUploadCompleteInfo), false);
     FireEvent(ready);
     ready = nullptr;
-    // What the Ready posted to the window runs before the read stops being under way.
-    if (TOperationHold hold = std::exchange(fReadEndHold, {}))
-        QMetaObject::invokeMethod(fContext.get(), [hold] {}, Qt::QueuedConnection);
+    // What the Ready posted to the window runs before the read stops settling.
+    if (end && end->Hold)
+        QMetaObject::invokeMethod(fContext.get(), [hold = std::move(end->Hold)] {}, Qt::QueuedConnection);
+}
+
+void TKAVSessionManager::FinishReadEnd()
+{
+    if (fReadEnd)
+        OnCUDisconnectFromPanelReady();
 }

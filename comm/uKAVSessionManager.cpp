@@ -64,17 +64,6 @@ constexpr std::array<TOperationFrame, kKAVOperationCount> kFrames = {{
     {true, false, true, false, kCheckingConnectionInfo, true},  // opDeviceSensitivityReport
 }};
 
-// The operations' names, in the order of TKAVOperation.
-constexpr std::array<const char *, kKAVOperationCount> kOperationNames = {
-    kWriteName,   kReadName,     kStatusName,       kDiagnosticsName, kMappingName,
-    kHistoryName, kWalkTestName, kDeviceStatusName, kSensitivityName,
-};
-
-QString NameOf(TKAVOperation Op)
-{
-    return QString::fromLatin1(kOperationNames[size_t(Op)]);
-}
-
 } // namespace
 
 TKAVSessionManager::TKAVSessionManager(TKAVSessionEnvironment Env)
@@ -195,6 +184,13 @@ void TKAVSessionManager::DispatchKAVMessage(int Msg)
     case WM_KAV_AUTO_ANSWER: AutoAnswer(); break;
     case WM_KAV_DISCONNECT: fEnv.Host->DisconnectFromPanel([this] { OnCDDisconnectFromPanelReady(); }); break;
     case WM_KAV_DISCONNECT_AFTER_READ:
+        // The read's own disconnect. When the session it ran in has ended meanwhile (a Disconnect, a
+        // session error's, the loop map's, the idle toggle), or a new one has begun, no terminate of
+        // its own will come: it is told here.
+        if (fReadEnd && (fReadEnd->Session != fSessionNumber || fSMConnectionStatus != ctConnected)) {
+            FinishReadEnd();
+            break;
+        }
         fEnv.Host->DisconnectFromPanel([this] { OnCUDisconnectFromPanelReady(); });
         break;
     default: break;
@@ -231,9 +227,9 @@ void TKAVSessionManager::PanelStatusTimerTimer()
         OnComErrorHandler(etCableError);
         return;
     }
-    // Nor between the requests of an operation under way (while it asks the user something): its
-    // next request would take the status read's reply for its own.
-    if (fUnfinished)
+    // Nor while an operation holds the slot (between its requests, while it asks the user something,
+    // while its end settles): its next request would take the status read's reply for its own.
+    if (!fSlot.Idle())
         return;
     PanelStatus_Upload([] {});
 }
@@ -248,8 +244,8 @@ bool TKAVSessionManager::LineUp()
 
 void TKAVSessionManager::IdleTimePolling()
 {
-    // A reply still to come belongs to a running operation: the session is not idle.
-    if (fSMConnectionStatus != ctConnected || ReplyPending() || fPleaseWait)
+    // A reply still to come, or an operation holding the slot: the session is not idle.
+    if (fSMConnectionStatus != ctConnected || ReplyPending() || fPleaseWait || !fSlot.Idle())
         return;
     if (fEnv.Host->SecondsSinceLastInput() >= fEnv.Timings.IdleLimitSeconds)
         fEnv.Host->Connect_Disconnect();
@@ -342,14 +338,16 @@ void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEv
 {
     const TOperationFrame &frame = kFrames[size_t(Op)];
     ReadyEvent(Op) = std::move(ExecuteEvent);
+    const std::optional<TSlotEntry> &entry = fSlot.State().Current;
+    const bool inSlot = entry && entry->Op == Op;
     // An operation that waited for one that had opened the session closes it at its own end.
     if (frame.RecordsStatus)
-        fStatusAtOperationStart = std::exchange(fCloseDuty, false) ? ctDisconnected : fSMConnectionStatus;
+        fStatusAtOperationStart = inSlot && entry->ClosesSession ? ctDisconnected : fSMConnectionStatus;
     if (frame.ClearsSessionError)
         fSessionError = false;
     // The log of the operation it waited for stays: its lines follow.
     if (frame.ShowsStatusWindow) {
-        if (std::exchange(fFollowing, false))
+        if (inSlot && entry->Follows)
             fEnv.StatusLog->ShowFollowing();
         else
             ShowStatusForm(true);
@@ -369,27 +367,22 @@ void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEv
 
 bool TKAVSessionManager::OperationUnderWay() const
 {
-    return fUnfinished.has_value() || fHolds > 0;
+    return !fSlot.Idle();
 }
 
 std::optional<TKAVOperation> TKAVSessionManager::WaitingOperation() const
 {
-    return fWaiter ? std::optional<TKAVOperation>(fWaiter->Op) : std::nullopt;
+    return fSlot.WaitingOp();
 }
 
 TOperationHold TKAVSessionManager::HoldOperation()
 {
-    static char token; // the hold owns nothing: its deleter counts it off
-    ++fHolds;
-    return TOperationHold(&token, [this, life = std::weak_ptr<char>(fLife)](void *) {
-        if (!life.expired())
-            --fHolds;
-    });
+    return fSlot.Hold();
 }
 
-TKAVSessionManager::TNotifyEvent TKAVSessionManager::Settling(TNotifyEvent aFinalStep)
+TKAVSessionManager::TNotifyEvent TKAVSessionManager::Settling(TOperationHold aHold, TNotifyEvent aFinalStep)
 {
-    auto hold = std::make_shared<TOperationHold>(HoldOperation());
+    auto hold = std::make_shared<TOperationHold>(std::move(aHold));
     return [this, hold, aFinalStep = std::move(aFinalStep)] {
         TOperationHold mine = std::exchange(*hold, {});
         FireEvent(aFinalStep);
@@ -402,18 +395,20 @@ TKAVSessionManager::TNotifyEvent TKAVSessionManager::Settling(TNotifyEvent aFina
 
 QString TKAVSessionManager::Refusal(TKAVOperation Op) const
 {
-    const QString name = NameOf(Op);
-    if (fSMConnectionStatus == ctTryingToConnect || fSMConnectionStatus == ctTryingToDisconnect)
-        return QString::fromLatin1(kRefusedWhileConnectingText).arg(name);
-    if (fUnfinished == Op)
-        return QString::fromLatin1(kRefusedUnderWayText).arg(name);
-    if (fWaiter && fWaiter->Op == Op)
-        return QString::fromLatin1(kRefusedWaitingText).arg(name);
-    // One box at a time: the one waiting, or the operation under way waiting for a reply.
-    if (fWaiter || fPleaseWait) {
-        const std::optional<TKAVOperation> other = fWaiter ? std::optional<TKAVOperation>(fWaiter->Op) : fUnfinished;
-        return QString::fromLatin1(kRefusedAnotherWaitsText).arg(name, other ? NameOf(*other) : QString());
+    const bool connecting = fSMConnectionStatus == ctTryingToConnect || fSMConnectionStatus == ctTryingToDisconnect;
+    QString refusal = fSlot.Refusal(Op, connecting);
+    // One box at a time: the one under way waits in it for a reply.
+    if (refusal.isEmpty() && fPleaseWait) {
+        const std::optional<TKAVOperation> other = fSlot.CurrentOp();
+        refusal = QString::fromLatin1(kRefusedAnotherWaitsText).arg(KAVOperationName(Op), other ? KAVOperationName(*other) : QString());
     }
+    return refusal;
+}
+
+QString TKAVSessionManager::ToggleRefusal() const
+{
+    if (const std::optional<TKAVOperation> ending = fSlot.At(TSlotStage::ssSettling))
+        return QString::fromLatin1(kToggleWhileEndingText).arg(KAVOperationName(*ending));
     return {};
 }
 
@@ -427,36 +422,110 @@ bool TKAVSessionManager::MayAsk(TKAVOperation Op)
     return refusal.isEmpty();
 }
 
-TAsked TKAVSessionManager::AskToStart(TKAVOperation Op, TNotifyEvent aStart)
+bool TKAVSessionManager::Ask(TOperationAsk aAsk)
 {
-    if (!MayAsk(Op))
-        return TAsked::akRefused;
-    if (!OperationUnderWay())
-        return TAsked::akNow;
-    Wait(Op, std::move(aStart));
-    return TAsked::akLater;
+    const TKAVOperation op = aAsk.Op;
+    // A status read is the session's own: it never stands in for the operation under way, whose end
+    // the session's end must still tell, and it waits for nothing but the pending reply.
+    if (op == TKAVOperation::opPanelStatusUpload) {
+        fEnds[size_t(op)] = TOperationEnd::oeUnderWay;
+        StartOperation(op, std::move(aAsk.Ready), fStartSteps[size_t(op)]);
+        return true;
+    }
+    if (!MayAsk(op))
+        return false;
+    TSlotEntry entry;
+    entry.Op = op;
+    entry.Owner = aAsk.Owner;
+    auto ask = std::make_shared<TOperationAsk>(std::move(aAsk));
+    entry.Turn = [this, ask] { Prepare(std::move(*ask)); };
+    if (fSlot.Ask(std::move(entry))) {
+        Prepare(std::move(*ask));
+        return true;
+    }
+    Wait(op);
+    return true;
 }
 
-void TKAVSessionManager::Wait(TKAVOperation Op, TNotifyEvent aStart)
+void TKAVSessionManager::Prepare(TOperationAsk aAsk)
 {
-    fWaiter = TWaiter{Op, std::move(aStart)};
+    const TKAVOperation op = aAsk.Op;
+    const std::function<void(const QString &)> failed = aAsk.Failed;
+    try {
+        // The preparation runs the window's checks and questions: false declines it.
+        if (aAsk.Prepare && !aAsk.Prepare()) {
+            Decline(op);
+            return;
+        }
+        Start(op, std::move(aAsk.Ready), aAsk.Filter);
+    } catch (const std::exception &e) {
+        Decline(op); // a preparation that threw never started
+        if (!failed)
+            throw;
+        failed(QString::fromUtf8(e.what()));
+    }
+}
+
+void TKAVSessionManager::Decline(TKAVOperation Op)
+{
+    if (fSlot.At(TSlotStage::ssPreparing) != Op)
+        return;
+    // A session left open for it closes now, as the one before would have closed it.
+    if (fSlot.Decline() && fSMConnectionStatus == ctConnected)
+        fEnv.Host->DisconnectFromPanel([] {});
+}
+
+void TKAVSessionManager::Start(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter)
+{
+    if (Filter)
+        fFilter = *Filter;
+    fEnds[size_t(Op)] = TOperationEnd::oeUnderWay;
+    // From here the operation is under way until its chain's end, or until the session ends under it
+    // (also while it waits for its connection). Its start step runs only for this run, and only while
+    // it is under way: never once it has been told ended.
+    const quint64 run = fSlot.Start(fSMConnectionStatus == ctConnected);
+    fStoppedByUser = false;
+    fBlockAcknowledged.clear();
+    fBlockSent.clear();
+    fBlockHeld.clear();
+    fHeldInfo.clear();
+    StartOperation(Op, std::move(ExecuteEvent), [this, Op, run, step = fStartSteps[size_t(Op)]] {
+        if (!fSlot.StillRun(run))
+            return;
+        try {
+            FireEvent(step);
+        } catch (...) {
+            // A start step that throws has sent nothing that will end it: it ends failed here, and
+            // told, so that the next operation is not held by it; the caller shows the error.
+            if (fSlot.StillRun(run))
+                EndUnfinishedOperation();
+            throw;
+        }
+    });
+}
+
+void TKAVSessionManager::Wait(TKAVOperation Op)
+{
     ShowInfo(QString::fromLatin1(kWaitingForProcessInfo), false);
     fPleaseWait = std::make_unique<TPleaseWait>(*fEnv.StatusLog, fEnv.Timings.BusyInterval, fEnv.Timers);
     fPleaseWait->SetCommunicationObject(fLink);
-    fPleaseWait->Busy = [this] { return OperationUnderWay() || ReplyPending(); };
-    fPleaseWait->OnFinished = [this](bool Ok) {
+    fPleaseWait->Busy = [this] { return !fSlot.TurnDue() || ReplyPending(); };
+    fPleaseWait->OnFinished = [this, Op](bool Ok) {
         ReleasePleaseWait();
         if (!Ok) {
             ShowInfo(QString::fromLatin1(kUserAbortedWaitInfo), false);
             DropWaiter({});
             return;
         }
-        const std::optional<TWaiter> waiter = std::exchange(fWaiter, std::nullopt);
-        if (!waiter)
+        if (fSlot.WaitingOp() != Op)
             return;
-        fFollowing = true;
-        FireEvent(waiter->Start);
-        fFollowing = false;
+        // Its turn runs from the box's timer: an error its window does not take is told here, never
+        // thrown into the event loop.
+        try {
+            FireEvent(fSlot.TakeTurn());
+        } catch (const std::exception &e) {
+            fEnv.Prompt->NotifyLater(TPromptNotice::pnError, QString::fromUtf8(e.what()));
+        }
     };
     if (OnPleaseWait)
         OnPleaseWait(fPleaseWait.get());
@@ -464,17 +533,34 @@ void TKAVSessionManager::Wait(TKAVOperation Op, TNotifyEvent aStart)
 
 void TKAVSessionManager::DropWaiter(const QString &aLine)
 {
-    const std::optional<TWaiter> waiter = std::exchange(fWaiter, std::nullopt);
+    const std::optional<TSlotEntry> waiter = fSlot.DropWaiting();
     if (!waiter)
         return;
-    if (!aLine.isEmpty())
-        ShowInfo(aLine, false);
-    fEnds[size_t(waiter->Op)] = TOperationEnd::oeNotStarted;
-    TellUnfinished(waiter->Op);
+    if (fPleaseWait) {
+        fPleaseWait->Abandon();
+        ReleasePleaseWait();
+    }
+    TellDropped(waiter->Op, aLine);
     // The operation that ended had left the session open for this one: it closes now, as that one
     // would have closed it.
-    if (std::exchange(fCloseDuty, false) && fSMConnectionStatus == ctConnected)
+    if (waiter->ClosesSession && fSMConnectionStatus == ctConnected)
         fEnv.Host->DisconnectFromPanel([] {});
+}
+
+void TKAVSessionManager::TellDropped(TKAVOperation Op, const QString &aLine)
+{
+    if (!aLine.isEmpty())
+        ShowInfo(aLine, false);
+    fEnds[size_t(Op)] = TOperationEnd::oeNotStarted;
+    TellUnfinished(Op);
+}
+
+void TKAVSessionManager::DropRequestsOf(const void *aOwner)
+{
+    const std::optional<TSlotEntry> &waiting = fSlot.State().Waiting;
+    if (!aOwner || !waiting || waiting->Owner != aOwner)
+        return;
+    DropWaiter(QString::fromLatin1(kDidNotStartLine).arg(KAVOperationName(waiting->Op)));
 }
 
 int TKAVSessionManager::AddUnfinishedListener(std::function<void(TKAVOperation, TOperationEnd)> aListener)
@@ -491,45 +577,11 @@ void TKAVSessionManager::RemoveUnfinishedListener(int aId)
 
 bool TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter)
 {
-    // A status read is the session's own: it never stands in for the operation under way, whose end
-    // the session's end must still tell, and it waits for nothing but the pending reply.
-    if (Op == TKAVOperation::opPanelStatusUpload) {
-        fEnds[size_t(Op)] = TOperationEnd::oeUnderWay;
-        StartOperation(Op, std::move(ExecuteEvent), fStartSteps[size_t(Op)]);
-        return true;
-    }
-    switch (AskToStart(Op, [this, Op, ExecuteEvent, Filter] { RunOperation(Op, ExecuteEvent, Filter); })) {
-    case TAsked::akRefused: return false;
-    case TAsked::akLater: return true;
-    case TAsked::akNow: break;
-    }
-    if (Filter)
-        fFilter = *Filter;
-    fEnds[size_t(Op)] = TOperationEnd::oeUnderWay;
-    // From here the operation is under way until its chain's end, or until the session ends under it
-    // (also while it waits for its connection). Its start step runs only for this run, and only while
-    // it is under way: never once it has been told ended.
-    fUnfinished = Op;
-    ++fRun;
-    fStoppedByUser = false;
-    fBlockAcknowledged.clear();
-    fBlockSent.clear();
-    fBlockHeld.clear();
-    fHeldInfo.clear();
-    StartOperation(Op, std::move(ExecuteEvent), [this, Op, run = fRun, step = fStartSteps[size_t(Op)]] {
-        if (fUnfinished != Op || fRun != run)
-            return;
-        try {
-            FireEvent(step);
-        } catch (...) {
-            // A start step that throws has sent nothing that will end it: it ends failed here, and
-            // told, so that the next operation is not held by it; the caller shows the error.
-            if (fUnfinished == Op && fRun == run)
-                EndUnfinishedOperation();
-            throw;
-        }
-    });
-    return true;
+    TOperationAsk ask;
+    ask.Op = Op;
+    ask.Ready = std::move(ExecuteEvent);
+    ask.Filter = Filter;
+    return Ask(std::move(ask));
 }
 
 bool TKAVSessionManager::Configuration_Download(TNotifyEvent ExecuteEvent)
@@ -579,37 +631,34 @@ bool TKAVSessionManager::DeviceSensitivity_Report_Request(TNotifyEvent ExecuteEv
 
 void TKAVSessionManager::EndOperation(TKAVOperation Op, TNotifyEvent FinalStep)
 {
-    if (fUnfinished == Op)
-        fUnfinished.reset();
-    fEnds[size_t(Op)] = TOperationEnd::oeReached;
     if (Op == TKAVOperation::opPanelStatusUpload) {
+        fEnds[size_t(Op)] = TOperationEnd::oeReached;
         FireEvent(FinalStep);
         return;
     }
-    // Under way until its final step and what that posts have run.
-    TNotifyEvent final = Settling(std::move(FinalStep));
-    if (fStatusAtOperationStart != ctDisconnected) {
-        final();
+    // Only the operation under way ends here: one told ended already is never told complete.
+    if (fSlot.At(TSlotStage::ssUnderWay) != Op)
         return;
-    }
-    if (fWaiter) {
-        // The session stays open for the operation that waits; that one closes it at its end.
-        fCloseDuty = true;
-        final();
+    fEnds[size_t(Op)] = TOperationEnd::oeReached;
+    // It settles until its final step and what that posts have run. When one waits, the session it
+    // opened stays open for that one, which closes it at its end.
+    TKAVOperationSlot::TChainEnd end = fSlot.ChainEnded();
+    if (!end.CloseSession) {
+        Settling(std::move(end.Hold), std::move(FinalStep))();
         return;
     }
     switch (Op) {
     case TKAVOperation::opConfigurationUpload:
-        // Its Ready fires once the session has ended (OnCUDisconnectFromPanelReady): it is under way
-        // until then, or until the session fails first.
-        fReadEndHold = HoldOperation();
+        // Its Ready fires once the session has ended (OnCUDisconnectFromPanelReady): it settles until
+        // then, or until the session ends otherwise first (FinishReadEnd).
+        fReadEnd = TReadEnd{std::move(end.Hold), fSessionNumber};
         Post(WM_KAV_DISCONNECT_AFTER_READ);
         break;
     case TKAVOperation::opPanelDiagnosticUpload:
         Post(WM_KAV_DISCONNECT);
-        final();
+        Settling(std::move(end.Hold), std::move(FinalStep))();
         break;
-    default: fEnv.Host->DisconnectFromPanel(std::move(final)); break;
+    default: fEnv.Host->DisconnectFromPanel(Settling(std::move(end.Hold), std::move(FinalStep))); break;
     }
 }
 
@@ -654,26 +703,25 @@ void TKAVSessionManager::ResumeSession()
 
 void TKAVSessionManager::StopByUser()
 {
-    if (fUnfinished)
+    if (fSlot.At(TSlotStage::ssUnderWay))
         fStoppedByUser = true;
 }
 
 void TKAVSessionManager::OperationRefused(TKAVOperation Op)
 {
-    if (fUnfinished == Op)
+    if (fSlot.At(TSlotStage::ssUnderWay) == Op)
         EndUnderWayAs(TOperationEnd::oeNotStarted);
 }
 
 void TKAVSessionManager::AbandonWait()
 {
-    if (!fPleaseWait)
-        return;
-    fPleaseWait->Abandon();
-    ReleasePleaseWait();
-    // The session is ending: nothing is left open for the one that waited.
-    fCloseDuty = false;
-    if (fWaiter)
-        DropWaiter(QString::fromLatin1(kDidNotStartLine).arg(NameOf(fWaiter->Op)));
+    if (fPleaseWait) {
+        fPleaseWait->Abandon();
+        ReleasePleaseWait();
+    }
+    // The session is ending: nothing is left open for anyone, and the one that waited never starts.
+    if (const std::optional<TSlotEntry> dropped = fSlot.SessionEnded())
+        TellDropped(dropped->Op, QString::fromLatin1(kDidNotStartLine).arg(KAVOperationName(dropped->Op)));
 }
 
 void TKAVSessionManager::DropHeldRequest()
@@ -728,13 +776,16 @@ void TKAVSessionManager::EndOperationWindow()
 
 std::optional<TKAVOperation> TKAVSessionManager::DropUnfinishedOperation(TOperationEnd End)
 {
-    const std::optional<TKAVOperation> op = std::exchange(fUnfinished, std::nullopt);
-    if (op) {
-        fEnds[size_t(*op)] = End;
+    const TKAVOperationSlot::TUnfinished unfinished = fSlot.Unfinished();
+    if (unfinished.Op) {
+        fEnds[size_t(*unfinished.Op)] = End;
         // Nothing may tell it complete later: a disconnect's final step fires only what is kept.
-        ReadyEvent(*op) = nullptr;
+        ReadyEvent(*unfinished.Op) = nullptr;
     }
-    return op;
+    // A session it opened and nobody waits for (the panel refused it at its first step) closes.
+    if (unfinished.CloseSession && fSMConnectionStatus == ctConnected)
+        fEnv.Host->DisconnectFromPanel([] {});
+    return unfinished.Op;
 }
 
 void TKAVSessionManager::EndUnderWayAs(TOperationEnd End)
@@ -797,8 +848,12 @@ bool TKAVSessionManager::EndUnfinishedOperation()
         // The diagnostics window keeps what its last complete refresh stored.
         detail << QString::fromLatin1(kDiagnosticsLastRefreshText);
     }
-    if (!line.isEmpty())
+    if (!line.isEmpty()) {
         fEnv.StatusLog->ProcessStopped(line, detail);
+        // Told where the user sees it, whichever window stopped it (the diagnostics window hides
+        // the status window as it opens).
+        fEnv.StatusLog->Reveal();
+    }
     TellUnfinished(op);
     return !line.isEmpty();
 }
@@ -806,12 +861,17 @@ bool TKAVSessionManager::EndUnfinishedOperation()
 void TKAVSessionManager::CancelSession()
 {
     fStoppedByUser = true;
+    // The Ready goes, so that the disconnect's final step tells the operation stopped; but not the
+    // Ready of one whose chain has ended already (its end settles): that one is told as it ended.
+    const std::optional<TKAVOperation> ending = fSlot.At(TSlotStage::ssSettling);
     // The disconnect below drops the request held while the user was asked.
     if (OnConfiguration_DownloadReady()) {
-        OnConfiguration_DownloadReady() = nullptr;
+        if (ending != TKAVOperation::opConfigurationDownload)
+            OnConfiguration_DownloadReady() = nullptr;
         fEnv.Host->DisconnectFromPanel([this] { OnCDDisconnectFromPanelReady(); });
     } else {
-        OnConfiguration_UploadReady() = nullptr;
+        if (ending != TKAVOperation::opConfigurationUpload)
+            OnConfiguration_UploadReady() = nullptr;
         fEnv.Host->DisconnectFromPanel([this] { OnCUDisconnectFromPanelReady(); });
     }
 }

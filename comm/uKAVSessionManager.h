@@ -13,18 +13,25 @@
 // its connection) fires none: its Ready is dropped, its closing line ends the window, and
 // OnOperationUnfinished tells the window.
 //
-// One operation at a time. An operation is under way from its start until it has ended: its chain
-// reached its end and its final step ran (the Ready event fired, the window's handlers posted from
-// it ran, and any question they hold the session for answered: HoldOperation), or it ended without
-// reaching its end and was told so. An operation asked while another is under way waits in the
-// please-wait box (asynchronously: no nested event loop) until that one has ended, then starts; its
-// request changes nothing of the one under way meanwhile (not its log, its Ready, its filter or the
-// state the session records at an operation's start). Cancel in the box drops only the one that
-// waits; a session that ends while one waits takes it along ("... did not start."). An operation
-// asked while a connection is being made or ended, while the same one is under way or waits, or
-// while another waits, is refused in words and changes nothing. When the operation under way had
-// opened the session and one waits, the session stays open for the one waiting, which closes it at
-// its own end.
+// One operation at a time (the rule itself is TKAVOperationSlot, comm/KAVOperationSlot.h). A window
+// asks an operation once (Ask), handing over its preparation (checks and questions, run only when
+// it starts: now, or at its turn) and its Ready. An operation asked while another holds the slot
+// (under way, or its end still settling: its Ready fired, the window's handlers posted from it run,
+// a question or window of its end open: HoldOperation) waits in the please-wait box (asynchronously:
+// no nested event loop) until that one has ended, then is prepared and starts; its request changes
+// nothing of the one under way meanwhile (not its log, its Ready, its filter or the state the session
+// records at an operation's start). Cancel in the box, or the asking window closed (DropRequestsOf),
+// drops only the one that waits ("... did not start."); a session that ends while one waits takes it
+// along. A refusal comes before any question: an operation asked while a connection is being made or
+// ended, while the same one holds the slot or waits, or while another waits, is refused in words and
+// changes nothing. The session an operation opened is closed at its end, unless one waits: then the
+// one waiting closes it at its own end, or the session closes as soon as it is dropped or declines at
+// its turn. An operation that did not open the session never closes it. The Connect/Disconnect toggle
+// asked while an operation ends is refused in words (ToggleRefusal).
+//
+// A read that closes its session ends through its own posted disconnect; when that comes after the
+// session has ended already, or a new one has begun, the read is told there and then (complete, as
+// its chain reached its end): nothing waits for a disconnect that will not come.
 //
 // One reply at a time: a reply is pending exactly while the current link's OnDataReady is set. The
 // panel-status timer skips its tick, the idle timer does not disconnect, and an operation's start
@@ -35,6 +42,8 @@
 // posted messages. The main window hands its addressable-panel messages to DispatchKAVMessage.
 #include "comm/KAVChainCursors.h"
 #include "comm/KAVCommStatusLog.h"
+#include "comm/KAVOperationSlot.h"
+#include "comm/KAVOperations.h"
 #include "comm/KAVSessionHost.h"
 #include "comm/uKAVCommunication.h"
 #include "panels/KAVSessionPanel.h"
@@ -61,38 +70,6 @@ class TUserPrompt;
 QELT_ENUMERATION(TPanelStatus_UploadType, ptAll, ptStatusOnly);
 // Which chain walks the device lists.
 QELT_ENUMERATION(TDeviceListProcessType, dtDiagnostics, dtMapping, dtDownload);
-
-// The public operations that run a request chain.
-enum class TKAVOperation {
-    opConfigurationDownload,
-    opConfigurationUpload,
-    opPanelStatusUpload,
-    opPanelDiagnosticUpload,
-    opMappingUpload,
-    opHistoryReport,
-    opWalkTestReport,
-    opDeviceStatusReport,
-    opDeviceSensitivityReport,
-};
-inline constexpr int kKAVOperationCount = 9;
-
-// How an operation asked is taken: it may start now, it waits for the one under way, or it is
-// refused (told in words).
-enum class TAsked { akNow, akLater, akRefused };
-
-// While one lives, the operation that ended is still settling (a question of its end is open): the
-// next one waits.
-using TOperationHold = std::shared_ptr<void>;
-
-// How the last run of an operation ended.
-enum class TOperationEnd {
-    oeNone,       // never run
-    oeUnderWay,   // started, not ended yet
-    oeReached,    // its chain reached its end
-    oeStopped,    // the user ended the session under it (Cancel, a Disconnect)
-    oeFailed,     // the session failed under it, or its connection
-    oeNotStarted, // the connection declined, or the wait for a pending reply given up
-};
 
 // The intervals of the session, in milliseconds and seconds. Defaults are the system's values;
 // tests shorten them.
@@ -202,29 +179,53 @@ public:
     // StartStep runs only while the operation is still the one under way (never after it was told
     // ended).
     void StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep);
-    // Op is asked by a window that prepares it first (a read, a write): akNow when no operation is
-    // under way (the caller prepares it and starts it now); akLater when one is: the please-wait box
-    // stands, and aStart runs once that one has ended (the caller asks again from there); akRefused,
-    // told in words, when Op may not be asked now (see Refusal). The status read is never asked here.
-    TAsked AskToStart(TKAVOperation Op, TNotifyEvent aStart);
-    // The words that refuse Op now, or empty: a connection being made or ended, Op under way or
-    // waiting already, another operation waiting.
+    // How a window asks an operation, once.
+    struct TOperationAsk
+    {
+        TKAVOperation Op;
+        // Its checks and questions, run when it starts (now, or at its turn after the one under way),
+        // from the panel and the session as they are then: false declines it (nothing is asked of the
+        // panel, and a session left open for it closes). None: nothing to prepare.
+        std::function<bool()> Prepare;
+        TNotifyEvent Ready;
+        std::optional<uint8_t> Filter; // the device-status or sensitivity report's
+        // The window that asked (DropRequestsOf); null: the main window.
+        const void *Owner = nullptr;
+        // An exception from its preparation or its start, with its message: the window tells it (the
+        // operation has ended failed, or never started). None: the exception goes on to the caller.
+        std::function<void(const QString &aMessage)> Failed;
+    };
+    // aAsk refused in words (false: nothing changed, nothing will be told), or taken (true): prepared
+    // and started now, or waiting in the please-wait box for the one that holds the slot. The status
+    // read is the session's own and is never asked here.
+    bool Ask(TOperationAsk aAsk);
+    // The words that refuse Op now, or empty: a connection being made or ended, Op holding the slot
+    // or waiting already, another operation waiting or being prepared.
     QString Refusal(TKAVOperation Op) const;
-    // Refusal told as a notice: false when Op may not be asked now.
+    // Refusal told as a notice (without waiting): false when Op may not be asked now.
     bool MayAsk(TKAVOperation Op);
-    // An operation is under way (not the status read): started and not yet ended, or ended and still
-    // held (HoldOperation).
+    // The words that refuse the Connect/Disconnect toggle now (an operation is ending: its end comes
+    // first), or empty.
+    QString ToggleRefusal() const;
+    // The window aOwner closes: its request waiting in the box is dropped ("... did not start."), and
+    // nothing is sent or written for it. Nothing when it has none waiting.
+    void DropRequestsOf(const void *aOwner);
+    // An operation holds the slot (not the status read): being prepared, under way, or ended and
+    // still held (HoldOperation); or one waiting has its turn due.
     bool OperationUnderWay() const;
     // The operation that waits in the please-wait box for the one under way, if any.
     std::optional<TKAVOperation> WaitingOperation() const;
     // The end of the operation that ended is not over while the hold lives (a question of the window
-    // is open): the next operation waits. Taken by the window's handlers of an operation's end.
+    // is open): the next operation waits. Taken by the window's handlers of an operation's end; an
+    // empty hold when no operation holds the slot.
     TOperationHold HoldOperation();
+    // The one-operation rule's state (for the windows' tests and the README's word on it).
+    const TKAVOperationSlot &Slot() const { return fSlot; }
     // The start step a chain gives its operation; an operation without one stops after the
     // connection check.
     void SetStartStep(TKAVOperation Op, TNotifyEvent StartStep) { fStartSteps[size_t(Op)] = std::move(StartStep); }
-    // Each starts its operation, or has it wait for the one under way (true), or refuses it in words
-    // (false: nothing changed, no Ready and no end will be told).
+    // Ask with nothing to prepare: each starts its operation, or has it wait for the one under way
+    // (true), or refuses it in words (false: nothing changed, no Ready and no end will be told).
     bool Configuration_Download(TNotifyEvent ExecuteEvent);
     bool Configuration_Upload(TNotifyEvent ExecuteEvent);
     bool PanelStatus_Upload(TNotifyEvent ExecuteEvent);
@@ -286,7 +287,7 @@ public:
     void ShowRequestInfo(const QString &aText);
     // The operation under way, from its start (before the connection it may need) until its chain
     // reaches its end (EndOperation) or it ends otherwise, if any.
-    const std::optional<TKAVOperation> &UnfinishedOperation() const { return fUnfinished; }
+    std::optional<TKAVOperation> UnfinishedOperation() const { return fSlot.At(TSlotStage::ssUnderWay); }
     // The last run of Op reached the end of its chain.
     bool ReachedEnd(TKAVOperation Op) const { return fEnds[size_t(Op)] == TOperationEnd::oeReached; }
     TOperationEnd OperationEnd(TKAVOperation Op) const { return fEnds[size_t(Op)]; }
@@ -368,15 +369,28 @@ private:
     // operation never starts (an operation that waited for the one under way is told so in one line;
     // the one under way is told with the session's end).
     void AbandonWait();
-    // Op, asked while another is under way, waits in the box; aStart runs once that one has ended.
-    void Wait(TKAVOperation Op, TNotifyEvent aStart);
-    // The operation that waited for the one under way never starts: aLine (if any) and its end told.
+    // Op, asked while another holds the slot, waits in the box; its turn is taken once that one has
+    // ended and no reply is pending.
+    void Wait(TKAVOperation Op);
+    // The operation that waited for the one under way never starts: the box goes, aLine (if any) and
+    // its end told, and a session left open for it closed.
     void DropWaiter(const QString &aLine);
-    // StartOperation with the start step registered for Op, or its wait, or its refusal.
+    // Op, which waited, never starts: aLine (if any) and its end told.
+    void TellDropped(TKAVOperation Op, const QString &aLine);
+    // The operation asked now holds the slot: its preparation runs, then it starts, or it is declined.
+    void Prepare(TOperationAsk aAsk);
+    // Its window declined it: a session left open for it closes.
+    void Decline(TKAVOperation Op);
+    // The prepared operation starts: StartOperation with the start step registered for Op.
+    void Start(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter);
+    // Ask with nothing to prepare.
     bool RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter = {});
-    // aFinalStep wrapped so that the operation stays under way until it has run and the window's
+    // aFinalStep wrapped so that the operation settles (aHold) until it has run and the window's
     // handlers it posted have run too.
-    TNotifyEvent Settling(TNotifyEvent aFinalStep);
+    TNotifyEvent Settling(TOperationHold aHold, TNotifyEvent aFinalStep);
+    // The read whose chain reached its end waits for its own disconnect to be told: told now when the
+    // session has ended otherwise, or a new one begun, first.
+    void FinishReadEnd();
 
     TKAVSessionEnvironment fEnv;
     std::unique_ptr<TLinkHost> fLinkHost;
@@ -394,19 +408,18 @@ private:
     TDeviceListProcessType fDevice_List_Process_Type = dtDiagnostics;
     uint8_t fFilter = 0;
     TKAVChainCursors fCursors;
-    std::optional<TKAVOperation> fUnfinished;
-    // The operation that waits for the one under way, and how it starts.
-    struct TWaiter
+    TKAVOperationSlot fSlot; // the one-operation rule
+    // A read that closes its session settles until its Ready has fired after the session's end (the
+    // hold), in the session it ran in (its number).
+    struct TReadEnd
     {
-        TKAVOperation Op;
-        TNotifyEvent Start;
+        TOperationHold Hold;
+        quint64 Session = 0;
     };
-    std::optional<TWaiter> fWaiter;
-    int fHolds = 0;           // live TOperationHold objects
-    bool fCloseDuty = false;  // the operation that ended had opened the session: the one waiting closes it
-    TOperationHold fReadEndHold; // a read that closes its session is under way until its Ready has fired
-    bool fFollowing = false;  // the operation starting waited for the one before: its lines follow that log
-    quint64 fRun = 0;         // counts the operations started: a start step of an earlier one does not run
+    std::optional<TReadEnd> fReadEnd;
+    quint64 fSessionNumber = 0;     // counts the connections begun
+    bool fTerminatePending = false; // a disconnect waits for the terminate's end to fire its Ready
+    std::optional<quint64> fEndingRun; // the run of the operation under way in the session ending
     std::vector<std::pair<int, std::function<void(TKAVOperation, TOperationEnd)>>> fUnfinishedListeners;
     int fNextListenerId = 1;
     std::array<TOperationEnd, kKAVOperationCount> fEnds{};

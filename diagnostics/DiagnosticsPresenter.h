@@ -241,10 +241,12 @@ public:
     // ".DME" and ".DMC" saved, then the counters, mapping errors and device history refreshed. False
     // with Error() when a save failed (the others are still tried).
     bool OnDiagnosticsUploadReady();
-    // The read ended without its Ready (the connect declined or failed, the read stopped): the page
-    // control enabled, the two documents and the diagnostic panel read back from their files, and the
-    // window says that it shows the last complete refresh. Nothing when no read runs.
-    void DiagnosticsReadEnded();
+    // The read ended without its Ready (the connect declined or failed, the read stopped; aStarted
+    // false: it never started, refused or dropped while it waited): the page control enabled, the two
+    // documents and the diagnostic panel read back from their files, and the window says that the
+    // refresh did not complete (or did not start) and that it shows the last complete refresh.
+    // Nothing when no read runs.
+    void DiagnosticsReadEnded(bool aStarted = true);
     bool Reading() const { return fReading; }
     // What the window says of the last refresh: empty, or that it did not complete and the tables
     // show the last complete one (until the next refresh starts).

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr char kReadNotCompleted[] = QELT_TR_NOOP("The refresh did not complete: the tables show the last complete refresh.");
+constexpr char kReadNotStarted[] = QELT_TR_NOOP("The refresh did not start: the tables show the last complete refresh.");
 
 template <typename F, typename... A>
 void Call(const F &f, A &&...a)
@@ -38,13 +39,13 @@ void TDiagnosticsPresenter::ReadDiagnosticsFromPanel()
     fPageControlEnabled = false;
     Call(fHost.ShowCommStatus);
     if (!fHost.DiagnosticsUpload) {
-        DiagnosticsReadEnded();
+        DiagnosticsReadEnded(false);
         return;
     }
     // A read refused (a connection being made, another operation waiting) shows the stored
-    // diagnostics again, as one that does not complete.
+    // diagnostics again, as one that did not start.
     if (!fHost.DiagnosticsUpload([this] { OnDiagnosticsUploadReady(); }))
-        DiagnosticsReadEnded();
+        DiagnosticsReadEnded(false);
 }
 
 bool TDiagnosticsPresenter::OnDiagnosticsUploadReady()
@@ -75,13 +76,13 @@ bool TDiagnosticsPresenter::OnDiagnosticsUploadReady()
     return ok;
 }
 
-void TDiagnosticsPresenter::DiagnosticsReadEnded()
+void TDiagnosticsPresenter::DiagnosticsReadEnded(bool aStarted)
 {
     if (!fReading)
         return;
     fReading = false;
     fPageControlEnabled = true;
-    fReadNotice = TranslateText(QString::fromLatin1(kReadNotCompleted)); // QELT_TR_NOOP: marked above
+    fReadNotice = TranslateText(QString::fromLatin1(aStarted ? kReadNotCompleted : kReadNotStarted)); // QELT_TR_NOOP: marked above
     Call(fHost.ReloadDiagnosticPanel);
     Try([] {
         if (TMappingError::Exists())

@@ -131,6 +131,12 @@ void TConnectionControl::Connect_Disconnect()
 
 void TConnectionControl::btnConnectClick()
 {
+    // An operation ending (its question or window open, its own disconnect on its way): its end
+    // comes first, and is told, before the session is ended or another begun.
+    if (const QString refusal = fEnv.Manager->ToggleRefusal(); !refusal.isEmpty()) {
+        fEnv.Prompt->NotifyLater(TPromptNotice::pnInform, refusal);
+        return;
+    }
     if (fEnv.Manager->SMConnectionStatus() == ctConnected)
         fEnv.Manager->StopByUser();
     Connect_Disconnect();
@@ -239,7 +245,11 @@ void TConnectionControl::rgKAVConnectionMethodClick(int aIndex)
     const int stored = int(panel->Connection_Type());
     ShowConnectionMethod(aIndex);
     if (stored != aIndex && fEnv.Manager->SMConnectionStatus() == ctConnected) {
-        fEnv.Manager->OnConfiguration_UploadReady() = nullptr;
+        // A read under way is stopped by it; one whose chain has ended is told as it ended.
+        if (fEnv.Manager->UnfinishedOperation() == TKAVOperation::opConfigurationUpload) {
+            fEnv.Manager->StopByUser();
+            fEnv.Manager->OnConfiguration_UploadReady() = nullptr;
+        }
         DisconnectFromPanel([m = fEnv.Manager] { m->OnCUDisconnectFromPanelReady(); });
         EnableDisableItems(true);
     }

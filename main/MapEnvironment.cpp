@@ -14,7 +14,8 @@
 #include "panels/KAVPanel.h"
 
 std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, TDefaultDevices *aDevices,
-                                                     TDisplayMsg *aNotice, TReadWriteCommands *aCommands)
+                                                     TDisplayMsg *aNotice, TReadWriteCommands *aCommands,
+                                                     const void *aOwner)
 {
     auto *expected = dynamic_cast<TKAVPanel *>(aWindow.Panel());
     auto *actual = dynamic_cast<TKAVPanel *>(aWindow.ActualMapPanel());
@@ -36,14 +37,19 @@ std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, 
     TKAVSessionManager &manager = session->Manager();
     TKAVCommStatusLog &log = session->StatusLog();
     env.StatusLog = [&log](const QString &aLine) { log.AddCommStatusLog(aLine); };
-    env.StartMappingRead = [&manager, aCommands](std::function<void()> aReady,
-                                                 std::function<void(bool)> aUnfinished) {
+    env.StartMappingRead = [&manager, aCommands, aOwner](std::function<void()> aReady,
+                                                         std::function<void(bool)> aUnfinished) {
         // Refused in words (a connection being made, a read under way or waiting): nothing changes.
         if (!manager.MayAsk(TKAVOperation::opMappingUpload))
             return false;
+        // What it puts back should it not reach its end (also when it waits and is dropped).
         if (aCommands)
             aCommands->MappingReadStarting(std::move(aUnfinished));
-        return manager.Mapping_Upload(std::move(aReady));
+        TKAVSessionManager::TOperationAsk ask;
+        ask.Op = TKAVOperation::opMappingUpload;
+        ask.Owner = aOwner;
+        ask.Ready = std::move(aReady);
+        return manager.Ask(std::move(ask));
     };
     if (aNotice)
         env.ShowSmokeVerificationNotice = [aNotice] { aNotice->DisplayInformation({}); };

@@ -15,10 +15,13 @@ class TUserPrompt;
 
 // None without an open addressable panel and its actual-map companion, or without the session.
 // aCommands (the session's read and write commands) puts the actual map back to its file after a
-// mapping read that did not reach its end; none: the map keeps what such a read left.
+// mapping read that did not reach its end; none: the map keeps what such a read left. aOwner names
+// the map window that asks the read (the session drops its request waiting when the window closes:
+// TKAVSessionManager::DropRequestsOf).
 std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, TDefaultDevices *aDevices,
                                                      TDisplayMsg *aNotice,
-                                                     TReadWriteCommands *aCommands = nullptr);
+                                                     TReadWriteCommands *aCommands = nullptr,
+                                                     const void *aOwner = nullptr);
 
 // An edit of a configured device of aExpected from the map takes the loop-device window's catalogue
 // rules: the device-type defaults with the linked module, serial numbers passed on (the map's

@@ -36,6 +36,8 @@ constexpr char kCorrelationWrong[] = "Each REL pre-release circuit in a correlat
                                      "Please refer to Releasing Modules topics in the Help System for more details.";
 constexpr char kReadNotTaken[] = "The panel file %1 could not be replaced by the data read: %2";
 constexpr char kNotForVisitor[] = "A Visitor cannot read from or write to a panel.";
+constexpr char kReadPanelGone[] =
+    "The panel the read was asked for is no longer open: nothing of the read was taken into another panel.";
 
 QString Text(const char *aText)
 {
@@ -125,12 +127,28 @@ bool TReadWriteCommands::ReadReachedEnd() const
     return fEnv.ReadChain->ReachedLastStep();
 }
 
-bool TReadWriteCommands::StartsNow(TKAVOperation aOp, void (TReadWriteCommands::*aCommand)())
+bool TReadWriteCommands::Ask(TKAVOperation aOp, bool (TReadWriteCommands::*aPrepare)(),
+                             void (TReadWriteCommands::*aReady)(), const char *aErrorPrefix)
 {
-    return fEnv.Manager->AskToStart(aOp, [this, aCommand, life = std::weak_ptr<char>(fLife)] {
+    const std::weak_ptr<char> life = fLife;
+    TKAVSessionManager::TOperationAsk ask;
+    ask.Op = aOp;
+    ask.Prepare = [this, life, aPrepare] { return !life.expired() && (this->*aPrepare)(); };
+    ask.Ready = [this, life, aReady] {
         if (!life.expired())
-            (this->*aCommand)();
-    }) == TAsked::akNow;
+            (this->*aReady)();
+    };
+    ask.Failed = [this, life, aOp, aErrorPrefix](const QString &aMessage) {
+        if (life.expired())
+            return;
+        if (aOp == TKAVOperation::opConfigurationDownload)
+            fWriteInProgress = false;
+        else
+            fReadInProgress = false;
+        fEnv.Control->EnableDisableItems(true);
+        fEnv.Prompt->Inform(Text(aErrorPrefix) + aMessage);
+    };
+    return fEnv.Manager->Ask(std::move(ask));
 }
 
 // ---- Tool windows and deferred boxes ----
@@ -207,25 +225,30 @@ void TReadWriteCommands::btnReadFromPanelClick()
         return;
     }
     // While another operation is under way the read waits for it whole, and is prepared only then.
-    if (!StartsNow(TKAVOperation::opConfigurationUpload, &TReadWriteCommands::btnReadFromPanelClick))
-        return;
-    try {
-        HideToolWindows();
-        fEnv.Control->EnableDisableItems(false);
-        if (fIsPnlRnmd && fEnv.ReloadRenamedPnl)
-            fEnv.ReloadRenamedPnl();
-        fIsPnlRnmd = false;
-        if (TKAVPanel *actual = Actual()) {
-            actual->DeleteAllDevices();
-            actual->UserKeyObjectLists().Clear();
-        }
-        fReadInProgress = true;
-        fEnv.Manager->Configuration_Upload([this] { OnReadFromPanelReady(); });
-    } catch (const std::exception &e) {
-        fReadInProgress = false;
-        fEnv.Control->EnableDisableItems(true);
-        fEnv.Prompt->Inform(Text(kReadPrefix) + QString::fromUtf8(e.what()));
+    Ask(TKAVOperation::opConfigurationUpload, &TReadWriteCommands::PrepareRead,
+        &TReadWriteCommands::OnReadFromPanelReady, kReadPrefix);
+}
+
+bool TReadWriteCommands::PrepareRead()
+{
+    HideToolWindows();
+    fEnv.Control->EnableDisableItems(false);
+    if (fIsPnlRnmd && fEnv.ReloadRenamedPnl)
+        fEnv.ReloadRenamedPnl();
+    fIsPnlRnmd = false;
+    return BeginRead();
+}
+
+bool TReadWriteCommands::BeginRead()
+{
+    if (TKAVPanel *actual = Actual()) {
+        actual->DeleteAllDevices();
+        actual->UserKeyObjectLists().Clear();
     }
+    // The read belongs to the panel on show now: its end acts on that panel alone.
+    fReadPanel = Panel();
+    fReadInProgress = true;
+    return true;
 }
 
 void TReadWriteCommands::OnReadFromPanelReady()
@@ -290,6 +313,8 @@ void TReadWriteCommands::WMKAVReadComplete()
         return;
     }
     fReadInProgress = false;
+    if (!ReadPanelOnShow())
+        return;
     // The read is not over until the technician has answered: the next operation waits for that.
     // (One slot for every copy the prompt makes of the answer's handler.)
     const auto hold = std::make_shared<TOperationHold>(fEnv.Manager->HoldOperation());
@@ -297,8 +322,10 @@ void TReadWriteCommands::WMKAVReadComplete()
         if (fEnv.MarkPanelRead)
             fEnv.MarkPanelRead();
         fEnv.Control->EnableCommunicationGUI(true);
+        // The notice is the read's too: the next operation waits until it has been answered.
         if (!fEnv.Manager->SessionError())
-            ShowInfoDeferred(Text(kReadComplete));
+            fEnv.Prompt->NotifyThen(TPromptNotice::pnInform, Text(kReadComplete),
+                                    [notice = fEnv.Manager->HoldOperation()] {});
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
         return;
@@ -328,9 +355,21 @@ void TReadWriteCommands::WMKAVReadComplete()
     });
 }
 
+bool TReadWriteCommands::ReadPanelOnShow()
+{
+    if (fReadPanel && fReadPanel == Panel())
+        return true;
+    // What was read stays out of any other panel: the actual panel and the map go back to their files.
+    FinishFailedRead();
+    fEnv.Prompt->Inform(Text(kReadPanelGone));
+    return false;
+}
+
 void TReadWriteCommands::OverwriteWithRead()
 {
     TKAVPanel *panel = Panel();
+    if (panel != fReadPanel)
+        return;
     TKAVPanel *actual = Actual();
     if (!panel || !actual)
         return; // nothing was read into
@@ -394,8 +433,12 @@ void TReadWriteCommands::btnWriteToPanelClick()
     }
     // While another operation is under way the write waits for it whole; it is checked and prepared
     // only then, from the configuration as it is then.
-    if (!StartsNow(TKAVOperation::opConfigurationDownload, &TReadWriteCommands::btnWriteToPanelClick))
-        return;
+    Ask(TKAVOperation::opConfigurationDownload, &TReadWriteCommands::PrepareWrite,
+        &TReadWriteCommands::OnWriteToPanelReady, kWritePrefix);
+}
+
+bool TReadWriteCommands::PrepareWrite()
+{
     TRELErrors rel;
     HideToolWindows();
     fEnv.Control->EnableDisableItems(false);
@@ -403,31 +446,25 @@ void TReadWriteCommands::btnWriteToPanelClick()
     TKAVPanel *panel = Panel();
     if (!panel) {
         fEnv.Control->EnableDisableItems(true);
-        return;
+        return false;
     }
-    try {
-        const bool relOk = panel->Check_REL_Configuration(rel);
-        ShowRELErrors(rel);
-        if (!relOk) {
-            fEnv.Control->EnableDisableItems(true);
-            return;
-        }
-        const TValidationContext context{*fEnv.Files, *fEnv.Prompt, fEnv.Channel};
-        if (!CanWriteToPanel(panel, ActualMap(), context)) {
-            fEnv.Control->EnableDisableItems(true);
-            return;
-        }
-        if (TKAVPanel *map = ActualMap())
-            CopyMappingInfoToPanel(map, panel, fEnv.Channel);
-        AllocateShortAddresses(panel);
-        fConnectionStatusBeforeWrite = fEnv.Manager->SMConnectionStatus();
-        fWriteInProgress = true;
-        fEnv.Manager->Configuration_Download([this] { OnWriteToPanelReady(); });
-    } catch (const std::exception &e) {
-        fWriteInProgress = false;
+    const bool relOk = panel->Check_REL_Configuration(rel);
+    ShowRELErrors(rel);
+    if (!relOk) {
         fEnv.Control->EnableDisableItems(true);
-        fEnv.Prompt->Inform(Text(kWritePrefix) + QString::fromUtf8(e.what()));
+        return false;
     }
+    const TValidationContext context{*fEnv.Files, *fEnv.Prompt, fEnv.Channel};
+    if (!CanWriteToPanel(panel, ActualMap(), context)) {
+        fEnv.Control->EnableDisableItems(true);
+        return false;
+    }
+    if (TKAVPanel *map = ActualMap())
+        CopyMappingInfoToPanel(map, panel, fEnv.Channel);
+    AllocateShortAddresses(panel);
+    fConnectionStatusBeforeWrite = fEnv.Manager->SMConnectionStatus();
+    fWriteInProgress = true;
+    return true;
 }
 
 void TReadWriteCommands::OnWriteToPanelReady()
@@ -464,14 +501,8 @@ void TReadWriteCommands::WMKAVWriteComplete()
 
 void TReadWriteCommands::ReadForDifference()
 {
-    if (!StartsNow(TKAVOperation::opConfigurationUpload, &TReadWriteCommands::ReadForDifference))
-        return;
-    if (TKAVPanel *actual = Actual()) {
-        actual->DeleteAllDevices();
-        actual->UserKeyObjectLists().Clear();
-    }
-    fReadInProgress = true;
-    fEnv.Manager->Configuration_Upload([this] { OnReadForDifferenceReady(); });
+    Ask(TKAVOperation::opConfigurationUpload, &TReadWriteCommands::BeginRead,
+        &TReadWriteCommands::OnReadForDifferenceReady, kReadPrefix);
 }
 
 void TReadWriteCommands::OnReadForDifferenceReady()
@@ -481,7 +512,7 @@ void TReadWriteCommands::OnReadForDifferenceReady()
         return;
     }
     fEnv.StatusLog->ProcessComplete(Text(kReadComplete));
-    if (TKAVPanel *panel = Panel(); panel && MaySave())
+    if (TKAVPanel *panel = Panel(); panel && panel == fReadPanel && MaySave())
         Saved(*panel, true);
     fEnv.Messages->Post(WM_KAV_READ_FOR_COMPARE_COMPLETE);
 }
@@ -493,6 +524,8 @@ void TReadWriteCommands::WMKAVReadForCompareComplete()
         return;
     }
     fReadInProgress = false;
+    if (!ReadPanelOnShow())
+        return;
     // The next operation waits until the difference report has been shown.
     const TOperationHold hold = fEnv.Manager->HoldOperation();
     const TToolWindowHooks &t = fEnv.Tools;

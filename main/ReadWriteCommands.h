@@ -159,9 +159,17 @@ private:
     TKAVPanel *ActualMap() const;
     bool MaySave() const { return fEnv.MaySave && fEnv.MaySave(); }
     bool ReadReachedEnd() const;
-    // aOp may start now (true); otherwise it waits for the operation under way, aCommand running
-    // again once that has ended, or it is refused in words.
-    bool StartsNow(TKAVOperation aOp, void (TReadWriteCommands::*aCommand)());
+    // aOp asked of the session once: aPrepare runs when it starts (now, or once the operation under
+    // way has ended; false declines it), then the operation with aReady; an error from either is told
+    // with aErrorPrefix. False: refused in words.
+    bool Ask(TKAVOperation aOp, bool (TReadWriteCommands::*aPrepare)(), void (TReadWriteCommands::*aReady)(),
+             const char *aErrorPrefix);
+    // The read's and the write's preparations: the tool windows hidden, the items disabled, the
+    // panels made ready (the write's checks first: false when one refuses).
+    bool PrepareRead();
+    bool PrepareWrite();
+    // The actual panel emptied for the read, which belongs to the panel on show from here.
+    bool BeginRead();
     // aPanel saved; a file that could not be written is told with its name and reason (aDeferred:
     // in a box posted to the window, for the Ready events that run inside the link's events).
     bool Saved(TKAVPanel &aPanel, bool aDeferred);
@@ -171,6 +179,9 @@ private:
     // A read that did not reach its end: the panels it filled go back to their files, nothing is
     // written, and the items come back.
     void FinishFailedRead();
+    // The panel the read was asked for is still the one on show; otherwise the read is put back and
+    // that is told (false).
+    bool ReadPanelOnShow();
     void OverwriteWithRead();
     void ApplyUL864();
 
@@ -181,6 +192,8 @@ private:
     bool fReadInProgress = false;  // a read of ours is under way (its Ready not yet handled)
     bool fWriteInProgress = false; // a write of ours is under way (its Ready not yet fired)
     std::function<void(bool)> fMappingUnfinished; // what the mapping read started last runs if it fails
+    // The panel the read under way was asked for: its end acts on that panel alone.
+    QPointer<TKAVPanel> fReadPanel;
     // The panel on show that took a read for the session only (a role that may not save answered
     // Yes); empty once that panel object is gone (the panel opened again from the project's files).
     QPointer<TKAVPanel> fTookReadForSession;

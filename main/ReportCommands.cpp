@@ -17,6 +17,10 @@
 #include "reports/uReports_Sensitivity.h"
 #include "reports/uReports_Status.h"
 
+#include <QPointer>
+
+#include <optional>
+
 namespace {
 
 constexpr char kUploadQuestion[] = QELT_TR_NOOP("Would you like to upload new data from panel?");
@@ -32,7 +36,8 @@ struct TReportCommands::TDataReport
 {
     TKAVReportData &(*Data)(TKAVFiles &Files, TKAVPanel &Panel);
     TKAVReportData *TKAVReportChainEnvironment::*Slot;
-    void (*Request)(TKAVSessionManager &Manager, TKAVSessionManager::TNotifyEvent Ready);
+    TKAVOperation Op;
+    std::optional<uint8_t> Filter;
     void (TReportCommands::*Ready)();
 };
 
@@ -131,23 +136,54 @@ void TReportCommands::RunDataReport(const TDataReport &aReport)
     auto *panel = dynamic_cast<TKAVPanel *>(fEnv.Panel ? fEnv.Panel() : nullptr);
     if (!panel)
         return; // only with an open addressable panel
+    TKAVSessionManager *manager = fEnv.Manager ? fEnv.Manager() : nullptr;
+    const std::function<void()> ready = [this, ready = aReport.Ready] { (this->*ready)(); };
+    if (!manager) {
+        // No session: whatever the answer, the report of the last stored data.
+        if (Prepared(aReport, *panel)) {
+            fEnv.Prompt.Ask(TranslateText(QString::fromLatin1(kUploadQuestion)), false); // QELT_TR_NOOP
+            ready();
+        }
+        return;
+    }
+    // Asked of the session first: a refusal comes before any question. The report's data object, its
+    // file and the question are its preparation, run when it starts (now, or once the operation under
+    // way has ended), for the panel it was asked for.
+    const QPointer<TKAVPanel> askedFor(panel);
+    TKAVSessionManager::TOperationAsk ask;
+    ask.Op = aReport.Op;
+    ask.Filter = aReport.Filter;
+    ask.Ready = ready;
+    ask.Prepare = [this, aReport, askedFor, ready] {
+        if (!askedFor || askedFor != fEnv.Panel())
+            return false; // its panel is no longer on show: nothing of it runs for another
+        if (!Prepared(aReport, *askedFor))
+            return false;
+        const TPromptAnswer answer =
+            fEnv.Prompt.Ask(TranslateText(QString::fromLatin1(kUploadQuestion)), false); // QELT_TR_NOOP
+        if (answer == TPromptAnswer::paYes)
+            return true;
+        ready(); // No: the report of the last stored data
+        return false;
+    };
+    ask.Failed = [this](const QString &aMessage) { fEnv.Prompt.Error(aMessage); };
+    manager->Ask(std::move(ask));
+}
+
+bool TReportCommands::Prepared(const TDataReport &aReport, TKAVPanel &aPanel)
+{
     TKAVReportData *data = nullptr;
     QString error;
     if (!FalseOnError(error, [&] {
-            data = &aReport.Data(fEnv.Files, *panel);
+            data = &aReport.Data(fEnv.Files, aPanel);
             return true;
         })) {
         fEnv.Prompt.Error(error);
-        return;
+        return false;
     }
-    TKAVSessionManager *manager = fEnv.Manager ? fEnv.Manager() : nullptr;
     if (TKAVReportChain *chain = fEnv.Chain ? fEnv.Chain() : nullptr)
         chain->Environment().*aReport.Slot = data;
-    const TPromptAnswer answer = fEnv.Prompt.Ask(TranslateText(QString::fromLatin1(kUploadQuestion)), false); // QELT_TR_NOOP
-    if (answer == TPromptAnswer::paYes && manager)
-        aReport.Request(*manager, [this, ready = aReport.Ready] { (this->*ready)(); });
-    else
-        (this->*aReport.Ready)();
+    return true;
 }
 
 void TReportCommands::mnuReportPanelHistoryClick()
@@ -159,34 +195,26 @@ void TReportCommands::mnuReportPanelHistoryClick()
         fEnv.Launchers.ReportPanelHistory(); // a conventional panel: its report at once
         return;
     }
-    RunDataReport({&HistoryData, &TKAVReportChainEnvironment::History,
-                   [](TKAVSessionManager &m, TKAVSessionManager::TNotifyEvent e) { m.History_Report_Request(std::move(e)); },
+    RunDataReport({&HistoryData, &TKAVReportChainEnvironment::History, TKAVOperation::opHistoryReport, {},
                    &TReportCommands::OnReportPanelHistoryReady});
 }
 
 void TReportCommands::mnuReportPanelWalkTestClick()
 {
-    RunDataReport({&WalkTestData, &TKAVReportChainEnvironment::WalkTest,
-                   [](TKAVSessionManager &m, TKAVSessionManager::TNotifyEvent e) { m.WalkTest_Report_Request(std::move(e)); },
+    RunDataReport({&WalkTestData, &TKAVReportChainEnvironment::WalkTest, TKAVOperation::opWalkTestReport, {},
                    &TReportCommands::OnWalkTestReportReady});
 }
 
 void TReportCommands::mnuReportDeviceSensitivityClick()
 {
     RunDataReport({&SensitivityData, &TKAVReportChainEnvironment::Sensitivity,
-                   [](TKAVSessionManager &m, TKAVSessionManager::TNotifyEvent e) {
-                       m.DeviceSensitivity_Report_Request(std::move(e), kAllSensitivity);
-                   },
-                   &TReportCommands::OnDeviceSensitivityReady});
+                   TKAVOperation::opDeviceSensitivityReport, kAllSensitivity, &TReportCommands::OnDeviceSensitivityReady});
 }
 
 void TReportCommands::mnuReportPanelDeviceStatusClick()
 {
-    RunDataReport({&DeviceStatusData, &TKAVReportChainEnvironment::DeviceStatus,
-                   [](TKAVSessionManager &m, TKAVSessionManager::TNotifyEvent e) {
-                       m.DeviceStatus_Report_Request(std::move(e), kAllDevices);
-                   },
-                   &TReportCommands::OnReportPanelDeviceStatusReady});
+    RunDataReport({&DeviceStatusData, &TKAVReportChainEnvironment::DeviceStatus, TKAVOperation::opDeviceStatusReport,
+                   kAllDevices, &TReportCommands::OnReportPanelDeviceStatusReady});
 }
 
 void TReportCommands::OnReportPanelHistoryReady()

@@ -10,7 +10,10 @@
 //      own name, and the history objects the panel; the session's report chain is pointed at it;
 //   3. "Would you like to upload new data from panel?": Yes runs the chain (History_Report_Request,
 //      WalkTest_Report_Request, DeviceSensitivity_Report_Request with filter 0,
-//      DeviceStatus_Report_Request with filter 3) with its Ready event; No calls the Ready event;
+//      DeviceStatus_Report_Request with filter 3) with its Ready event; No calls the Ready event.
+//      Steps 2 and 3 are the read's preparation: the session is asked first (a refusal comes before
+//      the question), and they run when the read starts, now or once the operation under way has
+//      ended, for the panel the report was asked for;
 //   4. the Ready event only posts WM_KAV_HISTORY_READY .. WM_KAV_DEVICE_STATUS_READY; the handler
 //      hides the tool windows, shows the report (TReportLaunchers), restores them and hides the
 //      communication-status window (the sensitivity handler sets left-to-right reading first).
@@ -30,6 +33,7 @@
 class IHelpViewer;
 class TDeferredDispatcher;
 class TKAVFiles;
+class TKAVPanel;
 class TKAVReportChain;
 class TKAVSessionManager;
 class TMainWindowModel;
@@ -88,6 +92,9 @@ public:
 private:
     struct TDataReport;
     void RunDataReport(const TDataReport &aReport);
+    // The report's data object given its file (and the history objects the panel) and the chain
+    // pointed at it; false with the error told.
+    bool Prepared(const TDataReport &aReport, TKAVPanel &aPanel);
     void ShowReady(void (TReportLaunchers::*aShow)(), bool aLeftToRight);
     void StepA();
     void StepB();

@@ -1,5 +1,7 @@
 #include "foundation/forms/DialogRunner.h"
 
+#include "foundation/forms/WindowOverModal.h"
+
 #include <QDialog>
 
 namespace {
@@ -7,7 +9,14 @@ namespace {
 class TExecRunner final : public TDialogRunner
 {
 public:
-    int Run(QDialog &Dialog) override { return Dialog.exec(); }
+    // A dialog opened while another modal window stands (an operation's report filter or preview
+    // while the diagnostics window or the loop map is open) stands over it, in sight, never under it
+    // while it holds the program.
+    int Run(QDialog &Dialog) override
+    {
+        PutOverModal(Dialog);
+        return Dialog.exec();
+    }
 };
 
 TExecRunner gExec;

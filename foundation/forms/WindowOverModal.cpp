@@ -117,10 +117,9 @@ void TBehindBoxes::SetOnTop(bool aOnTop)
         w->setFlags(fWindow.windowFlags());
     if (!fWindow.isVisible())
         return;
-    if (aOnTop)
-        fWindow.raise();
-    else
-        fWindow.lower();
+    // Either way the window stays over the main window, in sight: behind a box it is only under the
+    // box (which the caller raises over it), never under the window it belongs to.
+    fWindow.raise();
 }
 
 void TBehindBoxes::Settle()
@@ -136,6 +135,7 @@ void TBehindBoxes::Settle()
         if (!fUnderBox) {
             fUnderBox = true;
             SetOnTop(false);
+            box->raise();
         }
         return;
     }

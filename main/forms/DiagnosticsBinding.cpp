@@ -97,8 +97,13 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
         host.ShowHelp = [aHelp](int aContext) { aHelp->ShowHelpContext(aContext); };
     TSessionCommands &session = aSession;
     host.ConnectDisconnect = [&session] { session.Control().btnConnectClick(); };
-    host.DiagnosticsUpload = [&manager](std::function<void()> aReady) {
-        return manager.PanelDiagnostic_Upload(std::move(aReady));
+    // The window owns the read it asks: closing it drops the read should it still wait.
+    host.DiagnosticsUpload = [this, &manager](std::function<void()> aReady) {
+        TKAVSessionManager::TOperationAsk ask;
+        ask.Op = TKAVOperation::opPanelDiagnosticUpload;
+        ask.Ready = std::move(aReady);
+        ask.Owner = this;
+        return manager.Ask(std::move(ask));
     };
     // A refresh asked while another operation is under way waits for it: that one's log stays.
     host.ShowCommStatus = [&model, &manager] {
@@ -171,8 +176,11 @@ void TDiagnosticsCommand::ShowDiagnostics()
         TDiagnosticsDispatcher &Dispatcher;
         TKAVSessionManager &Manager;
         int Listener = 0;
+        const void *Owner = nullptr;
         ~TUnbind()
         {
+            // Its refresh still waiting runs for no window: it is dropped, told, and nothing is sent.
+            Manager.DropRequestsOf(Owner);
             Manager.RemoveUnfinishedListener(Listener);
             Dispatcher.SetView(nullptr);
             Hooks.ItemsEnabled = nullptr;
@@ -180,7 +188,7 @@ void TDiagnosticsCommand::ShowDiagnostics()
             Hooks.ShowDiagnosticsCommStatus = nullptr;
             Hooks.DiagnosticsEnable = nullptr;
         }
-    } unbind{hooks, dispatcher, manager};
+    } unbind{hooks, dispatcher, manager, 0, this};
     hooks.DiagnosticsConnectCaption = [&form](const QString &aCaption) { form.SetConnectCaption(aCaption); };
     hooks.ShowDiagnosticsCommStatus = [&form](const QString &aText) { form.ShowCommStatus(aText); };
     form.SetConnectCaption(control.Controls().ConnectCaption);
@@ -190,7 +198,7 @@ void TDiagnosticsCommand::ShowDiagnostics()
         if (aOp != TKAVOperation::opPanelDiagnosticUpload || aEnd != TOperationEnd::oeNotStarted
             || !fPresenter->Reading())
             return;
-        fPresenter->DiagnosticsReadEnded();
+        fPresenter->DiagnosticsReadEnded(false);
         form.Refresh();
     });
     // A read that ends without its Ready (the connect declined or failed, the read stopped)
@@ -198,7 +206,9 @@ void TDiagnosticsCommand::ShowDiagnostics()
     const auto ended = [this, &manager, &form] {
         if (!fPresenter->Reading() || manager.SMConnectionStatus() != ctDisconnected)
             return;
-        fPresenter->DiagnosticsReadEnded();
+        // A refresh dropped before it started says so, not that it did not complete.
+        fPresenter->DiagnosticsReadEnded(manager.OperationEnd(TKAVOperation::opPanelDiagnosticUpload)
+                                         != TOperationEnd::oeNotStarted);
         form.Refresh();
     };
     hooks.ItemsEnabled = [ended](bool aEnable) {

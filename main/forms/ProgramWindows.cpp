@@ -42,6 +42,7 @@
 #include "main/ConvLinkEvents.h"
 #include "main/DifferenceCommand.h"
 #include "main/DialerExportCommands.h"
+#include "comm/uKAVSessionManager.h"
 #include "main/MainSession.h"
 #include "main/MainWindowHelp.h"
 #include "main/MainWindowModel.h"
@@ -330,13 +331,17 @@ void TProgramWindows::BindEditors()
     };
     hooks.ShowMapWindow = [this, &model](const QString &) {
         TReadWriteCommands *commands = fSession ? &fSession->Commands() : nullptr;
+        const char mapWindow = 0; // names the map's requests while it is open
         if (std::optional<TMapEnvironment> env =
-                ProgramMapEnvironment(model, fServices.Devices, fServices.Notice, commands)) {
+                ProgramMapEnvironment(model, fServices.Devices, fServices.Notice, commands, &mapWindow)) {
             // The map's, the mismatch lists' and the comparison's Help buttons, by their help context.
             env->ShowHelp = [help = &fInspector.HelpWindow().Model()](int aContext) {
                 help->ShowHelpContext(aContext);
             };
             OpenLoopMap(std::move(*env), fServices.Prompt, &fWindow, &fHelp);
+            // The map closed: a mapping read it asked that still waits runs for no window.
+            if (TMainSession *session = model.Session())
+                session->Manager().DropRequestsOf(&mapWindow);
         }
     };
     // The Devices tab's "Map" button: the tree's "Map" node, whose rule also minds the sensor series.

@@ -106,7 +106,8 @@ TEST_F(KAVCommStatusLogTest, ProcessCompleteStyles)
         {0, 2, done, csRETRIES, {done + QStringLiteral(" with Retries!"), TLogStyle::lsWarning}},
         {1, 0, done, csERRORS, {done, TLogStyle::lsError}},
         {1, 3, done, csERRORS, {done, TLogStyle::lsError}},
-        {1, 3, {}, csERRORS, {{}, TLogStyle::lsDefault}},
+        // An end with nothing to say adds no empty line: the last line stays the last one logged.
+        {1, 3, {}, csERRORS, {QStringLiteral("(INFO) Retransmitting . . ."), TLogStyle::lsDefault}},
         {0, 0, done, csNORMAL, {done, TLogStyle::lsBold}, 1},
         {0, 2, done, csRETRIES, {done + QStringLiteral(" with Retries!"), TLogStyle::lsWarning}, 1},
         {1, 0, done, csERRORS, {done, TLogStyle::lsError}, 1},

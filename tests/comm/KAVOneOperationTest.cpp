@@ -374,3 +374,168 @@ TEST_F(OneOperationFixture, AStartStepThatThrowsLeavesTheSlotFree)
 }
 
 } // namespace
+
+namespace {
+
+// What the windows hand the session: an ask with a preparation that declines or goes on.
+class OneOperationAskTest : public OneOperationFixture
+{
+protected:
+    // aOp asked as a window asks it: aPrepare runs at its turn (counted); its Ready counts.
+    bool AskPrepared(TOp aOp, std::function<bool()> aPrepare, const void *aOwner = nullptr)
+    {
+        TKAVSessionManager::TOperationAsk ask;
+        ask.Op = aOp;
+        ask.Owner = aOwner;
+        ask.Prepare = [this, aOp, aPrepare = std::move(aPrepare)] {
+            ++Prepared[aOp];
+            return aPrepare();
+        };
+        ask.Ready = [this, aOp] {
+            ++Readies[aOp];
+            fLog.ProcessComplete(OpName(aOp) + QStringLiteral(" complete"));
+        };
+        return fSession->Ask(std::move(ask));
+    }
+    std::map<TOp, int> Prepared;
+};
+
+// A write that waited for a report that had opened the session, and is declined when its turn comes
+// (its validation answered No), closes the session left open for it: nothing is left connected,
+// the status poll reads nothing, and no later operation closes a session it did not open.
+TEST_F(OneOperationAskTest, ADeclinedWaitingWriteClosesTheSessionLeftOpenForIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(false));
+    for (int i = 1; i <= 6; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 200, i});
+    fPrompt.Answers = {TPromptAnswer::paYes}; // connect for the report
+    ASSERT_TRUE(Ask(TOp::opHistoryReport));
+    ASSERT_TRUE(WaitFor([&] { return Starts[TOp::opHistoryReport] == 1; })) << LogText().toStdString();
+    ASSERT_TRUE(AskPrepared(TOp::opConfigurationDownload, [] { return false; }));
+    EXPECT_EQ(fSession->WaitingOperation(), TOp::opConfigurationDownload);
+    ASSERT_TRUE(WaitFor([&] { return Prepared[TOp::opConfigurationDownload] == 1; })) << LogText().toStdString();
+    ASSERT_TRUE(WaitState(ctDisconnected)) << LogText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return fHost.Calls.contains(QStringLiteral("host:DisconnectFromPanel")); }));
+    ASSERT_TRUE(fClock.Pass(5000));
+    DrainEvents();
+    EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected) << LogText().toStdString();
+    EXPECT_FALSE(fSession->OperationUnderWay());
+    EXPECT_FALSE(fSession->PanelStatusTimer().IsActive());
+    EXPECT_EQ(Readies[TOp::opHistoryReport], 1);
+    EXPECT_EQ(Readies[TOp::opConfigurationDownload], 0);
+    EXPECT_EQ(Commands().count(133), 1) << "one terminate: the session closed once";
+    EXPECT_EQ(ToldOf(TOp::opConfigurationDownload), 0) << "its window declined it: nothing to tell";
+}
+
+// A read whose chain reached its end and whose own posted disconnect comes only after the session
+// has been ended by another (a Disconnect, a session error's) is told there, once, complete; and the
+// operation asked next starts instead of waiting for ever.
+TEST_F(OneOperationAskTest, AReadWhoseOwnDisconnectComesAfterTheSessionEndedIsToldOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(false));
+    fPrompt.Answers = {TPromptAnswer::paYes};
+    // The read's own disconnect waits in the queue until the session has been ended otherwise.
+    fHost.HoldIf = [](int aMsg) { return aMsg == WM_KAV_DISCONNECT_AFTER_READ; };
+    ASSERT_TRUE(Ask(TOp::opConfigurationUpload));
+    ASSERT_TRUE(WaitFor([&] { return !fHost.Held.isEmpty(); })) << LogText().toStdString();
+    EXPECT_EQ(Readies[TOp::opConfigurationUpload], 0);
+    EXPECT_TRUE(fSession->OperationUnderWay()) << "its end settles until its disconnect";
+    EXPECT_FALSE(fSession->ToggleRefusal().isEmpty()) << "a Connect or Disconnect now waits for its end";
+    fHost.DisconnectFromPanel([] {}); // the session ended by another disconnect
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }));
+    DrainEvents();
+    fHost.Release();
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opConfigurationUpload] == 1; })) << LogText().toStdString();
+    DrainEvents();
+    EXPECT_FALSE(fSession->OperationUnderWay());
+    EXPECT_TRUE(Told.empty());
+    // The next one starts at once (asked while disconnected: Yes to connect).
+    fPrompt.Answers = {TPromptAnswer::paYes};
+    ASSERT_TRUE(Ask(TOp::opHistoryReport));
+    EXPECT_EQ(Box, nullptr) << "the next operation waited for a read that was over";
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opHistoryReport] == 1; }))
+        << Lines.join(QLatin1Char('/')).toStdString() << "\n" << fHost.Calls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(Readies[TOp::opConfigurationUpload], 1);
+}
+
+// A connection begun while the read's own disconnect still waits for the panel's answer to the
+// terminate: the read is told complete first, then the new session is made.
+TEST_F(OneOperationAskTest, AConnectionBegunBeforeTheReadsTerminateIsAnsweredTellsTheReadFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(false));
+    fPrompt.Answers = {TPromptAnswer::paYes};
+    fHost.HoldIf = [](int aMsg) { return aMsg == WM_KAV_DISCONNECT_AFTER_READ; };
+    ASSERT_TRUE(Ask(TOp::opConfigurationUpload));
+    ASSERT_TRUE(WaitFor([&] { return !fHost.Held.isEmpty(); })) << LogText().toStdString();
+    // The panel answers the terminate late; the read's disconnect goes out.
+    fServer->Panel().AddFault({sim::TFaultKind::Delay, 3000, fServer->Panel().RequestCount() + 1});
+    fHost.Release();
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }));
+    EXPECT_EQ(Readies[TOp::opConfigurationUpload], 0);
+    // A new connection now (as the diagnostics window's Connect once did).
+    fHost.ConnectToPanel([] {});
+    EXPECT_EQ(Readies[TOp::opConfigurationUpload], 1) << "the read was told before the new session began";
+    ASSERT_TRUE(WaitState(ctConnected)) << LogText().toStdString();
+    DrainEvents();
+    EXPECT_EQ(Readies[TOp::opConfigurationUpload], 1);
+    EXPECT_FALSE(fSession->OperationUnderWay());
+}
+
+// The window that asked owns its request waiting: closing it drops the request, told once ("...
+// did not start."); nothing of it is prepared or sent, and the one under way goes on.
+TEST_F(OneOperationAskTest, TheAskingWindowClosedDropsItsWaitingRequest)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(true));
+    for (int i = 1; i <= 4; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 200, i});
+    const char diagnosticsWindow = 0, otherWindow = 0;
+    ASSERT_TRUE(Ask(TOp::opConfigurationUpload));
+    ASSERT_TRUE(AskPrepared(TOp::opPanelDiagnosticUpload, [] { return true; }, &diagnosticsWindow));
+    ASSERT_NE(Box, nullptr);
+    fSession->DropRequestsOf(&otherWindow);
+    EXPECT_EQ(fSession->WaitingOperation(), TOp::opPanelDiagnosticUpload) << "another window's close drops nothing";
+    fSession->DropRequestsOf(&diagnosticsWindow);
+    EXPECT_EQ(Box, nullptr);
+    EXPECT_FALSE(fSession->WaitingOperation());
+    EXPECT_EQ(ToldAs(TOp::opPanelDiagnosticUpload, TOperationEnd::oeNotStarted), 1);
+    EXPECT_TRUE(fLog.Texts().contains(QString::fromLatin1(kDidNotStartLine).arg(OpName(TOp::opPanelDiagnosticUpload))));
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opConfigurationUpload] == 1; })) << LogText().toStdString();
+    ASSERT_TRUE(fClock.Pass(3000));
+    DrainEvents();
+    EXPECT_EQ(Prepared[TOp::opPanelDiagnosticUpload], 0);
+    EXPECT_EQ(Starts[TOp::opPanelDiagnosticUpload], 0);
+    EXPECT_EQ(ToldOf(TOp::opPanelDiagnosticUpload), 1);
+    EXPECT_EQ(ToldOf(TOp::opConfigurationUpload), 0);
+}
+
+// Each end is told exactly once on the roads that end an operation before its chain: the connect
+// question answered No, and Cancel in the please-wait box.
+TEST_F(OneOperationAskTest, EachEndIsToldOnceOnTheConnectNoAndBoxCancelRoads)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(false));
+    fPrompt.Answers = {TPromptAnswer::paNo};
+    ASSERT_TRUE(AskPrepared(TOp::opHistoryReport, [] { return true; }));
+    ASSERT_TRUE(WaitFor([&] { return ToldOf(TOp::opHistoryReport) == 1; }));
+    EXPECT_EQ(ToldAs(TOp::opHistoryReport, TOperationEnd::oeNotStarted), 1);
+    EXPECT_FALSE(fSession->OperationUnderWay());
+
+    for (int i = 1; i <= 6; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 200, i});
+    fPrompt.Answers = {TPromptAnswer::paYes};
+    ASSERT_TRUE(Ask(TOp::opWalkTestReport));
+    ASSERT_TRUE(WaitFor([&] { return Starts[TOp::opWalkTestReport] == 1; }));
+    ASSERT_TRUE(AskPrepared(TOp::opHistoryReport, [] { return true; }));
+    ASSERT_NE(Box, nullptr);
+    Box->Cancel();
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opWalkTestReport] == 1; })) << LogText().toStdString();
+    ASSERT_TRUE(WaitState(ctDisconnected));
+    ASSERT_TRUE(fClock.Pass(3000));
+    DrainEvents();
+    EXPECT_EQ(ToldOf(TOp::opHistoryReport), 2) << "once for each road";
+    EXPECT_EQ(ToldAs(TOp::opHistoryReport, TOperationEnd::oeNotStarted), 2);
+    EXPECT_EQ(ToldOf(TOp::opWalkTestReport), 0);
+    EXPECT_EQ(Prepared[TOp::opHistoryReport], 1) << "the one cancelled in the box was never prepared";
+    EXPECT_EQ(Readies[TOp::opHistoryReport], 0);
+}
+
+} // namespace

@@ -344,7 +344,9 @@ TEST_F(KAVSessionConnectTest, LateTerminateReplyDoesNotReachTheNextSession)
         DrainEvents();
         EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
         EXPECT_TRUE(CurrentKAVLink->Connected());
-        EXPECT_EQ(disconnected, 0);
+        // The session before is over: its disconnect was told once, as the new one began, and its
+        // late terminate reply reached nothing of the new one.
+        EXPECT_EQ(disconnected, 1);
         if (CurrentKAVLink)
             CurrentKAVLink->ClosePort();
         fSession.reset();

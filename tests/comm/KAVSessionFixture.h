@@ -50,7 +50,7 @@ public:
     void PostKAVMessage(int Msg) override
     {
         Calls << QStringLiteral("post:%1").arg(Msg);
-        if (Hold) {
+        if (Hold || (HoldIf && HoldIf(Msg))) {
             Held << Msg;
             return;
         }
@@ -60,6 +60,7 @@ public:
     void Release()
     {
         Hold = false;
+        HoldIf = nullptr;
         const QList<int> held = std::exchange(Held, {});
         for (const int msg : held)
             Dispatch(msg);
@@ -118,8 +119,9 @@ public:
     TKAVBaseCommunication::TDisplayInfoEvent DisplayInfo;
     QStringList Calls;
     qint64 IdleSeconds = 0;
-    // While set, posted messages wait in Held until Release.
+    // While set, posted messages wait in Held until Release; HoldIf holds those it answers true for.
     bool Hold = false;
+    std::function<bool(int Msg)> HoldIf;
     QList<int> Held;
 
 private:

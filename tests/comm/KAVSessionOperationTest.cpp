@@ -162,8 +162,11 @@ TEST_F(KAVSessionOperationTest, OperationThatOpenedTheSessionClosesIt)
         else if (c.Op == TKAVOperation::opHistoryReport || c.Op == TKAVOperation::opPanelDiagnosticUpload)
             final = [&] { FireEvent(fSession->ReadyEvent(c.Op)); };
         fPrompt.Answers = {TPromptAnswer::paYes};
-        fSession->StartOperation(
-            c.Op, [&] { ++ready; }, StatusChain(c.Op, final));
+        fSession->SetStartStep(c.Op, StatusChain(c.Op, final));
+        TKAVSessionManager::TOperationAsk ask;
+        ask.Op = c.Op;
+        ask.Ready = [&] { ++ready; };
+        ASSERT_TRUE(fSession->Ask(std::move(ask)));
         ASSERT_TRUE(WaitFor([&] { return ready == 1; })) << Lines.join(QLatin1Char('/')).toStdString() << "\n"
                                                          << fHost.Calls.join(QLatin1Char('/')).toStdString();
         EXPECT_EQ(fSession->StatusAtOperationStart(), ctDisconnected);
