@@ -694,8 +694,10 @@ void TKAVSessionManager::ResumeSession()
         return;
     // The request held goes out now, and with it the lines that name it.
     const bool held = fLink->RequestHeld();
+    // The lines kept back name the request held: told only when one is really sent.
     for (const QString &line : std::exchange(fHeldInfo, {}))
-        ShowInfo(line, false);
+        if (held)
+            ShowInfo(line, false);
     if (held && !fBlockHeld.isEmpty())
         fBlockSent = std::exchange(fBlockHeld, {});
     fLink->ResumeRequests(true);

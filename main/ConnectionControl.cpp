@@ -246,10 +246,9 @@ void TConnectionControl::rgKAVConnectionMethodClick(int aIndex)
     ShowConnectionMethod(aIndex);
     if (stored != aIndex && fEnv.Manager->SMConnectionStatus() == ctConnected) {
         // A read under way is stopped by it; one whose chain has ended is told as it ended.
-        if (fEnv.Manager->UnfinishedOperation() == TKAVOperation::opConfigurationUpload) {
-            fEnv.Manager->StopByUser();
+        fEnv.Manager->StopByUser();
+        if (fEnv.Manager->Slot().At(TSlotStage::ssSettling) != TKAVOperation::opConfigurationUpload)
             fEnv.Manager->OnConfiguration_UploadReady() = nullptr;
-        }
         DisconnectFromPanel([m = fEnv.Manager] { m->OnCUDisconnectFromPanelReady(); });
         EnableDisableItems(true);
     }

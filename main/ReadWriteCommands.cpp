@@ -322,10 +322,6 @@ void TReadWriteCommands::WMKAVReadComplete()
         if (fEnv.MarkPanelRead)
             fEnv.MarkPanelRead();
         fEnv.Control->EnableCommunicationGUI(true);
-        // The notice is the read's too: the next operation waits until it has been answered.
-        if (!fEnv.Manager->SessionError())
-            fEnv.Prompt->NotifyThen(TPromptNotice::pnInform, Text(kReadComplete),
-                                    [notice = fEnv.Manager->HoldOperation()] {});
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
         return;
@@ -353,6 +349,10 @@ void TReadWriteCommands::WMKAVReadComplete()
         if (TKAVPanel *actual = Actual())
             actual->DecodeNotices().TestFrequencyDefaulted = false;
     });
+    // After the question, the notice; it is the read's too: the next operation waits until it has
+    // been answered.
+    if (!fEnv.Manager->SessionError())
+        fEnv.Prompt->NotifyThen(TPromptNotice::pnInform, Text(kReadComplete), [notice = fEnv.Manager->HoldOperation()] {});
 }
 
 bool TReadWriteCommands::ReadPanelOnShow()

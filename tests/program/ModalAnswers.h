@@ -59,6 +59,9 @@ public:
         if (!fAnswers.empty())
             ADD_FAILURE() << fAnswers.size() << " answer(s) never given; boxes shown: "
                           << Boxes.join(QStringLiteral(" | ")).toStdString();
+        for (const auto &[text, answers] : fAnswersTo)
+            if (!answers.empty())
+                ADD_FAILURE() << "the question \"" << text.toStdString() << "\" was never asked";
     }
     TModalAnswers(const TModalAnswers &) = delete;
     TModalAnswers &operator=(const TModalAnswers &) = delete;
@@ -71,6 +74,10 @@ public:
     void OnNextNotice(TBoxStep Step) { fAnyNoticeSteps.push_back(std::move(Step)); }
     // The next question is answered with Button.
     void Answer(TButton Button) { fAnswers.push_back(std::move(Button)); }
+    // The next question whose text is Text is answered with Button (before the answers queued with
+    // Answer): for a question whose moment the case does not fix (asked as an operation that waited
+    // starts).
+    void AnswerTo(const QString &Text, TButton Button) { fAnswersTo[Text].push_back(std::move(Button)); }
     int AnswersLeft() const { return int(fAnswers.size()); }
     // Dialogs that close themselves: let through untouched.
     void Pass(const QString &Name) { fPassed << Name; }
@@ -155,7 +162,8 @@ private:
             return;
         }
         Asked << WholeMessageBoxText(aBox);
-        if (fAnswers.empty()) {
+        std::deque<TButton> &queue = fAnswersTo[aBox.text()].empty() ? fAnswers : fAnswersTo[aBox.text()];
+        if (queue.empty()) {
             ADD_FAILURE() << "unexpected question: " << WholeMessageBoxText(aBox).toStdString();
             if (aBox.escapeButton())
                 aBox.escapeButton()->click();
@@ -163,8 +171,8 @@ private:
                 aBox.reject();
             return;
         }
-        const TButton answer = std::move(fAnswers.front());
-        fAnswers.pop_front();
+        const TButton answer = std::move(queue.front());
+        queue.pop_front();
         if (const auto *step = std::get_if<TBoxStep>(&answer)) {
             (*step)(aBox);
             return;
@@ -188,6 +196,7 @@ private:
     std::map<QString, std::deque<TBoxStep>> fNoticeSteps;
     std::deque<TBoxStep> fAnyNoticeSteps;
     std::deque<TButton> fAnswers;
+    std::map<QString, std::deque<TButton>> fAnswersTo;
     QSet<QString> fPassed;
     QSet<QDialog *> fSeen;
 };

@@ -49,14 +49,17 @@ bool IsReport(const QStringList &aPath)
     return aPath.first() == QLatin1String("Reports");
 }
 
-class OneOperationProgramTest : public LineGoneBench, public ::testing::WithParamInterface<TRoad>
+class OneOperationBench : public LineGoneBench
 {
 protected:
-    // The questions and windows an operation asked from aPath meets at its start.
-    void Asking(const QStringList &aPath)
+    // The questions and windows an operation asked from aPath meets as it starts (its preparation:
+    // as it is asked when none runs, at its turn when it waits; never when it never starts).
+    void Asking(const QStringList &aPath, bool aStarts = true)
     {
+        if (!aStarts)
+            return;
         if (IsReport(aPath))
-            Answer(QMessageBox::Yes); // "Would you like to upload new data from panel?"
+            Answers().AnswerTo(QStringLiteral("Would you like to upload new data from panel?"), QMessageBox::Yes);
         if (aPath == kWrite) {
             On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation report
             Answer(QMessageBox::Yes);                               // written all the same
@@ -115,6 +118,9 @@ protected:
     }
 };
 
+class OneOperationProgramTest : public OneOperationBench, public ::testing::WithParamInterface<TRoad>
+{};
+
 TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
 {
     const TRoad road = GetParam();
@@ -149,9 +155,7 @@ TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
         EXPECT_FALSE(readOffered); // a session being made offers no read
         const QStringList shown = ShownWindows();
         const qsizetype boxes = Answers().Boxes.size();
-        if (IsReport(road.Second))
-            Answer(QMessageBox::Yes);
-        Menu(road.Second);
+        Menu(road.Second); // refused before any question
         const auto refused = [&] {
             return !Answers().Boxes.mid(boxes).filter(QStringLiteral("cannot start while the connection")).isEmpty();
         };
@@ -168,8 +172,9 @@ TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
     } else {
         const QStringList logBefore = Log().Texts();
         ranBeforeSecond = Answers().Ran.size();
-        Asking(road.Second);
-        if (road.Second == kWrite)
+        const bool secondStarts = road.How == TSecond::Waits && road.End == TSessionEnd::BothComplete;
+        Asking(road.Second, secondStarts);
+        if (road.Second == kWrite && secondStarts)
             Answer(QMessageBox::No); // the panel's IP address is not taken into the project
         if (road.How == TSecond::Waits)
             Answers().Pass(QStringLiteral("BusyForm"));
@@ -364,6 +369,232 @@ TEST_F(OneOperationProgramTest, RetrieveDataAskedWhileAReportRunsWaitsOverTheLoo
     EXPECT_EQ(mappingStatusReads(), 1) << LogText().toStdString();
     EXPECT_LT(lines.indexOf(QStringLiteral("History Report Upload Complete")),
               lines.indexOf(QStringLiteral("Begin Mapping Upload")));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+} // namespace
+} // namespace qeltprogram
+
+namespace qeltprogram {
+namespace {
+
+const QString kUploadQuestion = QStringLiteral("Would you like to upload new data from panel?");
+const QString kOverwriteQuestion = QStringLiteral("Overwrite TOLC data with panel data?");
+
+// A read that opened its session ends while the diagnostics window is open: its own disconnect
+// turns the window's button into Connect before the panel has answered the terminate (here never:
+// the panel stays silent). Connect clicked then is refused in words, and starts nothing: the read
+// is told once, complete, its question asked, the log kept; and the next operation starts.
+TEST_F(OneOperationProgramTest, AReadWhoseEndMeetsTheDiagnosticsWindowsConnectIsToldOnceAndTheNextStarts)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    fServer->Panel().SetTerminateSilent();
+    for (int i = 1; i <= 12; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 200, i});
+    Answer(QMessageBox::Yes); // connect
+    Menu(kRead);
+    ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opConfigurationUpload; }));
+    Answers().AnswerTo(kOverwriteQuestion, QMessageBox::No);
+    bool ran = false;
+    On("FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        // The read's chain has ended and its own disconnect is on its way.
+        ASSERT_TRUE(WaitUntil([&] {
+            return manager.Slot().At(TSlotStage::ssSettling) == TKAVOperation::opConfigurationUpload
+                   && manager.SMConnectionStatus() == ctDisconnected;
+        }, kGuardMs)) << LogText().toStdString();
+        EXPECT_EQ(form.Text("btnConnect"), QStringLiteral("Connect"));
+        const qsizetype boxes = Answers().Boxes.size();
+        form.Click("btnConnect");
+        ASSERT_TRUE(WaitUntil([&] { return !Answers().Boxes.mid(boxes).filter(QStringLiteral("is ending")).isEmpty(); }))
+            << Answers().Boxes.join('|').toStdString();
+        EXPECT_NE(manager.SMConnectionStatus(), ctTryingToConnect) << "a new connection began under the read's end";
+        EXPECT_TRUE(Log().Texts().contains(QStringLiteral("Connection Complete")))
+            << "the log went: " << LogText().toStdString() << "\nboxes: " << Answers().Boxes.join('|').toStdString();
+        // The read's end comes (the silent terminate's time-out), told once, its question asked.
+        ASSERT_TRUE(WaitUntil([&] { return Answers().Asked.contains(kOverwriteQuestion) && !manager.OperationUnderWay(); },
+                              kGuardMs))
+            << LogText().toStdString();
+        ran = true;
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Answers().Asked.count(kOverwriteQuestion), 1);
+    EXPECT_EQ(Log().Texts().count(QStringLiteral("Read from panel complete")), 1) << LogText().toStdString();
+    EXPECT_FALSE(LogText().contains(QStringLiteral("Read from panel failed"))) << LogText().toStdString();
+    // The next operation starts, and ends.
+    fServer->Panel().ResetTerminateReply();
+    Answer(QMessageBox::Yes); // connect
+    Answers().AnswerTo(kUploadQuestion, QMessageBox::Yes);
+    Ending(kHistory);
+    Menu(kHistory);
+    ASSERT_TRUE(WaitUntil([&] { return Previews.size() == 1 && !manager.OperationUnderWay(); }, kGuardMs))
+        << LogText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A read stopped by the diagnostics window's Disconnect (which hid the status window as it opened)
+// is told where the user sees it: the status window comes back with "Read from panel stopped.",
+// and the diagnostics window says nothing of a refresh it never asked.
+TEST_F(OneOperationProgramTest, AReadStoppedFromTheDiagnosticsWindowIsToldOnScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    for (int i = 1; i <= 40; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, i});
+    Answer(QMessageBox::Yes); // connect
+    Menu(kRead);
+    ASSERT_TRUE(WaitUntil([&] {
+        return manager.UnfinishedOperation() == TKAVOperation::opConfigurationUpload
+               && manager.SMConnectionStatus() == ctConnected;
+    })) << LogText().toStdString();
+    bool ran = false;
+    On("FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        EXPECT_FALSE(Log().Visible()) << "the status window stayed as the diagnostics window opened";
+        form.Click("btnConnect"); // Disconnect
+        ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay(); }, kGuardMs)) << LogText().toStdString();
+        EXPECT_TRUE(Log().Visible()) << "the stop was told in a window out of sight";
+        EXPECT_FALSE(form.Visible("lblReadNotice") && !form.Text("lblReadNotice").isEmpty())
+            << form.Text("lblReadNotice").toStdString();
+        ran = true;
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }));
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Log().Visible());
+    EXPECT_TRUE(ShownWindows().contains(QStringLiteral("CommStatusForm"))) << ShownWindows().join(' ').toStdString();
+    EXPECT_EQ(Log().Texts().count(QString::fromLatin1(kReadStoppedLine)), 1) << LogText().toStdString();
+    EXPECT_FALSE(Answers().Asked.contains(kOverwriteQuestion));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The window that asked owns its waiting request: the diagnostics window's refresh, or the loop
+// map's mapping read, waiting for a read, is dropped as its window closes ("... did not start."):
+// nothing of it reaches the panel or the files after the read.
+struct TClosedAsker
+{
+    const char *Name;
+    bool Map; // the loop map's Retrieve Data; else the diagnostics window's Refresh
+};
+
+void PrintTo(const TClosedAsker &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+class ClosedAskerProgramTest : public OneOperationBench, public ::testing::WithParamInterface<TClosedAsker>
+{};
+
+TEST_P(ClosedAskerProgramTest, TheAskingWindowClosedDropsItsWaitingRequest)
+{
+    const bool map = GetParam().Map;
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    const QString project = Data(QStringLiteral("Projects/Alpha"));
+    for (int i = 1; i <= 16; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, i});
+    Answer(QMessageBox::Yes); // connect
+    Menu(kRead);
+    ASSERT_TRUE(WaitUntil([&] {
+        return manager.UnfinishedOperation() == TKAVOperation::opConfigurationUpload
+               && manager.SMConnectionStatus() == ctConnected;
+    })) << LogText().toStdString();
+    const TFolderState before = AgedFolder(project);
+    const QString name = QString::fromLatin1(map ? kMappingName : kDiagnosticsName);
+    bool ran = false;
+    Answers().Pass(QStringLiteral("BusyForm"));
+    On(map ? "FormMap" : "FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver(d).Click(map ? "btnRetrieveData" : "btnRefreshDeviceStatus");
+        ASSERT_TRUE(WaitUntil([&] { return ShownBusyBox() != nullptr; })) << LogText().toStdString();
+        ran = true;
+        d.close();
+    });
+    if (map)
+        ClickNode({"Alpha", fName, "Devices", "Map"});
+    else
+        Menu({"Tools", "Status / Diagnostics"});
+    const QString window = QString::fromLatin1(map ? "FormMap" : "FormDiagnostics");
+    ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(window); }));
+    ASSERT_TRUE(WaitUntil([&] { return ShownBusyBox() == nullptr; })) << "the request waits on for no window";
+    EXPECT_FALSE(manager.WaitingOperation());
+    EXPECT_TRUE(Log().Texts().contains(QString::fromLatin1(kDidNotStartLine).arg(name))) << LogText().toStdString();
+    Answers().AnswerTo(kOverwriteQuestion, QMessageBox::No);
+    ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay() && Answers().Asked.contains(kOverwriteQuestion); },
+                          kGuardMs))
+        << LogText().toStdString();
+    ASSERT_TRUE(Clock().Pass(3000));
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(manager.OperationUnderWay());
+    EXPECT_FALSE(LogText().contains(map ? QStringLiteral("Begin Mapping Upload") : QStringLiteral("Reading Mapping Errors")))
+        << LogText().toStdString();
+    // Nothing of it written: the diagnostic panel, the diagnostics documents and the actual map stay
+    // as they were (the diagnostics window makes its empty documents as it opens: those are added).
+    QStringList written;
+    for (const QString &change : ChangedFiles(before, FolderState(project)))
+        if (change.contains(QRegularExpression(QStringLiteral(R"(\.(DIA|AMP) |\.(DME|DMC|DSH) \((?!added))"))))
+            written << change;
+    EXPECT_EQ(written, QStringList());
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ClosedAskerProgramTest,
+                         ::testing::Values(TClosedAsker{"DiagnosticsRefresh", false}, TClosedAsker{"LoopMapRetrieveData", true}),
+                         [](const ::testing::TestParamInfo<TClosedAsker> &aInfo) { return std::string(aInfo.param.Name); });
+
+// The ends' holds, pinned: while the read's question stands, and while its notice stands, the
+// report that waits for it does not start (nothing of it reaches the panel); and a report asked
+// while the same one runs is refused before its question is asked.
+TEST_F(OneOperationProgramTest, TheNextWaitsWhileTheEndsQuestionAndNoticeStand)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    for (int i = 1; i <= 12; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, i});
+    Menu({"Communication", "Connect"});
+    ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
+    Menu(kRead);
+    ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opConfigurationUpload; }));
+    Answers().Pass(QStringLiteral("BusyForm"));
+    Menu(kHistory);
+    ASSERT_TRUE(WaitUntil([&] { return manager.WaitingOperation() == TKAVOperation::opHistoryReport; }));
+    EXPECT_FALSE(Answers().Asked.contains(kUploadQuestion)) << "asked before its turn";
+    // Asked again while it waits: refused in words, nothing asked.
+    const qsizetype boxes = Answers().Boxes.size();
+    Menu(kHistory);
+    ASSERT_TRUE(WaitUntil([&] { return !Answers().Boxes.mid(boxes).isEmpty(); }));
+    EXPECT_EQ(Answers().Boxes.mid(boxes).first(), QString::fromLatin1(kRefusedWaitingText).arg(QString::fromLatin1(kHistoryName)));
+    EXPECT_FALSE(Answers().Asked.contains(kUploadQuestion));
+    const auto historyAsked = [&] {
+        int n = 0;
+        for (const QByteArray &request : fServer->Panel().Requests())
+            n += request.size() > 3 && quint8(request[3]) == 130;
+        return n;
+    };
+    bool questionHeld = false, noticeHeld = false;
+    Answers().Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
+        // The read's question stands: the history does not start meanwhile.
+        ASSERT_TRUE(Clock().Pass(2500));
+        questionHeld = manager.UnfinishedOperation() != TKAVOperation::opHistoryReport && historyAsked() == 0
+                       && !Answers().Asked.contains(kUploadQuestion);
+        aBox.button(QMessageBox::No)->click();
+    }));
+    Answers().OnNotice(QStringLiteral("Read from panel complete"), [&](QMessageBox &aBox) {
+        ASSERT_TRUE(Clock().Pass(2500));
+        noticeHeld = manager.UnfinishedOperation() != TKAVOperation::opHistoryReport && historyAsked() == 0;
+        aBox.button(QMessageBox::Ok)->click();
+    });
+    Answers().AnswerTo(kUploadQuestion, QMessageBox::Yes);
+    Ending(kHistory);
+    ASSERT_TRUE(WaitUntil([&] { return Previews.size() == 1 && !manager.OperationUnderWay(); }, kGuardMs))
+        << LogText().toStdString();
+    EXPECT_TRUE(questionHeld) << "the history started while the read's question stood";
+    EXPECT_TRUE(noticeHeld) << "the history started while the read's notice stood";
+    EXPECT_GT(historyAsked(), 0);
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
