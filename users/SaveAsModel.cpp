@@ -308,7 +308,8 @@ QString TSaveAsModel::CarryOverProblem(const QString &aSource)
         if (e.isSymLink() || IsSafeWriteLeftover(e.fileName()) || IsCompanionWithoutPanel(aSource, e.fileName()))
             continue; // the copy leaves them out, as it always has
         const QString panel = SaveAsOwnerPanel(panels, e.fileName());
-        note(panel.isEmpty() ? fProject.GetProject_Name() : panel, !panel.isEmpty(), SaveAsCopyProblem(e.filePath()));
+        note(panel.isEmpty() ? fProject.GetProject_Name() : panel, !panel.isEmpty(),
+             SaveAsCopyProblem(e.filePath()));
     }
     if (problems.isEmpty())
         return {};
