@@ -371,6 +371,9 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
             }
         }
     } catch (const std::exception &e) {
+        // The open has ended: the "Loading panel data" box, which stays above the other windows, goes
+        // before the message, so that it never covers the box that tells why.
+        Call(fHooks.CloseWaiting);
         // A missing file is named with its panel, as for the other families.
         const QString file = fEnv.Files.GetPanelFileName(aPanelName);
         fEnv.Prompt.Inform(QFileInfo::exists(file) ? ExceptionText(e)
@@ -386,6 +389,7 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
 bool TPanelOpening::OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelName)
 {
     if (!aPanel.OpenPanel(fEnv.Files.GetPanelFileName(aPanelName))) {
+        Call(fHooks.CloseWaiting); // the open has ended: the loading box covers no message
         fEnv.Prompt.Inform(CannotOpen(aPanelName));
         fEnv.Window.FreePanel();
         return false;

@@ -288,6 +288,9 @@ void TProjectMenu::SaveAs()
     }
     TProjectStore store(fEnv.Files);
     TSaveAsModel saveAs(store, fEnv.Project, fEnv.Prompt);
+    saveAs.NotSaved = [](const QString &aProject, const QString &aPanel, const QStringList &aErrors) {
+        return NotSavedText(aProject, aPanel, aErrors, QString::fromLatin1(PanelSaveNext::SaveAsNotMade));
+    };
     saveAs.SetProject_Name(oldName);
     if (!fEnv.Dialogs.RunSaveAs(saveAs))
         return;

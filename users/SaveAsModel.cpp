@@ -4,6 +4,8 @@
 #include "foundation/ProjectWriteGate.h"
 #include "foundation/QELTGlobalFiles.h"
 #include "foundation/QeltError.h"
+#include "foundation/SafeWrite.h"
+#include "foundation/StringResource.h"
 #include "foundation/UserPrompt.h"
 #include "property_model/PropertyProject.h"
 #include "users/ProjectMessages.h"
@@ -11,11 +13,73 @@
 #include "users/ProjectStore.h"
 #include "users/StoreTemp.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ProjectMsg;
+
+namespace {
+
+// The reason of a file the store does not copy: a link may point anywhere.
+constexpr char kSaveAsLinkReason[] = "it is a symbolic link; only a file of its own is copied";
+constexpr char kSaveAsNotRegularReason[] = "it is not a regular file";
+
+QString SaveAsSystemText(int aErrno)
+{
+    return QString::fromLocal8Bit(std::strerror(aErrno));
+}
+
+QString SaveAsCannotCopy(const QString &aPath, const QString &aReason)
+{
+    return TranslateText(QStringLiteral("Cannot copy %1: %2")).arg(QDir::toNativeSeparators(aPath), aReason);
+}
+
+// Why the file aPath cannot be copied into a new version, in the system's words ("No such file or
+// directory", "Is a directory", "Permission denied"); empty when it can. It is opened without
+// following a link and without waiting (a named pipe is no file to wait on).
+QString SaveAsCopyProblem(const QString &aPath)
+{
+    const QFileInfo info(aPath);
+    if (info.isSymLink())
+        return SaveAsCannotCopy(aPath, QString::fromLatin1(kSaveAsLinkReason));
+    const int fd = ::open(QFile::encodeName(aPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return SaveAsCannotCopy(aPath, SaveAsSystemText(errno));
+    struct stat st = {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    const int statError = errno;
+    ::close(fd);
+    if (!statted)
+        return SaveAsCannotCopy(aPath, SaveAsSystemText(statError));
+    if (S_ISDIR(st.st_mode))
+        return SaveAsCannotCopy(aPath, SaveAsSystemText(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return SaveAsCannotCopy(aPath, QString::fromLatin1(kSaveAsNotRegularReason));
+    return {};
+}
+
+// The panel whose file aFileName is (its stem the panel's name), or empty.
+QString SaveAsOwnerPanel(const QStringList &aPanels, const QString &aFileName)
+{
+    const qsizetype dot = aFileName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {};
+    const QString stem = aFileName.left(dot);
+    for (const QString &panel : aPanels)
+        if (panel.compare(stem, Qt::CaseInsensitive) == 0)
+            return panel;
+    return {};
+}
+
+} // namespace
 
 TSaveAsModel::TSaveAsModel(TProjectStore &aStore, TPropProject &aProject, TUserPrompt &aPrompt)
     : fStore(aStore), fProject(aProject), fPrompt(aPrompt)
@@ -159,6 +223,12 @@ bool TSaveAsModel::Save(const QString &aName)
     // The gate is asked before anything is made (the hidden folder too).
     if (const QString refusal = ProjectWriteRefusal(newProject ? projectFolder : versionFolder); !refusal.isEmpty())
         return undo(refusal);
+    // What the copy could not carry over stops the save before anything is made: a new version
+    // without a panel's file would lose the panel (and its companions with it, at the next clean-up).
+    if (const QString problem = CarryOverProblem(source); !problem.isEmpty()) {
+        fPrompt.Error(problem);
+        return false;
+    }
     // Built beside its final place (a new version in its project's folder, a new project in
     // "Projects/") under a hidden name no listing shows, and moved in by one rename once complete.
     QString reason;
@@ -181,4 +251,69 @@ bool TSaveAsModel::Save(const QString &aName)
         return undo(reason);
     fSavedName = aName;
     return true;
+}
+
+QStringList TSaveAsModel::PanelNames()
+{
+    QStringList names;
+    if (!fProject.IsOpen())
+        return names;
+    for (int r = 0; r < fProject.NumRegion(); ++r)
+        for (int s = 0; s < fProject.NumSite(r); ++s)
+            for (int p = 0; p < fProject.NumPanel(r, s); ++p)
+                names << fProject.GetPanelInfo(r, s, p, QStringLiteral("ItemName"));
+    return names;
+}
+
+QString TSaveAsModel::CarryOverProblem(const QString &aSource)
+{
+    if (aSource.isEmpty())
+        return {}; // told by the copy itself
+    const QDir folder(aSource);
+    const QStringList panels = PanelNames();
+    // The first panel (in the project's order) or, for a file of no panel, the project that cannot be
+    // carried over, with every file of it that cannot be.
+    QString owner;
+    bool ownerIsPanel = false;
+    QStringList problems;
+    const auto note = [&](const QString &aOwner, bool aPanel, const QString &aProblem) {
+        if (aProblem.isEmpty())
+            return;
+        if (problems.isEmpty()) {
+            owner = aOwner;
+            ownerIsPanel = aPanel;
+        }
+        if (owner == aOwner && ownerIsPanel == aPanel && !problems.contains(aProblem))
+            problems << aProblem;
+    };
+    // Each panel is its ".XML" file: it must be there, a file of its own, and readable.
+    for (const QString &panel : panels) {
+        if (panel.isEmpty())
+            continue; // an entry without a name has no file to carry
+        QString file;
+        try {
+            CheckPathName(panel, TPathNameKind::pnPanel);
+            file = folder.filePath(panel + QLatin1String(kPanelFileExt));
+        } catch (const EQeltError &e) {
+            note(panel, true, e.Message());
+            continue;
+        }
+        note(panel, true, SaveAsCopyProblem(file));
+    }
+    // Every other file the copy takes (CopyFolderFiles) must be readable: one it could not read would
+    // leave the new version without it.
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &e : entries) {
+        if (e.isSymLink() || IsSafeWriteLeftover(e.fileName()) || IsCompanionWithoutPanel(aSource, e.fileName()))
+            continue; // the copy leaves them out, as it always has
+        const QString panel = SaveAsOwnerPanel(panels, e.fileName());
+        note(panel.isEmpty() ? fProject.GetProject_Name() : panel, !panel.isEmpty(),
+             SaveAsCopyProblem(e.filePath()));
+    }
+    if (problems.isEmpty())
+        return {};
+    if (!NotSaved)
+        return ProjectText(CannotSaveAs) + problems.join(QLatin1Char('\n'));
+    return ownerIsPanel ? NotSaved(QString(), owner, problems) : NotSaved(owner, QString(), problems);
 }

@@ -16,9 +16,16 @@
 // and changes set, is written there; one rename, which never replaces anything, then moves it in
 // whole. A failure is reported, removes what the save made, and puts the project's fields back; a
 // save cut short leaves nothing under the new name.
+//
+// Before anything is made, every panel of the project must be carried over: its ".XML" file there,
+// a file of its own and readable, and every other file the copy takes readable. Otherwise the save
+// stops with the panel (or, for a file of no panel, the project), each such file and the system's
+// reason ("Cannot copy <file>: Is a directory"), through NotSaved (below), and nothing of the new
+// version exists.
 #include "users/LogonDialogs.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -65,11 +72,22 @@ public:
     const QString &SavedName() const { return fSavedName; }
 
     std::function<void()> OnChange;
+    // How a version that cannot be carried over whole is told: aProject or aPanel named (the other
+    // empty), then each file with its reason. The program gives the one wording of a failed save,
+    // ending "The new version is not made."; unset, "Cannot save the project as a new version: " and
+    // the reasons.
+    std::function<QString(const QString &aProject, const QString &aPanel, const QStringList &aErrors)> NotSaved;
 
 private:
     void Changed();
     void ReadMinimums();
     bool Save(const QString &aName);
+    // Every panel entry's name, in the project's order.
+    QStringList PanelNames();
+    // Why the version in aSource cannot be carried over whole (a panel's file missing, a folder in
+    // its place, a file the copy could not read), told through NotSaved naming the first panel
+    // (or the project, for a file of no panel) that cannot; empty when it can.
+    QString CarryOverProblem(const QString &aSource);
 
     TProjectStore &fStore;
     TPropProject &fProject;

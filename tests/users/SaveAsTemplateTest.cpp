@@ -4,10 +4,18 @@
 #include "ProjectAdminFixture.h"
 
 #include "foundation/SafeWrite.h"
+#include "panels/PanelSaving.h"
+#include "support/PermissionChecks.h"
 #include "users/PanelTemplateModel.h"
 #include "users/SaveAsModel.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
+
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +146,151 @@ TEST_F(SaveAsTest, ANewProjectAppearsWholeUnderItsName)
               (QStringList{"/01_00_00", "/01_00_00/P1.XML", "/01_00_00/Project.XML"}));
     EXPECT_EQ(QDir(fFiles.ProjectsDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"Alpha", "Gamma"}));
+}
+
+// ---- What Save As cannot carry over ----
+
+// A project of two conventional panels, P1 and P2, whose files a case damages before Save As; the
+// model told in the program's wording.
+class SaveAsCarryOverTest : public SaveAsTest
+{
+protected:
+    void SetUp() override
+    {
+        SaveAsTest::SetUp();
+        for (const char *name : {"P1", "P2"}) {
+            ASSERT_TRUE(fProject->AddPanelAsRegion(fProject->NumRegion(), name, KROA));
+            ASSERT_TRUE(fProject->NewPanel(KROA, name)) << fProject->LastError().toStdString();
+        }
+    }
+    QString File(const QString &aName) const { return fProject->GetFolder() + aName; }
+    // Save As to a new version of Alpha, or to the new project Gamma; the dialog's end.
+    TDialogEnd SaveAs(bool aNewProject)
+    {
+        TSaveAsModel m(fStore, *fProject, fPrompt);
+        m.NotSaved = [](const QString &aProject, const QString &aPanel, const QStringList &aErrors) {
+            return NotSavedText(aProject, aPanel, aErrors, QString::fromLatin1(PanelSaveNext::SaveAsNotMade));
+        };
+        m.SetProject_Name(aNewProject ? "Gamma" : "Alpha");
+        m.SetValue(TSaveAsModel::vpMajor, 2);
+        return m.OkClick();
+    }
+    // Everything below "Projects/", hidden names too.
+    QStringList Store() const
+    {
+        QStringList all;
+        QDirIterator it(fFiles.ProjectsDir(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << it.next().mid(fFiles.ProjectsDir().size());
+        all.sort();
+        return all;
+    }
+};
+
+// Each way a panel's file (or another file of the version) cannot be carried over stops the save
+// with the panel (or the project) named, the file and the system's reason, before anything of the
+// new version or project exists; the project stays the version it was. The new version used to be
+// made without the panel's file, and nothing said.
+TEST_F(SaveAsCarryOverTest, WhatCannotBeCarriedOverIsToldAndNothingIsMade)
+{
+    struct TCase
+    {
+        const char *Name;
+        const char *File;                          // the file damaged
+        std::function<void(const QString &)> Make; // damages it
+        const char *Owner;                         // "P1", or the project "Alpha"
+        const char *Reason;
+        bool Unreadable = false; // made unreadable: refused to root too while the case runs
+    };
+    const auto folder = [](const QString &f) { ASSERT_TRUE(QFile::remove(f) && QDir().mkdir(f)); };
+    const auto missing = [](const QString &f) { ASSERT_TRUE(QFile::remove(f)); };
+    const auto pipe = [](const QString &f) {
+        ASSERT_TRUE(QFile::remove(f));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0600), 0);
+    };
+    const auto link = [](const QString &f) {
+        ASSERT_TRUE(QFile::remove(f));
+        ASSERT_TRUE(QFile::link(f + ".elsewhere", f));
+    };
+    const auto unreadable = [](const QString &f) { ASSERT_TRUE(QFile::setPermissions(f, {})); };
+    const auto extra = [unreadable](const QString &f) {
+        qelttest::WriteWholeFile(f, "notes");
+        unreadable(f);
+    };
+    const TCase cases[] = {
+        {"a folder in the panel file's place", "P1.XML", folder, "P1", "Is a directory"},
+        {"the panel file missing", "P1.XML", missing, "P1", "No such file or directory"},
+        {"a named pipe in its place (never waited on)", "P1.XML", pipe, "P1", "it is not a regular file"},
+        {"a link in its place", "P1.XML", link, "P1", "it is a symbolic link; only a file of its own is copied"},
+        {"the panel file unreadable", "P1.XML", unreadable, "P1", "Permission denied", true},
+        {"a file of no panel unreadable", "Notes.TXT", extra, "Alpha", "Permission denied", true},
+    };
+    const QByteArray panelFile = qelttest::ReadWholeFile(File("P1.XML"));
+    for (const TCase &c : cases) {
+        const QString damaged = File(QString::fromLatin1(c.File));
+        ASSERT_NO_FATAL_FAILURE(c.Make(damaged));
+        for (const bool newProject : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (newProject ? ", as a new project" : ", as a new version"));
+            const QStringList before = Store();
+            fPrompt.Errors.clear();
+            std::optional<qelttest::TScopedPermissionChecks> checks;
+            if (c.Unreadable) {
+                checks.emplace();
+                ASSERT_TRUE(qelttest::TScopedPermissionChecks::Active());
+            }
+            EXPECT_EQ(SaveAs(newProject), TDialogEnd::deStay);
+            checks.reset();
+            const QString owner = QString::fromLatin1(c.Owner);
+            const bool panel = owner != "Alpha";
+            EXPECT_EQ(fPrompt.Errors,
+                      QStringList{NotSavedText(panel ? QString() : owner, panel ? owner : QString(),
+                                               {"Cannot copy " + damaged + ": " + c.Reason},
+                                               QString::fromLatin1(PanelSaveNext::SaveAsNotMade))});
+            EXPECT_EQ(Store(), before) << "something of the new version was made";
+            EXPECT_EQ(fProject->GetProject_Name(), "Alpha");
+            EXPECT_EQ(fProject->GetVersion(), "01_02_03");
+            EXPECT_EQ(fProject->GetFolder(), fFiles.GetProjectVersionPath("Alpha", "01_02_03"));
+        }
+        // The version whole again for the next case.
+        if (QFileInfo(damaged).isDir() && !QFileInfo(damaged).isSymLink()) {
+            ASSERT_TRUE(QDir().rmdir(damaged));
+        } else if (QFileInfo::exists(damaged) || QFileInfo(damaged).isSymLink()) {
+            ASSERT_TRUE(QFile::remove(damaged));
+        }
+        if (damaged.endsWith(".XML"))
+            qelttest::WriteWholeFile(damaged, panelFile);
+    }
+}
+
+// The panel named is the one whose file cannot be carried over, also when the file is one of its
+// companions; each of its files that cannot is listed. With every file readable the same project
+// saves whole (the companions of a panel that exists included).
+TEST_F(SaveAsCarryOverTest, ThePanelOfAnUnreadableCompanionIsNamedAndAWholeVersionSaves)
+{
+    qelttest::WriteWholeFile(File("P2.HST"), "history");
+    qelttest::WriteWholeFile(File("P2.STA"), "status");
+    for (const char *f : {"P2.HST", "P2.STA"})
+        ASSERT_TRUE(QFile::setPermissions(File(f), {}));
+    {
+        qelttest::TScopedPermissionChecks checks;
+        ASSERT_TRUE(qelttest::TScopedPermissionChecks::Active());
+        EXPECT_EQ(SaveAs(false), TDialogEnd::deStay);
+    }
+    EXPECT_EQ(fPrompt.Errors,
+              QStringList{NotSavedText({}, "P2",
+                                       {"Cannot copy " + File("P2.HST") + ": Permission denied",
+                                        "Cannot copy " + File("P2.STA") + ": Permission denied"},
+                                       QString::fromLatin1(PanelSaveNext::SaveAsNotMade))});
+    EXPECT_FALSE(QFileInfo::exists(fFiles.GetProjectVersionPath("Alpha", "02_00_00")));
+
+    for (const char *f : {"P2.HST", "P2.STA"})
+        ASSERT_TRUE(QFile::setPermissions(File(f), QFile::ReadOwner | QFile::WriteOwner));
+    fPrompt.Errors.clear();
+    ASSERT_EQ(SaveAs(false), TDialogEnd::deOk) << fPrompt.Errors.join('|').toStdString();
+    const QString target = fFiles.GetProjectVersionPath("Alpha", "02_00_00");
+    for (const char *f : {"P1.XML", "P2.XML", "P2.HST", "P2.STA", "Project.XML"})
+        EXPECT_TRUE(QFileInfo(target + f).isFile()) << f;
 }
 
 // ---- Templates ----
