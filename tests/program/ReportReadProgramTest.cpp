@@ -6,7 +6,9 @@
 // is added or changed.
 #include "LineGoneBench.h"
 
+#include "foundation/KAVFiles.h"
 #include "reports/ReportRecords.h"
+#include "support/TestFiles.h"
 
 #include <ostream>
 
@@ -62,7 +64,7 @@ TEST_P(ReportReadProgramTest, ACutSensitivityReadLeavesTheLastCompleteReport)
     for (quint16 d = 0; d < 3; ++d)
         fServer->Panel().SetSensitivity(2, d, qelttest::SensitivityRecord(2, d, 4));
     const QString project = Data(QStringLiteral("Projects/Alpha"));
-    const QString file = project + QLatin1Char('/') + fName + QStringLiteral(".SEN");
+    const QString file = KAVFiles->GetDeviceSensitivityFileName(fName);
     TKAVSessionManager &manager = Model().Session()->Manager();
 
     // A complete read: its report is shown, and the file holds more devices than loop 1's first
@@ -77,6 +79,7 @@ TEST_P(ReportReadProgramTest, ACutSensitivityReadLeavesTheLastCompleteReport)
     ASSERT_TRUE(Settle());
     ASSERT_GT(qelttest::ReadWholeFile(file).count("<Record "), 4) << qelttest::ReadWholeFile(file).constData();
     const TFolderState before = AgedFolder(project);
+    ASSERT_EQ(before.count(file.mid(project.size())), 1u) << file.toStdString();
 
     // The next read: loop 1's second request goes unanswered, and the read is cut there.
     const int base = fServer->Panel().RequestCount();
