@@ -193,7 +193,8 @@ TEST_F(KAVReportChainTest, DeviceStatusFollowsThePanelBeyondTheProjectsPanel)
     ConnectScripted();
     Script(145, {Reply(3, 2, 1), Reply(3, 0, 2), Reply(3, 400, 3), QByteArray()});
     fSession->DeviceStatus_Report_Request([this] { ++Ready; }, 3);
-    ASSERT_TRUE(WaitReady()) << Lines.join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Ready > 0 || fSession->SessionError(); }));
+    ASSERT_EQ(Ready, 1) << Lines.join('|').toStdString();
     EXPECT_EQ(RequestText(), std::string("145:0300000004 145:0301000304 145:0302000104 145:0303019104"));
     EXPECT_EQ(DeviceStatus.Saved.size(), 3);
     EXPECT_TRUE(Lines.contains(QStringLiteral("Reading Device Status Report for  Loop 2 Device 2-5")));

@@ -209,7 +209,8 @@ protected:
     {
         int ready = 0;
         StartOperation(aFamily.Op, [&] { ++ready; });
-        ASSERT_TRUE(WaitFor([&] { return ready > 0; })) << fLog.Texts().join('|').toStdString();
+        ASSERT_TRUE(WaitFor([&] { return ready > 0 || fSession->SessionError(); }));
+        ASSERT_EQ(ready, 1) << Lines.join('|').toStdString();
         ASSERT_EQ(fLog.Texts().constLast(), QString::fromLatin1(aFamily.Complete));
         ASSERT_GT(RecordsIn(FileOf(aFamily)), 0);
         DrainEvents();
