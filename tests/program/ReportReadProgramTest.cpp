@@ -1,14 +1,18 @@
-// Reports > Panel > Device Sensitivity, Yes to reading new data from the panel: a read whose line
+// Reports > Panel > Device Sensitivity, Yes to reading new data from the panel. A read whose line
 // goes after loop 1's first reply (the serial adapter or the modem pulled out, the panel's program
 // ended on TCP/IP), or that the technician cancels there (Yes to "Are you sure that you want to
 // disconnect?"), ends once with its closing line and shows no report; the panel's sensitivity file
 // keeps what the last complete read stored, bytes and time, then and after Exit, and no report file
-// is added or changed.
+// is added or changed. A file that cannot be written when the read ends is told in words, the read
+// ends failed, and no report is shown.
 #include "LineGoneBench.h"
 
 #include "foundation/KAVFiles.h"
 #include "reports/ReportRecords.h"
 #include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <ostream>
 
@@ -140,6 +144,52 @@ INSTANTIATE_TEST_SUITE_P(Cuts, ReportReadProgramTest,
                          [](const ::testing::TestParamInfo<TSensitivityCutRow> &aInfo) {
                              return std::string(aInfo.param.Name);
                          });
+
+// A sensitivity file that cannot be written when the read ends (a folder has taken its place while
+// the read ran): the reason in a box, the read ends failed ("Device sensitivity report read failed."
+// and "The report file was left as it was."), no report is shown, the folder is left as it was, and
+// the report can be asked for again.
+class ReportFileProgramTest : public LineGoneBench
+{};
+
+TEST_F(ReportFileProgramTest, AReportFileThatCannotBeWrittenAtTheEndIsToldAndNoReportShown)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    const QString project = Data(QStringLiteral("Projects/Alpha"));
+    const QString file = KAVFiles->GetDeviceSensitivityFileName(fName);
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    // The first report request comes back late: the file goes while the read waits for it.
+    const int first = fServer->Panel().RequestCount() + kConnectionRequests + 1;
+    fServer->Panel().AddFault({sim::TFaultKind::Delay, 400, first});
+    Answer(QMessageBox::Yes); // upload new data
+    Answer(QMessageBox::Yes); // connect
+    Menu(kSensitivityReport);
+    ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= first; }, kGuardMs))
+        << LogText().toStdString();
+    ASSERT_TRUE(QFile::exists(file)) << "the report's file is made as it is asked for";
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    const TFolderState before = FolderState(project);
+    ASSERT_TRUE(WaitUntil([&] { return Ended() && !manager.OperationUnderWay(); }, kGuardMs))
+        << LogText().toStdString();
+    ASSERT_TRUE(Settle());
+
+    const QStringList lines = Log().Texts();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("Device sensitivity report read failed."),
+                                                        QStringLiteral("The report file was left as it was.")}))
+        << LogText().toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("Device Sensitivity Report Upload Complete"))) << LogText().toStdString();
+    const QStringList notSaved = Answers().Boxes.filter(QStringLiteral("Report data not saved: "));
+    ASSERT_EQ(notSaved.size(), 1) << Answers().Boxes.join('|').toStdString();
+    EXPECT_TRUE(notSaved.constFirst().contains(QFileInfo(file).fileName())) << notSaved.constFirst().toStdString();
+    EXPECT_FALSE(Answers().Ran.contains(QStringLiteral("FormSensitivityFilter")));
+    EXPECT_FALSE(Answers().Ran.contains(QStringLiteral("FormReportPreview")));
+    EXPECT_TRUE(QFileInfo(file).isDir());
+    EXPECT_EQ(ChangedFiles(before, FolderState(project)), QStringList());
+    EXPECT_TRUE(MenuAvailable(kSensitivityReport));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
 
 } // namespace
 } // namespace qeltprogram
