@@ -4,6 +4,7 @@
 #include "comm/KAVFire.h"
 #include "comm/KAVRecordDispatch.h"
 #include "comm/KAVReportChainTexts.h"
+#include "comm/KAVSessionTexts.h"
 #include "comm/KAVStatusChain.h"
 #include "comm/KAVStatusChainTexts.h"
 #include "foundation/QeltError.h"
@@ -20,8 +21,8 @@ constexpr qsizetype kFullSensitivityReply = 235;
 constexpr int kLastSensitivityDevice = 250;
 // The header of a device report reply: the device number (2 bytes) and the loop.
 constexpr qsizetype kDeviceHeader = 3;
-// Device numbers a loop can have: the valid device list's maps name 0 to 327.
-constexpr int kMaxReportDevices = 328;
+// The device of a request travels in 16 bits.
+constexpr int kLastRequestDevice = 0xFFFF;
 
 int Word(const QByteArray &s)
 {
@@ -48,6 +49,7 @@ struct TKAVReportChain::TEventReport
     int Kind;
     const char *Title;
     const char *CompleteText;
+    const char *FailedLine;
     TKAVReportData *TKAVReportChainEnvironment::*Data;
     void (TKAVBaseCommunication::*Send)(uint16_t Offset);
 };
@@ -96,20 +98,27 @@ void TKAVReportChain::Refuse(const QString &Reason)
 }
 
 void TKAVReportChain::EndReport(TKAVOperation Op, TKAVReportData *Data, const char *Title,
-                                const char *CompleteText)
+                                const char *CompleteText, const char *FailedLine)
 {
-    if (Data) {
-        QString error;
-        if (!Data->Save(error)) {
-            // The report is not where the user will look for it: never a plain success.
-            fManager.SetSessionError(true);
-            fManager.ShowInfo(QString::fromLatin1(kReportNotSavedInfo).arg(error), true);
-        }
+    // The one write of the read: everything it read, in one safe write.
+    QString error;
+    const bool saved = !Data || Data->Save(error);
+    if (saved) {
+        Info(QString::fromLatin1(Title) + QString::fromLatin1(kDoneSuffix));
+    } else {
+        // The report is not where the user will look for it: never a success, and no report is
+        // shown (its file holds what it held before the read).
+        fManager.SetSessionError(true);
+        fManager.ShowInfo(QString::fromLatin1(kReportNotSavedInfo).arg(error), true);
     }
-    Info(QString::fromLatin1(Title) + QString::fromLatin1(kDoneSuffix));
-    fManager.EndOperation(Op, [this, Op, CompleteText] {
+    fManager.EndOperation(Op, [this, Op, CompleteText, FailedLine, saved] {
         if (fManager.Link())
             fManager.Link()->OnDataReady = nullptr;
+        if (!saved) {
+            fEnv.StatusLog->ProcessStopped(QString::fromLatin1(FailedLine),
+                                           {QString::fromLatin1(kReportFileKeptText)});
+            return;
+        }
         FireEvent(fManager.ReadyEvent(Op));
         fEnv.StatusLog->ProcessComplete(QString::fromLatin1(CompleteText));
     });
@@ -123,6 +132,7 @@ void TKAVReportChain::OnStart_History_Report_Request()
                                      kHistoryRecordKind,
                                      kReadingHistoryReportInfo,
                                      kHistoryReportCompleteInfo,
+                                     kHistoryFailedLine,
                                      &TKAVReportChainEnvironment::History,
                                      &TKAVBaseCommunication::KAVEventHistory};
     StartEventReport(report);
@@ -134,6 +144,7 @@ void TKAVReportChain::OnStart_WalkTest_Report_Request()
                                      kWalkTestRecordKind,
                                      kReadingWalkTestReportInfo,
                                      kWalkTestReportCompleteInfo,
+                                     kWalkTestFailedLine,
                                      &TKAVReportChainEnvironment::WalkTest,
                                      &TKAVBaseCommunication::WalkTestReport};
     StartEventReport(report);
@@ -155,7 +166,7 @@ void TKAVReportChain::StartEventReport(const TEventReport &Report)
 void TKAVReportChain::EventReplyReceived(const TEventReport &Report, const QByteArray &aStream)
 {
     if (aStream.isEmpty()) {
-        EndReport(Report.Op, fEnv.*Report.Data, Report.Title, Report.CompleteText);
+        EndReport(Report.Op, fEnv.*Report.Data, Report.Title, Report.CompleteText, Report.FailedLine);
         return;
     }
     const int offset = fManager.Cursors().FEventID;
@@ -179,7 +190,7 @@ void TKAVReportChain::EventReplyReceived(const TEventReport &Report, const QByte
     // A short reply holds the last records: decoded, then the end.
     if (!Dispatch(Report.Kind, aStream))
         return;
-    EndReport(Report.Op, fEnv.*Report.Data, Report.Title, Report.CompleteText);
+    EndReport(Report.Op, fEnv.*Report.Data, Report.Title, Report.CompleteText, Report.FailedLine);
 }
 
 // ---- Device status ----
@@ -203,11 +214,11 @@ void TKAVReportChain::DeviceStatusReplyReceived(const QByteArray &aStream)
 {
     if (aStream.isEmpty()) {
         EndReport(TKAVOperation::opDeviceStatusReport, fEnv.DeviceStatus, kReadingDeviceStatusReportInfo,
-                  kDeviceStatusReportCompleteInfo);
+                  kDeviceStatusReportCompleteInfo, kDeviceStatusFailedLine);
         return;
     }
     int loop = 0, device = 0;
-    if (!ReadDeviceReply(aStream, 0, loop, device) || !WalkAdvances(loop, device, loop, device + 1))
+    if (!ReadDeviceReply(aStream, loop, device) || !WalkAdvances(loop, device, loop, device + 1))
         return;
     TKAVChainCursors &c = fManager.Cursors();
     if (!Dispatch(kDeviceStatusRecordKind, aStream))
@@ -243,7 +254,7 @@ void TKAVReportChain::SensitivityReplyReceived(const QByteArray &aStream)
         return;
     }
     int loop = 0, device = 0;
-    if (!ReadDeviceReply(aStream, 1, loop, device))
+    if (!ReadDeviceReply(aStream, loop, device))
         return;
     TKAVChainCursors &c = fManager.Cursors();
     // Where this reply sends the walk: the next loop after a short reply, the next devices (or the
@@ -271,7 +282,7 @@ void TKAVReportChain::SensitivityReplyReceived(const QByteArray &aStream)
         link->DeviceSensitivityUpload(fManager.Filter(), c.FLoopIndex, uint16_t(c.FDeviceIndex));
 }
 
-bool TKAVReportChain::ReadDeviceReply(const QByteArray &aStream, int FirstLoop, int &Loop, int &Device)
+bool TKAVReportChain::ReadDeviceReply(const QByteArray &aStream, int &Loop, int &Device)
 {
     if (aStream.size() < kDeviceHeader) {
         Refuse(QString::fromLatin1(kReportReplyTooShortInfo).arg(aStream.size()).arg(kDeviceHeader));
@@ -279,17 +290,13 @@ bool TKAVReportChain::ReadDeviceReply(const QByteArray &aStream, int FirstLoop, 
     }
     Device = Word(aStream);
     Loop = uint8_t(aStream[2]);
-    if (Loop < FirstLoop || Loop > ExpectedLoops() || Device >= kMaxReportDevices) {
-        Refuse(QString::fromLatin1(kReportDeviceOutOfRangeInfo).arg(Loop).arg(Device));
-        return false;
-    }
     return true;
 }
 
 bool TKAVReportChain::WalkAdvances(int Loop, int Device, int NextLoop, int NextDevice)
 {
     const TKAVChainCursors &c = fManager.Cursors();
-    if (Beyond(NextLoop, NextDevice, c.FLoopIndex, c.FDeviceIndex))
+    if (NextDevice <= kLastRequestDevice && Beyond(NextLoop, NextDevice, c.FLoopIndex, c.FDeviceIndex))
         return true;
     Refuse(QString::fromLatin1(kReportDeviceNotAdvancingInfo)
                .arg(Loop)
@@ -312,7 +319,7 @@ void TKAVReportChain::SensitivityNextLoop()
     const int loop = c.FLoopIndex + 1;
     if (loop > ExpectedLoops()) {
         EndReport(TKAVOperation::opDeviceSensitivityReport, fEnv.Sensitivity, kReadingSensitivityReportInfo,
-                  kSensitivityReportCompleteInfo);
+                  kSensitivityReportCompleteInfo, kSensitivityFailedLine);
         return;
     }
     c.FLoopIndex = uint8_t(loop);

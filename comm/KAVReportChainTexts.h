@@ -20,6 +20,7 @@ inline constexpr char kReportReplyTooShortInfo[] = "Report reply too short: %1 o
 inline constexpr char kReportOffsetNotAdvancingInfo[] = "Report reply does not move on: event %1 after offset %2";
 inline constexpr char kReportDeviceNotAdvancingInfo[] =
     "Report reply does not move on: loop %1 device %2 after loop %3 device %4";
-inline constexpr char kReportDeviceOutOfRangeInfo[] = "Report reply names loop %1 device %2, beyond the panel";
-// The report data could not be written to its file.
+// The report data could not be written to its file (the reason), and the line under the read's
+// closing line that says what the file holds then.
 inline constexpr char kReportNotSavedInfo[] = "Report data not saved: %1";
+inline constexpr char kReportFileKeptText[] = "The report file was left as it was.";

@@ -59,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             SaveAndReload(*History, LoadReportHistory);
             break;
         case 1:
-            DeviceStatus->FromStream(reply); // writes the file
+            DeviceStatus->FromStream(reply);
             SaveAndReload(*DeviceStatus, LoadReportStatus);
             break;
         case 2:
-            Sensitivity->FromStream(reply); // writes the file
+            Sensitivity->FromStream(reply);
             SaveAndReload(*Sensitivity, LoadReportSensitivity);
             break;
         }

@@ -2,9 +2,10 @@
 // The common part of the report data objects: the document they fill, bound to its file once, and
 // the two operations the session's report chains call (TKAVReportData).
 //
-// An upload runs Clear, one FromStream per reply (the derived class decodes), then Save. Save writes
-// the file and only then empties the document, so the next upload starts empty and a failed write
-// loses nothing.
+// An upload runs Clear, one FromStream per reply (the derived class decodes, in memory only), then
+// Save at the end of the read. Only Save writes the file, in one safe write, and only then empties
+// the document: a read that fails or is stopped half-way never reaches Save, so the file keeps the
+// last complete read (or the empty document), and a failed write loses nothing.
 #include "comm/KAVReportData.h"
 #include "diagnostics/DiagnosticsDocument.h"
 
@@ -44,8 +45,6 @@ protected:
     {}
     // The bound document; raises EQeltError naming the class before the first file name.
     TRoot &Bound() const { return fDocument.Root(fClass); }
-    // Writes the document as it is (no emptying); raises EQeltError with the reason when it cannot.
-    void WriteFile() const { fDocument.Save(fClass); }
 
 private:
     const char *fClass;

@@ -100,5 +100,4 @@ void TReports_Sensitivity::FromStream(const QByteArray &aStream)
         else if (hardware == k10YearHardware)
             record->Set_COLifeTime(COLifeLeftText(1, COLifeIndex(int(days), COLifeThresholds10)));
     }
-    WriteFile();
 }

@@ -38,8 +38,8 @@ public:
 
     // Decodes every whole record after the header into a Record with, in this order: Dirty,
     // Sensitivity (the setting's name, "Invalid <code>" above 5), Message, Address (+ 1), Loop,
-    // HardwareType and COLifeTime ("N/A" for 65535; none for hardware types above 3). Then writes the
-    // document to Filename, also after a reply without records. Raises EQeltError when no document
-    // is bound or the file cannot be written (the records stay in memory, the file as it was).
+    // HardwareType and COLifeTime ("N/A" for 65535; none for hardware types above 3), in memory
+    // only: the file is written by Save at the end of the read, so a read that stops half-way leaves
+    // the last complete report in it. Raises EQeltError only when no document is bound.
     void FromStream(const QByteArray &aStream);
 };

@@ -46,5 +46,4 @@ void TReports_DeviceStatus::FromStream(const QByteArray &aStream)
             record->Set_State(QString::fromLatin1(DeviceStateTexts[std::size_t(bit)]));
         }
     }
-    WriteFile();
 }

@@ -20,9 +20,8 @@ public:
     TReports_DeviceStatus();
 
     // Decodes every whole record after the header: one Record per set state bit from 0 up to 30
-    // (bit 31 is not examined), with Loop, Address (+ 1), Message and State, in that order. Then
-    // writes the document to Filename, also after a reply without records, so every reply leaves
-    // the file up to date. Raises EQeltError when no document is bound or the file cannot be written
-    // (the records stay in memory, the file as it was).
+    // (bit 31 is not examined), with Loop, Address (+ 1), Message and State, in that order, in
+    // memory only: the file is written by Save at the end of the read, so a read that stops half-way
+    // leaves the last complete report in it. Raises EQeltError only when no document is bound.
     void FromStream(const QByteArray &aStream);
 };

@@ -1,6 +1,7 @@
 // The report chains against the simulated panel over a loopback socket: the requests the panel
-// leads them to, the records handed to the report documents, the documents emptied and saved, the
-// end of the session, and the replies that must stop a walk.
+// leads them to (loops and devices the project's panel lacks included), the records handed to the
+// report documents, the documents emptied and saved, the end of the session, the replies that must
+// stop a walk, and a document that cannot be saved.
 #include "KAVStatusChainFixture.h"
 
 #include "comm/KAVReportChainTexts.h"
@@ -184,8 +185,26 @@ TEST_F(KAVReportChainTest, DeviceStatusFollowsThePanelUntilAnEmptyReply)
     EXPECT_EQ(fLog.Texts().last().toStdString(), kDeviceStatusReportCompleteInfo);
 }
 
-// A reply that would not move the walk beyond its request, or that names what the panel cannot
-// have, stops the report as a general error: nothing saved, no Ready, the session ended.
+// The panel leads the device-status walk beyond what the project's panel has: a loop the project
+// lacks and a device past any loop's list are read and handed on as the panel gives them.
+TEST_F(KAVReportChainTest, DeviceStatusFollowsThePanelBeyondTheProjectsPanel)
+{
+    MakeChains(1);
+    ConnectScripted();
+    Script(145, {Reply(3, 2, 1), Reply(3, 0, 2), Reply(3, 400, 3), QByteArray()});
+    fSession->DeviceStatus_Report_Request([this] { ++Ready; }, 3);
+    ASSERT_TRUE(WaitFor([&] { return Ready > 0 || fSession->SessionError(); }));
+    ASSERT_EQ(Ready, 1) << Lines.join('|').toStdString();
+    EXPECT_EQ(RequestText(), std::string("145:0300000004 145:0301000304 145:0302000104 145:0303019104"));
+    EXPECT_EQ(DeviceStatus.Saved.size(), 3);
+    EXPECT_TRUE(Lines.contains(QStringLiteral("Reading Device Status Report for  Loop 2 Device 2-5")));
+    EXPECT_TRUE(Lines.filter(QStringLiteral("beyond")).isEmpty()) << Lines.join('|').toStdString();
+    EXPECT_FALSE(fSession->SessionError());
+    EXPECT_EQ(fLog.Texts().last().toStdString(), kDeviceStatusReportCompleteInfo);
+}
+
+// A reply that would not move the walk beyond its request stops the report as a general error:
+// nothing saved, no Ready, the session ended.
 struct TRefusalCase
 {
     const char *Name;
@@ -238,9 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
                      145,
                      {Reply(3, 4, 1), Reply(3, 3, 1)},
                      2},
-        TRefusalCase{"DeviceStatusLoopBeyondPanel", TKAVOperation::opDeviceStatusReport, 145, {Reply(3, 0, 3)}, 1},
+        // Past the last device a request can name: the walk cannot go on without going back.
         TRefusalCase{
-            "DeviceStatusDeviceBeyondLists", TKAVOperation::opDeviceStatusReport, 145, {Reply(3, 328, 1)}, 1},
+            "DeviceStatusDeviceOverflows", TKAVOperation::opDeviceStatusReport, 145, {Reply(3, 65535, 1)}, 1},
         TRefusalCase{"DeviceStatusHeaderCut", TKAVOperation::opDeviceStatusReport, 145, {QByteArray(2, '\0')}, 1},
         TRefusalCase{"SensitivityLoopZero", TKAVOperation::opDeviceSensitivityReport, 146, {Reply(235, 0, 0)}, 1},
         TRefusalCase{"SensitivityGoesBackALoop",
@@ -268,16 +287,30 @@ TEST_F(KAVReportChainTest, StartedDisconnectedItDisconnectsBeforeReady)
     EXPECT_EQ(fLog.Texts().last().toStdString(), kHistoryReportCompleteInfo);
 }
 
-// A document that cannot be written is no success: the session error is set and the reason shown.
-TEST_F(KAVReportChainTest, AFailedSaveMarksTheSessionError)
+// A document that cannot be written is no success: the reason is shown, the session error set, and
+// the read ends failed, saying that the file was left as it was; no Ready (no report is shown), and
+// the session it found open stays open.
+TEST_F(KAVReportChainTest, AFailedSaveEndsTheReadFailed)
 {
     ConnectScripted();
-    Script(130, {QByteArray()});
+    Script(130, {Reply(79, 0)});
     History.FailSave = true;
     fSession->History_Report_Request([this] { ++Ready; });
-    ASSERT_TRUE(WaitReady());
+    ASSERT_TRUE(WaitFor([&] { return fLog.MultiButton() == TMultiButton::mbClose; })) << Lines.join('|').toStdString();
+    DrainEvents();
+    EXPECT_EQ(Ready, 0);
+    EXPECT_EQ(History.Saves, 1);
     EXPECT_TRUE(fSession->SessionError());
     EXPECT_TRUE(Lines.contains(QStringLiteral("!Report data not saved: disk full")));
+    const QStringList log = fLog.Texts();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(log.size() - 2),
+              (QStringList{QString::fromLatin1(kHistoryFailedLine), QString::fromLatin1(kReportFileKeptText)}))
+        << log.join('|').toStdString();
+    EXPECT_FALSE(log.contains(QString::fromLatin1(kHistoryReportCompleteInfo)));
+    EXPECT_FALSE(log.contains(QString::fromLatin1(kReadingHistoryReportInfo) + QStringLiteral(" Done")));
+    EXPECT_FALSE(Pending());
+    EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "support/LoopDevicePanel.h"
 #include "support/TestFiles.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -194,7 +196,7 @@ TEST_F(ReportData, DeviceStatusRecordPerStateBit)
                       + DeviceStatusRecord(0, 65535, 1u << 10 | 1u << 3) + QByteArray(59, '\0'));
     const IXMLStatusType doc = status.Document();
     ASSERT_EQ(doc->Count(), 4);
-    const QByteArray xml = qelttest::ReadWholeFile(File("P1.ADS")); // written at the end of the reply
+    const QByteArray xml = doc->OwnerDocument().SaveToXML();
     EXPECT_TRUE(xml.contains("<Record Loop=\"1\" Address=\"6\" Message=\"" + MessageField("Hall")
                              + "\" State=\"Alarm\"/><Record Loop=\"1\" Address=\"6\" Message=\""
                              + MessageField("Hall") + "\" State=\"Trouble\"/>"))
@@ -203,15 +205,6 @@ TEST_F(ReportData, DeviceStatusRecordPerStateBit)
     EXPECT_EQ(doc->Record(3)->Get_State(), "Is Active3 ");
     EXPECT_EQ(doc->Record(3)->Get_Address(), 65536);
     EXPECT_EQ(doc->Record(3)->Get_Loop(), 0);
-
-    // A reply without records still writes the file: what is held, as it stands.
-    TReports_DeviceStatus empty;
-    empty.SetFilename(File("P2.ADS"));
-    qelttest::WriteWholeFile(File("P2.ADS"), "stale");
-    empty.FromStream(DeviceReplyHeader());
-    const QByteArray written = qelttest::ReadWholeFile(File("P2.ADS"));
-    EXPECT_TRUE(written.contains("<Status")) << written.constData();
-    EXPECT_EQ(Records(File("P2.ADS")), 0);
 }
 
 // ---- Sensitivity ----
@@ -240,7 +233,7 @@ TEST_F(ReportData, SensitivityRecordsAndCOLife)
     TReports_Sensitivity sensitivity;
     sensitivity.SetFilename(File("P1.SEN"));
     sensitivity.FromStream(reply);
-    const IXMLSensitivityType doc = LoadReportSensitivity(File("P1.SEN")); // written at the end
+    const IXMLSensitivityType doc = sensitivity.Document();
     ASSERT_EQ(doc->Count(), int(std::size(cases)));
     for (int i = 0; i < doc->Count(); ++i) {
         SCOPED_TRACE(i);
@@ -338,6 +331,36 @@ TEST_F(ReportData, UploadsReplaceTheFileWithoutDuplicates)
             ASSERT_TRUE(data->Save(error)) << error.toStdString();
             EXPECT_EQ(Records(file), 4) << "upload " << upload;
         }
+    }
+}
+
+// Decoding is in memory only: the file keeps the last saved read, bytes and time, whatever replies
+// come (also one without records), until Save writes everything at once.
+TEST_F(ReportData, OnlySaveWritesTheFile)
+{
+    const QDateTime past(QDate(2020, 1, 2), QTime(3, 4, 5));
+    for (const TReportCase &c : ReportCases()) {
+        SCOPED_TRACE(c.Name);
+        const QString file = File(c.File);
+        std::unique_ptr<TKAVReportData> data = c.Make();
+        SetFilename(*data, file);
+        FromStream(*data, c.Reply);
+        QString error;
+        ASSERT_TRUE(data->Save(error)) << error.toStdString();
+        {
+            QFile aged(file);
+            ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(aged.setFileTime(past, QFileDevice::FileModificationTime));
+        }
+        const QByteArray saved = qelttest::ReadWholeFile(file);
+        data->Clear();
+        FromStream(*data, c.Reply);
+        FromStream(*data, c.Reply.left(c.Name == std::string("history") ? 0 : 3)); // no record
+        FromStream(*data, c.Reply);
+        EXPECT_EQ(qelttest::ReadWholeFile(file), saved);
+        EXPECT_EQ(QFileInfo(file).lastModified(), past);
+        ASSERT_TRUE(data->Save(error)) << error.toStdString();
+        EXPECT_EQ(Records(file), 4);
     }
 }
 
