@@ -9,6 +9,8 @@
 
 #include "editors/ObjectInspectorModel.h"
 #include "editors/forms/ObjectInspectorForm.h"
+#include "panels/PLMPanel.h"
+#include "property_model/PropertyPLM.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,6 +57,29 @@ protected:
         return path;
     }
     QString Prop() const { return QString::fromLatin1(GetParam().Prop); }
+    // A list row: its values are chosen from the list, and shown by their display texts.
+    bool Choice() const { return Prop() == QLatin1String("Disable_Lockout"); }
+    QString Shown(const QString &aValue) const
+    {
+        auto *plm = dynamic_cast<TPLMPanel *>(Model().Panel());
+        return Choice() && plm && plm->PropPanel() ? plm->PropPanel()->DisplayValue(Prop(), aValue) : aValue;
+    }
+    // The row's value set as the user sets it: typed over it, or its item chosen from the list; the
+    // editor left open.
+    void SetRow(const QString &aValue)
+    {
+        if (!Choice()) {
+            ASSERT_NO_FATAL_FAILURE(EditRow(Prop(), aValue, TRowEnd::LeftOpen));
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(EditRow(Prop(), QString(), TRowEnd::LeftOpen));
+        auto *list = qobject_cast<QComboBox *>(Inspector().EditorWidget(TPropEditorKind::ekEnum));
+        ASSERT_TRUE(list && list->isVisible());
+        const int index = list->findText(Shown(aValue));
+        ASSERT_GE(index, 0) << Shown(aValue).toStdString();
+        list->setCurrentIndex(index);
+        Q_EMIT list->activated(index);
+    }
     // The value of the row in the open panel.
     QString InMemory() const
     {
@@ -70,6 +95,8 @@ protected:
         if (QWidget *editor = inspector.EditorWidget(inspector.Model().ActiveEditor()); editor && editor->isVisible()) {
             if (auto *edit = qobject_cast<QLineEdit *>(editor))
                 return edit->text();
+            if (auto *list = qobject_cast<QComboBox *>(editor))
+                return list->currentText();
         }
         return RowText(Prop());
     }
@@ -98,15 +125,16 @@ TEST_P(OpenEditAcrossReadTest, EndsWithWhatIsShownSaved)
     ASSERT_NO_FATAL_FAILURE(ClickNode(NodePath()));
     ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
     ASSERT_NO_FATAL_FAILURE(ClickNode(NodePath()));
-    ASSERT_NO_FATAL_FAILURE(EditRow(Prop(), QString::fromLatin1(row.OnPanel)));
+    ASSERT_NO_FATAL_FAILURE(SetRow(QString::fromLatin1(row.OnPanel)));
     Menu({"Communication", "Write to Panel"});
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
     ASSERT_NO_FATAL_FAILURE(ClickNode(NodePath()));
-    const QString onPanel = RowText(Prop());
+    const QString onPanel = InMemory();
     ASSERT_EQ(onPanel, QString::fromLatin1(row.OnPanel));
+    ASSERT_EQ(RowText(Prop()), Shown(onPanel));
     // The edit, left open: Tab in the editor takes the value and keeps the editor open; without it
     // the operation takes it in as it starts.
-    ASSERT_NO_FATAL_FAILURE(EditRow(Prop(), QString::fromLatin1(row.Typed), TRowEnd::LeftOpen));
+    ASSERT_NO_FATAL_FAILURE(SetRow(QString::fromLatin1(row.Typed)));
     ASSERT_NE(OpenEditor(), nullptr);
     if (row.Tab) {
         QTest::keyClick(OpenEditor(), Qt::Key_Tab);
@@ -143,7 +171,7 @@ TEST_P(OpenEditAcrossReadTest, EndsWithWhatIsShownSaved)
     const QString expected = row.End == TReadEnd::Yes ? InMemory() : typed;
     EXPECT_EQ(expected.trimmed(), row.End == TReadEnd::Yes ? onPanel : typed);
     if (Inspector().isVisible()) {
-        EXPECT_EQ(OnShow(), expected) << "the inspector shows another value than the panel holds";
+        EXPECT_EQ(OnShow(), Shown(expected)) << "the inspector shows another value than the panel holds";
     }
     const QByteArray afterRead = ReadFile(PanelFile(kPLM));
 
@@ -161,14 +189,14 @@ TEST_P(OpenEditAcrossReadTest, EndsWithWhatIsShownSaved)
         DrainEvents();
         EXPECT_EQ(InMemory(), expected) << "the key changed the panel";
         if (Inspector().isVisible()) {
-            EXPECT_EQ(OnShow(), expected);
+            EXPECT_EQ(OnShow(), Shown(expected));
         }
         break;
     }
     case TAfterRead::ClickElsewhere: break;
     }
     // Leaving the panel writes nothing more; shown again, the row shows what the file holds.
-    EXPECT_EQ(ShownAfterLeaving(), expected) << "the file does not hold what the window showed";
+    EXPECT_EQ(ShownAfterLeaving(), Shown(expected)) << "the file does not hold what the window showed";
     if (row.End != TReadEnd::EndedShort) {
         EXPECT_EQ(ReadFile(PanelFile(kPLM)), afterRead) << "leaving the panel wrote it again after the operation";
     }
@@ -191,6 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
         TReadRow{"RefusedNumberWriteEscape", TReadEnd::Write, TAfterRead::Escape, "", "AC_Fail_Delay", "5", "99",
                  false, true},
         TReadRow{"NumberHistoryEscape", TReadEnd::History, TAfterRead::Escape, "", "AC_Fail_Delay", "5", "9", false,
+                 false},
+        TReadRow{"ChoiceYesEscape", TReadEnd::Yes, TAfterRead::Escape, "", "Disable_Lockout", "loIDC_NAC", "loAll",
+                 false, false},
+        TReadRow{"ChoiceNoTab", TReadEnd::No, TAfterRead::Tab, "", "Disable_Lockout", "loIDC_NAC", "loAll", true,
                  false},
         TReadRow{"ZoneTextYesEnter", TReadEnd::Yes, TAfterRead::Enter, "IDC 1", "Description", "Lobby", "Stairs",
                  false, false},
