@@ -93,9 +93,9 @@ void TPropEnumEditorModel::AddProps(const QList<TPropBase *> &aList, const QStri
 
 void TPropEnumEditorModel::TakenIn()
 {
+    TPropEditorModel::TakenIn();
     if (!fProp)
         return;
-    TPropEditorModel::TakenIn();
     FillItems();
     OldValue = fItemIndex >= 0 ? fItems[fItemIndex].Text : ItemTextOf(ReadValue(fProp));
 }
