@@ -449,6 +449,8 @@ int TObjectInspectorModel::EditorRightInset() const
 
 void TObjectInspectorModel::ShowEditors(bool aShow)
 {
+    if (!aShow)
+        FollowObjects(); // an editor whose objects changed behind it goes without writing
     for (auto &[kind, editor] : fEditors) {
         if (!aShow && editor->Visible()) {
             editor->SetVisible(false);
@@ -618,6 +620,7 @@ void TObjectInspectorModel::Invoke()
             fProp->SetPropValue(name, editor.Text());
         } catch (const std::exception &) {
         }
+        editor.Remember();
         break;
     }
     case btDaylightSaving:
@@ -659,6 +662,7 @@ void TObjectInspectorModel::GeneratePassword()
     editor.SetPasswordChar(QChar());
     try {
         fProp->SetPropValue(editor.PropName(), hash);
+        editor.Remember();
     } catch (const std::exception &) {
         editor.RestoreOldValues();
     }
@@ -688,12 +692,8 @@ void TObjectInspectorModel::EditorLeft(TPropEditorKind aKind)
     if (aKind == TPropEditorKind::ekNone)
         return;
     TPropEditorModel &editor = Editor(aKind);
-    if (editor.Visible()) {
-        try {
-            editor.Leave();
-        } catch (const std::exception &) {
-        }
-    }
+    if (editor.Visible())
+        LeaveEditor(editor);
     if (editor.Masked() && fRevealed) {
         fRevealed = false;
         editor.SetPasswordChar(QChar(u'*'));
@@ -703,6 +703,8 @@ void TObjectInspectorModel::EditorLeft(TPropEditorKind aKind)
 
 bool TObjectInspectorModel::ValidateValues()
 {
+    if (FollowObjects())
+        return NoError;
     using K = TPropEditorKind;
     for (K kind : {K::ekString, K::ekSerialNumber, K::ekInteger, K::ekHex, K::ekName, K::ekPassword}) {
         TPropEditorModel &editor = Editor(kind);
@@ -716,24 +718,103 @@ bool TObjectInspectorModel::ValidateValues()
     return NoError;
 }
 
-bool TObjectInspectorModel::ValidateEdit()
+// ---------------------------------------------------------------- The editor left open
+
+std::vector<TPropEditorModel *> TObjectInspectorModel::OpenModels() const
 {
+    std::vector<TPropEditorModel *> open;
+    for (const auto &[kind, editor] : fEditors)
+        if (editor->Visible())
+            open.push_back(editor.get());
+    if (fIPFrameShown)
+        for (int i = 0; i < 4; ++i)
+            open.push_back(&fIPFrame->Octet(i));
+    for (const TFrameEditor &frame : fFrames)
+        if (frame.Open && frame.Open())
+            open.insert(open.end(), frame.Models.begin(), frame.Models.end());
+    return open;
+}
+
+bool TObjectInspectorModel::FollowObjects()
+{
+    const std::vector<TPropEditorModel *> open = OpenModels();
+    if (std::none_of(open.begin(), open.end(), [](const TPropEditorModel *e) { return e->ObjectsChanged(); }))
+        return false;
+    // Bound again, each editor shows what its objects hold now; what it had typed before is dropped
+    // unwritten, and an exit step that still comes (the focus leaving a frame) writes their values.
+    for (TPropEditorModel *editor : open) {
+        const QList<TPropBase *> props = editor->Props();
+        editor->AddProps(props, editor->PropName());
+    }
+    // The inspector's own editors close: the row shows the value.
+    for (auto &[kind, editor] : fEditors)
+        editor->SetVisible(false);
+    fIPFrameShown = false;
+    fActive = TPropEditorKind::ekNone;
+    fInvoke = fRefresh = fHideShow = fRevealed = false;
+    fFocusPlaced = false;
+    Changed();
+    return true;
+}
+
+void TObjectInspectorModel::LeaveEditor(TPropEditorModel &aEditor)
+{
+    if (FollowObjects())
+        return;
+    try {
+        aEditor.Leave();
+    } catch (const std::exception &) {
+    }
+}
+
+bool TObjectInspectorModel::OpenEdit(TOpenEdit aStep)
+{
+    const bool closed = FollowObjects();
+    if (aStep == TOpenEdit::oeFollow)
+        return closed;
+    if (closed)
+        return true; // what the objects hold stands; nothing typed is taken over it
     const auto refused = [this] {
         return std::any_of(fEditors.begin(), fEditors.end(),
                            [](const auto &aEntry) { return aEntry.second->Visible() && aEntry.second->Refused(); });
     };
     const bool left = refused(); // the focus moved out just before (a click elsewhere, Tab)
-    ValidateValues();
-    return !left && !refused();
+    // Every open editor's exit step, whatever its kind.
+    for (auto &[kind, editor] : fEditors) {
+        if (!editor->Visible())
+            continue;
+        try {
+            editor->Leave();
+        } catch (const std::exception &) {
+        }
+    }
+    if (fIPFrameShown) {
+        for (int i = 0; i < 4; ++i)
+            fIPFrame->Octet(i).Leave();
+        fIPFrame->ProcessOnExit();
+    }
+    for (const TFrameEditor &frame : fFrames) {
+        if (!frame.Open || !frame.Open())
+            continue;
+        if (frame.TakeIn) {
+            frame.TakeIn();
+        } else {
+            for (TPropEditorModel *model : frame.Models)
+                model->Leave();
+        }
+    }
+    const bool accepted = !left && !refused();
+    // Taken in: Escape now goes back to what the objects hold (a save writes it), never to the
+    // value from before the edit; a refusal told here holds up no later road.
+    for (TPropEditorModel *editor : OpenModels())
+        editor->TakenIn();
+    return accepted;
 }
 
 void TObjectInspectorModel::Deactivated(TPropEditorKind aActive)
 {
     if (aActive == TPropEditorKind::ekName || aActive == TPropEditorKind::ekPassword) {
-        try {
-            Editor(aActive).Leave();
-        } catch (const std::exception &) {
-        }
+        LeaveEditor(Editor(aActive));
         return;
     }
     ValidateValues();

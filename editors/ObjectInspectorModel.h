@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class IHelpViewer;
 class TIPRulesBinding;
@@ -168,10 +169,40 @@ public:
     void EditorLeft(TPropEditorKind aKind);
     // Runs the exit steps of the shown text editors; always True.
     bool ValidateValues();
-    // The same, for an owner about to move away from what is shown: false when the editor on show
-    // refused its value, now or in the exit step that just ran as the focus left it (the error was
-    // reported and the old value is back), so the owner can stay where the user was.
-    bool ValidateEdit();
+    // OpenEdit(oeTakeIn), for an owner about to move away from what is shown or to use it: false
+    // when the editor on show refused its value, now or in the exit step that just ran as the focus
+    // left it (the error was reported and the old value is back), so the owner can stay where the
+    // user was.
+    bool ValidateEdit() { return OpenEdit(TOpenEdit::oeTakeIn); }
+
+    // ---- An editor left open while something else acts on the shown objects ----
+    // The one rule for every editor over a row: the text, number, list, phone, memo, date and time
+    // editors, the IP frame, and the window's own frames (AddFrameEditor).
+    //  - oeTakeIn: an operation or a save is about to use the shown objects (Save, Save As, a
+    //    template, Close, New, Exit, leaving the node, a read's copy, a write, a report): what is
+    //    typed is taken in by the editor's exit step (checked and written, or refused with its
+    //    error told and the old value back), and what the objects then hold is what Escape goes
+    //    back to. False when the editor refused the value.
+    //  - oeFollow: the objects may have been replaced behind the editor (a read answered Yes or
+    //    No, a put-back, a reopen; the owner's refresh, the window shown again, a key or the focus
+    //    coming to the editor): an editor whose objects hold other values than it last knew closes
+    //    on them, its text dropped and nothing written (a frame stays over its row, showing them).
+    //    True when an editor closed.
+    // Every exit step the inspector runs (hiding the editors, the focus leaving, the window
+    // deactivated, ValidateValues) follows first, so text from before a replacement never reaches
+    // the objects.
+    enum class TOpenEdit { oeTakeIn, oeFollow };
+    bool OpenEdit(TOpenEdit aStep);
+    // An editor of the window's own over a row (the coder digits, the IP accounts): its value
+    // models, whether it is open, and its exit step (empty: each model's). OpenEdit treats it as
+    // the inspector's own editors.
+    struct TFrameEditor
+    {
+        std::vector<TPropEditorModel *> Models;
+        std::function<bool()> Open;
+        std::function<void()> TakeIn;
+    };
+    void AddFrameEditor(TFrameEditor aFrame) { fFrames.push_back(std::move(aFrame)); }
     // The window was deactivated with aActive holding the focus.
     void Deactivated(TPropEditorKind aActive);
     // Whether the window may take the focus now.
@@ -203,6 +234,12 @@ public:
 
 private:
     void Changed();
+    // The models of the editors open now (the one on show, the IP frame's octets, the open frames).
+    std::vector<TPropEditorModel *> OpenModels() const;
+    // oeFollow: true when the open editors' objects changed behind them and they closed on them.
+    bool FollowObjects();
+    // aEditor's exit step, unless its objects changed behind it (then every open editor follows).
+    void LeaveEditor(TPropEditorModel &aEditor);
     void ClearEditorProps();
     void UnhideProps();
     void Empty();
@@ -235,4 +272,5 @@ private:
     bool fHideShow = false;
     bool fRevealed = false;
     bool fReReadList = false;
+    std::vector<TFrameEditor> fFrames;
 };

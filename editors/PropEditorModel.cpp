@@ -51,10 +51,12 @@ void TPropEditorModel::SetProp(TPropBase *aProp, const QString &aPropName)
         // Nothing stays bound: a later write can reach no object of an earlier binding.
         fProps.clear();
         OldValues.clear();
+        fKnown.clear();
         return;
     }
     fProps = {aProp};
     SaveOldValues();
+    fKnown = OldValues;
     OldValue = OldValues.value(0);
     fExitBound = true;
     SetModelText(OldValue, vrText | vrSelectAll);
@@ -69,6 +71,7 @@ void TPropEditorModel::AddProps(const QList<TPropBase *> &aList, const QString &
     fPropName = aPropName;
     ReadMaxLength();
     SaveOldValues();
+    fKnown = OldValues;
     OldValue = OldValues.value(0);
     fExitBound = true;
     SetModelText(OldValue, vrText | vrSelectAll);
@@ -93,6 +96,7 @@ void TPropEditorModel::RestoreOldValues()
             // An object that refuses its own old value keeps what it has.
         }
     }
+    Remember();
     SetModelText(OldValues.value(0), vrText);
 }
 
@@ -112,6 +116,34 @@ void TPropEditorModel::WriteValue(const QString &aValue)
             }
         }
     }
+    Remember();
+}
+
+bool TPropEditorModel::ObjectsChanged() const
+{
+    if (!fProp)
+        return false;
+    for (qsizetype i = 0; i < fProps.size(); ++i)
+        if (ReadValue(fProps[i]) != fKnown.value(i))
+            return true;
+    return false;
+}
+
+void TPropEditorModel::Remember()
+{
+    fKnown.clear();
+    for (TPropBase *prop : std::as_const(fProps))
+        fKnown << ReadValue(prop);
+}
+
+void TPropEditorModel::TakenIn()
+{
+    fRefused = false;
+    if (!fProp)
+        return;
+    SaveOldValues();
+    fKnown = OldValues;
+    OldValue = OldValues.value(0);
 }
 
 bool TPropEditorModel::ValidateValue(bool aShowErr)
@@ -211,6 +243,7 @@ void TPropEditorModel::WriteText()
             } catch (const std::exception &) {
             }
         }
+        Remember();
         return;
     }
     WriteValue(fText);
@@ -334,6 +367,7 @@ void TPropNameEditorModel::Exit()
         }
         // The accepted name is the one a later refusal goes back to.
         SaveOldValues();
+        Remember();
         OldValue = OldValues.value(0);
     } else {
         RestoreOldValues();
@@ -366,6 +400,7 @@ void TPropPasswordEditorModel::Exit()
     try {
         fProp->SetPropValue(fPropName, stored);
         OldValue = stored;
+        Remember();
     } catch (const std::exception &) {
         RestoreOldValues();
     }

@@ -90,6 +90,18 @@ public:
     virtual void WriteValue(const QString &aValue);
     // The registered length limits; a refused text beeps and, with aShowErr, reports Len.
     virtual bool ValidateValue(bool aShowErr);
+
+    // ---- What the bound objects hold ----
+    // The editor knows what each bound object held when it was bound and after each of its own
+    // writes. True when a bound object holds another value now: something else changed it (a read
+    // taken in, a put-back, a reopen) and the text on show is no longer the objects'. False while
+    // nothing is bound.
+    bool ObjectsChanged() const;
+    // What the bound objects hold now is what the editor knows (after a write of its owner's).
+    void Remember();
+    // The edit was taken in (checked and written, or refused and told): what the objects hold now
+    // becomes the value Escape and a later refusal go back to, and the refusal is over.
+    virtual void TakenIn();
     // Reports the property's error text of that kind through OnShowError, then OnError, and restores.
     void ShowError(TErrorType aErrorType);
 
@@ -174,6 +186,9 @@ private:
 
 protected:
     bool fRefused = false;
+
+private:
+    QStringList fKnown; // what each bound object held at binding or after the editor's last write
 };
 
 // Writes on every key release and on exit; Escape first puts OldValue back.

@@ -68,6 +68,7 @@ void TPropEnumEditorModel::SetProp(TPropBase *aProp, const QString &aPropName)
     }
     fProps = {aProp};
     SaveOldValues();
+    Remember();
     FillItems();
     OldValue = fItemIndex >= 0 ? fItems[fItemIndex].Text : ItemTextOf(ReadValue(aProp));
     SetModelText(OldValue, vrText | vrItems);
@@ -85,8 +86,18 @@ void TPropEnumEditorModel::AddProps(const QList<TPropBase *> &aList, const QStri
     LastSelItm.clear();
     FillItems();
     SaveOldValues();
+    Remember();
     OldValue = fItemIndex >= 0 ? fItems[fItemIndex].Text : ItemTextOf(ReadValue(fProp));
     SetModelText(OldValue, vrText | vrItems);
+}
+
+void TPropEnumEditorModel::TakenIn()
+{
+    TPropEditorModel::TakenIn();
+    if (!fProp)
+        return;
+    FillItems();
+    OldValue = fItemIndex >= 0 ? fItems[fItemIndex].Text : ItemTextOf(ReadValue(fProp));
 }
 
 QString TPropEnumEditorModel::TranslateItem(const QString &aText) const

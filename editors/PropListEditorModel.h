@@ -26,6 +26,8 @@ public:
 
     void SetProp(TPropBase *aProp, const QString &aPropName) override;
     void AddProps(const QList<TPropBase *> &aList, const QString &aPropName) override;
+    // As the base's; the item shown at binding becomes the stored value's.
+    void TakenIn() override;
 
     const QList<TEnumItem> &Items() const { return fItems; }
     // The selected item, −1 when none.

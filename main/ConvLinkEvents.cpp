@@ -262,6 +262,7 @@ void TConvLinkEvents::RestoreUpdates()
 
 void TConvLinkEvents::DialerCommand(const TDialerItem &aItem)
 {
+    fEnv.Window.TakeInOpenEdit(); // an edit left open in the inspector, before the read's copy or what is sent
     if (aItem.Light == TModemLight::On)
         Call(fHooks.StartModemLight);
     else if (aItem.Light == TModemLight::Off)

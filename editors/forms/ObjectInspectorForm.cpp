@@ -90,6 +90,28 @@ TFormObjectInspector::TFormObjectInspector(const THelpAddress &aHelpAddress, TUs
     fCoderFrame->hide();
     fIPAccountsFrame = new TPropFrameIPAccounts(pnlObjectDesc);
     fIPAccountsFrame->OnCustomExit = [this] { fIPAccountsFrame->hide(); };
+    // The two frames are editors over a row as the inspector's own are: an edit left open in them
+    // is taken in, and follows its objects, by the same rule (TObjectInspectorModel::OpenEdit). A
+    // frame is open while it is not hidden (also while the whole window is).
+    {
+        QPointer<TPropFrameCoder> coder(fCoderFrame);
+        TObjectInspectorModel::TFrameEditor frame;
+        for (int i = 1; i <= 4; ++i)
+            frame.Models.push_back(&fCoderFrame->FieldModel(i));
+        frame.Open = [coder] { return coder && !coder->isHidden(); };
+        frame.TakeIn = [coder] {
+            if (coder)
+                coder->TakeIn();
+        };
+        fModel->AddFrameEditor(std::move(frame));
+    }
+    {
+        QPointer<TPropFrameIPAccounts> accounts(fIPAccountsFrame);
+        TObjectInspectorModel::TFrameEditor frame;
+        frame.Models.push_back(&fIPAccountsFrame->TextModel());
+        frame.Open = [accounts] { return accounts && !accounts->isHidden(); };
+        fModel->AddFrameEditor(std::move(frame));
+    }
     fModel->MemoEditor().RunDialog = [this](const QString &aCaption, QStringList &aLines) {
         return TFormMemo::Execute(aCaption, aLines, this);
     };
@@ -471,6 +493,9 @@ void TFormObjectInspector::PlaceFrames(const QRect &aCell, bool aInside)
 
 void TFormObjectInspector::RefreshInspector()
 {
+    // The owner changed the shown objects behind the inspector: an editor left open over them
+    // closes on what they hold now.
+    fModel->OpenEdit(TObjectInspectorModel::TOpenEdit::oeFollow);
     if (!isVisible())
         return;
     const int row = fModel->Row();
@@ -487,6 +512,9 @@ void TFormObjectInspector::resizeEvent(QResizeEvent *aEvent)
 void TFormObjectInspector::showEvent(QShowEvent *aEvent)
 {
     QWidget::showEvent(aEvent);
+    // While the window was hidden (a session, a read and its answer) the objects may have been
+    // replaced: an editor left open shows what they hold now, never the text from before.
+    fModel->OpenEdit(TObjectInspectorModel::TOpenEdit::oeFollow);
     Refresh(); // the cells have their places only once the window is laid out
 }
 
@@ -610,6 +638,11 @@ bool TFormObjectInspector::eventFilter(QObject *aWatched, QEvent *aEvent)
         }
         break;
     case QEvent::KeyPress:
+        // A key for an editor whose objects changed behind it closes it on them (the key is
+        // used up): Escape there would put back the value from before, typing would write over them.
+        if (std::any_of(fEditors.begin(), fEditors.end(), [aWatched](const auto &e) { return e.second == aWatched; })
+            && fModel->OpenEdit(TObjectInspectorModel::TOpenEdit::oeFollow))
+            return true;
         // Key preview: the window sees Space, Up and Down before the editor does.
         if (WindowKey(static_cast<QKeyEvent *>(aEvent)))
             return true;

@@ -102,6 +102,13 @@ void TPropFrameCoder::ProcessOnExit()
     InvalidIndex = -1;
 }
 
+void TPropFrameCoder::TakeIn()
+{
+    for (const auto &model : fModels)
+        model->Leave();
+    ProcessOnExit();
+}
+
 void TPropFrameCoder::ProcessOnChange()
 {
     for (TPropBaseEditor *edit : fEdits)

@@ -26,6 +26,7 @@ public:
     std::function<void()> OnCustomExit;
 
     TPropBaseEditor &TextEditor() const { return *fEditor; }
+    TPropEditorModel &TextModel() { return fModel; }
     QToolButton &Toggle(int aNum) const { return *fSBIPAddress[size_t(aNum - 1)]; } // 1 … 8
     QString oldIPAddress;
     bool isSpeedButtonClicked = false;

@@ -393,3 +393,54 @@ TEST_F(KROZoneInspectorTest, AKeyReleasedWithoutItsPressLeavesTheEdit)
     Driver->Key("fPropStringEditor", Qt::Key_Escape);
     EXPECT_EQ(zone.GetDescription(), "Lobby east") << "the row was entered again with this value";
 }
+
+// The panel opened again from its file behind an editor left open, as a read's put-back or its Yes
+// replaces a panel's document: the window shown again shows the file's value with the editor closed,
+// and a key for the editor or the focus leaving it writes nothing of the text from before (Escape
+// used to put back the value from before the edit, leaving wrote the text typed over the new one).
+TEST_F(KROZoneInspectorTest, ThePanelReplacedBehindAnOpenEditorIsShownAsItIsNow)
+{
+    const QString file = Project.Files().GetPanelFileName(QStringLiteral("K1"));
+    TPropIDCZone &zone = *Kro->GetPropIDCZone(2);
+    const QString saved = zone.GetDescription();
+    Form->SetProp(&zone);
+    const auto row = [this] {
+        for (int r = 0; r < Form->Model().PropCount(); ++r)
+            if (Form->Model().GetPropName(r) == QLatin1String("Description"))
+                return r;
+        return -1;
+    };
+    const struct
+    {
+        const char *Name;
+        std::function<void()> Then; // what comes once the panel was replaced
+    } ways[] = {
+        {"shown again",
+         [&] {
+             Form->hide();
+             Form->show();
+         }},
+        {"Escape", [&] { Driver->Key("fPropStringEditor", Qt::Key_Escape); }},
+        {"Return", [&] { Driver->Key("fPropStringEditor", Qt::Key_Return); }},
+        {"a letter", [&] { Driver->Key("fPropStringEditor", Qt::Key_X); }},
+        {"the focus leaving", [&] { Driver->Leave("fPropStringEditor"); }},
+        {"the owner's refresh", [&] { Form->RefreshInspector(); }},
+        {"taken in", [&] { EXPECT_TRUE(Form->ValidateEdit()); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.Name);
+        ClickRow("Description");
+        ASSERT_TRUE(Driver->Visible("fPropStringEditor"));
+        Driver->Type("fPropStringEditor", "Lobby east");
+        ASSERT_EQ(zone.GetDescription(), "Lobby east");
+        ASSERT_TRUE(Kro->OpenPanel(file)) << Kro->GetLastError().toStdString();
+        ASSERT_EQ(zone.GetDescription(), saved);
+        way.Then();
+        EXPECT_FALSE(Driver->Visible("fPropStringEditor")) << "the editor stayed open over the new value";
+        EXPECT_EQ(Form->Model().RowText(row()), saved);
+        EXPECT_EQ(zone.GetDescription(), saved) << "the text from before was written";
+        Form->ValidateValues();
+        EXPECT_EQ(zone.GetDescription(), saved);
+    }
+    EXPECT_TRUE(Shown.isEmpty());
+}
