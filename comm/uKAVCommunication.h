@@ -203,8 +203,9 @@ public:
     // While held, a new request is built but not sent: it waits, with its continuation set (the
     // session counts as busy, so no timer starts another), until ResumeRequests(true) sends it or
     // ResumeRequests(false) drops it and clears the continuation. A request already sent is still
-    // answered, and sent again on a time-out; the terminate request is never held. Closing the line
-    // ends the hold and drops a request held.
+    // answered, and sent again on a time-out; the terminate request is never held. The lines a
+    // sender writes about its request ("Status Request", "Event History") go with it: told when it
+    // is sent, never when it is dropped. Closing the line ends the hold and drops a request held.
     void HoldRequests() { fHolding = true; }
     void ResumeRequests(bool aSend);
     bool Holding() const { return fHolding; }
