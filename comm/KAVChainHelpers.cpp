@@ -334,7 +334,8 @@ TRangeStep TKAVChainHelpers::NextInternalPointRange()
     TKAVChainCursors &c = Cursors();
     ++c.FCategoryID;
     if (c.FCategoryID < c.FNumberOfCategories) {
-        Info(QString::fromLatin1(kRetrievingRangeInfo).arg(c.FCategoryID));
+        // Said when the request leaves: not while a Cancel question holds it, never when dropped.
+        Announce(QString::fromLatin1(kRetrievingRangeInfo).arg(c.FCategoryID));
         fManager.Link()->InternalPointRange(c.FCategoryID);
         return TRangeStep::rsRequested;
     }

@@ -204,8 +204,8 @@ public:
     // (DecodeInternalPointRange). A category beyond the array is ignored. False, the operation
     // failed, when the reply is not 5 bytes long.
     bool StoreInternalPointRange(const QByteArray &aStream);
-    // Category + 1. While categories remain: "Retrieving Internal Point Range %d" and the request
-    // for its range (rsRequested). Then: the ranges are checked (rsFailed, the operation failed,
+    // Category + 1. While categories remain: "Retrieving Internal Point Range %d" (announced: shown
+    // when the request leaves) and the request for its range (rsRequested). Then: the ranges are checked (rsFailed, the operation failed,
     // when one is too large), "InternatlPoints.XML" is rebuilt, and the cursors go to loop 0,
     // FDeviceIndex 0 and the first point (rsFirstPoint), or nowhere (rsNoPoints).
     TRangeStep NextInternalPointRange();

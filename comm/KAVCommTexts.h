@@ -67,6 +67,10 @@ inline constexpr char kUnencryptedFirmwareQuestion[] =
     "For Secure communication please upgrade your Firmware to 4.30 or higher version.";
 inline constexpr char kPanelTypeMismatchText[] =
     "Panel Type Mismatch: Expecting \"%1\" panel but connected to \"%2\" panel.";
+// A connected panel of a brand the running edition does not work with (its name, or "Invalid Panel
+// Type" for codes no model has).
+inline constexpr char kPanelBrandMismatchText[] =
+    "Panel Brand Mismatch: connected to \"%1\" panel, a brand this program does not work with.";
 inline constexpr char kMigrateQuestionText[] = "Do you wish to migrate from %1 To %2";
 inline constexpr char kRS232AfterMigrationText[] =
     "Please set \"RS232 TOLC Enable\" option again after migration.";

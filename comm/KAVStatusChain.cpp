@@ -151,7 +151,7 @@ void TKAVStatusChain::OnStart_PanelStatus_Upload()
     if (!link)
         return;
     try {
-        Info(L1(kReadingPanelStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name());
+        Announce(L1(kReadingPanelStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name());
         Expect(&TKAVStatusChain::StatusReceived);
         link->Get_Status_Request();
     } catch (...) {
@@ -171,7 +171,7 @@ void TKAVStatusChain::StatusReceived(const QByteArray &aStream)
         return;
     }
     fManager.Cursors().FLoopIndex = 1;
-    Info(L1(kReadingLoopProgressInfo) + L1(kForWord) + L1(kLoopWord) + QStringLiteral("1"));
+    Announce(L1(kReadingLoopProgressInfo) + L1(kForWord) + L1(kLoopWord) + QStringLiteral("1"));
     Expect(&TKAVStatusChain::LoopProgressReceived);
     if (fManager.Link())
         fManager.Link()->Get_Loop_Progress_Record(1);
@@ -186,13 +186,13 @@ void TKAVStatusChain::LoopProgressReceived(const QByteArray &aStream)
         return;
     ++c.FLoopIndex;
     if (c.FLoopIndex > StatusLoops()) {
-        Info(L1(kReadingAnalogStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name());
+        Announce(L1(kReadingAnalogStatusInfo) + L1(kForWord) + fManager.ExpectedPanel()->Panel_Name());
         Expect(&TKAVStatusChain::AnalogStatusReceived);
         if (fManager.Link())
             fManager.Link()->AnalogStatusRequest();
         return;
     }
-    Info(L1(kReadingLoopProgressInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex));
+    Announce(L1(kReadingLoopProgressInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex));
     if (fManager.Link())
         fManager.Link()->Get_Loop_Progress_Record(c.FLoopIndex);
 }
@@ -216,7 +216,7 @@ void TKAVStatusChain::OnStart_PanelDiagnostic_Upload()
         return;
     fManager.SetDevice_List_Process_Type(dtDiagnostics);
     Expect(&TKAVStatusChain::DiagnosticPanelBlockReceived);
-    Info(L1(kReadingPanelConfigurationInfo));
+    Announce(L1(kReadingPanelConfigurationInfo));
     DeleteAllDevices(fManager.DiagnosticPanel());
     link->PanelConfiguration_Upload(0, 0, 0);
 }
@@ -231,7 +231,7 @@ void TKAVStatusChain::DiagnosticPanelBlockReceived(const QByteArray &aStream)
         return;
     fManager.Cursors().FLoopIndex = 1;
     Expect(&TKAVStatusChain::MappingErrorsReceived);
-    Info(L1(kReadingMappingErrorsInfo) + L1(kForWord) + L1(kLoopWord) + QStringLiteral("1"));
+    Announce(L1(kReadingMappingErrorsInfo) + L1(kForWord) + L1(kLoopWord) + QStringLiteral("1"));
     if (fManager.Link())
         fManager.Link()->Get_Mapping_Errors_Record(1);
 }
@@ -250,7 +250,7 @@ void TKAVStatusChain::MappingErrorsReceived(const QByteArray &aStream)
         RequestMessageCounters();
         return;
     }
-    Info(L1(kReadingMappingErrorsInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex));
+    Announce(L1(kReadingMappingErrorsInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex));
     if (fManager.Link())
         fManager.Link()->Get_Mapping_Errors_Record(c.FLoopIndex);
 }
@@ -258,9 +258,9 @@ void TKAVStatusChain::MappingErrorsReceived(const QByteArray &aStream)
 void TKAVStatusChain::RequestMessageCounters()
 {
     const TKAVChainCursors &c = fManager.Cursors();
-    Info(L1(kReadingMessageCountersInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex)
-         + L1(kDeviceWord) + QString::number(c.FMessageID + 1) + QLatin1Char('-')
-         + QString::number(c.FMessageID + kCountersPerRequest));
+    Announce(L1(kReadingMessageCountersInfo) + L1(kForWord) + L1(kLoopWord) + QString::number(c.FLoopIndex)
+             + L1(kDeviceWord) + QString::number(c.FMessageID + 1) + QLatin1Char('-')
+             + QString::number(c.FMessageID + kCountersPerRequest));
     if (fManager.Link())
         fManager.Link()->Get_Message_Counters_Record(c.FLoopIndex, c.FMessageID);
 }
@@ -284,7 +284,7 @@ void TKAVStatusChain::MessageCountersReceived(const QByteArray &aStream)
     Info(L1(kReadingMessageCountersInfo) + L1(kDoneSuffix));
     c.FLoopIndex = 1;
     Expect(&TKAVStatusChain::WalkValidDeviceListReceived);
-    Info(L1(kReadingActualDevicesInfo) + L1(kEllipsis));
+    Announce(L1(kReadingActualDevicesInfo) + L1(kEllipsis));
     if (fManager.Link())
         fManager.Link()->Get_Valid_Device_List(1);
 }

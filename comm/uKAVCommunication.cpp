@@ -100,7 +100,7 @@ void TKAVBaseCommunication::WriteDatagramHeader(qsizetype Length)
     fDataStream.append(char(fTag));
 }
 
-void TKAVBaseCommunication::SendRequest(uint8_t Cmd, QByteArrayView Arguments)
+void TKAVBaseCommunication::SendRequest(uint8_t Cmd, QByteArrayView Arguments, const QStringList &aInfo)
 {
     fCommand = Cmd;
     fNumTry = 1; // a new request has its own transmissions
@@ -109,21 +109,29 @@ void TKAVBaseCommunication::SendRequest(uint8_t Cmd, QByteArrayView Arguments)
     fDataStream.append(Arguments);
     Pack();
     if (fHolding && Cmd != KAVCmd::TerminateCommunications) {
-        fRequestHeld = true; // sent (or dropped) when the hold ends
+        // Sent (or dropped) when the hold ends; its lines are told only if it leaves.
+        fRequestHeld = true;
+        fHeldInfoLines = aInfo;
         return;
     }
+    for (const QString &line : aInfo)
+        DoInfo(line);
     Transmit();
 }
 
 void TKAVBaseCommunication::ResumeRequests(bool aSend)
 {
     fHolding = false;
+    const QStringList lines = std::exchange(fHeldInfoLines, {});
     if (!std::exchange(fRequestHeld, false))
         return;
-    if (aSend)
+    if (aSend) {
+        for (const QString &line : lines)
+            DoInfo(line);
         Transmit();
-    else
+    } else {
         OnDataReady = nullptr;
+    }
 }
 
 void TKAVBaseCommunication::Transmit()

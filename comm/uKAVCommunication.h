@@ -33,6 +33,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -202,8 +203,9 @@ public:
     // While held, a new request is built but not sent: it waits, with its continuation set (the
     // session counts as busy, so no timer starts another), until ResumeRequests(true) sends it or
     // ResumeRequests(false) drops it and clears the continuation. A request already sent is still
-    // answered, and sent again on a time-out; the terminate request is never held. Closing the line
-    // ends the hold and drops a request held.
+    // answered, and sent again on a time-out; the terminate request is never held. The lines a
+    // sender writes about its request ("Status Request", "Event History") go with it: told when it
+    // is sent, never when it is dropped. Closing the line ends the hold and drops a request held.
     void HoldRequests() { fHolding = true; }
     void ResumeRequests(bool aSend);
     bool Holding() const { return fHolding; }
@@ -251,8 +253,9 @@ protected:
     // Takes the next tag and writes length and tag into fDataStream (emptied first). Length 4 to
     // 65535, else EQeltError.
     void WriteDatagramHeader(qsizetype Length);
-    // Builds and sends one request.
-    void SendRequest(uint8_t Cmd, QByteArrayView Arguments);
+    // Builds and sends one request; aInfo are the lines (OnInfo) that name it, told as it leaves
+    // (while the requests are held: once the hold sends it, never when the hold drops it).
+    void SendRequest(uint8_t Cmd, QByteArrayView Arguments, const QStringList &aInfo = {});
     // SendCommand, then etCableError when the port refused the bytes.
     void Transmit();
     // Steps 4-6 of UnPack on fDataStream: length, then the negative acknowledgements.
@@ -274,6 +277,7 @@ protected:
         ++fLineNumber;
         fHolding = false;
         fRequestHeld = false;
+        fHeldInfoLines.clear();
     }
     // Accepts a checked datagram in fDataStream: tag test, receive buffer, WM_KAV_PACKET_RECEIVED.
     void AcceptDatagram();
@@ -325,6 +329,7 @@ protected:
     // The hold (HoldRequests), and a request built while it stands, waiting in fCommandPacket.
     bool fHolding = false;
     bool fRequestHeld = false;
+    QStringList fHeldInfoLines; // the held request's own lines (a sender's OnInfo lines)
     std::shared_ptr<char> fLife = std::make_shared<char>(); // the continuations' test that the link lives
     TConnectionStatusType fConnectionStatus = ctDisconnected;
 };

@@ -54,16 +54,14 @@ QByteArray StrAsBCD(const QString &code)
 
 void TKAVBaseCommunication::StatusRequest()
 {
-    DoInfo(QString::fromLatin1(kBlankInfoLine));
-    DoInfo(QString::fromLatin1(kStatusRequestInfo));
-    SendRequest(KAVCmd::StatusRequest, {});
+    SendRequest(KAVCmd::StatusRequest, {},
+                {QString::fromLatin1(kBlankInfoLine), QString::fromLatin1(kStatusRequestInfo)});
 }
 
 void TKAVBaseCommunication::KAVEventHistory(uint16_t Offset)
 {
-    DoInfo(QString::fromLatin1(kBlankInfoLine));
-    DoInfo(QString::fromLatin1(kEventHistoryInfo));
-    SendRequest(KAVCmd::EventHistoryReport, Word(Offset) + Bytes({3}));
+    SendRequest(KAVCmd::EventHistoryReport, Word(Offset) + Bytes({3}),
+                {QString::fromLatin1(kBlankInfoLine), QString::fromLatin1(kEventHistoryInfo)});
 }
 
 void TKAVBaseCommunication::ConfigurationDownload(uint8_t toDest, const QByteArray &ConfigData, uint8_t LoopNum,

@@ -21,18 +21,24 @@ void TKAVBaseCommunication::VerifyCurrentPanelType(uint8_t cPanelType, uint8_t c
     const QString modelName = EnumName(model);
     const uint8_t expectedBrand = ExpectedPanelBrand(Channel());
     const uint8_t expectedType = ExpectedPanelTypeCode(model);
-    const QString mismatch =
-        QString::fromLatin1(kPanelTypeMismatchText).arg(modelName, ConnectedPanelName(cPanelType, cPanelBrand));
+    const QString connectedName = ConnectedPanelName(cPanelType, cPanelBrand);
+    const QString mismatch = QString::fromLatin1(kPanelTypeMismatchText).arg(modelName, connectedName);
 
-    // Without a migration to offer, or when it is declined: the codes decide.
-    const auto settle = [this, cPanelType, cPanelBrand, expectedBrand, expectedType, mismatch] {
+    // Without a migration to offer, or when it is declined: the codes decide. A refused panel gives
+    // one box, the session error's own, and it names the real reason: a panel of another brand is
+    // of the wrong brand whatever its type code says (the codes of one brand mean nothing to
+    // another, and the model names would say the same model twice); a panel of the right brand is
+    // of the wrong type. What was expected and found goes to the log.
+    const auto settle = [this, cPanelType, cPanelBrand, expectedBrand, expectedType, mismatch, connectedName] {
         if (cPanelBrand == expectedBrand && cPanelType == expectedType)
             return true;
-        Prompt().NotifyLater(TPromptNotice::pnWarn, mismatch);
-        if (cPanelBrand != expectedBrand)
+        if (cPanelBrand != expectedBrand) {
+            DoInfo(QString::fromLatin1(kPanelBrandMismatchText).arg(connectedName));
             ComErrorHandler(etWrongPanelBrand);
-        if (cPanelType != expectedType)
+        } else {
+            DoInfo(mismatch);
             ComErrorHandler(etWrongPanelType);
+        }
         return false;
     };
 

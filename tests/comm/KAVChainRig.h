@@ -19,12 +19,14 @@
 #include <QMetaObject>
 
 #include <map>
+#include <utility>
 
 namespace kavchain {
 
 inline constexpr int kDatabaseVersion = 22;
 
-// Says Yes to every question: connect, disconnect on a cancel. A question asked without waiting is
+// Says Yes to every question: connect, disconnect on a cancel (unless a case asks for another answer
+// to the next question asked without waiting: NextAnswer). A question asked without waiting is
 // answered from the event loop; until then the session is not at rest.
 class TYesPrompt final : public TUserPrompt
 {
@@ -41,14 +43,15 @@ public:
         ++Open;
         // The answer comes as a click would, queued behind what the session had already posted when
         // the user clicked (a Ready posted before the click is delivered before the answer).
-        auto click = [this, before = std::move(BeforeAnswer), aThen = std::move(aThen)] {
+        auto click = [this, before = std::move(BeforeAnswer), aThen = std::move(aThen),
+                      answer = std::exchange(NextAnswer, TPromptAnswer::paYes)] {
             QMetaObject::invokeMethod(
                 &fContext,
-                [this, before, aThen] {
+                [this, before, aThen, answer] {
                     --Open;
                     if (before)
                         before();
-                    aThen(TPromptAnswer::paYes);
+                    aThen(answer);
                 },
                 Qt::QueuedConnection);
         };
@@ -67,6 +70,8 @@ public:
     // time-outs and the session's timers go on meanwhile); BeforeAnswer runs as it is answered.
     int HoldFor = 0;
     std::function<void()> BeforeAnswer;
+    // The answer to the next question asked without waiting (then Yes again).
+    TPromptAnswer NextAnswer = TPromptAnswer::paYes;
 
 private:
     TUserPrompt *fPrevious = nullptr;

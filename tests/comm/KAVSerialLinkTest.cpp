@@ -53,6 +53,36 @@ TEST_F(KAVSerialLinkTest, StatusRequestOfANewLinkAndItsReply)
     EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
 }
 
+// A request built while the requests are held leaves nothing on the line and says nothing: its own
+// lines ("Status Request", "Event History") are told as the hold sends it, and never when the hold
+// drops it (which clears its continuation).
+TEST_F(KAVSerialLinkTest, AHeldRequestsLinesGoWithIt)
+{
+    auto &link = Open();
+    Expect(link);
+    link.HoldRequests();
+    link.Get_Status_Request();
+    DrainEvents();
+    EXPECT_TRUE(link.RequestHeld());
+    EXPECT_EQ(fRec.Events, QStringList{"connected"});
+    EXPECT_EQ(fServer->Panel().RequestCount(), 0);
+    EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
+    link.ResumeRequests(true);
+    ASSERT_TRUE(WaitReplies(1));
+    EXPECT_EQ(fServer->Panel().RequestCount(), 1);
+    EXPECT_EQ(fRec.Events.mid(1, 2), (QStringList{"info: ", "info:Status Request"}));
+
+    fRec.Events.clear();
+    link.HoldRequests();
+    link.KAVEventHistory(0);
+    link.ResumeRequests(false);
+    EXPECT_FALSE(link.RequestHeld());
+    EXPECT_FALSE(link.OnDataReady);
+    ASSERT_TRUE(fClock.Pass(2 * TestTimings().SerialReplyTimeOut[2]));
+    EXPECT_EQ(fServer->Panel().RequestCount(), 1);
+    EXPECT_EQ(fRec.Events, QStringList());
+}
+
 TEST_F(KAVSerialLinkTest, PlainInitiateOfEightAndSixDigits)
 {
     auto &link = Open();

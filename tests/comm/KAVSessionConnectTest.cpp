@@ -9,8 +9,11 @@
 #include "support/KAVQueuedHost.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QStringDecoder>
+
+#include <optional>
 
 namespace {
 
@@ -240,6 +243,77 @@ TEST_F(KAVSessionConnectTest, BadStatusRepliesFailTheConnection)
         EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
         EXPECT_EQ(Ready, 0);
         EXPECT_TRUE(fDiagnostics.Records.isEmpty());
+        if (CurrentKAVLink)
+            CurrentKAVLink->ClosePort();
+        fSession.reset();
+        fServer.reset();
+    }
+}
+
+// A panel the edition or the configuration does not fit is refused with one box, the session
+// error's own, naming the real reason: a panel of another brand is of the wrong brand (the WXL
+// edition against a QYX panel used to show a type-mismatch box naming one model twice, then the
+// brand's box); a panel of the right brand but another type is of the wrong type, also after its
+// migration was declined. What was expected and found stands in the log.
+TEST_F(KAVSessionConnectTest, ARefusedPanelGivesOneBoxThatNamesTheReason)
+{
+    struct TCase
+    {
+        const char *Name;
+        TChannel Edition;
+        TPanelType Model;
+        uint8_t TypeCode, Brand;
+        std::optional<TPromptAnswer> Migrate; // the migration question, when offered
+        QString Box;
+        QString Logged;
+    };
+    const QString brand = QStringLiteral("Communication Error Wrong Panel Brand");
+    const QString type = QStringLiteral("Communication Error Wrong Panel Type");
+    const TCase cases[] = {
+        {"a QYX panel in the WXL edition", KAV_NRV, QYXF, 103, 3, {}, brand,
+         "Panel Brand Mismatch: connected to \"QYXF\" panel, a brand this program does not work with."},
+        {"a WXL panel in the QYX edition", KAV_QYX, QYXF, 103, 2, {}, brand,
+         "Panel Brand Mismatch: connected to \"WXLC\" panel, a brand this program does not work with."},
+        {"codes no model has", KAV_QYX, QYXF, 0x55, 9, {}, brand,
+         "Panel Brand Mismatch: connected to \"Invalid Panel Type\" panel, a brand this program does not work "
+         "with."},
+        {"another type", KAV_QYX, QYXD, 103, 3, {}, type,
+         "Panel Type Mismatch: Expecting \"QYXD\" panel but connected to \"QYXF\" panel."},
+        {"another type, its migration declined", KAV_QYX, QYXE, 103, 3, TPromptAnswer::paNo, type,
+         "Panel Type Mismatch: Expecting \"QYXE\" panel but connected to \"QYXF\" panel."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Channel = c.Edition;
+        MakeSession();
+        Lines.clear();
+        Ready = 0;
+        fPrompt.Warned.clear();
+        fPrompt.Errors.clear();
+        fPrompt.Informed.clear();
+        fPrompt.Asked.clear();
+        fHost.Expected.Model = c.Model;
+        if (c.Migrate)
+            fPrompt.Answers.push_back(*c.Migrate);
+        sim::TPanelConfig config;
+        config.Channel = uint8_t(c.Edition);
+        config.TypeCode = c.TypeCode;
+        config.Brand = c.Brand;
+        StartServer(sim::TTransport::Tcp, config);
+        Connect();
+        ASSERT_TRUE(WaitFor([&] { return fHost.Calls.contains(QStringLiteral("host:DisconnectFromPanel")); }))
+            << Lines.join('\n').toStdString();
+        ASSERT_TRUE(fClock.Settle());
+        EXPECT_EQ(fPrompt.Asked.size(), c.Migrate ? 1 : 0);
+        // Every box: the pop-ups of the session, the notices of the link.
+        QStringList boxes = Lines.filter(QRegularExpression(QStringLiteral("^!")));
+        for (QString &box : boxes)
+            box.remove(0, 1);
+        boxes << fPrompt.Warned << fPrompt.Errors << fPrompt.Informed;
+        EXPECT_EQ(boxes, QStringList{c.Box});
+        EXPECT_TRUE(fLog.Texts().contains(QStringLiteral("(INFO) ") + c.Logged)) << fLog.Texts().join('\n').toStdString();
+        EXPECT_EQ(Ready, 0);
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
         if (CurrentKAVLink)
             CurrentKAVLink->ClosePort();
         fSession.reset();

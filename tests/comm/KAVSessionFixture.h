@@ -175,7 +175,7 @@ protected:
         env.Diagnostics = &fDiagnostics;
         env.Settings = fSettings.get();
         env.TraceFolder = fDir.path();
-        env.Channel = [] { return KAV_QYX; };
+        env.Channel = [this] { return Channel; };
         env.LinkTimings = linkTimings;
         env.Timings.BusyInterval = 50;
         env.Timers = fClock.Timers();
@@ -250,4 +250,6 @@ protected:
     std::unique_ptr<TKAVSessionManager> fSession;
     QStringList Lines;
     int Ready = 0;
+    // The running edition (the session's and its links').
+    TChannel Channel = KAV_QYX;
 };

@@ -388,7 +388,7 @@ TEST_F(ReadProgramTest, AnOperatorIsNotOfferedAPanelTypeChange)
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, "Communication"}));
     Answers().TakeBoxes();
     Page().Click("btnConnect");
-    ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains("Panel Type Mismatch"); }, kGuardMs))
+    ASSERT_TRUE(WaitUntil([&] { return Answers().Boxes.join('|').contains("Wrong Panel Type"); }, kGuardMs))
         << Answers().Boxes.join('|').toStdString() << Log().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctDisconnected; }, kGuardMs));
     EXPECT_TRUE(Answers().Asked.isEmpty()) << Answers().Asked.join('|').toStdString();
