@@ -174,10 +174,7 @@ TKAVOperationSlot::TChainEnd TKAVOperationSlot::ChainEnded()
     next.Stage = TSlotStage::ssSettling;
     ++next.Holds; // the hold returned below
     Change(std::move(next));
-    end.Hold = std::shared_ptr<void>(static_cast<void *>(nullptr), [this, life = std::weak_ptr<char>(fLife)](void *) {
-        if (!life.expired())
-            Release();
-    });
+    end.Hold = MakeHold();
     return end;
 }
 
@@ -211,7 +208,14 @@ std::shared_ptr<void> TKAVOperationSlot::Hold()
     TSlotState next = fState;
     ++next.Holds;
     Change(std::move(next));
-    return std::shared_ptr<void>(static_cast<void *>(nullptr), [this, life = std::weak_ptr<char>(fLife)](void *) {
+    return MakeHold();
+}
+
+std::shared_ptr<void> TKAVOperationSlot::MakeHold()
+{
+    // The hold owns nothing but is never empty (a holder tests it); its deleter counts it off.
+    static char token;
+    return std::shared_ptr<void>(&token, [this, life = std::weak_ptr<char>(fLife)](void *) {
         if (!life.expired())
             Release();
     });

@@ -133,6 +133,8 @@ private:
     // and nothing changes.
     void Change(TSlotState aNext);
     void Release();
+    // A hold counted (the caller has counted it in): its last copy going counts it off.
+    std::shared_ptr<void> MakeHold();
 
     TSlotState fState;
     std::shared_ptr<char> fLife = std::make_shared<char>(); // holds outliving the slot count nothing

@@ -212,7 +212,8 @@ TEST(OperationSlotTest, AStepTheRuleForbidsChangesNothing)
     EXPECT_TRUE(other.Idle());
 }
 
-// A hold that outlives its slot counts nothing; one released twice counts once.
+// A hold is never empty, so that a holder that tests it keeps it (an empty one would be dropped at
+// once); one that outlives its slot counts nothing.
 TEST(OperationSlotTest, HoldsOutlivingTheSlotAreHarmless)
 {
     std::shared_ptr<void> hold;
@@ -221,6 +222,8 @@ TEST(OperationSlotTest, HoldsOutlivingTheSlotAreHarmless)
         slot.Ask(Entry(TOp::opHistoryReport));
         slot.Start(true);
         hold = slot.ChainEnded().Hold;
+        EXPECT_TRUE(hold);
+        EXPECT_TRUE(slot.Hold());
         EXPECT_TRUE(slot.At(TSlotStage::ssSettling));
     }
     hold.reset(); // no crash, nothing counted
