@@ -209,9 +209,8 @@ TEST_F(KAVSessionBoxTest, APleaseWaitBoxIsOnTopOverTheStatusWindowAndTakesItsCan
     ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= 8; }, kGuardMs))
         << log.Texts().join('\n').toStdString();
     ASSERT_TRUE(WaitUntil([] { return OnTop("CommStatusForm"); }));
-    Answer(QMessageBox::Yes); // "Would you like to upload new data from panel?"
     Answers().Pass(QStringLiteral("BusyForm"));
-    Menu({"Reports", "Panel", "History"});
+    Menu({"Reports", "Panel", "History"}); // its question is asked only as it starts
     // The box's Cancel as it is now (the box is made anew where it is shown again).
     const auto cancel = []() -> QPushButton * {
         QWidget *box = TopLevel("BusyForm");
@@ -224,6 +223,17 @@ TEST_F(KAVSessionBoxTest, APleaseWaitBoxIsOnTopOverTheStatusWindowAndTakesItsCan
     ASSERT_TRUE(WaitUntil([&] { return cancel() && ShownOnTop(*cancel()); }))
         << "the please-wait box is not on top at its Cancel: "
         << (cancel() ? WindowTitleAt(MiddleOnScreen(*cancel())) : std::string("no box")) << " is";
+    // The read under way can still be watched: its status window is in sight, behind the box only
+    // (its Save button lies outside the box), not under the main window.
+    {
+        QWidget *status = TopLevel("CommStatusForm");
+        ASSERT_TRUE(status && status->isVisible()) << "the status window went";
+        auto *save = status->findChild<QPushButton *>(QStringLiteral("btnSaveFile"));
+        ASSERT_NE(save, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return ShownOnTop(*save); }))
+            << "the status window lies under another window at its Save button: "
+            << WindowTitleAt(MiddleOnScreen(*save)) << " is shown there";
+    }
     ClickWhereShown(*cancel());
     ASSERT_TRUE(WaitUntil([&] { return !manager.WaitingOperation(); })) << "Cancel was not taken";
     EXPECT_EQ(manager.UnfinishedOperation(), TKAVOperation::opConfigurationUpload);
@@ -235,6 +245,64 @@ TEST_F(KAVSessionBoxTest, APleaseWaitBoxIsOnTopOverTheStatusWindowAndTakesItsCan
                           kGuardMs))
         << log.Texts().join('\n').toStdString();
     EXPECT_EQ(log.Texts().last(), QStringLiteral("Read from panel failed."));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A report that ends while the diagnostics window is open, and a refresh of that window waits in
+// the box, opens its filter over the diagnostics window, on top and answerable (it used to open under
+// it, holding the program while only the box's useless Cancel was in sight); the refresh then runs.
+TEST_F(KAVSessionBoxTest, AReportsFilterStandsOverTheDiagnosticsWindowAndIsAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel(20));
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    TKAVCommStatusLog &log = Model().Session()->StatusLog();
+    Menu({"Communication", "Connect"});
+    ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, kGuardMs))
+        << log.Texts().join('\n').toStdString();
+    const int from = fServer->Panel().RequestCount() + 1;
+    for (int i = from; i < from + 4; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 600, i});
+    Answer(QMessageBox::Yes); // upload new data
+    Menu({"Reports", "Panel", "History"});
+    ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opHistoryReport; }));
+    Answers().Pass(QStringLiteral("BusyForm"));
+    bool filterOnTop = false, filterAnswered = false;
+    std::string there;
+    On("FormHistoryFilter", [&](QDialog &f) {
+        QPointer<QDialog> filter(&f);
+        auto *ok = f.findChild<QWidget *>(QStringLiteral("OkButton"));
+        ASSERT_NE(ok, nullptr);
+        // The diagnostics window lies where the filter's OK shows: one of the two is on top there.
+        QWidget *diagnostics = TopLevel("FormDiagnostics");
+        ASSERT_TRUE(diagnostics && diagnostics->isVisible());
+        if (!diagnostics->frameGeometry().contains(MiddleOnScreen(*ok)))
+            f.move(f.pos() + MiddleOnScreen(*diagnostics) - MiddleOnScreen(*ok));
+        filterOnTop = WaitUntil([&] { return ShownOnTop(*ok); }, kGuardMs);
+        there = ClickWhereShown(*ok);
+        filterAnswered = filterOnTop ? WaitUntil([&] { return !filter || !filter->isVisible(); }, kGuardMs)
+                                     : (DrainEvents(), !filter || !filter->isVisible());
+        if (filter && filter->isVisible())
+            filter->reject(); // the case goes on
+    });
+    On("FormReportPreview", [](QDialog &d) { d.close(); });
+    bool ran = false;
+    On("FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver(d).Click("btnRefreshDeviceStatus");
+        ASSERT_TRUE(WaitUntil([&] { return manager.WaitingOperation() == TKAVOperation::opPanelDiagnosticUpload; }));
+        // The history ends; its filter and preview, then the refresh.
+        ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opPanelDiagnosticUpload
+                                           || (!manager.OperationUnderWay() && filterAnswered); },
+                              kGuardMs))
+            << log.Texts().join('\n').toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay(); }, kGuardMs)) << log.Texts().join('\n').toStdString();
+        ran = true;
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }, kGuardMs));
+    EXPECT_TRUE(filterOnTop) << "the filter is not the window on top at its OK button: " << there << " is";
+    EXPECT_TRUE(filterAnswered) << "a click on the filter's OK did not answer it (it went to " << there << ")";
+    EXPECT_TRUE(log.Texts().contains(QStringLiteral("Diagnostics Upload Complete"))) << log.Texts().join('\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
