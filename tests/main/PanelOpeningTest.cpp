@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <ostream>
+
 namespace {
 
 using qelttest::PanelOpeningTest;
@@ -73,6 +75,86 @@ TEST_F(PanelOpeningTest, RefusingToDisconnectKeepsTheConnectedPanelAndTheSelecti
     EXPECT_FALSE(Connected) << "Yes disconnects first";
     EXPECT_EQ(Window->Panel()->PanelName(), "Annex");
 }
+
+// Leaving a panel whose session is under way asks first, whatever the family of the session and of
+// what is selected next (another panel of either family, the project node): No keeps the panel, its
+// session and the selection, and saves nothing; Yes ends the session before the panel is saved and
+// the next node shown.
+struct TLeavingRow
+{
+    const char *Name;
+    bool Conventional; // the session is the conventional link's (on Office), else the addressable one (on Lobby)
+    const char *Next;  // the node selected next
+};
+
+void PrintTo(const TLeavingRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+class PanelLeavingTest : public PanelOpeningTest, public ::testing::WithParamInterface<TLeavingRow>
+{};
+
+TEST_P(PanelLeavingTest, ASessionUnderWayIsAskedAboutBeforeThePanelIsLeft)
+{
+    const TLeavingRow &row = GetParam();
+    AddPanel("Lobby", WXLA);
+    AddPanel("Annex", WXLC);
+    AddPanel("Office", KROB);
+    AddPanel("Store", KROC);
+    Build();
+    const QString shown = row.Conventional ? "Office" : "Lobby";
+    Select(Node(shown));
+    TPanelBase *panel = Window->Panel();
+    ASSERT_NE(panel, nullptr);
+    bool convUnderWay = false;
+    QStringList ends;
+    Window->ConvSession = {.UnderWay = [&] { return convUnderWay; },
+                           .End = [&] {
+                               // Nothing of the panel is saved before the session has ended.
+                               ends << QString::fromStdString(Fingerprint());
+                               convUnderWay = false;
+                           },
+                           .EndOperation = {}};
+    (row.Conventional ? convUnderWay : Connected) = true;
+    const std::string before = Fingerprint();
+
+    Prompt.Answers = {TPromptAnswer::paNo};
+    Select(Node(row.Next));
+    EXPECT_EQ(Prompt.Asked, QStringList{"Do you want to disconnect from communication?"});
+    EXPECT_EQ(Window->Panel(), panel) << "another panel opened, or the panel was freed";
+    EXPECT_EQ(Window->Tree().Selected(), Node(shown));
+    EXPECT_EQ(Opening->StatusText(), " PANEL:  " + shown);
+    EXPECT_TRUE(row.Conventional ? convUnderWay : Connected) << "No ended the session";
+    EXPECT_EQ(Fingerprint(), before) << "No saved something";
+
+    Prompt.Answers = {TPromptAnswer::paYes};
+    Select(Node(row.Next));
+    EXPECT_EQ(Prompt.Asked.size(), 2);
+    EXPECT_FALSE(convUnderWay || Connected) << "Yes left the session under way";
+    EXPECT_EQ(ends.size(), row.Conventional ? 1 : 0);
+    if (!ends.isEmpty()) {
+        EXPECT_EQ(ends.first().toStdString(), before) << "the panel was saved before its session ended";
+    }
+    EXPECT_EQ(Window->Tree().Selected(), Node(row.Next));
+    if (QLatin1String(row.Next) == QLatin1String("Sim")) {
+        EXPECT_EQ(Window->Panel(), nullptr);
+    } else {
+        ASSERT_NE(Window->Panel(), nullptr);
+        EXPECT_EQ(Window->Panel()->PanelName(), row.Next);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PanelLeavingTest,
+                         ::testing::Values(TLeavingRow{"ConnectedForAnotherAddressablePanel", false, "Annex"},
+                                           TLeavingRow{"ConnectedForAConventionalPanel", false, "Office"},
+                                           TLeavingRow{"ConnectedForTheProject", false, "Sim"},
+                                           TLeavingRow{"ConventionalForAnAddressablePanel", true, "Lobby"},
+                                           TLeavingRow{"ConventionalForAnotherConventionalPanel", true, "Store"},
+                                           TLeavingRow{"ConventionalForTheProject", true, "Sim"}),
+                         [](const ::testing::TestParamInfo<TLeavingRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 // The companions open when first asked for: opening the panel writes nothing, and a missing
 // actual-map document is written only when that companion is first needed.
