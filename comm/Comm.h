@@ -377,7 +377,7 @@ private:
     bool fFirstFrame = false;
     QByteArray fAnsPacket;
     int fLineGeneration = 0; // raised when the line is set up anew or hung up: pauses then lapse
-    int fLinePauses = 0;     // pauses of the line as it is now that have not run yet
+    int fLinePauses = 0;     // pauses of the line as it is now that an operation waits on, not run yet
     // The line is set up anew or hung up: the pauses of the line before lapse.
     void NextLineGeneration();
     bool fNoCarrier = false; // the modem said "NO CARRIER" in this call

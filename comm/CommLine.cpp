@@ -114,12 +114,17 @@ void TCommunication::Pause(TKAVPort &Port, int Ms, std::function<void()> Then)
     ++holds;
     Port.HoldData(true);
     const int generation = fLineGeneration;
-    ++fLinePauses;
-    fPauses->After(Ms, [this, &Port, &holds, generation, Then = std::move(Then)] {
+    // A pause that something waits on (a dial, the first request of a call back) is part of that
+    // operation; the one after the ports are set up at the start is not.
+    const bool waitedOn = bool(Then);
+    if (waitedOn)
+        ++fLinePauses;
+    fPauses->After(Ms, [this, &Port, &holds, generation, waitedOn, Then = std::move(Then)] {
         Port.HoldData(--holds > 0);
         if (generation != fLineGeneration)
             return;
-        --fLinePauses;
+        if (waitedOn)
+            --fLinePauses;
         if (Then)
             Then();
     });
