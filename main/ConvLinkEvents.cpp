@@ -303,9 +303,13 @@ void TConvLinkEvents::StopLink()
     if (!link)
         return;
     try {
-        link->TerminateCommunications(); // the panel is told the session ends (a line that is up)
-        link->HangUp();                  // the operation ends as stopped; a call goes at once
-        link->ClosePort();               // no reply is awaited any more; the next dial sets the line up
+        // On a serial line the panel is told the session ends. A modem call ends it by going: a
+        // terminate sent down it just before the hang-up would reach the modem after the call.
+        if (link->LineSettings().UseComPort)
+            link->TerminateCommunications();
+        // The operation ends as stopped, a call goes at once, and no reply is awaited any more
+        // (the terminate's neither).
+        link->HangUp();
     } catch (const std::exception &) {
         // The session is ending anyway.
     }

@@ -21,8 +21,8 @@
 // under way before it writes (TMainWindowModel::ConvSession: EndOperation), so nothing a read has put
 // into the panel so far is saved. A road that frees the panel unsaved stops its operation as the
 // panel goes, and the link lets go of it. Ending the session here (EndSession) sends the terminate
-// request, hangs up and closes the port at once: the operation ends as stopped, now, and a read is
-// put back before EndSession returns.
+// request on a serial line and hangs up at once, waiting for no reply: the operation ends as
+// stopped, now, and a read is put back before EndSession returns.
 //
 // A panel's updates are switched off for a read and on again whatever becomes of it: after the
 // read is taken in, when no call is started ("Please enter phone number"), and when the link reports
@@ -191,8 +191,8 @@ public:
     // not ended.
     bool SessionUnderWay() const;
     // Ends the session at once, as the communication window's Hang Up would, without waiting for
-    // any reply: the panel told the session ends (the terminate request, where the line is up), the
-    // line hung up and the port closed. The operation under way ends as stopped, its closing line
+    // any reply: on a serial line the panel told the session ends (the terminate request), then the
+    // line hung up (a modem call ends the panel's session by going). The operation under way ends as stopped, its closing line
     // told in the communication window (shown), and a read is put back into its own panel before
     // this returns.
     void EndSession();
@@ -222,7 +222,7 @@ private:
     // The operation's panel goes (closed or freed by a road that did not end the operation first):
     // an operation under way stops there, and the link lets go of the panel.
     void OperationPanelGoing(TPanelBase &aGoing);
-    // The link's session ended at once (terminate, hang-up, port closed), no end taken yet.
+    // The link's session ended at once (terminate, then hang-up), no end taken yet.
     void StopLink();
     // The end of an operation whose panel is no longer open, told in the communication window.
     void TellPanelGone();

@@ -7,6 +7,10 @@
 // facia and the inspector in their starting places; a second node of the panel on show reopens
 // nothing.
 //
+// Leaving a panel whose session is under way for another panel (either family for either) asks "Do
+// you want to disconnect from communication?" first (ConfirmDisconnectBeforeSwitch): No keeps the
+// panel on show and saves nothing, Yes ends the session before anything of the panel is saved.
+//
 // Opening always saves and frees what was open first (a file that cannot be written is asked about,
 // and Cancel keeps the panel on show), and writes nothing of the panel it opens. An
 // addressable panel's documents are brought to the current data version before any object reads them
@@ -76,9 +80,8 @@ public:
     // True once after a DisplayPanel that kept the panel on show (the user stayed with it): the tree
     // is back on its node, to be shown again.
     bool TakeStayed() { return std::exchange(fStayed, false); }
-    // True when the panel on show may be left (for another panel or a project, region or site
-    // node): no session of it is under way, or the user agreed to "Do you want to disconnect from
-    // communication?". An addressable session is under way while connected or while an operation
+    // True when the panel on show may be left for another panel: no session of it is under way, or
+    // the user agreed to "Do you want to disconnect from communication?". An addressable session is under way while connected or while an operation
     // runs; a conventional one while a dialer command's call is in progress (the line being set
     // up or dialled, a modem call up, a request waiting for its reply, a write or read not ended).
     // Yes ends it before this returns: the addressable operation under way told as stopped, then

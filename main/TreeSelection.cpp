@@ -185,14 +185,10 @@ void TTreeSelection::ShowNode(TProjectNode &aNode, int aCode)
 void TTreeSelection::ShowContainer(int aCode, TProjectNode &aNode)
 {
     TMainWindowModel &window = fEnv.Window;
-    // A session of the panel on show under way is asked about first ("Do you want to disconnect
-    // from communication?"); No keeps the panel on show, and nothing is saved.
-    if (!fEnv.Opening.ConfirmDisconnectBeforeSwitch()) {
-        fStayed = true;
-        return;
-    }
     // The panel on show is saved and freed; when a file of it cannot be written and the user stays
-    // with it, the selection goes back to the node chosen before.
+    // with it, the selection goes back to the node chosen before. A session of it under way ends
+    // first, told as stopped: a conventional operation before the save (a read put back into its
+    // panel), an addressable one as the panel is freed.
     if (!window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free, Tr(kAskBeforeNodeShown).arg(aNode.Text))) {
         fStayed = true;
         return;

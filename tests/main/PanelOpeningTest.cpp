@@ -76,15 +76,14 @@ TEST_F(PanelOpeningTest, RefusingToDisconnectKeepsTheConnectedPanelAndTheSelecti
     EXPECT_EQ(Window->Panel()->PanelName(), "Annex");
 }
 
-// Leaving a panel whose session is under way asks first, whatever the family of the session and of
-// what is selected next (another panel of either family, the project node): No keeps the panel, its
-// session and the selection, and saves nothing; Yes ends the session before the panel is saved and
-// the next node shown.
+// Leaving a panel whose session is under way for another panel asks first, whatever the family of
+// either: No keeps the panel, its session and the selection, and saves nothing; Yes ends the session
+// before the panel is saved and the next panel shown.
 struct TLeavingRow
 {
     const char *Name;
     bool Conventional; // the session is the conventional link's (on Office), else the addressable one (on Lobby)
-    const char *Next;  // the node selected next
+    const char *Next;  // the panel selected next
 };
 
 void PrintTo(const TLeavingRow &aRow, std::ostream *aOut)
@@ -137,24 +136,38 @@ TEST_P(PanelLeavingTest, ASessionUnderWayIsAskedAboutBeforeThePanelIsLeft)
         EXPECT_EQ(ends.first().toStdString(), before) << "the panel was saved before its session ended";
     }
     EXPECT_EQ(Window->Tree().Selected(), Node(row.Next));
-    if (QLatin1String(row.Next) == QLatin1String("Sim")) {
-        EXPECT_EQ(Window->Panel(), nullptr);
-    } else {
-        ASSERT_NE(Window->Panel(), nullptr);
-        EXPECT_EQ(Window->Panel()->PanelName(), row.Next);
-    }
+    ASSERT_NE(Window->Panel(), nullptr);
+    EXPECT_EQ(Window->Panel()->PanelName(), row.Next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, PanelLeavingTest,
                          ::testing::Values(TLeavingRow{"ConnectedForAnotherAddressablePanel", false, "Annex"},
                                            TLeavingRow{"ConnectedForAConventionalPanel", false, "Office"},
-                                           TLeavingRow{"ConnectedForTheProject", false, "Sim"},
                                            TLeavingRow{"ConventionalForAnAddressablePanel", true, "Lobby"},
-                                           TLeavingRow{"ConventionalForAnotherConventionalPanel", true, "Store"},
-                                           TLeavingRow{"ConventionalForTheProject", true, "Sim"}),
+                                           TLeavingRow{"ConventionalForAnotherConventionalPanel", true, "Store"}),
                          [](const ::testing::TestParamInfo<TLeavingRow> &aInfo) {
                              return std::string(aInfo.param.Name);
                          });
+
+// The project node ends a conventional operation under way without asking, before the panel is
+// saved (the read put back first), as every save of the open panels does.
+TEST_F(PanelOpeningTest, TheProjectNodeEndsAConventionalOperationBeforeThePanelIsSaved)
+{
+    AddPanel("Office", KROB);
+    Build();
+    Select(Node("Office"));
+    ASSERT_NE(Window->Panel(), nullptr);
+    const std::string before = Fingerprint();
+    QStringList ends;
+    Window->ConvSession = {.UnderWay = [] { return true; },
+                           .End = {},
+                           .EndOperation = [&] { ends << QString::fromStdString(Fingerprint()); }};
+    Select(Node("Sim"));
+    EXPECT_EQ(Prompt.Asked, QStringList());
+    ASSERT_EQ(ends.size(), 1);
+    EXPECT_EQ(ends.first().toStdString(), before) << "the panel was saved before its operation ended";
+    EXPECT_EQ(Window->Panel(), nullptr);
+}
 
 // The companions open when first asked for: opening the panel writes nothing, and a missing
 // actual-map document is written only when that companion is first needed.

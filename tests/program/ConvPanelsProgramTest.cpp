@@ -45,8 +45,8 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
         Menu({"Communication", "Hang Up"});
         ASSERT_TRUE(WaitUntil([&] { return !modem.Carrier(); }, kGuardMs)) << CommLog().toStdString();
     } else {
-        // Leaving the KROC while its call is up asks; Yes ends the call at once (the terminate is
-        // sent down it, then the call is hung up without waiting for the reply).
+        // Leaving the KROC while its call is up asks; Yes hangs the call up at once (which ends the
+        // panel's session: nothing is sent down the call).
         Answer(QMessageBox::Yes);
     }
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
@@ -56,10 +56,7 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
     Menu({"Communication", "Write to Panel"});
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
     EXPECT_EQ(Sims[KROC]->RequestCount(), afterHangUp) << "the KROC got the PLMC's requests";
-    if (hangUp)
-        EXPECT_EQ(afterHangUp, kroRequests + 1) << "the terminate alone";
-    else
-        EXPECT_LE(afterHangUp, kroRequests + 1) << "the terminate alone";
+    EXPECT_EQ(afterHangUp, kroRequests + (hangUp ? 1 : 0)) << "the terminate alone";
     EXPECT_GT(Sims[PLMC]->RequestCount(), 0);
     EXPECT_FALSE(CommLog().contains("Passcode Incorrect")) << CommLog().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return !modem.Carrier(); })) << "the modem's call is still up";

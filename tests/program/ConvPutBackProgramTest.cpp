@@ -145,11 +145,7 @@ TEST_P(ConvPutBackProgramTest, KeepsTheChangesNotSavedAndWritesNothingOfTheRead)
         // The change given up: the panel equals its file again, and leaving it and Exit write nothing.
         ASSERT_TRUE(panel->SetValue(TConvGroup::Panel, 0, "Reset_Inhibit", saved, true));
     }
-    // The KROC's call is still up: leaving the panel asks first, and Yes hangs it up.
-    if (kro)
-        Answer(QMessageBox::Yes);
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha"}));
-    EXPECT_EQ(Answers().AnswersLeft(), 0);
     ASSERT_NO_FATAL_FAILURE(Exit());
     if (row.AnsweredNo) {
         EXPECT_EQ(Unstamped(ReadFile(PanelFile(name))), beforeRead)
