@@ -166,7 +166,8 @@ TEST_F(ConvLeavingProgramTest, LeavingAReadAsksNoKeepsItYesStopsItAndPutsItBackF
 
 // The roads that leave the panel without the question, forced through the model: the save before
 // leaving ends the read first; or the panel goes unsaved (its file cannot be written, and the user
-// discards), the read stopping as it goes and its end finding the KROC open.
+// discards), the read stopping as it goes and its end finding the KROC open. Hang Up chosen then
+// ends nothing more.
 struct TForcedRow
 {
     const char *Name;
@@ -197,7 +198,10 @@ TEST_P(ConvForcedLeavingProgramTest, TheReadEndsInItsOwnPanelAndTheKROCFileKeeps
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO}));
     ASSERT_TRUE(WaitUntil([&] { return Model().Panel() && Model().Panel()->PanelName() == kKRO; }))
         << Answers().Boxes.join('|').toStdString();
-    // Whatever could still come of the read comes now (a reply's time-out included).
+    // The read's end is seen in the communication window, shown again.
+    EXPECT_TRUE(WaitUntil([] { return CommWindowShown(); }));
+    // Hang Up chosen with the KROC on show: whatever could still end the PLMC's read ends it now.
+    Menu({"Communication", "Hang Up"});
     ASSERT_TRUE(Settle());
     if (row.Discarded) {
         ASSERT_TRUE(QDir().rmdir(plmFile));
@@ -206,7 +210,6 @@ TEST_P(ConvForcedLeavingProgramTest, TheReadEndsInItsOwnPanelAndTheKROCFileKeeps
     }
     EXPECT_EQ(ClosingLineCount(), 1) << CommLog().toStdString();
     EXPECT_TRUE(CommLog().contains("Read from panel stopped.")) << CommLog().toStdString();
-    EXPECT_TRUE(CommWindowShown());
     EXPECT_EQ(Model().Panel()->Panel_Type(), KROC);
     // The KROC left (saved as it stands in the window): its file keeps its bytes and its time, and
     // the PLMC's holds nothing of the read.
