@@ -195,6 +195,14 @@ public:
     void StringPacket(const QByteArray &Frame);
 
     // ---- State, for the owner's windows and for tests ----
+    // An operation is under way: the line being set up for it, a call being dialled, a call back
+    // awaited or answered, a request waiting for its reply, or a write, read or history read not
+    // ended yet.
+    bool OperationUnderWay() const;
+    // A session is under way: an operation, or a modem call still up after it (the session goes on
+    // until it is hung up). A serial line that waits for nothing is no session, though it counts as
+    // up.
+    bool SessionUnderWay() const;
     uint8_t State() const { return fCommand; }
     int NumTry() const { return fNumTry; }
     bool AwaitingReply() const { return fAwaitingReply; }
@@ -369,6 +377,9 @@ private:
     bool fFirstFrame = false;
     QByteArray fAnsPacket;
     int fLineGeneration = 0; // raised when the line is set up anew or hung up: pauses then lapse
+    int fLinePauses = 0;     // pauses of the line as it is now that an operation waits on, not run yet
+    // The line is set up anew or hung up: the pauses of the line before lapse.
+    void NextLineGeneration();
     bool fNoCarrier = false; // the modem said "NO CARRIER" in this call
     int fMainHolds = 0;
     int fAnswerHolds = 0;

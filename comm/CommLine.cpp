@@ -22,9 +22,26 @@ constexpr int kModemBaud = 2400;
 
 // ---- Set-up ----
 
+void TCommunication::NextLineGeneration()
+{
+    ++fLineGeneration;
+    fLinePauses = 0;
+}
+
+bool TCommunication::OperationUnderWay() const
+{
+    const bool dialling = fApdTapiDevice && fApdTapiDevice->Dialing();
+    return fAwaitingReply || fTransfer != TTransfer::None || fAutoAnswer || dialling || fLinePauses > 0;
+}
+
+bool TCommunication::SessionUnderWay() const
+{
+    return OperationUnderWay() || (fApdTapiDevice && fApdTapiDevice->CallConnected());
+}
+
 void TCommunication::InitializeCom(std::function<void()> Then)
 {
-    ++fLineGeneration; // pauses of the line before lapse
+    NextLineGeneration(); // pauses of the line before lapse
     fAutoAnswer = false;
     fCallbackWindow->Stop();
     fAnswerCarrier->Stop();
@@ -97,9 +114,18 @@ void TCommunication::Pause(TKAVPort &Port, int Ms, std::function<void()> Then)
     ++holds;
     Port.HoldData(true);
     const int generation = fLineGeneration;
-    fPauses->After(Ms, [this, &Port, &holds, generation, Then = std::move(Then)] {
+    // A pause that something waits on (a dial, the first request of a call back) is part of that
+    // operation; the one after the ports are set up at the start is not.
+    const bool waitedOn = bool(Then);
+    if (waitedOn)
+        ++fLinePauses;
+    fPauses->After(Ms, [this, &Port, &holds, generation, waitedOn, Then = std::move(Then)] {
         Port.HoldData(--holds > 0);
-        if (Then && generation == fLineGeneration)
+        if (generation != fLineGeneration)
+            return;
+        if (waitedOn)
+            --fLinePauses;
+        if (Then)
             Then();
     });
 }
@@ -215,13 +241,15 @@ void TCommunication::Dial()
     // and nothing of the last transfer is told again.
     for (TLateCopy &copy : fLateCopies)
         copy.Stale = copy.OfTerminate;
-    fTransfer = TTransfer::None;
     if (fApdTapiDevice && fApdTapiDevice->CallConnected() && !fAutoAnswer && !fApdComPort->Alive()) {
         // The call's modem went (unplugged, maybe plugged back since): that call is over, and this
         // session dials a new one.
         fApdTapiDevice->PortGone(fApdComPort->Reason());
         fConnected = false;
     }
+    // The write or read starts with the dial, before the line is set up for it: a hang-up while
+    // the line is being set up stops it, a failed dial or a session that fails to start ends it.
+    BeginTransfer();
     const TConvLinkSettings settings = Settings();
     if (CallOfAnotherPanel(settings)) {
         // Never a session on another panel's line, nor through a port the settings no longer
@@ -238,8 +266,6 @@ void TCommunication::Dial()
         InitializeCom([this] { Dial(); });
         return;
     }
-    // The write or read starts here: a session that fails to start ends it too.
-    BeginTransfer();
     if (fConnected || settings.UseComPort) {
         fOldAccessCode = true;
         if (fAutoAnswer)
@@ -392,7 +418,7 @@ void TCommunication::HangUpLine()
     DoInfo(QString::fromLatin1(kHangUpInfo));
     StopConversation();
     fAnswerCarrier->Stop();
-    ++fLineGeneration; // a call-back pause still running sends nothing
+    NextLineGeneration(); // a call-back pause still running sends nothing
     // The line as it was set up is the one hung up, whatever the settings name now.
     const TConvLinkSettings settings = fPortSettings;
     if (!settings.UseComPort) {

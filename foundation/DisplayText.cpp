@@ -863,6 +863,8 @@ constexpr const char *kDisplayTexts[] = {
     "These changes could not be saved:\n%1", "The window keeps the changes, and the next save writes them.",
     "The new version is not made.", "The changes are left unsaved.", "The report shows what was last saved.",
     "The archive holds what was last saved.",
+    // The end of a conventional operation whose panel was closed before it.
+    "%1 was closed before its operation ended: nothing of it went into any panel.",
 };
 
 } // namespace

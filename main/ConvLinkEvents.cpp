@@ -46,6 +46,9 @@ constexpr char kPleaseEnterPhoneNumber[] = QELT_TR_NOOP("Please enter phone numb
 constexpr char kOverwriteQuestion[] = QELT_TR_NOOP("Overwrite TOLC data with panel data?");
 constexpr char kNoOrigCopy[] =
     QELT_TR_NOOP("The copy of the panel made before the read cannot be read; the panel keeps the data read: %1");
+// The end of an operation whose panel was closed before it: %1 the panel's name.
+constexpr char kPanelGone[] =
+    QELT_TR_NOOP("%1 was closed before its operation ended: nothing of it went into any panel.");
 
 // The write's completion and a read's short end, queued on the presenter's own dispatcher (they run
 // after the link's event).
@@ -206,11 +209,20 @@ TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewH
     messages.SetHandler(WM_CONV_HISTORY_READY, [this] { WMConvHistoryReady(); });
     messages.SetHandler(WM_CONV_STATUS_READY, [this] { WMConvStatusReady(); });
     fOwn->SetHandler(kWriteComplete, [this] { ConvWriteComplete(); });
-    fOwn->SetHandler(kReadEndedShort, [this] { ReadEndedShort(); });
+    fOwn->SetHandler(kReadEndedShort, [this] {
+        // Taken already when the session was ended from here (EndSession, Hang Up).
+        if (fShortEndDue)
+            ReadEndedShort();
+    });
+    fEnv.Window.ConvSession = {.UnderWay = [this] { return SessionUnderWay(); },
+                               .End = [this] { EndSession(); },
+                               .EndOperation = [this] { EndOperation(); }};
 }
 
 TConvLinkEvents::~TConvLinkEvents()
 {
+    fEnv.Window.ConvSession = {};
+    fOpGuard.reset();
     fReadCopy.reset();
     *fAlive = false;
     for (int msg : kHandled)
@@ -241,6 +253,99 @@ TConvLinkPanel *TConvLinkEvents::ConvPanel() const
     return panel && panel->Family() != TConvFamily::Other ? panel : nullptr;
 }
 
+TPanelBase *TConvLinkEvents::OpPanel() const
+{
+    TPanelBase *panel = fOp.Panel;
+    return panel && panel == Panel() && panel->PanelName() == fOp.Name ? panel : nullptr;
+}
+
+TConvLinkPanel *TConvLinkEvents::OpConvPanel() const
+{
+    auto *panel = dynamic_cast<TConvLinkPanel *>(OpPanel());
+    return panel && panel->Family() != TConvFamily::Other ? panel : nullptr;
+}
+
+void TConvLinkEvents::BindOperation()
+{
+    TPanelBase *panel = Panel();
+    const int id = fOp.Id + 1;
+    fOp = TOperationPanel();
+    fOp.Id = id;
+    if (!panel)
+        return;
+    fOp.Panel = panel;
+    fOp.Name = panel->PanelName();
+    fOp.File = fEnv.Files.GetPanelFileName(fOp.Name);
+    fOp.Numbers = fHooks.PanelNumbers ? fHooks.PanelNumbers()
+                                      : GetNodeNumbers(TProjectTreeModel::FindPanelNode(fEnv.Window.Tree().Selected()));
+    if (!fOpGuard)
+        fOpGuard = fEnv.Window.GuardPanel([this](TPanelBase &aGoing) {
+            if (&aGoing == fOp.Panel)
+                OperationPanelGoing(aGoing);
+        });
+}
+
+void TConvLinkEvents::OperationPanelGoing(TPanelBase &aGoing)
+{
+    // Every road that leaves the panel on purpose has ended its operation already (the question on
+    // leaving, the save before it). One that frees it unsaved (a discard, a delete) stops the
+    // operation here: nothing of it may reach the panel opened next.
+    if (TCommunication *link = Link(); link && link->OperationUnderWay())
+        StopLink();
+    fOp.Panel = nullptr;
+    if (fEnv.Comm.Panel() && fEnv.Comm.Panel() == dynamic_cast<TConvLinkPanel *>(&aGoing))
+        fEnv.Comm.SetPanel(nullptr);
+}
+
+void TConvLinkEvents::StopLink()
+{
+    TCommunication *link = Link();
+    if (!link)
+        return;
+    try {
+        // On a serial line the panel is told the session ends. A modem call ends it by going: a
+        // terminate sent down it just before the hang-up would reach the modem after the call.
+        if (link->LineSettings().UseComPort)
+            link->TerminateCommunications();
+        // The operation ends as stopped, a call goes at once, and no reply is awaited any more
+        // (the terminate's neither).
+        link->HangUp();
+    } catch (const std::exception &) {
+        // The session is ending anyway.
+    }
+    Call(fHooks.StopModemLight);
+}
+
+bool TConvLinkEvents::SessionUnderWay() const
+{
+    const TCommunication *link = Link();
+    return link && link->SessionUnderWay();
+}
+
+void TConvLinkEvents::EndSession()
+{
+    if (!SessionUnderWay())
+        return;
+    StopLink();
+    // The end is taken now, before anything else happens to the panel (it may be left next); the
+    // end the link posted then finds nothing left to do.
+    if (fShortEndDue)
+        ReadEndedShort();
+    RestoreUpdates();
+}
+
+void TConvLinkEvents::EndOperation()
+{
+    if (TCommunication *link = Link(); link && link->OperationUnderWay())
+        EndSession();
+}
+
+void TConvLinkEvents::TellPanelGone()
+{
+    fEnv.Comm.CommInfo(Tr(kPanelGone).arg(fOp.Name));
+    Call(fHooks.ShowCommWindow);
+}
+
 void TConvLinkEvents::Post(int aMsg)
 {
     fEnv.Window.Messages().Post(aMsg);
@@ -254,7 +359,8 @@ void TConvLinkEvents::Call(const std::function<void()> &aHook) const
 
 void TConvLinkEvents::RestoreUpdates()
 {
-    if (TPanelBase *panel = Panel())
+    // The operation's panel, when one was asked for; another panel open by then is left alone.
+    if (TPanelBase *panel = fOp.Name.isEmpty() ? Panel() : OpPanel())
         panel->EnableUpdate(true);
 }
 
@@ -272,6 +378,8 @@ void TConvLinkEvents::DialerCommand(const TDialerItem &aItem)
         link->DeviceSensitivity = TKAVDeviceSensitivity(aItem.FilterValue);
     else if (link && aItem.Filter == TDialerFilter::DeviceStatus)
         link->DeviceStatus = TKAVDeviceStatus(aItem.FilterValue);
+    if (aItem.Action == TDialerAction::Read || aItem.Action == TDialerAction::Dial)
+        BindOperation();
     switch (aItem.Action) {
     case TDialerAction::Read:
         ReadFromPanel();
@@ -309,8 +417,10 @@ void TConvLinkEvents::ReadFromPanel()
     copy.Stamp = LastModifiedOf(*panel);
     if (TCommunication *link = Link())
         link->OnEndedShort = [this](bool aRead) {
-            if (aRead)
+            if (aRead) {
+                fShortEndDue = true;
                 fOwn->Post(kReadEndedShort);
+            }
         };
     const QString orig = fEnv.Files.GetOrigPanelFileName(panel->PanelName());
     if (!fEnv.Window.MaySave()) {
@@ -349,13 +459,13 @@ void TConvLinkEvents::ReadFromPanel()
         copy.Private.reset();
 }
 
-bool TConvLinkEvents::PutBack(const TReadCopy *aCopy, bool aFileServes, const TSaidOfItself &aSaid)
+bool TConvLinkEvents::PutBack(TPanelBase &aPanel, const TReadCopy *aCopy, bool aFileServes, const TSaidOfItself &aSaid)
 {
-    TPanelBase *panel = Panel();
-    TConvLinkPanel *conv = ConvPanel();
-    if (!panel || !conv)
+    TPanelBase *panel = &aPanel;
+    auto *conv = dynamic_cast<TConvLinkPanel *>(panel);
+    if (!conv)
         return false;
-    const QString file = fEnv.Files.GetPanelFileName(panel->PanelName());
+    const QString file = fOp.File.isEmpty() ? fEnv.Files.GetPanelFileName(panel->PanelName()) : fOp.File;
     const bool fromCopy = aCopy && !aCopy->Copy.isEmpty() && QFileInfo(aCopy->Copy).isFile();
     if (!fromCopy && !aFileServes) {
         fEnv.Prompt.Error(Tr(kNoOrigCopy).arg(aCopy && !aCopy->Copy.isEmpty()
@@ -377,13 +487,22 @@ bool TConvLinkEvents::PutBack(const TReadCopy *aCopy, bool aFileServes, const TS
 
 void TConvLinkEvents::ReadEndedShort()
 {
+    fShortEndDue = false;
     const std::shared_ptr<TReadCopy> copy = std::exchange(fReadCopy, nullptr);
-    if (TConvLinkPanel *conv = ConvPanel(); std::exchange(fReading, false) && conv) {
-        // The read's records reached the panel in memory as they came: none of them is the panel's
-        // configuration now. Without a copy the panel's own file serves (its file was not written).
-        PutBack(copy.get(), true, SaidOfItself(*conv));
-        Call(fHooks.ShowDisplayLines);
-        Call(fHooks.ShowPeripherals);
+    if (std::exchange(fReading, false)) {
+        if (TConvLinkPanel *conv = OpConvPanel()) {
+            // The read's records reached the panel in memory as they came: none of them is the
+            // panel's configuration now. Without a copy the panel's own file serves (its file was
+            // not written).
+            PutBack(*OpPanel(), copy.get(), true, SaidOfItself(*conv));
+            Call(fHooks.ShowDisplayLines);
+            Call(fHooks.ShowPeripherals);
+            // The closing line is seen, also when the window had been left by its Exit.
+            Call(fHooks.ShowCommWindow);
+        } else {
+            // Its panel is no longer open: nothing is put into the one open now.
+            TellPanelGone();
+        }
     }
     RestoreUpdates();
 }
@@ -430,8 +549,12 @@ void TConvLinkEvents::WatchErrors()
         return;
     std::weak_ptr<bool> alive = fAlive;
     link->OnError = TErrorWatch{link->OnError, [this, alive] {
-                                    if (const auto a = alive.lock(); a && *a)
+                                    if (const auto a = alive.lock(); a && *a) {
                                         RestoreUpdates();
+                                        // The error is seen, also when the window had been left by
+                                        // its Exit.
+                                        Call(fHooks.ShowCommWindow);
+                                    }
                                 }};
 }
 
@@ -470,7 +593,9 @@ void TConvLinkEvents::HangUp()
             // The session is ending anyway.
         }
     }
-    // A read stopped here would otherwise leave the panel's updates off.
+    // A read stopped here goes back into its panel now; its updates go on again whatever it was.
+    if (fShortEndDue)
+        ReadEndedShort();
     RestoreUpdates();
     Call(fHooks.HideCommWindow);
 }
@@ -506,13 +631,17 @@ void TConvLinkEvents::WMConvReadComplete()
 {
     // The copy taken before the read stays with the question until it is answered.
     const std::shared_ptr<TReadCopy> copy = std::exchange(fReadCopy, nullptr);
-    TConvLinkPanel *conv = ConvPanel();
-    TPanelBase *panel = Panel();
+    const bool reading = std::exchange(fReading, false); // the read went through
+    TConvLinkPanel *conv = OpConvPanel();
+    TPanelBase *panel = OpPanel();
     if (!conv) {
-        Call(fHooks.HideCommWindow);
+        // Its panel is no longer open: the data read goes into no other one.
+        if (reading)
+            TellPanelGone();
+        else
+            Call(fHooks.HideCommWindow);
         return;
     }
-    fReading = false; // the read went through
     // What the panel said of itself stays whatever the answer: its remote modules and versions.
     const TSaidOfItself said = SaidOfItself(*conv);
     Call(fHooks.HideCommWindow);
@@ -535,20 +664,21 @@ void TConvLinkEvents::WMConvReadComplete()
         if (maySave)
             Call(fHooks.ReportPanelDifference);
     }
-    const QString name = panel->PanelName();
+    const TOperationPanel op = fOp;
     std::weak_ptr<bool> alive = fAlive;
     TPromptQuestion question;
     question.Text = Tr(kOverwriteQuestion);
     if (!maySave)
         question.Text += QStringLiteral("\n\n") + Tr(kReadServesTheSessionOnly);
-    fEnv.Prompt.AskLater(question, [this, alive, name, said, maySave, copy](TPromptAnswer aAnswer) {
+    fEnv.Prompt.AskLater(question, [this, alive, op, said, maySave, copy](TPromptAnswer aAnswer) {
         const auto a = alive.lock();
         if (!a || !*a)
             return;
-        TPanelBase *open = Panel();
-        TConvLinkPanel *conv = ConvPanel();
-        // The user may have closed or switched the panel meanwhile.
-        if (!open || !conv || open->PanelName() != name) {
+        // The answer is the read's panel's: the user may have closed or switched the panel meanwhile
+        // (or started another operation on it), and then it goes into no panel.
+        TPanelBase *open = op.Id == fOp.Id ? OpPanel() : nullptr;
+        TConvLinkPanel *conv = dynamic_cast<TConvLinkPanel *>(open);
+        if (!open || !conv) {
             Call(fHooks.HideCommWindow);
             return;
         }
@@ -557,7 +687,7 @@ void TConvLinkEvents::WMConvReadComplete()
         // (its file was not touched); otherwise a copy that cannot be read is told, and the panel
         // keeps what was read.
         if (aAnswer != TPromptAnswer::paYes)
-            PutBack(copy.get(), !maySave, said);
+            PutBack(*open, copy.get(), !maySave, said);
         // Saved as every road saves: nothing for a role that may not save, and a panel that equals
         // its file is not written.
         fEnv.Window.SavePanelOnRoad(*open, PanelSaveNext::KeptInWindow);
@@ -594,7 +724,10 @@ void TConvLinkEvents::ReportFromFolder(TPanelBase &aPanel, const QString &aFolde
 
 void TConvLinkEvents::ReportDone(const std::function<void()> &aReport, bool aSavePanel)
 {
-    if (!ConvPanel()) {
+    // The report is of the panel the read was asked for, and of no other one open by then.
+    if (!OpConvPanel()) {
+        if (TCommunication *link = Link())
+            link->OnUpLoad = nullptr;
         Call(fHooks.HideCommWindow);
         return;
     }
@@ -603,7 +736,7 @@ void TConvLinkEvents::ReportDone(const std::function<void()> &aReport, bool aSav
     // The panel keeps what the session read of it (its versions); it is saved as every road saves
     // it: only for a role that may save, and a file that cannot be written is told, with the panel
     // keeping it in memory.
-    if (TPanelBase *panel = Panel(); aSavePanel && panel)
+    if (TPanelBase *panel = OpPanel(); aSavePanel && panel)
         fEnv.Window.SavePanelOnRoad(*panel, PanelSaveNext::KeptInWindow);
     Call(aReport);
     if (TCommunication *link = Link())
@@ -643,7 +776,8 @@ void TConvLinkEvents::WMConvStatusUpdate()
 
 void TConvLinkEvents::ConvWriteComplete()
 {
-    if (!Panel()) {
+    // The tree goes back to the written panel only while it is the one open.
+    if (!OpPanel()) {
         Call(fHooks.HideCommWindow);
         return;
     }
@@ -655,8 +789,7 @@ void TConvLinkEvents::ConvWriteComplete()
         return;
     }
     TProjectTreeModel &tree = fEnv.Window.Tree();
-    const TNodeNumbers numbers =
-        fHooks.PanelNumbers ? fHooks.PanelNumbers() : GetNodeNumbers(TProjectTreeModel::FindPanelNode(tree.Selected()));
+    const TNodeNumbers numbers = fOp.Numbers;
     // The rebuild saves and frees the open panel: nothing may keep pointing at it.
     fEnv.Comm.SetPanel(nullptr);
     fEnv.Window.BuildProjectTree(fHooks.ProjectName ? fHooks.ProjectName() : QString());

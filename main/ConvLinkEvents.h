@@ -11,6 +11,19 @@
 // analog-status, device-status, sensitivity and walk-test completions (1046–1049) are posted and
 // have no handler. The addressable forwarders (1034, 1040, 1041) are the session's (MainSession).
 //
+// An operation is bound to the panel it was asked for: the panel object, with its name, its file and
+// its place in the project when the command started. Its ends (a read's short end and put-back, the
+// overwrite question's answer, the status and history reports and the saves they make, the tree
+// rebuild after a write, the panel's updates switched back on) act on that panel while it is the
+// open one under that name, and on no other: an end that finds its panel gone says so in the
+// communication window, and changes no panel and no file. A panel is left with its session ended
+// first: leaving it asks (main/PanelOpening.h), and every save of the open panels ends an operation
+// under way before it writes (TMainWindowModel::ConvSession: EndOperation), so nothing a read has put
+// into the panel so far is saved. A road that frees the panel unsaved stops its operation as the
+// panel goes, and the link lets go of it. Ending the session here (EndSession) sends the terminate
+// request on a serial line and hangs up at once, waiting for no reply: the operation ends as
+// stopped, now, and a read is put back before EndSession returns.
+//
 // A panel's updates are switched off for a read and on again whatever becomes of it: after the
 // read is taken in, when no call is started ("Please enter phone number"), and when the link reports
 // an error during the command (a failed dial or call, a reply the link refused). A message that
@@ -172,6 +185,20 @@ public:
     // The write's completion, from the event loop.
     void ConvWriteComplete();
 
+    // ---- The session, as leaving its panel and saving it see it ----
+    // A dialer command's session is under way (TCommunication::SessionUnderWay): the line being set
+    // up or dialled, a modem call up, a request waiting for its reply, a write, read or history read
+    // not ended.
+    bool SessionUnderWay() const;
+    // Ends the session at once, as the communication window's Hang Up would, without waiting for
+    // any reply: on a serial line the panel told the session ends (the terminate request), then the
+    // line hung up (a modem call ends the panel's session by going). The operation under way ends as stopped, its closing line
+    // told in the communication window (shown), and a read is put back into its own panel before
+    // this returns.
+    void EndSession();
+    // EndSession when an operation is under way (not only a modem call left up after one).
+    void EndOperation();
+
     // ---- The addressable facia ----
     // From the panel-status singleton's LED word; "Call TPanelStatus.Create() to instantiate object"
     // through the prompt when it does not exist.
@@ -186,18 +213,32 @@ private:
     // The open panel as the link sees it; null when none or not conventional.
     TConvLinkPanel *ConvPanel() const;
     TPanelBase *Panel() const;
+    // The panel the operation under way (or the last one) was asked for, while it is the open panel
+    // under the name it had when the operation started; null otherwise.
+    TPanelBase *OpPanel() const;
+    TConvLinkPanel *OpConvPanel() const;
+    // An operation starts on the open panel: every end of it acts on that panel alone.
+    void BindOperation();
+    // The operation's panel goes (closed or freed by a road that did not end the operation first):
+    // an operation under way stops there, and the link lets go of the panel.
+    void OperationPanelGoing(TPanelBase &aGoing);
+    // The link's session ended at once (terminate, then hang-up), no end taken yet.
+    void StopLink();
+    // The end of an operation whose panel is no longer open, told in the communication window.
+    void TellPanelGone();
     void Post(int aMsg);
     void Arm(const TDialerItem &aItem);
     void ReadFromPanel();
     // A read that ended short (the link's closing line told it): the panel goes back to its copy
     // from before the read, in memory, keeping what the panel said of itself; no file is written.
     void ReadEndedShort();
-    // The put-back of both roads (a read that ended short, a read answered No): the open panel
-    // opened again from the copy taken before the read (aCopy), under its own file's name and with
-    // its own time of last save, then given what the panel said of itself (aSaid). Without a
-    // readable copy the panel's file serves when aFileServes; otherwise that is told and the panel
-    // stays as it is. False when the panel stayed as it was.
-    bool PutBack(const TReadCopy *aCopy, bool aFileServes, const TSaidOfItself &aSaid);
+    // The put-back of both roads (a read that ended short, a read answered No): the read's panel
+    // (aPanel) opened again from the copy taken before the read (aCopy), under its own file's name
+    // (the one it had when the read started) and with its own time of last save, then given what
+    // the panel said of itself (aSaid). Without a readable copy the panel's file serves when
+    // aFileServes; otherwise that is told and the panel stays as it is. False when the panel stayed
+    // as it was.
+    bool PutBack(TPanelBase &aPanel, const TReadCopy *aCopy, bool aFileServes, const TSaidOfItself &aSaid);
     void HangUp();
     void RestoreUpdates();
     // The report after a status or history read; aSavePanel: the panel is saved first (a history
@@ -211,8 +252,25 @@ private:
     TConvLinkViewHooks fHooks;
     std::unique_ptr<TDeferredDispatcher> fOwn; // work queued from inside the link's events
     std::shared_ptr<bool> fAlive; // continuations of questions check it
+    // The panel an operation was asked for, found by its identity: the object, with the name it
+    // had, the file it was opened from and its place in the project when the operation started.
+    // Every end of the operation (its put-back, its Yes and No, its saves and reports, the tree
+    // rebuild after a write) acts on that panel alone, never on another one open by then.
+    struct TOperationPanel
+    {
+        TPanelBase *Panel = nullptr; // null once it has gone
+        int Id = 0;                  // raised with every operation
+        QString Name;
+        QString File;
+        TNodeNumbers Numbers;
+    };
+    TOperationPanel fOp;
+    // Heard when a panel object goes (TMainWindowModel::GuardPanel).
+    std::shared_ptr<std::function<void(TPanelBase &)>> fOpGuard;
     // A read from the panel started here is under way.
     bool fReading = false;
+    // The link has told a read's short end, and it is not taken yet.
+    bool fShortEndDue = false;
     // The copy of the panel taken before the read under way (".ORG", a scratch or a private one);
     // the overwrite question takes it over until it is answered.
     std::shared_ptr<TReadCopy> fReadCopy;

@@ -416,6 +416,10 @@ QStringList TMainWindowModel::SaveOpenPanels(TAfterSave aAfter)
         if (save && !aPanel.SavePanel())
             failures << aPanel.GetLastError();
     };
+    // A conventional read under way has put part of what it read into the panel: it ends first (as
+    // stopped, told), and the panel goes back to what it was before the read.
+    if (fPanel && ConvSession.EndOperation)
+        ConvSession.EndOperation();
     if (fPanel) {
         saved(*fPanel);
         if (freeing)

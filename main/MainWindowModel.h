@@ -281,6 +281,20 @@ public:
     // Shut-down, after the panels are saved and freed and before the conventional link and the
     // session objects go: what was made over them is freed here.
     std::function<void()> OnSessionEnding;
+    // The conventional link's session as the dialer commands run it (filled by the conventional
+    // link's events while they live; empty: no conventional link). UnderWay: a session is under way
+    // (an operation, or a modem call left up after it). End: the session ended at once, the
+    // operation under way stopped, told and put back into its own panel. EndOperation: End, when an
+    // operation (not only a call left up) is under way. Leaving a panel asks before End;
+    // SaveOpenPanels runs EndOperation before it saves, so nothing a read has put into the panel
+    // so far is ever saved.
+    struct TConvSessionHooks
+    {
+        std::function<bool()> UnderWay;
+        std::function<void()> End;
+        std::function<void()> EndOperation;
+    };
+    TConvSessionHooks ConvSession;
 
     // ---- Tree handlers ----
     // A click: the selection runs again for a selected leaf, unless a please-wait box is open.

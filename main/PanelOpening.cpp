@@ -112,6 +112,10 @@ TPanelOpening::TPanelOpening(TPanelOpeningEnvironment aEnv, TPanelViewHooks &aHo
         TMainSession *session = fEnv.Window.Session();
         return session && session->Manager().SMConnectionStatus() == ctConnected;
     };
+    KAVOperationUnderWay = [this] {
+        TMainSession *session = fEnv.Window.Session();
+        return session && session->Manager().OperationUnderWay();
+    };
     Disconnect = [this] {
         if (TMainSession *session = fEnv.Window.Session()) {
             TKAVSessionManager &manager = session->Manager();
@@ -166,7 +170,7 @@ bool TPanelOpening::DisplayPanel(TPanelType aType)
     fStatusText = StatusTextOf(fPanelName);
     bool shown = true;
     const bool another = AnotherPanel();
-    if (another && OpensAPanel(aType) && !LeaveShownPanel(aType)) {
+    if (another && OpensAPanel(aType) && !LeaveShownPanel()) {
         // The panel on show stays (connected, or with edits that could not be saved).
         fStayed = true;
         fPanelName = shownName;
@@ -248,9 +252,9 @@ bool TPanelOpening::OpensAPanel(TPanelType aType)
     return InRange(aType, KROA, KROC) || InRange(aType, PLMA, PLMC) || InRange(aType, QYXD, ZFRB);
 }
 
-bool TPanelOpening::LeaveShownPanel(TPanelType aType)
+bool TPanelOpening::LeaveShownPanel()
 {
-    if (InRange(aType, QYXD, ZFRB) && !ConfirmDisconnectBeforeSwitch())
+    if (!ConfirmDisconnectBeforeSwitch())
         return false;
     if (fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free, Tr(kAskBeforePanelOpens).arg(fPanelName)))
         return true;
@@ -269,14 +273,25 @@ void TPanelOpening::StayOnShownPanel()
 
 bool TPanelOpening::ConfirmDisconnectBeforeSwitch()
 {
-    if (!IsConnected || !IsConnected())
+    if (!fEnv.Window.Panel())
+        return true;
+    const bool addressable = (IsConnected && IsConnected()) || (KAVOperationUnderWay && KAVOperationUnderWay());
+    const TMainWindowModel::TConvSessionHooks &conv = fEnv.Window.ConvSession;
+    const bool conventional = conv.UnderWay && conv.UnderWay();
+    if (!addressable && !conventional)
         return true;
     if (fEnv.Prompt.Ask(Tr(kDisconnectQuestion), false) != TPromptAnswer::paYes) {
         StayOnShownPanel();
         return false;
     }
-    Call(Disconnect);
-    Call(fHooks.HideCommStatus);
+    // The session ends before anything of the panel is saved or another one opens: the operation
+    // under way stopped and told, a conventional read put back into its own panel.
+    if (addressable) {
+        Call(Disconnect);
+        Call(fHooks.HideCommStatus);
+    }
+    if (conventional && conv.End)
+        conv.End();
     return true;
 }
 

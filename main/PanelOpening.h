@@ -7,6 +7,10 @@
 // facia and the inspector in their starting places; a second node of the panel on show reopens
 // nothing.
 //
+// Leaving a panel whose session is under way for another panel (either family for either) asks "Do
+// you want to disconnect from communication?" first (ConfirmDisconnectBeforeSwitch): No keeps the
+// panel on show and saves nothing, Yes ends the session before anything of the panel is saved.
+//
 // Opening always saves and frees what was open first (a file that cannot be written is asked about,
 // and Cancel keeps the panel on show), and writes nothing of the panel it opens. An
 // addressable panel's documents are brought to the current data version before any object reads them
@@ -63,8 +67,9 @@ public:
     TPanelOpening(const TPanelOpening &) = delete;
     TPanelOpening &operator=(const TPanelOpening &) = delete;
 
-    // Shows the panel of the current tree selection as aType. False when the user kept another
-    // connected addressable panel, or the panel on show whose edits could not be saved (Cancel;
+    // Shows the panel of the current tree selection as aType. False when the user kept the panel
+    // on show whose session is under way (ConfirmDisconnectBeforeSwitch), or whose edits could not
+    // be saved (Cancel;
     // nothing opened, the tree back on the node before), and when the panel did not open (its message
     // shown; no panel is open and no facia shown then, and TakeOpenFailed() says so once); True
     // otherwise, also for the types that open nothing here (3 to 5, 9 to 11: the tree opens those
@@ -75,8 +80,14 @@ public:
     // True once after a DisplayPanel that kept the panel on show (the user stayed with it): the tree
     // is back on its node, to be shown again.
     bool TakeStayed() { return std::exchange(fStayed, false); }
-    // True when another addressable panel may be shown: not connected, or the user agreed to
-    // disconnect (then disconnected, the status window hidden). No puts the tree selection back.
+    // True when the panel on show may be left for another panel: no session of it is under way, or
+    // the user agreed to "Do you want to disconnect from communication?". An addressable session is under way while connected or while an operation
+    // runs; a conventional one while a dialer command's call is in progress (the line being set
+    // up or dialled, a modem call up, a request waiting for its reply, a write or read not ended).
+    // Yes ends it before this returns: the addressable operation under way told as stopped, then
+    // the panel disconnected and the status window hidden; the conventional session ended at once,
+    // its operation told as stopped and a read put back into its own panel. No puts the tree
+    // selection back, and nothing is saved or opened.
     bool ConfirmDisconnectBeforeSwitch();
 
     // Replace the open panel by the named one. A configured panel that fails to open shows its
@@ -141,8 +152,9 @@ public:
     TProjectNode *SelectedNodeInTree() const;
     void SetSelectedNode(TProjectNode *aNode) { fSelectedNode = aNode; }
 
-    // The connection of the addressable session; both default to the window's session manager.
+    // The connection of the addressable session; each defaults to the window's session manager.
     std::function<bool()> IsConnected;
+    std::function<bool()> KAVOperationUnderWay;
     std::function<void()> Disconnect;
     // The status text or the page changed.
     std::function<void()> OnChange;
@@ -153,10 +165,11 @@ public:
 private:
     bool AnotherPanel() const;
     static bool OpensAPanel(TPanelType aType);
-    // Before another panel opens in place of the one on show: a connected addressable panel asked
-    // about (aType addressable), then the open panels saved and freed, a file that cannot be written
-    // asked about. False (the tree back on the node of the panel on show) when the user stays.
-    bool LeaveShownPanel(TPanelType aType);
+    // Before another panel opens in place of the one on show: a session under way asked about
+    // (ConfirmDisconnectBeforeSwitch, whatever the family of either panel), then the open panels
+    // saved and freed, a file that cannot be written asked about. False (the tree back on the node
+    // of the panel on show) when the user stays.
+    bool LeaveShownPanel();
     void StayOnShownPanel();
     // " PANEL:  " + the name; with aKind, that kind's word in place of "PANEL".
     static QString StatusTextOf(const QString &aPanelName, const char *aKind = nullptr);

@@ -186,7 +186,9 @@ void TTreeSelection::ShowContainer(int aCode, TProjectNode &aNode)
 {
     TMainWindowModel &window = fEnv.Window;
     // The panel on show is saved and freed; when a file of it cannot be written and the user stays
-    // with it, the selection goes back to the node chosen before.
+    // with it, the selection goes back to the node chosen before. A session of it under way ends
+    // first, told as stopped: a conventional operation before the save (a read put back into its
+    // panel), an addressable one as the panel is freed.
     if (!window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free, Tr(kAskBeforeNodeShown).arg(aNode.Text))) {
         fStayed = true;
         return;

@@ -7,6 +7,10 @@
 // shown instead. The actions are tables by node code: the project, region and site codes, the
 // conventional codes formed from the panel node code k (3 to 8), and the addressable codes.
 //
+// A project, region or site node ends a session of the panel on show without asking (another panel
+// asks first: TPanelOpening::ConfirmDisconnectBeforeSwitch): the operation under way is told as
+// stopped, and a conventional read is put back into its panel before the panel is saved.
+//
 // A panel that does not open (its file missing or unreadable) leaves the node chosen before
 // selected and shown again, its panel opened again; the project when that one fails too.
 //

@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <ostream>
+
 namespace {
 
 using qelttest::PanelOpeningTest;
@@ -72,6 +74,99 @@ TEST_F(PanelOpeningTest, RefusingToDisconnectKeepsTheConnectedPanelAndTheSelecti
     Select(Node("Annex"));
     EXPECT_FALSE(Connected) << "Yes disconnects first";
     EXPECT_EQ(Window->Panel()->PanelName(), "Annex");
+}
+
+// Leaving a panel whose session is under way for another panel asks first, whatever the family of
+// either: No keeps the panel, its session and the selection, and saves nothing; Yes ends the session
+// before the panel is saved and the next panel shown.
+struct TLeavingRow
+{
+    const char *Name;
+    bool Conventional; // the session is the conventional link's (on Office), else the addressable one (on Lobby)
+    const char *Next;  // the panel selected next
+};
+
+void PrintTo(const TLeavingRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+class PanelLeavingTest : public PanelOpeningTest, public ::testing::WithParamInterface<TLeavingRow>
+{};
+
+TEST_P(PanelLeavingTest, ASessionUnderWayIsAskedAboutBeforeThePanelIsLeft)
+{
+    const TLeavingRow &row = GetParam();
+    AddPanel("Lobby", WXLA);
+    AddPanel("Annex", WXLC);
+    AddPanel("Office", KROB);
+    AddPanel("Store", KROC);
+    Build();
+    const QString shown = row.Conventional ? "Office" : "Lobby";
+    Select(Node(shown));
+    TPanelBase *panel = Window->Panel();
+    ASSERT_NE(panel, nullptr);
+    bool convUnderWay = false;
+    QStringList ends;
+    Window->ConvSession = {.UnderWay = [&] { return convUnderWay; },
+                           .End = [&] {
+                               // Nothing of the panel is saved before the session has ended.
+                               ends << QString::fromStdString(Fingerprint());
+                               convUnderWay = false;
+                           },
+                           .EndOperation = {}};
+    (row.Conventional ? convUnderWay : Connected) = true;
+    const std::string before = Fingerprint();
+
+    Prompt.Answers = {TPromptAnswer::paNo};
+    Select(Node(row.Next));
+    EXPECT_EQ(Prompt.Asked, QStringList{"Do you want to disconnect from communication?"});
+    EXPECT_EQ(Window->Panel(), panel) << "another panel opened, or the panel was freed";
+    EXPECT_EQ(Window->Tree().Selected(), Node(shown));
+    EXPECT_EQ(Opening->StatusText(), " PANEL:  " + shown);
+    EXPECT_TRUE(row.Conventional ? convUnderWay : Connected) << "No ended the session";
+    EXPECT_EQ(Fingerprint(), before) << "No saved something";
+
+    Prompt.Answers = {TPromptAnswer::paYes};
+    Select(Node(row.Next));
+    EXPECT_EQ(Prompt.Asked.size(), 2);
+    EXPECT_FALSE(convUnderWay || Connected) << "Yes left the session under way";
+    EXPECT_EQ(ends.size(), row.Conventional ? 1 : 0);
+    if (!ends.isEmpty()) {
+        EXPECT_EQ(ends.first().toStdString(), before) << "the panel was saved before its session ended";
+    }
+    EXPECT_EQ(Window->Tree().Selected(), Node(row.Next));
+    ASSERT_NE(Window->Panel(), nullptr);
+    EXPECT_EQ(Window->Panel()->PanelName(), row.Next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PanelLeavingTest,
+                         ::testing::Values(TLeavingRow{"ConnectedForAnotherAddressablePanel", false, "Annex"},
+                                           TLeavingRow{"ConnectedForAConventionalPanel", false, "Office"},
+                                           TLeavingRow{"ConventionalForAnAddressablePanel", true, "Lobby"},
+                                           TLeavingRow{"ConventionalForAnotherConventionalPanel", true, "Store"}),
+                         [](const ::testing::TestParamInfo<TLeavingRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
+
+// The project node ends a conventional operation under way without asking, before the panel is
+// saved (the read put back first), as every save of the open panels does.
+TEST_F(PanelOpeningTest, TheProjectNodeEndsAConventionalOperationBeforeThePanelIsSaved)
+{
+    AddPanel("Office", KROB);
+    Build();
+    Select(Node("Office"));
+    ASSERT_NE(Window->Panel(), nullptr);
+    const std::string before = Fingerprint();
+    QStringList ends;
+    Window->ConvSession = {.UnderWay = [] { return true; },
+                           .End = {},
+                           .EndOperation = [&] { ends << QString::fromStdString(Fingerprint()); }};
+    Select(Node("Sim"));
+    EXPECT_EQ(Prompt.Asked, QStringList());
+    ASSERT_EQ(ends.size(), 1);
+    EXPECT_EQ(ends.first().toStdString(), before) << "the panel was saved before its operation ended";
+    EXPECT_EQ(Window->Panel(), nullptr);
 }
 
 // The companions open when first asked for: opening the panel writes nothing, and a missing

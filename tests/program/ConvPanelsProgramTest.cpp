@@ -12,9 +12,10 @@ namespace {
 
 // One panel's session never runs on another panel's line: the KROC written over the modem, the
 // communication window left by its Exit with the call up, and the settings changed to the PLMC's
-// serial port; then (with or without Hang Up first) the PLMC written. Its requests reach the PLMC
-// alone, and the modem's call is hung up. Then the settings name the modem again and the KROC is
-// dialled anew and written, the PLMC hearing nothing of it.
+// serial port; then the call hung up (by Hang Up first, or by Yes to the question leaving the KROC
+// asks while its call is up) and the PLMC written. Its requests reach the PLMC alone. Then the
+// settings name the modem again and the KROC is dialled anew and written, the PLMC hearing nothing
+// of it.
 class ConvLineProgramTest : public ConvPanelsProgramTest,
                             public ::testing::WithParamInterface<bool>
 {
@@ -43,9 +44,15 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
         // name the serial port.
         Menu({"Communication", "Hang Up"});
         ASSERT_TRUE(WaitUntil([&] { return !modem.Carrier(); }, kGuardMs)) << CommLog().toStdString();
+    } else {
+        // Leaving the KROC while its call is up asks; Yes hangs the call up at once (which ends the
+        // panel's session: nothing is sent down the call).
+        Answer(QMessageBox::Yes);
     }
-    const int afterHangUp = Sims[KROC]->RequestCount();
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
+    EXPECT_EQ(Answers().AnswersLeft(), 0) << "leaving the KROC with its call up did not ask";
+    ASSERT_TRUE(WaitUntil([&] { return !modem.Carrier(); }, kGuardMs)) << CommLog().toStdString();
+    const int afterHangUp = Sims[KROC]->RequestCount();
     Menu({"Communication", "Write to Panel"});
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
     EXPECT_EQ(Sims[KROC]->RequestCount(), afterHangUp) << "the KROC got the PLMC's requests";
