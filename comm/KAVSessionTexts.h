@@ -70,9 +70,6 @@ inline constexpr char kRefusedAnotherWaitsText[] =
 // prepared (its window's checks and questions); %2 the other's name.
 inline constexpr char kRefusedEndingText[] = "%1 is ending. Ask again once it has ended.";
 inline constexpr char kRefusedPreparingText[] = "%1 cannot start now: %2 is being prepared.";
-// Connect or Disconnect asked while an operation ends: its end comes first (the operation's name).
-inline constexpr char kToggleWhileEndingText[] =
-    "%1 is ending. Connect or disconnect again once it has ended.";
 
 // ---- Please-wait box ----
 inline constexpr char kPleaseWaitCaption[] = "Please Wait";

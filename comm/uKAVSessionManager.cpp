@@ -405,13 +405,6 @@ QString TKAVSessionManager::Refusal(TKAVOperation Op) const
     return refusal;
 }
 
-QString TKAVSessionManager::ToggleRefusal() const
-{
-    if (const std::optional<TKAVOperation> ending = fSlot.At(TSlotStage::ssSettling))
-        return QString::fromLatin1(kToggleWhileEndingText).arg(KAVOperationName(*ending));
-    return {};
-}
-
 bool TKAVSessionManager::MayAsk(TKAVOperation Op)
 {
     const QString refusal = Refusal(Op);

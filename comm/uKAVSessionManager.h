@@ -27,7 +27,7 @@
 // changes nothing. The session an operation opened is closed at its end, unless one waits: then the
 // one waiting closes it at its own end, or the session closes as soon as it is dropped or declines at
 // its turn. An operation that did not open the session never closes it. The Connect/Disconnect toggle
-// asked while an operation ends is refused in words (ToggleRefusal).
+// asked while an operation ends waits for that end (EndingOperation).
 //
 // A read that closes its session ends through its own posted disconnect; when that comes after the
 // session has ended already, or a new one has begun, the read is told there and then (complete, as
@@ -204,9 +204,9 @@ public:
     QString Refusal(TKAVOperation Op) const;
     // Refusal told as a notice (without waiting): false when Op may not be asked now.
     bool MayAsk(TKAVOperation Op);
-    // The words that refuse the Connect/Disconnect toggle now (an operation is ending: its end comes
-    // first), or empty.
-    QString ToggleRefusal() const;
+    // The operation whose end is still settling (its Ready's windows, its question, its own disconnect
+    // on its way), if any: the Connect/Disconnect toggle waits for that end.
+    std::optional<TKAVOperation> EndingOperation() const { return fSlot.At(TSlotStage::ssSettling); }
     // The window aOwner closes: its request waiting in the box is dropped ("... did not start."), and
     // nothing is sent or written for it. Nothing when it has none waiting.
     void DropRequestsOf(const void *aOwner);

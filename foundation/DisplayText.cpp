@@ -833,6 +833,7 @@ constexpr const char *kDisplayTexts[] = {
     "Discard",
     // A diagnostics refresh that ended without reaching its end.
     "The refresh did not complete: the tables show the last complete refresh.",
+    "The refresh did not start: the tables show the last complete refresh.",
     // The object inspector's COM port whose device is absent.
     "%1 (not present)",
     // A read's Yes: what a role that may not save keeps, and a panel file the data read could not be

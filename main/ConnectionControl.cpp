@@ -8,6 +8,9 @@
 #include "main/MainSession.h"
 #include "panels/KAVPanel.h"
 
+#include <QObject>
+#include <QTimer>
+
 namespace {
 
 // Set while it lives.
@@ -24,6 +27,8 @@ private:
 };
 
 constexpr char kConnectCaption[] = "Connect";
+// How often a Connect or Disconnect that waits for an operation's end looks again, in ms.
+constexpr int kEndingLookMs = 50;
 constexpr char kDisconnectCaption[] = "Disconnect";
 constexpr char kRS232Hint[] = "Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.\r\n"
                               "Set the \"RS232 TOLC Enable\" option on the panel before communicating";
@@ -131,13 +136,22 @@ void TConnectionControl::Connect_Disconnect()
 
 void TConnectionControl::btnConnectClick()
 {
-    // An operation ending (its question or window open, its own disconnect on its way): its end
-    // comes first, and is told, before the session is ended or another begun.
-    if (const QString refusal = fEnv.Manager->ToggleRefusal(); !refusal.isEmpty()) {
-        fEnv.Prompt->NotifyLater(TPromptNotice::pnInform, refusal);
+    ToggleOnceEnded(fEnv.Manager->SMConnectionStatus() == ctConnected);
+}
+
+void TConnectionControl::ToggleOnceEnded(bool aDisconnect)
+{
+    // An operation ending (its question or window open, its own disconnect on its way): its end comes
+    // first, and is told, before the session is ended or another begun; the click takes effect then.
+    if (fEnv.Manager->EndingOperation()) {
+        QTimer::singleShot(kEndingLookMs, fContext.get(), [this, aDisconnect] { ToggleOnceEnded(aDisconnect); });
         return;
     }
-    if (fEnv.Manager->SMConnectionStatus() == ctConnected)
+    // What the click asked for may be done already (the end closed the session it asked to close).
+    const TConnectionStatusType state = fEnv.Manager->SMConnectionStatus();
+    if ((aDisconnect && state == ctDisconnected) || (!aDisconnect && state == ctConnected))
+        return;
+    if (state == ctConnected)
         fEnv.Manager->StopByUser();
     Connect_Disconnect();
 }

@@ -25,6 +25,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QObject;
 
 class TKAVCommStatusLog;
 class TKAVPanel;
@@ -116,7 +119,10 @@ public:
 
     // ---- Handlers of the controls ----
     // The user's Connect/Disconnect (the main window's and the diagnostics window's button): the
-    // toggle; an operation the disconnect ends under it is told as stopped by the user.
+    // toggle; an operation the disconnect ends under it is told as stopped by the user. Asked while an
+    // operation ends (its question or window open, its own disconnect on its way), it waits for that
+    // end, then connects or disconnects as the button offered when it was clicked (nothing when that is
+    // done by then).
     void btnConnectClick();
     // The menu's Connect and Disconnect (refused for a Visitor).
     void KAVConnectClick();
@@ -142,6 +148,7 @@ public:
 
 private:
     TKAVPanel *Panel() const;
+    void ToggleOnceEnded(bool aDisconnect);
     void SetConnectCaptions(const QString &aCaption);
     void Changed();
 
@@ -149,6 +156,7 @@ private:
     TMainSessionHost &fHost;
     TCommControls fControls;
     bool fInMethodClick = false;
+    std::unique_ptr<QObject> fContext = std::make_unique<QObject>(); // a waiting click dies with this object
 };
 
 // The node codes of the three connection groups (modem, serial, TCP/IP) under an addressable panel.

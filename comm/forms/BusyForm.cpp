@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -46,6 +47,29 @@ void TBusyForm::reject()
 
 namespace {
 
+// The Communication Status window of the operation under way, when it is on show.
+QWidget *ShownStatusWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("CommStatusForm") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The box stands over the status window of the operation under way (the window system's link, not a
+// widget parent: the box still holds the main window), so that window stays in sight behind the box
+// alone, above the main window, while the next operation waits.
+void OverStatusWindow(QWidget &aBox)
+{
+    QWidget *status = ShownStatusWindow();
+    if (!status || !status->windowHandle())
+        return;
+    aBox.winId();
+    QWindow *own = aBox.windowHandle();
+    if (own && !ChainLeadsTo(status->windowHandle(), own))
+        own->setTransientParent(status->windowHandle());
+}
+
 // Where the box stands. Over the main window it holds the window (window-modal). While another modal
 // window is up (the diagnostics window), that window keeps the rest of the program from the user
 // already: the box stands over it without holding it, so that its own Disconnect stays at hand (the
@@ -70,6 +94,7 @@ public:
         auto *form = new TBusyForm(*aBox, over ? modal : fMain);
         fShown = form;
         if (!over) {
+            OverStatusWindow(*form);
             form->open();
             return;
         }

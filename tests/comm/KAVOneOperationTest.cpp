@@ -440,7 +440,7 @@ TEST_F(OneOperationAskTest, AReadWhoseOwnDisconnectComesAfterTheSessionEndedIsTo
     ASSERT_TRUE(WaitFor([&] { return !fHost.Held.isEmpty(); })) << LogText().toStdString();
     EXPECT_EQ(Readies[TOp::opConfigurationUpload], 0);
     EXPECT_TRUE(fSession->OperationUnderWay()) << "its end settles until its disconnect";
-    EXPECT_FALSE(fSession->ToggleRefusal().isEmpty()) << "a Connect or Disconnect now waits for its end";
+    EXPECT_EQ(fSession->EndingOperation(), TOp::opConfigurationUpload) << "a Connect or Disconnect now waits for its end";
     fHost.DisconnectFromPanel([] {}); // the session ended by another disconnect
     ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }));
     DrainEvents();
@@ -536,6 +536,26 @@ TEST_F(OneOperationAskTest, EachEndIsToldOnceOnTheConnectNoAndBoxCancelRoads)
     EXPECT_EQ(ToldOf(TOp::opWalkTestReport), 0);
     EXPECT_EQ(Prepared[TOp::opHistoryReport], 1) << "the one cancelled in the box was never prepared";
     EXPECT_EQ(Readies[TOp::opHistoryReport], 0);
+}
+
+} // namespace
+
+namespace {
+
+// A connected session with nothing under way whose line goes ends its window with a line that says
+// something: no empty closing line after the session's own lines.
+TEST_F(OneOperationFixture, AnIdleSessionWhoseLineGoesEndsItsLogWithAClosingLine)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(true));
+    ASSERT_TRUE(fLog.Visible());
+    fServer->CloseLink();
+    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected
+                                     && fLog.MultiButton() == TMultiButton::mbClose; }))
+        << LogText().toStdString();
+    DrainEvents();
+    ASSERT_FALSE(fLog.Lines().isEmpty());
+    EXPECT_FALSE(fLog.Lines().last().Text.trimmed().isEmpty()) << LogText().toStdString();
+    EXPECT_TRUE(Told.empty());
 }
 
 } // namespace

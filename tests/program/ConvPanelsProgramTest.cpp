@@ -7,6 +7,8 @@
 // panel saved as a template and made again from it.
 #include "ConvProgramBench.h"
 
+#include "editors/forms/ObjectInspectorForm.h"
+
 namespace qeltprogram {
 namespace {
 

@@ -383,8 +383,8 @@ const QString kOverwriteQuestion = QStringLiteral("Overwrite TOLC data with pane
 
 // A read that opened its session ends while the diagnostics window is open: its own disconnect
 // turns the window's button into Connect before the panel has answered the terminate (here never:
-// the panel stays silent). Connect clicked then is refused in words, and starts nothing: the read
-// is told once, complete, its question asked, the log kept; and the next operation starts.
+// the panel stays silent). Connect clicked then waits for the read's end: the read is told once,
+// complete, its question asked, the log kept; then the click connects, and the next operation runs.
 TEST_F(OneOperationProgramTest, AReadWhoseEndMeetsTheDiagnosticsWindowsConnectIsToldOnceAndTheNextStarts)
 {
     ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
@@ -405,16 +405,19 @@ TEST_F(OneOperationProgramTest, AReadWhoseEndMeetsTheDiagnosticsWindowsConnectIs
                    && manager.SMConnectionStatus() == ctDisconnected;
         }, kGuardMs)) << LogText().toStdString();
         EXPECT_EQ(form.Text("btnConnect"), QStringLiteral("Connect"));
-        const qsizetype boxes = Answers().Boxes.size();
         form.Click("btnConnect");
-        ASSERT_TRUE(WaitUntil([&] { return !Answers().Boxes.mid(boxes).filter(QStringLiteral("is ending")).isEmpty(); }))
-            << Answers().Boxes.join('|').toStdString();
-        EXPECT_NE(manager.SMConnectionStatus(), ctTryingToConnect) << "a new connection began under the read's end";
+        ASSERT_TRUE(Clock().Pass(300));
+        EXPECT_EQ(manager.SMConnectionStatus(), ctDisconnected) << "a new connection began under the read's end";
         EXPECT_TRUE(Log().Texts().contains(QStringLiteral("Connection Complete")))
             << "the log went: " << LogText().toStdString() << "\nboxes: " << Answers().Boxes.join('|').toStdString();
         // The read's end comes (the silent terminate's time-out), told once, its question asked.
         ASSERT_TRUE(WaitUntil([&] { return Answers().Asked.contains(kOverwriteQuestion) && !manager.OperationUnderWay(); },
                               kGuardMs))
+            << LogText().toStdString();
+        EXPECT_EQ(Log().Texts().count(QStringLiteral("Read from panel complete")), 1) << LogText().toStdString();
+        // The click takes effect once the read's end is over.
+        fServer->Panel().ResetTerminateReply();
+        EXPECT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, kGuardMs))
             << LogText().toStdString();
         ran = true;
         d.close();
@@ -423,11 +426,8 @@ TEST_F(OneOperationProgramTest, AReadWhoseEndMeetsTheDiagnosticsWindowsConnectIs
     ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Answers().Asked.count(kOverwriteQuestion), 1);
-    EXPECT_EQ(Log().Texts().count(QStringLiteral("Read from panel complete")), 1) << LogText().toStdString();
     EXPECT_FALSE(LogText().contains(QStringLiteral("Read from panel failed"))) << LogText().toStdString();
     // The next operation starts, and ends.
-    fServer->Panel().ResetTerminateReply();
-    Answer(QMessageBox::Yes); // connect
     Answers().AnswerTo(kUploadQuestion, QMessageBox::Yes);
     Ending(kHistory);
     Menu(kHistory);

@@ -9,6 +9,8 @@
 #include "OnScreen.h"
 #include "ProgramFixture.h"
 
+#include "main/MainWindowModel.h"
+#include "panels/PanelBase.h"
 #include "support/WaitFor.h"
 
 #include <QApplication>

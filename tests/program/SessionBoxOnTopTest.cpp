@@ -230,10 +230,11 @@ TEST_F(KAVSessionBoxTest, APleaseWaitBoxIsOnTopOverTheStatusWindowAndTakesItsCan
         ASSERT_TRUE(status && status->isVisible()) << "the status window went";
         auto *save = status->findChild<QPushButton *>(QStringLiteral("btnSaveFile"));
         ASSERT_NE(save, nullptr);
-        EXPECT_TRUE(WaitUntil([&] { return ShownOnTop(*save); }))
-            << "the status window lies under another window at its Save button: "
+        EXPECT_TRUE(WaitUntil([&] { return cancel() && ShownOnTop(*save); }, 1500))
+            << "the status window lies under another window at its Save button while the box stands: "
             << WindowTitleAt(MiddleOnScreen(*save)) << " is shown there";
     }
+    ASSERT_TRUE(WaitUntil([&] { return cancel() && ShownOnTop(*cancel()); })) << "the box went";
     ClickWhereShown(*cancel());
     ASSERT_TRUE(WaitUntil([&] { return !manager.WaitingOperation(); })) << "Cancel was not taken";
     EXPECT_EQ(manager.UnfinishedOperation(), TKAVOperation::opConfigurationUpload);
@@ -302,7 +303,10 @@ TEST_F(KAVSessionBoxTest, AReportsFilterStandsOverTheDiagnosticsWindowAndIsAnswe
     ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }, kGuardMs));
     EXPECT_TRUE(filterOnTop) << "the filter is not the window on top at its OK button: " << there << " is";
     EXPECT_TRUE(filterAnswered) << "a click on the filter's OK did not answer it (it went to " << there << ")";
-    EXPECT_TRUE(log.Texts().contains(QStringLiteral("Diagnostics Upload Complete"))) << log.Texts().join('\n').toStdString();
+    // The refresh ran after the report's end.
+    const QStringList lines = log.Texts();
+    EXPECT_LT(lines.indexOf(QStringLiteral("History Report Upload Complete")), lines.indexOf(QStringLiteral("Reading Panel Configuration")))
+        << lines.join('\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
