@@ -833,7 +833,6 @@ constexpr const char *kDisplayTexts[] = {
     "Discard",
     // A diagnostics refresh that ended without reaching its end.
     "The refresh did not complete: the tables show the last complete refresh.",
-    "The refresh did not start: the tables show the last complete refresh.",
     // The object inspector's COM port whose device is absent.
     "%1 (not present)",
     // A read's Yes: what a role that may not save keeps, and a panel file the data read could not be
@@ -866,6 +865,8 @@ constexpr const char *kDisplayTexts[] = {
     "The archive holds what was last saved.",
     // The end of a conventional operation whose panel was closed before it.
     "%1 was closed before its operation ended: nothing of it went into any panel.",
+    // A diagnostics refresh asked and never started.
+    "The refresh did not start: the tables show the last complete refresh.",
 };
 
 } // namespace

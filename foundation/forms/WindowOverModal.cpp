@@ -50,9 +50,36 @@ bool ChainLeadsTo(const QWindow *aFrom, const QWindow *aTarget)
     return false;
 }
 
+namespace {
+
+// The modal window that stands for aWindow to go over: the active one, or, while that one is closing
+// (a box opened as the box before it is answered), the visible modal window under it that no other
+// visible modal window stands over (the diagnostics window that the answered box stood over).
+QWidget *StandingModal(const QWidget &aWindow)
+{
+    QWidget *active = QApplication::activeModalWidget();
+    if (active && active->isVisible())
+        return active;
+    QList<QWidget *> modal;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != &aWindow && w->isVisible() && w->isModal() && w->windowHandle())
+            modal << w;
+    for (QWidget *candidate : modal) {
+        bool under = false;
+        for (QWidget *other : modal)
+            if (other != candidate && ChainLeadsTo(other->windowHandle(), candidate->windowHandle()))
+                under = true;
+        if (!under)
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool PutOverModal(QWidget &aWindow)
 {
-    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *modal = StandingModal(aWindow);
     if (!modal || modal == &aWindow || modal == aWindow.parentWidget() || !modal->isVisible())
         return false;
     QWindow *over = modal->windowHandle();
@@ -107,7 +134,7 @@ void TBehindBoxes::SettleLater()
     QTimer::singleShot(0, this, [this] { Settle(); });
 }
 
-void TBehindBoxes::SetOnTop(bool aOnTop)
+void TBehindBoxes::SetOnTop(bool aOnTop, bool aInSight)
 {
     // Told to the window system in place: the window stays on screen meanwhile, so that no other
     // window is shown where it stood, not even for a moment.
@@ -117,9 +144,10 @@ void TBehindBoxes::SetOnTop(bool aOnTop)
         w->setFlags(fWindow.windowFlags());
     if (!fWindow.isVisible())
         return;
-    // Either way the window stays over the main window, in sight: behind a box it is only under the
-    // box (which the caller raises over it), never under the window it belongs to.
-    fWindow.raise();
+    if (aOnTop || aInSight)
+        fWindow.raise();
+    else
+        fWindow.lower();
 }
 
 void TBehindBoxes::Settle()
@@ -134,8 +162,13 @@ void TBehindBoxes::Settle()
         box->installEventFilter(this);
         if (!fUnderBox) {
             fUnderBox = true;
-            SetOnTop(false);
-            box->raise();
+            // Behind the please-wait box (which stands over this window) the window stays in sight,
+            // over the main window: the operation under way can be watched while the next one waits.
+            // Behind a message box it goes to the back, so that nothing of it covers the box.
+            const bool inSight = !qobject_cast<QMessageBox *>(box);
+            SetOnTop(false, inSight);
+            if (inSight)
+                box->raise();
         }
         return;
     }

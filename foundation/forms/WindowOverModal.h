@@ -38,9 +38,10 @@ void MarkAnsweredFirst(QWidget &aDialog);
 // A window kept above the others (Qt::WindowStaysOnTopHint) that waits behind a message box (or a
 // dialog marked with MarkAnsweredFirst, shown modally or not) while one is up: a box (a notice, a question) is answered first, so it must lie over the window, which
 // the window system would otherwise keep under it, out of sight, while the box blocks the program.
-// While a box is up the window is not kept on top and lies behind the box only, still over the
-// main window and in sight (the operation under way can be watched while the next waits in the
-// please-wait box); once no box is up it is kept on top again and brought to the front. A box is seen as it takes the focus (a box of a window
+// While a box is up the window is not kept on top: behind the please-wait box it lies behind the box
+// only, still over the main window and in sight (the operation under way can be watched while the
+// next waits), behind a message box it goes to the back; once no box is up it is kept on top again
+// and brought to the front. A box is seen as it takes the focus (a box of a window
 // that does not block this one) or as this window is blocked or unblocked; each is judged once the
 // window system has settled which modal window is on top. A dialog whose chain of parents leads
 // back to the window (its own save dialog) lies over it as it is.
@@ -61,9 +62,9 @@ protected:
 
 private:
     void Settle();
-    // Keeps the window on top, or not, and brings it to the front (the box it waits behind is raised
-    // over it after).
-    void SetOnTop(bool aOnTop);
+    // Keeps the window on top, or not, and brings it to the front, or (not on top and not aInSight)
+    // sends it to the back.
+    void SetOnTop(bool aOnTop, bool aInSight = false);
 
     QWidget &fWindow;
     std::function<void()> fNoBox;

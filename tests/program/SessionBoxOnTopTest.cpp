@@ -64,14 +64,15 @@ struct TNoticeSeen
     std::string There;    // the window shown there
 };
 
-// The step for a notice standing while the session's window aWindow (by name) shows: a user's click
-// where its OK button shows.
-TModalAnswers::TBoxStep SeenAndClicked(TNoticeSeen &aSeen, const char *aWindow)
+// The step for a notice (or a question) standing while the session's window aWindow (by name) shows:
+// a user's click where its OK button (or aButton) shows.
+TModalAnswers::TBoxStep SeenAndClicked(TNoticeSeen &aSeen, const char *aWindow,
+                                       QMessageBox::StandardButton aButton = QMessageBox::Ok)
 {
-    return [&aSeen, aWindow](QMessageBox &aBox) {
+    return [&aSeen, aWindow, aButton](QMessageBox &aBox) {
         aSeen.Told = true;
         QPointer<QMessageBox> box(&aBox);
-        QAbstractButton *ok = aBox.button(QMessageBox::Ok);
+        QAbstractButton *ok = aBox.button(aButton);
         ASSERT_NE(ok, nullptr);
         // One of the two windows lies over the other at the box's OK button. On a screen with a
         // window manager they do already: the box is centred on the main window, which fills the
@@ -87,7 +88,7 @@ TModalAnswers::TBoxStep SeenAndClicked(TNoticeSeen &aSeen, const char *aWindow)
         aSeen.Clicked = aSeen.OnTop ? WaitFor([&] { return !box || !box->isVisible(); }, kGuardMs)
                                     : (DrainEvents(), !box || !box->isVisible());
         if (box && box->isVisible())
-            box->button(QMessageBox::Ok)->click(); // the case goes on
+            box->button(aButton)->click(); // the case goes on
     };
 }
 
@@ -309,6 +310,87 @@ TEST_F(KAVSessionBoxTest, AReportsFilterStandsOverTheDiagnosticsWindowAndIsAnswe
         << lines.join('\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
+
+// A read that ends while another window is up: the read's question and its notice stand over the
+// window the user watches (the read's status window, in sight behind the "Please Wait" box of a report
+// that waits; the diagnostics window, whose refresh waits or which was opened during the read) and take
+// the click. The question used to open under the status window and the notice under the diagnostics
+// window, out of sight, holding the program.
+struct TEndOverWindow
+{
+    const char *Name;
+    enum { HistoryWaits, RefreshWaits, DiagnosticsOpen } Next;
+    const char *QuestionOver; // the window the read's question opens over
+    const char *NoticeOver;   // and its notice
+};
+
+void PrintTo(const TEndOverWindow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+class KAVReadEndOnTopTest : public FullPanelTest, public ::testing::WithParamInterface<TEndOverWindow>
+{
+};
+
+TEST_P(KAVReadEndOnTopTest, TheReadsQuestionAndNoticeStandOverTheWindowAndTakeTheClick)
+{
+    const TEndOverWindow &row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel(20));
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    TKAVCommStatusLog &log = Model().Session()->StatusLog();
+    // A read long enough for the next window to be opened while it runs.
+    for (int i = 1; i <= 16; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, i});
+    if (row.Next == TEndOverWindow::DiagnosticsOpen) {
+        Answer(QMessageBox::Yes); // connect: the read opens the session, and closes it at its end
+    } else {
+        Menu({"Communication", "Connect"});
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, kGuardMs))
+            << log.Texts().join('\n').toStdString();
+    }
+    Menu({"Communication", "Read From Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opConfigurationUpload; }));
+    Answers().Pass(QStringLiteral("BusyForm"));
+    TNoticeSeen question, notice;
+    Answers().AnswerTo(QStringLiteral("Overwrite TOLC data with panel data?"),
+                       SeenAndClicked(question, row.QuestionOver, QMessageBox::No));
+    Answers().OnNotice(QStringLiteral("Read from panel complete"), SeenAndClicked(notice, row.NoticeOver));
+    const auto ended = [&] {
+        return question.Told && notice.Told && !manager.OperationUnderWay() && !manager.WaitingOperation();
+    };
+    if (row.Next == TEndOverWindow::HistoryWaits) {
+        Answers().AnswerTo(QStringLiteral("Would you like to upload new data from panel?"), QMessageBox::Yes);
+        On("FormHistoryFilter", [](QDialog &d) { d.accept(); });
+        On("FormReportPreview", [](QDialog &d) { d.close(); });
+        Menu({"Reports", "Panel", "History"});
+        ASSERT_TRUE(WaitUntil([&] { return manager.WaitingOperation() == TKAVOperation::opHistoryReport; }));
+    } else {
+        On("FormDiagnostics", [&](QDialog &d) {
+            if (row.Next == TEndOverWindow::RefreshWaits) {
+                qelttest::TFormDriver(d).Click("btnRefreshDeviceStatus");
+                ASSERT_TRUE(WaitUntil([&] { return manager.WaitingOperation() == TKAVOperation::opPanelDiagnosticUpload; }));
+            }
+            EXPECT_TRUE(WaitUntil(ended, kGuardMs)) << log.Texts().join('\n').toStdString();
+            d.close();
+        });
+        Menu({"Tools", "Status / Diagnostics"});
+    }
+    ASSERT_TRUE(WaitUntil(ended, kGuardMs)) << log.Texts().join('\n').toStdString();
+    ExpectSeen(question);
+    ExpectSeen(notice);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, KAVReadEndOnTopTest,
+    ::testing::Values(
+        TEndOverWindow{"StatusWindow_HistoryWaits", TEndOverWindow::HistoryWaits, "CommStatusForm", "CommStatusForm"},
+        TEndOverWindow{"DiagnosticsWindow_RefreshWaits", TEndOverWindow::RefreshWaits, "FormDiagnostics",
+                       "FormDiagnostics"},
+        TEndOverWindow{"DiagnosticsWindow_ReadOpenedTheSession", TEndOverWindow::DiagnosticsOpen, "CommStatusForm",
+                       "FormDiagnostics"}),
+    [](const ::testing::TestParamInfo<TEndOverWindow> &aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace
 } // namespace qeltprogram
