@@ -85,6 +85,13 @@ bool PutOverModal(QWidget &aWindow)
     QWindow *over = modal->windowHandle();
     if (!over)
         return false;
+    // The window system keeps only a dialog over the window it belongs to: a window of its own (the
+    // report preview) standing over a modal window is made a dialog, its buttons and state kept.
+    if ((aWindow.windowFlags() & Qt::WindowType_Mask) == Qt::Window && !aWindow.isVisible()) {
+        const Qt::WindowStates state = aWindow.windowState();
+        aWindow.setWindowFlags((aWindow.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        aWindow.setWindowState(state);
+    }
     aWindow.winId(); // its window made, to be linked before it shows
     QWindow *own = aWindow.windowHandle();
     if (!own || own->transientParent() == over || ChainLeadsTo(over, own))

@@ -286,7 +286,29 @@ TEST_F(KAVSessionBoxTest, AReportsFilterStandsOverTheDiagnosticsWindowAndIsAnswe
         if (filter && filter->isVisible())
             filter->reject(); // the case goes on
     });
-    On("FormReportPreview", [](QDialog &d) { d.close(); });
+    // Its preview too stands over the diagnostics window, and its Close takes the click.
+    bool previewOnTop = false, previewClosed = false;
+    std::string previewThere;
+    On("FormReportPreview", [&](QDialog &d) {
+        QPointer<QDialog> preview(&d);
+        auto *close = d.findChild<QWidget *>(QStringLiteral("btnClose"));
+        auto *pages = d.findChild<QWidget *>(QStringLiteral("pvPreview"));
+        ASSERT_TRUE(close && pages);
+        // The preview opens maximized: on a screen its pages lie where the diagnostics window stands;
+        // elsewhere it is moved there.
+        QWidget *diagnostics = TopLevel("FormDiagnostics");
+        ASSERT_TRUE(diagnostics && diagnostics->isVisible());
+        if (!WaitUntil([&] { return diagnostics->frameGeometry().contains(MiddleOnScreen(*pages)); }, 1500)) {
+            d.setWindowState(Qt::WindowNoState);
+            d.move(d.pos() + MiddleOnScreen(*diagnostics) - MiddleOnScreen(*pages));
+        }
+        previewOnTop = WaitUntil([&] { return ShownOnTop(*pages) && ShownOnTop(*close); }, kGuardMs);
+        previewThere = ClickWhereShown(*close);
+        previewClosed = previewOnTop ? WaitUntil([&] { return !preview || !preview->isVisible(); }, kGuardMs)
+                                     : (DrainEvents(), !preview || !preview->isVisible());
+        if (preview && preview->isVisible())
+            preview->close(); // the case goes on
+    });
     bool ran = false;
     On("FormDiagnostics", [&](QDialog &d) {
         qelttest::TFormDriver(d).Click("btnRefreshDeviceStatus");
@@ -304,6 +326,8 @@ TEST_F(KAVSessionBoxTest, AReportsFilterStandsOverTheDiagnosticsWindowAndIsAnswe
     ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }, kGuardMs));
     EXPECT_TRUE(filterOnTop) << "the filter is not the window on top at its OK button: " << there << " is";
     EXPECT_TRUE(filterAnswered) << "a click on the filter's OK did not answer it (it went to " << there << ")";
+    EXPECT_TRUE(previewOnTop) << "the preview is not the window on top at its Close button: " << previewThere << " is";
+    EXPECT_TRUE(previewClosed) << "a click on the preview's Close did not close it (it went to " << previewThere << ")";
     // The refresh ran after the report's end.
     const QStringList lines = log.Texts();
     EXPECT_LT(lines.indexOf(QStringLiteral("History Report Upload Complete")), lines.indexOf(QStringLiteral("Reading Panel Configuration")))
