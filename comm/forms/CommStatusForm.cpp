@@ -109,7 +109,7 @@ TCommStatusForm::TCommStatusForm(TKAVCommStatusLog &aLog, QWidget *aParent)
     // the loop map) opened while this one shows, or this one shown over it: with no box up, this one
     // goes with it (a window of its own, as far as the window system's modality goes), so that its
     // buttons and keys still work.
-    new TBehindBoxes(*this, [this] {
+    fBehindBoxes = new TBehindBoxes(*this, [this] {
         if (PutOverModal(*this))
             raise();
     });
@@ -119,7 +119,7 @@ TCommStatusForm::TCommStatusForm(TKAVCommStatusLog &aLog, QWidget *aParent)
     fLog.OnStateChanged = [this] { Refresh(); };
     fLog.OnBringToFront = [this](bool aFront) {
         if (aFront)
-            raise();
+            fBehindBoxes->Raise();
         else
             lower();
     };
@@ -176,7 +176,7 @@ void TCommStatusForm::Refresh()
             if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
                 PutOverModal(*this);
             show();
-            raise();
+            fBehindBoxes->Raise();
         } else {
             hide();
         }

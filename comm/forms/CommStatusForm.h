@@ -28,6 +28,8 @@ class QWidget;
 class TKAVCommStatusLog;
 struct TCommLogLine;
 
+class TBehindBoxes;
+
 class TCommStatusForm final : public QDialog
 {
 public:
@@ -62,6 +64,7 @@ private:
 
     TKAVCommStatusLog &fLog;
     bool fRendering = false;
+    TBehindBoxes *fBehindBoxes = nullptr; // waits behind a box that is up (a child of this window)
     bool fLogVisible = false; // the log's visibility last rendered (the tool windows hide and show the window too)
     int fShows = 0;           // the log's Show last rendered
     QList<TCommLogLine> fPending; // added, not yet shown

@@ -141,6 +141,17 @@ void TBehindBoxes::SettleLater()
     QTimer::singleShot(0, this, [this] { Settle(); });
 }
 
+void TBehindBoxes::Raise()
+{
+    if (!StandingBox()) {
+        fWindow.raise();
+        return;
+    }
+    // Placed behind the box again, as when the box came.
+    fUnderBox = false;
+    Settle();
+}
+
 void TBehindBoxes::SetOnTop(bool aOnTop, bool aInSight)
 {
     // Told to the window system in place: the window stays on screen meanwhile, so that no other

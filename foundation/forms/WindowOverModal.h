@@ -56,6 +56,10 @@ public:
     bool UnderBox() const { return fUnderBox; }
     // Judges the window again from the event loop.
     void SettleLater();
+    // Brings the window to the front as far as a box that is up lets it: over every window with no
+    // box up, behind the box while one is (a window shown or brought forward meanwhile never covers
+    // the box).
+    void Raise();
 
 protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;

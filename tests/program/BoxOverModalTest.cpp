@@ -67,5 +67,55 @@ TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindowAndTakes
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
+// A refresh of the diagnostics window that fails (the simulated panel's mapping-errors reply is
+// shorter than its record): the status window, shown again at the refresh's end, stays behind the
+// session's "Communication Error" box, which takes the click. The status window used to be brought
+// over the box as it was shown, and the box held the program out of sight.
+TEST_F(BoxOverModalTest, AFailedRefreshsErrorBoxStandsOverTheStatusWindowShownAtItsEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel());
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    bool told = false, onTop = false, clicked = false, statusShown = false;
+    std::string shownThere;
+    Answers().OnNotice(QStringLiteral("Communication Error"), [&](QMessageBox &aBox) {
+        told = true;
+        QPointer<QMessageBox> box(&aBox);
+        QAbstractButton *ok = aBox.button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        // The status window shows (at the refresh's end) while the box is up; the box over its middle.
+        QWidget *status = nullptr;
+        statusShown = WaitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("CommStatusForm") && w->isVisible())
+                    status = w;
+            return status != nullptr;
+        }, kGuardMs);
+        if (status)
+            aBox.move(MiddleOnScreen(*status) - aBox.rect().center());
+        ASSERT_TRUE(Clock().Pass(1000)); // the session's end has shown all it shows
+        onTop = WaitUntil([&] { return ShownOnTop(*ok); }, kGuardMs);
+        shownThere = ClickWhereShown(*ok);
+        clicked = onTop ? WaitUntil([&] { return !box || !box->isVisible(); }, kGuardMs)
+                        : (DrainEvents(), !box || !box->isVisible());
+        if (box && box->isVisible())
+            box->button(QMessageBox::Ok)->click(); // the case goes on
+    });
+    On("FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        form.Click("btnConnect");
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, kGuardMs));
+        form.Click("btnRefreshDeviceStatus");
+        EXPECT_TRUE(WaitUntil([&] { return told && !manager.OperationUnderWay(); }, kGuardMs))
+            << "no box told the refresh's end";
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return told && !ShownWindows().contains("FormDiagnostics"); }, kGuardMs));
+    EXPECT_TRUE(statusShown) << "the status window was not shown at the refresh's end";
+    EXPECT_TRUE(onTop) << "the box is not the window on top at its OK button: " << shownThere << " is";
+    EXPECT_TRUE(clicked) << "a click on the box's OK button did not answer it (it went to " << shownThere << ")";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 } // namespace
 } // namespace qeltprogram
