@@ -51,7 +51,7 @@ TFormCommunication::TFormCommunication(TCommunicationModel &aModel, QWidget *aPa
     fModel.OnClose = [this] { hide(); };
     // A box of the session (a refused passcode, a mismatched panel) or of the main window is not
     // kept under this window: while one is up, this one waits behind it, not on top.
-    new TBehindBoxes(*this);
+    fBehindBoxes = new TBehindBoxes(*this);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -82,4 +82,10 @@ void TFormCommunication::LineAdded(const QString &aLine, bool aDroppedFirst)
     // The memo keeps as many lines as the log (maximumBlockCount): appending drops the oldest itself.
     Q_UNUSED(aDroppedFirst);
     MemoComm->appendPlainText(aLine);
+}
+
+void TFormCommunication::ShowInFront()
+{
+    show();
+    fBehindBoxes->Raise();
 }

@@ -10,6 +10,7 @@
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+class TBehindBoxes;
 class TCommunicationModel;
 
 class TFormCommunication final : public QDialog
@@ -21,6 +22,8 @@ public:
     TCommunicationModel &Model() const { return fModel; }
     // The whole log rendered again.
     void Refresh();
+    // Shows the window in front, behind a box that is up (which is answered first).
+    void ShowInFront();
 
 protected:
     void showEvent(QShowEvent *aEvent) override;
@@ -33,4 +36,5 @@ private:
     QPushButton *btnHangUp;
     QPushButton *btnExit;
     QStatusBar *StatusBar;
+    TBehindBoxes *fBehindBoxes = nullptr; // a child of this window
 };

@@ -90,10 +90,8 @@ TConvCommunicationUi::TConvCommunicationUi(TFormQELT &aWindow, TConvCommunicatio
     TConvLinkViewHooks hooks;
     QPointer<TFormCommunication> comm = fCommWindow;
     hooks.ShowCommWindow = [comm] {
-        if (comm) {
-            comm->show();
-            comm->raise();
-        }
+        if (comm)
+            comm->ShowInFront();
     };
     hooks.HideCommWindow = [comm] {
         if (comm)

@@ -13,6 +13,7 @@
 // - An addressable panel connected, or with a read running, asks the same when the PLMC is clicked;
 //   Yes tells the read as stopped and disconnects before the PLMC opens.
 #include "ConvProgramBench.h"
+#include "OnScreen.h"
 
 #include "comm/KAVCommStatusLog.h"
 #include "comm/KAVPanelCodes.h"
@@ -21,6 +22,7 @@
 #include "main/forms/QELTForm.h"
 #include "panels/KAVPanel.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QXmlStreamReader>
 
@@ -85,9 +87,9 @@ protected:
     // request aSilentAt never comes (its first: the session's start; its fifth: a dialer record,
     // after the block that brought the change), and the read waits for it (a time-out no case
     // reaches). The PLMC's own file as it was before the read, and its panel object, are kept.
-    void ReadFromPanelWaitingAt(int aSilentAt)
+    void ReadFromPanelWaitingAt(int aSilentAt, int aReplyTimeOutMs = 600000)
     {
-        ConvLinkTimings().ReplyTimeOut = 600000;
+        ConvLinkTimings().ReplyTimeOut = aReplyTimeOutMs;
         fLine = &Serve(PLMC, sim::TTransport::Pty, 2);
         ASSERT_NO_FATAL_FAILURE(NameAdapter(*fLine, 2));
         ASSERT_NO_FATAL_FAILURE(OlderProject());
@@ -111,11 +113,13 @@ protected:
     }
     // The same read as the issue met it: waiting for a dialer record, the adapter pulled out, the
     // communication window left by its Exit. What the project's folder holds then, its times aged.
-    void ReadWaitingWithoutItsAdapter()
+    void ReadWaitingWithoutItsAdapter(int aReplyTimeOutMs = 600000, bool aExitCommWindow = true)
     {
-        ASSERT_NO_FATAL_FAILURE(ReadFromPanelWaitingAt(5));
+        ASSERT_NO_FATAL_FAILURE(ReadFromPanelWaitingAt(5, aReplyTimeOutMs));
         Unplug(*fLine, 2);
-        ASSERT_NO_FATAL_FAILURE(ExitCommWindow());
+        if (aExitCommWindow) {
+            ASSERT_NO_FATAL_FAILURE(ExitCommWindow());
+        }
         ASSERT_TRUE(Model().Communication()->OperationUnderWay());
         fBefore = AgedFolder(Folder());
         ASSERT_TRUE(fBefore.count(QStringLiteral("KROC1.XML")) && fBefore.count(QStringLiteral("PLMC1.XML")));
@@ -163,6 +167,50 @@ TEST_F(ConvLeavingProgramTest, LeavingAReadAsksNoKeepsItYesStopsItAndPutsItBackF
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_EQ(ReadFile(PanelFile(kPLM)), fPLMBefore);
 }
+
+// The read ends by itself (its reply time-out) while the question on leaving stands: the
+// communication window, shown again with the read's end (left by its Exit, or up all along), stays
+// behind the question, which takes the click (the window used to come over it, and the question held
+// the program out of sight).
+class ConvLeavingSessionBoxTest : public ConvLeavingProgramTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ConvLeavingSessionBoxTest, TheQuestionStaysOverTheCommunicationWindowShownAsTheReadEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadWaitingWithoutItsAdapter(4000, GetParam()));
+    bool ended = false, onTop = false, clicked = false;
+    std::string there;
+    Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
+        QPointer<QMessageBox> box(&aBox);
+        QAbstractButton *yes = aBox.button(QMessageBox::Yes);
+        ASSERT_NE(yes, nullptr);
+        ended = WaitUntil([&] { return !Model().Communication()->OperationUnderWay() && CommWindowShown(); }, kGuardMs);
+        ASSERT_TRUE(Clock().Pass(1000)); // the end has shown all it shows
+        if (QWidget *comm = CommWindow(); comm && !comm->frameGeometry().contains(MiddleOnScreen(*yes)))
+            aBox.move(aBox.pos() + MiddleOnScreen(*comm) - MiddleOnScreen(*yes));
+        onTop = WaitUntil([&] { return ShownOnTop(*yes); }, kGuardMs);
+        there = ClickWhereShown(*yes);
+        clicked = onTop ? WaitUntil([&] { return !box || !box->isVisible(); }, kGuardMs)
+                        : (DrainEvents(), !box || !box->isVisible());
+        if (box && box->isVisible())
+            box->button(QMessageBox::Yes)->click(); // the case goes on
+    }));
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO}));
+    ASSERT_TRUE(WaitUntil([&] { return Model().Panel() && Model().Panel()->PanelName() == kKRO; }))
+        << Answers().Boxes.join('|').toStdString();
+    EXPECT_TRUE(ended) << "the read did not end by itself: " << CommLog().toStdString();
+    EXPECT_TRUE(onTop) << "the question is not the window on top at its Yes button: " << there << " is";
+    EXPECT_TRUE(clicked) << "a click on the question's Yes did not answer it (it went to " << there << ")";
+    EXPECT_EQ(ClosingLineCount(), 1) << CommLog().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    EXPECT_EQ(ReadFile(PanelFile(kPLM)), fPLMBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ConvLeavingSessionBoxTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &aInfo) {
+                             return std::string(aInfo.param ? "CommWindowLeft" : "CommWindowUp");
+                         });
 
 // The roads that leave the panel without the question, forced through the model: the save before
 // leaving ends the read first; or the panel goes unsaved (its file cannot be written, and the user
