@@ -395,7 +395,13 @@ TEST_F(OneOperationProgramTest, AReadWhoseEndMeetsTheDiagnosticsWindowsConnectIs
     Answer(QMessageBox::Yes); // connect
     Menu(kRead);
     ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opConfigurationUpload; }));
-    Answers().AnswerTo(kOverwriteQuestion, QMessageBox::No);
+    // The log as the read's question stands (the click's connection, once the read's end is over,
+    // starts a log of its own).
+    QStringList logAtQuestion;
+    Answers().AnswerTo(kOverwriteQuestion, TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
+        logAtQuestion = Log().Texts();
+        aBox.button(QMessageBox::No)->click();
+    }));
     bool ran = false;
     On("FormDiagnostics", [&](QDialog &d) {
         qelttest::TFormDriver form(d);
@@ -414,7 +420,7 @@ TEST_F(OneOperationProgramTest, AReadWhoseEndMeetsTheDiagnosticsWindowsConnectIs
         ASSERT_TRUE(WaitUntil([&] { return Answers().Asked.contains(kOverwriteQuestion) && !manager.OperationUnderWay(); },
                               kGuardMs))
             << LogText().toStdString();
-        EXPECT_EQ(Log().Texts().count(QStringLiteral("Read from panel complete")), 1) << LogText().toStdString();
+        EXPECT_EQ(logAtQuestion.count(QStringLiteral("Read from panel complete")), 1) << logAtQuestion.join('\n').toStdString();
         // The click takes effect once the read's end is over.
         fServer->Panel().ResetTerminateReply();
         EXPECT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, kGuardMs))
