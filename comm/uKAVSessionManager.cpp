@@ -482,7 +482,7 @@ void TKAVSessionManager::Start(TKAVOperation Op, TNotifyEvent ExecuteEvent, std:
     fBlockSent.clear();
     fBlockHeld.clear();
     fHeldInfo.clear();
-    StartOperation(Op, std::move(ExecuteEvent), [this, Op, run, step = fStartSteps[size_t(Op)]] {
+    StartOperation(Op, std::move(ExecuteEvent), [this, run, step = fStartSteps[size_t(Op)]] {
         if (!fSlot.StillRun(run))
             return;
         try {
