@@ -743,6 +743,10 @@ bool TObjectInspectorModel::FollowObjects()
     // Bound again, each editor shows what its objects hold now; what it had typed before is dropped
     // unwritten, and an exit step that still comes (the focus leaving a frame) writes their values.
     for (TPropEditorModel *editor : open) {
+        if (editor->ObjectsGone()) {
+            editor->SetProp(nullptr, editor->PropName()); // its objects went with their panel
+            continue;
+        }
         const QList<TPropBase *> props = editor->Props();
         editor->AddProps(props, editor->PropName());
     }

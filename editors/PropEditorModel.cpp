@@ -49,12 +49,12 @@ void TPropEditorModel::SetProp(TPropBase *aProp, const QString &aPropName)
     OldValue.clear();
     if (!aProp) {
         // Nothing stays bound: a later write can reach no object of an earlier binding.
-        fProps.clear();
+        BindProps({});
         OldValues.clear();
         fKnown.clear();
         return;
     }
-    fProps = {aProp};
+    BindProps({aProp});
     SaveOldValues();
     fKnown = OldValues;
     OldValue = OldValues.value(0);
@@ -66,7 +66,7 @@ void TPropEditorModel::AddProps(const QList<TPropBase *> &aList, const QString &
 {
     if (aList.isEmpty())
         return;
-    fProps = aList;
+    BindProps(aList);
     fProp = aList.first();
     fPropName = aPropName;
     ReadMaxLength();
@@ -80,14 +80,14 @@ void TPropEditorModel::AddProps(const QList<TPropBase *> &aList, const QString &
 void TPropEditorModel::SaveOldValues()
 {
     OldValues.clear();
-    for (TPropBase *prop : std::as_const(fProps))
-        OldValues << ReadValue(prop);
+    for (const QPointer<TPropBase> &prop : std::as_const(fAlive))
+        OldValues << ReadValue(prop.data());
 }
 
 void TPropEditorModel::RestoreOldValues()
 {
-    for (qsizetype i = 0; i < fProps.size() && i < OldValues.size(); ++i) {
-        TPropBase *prop = fProps[i];
+    for (qsizetype i = 0; i < fAlive.size() && i < OldValues.size(); ++i) {
+        TPropBase *prop = fAlive[i].data();
         if (!prop || !prop->FindProp(fPropName))
             continue;
         try {
@@ -102,8 +102,8 @@ void TPropEditorModel::RestoreOldValues()
 
 void TPropEditorModel::WriteValue(const QString &aValue)
 {
-    for (qsizetype i = 0; i < fProps.size(); ++i) {
-        TPropBase *prop = fProps[i];
+    for (qsizetype i = 0; i < fAlive.size(); ++i) {
+        TPropBase *prop = fAlive[i].data();
         if (!prop || !prop->FindProp(fPropName))
             continue;
         try {
@@ -123,17 +123,32 @@ bool TPropEditorModel::ObjectsChanged() const
 {
     if (!fProp)
         return false;
-    for (qsizetype i = 0; i < fProps.size(); ++i)
-        if (ReadValue(fProps[i]) != fKnown.value(i))
+    if (ObjectsGone())
+        return true;
+    for (qsizetype i = 0; i < fAlive.size(); ++i)
+        if (ReadValue(fAlive[i].data()) != fKnown.value(i))
             return true;
     return false;
+}
+
+void TPropEditorModel::BindProps(const QList<TPropBase *> &aList)
+{
+    fProps = aList;
+    fAlive.clear();
+    for (TPropBase *prop : aList)
+        fAlive << prop;
+}
+
+bool TPropEditorModel::ObjectsGone() const
+{
+    return std::any_of(fAlive.begin(), fAlive.end(), [](const QPointer<TPropBase> &p) { return p.isNull(); });
 }
 
 void TPropEditorModel::Remember()
 {
     fKnown.clear();
-    for (TPropBase *prop : std::as_const(fProps))
-        fKnown << ReadValue(prop);
+    for (const QPointer<TPropBase> &prop : std::as_const(fAlive))
+        fKnown << ReadValue(prop.data());
 }
 
 void TPropEditorModel::TakenIn()
@@ -234,8 +249,8 @@ void TPropEditorModel::WriteText()
     // The text shown at binding is the first object's: writing it would give the others the first
     // one's value. Each object takes its own old value back instead.
     if (fText == OldValue && fProps.size() > 1) {
-        for (qsizetype i = 0; i < fProps.size() && i < OldValues.size(); ++i) {
-            TPropBase *prop = fProps[i];
+        for (qsizetype i = 0; i < fAlive.size() && i < OldValues.size(); ++i) {
+            TPropBase *prop = fAlive[i].data();
             if (!prop || !prop->FindProp(fPropName))
                 continue;
             try {

@@ -18,6 +18,7 @@
 #include "property_model/PropertyComponent.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +98,9 @@ public:
     // taken in, a put-back, a reopen) and the text on show is no longer the objects'. False while
     // nothing is bound.
     bool ObjectsChanged() const;
+    // A bound object was destroyed behind the editor (its panel closed or replaced): nothing of it
+    // may be read or written again, and the editor is to be unbound.
+    bool ObjectsGone() const;
     // What the bound objects hold now is what the editor knows (after a write of its owner's).
     void Remember();
     // The edit was taken in (checked and written, or refused and told): what the objects hold now
@@ -170,8 +174,12 @@ protected:
     void ReadMaxLength();
     bool CheckLengthOf(const QString &aText) const;
 
+    // Binds aList (the objects written and read), each watched for its destruction.
+    void BindProps(const QList<TPropBase *> &aList);
+
     TPropBase *fProp = nullptr;
     QList<TPropBase *> fProps;
+    QList<QPointer<TPropBase>> fAlive; // fProps, each null once its object is destroyed
     QString fPropName;
 
 private:

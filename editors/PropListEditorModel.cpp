@@ -61,12 +61,12 @@ void TPropEnumEditorModel::SetProp(TPropBase *aProp, const QString &aPropName)
     OldValue.clear();
     OldValueIdx = 0;
     if (!aProp) {
-        fProps.clear();
+        BindProps({});
         fItems.clear();
         SetItemIndex(-1);
         return;
     }
-    fProps = {aProp};
+    BindProps({aProp});
     SaveOldValues();
     Remember();
     FillItems();
@@ -78,7 +78,7 @@ void TPropEnumEditorModel::AddProps(const QList<TPropBase *> &aList, const QStri
 {
     if (aList.isEmpty())
         return;
-    fProps = aList;
+    BindProps(aList);
     fProp = aList.first();
     fPropName = aPropName;
     OldValue.clear();
