@@ -64,6 +64,8 @@ void TKAVOperationSlot::Change(TSlotState aNext)
     if (const char *reason = Broken(aNext))
         throw EQeltError(QStringLiteral("One operation at a time: %1").arg(QString::fromLatin1(reason)));
     fState = std::move(aNext);
+    if (OnChanged)
+        OnChanged();
 }
 
 std::optional<TKAVOperation> TKAVOperationSlot::At(TSlotStage aStage) const
@@ -106,18 +108,22 @@ bool TKAVOperationSlot::Ask(TSlotEntry aEntry)
     TSlotState next = fState;
     aEntry.ClosesSession = false;
     aEntry.Follows = false;
+    aEntry.Lapsed = false;
+    aEntry.Id = fLastId + 1;
     if (!next.Current && !next.Waiting) {
         aEntry.Turn = nullptr;
         next.Current = std::move(aEntry);
         next.Stage = TSlotStage::ssPreparing;
         next.Holds = 0;
         Change(std::move(next));
+        ++fLastId;
         return true;
     }
     if (next.Waiting)
         throw EQeltError(QStringLiteral("One operation at a time: a second one asked to wait"));
     next.Waiting = std::move(aEntry);
     Change(std::move(next));
+    ++fLastId;
     return false;
 }
 
@@ -139,6 +145,8 @@ quint64 TKAVOperationSlot::Start(bool aSessionOpen)
 {
     if (!At(TSlotStage::ssPreparing))
         throw EQeltError(QStringLiteral("One operation at a time: a start with no operation prepared"));
+    if (fState.Current->Lapsed)
+        throw EQeltError(QStringLiteral("One operation at a time: a start of a lapsed preparation"));
     TSlotState next = fState;
     next.Current->ClosesSession = next.Current->ClosesSession || !aSessionOpen;
     next.Stage = TSlotStage::ssUnderWay;
@@ -154,10 +162,21 @@ bool TKAVOperationSlot::Decline()
     TSlotState next = fState;
     const bool closes = next.Current->ClosesSession;
     next.Current.reset();
-    next.Holds = 0;
+    next.Holds = 0; // its holds lapse with it (they are counted by its Id)
     next.Stage = TSlotStage::ssPreparing;
     Change(std::move(next));
     return closes;
+}
+
+bool TKAVOperationSlot::LapsePreparation()
+{
+    if (!At(TSlotStage::ssPreparing) || fState.Current->Lapsed)
+        return false;
+    TSlotState next = fState;
+    next.Current->Lapsed = true;
+    next.Current->ClosesSession = false; // a session that is over closes nothing
+    Change(std::move(next));
+    return true;
 }
 
 TKAVOperationSlot::TChainEnd TKAVOperationSlot::ChainEnded()
@@ -174,15 +193,15 @@ TKAVOperationSlot::TChainEnd TKAVOperationSlot::ChainEnded()
     next.Stage = TSlotStage::ssSettling;
     ++next.Holds; // the hold returned below
     Change(std::move(next));
-    end.Hold = MakeHold();
+    end.Hold = MakeHold(fState.Current->Id);
     return end;
 }
 
 TKAVOperationSlot::TUnfinished TKAVOperationSlot::Unfinished()
 {
     TUnfinished result;
-    const std::optional<TKAVOperation> op = CurrentOp();
-    if (!op || fState.Stage == TSlotStage::ssSettling)
+    const std::optional<TKAVOperation> op = At(TSlotStage::ssUnderWay);
+    if (!op)
         return result;
     result.Op = op;
     TSlotState next = fState;
@@ -208,22 +227,23 @@ std::shared_ptr<void> TKAVOperationSlot::Hold()
     TSlotState next = fState;
     ++next.Holds;
     Change(std::move(next));
-    return MakeHold();
+    return MakeHold(fState.Current->Id);
 }
 
-std::shared_ptr<void> TKAVOperationSlot::MakeHold()
+std::shared_ptr<void> TKAVOperationSlot::MakeHold(quint64 aId)
 {
     // The hold owns nothing but is never empty (a holder tests it); its deleter counts it off.
     static char token;
-    return std::shared_ptr<void>(&token, [this, life = std::weak_ptr<char>(fLife)](void *) {
+    return std::shared_ptr<void>(&token, [this, aId, life = std::weak_ptr<char>(fLife)](void *) {
         if (!life.expired())
-            Release();
+            Release(aId);
     });
 }
 
-void TKAVOperationSlot::Release()
+void TKAVOperationSlot::Release(quint64 aId)
 {
-    if (fState.Holds <= 0)
+    // A hold of an operation that has left the slot was counted off with it.
+    if (!fState.Current || fState.Current->Id != aId || fState.Holds <= 0)
         return;
     TSlotState next = fState;
     --next.Holds;

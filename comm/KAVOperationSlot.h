@@ -41,6 +41,10 @@ struct TSlotEntry
     bool ClosesSession = false; // it closes the session at its end (see above)
     bool Follows = false;       // it waited for the one before: its lines follow that one's log
     const void *Owner = nullptr; // the window that asked it; null: the main window
+    quint64 Id = 0;              // given as it is asked: its holds are its own
+    // The session it was being prepared for ended under its preparation: it never starts, and its
+    // window's preparation asks nothing more.
+    bool Lapsed = false;
     // What runs when the one waiting takes its turn (its preparation, then its start).
     std::function<void()> Turn;
 };
@@ -51,7 +55,7 @@ struct TSlotState
 {
     std::optional<TSlotEntry> Current;
     TSlotStage Stage = TSlotStage::ssPreparing;
-    int Holds = 0;
+    int Holds = 0; // the live holds of Current's end; another's holds never count here
     std::optional<TSlotEntry> Waiting;
     quint64 Run = 0; // counts the operations started: a start step asks whether its run still stands
 };
@@ -92,9 +96,15 @@ public:
     // It starts (under way); it closes the session at its end when it carried the duty already or
     // the session is not open now (aSessionOpen false). Its run.
     quint64 Start(bool aSessionOpen);
-    // Its window declined it (a check or a question answered No): the slot is idle again. True when
-    // it carried the duty to close the session, which its caller now closes.
+    // Its window declined it (a check or a question answered No), or its preparation lapsed: the
+    // slot is idle again, and the holds it took lapse with it. True when it carried the duty to close
+    // the session, which its caller now closes.
     bool Decline();
+    // The session ended under its preparation: it is marked lapsed (it never starts). True when one
+    // was being prepared and is lapsed now.
+    bool LapsePreparation();
+    // The one being prepared lapsed.
+    bool PreparationLapsed() const { return At(TSlotStage::ssPreparing) && fState.Current->Lapsed; }
 
     // ---- The operation under way ----
     // Its chain reached its end: it settles while the hold this returns (and any taken later) lives.
@@ -108,7 +118,8 @@ public:
     TChainEnd ChainEnded();
     // It ended without reaching its chain's end (the session ended under it, its connection never
     // came, the panel refused it). The operation, and whether the session is its to close now (it
-    // opened it and none waits for it: a session that is over closes nothing).
+    // opened it and none waits for it: a session that is over closes nothing). One only being
+    // prepared is not under way: nothing changes for it here (LapsePreparation).
     struct TUnfinished
     {
         std::optional<TKAVOperation> Op;
@@ -118,7 +129,8 @@ public:
 
     // ---- Holds ----
     // The end of the operation holding the slot is not over while the hold lives; an empty hold when
-    // the slot is idle (there is nothing to hold).
+    // the slot is idle (there is nothing to hold). A hold is its operation's own: once that operation
+    // has left the slot, the hold going counts nothing off another.
     std::shared_ptr<void> Hold();
 
     // ---- The one waiting ----
@@ -128,14 +140,20 @@ public:
     // The session is over: nothing is left to close, and the one waiting is dropped (returned).
     std::optional<TSlotEntry> SessionEnded();
 
+    // Runs after every change of the state, with the state changed (the turns watch for a turn that
+    // falls due and an end that is over). It must not change the slot itself.
+    std::function<void()> OnChanged;
+
 private:
     // The one place the state changes: aNext must keep the rule (see above), or EQeltError is thrown
     // and nothing changes.
     void Change(TSlotState aNext);
-    void Release();
-    // A hold counted (the caller has counted it in): its last copy going counts it off.
-    std::shared_ptr<void> MakeHold();
+    void Release(quint64 aId);
+    // A hold of the operation aId, counted (the caller has counted it in): its last copy going counts
+    // it off, while that operation still holds the slot.
+    std::shared_ptr<void> MakeHold(quint64 aId);
 
     TSlotState fState;
+    quint64 fLastId = 0;
     std::shared_ptr<char> fLife = std::make_shared<char>(); // holds outliving the slot count nothing
 };

@@ -59,6 +59,9 @@ inline constexpr char kDeviceStatusName[] = "Device status report read";
 inline constexpr char kSensitivityName[] = "Device sensitivity report read";
 // An operation that waited for the one under way, and the session ended first (the operation's name).
 inline constexpr char kDidNotStartLine[] = "%1 did not start.";
+// An operation being prepared (its window's question or preview standing) when the session it was
+// prepared in ended (the operation's name).
+inline constexpr char kDidNotStartLostLine[] = "%1 did not start: the connection to the panel was lost.";
 // An operation asked when it may not be (the operation's name; %2 the name of the one that waits).
 inline constexpr char kRefusedWhileConnectingText[] =
     "%1 cannot start while the connection to the panel is being made. Ask again once it is connected.";

@@ -27,6 +27,13 @@ void TPleaseWait::Timer1Timer()
     if (fFinished)
         return;
     fLog.AppendLine(QString::fromLatin1(kBusyTimerLine));
+    LookNow();
+}
+
+void TPleaseWait::LookNow()
+{
+    if (fFinished)
+        return;
     // Without a Busy test only the link's pending reply holds the wait (and no link, none ends it).
     const bool free = Busy ? !Busy() : fLink && !fLink->OnDataReady;
     if (free) {

@@ -40,6 +40,9 @@ public:
     void Abandon();
     // The timer's tick (Timer1Timer).
     void Timer1Timer();
+    // Looks now, between two ticks, whether the wait is over (then ends it as the tick would, without
+    // the tick's own line): what held it has just gone.
+    void LookNow();
 
     bool Running() const;
     int Interval() const;

@@ -237,8 +237,10 @@ void TKAVSessionManager::ConnectToPanelFailed()
     if (fSMConnectionStatus == ctTryingToConnect)
         fSMConnectionStatus = ctDisconnected;
     ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
-    // A read whose chain reached its end, and whose own disconnect the session's failure overtook, is
+    // An operation whose chain reached its end while the Cancel question stood is told as it ended;
+    // a read whose chain reached its end, and whose own disconnect the session's failure overtook, is
     // told complete: what it read is whole.
+    RunDeferredClose(true);
     FinishReadEnd();
     // A session lost under a running operation (the panel stopped answering), or never made for it:
     // the operation ends here, and the window says so. A window that shows a connection being made
@@ -266,7 +268,7 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
     fOnDisconnectedFromPanelReady = std::move(ExecuteEvent);
     fTerminatePending = true;
     // The operation under way in the session that ends, if any: the terminate's end ends it too.
-    fEndingRun = fSlot.At(TSlotStage::ssUnderWay) ? std::optional<quint64>(fSlot.State().Run) : std::nullopt;
+    fEndingRun = Slot().At(TSlotStage::ssUnderWay) ? std::optional<quint64>(Slot().State().Run) : std::nullopt;
     if (link)
         link->OnDataReady = [this](const QByteArray &) { TerminateReplyStep(); };
     if (fExpectedPanel && fExpectedPanel->Connection_Type() == ctModem)
@@ -274,6 +276,8 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
     fSMConnectionStatus = ctDisconnected;
     fEnv.Host->EnableConnectionMethod();
     fEnv.Host->EnableCommunicationGUI(true);
+    // An end that waited for the Cancel question's answer has its session ended now.
+    RunDeferredClose(true);
     if (!link) {
         TerminateReplyStep();
         return;
@@ -305,14 +309,14 @@ void TKAVSessionManager::TerminateReplyStep()
     // A disconnect asked elsewhere (the diagnostics window's, the loop map's) while an operation
     // was under way: the operation ends with the session, and so does its window. One asked since,
     // waiting for a connection of its own, is not this session's.
-    if (const std::optional<quint64> run = std::exchange(fEndingRun, std::nullopt); run && fSlot.StillRun(*run))
+    if (const std::optional<quint64> run = std::exchange(fEndingRun, std::nullopt); run && Slot().StillRun(*run))
         EndOperationWindow();
 }
 
 void TKAVSessionManager::OnCDDisconnectFromPanelReady()
 {
     // A session left open for the operation that waits is not ended here.
-    if (!fSlot.WaitingOp())
+    if (!Slot().WaitingOp())
         ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
     if (fLink)
         fLink->OnDataReady = nullptr;
@@ -340,7 +344,7 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
     // Only a read whose chain reached its end is complete. Any other end of the session that comes
     // here (a read stopped or failed, one still under way when the panel was let go, another
     // operation stopped with the session) is told as that operation's end.
-    if (!ready || !ReachedEnd(TKAVOperation::opConfigurationUpload) || fSlot.At(TSlotStage::ssUnderWay)) {
+    if (!ready || !ReachedEnd(TKAVOperation::opConfigurationUpload) || Slot().At(TSlotStage::ssUnderWay)) {
         EndOperationWindow();
         return;
     }

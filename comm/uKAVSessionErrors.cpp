@@ -104,6 +104,11 @@ void TKAVSessionManager::OnComErrorHandler(TComErrorType aComError)
         ShowStatusForm(false);
         break;
     }
-    if (row.PostsDisconnect)
+    if (row.PostsDisconnect) {
+        // The session ends by this fault: the operation waiting for the one under way never starts,
+        // and one being prepared lapses, now, before anything more of either is asked or sent (the
+        // disconnect posted below ends the one under way).
+        AbandonWait();
         Post(WM_KAV_DISCONNECT);
+    }
 }

@@ -39,6 +39,30 @@ private:
     TKAVSessionHost &fHost;
 };
 
+// What the operations' turns need of the session.
+class TKAVSessionManager::TTurnsHost final : public TKAVTurnsSession
+{
+public:
+    explicit TTurnsHost(TKAVSessionManager &Owner) : fOwner(Owner) {}
+    bool Connecting() const override
+    {
+        const TConnectionStatusType s = fOwner.fSMConnectionStatus;
+        return s == ctTryingToConnect || s == ctTryingToDisconnect;
+    }
+    bool Connected() const override { return fOwner.fSMConnectionStatus == ctConnected; }
+    bool ReplyPending() const override { return fOwner.ReplyPending(); }
+    TKAVBaseCommunication *Link() const override { return fOwner.fLink; }
+    void ShowInfo(const QString &aLine) override { fOwner.ShowInfo(aLine, false); }
+    void CloseSession() override { fOwner.fEnv.Host->DisconnectFromPanel([] {}); }
+    void Begin(TKAVOperation aOp, std::function<void()> aReady, std::optional<uint8_t> aFilter, quint64 aRun) override
+    {
+        fOwner.Begin(aOp, std::move(aReady), aFilter, aRun);
+    }
+
+private:
+    TKAVSessionManager &fOwner;
+};
+
 namespace {
 
 // What an operation does before its connection check.
@@ -66,14 +90,25 @@ constexpr std::array<TOperationFrame, kKAVOperationCount> kFrames = {{
 
 } // namespace
 
+namespace {
+
+TKAVSessionEnvironment Checked(TKAVSessionEnvironment aEnv)
+{
+    if (!aEnv.Host || !aEnv.StatusLog || !aEnv.ComPorts || !aEnv.Prompt || !aEnv.Channel)
+        throw EQeltError("The session manager needs a host, a status log, the COM-port map, a prompt and the edition");
+    return aEnv;
+}
+
+} // namespace
+
 TKAVSessionManager::TKAVSessionManager(TKAVSessionEnvironment Env)
-    : fEnv(std::move(Env)),
+    : fEnv(Checked(std::move(Env))),
       fContext(std::make_unique<QObject>()),
+      fTurnsHost(std::make_unique<TTurnsHost>(*this)),
+      fTurns(*fTurnsHost, *fEnv.StatusLog, *fEnv.Prompt, fEnv.Timers, fEnv.Timings.BusyInterval),
       fPanelStatusTimer(MakeTimer(fEnv.Timers, TTimerKind::tkRepeating, [this] { PanelStatusTimerTimer(); })),
       fIdleTimer(MakeTimer(fEnv.Timers, TTimerKind::tkRepeating, [this] { IdleTimePolling(); }))
 {
-    if (!fEnv.Host || !fEnv.StatusLog || !fEnv.ComPorts || !fEnv.Prompt || !fEnv.Channel)
-        throw EQeltError("The session manager needs a host, a status log, the COM-port map, a prompt and the edition");
     fLinkHost = std::make_unique<TLinkHost>(*this, *fEnv.Host);
     fSMApdComPort = std::make_unique<TKAVPort>(*fEnv.ComPorts);
     fSMApdComPortDACT = std::make_unique<TKAVPort>(*fEnv.ComPorts);
@@ -87,7 +122,6 @@ TKAVSessionManager::~TKAVSessionManager()
     fIdleTimer->Stop();
     fEnv.StatusLog->AssignCallbacks(true);
     fEnv.StatusLog->SetSession(nullptr);
-    fPleaseWait.reset();
     // The links go before the modem and the ports they use (member order); a link being freed
     // clears CurrentKAVLink when it is the one in use.
 }
@@ -217,7 +251,7 @@ void TKAVSessionManager::PanelStatusTimerTimer()
 {
     // A request still in flight (its reply timer runs) is the line's, even when its continuation was
     // dropped with the line: its time-out tells how it ended, and no status read starts meanwhile.
-    if (!fLink || fLink->OnDataReady || fLink->KAVTOLCTimeOutTimer().IsActive() || fPleaseWait)
+    if (!fLink || fLink->OnDataReady || fLink->KAVTOLCTimeOutTimer().IsActive() || PleaseWait())
         return;
     if (fSMConnectionStatus != ctConnected)
         return;
@@ -229,7 +263,7 @@ void TKAVSessionManager::PanelStatusTimerTimer()
     }
     // Nor while an operation holds the slot (between its requests, while it asks the user something,
     // while its end settles): its next request would take the status read's reply for its own.
-    if (!fSlot.Idle())
+    if (!Slot().Idle())
         return;
     PanelStatus_Upload([] {});
 }
@@ -245,7 +279,7 @@ bool TKAVSessionManager::LineUp()
 void TKAVSessionManager::IdleTimePolling()
 {
     // A reply still to come, or an operation holding the slot: the session is not idle.
-    if (fSMConnectionStatus != ctConnected || ReplyPending() || fPleaseWait || !fSlot.Idle())
+    if (fSMConnectionStatus != ctConnected || ReplyPending() || PleaseWait() || !Slot().Idle())
         return;
     if (fEnv.Host->SecondsSinceLastInput() >= fEnv.Timings.IdleLimitSeconds)
         fEnv.Host->Connect_Disconnect();
@@ -291,54 +325,17 @@ void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
     });
 }
 
-void TKAVSessionManager::ReleasePleaseWait()
-{
-    if (!fPleaseWait)
-        return;
-    // The box may be finishing inside its own timer's signal: it is freed from the event loop (or
-    // with this object).
-    fRetiredBoxes.push_back(std::move(fPleaseWait));
-    QTimer::singleShot(0, fContext.get(), [this] { fRetiredBoxes.clear(); });
-    if (OnPleaseWait)
-        OnPleaseWait(nullptr);
-}
-
 void TKAVSessionManager::WaitForCurrentProcessToFinish(TNotifyEvent Then)
 {
-    if (!ReplyPending()) {
-        if (Then)
-            Then();
-        return;
-    }
-    if (fPleaseWait) {
-        // The box is modal: an operation cannot be started while it waits. One that is started
-        // anyway is given up as the user would.
-        ShowInfo(QString::fromLatin1(kUserAbortedWaitInfo), false);
-        return;
-    }
-    ShowInfo(QString::fromLatin1(kWaitingForProcessInfo), false);
-    fPleaseWait = std::make_unique<TPleaseWait>(*fEnv.StatusLog, fEnv.Timings.BusyInterval, fEnv.Timers);
-    fPleaseWait->SetCommunicationObject(fLink);
-    fPleaseWait->OnFinished = [this, Then = std::move(Then)](bool Ok) {
-        ReleasePleaseWait();
-        if (!Ok) {
-            ShowInfo(QString::fromLatin1(kUserAbortedWaitInfo), false);
-            // The operation ends here; its Ready event is not fired.
-            EndUnderWayAs(TOperationEnd::oeNotStarted);
-            return;
-        }
-        if (Then)
-            Then();
-    };
-    if (OnPleaseWait)
-        OnPleaseWait(fPleaseWait.get());
+    // The operation ends here when the user gives the wait up; its Ready event is not fired.
+    fTurns.WaitForReply(std::move(Then), [this] { EndUnderWayAs(TOperationEnd::oeNotStarted); });
 }
 
 void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep)
 {
     const TOperationFrame &frame = kFrames[size_t(Op)];
     ReadyEvent(Op) = std::move(ExecuteEvent);
-    const std::optional<TSlotEntry> &entry = fSlot.State().Current;
+    const std::optional<TSlotEntry> &entry = Slot().State().Current;
     const bool inSlot = entry && entry->Op == Op;
     // An operation that waited for one that had opened the session closes it at its own end.
     if (frame.RecordsStatus)
@@ -365,21 +362,6 @@ void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEv
 
 // ---- One operation at a time ----
 
-bool TKAVSessionManager::OperationUnderWay() const
-{
-    return !fSlot.Idle();
-}
-
-std::optional<TKAVOperation> TKAVSessionManager::WaitingOperation() const
-{
-    return fSlot.WaitingOp();
-}
-
-TOperationHold TKAVSessionManager::HoldOperation()
-{
-    return fSlot.Hold();
-}
-
 TKAVSessionManager::TNotifyEvent TKAVSessionManager::Settling(TOperationHold aHold, TNotifyEvent aFinalStep)
 {
     auto hold = std::make_shared<TOperationHold>(std::move(aHold));
@@ -393,179 +375,44 @@ TKAVSessionManager::TNotifyEvent TKAVSessionManager::Settling(TOperationHold aHo
     };
 }
 
-QString TKAVSessionManager::Refusal(TKAVOperation Op) const
-{
-    const bool connecting = fSMConnectionStatus == ctTryingToConnect || fSMConnectionStatus == ctTryingToDisconnect;
-    QString refusal = fSlot.Refusal(Op, connecting);
-    // One box at a time: the one under way waits in it for a reply.
-    if (refusal.isEmpty() && fPleaseWait) {
-        const std::optional<TKAVOperation> other = fSlot.CurrentOp();
-        refusal = QString::fromLatin1(kRefusedAnotherWaitsText).arg(KAVOperationName(Op), other ? KAVOperationName(*other) : QString());
-    }
-    return refusal;
-}
-
-bool TKAVSessionManager::MayAsk(TKAVOperation Op)
-{
-    const QString refusal = Refusal(Op);
-    // Told without waiting (a request may be in flight); the operation under way, its window and the
-    // menus stay as they are.
-    if (!refusal.isEmpty())
-        fEnv.Prompt->NotifyLater(TPromptNotice::pnInform, refusal);
-    return refusal.isEmpty();
-}
-
 bool TKAVSessionManager::Ask(TOperationAsk aAsk)
 {
     const TKAVOperation op = aAsk.Op;
     // A status read is the session's own: it never stands in for the operation under way, whose end
     // the session's end must still tell, and it waits for nothing but the pending reply.
     if (op == TKAVOperation::opPanelStatusUpload) {
-        fEnds[size_t(op)] = TOperationEnd::oeUnderWay;
+        fTurns.SetEnd(op, TOperationEnd::oeUnderWay);
         StartOperation(op, std::move(aAsk.Ready), fStartSteps[size_t(op)]);
         return true;
     }
-    if (!MayAsk(op))
-        return false;
-    TSlotEntry entry;
-    entry.Op = op;
-    entry.Owner = aAsk.Owner;
-    auto ask = std::make_shared<TOperationAsk>(std::move(aAsk));
-    entry.Turn = [this, ask] { Prepare(std::move(*ask)); };
-    if (fSlot.Ask(std::move(entry))) {
-        Prepare(std::move(*ask));
-        return true;
-    }
-    Wait(op);
-    return true;
+    return fTurns.Ask(std::move(aAsk));
 }
 
-void TKAVSessionManager::Prepare(TOperationAsk aAsk)
-{
-    const TKAVOperation op = aAsk.Op;
-    const std::function<void(const QString &)> failed = aAsk.Failed;
-    try {
-        // The preparation runs the window's checks and questions: false declines it.
-        if (aAsk.Prepare && !aAsk.Prepare()) {
-            Decline(op);
-            return;
-        }
-        Start(op, std::move(aAsk.Ready), aAsk.Filter);
-    } catch (const std::exception &e) {
-        Decline(op); // a preparation that threw never started
-        if (!failed)
-            throw;
-        failed(QString::fromUtf8(e.what()));
-    }
-}
-
-void TKAVSessionManager::Decline(TKAVOperation Op)
-{
-    if (fSlot.At(TSlotStage::ssPreparing) != Op)
-        return;
-    // A session left open for it closes now, as the one before would have closed it.
-    if (fSlot.Decline() && fSMConnectionStatus == ctConnected)
-        fEnv.Host->DisconnectFromPanel([] {});
-}
-
-void TKAVSessionManager::Start(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter)
+void TKAVSessionManager::Begin(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter, quint64 Run)
 {
     if (Filter)
         fFilter = *Filter;
-    fEnds[size_t(Op)] = TOperationEnd::oeUnderWay;
     // From here the operation is under way until its chain's end, or until the session ends under it
     // (also while it waits for its connection). Its start step runs only for this run, and only while
     // it is under way: never once it has been told ended.
-    const quint64 run = fSlot.Start(fSMConnectionStatus == ctConnected);
     fStoppedByUser = false;
     fBlockAcknowledged.clear();
     fBlockSent.clear();
     fBlockHeld.clear();
     fHeldInfo.clear();
-    StartOperation(Op, std::move(ExecuteEvent), [this, run, step = fStartSteps[size_t(Op)]] {
-        if (!fSlot.StillRun(run))
+    StartOperation(Op, std::move(ExecuteEvent), [this, Run, step = fStartSteps[size_t(Op)]] {
+        if (!Slot().StillRun(Run))
             return;
         try {
             FireEvent(step);
         } catch (...) {
             // A start step that throws has sent nothing that will end it: it ends failed here, and
             // told, so that the next operation is not held by it; the caller shows the error.
-            if (fSlot.StillRun(run))
+            if (Slot().StillRun(Run))
                 EndUnfinishedOperation();
             throw;
         }
     });
-}
-
-void TKAVSessionManager::Wait(TKAVOperation Op)
-{
-    ShowInfo(QString::fromLatin1(kWaitingForProcessInfo), false);
-    fPleaseWait = std::make_unique<TPleaseWait>(*fEnv.StatusLog, fEnv.Timings.BusyInterval, fEnv.Timers);
-    fPleaseWait->SetCommunicationObject(fLink);
-    fPleaseWait->Busy = [this] { return !fSlot.TurnDue() || ReplyPending(); };
-    fPleaseWait->OnFinished = [this, Op](bool Ok) {
-        ReleasePleaseWait();
-        if (!Ok) {
-            ShowInfo(QString::fromLatin1(kUserAbortedWaitInfo), false);
-            DropWaiter({});
-            return;
-        }
-        if (fSlot.WaitingOp() != Op)
-            return;
-        // Its turn runs from the box's timer: an error its window does not take is told here, never
-        // thrown into the event loop.
-        try {
-            FireEvent(fSlot.TakeTurn());
-        } catch (const std::exception &e) {
-            fEnv.Prompt->NotifyLater(TPromptNotice::pnError, QString::fromUtf8(e.what()));
-        }
-    };
-    if (OnPleaseWait)
-        OnPleaseWait(fPleaseWait.get());
-}
-
-void TKAVSessionManager::DropWaiter(const QString &aLine)
-{
-    const std::optional<TSlotEntry> waiter = fSlot.DropWaiting();
-    if (!waiter)
-        return;
-    if (fPleaseWait) {
-        fPleaseWait->Abandon();
-        ReleasePleaseWait();
-    }
-    TellDropped(waiter->Op, aLine);
-    // The operation that ended had left the session open for this one: it closes now, as that one
-    // would have closed it.
-    if (waiter->ClosesSession && fSMConnectionStatus == ctConnected)
-        fEnv.Host->DisconnectFromPanel([] {});
-}
-
-void TKAVSessionManager::TellDropped(TKAVOperation Op, const QString &aLine)
-{
-    if (!aLine.isEmpty())
-        ShowInfo(aLine, false);
-    fEnds[size_t(Op)] = TOperationEnd::oeNotStarted;
-    TellUnfinished(Op);
-}
-
-void TKAVSessionManager::DropRequestsOf(const void *aOwner)
-{
-    const std::optional<TSlotEntry> &waiting = fSlot.State().Waiting;
-    if (!aOwner || !waiting || waiting->Owner != aOwner)
-        return;
-    DropWaiter(QString::fromLatin1(kDidNotStartLine).arg(KAVOperationName(waiting->Op)));
-}
-
-int TKAVSessionManager::AddUnfinishedListener(std::function<void(TKAVOperation, TOperationEnd)> aListener)
-{
-    const int id = fNextListenerId++;
-    fUnfinishedListeners.emplace_back(id, std::move(aListener));
-    return id;
-}
-
-void TKAVSessionManager::RemoveUnfinishedListener(int aId)
-{
-    std::erase_if(fUnfinishedListeners, [aId](const auto &l) { return l.first == aId; });
 }
 
 bool TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter)
@@ -625,34 +472,63 @@ bool TKAVSessionManager::DeviceSensitivity_Report_Request(TNotifyEvent ExecuteEv
 void TKAVSessionManager::EndOperation(TKAVOperation Op, TNotifyEvent FinalStep)
 {
     if (Op == TKAVOperation::opPanelStatusUpload) {
-        fEnds[size_t(Op)] = TOperationEnd::oeReached;
+        fTurns.SetEnd(Op, TOperationEnd::oeReached);
         FireEvent(FinalStep);
         return;
     }
     // Only the operation under way ends here: one told ended already is never told complete.
-    if (fSlot.At(TSlotStage::ssUnderWay) != Op)
+    if (Slot().At(TSlotStage::ssUnderWay) != Op)
         return;
-    fEnds[size_t(Op)] = TOperationEnd::oeReached;
+    fTurns.SetEnd(Op, TOperationEnd::oeReached);
     // It settles until its final step and what that posts have run. When one waits, the session it
     // opened stays open for that one, which closes it at its end.
-    TKAVOperationSlot::TChainEnd end = fSlot.ChainEnded();
+    TKAVOperationSlot::TChainEnd end = fTurns.Slot().ChainEnded();
     if (!end.CloseSession) {
         Settling(std::move(end.Hold), std::move(FinalStep))();
         return;
     }
+    // While the Cancel question stands nothing goes to the panel, the end's terminate included: the
+    // end waits for the answer.
+    if (fLink && fLink->Holding()) {
+        fDeferredClose = TDeferredClose{Op, std::move(end.Hold), std::move(FinalStep)};
+        return;
+    }
+    CloseAfterChainEnd(Op, std::move(end.Hold), std::move(FinalStep));
+}
+
+void TKAVSessionManager::CloseAfterChainEnd(TKAVOperation Op, TOperationHold aHold, TNotifyEvent FinalStep)
+{
     switch (Op) {
     case TKAVOperation::opConfigurationUpload:
         // Its Ready fires once the session has ended (OnCUDisconnectFromPanelReady): it settles until
         // then, or until the session ends otherwise first (FinishReadEnd).
-        fReadEnd = TReadEnd{std::move(end.Hold), fSessionNumber};
+        fReadEnd = TReadEnd{std::move(aHold), fSessionNumber};
         Post(WM_KAV_DISCONNECT_AFTER_READ);
         break;
     case TKAVOperation::opPanelDiagnosticUpload:
         Post(WM_KAV_DISCONNECT);
-        Settling(std::move(end.Hold), std::move(FinalStep))();
+        Settling(std::move(aHold), std::move(FinalStep))();
         break;
-    default: fEnv.Host->DisconnectFromPanel(Settling(std::move(end.Hold), std::move(FinalStep))); break;
+    default: fEnv.Host->DisconnectFromPanel(Settling(std::move(aHold), std::move(FinalStep))); break;
     }
+}
+
+void TKAVSessionManager::RunDeferredClose(bool aSessionOver)
+{
+    std::optional<TDeferredClose> close = std::exchange(fDeferredClose, std::nullopt);
+    if (!close)
+        return;
+    if (!aSessionOver && fSMConnectionStatus == ctConnected) {
+        CloseAfterChainEnd(close->Op, std::move(close->Hold), std::move(close->FinalStep));
+        return;
+    }
+    // The session is over already: what the end waited for has come.
+    if (close->Op == TKAVOperation::opConfigurationUpload) {
+        fReadEnd = TReadEnd{std::move(close->Hold), fSessionNumber};
+        FinishReadEnd();
+        return;
+    }
+    Settling(std::move(close->Hold), std::move(close->FinalStep))();
 }
 
 // ---- The communication-status window's buttons ----
@@ -685,6 +561,12 @@ void TKAVSessionManager::ResumeSession()
 {
     if (!fLink || !fLink->Holding())
         return;
+    // An operation whose chain ended while the question stood ends its session now, as it would have.
+    struct TAfter
+    {
+        TKAVSessionManager &Owner;
+        ~TAfter() { Owner.RunDeferredClose(false); }
+    } after{*this};
     // The request held goes out now, and with it the lines that name it.
     const bool held = fLink->RequestHeld();
     // The lines kept back name the request held: told only when one is really sent.
@@ -698,25 +580,19 @@ void TKAVSessionManager::ResumeSession()
 
 void TKAVSessionManager::StopByUser()
 {
-    if (fSlot.At(TSlotStage::ssUnderWay))
+    if (Slot().At(TSlotStage::ssUnderWay))
         fStoppedByUser = true;
 }
 
 void TKAVSessionManager::OperationRefused(TKAVOperation Op)
 {
-    if (fSlot.At(TSlotStage::ssUnderWay) == Op)
+    if (Slot().At(TSlotStage::ssUnderWay) == Op)
         EndUnderWayAs(TOperationEnd::oeNotStarted);
 }
 
 void TKAVSessionManager::AbandonWait()
 {
-    if (fPleaseWait) {
-        fPleaseWait->Abandon();
-        ReleasePleaseWait();
-    }
-    // The session is ending: nothing is left open for anyone, and the one that waited never starts.
-    if (const std::optional<TSlotEntry> dropped = fSlot.SessionEnded())
-        TellDropped(dropped->Op, QString::fromLatin1(kDidNotStartLine).arg(KAVOperationName(dropped->Op)));
+    fTurns.SessionEnded();
 }
 
 void TKAVSessionManager::DropHeldRequest()
@@ -771,9 +647,9 @@ void TKAVSessionManager::EndOperationWindow()
 
 std::optional<TKAVOperation> TKAVSessionManager::DropUnfinishedOperation(TOperationEnd End)
 {
-    const TKAVOperationSlot::TUnfinished unfinished = fSlot.Unfinished();
+    const TKAVOperationSlot::TUnfinished unfinished = fTurns.Slot().Unfinished();
     if (unfinished.Op) {
-        fEnds[size_t(*unfinished.Op)] = End;
+        fTurns.SetEnd(*unfinished.Op, End);
         // Nothing may tell it complete later: a disconnect's final step fires only what is kept.
         ReadyEvent(*unfinished.Op) = nullptr;
     }
@@ -790,14 +666,8 @@ void TKAVSessionManager::EndUnderWayAs(TOperationEnd End)
 
 void TKAVSessionManager::TellUnfinished(const std::optional<TKAVOperation> &Op)
 {
-    if (!Op)
-        return;
-    const TOperationEnd end = fEnds[size_t(*Op)];
-    FireEvent(OnOperationUnfinished, *Op, end);
-    // A listener may remove itself (or another) as it is told.
-    const auto listeners = fUnfinishedListeners;
-    for (const auto &l : listeners)
-        FireEvent(l.second, *Op, end);
+    if (Op)
+        fTurns.TellUnfinished(*Op);
 }
 
 namespace {
@@ -830,8 +700,16 @@ bool TKAVSessionManager::EndUnfinishedOperation()
     fBlockHeld.clear();
     const std::optional<TKAVOperation> op =
         DropUnfinishedOperation(stopped ? TOperationEnd::oeStopped : TOperationEnd::oeFailed);
-    if (!op)
-        return false;
+    if (!op) {
+        // An operation being prepared when the session ended never started: that is the window's
+        // closing line.
+        const QString lapsed = fTurns.TakeLapsedLine();
+        if (lapsed.isEmpty())
+            return false;
+        fEnv.StatusLog->ProcessStopped(lapsed, {});
+        fEnv.StatusLog->Reveal();
+        return true;
+    }
     QString line;
     QStringList detail;
     for (const TClosingLines &c : kClosingLines)
@@ -856,9 +734,15 @@ bool TKAVSessionManager::EndUnfinishedOperation()
 void TKAVSessionManager::CancelSession()
 {
     fStoppedByUser = true;
+    // An operation whose chain reached its end while the question stood: its own end of the session
+    // is the one Yes asks for, and it is told as it ended.
+    if (fDeferredClose) {
+        RunDeferredClose(false);
+        return;
+    }
     // The Ready goes, so that the disconnect's final step tells the operation stopped; but not the
     // Ready of one whose chain has ended already (its end settles): that one is told as it ended.
-    const std::optional<TKAVOperation> ending = fSlot.At(TSlotStage::ssSettling);
+    const std::optional<TKAVOperation> ending = Slot().At(TSlotStage::ssSettling);
     // The disconnect below drops the request held while the user was asked.
     if (OnConfiguration_DownloadReady()) {
         if (ending != TKAVOperation::opConfigurationDownload)

@@ -13,21 +13,22 @@
 // its connection) fires none: its Ready is dropped, its closing line ends the window, and
 // OnOperationUnfinished tells the window.
 //
-// One operation at a time (the rule itself is TKAVOperationSlot, comm/KAVOperationSlot.h). A window
-// asks an operation once (Ask), handing over its preparation (checks and questions, run only when
-// it starts: now, or at its turn) and its Ready. An operation asked while another holds the slot
-// (under way, or its end still settling: its Ready fired, the window's handlers posted from it run,
-// a question or window of its end open: HoldOperation) waits in the please-wait box (asynchronously:
-// no nested event loop) until that one has ended, then is prepared and starts; its request changes
-// nothing of the one under way meanwhile (not its log, its Ready, its filter or the state the session
-// records at an operation's start). Cancel in the box, or the asking window closed (DropRequestsOf),
-// drops only the one that waits ("... did not start."); a session that ends while one waits takes it
-// along. A refusal comes before any question: an operation asked while a connection is being made or
-// ended, while the same one holds the slot or waits, or while another waits, is refused in words and
-// changes nothing. The session an operation opened is closed at its end, unless one waits: then the
-// one waiting closes it at its own end, or the session closes as soon as it is dropped or declines at
-// its turn. An operation that did not open the session never closes it. The Connect/Disconnect toggle
-// asked while an operation ends waits for that end (EndingOperation).
+// One operation at a time: the rule is TKAVOperationSlot (comm/KAVOperationSlot.h), and how the
+// operations take their turns under it (asking, preparing, waiting in the please-wait box, how each
+// ended) is TKAVOperationTurns (comm/KAVOperationTurns.h), beside this object. An operation asked
+// while another holds the slot (under way, or its end still settling: its Ready fired, the window's
+// handlers posted from it run, a question or window of its end open: HoldOperation) waits in the
+// box until that one has ended, then is prepared and starts; its request changes nothing of the one
+// under way meanwhile (not its log, its Ready, its filter or the state the session records at an
+// operation's start). The session an operation opened is closed at its end, unless one waits: then
+// the one waiting closes it at its own end, or the session closes as soon as it is dropped or
+// declines at its turn. An operation that did not open the session never closes it. A session that
+// ends by a fault ends the one waiting at once ("... did not start."), and one being prepared lapses.
+// The Connect/Disconnect toggle asked while an operation ends waits for that end (WhenEnded).
+//
+// While the status window's Cancel question stands, nothing goes to the panel: an operation whose
+// chain reaches its end meanwhile ends the session it opened only once the question is answered
+// (No: as it would have; Yes: the question's own end of the session).
 //
 // A read that closes its session ends through its own posted disconnect; when that comes after the
 // session has ended already, or a new one has begun, the read is told there and then (complete, as
@@ -43,6 +44,7 @@
 #include "comm/KAVChainCursors.h"
 #include "comm/KAVCommStatusLog.h"
 #include "comm/KAVOperationSlot.h"
+#include "comm/KAVOperationTurns.h"
 #include "comm/KAVOperations.h"
 #include "comm/KAVSessionHost.h"
 #include "comm/uKAVCommunication.h"
@@ -166,7 +168,8 @@ public:
     // the items and fires OnCloseCommnunication.
     void CheckConnection(TNotifyEvent aEvent);
     // A reply pending: Then runs once the please-wait box sees none, or never when the user
-    // cancels ("User aborted Mapping Upload from Busy Form"). None pending: Then runs at once.
+    // cancels ("User aborted Mapping Upload from Busy Form": the operation under way never starts).
+    // None pending: Then runs at once.
     void WaitForCurrentProcessToFinish(TNotifyEvent Then);
     // The session part of a failed connection: both timers and the reply timer stop,
     // ctTryingToConnect becomes ctDisconnected; then the main window's ConnectToPanelFailed.
@@ -179,48 +182,42 @@ public:
     // StartStep runs only while the operation is still the one under way (never after it was told
     // ended).
     void StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep);
-    // How a window asks an operation, once.
-    struct TOperationAsk
-    {
-        TKAVOperation Op;
-        // Its checks and questions, run when it starts (now, or at its turn after the one under way),
-        // from the panel and the session as they are then: false declines it (nothing is asked of the
-        // panel, and a session left open for it closes). None: nothing to prepare.
-        std::function<bool()> Prepare;
-        TNotifyEvent Ready;
-        std::optional<uint8_t> Filter; // the device-status or sensitivity report's
-        // The window that asked (DropRequestsOf); null: the main window.
-        const void *Owner = nullptr;
-        // An exception from its preparation or its start, with its message: the window tells it (the
-        // operation has ended failed, or never started). None: the exception goes on to the caller.
-        std::function<void(const QString &aMessage)> Failed;
-    };
+    // How a window asks an operation, once (see TKAVOperationAsk).
+    using TOperationAsk = TKAVOperationAsk;
     // aAsk refused in words (false: nothing changed, nothing will be told), or taken (true): prepared
     // and started now, or waiting in the please-wait box for the one that holds the slot. The status
     // read is the session's own and is never asked here.
     bool Ask(TOperationAsk aAsk);
     // The words that refuse Op now, or empty: a connection being made or ended, Op holding the slot
     // or waiting already, another operation waiting or being prepared.
-    QString Refusal(TKAVOperation Op) const;
+    QString Refusal(TKAVOperation Op) const { return fTurns.Refusal(Op); }
     // Refusal told as a notice (without waiting): false when Op may not be asked now.
-    bool MayAsk(TKAVOperation Op);
+    bool MayAsk(TKAVOperation Op) { return fTurns.MayAsk(Op); }
+    // The operation being prepared may go on asking its window's questions: false once the session
+    // ended under its preparation (it never starts; its answer ends it without a further word).
+    bool PreparationStands() const { return fTurns.PreparationStands(); }
     // The operation whose end is still settling (its Ready's windows, its question, its own disconnect
-    // on its way), if any: the Connect/Disconnect toggle waits for that end.
-    std::optional<TKAVOperation> EndingOperation() const { return fSlot.At(TSlotStage::ssSettling); }
+    // on its way), if any.
+    std::optional<TKAVOperation> EndingOperation() const { return Slot().At(TSlotStage::ssSettling); }
+    // aThen runs once no operation's end settles (from the event loop; at once when none does): the
+    // Connect/Disconnect toggle waits for that end.
+    void WhenEnded(std::function<void()> aThen) { fTurns.WhenEnded(std::move(aThen)); }
     // The window aOwner closes: its request waiting in the box is dropped ("... did not start."), and
     // nothing is sent or written for it. Nothing when it has none waiting.
-    void DropRequestsOf(const void *aOwner);
+    void DropRequestsOf(const void *aOwner) { fTurns.DropRequestsOf(aOwner); }
     // An operation holds the slot (not the status read): being prepared, under way, or ended and
     // still held (HoldOperation); or one waiting has its turn due.
-    bool OperationUnderWay() const;
+    bool OperationUnderWay() const { return !Slot().Idle(); }
     // The operation that waits in the please-wait box for the one under way, if any.
-    std::optional<TKAVOperation> WaitingOperation() const;
+    std::optional<TKAVOperation> WaitingOperation() const { return Slot().WaitingOp(); }
     // The end of the operation that ended is not over while the hold lives (a question of the window
     // is open): the next operation waits. Taken by the window's handlers of an operation's end; an
     // empty hold when no operation holds the slot.
-    TOperationHold HoldOperation();
+    TOperationHold HoldOperation() { return fTurns.Hold(); }
     // The one-operation rule's state (for the windows' tests and the README's word on it).
-    const TKAVOperationSlot &Slot() const { return fSlot; }
+    const TKAVOperationSlot &Slot() const { return fTurns.Slot(); }
+    // The turns of the operations: the box, how each ended, the listeners of an unfinished end.
+    TKAVOperationTurns &Turns() { return fTurns; }
     // The start step a chain gives its operation; an operation without one stops after the
     // connection check.
     void SetStartStep(TKAVOperation Op, TNotifyEvent StartStep) { fStartSteps[size_t(Op)] = std::move(StartStep); }
@@ -287,10 +284,10 @@ public:
     void ShowRequestInfo(const QString &aText);
     // The operation under way, from its start (before the connection it may need) until its chain
     // reaches its end (EndOperation) or it ends otherwise, if any.
-    std::optional<TKAVOperation> UnfinishedOperation() const { return fSlot.At(TSlotStage::ssUnderWay); }
+    std::optional<TKAVOperation> UnfinishedOperation() const { return Slot().At(TSlotStage::ssUnderWay); }
     // The last run of Op reached the end of its chain.
-    bool ReachedEnd(TKAVOperation Op) const { return fEnds[size_t(Op)] == TOperationEnd::oeReached; }
-    TOperationEnd OperationEnd(TKAVOperation Op) const { return fEnds[size_t(Op)]; }
+    bool ReachedEnd(TKAVOperation Op) const { return fTurns.End(Op) == TOperationEnd::oeReached; }
+    TOperationEnd OperationEnd(TKAVOperation Op) const { return fTurns.End(Op); }
     // The user ends the session (the main window's or the diagnostics window's Disconnect): an
     // operation under way is told as stopped, not failed. Nothing when none is under way.
     void StopByUser();
@@ -299,21 +296,22 @@ public:
     // the session ends), and OnOperationUnfinished is told. Nothing when Op is not under way.
     void OperationRefused(TKAVOperation Op);
     // An operation ended without reaching the end of its chain (stopped, failed, or never started):
-    // its Ready event has been dropped, and its closing line written. The window puts back what the
-    // operation had begun to change.
-    std::function<void(TKAVOperation Op, TOperationEnd End)> OnOperationUnfinished;
-    // Further listeners of the same (a window that asked an operation); the id removes one.
-    int AddUnfinishedListener(std::function<void(TKAVOperation Op, TOperationEnd End)> aListener);
-    void RemoveUnfinishedListener(int aId);
+    // its Ready event has been dropped, and its closing line written; Turns().OnOperationUnfinished
+    // and the listeners are told. The window puts back what the operation had begun to change.
+    // Further listeners (a window that asked an operation); the id removes one.
+    int AddUnfinishedListener(std::function<void(TKAVOperation Op, TOperationEnd End)> aListener)
+    {
+        return fTurns.AddUnfinishedListener(std::move(aListener));
+    }
+    void RemoveUnfinishedListener(int aId) { fTurns.RemoveUnfinishedListener(aId); }
 
     // ---- Parts ----
     TKAVPort &ComPort() { return *fSMApdComPort; }
     TKAVPort &ComPortDACT() { return *fSMApdComPortDACT; }
     THayesModem &TapiDevice() { return *fSMApdTapiDevice; }
-    // The please-wait box while an operation waits (null otherwise).
-    TPleaseWait *PleaseWait() const { return fPleaseWait.get(); }
-    // The box was opened (non-null) or closed (null): the window shows or hides it.
-    std::function<void(TPleaseWait *Box)> OnPleaseWait;
+    // The please-wait box while an operation waits (null otherwise); Turns().OnPleaseWait tells
+    // when it opens and closes.
+    TPleaseWait *PleaseWait() const { return fTurns.Box(); }
     const TKAVSessionTimings &Timings() const { return fEnv.Timings; }
     // The prompt of the session's questions and boxes (the chains ask through it too).
     TUserPrompt &Prompt() const { return *fEnv.Prompt; }
@@ -323,6 +321,7 @@ public:
 
 private:
     class TLinkHost;
+    class TTurnsHost;
 
     // Connect chain steps.
     void ConnectedStep();
@@ -340,7 +339,6 @@ private:
     bool ReplyPending() const;
     void Post(int Msg);
     std::unique_ptr<TKAVBaseCommunication> MakeLink(TConnectionType Kind);
-    void ReleasePleaseWait();
     // The one place where an operation that did not reach the end of its chain is told to have
     // ended (the session is over under it, or it never got its connection): the window's closing
     // lines for a write, a read or a diagnostics read say it was stopped (by the user) or failed, and
@@ -365,26 +363,16 @@ private:
     QStringList WriteProgress() const;
     // The request held by the disconnect question is dropped, and the lines that named it.
     void DropHeldRequest();
-    // The session ends under an operation that waits in the please-wait box: the box goes, and the
-    // operation never starts (an operation that waited for the one under way is told so in one line;
-    // the one under way is told with the session's end).
+    // The session ends: the please-wait box goes, the operation waiting never starts (told so in one
+    // line), and one being prepared lapses (TKAVOperationTurns::SessionEnded).
     void AbandonWait();
-    // Op, asked while another holds the slot, waits in the box; its turn is taken once that one has
-    // ended and no reply is pending.
-    void Wait(TKAVOperation Op);
-    // The operation that waited for the one under way never starts: the box goes, aLine (if any) and
-    // its end told, and a session left open for it closed.
-    void DropWaiter(const QString &aLine);
-    // Op, which waited, never starts: aLine (if any) and its end told.
-    void TellDropped(TKAVOperation Op, const QString &aLine);
-    // The operation asked now holds the slot: its preparation runs, then it starts, or it is declined.
-    void Prepare(TOperationAsk aAsk);
-    // Its window declined it: a session left open for it closes.
-    void Decline(TKAVOperation Op);
-    // The prepared operation starts: StartOperation with the start step registered for Op.
-    void Start(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter);
+    // The prepared operation has started: StartOperation with the start step registered for Op.
+    void Begin(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter, quint64 Run);
     // Ask with nothing to prepare.
     bool RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter = {});
+    // The end of Op's chain once its session may be ended: the session it opened closes (its final
+    // step then runs), or the final step runs at once.
+    void CloseAfterChainEnd(TKAVOperation Op, TOperationHold aHold, TNotifyEvent FinalStep);
     // aFinalStep wrapped so that the operation settles (aHold) until it has run and the window's
     // handlers it posted have run too.
     TNotifyEvent Settling(TOperationHold aHold, TNotifyEvent aFinalStep);
@@ -408,7 +396,20 @@ private:
     TDeviceListProcessType fDevice_List_Process_Type = dtDiagnostics;
     uint8_t fFilter = 0;
     TKAVChainCursors fCursors;
-    TKAVOperationSlot fSlot; // the one-operation rule
+    std::unique_ptr<TTurnsHost> fTurnsHost;
+    TKAVOperationTurns fTurns; // the one-operation rule and the operations' turns
+    // The end of an operation whose chain reached its end while the status window's Cancel question
+    // stood: the session it opened is closed once the question is answered (or has ended meanwhile).
+    struct TDeferredClose
+    {
+        TKAVOperation Op;
+        TOperationHold Hold;
+        TNotifyEvent FinalStep;
+    };
+    std::optional<TDeferredClose> fDeferredClose;
+    // The deferred close runs now: the session still open is closed as the chain's end would have
+    // closed it; a session over already (aSessionOver) lets its final step run at once.
+    void RunDeferredClose(bool aSessionOver);
     // A read that closes its session settles until its Ready has fired after the session's end (the
     // hold), in the session it ran in (its number).
     struct TReadEnd
@@ -420,9 +421,6 @@ private:
     quint64 fSessionNumber = 0;     // counts the connections begun
     bool fTerminatePending = false; // a disconnect waits for the terminate's end to fire its Ready
     std::optional<quint64> fEndingRun; // the run of the operation under way in the session ending
-    std::vector<std::pair<int, std::function<void(TKAVOperation, TOperationEnd)>>> fUnfinishedListeners;
-    int fNextListenerId = 1;
-    std::array<TOperationEnd, kKAVOperationCount> fEnds{};
     bool fStoppedByUser = false;
     QString fBlockAcknowledged; // the last block the panel acknowledged in this write
     QString fBlockSent;         // sent, its reply not come yet
@@ -439,8 +437,6 @@ private:
 
     std::unique_ptr<TIntervalTimer> fPanelStatusTimer;
     std::unique_ptr<TIntervalTimer> fIdleTimer;
-    std::unique_ptr<TPleaseWait> fPleaseWait;
-    std::vector<std::unique_ptr<TPleaseWait>> fRetiredBoxes; // finished, freed from the event loop
 
     // Ports and the modem; the links come after them, so they go first.
     std::unique_ptr<TKAVPort> fSMApdComPort;

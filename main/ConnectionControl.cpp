@@ -9,7 +9,7 @@
 #include "panels/KAVPanel.h"
 
 #include <QObject>
-#include <QTimer>
+#include <QPointer>
 
 namespace {
 
@@ -27,8 +27,6 @@ private:
 };
 
 constexpr char kConnectCaption[] = "Connect";
-// How often a Connect or Disconnect that waits for an operation's end looks again, in ms.
-constexpr int kEndingLookMs = 50;
 constexpr char kDisconnectCaption[] = "Disconnect";
 constexpr char kRS232Hint[] = "Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.\r\n"
                               "Set the \"RS232 TOLC Enable\" option on the panel before communicating";
@@ -144,7 +142,10 @@ void TConnectionControl::ToggleOnceEnded(bool aDisconnect)
     // An operation ending (its question or window open, its own disconnect on its way): its end comes
     // first, and is told, before the session is ended or another begun; the click takes effect then.
     if (fEnv.Manager->EndingOperation()) {
-        QTimer::singleShot(kEndingLookMs, fContext.get(), [this, aDisconnect] { ToggleOnceEnded(aDisconnect); });
+        fEnv.Manager->WhenEnded([this, context = QPointer<QObject>(fContext.get()), aDisconnect] {
+            if (context)
+                ToggleOnceEnded(aDisconnect);
+        });
         return;
     }
     // What the click asked for may be done already (the end closed the session it asked to close).

@@ -82,7 +82,7 @@ TReadWriteCommands::TReadWriteCommands(TReadWriteEnv aEnv) : fEnv(std::move(aEnv
     m.SetHandler(WM_KAV_READ_COMPLETE, [this] { WMKAVReadComplete(); });
     m.SetHandler(WM_KAV_WRITE_COMPLETE, [this] { WMKAVWriteComplete(); });
     m.SetHandler(WM_KAV_READ_FOR_COMPARE_COMPLETE, [this] { WMKAVReadForCompareComplete(); });
-    fEnv.Manager->OnOperationUnfinished = [this, life = std::weak_ptr<char>(fLife)](TKAVOperation aOp,
+    fEnv.Manager->Turns().OnOperationUnfinished = [this, life = std::weak_ptr<char>(fLife)](TKAVOperation aOp,
                                                                                     TOperationEnd aEnd) {
         if (!life.expired())
             OperationUnfinished(aOp, aEnd);

@@ -104,7 +104,7 @@ class TReadWriteCommands
 {
 public:
     // Sets the handlers of 1052, 1054, 1055 and 1060 on the dispatcher (1050 and 1051, the deferred boxes,
-    // are the window's: the panel opening sets them), and the session manager's OnOperationUnfinished.
+    // are the window's: the panel opening sets them), and the session manager's Turns().OnOperationUnfinished.
     // Throws EQeltError when a required part is missing.
     explicit TReadWriteCommands(TReadWriteEnv aEnv);
     ~TReadWriteCommands();

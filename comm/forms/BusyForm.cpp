@@ -119,5 +119,5 @@ private:
 void InstallBusyForms(TKAVSessionManager &aManager, QWidget *aParent)
 {
     auto forms = std::make_shared<TBusyForms>(aManager, aParent);
-    aManager.OnPleaseWait = [forms](TPleaseWait *aBox) { forms->Show(aBox); };
+    aManager.Turns().OnPleaseWait = [forms](TPleaseWait *aBox) { forms->Show(aBox); };
 }

@@ -4,7 +4,7 @@
 // and Cancel. It is shown window-modal with open(), never exec(): the event loop goes on, and the
 // box's own timer sees the pending reply go.
 //
-// InstallBusyForms binds the session manager's OnPleaseWait: a box opened is shown, a box closed is
+// InstallBusyForms binds the session manager's Turns().OnPleaseWait: a box opened is shown, a box closed is
 // taken down. Over the main window the box holds it; over another modal window (the diagnostics
 // window) it stands without holding that window, whose Disconnect ends the session and the wait.
 #include <QDialog>

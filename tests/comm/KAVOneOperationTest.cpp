@@ -66,8 +66,8 @@ protected:
     void SetUp() override
     {
         SessionFixture::SetUp();
-        fSession->OnOperationUnfinished = [this](TOp aOp, TOperationEnd aEnd) { Told.push_back({aOp, aEnd}); };
-        fSession->OnPleaseWait = [this](TPleaseWait *aBox) { Box = aBox; };
+        fSession->Turns().OnOperationUnfinished = [this](TOp aOp, TOperationEnd aEnd) { Told.push_back({aOp, aEnd}); };
+        fSession->Turns().OnPleaseWait = [this](TPleaseWait *aBox) { Box = aBox; };
         for (TOp op : {TOp::opConfigurationDownload, TOp::opConfigurationUpload, TOp::opPanelDiagnosticUpload,
                        TOp::opMappingUpload, TOp::opHistoryReport, TOp::opWalkTestReport,
                        TOp::opDeviceStatusReport, TOp::opDeviceSensitivityReport})

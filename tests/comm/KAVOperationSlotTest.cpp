@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -213,21 +214,75 @@ TEST(OperationSlotTest, AStepTheRuleForbidsChangesNothing)
 }
 
 // A hold is never empty, so that a holder that tests it keeps it (an empty one would be dropped at
-// once); one that outlives its slot counts nothing.
+// once); one that outlives its slot counts nothing off the slot made after it in the same place.
 TEST(OperationSlotTest, HoldsOutlivingTheSlotAreHarmless)
 {
-    std::shared_ptr<void> hold;
-    {
-        TKAVOperationSlot slot;
-        slot.Ask(Entry(TOp::opHistoryReport));
-        slot.Start(true);
-        hold = slot.ChainEnded().Hold;
-        EXPECT_TRUE(hold);
-        EXPECT_TRUE(slot.Hold());
-        EXPECT_TRUE(slot.At(TSlotStage::ssSettling));
-    }
-    hold.reset(); // no crash, nothing counted
-    SUCCEED();
+    std::optional<TKAVOperationSlot> slot(std::in_place);
+    const void *place = &*slot;
+    slot->Ask(Entry(TOp::opHistoryReport));
+    slot->Start(true);
+    std::shared_ptr<void> hold = slot->ChainEnded().Hold;
+    EXPECT_TRUE(hold);
+    EXPECT_TRUE(slot->Hold());
+    EXPECT_TRUE(slot->At(TSlotStage::ssSettling));
+    slot.reset();
+    slot.emplace();
+    ASSERT_EQ(static_cast<const void *>(&*slot), place) << "the next slot stands where the first stood";
+    slot->Ask(Entry(TOp::opWalkTestReport));
+    slot->Start(true);
+    const std::shared_ptr<void> next = slot->ChainEnded().Hold;
+    hold.reset();
+    EXPECT_EQ(slot->At(TSlotStage::ssSettling), TOp::opWalkTestReport)
+        << "the first slot's hold ended the next slot's operation";
+}
+
+// A hold belongs to the operation that took it: one taken while an operation was being prepared, and
+// let go after that operation was declined, never cuts the end of the next one short (the walk test's
+// end settles while its own hold lives, and its waiting one's turn comes only then).
+TEST(OperationSlotTest, AHoldOfADeclinedPreparationNeverEndsTheNextOnesEnd)
+{
+    TKAVOperationSlot slot;
+    slot.Ask(Entry(TOp::opHistoryReport));
+    std::shared_ptr<void> preparing = slot.Hold();
+    ASSERT_TRUE(preparing);
+    slot.Decline();
+    EXPECT_TRUE(slot.Idle()) << "a declined preparation leaves the slot, its hold or not";
+    slot.Ask(Entry(TOp::opWalkTestReport));
+    slot.Start(true);
+    slot.Ask(Entry(TOp::opHistoryReport));
+    std::shared_ptr<void> end = slot.ChainEnded().Hold;
+    preparing.reset();
+    EXPECT_EQ(slot.At(TSlotStage::ssSettling), TOp::opWalkTestReport);
+    EXPECT_FALSE(slot.TurnDue()) << "the history's turn came while the walk test's end still settled";
+    end.reset();
+    EXPECT_TRUE(slot.TurnDue());
+}
+
+// An operation being prepared is not under way: a session that ends under its preparation never
+// tells it ended as one that ran (Unfinished takes nothing), it lapses instead: it may not start, and
+// its window's decline (whatever it answered) leaves the slot idle, closing nothing.
+TEST(OperationSlotTest, APreparationTheSessionEndsUnderLapsesAndNeverStarts)
+{
+    TKAVOperationSlot slot;
+    slot.Ask(Entry(TOp::opHistoryReport));
+    const TKAVOperationSlot::TUnfinished unfinished = slot.Unfinished();
+    EXPECT_FALSE(unfinished.Op) << "one being prepared was taken for one under way";
+    EXPECT_FALSE(unfinished.CloseSession);
+    EXPECT_EQ(slot.At(TSlotStage::ssPreparing), TOp::opHistoryReport);
+    EXPECT_FALSE(slot.PreparationLapsed());
+    EXPECT_TRUE(slot.LapsePreparation());
+    EXPECT_FALSE(slot.LapsePreparation()) << "lapsed once";
+    EXPECT_TRUE(slot.PreparationLapsed());
+    EXPECT_EQ(slot.Refusal(TOp::opWalkTestReport, false),
+              QString::fromLatin1(kRefusedPreparingText).arg(QString::fromLatin1(kWalkTestName),
+                                                              QString::fromLatin1(kHistoryName)))
+        << "nothing else is asked while its question stands";
+    EXPECT_THROW(slot.Start(true), EQeltError);
+    EXPECT_EQ(slot.At(TSlotStage::ssPreparing), TOp::opHistoryReport) << "a refused step changes nothing";
+    EXPECT_FALSE(slot.Decline()) << "a lapsed preparation has no session to close";
+    EXPECT_TRUE(slot.Idle());
+    slot.Ask(Entry(TOp::opHistoryReport));
+    EXPECT_FALSE(slot.PreparationLapsed()) << "the next preparation starts afresh";
 }
 
 } // namespace

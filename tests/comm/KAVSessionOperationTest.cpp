@@ -206,7 +206,7 @@ TEST_F(KAVSessionOperationTest, PleaseWaitHoldsTheOperationBack)
     CurrentKAVLink->Get_Status_Request();
     int ready = 0;
     TPleaseWait *shown = nullptr;
-    fSession->OnPleaseWait = [&](TPleaseWait *box) { shown = box; };
+    fSession->Turns().OnPleaseWait = [&](TPleaseWait *box) { shown = box; };
     fSession->SetStartStep(TKAVOperation::opHistoryReport, [&] {
         ++Started;
         EXPECT_EQ(replies, 1); // the start step comes after the earlier reply
@@ -258,7 +258,7 @@ TEST_F(KAVSessionOperationTest, TheSessionsEndTakesTheWaitAlong)
         CurrentKAVLink->OnDataReady = [](const QByteArray &) {};
         CurrentKAVLink->Get_Status_Request();
         TPleaseWait *shown = nullptr;
-        fSession->OnPleaseWait = [&](TPleaseWait *box) { shown = box; };
+        fSession->Turns().OnPleaseWait = [&](TPleaseWait *box) { shown = box; };
         Started = 0;
         int ready = 0;
         fSession->SetStartStep(TKAVOperation::opPanelDiagnosticUpload, [&] { ++Started; });

@@ -193,7 +193,7 @@ TEST_F(KAVStatusChainTest, DiagnosticsStartedDisconnectedPostsTheDisconnect)
 TEST_F(KAVStatusChainTest, MappingInProgressRefusesTheMappingRead)
 {
     std::vector<TOperationEnd> told;
-    fSession->OnOperationUnfinished = [&told](TKAVOperation aOp, TOperationEnd aEnd) {
+    fSession->Turns().OnOperationUnfinished = [&told](TKAVOperation aOp, TOperationEnd aEnd) {
         if (aOp == TKAVOperation::opMappingUpload)
             told.push_back(aEnd);
     };

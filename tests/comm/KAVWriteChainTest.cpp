@@ -508,7 +508,7 @@ TEST_F(KAVWriteChainTest, NoPanelObjectWritesNothing)
     ASSERT_TRUE(WaitState(ctConnected));
     RequestsBefore = fServer->Panel().RequestCount();
     int failed = 0;
-    fSession->OnOperationUnfinished = [&](TKAVOperation aOp, TOperationEnd aEnd) {
+    fSession->Turns().OnOperationUnfinished = [&](TKAVOperation aOp, TOperationEnd aEnd) {
         failed += aOp == TKAVOperation::opConfigurationDownload && aEnd == TOperationEnd::oeFailed;
     };
     fSession->Configuration_Download([this] { ++WriteReady; });
