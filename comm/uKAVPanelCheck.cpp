@@ -24,11 +24,11 @@ void TKAVBaseCommunication::VerifyCurrentPanelType(uint8_t cPanelType, uint8_t c
     const QString connectedName = ConnectedPanelName(cPanelType, cPanelBrand);
     const QString mismatch = QString::fromLatin1(kPanelTypeMismatchText).arg(modelName, connectedName);
 
-    // Without a migration to offer, or when it is declined: the codes decide. A refused panel gives
-    // one box, the session error's own, and it names the real reason: a panel of another brand is
-    // of the wrong brand whatever its type code says (the codes of one brand mean nothing to
-    // another, and the model names would say the same model twice); a panel of the right brand is
-    // of the wrong type. What was expected and found goes to the log.
+    // Without a migration to offer, or when it is declined: the codes decide. A panel of another
+    // brand is of the wrong brand whatever its type code says (the codes of one brand mean nothing to
+    // another, and the model names would say the same model twice): one box, the session error's,
+    // and the log says what was found. A panel of the right brand and another type gets the mismatch
+    // box, which names both models, then the session error's.
     const auto settle = [this, cPanelType, cPanelBrand, expectedBrand, expectedType, mismatch, connectedName] {
         if (cPanelBrand == expectedBrand && cPanelType == expectedType)
             return true;
@@ -36,7 +36,7 @@ void TKAVBaseCommunication::VerifyCurrentPanelType(uint8_t cPanelType, uint8_t c
             DoInfo(QString::fromLatin1(kPanelBrandMismatchText).arg(connectedName));
             ComErrorHandler(etWrongPanelBrand);
         } else {
-            DoInfo(mismatch);
+            Prompt().NotifyLater(TPromptNotice::pnWarn, mismatch);
             ComErrorHandler(etWrongPanelType);
         }
         return false;

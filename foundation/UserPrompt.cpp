@@ -96,3 +96,74 @@ TUserPrompt *SetUserPrompt(TUserPrompt *aPrompt)
     gPrompt = aPrompt ? aPrompt : &gHeadless;
     return old;
 }
+
+// ---- TGatedPrompt ----
+
+void TGatedPrompt::Inform(const QString &aText)
+{
+    if (!Withdrawn())
+        fInner.Inform(aText);
+}
+
+void TGatedPrompt::Warn(const QString &aText)
+{
+    if (!Withdrawn())
+        fInner.Warn(aText);
+}
+
+void TGatedPrompt::Error(const QString &aText)
+{
+    if (!Withdrawn())
+        fInner.Error(aText);
+}
+
+void TGatedPrompt::NotifyLater(TPromptNotice aKind, const QString &aText)
+{
+    if (!Withdrawn())
+        fInner.NotifyLater(aKind, aText);
+}
+
+void TGatedPrompt::NotifyThen(TPromptNotice aKind, const QString &aText, std::function<void()> aClosed)
+{
+    if (!Withdrawn()) {
+        fInner.NotifyThen(aKind, aText, std::move(aClosed));
+        return;
+    }
+    // Never inside this call, as a notice shown would be.
+    if (aClosed && QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(aClosed), Qt::QueuedConnection);
+}
+
+TPromptAnswer TGatedPrompt::Ask(const QString &aText, bool aAllowCancel)
+{
+    if (Withdrawn())
+        return aAllowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
+    return fInner.Ask(aText, aAllowCancel);
+}
+
+TPromptAnswer TGatedPrompt::AskWithHints(const QString &aText, const QString &aYesHint, const QString &aOtherHint)
+{
+    if (Withdrawn())
+        return TPromptAnswer::paNo;
+    return fInner.AskWithHints(aText, aYesHint, aOtherHint);
+}
+
+int TGatedPrompt::Choose(const QString &aText, const QStringList &aButtons, TPromptNotice aKind)
+{
+    if (Withdrawn())
+        return -1;
+    return fInner.Choose(aText, aButtons, aKind);
+}
+
+void TGatedPrompt::AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen)
+{
+    if (!Withdrawn()) {
+        fInner.AskLater(aQuestion, std::move(aThen));
+        return;
+    }
+    // Answered from the event loop, never inside this call, as a question asked would be.
+    const TPromptAnswer answer = aQuestion.AllowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
+    if (aThen && QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [aThen = std::move(aThen), answer] { aThen(answer); }, Qt::QueuedConnection);
+}

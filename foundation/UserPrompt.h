@@ -92,6 +92,35 @@ private:
     std::shared_ptr<char> fLife = std::make_shared<char>();
 };
 
+// A prompt that stands for another while the questions it carries still have a point (an
+// operation's preparation whose session may end under it): while Withdrawn answers false everything
+// goes to the prompt it stands for; once it answers true nothing more is shown: a question is
+// answered No (Cancel where Cancel is offered, nothing chosen for a choice), a notice is dropped.
+class TGatedPrompt final : public TUserPrompt
+{
+public:
+    TGatedPrompt(TUserPrompt &aInner, std::function<bool()> aWithdrawn)
+        : fInner(aInner), fWithdrawn(std::move(aWithdrawn))
+    {}
+    void Inform(const QString &aText) override;
+    void Warn(const QString &aText) override;
+    void Error(const QString &aText) override;
+    void NotifyLater(TPromptNotice aKind, const QString &aText) override;
+    void NotifyThen(TPromptNotice aKind, const QString &aText, std::function<void()> aClosed) override;
+    TPromptAnswer Ask(const QString &aText, bool aAllowCancel) override;
+    TPromptAnswer AskWithHints(const QString &aText, const QString &aYesHint, const QString &aOtherHint) override;
+    using TUserPrompt::Choose;
+    int Choose(const QString &aText, const QStringList &aButtons, TPromptNotice aKind) override;
+    void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen) override;
+    bool DismissOpenQuestion() override { return fInner.DismissOpenQuestion(); }
+
+private:
+    bool Withdrawn() const { return fWithdrawn && fWithdrawn(); }
+
+    TUserPrompt &fInner;
+    std::function<bool()> fWithdrawn;
+};
+
 // The prompt in force. Never null.
 TUserPrompt &UserPrompt();
 // Installs a prompt (not owned; it must outlive its use) and returns the one it replaces.

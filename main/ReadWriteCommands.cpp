@@ -25,8 +25,6 @@ namespace {
 constexpr char kReadComplete[] = "Read from panel complete";
 constexpr char kWriteComplete[] = "Write to panel complete";
 constexpr char kOverwriteQuestion[] = "Overwrite TOLC data with panel data?";
-constexpr char kReadPrefix[] = "btnReadFromPanelClick ";
-constexpr char kWritePrefix[] = "Write to panel ";
 constexpr char kNoErrors[] = "No errors found in project";
 constexpr char kNoWarnings[] = "No warnings found in project";
 constexpr char kNoCorrelation[] = "Each REL pre-release circuit should be properly configured in correlations.\r\n"
@@ -128,7 +126,7 @@ bool TReadWriteCommands::ReadReachedEnd() const
 }
 
 bool TReadWriteCommands::Ask(TKAVOperation aOp, bool (TReadWriteCommands::*aPrepare)(),
-                             void (TReadWriteCommands::*aReady)(), const char *aErrorPrefix)
+                             void (TReadWriteCommands::*aReady)())
 {
     const std::weak_ptr<char> life = fLife;
     TKAVSessionManager::TOperationAsk ask;
@@ -138,7 +136,7 @@ bool TReadWriteCommands::Ask(TKAVOperation aOp, bool (TReadWriteCommands::*aPrep
         if (!life.expired())
             (this->*aReady)();
     };
-    ask.Failed = [this, life, aOp, aErrorPrefix](const QString &aMessage) {
+    ask.Failed = [this, life, aOp](const QString &aMessage) {
         if (life.expired())
             return;
         if (aOp == TKAVOperation::opConfigurationDownload)
@@ -146,7 +144,8 @@ bool TReadWriteCommands::Ask(TKAVOperation aOp, bool (TReadWriteCommands::*aPrep
         else
             fReadInProgress = false;
         fEnv.Control->EnableDisableItems(true);
-        fEnv.Prompt->Inform(Text(aErrorPrefix) + aMessage);
+        // The operation's name, then the failure's own words.
+        fEnv.Prompt->Inform(TranslateText(KAVOperationName(aOp)) + QStringLiteral(": ") + aMessage);
     };
     return fEnv.Manager->Ask(std::move(ask));
 }
@@ -226,7 +225,7 @@ void TReadWriteCommands::btnReadFromPanelClick()
     }
     // While another operation is under way the read waits for it whole, and is prepared only then.
     Ask(TKAVOperation::opConfigurationUpload, &TReadWriteCommands::PrepareRead,
-        &TReadWriteCommands::OnReadFromPanelReady, kReadPrefix);
+        &TReadWriteCommands::OnReadFromPanelReady);
 }
 
 bool TReadWriteCommands::PrepareRead()
@@ -434,7 +433,7 @@ void TReadWriteCommands::btnWriteToPanelClick()
     // While another operation is under way the write waits for it whole; it is checked and prepared
     // only then, from the configuration as it is then.
     Ask(TKAVOperation::opConfigurationDownload, &TReadWriteCommands::PrepareWrite,
-        &TReadWriteCommands::OnWriteToPanelReady, kWritePrefix);
+        &TReadWriteCommands::OnWriteToPanelReady);
 }
 
 bool TReadWriteCommands::PrepareWrite()
@@ -454,8 +453,11 @@ bool TReadWriteCommands::PrepareWrite()
         fEnv.Control->EnableDisableItems(true);
         return false;
     }
-    const TValidationContext context{*fEnv.Files, *fEnv.Prompt, fEnv.Channel};
-    if (!CanWriteToPanel(panel, ActualMap(), context)) {
+    // Once the session ends under the validation (its preview or a question standing), the write
+    // does not start, and nothing more of it is asked.
+    TGatedPrompt prompt(*fEnv.Prompt, [manager = fEnv.Manager] { return !manager->PreparationStands(); });
+    const TValidationContext context{*fEnv.Files, prompt, fEnv.Channel};
+    if (!CanWriteToPanel(panel, ActualMap(), context) || !fEnv.Manager->PreparationStands()) {
         fEnv.Control->EnableDisableItems(true);
         return false;
     }
@@ -502,7 +504,7 @@ void TReadWriteCommands::WMKAVWriteComplete()
 void TReadWriteCommands::ReadForDifference()
 {
     Ask(TKAVOperation::opConfigurationUpload, &TReadWriteCommands::BeginRead,
-        &TReadWriteCommands::OnReadForDifferenceReady, kReadPrefix);
+        &TReadWriteCommands::OnReadForDifferenceReady);
 }
 
 void TReadWriteCommands::OnReadForDifferenceReady()

@@ -161,9 +161,8 @@ private:
     bool ReadReachedEnd() const;
     // aOp asked of the session once: aPrepare runs when it starts (now, or once the operation under
     // way has ended; false declines it), then the operation with aReady; an error from either is told
-    // with aErrorPrefix. False: refused in words.
-    bool Ask(TKAVOperation aOp, bool (TReadWriteCommands::*aPrepare)(), void (TReadWriteCommands::*aReady)(),
-             const char *aErrorPrefix);
+    // in a box, after the operation's name. False: refused in words.
+    bool Ask(TKAVOperation aOp, bool (TReadWriteCommands::*aPrepare)(), void (TReadWriteCommands::*aReady)());
     // The read's and the write's preparations: the tool windows hidden, the items disabled, the
     // panels made ready (the write's checks first: false when one refuses).
     bool PrepareRead();

@@ -154,13 +154,17 @@ void TReportCommands::RunDataReport(const TDataReport &aReport)
     ask.Op = aReport.Op;
     ask.Filter = aReport.Filter;
     ask.Ready = ready;
-    ask.Prepare = [this, aReport, askedFor, ready] {
+    ask.Prepare = [this, aReport, askedFor, ready, manager] {
         if (!askedFor || askedFor != fEnv.Panel())
             return false; // its panel is no longer on show: nothing of it runs for another
         if (!Prepared(aReport, *askedFor))
             return false;
         const TPromptAnswer answer =
             fEnv.Prompt.Ask(TranslateText(QString::fromLatin1(kUploadQuestion)), false); // QELT_TR_NOOP
+        // The session ended while the question stood: the read did not start (the session has said
+        // so), and the answer ends it without a further word or window.
+        if (!manager->PreparationStands())
+            return false;
         if (answer == TPromptAnswer::paYes)
             return true;
         ready(); // No: the report of the last stored data

@@ -192,13 +192,13 @@ void TDiagnosticsCommand::ShowDiagnostics()
     hooks.DiagnosticsConnectCaption = [&form](const QString &aCaption) { form.SetConnectCaption(aCaption); };
     hooks.ShowDiagnosticsCommStatus = [&form](const QString &aText) { form.ShowCommStatus(aText); };
     form.SetConnectCaption(control.Controls().ConnectCaption);
-    // A read that waited for another operation and never started (Cancel in the please-wait box)
-    // leaves the session as it was: the stored diagnostics show again.
+    // Every end of the refresh without its Ready gives the window back, whatever state the session
+    // is left in: one that never started (Cancel in the please-wait box, the session gone while it
+    // waited), and one that stopped or failed (its retries run out, the line gone).
     unbind.Listener = manager.AddUnfinishedListener([this, &form](TKAVOperation aOp, TOperationEnd aEnd) {
-        if (aOp != TKAVOperation::opPanelDiagnosticUpload || aEnd != TOperationEnd::oeNotStarted
-            || !fPresenter->Reading())
+        if (aOp != TKAVOperation::opPanelDiagnosticUpload || !fPresenter->Reading())
             return;
-        fPresenter->DiagnosticsReadEnded(false);
+        fPresenter->DiagnosticsReadEnded(aEnd != TOperationEnd::oeNotStarted);
         form.Refresh();
     });
     // A read that ends without its Ready (the connect declined or failed, the read stopped)

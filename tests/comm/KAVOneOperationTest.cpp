@@ -538,6 +538,175 @@ TEST_F(OneOperationAskTest, EachEndIsToldOnceOnTheConnectNoAndBoxCancelRoads)
     EXPECT_EQ(Readies[TOp::opHistoryReport], 0);
 }
 
+// The line goes while an operation is being prepared (its window's question stands, the session
+// connected): the operation is told once that it did not start, in the window's closing line, and
+// never as one that failed; whatever the question is answered, nothing more of it is asked, nothing
+// is sent, the window's failure box stays shut, and the next operation asked runs.
+class LineGoneUnderAPreparationTest : public OneOperationAskTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(LineGoneUnderAPreparationTest, ItIsToldOnceThatItDidNotStart)
+{
+    const bool answeredYes = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Panel(true));
+    const int requestsBefore = fServer->Panel().RequestCount();
+    QStringList failures;
+    TKAVSessionManager::TOperationAsk ask;
+    ask.Op = TOp::opHistoryReport;
+    // The question stands (the modal box's own loop runs) while the panel closes the connection.
+    ask.Prepare = [&] {
+        ++Prepared[TOp::opHistoryReport];
+        fServer->CloseLink();
+        EXPECT_TRUE(WaitState(ctDisconnected)) << LogText().toStdString();
+        EXPECT_FALSE(fSession->PreparationStands()) << "its window would go on asking";
+        return answeredYes;
+    };
+    ask.Ready = [this] { ++Readies[TOp::opHistoryReport]; };
+    ask.Failed = [&failures](const QString &aText) { failures << aText; };
+    ASSERT_TRUE(fSession->Ask(std::move(ask)));
+    ASSERT_TRUE(fClock.Pass(3000));
+    DrainEvents();
+    const QString didNotStart =
+        QString::fromLatin1(kDidNotStartLostLine).arg(QString::fromLatin1(kHistoryName));
+    EXPECT_EQ(fLog.Texts().count(didNotStart), 1) << LogText().toStdString();
+    EXPECT_EQ(ClosingLine(), didNotStart) << "the window's last line tells it";
+    EXPECT_FALSE(fLog.Texts().contains(QString::fromLatin1(kHistoryFailedLine))) << LogText().toStdString();
+    EXPECT_EQ(failures, QStringList()) << "a fault of the rule shown as the operation's failure";
+    EXPECT_EQ(Starts[TOp::opHistoryReport], 0);
+    EXPECT_EQ(Readies[TOp::opHistoryReport], 0);
+    EXPECT_EQ(fServer->Panel().RequestCount(), requestsBefore) << "something of it went to the panel";
+    // A window that prepared it to start puts back what it changed: told once; one that declined it
+    // knows already.
+    EXPECT_EQ(ToldAs(TOp::opHistoryReport, TOperationEnd::oeNotStarted), answeredYes ? 1 : 0);
+    EXPECT_EQ(ToldOf(TOp::opHistoryReport), answeredYes ? 1 : 0);
+    EXPECT_FALSE(fSession->OperationUnderWay());
+    EXPECT_TRUE(fSession->PreparationStands());
+    // The next one runs (the panel back, Yes to connect again).
+    ASSERT_NO_FATAL_FAILURE(StartServer(sim::TTransport::Tcp));
+    fPrompt.Answers = {TPromptAnswer::paYes};
+    ASSERT_TRUE(Ask(TOp::opWalkTestReport));
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opWalkTestReport] == 1; })) << LogText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LineGoneUnderAPreparationTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &aInfo) {
+                             return std::string(aInfo.param ? "AnsweredYes" : "AnsweredNo");
+                         });
+
+// A session fault (a reply the link cannot take) ends the one waiting at once, whatever the one under
+// way does before the session's own end comes: it never asks its question again nor runs.
+TEST_F(OneOperationAskTest, ASessionFaultEndsTheOneWaitingAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(true));
+    for (int i = 1; i <= 6; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 200, fServer->Panel().RequestCount() + i});
+    ASSERT_TRUE(Ask(TOp::opWalkTestReport));
+    ASSERT_TRUE(AskPrepared(TOp::opHistoryReport, [] { return true; }));
+    ASSERT_EQ(fSession->WaitingOperation(), TOp::opHistoryReport);
+    // The session's end, posted by the fault, comes only after the walk test has ended.
+    fHost.HoldIf = [](int aMsg) { return aMsg == WM_KAV_DISCONNECT; };
+    fSession->OnComErrorHandler(etGeneralError);
+    EXPECT_EQ(Box, nullptr) << "the box stayed up after the session's fault";
+    EXPECT_EQ(ToldAs(TOp::opHistoryReport, TOperationEnd::oeNotStarted), 1);
+    EXPECT_TRUE(fLog.Texts().contains(QString::fromLatin1(kDidNotStartLine).arg(OpName(TOp::opHistoryReport))));
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opWalkTestReport] == 1; })) << LogText().toStdString();
+    ASSERT_TRUE(fClock.Pass(3000));
+    DrainEvents();
+    EXPECT_EQ(Prepared[TOp::opHistoryReport], 0) << "the waiting one took its turn in a session that had failed";
+    EXPECT_EQ(Starts[TOp::opHistoryReport], 0);
+    fHost.Release();
+    ASSERT_TRUE(WaitState(ctDisconnected));
+    DrainEvents();
+    EXPECT_EQ(ToldOf(TOp::opHistoryReport), 1);
+}
+
+// While the status window's Cancel question stands nothing goes to the panel: an operation that
+// opened the session and whose last reply comes meanwhile sends no terminate until the answer. No
+// then ends the session as the operation's end would have; Yes ends it once; either way the
+// operation is told complete, once.
+class EndUnderTheCancelQuestionTest : public OneOperationFixture, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(EndUnderTheCancelQuestionTest, TheTerminateWaitsForTheAnswer)
+{
+    const bool yes = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Panel(false));
+    for (int i = 1; i <= 8; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, i});
+    fPrompt.Answers = {TPromptAnswer::paYes}; // connect for it
+    ASSERT_TRUE(Ask(TOp::opHistoryReport));
+    // Its last request on its way: the question is asked now.
+    ASSERT_TRUE(WaitFor([&] { return Starts[TOp::opHistoryReport] == 1 && Left[TOp::opHistoryReport] == 1; }))
+        << LogText().toStdString();
+    fSession->HoldSession();
+    ASSERT_TRUE(WaitFor([&] { return fSession->EndingOperation() == TOp::opHistoryReport; })) << LogText().toStdString();
+    ASSERT_TRUE(fClock.Pass(3000));
+    DrainEvents();
+    EXPECT_EQ(Commands().count(133), 0) << "the terminate left while the question stood";
+    EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
+    EXPECT_EQ(Readies[TOp::opHistoryReport], 0);
+    if (yes)
+        fSession->CancelSession();
+    else
+        fSession->ResumeSession();
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opHistoryReport] == 1; })) << LogText().toStdString();
+    ASSERT_TRUE(WaitState(ctDisconnected));
+    ASSERT_TRUE(fClock.Pass(3000));
+    DrainEvents();
+    EXPECT_EQ(Commands().count(133), 1);
+    EXPECT_EQ(Readies[TOp::opHistoryReport], 1);
+    EXPECT_TRUE(Told.empty());
+    EXPECT_FALSE(fSession->OperationUnderWay());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EndUnderTheCancelQuestionTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &aInfo) {
+                             return std::string(aInfo.param ? "Yes" : "No");
+                         });
+
+// An operation told ended before its connection was made never starts when that connection comes
+// after all: the connection failed for the session (its status reply still on its way), the history
+// read was told failed, and the late reply's connection fires no step of that read.
+TEST_F(OneOperationAskTest, AStartStepComeLateStartsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(false));
+    fServer->Panel().AddFault({sim::TFaultKind::Delay, 1000, 2}); // the status reply
+    fPrompt.Answers = {TPromptAnswer::paYes};
+    ASSERT_TRUE(Ask(TOp::opHistoryReport));
+    ASSERT_TRUE(Requests(2)) << LogText().toStdString();
+    fSession->OnComErrorHandler(etConnectError);
+    ASSERT_EQ(ToldAs(TOp::opHistoryReport, TOperationEnd::oeFailed), 1) << LogText().toStdString();
+    ASSERT_TRUE(fClock.Pass(3000));
+    DrainEvents();
+    EXPECT_EQ(Starts[TOp::opHistoryReport], 0) << "a read told failed started its chain";
+    EXPECT_EQ(Readies[TOp::opHistoryReport], 0);
+    EXPECT_EQ(ToldOf(TOp::opHistoryReport), 1);
+}
+
+// The end of a session that was over before its terminate was answered ends nothing of the next
+// operation: the operation under way when the session was let go was told as the line went, and the
+// one asked after it, whose connection then meets the stale terminate, runs to its end.
+TEST_F(OneOperationAskTest, ALateTerminateEndsNothingOfTheNextOperation)
+{
+    ASSERT_NO_FATAL_FAILURE(Panel(true));
+    for (int i = 1; i <= 6; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, fServer->Panel().RequestCount() + i});
+    ASSERT_TRUE(Ask(TOp::opWalkTestReport));
+    ASSERT_TRUE(WaitFor([&] { return Starts[TOp::opWalkTestReport] == 1; }));
+    // The panel leaves the terminate unanswered; the Disconnect's end waits for it.
+    fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, fServer->Panel().RequestCount() + 2});
+    fSession->StopByUser();
+    fHost.DisconnectFromPanel([] {});
+    // The session fails while its terminate is unanswered: the walk test is told there.
+    fSession->OnComErrorHandler(etConnectionAborted);
+    ASSERT_EQ(ToldOf(TOp::opWalkTestReport), 1) << LogText().toStdString();
+    fPrompt.Answers = {TPromptAnswer::paYes};
+    ASSERT_TRUE(Ask(TOp::opHistoryReport));
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opHistoryReport] == 1; }))
+        << LogText().toStdString() << "\n" << fHost.Calls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(ToldOf(TOp::opHistoryReport), 0) << "the stale terminate ended the history read";
+}
+
 } // namespace
 
 namespace {

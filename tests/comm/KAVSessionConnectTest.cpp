@@ -265,7 +265,7 @@ TEST_F(KAVSessionConnectTest, ARefusedPanelGivesOneBoxThatNamesTheReason)
         uint8_t TypeCode, Brand;
         std::optional<TPromptAnswer> Migrate; // the migration question, when offered
         QString Box;
-        QString Logged;
+        QString Logged; // the log says what was found (another brand); or the warning box names both models
     };
     const QString brand = QStringLiteral("Communication Error Wrong Panel Brand");
     const QString type = QStringLiteral("Communication Error Wrong Panel Type");
@@ -309,9 +309,14 @@ TEST_F(KAVSessionConnectTest, ARefusedPanelGivesOneBoxThatNamesTheReason)
         QStringList boxes = Lines.filter(QRegularExpression(QStringLiteral("^!")));
         for (QString &box : boxes)
             box.remove(0, 1);
-        boxes << fPrompt.Warned << fPrompt.Errors << fPrompt.Informed;
+        boxes << fPrompt.Errors << fPrompt.Informed;
         EXPECT_EQ(boxes, QStringList{c.Box});
-        EXPECT_TRUE(fLog.Texts().contains(QStringLiteral("(INFO) ") + c.Logged)) << fLog.Texts().join('\n').toStdString();
+        if (c.Box == brand) {
+            EXPECT_TRUE(fLog.Texts().contains(QStringLiteral("(INFO) ") + c.Logged)) << fLog.Texts().join('\n').toStdString();
+            EXPECT_EQ(fPrompt.Warned, QStringList());
+        } else {
+            EXPECT_EQ(fPrompt.Warned, QStringList{c.Logged}) << "the mismatch box names both models";
+        }
         EXPECT_EQ(Ready, 0);
         EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
         if (CurrentKAVLink)

@@ -227,4 +227,27 @@ TEST_F(InspectorTest, TheIPFrameLeftOpenFollowsItsObjects)
     EXPECT_EQ(octet.Text(), "12");
 }
 
+// An editor left open over a panel's objects when that panel is closed and freed (its objects
+// destroyed behind the editor): the next step of the inspector unbinds it instead of reading or
+// writing them again, and the inspector goes on with another object.
+TEST_F(InspectorTest, AnEditorWhoseObjectsWereDestroyedIsUnbound)
+{
+    TPropKAVIPAccount &account = Account();
+    account.SetTCP_IP_Port(5000);
+    Model->SetProp(&account);
+    TPropEditorModel &editor = Select(QStringLiteral("TCP_IP_Port"));
+    editor.SetText(QStringLiteral("6000"));
+    editor.KeyUp(0);
+    ASSERT_FALSE(editor.Props().isEmpty());
+    Panel.reset(); // its panel closed: the account is gone
+    EXPECT_TRUE(editor.ObjectsGone());
+    EXPECT_TRUE(Model->OpenEdit(TObjectInspectorModel::TOpenEdit::oeFollow));
+    EXPECT_TRUE(editor.Props().isEmpty()) << "the editor stayed bound to objects that were freed";
+    EXPECT_EQ(Model->ActiveEditor(), TPropEditorKind::ekNone);
+    Model->ValidateValues();
+    TPropNote note;
+    Model->SetProp(&note);
+    EXPECT_GE(RowOf(QStringLiteral("Comment")), 0);
+}
+
 } // namespace

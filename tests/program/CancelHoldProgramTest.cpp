@@ -123,35 +123,39 @@ TEST_F(CancelHoldProgramTest, AReadCancelledInItsRangeStepGoesOnOnNo)
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
-// The WXL edition's WXLC against a panel of another brand (a QYXF) and against one of its own brand
-// but another type (a WXLA): one box each, the session error's, naming the reason; what was expected
-// and found stands in the log.
+// The WXL edition's WXLC against a panel of another brand (a QYXF): one box, the session error's, and
+// the log says what was found; against one of its own brand but another type (a WXLA): the mismatch
+// box naming both models, then the session error's.
 TEST_F(CancelHoldProgramTest, ARefusedPanelGivesOneBox)
 {
     struct TCase
     {
         uint8_t TypeCode, Brand;
-        const char *Box;
-        const char *Logged;
+        QStringList Boxes;
+        const char *Logged; // null: nothing more in the log
     };
     const TCase cases[] = {
-        {103, 3, "Communication Error Wrong Panel Brand",
+        {103, 3, {"Communication Error Wrong Panel Brand"},
          "(INFO) Panel Brand Mismatch: connected to \"QYXF\" panel, a brand this program does not work with."},
-        {100, 2, "Communication Error Wrong Panel Type",
-         "(INFO) Panel Type Mismatch: Expecting \"WXLC\" panel but connected to \"WXLA\" panel."},
+        {100, 2,
+         {"Panel Type Mismatch: Expecting \"WXLC\" panel but connected to \"WXLA\" panel.",
+          "Communication Error Wrong Panel Type"},
+         nullptr},
     };
     ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
     for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Box);
+        SCOPED_TRACE(c.Boxes.last().toStdString());
         fServer->Panel().SetModel(c.TypeCode, c.Brand);
         Answers().TakeBoxes();
         Menu({"Communication", "Connect"});
         ASSERT_TRUE(WaitUntil([&] {
-            return !Answers().Boxes.isEmpty() && Manager().SMConnectionStatus() == ctDisconnected;
+            return Answers().Boxes.size() >= c.Boxes.size() && Manager().SMConnectionStatus() == ctDisconnected;
         })) << LogText().toStdString();
         ASSERT_TRUE(Settle());
-        EXPECT_EQ(Answers().TakeBoxes(), QStringList{QString::fromLatin1(c.Box)});
-        EXPECT_TRUE(Log().Texts().contains(QString::fromLatin1(c.Logged))) << LogText().toStdString();
+        EXPECT_EQ(Answers().TakeBoxes(), c.Boxes);
+        if (c.Logged) {
+            EXPECT_TRUE(Log().Texts().contains(QString::fromLatin1(c.Logged))) << LogText().toStdString();
+        }
         if (StatusWindow() && StatusWindow()->isVisible())
             PressMulti(); // the session is over: the window closes without a question
         ASSERT_TRUE(Settle());

@@ -394,6 +394,69 @@ INSTANTIATE_TEST_SUITE_P(Ends, DiagnosticsEndsTest, ::testing::Values(false, tru
                              return aInfo.param ? "WhileAWaitBoxStands" : "DuringTheRefresh";
                          });
 
+// A refresh whose requests go unanswered until its retries run out ends failed ("Diagnostics refresh
+// failed.", no box) and gives the window back: its tabs and Refresh are usable at once, after the
+// status window's Close, and after the window's own Connect brings the session back, whose refresh
+// then completes.
+TEST_F(DiagnosticsProgramTest, ARefreshFailedByItsRetriesLeavesTheWindowUsable)
+{
+    LinkTimings().ReplyTimeOut = 1500; // a request the panel leaves unanswered is given up in seconds
+    ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
+    TKAVPanel *panel = AddPanel("QYXF");
+    ASSERT_NE(panel, nullptr);
+    auto server = PanelOnLoopback(*panel, "1");
+    ASSERT_NO_FATAL_FAILURE(AddInstalledDetector(*panel, server->Panel(), 1));
+    ASSERT_NO_FATAL_FAILURE(WriteToPanel());
+    TKAVCommStatusLog &log = Model().Session()->StatusLog();
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    const auto logText = [&log] { return log.Texts().join('\n').toStdString(); };
+    bool ran = false;
+    On("FormDiagnostics", [&](QDialog &d) {
+        qelttest::TFormDriver form(d);
+        auto *pages = d.findChild<QTabWidget *>("PageControl");
+        const auto usable = [&] {
+            return pages->isEnabled() && form.Find<QWidget>(QStringLiteral("btnRefreshDeviceStatus")).isEnabled()
+                   && form.Find<QWidget>(QStringLiteral("btnConnect")).isEnabled();
+        };
+        form.Click("btnConnect");
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, kGuardMs)) << logText();
+        pages->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
+        // The panel answers nothing more: each request is sent three times, then the session ends
+        // with "Retry Failed".
+        const int from = server->Panel().RequestCount() + 1;
+        for (int i = from; i < from + 12; ++i)
+            server->Panel().AddFault({sim::TFaultKind::Silence, 0, i});
+        form.Click("btnRefreshDeviceStatus");
+        ASSERT_TRUE(WaitUntil([&] { return log.Contains("Diagnostics refresh failed."); }, kGuardMs)) << logText();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(manager.SMConnectionStatus(), ctDisconnected);
+        EXPECT_TRUE(usable()) << "the window stayed locked after the failed refresh";
+        EXPECT_EQ(form.Text("lblReadNotice"), "The refresh did not complete: the tables show the last complete refresh.");
+        // The status window's Close.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("CommStatusForm") && w->isVisible())
+                qelttest::TFormDriver(*w).Click("btnMulti");
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(usable()) << "the window locked after the status window's Close";
+        // Its own Connect brings the session back (the panel answers again), and a refresh completes.
+        server->Panel().ClearFaults();
+        form.Click("btnConnect");
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, kGuardMs)) << logText();
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(usable());
+        form.Click("btnRefreshDeviceStatus");
+        ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay(); }, kGuardMs)) << logText();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(form.Text("lblReadNotice"), QString()) << logText();
+        EXPECT_TRUE(usable());
+        ran = true;
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains("FormDiagnostics"); }, kGuardMs));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 // "Releasing Report" is there for an addressable panel and not for a conventional one (the project
 // closed and opened again by the menus, so the tree shows the conventional panel added on disk).
 TEST_F(DiagnosticsProgramTest, TheReleasingReportIsOfferedForAddressablePanelsOnly)

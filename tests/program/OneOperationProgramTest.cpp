@@ -8,7 +8,9 @@
 
 #include "comm/KAVSessionTexts.h"
 
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <map>
 #include <ostream>
@@ -82,6 +84,37 @@ protected:
             });
     }
     QStringList Previews; // the log as each report's preview opened
+    // A box (or window) of an operation's end stands for 2.5 s on the session's clock: true when the
+    // operation aWaiting went on waiting meanwhile. Should it take its turn, its own question would
+    // wait for this box for ever: the box is answered (aAnswer) at once, so that the case ends and
+    // says so instead of hanging.
+    bool HoldsTheWaitingOne(QDialog &aBox, QMessageBox::StandardButton aAnswer, TKAVOperation aWaiting)
+    {
+        TKAVSessionManager &manager = Model().Session()->Manager();
+        QPointer<QDialog> box(&aBox);
+        bool left = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (left || manager.WaitingOperation() == aWaiting)
+                return;
+            left = true;
+            if (auto *message = qobject_cast<QMessageBox *>(box.data()); message && message->button(aAnswer))
+                message->button(aAnswer)->click();
+            else if (box)
+                box->reject();
+        });
+        watch.start(10);
+        const bool passed = Clock().Pass(2500);
+        watch.stop();
+        EXPECT_TRUE(passed);
+        if (box && box->isVisible()) {
+            if (auto *message = qobject_cast<QMessageBox *>(box.data()); message && message->button(aAnswer))
+                message->button(aAnswer)->click();
+            else
+                box->accept();
+        }
+        return !left;
+    }
     // Connected over TCP/IP, with a history report under way whose requests come back slowly.
     void SlowHistoryUnderWay()
     {
@@ -584,15 +617,11 @@ TEST_F(OneOperationProgramTest, TheNextWaitsWhileTheEndsQuestionAndNoticeStand)
     bool questionHeld = false, noticeHeld = false;
     Answers().Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
         // The read's question stands: the history does not start meanwhile.
-        ASSERT_TRUE(Clock().Pass(2500));
-        questionHeld = manager.UnfinishedOperation() != TKAVOperation::opHistoryReport && historyAsked() == 0
-                       && !Answers().Asked.contains(kUploadQuestion);
-        aBox.button(QMessageBox::No)->click();
+        questionHeld = HoldsTheWaitingOne(aBox, QMessageBox::No, TKAVOperation::opHistoryReport)
+                       && historyAsked() == 0 && !Answers().Asked.contains(kUploadQuestion);
     }));
     Answers().OnNotice(QStringLiteral("Read from panel complete"), [&](QMessageBox &aBox) {
-        ASSERT_TRUE(Clock().Pass(2500));
-        noticeHeld = manager.UnfinishedOperation() != TKAVOperation::opHistoryReport && historyAsked() == 0;
-        aBox.button(QMessageBox::Ok)->click();
+        noticeHeld = HoldsTheWaitingOne(aBox, QMessageBox::Ok, TKAVOperation::opHistoryReport) && historyAsked() == 0;
     });
     Answers().AnswerTo(kUploadQuestion, QMessageBox::Yes);
     Ending(kHistory);
@@ -601,6 +630,119 @@ TEST_F(OneOperationProgramTest, TheNextWaitsWhileTheEndsQuestionAndNoticeStand)
     EXPECT_TRUE(questionHeld) << "the history started while the read's question stood";
     EXPECT_TRUE(noticeHeld) << "the history started while the read's notice stood";
     EXPECT_GT(historyAsked(), 0);
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The line goes while an operation's first question or window stands (its preparation): the
+// operation is told once, in the status window, that it did not start, never that it failed; its
+// answer ends it without a further question, window or box; nothing of it reaches the panel; no box
+// shows a text of the program's own; and the menus come back.
+struct TPreparingRoad
+{
+    const char *Name;
+    QStringList Path;
+    bool Yes;           // the question answered Yes (else No); the write closes its preview
+    const char *OpName; // as its lines name it
+    uint8_t Command;    // its first request's command
+};
+
+void PrintTo(const TPreparingRoad &aRoad, std::ostream *aOut)
+{
+    *aOut << aRoad.Name;
+}
+
+class LineGoneWhilePreparingTest : public OneOperationBench, public ::testing::WithParamInterface<TPreparingRoad>
+{};
+
+TEST_P(LineGoneWhilePreparingTest, ItIsToldOnceThatItDidNotStart)
+{
+    const TPreparingRoad road = GetParam();
+    const bool write = road.Path == kWrite;
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    Menu({"Communication", "Connect"});
+    ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
+    const auto sent = [&] {
+        int n = 0;
+        for (const QByteArray &request : fServer->Panel().Requests())
+            n += request.size() > 3 && quint8(request[3]) == road.Command;
+        return n;
+    };
+    const QString didNotStart = QString::fromLatin1(kDidNotStartLostLine).arg(QString::fromLatin1(road.OpName));
+    // The panel goes while the first question or window stands, and is seen to have gone.
+    const auto lineGoes = [&] {
+        LineGoes(TLine::Tcp);
+        EXPECT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctDisconnected; }, kGuardMs))
+            << LogText().toStdString();
+        EXPECT_FALSE(Log().Texts().contains(QString::fromLatin1(road.OpName) + QStringLiteral(" failed.")))
+            << "told failed before it started: " << LogText().toStdString();
+    };
+    bool stood = false;
+    if (write) {
+        On("FormReportPreview", [&](QDialog &d) {
+            lineGoes();
+            stood = true;
+            d.close();
+        });
+    } else {
+        Answers().AnswerTo(kUploadQuestion, TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
+            lineGoes();
+            stood = true;
+            aBox.button(road.Yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        }));
+    }
+    Menu(road.Path);
+    ASSERT_TRUE(WaitUntil([&] { return stood && !manager.OperationUnderWay() && Ended(); }, kGuardMs))
+        << LogText().toStdString();
+    ASSERT_TRUE(Clock().Pass(3000));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Log().Texts().count(didNotStart), 1) << LogText().toStdString();
+    EXPECT_EQ(Log().Texts().last(), didNotStart) << "the status window's last line";
+    EXPECT_FALSE(LogText().contains(QStringLiteral(" failed."))) << LogText().toStdString();
+    EXPECT_EQ(sent(), 0) << "something of it went to the panel";
+    for (const QString &box : Answers().Boxes)
+        EXPECT_FALSE(box.contains(QStringLiteral("One operation at a time"))) << box.toStdString();
+    // Its answer ended it: no further question of it, and no report window.
+    EXPECT_EQ(Answers().Asked.filter(QStringLiteral("Would you like to continue writing")), QStringList())
+        << Answers().Asked.join('|').toStdString();
+    EXPECT_EQ(Answers().Ran.count(QStringLiteral("FormHistoryFilter")), 0);
+    EXPECT_EQ(Answers().Ran.count(QStringLiteral("FormReportPreview")), write ? 1 : 0);
+    EXPECT_NE(manager.OperationEnd(write ? TKAVOperation::opConfigurationDownload : TKAVOperation::opHistoryReport),
+              TOperationEnd::oeFailed);
+    EXPECT_TRUE(MenuAvailable(kRead));
+    EXPECT_TRUE(MenuAvailable(road.Path));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, LineGoneWhilePreparingTest,
+    ::testing::Values(TPreparingRoad{"HistoryQuestionAnsweredYes", kHistory, true, kHistoryName, 130},
+                      TPreparingRoad{"HistoryQuestionAnsweredNo", kHistory, false, kHistoryName, 130},
+                      TPreparingRoad{"WriteValidationPreview", kWrite, true, kWriteName, 131}),
+    [](const ::testing::TestParamInfo<TPreparingRoad> &aInfo) { return std::string(aInfo.param.Name); });
+
+// A report's filter and preview hold the next operation: while they stand, the read that waits for
+// the history does not start; it starts once the preview has closed.
+TEST_F(OneOperationProgramTest, TheNextWaitsWhileAReportsFilterAndPreviewStand)
+{
+    ASSERT_NO_FATAL_FAILURE(SlowHistoryUnderWay());
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    Answers().Pass(QStringLiteral("BusyForm"));
+    Menu(kRead);
+    ASSERT_TRUE(WaitUntil([&] { return manager.WaitingOperation() == TKAVOperation::opConfigurationUpload; }));
+    bool filterHeld = false, previewHeld = false;
+    On("FormHistoryFilter", [&](QDialog &d) {
+        filterHeld = HoldsTheWaitingOne(d, QMessageBox::Ok, TKAVOperation::opConfigurationUpload);
+    });
+    On("FormReportPreview", [&](QDialog &d) {
+        previewHeld = HoldsTheWaitingOne(d, QMessageBox::Ok, TKAVOperation::opConfigurationUpload);
+    });
+    Answers().AnswerTo(kOverwriteQuestion, QMessageBox::No);
+    ASSERT_TRUE(WaitUntil([&] { return Answers().Asked.contains(kOverwriteQuestion) && !manager.OperationUnderWay(); },
+                          kGuardMs))
+        << LogText().toStdString();
+    EXPECT_TRUE(filterHeld) << "the read started while the history's filter stood";
+    EXPECT_TRUE(previewHeld) << "the read started while the history's preview stood";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

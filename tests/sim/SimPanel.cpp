@@ -126,6 +126,12 @@ void TPanel::AddFault(TFault Fault)
     fFaults.push_back(Fault);
 }
 
+void TPanel::ClearFaults()
+{
+    QMutexLocker lock(&fLock);
+    fFaults.clear();
+}
+
 void TPanel::SetReply(uint8_t Command, const QByteArray &Reply)
 {
     QMutexLocker lock(&fLock);

@@ -98,6 +98,8 @@ public:
 
     // ---- Test side ----
     void AddFault(TFault Fault);
+    // The faults not served yet are dropped: the panel answers as it should from now on.
+    void ClearFaults();
     // The delay of every later reply (the configuration's ReplyDelayMs).
     void SetReplyDelay(int DelayMs);
     // While set, every request is handled as usual (a block written is stored) but its reply is lost
