@@ -166,8 +166,17 @@ TEST_P(ProjectFieldsOnLeavingTest, TheVersionLeftKeepsTheEdit)
     ASSERT_TRUE(WaitUntil([this] { return Model().ProjectViewVisible(); }));
     EXPECT_TRUE(Answers().TakeBoxes().isEmpty()) << "a box or a question on the way";
     EXPECT_TRUE(qelttest::ReadWholeFile(file).contains(contact.toUtf8())) << "the edit was lost";
+    // What was opened shows its own (empty) value and never takes the edit, not even at its next
+    // save (the Open that follows saves it).
+    const bool otherVersion = row.Road == TLeaveRoad::OpenOtherVersion;
+    const QString openedFile =
+        Data(otherVersion ? "Projects/Alpha/01_00_00/Project.XML" : "Projects/Beta/01_00_00/Project.XML");
+    const QString root = otherVersion ? QStringLiteral("Alpha") : QStringLiteral("Beta");
+    ClickNode(row.OnRegion && otherVersion ? QStringList{root, "Region 1"} : QStringList{root});
+    EXPECT_EQ(RowText("Contact_Name"), QString()) << "the edit is on show over what was opened";
     // The version left, opened again, shows it.
     ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    EXPECT_FALSE(qelttest::ReadWholeFile(openedFile).contains(contact.toUtf8())) << "the edit went into what was opened";
     ClickNode(row.OnRegion ? QStringList{"Alpha", "Region 1"} : QStringList{"Alpha"});
     EXPECT_EQ(RowText("Contact_Name"), contact);
     Exit();
