@@ -5,6 +5,8 @@
 #include "panels/PanelSaving.h"
 #include "property_model/PropertyKAVParts.h"
 
+#include <QPointer>
+
 TMapEnvironment KAVMapEnvironment(TKAVPanel &aExpected, TKAVPanel &aActual, TChannel aEdition, bool aReadOnlyUser)
 {
     TMapEnvironment env;
@@ -27,8 +29,10 @@ TMapEnvironment KAVMapEnvironment(TKAVPanel &aExpected, TKAVPanel &aActual, TCha
     };
     env.DeleteExpectedDevice = [&aExpected](int aLoop, int aAddress) { aExpected.DeleteDevice(aLoop, aAddress, true); };
     env.MoveExpectedDevice = [&aExpected](int aLoop, int aFrom, int aTo) { aExpected.MoveDevice(aLoop, aFrom, aTo); };
-    env.SaveActualPanel = [&aActual](QString &aError) {
-        return SavePanelOrSay(aActual, QString::fromLatin1(PanelSaveNext::KeptInWindow), aError);
+    // A mapping read's end saves the panel after its window has gone too: a panel freed meanwhile
+    // (left for another) is not written.
+    env.SaveActualPanel = [actual = QPointer<TKAVPanel>(&aActual)](QString &aError) {
+        return !actual || SavePanelOrSay(*actual, QString::fromLatin1(PanelSaveNext::KeptInWindow), aError);
     };
     return env;
 }

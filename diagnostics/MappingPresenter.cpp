@@ -25,6 +25,10 @@ const char kModuleDetectorText[] = "A module cannot be compared to a detector!";
 const char kAcceptAllQuestion[] =
     "Accepting All may result in the modification of expected devices.\r\nDo you wish to proceed?";
 const char kMappingUploadSuccessful[] = "Mapping upload successful";
+constexpr char kReadNotCompleted[] =
+    QELT_TR_NOOP("The mapping read did not complete: the map shows the last complete mapping.");
+constexpr char kReadNotStarted[] =
+    QELT_TR_NOOP("The mapping read did not start: the map shows the last complete mapping.");
 
 } // namespace
 
@@ -445,14 +449,18 @@ void TMapPresenter::RetrieveData()
     if (!LegendEnabled() || !fEnv.StartMappingRead)
         return;
     // The read deletes the installed devices and makes new ones from the panel's replies: nothing
-    // may keep pointing at them meanwhile (the comparison repaints while the read goes on).
+    // may keep pointing at them meanwhile (the comparison repaints while the read goes on). The line
+    // about the last read goes with them.
+    fReadNotice.clear();
     LetGoOfDevices();
     // Under way from here: the read may end (unfinished) before StartMappingRead returns. One that
     // is not asked at all (refused) leaves it as it was.
     const bool wasUnderWay = std::exchange(fReadUnderWay, true);
     const QPointer<TDeferredDispatcher> guard(&fMessages);
     const bool asked = fEnv.StartMappingRead(
-        [this, guard] {
+        [this, guard, written = TMappingReadEnd{fEnv.StatusLog, fEnv.SaveActualPanel, &fPrompt}] {
+            // The result is written at the read's end, whether the window is still open or not.
+            written();
             if (guard)
                 OnMappingReadReady();
         },
@@ -483,23 +491,31 @@ void TMapPresenter::LetGoOfDevices()
 void TMapPresenter::OnMappingReadUnfinished(bool aPutBack)
 {
     fReadUnderWay = false;
-    if (!aPutBack)
-        return; // nothing of the read reached the actual panel
-    fPutBack = true;
-    // The actual panel holds what its file holds again, its device objects gone: nothing points at
-    // them from now on, and the map is built again from the event loop (as after a read).
+    fReadNotice = TranslateText(QString::fromLatin1(aPutBack ? kReadNotCompleted : kReadNotStarted)); // QELT_TR_NOOP
+    if (aPutBack) {
+        fPutBack = true;
+        // The actual panel holds what its file holds again (the last complete mapping), its device
+        // objects new: nothing points at the old ones from now on, and the map is built again from
+        // the event loop (as after a read).
+        fMessages.Post(FormMapMessages::WM_MAPPING_UPLOADED);
+    }
+    // The window lets go of the devices and shows the line (nothing of a read that never started
+    // reached the actual panel: the map stays as it is).
     LetGoOfDevices();
-    fMessages.Post(FormMapMessages::WM_MAPPING_UPLOADED);
 }
 
 void TMapPresenter::OnMappingReadReady()
 {
     fReadUnderWay = false;
     fPutBack = false;
-    if (fEnv.StatusLog)
-        fEnv.StatusLog(QString::fromLatin1(kMappingUploadSuccessful));
-    QString error;
-    if (fEnv.SaveActualPanel && !fEnv.SaveActualPanel(error))
-        fPrompt.Error(error);
     fMessages.Post(FormMapMessages::WM_MAPPING_UPLOADED);
+}
+
+void TMappingReadEnd::operator()() const
+{
+    if (StatusLog)
+        StatusLog(QString::fromLatin1(kMappingUploadSuccessful));
+    QString error;
+    if (SaveActualPanel && !SaveActualPanel(error) && Prompt)
+        Prompt->Error(error);
 }

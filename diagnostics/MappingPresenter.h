@@ -11,13 +11,14 @@
 //    nothing and have the legend (Accept All, Retrieve Data, matching) disabled.
 //  - Accept All takes every installed device of the loop (but releasing modules) into the
 //    configuration. Retrieve Data runs the session's mapping read; when it is done the log line is
-//    written, the actual panel saved, and WM_MAPPING_UPLOADED posted to the window's own queue,
-//    whose handler rebuilds the map. Its start lets go of the selected pair (the read replaces the
-//    installed devices). One that ends without reaching its end saves nothing: the
-//    actual panel has gone back to what its file holds (where the read had begun to change it), and
-//    the map is built again from it. While a read started here is still under way, the window's
-//    close leaves the actual panel to it (a failed end puts it back; a complete one leaves it in
-//    memory).
+//    written and the actual panel saved, whether the window is still open or not, and then, while
+//    it is, WM_MAPPING_UPLOADED is posted to the window's own queue, whose handler rebuilds the map.
+//    Its start lets go of the selected pair (the read replaces the installed devices). One that ends
+//    without reaching its end saves nothing: the actual panel has gone back to what its file holds
+//    (the last complete mapping, where the read had begun to change it), the map is built again from
+//    it, and the window says so in a line (ReadNotice). While a read started here is still under
+//    way, the window's close leaves the actual panel to it (a failed end puts it back; a complete
+//    one writes it).
 //  - A configured device selected on the map (or accepted from it) is edited from the map from then
 //    on: while the presenter lives, its edits take the map's rules, run as a rule of the configured
 //    panel's document; the selected pair's cell is recoloured when the document announces a change
@@ -84,6 +85,17 @@ struct TMapEnvironment
     std::function<void(TPropDevice &aDevice)> BeginEdit;
     // The help pane at a help context.
     std::function<void(int aHelpContext)> ShowHelp;
+};
+
+// What a completed mapping read leaves, whether its window is still open or not: "Mapping upload
+// successful" in the status log, then the actual panel saved (a save that fails told through
+// Prompt). A copy of the environment's parts, so it outlives the window.
+struct TMappingReadEnd
+{
+    std::function<void(const QString &aLine)> StatusLog;
+    std::function<bool(QString &aError)> SaveActualPanel;
+    TUserPrompt *Prompt = nullptr;
+    void operator()() const;
 };
 
 // What a cell of the map grid draws.
@@ -190,6 +202,9 @@ public:
     // under way (the actual panel may hold part of it; a failed end puts it back), nor
     // after one that ended unfinished put it back (it holds what its file holds).
     bool SavesActualOnClose() const { return !fReadUnderWay && !fPutBack; }
+    // What the window says of the last mapping read started here: empty, or that it did not complete
+    // (or did not start) and the map shows the last complete mapping (until the next read starts).
+    const QString &ReadNotice() const { return fReadNotice; }
     // Runs after every rebuild the window must show (loop change, mapping read).
     std::function<void()> OnMapRebuilt;
 
@@ -225,6 +240,7 @@ private:
     TDeferredDispatcher fMessages;
     bool fReadUnderWay = false; // a mapping read started here has not ended yet
     bool fPutBack = false;      // the last one ended unfinished and the actual panel went back to its file
+    QString fReadNotice;
     QHash<const TPropBase *, QPointer<TPropDevice>> fEdited; // a device gone leaves a null pointer
     TDocSubscription fRules;
     TDocSubscription fChanges;

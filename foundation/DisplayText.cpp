@@ -867,6 +867,9 @@ constexpr const char *kDisplayTexts[] = {
     "%1 was closed before its operation ended: nothing of it went into any panel.",
     // A diagnostics refresh asked and never started.
     "The refresh did not start: the tables show the last complete refresh.",
+    // A mapping read of the loop map that did not reach its end, or never started.
+    "The mapping read did not complete: the map shows the last complete mapping.",
+    "The mapping read did not start: the map shows the last complete mapping.",
 };
 
 } // namespace

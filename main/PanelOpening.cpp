@@ -451,15 +451,15 @@ std::unique_ptr<TPanelBase> TPanelOpening::OpenCompanionOf(TMainWindowModel::TCo
             return nullptr;
         }
     }
-    // The actual and the diagnostic panels come with their devices (the diagnostics window lists the
-    // devices the last diagnostics read stored); the actual map gets its own from the mapping read.
-    // What they hold came from the panel: no COM port is offered to them.
+    // Each companion comes with the devices its file holds: the diagnostics window lists those the
+    // last diagnostics read stored, the loop map those of the last complete mapping read. What they
+    // hold came from the panel: no COM port is offered to them.
     TPanelDeps deps = fEnv.Deps;
     deps.ComPorts = nullptr;
     std::unique_ptr<TKAVPanel> panel = MakeKAVPanel(aType, deps);
-    if (!panel || !OpenCompanion(*panel, file, aPanelName, aWhich != TCompanion::ActualMap))
+    if (!panel || !OpenCompanion(*panel, file, aPanelName, true))
         return nullptr;
-    if (aEmptied && aWhich != TCompanion::Diagnostic)
+    if (aEmptied && aWhich == TCompanion::Actual)
         panel->DeleteAllDevices();
     return panel;
 }
@@ -498,10 +498,7 @@ void TPanelOpening::ReloadCompanion(TMainWindowModel::TCompanion aWhich)
     const QString file = CompanionFile(aWhich, fPanelName);
     if (!companion || !QFileInfo::exists(file))
         return;
-    // The actual map takes its devices from the mapping read, never from its file (as it opens).
-    const bool devices = aWhich != TCompanion::ActualMap;
-    if (OpenCompanion(*companion, file, fPanelName, devices, false) && !devices)
-        companion->ClearDevices();
+    OpenCompanion(*companion, file, fPanelName, true, false);
 }
 
 void TPanelOpening::ReloadDiagnosticCompanion()

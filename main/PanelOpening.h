@@ -100,8 +100,9 @@ public:
 
     // The open addressable panel was renamed to aPanelName (its files, companions' too, moved with
     // it): the actual, actual-map and diagnostic companions are opened again from the new name's
-    // files, the actual and actual-map ones then emptied of every device. The objects under the old
-    // name go unsaved: saving them would write the old name's files again.
+    // files, the actual one then emptied of every device (the actual map keeps the last complete
+    // mapping its file holds). The objects under the old name go unsaved: saving them would write the
+    // old name's files again.
     void ReopenCompanions(const QString &aPanelName);
     // The diagnostic companion read again from its file in place (the session keeps
     // its reference): a diagnostics read that did not reach its end has replaced part of it, and the
@@ -109,9 +110,10 @@ public:
     // companion as it was.
     void ReloadDiagnosticCompanion();
     // The same for the actual and the actual-map companions after a read from the panel that did not
-    // reach its end (it emptied and part filled them); the actual map without devices, as it opens.
+    // reach its end (it emptied and part filled them).
     void ReloadReadCompanions();
-    // The actual map alone, after a mapping read that did not reach its end.
+    // The actual map alone, after a mapping read that did not reach its end: it holds the last
+    // complete mapping (its file's devices) again.
     void ReloadMapCompanion();
     // The open panel was renamed since it was opened (set by the rename; cleared by the reload and by
     // opening another panel).
@@ -176,9 +178,9 @@ private:
     void ShowPage(const QString &aPage);
     bool OpenConvPanelFile(TPanelBase &aPanel, const QString &aPanelName, const QString &aHelpFolder);
     bool OpenKAVPanelFile(TKAVPanel &aPanel, const QString &aPanelName);
-    // Sets the window's loader of the actual (its devices built), actual-map and diagnostic
-    // companions: each opens when first asked for; one that fails is absent (its message shown then).
-    // aEmptied: the actual and actual-map ones lose every device as they open (after a rename).
+    // Sets the window's loader of the actual, actual-map and diagnostic companions, each with the
+    // devices its file holds: each opens when first asked for; one that fails is absent (its message
+    // shown then). aEmptied: the actual one loses every device as it opens (after a rename).
     void OpenCompanions(TPanelType aType, const QString &aPanelName, bool aEmptied = false);
     // The file of companion aWhich of panel aPanelName.
     QString CompanionFile(TMainWindowModel::TCompanion aWhich, const QString &aPanelName) const;

@@ -209,12 +209,21 @@ bool TProjectMenu::RunProjectManager(TFormOperation aOperation)
     return true;
 }
 
+bool TProjectMenu::SaveBeforeManager()
+{
+    // The project manager may open another version or project, or make a new one, into the project
+    // object: the project's own fields (a region's, a site's) are saved with the open panels first, or
+    // asked about, as closing the project does.
+    return fEnv.Window.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::KeepOpen,
+                                         AskedBefore(kAskBeforeManager));
+}
+
 void TProjectMenu::ManageProject()
 {
     fEnv.Window.TakeInOpenEdit();
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
-    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::KeepOpen, AskedBefore(kAskBeforeManager)))
+    if (!SaveBeforeManager())
         return;
     if (RunProjectManager(foAll))
         ProjectOpened();
@@ -225,7 +234,7 @@ void TProjectMenu::OpenProject()
     fEnv.Window.TakeInOpenEdit();
     if (OnBeforeProjectManager)
         OnBeforeProjectManager();
-    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::KeepOpen, AskedBefore(kAskBeforeManager)))
+    if (!SaveBeforeManager())
         return;
     fEnv.Window.ShowNarratorPicture(false);
     if (!RunProjectManager(foOpen))

@@ -19,7 +19,7 @@
 // open (TMainWindowModel::TakeInOpenEdit). A panel file that cannot be written is told with its name
 // and reason by every command that saves, the edits kept in the window; Save As and Save As Template
 // then stop (their copies would lack the edits), and Close, New and Open ask first
-// (TMainWindowModel::SaveBeforeLeaving).
+// (TMainWindowModel::SaveBeforeLeaving). Close, New and Open save the project's own fields too.
 //
 // What other parts of the window do is reached through the hooks below; a hook left empty does
 // nothing (IsDuplicatePanel: a panel of that name, ignoring case, already in the project).
@@ -137,6 +137,8 @@ private:
     bool MayConfigure(QLatin1StringView aRefusal);
     void Log(const QString &aText);
     void ProjectOpened();
+    // The save before the project manager runs (New, Open, Management > Project); false on Cancel.
+    bool SaveBeforeManager();
     bool DuplicatePanel(const QString &aName);
     TProjectNode *Selected() const;
     // Runs aStep with the tree's change handler detached.

@@ -92,7 +92,7 @@ void TPropBase::BeforeGetProperty(const QString &PropName)
     const bool wasGetting = fGetting;
     try {
         QString text;
-        if (DoGetProperty(PropName, text) && !text.isEmpty()) {
+        if (DoGetProperty(PropName, text) && (!text.isEmpty() || TakesEmptyAnswer(PropName))) {
             fGetting = true;
             SetPropValue(PropName, text); // the setter runs; its hook stops at fGetting
         }

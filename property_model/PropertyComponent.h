@@ -51,8 +51,8 @@
 // The hook protocol runs around every hooked getter and setter:
 //   setter: store; AfterSetProperty: OnSetProperty(value as text), then OnUpdate, then the
 //           document's rules, then the document's listeners (DocNotifier.h);
-//   getter: BeforeGetProperty: OnGetProperty, and a non-empty answer is written through the
-//           setter; then return the value.
+//   getter: BeforeGetProperty: OnGetProperty, and a non-empty answer (any answer, for a class
+//           whose TakesEmptyAnswer holds) is written through the setter; then return the value.
 // Two guards keep the hooks from re-entering: fSetting (a setter hook is running, so reading the
 // value back fires nothing) and fGetting (the getter hook is writing the owner's text, so the
 // setter's hook fires nothing; WriteX itself runs). Exceptions raised in either hook never reach
@@ -377,6 +377,14 @@ public:
     virtual void AfterSetProperty(const QString &PropName);
     virtual void BeforeGetProperty(const QString &PropName);
     virtual bool DoUpdate(const QString &PropName);
+    // Whether an empty answer of the getter hook for aPropName is the property's value too (an
+    // object that is a view on its owner's document, shown for one item and then another); by
+    // default the field keeps its previous value.
+    virtual bool TakesEmptyAnswer(const QString &aPropName) const
+    {
+        Q_UNUSED(aPropName);
+        return false;
+    }
     // Copies every published value, then captions, value texts and the name lists of aProp.
     virtual void Clone(TPropBase *aProp);
     virtual bool CheckDuplicate(const QString &aPropName);

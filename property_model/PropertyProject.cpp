@@ -130,6 +130,11 @@ TPropStorageItem::TPropStorageItem(QObject *aOwner) : TPropBase(aOwner)
     AddDescDisplayStr(QStringLiteral("E_Mail_Address"), QStringLiteral("E-Mail Address"));
 }
 
+bool TPropStorageItem::TakesEmptyAnswer(const QString &aPropName) const
+{
+    return FindField(aPropName, false) != nullptr; // a region's or a site's fields
+}
+
 void TPropStorageItem::RegisterNodeFields(const QString &aNameCaption)
 {
     AddDescDisplayStr(QStringLiteral("ItemName"), aNameCaption);
@@ -658,6 +663,11 @@ bool TPropProject::SaveActivity()
 }
 
 // --- Hooks ---
+
+bool TPropProject::TakesEmptyAnswer(const QString &aPropName) const
+{
+    return FindField(aPropName, true) != nullptr;
+}
 
 void TPropProject::DoSetProperty(const QString &PropName)
 {

@@ -64,6 +64,10 @@ public:
 protected:
     // The registrations the three node classes share: captions, editor kinds and lengths.
     void RegisterNodeFields(const QString &aNameCaption);
+    // Every value kept in the project document is the document's, an empty one too: one object
+    // shows every project opened into it, every region or every site in turn, and a value left from
+    // the one shown before would be shown (and written by an editor left open) as this one's.
+    bool TakesEmptyAnswer(const QString &aPropName) const override;
 };
 
 // The project is a document: it owns the change notifier that it and the region and site objects
@@ -169,6 +173,9 @@ public:
     // --- Hooks: every value lives in the project document ---
     void DoSetProperty(const QString &PropName) override;
     bool DoGetProperty(const QString &PropName, QString &Text) override;
+
+protected:
+    bool TakesEmptyAnswer(const QString &aPropName) const override; // the project's own fields
 
 private:
     // Project_Name's accessors; the machinery runs the hooks around them.

@@ -123,8 +123,15 @@ TFormMap::TFormMap(TMapPresenter &aPresenter, QWidget *aParent) : QDialog(aParen
     top->addWidget(fDock);
     top->addWidget(BuildLegend());
     top->addWidget(fGrid, 1);
+    // The line that says a mapping read did not complete, and what the map shows.
+    fReadNotice = new QLabel;
+    fReadNotice->setObjectName(QStringLiteral("lblReadNotice"));
+    fReadNotice->setWordWrap(true);
+    fReadNotice->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    fReadNotice->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
+    layout->addWidget(fReadNotice);
     layout->addWidget(status);
     layout->addLayout(buttons);
 
@@ -398,6 +405,8 @@ void TFormMap::Refresh()
         fStatus[i]->setMinimumWidth(fStatus[i]->fontMetrics().horizontalAdvance(status.at(i)) + 8);
     }
     fGrid->SetCurrentCell(1, 1);
+    fReadNotice->setText(fPresenter.ReadNotice());
+    fReadNotice->setVisible(!fPresenter.ReadNotice().isEmpty());
     fFilling = false;
     fGrid->viewport()->update();
 }

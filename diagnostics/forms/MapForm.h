@@ -61,6 +61,7 @@ private:
     TNRVColorStringGrid *fGrid = nullptr;
     TImageList *fPictures = nullptr;
     QList<QLabel *> fStatus;
+    QLabel *fReadNotice = nullptr;
     QProgressBar *fProgress = nullptr;
     QWidget *fDockTitle = nullptr;
     QWidget *fDocked = nullptr;

@@ -73,7 +73,8 @@ struct TPrintPaper
 using TPaintPages = std::function<bool(QPagedPaintDevice &aPrinter)>;
 
 // The pages of a document on screen, on the paper of a PDF printer that never prints. The object is
-// its widget (View()), owned like a chart.
+// its widget (View()), owned like a chart. It opens on the top of its page, and SetCurrentPage shows
+// the page from its top; so does every fitting until the user moves the view.
 class IExtraPrintPreview
 {
 public:

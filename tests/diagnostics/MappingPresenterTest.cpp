@@ -293,6 +293,49 @@ TEST_F(MapPresenter, MappingReadThatEndsUnfinishedSavesNothing)
     }
 }
 
+// A mapping read that completes after its window closed is written at its end all the same (the log
+// line, then the save); the window's close had left the actual panel to it.
+TEST_F(MapPresenter, MappingReadCompletingAfterTheWindowClosedIsWrittenAtItsEnd)
+{
+    Installed(1, "0100000011", 1);
+    {
+        TMapPresenter p(Environment(), Prompt);
+        p.Show(800, 60);
+        p.RetrieveData();
+        EXPECT_FALSE(p.SavesActualOnClose());
+    }
+    ASSERT_TRUE(PendingRead);
+    PendingRead();
+    EXPECT_EQ(Events, (std::vector<QString>{"Mapping upload successful", "save"}));
+}
+
+// The line about the last mapping read: none while it runs or after it completed; after one that did
+// not complete (or did not start), what the map shows; gone when the next read starts.
+TEST_F(MapPresenter, SaysInALineWhenTheLastReadDidNotComplete)
+{
+    Installed(1, "0100000011", 1);
+    TMapPresenter p(Environment(), Prompt);
+    int rebuilt = 0;
+    p.OnMapRebuilt = [&] { ++rebuilt; };
+    p.Show(800, 60);
+    EXPECT_TRUE(p.ReadNotice().isEmpty());
+    p.RetrieveData();
+    EXPECT_TRUE(p.ReadNotice().isEmpty());
+    rebuilt = 0;
+    PendingUnfinished(true);
+    EXPECT_EQ(p.ReadNotice(), "The mapping read did not complete: the map shows the last complete mapping.");
+    EXPECT_GE(rebuilt, 1) << "the window was not told";
+    p.RetrieveData();
+    EXPECT_TRUE(p.ReadNotice().isEmpty()) << "the line stayed as the next read started";
+    rebuilt = 0;
+    PendingUnfinished(false);
+    EXPECT_EQ(p.ReadNotice(), "The mapping read did not start: the map shows the last complete mapping.");
+    EXPECT_EQ(rebuilt, 1) << "the window was not told";
+    p.RetrieveData();
+    PendingRead();
+    EXPECT_TRUE(p.ReadNotice().isEmpty());
+}
+
 TEST_F(MapPresenter, ModuleGroupsFromVersion15)
 {
     const char *rel[] = {"0400000007", "0400000001", "0400000003", "0400000002", "0400000005", "0400000004",

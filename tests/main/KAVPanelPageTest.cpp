@@ -291,7 +291,8 @@ TEST_F(PanelOpeningTest, RenameReopensTheCompanionsUnderTheNewName)
     ASSERT_TRUE(newActual && newMap && Window->DiagnosticPanel());
     EXPECT_TRUE(diagnostic.isNull()) << "reopened";
     EXPECT_EQ(newActual->GetNumDevices(1), 0);
-    EXPECT_EQ(newMap->GetNumDevices(1), 0);
+    // The actual map keeps the last complete mapping its file holds (the loop map shows it).
+    EXPECT_EQ(newMap->GetNumDevices(1), 1);
     EXPECT_EQ(Window->DiagnosticPanel()->PanelName(), "P2");
     ASSERT_TRUE(Window->SaveOpenPanels(TAfterSave::KeepOpen).isEmpty());
     for (const char *extension : {".XML", ".ACT", ".AMP", ".DIA"}) {

@@ -191,6 +191,30 @@ TEST_F(PropProjectTest, TheProjectAndItsRegionWindowsTellTheProjectsListeners)
     EXPECT_EQ(heard, QStringList({"TPropRegion City Bergen", "TPropProject Contact_Name Bergen"}));
 }
 
+// One project object opened on one version and then another, one region object shown for one
+// region and then another: each shows what its document holds, an empty value too. The empty one
+// showed the value of the project or region shown before (and an editor left open wrote it there).
+TEST_F(PropProjectTest, AnEmptyValueOfTheDocumentIsShownAsEmpty)
+{
+    ASSERT_TRUE(fProject->AddRegion(0, "North"));
+    ASSERT_TRUE(fProject->AddRegion(1, "South"));
+    TPropRegion region(*fProject);
+    region.RegionNum = 0;
+    region.SetContact_Name("Ann");
+    EXPECT_EQ(region.GetContact_Name(), "Ann");
+    region.RegionNum = 1;
+    EXPECT_EQ(region.GetContact_Name(), QString()) << "region 2 shows region 1's contact";
+
+    fProject->SetContact_Name("Bo");
+    ASSERT_TRUE(fProject->SaveProject());
+    const QString other = fStore.DataPath() + "/Other.XML";
+    qelttest::WriteWholeFile(other, GetNewProjectXML("Beta", kVersion).toLatin1());
+    ASSERT_TRUE(fProject->OpenProject(other));
+    EXPECT_EQ(fProject->GetContact_Name(), QString()) << "the project opened shows the last one's contact";
+    ASSERT_TRUE(fProject->OpenProject(fProjectFile));
+    EXPECT_EQ(fProject->GetContact_Name(), "Bo");
+}
+
 TEST_F(PropProjectTest, PropertyObjectsAreWindowsOnTheDocument)
 {
     ASSERT_TRUE(fProject->AddRegion(0, "North"));

@@ -18,7 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QScreen>
 #include <QTest>
@@ -127,6 +131,53 @@ TEST_F(ReportPreviewTest, OpensMaximisedAtPageWidthAndPagesByItsButtons)
         form.Click("btnPageWidth");
         EXPECT_EQ(preview.zoomMode(), QPrintPreviewWidget::FitToWidth);
         form.Click("btnClose");
+    });
+    TReportWindowsUi windows;
+    windows.Preview(fPages);
+    EXPECT_TRUE(ran);
+}
+
+// A portrait page is taller than the view at page width: the preview opens on its top (the title and
+// the first lines in view), keeps it there as the window is resized, shows the next page from its top,
+// and leaves the view where the user scrolled it. It opened on the page's middle.
+TEST_F(ReportPreviewTest, OpensOnTheTopOfItsPage)
+{
+    ASSERT_EQ(fPages.Orientation, TReportOrientation::roPortrait);
+    bool ran = false;
+    fDialogs.On("FormReportPreview", [&](QDialog &d) {
+        ran = true;
+        auto &preview = TFormDriver(d).Find<QPrintPreviewWidget>("pvPreview");
+        auto *view = preview.findChild<QGraphicsView *>();
+        ASSERT_NE(view, nullptr);
+        // Where the top of page aPage lies in the view, in pixels from the view's top.
+        const auto pageTop = [view](int aPage) {
+            QList<QGraphicsItem *> pages = view->scene()->items();
+            std::sort(pages.begin(), pages.end(),
+                      [](const QGraphicsItem *a, const QGraphicsItem *b) { return a->pos().y() < b->pos().y(); });
+            return view->mapFromScene(pages.at(aPage - 1)->pos()).y();
+        };
+        d.setWindowState(Qt::WindowNoState);
+        d.resize(900, 700);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(preview.pageCount(), 3);
+        ASSERT_GT(view->verticalScrollBar()->maximum(), 0);
+        EXPECT_GE(pageTop(1), 0) << "the page's top is above the view";
+        EXPECT_LE(pageTop(1), 20);
+        d.resize(1400, 1000);
+        QCoreApplication::processEvents();
+        EXPECT_GE(pageTop(1), 0) << "resized, the page's top went above the view";
+        EXPECT_LE(pageTop(1), 20);
+        TFormDriver(d).Click("btnNextPage");
+        QCoreApplication::processEvents();
+        EXPECT_GE(pageTop(2), 0);
+        EXPECT_LE(pageTop(2), 20);
+        // The user's scroll stays.
+        QTest::keyClick(view, Qt::Key_PageDown);
+        ASSERT_LT(pageTop(2), 0);
+        d.resize(1300, 1000);
+        QCoreApplication::processEvents();
+        EXPECT_LT(pageTop(2), 0) << "the view went back to the page's top";
+        d.reject();
     });
     TReportWindowsUi windows;
     windows.Preview(fPages);

@@ -7,7 +7,10 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QDateTime>
+#include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMouseEvent>
@@ -15,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTextToSpeech>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
@@ -98,18 +102,31 @@ struct TPreviewPaper
     QPrinter Printer;
 };
 
+// The page on show is shown from its top (its title and first lines) as the preview opens and after
+// every page change, and stays so while the view is fitted again (the window maximised, resized),
+// until the user moves the view. Fitting a page taller than the view to its width keeps the view's
+// centre, which left the top of a portrait page above the view.
 class TPrintPreview final : private TPreviewPaper, public QPrintPreviewWidget, public IExtraPrintPreview
 {
 public:
     TPrintPreview(const TPrintPaper &aPaper, TPaintPages aPaint, std::function<void()> aChanged, QWidget *aParent)
-        : TPreviewPaper(aPaper), QPrintPreviewWidget(&Printer, aParent)
+        : TPreviewPaper(aPaper), QPrintPreviewWidget(&Printer, aParent), fView(findChild<QGraphicsView *>())
     {
         connect(this, &QPrintPreviewWidget::paintRequested, this,
                 [paint = std::move(aPaint)](QPrinter *aPrinter) { paint(*aPrinter); });
-        connect(this, &QPrintPreviewWidget::previewChanged, this, [changed = std::move(aChanged)] {
+        connect(this, &QPrintPreviewWidget::previewChanged, this, [this, changed = std::move(aChanged)] {
+            if (fKeepPageTop)
+                ShowPageTop();
             if (changed)
                 changed();
         });
+        if (fView) {
+            // The user's own moves: the scroll bar, the wheel and the keys act through the bar; a drag
+            // of the page starts with a press on the view.
+            connect(fView->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+                    [this] { fKeepPageTop = false; });
+            fView->viewport()->installEventFilter(this);
+        }
     }
 
     QWidget *View() override { return this; }
@@ -118,7 +135,44 @@ public:
     void SetZoomFactor(double aFactor) override { setZoomFactor(aFactor); }
     double ZoomFactor() const override { return zoomFactor(); }
     int CurrentPage() const override { return currentPage(); }
-    void SetCurrentPage(int aPage) override { setCurrentPage(aPage); }
+    void SetCurrentPage(int aPage) override
+    {
+        setCurrentPage(aPage);
+        fKeepPageTop = true;
+        ShowPageTop();
+    }
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override
+    {
+        if (fView && aWatched == fView->viewport() && aEvent->type() == QEvent::MouseButtonPress)
+            fKeepPageTop = false;
+        return QPrintPreviewWidget::eventFilter(aWatched, aEvent);
+    }
+
+private:
+    // The top of the page on show at the top of the view (as a page change shows it).
+    void ShowPageTop()
+    {
+        if (!fView || !fView->scene())
+            return;
+        QList<QGraphicsItem *> pages;
+        for (QGraphicsItem *item : fView->scene()->items())
+            if (!item->parentItem())
+                pages.append(item);
+        std::sort(pages.begin(), pages.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
+            return a->pos().y() < b->pos().y() || (a->pos().y() == b->pos().y() && a->pos().x() < b->pos().x());
+        });
+        const int page = currentPage();
+        if (page < 1 || page > pages.size())
+            return;
+        const QPointF top = fView->transform().map(pages.at(page - 1)->pos());
+        fView->verticalScrollBar()->setValue(int(top.y()) - kPageTopMargin);
+    }
+
+    static constexpr int kPageTopMargin = 10; // pixels of the view above the page, as a page change leaves
+    QGraphicsView *fView;
+    bool fKeepPageTop = true;
 };
 
 void SetPaper(QPrinter &aPrinter, const TPrintPaper &aPaper)
