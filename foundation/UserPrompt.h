@@ -86,6 +86,14 @@ public:
     // continuation stops. No question stands over another. False when no such question is open
     // (this default: never).
     virtual bool DismissOpenQuestion() { return false; }
+    // aThen runs once no box of this prompt stands or waits (a window that comes by itself, a
+    // report's filter, is never opened under a question that stands): at once when none does, else
+    // from the event loop once the last is answered. This default runs it at once.
+    virtual void WhenIdle(std::function<void()> aThen)
+    {
+        if (aThen)
+            aThen();
+    }
 
 private:
     // A question the default AskLater has queued is dropped when the prompt is gone by then.
@@ -113,6 +121,7 @@ public:
     int Choose(const QString &aText, const QStringList &aButtons, TPromptNotice aKind) override;
     void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen) override;
     bool DismissOpenQuestion() override { return fInner.DismissOpenQuestion(); }
+    void WhenIdle(std::function<void()> aThen) override { fInner.WhenIdle(std::move(aThen)); }
 
 private:
     bool Withdrawn() const { return fWithdrawn && fWithdrawn(); }

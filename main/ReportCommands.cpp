@@ -246,13 +246,19 @@ void TReportCommands::ShowReady(void (TReportLaunchers::*aShow)(), bool aLeftToR
     // The report read is not over until its report has been shown (a filter asked, the preview
     // opened): an operation asked meanwhile waits for that.
     TKAVSessionManager *manager = fEnv.Manager ? fEnv.Manager() : nullptr;
-    const TOperationHold hold = manager ? manager->HoldOperation() : nullptr;
-    Call(fEnv.HideToolWindows);
-    (fEnv.Launchers.*aShow)();
-    Call(fEnv.RestoreToolWindows);
-    if (aLeftToRight)
-        Call(fEnv.SetLeftToRightReading);
-    Call(fEnv.HideCommStatus);
+    TOperationHold hold = manager ? manager->HoldOperation() : nullptr;
+    // Its window comes over a question that stands (the leaving question, another box) only once
+    // that is answered: it never opens under it, nor takes the click meant for it.
+    fEnv.Prompt.WhenIdle([this, life = std::weak_ptr<char>(fLife), hold = std::move(hold), aShow, aLeftToRight] {
+        if (life.expired())
+            return;
+        Call(fEnv.HideToolWindows);
+        (fEnv.Launchers.*aShow)();
+        Call(fEnv.RestoreToolWindows);
+        if (aLeftToRight)
+            Call(fEnv.SetLeftToRightReading);
+        Call(fEnv.HideCommStatus);
+    });
 }
 
 // ---- The other report entries ----

@@ -103,4 +103,5 @@ private:
 
     TReportCommandsEnv fEnv;
     std::shared_ptr<void> fPanelGuard; // the window model's guard (Register)
+    std::shared_ptr<char> fLife = std::make_shared<char>(); // a report shown later lapses with this object
 };

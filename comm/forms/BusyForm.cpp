@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 
 TBusyForm::TBusyForm(TPleaseWait &aBox, QWidget *aParent)
@@ -56,18 +57,37 @@ QWidget *ShownStatusWindow()
     return nullptr;
 }
 
-// The box stands over the status window of the operation under way (the window system's link, not a
-// widget parent: the box still holds the main window), so that window stays in sight behind the box
-// alone, above the main window, while the next operation waits.
-void OverStatusWindow(QWidget &aBox)
+// The box stands over the status window of the operation under way, and that window over the main
+// window, while the box stands: the window system keeps the three in that order (a click on the main
+// window raises it with the two over it), so the status window stays in sight behind the box alone;
+// and the box, window-modal, holds every window of that chain, the main window included (a modal
+// window blocks the windows its chain of transient parents leads to). As the box goes, the status
+// window's link to the main window goes too, as far as modality goes: the session's questions over the
+// main window leave its Cancel at hand. Returns what undoes the link (nothing when none was made).
+std::function<void()> OverStatusWindow(QWidget &aBox, QWidget *aMain)
 {
     QWidget *status = ShownStatusWindow();
     if (!status || !status->windowHandle())
-        return;
+        return {};
     aBox.winId();
     QWindow *own = aBox.windowHandle();
-    if (own && !ChainLeadsTo(status->windowHandle(), own))
-        own->setTransientParent(status->windowHandle());
+    QWindow *statusWindow = status->windowHandle();
+    if (!own || ChainLeadsTo(statusWindow, own))
+        return {};
+    own->setTransientParent(statusWindow);
+    QWindow *main = aMain ? aMain->windowHandle() : nullptr;
+    if (!main || statusWindow->transientParent() || ChainLeadsTo(main, statusWindow))
+        return {};
+    statusWindow->setTransientParent(main);
+    // The window system reads the link as a window is shown.
+    const QPoint at = status->pos();
+    status->hide();
+    status->move(at);
+    status->show();
+    return [statusWindow = QPointer<QWindow>(statusWindow), main = QPointer<QWindow>(main)] {
+        if (statusWindow && statusWindow->transientParent() == main)
+            statusWindow->setTransientParent(nullptr);
+    };
 }
 
 // Where the box stands. Over the main window it holds the window (window-modal). While another modal
@@ -94,7 +114,8 @@ public:
         auto *form = new TBusyForm(*aBox, over ? modal : fMain);
         fShown = form;
         if (!over) {
-            OverStatusWindow(*form);
+            if (const std::function<void()> undo = OverStatusWindow(*form, fMain))
+                QObject::connect(form, &QObject::destroyed, [undo] { undo(); });
             form->open();
             return;
         }

@@ -14,6 +14,7 @@ public:
     // while it holds the program.
     int Run(QDialog &Dialog) override
     {
+        CloseOpenMenus();
         PutOverModal(Dialog);
         return Dialog.exec();
     }

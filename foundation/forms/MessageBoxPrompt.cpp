@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -71,7 +72,8 @@ void TMessageBoxPrompt::Track(QMessageBox *aBox, TPromptContinuation aThen, bool
 {
     // A box opened while another modal window is up (the diagnostics window, which stays above the
     // others) stands over that window, not only over its owner: the window system would keep it under
-    // the modal window, out of sight, while it waits for an answer.
+    // the modal window, out of sight, while it waits for an answer. A menu left open goes.
+    CloseOpenMenus();
     PutOverModal(*aBox);
     fOpen = aBox;
     QObject::connect(aBox, &QMessageBox::finished, aBox,
@@ -87,9 +89,37 @@ void TMessageBoxPrompt::Track(QMessageBox *aBox, TPromptContinuation aThen, bool
                          // What the answer asks or tells comes after what waits already.
                          if (aThen)
                              aThen(answer);
-                         if (mine && !life.expired())
+                         if (mine && !life.expired()) {
                              ShowNext();
+                             RunWhenIdleLater();
+                         }
                      });
+}
+
+void TMessageBoxPrompt::WhenIdle(std::function<void()> aThen)
+{
+    if (!aThen)
+        return;
+    if (Idle() && fWhenIdle.empty()) {
+        aThen();
+        return;
+    }
+    fWhenIdle.push_back(std::move(aThen));
+}
+
+void TMessageBoxPrompt::RunWhenIdleLater()
+{
+    if (fWhenIdle.empty())
+        return;
+    QTimer::singleShot(0, [this, life = std::weak_ptr<char>(fLife)] {
+        // One at a time, each once the prompt is idle again (what one opens is answered first).
+        if (life.expired() || !Idle() || fWhenIdle.empty())
+            return;
+        const std::function<void()> next = fWhenIdle.front();
+        fWhenIdle.erase(fWhenIdle.begin());
+        next();
+        RunWhenIdleLater();
+    });
 }
 
 void TMessageBoxPrompt::Grant(const std::shared_ptr<TTurn> &aTurn)

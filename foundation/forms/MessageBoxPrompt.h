@@ -26,6 +26,7 @@
 #include <QPointer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,7 @@ public:
     int Choose(const QString &aText, const QStringList &aButtons, TPromptNotice aKind) override;
     void AskLater(const TPromptQuestion &aQuestion, TPromptContinuation aThen) override;
     bool DismissOpenQuestion() override;
+    void WhenIdle(std::function<void()> aThen) override;
 
     // A box of this prompt is open (or a waiting Ask or Choose is about to open its own).
     bool Busy() const;
@@ -94,6 +96,10 @@ private:
     void Grant(const std::shared_ptr<TTurn> &aTurn);
     void OpenNotice(const TItem &aItem);
     void OpenQuestion(const TPromptQuestion &aQuestion, TPromptContinuation aThen);
+    // No box open, none granted, none waiting or queued.
+    bool Idle() const { return !Busy() && fQueue.empty() && fWaiting.empty(); }
+    // The calls waiting for the prompt to be idle run (from the event loop), once it is.
+    void RunWhenIdleLater();
 
     QWidget *fParent;
     QPointer<QMessageBox> fOpen;
@@ -104,5 +110,6 @@ private:
     // before it).
     std::vector<std::shared_ptr<TTurn>> fWaiting;
     std::deque<TItem> fQueue;
+    std::vector<std::function<void()>> fWhenIdle;
     std::shared_ptr<char> fLife = std::make_shared<char>();
 };

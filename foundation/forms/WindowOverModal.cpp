@@ -34,6 +34,17 @@ QWidget *StandingBox()
 
 } // namespace
 
+void CloseOpenMenus()
+{
+    // A menu with its submenus open stands as several pop-ups: each goes (bounded, should one refuse).
+    for (int i = 0; i < 16; ++i) {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        popup->close();
+    }
+}
+
 void MarkAnsweredFirst(QWidget &aDialog)
 {
     aDialog.setProperty(kAnsweredFirst, true);

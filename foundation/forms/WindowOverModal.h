@@ -31,6 +31,11 @@ bool ChainLeadsTo(const QWindow *aFrom, const QWindow *aTarget);
 // new link. True when the link changed.
 bool PutOverModal(QWidget &aWindow);
 
+// Closes the menus left open (a menu of the main window being looked through) as a modal window comes
+// by itself (a report's filter at its read's end, a session's box): nothing chosen in them afterwards
+// acts behind the modal window's back.
+void CloseOpenMenus();
+
 // Marks aDialog as a box that is answered before a window kept on top (TBehindBoxes), as a message
 // box is: the please-wait box.
 void MarkAnsweredFirst(QWidget &aDialog);

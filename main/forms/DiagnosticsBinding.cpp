@@ -233,4 +233,8 @@ void TDiagnosticsCommand::ShowDiagnostics()
     TWindowRecordView records(*fPresenter, form);
     dispatcher.SetView(&records);
     DialogRunner().Run(form);
+    // The window hid the status window as it opened: an operation still under way is watched there
+    // again (its progress, its Cancel) as the window closes.
+    if (manager.UnfinishedOperation())
+        model.Session()->StatusLog().Reveal();
 }

@@ -92,6 +92,8 @@ TProgramEnvironment TProgramEnvironment::System(std::function<TStartupEnvironmen
         QMessageBox box(QMessageBox::Critical, aCaption, QString(), QMessageBox::Ok);
         SetMessageBoxText(box, aText);
         box.setObjectName(QStringLiteral("SingleInstanceError"));
+        // Over every window, the running copy's included (its status window is kept on top).
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
         DialogRunner().Run(box);
     };
     return env;

@@ -119,6 +119,11 @@ protected:
     void SlowHistoryUnderWay()
     {
         ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+        ASSERT_NO_FATAL_FAILURE(SlowHistory());
+    }
+    // The same on the panel on show, the program started.
+    void SlowHistory()
+    {
         TKAVSessionManager &manager = Model().Session()->Manager();
         Menu({"Communication", "Connect"});
         ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
@@ -743,6 +748,75 @@ TEST_F(OneOperationProgramTest, TheNextWaitsWhileAReportsFilterAndPreviewStand)
         << LogText().toStdString();
     EXPECT_TRUE(filterHeld) << "the read started while the history's filter stood";
     EXPECT_TRUE(previewHeld) << "the read started while the history's preview stood";
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The diagnostics window hides the status window as it opens; closed while a read is still under
+// way, it gives that window back: the read's progress and its Cancel are in sight again at once,
+// not only once the read has ended.
+TEST_F(OneOperationProgramTest, TheStatusWindowComesBackAsTheDiagnosticsWindowClosesDuringARead)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    for (int i = 1; i <= 40; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, i});
+    Answer(QMessageBox::Yes); // connect
+    Menu(kRead);
+    ASSERT_TRUE(WaitUntil([&] {
+        return manager.UnfinishedOperation() == TKAVOperation::opConfigurationUpload
+               && manager.SMConnectionStatus() == ctConnected;
+    })) << LogText().toStdString();
+    bool hidden = false;
+    On("FormDiagnostics", [&](QDialog &d) {
+        hidden = !Log().Visible();
+        d.close();
+    });
+    Menu({"Tools", "Status / Diagnostics"});
+    ASSERT_TRUE(WaitUntil([&] { return !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }));
+    DrainEvents();
+    EXPECT_TRUE(hidden) << "the diagnostics window left the status window up";
+    ASSERT_EQ(manager.UnfinishedOperation(), TKAVOperation::opConfigurationUpload) << "the read ended meanwhile";
+    EXPECT_TRUE(Log().Visible()) << "the read's status window stayed hidden";
+    EXPECT_TRUE(ShownWindows().contains(QStringLiteral("CommStatusForm"))) << ShownWindows().join(' ').toStdString();
+    EXPECT_EQ(Log().MultiButton(), TMultiButton::mbCancel);
+    Answers().AnswerTo(kOverwriteQuestion, QMessageBox::No);
+    ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay() && Answers().Asked.contains(kOverwriteQuestion); },
+                          kGuardMs))
+        << LogText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// A report whose read ends while the leaving question stands ("Do you want to disconnect from
+// communication?", another panel clicked) opens its filter only once that question is answered: it
+// never comes over the question, nor takes the click meant for it.
+TEST_F(OneOperationProgramTest, AReportsFilterWaitsForTheLeavingQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    const QString other = AddPanel({"Alpha"}, QStringLiteral("WXLC"));
+    ClickNode({"Alpha", fName});
+    ASSERT_TRUE(WaitUntil([&] { return Model().Panel() && Model().Panel()->PanelName() == fName; }));
+    ASSERT_NO_FATAL_FAILURE(SlowHistory());
+    TKAVSessionManager &manager = Model().Session()->Manager();
+    bool filterUnder = true;
+    Answers().AnswerTo(QStringLiteral("Do you want to disconnect from communication?"),
+                       TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
+                           // The history's last reply comes while the question stands.
+                           EXPECT_TRUE(WaitUntil([&] { return !manager.UnfinishedOperation(); }, kGuardMs))
+                               << LogText().toStdString();
+                           EXPECT_TRUE(Clock().Pass(1500));
+                           filterUnder = Answers().Ran.contains(QStringLiteral("FormHistoryFilter"));
+                           aBox.button(QMessageBox::No)->click();
+                       }));
+    On("FormHistoryFilter", [](QDialog &d) { d.accept(); });
+    On("FormReportPreview", [this](QDialog &d) {
+        Previews << LogText();
+        d.close();
+    });
+    ClickNode({"Alpha", other});
+    ASSERT_TRUE(WaitUntil([&] { return Previews.size() == 1 && !manager.OperationUnderWay(); }, kGuardMs))
+        << LogText().toStdString();
+    EXPECT_FALSE(filterUnder) << "the report's filter opened while the leaving question stood";
+    EXPECT_EQ(Model().Panel()->PanelName(), fName) << "No kept the panel on show";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -19,6 +19,7 @@
 #include "comm/KAVCommStatusLog.h"
 #include "main/MainSession.h"
 
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -236,6 +237,19 @@ TEST_F(KAVSessionBoxTest, APleaseWaitBoxIsOnTopOverTheStatusWindowAndTakesItsCan
             << WindowTitleAt(MiddleOnScreen(*save)) << " is shown there";
     }
     ASSERT_TRUE(WaitUntil([&] { return cancel() && ShownOnTop(*cancel()); })) << "the box went";
+    // The box holds the main window: a click on its menu bar opens no menu, and the box stays on top
+    // at its Cancel.
+    {
+        QMenuBar *bar = Window().menuBar();
+        const QPoint at = bar->mapToGlobal(bar->actionGeometry(bar->actions().first()).center());
+        if (QWindow *there = QGuiApplication::topLevelAt(at))
+            QTest::mouseClick(there, Qt::LeftButton, Qt::NoModifier, there->mapFromGlobal(at));
+        DrainEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu of the main window opened under the box";
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return cancel() && ShownOnTop(*cancel()); })) << "the box went under the main window";
     ClickWhereShown(*cancel());
     ASSERT_TRUE(WaitUntil([&] { return !manager.WaitingOperation(); })) << "Cancel was not taken";
     EXPECT_EQ(manager.UnfinishedOperation(), TKAVOperation::opConfigurationUpload);
