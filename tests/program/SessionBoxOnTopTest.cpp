@@ -18,6 +18,7 @@
 
 #include "comm/KAVCommStatusLog.h"
 #include "main/MainSession.h"
+#include "main/forms/QELTForm.h"
 
 #include <QMenuBar>
 #include <QMessageBox>
