@@ -34,6 +34,9 @@ constexpr char kCorrelationWrong[] = "Each REL pre-release circuit in a correlat
                                      "Please refer to Releasing Modules topics in the Help System for more details.";
 constexpr char kReadNotTaken[] = "The panel file %1 could not be replaced by the data read: %2";
 constexpr char kNotForVisitor[] = "A Visitor cannot read from or write to a panel.";
+// The operations' names, which a failure's box puts before its words.
+constexpr char kReadOperation[] = "Read from panel";
+constexpr char kWriteOperation[] = "Write to panel";
 constexpr char kReadPanelGone[] =
     "The panel the read was asked for is no longer open: nothing of the read was taken into another panel.";
 
@@ -145,7 +148,8 @@ bool TReadWriteCommands::Ask(TKAVOperation aOp, bool (TReadWriteCommands::*aPrep
             fReadInProgress = false;
         fEnv.Control->EnableDisableItems(true);
         // The operation's name, then the failure's own words.
-        fEnv.Prompt->Inform(TranslateText(KAVOperationName(aOp)) + QStringLiteral(": ") + aMessage);
+        fEnv.Prompt->Inform(Text(aOp == TKAVOperation::opConfigurationDownload ? kWriteOperation : kReadOperation)
+                            + QStringLiteral(": ") + aMessage);
     };
     return fEnv.Manager->Ask(std::move(ask));
 }

@@ -110,6 +110,18 @@ protected:
         installed[46] = 1;
         aSim.SetInstalledRecord(uint8_t(aLoop), 0, installed);
     }
+    // A first start of the QYX edition with a QYXF of project "Alpha" (its name in aName) reached on
+    // loopback (status every second), a detector on loop 1 written to the panel, which has it installed.
+    void WrittenQYXF(std::unique_ptr<sim::TPanelServer> &aServer, QString &aName)
+    {
+        ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
+        TKAVPanel *panel = AddPanel("QYXF");
+        ASSERT_NE(panel, nullptr);
+        aName = panel->PanelName();
+        aServer = PanelOnLoopback(*panel, "1");
+        ASSERT_NO_FATAL_FAILURE(AddInstalledDetector(*panel, aServer->Panel(), 1));
+        ASSERT_NO_FATAL_FAILURE(WriteToPanel());
+    }
     // The project saved and written to the panel (the validation report closed, written all the same,
     // connected, the address kept), until the session has ended.
     void WriteToPanel()
@@ -287,14 +299,9 @@ class DiagnosticsEndsTest : public DiagnosticsProgramTest, public ::testing::Wit
 TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
 {
     const bool waitBox = GetParam();
-    ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
-    TKAVPanel *panel = AddPanel("QYXF");
-    ASSERT_NE(panel, nullptr);
-    const QString name = panel->PanelName();
-    auto server = PanelOnLoopback(*panel, "1");
-    // A detector on loop 1, written to the panel, which has it installed.
-    ASSERT_NO_FATAL_FAILURE(AddInstalledDetector(*panel, server->Panel(), 1));
-    ASSERT_NO_FATAL_FAILURE(WriteToPanel());
+    std::unique_ptr<sim::TPanelServer> server;
+    QString name;
+    ASSERT_NO_FATAL_FAILURE(WrittenQYXF(server, name));
     TKAVCommStatusLog &log = Model().Session()->StatusLog();
     TKAVSessionManager &manager = Model().Session()->Manager();
     const auto logText = [&log] { return log.Texts().join('\n').toStdString(); };
@@ -401,12 +408,9 @@ INSTANTIATE_TEST_SUITE_P(Ends, DiagnosticsEndsTest, ::testing::Values(false, tru
 TEST_F(DiagnosticsProgramTest, ARefreshFailedByItsRetriesLeavesTheWindowUsable)
 {
     LinkTimings().ReplyTimeOut = 1500; // a request the panel leaves unanswered is given up in seconds
-    ASSERT_NO_FATAL_FAILURE(FirstStartIn("QYX-TOLC", "Alpha"));
-    TKAVPanel *panel = AddPanel("QYXF");
-    ASSERT_NE(panel, nullptr);
-    auto server = PanelOnLoopback(*panel, "1");
-    ASSERT_NO_FATAL_FAILURE(AddInstalledDetector(*panel, server->Panel(), 1));
-    ASSERT_NO_FATAL_FAILURE(WriteToPanel());
+    std::unique_ptr<sim::TPanelServer> server;
+    QString name;
+    ASSERT_NO_FATAL_FAILURE(WrittenQYXF(server, name));
     TKAVCommStatusLog &log = Model().Session()->StatusLog();
     TKAVSessionManager &manager = Model().Session()->Manager();
     const auto logText = [&log] { return log.Texts().join('\n').toStdString(); };

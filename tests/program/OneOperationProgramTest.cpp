@@ -121,6 +121,20 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
         ASSERT_NO_FATAL_FAILURE(SlowHistory());
     }
+    // A read that opened its session over TCP/IP under way, its replies slow.
+    void SlowReadUnderWay()
+    {
+        ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+        TKAVSessionManager &manager = Model().Session()->Manager();
+        for (int i = 1; i <= 40; ++i)
+            fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, i});
+        Answer(QMessageBox::Yes); // connect
+        Menu(kRead);
+        ASSERT_TRUE(WaitUntil([&] {
+            return manager.UnfinishedOperation() == TKAVOperation::opConfigurationUpload
+                   && manager.SMConnectionStatus() == ctConnected;
+        })) << LogText().toStdString();
+    }
     // The same on the panel on show, the program started.
     void SlowHistory()
     {
@@ -485,16 +499,8 @@ TEST_F(OneOperationProgramTest, AReadWhoseEndMeetsTheDiagnosticsWindowsConnectIs
 // and the diagnostics window says nothing of a refresh it never asked.
 TEST_F(OneOperationProgramTest, AReadStoppedFromTheDiagnosticsWindowIsToldOnScreen)
 {
-    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    ASSERT_NO_FATAL_FAILURE(SlowReadUnderWay());
     TKAVSessionManager &manager = Model().Session()->Manager();
-    for (int i = 1; i <= 40; ++i)
-        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, i});
-    Answer(QMessageBox::Yes); // connect
-    Menu(kRead);
-    ASSERT_TRUE(WaitUntil([&] {
-        return manager.UnfinishedOperation() == TKAVOperation::opConfigurationUpload
-               && manager.SMConnectionStatus() == ctConnected;
-    })) << LogText().toStdString();
     bool ran = false;
     On("FormDiagnostics", [&](QDialog &d) {
         qelttest::TFormDriver form(d);
@@ -756,16 +762,8 @@ TEST_F(OneOperationProgramTest, TheNextWaitsWhileAReportsFilterAndPreviewStand)
 // not only once the read has ended.
 TEST_F(OneOperationProgramTest, TheStatusWindowComesBackAsTheDiagnosticsWindowClosesDuringARead)
 {
-    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    ASSERT_NO_FATAL_FAILURE(SlowReadUnderWay());
     TKAVSessionManager &manager = Model().Session()->Manager();
-    for (int i = 1; i <= 40; ++i)
-        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, i});
-    Answer(QMessageBox::Yes); // connect
-    Menu(kRead);
-    ASSERT_TRUE(WaitUntil([&] {
-        return manager.UnfinishedOperation() == TKAVOperation::opConfigurationUpload
-               && manager.SMConnectionStatus() == ctConnected;
-    })) << LogText().toStdString();
     bool hidden = false;
     On("FormDiagnostics", [&](QDialog &d) {
         hidden = !Log().Visible();
