@@ -867,6 +867,8 @@ constexpr const char *kDisplayTexts[] = {
     "%1 was closed before its operation ended: nothing of it went into any panel.",
     // A diagnostics refresh asked and never started.
     "The refresh did not start: the tables show the last complete refresh.",
+    // The inspector over a conventional panel whose operation runs.
+    "%1 is communicating with the panel: its values cannot be changed until the operation has ended.",
 };
 
 } // namespace

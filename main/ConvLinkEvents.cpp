@@ -49,11 +49,16 @@ constexpr char kNoOrigCopy[] =
 // The end of an operation whose panel was closed before it: %1 the panel's name.
 constexpr char kPanelGone[] =
     QELT_TR_NOOP("%1 was closed before its operation ended: nothing of it went into any panel.");
+// The inspector over a panel whose operation runs: %1 the panel's name.
+constexpr char kEditsRefused[] =
+    QELT_TR_NOOP("%1 is communicating with the panel: its values cannot be changed until the operation has ended.");
 
 // The write's completion and a read's short end, queued on the presenter's own dispatcher (they run
 // after the link's event).
 constexpr int kWriteComplete = 1;
 constexpr int kReadEndedShort = 2;
+// The inspector shown again once the panel's values take edits again, or no longer do.
+constexpr int kEditsChanged = 3;
 
 // The values of the panel group that a read keeps whatever the answer.
 const char *const kKeptPanelValues[] = {"Version", "Revision_Level", "Dialer_Version"};
@@ -208,7 +213,13 @@ TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewH
     messages.SetHandler(WM_CONV_STATUS_UPDATE, [this] { WMConvStatusUpdate(); });
     messages.SetHandler(WM_CONV_HISTORY_READY, [this] { WMConvHistoryReady(); });
     messages.SetHandler(WM_CONV_STATUS_READY, [this] { WMConvStatusReady(); });
-    fOwn->SetHandler(kWriteComplete, [this] { ConvWriteComplete(); });
+    fOwn->SetHandler(kWriteComplete, [this] {
+        if (!Held(kWriteComplete))
+            ConvWriteComplete();
+    });
+    fOwn->SetHandler(kEditsChanged, [this] { Call(fHooks.RefreshInspector); });
+    // Every line the link logs may follow a change of the operation under way.
+    fEnv.Comm.OnLogChanged = [this] { EditsMayHaveChanged(); };
     fOwn->SetHandler(kReadEndedShort, [this] {
         // Taken already when the session was ended from here (EndSession, Hang Up).
         if (fShortEndDue)
@@ -216,12 +227,16 @@ TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewH
     });
     fEnv.Window.ConvSession = {.UnderWay = [this] { return SessionUnderWay(); },
                                .End = [this] { EndSession(); },
-                               .EndOperation = [this] { EndOperation(); }};
+                               .EndOperation = [this] { EndOperation(); },
+                               .EndBeforeExit = [this] { EndBeforeExit(); },
+                               .HoldEnds = [this] { return HoldEnds(); },
+                               .EditRefusal = [this] { return EditRefusal(); }};
 }
 
 TConvLinkEvents::~TConvLinkEvents()
 {
     fEnv.Window.ConvSession = {};
+    fEnv.Comm.OnLogChanged = nullptr;
     fOpGuard.reset();
     fReadCopy.reset();
     *fAlive = false;
@@ -299,45 +314,136 @@ void TConvLinkEvents::OperationPanelGoing(TPanelBase &aGoing)
 
 void TConvLinkEvents::StopLink()
 {
-    TCommunication *link = Link();
-    if (!link)
-        return;
-    try {
-        // On a serial line the panel is told the session ends. A modem call ends it by going: a
-        // terminate sent down it just before the hang-up would reach the modem after the call.
-        if (link->LineSettings().UseComPort)
-            link->TerminateCommunications();
-        // The operation ends as stopped, a call goes at once, and no reply is awaited any more
-        // (the terminate's neither).
-        link->HangUp();
-    } catch (const std::exception &) {
-        // The session is ending anyway.
-    }
+    // As the communication window's Hang Up ends it: the operation stops now, the panel is told
+    // the session ends where the line is up (it leaves its session), and a modem call is hung up
+    // after the terminate's reply or the hang-up pause, so that the next dial finds the modem idle.
+    fEnv.Comm.EndSession();
     Call(fHooks.StopModemLight);
+}
+
+bool TConvLinkEvents::OperationRunning() const
+{
+    const TCommunication *link = Link();
+    return link && link->OperationUnderWay() && !link->SessionEnding();
 }
 
 bool TConvLinkEvents::SessionUnderWay() const
 {
     const TCommunication *link = Link();
-    return link && link->SessionUnderWay();
+    // A session that is ending (its terminate waiting for the reply, a modem call in its hang-up
+    // pause) needs no ending any more.
+    return link && link->SessionUnderWay() && !link->SessionEnding() && !fEnv.Comm.HangUpPending();
 }
 
 void TConvLinkEvents::EndSession()
 {
+    // The ends that waited for the question on leaving the panel are taken first, over their own
+    // panel, before it is saved and left.
+    TakeHeldEnds();
     if (!SessionUnderWay())
         return;
+    const bool operation = OperationRunning();
     StopLink();
     // The end is taken now, before anything else happens to the panel (it may be left next); the
     // end the link posted then finds nothing left to do.
     if (fShortEndDue)
         ReadEndedShort();
     RestoreUpdates();
+    // The stop is told where the user sees it, whatever road stopped it: its closing line (a write's
+    // with what the panel may hold) in the communication window, shown again.
+    if (operation)
+        Call(fHooks.ShowCommWindow);
+    EditsMayHaveChanged();
 }
 
 void TConvLinkEvents::EndOperation()
 {
-    if (TCommunication *link = Link(); link && link->OperationUnderWay())
+    if (OperationRunning())
         EndSession();
+}
+
+void TConvLinkEvents::EndBeforeExit()
+{
+    if (!OperationRunning())
+        return;
+    EndSession();
+    // The program ends with its windows: the stop is told in a box before it does.
+    if (const TCommunication *link = Link(); link && !link->ClosingLine().isEmpty())
+        fEnv.Prompt.Inform(link->ClosingLine());
+}
+
+// ---- The ends held while the question on leaving the panel stands ----
+
+std::shared_ptr<void> TConvLinkEvents::HoldEnds()
+{
+    ++fHolds;
+    std::weak_ptr<bool> alive = fAlive;
+    return std::shared_ptr<void>(nullptr, [this, alive](void *) {
+        if (const auto a = alive.lock(); a && *a)
+            ReleaseEnds();
+    });
+}
+
+bool TConvLinkEvents::Held(int aEnd)
+{
+    if (fHolds == 0)
+        return false;
+    if (std::find(fHeld.begin(), fHeld.end(), aEnd) == fHeld.end())
+        fHeld.push_back(aEnd);
+    return true;
+}
+
+void TConvLinkEvents::ReleaseEnds()
+{
+    if (--fHolds > 0)
+        return;
+    // The question was answered No (the panel stays): what waited runs now, from the event loop.
+    for (const int end : std::exchange(fHeld, {})) {
+        if (end == kWriteComplete)
+            fOwn->Post(end);
+        else
+            Post(end);
+    }
+}
+
+void TConvLinkEvents::TakeHeldEnds()
+{
+    for (const int end : std::exchange(fHeld, {})) {
+        switch (end) {
+        case WM_CONV_READ_COMPLETE:
+            // Its question is asked now, over its own panel, and answered before the panel goes.
+            ReadComplete(true);
+            break;
+        case WM_CONV_HISTORY_READY: ReportDone(fHooks.ReportPanelHistory, true); break;
+        case WM_CONV_STATUS_READY: ReportDone(fHooks.ReportPanelStatus, false); break;
+        default:
+            // The write's end rebuilds the tree around its panel, which is being left: the leaving
+            // saves the panel as that end would have.
+            break;
+        }
+    }
+}
+
+// ---- Edits while an operation runs ----
+
+QString TConvLinkEvents::EditRefusal() const
+{
+    // The panel's values take no edit from the start of its operation until its end has been taken
+    // (a read's question answered): a read would put back or replace what was typed.
+    TPanelBase *panel = fOp.Name.isEmpty() ? nullptr : OpPanel();
+    if (!panel || !(OperationRunning() || fReading))
+        return {};
+    return Tr(kEditsRefused).arg(panel->PanelName());
+}
+
+void TConvLinkEvents::EditsMayHaveChanged()
+{
+    const bool refused = !EditRefusal().isEmpty();
+    if (refused == fEditsRefused)
+        return;
+    fEditsRefused = refused;
+    // From the event loop: this may run inside one of the link's events.
+    fOwn->Post(kEditsChanged);
 }
 
 void TConvLinkEvents::TellPanelGone()
@@ -349,6 +455,7 @@ void TConvLinkEvents::TellPanelGone()
 void TConvLinkEvents::Post(int aMsg)
 {
     fEnv.Window.Messages().Post(aMsg);
+    EditsMayHaveChanged();
 }
 
 void TConvLinkEvents::Call(const std::function<void()> &aHook) const
@@ -490,11 +597,11 @@ void TConvLinkEvents::ReadEndedShort()
     fShortEndDue = false;
     const std::shared_ptr<TReadCopy> copy = std::exchange(fReadCopy, nullptr);
     if (std::exchange(fReading, false)) {
-        if (TConvLinkPanel *conv = OpConvPanel()) {
+        if (OpConvPanel()) {
             // The read's records reached the panel in memory as they came: none of them is the
-            // panel's configuration now. Without a copy the panel's own file serves (its file was
-            // not written).
-            PutBack(*OpPanel(), copy.get(), true, SaidOfItself(*conv));
+            // panel's configuration now, nor are the versions and modules it said of itself. Without
+            // a copy the panel's own file serves (its file was not written).
+            PutBack(*OpPanel(), copy.get(), true, TSaidOfItself());
             Call(fHooks.ShowDisplayLines);
             Call(fHooks.ShowPeripherals);
             // The closing line is seen, also when the window had been left by its Exit.
@@ -505,6 +612,7 @@ void TConvLinkEvents::ReadEndedShort()
         }
     }
     RestoreUpdates();
+    EditsMayHaveChanged();
 }
 
 bool TConvLinkEvents::RunDialerCommand(uint8_t aCommand)
@@ -554,6 +662,7 @@ void TConvLinkEvents::WatchErrors()
                                         // The error is seen, also when the window had been left by
                                         // its Exit.
                                         Call(fHooks.ShowCommWindow);
+                                        EditsMayHaveChanged();
                                     }
                                 }};
 }
@@ -586,18 +695,17 @@ void TConvLinkEvents::Arm(const TDialerItem &aItem)
 
 void TConvLinkEvents::HangUp()
 {
-    if (TCommunication *link = Link()) {
-        try {
-            link->TerminateCommunications();
-        } catch (const std::exception &) {
-            // The session is ending anyway.
-        }
-    }
+    const bool operation = OperationRunning();
+    // As the communication window's Hang Up: the terminate, then a modem call hung up.
+    fEnv.Comm.EndSession();
     // A read stopped here goes back into its panel now; its updates go on again whatever it was.
     if (fShortEndDue)
         ReadEndedShort();
     RestoreUpdates();
-    Call(fHooks.HideCommWindow);
+    // An operation stopped here is told in its closing line, in the window kept in sight; without
+    // one the window goes.
+    Call(operation ? fHooks.ShowCommWindow : fHooks.HideCommWindow);
+    EditsMayHaveChanged();
 }
 
 // ---- Completion handlers ----
@@ -610,7 +718,11 @@ void TConvLinkEvents::OnConvAnalogStatusUploaded() { Post(WM_CONV_ANALOG_STATUS_
 void TConvLinkEvents::OnConvDeviceStatusUploaded() { Post(WM_CONV_DEVICE_STATUS_READY); }
 void TConvLinkEvents::OnConvSensitivityUploaded() { Post(WM_CONV_SENSITIVITY_READY); }
 void TConvLinkEvents::OnConvWalkTestUploaded() { Post(WM_CONV_WALK_TEST_READY); }
-void TConvLinkEvents::OnConvWriteComplete() { fOwn->Post(kWriteComplete); }
+void TConvLinkEvents::OnConvWriteComplete()
+{
+    fOwn->Post(kWriteComplete);
+    EditsMayHaveChanged();
+}
 
 // ---- Message handlers ----
 
@@ -625,9 +737,18 @@ void TConvLinkEvents::WMConvHangUp()
     if (TCommunication *link = Link())
         link->HangUp();
     Call(fHooks.StartModemLight);
+    EditsMayHaveChanged();
 }
 
 void TConvLinkEvents::WMConvReadComplete()
+{
+    // Under the question on leaving the panel, the read's end waits for its answer: nothing of it
+    // is written, and its report and question do not come over that question.
+    if (!Held(WM_CONV_READ_COMPLETE))
+        ReadComplete(false);
+}
+
+void TConvLinkEvents::ReadComplete(bool aWait)
 {
     // The copy taken before the read stays with the question until it is answered.
     const std::shared_ptr<TReadCopy> copy = std::exchange(fReadCopy, nullptr);
@@ -670,7 +791,7 @@ void TConvLinkEvents::WMConvReadComplete()
     question.Text = Tr(kOverwriteQuestion);
     if (!maySave)
         question.Text += QStringLiteral("\n\n") + Tr(kReadServesTheSessionOnly);
-    fEnv.Prompt.AskLater(question, [this, alive, op, said, maySave, copy](TPromptAnswer aAnswer) {
+    const auto answered = [this, alive, op, said, maySave, copy](TPromptAnswer aAnswer) {
         const auto a = alive.lock();
         if (!a || !*a)
             return;
@@ -699,7 +820,12 @@ void TConvLinkEvents::WMConvReadComplete()
         if (!maySave)
             fEnv.Prompt.Inform(
                 Tr(aAnswer == TPromptAnswer::paYes ? kReadTakenForTheSession : kProjectDataKeptForTheSession));
-    });
+        EditsMayHaveChanged();
+    };
+    if (aWait)
+        answered(fEnv.Prompt.Ask(question.Text, false));
+    else
+        fEnv.Prompt.AskLater(question, answered);
 }
 
 void TConvLinkEvents::ReportFromFolder(TPanelBase &aPanel, const QString &aFolder)
@@ -747,12 +873,14 @@ void TConvLinkEvents::ReportDone(const std::function<void()> &aReport, bool aSav
 
 void TConvLinkEvents::WMConvHistoryReady()
 {
-    ReportDone(fHooks.ReportPanelHistory, true);
+    if (!Held(WM_CONV_HISTORY_READY))
+        ReportDone(fHooks.ReportPanelHistory, true);
 }
 
 void TConvLinkEvents::WMConvStatusReady()
 {
-    ReportDone(fHooks.ReportPanelStatus, false);
+    if (!Held(WM_CONV_STATUS_READY))
+        ReportDone(fHooks.ReportPanelStatus, false);
 }
 
 void TConvLinkEvents::WMConvStatusUpdate()
