@@ -305,7 +305,7 @@ void TConvLinkEvents::OperationPanelGoing(TPanelBase &aGoing)
     // Every road that leaves the panel on purpose has ended its operation already (the question on
     // leaving, the save before it). One that frees it unsaved (a discard, a delete) stops the
     // operation here: nothing of it may reach the panel opened next.
-    if (TCommunication *link = Link(); link && link->OperationUnderWay())
+    if (OperationRunning())
         StopLink();
     fOp.Panel = nullptr;
     if (fEnv.Comm.Panel() && fEnv.Comm.Panel() == dynamic_cast<TConvLinkPanel *>(&aGoing))

@@ -233,6 +233,36 @@ TEST_F(ConvLinkEndsTest, HangUpDropsTheReplyOfTheRequestInFlight)
     }
 }
 
+// The session ended at once with a reply in flight (the terminate, then the hang-up at once): that
+// reply and the terminate's come after "Hang Up", and neither is logged: the log ends on the hang-up.
+TEST_F(ConvLinkEndsTest, NoReplyIsLoggedAfterTheHangUp)
+{
+    TConvLinkTimings timings = ConvTestTimings();
+    timings.ReplyTimeOut = 10000; // no reply is late
+    StartServer(sim::TTransport::Pty);
+    TCommunication &link = MakeLink(true, timings);
+    SamePasscodes();
+    link.OnPacket = [this](const QByteArray &b, bool in) {
+        (in ? fIn : fOut) << b;
+        if (in)
+            fRec << QStringLiteral("received");
+    };
+    fSim->AddFault({F::Delay, 100, 4}); // a dialer record's reply on its way
+    link.SetCommand(2);
+    link.Dial();
+    ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 4; })) << fRec.join('|').toStdString();
+    link.TerminateCommunications();
+    link.HangUp();
+    ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 5; }));
+    ASSERT_TRUE(fClock.Settle());
+    EXPECT_EQ(fRec.mid(fRec.lastIndexOf("info:Hang Up")), QStringList{"info:Hang Up"}) << fRec.join('|').toStdString();
+    EXPECT_EQ(Errors(), QStringList());
+    // The next operation's replies are logged again.
+    fRec.clear();
+    ASSERT_TRUE(Run(129));
+    EXPECT_TRUE(fRec.contains("received")) << fRec.join('|').toStdString();
+}
+
 // Each request has its own three transmissions: a terminate sent while a record waits on its third
 // is sent three times too before the session is given up.
 TEST_F(ConvLinkEndsTest, ATerminateDuringARetriedRequestHasItsOwnTransmissions)
