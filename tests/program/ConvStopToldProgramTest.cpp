@@ -4,7 +4,8 @@
 // - A write stopped by the question on leaving answered Yes, by the project node or by the
 //   Communication menu's Hang Up is told in its closing line, in the communication window shown
 //   again, and the session ends as the window's own Hang Up ends it: the panel gets the terminate,
-//   the modem call is hung up, and the next operation dials an idle modem and runs.
+//   the modem call is hung up, and the next operation dials an idle modem and runs (also where the
+//   program's DTR does not reach the modem: the panel ends the call at the terminate).
 // - A read that completes while the question on leaving stands writes nothing and shows nothing
 //   until that question is answered; its report and its question "Overwrite TOLC data with panel
 //   data?" then come over its own panel, and No leaves the panel file as it was before the read.
@@ -21,7 +22,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include <iostream>
 #include <ostream>
 
 namespace qeltprogram {
@@ -51,14 +51,22 @@ protected:
     static const char *OtherOf(TPanelType aModel) { return aModel == KROC ? kPLM : kKRO; }
 
     // The panel of aModel on its line, shown, the settings naming that line: the KROC behind the
-    // modem as "COM1", the PLMC on a serial line as "COM2".
-    sim::TPanelServer *PanelOnItsLine(TPanelType aModel)
+    // modem as "COM1", the PLMC on a serial line as "COM2". Without aControlLines the program's DTR
+    // does not reach the modem (as through a pseudo-terminal), and the panel ends the call itself
+    // once it has answered the terminate.
+    sim::TPanelServer *PanelOnItsLine(TPanelType aModel, bool aControlLines = true)
     {
         sim::TPanelServer &line = Serve(aModel, aModel == KROC ? sim::TTransport::Modem : sim::TTransport::Pty,
                                         aModel == KROC ? 1 : 2);
         OlderProject();
         if (aModel == KROC) {
-            ModemLines(line);
+            if (aControlLines) {
+                ModemLines(line);
+            } else {
+                sim::TConvPanelConfig config = Sims[KROC]->Config();
+                config.HangsUpAfterTerminate = true;
+                Sims[KROC]->SetConfig(config);
+            }
             KROPhoneNumber();
             ChoosePort(1, false);
         } else {
@@ -127,6 +135,7 @@ struct TStoppedWriteRow
     const char *Name;
     TPanelType Model;
     TStopRoad Road;
+    bool ControlLines = true; // the modem's DTR reaches it (else the panel ends the call itself)
 };
 
 void PrintTo(const TStoppedWriteRow &aRow, std::ostream *aOut)
@@ -142,7 +151,7 @@ TEST_P(ConvStoppedWriteProgramTest, IsToldAndEndsTheSessionAsHangUpDoes)
     const TStoppedWriteRow &row = GetParam();
     ConvLinkTimings().ReplyTimeOut = 600000;
     sim::TPanelServer *line = nullptr;
-    ASSERT_NO_FATAL_FAILURE(line = PanelOnItsLine(row.Model));
+    ASSERT_NO_FATAL_FAILURE(line = PanelOnItsLine(row.Model, row.ControlLines));
     sim::TConvPanelSim &panel = *Sims[row.Model];
     const int dials = int(line->ModemCommands().filter(QStringLiteral("ATD")).size());
     // The write waits for a dialer record's reply, the panel block taken: half the configuration.
@@ -161,7 +170,6 @@ TEST_P(ConvStoppedWriteProgramTest, IsToldAndEndsTheSessionAsHangUpDoes)
     case TStopRoad::MenuHangUp: Menu({"Communication", "Hang Up"}); break;
     }
     ASSERT_TRUE(Settle()) << CommLog().toStdString();
-    if (qEnvironmentVariableIsSet("DEBUGLOG")) std::cerr << CommLog().toStdString() << std::endl;
     // Told where the technician sees it, once: the panel may hold part of the new configuration.
     EXPECT_TRUE(CommunicationWindowShown()) << "the stopped write was told in no window on screen";
     const QStringList closing = LogLinesStarting("Write to panel ");
@@ -194,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
     Roads, ConvStoppedWriteProgramTest,
     ::testing::Values(TStoppedWriteRow{"LeavingYesSerial", PLMC, TStopRoad::LeavingYes},
                       TStoppedWriteRow{"LeavingYesModem", KROC, TStopRoad::LeavingYes},
+                      TStoppedWriteRow{"LeavingYesModemWithoutDTR", KROC, TStopRoad::LeavingYes, false},
                       TStoppedWriteRow{"ProjectNodeSerial", PLMC, TStopRoad::ProjectNode},
                       TStoppedWriteRow{"ProjectNodeModem", KROC, TStopRoad::ProjectNode},
                       TStoppedWriteRow{"MenuHangUpSerial", PLMC, TStopRoad::MenuHangUp},
