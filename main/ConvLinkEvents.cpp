@@ -190,6 +190,8 @@ struct TReadCopy
     std::unique_ptr<TScratchFolder> Private;
     // The panel document's time of last save before the copy stamped it (none: it held none).
     std::optional<QString> Stamp;
+    // What the panel's file held when the read started (empty: none could be read).
+    QByteArray FileBefore;
 
     // The folder that holds the copy apart from the project ("/"-terminated); empty: ".ORG".
     QString Folder() const
@@ -522,6 +524,8 @@ void TConvLinkEvents::ReadFromPanel()
     // The copy below stamps the document's time of last save: a put-back gives it back, so that the
     // panel equals its file again where it did before.
     copy.Stamp = LastModifiedOf(*panel);
+    if (QFile file(fEnv.Files.GetPanelFileName(panel->PanelName())); fEnv.Window.MaySave() && file.open(QIODevice::ReadOnly))
+        copy.FileBefore = file.readAll();
     if (TCommunication *link = Link())
         link->OnEndedShort = [this](bool aRead) {
             if (aRead) {
@@ -590,6 +594,22 @@ bool TConvLinkEvents::PutBack(TPanelBase &aPanel, const TReadCopy *aCopy, bool a
         SetLastModified(*panel, aCopy->Stamp);
     TakeBack(*conv, aSaid);
     return true;
+}
+
+void TConvLinkEvents::GiveTheFileBack(TPanelBase &aPanel, const TReadCopy &aCopy)
+{
+    TXMLNode *root = DocumentRoot(aPanel);
+    if (!root || aCopy.FileBefore.isEmpty())
+        return;
+    // The panel as put back is what its file held before the read (its time of last save too): the
+    // file gets those very bytes back, where a save would stamp it anew. Otherwise the save that
+    // follows writes what differs (a change not saved yet, a version the panel said).
+    const QString file = fOp.File.isEmpty() ? fEnv.Files.GetPanelFileName(aPanel.PanelName()) : fOp.File;
+    if (root->OwnerDocument().SaveToXML() != aCopy.FileBefore)
+        return;
+    QString error;
+    if (!SafeWriteFileIfChanged(file, aCopy.FileBefore, error))
+        fEnv.Prompt.Error(error);
 }
 
 void TConvLinkEvents::ReadEndedShort()
@@ -807,8 +827,8 @@ void TConvLinkEvents::ReadComplete(bool aWait)
         // A role that may not save without its scratch copy opens the project's own configuration
         // (its file was not touched); otherwise a copy that cannot be read is told, and the panel
         // keeps what was read.
-        if (aAnswer != TPromptAnswer::paYes)
-            PutBack(*open, copy.get(), !maySave, said);
+        if (aAnswer != TPromptAnswer::paYes && PutBack(*open, copy.get(), !maySave, said) && copy)
+            GiveTheFileBack(*open, *copy);
         // Saved as every road saves: nothing for a role that may not save, and a panel that equals
         // its file is not written.
         fEnv.Window.SavePanelOnRoad(*open, PanelSaveNext::KeptInWindow);

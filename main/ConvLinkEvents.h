@@ -280,6 +280,9 @@ private:
     // aFileServes; otherwise that is told and the panel stays as it is. False when the panel stayed
     // as it was.
     bool PutBack(TPanelBase &aPanel, const TReadCopy *aCopy, bool aFileServes, const TSaidOfItself &aSaid);
+    // After a read answered No: a panel put back to what its file held before the read gets that
+    // file back byte for byte (a save would stamp a new time of last save).
+    void GiveTheFileBack(TPanelBase &aPanel, const TReadCopy &aCopy);
     void HangUp();
     void RestoreUpdates();
     // The report after a status or history read; aSavePanel: the panel is saved first (a history

@@ -242,6 +242,7 @@ TEST_P(ConvReadUnderTheQuestionProgramTest, WaitsForItsAnswerAndAsksOverItsOwnPa
     // Changed on the panel since (Aux_Power_Reset, Reset_Inhibit): what the read brings.
     ASSERT_NO_FATAL_FAILURE(row.Model == KROC ? ChangeOnPanel(KROC, 0, 1) : ChangeOnPanel(PLMC, 1, 5));
     const QByteArray before = ReadFile(PanelFile(name));
+    fNow = fNow.addSecs(60); // the read comes a minute after the panel's last save
     ASSERT_NO_FATAL_FAILURE(WaitingAt(row.Model, "Read from Panel", 5, sim::TConvFaultKind::Silence));
     Answers().Asked.clear();
     Answers().TakeBoxes();
@@ -276,7 +277,7 @@ TEST_P(ConvReadUnderTheQuestionProgramTest, WaitsForItsAnswerAndAsksOverItsOwnPa
     ASSERT_TRUE(Settle());
 
     EXPECT_TRUE(completed) << "the read did not complete under the question: " << CommLog().toStdString();
-    EXPECT_EQ(fileUnderTheQuestion, before) << "the read wrote its panel file before its question was answered";
+    EXPECT_TRUE(fileUnderTheQuestion == before) << "the read wrote its panel file before its question was answered";
     EXPECT_TRUE(reportUnderTheQuestion.isEmpty()) << "the difference report came over the question on leaving";
     EXPECT_EQ(Answers().Asked, (QStringList{kQuestionOnLeaving, kOverwrite}));
     EXPECT_EQ(openAtReport, name) << "the difference report came over another panel";
@@ -284,13 +285,13 @@ TEST_P(ConvReadUnderTheQuestionProgramTest, WaitsForItsAnswerAndAsksOverItsOwnPa
     ASSERT_NE(Model().Panel(), nullptr);
     EXPECT_EQ(Model().Panel()->PanelName(), row.Leave ? OtherOf(row.Model) : name);
     if (row.Overwrite) {
-        EXPECT_NE(ReadFile(PanelFile(name)), before) << "Yes did not take the read";
+        EXPECT_FALSE(ReadFile(PanelFile(name)) == before) << "Yes did not take the read";
     } else {
-        EXPECT_EQ(ReadFile(PanelFile(name)), before) << "No kept the read in the panel file";
+        EXPECT_TRUE(ReadFile(PanelFile(name)) == before) << "No left another panel file than before the read (the read, or a new time of last save)";
     }
     const QByteArray answered = ReadFile(PanelFile(name));
     ASSERT_NO_FATAL_FAILURE(Exit());
-    EXPECT_EQ(ReadFile(PanelFile(name)), answered) << "Exit changed what the answer left";
+    EXPECT_TRUE(ReadFile(PanelFile(name)) == answered) << "Exit changed what the answer left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -310,6 +311,7 @@ TEST_F(ConvStopProgramTest, AReadStoppedOnLeavingKeepsNothingOfItselfInThePanelF
     Menu({"Communication", "Write to Panel"});
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
     const QByteArray before = ReadFile(PanelFile(kPLM));
+    fNow = fNow.addSecs(60); // the read comes a minute after the panel's last save
     // The panel reports other versions and a module since: what a read brings of the panel itself.
     sim::TConvPanelConfig config = Sims[PLMC]->Config();
     config.Firmware = {9, 8, 7};
@@ -324,9 +326,9 @@ TEST_F(ConvStopProgramTest, AReadStoppedOnLeavingKeepsNothingOfItselfInThePanelF
     const QStringList closing = LogLinesStarting("Read from panel ");
     ASSERT_EQ(closing.size(), 1) << CommLog().toStdString();
     EXPECT_TRUE(closing.first().startsWith("Read from panel stopped. Last record acknowledged: ")) << closing.first().toStdString();
-    EXPECT_EQ(ReadFile(PanelFile(kPLM)), before) << "leaving saved what the stopped read brought";
+    EXPECT_TRUE(ReadFile(PanelFile(kPLM)) == before) << "leaving saved what the stopped read brought";
     ASSERT_NO_FATAL_FAILURE(Exit());
-    EXPECT_EQ(ReadFile(PanelFile(kPLM)), before) << "Exit saved what the stopped read brought";
+    EXPECT_TRUE(ReadFile(PanelFile(kPLM)) == before) << "Exit saved what the stopped read brought";
 }
 
 // ---- Edits while an operation runs ----
@@ -337,6 +339,7 @@ TEST_F(ConvStopProgramTest, ThePanelsValuesTakeNoEditWhileItsReadRunsAndDoAgainO
     ASSERT_NO_FATAL_FAILURE(PanelOnItsLine(PLMC));
     Menu({"Project", "Save"});
     const QByteArray before = ReadFile(PanelFile(kPLM));
+    fNow = fNow.addSecs(60); // the read comes a minute after the panel's last save
     ASSERT_NO_FATAL_FAILURE(WaitingAt(PLMC, "Read from Panel", 5));
     // The window left by its Exit: the inspector shows the panel again, every value disabled, and
     // says why; a click on a value opens no editor.
@@ -354,12 +357,12 @@ TEST_F(ConvStopProgramTest, ThePanelsValuesTakeNoEditWhileItsReadRunsAndDoAgainO
     Menu({"Project", "Save"});
     ASSERT_TRUE(Settle());
     EXPECT_EQ(LogLinesStarting("Read from panel ").size(), 1) << CommLog().toStdString();
-    EXPECT_EQ(ReadFile(PanelFile(kPLM)), before);
+    EXPECT_TRUE(ReadFile(PanelFile(kPLM)) == before);
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
     EXPECT_FALSE(RefusalLine().isVisible());
     ASSERT_NO_FATAL_FAILURE(EditRow("AC_Fail_Delay", "7"));
     Menu({"Project", "Save"});
-    EXPECT_TRUE(ReadFile(PanelFile(kPLM)).contains("ACFailDelay=\"7\"")) << ReadFile(PanelFile(kPLM)).constData();
+    EXPECT_TRUE(ReadFile(PanelFile(kPLM)).contains("ACFailDelay=\"7\"")) << "the value typed once the read had ended was not saved";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
