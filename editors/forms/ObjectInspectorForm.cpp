@@ -391,7 +391,7 @@ void TFormObjectInspector::Render()
     StatusBar->setText(m.HelpTopic());
     const QString refused = m.EditRefused();
     lblEditRefused->setText(refused);
-    lblEditRefused->setVisible(!refused.isEmpty());
+    lblEditRefused->setVisible(!refused.isEmpty() && rows > 0);
     PlaceEditorWidgets();
 }
 

@@ -11,6 +11,7 @@
 //   data?" then come over its own panel, and No leaves the panel file as it was before the read.
 // - A read stopped by leaving keeps nothing of itself in the panel's file, not even the versions and
 //   modules the panel reported.
+// - Exit while a write runs tells its closing line in a box before the program ends.
 // - While an operation runs, the panel's values take no edit, and the inspector says why; once it
 //   has ended they do again, and the next save writes what is typed.
 #include "ConvProgramBench.h"
@@ -208,6 +209,25 @@ INSTANTIATE_TEST_SUITE_P(
                       TStoppedWriteRow{"MenuHangUpSerial", PLMC, TStopRoad::MenuHangUp},
                       TStoppedWriteRow{"MenuHangUpModem", KROC, TStopRoad::MenuHangUp}),
     [](const ::testing::TestParamInfo<TStoppedWriteRow> &aInfo) { return std::string(aInfo.param.Name); });
+
+// Exit while a write waits: the write stops, the panel is told the session ends, and the closing
+// line is told in a box before the program's windows go.
+TEST_F(ConvStopProgramTest, AWriteStoppedByExitIsToldBeforeTheProgramEnds)
+{
+    ConvLinkTimings().ReplyTimeOut = 600000;
+    ASSERT_NO_FATAL_FAILURE(PanelOnItsLine(PLMC));
+    ASSERT_NO_FATAL_FAILURE(WaitingAt(PLMC, "Write to Panel", 5));
+    ASSERT_NO_FATAL_FAILURE(LeaveTheCommunicationWindow());
+    const int requests = Sims[PLMC]->RequestCount();
+    Answers().TakeBoxes();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+    const QStringList told = Answers().Boxes.filter(QRegularExpression(QStringLiteral("^Write to panel ")));
+    ASSERT_EQ(told.size(), 1) << Answers().Boxes.join('|').toStdString();
+    EXPECT_TRUE(told.first().endsWith("was sent; the panel may hold it.")) << told.first().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() > requests; }));
+    const QByteArray first = Sims[PLMC]->Requests().value(requests);
+    EXPECT_TRUE(first.size() > 1 && uint8_t(first.at(1)) == 0x85) << "the panel was not told the session ends";
+}
 
 // ---- A read that completes while the question on leaving stands ----
 
