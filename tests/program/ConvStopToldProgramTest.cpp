@@ -34,20 +34,6 @@ constexpr char kOverwrite[] = "Overwrite TOLC data with panel data?";
 class ConvStopProgramTest : public ConvPanelsProgramTest
 {
 protected:
-    static QWidget *CommunicationWindow()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("FormCommunication"))
-                return w;
-        return nullptr;
-    }
-    static bool CommunicationWindowShown() { return CommunicationWindow() && CommunicationWindow()->isVisible(); }
-    void LeaveTheCommunicationWindow()
-    {
-        if (CommunicationWindowShown())
-            qelttest::TFormDriver(*CommunicationWindow()).Click("btnExit");
-        ASSERT_FALSE(CommunicationWindowShown());
-    }
     static const char *NameOf(TPanelType aModel) { return aModel == KROC ? kKRO : kPLM; }
     static const char *OtherOf(TPanelType aModel) { return aModel == KROC ? kPLM : kKRO; }
 
@@ -157,7 +143,7 @@ TEST_P(ConvStoppedWriteProgramTest, IsToldAndEndsTheSessionAsHangUpDoes)
     const int dials = int(line->ModemCommands().filter(QStringLiteral("ATD")).size());
     // The write waits for a dialer record's reply, the panel block taken: half the configuration.
     ASSERT_NO_FATAL_FAILURE(WaitingAt(row.Model, "Write to Panel", 5));
-    ASSERT_NO_FATAL_FAILURE(LeaveTheCommunicationWindow());
+    ASSERT_NO_FATAL_FAILURE(ExitCommWindow());
     const int requests = panel.RequestCount();
     Answers().Asked.clear();
 
@@ -172,7 +158,7 @@ TEST_P(ConvStoppedWriteProgramTest, IsToldAndEndsTheSessionAsHangUpDoes)
     }
     ASSERT_TRUE(Settle()) << CommLog().toStdString();
     // Told where the technician sees it, once: the panel may hold part of the new configuration.
-    EXPECT_TRUE(CommunicationWindowShown()) << "the stopped write was told in no window on screen";
+    EXPECT_TRUE(CommWindowShown()) << "the stopped write was told in no window on screen";
     const QStringList closing = LogLinesStarting("Write to panel ");
     ASSERT_EQ(closing.size(), 1) << CommLog().toStdString();
     EXPECT_TRUE(closing.first().startsWith("Write to panel stopped. Last record acknowledged: ")) << closing.first().toStdString();
@@ -217,7 +203,7 @@ TEST_F(ConvStopProgramTest, AWriteStoppedByExitIsToldBeforeTheProgramEnds)
     ConvLinkTimings().ReplyTimeOut = 600000;
     ASSERT_NO_FATAL_FAILURE(PanelOnItsLine(PLMC));
     ASSERT_NO_FATAL_FAILURE(WaitingAt(PLMC, "Write to Panel", 5));
-    ASSERT_NO_FATAL_FAILURE(LeaveTheCommunicationWindow());
+    ASSERT_NO_FATAL_FAILURE(ExitCommWindow());
     const int requests = Sims[PLMC]->RequestCount();
     Answers().TakeBoxes();
     ASSERT_NO_FATAL_FAILURE(Exit());
@@ -363,7 +349,7 @@ TEST_F(ConvStopProgramTest, ThePanelsValuesTakeNoEditWhileItsReadRunsAndDoAgainO
     ASSERT_NO_FATAL_FAILURE(WaitingAt(PLMC, "Read from Panel", 5));
     // The window left by its Exit: the inspector shows the panel again, every value disabled, and
     // says why; a click on a value opens no editor.
-    ASSERT_NO_FATAL_FAILURE(LeaveTheCommunicationWindow());
+    ASSERT_NO_FATAL_FAILURE(ExitCommWindow());
     ASSERT_TRUE(WaitUntil([&] { return Inspector().isVisible() && InspectorRow("AC_Fail_Delay") >= 0; }));
     EXPECT_TRUE(RefusalLine().isVisible());
     EXPECT_EQ(RefusalLine().text(),
