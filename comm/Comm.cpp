@@ -208,6 +208,7 @@ void TCommunication::SendRequest(uint8_t State, const QString &Step, const QByte
     fCommand = State;
     fStepText = Step;
     fRecordPending = Record;
+    fHungUp = false;
     fNumTry = 1; // a new request has all its transmissions, whatever the one before used
     if (State != stTerminate)
         fRepliesBeforeTerminate = 0;
@@ -304,7 +305,10 @@ void TCommunication::StringPacket(const QByteArray &Frame)
     try {
         if (Frame == fCommandPacket)
             return; // our own request, echoed by a modem whose carrier has gone: nothing received
-        FireEvent(OnPacket, Frame, true);
+        // After the hang-up a frame nothing waits for (a late reply) is dropped unseen: the log ends
+        // on the hang-up.
+        if (!fHungUp || fAwaitingReply)
+            FireEvent(OnPacket, Frame, true);
         fReceivePacket = Frame;
         const TConvReply reply = CheckConvFrame(Frame);
         if (reply.Check == TConvFrameCheck::SizeError)
@@ -526,6 +530,11 @@ void TCommunication::TerminateCommunications()
     fRepliesBeforeTerminate = fAwaitingReply && fCommand != stTerminate ? 1 : 0;
     fInFlightShape = fReplyShape;
     SendRequest(stTerminate, QString::fromLatin1(kTerminatingStep), ConvTerminateRequest());
+}
+
+bool TCommunication::SessionEnding() const
+{
+    return fAwaitingReply && fCommand == stTerminate;
 }
 
 void TCommunication::TerminateReply(const TConvReply &Reply)

@@ -203,12 +203,20 @@ public:
     // until it is hung up). A serial line that waits for nothing is no session, though it counts as
     // up.
     bool SessionUnderWay() const;
+    // The session is ending: the terminate request waits for its reply (its operation, if any, has
+    // ended and been told).
+    bool SessionEnding() const;
+    // The closing line of the last write, read or history read that ended short ("Write to panel
+    // stopped. …"); empty while none has since the last dial.
+    const QString &ClosingLine() const { return fClosingLine; }
     uint8_t State() const { return fCommand; }
     int NumTry() const { return fNumTry; }
     bool AwaitingReply() const { return fAwaitingReply; }
     bool AutoAnswering() const { return fAutoAnswer; }
     bool CallbackWindowOpen() const;
     const TConvLinkTimings &Timings() const { return fEnv.Timings; }
+    // What makes the link's timers (empty: real ones); the pauses around the link take theirs from it.
+    const TTimerFactory &TimerFactory() const { return fEnv.Timers; }
     TKAVPort &MainPort() { return *fApdComPort; }
     TKAVPort &AnswerPort() { return *fAnsComPort; }
     // The link settings as they stand now (read afresh).
@@ -359,6 +367,7 @@ private:
     enum class TTransfer : uint8_t { None, Write, Read, History };
     TTransfer fTransfer = TTransfer::None; // the write, read or history read under way
     QString fLastAcknowledged;             // its last record the panel acknowledged
+    QString fClosingLine;                  // the closing line of the last transfer that ended short
     QString fRecordSent;                   // its record that left and got no good reply yet
     // The reply still due to the request that was in flight when the terminate left, and what may
     // answer that request: the first reply that fits it is dropped, not taken for the terminate's
@@ -381,6 +390,9 @@ private:
     // The line is set up anew or hung up: the pauses of the line before lapse.
     void NextLineGeneration();
     bool fNoCarrier = false; // the modem said "NO CARRIER" in this call
+    // The line was hung up and no request has left since: a frame that comes while nothing waits
+    // (a late reply) is dropped unseen, so that the log ends on the hang-up.
+    bool fHungUp = false;
     int fMainHolds = 0;
     int fAnswerHolds = 0;
 

@@ -241,6 +241,7 @@ void TCommunication::Dial()
     // and nothing of the last transfer is told again.
     for (TLateCopy &copy : fLateCopies)
         copy.Stale = copy.OfTerminate;
+    fClosingLine.clear();
     if (fApdTapiDevice && fApdTapiDevice->CallConnected() && !fAutoAnswer && !fApdComPort->Alive()) {
         // The call's modem went (unplugged, maybe plugged back since): that call is over, and this
         // session dials a new one.
@@ -417,6 +418,7 @@ void TCommunication::HangUpLine()
     DoInfo(QString::fromLatin1(kBlankInfoLine));
     DoInfo(QString::fromLatin1(kHangUpInfo));
     StopConversation();
+    fHungUp = true;
     fAnswerCarrier->Stop();
     NextLineGeneration(); // a call-back pause still running sends nothing
     // The line as it was set up is the one hung up, whatever the settings name now.

@@ -242,10 +242,13 @@ void TCommunication::TransferEndedShort(bool Stopped)
         // The history read names no record (each request asks for the next block): its line says
         // only how it ended. Nothing of it is stored.
         fHistoryRecords.clear();
-        if (Stopped)
-            DoInfo(QString::fromLatin1(kHistoryStoppedInfo));
-        else
+        if (Stopped) {
+            fClosingLine = QString::fromLatin1(kHistoryStoppedInfo);
+            DoInfo(fClosingLine);
+        } else {
+            fClosingLine = QString::fromLatin1(kErrReadingHistory.Text);
             DoError(kErrReadingHistory);
+        }
         return;
     }
     const bool write = transfer == TTransfer::Write;
@@ -259,6 +262,7 @@ void TCommunication::TransferEndedShort(bool Stopped)
         line += QString::fromLatin1(write ? kRecordMayBeHeldInfo : kRecordNotAnsweredInfo).arg(fRecordSent);
     if (write && fLastAcknowledged.isEmpty() && fRecordSent.isEmpty())
         line += QString::fromLatin1(kNoRecordWrittenInfo);
+    fClosingLine = line;
     DoInfo(line);
     FireEvent(OnEndedShort, !write);
 }

@@ -14,13 +14,30 @@ namespace {
 constexpr char kReceivedLine[] = "Received:";
 constexpr char kCommandLine[] = "Command:";
 
+// The hang-up pause on a timer made as the link makes its own.
+class TLinkOneShotTimer final : public TOneShotTimer
+{
+public:
+    explicit TLinkOneShotTimer(const TTimerFactory &aFactory)
+        : fTimer(MakeTimer(aFactory, TTimerKind::tkSingleShot, [this] { FireEvent(OnTimer); }))
+    {
+    }
+    void Start(int Interval) override { fTimer->Start(Interval); }
+    void Stop() override { fTimer->Stop(); }
+    bool IsActive() const override { return fTimer->IsActive(); }
+
+private:
+    std::unique_ptr<TIntervalTimer> fTimer;
+};
+
 } // namespace
 
 TCommunicationModel::TCommunicationModel(TCommunication &aLink, TUserPrompt &aPrompt,
                                          std::unique_ptr<TOneShotTimer> aHangUpTimer)
     : fLink(aLink),
       fPrompt(aPrompt),
-      fHangUpTimer(aHangUpTimer ? std::move(aHangUpTimer) : std::make_unique<TQtOneShotTimer>())
+      fHangUpTimer(aHangUpTimer ? std::move(aHangUpTimer)
+                                : std::make_unique<TLinkOneShotTimer>(aLink.TimerFactory()))
 {
     fHangUpTimer->OnTimer = [this] { FinishHangUp(); };
 }
@@ -67,12 +84,24 @@ void TCommunicationModel::FormShow()
 
 void TCommunicationModel::btnHangUpClick()
 {
-    if (fHangUpTimer->IsActive())
-        FinishHangUp();
     // Without a panel there are no update notifications to switch back on.
     if (fPanel)
         fPanel->EnableUpdate(true);
+    EndSession();
+}
+
+void TCommunicationModel::EndSession()
+{
+    if (fHangUpTimer->IsActive())
+        FinishHangUp();
     try {
+        if (!fLink.Connected() && fLink.OperationUnderWay()) {
+            // No panel to tell yet: the operation must not go on into a call that comes up during
+            // the pause.
+            fLink.HangUp();
+            FireEvent(OnStopModemLight);
+            return;
+        }
         fLink.TerminateCommunications();
         if (!fLink.LineSettings().UseComPort) {
             fHangUpOf = fLink.LineGeneration();
@@ -134,10 +163,12 @@ void TCommunicationModel::AddLine(const QString &Text)
             fLines.removeFirst();
         FireEvent(OnLineAdded, line, dropped);
     }
+    FireEvent(OnLogChanged);
 }
 
 void TCommunicationModel::Clear()
 {
     fLines.clear();
     FireEvent(OnCleared);
+    FireEvent(OnLogChanged);
 }

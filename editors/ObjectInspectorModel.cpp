@@ -435,7 +435,23 @@ bool TObjectInspectorModel::RowChecked(int aRow) const
 bool TObjectInspectorModel::RowDisabled(int aRow) const
 {
     const QString name = GetPropName(aRow);
-    return !name.isEmpty() && fProp->IsDisable(name);
+    return !name.isEmpty() && (fProp->IsDisable(name) || !EditRefused().isEmpty());
+}
+
+QString TObjectInspectorModel::EditRefused() const
+{
+    return EditRefusal ? EditRefusal() : QString();
+}
+
+void TObjectInspectorModel::EditRefusalChanged()
+{
+    if (!EditRefused().isEmpty() && fActive != TPropEditorKind::ekNone) {
+        for (auto &[kind, editor] : fEditors)
+            editor->SetVisible(false);
+        fActive = TPropEditorKind::ekNone;
+        fInvoke = fRefresh = fHideShow = fRevealed = false;
+    }
+    Changed();
 }
 
 // ---------------------------------------------------------------- Editors
@@ -511,7 +527,7 @@ void TObjectInspectorModel::PlaceEditor()
     fActive = TPropEditorKind::ekNone;
     fIPFrameShown = false;
     const QString name = GetPropName(fRow);
-    if (name.isEmpty() || fProp->IsDisable(name)) {
+    if (name.isEmpty() || RowDisabled(fRow)) {
         Changed();
         return;
     }
@@ -673,7 +689,7 @@ void TObjectInspectorModel::GeneratePassword()
 
 void TObjectInspectorModel::PressValueGrid()
 {
-    if (!RowIsCheckBox(fRow))
+    if (!RowIsCheckBox(fRow) || RowDisabled(fRow))
         return;
     const QString name = GetPropName(fRow);
     const QString value = RowChecked(fRow) ? QStringLiteral("No") : QStringLiteral("Yes");

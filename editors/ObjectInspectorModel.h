@@ -112,7 +112,14 @@ public:
     QString RowText(int aRow) const;
     bool RowIsCheckBox(int aRow) const;
     bool RowChecked(int aRow) const;
+    // A row whose property is disabled, or every row while the shown objects take no edit
+    // (EditRefusal).
     bool RowDisabled(int aRow) const;
+    // Why the shown objects take no edit now (the owner's EditRefusal); empty: they do.
+    QString EditRefused() const;
+    // The owner's EditRefusal may give another answer now: an editor open over a row closes (its
+    // text dropped: nothing could be typed into it meanwhile), and the window is drawn again.
+    void EditRefusalChanged();
     // The help topic on show (the status bar's text).
     const QString &HelpTopic() const { return fHelpTopic; }
     bool StatusBarVisible() const { return fServices.HelpLinks; }
@@ -210,6 +217,10 @@ public:
 
     // ---- Events ----
     std::function<void()> OnChange;
+    // Why the shown objects take no edit now (a conventional panel whose operation runs); empty:
+    // they do. While it gives a reason, every row is disabled: no editor opens, no check box
+    // toggles, and the window shows the reason.
+    std::function<QString()> EditRefusal;
     // SetProp is about to show another object (or none): the window gives the controls it marked
     // for the object before their colours back.
     std::function<void()> OnPropSetting;

@@ -49,11 +49,16 @@ constexpr char kNoOrigCopy[] =
 // The end of an operation whose panel was closed before it: %1 the panel's name.
 constexpr char kPanelGone[] =
     QELT_TR_NOOP("%1 was closed before its operation ended: nothing of it went into any panel.");
+// The inspector over a panel whose operation runs: %1 the panel's name.
+constexpr char kEditsRefused[] =
+    QELT_TR_NOOP("%1 is communicating with the panel: its values cannot be changed until the operation has ended.");
 
 // The write's completion and a read's short end, queued on the presenter's own dispatcher (they run
 // after the link's event).
 constexpr int kWriteComplete = 1;
 constexpr int kReadEndedShort = 2;
+// The inspector shown again once the panel's values take edits again, or no longer do.
+constexpr int kEditsChanged = 3;
 
 // The values of the panel group that a read keeps whatever the answer.
 const char *const kKeptPanelValues[] = {"Version", "Revision_Level", "Dialer_Version"};
@@ -185,6 +190,8 @@ struct TReadCopy
     std::unique_ptr<TScratchFolder> Private;
     // The panel document's time of last save before the copy stamped it (none: it held none).
     std::optional<QString> Stamp;
+    // What the panel's file held when the read started (empty: none could be read).
+    QByteArray FileBefore;
 
     // The folder that holds the copy apart from the project ("/"-terminated); empty: ".ORG".
     QString Folder() const
@@ -208,7 +215,13 @@ TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewH
     messages.SetHandler(WM_CONV_STATUS_UPDATE, [this] { WMConvStatusUpdate(); });
     messages.SetHandler(WM_CONV_HISTORY_READY, [this] { WMConvHistoryReady(); });
     messages.SetHandler(WM_CONV_STATUS_READY, [this] { WMConvStatusReady(); });
-    fOwn->SetHandler(kWriteComplete, [this] { ConvWriteComplete(); });
+    fOwn->SetHandler(kWriteComplete, [this] {
+        if (!Held(kWriteComplete))
+            ConvWriteComplete();
+    });
+    fOwn->SetHandler(kEditsChanged, [this] { Call(fHooks.RefreshInspector); });
+    // Every line the link logs may follow a change of the operation under way.
+    fEnv.Comm.OnLogChanged = [this] { EditsMayHaveChanged(); };
     fOwn->SetHandler(kReadEndedShort, [this] {
         // Taken already when the session was ended from here (EndSession, Hang Up).
         if (fShortEndDue)
@@ -216,12 +229,16 @@ TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewH
     });
     fEnv.Window.ConvSession = {.UnderWay = [this] { return SessionUnderWay(); },
                                .End = [this] { EndSession(); },
-                               .EndOperation = [this] { EndOperation(); }};
+                               .EndOperation = [this] { EndOperation(); },
+                               .EndBeforeExit = [this] { EndBeforeExit(); },
+                               .HoldEnds = [this] { return HoldEnds(); },
+                               .EditRefusal = [this] { return EditRefusal(); }};
 }
 
 TConvLinkEvents::~TConvLinkEvents()
 {
     fEnv.Window.ConvSession = {};
+    fEnv.Comm.OnLogChanged = nullptr;
     fOpGuard.reset();
     fReadCopy.reset();
     *fAlive = false;
@@ -290,7 +307,7 @@ void TConvLinkEvents::OperationPanelGoing(TPanelBase &aGoing)
     // Every road that leaves the panel on purpose has ended its operation already (the question on
     // leaving, the save before it). One that frees it unsaved (a discard, a delete) stops the
     // operation here: nothing of it may reach the panel opened next.
-    if (TCommunication *link = Link(); link && link->OperationUnderWay())
+    if (OperationRunning())
         StopLink();
     fOp.Panel = nullptr;
     if (fEnv.Comm.Panel() && fEnv.Comm.Panel() == dynamic_cast<TConvLinkPanel *>(&aGoing))
@@ -299,45 +316,136 @@ void TConvLinkEvents::OperationPanelGoing(TPanelBase &aGoing)
 
 void TConvLinkEvents::StopLink()
 {
-    TCommunication *link = Link();
-    if (!link)
-        return;
-    try {
-        // On a serial line the panel is told the session ends. A modem call ends it by going: a
-        // terminate sent down it just before the hang-up would reach the modem after the call.
-        if (link->LineSettings().UseComPort)
-            link->TerminateCommunications();
-        // The operation ends as stopped, a call goes at once, and no reply is awaited any more
-        // (the terminate's neither).
-        link->HangUp();
-    } catch (const std::exception &) {
-        // The session is ending anyway.
-    }
+    // As the communication window's Hang Up ends it: the operation stops now, the panel is told
+    // the session ends where the line is up (it leaves its session), and a modem call is hung up
+    // after the terminate's reply or the hang-up pause, so that the next dial finds the modem idle.
+    fEnv.Comm.EndSession();
     Call(fHooks.StopModemLight);
+}
+
+bool TConvLinkEvents::OperationRunning() const
+{
+    const TCommunication *link = Link();
+    return link && link->OperationUnderWay() && !link->SessionEnding();
 }
 
 bool TConvLinkEvents::SessionUnderWay() const
 {
     const TCommunication *link = Link();
-    return link && link->SessionUnderWay();
+    // A session that is ending (its terminate waiting for the reply, a modem call in its hang-up
+    // pause) needs no ending any more.
+    return link && link->SessionUnderWay() && !link->SessionEnding() && !fEnv.Comm.HangUpPending();
 }
 
 void TConvLinkEvents::EndSession()
 {
+    // The ends that waited for the question on leaving the panel are taken first, over their own
+    // panel, before it is saved and left.
+    TakeHeldEnds();
     if (!SessionUnderWay())
         return;
+    const bool operation = OperationRunning();
     StopLink();
     // The end is taken now, before anything else happens to the panel (it may be left next); the
     // end the link posted then finds nothing left to do.
     if (fShortEndDue)
         ReadEndedShort();
     RestoreUpdates();
+    // The stop is told where the user sees it, whatever road stopped it: its closing line (a write's
+    // with what the panel may hold) in the communication window, shown again.
+    if (operation)
+        Call(fHooks.ShowCommWindow);
+    EditsMayHaveChanged();
 }
 
 void TConvLinkEvents::EndOperation()
 {
-    if (TCommunication *link = Link(); link && link->OperationUnderWay())
+    if (OperationRunning())
         EndSession();
+}
+
+void TConvLinkEvents::EndBeforeExit()
+{
+    if (!OperationRunning())
+        return;
+    EndSession();
+    // The program ends with its windows: the stop is told in a box before it does.
+    if (const TCommunication *link = Link(); link && !link->ClosingLine().isEmpty())
+        fEnv.Prompt.Inform(link->ClosingLine());
+}
+
+// ---- The ends held while the question on leaving the panel stands ----
+
+std::shared_ptr<void> TConvLinkEvents::HoldEnds()
+{
+    ++fHolds;
+    std::weak_ptr<bool> alive = fAlive;
+    return std::shared_ptr<void>(nullptr, [this, alive](void *) {
+        if (const auto a = alive.lock(); a && *a)
+            ReleaseEnds();
+    });
+}
+
+bool TConvLinkEvents::Held(int aEnd)
+{
+    if (fHolds == 0)
+        return false;
+    if (std::find(fHeld.begin(), fHeld.end(), aEnd) == fHeld.end())
+        fHeld.push_back(aEnd);
+    return true;
+}
+
+void TConvLinkEvents::ReleaseEnds()
+{
+    if (--fHolds > 0)
+        return;
+    // The question was answered No (the panel stays): what waited runs now, from the event loop.
+    for (const int end : std::exchange(fHeld, {})) {
+        if (end == kWriteComplete)
+            fOwn->Post(end);
+        else
+            Post(end);
+    }
+}
+
+void TConvLinkEvents::TakeHeldEnds()
+{
+    for (const int end : std::exchange(fHeld, {})) {
+        switch (end) {
+        case WM_CONV_READ_COMPLETE:
+            // Its question is asked now, over its own panel, and answered before the panel goes.
+            ReadComplete(true);
+            break;
+        case WM_CONV_HISTORY_READY: ReportDone(fHooks.ReportPanelHistory, true); break;
+        case WM_CONV_STATUS_READY: ReportDone(fHooks.ReportPanelStatus, false); break;
+        default:
+            // The write's end rebuilds the tree around its panel, which is being left: the leaving
+            // saves the panel as that end would have.
+            break;
+        }
+    }
+}
+
+// ---- Edits while an operation runs ----
+
+QString TConvLinkEvents::EditRefusal() const
+{
+    // The panel's values take no edit from the start of its operation until its end has been taken
+    // (a read's question answered): a read would put back or replace what was typed.
+    TPanelBase *panel = fOp.Name.isEmpty() ? nullptr : OpPanel();
+    if (!panel || !(OperationRunning() || fReading))
+        return {};
+    return Tr(kEditsRefused).arg(panel->PanelName());
+}
+
+void TConvLinkEvents::EditsMayHaveChanged()
+{
+    const bool refused = !EditRefusal().isEmpty();
+    if (refused == fEditsRefused)
+        return;
+    fEditsRefused = refused;
+    // From the event loop: this may run inside one of the link's events.
+    fOwn->Post(kEditsChanged);
 }
 
 void TConvLinkEvents::TellPanelGone()
@@ -349,6 +457,7 @@ void TConvLinkEvents::TellPanelGone()
 void TConvLinkEvents::Post(int aMsg)
 {
     fEnv.Window.Messages().Post(aMsg);
+    EditsMayHaveChanged();
 }
 
 void TConvLinkEvents::Call(const std::function<void()> &aHook) const
@@ -415,6 +524,8 @@ void TConvLinkEvents::ReadFromPanel()
     // The copy below stamps the document's time of last save: a put-back gives it back, so that the
     // panel equals its file again where it did before.
     copy.Stamp = LastModifiedOf(*panel);
+    if (QFile file(fEnv.Files.GetPanelFileName(panel->PanelName())); fEnv.Window.MaySave() && file.open(QIODevice::ReadOnly))
+        copy.FileBefore = file.readAll();
     if (TCommunication *link = Link())
         link->OnEndedShort = [this](bool aRead) {
             if (aRead) {
@@ -485,16 +596,32 @@ bool TConvLinkEvents::PutBack(TPanelBase &aPanel, const TReadCopy *aCopy, bool a
     return true;
 }
 
+void TConvLinkEvents::GiveTheFileBack(TPanelBase &aPanel, const TReadCopy &aCopy)
+{
+    TXMLNode *root = DocumentRoot(aPanel);
+    if (!root || aCopy.FileBefore.isEmpty())
+        return;
+    // The panel as put back is what its file held before the read (its time of last save too): the
+    // file gets those very bytes back, where a save would stamp it anew. Otherwise the save that
+    // follows writes what differs (a change not saved yet, a version the panel said).
+    const QString file = fOp.File.isEmpty() ? fEnv.Files.GetPanelFileName(aPanel.PanelName()) : fOp.File;
+    if (root->OwnerDocument().SaveToXML() != aCopy.FileBefore)
+        return;
+    QString error;
+    if (!SafeWriteFileIfChanged(file, aCopy.FileBefore, error))
+        fEnv.Prompt.Error(error);
+}
+
 void TConvLinkEvents::ReadEndedShort()
 {
     fShortEndDue = false;
     const std::shared_ptr<TReadCopy> copy = std::exchange(fReadCopy, nullptr);
     if (std::exchange(fReading, false)) {
-        if (TConvLinkPanel *conv = OpConvPanel()) {
+        if (OpConvPanel()) {
             // The read's records reached the panel in memory as they came: none of them is the
-            // panel's configuration now. Without a copy the panel's own file serves (its file was
-            // not written).
-            PutBack(*OpPanel(), copy.get(), true, SaidOfItself(*conv));
+            // panel's configuration now, nor are the versions and modules it said of itself. Without
+            // a copy the panel's own file serves (its file was not written).
+            PutBack(*OpPanel(), copy.get(), true, TSaidOfItself());
             Call(fHooks.ShowDisplayLines);
             Call(fHooks.ShowPeripherals);
             // The closing line is seen, also when the window had been left by its Exit.
@@ -505,6 +632,7 @@ void TConvLinkEvents::ReadEndedShort()
         }
     }
     RestoreUpdates();
+    EditsMayHaveChanged();
 }
 
 bool TConvLinkEvents::RunDialerCommand(uint8_t aCommand)
@@ -554,6 +682,7 @@ void TConvLinkEvents::WatchErrors()
                                         // The error is seen, also when the window had been left by
                                         // its Exit.
                                         Call(fHooks.ShowCommWindow);
+                                        EditsMayHaveChanged();
                                     }
                                 }};
 }
@@ -586,18 +715,17 @@ void TConvLinkEvents::Arm(const TDialerItem &aItem)
 
 void TConvLinkEvents::HangUp()
 {
-    if (TCommunication *link = Link()) {
-        try {
-            link->TerminateCommunications();
-        } catch (const std::exception &) {
-            // The session is ending anyway.
-        }
-    }
+    const bool operation = OperationRunning();
+    // As the communication window's Hang Up: the terminate, then a modem call hung up.
+    fEnv.Comm.EndSession();
     // A read stopped here goes back into its panel now; its updates go on again whatever it was.
     if (fShortEndDue)
         ReadEndedShort();
     RestoreUpdates();
-    Call(fHooks.HideCommWindow);
+    // An operation stopped here is told in its closing line, in the window kept in sight; without
+    // one the window goes.
+    Call(operation ? fHooks.ShowCommWindow : fHooks.HideCommWindow);
+    EditsMayHaveChanged();
 }
 
 // ---- Completion handlers ----
@@ -610,7 +738,11 @@ void TConvLinkEvents::OnConvAnalogStatusUploaded() { Post(WM_CONV_ANALOG_STATUS_
 void TConvLinkEvents::OnConvDeviceStatusUploaded() { Post(WM_CONV_DEVICE_STATUS_READY); }
 void TConvLinkEvents::OnConvSensitivityUploaded() { Post(WM_CONV_SENSITIVITY_READY); }
 void TConvLinkEvents::OnConvWalkTestUploaded() { Post(WM_CONV_WALK_TEST_READY); }
-void TConvLinkEvents::OnConvWriteComplete() { fOwn->Post(kWriteComplete); }
+void TConvLinkEvents::OnConvWriteComplete()
+{
+    fOwn->Post(kWriteComplete);
+    EditsMayHaveChanged();
+}
 
 // ---- Message handlers ----
 
@@ -625,9 +757,18 @@ void TConvLinkEvents::WMConvHangUp()
     if (TCommunication *link = Link())
         link->HangUp();
     Call(fHooks.StartModemLight);
+    EditsMayHaveChanged();
 }
 
 void TConvLinkEvents::WMConvReadComplete()
+{
+    // Under the question on leaving the panel, the read's end waits for its answer: nothing of it
+    // is written, and its report and question do not come over that question.
+    if (!Held(WM_CONV_READ_COMPLETE))
+        ReadComplete(false);
+}
+
+void TConvLinkEvents::ReadComplete(bool aWait)
 {
     // The copy taken before the read stays with the question until it is answered.
     const std::shared_ptr<TReadCopy> copy = std::exchange(fReadCopy, nullptr);
@@ -670,7 +811,7 @@ void TConvLinkEvents::WMConvReadComplete()
     question.Text = Tr(kOverwriteQuestion);
     if (!maySave)
         question.Text += QStringLiteral("\n\n") + Tr(kReadServesTheSessionOnly);
-    fEnv.Prompt.AskLater(question, [this, alive, op, said, maySave, copy](TPromptAnswer aAnswer) {
+    const auto answered = [this, alive, op, said, maySave, copy](TPromptAnswer aAnswer) {
         const auto a = alive.lock();
         if (!a || !*a)
             return;
@@ -686,8 +827,8 @@ void TConvLinkEvents::WMConvReadComplete()
         // A role that may not save without its scratch copy opens the project's own configuration
         // (its file was not touched); otherwise a copy that cannot be read is told, and the panel
         // keeps what was read.
-        if (aAnswer != TPromptAnswer::paYes)
-            PutBack(*open, copy.get(), !maySave, said);
+        if (aAnswer != TPromptAnswer::paYes && PutBack(*open, copy.get(), !maySave, said) && copy)
+            GiveTheFileBack(*open, *copy);
         // Saved as every road saves: nothing for a role that may not save, and a panel that equals
         // its file is not written.
         fEnv.Window.SavePanelOnRoad(*open, PanelSaveNext::KeptInWindow);
@@ -699,7 +840,12 @@ void TConvLinkEvents::WMConvReadComplete()
         if (!maySave)
             fEnv.Prompt.Inform(
                 Tr(aAnswer == TPromptAnswer::paYes ? kReadTakenForTheSession : kProjectDataKeptForTheSession));
-    });
+        EditsMayHaveChanged();
+    };
+    if (aWait)
+        answered(fEnv.Prompt.Ask(question.Text, false));
+    else
+        fEnv.Prompt.AskLater(question, answered);
 }
 
 void TConvLinkEvents::ReportFromFolder(TPanelBase &aPanel, const QString &aFolder)
@@ -747,12 +893,14 @@ void TConvLinkEvents::ReportDone(const std::function<void()> &aReport, bool aSav
 
 void TConvLinkEvents::WMConvHistoryReady()
 {
-    ReportDone(fHooks.ReportPanelHistory, true);
+    if (!Held(WM_CONV_HISTORY_READY))
+        ReportDone(fHooks.ReportPanelHistory, true);
 }
 
 void TConvLinkEvents::WMConvStatusReady()
 {
-    ReportDone(fHooks.ReportPanelStatus, false);
+    if (!Held(WM_CONV_STATUS_READY))
+        ReportDone(fHooks.ReportPanelStatus, false);
 }
 
 void TConvLinkEvents::WMConvStatusUpdate()

@@ -20,9 +20,21 @@
 // first: leaving it asks (main/PanelOpening.h), and every save of the open panels ends an operation
 // under way before it writes (TMainWindowModel::ConvSession: EndOperation), so nothing a read has put
 // into the panel so far is saved. A road that frees the panel unsaved stops its operation as the
-// panel goes, and the link lets go of it. Ending the session here (EndSession) sends the terminate
-// request on a serial line and hangs up at once, waiting for no reply: the operation ends as
-// stopped, now, and a read is put back before EndSession returns.
+// panel goes, and the link lets go of it. Ending the session here (EndSession, the menu's Hang Up)
+// ends it as the communication window's Hang Up does: the operation ends as stopped, now (a read is
+// put back before EndSession returns), its closing line told in the communication window shown
+// again; the terminate request goes where the line is up, and a modem call is hung up once the
+// terminate is answered or after the hang-up pause. Exit tells the closing line in a box too.
+//
+// While the question on leaving the panel stands, the operation's ends wait (HoldEnds): a read that
+// completes then writes nothing and shows no report until the question is answered. No: the ends
+// run as they would have. Yes: they are taken before the panel is saved and left, a read's report
+// and its question "Overwrite TOLC data with panel data?" shown over its own panel and answered
+// then.
+//
+// The open panel's values take no edit while its operation runs (EditRefusal, shown by the
+// inspector with every row disabled): a read's end would replace what was typed, a write would not
+// send it.
 //
 // A panel's updates are switched off for a read and on again whatever becomes of it: after the
 // read is taken in, when no call is started ("Please enter phone number"), and when the link reports
@@ -36,10 +48,11 @@
 // meanwhile leaves it, and the next start removes it; foundation/SessionFolder.h). A read that ends
 // short, and a read answered No, take the panel back from that copy (one put-back, PutBack): the
 // panel opens it again under its own file's name, with its own time of last save (LastModified, which
-// the copy stamped), and keeps only what the panel said of itself: Version, Revision_Level,
-// Dialer_Version and the remote modules its series reports (a KRO panel never reports the DZW3 pair,
-// and its document never holds it). So the changes not saved yet stay, and a panel that equalled its
-// file before the read still does: the next save writes nothing of a read that did not complete.
+// the copy stamped). A read answered No keeps what the panel said of itself: Version,
+// Revision_Level, Dialer_Version and the remote modules its series reports (a KRO panel never
+// reports the DZW3 pair, and its document never holds it); a read that ended short keeps nothing of
+// itself. So the changes not saved yet stay, and a panel that equalled its file before the read
+// still does: the next save writes nothing of a read that did not complete.
 //
 // A read that ends short (its closing line told) writes no file: the panel goes back in memory
 // (without a copy, its file serves). A read that never started (no phone number) only gives the
@@ -83,6 +96,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCommunication;
 class TCommunicationModel;
@@ -126,6 +140,9 @@ struct TConvLinkViewHooks
     std::function<void()> ReportPanelStatus;
     // The region, site and panel numbers of the open panel (the panel opening's).
     std::function<TNodeNumbers()> PanelNumbers;
+    // The object inspector drawn again: the open panel's values took edits and no longer do, or
+    // the other way round (EditRefusal).
+    std::function<void()> RefreshInspector;
     // The project's name (CurrentProjectName).
     std::function<QString()> ProjectName;
 };
@@ -188,16 +205,28 @@ public:
     // ---- The session, as leaving its panel and saving it see it ----
     // A dialer command's session is under way (TCommunication::SessionUnderWay): the line being set
     // up or dialled, a modem call up, a request waiting for its reply, a write, read or history read
-    // not ended.
+    // not ended. A session that is ending (its terminate sent, a modem call in its hang-up pause) is
+    // not.
     bool SessionUnderWay() const;
-    // Ends the session at once, as the communication window's Hang Up would, without waiting for
-    // any reply: on a serial line the panel told the session ends (the terminate request), then the
-    // line hung up (a modem call ends the panel's session by going). The operation under way ends as stopped, its closing line
-    // told in the communication window (shown), and a read is put back into its own panel before
-    // this returns.
+    // Ends the session as the communication window's Hang Up does (TCommunicationModel::EndSession):
+    // the operation under way ends as stopped now, its closing line told in the communication window
+    // (shown), and a read is put back into its own panel before this returns; the panel is told the
+    // session ends where the line is up, and a modem call is hung up after its reply or the pause.
+    // The ends held for the question on leaving (HoldEnds) are taken first.
     void EndSession();
     // EndSession when an operation is under way (not only a modem call left up after one).
     void EndOperation();
+    // EndOperation before the program ends, the closing line of what it stopped told in a box too.
+    void EndBeforeExit();
+    // The question on leaving the panel stands while the returned handle lives: the operation's ends
+    // (a read's completion with its report and question, a history or status report, a write's
+    // tree rebuild) wait. When the handle goes they run from the event loop (the panel stayed),
+    // unless EndSession took them first (the panel is left: a read's question is asked then, over
+    // its own panel, and answered before the panel goes).
+    std::shared_ptr<void> HoldEnds();
+    // Why the open panel's values take no edit now: its operation runs, from the dial until its end
+    // has been taken (a read's question answered). Empty: they take edits.
+    QString EditRefusal() const;
 
     // ---- The addressable facia ----
     // From the panel-status singleton's LED word; "Call TPanelStatus.Create() to instantiate object"
@@ -217,6 +246,18 @@ private:
     // under the name it had when the operation started; null otherwise.
     TPanelBase *OpPanel() const;
     TConvLinkPanel *OpConvPanel() const;
+    // An operation runs (not a session that is only ending).
+    bool OperationRunning() const;
+    // An end held for the question on leaving (a message of the link's completions, or the write's
+    // own): remembered, true. False when nothing holds the ends.
+    bool Held(int aEnd);
+    void ReleaseEnds();
+    void TakeHeldEnds();
+    // The inspector drawn again when EditRefusal changed since it was last drawn.
+    void EditsMayHaveChanged();
+    // The read's end: its panel file written for the difference report, the report, then the
+    // question "Overwrite TOLC data with panel data?", asked without waiting, or (aWait) waited for.
+    void ReadComplete(bool aWait);
     // An operation starts on the open panel: every end of it acts on that panel alone.
     void BindOperation();
     // The operation's panel goes (closed or freed by a road that did not end the operation first):
@@ -239,6 +280,9 @@ private:
     // aFileServes; otherwise that is told and the panel stays as it is. False when the panel stayed
     // as it was.
     bool PutBack(TPanelBase &aPanel, const TReadCopy *aCopy, bool aFileServes, const TSaidOfItself &aSaid);
+    // After a read answered No: a panel put back to what its file held before the read gets that
+    // file back byte for byte (a save would stamp a new time of last save).
+    void GiveTheFileBack(TPanelBase &aPanel, const TReadCopy &aCopy);
     void HangUp();
     void RestoreUpdates();
     // The report after a status or history read; aSavePanel: the panel is saved first (a history
@@ -269,6 +313,11 @@ private:
     std::shared_ptr<std::function<void(TPanelBase &)>> fOpGuard;
     // A read from the panel started here is under way.
     bool fReading = false;
+    // Holds of the ends (HoldEnds), and the ends held, in order.
+    int fHolds = 0;
+    std::vector<int> fHeld;
+    // The inspector was last drawn with the open panel's values refusing edits.
+    bool fEditsRefused = false;
     // The link has told a read's short end, and it is not taken yet.
     bool fShortEndDue = false;
     // The copy of the panel taken before the read under way (".ORG", a scratch or a private one);

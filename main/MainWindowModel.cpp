@@ -503,6 +503,9 @@ bool TMainWindowModel::QueryClose()
     if (fSavedForExit)
         return true;
     TakeInOpenEdit();
+    // A conventional operation under way stops first, told before the windows go.
+    if (fPanel && ConvSession.EndBeforeExit)
+        ConvSession.EndBeforeExit();
     fSavedForExit = SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::KeepOpen, Tr(kAskBeforeExit));
     return fSavedForExit;
 }

@@ -287,12 +287,18 @@ public:
     // operation under way stopped, told and put back into its own panel. EndOperation: End, when an
     // operation (not only a call left up) is under way. Leaving a panel asks before End;
     // SaveOpenPanels runs EndOperation before it saves, so nothing a read has put into the panel
-    // so far is ever saved.
+    // so far is ever saved. EndBeforeExit: EndOperation as the program is about to end, what it
+    // stopped told in a box. HoldEnds: the operation's ends wait while the returned handle lives
+    // (the question on leaving stands); End takes them first. EditRefusal: why the open panel's
+    // values take no edit now (its operation runs); empty: they do.
     struct TConvSessionHooks
     {
         std::function<bool()> UnderWay;
         std::function<void()> End;
         std::function<void()> EndOperation;
+        std::function<void()> EndBeforeExit;
+        std::function<std::shared_ptr<void>()> HoldEnds;
+        std::function<QString()> EditRefusal;
     };
     TConvSessionHooks ConvSession;
 

@@ -280,6 +280,9 @@ bool TPanelOpening::ConfirmDisconnectBeforeSwitch()
     const bool conventional = conv.UnderWay && conv.UnderWay();
     if (!addressable && !conventional)
         return true;
+    // A conventional operation that ends while the question stands waits for its answer: nothing
+    // of it is written, and its report and question come over their own panel, never over this one.
+    const std::shared_ptr<void> held = conv.HoldEnds ? conv.HoldEnds() : nullptr;
     if (fEnv.Prompt.Ask(Tr(kDisconnectQuestion), false) != TPromptAnswer::paYes) {
         StayOnShownPanel();
         return false;

@@ -259,6 +259,13 @@ void TFormObjectInspector::Build()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(PnlObjectInspector);
+    lblEditRefused = new QLabel(this);
+    lblEditRefused->setObjectName(QStringLiteral("lblEditRefused"));
+    lblEditRefused->setWordWrap(true);
+    lblEditRefused->setFrameShape(QFrame::StyledPanel);
+    lblEditRefused->setMargin(4);
+    lblEditRefused->hide();
+    layout->addWidget(lblEditRefused);
     layout->addWidget(pnlObjectDesc, 1);
 
     ButtonInvoke = new QPushButton(QStringLiteral("..."), pnlObjectDesc);
@@ -382,6 +389,9 @@ void TFormObjectInspector::Render()
     ScrollBar->setVisible(rows * TModel::RowHeight > DrawGridPropValue->height());
     StatusBar->setVisible(m.StatusBarVisible());
     StatusBar->setText(m.HelpTopic());
+    const QString refused = m.EditRefused();
+    lblEditRefused->setText(refused);
+    lblEditRefused->setVisible(!refused.isEmpty() && rows > 0);
     PlaceEditorWidgets();
 }
 

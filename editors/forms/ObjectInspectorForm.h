@@ -127,6 +127,8 @@ private:
     QToolButton *sbMaxRestore = nullptr;
     QWidget *pnlHelp = nullptr;
     QLabel *StatusBar = nullptr;
+    // Why the shown objects take no edit now (TObjectInspectorModel::EditRefused); hidden when they do.
+    QLabel *lblEditRefused = nullptr;
     std::map<TPropEditorKind, QWidget *> fEditors;
     TPropFrameIP *fIPFrame = nullptr;
     // The coder and IP-account rows' editors (their own frames, bound to the shown objects).

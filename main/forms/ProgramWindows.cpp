@@ -163,6 +163,10 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
             hooks.ReportPanelStatus = [&model] { model.Command(QStringLiteral("mnuReportPanelStatus")); };
             TPanelView &view = *fView;
             hooks.PanelNumbers = [&view] { return view.Opening().PanelNumbers(); };
+            // The open panel's values take no edit while its operation runs: the inspector says so.
+            TObjectInspectorModel &inspector = fInspector.Model();
+            inspector.EditRefusal = [events] { return events->EditRefusal(); };
+            hooks.RefreshInspector = [&inspector] { inspector.EditRefusalChanged(); };
             if (fSession) {
                 model.Session()->Diagnostics().SetFacia(events);
                 fSession->Hooks().ResetKAVFacia = [events] { events->ResetKAVFacia(); };
@@ -426,6 +430,7 @@ void TProgramWindows::Free()
 {
     Unwire();
     fInspector.Model().OnShowError = nullptr;
+    fInspector.Model().EditRefusal = nullptr;
     UnbindHelpKeys();
     fTraining.reset();
     fReports.Context().FilterDialogs = nullptr;

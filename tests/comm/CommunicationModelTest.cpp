@@ -1,7 +1,7 @@
 // The conventional communication window's logic: the log (its cap, frame lines with passcodes
 // masked, pop-ups), Dial, and Hang Up over the modem (terminate, the pause on the hang-up timer,
-// hang-up, modem light), over a serial line, and with no panel set; against the real link and the
-// simulated conventional panel.
+// hang-up, modem light; at once before the line is up), over a serial line, and with no panel set;
+// against the real link and the simulated conventional panel.
 #include "ConvLinkFixture.h"
 #include "FakeOneShotTimer.h"
 
@@ -213,6 +213,30 @@ TEST_F(CommunicationModelTest, DialDuringThePauseHangsUpFirst)
     fTimer->Advance(2000); // the pause was used up: no second hang-up of the new call
     EXPECT_EQ(fLightStops.size(), 1);
     EXPECT_TRUE(link.Connected());
+}
+
+// Hang Up while the modem line is still being set up for a write: there is no panel to tell yet, and
+// the write stops at once: it must not go on into a call that comes up during the hang-up pause.
+TEST_F(CommunicationModelTest, HangUpBeforeTheLineIsUpStopsTheOperationAtOnce)
+{
+    TCommunication &link = ModemLink();
+    TCommunicationModel &model = Model(link);
+    model.SetPanel(&fPanel);
+    model.SetCommand(2);
+    model.Dial();
+    ASSERT_TRUE(link.OperationUnderWay());
+    ASSERT_FALSE(link.Connected());
+
+    model.btnHangUpClick();
+    EXPECT_FALSE(link.OperationUnderWay());
+    EXPECT_FALSE(model.HangUpPending());
+    EXPECT_EQ(model.Lines().filter(QStringLiteral("Write to panel")),
+              QStringList{"Write to panel stopped. No record was written."});
+    EXPECT_EQ(fLightStops.size(), 1);
+    ASSERT_TRUE(fClock.Pass(1000)); // long past the set-up pause
+    EXPECT_EQ(fServer->ModemCommands().filter(QStringLiteral("ATD")), QStringList());
+    EXPECT_EQ(fSim->RequestCount(), 0);
+    EXPECT_FALSE(link.OperationUnderWay());
 }
 
 TEST_F(CommunicationModelTest, SerialHangUpOnlyTerminates)

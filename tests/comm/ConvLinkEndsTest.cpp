@@ -50,6 +50,20 @@ protected:
         fSerialServer.reset();
     }
     int Sent(const QByteArray &aRequest) const { return int(fOut.count(ConvFrame(aRequest))); }
+    // The simulated panel on a serial line and the link to it, each frame received also recorded as
+    // "received" among the link's events.
+    TCommunication &SerialLinkRecordingReplies(const TConvLinkTimings &aTimings)
+    {
+        StartServer(sim::TTransport::Pty);
+        TCommunication &link = MakeLink(true, aTimings);
+        SamePasscodes();
+        link.OnPacket = [this](const QByteArray &b, bool in) {
+            (in ? fIn : fOut) << b;
+            if (in)
+                fRec << QStringLiteral("received");
+        };
+        return link;
+    }
 
     // The panel's serial port as an adapter's device name: "COM3" names a link in the test's folder
     // to the pseudo-terminal. Unplugged, the far end closes and the name goes (a pseudo-terminal's
@@ -204,14 +218,7 @@ TEST_F(ConvLinkEndsTest, HangUpDropsTheReplyOfTheRequestInFlight)
         fRec.clear();
         fIn.clear();
         fOut.clear();
-        StartServer(sim::TTransport::Pty);
-        TCommunication &link = MakeLink(true, timings);
-        SamePasscodes();
-        link.OnPacket = [this](const QByteArray &b, bool in) {
-            (in ? fIn : fOut) << b;
-            if (in)
-                fRec << QStringLiteral("received");
-        };
+        TCommunication &link = SerialLinkRecordingReplies(timings);
         fSim->AddFault({F::Held, 1, c.InFlight});
         fSim->AddFault({F::Delay, 100, c.InFlight + 1}); // the terminate's reply after the held one
         link.SetCommand(2);
@@ -231,6 +238,29 @@ TEST_F(ConvLinkEndsTest, HangUpDropsTheReplyOfTheRequestInFlight)
         EXPECT_FALSE(fRec.contains("download"));
         EXPECT_TRUE(fRec.contains("info:" + c.Closing)) << fRec.join('|').toStdString();
     }
+}
+
+// The session ended at once with a reply in flight (the terminate, then the hang-up at once): that
+// reply and the terminate's come after "Hang Up", and neither is logged: the log ends on the hang-up.
+TEST_F(ConvLinkEndsTest, NoReplyIsLoggedAfterTheHangUp)
+{
+    TConvLinkTimings timings = ConvTestTimings();
+    timings.ReplyTimeOut = 10000; // no reply is late
+    TCommunication &link = SerialLinkRecordingReplies(timings);
+    fSim->AddFault({F::Delay, 100, 4}); // a dialer record's reply on its way
+    link.SetCommand(2);
+    link.Dial();
+    ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 4; })) << fRec.join('|').toStdString();
+    link.TerminateCommunications();
+    link.HangUp();
+    ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 5; }));
+    ASSERT_TRUE(fClock.Settle());
+    EXPECT_EQ(fRec.mid(fRec.lastIndexOf("info:Hang Up")), QStringList{"info:Hang Up"}) << fRec.join('|').toStdString();
+    EXPECT_EQ(Errors(), QStringList());
+    // The next operation's replies are logged again.
+    fRec.clear();
+    ASSERT_TRUE(Run(129));
+    EXPECT_TRUE(fRec.contains("received")) << fRec.join('|').toStdString();
 }
 
 // Each request has its own three transmissions: a terminate sent while a record waits on its third

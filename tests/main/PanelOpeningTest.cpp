@@ -108,13 +108,13 @@ TEST_P(PanelLeavingTest, ASessionUnderWayIsAskedAboutBeforeThePanelIsLeft)
     ASSERT_NE(panel, nullptr);
     bool convUnderWay = false;
     QStringList ends;
-    Window->ConvSession = {.UnderWay = [&] { return convUnderWay; },
-                           .End = [&] {
-                               // Nothing of the panel is saved before the session has ended.
-                               ends << QString::fromStdString(Fingerprint());
-                               convUnderWay = false;
-                           },
-                           .EndOperation = {}};
+    Window->ConvSession = {};
+    Window->ConvSession.UnderWay = [&] { return convUnderWay; };
+    Window->ConvSession.End = [&] {
+        // Nothing of the panel is saved before the session has ended.
+        ends << QString::fromStdString(Fingerprint());
+        convUnderWay = false;
+    };
     (row.Conventional ? convUnderWay : Connected) = true;
     const std::string before = Fingerprint();
 
@@ -159,9 +159,9 @@ TEST_F(PanelOpeningTest, TheProjectNodeEndsAConventionalOperationBeforeThePanelI
     ASSERT_NE(Window->Panel(), nullptr);
     const std::string before = Fingerprint();
     QStringList ends;
-    Window->ConvSession = {.UnderWay = [] { return true; },
-                           .End = {},
-                           .EndOperation = [&] { ends << QString::fromStdString(Fingerprint()); }};
+    Window->ConvSession = {};
+    Window->ConvSession.UnderWay = [] { return true; };
+    Window->ConvSession.EndOperation = [&] { ends << QString::fromStdString(Fingerprint()); };
     Select(Node("Sim"));
     EXPECT_EQ(Prompt.Asked, QStringList());
     ASSERT_EQ(ends.size(), 1);

@@ -1,6 +1,6 @@
 // A conventional read or history read whose serial adapter is pulled out in the middle leaves
 // nothing of itself behind: the configuration the project holds stays (also once Exit has saved the
-// panel: only what the panel said of itself at the session's start, its versions, is kept), and a
+// panel; what the panel said of itself is compared apart, ConvStopToldProgramTest.cpp), and a
 // history read saves none of the records it had received. Each is told in its one closing line, the
 // log's last ("Read from panel failed. …", "Error Reading event History").
 // A read or a write that the panel refuses at its start (the passcode) leaves the panel in memory as

@@ -65,20 +65,6 @@ protected:
         const auto &tree = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject"));
         return tree.currentItem() ? tree.currentItem()->text(0) : QString();
     }
-    static QWidget *CommWindow()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("FormCommunication"))
-                return w;
-        return nullptr;
-    }
-    static bool CommWindowShown() { return CommWindow() && CommWindow()->isVisible(); }
-    void ExitCommWindow()
-    {
-        if (CommWindowShown())
-            qelttest::TFormDriver(*CommWindow()).Click("btnExit");
-        ASSERT_FALSE(CommWindowShown());
-    }
 
     // The PLMC written over the serial line "COM2" under an adapter's name (its file then holds what
     // the panel says of itself) and the KROC saved once by the program (its file as the program

@@ -14,8 +14,8 @@ namespace {
 
 // One panel's session never runs on another panel's line: the KROC written over the modem, the
 // communication window left by its Exit with the call up, and the settings changed to the PLMC's
-// serial port; then the call hung up (by Hang Up first, or by Yes to the question leaving the KROC
-// asks while its call is up) and the PLMC written. Its requests reach the PLMC alone. Then the
+// serial port; then the session ended, its terminate down the call and the call hung up (by Hang Up
+// first, or by Yes to the question leaving the KROC asks while its call is up) and the PLMC written. Its requests reach the PLMC alone. Then the
 // settings name the modem again and the KROC is dialled anew and written, the PLMC hearing nothing
 // of it.
 class ConvLineProgramTest : public ConvPanelsProgramTest,
@@ -47,8 +47,8 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
         Menu({"Communication", "Hang Up"});
         ASSERT_TRUE(WaitUntil([&] { return !modem.Carrier(); }, kGuardMs)) << CommLog().toStdString();
     } else {
-        // Leaving the KROC while its call is up asks; Yes hangs the call up at once (which ends the
-        // panel's session: nothing is sent down the call).
+        // Leaving the KROC while its call is up asks; Yes ends the session as Hang Up does: the
+        // terminate down the call, then the call hung up.
         Answer(QMessageBox::Yes);
     }
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
@@ -58,7 +58,7 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
     Menu({"Communication", "Write to Panel"});
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
     EXPECT_EQ(Sims[KROC]->RequestCount(), afterHangUp) << "the KROC got the PLMC's requests";
-    EXPECT_EQ(afterHangUp, kroRequests + (hangUp ? 1 : 0)) << "the terminate alone";
+    EXPECT_EQ(afterHangUp, kroRequests + 1) << "the terminate alone";
     EXPECT_GT(Sims[PLMC]->RequestCount(), 0);
     EXPECT_FALSE(CommLog().contains("Passcode Incorrect")) << CommLog().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return !modem.Carrier(); })) << "the modem's call is still up";

@@ -119,6 +119,23 @@ protected:
             << Answers().Boxes.join('|').toStdString();
     }
 
+    // The conventional communication window (null before it is made), and whether it is shown.
+    static QWidget *CommWindow()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("FormCommunication"))
+                return w;
+        return nullptr;
+    }
+    static bool CommWindowShown() { return CommWindow() && CommWindow()->isVisible(); }
+    // The communication window left by its Exit (its operation goes on).
+    void ExitCommWindow()
+    {
+        if (CommWindowShown())
+            qelttest::TFormDriver(*CommWindow()).Click("btnExit");
+        ASSERT_FALSE(CommWindowShown());
+    }
+
     // The conventional communication window's log.
     QString CommLog() const
     {

@@ -355,6 +355,10 @@ TOutput TConvPanelSim::Receive(const QByteArray &Bytes)
         const int delay = faulty && fault.Kind == TConvFaultKind::Delay ? fault.Param : 0;
         Log(false, reply, faultName);
         out.Writes.append({delay, reply});
+        if (code == 0x85 && fConfig.HangsUpAfterTerminate) {
+            out.DropLine = true; // after its reply
+            break;
+        }
     }
     return out;
 }

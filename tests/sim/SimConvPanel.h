@@ -16,7 +16,7 @@
 //    nor unattended download, outside the memory);
 //  - read memory (0x84): bank 0 the bytes and the two remote-module bytes, bank 1 the bytes;
 //  - event history (0x82): the next offset and up to HistoryBlock records from the offset asked;
-//  - terminate (0x85): 00, the session ends;
+//  - terminate (0x85): 00, the session ends (and, with HangsUpAfterTerminate, the call);
 //  - walk test (0x90) and any other code: NAK 05 FF 02.
 // Faults are taken by the reply they spoil (TConvFault); a late reply (Late) replaces the reply to
 // a later request, which is lost; a held reply (Held) goes out just before the reply to a later
@@ -73,6 +73,10 @@ struct TConvPanelConfig
     QList<QByteArray> History;                     // 8-byte records, oldest first
     int HistoryBlock = 4;                          // records in one history reply
     bool RepeatHistoryOffset = false;              // every history reply names its own offset again
+    // Behind the modem: the panel ends the call once it has answered the terminate (its dialer goes
+    // on-hook as its session ends), so that the modem is idle for the next call also where the
+    // terminal's hang-up cannot reach it (a pseudo-terminal carries no DTR).
+    bool HangsUpAfterTerminate = false;
 };
 
 struct TConvTranscriptEntry

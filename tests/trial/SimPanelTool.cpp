@@ -18,9 +18,11 @@
 //                configuration read is refused, NACK 1)
 //   --conv M     a conventional panel of model M (KROA … KROC, PLMA … PLMC) on a pseudo-terminal, with
 //                the passcode a new panel of its series has; --modem puts it behind a simulated Hayes
-//                modem (echoing in command mode, as modems do), --passcode P gives it another
-//                passcode. Its event history holds two events. It prints "requests N" as they
-//                come, and takes its own commands (below).
+//                modem (echoing in command mode, as modems do; the panel ends the call once it has
+//                answered the terminate, since the program's DTR cannot reach the modem through the
+//                pseudo-terminal), --passcode P gives it another passcode. Its event history holds
+//                two events. It prints "requests N" as they come, and takes its own commands
+//                (below).
 // It prints "tcp ADDRESS PORT" or "pty PATH" (a link to the pseudo-terminal) once ready, then one
 // line each time the number of requests or configuration blocks it received changes. It runs until
 // it is killed.
@@ -101,6 +103,9 @@ int ServeConventional(QCoreApplication &aApp, const QString &aModel, bool aModem
     config.Passcode = !aPasscode.isEmpty() ? aPasscode : kro ? QStringLiteral("4960327") : QStringLiteral("7581");
     if (!kro)
         config.DialerVersion = {2, 1, 0}; // the second series' dialer
+    // The program's hang-up drops DTR, which a pseudo-terminal does not carry: behind the modem the
+    // panel ends the call itself once it has answered the terminate.
+    config.HangsUpAfterTerminate = aModem;
     // Two events in its history (01/02/2004 04:05 and 11/12/2020 13:14), so that a history read has
     // a report to show.
     config.History = {QByteArray::fromHex("0102030405060708"), QByteArray::fromHex("0B0C130D0E161718")};
