@@ -160,7 +160,7 @@ bool BuildContent(TKAVWorld &World, TKAVPanel &Panel, const TRanges &Ranges, TCo
     // Diagnostics and reports: a few records of each, numbered so that a reader can tell them apart.
     Content.AnalogStatus = QByteArray(32, '\x11');
     for (int loop = 1; loop <= loops; ++loop) {
-        Content.LoopProgress[uint8_t(loop)] = QByteArray(16, char(loop));
+        Content.LoopProgress[uint8_t(loop)] = QByteArray(28, char(loop)); // a whole loop-progress record
         Content.MappingErrors[uint8_t(loop)] = QByteArray(24, char(0x20 + loop));
         for (int first = 0; first <= 60; first += 4)
             Content.MessageCounters[{uint8_t(loop), uint8_t(first)}] = Numbered(first, 16, uint8_t(loop));
