@@ -12,6 +12,7 @@
 // - A read stopped by leaving keeps nothing of itself in the panel's file, not even the versions and
 //   modules the panel reported.
 // - Exit while a write runs tells its closing line in a box before the program ends.
+// - Leaving a panel whose session is already ending asks nothing and sends no second terminate.
 // - While an operation runs, the panel's values take no edit, and the inspector says why; once it
 //   has ended they do again, and the next save writes what is typed.
 #include "ConvProgramBench.h"
@@ -213,6 +214,30 @@ TEST_F(ConvStopProgramTest, AWriteStoppedByExitIsToldBeforeTheProgramEnds)
     ASSERT_TRUE(WaitUntil([&] { return Sims[PLMC]->RequestCount() > requests; }));
     const QByteArray first = Sims[PLMC]->Requests().value(requests);
     EXPECT_TRUE(first.size() > 1 && uint8_t(first.at(1)) == 0x85) << "the panel was not told the session ends";
+}
+
+// A session already ending (its terminate sent by the menu's Hang Up, the panel's answer not yet
+// come) needs no ending any more: leaving its panel asks nothing and sends no second terminate.
+TEST_F(ConvStopProgramTest, LeavingAPanelWhoseSessionIsEndingAsksNothingAndSendsNoSecondTerminate)
+{
+    ConvLinkTimings().ReplyTimeOut = 600000;
+    ASSERT_NO_FATAL_FAILURE(PanelOnItsLine(PLMC));
+    sim::TConvPanelSim &panel = *Sims[PLMC];
+    ASSERT_NO_FATAL_FAILURE(WaitingAt(PLMC, "Write to Panel", 5));
+    ASSERT_NO_FATAL_FAILURE(ExitCommWindow());
+    const int requests = panel.RequestCount();
+    panel.AddFault({sim::TConvFaultKind::Silence, 1, requests + 1}); // the terminate stays unanswered
+    Menu({"Communication", "Hang Up"});
+    ASSERT_TRUE(WaitUntil([&] { return panel.RequestCount() == requests + 1; }, kGuardMs)) << CommLog().toStdString();
+    Answers().Asked.clear();
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO}));
+    DrainEvents();
+    EXPECT_EQ(Answers().Asked, QStringList()) << "asked about a session that was already ending";
+    int terminates = 0;
+    for (const QByteArray &sent : panel.Requests().mid(requests))
+        terminates += sent.size() > 1 && uint8_t(sent.at(1)) == 0x85;
+    EXPECT_EQ(terminates, 1) << CommLog().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 // ---- A read that completes while the question on leaving stands ----
