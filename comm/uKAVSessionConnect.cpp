@@ -300,17 +300,25 @@ void TKAVSessionManager::TerminateReplyStep()
         link->OnDataReady = nullptr;
     }
     ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
+    fTellingSessionEnd = true;
     try {
         FireEvent(fOnDisconnectedFromPanelReady);
     } catch (...) {
         // The Ready event of a disconnect must not stop the session from ending.
     }
+    fTellingSessionEnd = false;
     fSMConnectionStatus = ctDisconnected;
     // A disconnect asked elsewhere (the diagnostics window's, the loop map's) while an operation
     // was under way: the operation ends with the session, and so does its window. One asked since,
     // waiting for a connection of its own, is not this session's.
     if (const std::optional<quint64> run = std::exchange(fEndingRun, std::nullopt); run && Slot().StillRun(*run))
         EndOperationWindow();
+}
+
+bool TKAVSessionManager::UnderWayAfterTheSessionEnd() const
+{
+    return fTellingSessionEnd && Slot().At(TSlotStage::ssUnderWay)
+        && !(fEndingRun && Slot().StillRun(*fEndingRun));
 }
 
 void TKAVSessionManager::OnCDDisconnectFromPanelReady()
@@ -320,6 +328,10 @@ void TKAVSessionManager::OnCDDisconnectFromPanelReady()
         ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
     if (fLink)
         fLink->OnDataReady = nullptr;
+    if (UnderWayAfterTheSessionEnd()) {
+        fEnv.Host->EnableCommunicationGUI(true);
+        return;
+    }
     if (!EndUnfinishedOperation())
         fEnv.StatusLog->ProcessComplete(QString());
     fEnv.Host->EnableCommunicationGUI(true);
@@ -341,6 +353,8 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
     fEnv.Host->EnableCommunicationGUI(true);
     TNotifyEvent &ready = OnConfiguration_UploadReady();
     std::optional<TReadEnd> end = std::exchange(fReadEnd, std::nullopt);
+    if (UnderWayAfterTheSessionEnd())
+        return;
     // Only a read whose chain reached its end is complete. Any other end of the session that comes
     // here (a read stopped or failed, one still under way when the panel was let go, another
     // operation stopped with the session) is told as that operation's end.

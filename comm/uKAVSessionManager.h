@@ -358,6 +358,10 @@ private:
     // The end of the operation that ran, where its chain did not tell it: a write's or a read's lines,
     // or, for another operation whose window still shows it running, the window's end (Close).
     void EndOperationWindow();
+    // While the Ready of a session's disconnect runs, an operation is under way that the session
+    // did not carry: asked once its end had begun, it waits for a connection of its own. That Ready
+    // leaves it, and its own Ready, alone.
+    bool UnderWayAfterTheSessionEnd() const;
     // The closing lines after "Write to panel stopped." or "... failed.": the last block the panel
     // acknowledged, the one sent whose reply never came, or that none was written.
     QStringList WriteProgress() const;
@@ -421,6 +425,7 @@ private:
     quint64 fSessionNumber = 0;     // counts the connections begun
     bool fTerminatePending = false; // a disconnect waits for the terminate's end to fire its Ready
     std::optional<quint64> fEndingRun; // the run of the operation under way in the session ending
+    bool fTellingSessionEnd = false;   // the Ready of the session's disconnect runs
     bool fStoppedByUser = false;
     QString fBlockAcknowledged; // the last block the panel acknowledged in this write
     QString fBlockSent;         // sent, its reply not come yet

@@ -192,6 +192,59 @@ TEST_F(KAVSessionOperationTest, OperationThatOpenedTheSessionClosesIt)
     }
 }
 
+// A refresh that opened the session ends it; its terminate's reply comes late. A report asked
+// meanwhile waits for a connection of its own: the end of the session before is not its end,
+// whether its connect question is answered before that terminate's reply or after it. It connects,
+// runs and closes its own session, and nothing says it failed.
+TEST_F(KAVSessionOperationTest, AnOperationAskedWhileTheSessionBeforeEndsIsNotEndedByThatEnd)
+{
+    StartServer(sim::TTransport::Tcp);
+    const TKAVOperation diag = TKAVOperation::opPanelDiagnosticUpload;
+    const TKAVOperation history = TKAVOperation::opHistoryReport;
+    for (const bool answeredAfterTheReply : {false, true}) {
+        SCOPED_TRACE(answeredAfterTheReply ? "answered after the terminate's reply" : "answered before it");
+        const qsizetype logged = fLog.Texts().size();
+        int refreshed = 0;
+        fSession->SetStartStep(diag, StatusChain(diag, [&] { FireEvent(fSession->ReadyEvent(diag)); }));
+        fPrompt.Answers = {TPromptAnswer::paYes};
+        TKAVSessionManager::TOperationAsk refresh;
+        refresh.Op = diag;
+        refresh.Ready = [&] {
+            ++refreshed;
+            fServer->Panel().AddFault({sim::TFaultKind::Delay, 400}); // the terminate's reply
+        };
+        ASSERT_TRUE(fSession->Ask(std::move(refresh)));
+        ASSERT_TRUE(WaitFor([&] { return refreshed == 1 && !Commands().isEmpty() && Commands().last() == 133; }));
+        ASSERT_EQ(fSession->SMConnectionStatus(), ctDisconnected); // its terminate is under way
+
+        int ready = 0;
+        fSession->SetStartStep(history, StatusChain(history, [&] { FireEvent(fSession->ReadyEvent(history)); }));
+        fPrompt.HoldQuestions = answeredAfterTheReply;
+        fPrompt.Answers = {TPromptAnswer::paYes};
+        TKAVSessionManager::TOperationAsk report;
+        report.Op = history;
+        report.Ready = [&] { ++ready; };
+        const qsizetype before = Commands().size();
+        ASSERT_TRUE(fSession->Ask(std::move(report)));
+        if (answeredAfterTheReply) {
+            ASSERT_TRUE(WaitFor([&] { return fHost.Calls.contains(QStringLiteral("host:DisconnectFromPanel")); }));
+            ASSERT_TRUE(WaitLine(QString::fromLatin1(kDisconnectedInfo)));
+            DrainEvents();
+            fPrompt.HoldQuestions = false;
+            ASSERT_TRUE(fPrompt.AnswerOpen());
+        }
+        ASSERT_TRUE(WaitFor([&] { return ready == 1; })) << fLog.Texts().join(QLatin1Char('/')).toStdString();
+        EXPECT_FALSE(fLog.Texts().mid(logged).contains(QString::fromLatin1(kHistoryFailedLine)));
+        // Its own session: connected for it, its request, its terminate.
+        ASSERT_TRUE(WaitFor([&] { return Commands().last() == 133 && Commands().size() > before + 1; }));
+        EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
+        DrainEvents();
+        EXPECT_TRUE(fSession->Slot().Idle());
+        fHost.Calls.clear();
+        Lines.clear();
+    }
+}
+
 // A new operation waits for the pending reply in the please-wait box, without a nested loop; the
 // user may give up the wait, and the operation is then dropped.
 TEST_F(KAVSessionOperationTest, PleaseWaitHoldsTheOperationBack)
