@@ -161,9 +161,12 @@ bool BuildContent(TKAVWorld &World, TKAVPanel &Panel, const TRanges &Ranges, TCo
     Content.AnalogStatus = QByteArray(32, '\x11');
     for (int loop = 1; loop <= loops; ++loop) {
         Content.LoopProgress[uint8_t(loop)] = QByteArray(28, char(loop)); // a whole loop-progress record
-        Content.MappingErrors[uint8_t(loop)] = QByteArray(24, char(0x20 + loop));
+        // A whole mapping-errors record (30 bytes): the loop, then eight entries of no error.
+        QByteArray mappingErrors(30, '\0');
+        mappingErrors[0] = char(loop);
+        Content.MappingErrors[uint8_t(loop)] = mappingErrors;
         for (int first = 0; first <= 60; first += 4)
-            Content.MessageCounters[{uint8_t(loop), uint8_t(first)}] = Numbered(first, 16, uint8_t(loop));
+            Content.MessageCounters[{uint8_t(loop), uint8_t(first)}] = Numbered(first, 55, uint8_t(loop)); // whole records
         for (uint16_t id = 0; id < 6; ++id) {
             Content.DeviceStatus[{uint8_t(loop), id}] = Numbered(id, 12, uint8_t(loop));
             Content.Sensitivity[{uint8_t(loop), id}] = Numbered(id, kSensitivityRecordSize, uint8_t(loop));
