@@ -328,10 +328,9 @@ void TKAVSessionManager::OnCDDisconnectFromPanelReady()
         ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
     if (fLink)
         fLink->OnDataReady = nullptr;
-    if (UnderWayAfterTheSessionEnd()) {
-        fEnv.Host->EnableCommunicationGUI(true);
+    // One asked since this end began keeps its window as it is: it is connecting for itself.
+    if (UnderWayAfterTheSessionEnd())
         return;
-    }
     if (!EndUnfinishedOperation())
         fEnv.StatusLog->ProcessComplete(QString());
     fEnv.Host->EnableCommunicationGUI(true);
@@ -350,11 +349,11 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
 {
     if (fLink)
         fLink->OnDataReady = nullptr;
-    fEnv.Host->EnableCommunicationGUI(true);
-    TNotifyEvent &ready = OnConfiguration_UploadReady();
     std::optional<TReadEnd> end = std::exchange(fReadEnd, std::nullopt);
     if (UnderWayAfterTheSessionEnd())
         return;
+    fEnv.Host->EnableCommunicationGUI(true);
+    TNotifyEvent &ready = OnConfiguration_UploadReady();
     // Only a read whose chain reached its end is complete. Any other end of the session that comes
     // here (a read stopped or failed, one still under way when the panel was let go, another
     // operation stopped with the session) is told as that operation's end.

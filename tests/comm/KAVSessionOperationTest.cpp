@@ -195,7 +195,8 @@ TEST_F(KAVSessionOperationTest, OperationThatOpenedTheSessionClosesIt)
 // A refresh that opened the session ends it; its terminate's reply comes late. A report asked
 // meanwhile waits for a connection of its own: the end of the session before is not its end,
 // whether its connect question is answered before that terminate's reply or after it. It connects,
-// runs and closes its own session, and nothing says it failed.
+// runs and closes its own session; nothing says it failed, and the windows do not get their
+// controls back (as after an end) while it connects.
 TEST_F(KAVSessionOperationTest, AnOperationAskedWhileTheSessionBeforeEndsIsNotEndedByThatEnd)
 {
     StartServer(sim::TTransport::Tcp);
@@ -225,16 +226,23 @@ TEST_F(KAVSessionOperationTest, AnOperationAskedWhileTheSessionBeforeEndsIsNotEn
         report.Op = history;
         report.Ready = [&] { ++ready; };
         const qsizetype before = Commands().size();
+        fHost.Calls.clear();
         ASSERT_TRUE(fSession->Ask(std::move(report)));
         if (answeredAfterTheReply) {
-            ASSERT_TRUE(WaitFor([&] { return fHost.Calls.contains(QStringLiteral("host:DisconnectFromPanel")); }));
-            ASSERT_TRUE(WaitLine(QString::fromLatin1(kDisconnectedInfo)));
+            const QString disconnected = QString::fromLatin1(kDisconnectedInfo);
+            const qsizetype told = Lines.count(disconnected);
+            ASSERT_TRUE(WaitFor([&] { return Lines.count(disconnected) > told; })); // the terminate's reply
             DrainEvents();
             fPrompt.HoldQuestions = false;
             ASSERT_TRUE(fPrompt.AnswerOpen());
         }
         ASSERT_TRUE(WaitFor([&] { return ready == 1; })) << fLog.Texts().join(QLatin1Char('/')).toStdString();
         EXPECT_FALSE(fLog.Texts().mid(logged).contains(QString::fromLatin1(kHistoryFailedLine)));
+        // The windows' controls stay as an operation under way has them until its own session is up.
+        const qsizetype connected = fHost.Calls.indexOf(QStringLiteral("host:DisableConnectionMethod"));
+        ASSERT_GE(connected, 0);
+        EXPECT_FALSE(fHost.Calls.first(connected).contains(QStringLiteral("host:EnableCommunicationGUI:1")))
+            << fHost.Calls.join(QLatin1Char('/')).toStdString();
         // Its own session: connected for it, its request, its terminate.
         ASSERT_TRUE(WaitFor([&] { return Commands().last() == 133 && Commands().size() > before + 1; }));
         EXPECT_EQ(fSession->SMConnectionStatus(), ctDisconnected);
