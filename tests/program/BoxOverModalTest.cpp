@@ -74,6 +74,7 @@ TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindowAndTakes
 TEST_F(BoxOverModalTest, AFailedRefreshsErrorBoxStandsOverTheStatusWindowShownAtItsEnd)
 {
     ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel());
+    fServer->Panel().SetMappingErrors(1, QByteArray(24, '\x21')); // 30 bytes make a record
     TKAVSessionManager &manager = Model().Session()->Manager();
     bool told = false, onTop = false, clicked = false, statusShown = false;
     std::string shownThere;
