@@ -311,14 +311,20 @@ void TKAVSessionManager::TerminateReplyStep()
     // A disconnect asked elsewhere (the diagnostics window's, the loop map's) while an operation
     // was under way: the operation ends with the session, and so does its window. One asked since,
     // waiting for a connection of its own, is not this session's.
-    if (const std::optional<quint64> run = std::exchange(fEndingRun, std::nullopt); run && Slot().StillRun(*run))
+    const bool carried = EndingRunStands();
+    fEndingRun.reset();
+    if (carried)
         EndOperationWindow();
+}
+
+bool TKAVSessionManager::EndingRunStands() const
+{
+    return fEndingRun && Slot().StillRun(*fEndingRun);
 }
 
 bool TKAVSessionManager::UnderWayAfterTheSessionEnd() const
 {
-    return fTellingSessionEnd && Slot().At(TSlotStage::ssUnderWay)
-        && !(fEndingRun && Slot().StillRun(*fEndingRun));
+    return fTellingSessionEnd && Slot().At(TSlotStage::ssUnderWay) && !EndingRunStands();
 }
 
 void TKAVSessionManager::OnCDDisconnectFromPanelReady()
@@ -349,11 +355,9 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
 {
     if (fLink)
         fLink->OnDataReady = nullptr;
-    std::optional<TReadEnd> end = std::exchange(fReadEnd, std::nullopt);
-    if (UnderWayAfterTheSessionEnd())
-        return;
     fEnv.Host->EnableCommunicationGUI(true);
     TNotifyEvent &ready = OnConfiguration_UploadReady();
+    std::optional<TReadEnd> end = std::exchange(fReadEnd, std::nullopt);
     // Only a read whose chain reached its end is complete. Any other end of the session that comes
     // here (a read stopped or failed, one still under way when the panel was let go, another
     // operation stopped with the session) is told as that operation's end.

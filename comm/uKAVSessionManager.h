@@ -358,9 +358,13 @@ private:
     // The end of the operation that ran, where its chain did not tell it: a write's or a read's lines,
     // or, for another operation whose window still shows it running, the window's end (Close).
     void EndOperationWindow();
+    // The operation under way when the session's disconnect began is still the one under way.
+    bool EndingRunStands() const;
     // While the Ready of a session's disconnect runs, an operation is under way that the session
-    // did not carry: asked once its end had begun, it waits for a connection of its own. That Ready
-    // leaves it, and its own Ready, alone.
+    // did not carry: asked once its end had begun, it waits for a connection of its own. The
+    // write's and the diagnostics' disconnect Ready (OnCDDisconnectFromPanelReady) leaves it, and
+    // its own Ready, alone. (A read's disconnect always carries the one under way: nothing else
+    // starts while a read settles or its Cancel question stands.)
     bool UnderWayAfterTheSessionEnd() const;
     // The closing lines after "Write to panel stopped." or "... failed.": the last block the panel
     // acknowledged, the one sent whose reply never came, or that none was written.
