@@ -20,7 +20,10 @@ constexpr char kActiveText[] = QELT_TR_NOOP("This device is operating properly a
 constexpr char kTroublesFound[] = QELT_TR_NOOP("Internal device troubles detected:");
 constexpr char kMoreDetail[] = QELT_TR_NOOP("Double Click for more detail");
 
-QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
+QString Tr(const char *aText)
+{
+    return TranslateText(QString::fromUtf8(aText)); // QELT_TR_NOOP: marked where written
+}
 
 QString ModelText(TPropDevice &aDevice)
 {

@@ -18,7 +18,10 @@ constexpr char kRedLedFault[] = QELT_TR_NOOP("RED LED supervision Fault");
 constexpr char kClearQuestion[] =
     QELT_TR_NOOP("Are you sure you want to delete the entire device history for this panel?");
 
-QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
+QString Tr(const char *aText)
+{
+    return TranslateText(QString::fromUtf8(aText)); // QELT_TR_NOOP: marked where written
+}
 
 // What a row of the reading list keeps: its entry, and the reading's internal trouble bits as stored.
 struct THistoryRowData

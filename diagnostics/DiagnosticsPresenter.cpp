@@ -26,7 +26,10 @@ constexpr char kConnectHint1[] =
     QELT_TR_NOOP("Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.");
 constexpr char kConnectHint2[] = QELT_TR_NOOP("Set the \"RS232 TOLC Enable\" option on the panel before communicating");
 
-QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
+QString Tr(const char *aText)
+{
+    return TranslateText(QString::fromUtf8(aText)); // QELT_TR_NOOP: marked where written
+}
 
 // A list model with its column captions.
 TListViewModel MakeList(const char *aName, std::initializer_list<const char *> aCaptions)

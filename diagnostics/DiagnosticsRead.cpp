@@ -82,7 +82,8 @@ void TDiagnosticsPresenter::DiagnosticsReadEnded(bool aStarted)
         return;
     fReading = false;
     fPageControlEnabled = true;
-    fReadNotice = TranslateText(QString::fromLatin1(aStarted ? kReadNotCompleted : kReadNotStarted)); // QELT_TR_NOOP: marked above
+    const char *notice = aStarted ? kReadNotCompleted : kReadNotStarted;
+    fReadNotice = TranslateText(QString::fromLatin1(notice)); // QELT_TR_NOOP: marked above
     Call(fHost.ReloadDiagnosticPanel);
     Try([] {
         if (TMappingError::Exists())

@@ -102,8 +102,8 @@ void TReportLaunchers::ShowPanelReport(const TPanelReport &aReport)
     if (!ran)
         return;
     if (missing) {
-        const QString message =
-            TranslateText(QString::fromLatin1(aReport.Missing)).replace(QStringLiteral("%s"), panel->PanelName()); // QELT_TR_NOOP
+        QString message = TranslateText(QString::fromLatin1(aReport.Missing)); // QELT_TR_NOOP
+        message.replace(QStringLiteral("%s"), panel->PanelName());
         if (aReport.Deferred)
             fDeps.Messages.PostText(FormQELTMessages::WM_SHOW_ERROR_TEXT, message);
         else

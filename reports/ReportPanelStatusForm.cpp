@@ -95,7 +95,8 @@ TFormReportPanelStatus::TFormReportPanelStatus(TReportContext &aContext) : TBand
     TReportBand &title = def.AddBand(TBandKind::bkTitle, QStringLiteral("QRBandTitle"), 64);
     AddTitleAndDate(title, width, 6);
     title.Label(0, 36, QString()).Named(QStringLiteral("QRlblProjectName")).Printed([this](TReportPrintContext &, QString &value) {
-        value = TranslateText(QString::fromLatin1(kProjectCaption)).replace(QStringLiteral("%s"), fProjectName); // QELT_TR_NOOP
+        value = TranslateText(QString::fromLatin1(kProjectCaption)); // QELT_TR_NOOP
+        value.replace(QStringLiteral("%s"), fProjectName);
     });
     title.Line(0, 60, width, 60);
 

@@ -28,7 +28,10 @@
 
 namespace {
 
-QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
+QString Tr(const char *aText)
+{
+    return TranslateText(QString::fromUtf8(aText)); // QELT_TR_NOOP: marked where written
+}
 
 // The time axis of an analog chart: a point's x is its number, its label the reading's time; a few
 // readings spread over the chart label the axis where they lie (one label per time shown).

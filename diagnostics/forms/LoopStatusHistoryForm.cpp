@@ -15,7 +15,10 @@
 
 namespace {
 
-QString Tr(const char *aText) { return TranslateText(QString::fromUtf8(aText)); } // QELT_TR_NOOP: marked where written
+QString Tr(const char *aText)
+{
+    return TranslateText(QString::fromUtf8(aText)); // QELT_TR_NOOP: marked where written
+}
 
 } // namespace
 
